@@ -1,0 +1,151 @@
+#include "core/QelTypes.h"
+
+#include <QFileInfo>
+
+#include "core/ShellServices.h"
+#include "core/WinSys.h"
+#include "platform/DisplayInfo.h"
+
+QString ProgramVersion;
+int32_t ProgramVersionNumber = 0;
+QString ProgramDate;
+QString ProductName;
+QString SPPath, CDPath, HDPath, SDPath, UDPath;
+TOpt Opt;
+TVerseListArray CurrentVerseList = EmptyVerseList();
+TVerseListArray UserVerseList = EmptyVerseList();
+TNotePtr DefaultVersion = 0;
+TAltVersion AltVersions;
+uint8_t DisplayFlags = 0;
+bool ReconfigureAtShutdown = false;
+QString ObsoleteVersionDirectories;
+QString LanguageDefaultVersion;
+int32_t CDPathCount = 0;
+int32_t PrintVerseLimit = 200;
+int32_t ExportVerseLimit = 200;
+int32_t ExportFlagsLimit = 200;
+QString SystemVariableFont;
+QString SystemFixedFont;
+std::array<QString, 13> DefaultFontNames;
+
+const std::array<QString, 5> ImageFileExtensions = {
+    QStringLiteral(".Bmp"), QStringLiteral(".Gif"), QStringLiteral(".Jpg"),
+    QStringLiteral(".Jpeg"), QStringLiteral(".Png")};
+
+const std::array<QString, 9> FormattingCodePairs = {
+    QStringLiteral("\\\\"), QStringLiteral("\\@"), QStringLiteral("\\%"),
+    QStringLiteral("\\_"),  QStringLiteral("\\~"), QStringLiteral("\\^"),
+    QStringLiteral("\\;"),  QStringLiteral("\\!"), QStringLiteral("\\$")};
+
+namespace {
+bool developerSetting = false;
+}
+
+TVerseListArray EmptyVerseList() { return TVerseListArray{0}; }
+
+void SetDeveloperSetting(bool on) { developerSetting = on; }
+
+int32_t VersionNumberFromText(const QString& version) {
+  QString digits = version.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+  digits.remove(QLatin1Char('.'));
+  while (digits.size() < 9) digits += QStringLiteral("00");
+  return digits.toInt();
+}
+
+QString ProgramRevisionCode() {
+  QString code = ProgramVersion;
+  code.remove(QLatin1Char('.'));
+  return code.left(7).leftJustified(7, QLatin1Char('0'));
+}
+
+void InitialQELTypes() {
+  ProgramVersion = QStringLiteral("4.28");
+  Opt.useUSSpellings = false;
+  SetDefaultFonts(-1);
+  Opt.language = QStringLiteral("***");
+  AltVersions.clear();
+  DisplayFlags = 0;
+  developerSetting = qEnvironmentVariable("QEL_DEVELOPER") == QLatin1String("1");
+  ProgramVersionNumber = VersionNumberFromText(ProgramVersion);
+  ProductName = QStringLiteral("Lumvera Bible");
+  CurrentVerseList = EmptyVerseList();
+  UserVerseList = EmptyVerseList();
+  PrintVerseLimit = ExportVerseLimit = Userlevel(1) ? 31102 : 200;
+  ExportFlagsLimit = PrintVerseLimit;
+}
+
+TDefaultFontSizes DefaultFontSizesForScreenHeight(int workAreaHeight) {
+  const int h = workAreaHeight + 40;
+  if (h < 600) return {10, 10, 9, 8};
+  if (h < 768) return {10, 10, 12, 8};
+  if (h < 864) return {12, 12, 14, 9};
+  if (h < 960) return {14, 14, 16, 10};
+  if (h < 1200) return {15, 15, 18, 10};
+  return {16, 16, 20, 10};
+}
+
+void SetDefaultFonts(int window) {
+  if (!Opt.standardFontChosen) {
+    SystemVariableFont = DefaultSystemVariableFont(window);
+    SystemFixedFont = DefaultSystemFixedFont(window);
+    Opt.standardFontName = SystemVariableFont;
+    Opt.standardFixedFont = SystemFixedFont;
+    Opt.standardFontStyle = 0;
+  }
+  Opt.fontName = SystemVariableFont;
+  Opt.fontStyle = 0;
+  Opt.fixedFontName = SystemFixedFont;
+  Opt.printerFontName = QStringLiteral("Times New Roman");
+  Opt.printerFontStyle = 0;
+  Opt.printerFixedFontName = SystemFixedFont;
+  Opt.editorFontName = SystemFixedFont;
+  Opt.editorFontStyle = fsBold;
+  Opt.personalNotesFontName = SystemVariableFont;
+  Opt.printerFontSize = 11;
+  Opt.printerFixedFontSize = 10;
+
+  const TDefaultFontSizes sizes =
+      DefaultFontSizesForScreenHeight(Platform::Display().WorkAreaHeight());
+  Opt.fontSize = sizes.display;
+  Opt.fixedFontSize = sizes.fixed;
+  Opt.editorFontSize = sizes.editor;
+  Opt.standardFontSize = sizes.standard;
+
+  Opt.floatingWindowFontSize = Opt.standardFontSize;
+  SetDefaultWindowFontSize();
+}
+
+void SetDefaultWindowFontSize() { Opt.windowFontSize.fill(Opt.fontSize); }
+
+QString LanguageCodeForPrimaryId(int primaryLanguageId) {
+  switch (primaryLanguageId) {
+    case 7: return QStringLiteral("GER");
+    case 9: return QStringLiteral("Eng");
+    case 10: return QStringLiteral("SPA");
+    case 12: return QStringLiteral("FRE");
+    case 16: return QStringLiteral("ITY");
+    case 19: return QStringLiteral("DUT");
+    case 22: return QStringLiteral("POR");
+    case 24: return QStringLiteral("ROM");
+    case 25: return QStringLiteral("RUS");
+    case 34: return QStringLiteral("UKR");
+    case 54: return QStringLiteral("AFR");
+    default: return QStringLiteral("***");
+  }
+}
+
+QString SetDefaultUserLanguage() { return LanguageCodeForPrimaryId(SysGetLanguageId() & 0x3FF); }
+
+QString GreekFont() { return QStringLiteral("Times New Roman"); }
+QString HebrewFont() { return QStringLiteral("Times New Roman"); }
+
+bool Userlevel(uint8_t level) {
+  const uint8_t current = (developerSetting && !IsWine()) ? 1 : 0;
+  return level == current;
+}
+
+bool IsMyComputer() {
+  return Userlevel(1) && QFileInfo::exists(UDPath + QStringLiteral("MyComputer.Id"));
+}
+
+bool BreakPoint() { return true; }

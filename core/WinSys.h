@@ -1,0 +1,66 @@
+#pragma once
+// The program's view of the operating system: the start-up log, the one way
+// a failed system call is reported, and (growing) the operating system,
+// folders, registry, files, processes and fonts.
+
+#include <QString>
+
+// ---- Start-up log -------------------------------------------------------
+// Startup.Log in the log folder: one 7-bit line per call, appended with the
+// file opened and closed each time. Until the initialisation message is
+// posted, each line begins with the time since start ("mm:ss:zzz ").
+
+// Sets the log folder (with its trailing delimiter); empty stops logging.
+void SetStartupLogPath(const QString& directory);
+QString StartupLogPath();  // the folder, as set
+
+// Appends one line; does nothing when the folder is empty or the file cannot
+// be opened. Never buffers.
+void StartupLog(const QString& text);
+
+// "mm:ss:zzz" of now minus the start time (hours are not shown).
+QString ElapsedTimeSinceStartup();
+
+// "yyyy/mm/dd hh:mm" of now, with the regional date and time separators.
+QString SysTimeStamp();
+
+// Restarts the elapsed-time clock; called once when the program starts.
+void ResetStartupClock();
+
+// Whether the initialisation message has been posted (lines then lose their
+// time prefix for good). The message poster sets it.
+bool InitializationPosted();
+void SetInitializationPosted(bool posted);
+
+// The line exactly as StartupLog would write it, without the line end.
+QString FormatStartupLogLine(const QString& text);
+
+// ---- System error reporting ---------------------------------------------
+// Our stand-in for the system's last-error value: wrappers set it when the
+// call they wrap fails, with the system's text for the failure.
+void ClearError();
+void SetLastSystemError(int code, const QString& text);
+int LastSystemError();
+
+// When the last error is not 0: reports its text (at most 255 characters,
+// no line breaks), plus " " + extra when given, as
+// ProcessWindowsErrorMessageDisplay("WinSys." + apiName, ...), then clears it.
+void ProcessWindowsErrorMessage(const QString& apiName, const QString& extra = QString());
+
+// Logs "<stamp> Windows Error (<name>) <text>" and shows a plain system box
+// captioned "Windows Error: <name>".
+void ProcessWindowsErrorMessageDisplay(const QString& name, const QString& text);
+
+// ---- Language and fonts ---------------------------------------------------
+// The Windows language id of the user's language (primary id in the low 10
+// bits), derived from the locale.
+int SysGetLanguageId();
+
+// Default proportional and fixed-pitch fonts of the system. `window` -1
+// means no font list is available, so every font test fails.
+QString DefaultSystemVariableFont(int window);
+QString DefaultSystemFixedFont(int window);
+
+// The Windows generation the program behaves as. On Linux the program takes
+// the branches of no particular Windows version: not XP.
+bool IsWinXP();

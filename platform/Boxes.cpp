@@ -1,0 +1,47 @@
+#include "platform/Boxes.h"
+
+#include <cstdio>
+
+namespace Platform {
+
+namespace {
+BoxSeam* installedSeam = nullptr;
+}
+
+int DefaultAnswer(int buttons) {
+  switch (buttons) {
+    case kBoxYesNo:
+    case kBoxYesNoCancel:
+      return kAnswerYes;
+    case kBoxRetryCancel:
+      return kAnswerRetry;
+    case kBoxAbortRetryIgnore:
+      return kAnswerAbort;
+    default:
+      return kAnswerOk;
+  }
+}
+
+void InstallBoxSeam(BoxSeam* seam) { installedSeam = seam; }
+
+BoxSeam* CurrentBoxSeam() { return installedSeam; }
+
+int ShowBox(const BoxRequest& request) {
+  if (installedSeam) return installedSeam->Show(request);
+  std::fprintf(stderr, "[%s] %s\n", qPrintable(request.caption), qPrintable(request.text));
+  return DefaultAnswer(request.buttons);
+}
+
+int RecordingBoxes::Show(const BoxRequest& request) {
+  shown.push_back(request);
+  if (answers.empty()) return DefaultAnswer(request.buttons);
+  const int answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+
+ScopedBoxSeam::ScopedBoxSeam(BoxSeam* seam) : previous_(installedSeam) { installedSeam = seam; }
+
+ScopedBoxSeam::~ScopedBoxSeam() { installedSeam = previous_; }
+
+}  // namespace Platform

@@ -1,0 +1,107 @@
+#include "core/QelTypes.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ShellServices.h"
+#include "platform/DisplayInfo.h"
+
+TEST(QelTypes, VersionConstants) {
+  InitialQELTypes();
+  EXPECT_EQ(ProgramVersion, QStringLiteral("4.28"));
+  EXPECT_EQ(ProgramVersionNumber, 428000000);
+  EXPECT_EQ(ProgramRevisionCode(), QStringLiteral("4280000"));
+  EXPECT_EQ(ProductName, QStringLiteral("Lumvera Bible"));
+  EXPECT_EQ(VersionNumberFromText(QStringLiteral("5.1.2 beta")), 512000000);
+}
+
+TEST(QelTypes, VerseListsStartEmptyButNeverZeroLength) {
+  InitialQELTypes();
+  ASSERT_EQ(CurrentVerseList.size(), 1u);
+  EXPECT_EQ(CurrentVerseList[0], 0);
+  ASSERT_EQ(UserVerseList.size(), 1u);
+  EXPECT_EQ(UserVerseList[0], 0);
+  EXPECT_EQ(THT().verseList, EmptyVerseList());
+}
+
+TEST(QelTypes, LanguageIds) {
+  const std::pair<int, const char*> cases[] = {
+      {7, "GER"}, {9, "Eng"},  {10, "SPA"}, {12, "FRE"}, {16, "ITY"}, {19, "DUT"},
+      {22, "POR"}, {24, "ROM"}, {25, "RUS"}, {34, "UKR"}, {54, "AFR"}, {0, "***"},
+      {8, "***"}, {1033, "***"}};
+  for (const auto& [id, code] : cases) {
+    EXPECT_EQ(LanguageCodeForPrimaryId(id), QString::fromLatin1(code)) << id;
+  }
+}
+
+TEST(QelTypes, FontSizesByScreenHeight) {
+  struct Case {
+    int height;
+    TDefaultFontSizes sizes;
+  };
+  const Case cases[] = {
+      {559, {10, 10, 9, 8}},   {560, {10, 10, 12, 8}},  {727, {10, 10, 12, 8}},
+      {728, {12, 12, 14, 9}},  {823, {12, 12, 14, 9}},  {824, {14, 14, 16, 10}},
+      {920, {15, 15, 18, 10}}, {1159, {15, 15, 18, 10}}, {1160, {16, 16, 20, 10}},
+  };
+  for (const Case& c : cases) {
+    const TDefaultFontSizes got = DefaultFontSizesForScreenHeight(c.height);
+    EXPECT_EQ(got.display, c.sizes.display) << c.height;
+    EXPECT_EQ(got.fixed, c.sizes.fixed) << c.height;
+    EXPECT_EQ(got.editor, c.sizes.editor) << c.height;
+    EXPECT_EQ(got.standard, c.sizes.standard) << c.height;
+  }
+}
+
+TEST(QelTypes, SetDefaultFontsFollowsTheScreenAndKeepsAChosenStandardFont) {
+  Platform::FixedDisplayInfo display(727);
+  display.fonts = {QStringLiteral("Liberation Mono")};
+  Platform::InstallDisplayInfo(&display);
+  SetIsWine(true);
+
+  Opt = TOpt();
+  SetDefaultFonts(1);
+  EXPECT_EQ(Opt.fontSize, 10);
+  EXPECT_EQ(Opt.editorFontSize, 12);
+  EXPECT_EQ(Opt.standardFontSize, 8);
+  EXPECT_EQ(Opt.floatingWindowFontSize, 8);
+  EXPECT_EQ(Opt.windowFontSize[8], 10);
+  EXPECT_EQ(Opt.standardFontName, QStringLiteral("Tahoma"));  // neither Times nor Liberation Sans
+  EXPECT_EQ(Opt.fixedFontName, QStringLiteral("Liberation Mono"));
+  EXPECT_EQ(Opt.editorFontStyle, fsBold);
+  EXPECT_EQ(Opt.printerFontName, QStringLiteral("Times New Roman"));
+
+  // The user chose a standard font: names and style stay, the size does not.
+  display.height = 728;
+  Opt.standardFontChosen = true;
+  Opt.standardFontName = QStringLiteral("My Font");
+  Opt.standardFontStyle = fsItalic;
+  SetDefaultFonts(-1);
+  EXPECT_EQ(Opt.standardFontName, QStringLiteral("My Font"));
+  EXPECT_EQ(Opt.standardFontStyle, fsItalic);
+  EXPECT_EQ(Opt.standardFontSize, 9);
+  EXPECT_EQ(Opt.fontSize, 12);
+  EXPECT_EQ(SystemFixedFont, QStringLiteral("Liberation Mono"));  // kept from before
+
+  Platform::InstallDisplayInfo(nullptr);
+  Opt = TOpt();
+}
+
+TEST(QelTypes, DeveloperLevelNeedsTheSettingAndNoCompatibilityBranches) {
+  SetDeveloperSetting(true);
+  SetIsWine(false);
+  EXPECT_TRUE(Userlevel(1));
+  EXPECT_FALSE(Userlevel(0));
+  SetIsWine(true);
+  EXPECT_FALSE(Userlevel(1));
+  EXPECT_TRUE(Userlevel(0));
+  SetDeveloperSetting(false);
+}
+
+TEST(QelTypes, MenuCommandRange) {
+  EXPECT_FALSE(IsMenuItemsSubSet(miUndefined));
+  EXPECT_TRUE(IsMenuItemsSubSet(mimnuFile));
+  EXPECT_TRUE(IsMenuItemsSubSet(miHelpAbout));
+  EXPECT_FALSE(IsMenuItemsSubSet(miHypertext));
+  EXPECT_EQ(miHelpAbout, 109);
+  EXPECT_EQ(miWindowTileQelStyle, 59);
+}

@@ -1,0 +1,46 @@
+#include "platform/PathResolver.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+void Touch(const QString& path) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+}
+}  // namespace
+
+TEST(PathResolver, StoredPathsUseBackslashes) {
+  EXPECT_EQ(Platform::FromStoredPath(QStringLiteral("Bible\\Kjv\\Text.Dat")), QStringLiteral("Bible/Kjv/Text.Dat"));
+  EXPECT_EQ(Platform::ToStoredPath(QStringLiteral("Bible/Kjv/")), QStringLiteral("Bible\\Kjv\\"));
+}
+
+TEST(PathResolver, FindsAnySpellingOnDisk) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bible/KJV")));
+  Touch(dir.filePath(QStringLiteral("bible/KJV/text.dat")));
+  Touch(dir.filePath(QStringLiteral("bible/KJV/TEXTNDX.DAT")));
+
+  const QString base = dir.path();
+  EXPECT_EQ(Platform::ResolvePath(base + QStringLiteral("\\Bible\\Kjv\\Text.Dat")),
+            base + QStringLiteral("/bible/KJV/text.dat"));
+  EXPECT_EQ(Platform::ResolvePath(base + QStringLiteral("/Bible/kjv/TextNdx.Dat")),
+            base + QStringLiteral("/bible/KJV/TEXTNDX.DAT"));
+  EXPECT_TRUE(Platform::PathExistsAnyCase(base + QStringLiteral("/BIBLE/kjv/")));
+  // Missing: comes back as given, so the caller can create it with our spelling.
+  EXPECT_EQ(Platform::ResolvePath(base + QStringLiteral("/Bible/Kjv/Tokens.Dat")),
+            base + QStringLiteral("/Bible/Kjv/Tokens.Dat"));
+  EXPECT_FALSE(Platform::PathExistsAnyCase(base + QStringLiteral("/Bible/Kjv/Tokens.Dat")));
+}
+
+TEST(PathResolver, ExactSpellingWinsOverOtherCases) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  Touch(dir.filePath(QStringLiteral("a.txt")));
+  Touch(dir.filePath(QStringLiteral("A.txt")));
+  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("A.txt"))), dir.filePath(QStringLiteral("A.txt")));
+  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("a.TXT"))), dir.filePath(QStringLiteral("A.txt")));
+}

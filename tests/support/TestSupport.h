@@ -1,0 +1,30 @@
+#pragma once
+// Helpers shared by the test suites.
+
+#include <QByteArray>
+#include <QString>
+
+namespace TestSupport {
+
+// The project's source folder (for committed fixtures and default content).
+QString SourceDir();
+
+// The folder of real texts beside the project, or empty when it is absent.
+// Tests that need it skip with a clear message when it is empty.
+QString SharedDataDir();
+
+// A folder under the build tree where tests keep pictures and other output
+// for people to look at; created on demand.
+QString OutputDir(const QString& subfolder = QString());
+
+QByteArray ReadAll(const QString& path);
+bool WriteAll(const QString& path, const QByteArray& bytes);
+
+}  // namespace TestSupport
+
+// Skips the current test when the real texts are not beside the project.
+#define QEL_REQUIRE_SHARED_DATA()                                                   \
+  do {                                                                              \
+    if (TestSupport::SharedDataDir().isEmpty())                                     \
+      GTEST_SKIP() << "../shared/data is not present; real-text test skipped";     \
+  } while (0)
