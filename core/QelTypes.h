@@ -125,6 +125,15 @@ struct TButtons {
   QString hint;
 };
 
+// A caret position of a text control: x and y in pixels, y counted from the
+// top of the first visible line; z is the index of the token under the
+// caret, -1 while it is not resolved. The origin caret is (0, 0, -1).
+struct TCaretPosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = -1;
+};
+
 // A module's markup replacement list.
 struct TReplaceList {
   bool loaded = false;

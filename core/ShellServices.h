@@ -8,3 +8,16 @@
 // change it at start-up.
 bool IsWine();
 void SetIsWine(bool wine);
+
+// Settings of the shell that the text control reads while it lays out and
+// paints. All start False.
+// Screen-reader mode (User.Ini [Install] "ScreenReader"): blank tokens are
+// painted and the caret is one pixel wide.
+bool ScreenReader();
+void SetScreenReader(bool on);
+// The main window's Reverse Hebrew Text preference.
+bool ReverseHebrewText();
+void SetReverseHebrewText(bool on);
+// Whether the main window's Projector Mode menu item is checked.
+bool ViewProjectorMode();
+void SetViewProjectorMode(bool on);
