@@ -27,6 +27,7 @@ int32_t ExportFlagsLimit = 200;
 QString SystemVariableFont;
 QString SystemFixedFont;
 std::array<QString, 13> DefaultFontNames;
+std::array<QString, 35> InstallMessages;
 
 const std::array<QString, 5> ImageFileExtensions = {
     QStringLiteral(".Bmp"), QStringLiteral(".Gif"), QStringLiteral(".Jpg"),

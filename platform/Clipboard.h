@@ -1,0 +1,49 @@
+#pragma once
+// The seam through which headless code reaches the clipboard. The engine and
+// the error routines append texts to it; the GUI installs a seam over the
+// system clipboard at start-up. With nothing installed, an in-process
+// clipboard answers, so tools and tests can still read back what was put
+// there. GUI thread only.
+
+#include <QString>
+
+namespace Platform {
+
+class ClipboardSeam {
+ public:
+  virtual ~ClipboardSeam() = default;
+  // The plain text on the clipboard, empty when it holds none.
+  virtual QString Text() = 0;
+  // Replaces the clipboard's content with the plain text.
+  virtual void SetText(const QString& text) = 0;
+};
+
+// An in-process clipboard: the fallback, and a fake for tests.
+class MemoryClipboard : public ClipboardSeam {
+ public:
+  QString Text() override { return text; }
+  void SetText(const QString& newText) override { text = newText; }
+
+  QString text;
+};
+
+// Installs the seam (not owned; it must outlive its use). nullptr restores
+// the in-process clipboard.
+void InstallClipboardSeam(ClipboardSeam* seam);
+
+// The installed seam, or the in-process clipboard.
+ClipboardSeam& Clipboard();
+
+// Installs a seam for the lifetime of the object and restores the previous one.
+class ScopedClipboardSeam {
+ public:
+  explicit ScopedClipboardSeam(ClipboardSeam* seam);
+  ~ScopedClipboardSeam();
+  ScopedClipboardSeam(const ScopedClipboardSeam&) = delete;
+  ScopedClipboardSeam& operator=(const ScopedClipboardSeam&) = delete;
+
+ private:
+  ClipboardSeam* previous_;
+};
+
+}  // namespace Platform
