@@ -1,0 +1,193 @@
+#pragma once
+// The three canons built into the program (the 66-book Bible, the 17-book
+// Apocrypha and the Koran), the tables derived from them at start-up with
+// their self-check, and the module header object TDBControl with its
+// versification queries.
+//
+// Every verse is addressed by its absolute verse number: its position in the
+// module's canon, counted from 1. A module either follows the built-in canon
+// its module code selects or carries its own book and chapter tables (from
+// its Version.Ext); the queries answer from the module's own tables when it
+// has them.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/EngineSeam.h"
+#include "modules/VersionFormat.h"
+
+using TArrayOfString = QStringList;
+using TArrayOfInt = std::vector<int32_t>;
+using TCategories = std::vector<int32_t>;
+
+// One book of a canon.
+struct TBookCtl {
+  QString name;          // "Genesis", "1Samuel", "Song of Solomon"
+  QString abbreviation;  // "Ge", "1Sa", "So"
+  int32_t chapters = 0;
+  int32_t verses = 0;
+};
+
+// A canon with its derived tables.
+struct TCanon {
+  QString title;  // "Bible", "Apocrypha" or "Koran", as the self-check names it
+  std::vector<TBookCtl> rows;
+  std::vector<int32_t> versesPerChapter;  // in canonical chapter order
+  int32_t totalVerses = 0;
+  int32_t totalChapters = 0;
+  // books + 1 entries. bookIndex[b] is the absolute verse of book b's first
+  // verse (bookIndex[0] == 1, the last entry totalVerses + 1); chapterIndex[b]
+  // is the 1-based position of book b's first chapter in versesPerChapter
+  // (chapterIndex[0] == 1, the last entry totalChapters + 1).
+  std::vector<int32_t> bookIndex;
+  std::vector<int32_t> chapterIndex;
+};
+
+// Builds a canon and its derived tables. The tables are not checked.
+TCanon BuildCanon(const QString& title, std::vector<TBookCtl> rows,
+                  std::vector<int32_t> versesPerChapter, int32_t totalVerses,
+                  int32_t totalChapters);
+
+// The self-check of one canon: the verses per chapter and the books' verses
+// must each sum to the total verses, the books' chapters to the total
+// chapters, and every book's chapters to its stated verses. The first check
+// that fails raises SystemError through Signal, naming the remainder.
+void CheckCanon(const TCanon& canon);
+
+// The built-in canons; always built (on first use), read-only.
+const TCanon& BibleCanon();
+const TCanon& ApocryphaCanon();
+const TCanon& KoranCanon();
+
+// The built-in canon a module code selects: Bible for 0 and 20, Apocrypha
+// for 11 and 23, Koran for 14 and 24; nullptr for every other code.
+const TCanon* CanonOfModuleCode(int32_t moduleCode);
+
+// Start-up: builds the derived tables and runs the self-check of the three
+// canons; a damaged table stops start-up with SystemError.
+void InitialBibleDat();
+void FinalBibleDat();
+
+// True when the array has at least one non-zero element.
+bool IsArrayDefined(const TArrayOfInt& values);
+
+// The contents of Version.Ext.
+struct TVersionExt {
+  QString associatedBible;  // a module abbreviation
+  QString author;
+  QString copyrightHolder;
+  QString creationDatePlace;
+  QString creator;
+  QString moduleAbr;        // ModuleShortTitle
+  QString title;            // ModuleTitle
+  QString fontName;
+  uint8_t reserved = 0;
+  QString fixedFontName;
+  TCategories categories;
+  // The module's own versification; a table counts as the module's own when
+  // it is not empty, each judged apart.
+  TArrayOfString bookNames;
+  TArrayOfString bookAbbreviations;
+  TArrayOfInt bookIndex;         // books + 1 entries
+  TArrayOfInt chapterIndex;      // books + 1 entries
+  TArrayOfInt versesPerChapter;  // one entry per chapter
+};
+
+// The header of one module: its Version.Dat record, kept byte for byte as in
+// the file, and its Version.Ext contents. Each open module owns one; the
+// compiler fills one and saves it.
+//
+// Versification queries: book numbers are 0-based, chapter indexes are
+// 1-based positions in the verses-per-chapter table. An index outside the
+// table in use throws std::out_of_range (the run-time's range check), except
+// where a query says otherwise.
+class TDBControl : public TVersification {
+ public:
+  TDBControl();
+
+  std::array<uint8_t, VersionFormat::kVersionStdSize> FVersionStd{};
+  TVersionExt FVersionExt;
+
+  // Raw record fields at the offsets of VersionFormat.
+  uint8_t StdByte(int offset) const;
+  void SetStdByte(int offset, uint8_t value);
+  int32_t StdInt(int offset) const;
+  void SetStdInt(int offset, int32_t value);
+
+  int32_t ModuleCode() const override;
+  void SetModuleCode(uint8_t code);
+  int32_t NumberOfBooks() const override;
+  int32_t NumberOfChapters() const;
+  int32_t NumberOfVerses() const;
+  void SetNumberOfVerses(int32_t verses);
+  QString ModuleAbr() const { return FVersionExt.moduleAbr; }
+
+  // Every record byte zero; every extension string and array empty.
+  void VersionStdClear();
+  void VersionExtClear();
+  void VersionClear();
+
+  // Book name: own names (index below their count), else the canon's row
+  // name, else (no canon) the empty string.
+  QString GetBooks(int32_t book) const override;
+  // Book abbreviation: own abbreviations when the index is in them, else the
+  // canon's when the index is in the canon. An index neither gives is
+  // reported (SignalContinue) for modules with own abbreviations or a canon,
+  // and answered with a visible "***BibleDat.GetBookAbr ..." marker; other
+  // modules answer the empty string silently. Never throws.
+  QString GetBookAbr(int32_t book) const override;
+  // Own table, else the canon's (index 0..books), else -1.
+  int32_t GetBookIndex(int32_t book) const override;
+  int32_t GetBookChapterIndex(int32_t book) const override;
+  // Own table (1..its length), else the canon's, else -1.
+  int32_t GetVersesPerChapter(int32_t chapterIndex) const override;
+  // True when the module has no book names of its own.
+  bool IsStdBookNameUsed() const;
+  // The built-in canon's abbreviation for canon module codes (even when the
+  // module has its own), GetBookAbr for the others. A canon module's index
+  // outside its canon throws std::out_of_range.
+  QString DefaultBookAbbreviation(int32_t book) const override;
+
+  // Each writes one element of the module's own tables (0-based; the
+  // verses-per-chapter element too); an index outside the table throws.
+  void SetBooks(int32_t book, const QString& name);
+  void SetBookAbr(int32_t book, const QString& abbreviation);
+  void SetBookIndex(int32_t book, int32_t value);
+  void SetBookChapterIndex(int32_t book, int32_t value);
+  void SetVersesPerChapter(int32_t chapterIndex0, int32_t value);
+  void SetTotalBooks(int32_t books);
+  void SetTotalChapters(int32_t chapters);
+
+  // Sizes the own tables from NumberOfBooks and NumberOfChapters (contents
+  // zero or empty); callers then fill them with the setters.
+  void VersionInit();
+  // Drops own tables that only repeat the built-in canon or do not apply to
+  // the module code; run before Version.Ext is written.
+  void VersionOptimizeStructures();
+};
+
+// The split of an absolute verse into book (0-based), chapter and verse in
+// chapter, as references show it: the book is the last one whose first verse
+// is at or before the verse; chapters count from 0 in book modules (code 5)
+// and from 1 otherwise; a verse past the book's last chapter gives that
+// chapter's last verse. nullopt when the verse lies before the first book or
+// the module has no books. The caller checks the verse against the module's
+// total first.
+struct TBookChapterVerse {
+  int32_t book = 0;
+  int32_t chapter = 0;
+  int32_t verse = 0;
+};
+std::optional<TBookChapterVerse> SplitAbsoluteVerse(const TVersification& header, int32_t verse);
+
+// On the current module (the engine selection's header):
+// The book name of a book abbreviation: the first book whose abbreviation
+// equals it exactly gives its name, with a blank after a leading digit
+// ("1Samuel" gives "1 Samuel"); otherwise the abbreviation unchanged.
+QString BookAbrToBookName(const QString& abbreviation);
+// DefaultBookAbbreviation of the current header; empty when none is current.
+QString DefaultBookAbbreviation(int32_t book);
