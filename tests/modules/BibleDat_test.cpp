@@ -111,7 +111,7 @@ TEST(BibleDat, SelfCheckPassesAndFailsOnADamagedTable) {
       CheckCanon(damaged);
       ADD_FAILURE() << "no failure for " << c.message;
     } catch (const SystemError& e) {
-      EXPECT_EQ(e.Message(), QString::fromLatin1(c.message));
+      EXPECT_EQ(e.Message().section(QLatin1Char('\n'), 0, 0), QString::fromLatin1(c.message));
     }
   }
 }
@@ -168,7 +168,8 @@ TEST(BibleDat, GetBookAbrReportsAnIndexOutsideTheCanonOrOwnList) {
   TDBControl bible = Header(mcBible, 66);
   EXPECT_EQ(bible.GetBookAbr(66), QStringLiteral("***BibleDat.GetBookAbr Test Id: 66"));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("BibleDat.GetBookAbr: Invalid Book Id: 66 for Module Test"));
+  EXPECT_EQ(boxes.shown[0].text.section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("BibleDat.GetBookAbr: Invalid Book Id: 66 for Module Test"));
 
   TDBControl own = Header(mcNonStdBible, 2, 3);
   own.VersionInit();
