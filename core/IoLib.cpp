@@ -1,8 +1,20 @@
 #include "core/IoLib.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <new>
+
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
+#include "platform/PathResolver.h"
 
 // ---- The program's exception --------------------------------------------
 
@@ -48,4 +60,407 @@ void SignalContinueWarning(const QString& text) { SignalContinue(text, mtWarning
 
 void ErrChk(const QString& text, bool flag) {
   if (!flag) Signal(QStringLiteral("Fatal Error No. ") + text);
+}
+
+// ---- The checked file layer ---------------------------------------------
+
+int32_t LastIOResult = 0;
+
+namespace {
+
+std::vector<TFileRec*> openFiles;
+// The I/O result of the last failed system call, until TClear fetches it.
+int32_t pendingIOResult = 0;
+
+// The directory iterator's list (ReadDir); absent between iterations.
+std::optional<QStringList> readDirList;
+
+// Maps a system error onto the file layer's codes; `fallback` is the code
+// of the operation's own failure (read 100, write 101).
+int32_t CodeOfErrno(int error, int32_t fallback) {
+  switch (error) {
+    case ENOENT: return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP: return 3;
+    case EMFILE:
+    case ENFILE: return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EISDIR:
+    case EBUSY: return 5;
+    case EBADF: return 6;
+    case EINVAL: return 12;
+    case EXDEV: return 17;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return 101;
+    default: return fallback;
+  }
+}
+
+void SetPending(int32_t code) { pendingIOResult = code; }
+
+QByteArray Local(const QString& path) { return QFile::encodeName(path); }
+
+// The local path a created file goes to: its folder as found on disk and
+// the name as the program spells it.
+QString CreatedPath(const QString& name) {
+  const QString local = Platform::FromStoredPath(name);
+  const int slash = local.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return local;
+  return Platform::ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
+}
+
+// Reads up to `count` bytes; the number read, or -1 with the pending result
+// set.
+int64_t ReadFully(int fd, char* buffer, int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::read(fd, buffer + done, static_cast<size_t>(count - done));
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      SetPending(CodeOfErrno(errno, 100));
+      return -1;
+    }
+    done += n;
+  }
+  return done;
+}
+
+// Writes all bytes; false with the pending result set when it could not.
+bool WriteFully(int fd, const char* buffer, int64_t count) {
+  int64_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::write(fd, buffer + done, static_cast<size_t>(count - done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      SetPending(n < 0 ? CodeOfErrno(errno, 101) : 101);
+      return false;
+    }
+    done += n;
+  }
+  return true;
+}
+
+// A read failure is reported twice: the result text, then the advice.
+void ReportReadFailure(TFileRec* handle, const QString& operation) {
+  IOResultMessageShow(handle->IOResultCode, operation, handle->FileName);
+  SignalContinue(QStringLiteral("IoLib:") + operation + QStringLiteral(" - I/O error reading file:") +
+                     handle->FileName + QStringLiteral(", IOStat: ") + QString::number(handle->IOResultCode) +
+                     QStringLiteral(" Clean media and retry."),
+                 mtError);
+}
+
+}  // namespace
+
+int32_t TClear() {
+  LastIOResult = pendingIOResult;
+  pendingIOResult = 0;
+  return LastIOResult;
+}
+
+int IsValidFileCB(const TFileRec* handle) {
+  if (!handle) return -1;
+  for (size_t i = 0; i < openFiles.size(); ++i) {
+    if (openFiles[i] == handle) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+const std::vector<TFileRec*>& OpenFileTable() { return openFiles; }
+
+void TCheck(const TFileRec* handle, const QString& operation) {
+  // Only the pointer's value is compared: nothing is read through a handle
+  // that is not in the table.
+  if (IsValidFileCB(handle) < 0) Signal(QStringLiteral("IoLib:TCheck3 - Invalid FP Pointer at ") + operation);
+}
+
+bool VBOpen(const QString& fileName, uint8_t mode, TFileRec*& handle) {
+  if (IsValidFileCB(handle) >= 0) Signal(QStringLiteral("IoLib:VBOpen - File Already Open ") + handle->FileName);
+  handle = nullptr;
+  TClear();
+  const QString name = CreateValidFileName(fileName);
+  if (name.isEmpty()) return false;
+  if (mode > kOpenUpdate) {
+    SetPending(12);
+    TClear();
+    return false;
+  }
+
+  TFileRec* record = new (std::nothrow) TFileRec;
+  if (!record) return false;
+  record->FileName = name;
+  record->Mode = mode;
+
+  int fd = -1;
+  if (mode == kOpenCreate) {
+    // The new content goes to a temporary file beside the target and takes
+    // the target's place at VBClose: until then the old file stays whole.
+    // A file found under another letter case first gets our spelling, so
+    // that the close replaces it rather than adding a second one.
+    if (Platform::PathExistsAnyCase(name)) FileCreateCaseSensitiveFileName(name);
+    const QString target = CreatedPath(name);
+    const int slash = target.lastIndexOf(QLatin1Char('/'));
+    record->WritePath = target.left(slash + 1) + GetTempFileName(name);
+    record->CheckLength = 1;
+    fd = ::open(Local(record->WritePath).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) SetPending(errno == ENOENT ? 3 : CodeOfErrno(errno, 5));
+  } else {
+    const QString path = Platform::ResolvePath(name);
+    fd = ::open(Local(path).constData(), (mode == kOpenRead ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0) {
+      SetPending(CodeOfErrno(errno, 5));
+    } else {
+      struct stat info {};
+      if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        fd = -1;
+        SetPending(5);
+      }
+    }
+  }
+  record->Handle = fd;
+  record->IOResultCode = TClear();
+  if (record->IOResultCode == 0 && mode == kOpenUpdate && ::lseek(fd, 0, SEEK_SET) < 0) {
+    record->IOResultCode = CodeOfErrno(errno, 100);
+  }
+  if (record->IOResultCode != 0) {
+    if (fd >= 0) ::close(fd);
+    LastIOResult = record->IOResultCode;
+    delete record;
+    return false;
+  }
+  openFiles.push_back(record);
+  handle = record;
+  return true;
+}
+
+void VBClose(TFileRec*& handle) {
+  if (!handle) return;
+  TCheck(handle, QStringLiteral("VBClose"));
+  openFiles.erase(openFiles.begin() + IsValidFileCB(handle));
+
+  TFileRec* record = handle;
+  handle = nullptr;
+  const QString name = record->FileName;
+  int32_t result = 0;
+  if (record->CheckLength == 1 && ::fdatasync(record->Handle) != 0) result = CodeOfErrno(errno, 101);
+  if (::close(record->Handle) != 0 && result == 0) result = CodeOfErrno(errno, 101);
+
+  if (record->CheckLength == 1) {
+    const QString written = record->WritePath;
+    const int64_t length = QFileInfo(written).size();
+    const int32_t expected = record->BytesWritten;
+    delete record;
+    if (length != expected) {
+      QFile::remove(written);
+      Signal(QStringLiteral("IOLib.VBClose: System File directory length incorrect for ") + name +
+             QStringLiteral(" Correct Size: ") + QString::number(expected) + QStringLiteral(" Directory Size: ") +
+             QString::number(length));
+    }
+    const QString target = CreatedPath(name);
+    if (result == 0 && ::rename(Local(written).constData(), Local(target).constData()) != 0) {
+      result = CodeOfErrno(errno, 101);
+    }
+    if (result != 0) QFile::remove(written);
+  } else {
+    delete record;
+  }
+  SetPending(result);
+  IOResultMessageShow(TClear(), QStringLiteral("VBClose"), name);
+}
+
+void VBCloseAll() {
+  while (!openFiles.empty()) {
+    TFileRec* handle = openFiles.back();
+    VBClose(handle);
+  }
+  readDirList.reset();
+}
+
+bool GetRec(void* buffer, int32_t& count, TFileRec* handle) {
+  if (!handle) return false;
+  TCheck(handle, QStringLiteral("GetRec"));
+  TClear();
+  const int64_t got = ReadFully(handle->Handle, static_cast<char*>(buffer), std::max<int32_t>(count, 0));
+  handle->IOResultCode = TClear();
+  if (handle->IOResultCode != 0) {
+    count = 0;
+    ReportReadFailure(handle, QStringLiteral("GetRec"));
+    return false;
+  }
+  if (got == 0 && count > 0) {
+    count = 0;
+    return false;
+  }
+  count = static_cast<int32_t>(got);
+  return true;
+}
+
+uint16_t GetWord(TFileRec* handle) {
+  if (!handle) return 0;
+  TCheck(handle, QStringLiteral("GetWord"));
+  TClear();
+  unsigned char bytes[2] = {0, 0};
+  const int64_t got = ReadFully(handle->Handle, reinterpret_cast<char*>(bytes), 2);
+  handle->IOResultCode = TClear();
+  if (handle->IOResultCode != 0) {
+    ReportReadFailure(handle, QStringLiteral("GetWord"));
+    return 0;
+  }
+  if (got < 2) return 0;
+  return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+bool PutRec(const void* buffer, int32_t count, TFileRec* handle) {
+  // A file whose open failed has no handle; writing to it must not look like
+  // success, or a caller would believe data was saved that never was.
+  if (!handle) return false;
+  TCheck(handle, QStringLiteral("PutRec"));
+  TClear();
+  WriteFully(handle->Handle, static_cast<const char*>(buffer), std::max<int32_t>(count, 0));
+  handle->IOResultCode = TClear();
+  handle->BytesWritten += count;
+  return IOResultMessageShow(handle->IOResultCode, QStringLiteral("PutRec"), handle->FileName);
+}
+
+bool PutWord(uint16_t value, TFileRec* handle) {
+  if (!handle) return false;
+  TCheck(handle, QStringLiteral("PutWord"));
+  TClear();
+  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)};
+  WriteFully(handle->Handle, reinterpret_cast<const char*>(bytes), 2);
+  handle->IOResultCode = TClear();
+  handle->BytesWritten += 2;
+  return IOResultMessageShow(handle->IOResultCode, QStringLiteral("PutWord"), handle->FileName);
+}
+
+bool IOSeek(int64_t offset, TFileRec* handle) {
+  if (!handle) return false;
+  TClear();
+  if (::lseek(handle->Handle, offset, SEEK_SET) < 0) SetPending(CodeOfErrno(errno, 100));
+  handle->IOResultCode = TClear();
+  return IOResultMessageShow(handle->IOResultCode, QStringLiteral("IOSeek"), handle->FileName);
+}
+
+QString IOResultMessage(int32_t code) {
+  switch (code) {
+    case 1: return QStringLiteral("001 Invalid function number");
+    case 2: return QStringLiteral("002 File not found");
+    case 3: return QStringLiteral("003 Path not found");
+    case 4: return QStringLiteral("004 Too many open files");
+    case 5: return QStringLiteral("005 File access denied");
+    case 6: return QStringLiteral("006 Invalid file handle");
+    case 7: case 8: case 9: case 10: case 11: case 13: case 14:
+      return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
+    case 12: return QStringLiteral("012 Invalid file access code");
+    case 15: return QStringLiteral("015 Invalid drive number");
+    case 16: return QStringLiteral("016 Cannot remove current directory");
+    case 17: return QStringLiteral("017 Cannot rename across drives");
+    case 18: return QStringLiteral("018 No more files");
+    case 100:
+      return QStringLiteral("100 Disk read error. Reported by Read on a typed file if you attempt to read past "
+                            "the end of the file.");
+    case 101:
+      return QStringLiteral("101 Disk write error. Reported by CloseFile, Write, WriteIn, or Flush if the disk "
+                            "becomes full.");
+    case 102:
+      return QStringLiteral("102 File not assigned. Reported by Reset, Rewrite, Append, Rename, or Erase if the "
+                            "file variable has not been assigned a name through a call to Assign or AssignFile.");
+    case 103:
+      return QStringLiteral("103 File not open. Reported by CloseFile, Read Write, Seek, Eof, FilePos, FileSize, "
+                            "Flush, BlockRead, or BlockWrite if the file is not open.");
+    case 104:
+      return QStringLiteral("104 File not open for input. Reported by Read, Readln, Eof, Eoln, SeekEof, or "
+                            "SeekEoln on a text file if the file is not open for input.");
+    case 105:
+      return QStringLiteral("105 File not open for output. Reported by Write or Writeln on a text file if you do "
+                            "not generate a Console application.");
+    case 106:
+      return QStringLiteral("106 Invalid numeric format. Reported by Read or Readln if a numeric value read from "
+                            "a text file does not conform to the proper numeric format.");
+    default: return QStringLiteral("Unknown IOResult Code: ") + QString::number(code);
+  }
+}
+
+bool IOResultMessageShow(int32_t code, const QString& operation, const QString& fileName) {
+  if (code == 0) return true;
+  SignalContinue(QStringLiteral("IOLib.") + operation + QLatin1Char(' ') + IOResultMessage(code) +
+                     QStringLiteral(" File: ") + fileName,
+                 mtError);
+  return false;
+}
+
+void InitialIOLib() {
+  TClear();
+  openFiles.clear();
+  readDirList.reset();
+}
+
+void FinalIOLib() { readDirList.reset(); }
+
+// ---- Directories and file names -----------------------------------------
+
+namespace {
+int32_t tempFileCounter = 0;
+std::optional<int32_t> mainWindowRunNumber;
+
+bool SameFile(const QString& path1, const QString& path2) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(Local(path1).constData(), &a) == 0 && ::stat(Local(path2).constData(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+}  // namespace
+
+void SetMainWindowRunNumber(std::optional<int32_t> runNumber) { mainWindowRunNumber = runNumber; }
+
+QString GetTempFileName(const QString& baseName) {
+  QString name;
+  if (!baseName.isEmpty()) name = QFileInfo(Platform::FromStoredPath(baseName)).fileName() + QLatin1Char('-');
+  if (mainWindowRunNumber) name += QString::number(*mainWindowRunNumber) + QLatin1Char('_');
+  name += QString::number(tempFileCounter++) + QStringLiteral(".$$$");
+  return name;
+}
+
+bool FileRename(const QString& oldName, const QString& newName) {
+  if (oldName.compare(newName, Qt::CaseInsensitive) == 0) {
+    // A change of letter case only. The folder is taken as found; the file
+    // gets the new spelling, unless a second file of that spelling exists
+    // (possible here, where names are compared exactly), which is kept.
+    const QString from = Platform::ResolvePath(oldName);
+    const QString to = CreatedPath(newName);
+    if (from == to) return QFileInfo::exists(from);
+    if (QFileInfo::exists(to) && !SameFile(from, to)) return false;
+    return ::rename(Local(from).constData(), Local(to).constData()) == 0;
+  }
+  if (!File_Exists(oldName)) {
+    if (Userlevel(1)) {
+      SignalContinue(QStringLiteral("IOLib.FileRename: (SuperUser Msg) File does not exist to rename: ") + oldName);
+    }
+    return false;
+  }
+  if (SysMoveFileEx(oldName, newName)) return true;
+  StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Failed. From ") + oldName + QStringLiteral(" To ") + newName);
+  if (SysMoveFileEx(oldName, newName)) {
+    StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Rename Retry Sucessful"));
+    return true;
+  }
+  StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Retry Failed attempting to do a FileCopy."));
+  if (FileCopy(oldName, newName) && FileCompare(oldName, newName, false)) {
+    if (FileDelete(oldName)) StartupLog(QStringLiteral("IOLib.FileRename (Windows7) FileCopy Retry Sucessful"));
+    return true;
+  }
+  SignalContinue(QStringLiteral("IOLib.FileRename: Unable to rename file: ") + oldName + QStringLiteral(" to ") +
+                 newName +
+                 QStringLiteral(" If running Windows 7, retry the operation. It seems to be phantom bug in Windows 7 "
+                                "MoveFile function."));
+  // The old file may go only when the new name already holds every byte of
+  // it; a file that merely has the same size and date is someone else's.
+  if (FileCompare(oldName, newName, false)) return FileDelete(oldName);
+  return false;
 }

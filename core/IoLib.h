@@ -7,6 +7,8 @@
 #include <QString>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <vector>
 
 // ---- The program's exception --------------------------------------------
 
@@ -64,3 +66,124 @@ void SignalContinueWarning(const QString& text);
 
 // When flag is false: Signal("Fatal Error No. " + text).
 void ErrChk(const QString& text, bool flag);
+
+// ---- The checked file layer ---------------------------------------------
+// Every data file of the program's own formats is opened here. A handle is a
+// pointer to a TFileRec made by VBOpen and destroyed by VBClose; nullptr is
+// "no file". A handle is valid exactly while it is in the table of open
+// files; using any other is fatal (Signal). Reads and writes go straight to
+// the system, unbuffered. Positions and counts are in bytes from 0. GUI
+// thread only.
+//
+// I/O result codes: 0 success; the system's failures in the numbering of
+// the file layer's texts (2 file not found, 3 path not found, 4 too many
+// open files, 5 access denied, 6 invalid handle, 17 not the same device,
+// 100 read error, 101 write error or disk full, ...). See IOResultMessage.
+
+// Open modes of VBOpen.
+constexpr uint8_t kOpenRead = 0;
+constexpr uint8_t kOpenCreate = 1;
+constexpr uint8_t kOpenUpdate = 2;
+
+struct TFileRec {
+  int Handle = -1;        // the system's file descriptor
+  uint8_t Mode = kOpenRead;
+  int32_t IOResultCode = 0;  // result of the last operation on this file
+  QString FileName;          // the validated name it was opened under
+  int32_t BytesWritten = 0;  // sum of the counts given to PutRec and PutWord
+  uint8_t CheckLength = 0;   // 1 when opened with kOpenCreate
+  // kOpenCreate writes to this temporary file beside the target; VBClose
+  // puts it in the target's place once its length is checked, so the old
+  // file stays whole until the new one is complete.
+  QString WritePath;
+};
+
+// Opens the file; True when the handle refers to the open file. A handle
+// that is already open is fatal ("IoLib:VBOpen - File Already Open <name>").
+// Failure is silent: the handle is nullptr and LastIOResult holds the code.
+//   kOpenRead: reading only. A folder is refused (code 5).
+//   kOpenCreate: a new file; the old one, if any, is replaced at VBClose.
+//   kOpenUpdate: reading and writing an existing file, from offset 0.
+[[nodiscard]] bool VBOpen(const QString& fileName, uint8_t mode, TFileRec*& handle);
+
+// Closes and destroys the file and sets the handle to nullptr; nullptr does
+// nothing. For a created file the length written must equal the bytes given
+// to PutRec/PutWord, or the new file is dropped (the old one stays) and the
+// close is fatal ("IOLib.VBClose: System File directory length incorrect
+// for ..."). Other close failures are reported ("VBClose").
+void VBClose(TFileRec*& handle);
+
+// Closes every open file, the most recent first, and releases the directory
+// iterator's list.
+void VBCloseAll();
+
+// Reads up to count bytes; count becomes the number read. False with count 0
+// at end of file (no report) or for a null handle (count unchanged); False
+// with count 0 after a read failure, which is reported twice (the result
+// text, then "IoLib:GetRec - I/O error reading file:...Clean media and
+// retry.").
+[[nodiscard]] bool GetRec(void* buffer, int32_t& count, TFileRec* handle);
+
+// The next 16-bit little-endian word; 0 for a null handle, at end of file or
+// with a single byte left (which is consumed). A read failure is reported as
+// in GetRec and gives 0.
+uint16_t GetWord(TFileRec* handle);
+
+// Writes count bytes; True when all were written. A failure is reported
+// ("PutRec"). A null handle (an open that failed) writes nothing and gives
+// False. BytesWritten grows by count even when the write fails, so a created
+// file whose writes failed also fails its length check at close.
+[[nodiscard]] bool PutRec(const void* buffer, int32_t count, TFileRec* handle);
+
+// As PutRec with the value's two bytes, little-endian ("PutWord").
+[[nodiscard]] bool PutWord(uint16_t value, TFileRec* handle);
+
+// Moves the position to the byte offset; a failure is reported ("IOSeek").
+// False for a null handle.
+[[nodiscard]] bool IOSeek(int64_t offset, TFileRec* handle);
+
+// Fatal ("IoLib:TCheck3 - Invalid FP Pointer at <operation>") when the
+// handle is not in the table of open files.
+void TCheck(const TFileRec* handle, const QString& operation);
+
+// Fetches and clears the pending I/O result of the file layer, stores it in
+// LastIOResult and returns it.
+int32_t TClear();
+extern int32_t LastIOResult;
+
+// The index of the handle in the table of open files, or -1.
+int IsValidFileCB(const TFileRec* handle);
+
+// The handles now open, in opening order.
+const std::vector<TFileRec*>& OpenFileTable();
+
+// The text of an I/O result code ("002 File not found", ...), or
+// "Unknown IOResult Code: <code>".
+QString IOResultMessage(int32_t code);
+
+// Code 0: True. Otherwise SignalContinue("IOLib.<operation> <text> File:
+// <file name>") and False.
+bool IOResultMessageShow(int32_t code, const QString& operation, const QString& fileName);
+
+// Start-up (phase 1, after the canon tables) and shut-down hooks.
+void InitialIOLib();
+void FinalIOLib();
+
+// ---- Directories and file names -----------------------------------------
+
+// Renames (moves) a file, replacing an existing file of the new name; a
+// change of letter case only is a plain rename. When the move fails it is
+// retried, then the file is copied and the old one deleted once the copy is
+// complete. When everything failed: reported, and the old file is deleted
+// only when the new name already holds exactly the same bytes. A missing
+// old file gives False (reported at developer level).
+[[nodiscard]] bool FileRename(const QString& oldName, const QString& newName);
+
+// A new temporary file name without folder: [<base's file name>-]
+// [<run number>_]<counter>.$$$, the run number only while the main window
+// sets one. The counter starts at 0 and grows by one per call.
+QString GetTempFileName(const QString& baseName = QString());
+
+// The main window's run number while it exists (std::nullopt otherwise),
+// used in temporary file names.
+void SetMainWindowRunNumber(std::optional<int32_t> runNumber);

@@ -4,13 +4,21 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include "core/CrashLog.h"
+#include "core/IoLib.h"
 #include "core/ShellServices.h"
 #include "core/UniCode.h"
 #include "platform/Boxes.h"
 #include "platform/DisplayInfo.h"
+#include "platform/PathResolver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -183,4 +191,142 @@ QString DefaultSystemFixedFont(int window) {
   if (FontAvailable(window, QStringLiteral("Liberation Mono"))) return QStringLiteral("Liberation Mono");
   if (FontAvailable(window, QStringLiteral("Courier New"))) return QStringLiteral("Courier New");
   return QStringLiteral("Courier");
+}
+
+// ---- Files and paths ------------------------------------------------------
+
+namespace {
+
+bool IsPattern(const QString& name) {
+  return name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('*'));
+}
+
+// The local form of a path that is about to be created: its folder as found
+// on disk, whatever its case, and the name as the program spells it.
+QString TargetPath(const QString& path) {
+  const QString local = Platform::FromStoredPath(path);
+  const int slash = local.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return local;
+  return Platform::ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
+}
+
+// The entries of a folder that match the pattern's name part, sorted.
+QFileInfoList PatternMatches(const QString& pattern) {
+  const QString local = Platform::FromStoredPath(pattern);
+  const int slash = local.lastIndexOf(QLatin1Char('/'));
+  const QString folder = slash < 0 ? QStringLiteral(".") : Platform::ResolvePath(local.left(slash + 1));
+  QString filter = local.mid(slash + 1);
+  if (filter == QLatin1String("*.*")) filter = QStringLiteral("*");
+  return QDir(folder).entryInfoList({filter}, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden |
+                                                  QDir::System,
+                                    QDir::Name | QDir::IgnoreCase);
+}
+
+void SetErrnoError(int error) { SetLastSystemError(error, QString::fromLocal8Bit(std::strerror(error))); }
+
+}  // namespace
+
+bool File_Exists(const QString& name) {
+  if (name.isEmpty()) return false;
+  if (IsPattern(name)) return !PatternMatches(name).isEmpty();
+  return QFileInfo(Platform::ResolvePath(name)).isFile();
+}
+
+int64_t FileLength(const QString& name) {
+  if (name.isEmpty()) return -1;
+  if (IsPattern(name)) {
+    const QFileInfoList matches = PatternMatches(name);
+    return matches.isEmpty() ? -1 : matches.first().size();
+  }
+  const QFileInfo info(Platform::ResolvePath(name));
+  return info.isFile() ? info.size() : -1;
+}
+
+bool FileDelete(const QString& name) {
+  if (!File_Exists(name)) return true;
+  if (QFile::remove(Platform::ResolvePath(name))) return true;
+  StartupLog(SysTimeStamp() + QStringLiteral(" WinSys.FileDelete Delete failed for: ") + name);
+  return false;
+}
+
+QString CreateValidFileName(const QString& path) {
+  static const QString kForbidden = QStringLiteral("<>:\"/\\|%");
+  static const QString kReplacement = QStringLiteral("[]______");
+  // The name part begins after the last delimiter of either spelling.
+  const int start = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\'))) + 1;
+  QString valid = path;
+  for (int i = start; i < valid.size(); ++i) {
+    const int k = kForbidden.indexOf(valid[i]);
+    if (k >= 0) valid[i] = kReplacement[k];
+  }
+  if (valid == path) return path;
+  if (File_Exists(path) && SysMoveFileEx(path, valid)) return valid;
+  return path;
+}
+
+void FileCreateCaseSensitiveFileName(const QString& name) {
+  const QString target = TargetPath(name);
+  const QString found = Platform::ResolvePath(name);
+  if (QFileInfo::exists(target)) return;
+  if (found != target && QFileInfo(found).isFile()) {
+    ::rename(QFile::encodeName(found).constData(), QFile::encodeName(target).constData());
+    return;
+  }
+  QFile file(target);
+  if (file.open(QIODevice::WriteOnly)) file.close();
+}
+
+bool SysMoveFileEx(const QString& from, const QString& to) {
+  const QString source = Platform::ResolvePath(from);
+  const QString target = TargetPath(to);
+  ClearError();
+  if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) return true;
+  int error = errno;
+  if (error == EXDEV) {
+    // Another file system: copy, then remove the original.
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (QFile::copy(source, partial) &&
+        ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target).constData()) == 0) {
+      QFile::remove(source);
+      return true;
+    }
+    QFile::remove(partial);
+  }
+  SetErrnoError(error);
+  ProcessWindowsErrorMessage(QStringLiteral("MoveFileEx"),
+                             QStringLiteral("From: <") + from + QStringLiteral("> To <") + to + QLatin1Char('>'));
+  return false;
+}
+
+bool FileCopy(const QString& source, const QString& target) {
+  const QString from = Platform::ResolvePath(source);
+  if (!QFileInfo(from).isFile()) return false;
+  if (!FileDelete(target)) return false;
+  const QString to = TargetPath(target);
+  if (!QFile::copy(from, to)) return false;
+  const int64_t sourceLength = QFileInfo(from).size();
+  const int64_t targetLength = QFileInfo(to).size();
+  if (sourceLength != targetLength) {
+    SignalContinue(QStringLiteral("WinSys.FileCopy File Length Copy Error.  Input File: ") + source +
+                   QStringLiteral(" Size: ") + QString::number(sourceLength) + QStringLiteral(" Output File: ") +
+                   target + QStringLiteral(" Size: ") + QString::number(targetLength));
+    return false;
+  }
+  return true;
+}
+
+bool FileCompare(const QString& name1, const QString& name2, bool dateMode) {
+  const QFileInfo info1(Platform::ResolvePath(name1));
+  const QFileInfo info2(Platform::ResolvePath(name2));
+  if (!info1.isFile() || !info2.isFile() || info1.size() != info2.size()) return false;
+  if (dateMode) return info1.lastModified() == info2.lastModified();
+  QFile file1(info1.filePath());
+  QFile file2(info2.filePath());
+  if (!file1.open(QIODevice::ReadOnly) || !file2.open(QIODevice::ReadOnly)) return false;
+  constexpr qint64 kBlock = 65536;
+  while (!file1.atEnd()) {
+    if (file1.read(kBlock) != file2.read(kBlock)) return false;
+  }
+  return true;
 }

@@ -4,6 +4,7 @@
 // folders, registry, files, processes and fonts.
 
 #include <QString>
+#include <cstdint>
 
 // ---- Start-up log -------------------------------------------------------
 // Startup.Log in the log folder: one 7-bit line per call, appended with the
@@ -64,3 +65,42 @@ QString DefaultSystemFixedFont(int window);
 // The Windows generation the program behaves as. On Linux the program takes
 // the branches of no particular Windows version: not XP.
 bool IsWinXP();
+
+// ---- Files and paths ------------------------------------------------------
+// Names are found case-insensitively (platform/PathResolver.h); a file that is
+// created gets the spelling the program gives it.
+
+// False for an empty name. A name holding "?" or "*" is a pattern: True when
+// any file or folder matches. Otherwise True when the file exists (a folder
+// is not a file).
+bool File_Exists(const QString& name);
+
+// Size in bytes of the file (or the first match of a pattern); -1 when none.
+int64_t FileLength(const QString& name);
+
+// True when the file does not exist or has been deleted; a failure is logged.
+bool FileDelete(const QString& name);
+
+// The path with each forbidden character of its file-name part
+// (< > : " / \ | %) replaced by [ ] _ _ _ _ _ _. When that changes the path
+// and a file of the old name exists, it is renamed to the new name; when the
+// rename fails (or there is no such file) the path comes back as passed in.
+QString CreateValidFileName(const QString& path);
+
+// Gives the file exactly the spelling of the name: a file found under
+// another letter case is renamed to it, a missing file is created empty.
+void FileCreateCaseSensitiveFileName(const QString& name);
+
+// Moves a file, replacing an existing target, copying across file systems,
+// and flushing the result to disk. A failure is reported through
+// ProcessWindowsErrorMessage under "MoveFileEx" with the detail
+// "From: <from> To <to>". True on success.
+bool SysMoveFileEx(const QString& from, const QString& to);
+
+// Copies a file; True when the target holds a copy of the source. The target
+// is replaced; a copy whose length differs from the source's is reported.
+bool FileCopy(const QString& source, const QString& target);
+
+// True when both files exist with the same length and, in date mode, the
+// same modification time; otherwise the same bytes.
+bool FileCompare(const QString& name1, const QString& name2, bool dateMode);

@@ -1,10 +1,16 @@
 #include "core/IoLib.h"
 
+#include <unistd.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -88,4 +94,252 @@ TEST(SignalTest, ErrChkRaisesOnlyWhenTheFlagIsFalse) {
   } catch (const SystemError& e) {
     EXPECT_EQ(e.Message(), QStringLiteral("Fatal Error No. 12\n <>"));
   }
+}
+
+// ---- The checked file layer ---------------------------------------------
+
+namespace {
+
+class FileLayerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    InitialIOLib();
+  }
+  void TearDown() override { EXPECT_TRUE(OpenFileTable().empty()) << "a test left a file open"; }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  QByteArray Contents(const QString& name) const { return TestSupport::ReadAll(Path(name)); }
+  QStringList Entries() const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+
+  QTemporaryDir dir;
+  ErrorCapture capture;
+};
+
+}  // namespace
+
+TEST_F(FileLayerTest, WritesAndReadsBackWithExactCounts) {
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Text.Dat")), kOpenCreate, f));
+  EXPECT_TRUE(PutRec("0123456789", 10, f));
+  EXPECT_TRUE(PutWord(0x4241, f));
+  EXPECT_TRUE(PutRec("Z", 1, f));
+  EXPECT_EQ(f->BytesWritten, 13);
+  VBClose(f);
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(Contents(QStringLiteral("Text.Dat")), QByteArray("0123456789ABZ"));
+
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Text.Dat")), kOpenRead, f));
+  char buffer[100] = {};
+  int32_t count = 4;
+  EXPECT_TRUE(GetRec(buffer, count, f));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(GetWord(f), 0x3534);
+  count = 100;
+  EXPECT_TRUE(GetRec(buffer, count, f)) << "fewer bytes than asked is not a failure";
+  EXPECT_EQ(count, 7);
+  count = 100;
+  EXPECT_FALSE(GetRec(buffer, count, f)) << "end of file";
+  EXPECT_EQ(count, 0);
+  EXPECT_TRUE(IOSeek(12, f));
+  EXPECT_EQ(GetWord(f), 0) << "a lone last byte gives 0";
+  count = 1;
+  EXPECT_FALSE(GetRec(buffer, count, f)) << "and was consumed";
+  VBClose(f);
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(FileLayerTest, UpdateModeRewritesInPlace) {
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("a.dat")), "abcdef"));
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("a.dat")), kOpenUpdate, f));
+  EXPECT_TRUE(IOSeek(2, f));
+  EXPECT_TRUE(PutRec("XY", 2, f));
+  VBClose(f);
+  EXPECT_EQ(Contents(QStringLiteral("a.dat")), QByteArray("abXYef"));
+}
+
+TEST_F(FileLayerTest, CreatingKeepsTheOldFileUntilTheNewOneIsClosed) {
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("Bible.Ctl")), "old content"));
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Bible.Ctl")), kOpenCreate, f));
+  EXPECT_TRUE(PutRec("new", 3, f));
+  EXPECT_EQ(Contents(QStringLiteral("Bible.Ctl")), QByteArray("old content"))
+      << "the old file must survive until the new one is complete";
+  VBClose(f);
+  EXPECT_EQ(Contents(QStringLiteral("Bible.Ctl")), QByteArray("new"));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Bible.Ctl")}) << "no temporary file is left";
+}
+
+TEST_F(FileLayerTest, ALengthMismatchAtCloseIsFatalAndKeepsTheOldFile) {
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("Xref.Dat")), "old"));
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Xref.Dat")), kOpenCreate, f));
+  EXPECT_TRUE(PutRec("0123456789", 10, f));
+  ASSERT_EQ(::ftruncate(f->Handle, 4), 0);  // something else shortened it
+  try {
+    VBClose(f);
+    FAIL() << "the close did not raise";
+  } catch (const SystemError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IOLib.VBClose: System File directory length incorrect for ") +
+                                       Path(QStringLiteral("Xref.Dat")) +
+                                       QStringLiteral(" Correct Size: 10 Directory Size: 4")))
+        << e.Message().toStdString();
+  }
+  EXPECT_EQ(f, nullptr);
+  EXPECT_EQ(Contents(QStringLiteral("Xref.Dat")), QByteArray("old"));
+  EXPECT_EQ(Entries(), QStringList{QStringLiteral("Xref.Dat")});
+}
+
+TEST_F(FileLayerTest, NullHandles) {
+  TFileRec* none = nullptr;
+  char buffer[4] = {};
+  int32_t count = 4;
+  EXPECT_FALSE(PutRec("abc", 3, none)) << "writing to a file that did not open is a failure";
+  EXPECT_FALSE(PutWord(7, none));
+  EXPECT_FALSE(GetRec(buffer, count, none));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(GetWord(none), 0);
+  EXPECT_FALSE(IOSeek(0, none));
+  VBClose(none);
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
+TEST_F(FileLayerTest, StaleAndReopenedHandlesAreFatal) {
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("a.dat")), "abc"));
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("a.dat")), kOpenRead, f));
+  TFileRec* again = f;
+  try {
+    (void)VBOpen(Path(QStringLiteral("a.dat")), kOpenRead, again);
+    FAIL();
+  } catch (const SystemError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IoLib:VBOpen - File Already Open ") +
+                                       Path(QStringLiteral("a.dat"))));
+  }
+  TFileRec* stale = f;
+  VBClose(f);
+  VBClose(f);  // the second close sees nullptr
+  char buffer[4];
+  int32_t count = 4;
+  for (const auto& [operation, call] :
+       std::vector<std::pair<QString, std::function<void()>>>{
+           {QStringLiteral("GetRec"), [&] { (void)GetRec(buffer, count, stale); }},
+           {QStringLiteral("PutRec"), [&] { (void)PutRec("x", 1, stale); }},
+           {QStringLiteral("GetWord"), [&] { (void)GetWord(stale); }},
+           {QStringLiteral("VBClose"), [&] { VBClose(stale); }},
+       }) {
+    try {
+      call();
+      ADD_FAILURE() << operation.toStdString() << " accepted a stale handle";
+    } catch (const SystemError& e) {
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IoLib:TCheck3 - Invalid FP Pointer at ") + operation))
+          << e.Message().toStdString();
+    }
+  }
+}
+
+TEST_F(FileLayerTest, FailedOpensAreSilentAndLeaveNoHandle) {
+  QDir(dir.path()).mkdir(QStringLiteral("Folder"));
+  struct Case {
+    QString name;
+    uint8_t mode;
+    int32_t code;
+  };
+  const Case cases[] = {
+      {Path(QStringLiteral("Missing.Dat")), kOpenRead, 2},
+      {Path(QStringLiteral("Missing.Dat")), kOpenUpdate, 2},
+      {Path(QStringLiteral("NoFolder/New.Dat")), kOpenCreate, 3},
+      {Path(QStringLiteral("Folder")), kOpenRead, 5},
+      {Path(QStringLiteral("Folder")), 3, 12},
+      {QString(), kOpenRead, 0},
+  };
+  for (const Case& c : cases) {
+    TFileRec* f = nullptr;
+    EXPECT_FALSE(VBOpen(c.name, c.mode, f)) << c.name.toStdString();
+    EXPECT_EQ(f, nullptr);
+    EXPECT_EQ(LastIOResult, c.code) << c.name.toStdString() << " mode " << int(c.mode);
+  }
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
+TEST_F(FileLayerTest, AFullDiskIsReportedAsAWriteError) {
+  if (!QFileInfo::exists(QStringLiteral("/dev/full"))) GTEST_SKIP() << "/dev/full is not available";
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(QStringLiteral("/dev/full"), kOpenUpdate, f));
+  EXPECT_FALSE(PutRec("abc", 3, f));
+  EXPECT_EQ(f->IOResultCode, 101);
+  EXPECT_EQ(f->BytesWritten, 3) << "counted even though the write failed";
+  VBClose(f);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_EQ(capture.boxes.shown[0].text.section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("IOLib.PutRec ") + IOResultMessage(101) + QStringLiteral(" File: /dev/full"));
+}
+
+TEST_F(FileLayerTest, AReadErrorIsReportedTwiceWithTheAdvice) {
+  // Reading the process's memory at offset 0 fails with an I/O error.
+  TFileRec* f = nullptr;
+  if (!VBOpen(QStringLiteral("/proc/self/mem"), kOpenRead, f)) GTEST_SKIP() << "/proc/self/mem is not readable";
+  char buffer[16];
+  int32_t count = 16;
+  EXPECT_FALSE(GetRec(buffer, count, f));
+  EXPECT_EQ(count, 0);
+  VBClose(f);
+  const QStringList texts = capture.BoxTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.GetRec 100 Disk read error."))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral(
+      "IoLib:GetRec - I/O error reading file:/proc/self/mem, IOStat: 100 Clean media and retry.")))
+      << texts[1].toStdString();
+}
+
+TEST(IOResultMessageTest, Texts) {
+  const std::pair<int32_t, QString> cases[] = {
+      {2, QStringLiteral("002 File not found")},
+      {7, QStringLiteral("007")},
+      {14, QStringLiteral("014")},
+      {12, QStringLiteral("012 Invalid file access code")},
+      {18, QStringLiteral("018 No more files")},
+      {99, QStringLiteral("Unknown IOResult Code: 99")},
+      {-1, QStringLiteral("Unknown IOResult Code: -1")},
+  };
+  for (const auto& [code, text] : cases) EXPECT_EQ(IOResultMessage(code), text) << code;
+  EXPECT_TRUE(IOResultMessage(106).startsWith(QStringLiteral("106 Invalid numeric format. Reported by Read")));
+
+  ErrorCapture capture;
+  EXPECT_TRUE(IOResultMessageShow(0, QStringLiteral("PutRec"), QStringLiteral("x")));
+  EXPECT_FALSE(IOResultMessageShow(7, QStringLiteral("PutRec"), QStringLiteral("C:\\a.dat")));
+  EXPECT_FALSE(IOResultMessageShow(99, QStringLiteral("PutRec"), QStringLiteral("C:\\a.dat")));
+  const QStringList texts = capture.BoxTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.PutRec 007 File: C:\\a.dat\n")));
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("IOLib.PutRec Unknown IOResult Code: 99 File: C:\\a.dat\n")));
+}
+
+TEST_F(FileLayerTest, TheTableKeepsOpeningOrderAndClosesAllNewestFirst) {
+  std::vector<TFileRec*> handles(4, nullptr);
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(VBOpen(Path(QStringLiteral("f%1.dat").arg(i)), kOpenCreate, handles[i]));
+    ASSERT_TRUE(PutRec("x", 1, handles[i]));
+  }
+  VBClose(handles[1]);
+  EXPECT_EQ(OpenFileTable(), (std::vector<TFileRec*>{handles[0], handles[2], handles[3]}));
+  EXPECT_EQ(IsValidFileCB(handles[3]), 2);
+  VBCloseAll();
+  EXPECT_TRUE(OpenFileTable().empty());
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("f0.dat"), QStringLiteral("f1.dat"), QStringLiteral("f2.dat"),
+                                    QStringLiteral("f3.dat")}));
+}
+
+TEST_F(FileLayerTest, NamesAreFoundWhateverTheirCaseAndCreatedInOurs) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("KJV")));
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("KJV/TEXT.DAT")), "old"));
+  TFileRec* f = nullptr;
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Kjv/Text.Dat")), kOpenRead, f));
+  VBClose(f);
+  ASSERT_TRUE(VBOpen(Path(QStringLiteral("Kjv/Text.Dat")), kOpenCreate, f));
+  ASSERT_TRUE(PutRec("new", 3, f));
+  VBClose(f);
+  EXPECT_EQ(QDir(Path(QStringLiteral("KJV"))).entryList(QDir::Files), QStringList{QStringLiteral("Text.Dat")});
+  EXPECT_EQ(Contents(QStringLiteral("KJV/Text.Dat")), QByteArray("new"));
 }
