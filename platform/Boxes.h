@@ -40,6 +40,9 @@ struct BoxRequest {
   // True for the plain system box of the Windows error reports; false for
   // the program's own message box.
   bool systemBox = false;
+  // Help topic of the box's Help button (0: no Help button). Only question
+  // boxes of the program's own message box show one.
+  int helpTopic = 0;
 };
 
 class BoxSeam {

@@ -1,0 +1,78 @@
+#pragma once
+// What the core services ask of the main window. The shell's main window
+// owns these settings; it installs a link to itself once it exists, and
+// until then (and in tools and tests) there is no main window: MdiForm()
+// returns nullptr and every core routine takes its "no main window" branch.
+//
+// The link holds the plain settings as fields (named as the main window
+// names them) and the main window's few actions as virtual functions whose
+// defaults do nothing, so a test can install a TMdiLink as it stands.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+
+class QWidget;
+
+constexpr int kButtonCaptionCount = 12;
+// Indexes of the standard captions (lines 2 to 13 of message 10).
+enum TButtonCaption : int {
+  bcOK, bcCancel, bcHelp, bcExit, bcYes, bcNo, bcBrowse, bcApply,
+  bcQueryCaption, bcErrorCaption, bcInformationCaption, bcSpare,
+};
+
+class TMdiLink {
+ public:
+  virtual ~TMdiLink() = default;
+
+  // The main window itself (for placement on its monitor and as dialog
+  // parent); may be null in tests that need no window.
+  QWidget* window = nullptr;
+
+  bool FReady = false;             // phase 2 of the start-up has finished
+  bool FAllowMessagePump = false;  // long operations may process messages
+  bool FDebugFlag = false;         // Window > Debug Flag (developer level)
+  bool FShowHints = true;
+  int FToolBarRows = 2;            // 1 icon tool bar, 2 text captions
+  bool FDesktopLoading = false;    // a desktop is being loaded
+  // The standard captions; "OK" and built-in texts until the message file
+  // is loaded.
+  std::array<QString, kButtonCaptionCount> FButtonCaptions = {
+      QStringLiteral("OK"),    QStringLiteral("Cancel"),      QStringLiteral("Help"),
+      QStringLiteral("Exit"),  QStringLiteral("Yes"),         QStringLiteral("No"),
+      QStringLiteral("Browse"), QStringLiteral("Apply"),      QStringLiteral("Question"),
+      QStringLiteral("Error"), QStringLiteral("Information"), QString()};
+
+  // The dialog that keeps its designed size (SetFormDefaults records the
+  // plain dialog set up last) and that size.
+  QWidget* FFixedSizeForm = nullptr;
+  int FFixedSizeWidth = 0;
+  int FFixedSizeHeight = 0;
+
+  // The View Dictionary window, which ShowForm shows but never frees.
+  QWidget* viewDictionaryForm = nullptr;
+
+  // Starts the close timer: when it fires the main window closes and the
+  // program ends (a damaged message file).
+  virtual void StartCloseTimer(int milliseconds) { closeTimerInterval = milliseconds; }
+  int closeTimerInterval = 0;
+
+  // Brings the main window, then the active text window, to the front.
+  virtual void BringFormToFront(int /*callerCode*/, bool /*preferEditor*/) {}
+
+  // The main window's key handler for keys with a modifier (tool bar short
+  // cuts); clears key when it used it.
+  virtual void FormKeyDown(int& /*key*/, int /*shiftState*/) {}
+
+  // Forgets the main window's current modal control (after a dialog closed).
+  virtual void ClearCurrentModalControl() {}
+};
+
+// The installed main window link, or nullptr while there is no main window.
+TMdiLink* MdiForm();
+
+// Installs the link (not owned); nullptr when the main window goes away.
+void InstallMdiLink(TMdiLink* link);
+
+// True when the main window exists and its debug mode is on.
+bool DebugMode();
