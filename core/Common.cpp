@@ -1,5 +1,362 @@
 #include "core/Common.h"
 
+#include <algorithm>
+#include <numeric>
+
+#include "core/DLLMisc.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "core/VB.h"
+
+namespace {
+
+bool IsTrimmed(QChar ch) { return ch.unicode() <= 0x20; }
+
+TSystemDictionarySeam* systemDictionarySeam = nullptr;
+
+// Equal lines keep their order, so results do not depend on the sort's luck.
+template <typename Less>
+std::vector<qsizetype> SortedOrder(const QStringList& items, Less less) {
+  std::vector<qsizetype> order(items.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&](qsizetype a, qsizetype b) { return less(items[a], items[b]); });
+  return order;
+}
+
+bool ListLess(const QString& a, const QString& b) { return SysCompareText(a, b) < 0; }
+
+// The collation first; the character codes decide between texts it calls equal.
+bool ArrayLess(const QString& a, const QString& b) {
+  const int byCollation = SysCompareStr(a, b);
+  return byCollation != 0 ? byCollation < 0 : a < b;
+}
+
+}  // namespace
+
+// ---- Blanks ------------------------------------------------------------------------
+
+QString Trim(const QString& text) { return TrimRight(TrimLeft(text)); }
+
+QString TrimLeft(const QString& text) {
+  qsizetype start = 0;
+  while (start < text.size() && IsTrimmed(text[start])) ++start;
+  return text.mid(start);
+}
+
+QString TrimRight(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && IsTrimmed(text[end - 1])) --end;
+  return text.left(end);
+}
+
+// ---- Replacement and blanks ------------------------------------------------------------
+
+QString ReplaceString(const QString& text, const QString& find, const QString& replacement) {
+  if (find.isEmpty()) return text;
+  QString result = text;
+  result.replace(find, replacement);
+  return result;
+}
+
+QString ReplaceString(const QString& text, QChar ch, QChar newCh) {
+  QString result = text;
+  result.replace(ch, newCh);
+  return result;
+}
+
+QString ReplaceStringWithCase(const QString& text, const QString& find, const QString& replacement) {
+  const QString replace = replacement == QStringLiteral("\\n") ? QStringLiteral("\n") : replacement;
+  QString result = ReplaceString(text, find, replace);
+  if (!find.isEmpty() && IsLower(find[0])) {
+    auto capitalised = [](const QString& s) { return s.isEmpty() ? s : ToUpper(s[0]) + s.mid(1); };
+    result = ReplaceString(result, capitalised(find), capitalised(replace));
+  }
+  return result;
+}
+
+QString DeleteSpaces(const QString& text) {
+  QString result = text;
+  qsizetype before = -1;
+  while (before != result.size()) {
+    before = result.size();
+    result.replace(QStringLiteral("  "), QStringLiteral(" "));
+  }
+  return result;
+}
+
+QString RemoveExcessBlanks(const QString& text) { return DeleteSpaces(Trim(text)); }
+
+QString DeCapitaliseText(const QString& text) {
+  QString result = ToUpper(text);
+  bool treated = false;
+  for (qsizetype i = 1; i < result.size(); ++i) {
+    const QChar before = result[i - 1];
+    if (IsUpper(result[i]) && IsAlpha(before) && before != u'#') {
+      result[i] = ToLower(result[i]);
+      treated = true;
+    }
+  }
+  if (treated) result.replace(QStringLiteral("\u2019S "), QStringLiteral("\u2019s "));
+  return result;
+}
+
+// ---- Searching and comparing -------------------------------------------------------------
+
+int PosText(const QString& piece, const QString& text) {
+  if (piece.isEmpty()) return 0;
+  return static_cast<int>(ToLower(text).indexOf(ToLower(piece))) + 1;
+}
+
+int PosText(const QString& piece, const QString& text, int offset) {
+  if (offset <= 0) return PosText(piece, text);
+  const int found = PosText(piece, text.mid(offset));
+  return found > 0 ? offset + found : -1;
+}
+
+int CompareString(const QString& text, const QString& pattern) {
+  int result = 0;
+  if (pattern.endsWith(QLatin1Char('*'))) {
+    const qsizetype length = pattern.size() - 1;
+    result = SysCompareText(text.left(length), pattern.left(length));
+  } else {
+    result = SysCompareText(text, pattern);
+  }
+  return result < 0 ? -1 : result > 0 ? 1 : 0;
+}
+
+int WildStringCompare(const QString& text, const QString& pattern) {
+  const qsizetype length = std::max(text.size(), pattern.size());
+  for (qsizetype i = 0; i < length; ++i) {
+    const QChar a = i < text.size() ? text[i] : QChar(u' ');
+    const QChar b = i < pattern.size() ? pattern[i] : QChar(u' ');
+    if (a == u'*' || b == u'*') return 0;
+    if (a == u'?' || b == u'?') continue;
+    if (a != b) return a.unicode() - b.unicode();
+  }
+  return 0;
+}
+
+int WildStringCompareText(const QString& text, const QString& pattern) {
+  return WildStringCompare(ToLower(text), ToLower(pattern));
+}
+
+QString WildStringCopy(const QString& templateText, const QString& source) {
+  QString result = templateText;
+  for (qsizetype i = 0; i < result.size(); ++i)
+    if (result[i] == u'?') result[i] = Character(source, static_cast<int>(i) + 1);
+  return result;
+}
+
+bool IsItemInList(const QString& text, const QStringList& items, int lastIndex) {
+  const qsizetype end = std::min<qsizetype>(lastIndex, items.size() - 1);
+  for (qsizetype i = 0; i <= end; ++i)
+    if (items[i] == text) return true;
+  return false;
+}
+
+bool IsItemInListText(const QString& text, const QStringList& items, int lastIndex) {
+  const qsizetype end = std::min<qsizetype>(lastIndex, items.size() - 1);
+  for (qsizetype i = 0; i <= end; ++i)
+    if (SysSameText(items[i], text)) return true;
+  return false;
+}
+
+int LocateItem(const QStringList& list, int index) {
+  for (int i = std::min<int>(index, static_cast<int>(list.size()) - 1); i >= 0; --i)
+    if (Character(list[i], 1) != u' ') return i;
+  return index;
+}
+
+void InstallSystemDictionarySeam(TSystemDictionarySeam* seam) { systemDictionarySeam = seam; }
+
+int LocateString(uint8_t noteType, TNotePtr notePtr, const QStringList& list, const QString& key) {
+  if (list.isEmpty() || key.isEmpty()) return 0;
+  TSystemDictionarySeam* seam = systemDictionarySeam;
+  if (seam != nullptr && seam->IsSystemDictionary(noteType, notePtr))
+    return LocateString(list, key, [seam](const QString& line) { return seam->SystemDictionaryEntry(line); });
+  return LocateString(list, key, {});
+}
+
+int LocateString(const QStringList& list, const QString& key,
+                 const std::function<QString(const QString&)>& entryOf) {
+  if (list.isEmpty() || key.isEmpty()) return 0;
+  // The lists searched here are sorted with StringCompareText (the index sort
+  // of dictionaries and topic lists), so the search compares the same way;
+  // comparing lower-cased texts instead would put "_" and "[" on the other
+  // side of the letters and miss entries the sort placed correctly.
+  auto entry = [&](int index) {
+    const QString& header = list[LocateItem(list, index)];
+    return entryOf ? entryOf(header) : header;
+  };
+  int low = 0;
+  int high = static_cast<int>(list.size()) - 1;
+  while (high - low > 1) {
+    const int middle = (low + high) / 2;
+    if (StringCompareText(key, entry(middle)) > 0)
+      low = middle;
+    else
+      high = middle;
+  }
+  int result = -high;
+  for (int i = high; i >= 0; --i) {
+    const int order = StringCompareText(entry(i), key);
+    if (order == 0) result = i;
+    else if (order < 0) break;
+  }
+  return result;
+}
+
+QString GetLastTokenOnLine(const QString& text) {
+  QString last;
+  for (int n = 1;; ++n) {
+    const TTokenSpan span = FindToken(text, n);
+    if (!span.found) return last;
+    last = text.mid(span.start, span.length);
+  }
+}
+
+QString GetTokenAtOffset(const QString& text, int offset) {
+  int start = offset;
+  while (start >= 1 && IsTokenCharacter(Character(text, start))) --start;
+  int end = offset + 1;
+  while (end <= text.size() && IsTokenCharacter(Character(text, end))) ++end;
+  // start and end are the non-word characters (or the ends) around the word.
+  const int first = std::max(start + 1, 1);
+  return first < end ? text.mid(first - 1, end - first) : QString();
+}
+
+// ---- Tests on source lines -------------------------------------------------------------
+
+bool IsBatchSeparator(const QString& line) { return Token(line, 1) == QStringLiteral("$$$"); }
+bool IsNoteIndexMarker(const QString& line) { return Token(line, 1) == QStringLiteral("&&&"); }
+bool IsGoTo(const QString& line) { return line.endsWith(QStringLiteral("==>")); }
+
+bool IsDocumentFlowControl(const QString& line) {
+  const QString trimmed = Trim(line);
+  return trimmed == QStringLiteral("\\-") || trimmed == QStringLiteral("\\+") ||
+         trimmed == QStringLiteral("\\=") || trimmed == QStringLiteral("\\page") ||
+         trimmed.startsWith(QStringLiteral("\\&"));
+}
+
+bool IsFormattingCode(const QString& text, int position) {
+  static const QString kCodes = QStringLiteral("!$%&+-;=@\\^_~");
+  auto isCode = [&](int at) {
+    return Character(text, at) == u'\\' && kCodes.contains(Character(text, at + 1));
+  };
+  return isCode(position - 1) || isCode(position);
+}
+
+bool IsFloppyDrive(const QString& path) {
+  const QChar first = Character(path, 1);
+  return first == u'A' || first == u'B' || first == u'a' || first == u'b';
+}
+
 bool IsSameCaret(const TCaretPosition& a, const TCaretPosition& b) {
   return a.x == b.x && a.y == b.y;
 }
+
+bool IsSamePoint(const QPoint& a, const QPoint& b) { return a == b; }
+bool QualityCheck(int number) { return number < 11; }
+
+// ---- Lines and lists ----------------------------------------------------------------------
+
+int BufBreak(const QString& text, int count, int limit) {
+  if (text.size() <= count) return static_cast<int>(text.size());
+  for (int i = 0; i <= count - 2; ++i) {
+    if (Character(text, count - i) == u' ' && Character(text, count - i - 1) != u' ') return count - i - 1;
+    if (count + i <= limit && Character(text, count + i) == u' ') return count + i - 1;
+  }
+  return count;
+}
+
+QString BufChop(QString& text, int count, int limit) {
+  const int cut = BufBreak(text, count, limit);
+  QString line = text.left(cut);
+  const qsizetype cr = line.indexOf(QLatin1Char('\r'));
+  if (cr >= 0) line.truncate(cr + 1);
+  text.remove(0, line.size());
+  return line;
+}
+
+void WrapLines(QStringList& list) {
+  while (!list.isEmpty() && list.last().isEmpty()) list.removeLast();
+  if (list.isEmpty()) return;
+  QStringList result;
+  QString paragraph = list[0];
+  for (qsizetype i = 1; i < list.size(); ++i) {
+    const QString& line = list[i];
+    if (Character(line, 1) == u' ') {
+      if (!paragraph.isEmpty()) result << paragraph;
+      if (Trim(line).isEmpty()) result << QString();
+      paragraph = line;
+    } else {
+      paragraph += QLatin1Char(' ') + line;
+    }
+  }
+  if (!paragraph.isEmpty()) result << paragraph;
+  list = result;
+}
+
+QStringList ToStringList(const QStringList& items) { return items; }
+
+int SortStrings(QStringList& strings, int selected) {
+  const bool hasSelection = selected >= 0 && selected < strings.size();
+  const QString selectedText = hasSelection ? strings[selected] : QString();
+  std::stable_sort(strings.begin(), strings.end(), ListLess);
+  return hasSelection ? static_cast<int>(strings.indexOf(selectedText)) : -1;
+}
+
+void SortListBox(QStringList& items, int& itemIndex, int& topIndex) {
+  const int distance = itemIndex - topIndex;
+  const int selected = SortStrings(items, itemIndex);
+  itemIndex = selected;
+  if (selected >= 0) topIndex = std::max(0, selected - distance);
+}
+
+int SortCheckListBox(QStringList& items, std::vector<bool>& checked, int& itemIndex, int& topIndex) {
+  checked.resize(items.size(), false);
+  const std::vector<qsizetype> order = SortedOrder(items, ListLess);
+  QStringList sortedItems;
+  std::vector<bool> sortedChecks;
+  sortedItems.reserve(items.size());
+  sortedChecks.reserve(items.size());
+  int selected = -1;
+  for (qsizetype from : order) {
+    if (from == itemIndex) selected = static_cast<int>(sortedItems.size());
+    sortedItems << items[from];
+    sortedChecks.push_back(checked[from]);
+  }
+  const int distance = itemIndex - topIndex;
+  items = sortedItems;
+  checked = sortedChecks;
+  itemIndex = selected;
+  if (selected >= 0) topIndex = std::max(0, selected - distance);
+  return selected;
+}
+
+void SortStringArray(QStringList& items) {
+  for (QString& item : items) item = TrimRight(item);
+  std::sort(items.begin(), items.end(), ArrayLess);
+  items.erase(std::unique(items.begin(), items.end()), items.end());
+}
+
+void SortFileNames(QStringList& names) { std::stable_sort(names.begin(), names.end(), ListLess); }
+
+void DeleteArrayItem(TInt32DynArray& items, int index) {
+  if (items.empty() || index < 0) return;
+  if (static_cast<size_t>(index) >= items.size()) {
+    items.pop_back();
+    return;
+  }
+  items.erase(items.begin() + index);
+}
+
+void GrowArray(TInt32DynArray& items, int length) {
+  if (items.empty())
+    items.resize(std::max(length, 0));
+  else
+    items.push_back(0);
+}
+
+void Exchange(int32_t& a, int32_t& b) { std::swap(a, b); }

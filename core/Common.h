@@ -1,8 +1,156 @@
 #pragma once
 // The general text, list and sort routines shared by every subsystem, and the
 // small caret and point helpers of the text windows.
+//
+// Character positions at this interface count from 1, as the callers' texts
+// do; list and array indexes count from 0. Comparisons are case-sensitive
+// unless a routine says otherwise; "ignoring case" means through the
+// program's own case table (UniCode.h), never the machine's locale.
+//
+// Sorting: lists that are searched with LocateString must be sorted with
+// StringCompareText (StrngLst.h), the order LocateString searches in. The
+// list sorts here (SortStrings and the list-box sorts) use the pinned
+// collation of SysCompareText, as a sorted string list does.
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "core/QelTypes.h"
 
+// ---- Blanks ---------------------------------------------------------------------
+// Trimming as the class library does it: every character up to U+0020 goes
+// (a no-break space stays).
+QString Trim(const QString& text);
+QString TrimLeft(const QString& text);
+QString TrimRight(const QString& text);
+
+// ---- Replacement and blanks -------------------------------------------------------
+// Every occurrence of find, left to right without overlap, replaced
+// (case-sensitive). An empty find returns the text unchanged; an empty
+// replacement deletes.
+QString ReplaceString(const QString& text, const QString& find, const QString& replacement);
+QString ReplaceString(const QString& text, QChar ch, QChar newCh);
+// ReplaceString; then, when find begins with a lower-case letter, its
+// capitalised form is replaced by the capitalised replacement too. A
+// replacement of exactly the two characters "\n" is a line break ("\n").
+QString ReplaceStringWithCase(const QString& text, const QString& find, const QString& replacement);
+// Every run of blanks shortened to one.
+QString DeleteSpaces(const QString& text);
+// Trimmed, then every run of blanks shortened to one.
+QString RemoveExcessBlanks(const QString& text);
+// Title case: every letter after a letter lower-cased ("#" does not count as
+// a letter here), and "’S " after such a change becomes "’s ".
+QString DeCapitaliseText(const QString& text);
+
+// ---- Searching and comparing --------------------------------------------------------
+// The 1-based position of the piece in the text ignoring case; 0 when absent
+// (also for an empty piece).
+int PosText(const QString& piece, const QString& text);
+// With offset 0 as above. With offset n > 0 the search starts after position
+// n; the result is the position in the whole text, or -1 when the piece does
+// not occur there.
+int PosText(const QString& piece, const QString& text, int offset);
+// -1, 0 or 1 comparing ignoring case (SysCompareText); a pattern ending in
+// "*" compares only the pattern's length minus one characters of both.
+int CompareString(const QString& text, const QString& pattern);
+// 0 when they match: "?" in either matches any character, "*" in either ends
+// the comparison with a match, and positions past the end of the shorter
+// count as blanks; otherwise the first difference (text minus pattern).
+int WildStringCompare(const QString& text, const QString& pattern);
+int WildStringCompareText(const QString& text, const QString& pattern);  // both lower-cased
+// The template with every "?" replaced by the source's character at the same
+// place (a blank past the end of the source).
+QString WildStringCopy(const QString& templateText, const QString& source);
+// True when the text equals one of the elements 0..lastIndex.
+bool IsItemInList(const QString& text, const QStringList& items, int lastIndex);
+bool IsItemInListText(const QString& text, const QStringList& items, int lastIndex);  // SysSameText
+
+// The index of the nearest line at or above index that does not begin with a
+// blank (the header line of a note entry); index itself when there is none.
+int LocateItem(const QStringList& list, int index);
+// Binary search for key among the header lines of a sorted note list,
+// ignoring case. The result is the index of the header line of the first
+// matching entry, or minus the index where the search stopped; 0 for an empty
+// list or key (and for a one-line list, whether or not it matches), so callers
+// that must know compare the line at the result with the key. The generated
+// system dictionary's lines are compared by their headword only.
+int LocateString(uint8_t noteType, TNotePtr notePtr, const QStringList& list, const QString& key);
+// The same with the reduction of a header line given directly (identity when
+// empty).
+int LocateString(const QStringList& list, const QString& key,
+                 const std::function<QString(const QString&)>& entryOf);
+
+// How the modules library tells core which note list is the generated system
+// dictionary and how its lines reduce to their headwords. Installed at start-
+// up (not owned); without it no list is the system dictionary.
+class TSystemDictionarySeam {
+ public:
+  virtual ~TSystemDictionarySeam() = default;
+  virtual bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) = 0;
+  virtual QString SystemDictionaryEntry(const QString& line) = 0;
+};
+void InstallSystemDictionarySeam(TSystemDictionarySeam* seam);
+
+// The last token of the text (Token); empty when it has none.
+QString GetLastTokenOnLine(const QString& text);
+// The word around the 1-based offset: from the last non-word character at or
+// before it (IsTokenCharacter) to the next non-word character after it.
+QString GetTokenAtOffset(const QString& text, int offset);
+
+// ---- Tests on source lines ---------------------------------------------------------
+bool IsBatchSeparator(const QString& line);       // first token "$$$"
+bool IsNoteIndexMarker(const QString& line);      // first token "&&&"
+bool IsGoTo(const QString& line);                 // ends with "==>"
+bool IsDocumentFlowControl(const QString& line);  // "\-", "\+", "\=", "\page" or "\&..."
+// The characters at the 1-based position and the one before, or at the
+// position and the one after, form a formatting code: a backslash and one of
+// "!$%&+-;=@\^_~".
+bool IsFormattingCode(const QString& text, int position);
+bool IsFloppyDrive(const QString& path);  // drive A or B
 // True when both carets have the same x and y; the token index is not compared.
 bool IsSameCaret(const TCaretPosition& a, const TCaretPosition& b);
+bool IsSamePoint(const QPoint& a, const QPoint& b);
+bool QualityCheck(int number);  // below 11
+
+// ---- Lines and lists -----------------------------------------------------------------
+// Where to cut the text into a line of about count characters: the length of
+// a text not longer than count; else before the run of blanks nearest count
+// going left, or at a blank going right up to limit; else count.
+int BufBreak(const QString& text, int count, int limit);
+// Cuts the first line off the text at BufBreak and returns it; when that piece
+// holds a carriage return the line ends at (and includes) the first one.
+QString BufChop(QString& text, int count, int limit);
+// Joins lines into paragraphs: a line that begins with a blank (or is empty)
+// starts a new paragraph, any other line is appended after one blank; a line
+// that is empty after trimming also leaves an empty line.
+void WrapLines(QStringList& list);
+QStringList ToStringList(const QStringList& items);
+
+// Sorts the list (SysCompareText, equal lines keep their order) and returns
+// the new index of the line that was at selected (the first equal line), or
+// -1 when selected was not a line of the list.
+int SortStrings(QStringList& strings, int selected);
+// A list box's items sorted without repainting in between; the selected item
+// stays selected and keeps its distance from the top line. itemIndex and
+// topIndex are the list box's, in and out. The window holding the list box
+// passes its items through here.
+void SortListBox(QStringList& items, int& itemIndex, int& topIndex);
+// As SortListBox, each item's check mark going with its item; returns the new
+// selected index.
+int SortCheckListBox(QStringList& items, std::vector<bool>& checked, int& itemIndex, int& topIndex);
+// Trailing blanks trimmed, sorted (SysCompareStr), adjacent duplicates removed.
+void SortStringArray(QStringList& items);
+// Sorted ignoring case (SysCompareText).
+void SortFileNames(QStringList& names);
+
+// The elements after index move down one and the array shrinks by one; an
+// index past the end only drops the last element; a negative index or an
+// empty array changes nothing.
+void DeleteArrayItem(TInt32DynArray& items, int index);
+// An empty array gets the length; any other grows by one element.
+void GrowArray(TInt32DynArray& items, int length);
+void Exchange(int32_t& a, int32_t& b);

@@ -1,0 +1,67 @@
+#pragma once
+// The engine's small text routines: the tokenizer nearly every parser of the
+// program uses, character translation and set membership, Strong's number
+// checks and a few fixed-width helpers.
+//
+// Character positions at this interface count from 1, as the callers' texts
+// and tables do; 0 means "not found" unless a routine says otherwise.
+
+#include <QString>
+#include <cstdint>
+
+// Which characters separate tokens.
+enum class TTokenSeparators : uint8_t {
+  Engine,  // blank, tab, line feed, carriage return, zero-width space (U+200B)
+  Tools,   // blank, carriage return and line feed only
+};
+
+// Where the n-th token (n counts from 1) lies in the text: its 0-based start
+// and length, or found = false when the text has fewer than n tokens. Tokens
+// are runs of non-separators; a double quote that opens a token starts a
+// quoted token that runs to the next double quote (or the end of the text) and
+// whose value leaves both quotes out; a double quote inside a token is an
+// ordinary character. Runs of separators count as one; an empty pair of
+// quotes is a token whose value is empty. n < 1 finds nothing.
+struct TTokenSpan {
+  bool found = false;
+  qsizetype start = 0;
+  qsizetype length = 0;
+};
+TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators = TTokenSeparators::Engine);
+
+// The n-th token (n from 1), or the empty string when there are fewer than n.
+// n < 1 is a caller's fault: Signal (SystemError).
+QString Token(const QString& text, int n);
+// The n-th token as a decimal integer; -1 when it is empty or not one.
+int TokenInt(const QString& text, int n);
+// The 1-based position of the n-th token's first character (for a quoted
+// token the character after the opening quote); -1 when there are fewer than
+// n tokens. n < 1: Signal.
+int TokenPos(const QString& text, int n);
+
+// Every character of the text found in fromTable is replaced by the character
+// at the same place of toTable (the first place in fromTable counts); the
+// tables must be equally long, else Signal.
+QString Translate(const QString& text, const QString& toTable, const QString& fromTable);
+// The 1-based position of the first character not in the set; 0 when every
+// character is in it (also for an empty text).
+int Verify(const QString& text, const QString& set);
+
+// A valid Strong's number: Hebrew (Old Testament) 0..8853; Greek 0..5999
+// except 2717 and 3203..3302, which the numbering leaves out.
+bool ChkStrng(int number, bool hebrew);
+
+int CountCharacters(const QString& text, QChar ch);
+QString DeleteChar(const QString& text, QChar ch);
+QString RemoveCharacters(const QString& text, const QString& characters);
+QString ReverseString(const QString& text);
+// Overwrites the text from the 1-based position on with the piece: as many
+// characters as the piece has are deleted there and the piece inserted. A
+// position past the end appends; one below 1 inserts in front.
+QString Replace(const QString& text, const QString& piece, int position);
+// Characters 2..6 of the decimal form of number + 100000: 0..99999 in five
+// digits with leading zeros (7 gives "00007").
+QString FmtDec(int number);
+// Note references written "#" ... "|" (an older note format) as the
+// program's note markup: two backslashes, "#", the reference, two backslashes.
+QString FmtMacNotes(const QString& text);
