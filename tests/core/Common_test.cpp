@@ -95,7 +95,7 @@ TEST(CommonSearch, CompareAndWildcards) {
     EXPECT_EQ(WildStringCompare(QString::fromLatin1(w.text), QString::fromLatin1(w.pattern)), w.result)
         << w.text << " " << w.pattern;
   EXPECT_EQ(WildStringCompareText(QStringLiteral("ABC"), QStringLiteral("a?c")), 0);
-  EXPECT_EQ(WildStringCopy(QStringLiteral("??-x?"), QStringLiteral("abcde")), QStringLiteral("ab-xe"));
+  EXPECT_EQ(WildStringCopy(QStringLiteral("?" "?-x?"), QStringLiteral("abcde")), QStringLiteral("ab-xe"));
   EXPECT_EQ(WildStringCopy(QStringLiteral("???"), QStringLiteral("a")), QStringLiteral("a  "));
 
   const QStringList items = {QStringLiteral("Gen"), QStringLiteral("Exo"), QStringLiteral("Lev")};
