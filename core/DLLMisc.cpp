@@ -2,9 +2,18 @@
 
 #include <algorithm>
 
+#include "core/EngineSeam.h"
 #include "core/IoLib.h"
 
 namespace {
+
+constexpr int32_t kGreekCodePage = 4;
+constexpr int32_t kHebrewCodePage = 5;
+
+bool CurrentCodePageIs(int32_t codePage) {
+  const TVersification* header = CurrentVersification();
+  return header != nullptr && header->CodePage() == codePage;
+}
 
 bool IsSeparator(QChar ch, TTokenSeparators separators) {
   switch (ch.unicode()) {
@@ -159,3 +168,6 @@ QString FmtMacNotes(const QString& text) {
   result.replace(QStringLiteral("\\\\\\"), QStringLiteral("\\\\#"));
   return result;
 }
+
+bool IsGreek() { return CurrentCodePageIs(kGreekCodePage); }
+bool IsHebrew() { return CurrentCodePageIs(kHebrewCodePage); }

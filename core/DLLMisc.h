@@ -65,3 +65,9 @@ QString FmtDec(int number);
 // Note references written "#" ... "|" (an older note format) as the
 // program's note markup: two backslashes, "#", the reference, two backslashes.
 QString FmtMacNotes(const QString& text);
+
+// Whether the current module (the engine's current-module selection) is
+// written in the program's Greek (code page 4) or Hebrew (code page 5)
+// encoding. False when no module is current.
+bool IsGreek();
+bool IsHebrew();

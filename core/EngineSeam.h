@@ -39,6 +39,9 @@ class TVersification {
   virtual int32_t GetVersesPerChapter(int32_t chapterIndex) const = 0;
   // The book's standard abbreviation: the built-in canon's for canon modules.
   virtual QString DefaultBookAbbreviation(int32_t book) const = 0;
+  // The header's code page (index into the code-page table): 0 English,
+  // 4 the program's Greek encoding, 5 its Hebrew encoding.
+  virtual int32_t CodePage() const { return 0; }
 };
 
 // The engine's current-module selection.

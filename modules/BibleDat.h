@@ -120,6 +120,7 @@ class TDBControl : public TVersification {
 
   int32_t ModuleCode() const override;
   void SetModuleCode(uint8_t code);
+  int32_t CodePage() const override { return StdByte(VersionFormat::kCodePage); }
   int32_t NumberOfBooks() const override;
   int32_t NumberOfChapters() const;
   int32_t NumberOfVerses() const;

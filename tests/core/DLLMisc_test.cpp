@@ -9,6 +9,7 @@
 #include "core/Tools.h"
 #include "core/UniCode.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/FakeEngineSelection.h"
 
 namespace {
 
@@ -150,6 +151,40 @@ TEST(DLLMiscText, OldNoteReferences) {
       {"(see #x) |", "(see #x) |"},  // the opening bracket closes inside
   };
   for (const Case& c : cases) EXPECT_EQ(FmtMacNotes(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+}
+
+class CodePageHeader : public TVersification {
+ public:
+  explicit CodePageHeader(int32_t codePage) : codePage_(codePage) {}
+  int32_t ModuleCode() const override { return 0; }
+  int32_t NumberOfBooks() const override { return 0; }
+  QString GetBooks(int32_t) const override { return {}; }
+  QString GetBookAbr(int32_t) const override { return {}; }
+  int32_t GetBookIndex(int32_t) const override { return 0; }
+  int32_t GetBookChapterIndex(int32_t) const override { return 0; }
+  int32_t GetVersesPerChapter(int32_t) const override { return 0; }
+  QString DefaultBookAbbreviation(int32_t) const override { return {}; }
+  int32_t CodePage() const override { return codePage_; }
+
+ private:
+  int32_t codePage_;
+};
+
+TEST(DLLMiscText, GreekAndHebrewFollowTheCurrentModule) {
+  CodePageHeader english(0), greek(4), hebrew(5);
+  TestSupport::FakeEngineSelection engine;
+  engine.Add(VSN, 0, &english);
+  engine.Add(VSN, 1, &greek);
+  engine.Add(VSN, 2, &hebrew);
+  ScopedEngineSelection installed(&engine);
+  EXPECT_FALSE(IsGreek());  // nothing selected yet
+  ASSERT_TRUE(engine.SetMdsPtr(VSN, 1, 0, 1));
+  EXPECT_TRUE(IsGreek());
+  EXPECT_FALSE(IsHebrew());
+  ASSERT_TRUE(engine.SetMdsPtr(VSN, 2, 0, 1));
+  EXPECT_TRUE(IsHebrew());
+  ASSERT_TRUE(engine.SetMdsPtr(VSN, 0, 0, 1));
+  EXPECT_FALSE(IsGreek() || IsHebrew());
 }
 
 }  // namespace
