@@ -105,15 +105,6 @@ void SetPending(int32_t code) { pendingIOResult = code; }
 
 QByteArray Local(const QString& path) { return QFile::encodeName(path); }
 
-// The local path a created file goes to: its folder as found on disk and
-// the name as the program spells it.
-QString CreatedPath(const QString& name) {
-  const QString local = Platform::FromStoredPath(name);
-  const int slash = local.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return local;
-  return Platform::ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
-}
-
 // Reads up to `count` bytes; the number read, or -1 with the pending result
 // set.
 int64_t ReadFully(int fd, char* buffer, int64_t count) {
@@ -203,7 +194,7 @@ bool VBOpen(const QString& fileName, uint8_t mode, TFileRec*& handle) {
     // A file found under another letter case first gets our spelling, so
     // that the close replaces it rather than adding a second one.
     if (Platform::PathExistsAnyCase(name)) FileCreateCaseSensitiveFileName(name);
-    const QString target = CreatedPath(name);
+    const QString target = Platform::ResolveForCreation(name);
     const int slash = target.lastIndexOf(QLatin1Char('/'));
     record->WritePath = target.left(slash + 1) + GetTempFileName(name);
     record->CheckLength = 1;
@@ -262,7 +253,7 @@ void VBClose(TFileRec*& handle) {
              QStringLiteral(" Correct Size: ") + QString::number(expected) + QStringLiteral(" Directory Size: ") +
              QString::number(length));
     }
-    const QString target = CreatedPath(name);
+    const QString target = Platform::ResolveForCreation(name);
     if (result == 0 && ::rename(Local(written).constData(), Local(target).constData()) != 0) {
       result = CodeOfErrno(errno, 101);
     }
@@ -433,7 +424,7 @@ bool FileRename(const QString& oldName, const QString& newName) {
     // gets the new spelling, unless a second file of that spelling exists
     // (possible here, where names are compared exactly), which is kept.
     const QString from = Platform::ResolvePath(oldName);
-    const QString to = CreatedPath(newName);
+    const QString to = Platform::ResolveForCreation(newName);
     if (from == to) return QFileInfo::exists(from);
     if (QFileInfo::exists(to) && !SameFile(from, to)) return false;
     return ::rename(Local(from).constData(), Local(to).constData()) == 0;

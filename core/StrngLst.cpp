@@ -1,17 +1,618 @@
 #include "core/StrngLst.h"
 
-#include <algorithm>
+#include <unistd.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
+
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16LeBom("\xFF\xFE");
+const QByteArray kUtf16BeBom("\xFE\xFF");
+
+// Splits at CR LF, CR and LF; a line break at the very end starts no line.
+QStringList SplitLines(const QString& text) {
+  QStringList lines;
+  qsizetype start = 0;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = text[i];
+    if (ch != QLatin1Char('\r') && ch != QLatin1Char('\n')) continue;
+    lines << text.mid(start, i - start);
+    if (ch == QLatin1Char('\r') && i + 1 < n && text[i + 1] == QLatin1Char('\n')) ++i;
+    start = i + 1;
+  }
+  if (start < n) lines << text.mid(start);
+  return lines;
+}
+
+// The encoding rules of the loader. A text without byte-order mark that is
+// valid UTF-8 is taken as UTF-8: files made on other systems seldom carry a
+// mark, and text in the Windows code page with characters above 127 is
+// practically never valid UTF-8.
+QString DecodeText(const QByteArray& bytes) {
+  if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
+  if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
+    QStringDecoder decoder(bytes.startsWith(kUtf16LeBom) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    return decoder.decode(bytes.mid(2));
+  }
+  QStringDecoder utf8(QStringConverter::Utf8);
+  const QString text = utf8.decode(bytes);
+  if (!utf8.hasError()) return text;
+  return SystemCodePageToUnicode(bytes);
+}
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<QByteArray> ReadWholeFile(const QString& name) {
+  QFile file(Platform::ResolvePath(name));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+bool IsByteOrderMarkOnly(const QByteArray& bytes) {
+  return bytes == kUtf8Bom || bytes == kUtf16LeBom || bytes == kUtf16BeBom;
+}
+
+void ReportNotLoaded(const QString& name) {
+  SignalContinue(QStringLiteral("StrngLst.LoadFromFile: File not loaded: ") + name);
+}
+
+}  // namespace
+
+// ---- Loading --------------------------------------------------------------
+
+bool LoadFromFileEx(QStringList& list, const QString& fileName) {
+  const QString name = CreateValidFileName(fileName);
+  list.clear();
+  if (!File_Exists(name)) return false;
+  const std::optional<QByteArray> bytes = ReadWholeFile(name);
+  if (!bytes) return false;
+  list = SplitLines(DecodeText(*bytes));
+  return LoadFromFileCheck(list, name);
+}
+
+bool LoadFromFileCheck(const QStringList& list, const QString& fileName) {
+  if (!list.isEmpty() || FileLength(fileName) < 1) return true;
+  // A file that holds nothing but a byte-order mark is an empty text.
+  const std::optional<QByteArray> bytes = ReadWholeFile(fileName);
+  if (bytes && IsByteOrderMarkOnly(*bytes)) return true;
+  ReportNotLoaded(fileName);
+  return false;
+}
+
+bool LoadFromFile(QStringList& list, const QString& fileName, bool /*report*/) {
+  const QString name = CreateValidFileName(fileName);
+  list.clear();
+  if (!File_Exists(name)) return false;
+  const std::optional<QByteArray> bytes = ReadWholeFile(name);
+  if (!bytes) {
+    ReportNotLoaded(name);
+    return false;
+  }
+  list = SplitLines(DecodeText(*bytes));
+  if (!LoadFromFileCheck(list, name)) return false;
+
+  // Files from DOS editors end in a Ctrl-Z.
+  if (!list.isEmpty()) {
+    QString& last = list.last();
+    const qsizetype ctrlZ = last.indexOf(QChar(0x1A));
+    if (ctrlZ >= 0) {
+      last.remove(ctrlZ, 1);
+      if (last.isEmpty()) list.removeLast();
+    }
+  }
+
+  // Note exchange files and plain text files keep their characters as typed.
+  const QString suffix = QFileInfo(Platform::FromStoredPath(name)).suffix();
+  if (suffix.compare(QLatin1String("Exp"), Qt::CaseInsensitive) != 0 &&
+      suffix.compare(QLatin1String("Txt"), Qt::CaseInsensitive) != 0) {
+    list = ExtendedAnsiToUnicode(list);
+  }
+  return true;
+}
+
+bool LoadFromFileRaw(QStringList& list, const QString& fileName, const TCharacterTable& table) {
+  list.clear();
+  TFileRec* f = nullptr;
+  if (!VBOpen(fileName, kOpenRead, f)) return false;
+  QByteArray bytes;
+  QByteArray block(65536, '\0');
+  int32_t count = static_cast<int32_t>(block.size());
+  while (GetRec(block.data(), count, f)) {
+    bytes.append(block.constData(), count);
+    count = static_cast<int32_t>(block.size());
+  }
+  const bool readFailed = f->IOResultCode != 0;
+  VBClose(f);
+  if (readFailed) return false;
+
+  // Even a file of one or two bytes is loaded as what it holds.
+  if (bytes.startsWith(kUtf8Bom)) {
+    if (!LoadFromFileEx(list, fileName)) return false;
+    for (QString& line : list) {
+      for (QChar& ch : line) ch = QChar(table[ch.unicode()]);
+    }
+    return true;
+  }
+  QString text(bytes.size(), Qt::Uninitialized);
+  for (qsizetype i = 0; i < bytes.size(); ++i) text[i] = QChar(table[static_cast<uint8_t>(bytes[i])]);
+  list = SplitLines(text);
+  return true;
+}
+
+bool LoadFromFileRaw(QStringList& list, const QString& fileName) {
+  static const TCharacterTable identity = [] {
+    TCharacterTable table{};
+    for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<char16_t>(i);
+    return table;
+  }();
+  return LoadFromFileRaw(list, fileName, identity);
+}
+
+bool LoadFromFileAscii(QStringList& list, const QString& fileName) {
+  if (!LoadFromFileRaw(list, fileName)) return false;
+  list = ConvertAsciiToUnicode(list);
+  return true;
+}
+
+// ---- Saving ---------------------------------------------------------------
+
+namespace {
+
+TSafeSaveHook safeSaveHook;
+
+// Thrown by a test hook's crash: the save stops where it stands.
+struct SimulatedCrash {};
+
+// False when the step is to fail.
+bool StepMayRun(TSaveStep step) {
+  if (!safeSaveHook) return true;
+  switch (safeSaveHook(step)) {
+    case TSaveStepAction::Run: return true;
+    case TSaveStepAction::Fail: return false;
+    case TSaveStepAction::Crash: throw SimulatedCrash{};
+  }
+  return true;
+}
+
+QByteArray EncodeLines(const QStringList& lines) {
+  QString text;
+  text.reserve(LengthOf(lines));
+  for (const QString& line : lines) {
+    text += line;
+    text += QStringLiteral("\r\n");
+  }
+  const bool unicode = std::any_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() > 127; });
+  return unicode ? kUtf8Bom + text.toUtf8() : text.toLatin1();
+}
+
+bool WriteAndSync(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  bool ok = file.write(bytes) == bytes.size() && file.flush();
+  ok = ok && ::fsync(file.handle()) == 0;
+  file.close();
+  return ok && file.error() == QFileDevice::NoError;
+}
+
+// One attempt of the save. The old file keeps its name throughout: the
+// backup is a second name for it (a hard link, or a copy where links are not
+// possible), and the new text replaces it in one rename. A crash at any
+// point leaves the complete old or the complete new text under the name.
+bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& temporary) {
+  if (!StepMayRun(TSaveStep::WriteTemporary) || !WriteAndSync(temporary, bytes)) {
+    QFile::remove(temporary);
+    return false;
+  }
+  const QString backup = target + QStringLiteral(".Bak");
+  bool backedUp = false;
+  if (StepMayRun(TSaveStep::MakeBackup) && QFileInfo(target).isFile()) {
+    QFile::remove(backup);
+    backedUp = ::link(QFile::encodeName(target).constData(), QFile::encodeName(backup).constData()) == 0 ||
+               QFile::copy(target, backup);
+  }
+  if (!StepMayRun(TSaveStep::RenameNew) ||
+      ::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
+    if (backedUp) QFile::remove(backup);
+    QFile::remove(temporary);
+    return false;
+  }
+  if (backedUp && StepMayRun(TSaveStep::DeleteBackup)) QFile::remove(backup);
+  StepMayRun(TSaveStep::Done);
+  return true;
+}
+
+}  // namespace
+
+void SetSafeSaveHook(TSafeSaveHook hook) { safeSaveHook = std::move(hook); }
+
+bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
+  const QString name = CreateValidFileName(fileName);
+  // A file found under another letter case gets our spelling first, so the
+  // save replaces it instead of adding a second file beside it.
+  if (Platform::PathExistsAnyCase(name)) FileCreateCaseSensitiveFileName(name);
+  const QString target = Platform::ResolveForCreation(name);
+  const QString folder = QFileInfo(target).path();
+
+  if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+    if (report) {
+      SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") + folder +
+                     QStringLiteral("> ") + InstallMessages[29]);
+    }
+    return false;
+  }
+
+  QStringList lines = list;
+  if (!lines.isEmpty() && lines.first() == QLatin1String("{\\rtf\\ansi")) lines = ConvertStringsToUniCodeRTF(lines);
+  const QByteArray bytes = EncodeLines(lines);
+  const QString temporary = QDir(folder).filePath(GetTempFileName(name));
+
+  try {
+    if (SaveAttempt(bytes, target, temporary)) return true;
+    // Virus scanners and indexers sometimes hold a file for a moment.
+    if (SaveAttempt(bytes, target, temporary)) {
+      StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + name);
+      return true;
+    }
+  } catch (const SimulatedCrash&) {
+    return false;
+  }
+  if (report) {
+    SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + temporary + QStringLiteral(">  for <") +
+                   name + QStringLiteral("> ") + InstallMessages[29] +
+                   QStringLiteral(" ( If running Windows 7, retry the operation. It seems to be phantom bug in "
+                                  "Windows 7 MoveFile function.)"));
+  }
+  return false;
+}
+
+bool SaveToFileRaw(QStringList& list, const QString& fileName) {
+  list = UnicodeToExtentedAnsi(list);
+  QByteArray bytes;
+  for (const QString& line : list) {
+    for (QChar ch : line) {
+      if (ch.unicode() > 255) {
+        SignalContinue(QStringLiteral("StrngLst.SaveToFileAnsi: File contains unicode characters: <") + fileName +
+                       QLatin1Char('>'));
+        return false;
+      }
+    }
+    bytes += line.toLatin1();
+    bytes += "\r\n";
+  }
+  TFileRec* f = nullptr;
+  if (!VBOpen(fileName, kOpenCreate, f)) return false;
+  bool written = PutRec(bytes.constData(), static_cast<int32_t>(bytes.size()), f);
+  try {
+    VBClose(f);
+  } catch (const SystemError&) {
+    // The close refused a file whose write failed; the old file is kept.
+    written = false;
+  }
+  if (!written) {
+    SignalContinue(QStringLiteral("StrngLst.SaveToFileAnsi: Save failed: <") + fileName + QLatin1Char('>'));
+  }
+  return written;
+}
+
+// ---- Tracked string lists ---------------------------------------------------
+
+namespace {
+std::vector<std::pair<QString, QStringList*>> stringListRegistry;
+
+auto FindRegistered(const QStringList* list) {
+  return std::find_if(stringListRegistry.begin(), stringListRegistry.end(),
+                      [list](const auto& entry) { return entry.second == list; });
+}
+}  // namespace
+
+QStringList* TStringListCreate(const QString& caption) {
+  auto* list = new QStringList;
+  stringListRegistry.emplace_back(caption, list);
+  return list;
+}
+
+void TStringListSetCaption(QStringList* list, const QString& caption) {
+  const auto entry = FindRegistered(list);
+  if (entry != stringListRegistry.end()) entry->first = caption;
+}
+
+void TStringListFreeAndNil(QStringList*& list) {
+  if (!list) return;
+  const auto entry = FindRegistered(list);
+  const bool registered = entry != stringListRegistry.end();
+  if (registered) stringListRegistry.erase(entry);
+  delete list;
+  list = nullptr;
+  if (!registered) Signal(QStringLiteral("StrngList.StringListFree String list free that was not in the list"));
+}
+
+int TStringListCount() { return static_cast<int>(stringListRegistry.size()); }
+
+void InitialStrngLst() { stringListRegistry.clear(); }
+
+void FinalStngLst() {
+  while (!stringListRegistry.empty()) {
+    auto [caption, list] = stringListRegistry.back();
+    stringListRegistry.pop_back();
+    delete list;
+    SignalContinue(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: ") + caption);
+  }
+  CloseAllLists();
+}
+
+// ---- List utilities ---------------------------------------------------------
+
+bool TStringListVerify(QStringList& list) {
+  bool clean = true;
+  for (QString& line : list) {
+    const qsizetype before = line.size();
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    if (line.size() != before) clean = false;
+  }
+  return clean;
+}
+
+QString GetLineInStringList(const QStringList& list, int index) {
+  return index >= 0 && index < list.size() ? list[index] : QString();
+}
+
+int64_t LengthOf(const QStringList& list) {
+  int64_t length = 0;
+  for (const QString& line : list) length += line.size() + 2;
+  return length;
+}
+
+void GrowStringList(QStringList& list) {
+  if (list.capacity() == list.size()) list.reserve(std::max<qsizetype>(2 * list.size(), 1));
+}
+
+void AddStringToHugeStringList(QStringList& list, const QString& text) {
+  GrowStringList(list);
+  list.append(text);
+}
+
+void DeleteBlankLines(QStringList& list) {
+  list.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+}
+
+void DeleteDuplicates(QStringList& list) {
+  SortAndCheckStringList(list);
+  for (qsizetype i = list.size() - 1; i > 0; --i) {
+    if (StringCompare(list[i], list[i - 1]) == 0) list.removeAt(i);
+  }
+}
+
+namespace {
+bool SortAndCheck(QStringList& list, int (*compare)(const QString&, const QString&), const QString& orderText,
+                  const QString& sizeText) {
+  const int64_t before = LengthOf(list);
+  std::stable_sort(list.begin(), list.end(),
+                   [compare](const QString& a, const QString& b) { return compare(a, b) < 0; });
+  for (qsizetype i = 1; i < list.size(); ++i) {
+    if (compare(list[i - 1], list[i]) > 0) {
+      SignalContinue(orderText + QString::number(i));
+      break;
+    }
+  }
+  const int64_t after = LengthOf(list);
+  if (after != before) {
+    SignalContinue(sizeText + QString::number(before) + QStringLiteral(" After:") + QString::number(after));
+  }
+  return true;
+}
+}  // namespace
+
+bool SortAndCheckStringList(QStringList& list) {
+  return SortAndCheck(list, StringCompare, QStringLiteral("StrngLst:SortAndCheckStringList: Sort Error at "),
+                      QStringLiteral("StrngLst:SortAndCheckStringList: Sort Size Error Before: "));
+}
+
+bool SortAndCheckStringListText(QStringList& list) {
+  return SortAndCheck(list, StringCompareText, QStringLiteral("StrngLst:SortAndCheckStringListText: Sort Error at "),
+                      QStringLiteral("StrngLst:SortAndCheckStringListText: Sort Size Error Before: "));
+}
+
+int SortCompare(const QStringList& list, int index1, int index2) {
+  return StringCompare(list[index1], list[index2]);
+}
+
+int SortCompareText(const QStringList& list, int index1, int index2) {
+  return StringCompareText(list[index1], list[index2]);
+}
 
 int StringCompare(const QString& a, const QString& b) {
-  const qsizetype length = std::max(a.size(), b.size());
-  for (qsizetype i = 0; i < length; ++i) {
-    const int ca = i < a.size() ? a[i].unicode() : 0;
-    const int cb = i < b.size() ? b[i].unicode() : 0;
-    if (ca != cb) return ca - cb;
+  const qsizetype n = std::max(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const int x = i < a.size() ? a[i].unicode() : 0;
+    const int y = i < b.size() ? b[i].unicode() : 0;
+    if (x != y) return x - y;
   }
   return 0;
 }
 
 int StringCompareText(const QString& a, const QString& b) { return StringCompare(ToUpper(a), ToUpper(b)); }
+
+// ---- Line files -------------------------------------------------------------
+
+namespace {
+std::vector<TStrngLst*> openLineFiles;
+int32_t lineFileCounter = 0;
+std::function<void(const QStringList&)> printerLineSink;
+// Every line file object alive, open or not, so that an error text may
+// name a line file only when it still exists.
+std::set<const TStrngLst*> liveLineFiles;
+
+int IndexOfLineFile(const TStrngLst* f) {
+  const auto it = std::find(openLineFiles.begin(), openLineFiles.end(), f);
+  return it == openLineFiles.end() ? -1 : static_cast<int>(it - openLineFiles.begin());
+}
+
+bool IsOutputMode(uint8_t mode) { return mode >= kLineOutput && mode <= kLineAppend; }
+}  // namespace
+
+TStrngLst::TStrngLst() { liveLineFiles.insert(this); }
+TStrngLst::~TStrngLst() { liveLineFiles.erase(this); }
+
+QString TStrngLst::Location() const {
+  return QStringLiteral("File: ") + FileName + QStringLiteral(" Line: ") + QString::number(CurrentLine + 1);
+}
+
+const std::vector<TStrngLst*>& OpenLineFiles() { return openLineFiles; }
+
+void SetPrinterLineSink(std::function<void(const QStringList&)> sink) { printerLineSink = std::move(sink); }
+
+bool IsInputFile(uint8_t mode) { return mode == kLineInput || mode == kLineRawInput; }
+
+TStrngLst* FastInputOpen(const QString& fileName) {
+  for (TStrngLst* f : openLineFiles) {
+    if (f->Kind == kLineFileTemporary && f->FileName.compare(fileName, Qt::CaseInsensitive) == 0) return f;
+  }
+  return nullptr;
+}
+
+int64_t ListFileSize(const QString& fileName) {
+  const TStrngLst* f = FastInputOpen(fileName);
+  return f ? f->GetSize() : 0;
+}
+
+void CloseListForRereading(TStrngLst* f) {
+  f->CurrentLine = -1;
+  f->Mode = kLineInput;
+}
+
+bool OpenList(const QString& fileName, uint8_t mode, TStrngLst*& f, uint8_t kind) {
+  if (IsInputFile(mode)) {
+    if (TStrngLst* open = FastInputOpen(fileName)) {
+      CloseListForRereading(open);
+      f = open;
+      return true;
+    }
+  }
+  auto* file = new TStrngLst;
+  file->Id = QString::number(++lineFileCounter);
+  file->Kind = kind;
+  file->Mode = mode;
+  // Output gets our spelling of an existing file's name; nothing on disk is
+  // created or deleted before the close writes the new text safely.
+  if (IsOutputMode(mode) && kind == kLineFileDisk && Platform::PathExistsAnyCase(fileName)) {
+    FileCreateCaseSensitiveFileName(fileName);
+  }
+  file->FileName = CreateValidFileName(fileName);
+
+  if (IsInputFile(mode)) {
+    file->CurrentLine = -1;
+    file->SetCapacity(static_cast<int>(std::max<int64_t>(4096, FileLength(file->FileName) / 30)));
+    const bool loaded = mode == kLineInput ? LoadFromFile(file->Lines, file->FileName, false)
+                                           : LoadFromFileRaw(file->Lines, file->FileName);
+    if (!loaded) {
+      delete file;
+      f = nullptr;
+      return false;
+    }
+  } else if (mode == kLineAppend) {
+    const int64_t estimate = FileLength(file->FileName) / 30;
+    file->SetCapacity(estimate > 2047 ? static_cast<int>(2 * estimate) : 4096);
+    if (!LoadFromFile(file->Lines, file->FileName, false)) file->Lines.clear();
+    file->CurrentLine = kLineOutputPosition;
+  } else {
+    file->SetCapacity(4096);
+    file->CurrentLine = kLineOutputPosition;
+  }
+  openLineFiles.push_back(file);
+  f = file;
+  return true;
+}
+
+void DisposeOfStrngList(TStrngLst*& f, int index) {
+  delete f;
+  f = nullptr;
+  if (index < 0 || index >= static_cast<int>(openLineFiles.size())) return;
+  openLineFiles[index] = openLineFiles.back();
+  openLineFiles.pop_back();
+}
+
+void CloseList(TStrngLst*& f) {
+  if (!f) return;
+  const int index = IndexOfLineFile(f);
+  if (index < 0) {
+    const QString name = liveLineFiles.count(f) ? f->FileName : QString();
+    Signal(QStringLiteral("StrngLst.Close: Invalid StrngLst Pointer ") + name);
+  }
+  if (f->Kind == kLineFileDisk && IsOutputMode(f->Mode)) {
+    if (f->FileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
+      if (printerLineSink) {
+        printerLineSink(f->Lines);
+      } else {
+        StartupLog(QStringLiteral("StrngLst.Close: no printer for PRN, ") + QString::number(f->GetCount()) +
+                   QStringLiteral(" lines dropped"));
+      }
+    } else if (f->Mode == kLineRawOutput) {
+      (void)SaveToFileRaw(f->Lines, f->FileName);
+    } else {
+      (void)SaveToFile(f->Lines, f->FileName, true);
+    }
+    DisposeOfStrngList(f, index);
+  } else if (f->Kind == kLineFileDisk || IsInputFile(f->Mode)) {
+    DisposeOfStrngList(f, index);
+  }
+  // A temporary output file stays in memory for a later input open.
+}
+
+bool GetLine(QString& text, TStrngLst* f) {
+  if (f->CurrentLine + 1 < f->GetCount()) {
+    ++f->CurrentLine;
+    text = f->Lines[f->CurrentLine];
+    return true;
+  }
+  if (f->CurrentLine < f->GetCount()) f->CurrentLine = f->GetCount();
+  text.clear();
+  return false;
+}
+
+bool PutLine(const QString& text, TStrngLst* f) {
+  AddStringToHugeStringList(f->Lines, text);
+  ++f->LinesWritten;
+  return true;
+}
+
+void RenameStrngLstPath(const QString& newName, TStrngLst* f) {
+  if (f->Kind == kLineFileDisk) (void)FileRename(f->FileName, newName);
+  f->FileName = newName;
+}
+
+void CloseAllTemporaryLists() {
+  // Closing moves the last entry into the closed one's place; walking down
+  // from the end, that entry has been looked at already.
+  for (int i = static_cast<int>(openLineFiles.size()) - 1; i >= 0; --i) {
+    TStrngLst* f = openLineFiles[i];
+    if (f->Kind != kLineFileTemporary) continue;
+    f->Mode = kLineInput;
+    CloseList(f);
+  }
+}
+
+void CloseAllLists() {
+  CloseAllTemporaryLists();
+  while (!openLineFiles.empty()) {
+    TStrngLst* f = openLineFiles.back();
+    CloseList(f);
+    if (f) DisposeOfStrngList(f, static_cast<int>(openLineFiles.size()) - 1);
+  }
+}

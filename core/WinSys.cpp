@@ -201,15 +201,6 @@ bool IsPattern(const QString& name) {
   return name.contains(QLatin1Char('?')) || name.contains(QLatin1Char('*'));
 }
 
-// The local form of a path that is about to be created: its folder as found
-// on disk, whatever its case, and the name as the program spells it.
-QString TargetPath(const QString& path) {
-  const QString local = Platform::FromStoredPath(path);
-  const int slash = local.lastIndexOf(QLatin1Char('/'));
-  if (slash < 0) return local;
-  return Platform::ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
-}
-
 // The entries of a folder that match the pattern's name part, sorted.
 QFileInfoList PatternMatches(const QString& pattern) {
   const QString local = Platform::FromStoredPath(pattern);
@@ -265,7 +256,7 @@ QString CreateValidFileName(const QString& path) {
 }
 
 void FileCreateCaseSensitiveFileName(const QString& name) {
-  const QString target = TargetPath(name);
+  const QString target = Platform::ResolveForCreation(name);
   const QString found = Platform::ResolvePath(name);
   if (QFileInfo::exists(target)) return;
   if (found != target && QFileInfo(found).isFile()) {
@@ -278,7 +269,7 @@ void FileCreateCaseSensitiveFileName(const QString& name) {
 
 bool SysMoveFileEx(const QString& from, const QString& to) {
   const QString source = Platform::ResolvePath(from);
-  const QString target = TargetPath(to);
+  const QString target = Platform::ResolveForCreation(to);
   ClearError();
   if (::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0) return true;
   int error = errno;
@@ -303,7 +294,7 @@ bool FileCopy(const QString& source, const QString& target) {
   const QString from = Platform::ResolvePath(source);
   if (!QFileInfo(from).isFile()) return false;
   if (!FileDelete(target)) return false;
-  const QString to = TargetPath(target);
+  const QString to = Platform::ResolveForCreation(target);
   if (!QFile::copy(from, to)) return false;
   const int64_t sourceLength = QFileInfo(from).size();
   const int64_t targetLength = QFileInfo(to).size();

@@ -59,6 +59,13 @@ QString ResolvePath(const QString& path) {
   return resolved;
 }
 
+QString ResolveForCreation(const QString& path) {
+  const QString local = FromStoredPath(path);
+  const int slash = local.lastIndexOf(QLatin1Char('/'));
+  if (slash < 0) return local;
+  return ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
+}
+
 bool PathExistsAnyCase(const QString& path) {
   return QFileInfo::exists(ResolvePath(path));
 }

@@ -22,6 +22,10 @@ QString ToStoredPath(const QString& local);
 // wins, else the first in byte order.
 QString ResolvePath(const QString& path);
 
+// The local form of a path about to be created: its folder as found on disk,
+// whatever its case, and its last component spelt exactly as given.
+QString ResolveForCreation(const QString& path);
+
 // True when some spelling of the path exists (file or folder).
 bool PathExistsAnyCase(const QString& path);
 

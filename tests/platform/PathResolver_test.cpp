@@ -44,3 +44,12 @@ TEST(PathResolver, ExactSpellingWinsOverOtherCases) {
   EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("A.txt"))), dir.filePath(QStringLiteral("A.txt")));
   EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("a.TXT"))), dir.filePath(QStringLiteral("A.txt")));
 }
+
+TEST(PathResolver, ResolveForCreationKeepsTheNameAsGiven) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("BIBLE")));
+  Touch(dir.filePath(QStringLiteral("BIBLE/TEXT.DAT")));
+  EXPECT_EQ(Platform::ResolveForCreation(dir.path() + QStringLiteral("\\Bible\\Text.Dat")),
+            dir.path() + QStringLiteral("/BIBLE/Text.Dat"));
+  EXPECT_EQ(Platform::ResolveForCreation(QStringLiteral("Name.Dat")), QStringLiteral("Name.Dat"));
+}
