@@ -17,6 +17,8 @@ class DisplayInfo {
   virtual int WorkAreaHeight() const = 0;
   // True when a font family of that name is installed.
   virtual bool FontExists(const QString& family) const = 0;
+  // Every installed font family, in no particular order.
+  virtual QStringList FontFamilies() const = 0;
 };
 
 // The installed implementation (never null). Not owned.
@@ -29,6 +31,7 @@ class FixedDisplayInfo : public DisplayInfo {
   explicit FixedDisplayInfo(int workAreaHeight = 728) : height(workAreaHeight) {}
   int WorkAreaHeight() const override { return height; }
   bool FontExists(const QString& family) const override;
+  QStringList FontFamilies() const override { return fonts; }
 
   int height;
   QStringList fonts;  // compared ignoring case

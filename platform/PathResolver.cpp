@@ -59,11 +59,51 @@ QString ResolvePath(const QString& path) {
   return resolved;
 }
 
+namespace {
+
+// The folder as it is on disk: its leading folders that exist in some
+// spelling take that spelling, the ones still to be made keep ours.
+QString ResolveExistingPrefix(const QString& folder) {
+  const QString resolved = ResolvePath(folder);
+  if (resolved.isEmpty() || QFileInfo::exists(resolved)) return resolved;
+  const bool trailing = resolved.endsWith(QLatin1Char('/'));
+  QString head = trailing ? resolved.chopped(1) : resolved;
+  QStringList tail;
+  while (true) {
+    const qsizetype slash = head.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) {
+      tail.prepend(head);
+      head.clear();
+      break;
+    }
+    tail.prepend(head.mid(slash + 1));
+    head = head.left(slash);
+    if (head.isEmpty()) {
+      head = QStringLiteral("/");
+      break;
+    }
+    const QString found = ResolvePath(head);
+    if (QFileInfo::exists(found)) {
+      head = found;
+      break;
+    }
+  }
+  QString result = head;
+  for (const QString& part : tail) {
+    if (!result.isEmpty() && !result.endsWith(QLatin1Char('/'))) result += QLatin1Char('/');
+    result += part;
+  }
+  if (trailing) result += QLatin1Char('/');
+  return result;
+}
+
+}  // namespace
+
 QString ResolveForCreation(const QString& path) {
   const QString local = FromStoredPath(path);
   const int slash = local.lastIndexOf(QLatin1Char('/'));
   if (slash < 0) return local;
-  return ResolvePath(local.left(slash + 1)) + local.mid(slash + 1);
+  return ResolveExistingPrefix(local.left(slash + 1)) + local.mid(slash + 1);
 }
 
 bool PathExistsAnyCase(const QString& path) {

@@ -23,7 +23,8 @@ QString ToStoredPath(const QString& local);
 QString ResolvePath(const QString& path);
 
 // The local form of a path about to be created: its folder as found on disk,
-// whatever its case, and its last component spelt exactly as given.
+// whatever its case (as far as it exists; folders still to be made keep the
+// spelling given), and its last component spelt exactly as given.
 QString ResolveForCreation(const QString& path);
 
 // True when some spelling of the path exists (file or folder).

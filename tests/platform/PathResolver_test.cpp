@@ -53,3 +53,19 @@ TEST(PathResolver, ResolveForCreationKeepsTheNameAsGiven) {
             dir.path() + QStringLiteral("/BIBLE/Text.Dat"));
   EXPECT_EQ(Platform::ResolveForCreation(QStringLiteral("Name.Dat")), QStringLiteral("Name.Dat"));
 }
+
+TEST(PathResolver, ResolveForCreationFindsTheFoldersThatExist) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("bible/KJV")));
+  Touch(dir.filePath(QStringLiteral("bible/KJV/text.dat")));
+  const QString base = dir.path();
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("/Bible/Kjv/Tokens.Dat"), QStringLiteral("/bible/KJV/Tokens.Dat")},
+      {QStringLiteral("\\BIBLE\\New\\Sub\\Notes.Txt"), QStringLiteral("/bible/New/Sub/Notes.Txt")},
+      {QStringLiteral("/Bible/Kjv/Text.Dat"), QStringLiteral("/bible/KJV/Text.Dat")},
+      {QStringLiteral("/Other/x"), QStringLiteral("/Other/x")},
+  };
+  for (const auto& [given, expected] : cases) {
+    EXPECT_EQ(Platform::ResolveForCreation(base + given), base + expected) << given.toStdString();
+  }
+}
