@@ -1,0 +1,128 @@
+#include "core/WinSysGui.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QWidget>
+
+#include "core/WinSys.h"
+
+namespace {
+
+// The Qt key of a Windows virtual-key code, or 0.
+int QtKeyOf(int virtualKey) {
+  struct KeyPair {
+    int virtualKey;
+    Qt::Key key;
+  };
+  static constexpr KeyPair kKeys[] = {
+      {8, Qt::Key_Backspace}, {9, Qt::Key_Tab},     {13, Qt::Key_Return}, {16, Qt::Key_Shift},
+      {17, Qt::Key_Control},  {18, Qt::Key_Alt},    {27, Qt::Key_Escape}, {32, Qt::Key_Space},
+      {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},  {36, Qt::Key_Home},
+      {37, Qt::Key_Left},     {38, Qt::Key_Up},     {39, Qt::Key_Right},  {40, Qt::Key_Down},
+      {45, Qt::Key_Insert},   {46, Qt::Key_Delete}, {93, Qt::Key_Menu},   {187, Qt::Key_Plus},
+      {189, Qt::Key_Minus},
+  };
+  for (const KeyPair& pair : kKeys) {
+    if (pair.virtualKey == virtualKey) return pair.key;
+  }
+  if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) return virtualKey;
+  if (virtualKey >= 112 && virtualKey <= 123) return Qt::Key_F1 + (virtualKey - 112);
+  return 0;
+}
+
+QString KeyText(int key) {
+  if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return QString(QChar(key).toLower());
+  if (key == Qt::Key_Return) return QStringLiteral("\r");
+  if (key == Qt::Key_Space) return QStringLiteral(" ");
+  if (key == Qt::Key_Tab) return QStringLiteral("\t");
+  return QString();
+}
+
+}  // namespace
+
+bool SysSendKeyCodeLater(QWidget* window, int virtualKey) {
+  const int key = QtKeyOf(virtualKey);
+  if (!window || key == 0) return false;
+  const QString text = KeyText(key);
+  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+  QCoreApplication::postEvent(window, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+  return true;
+}
+
+void BeginUpdateEx(QWidget* window) {
+  if (window) window->setUpdatesEnabled(false);
+}
+
+void EndUpdateEx(QWidget* window) {
+  if (!window) return;
+  window->setUpdatesEnabled(true);
+  window->update();
+  for (QWidget* child : window->findChildren<QWidget*>()) child->update();
+}
+
+bool SysBringWindowToTop(QWidget* window) {
+  if (!window) return false;
+  window->raise();
+  window->activateWindow();
+  window->setFocus(Qt::OtherFocusReason);
+  return true;
+}
+
+namespace {
+QString ClassNameOf(const QWidget* window) { return QString::fromLatin1(window->metaObject()->className()); }
+}  // namespace
+
+QWidget* SysFindWindow(const QString& className, const QString& caption) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!className.isEmpty() && ClassNameOf(window) != className) continue;
+    if (!caption.isEmpty() && window->windowTitle() != caption) continue;
+    return window;
+  }
+  return nullptr;
+}
+
+void GetWindowList(TWindowList& list) {
+  list.clear();
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    TWindowListItem item{ClassNameOf(window).left(255), window->windowTitle().left(255), window};
+    const bool known = std::any_of(list.begin(), list.end(), [&](const TWindowListItem& other) {
+      return other.className == item.className && other.caption == item.caption;
+    });
+    if (!known) list.push_back(item);
+  }
+}
+
+bool SysSetWindowTheme(QWidget* window, bool keepTheme) {
+  if (keepTheme) return true;
+  ClearError();
+  // One plain style for every window that asks, kept until the program ends.
+  static QPointer<QStyle> plain;
+  if (!plain) {
+    plain = QStyleFactory::create(QStringLiteral("Windows"));
+    if (plain) plain->setParent(qApp);
+  }
+  if (!window || !plain) {
+    SetLastSystemError(1, QStringLiteral("Incorrect function."));
+    ProcessWindowsErrorMessage(QStringLiteral("SetWindowTheme"));
+    return false;
+  }
+  window->setStyle(plain);
+  return true;
+}
+
+int GetSystemParametersInfo(int action) {
+  ClearError();
+  if (action == SPI_GETSCREENREADER) return QAccessible::isActive() ? 1 : 0;
+  SetLastSystemError(1, QStringLiteral("Incorrect function."));
+  ProcessWindowsErrorMessage(QStringLiteral("SystemParametersInfo"));
+  return 0;
+}
+
+int SysGetScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+
+QPoint SysGetCursorPos() { return QCursor::pos(); }

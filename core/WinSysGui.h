@@ -1,0 +1,57 @@
+#pragma once
+// The window half of the system layer: what the program asks of its own
+// windows through the window system. Windows are QWidgets; another
+// program's windows cannot be seen from here, so the finders look only at
+// this program's top-level windows.
+
+#include <QPoint>
+#include <QString>
+#include <vector>
+
+class QWidget;
+
+// Posts a key press and then its release (a Windows virtual-key code: 13
+// Enter, 27 Escape, 33 to 40 the paging and arrow keys, 112 to 123 F1 to
+// F12, letters and digits by their capitals), so the window handles the key
+// after the current event. False when the window is null or the key has no
+// equivalent.
+bool SysSendKeyCodeLater(QWidget* window, int virtualKey);
+
+// Stops the window from drawing itself; EndUpdateEx lets it draw again and
+// redraws it with all its children.
+void BeginUpdateEx(QWidget* window);
+void EndUpdateEx(QWidget* window);
+
+// Raises and activates the window and gives it the keyboard focus. False
+// for a null window.
+bool SysBringWindowToTop(QWidget* window);
+
+// The top-level window whose class name (its Qt class) and caption match;
+// an empty class name or caption matches any. Null when there is none.
+QWidget* SysFindWindow(const QString& className, const QString& caption);
+
+struct TWindowListItem {
+  QString className;  // at most 255 characters
+  QString caption;    // at most 255 characters
+  QWidget* window = nullptr;
+};
+using TWindowList = std::vector<TWindowListItem>;
+
+// Every top-level window, one item per distinct (class name, caption).
+void GetWindowList(TWindowList& list);
+
+// With keepTheme False, gives the window the plain style without the
+// desktop's theme; True on success or when the theme is kept.
+bool SysSetWindowTheme(QWidget* window, bool keepTheme);
+
+// The screen-reader query (action 70): 1 when an assistive technology is
+// listening, else 0. Other actions are not answered: 0, reported under
+// "SystemParametersInfo".
+constexpr int SPI_GETSCREENREADER = 70;
+int GetSystemParametersInfo(int action);
+
+// The width of a vertical scroll bar in pixels.
+int SysGetScrollBarWidth();
+
+// The mouse position in screen coordinates.
+QPoint SysGetCursorPos();
