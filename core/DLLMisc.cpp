@@ -4,6 +4,7 @@
 
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
+#include "core/UniCode.h"
 
 namespace {
 
@@ -171,3 +172,232 @@ QString FmtMacNotes(const QString& text) {
 
 bool IsGreek() { return CurrentCodePageIs(kGreekCodePage); }
 bool IsHebrew() { return CurrentCodePageIs(kHebrewCodePage); }
+
+// ---- Roman numerals, book names, references and Soundex ------------------------
+
+namespace {
+
+// Module code of a Bible. The module codes belong to the catalogue above
+// core; the reference routines only need to recognise this one.
+constexpr int32_t kBibleModuleCode = 0;
+
+struct TBookAlias {
+  const char* alias;
+  int32_t book;  // 1-based, standard canon
+};
+
+// Abbreviations found in imported texts beyond the canon's own; tried in
+// this order, so the first of the two "Phlm" rows is the one that counts.
+constexpr TBookAlias kBookAliases[] = {
+    {"Ju", 7},    {"Ca", 22},   {"Cant", 22}, {"Jno", 43},  {"Mk", 41},   {"Phi", 50},
+    {"1Jno", 62}, {"2Jno", 63}, {"3Jno", 64}, {"Jn", 43},   {"1Jn", 62},  {"2Jn", 63},
+    {"3Jn", 64},  {"Ss", 22},   {"Lk", 42},   {"Jo", 43},   {"Apoc", 66}, {"1Kgs", 11},
+    {"2Kgs", 12}, {"Pss", 19},  {"Phlm", 57}, {"Dt", 5},    {"Jms", 59},  {"Phlm", 57},
+};
+
+const QStringList& RomanNumerals() {
+  static const QStringList numerals = [] {
+    static const struct {
+      int value;
+      const char* numeral;
+    } steps[] = {{100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"}, {10, "x"},
+                 {9, "ix"},  {5, "v"},   {4, "iv"}, {1, "i"}};
+    QStringList list;
+    for (int n = 1; n <= 150; ++n) {
+      QString numeral;
+      int rest = n;
+      for (const auto& step : steps) {
+        for (; rest >= step.value; rest -= step.value) numeral += QLatin1String(step.numeral);
+      }
+      list << numeral;
+    }
+    return list;
+  }();
+  return numerals;
+}
+
+// 1..150 for a lower-case numeral, 0 otherwise.
+int RomanValue(const QString& lowerCase) {
+  if (lowerCase.isEmpty() || !QStringLiteral("cilvx").contains(lowerCase.at(0))) return 0;
+  return static_cast<int>(RomanNumerals().indexOf(lowerCase)) + 1;
+}
+
+bool IsAsciiDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+
+// A token that is all ASCII digits and fits, else -1.
+int32_t DecimalOrMinusOne(const QString& token) {
+  if (token.isEmpty()) return -1;
+  for (QChar ch : token) {
+    if (!IsAsciiDigit(ch)) return -1;
+  }
+  bool ok = false;
+  const int32_t value = token.toInt(&ok);
+  return ok ? value : -1;
+}
+
+bool IsTokenSeparator(QChar ch) {
+  return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
+         ch == QLatin1Char('\r') || ch.unicode() == 0x200B;
+}
+
+int32_t FailedReference() {
+  CurrentRef.verse = -1;
+  return 0;
+}
+
+}  // namespace
+
+QString ArabicToRomanNumerals(int32_t number) {
+  if (number < 1 || number > 150) return QString();
+  return RomanNumerals().at(number - 1);
+}
+
+QString CovertRomanNumeralToLowercase(const QString& text) {
+  return ToUpper(text) == text ? ToLower(text) : text;
+}
+
+bool IsRomanNumeral(const QString& text) {
+  return RomanValue(CovertRomanNumeralToLowercase(text)) > 0;
+}
+
+QString RomanNumeralsToArabic(const QString& text) {
+  const int value = RomanValue(CovertRomanNumeralToLowercase(text));
+  return value > 0 ? QString::number(value) : text;
+}
+
+int32_t GetBookIdInCurrentModule(const QString& text) {
+  const TVersification* header = CurrentVersification();
+  if (!header) return -1;
+  QString s = ToLower(text.trimmed());
+  if (s.size() < 2) return -1;
+  const qsizetype first = IsAsciiDigit(s.at(0)) ? 1 : 0;
+  s[first] = ToUpper(s.at(first));
+
+  const int32_t books = header->NumberOfBooks();
+  const bool bible = header->ModuleCode() == kBibleModuleCode;
+  if (s.size() <= 4) {
+    if (bible) {
+      for (int32_t book = 0; book < books; ++book) {
+        if (header->DefaultBookAbbreviation(book) == s) return book;
+      }
+    }
+    for (int32_t book = 0; book < books; ++book) {
+      if (header->GetBookAbr(book) == s) return book;
+    }
+  }
+  if (bible) {
+    for (const TBookAlias& alias : kBookAliases) {
+      if (s == QLatin1String(alias.alias)) return alias.book - 1;
+    }
+  }
+  for (int32_t book = 0; book < books; ++book) {
+    if (header->GetBooks(book).left(s.size()) == s) return book;
+  }
+  return -1;
+}
+
+int32_t GetBookId(const QString& text) {
+  const int32_t book = GetBookIdInCurrentModule(text);
+  if (book >= 0) return book;
+  TEngineSelection* selection = EngineSelection();
+  const TVersification* header = CurrentVersification();
+  if (!selection || !header || header->ModuleCode() != kBibleModuleCode) return book;
+  // Another Bible may name its books differently; the default version knows
+  // the standard names.
+  MdsPtrSaver saved(*selection);
+  if (!selection->SetMdsPtr(VSN, DefaultVersion, 0, 0)) return -1;
+  return GetBookIdInCurrentModule(text);
+}
+
+int32_t BookId(uint8_t noteType, TNotePtr notePtr, const QString& reference) {
+  TEngineSelection* selection = EngineSelection();
+  if (!selection) return -1;
+  MdsPtrSaver saved(*selection);
+  // A module that cannot be selected has no books: looking in whatever
+  // module happens to be current would give a wrong book.
+  if (!selection->SetMdsPtr(noteType, notePtr, 0, 0)) return -1;
+  return GetBookId(reference);
+}
+
+int32_t Ref2Vrs(const QString& reference) {
+  QString s = reference;
+  for (QChar& ch : s) {
+    if (ch == QLatin1Char(':') || ch == QLatin1Char('.') || ch == QLatin1Char('#')) {
+      ch = QLatin1Char(' ');
+    }
+  }
+  s = ToLower(s.trimmed());
+  if (s.isEmpty()) return FailedReference();
+
+  QString book = Token(s, 1);
+  if (book.size() == 1 && IsAsciiDigit(book.at(0)) && s.size() > 1) {
+    // "1 john 3:16" names the book "1john".
+    qsizetype end = 1;
+    while (end < s.size() && IsTokenSeparator(s.at(end))) ++end;
+    s.remove(1, end - 1);
+    book = Token(s, 1);
+  }
+  const QString chapterToken = Token(s, 2);
+  const QString verseToken = Token(s, 3);
+  int32_t chapter = chapterToken.isEmpty() ? 1 : DecimalOrMinusOne(RomanNumeralsToArabic(chapterToken));
+  int32_t verse = verseToken.isEmpty() ? 1 : DecimalOrMinusOne(verseToken);
+  if (chapter < 1 || verse < 1) return FailedReference();
+
+  TEngineSelection* selection = EngineSelection();
+  if (!selection || !CurrentVersification()) return FailedReference();
+  const int32_t bookIndex = BookId(selection->CurrentNoteType(), selection->CurrentNotePtr(), book);
+  const TVersification* header = CurrentVersification();
+  if (bookIndex < 0 || !header) return FailedReference();
+
+  const int32_t firstChapter = header->GetBookChapterIndex(bookIndex);
+  const int32_t chapters = header->GetBookChapterIndex(bookIndex + 1) - firstChapter;
+  if (chapters == 1 && chapter > 1 && verseToken.isEmpty()) {
+    verse = chapter;  // "jude 5" is Jude 1:5
+    chapter = 1;
+  }
+  if (chapter > chapters) return FailedReference();
+  int32_t before = 0;
+  for (int32_t c = firstChapter; c <= firstChapter + chapter - 2; ++c) {
+    before += header->GetVersesPerChapter(c);
+  }
+  if (verse > header->GetVersesPerChapter(firstChapter + chapter - 1)) return FailedReference();
+
+  const int32_t result = header->GetBookIndex(bookIndex) + before + verse - 1;
+  CurrentRef.verse = result;
+  CurrentRef.book = bookIndex;
+  CurrentRef.chapter = chapter;
+  CurrentRef.verseInChapter = verse;
+  return result;
+}
+
+int32_t Soundex(const QString& word) {
+  qsizetype start = 0;
+  while (start < word.size()) {
+    const QChar ch = word.at(start);
+    if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+        (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))) {
+      break;
+    }
+    ++start;
+  }
+  if (start == word.size()) return 0;
+
+  const QString lower = ToLower(word.mid(start));
+  int32_t code = lower.at(0).unicode() - 'a' + 1;
+  // Vowels, h, w, y, ":", "-", the blank and the typographic apostrophe
+  // separate consonant groups; the consonants fall into six groups.
+  const QString translated =
+      Translate(lower, QStringLiteral("           1111 22222222 33 4 55 6 "),
+                QStringLiteral(":-aeiouhwy bfpv cgjkqszx dt l mn r\u2019"));
+  int digits = 0;
+  for (qsizetype i = 1; i < translated.size() && digits < 3; ++i) {
+    const QChar ch = translated.at(i);
+    // Characters the table leaves alone (digits, other letters) never count,
+    // but they still end a run of one group.
+    if (ch == translated.at(i - 1) || ch == lower.at(i) || ch == QLatin1Char(' ')) continue;
+    code = code * 8 + (ch.unicode() - '0');
+    ++digits;
+  }
+  for (; digits < 3; ++digits) code *= 8;
+  return code;
+}

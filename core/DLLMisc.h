@@ -1,13 +1,16 @@
 #pragma once
 // The engine's small text routines: the tokenizer nearly every parser of the
 // program uses, character translation and set membership, Strong's number
-// checks and a few fixed-width helpers.
+// checks and a few fixed-width helpers; and the reference routines: Roman
+// numerals, book names, references and the sound code of words.
 //
 // Character positions at this interface count from 1, as the callers' texts
 // and tables do; 0 means "not found" unless a routine says otherwise.
 
 #include <QString>
 #include <cstdint>
+
+#include "core/QelTypes.h"
 
 // Which characters separate tokens.
 enum class TTokenSeparators : uint8_t {
@@ -71,3 +74,53 @@ QString FmtMacNotes(const QString& text);
 // encoding. False when no module is current.
 bool IsGreek();
 bool IsHebrew();
+
+// ---- Roman numerals, book names, references and Soundex ------------------------
+// These work on the engine's current module (core/EngineSeam.h): its header
+// gives the books, their abbreviations, names and chapter tables. With no
+// selection installed or no module current they find nothing.
+
+// The lower-case Roman numeral of 1..150 ("i" ... "cl"); empty for any other
+// number.
+QString ArabicToRomanNumerals(int32_t number);
+
+// The text in lower case when it is entirely upper case ("XIV" gives "xiv");
+// otherwise unchanged ("Xiv" stays).
+QString CovertRomanNumeralToLowercase(const QString& text);
+
+// True when the text, after CovertRomanNumeralToLowercase, is one of the
+// numerals of 1..150.
+bool IsRomanNumeral(const QString& text);
+
+// The number of a numeral of 1..150 in decimal digits ("xiv" gives "14");
+// any other text unchanged.
+QString RomanNumeralsToArabic(const QString& text);
+
+// The 0-based book index, in the current module, of a book name or
+// abbreviation (case is ignored for the text, then the first letter is
+// upper-cased: "1jn" is tried as "1Jn"); -1 when no book matches. Tried in
+// order: for texts of up to 4 characters the standard and then the module's
+// own abbreviations, exactly; in Bibles (module code 0) the common extra
+// abbreviations ("Mk", "Jn", "1Kgs", ...); then the first book whose name
+// begins with the text.
+int32_t GetBookIdInCurrentModule(const QString& text);
+
+// GetBookIdInCurrentModule; when it fails in a Bible, the look-up is tried
+// again in the default Bible version (DefaultVersion), and the selection is
+// put back afterwards.
+int32_t GetBookId(const QString& text);
+
+// GetBookId in the module (noteType, notePtr); the current selection is
+// saved and restored around it. -1 when the module cannot be selected.
+int32_t BookId(uint8_t noteType, TNotePtr notePtr, const QString& reference);
+
+// The absolute verse of a reference ("Gen 1:3", "1 john 3:16", "Ps cxix 1",
+// "jude 5" for Jude 1:5) in the current module, also left in CurrentRef
+// with its book, chapter and verse. 0 when it cannot be placed, with
+// CurrentRef.verse set to -1. Chapter and verse default to 1.
+int32_t Ref2Vrs(const QString& reference);
+
+// A sound code for word look-ups: the first ASCII letter's number (a = 1 ...
+// z = 26) times 512 plus three octal digits for the following consonant
+// groups. 0 when the word holds no ASCII letter.
+int32_t Soundex(const QString& word);
