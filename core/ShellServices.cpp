@@ -5,6 +5,11 @@ bool wineBranches = true;
 bool screenReader = false;
 bool reverseHebrewText = false;
 bool viewProjectorMode = false;
+bool jawsDetected = false;
+bool windowEyesDetected = false;
+bool otherScreenReader = false;
+std::function<QString()> screenCharacteristics;
+std::function<QString()> windowMode;
 }  // namespace
 
 bool IsWine() { return wineBranches; }
@@ -16,3 +21,21 @@ bool ReverseHebrewText() { return reverseHebrewText; }
 void SetReverseHebrewText(bool on) { reverseHebrewText = on; }
 bool ViewProjectorMode() { return viewProjectorMode; }
 void SetViewProjectorMode(bool on) { viewProjectorMode = on; }
+
+bool IsJawsScreenReader() { return jawsDetected; }
+bool IsWindowEyesScreenReader() { return windowEyesDetected; }
+bool IsScreenReader() { return jawsDetected || windowEyesDetected || otherScreenReader; }
+void SetScreenReadersDetected(bool jaws, bool windowEyes, bool other) {
+  jawsDetected = jaws;
+  windowEyesDetected = windowEyes;
+  otherScreenReader = other;
+}
+
+QString ScreenCharacteristicsText() {
+  return screenCharacteristics ? screenCharacteristics() : QString();
+}
+void SetScreenCharacteristicsProvider(std::function<QString()> provider) {
+  screenCharacteristics = std::move(provider);
+}
+QString WindowModeSuffix() { return windowMode ? windowMode() : QString(); }
+void SetWindowModeProvider(std::function<QString()> provider) { windowMode = std::move(provider); }

@@ -2,6 +2,9 @@
 // The few facts of the application shell that the core needs before the
 // shell exists. The shell sets them during start-up.
 
+#include <QString>
+#include <functional>
+
 // True when the program runs on the compatibility branches (under Wine on
 // the original platform). On Linux there are no Windows system files to find,
 // so the detection always takes these branches; the shell's detection may
@@ -21,3 +24,20 @@ void SetReverseHebrewText(bool on);
 // Whether the main window's Projector Mode menu item is checked.
 bool ViewProjectorMode();
 void SetViewProjectorMode(bool on);
+
+// Screen readers the shell detected at start (all False until it has looked).
+// IsScreenReader is also True when the system reports some other active
+// screen reader.
+bool IsJawsScreenReader();
+bool IsWindowEyesScreenReader();
+bool IsScreenReader();
+void SetScreenReadersDetected(bool jaws, bool windowEyes, bool other);
+
+// Texts of the window layers that the system description reports. The
+// windows install providers once they exist; until then the texts are empty.
+// The screen: the work area, the font scaling and the main window's place.
+QString ScreenCharacteristicsText();
+void SetScreenCharacteristicsProvider(std::function<QString()> provider);
+// The window mode: " (Mdi)" or " (non-MDI)".
+QString WindowModeSuffix();
+void SetWindowModeProvider(std::function<QString()> provider);

@@ -1,12 +1,15 @@
 #include "modules/BibleCtl.h"
 
+#include <QFileInfo>
 #include <array>
 
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
+#include "core/ShellServices.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
+#include "platform/PathResolver.h"
 
 namespace {
 
@@ -271,4 +274,45 @@ QString FormatSystemConfiguration(const TSystemDescription& facts) {
   if (facts.nortonAntiVirus) text += QStringLiteral("; Norton Antivirus");
   text += QStringLiteral("; ") + facts.accountType + facts.windowMode;
   return text;
+}
+
+bool IsNortonAntiVirus() {
+  const QString folders[] = {WindowsProgramFilesDirectory(), WindowsProgramFilesDirectory32Bit()};
+  for (const QString& folder : folders) {
+    if (folder.isEmpty()) continue;
+    for (const char* name : {"Symantec", "NortonInstaller", "Norton Internet Security"}) {
+      if (QFileInfo(Platform::ResolvePath(folder + QLatin1String(name))).isDir()) return true;
+    }
+  }
+  return false;
+}
+
+TSystemDescription CurrentSystemDescription() {
+  TOSVersionInfo version;
+  (void)SysGetVersionEx(version);
+  TSystemDescription facts;
+  facts.platformId = version.platformId;
+  facts.majorVersion = version.majorVersion;
+  facts.minorVersion = version.minorVersion;
+  facts.win2000 = IsWin2000();
+  facts.winXP = IsWinXP();
+  facts.vista = IsVista();
+  facts.windows7 = IsWindows7();
+  facts.wine = IsWine();
+  facts.jaws = IsJawsScreenReader();
+  facts.windowEyes = IsWindowEyesScreenReader();
+  facts.screenReader = IsScreenReader();
+  facts.screenReaderMode = ScreenReader();
+  facts.windows64 = Is64BitWindows();
+  facts.processor64 = Is64BitProcessor();
+  facts.processors = SysNumberOfProcessors();
+  facts.screenCharacteristics = ScreenCharacteristicsText();
+  facts.nortonAntiVirus = IsNortonAntiVirus();
+  facts.accountType = SysGetAccountType();
+  facts.windowMode = WindowModeSuffix();
+  return facts;
+}
+
+QString SystemConfigurationInformation() {
+  return FormatSystemConfiguration(CurrentSystemDescription());
 }

@@ -165,3 +165,14 @@ struct TSystemDescription {
 
 // The description line: "Windows7 (2) 6.1 (Win64) [64x2 Bit Processor]; ..."
 QString FormatSystemConfiguration(const TSystemDescription& facts);
+
+// Whether a Norton or Symantec product is installed: one of the folders
+// "Symantec", "NortonInstaller" or "Norton Internet Security" exists in the
+// program-files folder or in the 32-bit program-files folder.
+bool IsNortonAntiVirus();
+
+// The description line of this computer, for the start-up log, the
+// "&SYSTEM" entry and problem reports: the facts gathered from the system
+// layer and the shell, formatted by FormatSystemConfiguration.
+TSystemDescription CurrentSystemDescription();
+QString SystemConfigurationInformation();

@@ -1,8 +1,14 @@
 #include "modules/BibleCtl.h"
 
+#include <QDir>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/IoLib.h"
+#include "core/ShellServices.h"
+#include "core/WinSys.h"
+#include "platform/Registry.h"
+#include "platform/SpecialFolders.h"
 #include "tests/core/ErrorCapture.h"
 
 TEST(BibleCtl, ModuleCodeToNoteType) {
@@ -214,4 +220,36 @@ TEST(BibleCtl, SystemDescription) {
   TSystemDescription unknown;
   unknown.platformId = 3;
   EXPECT_TRUE(FormatSystemConfiguration(unknown).startsWith(QStringLiteral("Windows ??? Version: ?.? (3) 0.0 [Not Defined]")));
+}
+
+TEST(BibleCtl, NortonFoldersInEitherProgramFilesFolder) {
+  Platform::MemoryRegistryStore registry;
+  Platform::ScopedRegistry scopedRegistry(&registry);
+  QTemporaryDir programs, programs32;
+  ASSERT_TRUE(programs.isValid() && programs32.isValid());
+  const QString key = Platform::SpecialFolderOverrideKey();
+  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("38"), programs.path()));
+  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("42"), programs32.path()));
+
+  ASSERT_TRUE(QDir(programs.path()).mkdir(QStringLiteral("Norton")));
+  EXPECT_FALSE(IsNortonAntiVirus());
+  ASSERT_TRUE(QDir(programs32.path()).mkdir(QStringLiteral("norton internet security")));
+  EXPECT_TRUE(IsNortonAntiVirus());
+}
+
+TEST(BibleCtl, SystemConfigurationInformationGathersTheFacts) {
+  SetScreenCharacteristicsProvider([] { return QStringLiteral("0 0 800 600 FS=100%"); });
+  SetWindowModeProvider([] { return QStringLiteral(" (Mdi)"); });
+  SetScreenReadersDetected(true, false, false);
+  const QString text = SystemConfigurationInformation();
+  SetScreenReadersDetected(false, false, false);
+  SetScreenCharacteristicsProvider(nullptr);
+  SetWindowModeProvider(nullptr);
+
+  const TSystemDescription facts = CurrentSystemDescription();
+  EXPECT_GT(facts.processors, 0);
+  EXPECT_TRUE(text.contains(QStringLiteral(" (Jaws)"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("; 0 0 800 600 FS=100%; "))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("; ") + SysGetAccountType() + QStringLiteral(" (Mdi)")))
+      << text.toStdString();
 }
