@@ -285,31 +285,8 @@ TEST(BibleDat, VersionOptimizeStructures) {
   EXPECT_FALSE(IsArrayDefined({}));
 }
 
-TEST(BibleDat, EveryVerseSplitsBackToItsReference) {
-  struct Case {
-    int32_t code;
-    const TCanon& canon;
-  };
-  for (const Case& c : {Case{mcBible, BibleCanon()}, Case{mcApocrypha, ApocryphaCanon()},
-                        Case{mcKoran, KoranCanon()}}) {
-    const TDBControl header = Header(c.code, static_cast<int32_t>(c.canon.rows.size()));
-    int32_t verse = 0;
-    for (int book = 0; book < static_cast<int>(c.canon.rows.size()); ++book) {
-      for (int chapter = 1; chapter <= c.canon.rows[book].chapters; ++chapter) {
-        for (int v = 1; v <= ChapterVerses(c.canon, book, chapter); ++v) {
-          ++verse;
-          const auto split = SplitAbsoluteVerse(header, verse);
-          ASSERT_TRUE(split) << verse;
-          ASSERT_EQ(split->book, book) << verse;
-          ASSERT_EQ(split->chapter, chapter) << verse;
-          ASSERT_EQ(split->verse, v) << verse;
-        }
-      }
-    }
-    EXPECT_EQ(verse, c.canon.totalVerses);
-  }
-}
-
+// Every verse of the three canons splits back to its reference in
+// DLLMisc_test (References.EveryVerseOfEveryCanonBothWays).
 TEST(BibleDat, SplitEdges) {
   const TDBControl bible = Header(mcBible, 66);
   EXPECT_FALSE(SplitAbsoluteVerse(bible, 0));
