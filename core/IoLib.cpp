@@ -6,12 +6,20 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QLocale>
+#include <algorithm>
 #include <cerrno>
 #include <new>
 
+#include "core/Common.h"
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/StartupStatus.h"
+#include "core/UniCode.h"
+#include "core/VB.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
 #include "platform/PathResolver.h"
@@ -398,7 +406,6 @@ void FinalIOLib() { readDirList.reset(); }
 
 namespace {
 int32_t tempFileCounter = 0;
-std::optional<int32_t> mainWindowRunNumber;
 
 bool SameFile(const QString& path1, const QString& path2) {
   struct stat a {};
@@ -408,12 +415,10 @@ bool SameFile(const QString& path1, const QString& path2) {
 }
 }  // namespace
 
-void SetMainWindowRunNumber(std::optional<int32_t> runNumber) { mainWindowRunNumber = runNumber; }
-
 QString GetTempFileName(const QString& baseName) {
   QString name;
   if (!baseName.isEmpty()) name = QFileInfo(Platform::FromStoredPath(baseName)).fileName() + QLatin1Char('-');
-  if (mainWindowRunNumber) name += QString::number(*mainWindowRunNumber) + QLatin1Char('_');
+  if (const TMdiLink* main = MdiForm()) name += QString::number(main->FRunNumber) + QLatin1Char('_');
   name += QString::number(tempFileCounter++) + QStringLiteral(".$$$");
   return name;
 }
@@ -437,10 +442,12 @@ bool FileRename(const QString& oldName, const QString& newName) {
   }
   if (SysMoveFileEx(oldName, newName)) return true;
   StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Failed. From ") + oldName + QStringLiteral(" To ") + newName);
+  Doevents();
   if (SysMoveFileEx(oldName, newName)) {
     StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Rename Retry Sucessful"));
     return true;
   }
+  Doevents();
   StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Retry Failed attempting to do a FileCopy."));
   if (FileCopy(oldName, newName) && FileCompare(oldName, newName, false)) {
     if (FileDelete(oldName)) StartupLog(QStringLiteral("IOLib.FileRename (Windows7) FileCopy Retry Sucessful"));
@@ -454,4 +461,295 @@ bool FileRename(const QString& oldName, const QString& newName) {
   // it; a file that merely has the same size and date is someone else's.
   if (FileCompare(oldName, newName, false)) return FileDelete(oldName);
   return false;
+}
+
+namespace {
+
+// The local form of a folder as found on disk, without trailing delimiter.
+QString LocalFolder(const QString& folder) { return UnMakePath(Platform::ResolvePath(MakePath(folder))); }
+
+bool SortsBefore(const QString& a, const QString& b) { return SysCompareText(a, b) < 0; }
+
+// The entries of a folder, names beginning with "." left out, sorted as the
+// program's lists sort (ignoring case).
+QFileInfoList Entries(const QString& folder, QDir::Filters kinds) {
+  QFileInfoList entries = QDir(LocalFolder(folder)).entryInfoList(kinds | QDir::NoDotAndDotDot | QDir::System);
+  entries.removeIf([](const QFileInfo& entry) { return entry.fileName().startsWith(QLatin1Char('.')); });
+  std::sort(entries.begin(), entries.end(),
+            [](const QFileInfo& a, const QFileInfo& b) { return SortsBefore(a.fileName(), b.fileName()); });
+  return entries;
+}
+
+bool MatchesMask(const QString& name, const QString& mask) { return WildStringCompareText(name, mask) == 0; }
+
+// The sorted names of the entries matching the pattern ("<folder>/<mask>",
+// the system's wildcard rules), names beginning with "." left out.
+QStringList MatchingNames(const QString& pattern, bool foldersOnly, bool filesOnly = false) {
+  QStringList names;
+  for (const QFileInfo& entry : MatchingEntries(pattern)) {
+    if (entry.fileName().startsWith(QLatin1Char('.'))) continue;
+    if ((foldersOnly && !entry.isDir()) || (filesOnly && entry.isDir())) continue;
+    names << entry.fileName();
+  }
+  std::sort(names.begin(), names.end(), SortsBefore);
+  return names;
+}
+
+QString FolderOf(const QString& pattern) {
+  const QString local = Platform::FromStoredPath(pattern);
+  return local.left(local.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Removes what the folder holds, hidden entries too; links are removed as
+// files, so a tree is never left through one.
+void DeleteContents(const QString& folder) {
+  const QFileInfoList entries =
+      QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink() || !entry.isDir()) QFile::remove(entry.filePath());
+  }
+  for (const QFileInfo& entry : entries) {
+    if (entry.isSymLink() || !entry.isDir()) continue;
+    QFile::setPermissions(entry.filePath(), QFile::permissions(entry.filePath()) | QFileDevice::WriteOwner |
+                                                QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+    DeleteContents(entry.filePath());
+    DirectoryDelete(entry.filePath(), true);
+  }
+}
+
+dev_t DeviceOf(const QString& path) {
+  struct stat info {};
+  return ::stat(Local(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
+
+}  // namespace
+
+bool Directory_Exists(const QString& folder) {
+  if (folder.trimmed().isEmpty()) return false;
+  return QFileInfo(Platform::ResolvePath(MakePath(folder))).isDir();
+}
+
+bool MakeDir(const QString& folder) {
+  if (folder.trimmed().isEmpty()) Signal(QStringLiteral("MakeDir: Invalid Directory name <") + folder + QLatin1Char('>'));
+  if (Directory_Exists(folder)) return true;
+  const QString sentence = !InstallMessages[12].isEmpty()
+                               ? InstallMessages[12]
+                               : QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access "
+                                                "rights for ");
+  // A file of the folder's name is someone's data: it is kept, and the
+  // folder cannot be made.
+  const bool created = !File_Exists(UnMakePath(folder)) &&
+                       QDir().mkpath(Platform::ResolveForCreation(UnMakePath(folder.trimmed())));
+  if (!created) {
+    SignalContinue(sentence + QStringLiteral(" <*") + folder + QStringLiteral("*>"));
+    return false;
+  }
+  if (!ReadWriteAccess(folder)) {
+    SignalContinue(sentence + QStringLiteral(" <") + folder + QLatin1Char('>'));
+    return false;
+  }
+  return true;
+}
+
+bool MakeDir4File(const QString& fileName) {
+  const QString local = Platform::FromStoredPath(fileName);
+  return MakeDir(local.left(local.lastIndexOf(QLatin1Char('/')) + 1));
+}
+
+void DirectoryName(QString& folder) { folder = MakePath(folder); }
+
+bool DirectoryEmpty(const QString& folder) {
+  return Entries(folder, QDir::AllEntries | QDir::Hidden).isEmpty();
+}
+
+bool DirectoryDelete(const QString& folder, bool log) {
+  QString line = QStringLiteral("IOLib.DirectoryDelete: <") + folder + QLatin1Char('>');
+  bool removed = true;
+  if (Directory_Exists(folder)) {
+    removed = QDir().rmdir(LocalFolder(folder));
+    line += QStringLiteral(" Status: ") + (removed ? QStringLiteral("Deleted") : QStringLiteral("Not Deleted"));
+  } else {
+    line += QStringLiteral(" does not exist");
+  }
+  if (log) StartupLog(line);
+  return removed;
+}
+
+bool DirectoryDeleteTree(const QString& folder, bool deleteRoot) {
+  if (Directory_Exists(folder)) {
+    const QString local = LocalFolder(folder);
+    DeleteContents(local);
+    if (deleteRoot) DirectoryDelete(folder, false);
+  }
+  const bool gone = !Directory_Exists(folder);
+  StartupLog(QStringLiteral("IOLib.DirectoryDeleteTree: <") + folder + QStringLiteral("> Status: ") +
+             (gone ? QStringLiteral("Deleted") : QStringLiteral("Not Deleted")));
+  return gone;
+}
+
+bool DirectoryCopyTree(const QString& source, const QString& target, const TStatusLabel& label,
+                       const QString& mask) {
+  if (!MakeDir(target)) {
+    StartupLog(QStringLiteral("IOLib.DirectoryCopyTree: Unable create directory <") + target + QLatin1Char('>'));
+    return false;
+  }
+  bool result = true;
+  for (const QFileInfo& entry : Entries(source, QDir::Files | QDir::Hidden)) {
+    const QString name = entry.fileName();
+    if (label) label(name);
+    (void)FileReadOnlyClr(PathCombine(target, name));
+    if (name.startsWith(QLatin1Char('_')) || !MatchesMask(name, mask)) continue;
+    if (!FileCopy(entry.filePath(), PathCombine(target, name))) {
+      StartupLog(QStringLiteral("IOLib.DirectoryCopyTree: Unable to copy file from <") + source + name +
+                 QStringLiteral("> to <") + target + name + QLatin1Char('>'));
+      result = false;
+    }
+  }
+  for (const QFileInfo& entry : Entries(source, QDir::Dirs | QDir::NoSymLinks)) {
+    if (!result) break;
+    if (!MatchesMask(entry.fileName(), mask)) continue;
+    result = DirectoryCopyTree(PathCombine(source, entry.fileName()), PathCombine(target, entry.fileName()), label,
+                               mask);
+  }
+  return result;
+}
+
+bool DirectoryRename(const QString& oldFolder, const QString& newFolder) {
+  const QString newParent = QFileInfo(Platform::ResolveForCreation(UnMakePath(newFolder))).path();
+  const bool sameDevice = DeviceOf(LocalFolder(oldFolder)) == DeviceOf(newParent);
+  if (!sameDevice) {
+    if (DirectoryCopyTree(oldFolder, newFolder, {}, QStringLiteral("*.*"))) return DirectoryDeleteTree(oldFolder, true);
+    DirectoryDeleteTree(newFolder, true);
+    return false;
+  }
+  if (CompareFileName(UnMakePath(oldFolder), UnMakePath(newFolder)) != 0 && Directory_Exists(newFolder)) {
+    DirectoryDeleteTree(newFolder, true);
+  }
+  return SysMoveFileEx(UnMakePath(oldFolder), UnMakePath(newFolder));
+}
+
+void DirectoryTree(const QString& folder, const QString& mask, const TStatusLabel& label, QStringList& list,
+                   bool recurse) {
+  for (const QFileInfo& entry : Entries(folder, QDir::Files | QDir::Hidden)) {
+    if (MatchesMask(entry.fileName(), mask)) list << PathCombine(folder, entry.fileName());
+  }
+  if (recurse) {
+    for (const QFileInfo& entry : Entries(folder, QDir::Dirs | QDir::NoSymLinks)) {
+      if (!MatchesMask(entry.fileName(), mask)) continue;
+      const QString sub = PathCombine(folder, entry.fileName());
+      if (label) label(sub);
+      DirectoryTree(sub, mask, label, list, true);
+    }
+  }
+  std::sort(list.begin(), list.end(), SortsBefore);
+}
+
+void DirectoryFiles(const QString& folder, QStringList& list, bool recurse) {
+  DirectoryTree(folder, QStringLiteral("*.*"), {}, list, recurse);
+}
+
+void GetFileNames(const QString& pattern, QStringList& names) {
+  names << MatchingNames(pattern, false);
+}
+
+void GetDirectoryNames(const QString& pattern, QStringList& names) {
+  names << MatchingNames(pattern, true);
+}
+
+QString ReadDir(const QString& pattern, int /*attribute*/, bool first) {
+  if (first) readDirList = MatchingNames(pattern, false);
+  if (!readDirList || readDirList->isEmpty()) {
+    readDirList.reset();
+    return QString();
+  }
+  return readDirList->takeFirst();
+}
+
+bool FilesDelete(const QString& pattern) {
+  const QString folder = FolderOf(pattern);
+  for (const QString& name : MatchingNames(pattern, false, true)) {
+    if (!FileDelete(PathCombine(folder, name))) return false;
+  }
+  return true;
+}
+
+bool SetPath(const QString& folder) {
+  if (!Directory_Exists(folder)) return false;
+  return QDir::setCurrent(LocalFolder(folder));
+}
+
+QString FindDirectory(const QString& subPath, const QString& drives, bool firstOnly, uint8_t progressId) {
+  ProgressFormBegin(progressId);
+  const unsigned previousMode = SysSetErrorMode(true);
+  QString found;
+  for (QChar letter : drives) {
+    if (!SysGetDriveType(letter)) continue;
+    const QString path = QString(letter) + QLatin1Char(':') + subPath;
+    if (!Directory_Exists(path) && !File_Exists(path)) continue;
+    found += letter;
+    if (firstOnly) break;
+  }
+  SysSetErrorMode(previousMode != 0);
+  ProgressFormEnd(progressId);
+  return found;
+}
+
+uint32_t FileAttributes(const QString& fileName) {
+  const QFileInfo info(Platform::ResolvePath(fileName));
+  if (!info.exists()) return 0;
+  uint32_t bits = 0;
+  if (!info.isWritable()) bits |= 0x01;
+  if (info.isHidden()) bits |= 0x02;
+  if (info.isDir()) bits |= 0x10;
+  if (info.isFile()) bits |= 0x20;
+  return bits;
+}
+
+QString FileCreationDate(const QString& fileName) {
+  const QFileInfo info(Platform::ResolvePath(fileName));
+  if (!info.exists()) return QStringLiteral("00000000");
+  return info.lastModified().toString(QStringLiteral("yyyyMMdd"));
+}
+
+QString FileCreationDateString(const QString& fileName) {
+  const QFileInfo info(Platform::ResolvePath(fileName));
+  if (!info.exists()) return QStringLiteral("00000000");
+  return QLocale(QLocale::English, QLocale::UnitedStates)
+      .toString(info.lastModified(), QStringLiteral("MMM. d, yyyy, hh.mm"));
+}
+
+bool IsBackupFileName(const QString& fileName) {
+  const QString suffix = QFileInfo(Platform::FromStoredPath(fileName)).suffix();
+  for (const char* backup : {"Bak", "UnDo", "$$$"}) {
+    if (SysSameText(suffix, QLatin1String(backup))) return true;
+  }
+  return SysSameText(fileName, QStringLiteral("Thumbs.DB"));
+}
+
+bool IsDVDPath(const QString& path) {
+  return Platform::FromStoredPath(path).contains(QStringLiteral("/qel/win32/"), Qt::CaseInsensitive);
+}
+
+bool IsWindowsPrinter(const QString& name) { return SysSameText(name, QStringLiteral("PRN")); }
+
+bool IsUserAccountControlActive() {
+  const bool vista = IsVistaOrLater();
+  StartupLog(QStringLiteral("IsVistaUserAccountControlActive: Vista Check ") +
+             (vista ? QStringLiteral("True") : QStringLiteral("False")));
+  bool active = true;
+  bool decided = false;
+  if (vista) {
+    const QString folder = MakePath(HDPath) + QStringLiteral("Vista");
+    StartupLog(QStringLiteral("IsVistaUserAccountControlActive: Check Directory <") + folder + QLatin1Char('>'));
+    const bool writable = MakeDir(folder) && ReadWriteAccess(folder);
+    DirectoryDelete(folder, true);
+    if (writable) {
+      active = false;
+      decided = true;
+    }
+  }
+  if (!decided) active = !ReadWriteAccess(HDPath);
+  StartupLog(QStringLiteral("IsVistaUserAccountControlActive: Check ") +
+             (active ? QStringLiteral("True") : QStringLiteral("False")));
+  return active;
 }

@@ -5,8 +5,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -180,10 +182,98 @@ void FinalIOLib();
 [[nodiscard]] bool FileRename(const QString& oldName, const QString& newName);
 
 // A new temporary file name without folder: [<base's file name>-]
-// [<run number>_]<counter>.$$$, the run number only while the main window
-// sets one. The counter starts at 0 and grows by one per call.
+// [<run number>_]<counter>.$$$, with the main window's run number while it
+// exists. The counter starts at 0 and grows by one per call.
 QString GetTempFileName(const QString& baseName = QString());
 
-// The main window's run number while it exists (std::nullopt otherwise),
-// used in temporary file names.
-void SetMainWindowRunNumber(std::optional<int32_t> runNumber);
+// Shows a name while a long folder operation works (a status label that is
+// repainted at once); empty for none.
+using TStatusLabel = std::function<void(const QString&)>;
+
+// True when the folder exists; False for an empty name.
+bool Directory_Exists(const QString& folder);
+
+// True when the folder exists or was created with its parents and accepts
+// files. A blank name is fatal ("MakeDir: Invalid Directory name <name>").
+// A file of that name is left alone and the result is False. A failure is
+// shown: the folder-creation sentence (installer text 12, or a built-in
+// sentence before the installer texts are loaded) + " <folder>" when a
+// created folder is not writable, + " <*folder*>" when it could not be made.
+[[nodiscard]] bool MakeDir(const QString& folder);
+[[nodiscard]] bool MakeDir4File(const QString& fileName);
+
+// The folder trimmed and given a trailing delimiter.
+void DirectoryName(QString& folder);
+
+// True when the folder holds no entry (names beginning with "." aside).
+bool DirectoryEmpty(const QString& folder);
+
+// Removes an empty folder; True when it is gone (also when it never
+// existed). With log, the outcome goes to the start-up log.
+bool DirectoryDelete(const QString& folder, bool log);
+
+// Deletes everything below the folder, hidden entries included, and with
+// deleteRoot the folder itself. Symbolic links are removed, never followed.
+// True when the folder no longer exists (so False without deleteRoot).
+bool DirectoryDeleteTree(const QString& folder, bool deleteRoot);
+
+// Copies the files matching the mask (names beginning with "_" left out),
+// then the matching subfolders, from source into target, which is created.
+// A failed file copy is logged and makes the result False; subfolders stop
+// at the first failure.
+[[nodiscard]] bool DirectoryCopyTree(const QString& source, const QString& target, const TStatusLabel& label,
+                                     const QString& mask);
+
+// Moves a folder. Across file systems it is copied and the old tree deleted
+// (a failed copy is removed again). On one file system an existing tree of
+// the new name is deleted first, unless it is the old folder itself.
+[[nodiscard]] bool DirectoryRename(const QString& oldFolder, const QString& newFolder);
+
+// Adds the full path of every file in the folder matching the mask (and,
+// with recurse, of every subfolder matching it), then sorts the whole list.
+void DirectoryTree(const QString& folder, const QString& mask, const TStatusLabel& label, QStringList& list,
+                   bool recurse);
+void DirectoryFiles(const QString& folder, QStringList& list, bool recurse);
+
+// Appends the sorted names (without folder) of the entries matching the
+// pattern ("<folder>/<mask>"): files and folders, or folders only.
+void GetFileNames(const QString& pattern, QStringList& names);
+void GetDirectoryNames(const QString& pattern, QStringList& names);
+
+// A one-at-a-time iterator over the sorted names matching the pattern
+// (folders included): with first it starts over and returns the first name,
+// then each call the next; the empty string marks the end. The attribute is
+// not used.
+QString ReadDir(const QString& pattern, int attribute, bool first);
+
+// Deletes every file matching the pattern, in sorted order, and stops at the
+// first failure (then False).
+[[nodiscard]] bool FilesDelete(const QString& pattern);
+
+// Makes the folder the current directory; False when that fails.
+[[nodiscard]] bool SetPath(const QString& folder);
+
+// The drive letters of `drives` whose drive is usable and holds
+// letter + ":" + subPath, in order; only the first with firstOnly. Shows the
+// progress level `progressId` while it looks.
+QString FindDirectory(const QString& subPath, const QString& drives, bool firstOnly, uint8_t progressId);
+
+// The file's attribute bits (read-only 1, hidden 2, directory 16, archive
+// 32), 0 when they cannot be read.
+uint32_t FileAttributes(const QString& fileName);
+
+// The file's time stamp as "yyyymmdd", or "mmm. d, yyyy, hh.nn"; "00000000"
+// when the file does not exist.
+QString FileCreationDate(const QString& fileName);
+QString FileCreationDateString(const QString& fileName);
+
+// Names backups and copies leave out: ".Bak", ".UnDo", ".$$$" and the
+// whole argument "Thumbs.DB", ignoring case.
+bool IsBackupFileName(const QString& fileName);
+// A path on the program's own medium: it contains "\qel\win32\" (either
+// delimiter), ignoring case.
+bool IsDVDPath(const QString& path);
+bool IsWindowsPrinter(const QString& name);  // "PRN", ignoring case
+
+// True when the program folder cannot be written.
+bool IsUserAccountControlActive();

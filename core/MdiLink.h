@@ -35,6 +35,7 @@ class TMdiLink {
   bool FShowHints = true;
   int FToolBarRows = 2;            // 1 icon tool bar, 2 text captions
   bool FDesktopLoading = false;    // a desktop is being loaded
+  int FRunNumber = 0;              // the desktop's run count, used in temporary file names
   // The standard captions; "OK" and built-in texts until the message file
   // is loaded.
   std::array<QString, kButtonCaptionCount> FButtonCaptions = {

@@ -11,9 +11,12 @@
 #include <set>
 #include <utility>
 
+#include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
+#include "core/VB.h"
 #include "core/WinSys.h"
 #include "platform/PathResolver.h"
 
@@ -265,6 +268,7 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
   try {
     if (SaveAttempt(bytes, target, temporary)) return true;
     // Virus scanners and indexers sometimes hold a file for a moment.
+    Doevents();
     if (SaveAttempt(bytes, target, temporary)) {
       StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + name);
       return true;
@@ -389,13 +393,28 @@ void AddStringToHugeStringList(QStringList& list, const QString& text) {
 }
 
 void DeleteBlankLines(QStringList& list) {
-  list.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
+  list.removeIf([](const QString& line) { return Trim(line).isEmpty(); });
 }
 
 void DeleteDuplicates(QStringList& list) {
   SortAndCheckStringList(list);
   for (qsizetype i = list.size() - 1; i > 0; --i) {
     if (StringCompare(list[i], list[i - 1]) == 0) list.removeAt(i);
+  }
+}
+
+void DeleteExtraneousLines(QStringList& list) {
+  for (QString& line : list) line = TrimRight(line);
+  while (!list.isEmpty() && list.first().isEmpty()) list.removeFirst();
+  while (!list.isEmpty() && (list.last().isEmpty() ||
+                             (IsDocumentFlowControl(list.last()) && Token(list.last(), 2).isEmpty()))) {
+    list.removeLast();
+  }
+  for (qsizetype i = list.size() - 3; i >= 1; --i) {
+    if (list[i].isEmpty() && (list[i + 1].isEmpty() || IsDocumentFlowControl(list[i + 1]))) list.removeAt(i);
+  }
+  for (qsizetype i = list.size() - 3; i >= 1; --i) {
+    if (list[i].isEmpty() && IsDocumentFlowControl(list[i - 1])) list.removeAt(i);
   }
 }
 

@@ -122,6 +122,12 @@ void GrowStringList(QStringList& list);
 void DeleteBlankLines(QStringList& list);       // lines empty after trimming
 void DeleteDuplicates(QStringList& list);       // sorts, then drops repeats
 
+// Tidies a note text: lines right-trimmed; leading empty lines dropped;
+// trailing empty lines and trailing document flow-control lines without a
+// second word dropped; inside the text, an empty line dropped before another
+// empty line or a flow-control line, and right after a flow-control line.
+void DeleteExtraneousLines(QStringList& list);
+
 // Sorts by StringCompare (or StringCompareText) and checks the order and the
 // total size afterwards, reporting any fault. Always True.
 bool SortAndCheckStringList(QStringList& list);

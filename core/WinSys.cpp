@@ -649,6 +649,8 @@ bool ReadOnlyState(const QFileInfo& info) {
 
 }  // namespace
 
+QFileInfoList MatchingEntries(const QString& pattern) { return PatternMatches(pattern); }
+
 bool File_Exists(const QString& name) {
   if (name.isEmpty()) return false;
   SysSetErrorMode(true);

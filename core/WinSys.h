@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <QRect>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -282,6 +283,9 @@ QString GetShortDirectoryName(const QString& path);
 // False for an empty name; a pattern is True when a file or folder matches;
 // otherwise True when the file exists (a folder is not a file).
 bool File_Exists(const QString& name);
+// The files and folders matching the pattern (a plain name matches only
+// itself), sorted by name.
+QFileInfoList MatchingEntries(const QString& pattern);
 // Size in bytes of the first matching file; -1 when there is none.
 int64_t FileLength(const QString& name);
 

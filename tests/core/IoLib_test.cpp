@@ -8,6 +8,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
@@ -342,4 +343,187 @@ TEST_F(FileLayerTest, NamesAreFoundWhateverTheirCaseAndCreatedInOurs) {
   VBClose(f);
   EXPECT_EQ(QDir(Path(QStringLiteral("KJV"))).entryList(QDir::Files), QStringList{QStringLiteral("Text.Dat")});
   EXPECT_EQ(Contents(QStringLiteral("KJV/Text.Dat")), QByteArray("new"));
+}
+
+TEST(TempFileNameTest, CountsUpAndCarriesTheRunNumber) {
+  const QString first = GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt"));
+  const QRegularExpression form(QStringLiteral("^Notes\\.Txt-(\\d+)\\.\\$\\$\\$$"));
+  const QRegularExpressionMatch match = form.match(first);
+  ASSERT_TRUE(match.hasMatch()) << first.toStdString();
+  const int n = match.captured(1).toInt();
+  EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt")), QStringLiteral("Notes.Txt-%1.$$$").arg(n + 1));
+  EXPECT_EQ(GetTempFileName(), QStringLiteral("%1.$$$").arg(n + 2));
+  TMdiLink main;
+  main.FRunNumber = 7;
+  InstallMdiLink(&main);
+  EXPECT_EQ(GetTempFileName(QStringLiteral("Bible.Ext")), QStringLiteral("Bible.Ext-7_%1.$$$").arg(n + 3));
+  InstallMdiLink(nullptr);
+}
+
+// ---- Directories and file names -----------------------------------------
+
+namespace {
+
+class DirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+  void TearDown() override { InstallMessages[12].clear(); }
+
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  void Make(const QStringList& files) const {
+    for (const QString& file : files) {
+      ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(file)).path()));
+      ASSERT_TRUE(TestSupport::WriteAll(Path(file), file.toUtf8()));
+    }
+  }
+  // Every file below the folder, relative to it, sorted.
+  QStringList Tree(const QString& folder) const {
+    QStringList files;
+    DirectoryFiles(Path(folder), files, true);
+    for (QString& file : files) file = QDir(Path(folder)).relativeFilePath(file);
+    return files;
+  }
+
+  QTemporaryDir dir;
+  ErrorCapture capture;
+};
+
+}  // namespace
+
+TEST_F(DirectoryTest, MakeDirCreatesParentsButNeverReplacesAFile) {
+  EXPECT_TRUE(MakeDir(Path(QStringLiteral("a/b/c/"))));
+  EXPECT_TRUE(Directory_Exists(Path(QStringLiteral("a/b/c"))));
+  EXPECT_TRUE(MakeDir(Path(QStringLiteral("a/b/c"))));
+  EXPECT_TRUE(MakeDir4File(Path(QStringLiteral("x/y/File.Dat"))));
+  EXPECT_TRUE(Directory_Exists(Path(QStringLiteral("x/y"))));
+  EXPECT_TRUE(capture.boxes.shown.empty());
+
+  Make({QStringLiteral("Notes")});
+  EXPECT_FALSE(MakeDir(Path(QStringLiteral("Notes"))));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("Notes"))), QByteArray("Notes")) << "the file is kept";
+  InstallMessages[12] = QStringLiteral("Cannot make the folder");
+  EXPECT_FALSE(MakeDir(Path(QStringLiteral("Notes/Sub"))));
+  const QStringList texts = capture.BoxTexts();
+  ASSERT_EQ(texts.size(), 2);
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access "
+                                                 "rights for  <*") +
+                                  Path(QStringLiteral("Notes")) + QStringLiteral("*>")))
+      << texts[0].toStdString();
+  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Cannot make the folder <*"))) << texts[1].toStdString();
+
+  EXPECT_THROW((void)MakeDir(QStringLiteral("  ")), SystemError);
+}
+
+TEST_F(DirectoryTest, DeletingATreeRemovesEverythingButFollowsNoLink) {
+  Make({QStringLiteral("Tree/a.txt"), QStringLiteral("Tree/.hidden"), QStringLiteral("Tree/Sub/b.txt"),
+        QStringLiteral("Tree/Sub/Deep/c.txt"), QStringLiteral("Outside/keep.txt")});
+  ASSERT_TRUE(QFile::link(Path(QStringLiteral("Outside")), Path(QStringLiteral("Tree/Sub/link"))));
+
+  EXPECT_FALSE(DirectoryDeleteTree(Path(QStringLiteral("Tree")), false)) << "the root stays";
+  EXPECT_TRUE(Directory_Exists(Path(QStringLiteral("Tree"))));
+  EXPECT_TRUE(QDir(Path(QStringLiteral("Tree"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Outside/keep.txt"))));
+  EXPECT_TRUE(DirectoryDeleteTree(Path(QStringLiteral("Tree")), true));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Tree"))));
+  EXPECT_TRUE(capture.LogLines().last().endsWith(QStringLiteral("> Status: Deleted")));
+
+  EXPECT_TRUE(DirectoryDelete(Path(QStringLiteral("Missing")), true));
+  EXPECT_EQ(capture.LogLines().last(),
+            QStringLiteral("IOLib.DirectoryDelete: <") + Path(QStringLiteral("Missing")) + QStringLiteral("> does not exist"));
+  EXPECT_FALSE(DirectoryDelete(Path(QStringLiteral("Outside")), true));
+  EXPECT_TRUE(capture.LogLines().last().endsWith(QStringLiteral("> Status: Not Deleted")));
+}
+
+TEST_F(DirectoryTest, CopyingATreeLeavesOutUnderscoreFiles) {
+  Make({QStringLiteral("Src/Text.Dat"), QStringLiteral("Src/_Work.Tmp"), QStringLiteral("Src/Sub/Tokens.Dat"),
+        QStringLiteral("Src/.hidden")});
+  QStringList shown;
+  EXPECT_TRUE(DirectoryCopyTree(Path(QStringLiteral("Src/")), Path(QStringLiteral("Dst/")),
+                                [&shown](const QString& name) { shown << name; }, QStringLiteral("*.*")));
+  EXPECT_EQ(Tree(QStringLiteral("Dst")), (QStringList{QStringLiteral("Sub/Tokens.Dat"), QStringLiteral("Text.Dat")}));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("Dst/Sub/Tokens.Dat"))), QByteArray("Src/Sub/Tokens.Dat"));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Text.Dat")));
+
+  Make({QStringLiteral("Blocked")});
+  EXPECT_FALSE(DirectoryCopyTree(Path(QStringLiteral("Src/")), Path(QStringLiteral("Blocked/")), {},
+                                 QStringLiteral("*.*")));
+}
+
+TEST_F(DirectoryTest, RenamingOntoAnExistingFolderReplacesIt) {
+  Make({QStringLiteral("Old/a.txt"), QStringLiteral("Old/Sub/b.txt"), QStringLiteral("New/stale.txt")});
+  EXPECT_TRUE(DirectoryRename(Path(QStringLiteral("Old")), Path(QStringLiteral("New"))));
+  EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Old"))));
+  EXPECT_EQ(Tree(QStringLiteral("New")), (QStringList{QStringLiteral("a.txt"), QStringLiteral("Sub/b.txt")}));
+}
+
+TEST_F(DirectoryTest, ListingsAreSortedAndSkipDotNames) {
+  Make({QStringLiteral("L/b.Dat"), QStringLiteral("L/A.dat"), QStringLiteral("L/c.Txt"), QStringLiteral("L/.x.Dat"),
+        QStringLiteral("L/Sub/d.Dat")});
+  QStringList names{QStringLiteral("kept")};
+  GetFileNames(Path(QStringLiteral("L/*.Dat")), names);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("A.dat"), QStringLiteral("b.Dat")}));
+  names.clear();
+  GetFileNames(Path(QStringLiteral("L/*.*")), names);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("A.dat"), QStringLiteral("b.Dat"), QStringLiteral("c.Txt"),
+                                QStringLiteral("Sub")}));
+  names.clear();
+  GetDirectoryNames(Path(QStringLiteral("L/*.*")), names);
+  EXPECT_EQ(names, QStringList{QStringLiteral("Sub")});
+  EXPECT_EQ(Tree(QStringLiteral("L")), (QStringList{QStringLiteral("A.dat"), QStringLiteral("b.Dat"),
+                                                    QStringLiteral("c.Txt"), QStringLiteral("Sub/d.Dat")}));
+  EXPECT_FALSE(DirectoryEmpty(Path(QStringLiteral("L/Sub"))));
+  Make({QStringLiteral("OnlyHidden/.x")});
+  EXPECT_TRUE(DirectoryEmpty(Path(QStringLiteral("OnlyHidden"))));
+
+  EXPECT_EQ(ReadDir(Path(QStringLiteral("L/*.Dat")), 0, true), QStringLiteral("A.dat"));
+  EXPECT_EQ(ReadDir(QString(), 0, false), QStringLiteral("b.Dat"));
+  EXPECT_EQ(ReadDir(QString(), 0, false), QString());
+  EXPECT_EQ(ReadDir(QString(), 0, false), QString());
+
+  EXPECT_TRUE(FilesDelete(Path(QStringLiteral("L/*.Dat"))));
+  names.clear();
+  GetFileNames(Path(QStringLiteral("L/*.*")), names);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("c.Txt"), QStringLiteral("Sub")}));
+}
+
+TEST_F(DirectoryTest, RenamingFiles) {
+  Make({QStringLiteral("a.txt"), QStringLiteral("b.txt")});
+  EXPECT_TRUE(FileRename(Path(QStringLiteral("a.txt")), Path(QStringLiteral("b.txt"))));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("b.txt"))), QByteArray("a.txt"));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.txt"))));
+  EXPECT_FALSE(FileRename(Path(QStringLiteral("a.txt")), Path(QStringLiteral("c.txt")))) << "nothing to rename";
+
+  EXPECT_TRUE(FileRename(Path(QStringLiteral("b.txt")), Path(QStringLiteral("B.Txt"))));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("B.Txt")});
+
+  // Here two names that differ only in case can be two files; a change of
+  // case never replaces the other one.
+  Make({QStringLiteral("b.txt")});
+  EXPECT_FALSE(FileRename(Path(QStringLiteral("b.txt")), Path(QStringLiteral("B.Txt"))));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("B.Txt"))), QByteArray("a.txt"));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("b.txt"))), QByteArray("b.txt"));
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
+TEST_F(DirectoryTest, SmallNameTests) {
+  const std::pair<QString, bool> backups[] = {
+      {QStringLiteral("Notes.Bak"), true},   {QStringLiteral("x.UNDO"), true},
+      {QStringLiteral("a-1.$$$"), true},     {QStringLiteral("thumbs.db"), true},
+      {QStringLiteral("C:\\Pics\\Thumbs.DB"), false}, {QStringLiteral("Text.Dat"), false},
+  };
+  for (const auto& [name, backup] : backups) EXPECT_EQ(IsBackupFileName(name), backup) << name.toStdString();
+  EXPECT_TRUE(IsDVDPath(QStringLiteral("E:\\Qel\\Win32\\Setup.exe")));
+  EXPECT_TRUE(IsDVDPath(QStringLiteral("/media/cd/QEL/win32/x")));
+  EXPECT_FALSE(IsDVDPath(QStringLiteral("E:\\Qel\\Win64\\")));
+  EXPECT_TRUE(IsWindowsPrinter(QStringLiteral("prn")));
+  EXPECT_FALSE(IsWindowsPrinter(QStringLiteral("PRN.Txt")));
+
+  QString folder = QStringLiteral("  /data/Notes ");
+  DirectoryName(folder);
+  EXPECT_EQ(folder, QStringLiteral("/data/Notes/"));
+  EXPECT_FALSE(SetPath(Path(QStringLiteral("Missing"))));
+  EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Missing"))), QStringLiteral("00000000"));
+  Make({QStringLiteral("Dated.Txt")});
+  EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Dated.Txt"))), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  EXPECT_EQ(FileAttributes(Path(QStringLiteral("Dated.Txt"))) & 0x30u, 0x20u);
 }

@@ -479,3 +479,22 @@ TEST_F(LineFileTest, RenamingMovesTheFileOnDisk) {
   EXPECT_EQ(Files(), QStringList{QStringLiteral("New.Lst")});
   CloseList(f);
 }
+
+TEST(StringListUtilities, DeleteExtraneousLinesTidiesANote) {
+  struct Case {
+    QStringList in;
+    QStringList out;
+  };
+  const Case cases[] = {
+      {{"", "  ", "Text  ", "", "", "more", "", "\\page", ""}, {"Text", "", "more"}},
+      {{"a", "", "\\-", "", "b", "\\& Heading"}, {"a", "\\-", "b", "\\& Heading"}},
+      {{"a", "", "", "b", "c"}, {"a", "", "b", "c"}},
+      {{"a", "\\+", "", "b", "c"}, {"a", "\\+", "b", "c"}},
+      {{"", "  "}, {}},
+  };
+  for (const Case& c : cases) {
+    QStringList list = c.in;
+    DeleteExtraneousLines(list);
+    EXPECT_EQ(list, c.out) << c.in.join(QLatin1Char('|')).toStdString();
+  }
+}
