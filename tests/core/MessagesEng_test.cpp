@@ -1,0 +1,90 @@
+// The English message file that ships with the program (data/Messages.Eng).
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class MessagesEngTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitialMsgs();
+    file = TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng");
+    ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
+    UDPath.clear();
+  }
+  void TearDown() override { InitialMsgs(); }
+
+  // Every line of a message up to its end (the shipped file has no empty
+  // lines); the report of reading past the end is dropped.
+  QStringList Section(int id) {
+    QStringList lines{GetMessage(id)};
+    while (lines.last() != QLatin1String("/*")) {
+      const QString line = GetMessage(0);
+      if (line.isEmpty()) break;
+      lines.append(line);
+    }
+    boxes.shown.clear();
+    ClearExcessMessageLines();
+    return lines;
+  }
+
+  QString file;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam{&boxes};
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardSeam{&clipboard};
+};
+
+TEST_F(MessagesEngTest, LoadsWithoutAFindingAndKeepsItsCheckLine) {
+  // The check line is right as shipped.
+  QFile raw(file);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  QStringList lines = QString::fromLatin1(raw.readAll()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lines.last(), QString());
+  lines.removeLast();
+  const QStringList shipped = lines;
+  EXPECT_TRUE(MsgVerifyCrc(lines));
+  EXPECT_EQ(lines, shipped);
+
+  EXPECT_EQ(LoadMessages(file), lmLoaded);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
+TEST_F(MessagesEngTest, EverySectionHasTheLinesItsReadersExpect) {
+  ASSERT_EQ(LoadMessages(file), lmLoaded);
+  for (int id = 1; id < kMessageCount; ++id) {
+    const QStringList lines = Section(id);
+    ASSERT_FALSE(lines.isEmpty()) << id;
+    EXPECT_FALSE(lines[0].isEmpty()) << "message " << id << " " << MessageName(id).toStdString();
+    const uint8_t cls = GetMessageClass(id);
+    if (cls == mcError || cls == mcStatus || cls == mcWarning || cls == mcQuery || cls == mcList) {
+      EXPECT_EQ(lines.last(), QStringLiteral("/*")) << MessageName(id).toStdString();
+    }
+  }
+
+  EXPECT_TRUE(GetMessage(msgControl).contains(QStringLiteral("Lumvera")));
+  EXPECT_TRUE(GetMessage(0).contains(QStringLiteral("4.28")));
+  ClearExcessMessageLines();
+  EXPECT_EQ(Section(msgControlCmdButtons).size(), 13);
+  EXPECT_EQ(Section(msgFormLumveraBibleParentForm).size(), 110);
+  EXPECT_EQ(Section(msgFormLumveraBibleParentForm)[33], QStringLiteral("&Passage $ Go to Passage"));
+
+  // Reports and questions read to their end without a finding.
+  for (int id = 36; id <= 161; ++id) {
+    EXPECT_FALSE(ErrMsgRtn(id, QStringLiteral("x"), false, false).isEmpty()) << id;
+  }
+  for (int id = 339; id < kMessageCount; ++id) {
+    if (id != 339 && id != 359 && id != 362) (void)ErrMsgRtn(id, QString(), false, false);
+  }
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
+}  // namespace
