@@ -673,6 +673,18 @@ bool FilesDelete(const QString& pattern) {
   return true;
 }
 
+QString NearestExistingFolder(const QString& folder) {
+  QString path = UnMakePath(Platform::FromStoredPath(folder.trimmed()));
+  while (!path.isEmpty() && !Directory_Exists(path)) {
+    const bool driveRoot = path.size() == 2 && path[1] == QLatin1Char(':');
+    if (driveRoot || path == QLatin1String("/")) break;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return QString();  // a relative name of which nothing exists
+    path = slash == 0 ? QStringLiteral("/") : path.left(slash);
+  }
+  return MakePath(path);
+}
+
 bool SetPath(const QString& folder) {
   if (!Directory_Exists(folder)) return false;
   return QDir::setCurrent(LocalFolder(folder));

@@ -250,6 +250,12 @@ QString ReadDir(const QString& pattern, int attribute, bool first);
 // first failure (then False).
 [[nodiscard]] bool FilesDelete(const QString& pattern);
 
+// The folder when it exists, else its nearest existing parent, walking up
+// one level at a time; the walk stops at the root ("/", or "X:/" for a
+// drive letter), which is returned even when it is missing. With a trailing
+// delimiter.
+QString NearestExistingFolder(const QString& folder);
+
 // Makes the folder the current directory; False when that fails.
 [[nodiscard]] bool SetPath(const QString& folder);
 

@@ -527,3 +527,14 @@ TEST_F(DirectoryTest, SmallNameTests) {
   EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Dated.Txt"))), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
   EXPECT_EQ(FileAttributes(Path(QStringLiteral("Dated.Txt"))) & 0x30u, 0x20u);
 }
+
+TEST_F(DirectoryTest, NearestExistingFolderWalksUpToTheRoot) {
+  Make({QStringLiteral("Install/Here/x.txt")});
+  const std::pair<QString, QString> cases[] = {
+      {Path(QStringLiteral("Install/Here")), Path(QStringLiteral("Install/Here/"))},
+      {Path(QStringLiteral("Install/Missing/Deeper/")), Path(QStringLiteral("Install/"))},
+      {QStringLiteral("Q:\\Lumvera\\Bible"), QStringLiteral("Q:/")},
+      {QStringLiteral("/no-such-folder-here/x"), QStringLiteral("/")},
+  };
+  for (const auto& [folder, nearest] : cases) EXPECT_EQ(NearestExistingFolder(folder), nearest) << folder.toStdString();
+}
