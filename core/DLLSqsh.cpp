@@ -1,0 +1,659 @@
+#include "core/DLLSqsh.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+using namespace CrushFormat;
+
+namespace {
+
+// Where a call stopped; the next call goes on from there.
+enum CrushPoint : uint16_t {
+  cpFirstSymbol = 0,  // a new stream: its first symbol
+  cpWriteFirst,       // first symbol read, its literal not yet written
+  cpStepStart,        // the first symbol of the next code
+  cpMatch,            // extending Current
+  cpWriteCode,        // Current complete, not yet written
+  cpWriteEnd,         // input done, end code not yet written
+  cpCrushed,          // stream finished
+};
+
+enum ExpandPoint : uint16_t {
+  epReadCode = 0,     // the next code
+  epWriteString,      // a string (or a repeat) still going out
+  epExpanded,         // end code read
+};
+
+constexpr TCrushCode Literal(int byte) { return static_cast<TCrushCode>(~byte); }
+constexpr uint8_t LiteralByte(TCrushCode code) { return static_cast<uint8_t>(~code); }
+
+// ---- Layout and dictionary bookkeeping, the same on both sides -----------
+
+void ResetModel(TCrushModel& m) {
+  m.FlaggedMode = 1;
+  m.CodeWidth = 1;
+  m.CodeLimit = 2;
+  m.HighCode = 0;
+  m.WindowCount = 0;
+  m.WindowIndex = 0;
+  m.ScanPos = 1;
+  m.WindowFlags.fill(0);
+  m.Prefix.fill(0);
+  m.Suffix.fill(0);
+  m.UseCount.fill(0);
+  // Stamps start above the cleared marks, so nothing is marked at first.
+  m.Step = 1;
+  m.PrevPathStale = 0;
+  m.ChainStamp = 0;
+  for (auto& marks : m.PathMark) marks.fill(0);
+  m.ChainMark.fill(0);
+}
+
+// A new step (code) begins; its walk marks the codes of its chain.
+void BeginStep(TCrushModel& m) {
+  if (++m.Step == 0) {
+    // After four thousand million codes: clear the marks and start over.
+    for (auto& marks : m.PathMark) marks.fill(0);
+    m.Step = 2;
+    m.PrevPathStale = 1;
+  }
+}
+
+void MarkOnPath(TCrushModel& m, int code) { m.PathMark[m.Step & 1][code] = m.Step; }
+
+uint16_t LimitFor(const TCrushModel& m) {
+  return static_cast<uint16_t>((1u << m.CodeWidth) - (m.FlaggedMode ? 0u : 256u));
+}
+
+void CountInWindow(TCrushModel& m, bool dictionaryCode) {
+  const uint8_t flag = dictionaryCode ? 1 : 0;
+  m.WindowCount = static_cast<uint16_t>(m.WindowCount + flag - m.WindowFlags[m.WindowIndex]);
+  m.WindowFlags[m.WindowIndex] = flag;
+  m.WindowIndex = static_cast<uint16_t>(m.WindowIndex + 1 == kWindowSize ? 0 : m.WindowIndex + 1);
+}
+
+// Mostly-dictionary output is cheaper without the per-code flag bit.
+void ChooseLayout(TCrushModel& m) {
+  const uint16_t flagged = m.WindowCount < kPlainThreshold ? 1 : 0;
+  if (flagged != m.FlaggedMode) {
+    m.FlaggedMode = flagged;
+    m.CodeLimit = LimitFor(m);
+  }
+}
+
+// Once the dictionary is full, the least-used scan picks the code to reuse.
+// The codes of the new entry's own prefix chain may not be picked: reusing
+// one would make the entry part of its own string, and a stream that walks
+// it could never be expanded. They are still visited (counted down, and may
+// end the scan), so the choice is the plain least-used one in every case
+// where that choice was safe. Returns 0 when every visited code was on the
+// chain; no entry is made then.
+int LeastUsedCode(TCrushModel& m, TCrushCode prefix) {
+  // The prefix is the previous step's code, whose chain that step marked.
+  const uint32_t* marks = m.PathMark[(m.Step - 1) & 1].data();
+  uint32_t stamp = m.Step - 1;
+  if (m.PrevPathStale) {
+    if (++m.ChainStamp == 0) {
+      m.ChainMark.fill(0);
+      m.ChainStamp = 1;
+    }
+    stamp = m.ChainStamp;
+    marks = m.ChainMark.data();
+    // The dictionary never holds a cycle (that is what this guards), so the
+    // walk ends; the bound only keeps a broken record from hanging us.
+    int steps = 0;
+    for (TCrushCode p = prefix; p > 0 && steps < kMaxCode; p = m.Prefix[p], ++steps)
+      m.ChainMark[p] = stamp;
+  }
+
+  int candidate = 0;
+  int smallest = 256;
+  int code = m.ScanPos;
+  do {
+    code = code == kMaxCode ? 1 : code + 1;
+    const uint8_t count = m.UseCount[code];
+    if (count < smallest && marks[code] != stamp) {
+      smallest = count;
+      candidate = code;
+    }
+    m.UseCount[code] = static_cast<uint8_t>(count - 1);
+    if (count == 1) break;  // its count has just reached 0
+  } while (code != m.ScanPos);
+  m.ScanPos = static_cast<uint16_t>(code);
+  // Reusing a code of this step's own chain changes that chain: the next
+  // step must walk it again.
+  m.PrevPathStale = candidate != 0 && m.PathMark[m.Step & 1][candidate] == m.Step;
+  return candidate;
+}
+
+// The code for the entry (prefix, next byte): the next free one while there
+// is one, widening the codes when it no longer fits, else a reused one.
+int NewEntryCode(TCrushModel& m, TCrushCode prefix) {
+  if (m.HighCode < kMaxCode) {
+    ++m.HighCode;
+    if (m.HighCode >= m.CodeLimit) {
+      ++m.CodeWidth;
+      m.CodeLimit = LimitFor(m);
+    }
+    return m.HighCode;
+  }
+  return LeastUsedCode(m, prefix);
+}
+
+void SetEntry(TCrushModel& m, int code, TCrushCode prefix, uint8_t suffix) {
+  m.Prefix[code] = prefix;
+  m.Suffix[code] = suffix;
+  m.UseCount[code] = 2;
+}
+
+// ---- Compressor ------------------------------------------------------------
+
+uint32_t KeyOf(TCrushCode code, int symbol) {
+  return (static_cast<uint32_t>(static_cast<uint16_t>(code)) << 8) | static_cast<uint32_t>(symbol);
+}
+
+uint32_t BucketOf(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kHashBits); }
+
+TCrushCode FindEntry(const TCrushState& s, TCrushCode code, int symbol) {
+  const uint32_t key = KeyOf(code, symbol);
+  for (TCrushCode e = s.HashHead[BucketOf(key)]; e != 0; e = s.Slots[e].Next) {
+    if (s.Slots[e].Key == key) return e;
+  }
+  return 0;
+}
+
+// Entries go in at the head of their bucket, so of two entries with the same
+// pair the newer is found; any look-up that keeps that rule gives the same
+// stream.
+void AddEntry(TCrushState& s, TCrushCode prefix, uint8_t suffix) {
+  TCrushModel& m = s.Model;
+  const bool reused = m.HighCode == kMaxCode;
+  const int code = NewEntryCode(m, prefix);
+  if (code == 0) return;
+  if (reused) {
+    TCrushCode* link = &s.HashHead[BucketOf(s.Slots[code].Key)];
+    while (*link != 0 && *link != code) link = &s.Slots[*link].Next;
+    if (*link == code) *link = s.Slots[code].Next;
+  }
+  SetEntry(m, code, prefix, suffix);
+  const uint32_t key = KeyOf(prefix, suffix);
+  TCrushCode& head = s.HashHead[BucketOf(key)];
+  s.Slots[code] = {key, head};
+  head = static_cast<TCrushCode>(code);
+}
+
+constexpr int kNeedInput = -1;   // the input block is used up, more may come
+constexpr int kNoMoreSymbols = -2;  // the final input is used up
+
+// One call's view of the compressor: the input being read, the output being
+// filled, and the run-length stage that turns bytes into symbols.
+struct CrushCall {
+  TCrushState& s;
+  const uint8_t* in;
+  int inPos;
+  int inLen;
+  bool final;
+  uint8_t* out;
+  int outPos;
+  int outLen;
+  uint64_t bits;
+  int bitCount;
+
+  int Room() const { return outLen - outPos; }
+
+  void Put(uint32_t value, int width) {
+    bits |= static_cast<uint64_t>(value) << bitCount;
+    bitCount += width;
+    while (bitCount >= 8) {
+      out[outPos++] = static_cast<uint8_t>(bits);
+      bits >>= 8;
+      bitCount -= 8;
+    }
+  }
+
+  // Codes go out lowest bit first; 0 is the end code in either layout.
+  void PutCode(TCrushCode code) {
+    const TCrushModel& m = s.Model;
+    if (m.FlaggedMode) {
+      if (code < 0)
+        Put(static_cast<uint32_t>(LiteralByte(code)) << 1, 9);
+      else
+        Put((static_cast<uint32_t>(code) << 1) | 1u, m.CodeWidth + 1);
+    } else {
+      Put(code < 0 ? 255u - LiteralByte(code) : static_cast<uint32_t>(code) + 256u, m.CodeWidth);
+    }
+  }
+
+  void FlushRun() {
+    // The run's first byte has gone out already; the pending symbols are
+    // kept last-first so that Pop takes them from the end.
+    const uint16_t run = s.RunCount;
+    s.RunCount = 0;
+    if (run >= 4) {
+      s.Queue[1] = kEscape;
+      s.Queue[0] = static_cast<uint8_t>(run);
+      s.QueueCount = 2;
+    } else {
+      s.Queue[0] = s.Queue[1] = s.LastByte;
+      s.QueueCount = static_cast<uint8_t>(run - 1);
+    }
+  }
+
+  int Pop() { return s.Queue[--s.QueueCount]; }
+
+  // The next symbol of the run-length stage.
+  int NextSymbol() {
+    if (s.QueueCount != 0) return Pop();
+    for (;;) {
+      if (inPos == inLen) {
+        if (!final) return kNeedInput;
+        if (s.RunCount == 0) return kNoMoreSymbols;
+        FlushRun();
+        return Pop();
+      }
+      const uint8_t b = in[inPos];
+      if (s.RunCount != 0) {
+        if (b != s.LastByte) {
+          FlushRun();  // b is read again after the run's symbols
+          return Pop();
+        }
+        ++inPos;
+        if (++s.RunCount == kMaxRun) {
+          FlushRun();
+          s.HaveLast = 0;  // the next equal byte goes out as itself
+          return Pop();
+        }
+        continue;
+      }
+      ++inPos;
+      if (b == kEscape) {
+        s.Queue[0] = 0;
+        s.QueueCount = 1;
+        s.HaveLast = 0;
+        return kEscape;
+      }
+      if (s.HaveLast && b == s.LastByte) {
+        s.RunCount = 2;
+        continue;
+      }
+      s.LastByte = b;
+      s.HaveLast = 1;
+      return b;
+    }
+  }
+};
+
+// ---- Expander --------------------------------------------------------------
+
+struct ExpandCall {
+  TExpandState& s;
+  const uint8_t* in;
+  int inPos;
+  int inLen;
+  uint8_t* out;
+  int outPos;
+  int outLen;
+  uint32_t bits;
+  int bitCount;
+
+  // At most 14 bits are wanted and fewer than 8 are left over, so 32 suffice.
+  bool Need(int width) {
+    while (bitCount < width) {
+      if (inPos == inLen) return false;
+      bits |= static_cast<uint32_t>(in[inPos++]) << bitCount;
+      bitCount += 8;
+    }
+    return true;
+  }
+
+  uint32_t Take(int width) {
+    const uint32_t value = bits & ((1u << width) - 1u);
+    bits >>= width;
+    bitCount -= width;
+    return value;
+  }
+
+  // Writes the pending repeat and string through the run-length expander;
+  // false when the output filled first.
+  bool Drain() {
+    for (;;) {
+      if (s.RepeatLeft != 0) {
+        const int n = std::min<int>(s.RepeatLeft, outLen - outPos);
+        std::fill_n(out + outPos, n, s.LastOut);
+        outPos += n;
+        s.RepeatLeft = static_cast<uint8_t>(s.RepeatLeft - n);
+        if (s.RepeatLeft != 0) return false;
+      }
+      // Plain bytes straight through while there is room for all of them.
+      int depth = s.StackDepth;
+      if (!s.EscapeHeld) {
+        int room = outLen - outPos;
+        while (depth != 0 && room != 0) {
+          const uint8_t b = s.Stack[depth - 1];
+          if (b == kEscape) break;
+          out[outPos++] = b;
+          --room;
+          --depth;
+          s.LastOut = b;
+        }
+      }
+      s.StackDepth = static_cast<uint16_t>(depth);
+      if (depth == 0) return true;
+      if (outPos == outLen) return false;
+      const uint8_t symbol = s.Stack[--s.StackDepth];
+      if (s.EscapeHeld) {
+        s.EscapeHeld = 0;
+        if (symbol == 0)
+          out[outPos++] = kEscape;  // an escaped 0x90 does not become LastOut
+        else
+          s.RepeatLeft = static_cast<uint8_t>(symbol - 1);
+      } else {
+        s.EscapeHeld = 1;  // symbol is 0x90: the next symbol says what it means
+      }
+    }
+  }
+};
+
+enum class CodeResult { Starved, End, Damaged, Ok };
+
+// Reads one code and turns it into its string on the stack, keeping the
+// dictionary in step with the compressor.
+CodeResult ReadCode(ExpandCall& c) {
+  TExpandState& s = c.s;
+  TCrushModel& m = s.Model;
+  TCrushCode code;
+  if (m.FlaggedMode) {
+    if (!c.Need(1)) return CodeResult::Starved;
+    const int width = (c.bits & 1u) ? m.CodeWidth + 1 : 9;
+    if (!c.Need(width)) return CodeResult::Starved;
+    const uint32_t value = c.Take(width);
+    code = (value & 1u) ? static_cast<TCrushCode>(value >> 1) : Literal(static_cast<int>(value >> 1));
+  } else {
+    if (!c.Need(m.CodeWidth)) return CodeResult::Starved;
+    const uint32_t value = c.Take(m.CodeWidth);
+    code = value < 256 ? Literal(static_cast<int>(255 - value)) : static_cast<TCrushCode>(value - 256);
+  }
+  if (code == 0) return CodeResult::End;
+  // The compressor only writes codes it has defined.
+  if (code > static_cast<int>(m.HighCode)) return CodeResult::Damaged;
+
+  BeginStep(m);
+  int depth = 0;
+  TCrushCode p = code;
+  while (p > 0) {
+    if (depth == kMaxCode) return CodeResult::Damaged;  // a cycle; cannot come from crush
+    s.Stack[depth++] = m.Suffix[p];
+    m.UseCount[p] = 4;
+    MarkOnPath(m, p);
+    p = m.Prefix[p];
+  }
+  const uint8_t first = LiteralByte(p);
+  s.Stack[depth++] = first;
+  s.StackDepth = static_cast<uint16_t>(depth);
+
+  if (s.PrevCode != 0) {
+    CountInWindow(m, code > 0);
+    ChooseLayout(m);
+    const int entry = NewEntryCode(m, s.PrevCode);
+    if (entry != 0) SetEntry(m, entry, s.PrevCode, first);
+  }
+  s.PrevCode = code;
+  return CodeResult::Ok;
+}
+
+}  // namespace
+
+void initCrush(TCrushState& work) {
+  work.ResumePoint = cpFirstSymbol;
+  work.PendingByte = 0;
+  work.BitPos = 0;
+  work.Current = 0;
+  work.PrevCode = 0;
+  work.FirstByte = 0;
+  work.LastByte = 0;
+  work.HaveLast = 0;
+  work.RunCount = 0;
+  work.QueueCount = 0;
+  work.Queue.fill(0);
+  work.HeldSymbol = -1;
+  work.InputEnded = 0;
+  ResetModel(work.Model);
+  work.Slots.fill({});
+  work.HashHead.fill(0);
+}
+
+bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t& outputCount,
+           TCrushState& work, bool final) {
+  CrushCall c{work, input, 0, inputCount, final, output, 0, outputCount, work.PendingByte, work.BitPos};
+  TCrushState& s = work;
+  bool finished = false;
+  for (bool going = true; going;) {
+    switch (s.ResumePoint) {
+      case cpFirstSymbol: {
+        const int symbol = c.NextSymbol();
+        if (symbol == kNeedInput) {
+          going = false;
+          break;
+        }
+        if (symbol == kNoMoreSymbols) {
+          s.ResumePoint = cpWriteEnd;
+          break;
+        }
+        s.Current = Literal(symbol);
+        s.ResumePoint = cpWriteFirst;
+        [[fallthrough]];
+      }
+      case cpWriteFirst:
+        if (c.Room() < kCodeRoom) {
+          going = false;
+          break;
+        }
+        // The first symbol is a flagged literal, adds no entry and is not
+        // counted in the window.
+        c.Put(static_cast<uint32_t>(LiteralByte(s.Current)) << 1, 9);
+        s.ResumePoint = cpStepStart;
+        [[fallthrough]];
+      case cpStepStart: {
+        int symbol = s.HeldSymbol;
+        s.HeldSymbol = -1;
+        if (symbol < 0) symbol = c.NextSymbol();
+        if (symbol == kNeedInput) {
+          going = false;
+          break;
+        }
+        if (symbol == kNoMoreSymbols) {
+          s.ResumePoint = cpWriteEnd;
+          break;
+        }
+        s.PrevCode = s.Current;
+        s.FirstByte = static_cast<uint8_t>(symbol);
+        s.Current = Literal(symbol);
+        BeginStep(s.Model);
+        s.ResumePoint = cpMatch;
+        [[fallthrough]];
+      }
+      case cpMatch: {
+        int symbol;
+        TCrushCode next = 0;
+        for (;;) {
+          symbol = c.NextSymbol();
+          if (symbol < 0) break;
+          next = FindEntry(s, s.Current, symbol);
+          if (next == 0) break;
+          s.Current = next;
+          s.Model.UseCount[next] = 4;
+          MarkOnPath(s.Model, next);
+        }
+        if (symbol == kNeedInput) {
+          going = false;
+          break;
+        }
+        if (symbol == kNoMoreSymbols)
+          s.InputEnded = 1;
+        else
+          s.HeldSymbol = static_cast<int16_t>(symbol);
+        CountInWindow(s.Model, s.Current > 0);
+        s.ResumePoint = cpWriteCode;
+        [[fallthrough]];
+      }
+      case cpWriteCode:
+        if (c.Room() < kCodeRoom) {
+          going = false;
+          break;
+        }
+        c.PutCode(s.Current);
+        ChooseLayout(s.Model);
+        // The entry follows the code, so the expander always knows a code
+        // before it is used.
+        AddEntry(s, s.PrevCode, s.FirstByte);
+        s.ResumePoint = s.InputEnded ? cpWriteEnd : cpStepStart;
+        break;
+      case cpWriteEnd:
+        if (c.Room() < kEndRoom) {
+          going = false;
+          break;
+        }
+        c.PutCode(0);
+        if (c.bitCount != 0) c.Put(0, 8 - c.bitCount);
+        s.ResumePoint = cpCrushed;
+        [[fallthrough]];
+      case cpCrushed:
+      default:
+        finished = true;
+        going = false;
+        break;
+    }
+  }
+  s.PendingByte = static_cast<uint8_t>(c.bits);
+  s.BitPos = static_cast<uint8_t>(c.bitCount);
+  inputCount = static_cast<uint16_t>(c.inPos);
+  outputCount = static_cast<uint16_t>(c.outPos);
+  return finished;
+}
+
+void initExpandCrush(TExpandState& work) {
+  work.ResumePoint = epReadCode;
+  work.BitBuffer = 0;
+  work.BitCount = 0;
+  work.PrevCode = 0;
+  work.LastOut = 0;
+  work.EscapeHeld = 0;
+  work.RepeatLeft = 0;
+  work.StackDepth = 0;
+  work.Damaged = 0;
+  ResetModel(work.Model);
+  work.Stack.fill(0);
+}
+
+bool expandCrush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t& outputCount,
+                 TExpandState& work, bool final) {
+  if (work.Damaged) {
+    inputCount = 0;
+    outputCount = 0;
+    return false;
+  }
+  ExpandCall c{work, input, 0, inputCount, output, 0, outputCount, work.BitBuffer, work.BitCount};
+  TExpandState& s = work;
+  bool finished = false;
+  for (bool going = true; going;) {
+    switch (s.ResumePoint) {
+      case epWriteString:
+        if (!c.Drain()) {
+          going = false;
+          break;
+        }
+        s.ResumePoint = epReadCode;
+        [[fallthrough]];
+      case epReadCode:
+        switch (ReadCode(c)) {
+          case CodeResult::Ok:
+            s.ResumePoint = epWriteString;
+            break;
+          case CodeResult::End:
+            s.ResumePoint = epExpanded;
+            finished = true;
+            going = false;
+            break;
+          case CodeResult::Starved:
+            finished = final;  // the stream simply stops with its input
+            going = false;
+            break;
+          case CodeResult::Damaged:
+            s.Damaged = 1;
+            going = false;
+            break;
+        }
+        break;
+      case epExpanded:
+      default:
+        finished = true;
+        going = false;
+        break;
+    }
+  }
+  s.BitBuffer = c.bits;
+  s.BitCount = static_cast<uint8_t>(c.bitCount);
+  inputCount = static_cast<uint16_t>(c.inPos);
+  outputCount = static_cast<uint16_t>(c.outPos);
+  return finished;
+}
+
+uint16_t crc(QByteArrayView bytes, uint16_t start) {
+  static const auto table = [] {
+    std::array<uint16_t, 256> t{};
+    for (int i = 0; i < 256; ++i) {
+      uint16_t v = static_cast<uint16_t>(i);
+      for (int k = 0; k < 8; ++k) v = static_cast<uint16_t>((v & 1u) ? (v >> 1) ^ 0xA001u : v >> 1);
+      t[i] = v;
+    }
+    return t;
+  }();
+  uint16_t value = start;
+  for (const char ch : bytes)
+    value = static_cast<uint16_t>((value >> 8) ^ table[(value ^ static_cast<uint8_t>(ch)) & 0xFFu]);
+  return value;
+}
+
+// ---- Whole streams -----------------------------------------------------------
+
+QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
+  inputBlock = std::clamp(inputBlock, 1, 65535);
+  outputBlock = std::clamp(outputBlock, kEndRoom, 65535);
+  auto work = std::make_unique<TCrushState>();
+  initCrush(*work);
+  std::vector<uint8_t> buffer(static_cast<size_t>(outputBlock));
+  const auto* data = reinterpret_cast<const uint8_t*>(input.data());
+  QByteArray result;
+  qsizetype pos = 0;
+  for (;;) {
+    const qsizetype left = input.size() - pos;
+    uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
+    uint16_t outCount = static_cast<uint16_t>(outputBlock);
+    const bool done = crush(data + pos, inCount, buffer.data(), outCount, *work, left <= inputBlock);
+    pos += inCount;
+    result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
+    if (done) return result;
+  }
+}
+
+std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBlock, int outputBlock) {
+  inputBlock = std::clamp(inputBlock, 1, 65535);
+  outputBlock = std::clamp(outputBlock, 1, 65535);
+  auto work = std::make_unique<TExpandState>();
+  initExpandCrush(*work);
+  std::vector<uint8_t> buffer(static_cast<size_t>(outputBlock));
+  const auto* data = reinterpret_cast<const uint8_t*>(stream.data());
+  QByteArray result;
+  qsizetype pos = 0;
+  for (;;) {
+    const qsizetype left = stream.size() - pos;
+    uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
+    uint16_t outCount = static_cast<uint16_t>(outputBlock);
+    const bool done = expandCrush(data + pos, inCount, buffer.data(), outCount, *work, left <= inputBlock);
+    pos += inCount;
+    result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
+    if (work->Damaged) return std::nullopt;
+    if (done) return result;
+  }
+}

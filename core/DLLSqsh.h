@@ -1,0 +1,156 @@
+#pragma once
+// The crush codec: the program's own lossless block compression used by
+// squashed files and by the blocks of install and backup archives, and the
+// CRC-16 that guards archive members and medium file lists.
+//
+// A stream is a run-length stage (0x90 escapes and repeat counts) followed by
+// an LZW coder with codes of 1 to 13 bits, a dictionary of 7935 entries that
+// recycles its least-used entry when full, and two code layouts chosen by how
+// many of the last 500 codes were dictionary codes. doc/formats/CrushStream.md
+// describes the bits.
+//
+// Both directions are resumable: one stream may be fed through any number of
+// calls, each with an input block and an output block, and the codec keeps
+// everything it needs between calls in the caller's state record. The output
+// does not depend on how the input or the output was split.
+//
+// Not thread-safe per state record; separate records are independent.
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace CrushFormat {
+constexpr int kMaxCode = 7935;       // highest dictionary code (8191 - 256)
+constexpr int kMaxCodeWidth = 13;    // widest code, in bits
+constexpr int kMaxString = kMaxCode + 1;  // longest string a code stands for
+constexpr int kWindowSize = 500;     // codes the layout choice looks back over
+constexpr int kPlainThreshold = 375; // dictionary codes in the window that select the plain layout
+constexpr int kHashBits = 14;        // compressor's look-up buckets: 2^14
+constexpr uint8_t kEscape = 0x90;    // run-length escape byte
+constexpr int kMaxRun = 255;         // longest run one escape carries
+constexpr int kCodeRoom = 3;         // free output bytes the compressor needs before a code
+constexpr int kEndRoom = 4;          // ... and before the end code
+}  // namespace CrushFormat
+
+// Codes inside the coder: a literal byte b is ~b (-b-1), a dictionary entry
+// is 1..kMaxCode, and 0 ends the stream.
+using TCrushCode = int16_t;
+
+// The adaptive layout and the dictionary bookkeeping both directions keep in
+// step. Plain data, set up by the init calls.
+struct TCrushModel {
+  uint16_t FlaggedMode = 1;   // 1 flagged layout, 0 plain layout
+  uint16_t CodeWidth = 1;     // bits of a dictionary code, 1..13
+  uint16_t CodeLimit = 2;     // the width grows once HighCode reaches this
+  uint16_t HighCode = 0;      // highest code assigned so far
+  uint16_t WindowCount = 0;   // dictionary codes among the last 500
+  uint16_t WindowIndex = 0;   // next window slot
+  uint16_t ScanPos = 1;       // where the least-used scan stopped last
+  std::array<uint8_t, CrushFormat::kWindowSize> WindowFlags{};
+  // Indexed by code; element 0 unused.
+  std::array<TCrushCode, CrushFormat::kMaxCode + 1> Prefix{};
+  std::array<uint8_t, CrushFormat::kMaxCode + 1> Suffix{};
+  std::array<uint8_t, CrushFormat::kMaxCode + 1> UseCount{};  // modulo 256
+  // A reused code may not come from the new entry's own prefix chain. That
+  // chain is the previous code's, which each side walks anyway: the codes of
+  // step n's walk carry the stamp n in PathMark[n & 1]. When a reuse changed
+  // the chain after its walk, the next reuse walks it afresh (ChainMark).
+  uint32_t Step = 1;
+  uint8_t PrevPathStale = 0;
+  uint32_t ChainStamp = 0;
+  std::array<std::array<uint32_t, CrushFormat::kMaxCode + 1>, 2> PathMark{};
+  std::array<uint32_t, CrushFormat::kMaxCode + 1> ChainMark{};
+};
+
+// The compressor's record (about 220 KB; allocate it, do not put it on the
+// stack); initCrush before each stream.
+struct TCrushState {
+  uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
+  uint8_t PendingByte = 0;    // bits already placed in the incomplete last byte
+  uint8_t BitPos = 0;         // how many (0..7)
+  TCrushCode Current = 0;     // the code being matched
+  TCrushCode PrevCode = 0;    // the code written before it
+  uint8_t FirstByte = 0;      // first symbol of Current's string
+  // Run-length stage.
+  uint8_t LastByte = 0;       // byte a run repeats
+  uint8_t HaveLast = 0;       // 0 at the start, after an escape and after a full run
+  uint16_t RunCount = 0;      // 0 outside a run, else its length so far (2..254)
+  uint8_t QueueCount = 0;     // symbols waiting to go to the coder (0..2)
+  std::array<uint8_t, 2> Queue{};
+  int16_t HeldSymbol = -1;    // symbol that ended the last match, -1 none
+  uint8_t InputEnded = 0;     // the match ended with the input
+  TCrushModel Model;
+  // The compressor's look-up of (code, symbol): per entry its pair and the
+  // next entry in its bucket (0 ends a chain); the newest entry of a pair
+  // comes first, which decides between duplicate pairs.
+  struct TCrushSlot {
+    uint32_t Key = 0;  // code (16 bits) and symbol (8 bits)
+    TCrushCode Next = 0;
+  };
+  std::array<TCrushSlot, CrushFormat::kMaxCode + 1> Slots{};
+  std::array<TCrushCode, 1u << CrushFormat::kHashBits> HashHead{};
+};
+
+// The expander's record (about 135 KB); initExpandCrush before each stream.
+struct TExpandState {
+  uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
+  uint32_t BitBuffer = 0;     // input bits read but not yet used, lowest first
+  uint8_t BitCount = 0;       // how many
+  TCrushCode PrevCode = 0;    // 0 before the first code
+  uint8_t LastOut = 0;        // last byte written other than an escaped 0x90
+  uint8_t EscapeHeld = 0;     // a 0x90 symbol waits for the symbol after it
+  uint8_t RepeatLeft = 0;     // copies of LastOut still to write
+  uint16_t StackDepth = 0;    // bytes of the current string still to write
+  uint8_t Damaged = 0;        // set once the stream was found to be damaged
+  TCrushModel Model;
+  std::array<uint8_t, CrushFormat::kMaxString> Stack{};  // current string, last byte first
+};
+
+// Sets the compressor's start values.
+void initCrush(TCrushState& work);
+
+// Compresses the next piece of a stream. On entry inputCount is the number
+// of bytes offered at `input` and outputCount the room at `output`; on return
+// they hold the bytes consumed and the complete bytes produced.
+// Returns true when the stream is finished: only with `final` set (the call
+// carrying the last input), once the end code and the last partial byte are
+// out. Returns false when the input ran out without `final`, or when fewer
+// than 3 bytes of room were left before a code (4 before the end code); the
+// caller then calls again with the unconsumed input (or the next block) and
+// a fresh output buffer. The partial last byte stays in the record and
+// becomes the first byte of the next output. Never fails.
+[[nodiscard]] bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
+                         uint16_t& outputCount, TCrushState& work, bool final);
+
+// Sets the expander's start values.
+void initExpandCrush(TExpandState& work);
+
+// Expands the next piece of a stream, with crush's count convention.
+// Returns true when the end code has been read, or when the input is used up
+// and `final` is set. Returns false when more input is needed or the output
+// is full (call again), and also when the stream is damaged: then
+// work.Damaged is set, nothing more is produced and every later call returns
+// false at once. Callers that loop on false must check Damaged.
+[[nodiscard]] bool expandCrush(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
+                               uint16_t& outputCount, TExpandState& work, bool final);
+
+// CRC-16/ARC (reflected polynomial 0xA001, no final inversion) of `bytes`,
+// continued from `start`. crc of nothing is `start`; of "123456789" from 0
+// it is 0xBB3D.
+uint16_t crc(QByteArrayView bytes, uint16_t start);
+
+// ---- Whole streams -------------------------------------------------------
+// Conveniences over the resumable calls for callers that hold the whole
+// input: the stream is fed in blocks of `inputBlock` bytes into output blocks
+// of `outputBlock` bytes (both 1..65535; the output block at least 4), which
+// shows nothing in the result but lets tests exercise any split.
+
+QByteArray CrushStream(QByteArrayView input, int inputBlock = 65535, int outputBlock = 65535);
+
+// The expanded bytes, or nothing when the stream is damaged.
+std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBlock = 65535,
+                                            int outputBlock = 65535);
