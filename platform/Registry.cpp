@@ -40,14 +40,14 @@ QString Escape(const QString& text, bool isName) {
   return out;
 }
 
-// Undoes Escape from `from` up to the first unescaped `stop` (or the end);
-// `end` receives the position of that stop character.
-QString Unescape(const QString& text, qsizetype from, QChar stop, qsizetype* end) {
+// Undoes Escape from `from` up to the first unescaped `stop` (or the end;
+// with no stop, to the end); `end` receives the position of that stop.
+QString Unescape(const QString& text, qsizetype from, std::optional<QChar> stop, qsizetype* end) {
   QString out;
   qsizetype i = from;
   for (; i < text.size(); ++i) {
     const QChar ch = text[i];
-    if (ch == stop) break;
+    if (stop && ch == *stop) break;
     if (ch == QLatin1Char('\\') && i + 1 < text.size()) {
       const QChar next = text[++i];
       if (next == QLatin1Char('r')) {
@@ -68,10 +68,15 @@ QString Unescape(const QString& text, qsizetype from, QChar stop, qsizetype* end
 }  // namespace
 
 QString RegistryHive::Normalize(const QString& key) {
-  QString path = key.trimmed();
-  while (path.startsWith(QLatin1Char('\\'))) path.remove(0, 1);
-  while (path.endsWith(QLatin1Char('\\'))) path.chop(1);
-  return path;
+  // Blanks and delimiters at either end, in any mix, until none is left, so
+  // that a key read back from the file normalizes to itself.
+  QString path = key;
+  qsizetype start = 0;
+  qsizetype end = path.size();
+  const auto trimmable = [&](qsizetype i) { return path[i].isSpace() || path[i] == QLatin1Char('\\'); };
+  while (start < end && trimmable(start)) ++start;
+  while (end > start && trimmable(end - 1)) --end;
+  return path.mid(start, end - start);
 }
 
 RegistryHive::Key* RegistryHive::Find(const QString& key) {
@@ -95,17 +100,20 @@ std::optional<QString> RegistryHive::Read(const QString& key, const QString& nam
   return std::nullopt;
 }
 
-void RegistryHive::Write(const QString& key, const QString& name, const QString& value) {
+bool RegistryHive::Write(const QString& key, const QString& name, const QString& value) {
   const QString path = Normalize(key);
+  // A key is one line of the file; names and values are escaped instead.
+  if (path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'))) return false;
   Key& entry = keys_[path.toLower()];
   if (entry.spelling.isEmpty()) entry.spelling = path;
   for (auto& [valueName, stored] : entry.values) {
     if (SameName(valueName, name)) {
       stored = value;
-      return;
+      return true;
     }
   }
   entry.values.emplace_back(name, value);
+  return true;
 }
 
 bool RegistryHive::DeleteKey(const QString& key) {
@@ -163,7 +171,7 @@ RegistryHive RegistryHive::Parse(const QByteArray& bytes) {
     qsizetype equals = 0;
     const QString name = Unescape(line, 0, QLatin1Char('='), &equals);
     if (equals >= line.size()) continue;
-    hive.Write(current, name, Unescape(line, equals + 1, QChar(), nullptr));
+    (void)hive.Write(current, name, Unescape(line, equals + 1, std::nullopt, nullptr));
   }
   return hive;
 }
@@ -206,8 +214,7 @@ std::optional<QString> IniRegistryStore::ReadString(RegistryRoot root, const QSt
 bool IniRegistryStore::WriteString(RegistryRoot root, const QString& key, const QString& name,
                                    const QString& value) {
   RegistryHive hive = Load(root);
-  hive.Write(key, name, value);
-  return Save(root, hive);
+  return hive.Write(key, name, value) && Save(root, hive);
 }
 
 bool IniRegistryStore::DeleteKey(RegistryRoot root, const QString& key) {
@@ -231,9 +238,7 @@ std::optional<QString> MemoryRegistryStore::ReadString(RegistryRoot root, const 
 
 bool MemoryRegistryStore::WriteString(RegistryRoot root, const QString& key, const QString& name,
                                       const QString& value) {
-  if (readOnly) return false;
-  Hive(root).Write(key, name, value);
-  return true;
+  return !readOnly && Hive(root).Write(key, name, value);
 }
 
 bool MemoryRegistryStore::DeleteKey(RegistryRoot root, const QString& key) {

@@ -42,7 +42,8 @@ class RegistryStore {
   virtual std::optional<QString> ReadString(RegistryRoot root, const QString& key,
                                             const QString& name) const = 0;
   // Creates the key (and nothing else: keys are not nested objects here)
-  // when missing and sets the value. False when the store cannot be written.
+  // when missing and sets the value. False when the store cannot be written
+  // or the key name holds a line break.
   [[nodiscard]] virtual bool WriteString(RegistryRoot root, const QString& key, const QString& name,
                                          const QString& value) = 0;
   // Removes the key, every key below it and their values. True when none of
@@ -60,7 +61,8 @@ class RegistryHive {
  public:
   bool KeyExists(const QString& key) const;
   std::optional<QString> Read(const QString& key, const QString& name) const;
-  void Write(const QString& key, const QString& name, const QString& value);
+  // False (nothing written) when the key holds a line break.
+  [[nodiscard]] bool Write(const QString& key, const QString& name, const QString& value);
   // Returns true when something was removed.
   bool DeleteKey(const QString& key);
   QStringList ValueNames(const QString& key) const;

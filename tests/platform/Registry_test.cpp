@@ -30,8 +30,8 @@ const QString kKey = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVers
 
 TEST(RegistryHive, SerializeRoundTripsAwkwardNamesAndValues) {
   RegistryHive hive;
-  for (const auto& [name, value] : kAwkward) hive.Write(kKey, name, value);
-  hive.Write(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("FontSmoothing"), QStringLiteral("2"));
+  for (const auto& [name, value] : kAwkward) ASSERT_TRUE(hive.Write(kKey, name, value));
+  ASSERT_TRUE(hive.Write(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("FontSmoothing"), QStringLiteral("2")));
 
   const RegistryHive back = RegistryHive::Parse(hive.Serialize());
   for (const auto& [name, value] : kAwkward) {
@@ -46,20 +46,22 @@ TEST(RegistryHive, SerializeRoundTripsAwkwardNamesAndValues) {
 
 TEST(RegistryHive, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   RegistryHive hive;
-  hive.Write(QStringLiteral("\\Software\\Qel"), QStringLiteral("DisplayName"), QStringLiteral("one"));
-  hive.Write(QStringLiteral("SOFTWARE\\QEL"), QStringLiteral("DISPLAYNAME"), QStringLiteral("two"));
+  ASSERT_TRUE(hive.Write(QStringLiteral("\\Software\\Qel"), QStringLiteral("DisplayName"), QStringLiteral("one")));
+  ASSERT_TRUE(hive.Write(QStringLiteral("SOFTWARE\\QEL"), QStringLiteral("DISPLAYNAME"), QStringLiteral("two")));
   EXPECT_EQ(hive.Read(QStringLiteral("software\\qel"), QStringLiteral("displayname")), QStringLiteral("two"));
   EXPECT_EQ(hive.ValueNames(QStringLiteral("Software\\Qel")), QStringList{QStringLiteral("DisplayName")});
   EXPECT_TRUE(hive.Serialize().contains("[Software\\Qel]\nDisplayName=two\n"));
   EXPECT_FALSE(hive.Read(QStringLiteral("Software\\Qel"), QStringLiteral("Other")).has_value());
   EXPECT_FALSE(hive.KeyExists(QStringLiteral("Software")));
+  EXPECT_FALSE(hive.Write(QStringLiteral("Software\nQel"), QStringLiteral("x"), QStringLiteral("y")))
+      << "a key is one line of the file";
 }
 
 TEST(RegistryHive, DeletingAKeyTakesItsSubKeysButNotItsNeighbours) {
   RegistryHive hive;
-  hive.Write(QStringLiteral("A\\B"), QStringLiteral("v"), QStringLiteral("1"));
-  hive.Write(QStringLiteral("A\\B\\C"), QStringLiteral("v"), QStringLiteral("2"));
-  hive.Write(QStringLiteral("A\\BC"), QStringLiteral("v"), QStringLiteral("3"));
+  ASSERT_TRUE(hive.Write(QStringLiteral("A\\B"), QStringLiteral("v"), QStringLiteral("1")));
+  ASSERT_TRUE(hive.Write(QStringLiteral("A\\B\\C"), QStringLiteral("v"), QStringLiteral("2")));
+  ASSERT_TRUE(hive.Write(QStringLiteral("A\\BC"), QStringLiteral("v"), QStringLiteral("3")));
   EXPECT_TRUE(hive.DeleteKey(QStringLiteral("\\a\\b")));
   EXPECT_FALSE(hive.KeyExists(QStringLiteral("A\\B")));
   EXPECT_FALSE(hive.KeyExists(QStringLiteral("A\\B\\C")));
