@@ -3,6 +3,7 @@
 #include <QCollator>
 #include <QLocale>
 #include <QStringView>
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <memory>
@@ -191,6 +192,11 @@ constexpr char16_t kRightSingle = 0x2019;
 constexpr char16_t kLeftDouble = 0x201C;
 constexpr char16_t kRightDouble = 0x201D;
 
+template <typename Predicate>
+bool EveryCharacter(const QString& text, Predicate predicate) {
+  return std::all_of(text.begin(), text.end(), predicate);
+}
+
 template <typename Fn>
 QStringList MapLines(const QStringList& list, Fn fn) {
   QStringList result;
@@ -303,52 +309,28 @@ QString ToLower(const QString& text) {
   return result;
 }
 
-bool IsUpper(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar ch : text)
-    if (!IsUpper(ch)) return false;
-  return true;
-}
-
-bool IsLower(const QString& text) {
-  for (QChar ch : text)
-    if (!IsLower(ch)) return false;
-  return true;
-}
-
-bool IsNumber(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar ch : text)
-    if (!IsNumber(ch)) return false;
-  return true;
-}
+bool IsUpper(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsUpper(ch); }); }
+bool IsLower(const QString& text) { return EveryCharacter(text, [](QChar ch) { return IsLower(ch); }); }
+bool IsNumber(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsNumber(ch); }); }
 
 bool IsNumeric(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar ch : text)
-    if (!((ch >= u'0' && ch <= u'9') || ch == u'-')) return false;
+  if (text.isEmpty() || !EveryCharacter(text, [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'-'; }))
+    return false;
   bool ok = false;
   (void)text.toLongLong(&ok);
   return ok;
 }
 
 bool IsHexString(const QString& text) {
-  for (QChar ch : text)
-    if (!((ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F') || (ch >= u'a' && ch <= u'f')))
-      return false;
-  return true;
+  return EveryCharacter(text, [](QChar ch) {
+    return (ch >= u'0' && ch <= u'9') || (ch >= u'A' && ch <= u'F') || (ch >= u'a' && ch <= u'f');
+  });
 }
 
-bool IsUnicode(const QString& text) {
-  for (QChar ch : text)
-    if (ch.unicode() > 127) return true;
-  return false;
-}
+bool IsUnicode(const QString& text) { return !EveryCharacter(text, [](QChar ch) { return ch.unicode() <= 127; }); }
 
 bool IsUnicode(const QStringList& list) {
-  for (const QString& line : list)
-    if (IsUnicode(line)) return true;
-  return false;
+  return std::any_of(list.begin(), list.end(), [](const QString& line) { return IsUnicode(line); });
 }
 
 int UnicodeCount(const QString& text) {
