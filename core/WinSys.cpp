@@ -321,15 +321,8 @@ int SysNumberOfProcessors() {
 
 void SysGlobalMemoryStatus(TMemoryStatus& status) {
   status = TMemoryStatus{};
+  static_cast<Platform::MemoryStatus&>(status) = Platform::GetMemoryStatus();
   status.length = sizeof(TMemoryStatus);
-  const Platform::MemoryStatus memory = Platform::GetMemoryStatus();
-  status.memoryLoad = memory.memoryLoad;
-  status.totalPhys = memory.totalPhys;
-  status.availPhys = memory.availPhys;
-  status.totalPageFile = memory.totalPageFile;
-  status.availPageFile = memory.availPageFile;
-  status.totalVirtual = memory.totalVirtual;
-  status.availVirtual = memory.availVirtual;
 }
 
 QString SysGetComputerName() {

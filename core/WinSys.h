@@ -20,6 +20,7 @@
 
 #include "platform/ProcessRunner.h"
 #include "platform/Registry.h"
+#include "platform/SystemProfile.h"
 #include "platform/WindowMessages.h"
 
 // ---- Start-up log -------------------------------------------------------
@@ -150,16 +151,10 @@ struct TSystemInfo {
 void SysGetSystemInfo(TSystemInfo& info);
 int SysNumberOfProcessors();
 
-// Memory figures in bytes, 32 bits each (capped), load in percent.
-struct TMemoryStatus {
+// Memory figures in bytes, 32 bits each (capped), load in percent, and the
+// record's own length.
+struct TMemoryStatus : Platform::MemoryStatus {
   uint32_t length = 0;
-  uint32_t memoryLoad = 0;
-  uint32_t totalPhys = 0;
-  uint32_t availPhys = 0;
-  uint32_t totalPageFile = 0;
-  uint32_t availPageFile = 0;
-  uint32_t totalVirtual = 0;
-  uint32_t availVirtual = 0;
 };
 void SysGlobalMemoryStatus(TMemoryStatus& status);
 

@@ -20,6 +20,26 @@ void ExplainFailure(const QString& program, int* errorCode, QString* errorText) 
   }
 }
 
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments, const QString& workingFolder) {
+  process.setProgram(program);
+  process.setArguments(arguments);
+  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  process.setStandardInputFile(QProcess::nullDevice());
+}
+
+// Sets the caller's error number and text: none when started, else why not.
+bool Started(bool started, const QString& program, int* errorCode, QString* errorText) {
+  if (!started) {
+    ExplainFailure(program, errorCode, errorText);
+    return false;
+  }
+  if (errorCode) *errorCode = 0;
+  if (errorText) errorText->clear();
+  return true;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess() : process_(std::make_unique<QProcess>()) {}
@@ -37,19 +57,9 @@ std::unique_ptr<ChildProcess> ChildProcess::Start(const QString& program, const 
                                                   QString* errorText) {
   std::unique_ptr<ChildProcess> child(new ChildProcess());
   QProcess& process = *child->process_;
-  process.setProgram(program);
-  process.setArguments(arguments);
-  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.setStandardInputFile(QProcess::nullDevice());
+  Prepare(process, program, arguments, workingFolder);
   process.start(QIODevice::ReadOnly);
-  if (!process.waitForStarted()) {
-    ExplainFailure(program, errorCode, errorText);
-    return nullptr;
-  }
-  if (errorCode) *errorCode = 0;
-  if (errorText) errorText->clear();
+  if (!Started(process.waitForStarted(), program, errorCode, errorText)) return nullptr;
   return child;
 }
 
@@ -83,19 +93,8 @@ qint64 ChildProcess::ProcessId() const { return process_ ? process_->processId()
 bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder,
                    int* errorCode, QString* errorText) {
   QProcess process;
-  process.setProgram(program);
-  process.setArguments(arguments);
-  if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
-  process.setStandardOutputFile(QProcess::nullDevice());
-  process.setStandardErrorFile(QProcess::nullDevice());
-  process.setStandardInputFile(QProcess::nullDevice());
-  if (!process.startDetached()) {
-    ExplainFailure(program, errorCode, errorText);
-    return false;
-  }
-  if (errorCode) *errorCode = 0;
-  if (errorText) errorText->clear();
-  return true;
+  Prepare(process, program, arguments, workingFolder);
+  return Started(process.startDetached(), program, errorCode, errorText);
 }
 
 QString CommandLineText(const QString& program, const QStringList& arguments) {
