@@ -1,7 +1,6 @@
 #include "core/Msgs.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <array>
@@ -10,6 +9,7 @@
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
@@ -282,58 +282,15 @@ void ReportMissingTerminator() {
                  MessageName(catalogue.currentId));
 }
 
-// Lines of a file as the program's string lists hold them: split at CR LF,
-// LF or CR, without an empty line for a final line end. The bytes are taken
-// as they are (one character per byte), without code-page conversion.
-QStringList LoadFromFileRaw(const QString& fileName, bool& ok) {
-  QFile file(fileName);
-  ok = file.open(QIODevice::ReadOnly);
-  if (!ok) return {};
-  const QString text = QString::fromLatin1(file.readAll());
-  QStringList lines;
-  int start = 0;
-  const int n = text.size();
-  for (int i = 0; i < n; ++i) {
-    const QChar c = text.at(i);
-    if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-      lines.append(text.mid(start, i - start));
-      if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n')) ++i;
-      start = i + 1;
-    }
-  }
-  if (start < n) lines.append(text.mid(start));
-  return lines;
-}
-
-// Writes lines with CR LF ends; `raw` writes each character as one byte,
-// otherwise a text holding a character above 127 is written as UTF-8 with a
-// byte-order mark.
-bool SaveLines(const QStringList& lines, const QString& fileName, bool raw) {
-  QString text;
-  for (const QString& line : lines) text += line + QStringLiteral("\r\n");
-  QByteArray bytes;
-  if (raw) {
-    bytes = text.toLatin1();
-  } else {
-    bool wide = false;
-    for (QChar c : text) wide = wide || c.unicode() > 127;
-    bytes = wide ? QByteArray("\xEF\xBB\xBF") + text.toUtf8() : text.toLatin1();
-  }
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  return file.write(bytes) == bytes.size();
-}
-
 // Keeps copies of a message file that failed its checks in the user data
 // folder, for the maker to look at.
 void SaveDamagedCopies(const QStringList& rawLines) {
   if (UDPath.isEmpty()) return;
-  if (!SaveLines(rawLines, UDPath + QStringLiteral("Messages.Raw"), true))
+  QStringList raw = rawLines;
+  if (!SaveToFileRaw(raw, UDPath + QStringLiteral("Messages.Raw")))
     StartupLog(QStringLiteral("Msgs:LoadMessages - Unable to save ") + UDPath +
                QStringLiteral("Messages.Raw"));
-  if (!SaveLines(rawLines, UDPath + QStringLiteral("Messages.CRC"), false))
-    StartupLog(QStringLiteral("Msgs:LoadMessages - Unable to save ") + UDPath +
-               QStringLiteral("Messages.CRC"));
+  (void)SaveToFile(rawLines, UDPath + QStringLiteral("Messages.CRC"));
 }
 
 void LoadBox(const QString& text, const QString& fileName) {
@@ -396,9 +353,8 @@ int LoadMessages(const QString& fileName) {
     LoadBox(QStringLiteral("Message file not found: ") + fileName, fileName);
     return lmFileNotFound;
   }
-  bool ok = false;
-  QStringList lines = LoadFromFileRaw(path, ok);
-  if (!ok) {
+  QStringList lines;
+  if (!LoadFromFileRaw(lines, path)) {
     LoadBox(QStringLiteral("Message file not found: ") + fileName, fileName);
     return lmFileNotFound;
   }
@@ -845,6 +801,5 @@ void UpdateQelHpj() {
     lines.append(QStringLiteral("#define IDH_") + HelpTopicName(topic) + QStringLiteral("  ") +
                  QString::number(HelpContextId(topic)));
   }
-  if (!SaveLines(lines, UDPath + QStringLiteral("Qel.H"), false))
-    StartupLog(QStringLiteral("Msgs.UpdateQelHpj: Unable to save ") + UDPath + QStringLiteral("Qel.H"));
+  (void)SaveToFile(lines, UDPath + QStringLiteral("Qel.H"));
 }
