@@ -36,7 +36,7 @@ def query(ident, *text):
 
 lines(1,
       "Lumvera Bible",
-      "English Messages for Lumvera Bible 4.28",
+      "Lumvera Bible Messages, Revision 4.28",
       "Maps",
       "https://www.lumverabible.org/help/")
 
