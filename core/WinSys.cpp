@@ -174,7 +174,7 @@ int SysGetLanguageId() {
 namespace {
 
 constexpr int kErrorInvalidFunction = 1;
-constexpr int kErrorFileNotFound = 2;
+using Platform::kErrorFileNotFound;
 constexpr int kErrorInvalidHandle = 6;
 constexpr int kErrorInvalidWindowHandle = 1400;
 constexpr int kErrorTimeout = 1460;
