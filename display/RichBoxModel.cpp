@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/ShellServices.h"
 #include "display/PrntRTF.h"
@@ -692,10 +693,9 @@ void TRichBoxModel::TextOut(int x, int y, const QString& text, int width) {
     return;
   }
   // Right to left: the layout stays left to right and is mirrored here.
-  QString shown = ReverseHebrewText() ? ReverseForDisplay(text) : text;
-  for (QChar& c : shown) {
-    if (c == u'{' || c == u'}' || c == u'[' || c == u']') c = u' ';
-  }
+  // Braces and brackets would face the wrong way in mirrored text.
+  const QString shown = Translate(ReverseHebrewText() ? ReverseForDisplay(text) : text,
+                                  QStringLiteral("    "), QStringLiteral("{}[]"));
   view_.DrawText(layoutWidth_ - x - width, y, shown, font, colour);
 }
 

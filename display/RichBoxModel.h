@@ -364,7 +364,7 @@ class TRichBoxModel {
   // paragraphs by CR LF, marker characters removed.
   QString GetSelText();
 
- protected:
+ // The control's canvas measures: the driver measures the header's fonts with it.
   TTextMetrics& Metrics() { return metrics_; }
 
  private:

@@ -67,7 +67,10 @@ class RecordingView : public TRichBoxView {
     caretShown = shown;
     if (shown) caret = rect;
   }
-  void ScrollBarShow(bool shown) override { scrollBarShown = shown; }
+  void ScrollBarShow(bool shown) override {
+    scrollBarShown = shown;
+    ++scrollBarShowCalls;  // once per layout
+  }
   void ScrollBarSetLimits(int maximum, int, int) override { scrollBarMaximum = maximum; }
   void ScrollBarSetPosition(int position) override { scrollBarPosition = position; }
   void TakeFocus() override { ++focusTaken; }
@@ -92,6 +95,7 @@ class RecordingView : public TRichBoxView {
   bool caretShown = false;
   QRect caret;
   bool scrollBarShown = false;
+  int scrollBarShowCalls = 0;
   int scrollBarMaximum = 0;
   int scrollBarPosition = 0;
   int focusTaken = 0;

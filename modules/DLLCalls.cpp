@@ -1,0 +1,55 @@
+#include "modules/DLLCalls.h"
+
+#include "core/EngineSeam.h"
+#include "core/IoLib.h"
+
+TReps MarkupReps;
+
+namespace {
+
+// Placeholders of these codes would be mistaken for markup when a text is
+// expanded again, so no entry takes them.
+bool IsReservedPlaceholder(int code) {
+  switch (code) {
+    case 0x1F: case '[': case '\\': case ']': case '{': case '}': case 0xAB: case 0xBB:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+int32_t CodePage(uint8_t noteType, TNotePtr notePtr) {
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, 11)) return 0;
+  const TVersification* header = selection->CurrentHeader();
+  return header == nullptr ? 0 : header->CodePage();
+}
+
+void HTClr() {
+  MarkupReps.lastIndex = -1;
+  MarkupReps.fontState = 1;
+}
+
+void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off,
+           uint8_t kind) {
+  if (markup.isEmpty()) Signal(QStringLiteral("DllCalls:HTRep1 - Null input key"));
+  ++MarkupReps.lastIndex;
+  while (IsReservedPlaceholder(MarkupReps.lastIndex + 32)) {
+    if (MarkupReps.lastIndex > kReplacementCount - 1)
+      Signal(QStringLiteral("DllCalls:HTRep2 - Out of String Space"));
+    MarkupReps.entries[static_cast<size_t>(MarkupReps.lastIndex)] = TReplacements{};
+    ++MarkupReps.lastIndex;
+  }
+  if (MarkupReps.lastIndex > kReplacementCount - 1)
+    Signal(QStringLiteral("DllCalls:HTRep3 - Out of String Space"));
+  MarkupReps.entries[static_cast<size_t>(MarkupReps.lastIndex)] =
+      TReplacements{mask, kind, markup, on, off};
+}
+
+uint16_t HTSelect(uint16_t mask) {
+  const uint16_t previous = MarkupReps.selectionMask;
+  MarkupReps.selectionMask = mask;
+  return previous;
+}
