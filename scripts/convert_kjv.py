@@ -11,11 +11,14 @@ the module compiler reads:
   {Heb. ...}      footnote; braces stand at the edges of their words
   LORD, GOD       the divine name, in capitals (the compiler writes a case code)
   \\!A Psalm ...\\!  a psalm title, in the small title font
-  #11             a number that is not a Strong's number
   king \\x1e ' \\x1e s
                   an apostrophe inside a word stands between join marks, as
                   the compiler and the notes builder write it, so that the
                   word's halves are shown joined
+
+In a module with Strong's numbers every word of digits is read as a Strong's
+number, so the text can hold no other number; the one chapter-and-verse
+reference in a footnote (2 Samuel 23:8) is left out.
 
 Paragraph starts (the pilcrows of the printed text) cannot be carried by the
 verse text; they go into Paragrap.Map, one bit per verse.
@@ -68,9 +71,13 @@ STRONG = "\x07"
 
 def is_word_char(ch):
     """A character the compiler counts as a letter or digit."""
-    if ch in "#&":
+    if ch == "&":
         return True
     return unicodedata.category(ch)[0] in "LNM"
+
+
+# A chapter-and-verse reference that some footnotes begin with ("1ch 11:11").
+CROSS_REFERENCE = re.compile(r"\b\w+ \d+:\d+ ")
 
 
 class VerseBuilder:
@@ -96,6 +103,8 @@ class VerseBuilder:
         # Brackets belong to the markup; the one pair in the text (a doubtful
         # reading inside added words) is dropped, its words stay in italics.
         s = s.replace("[", "").replace("]", "")
+        if self.note_depth:
+            s = CROSS_REFERENCE.sub("", s)
         if self.divine:
             s = s.upper()
         self.out.append(s)
@@ -179,13 +188,11 @@ SPLIT_BY_COMPILER = set("-\u2014:.[]")
 
 
 def prepare_piece(piece):
-    """Numbers that are not Strong's numbers get "#"; class-other characters
-    inside a word stand between join marks."""
+    """Class-other characters inside a word stand between join marks."""
     if piece.startswith(STRONG):
         return piece[1:]
-    m = re.match(r"^([^0-9A-Za-z]*)([0-9]+)([^0-9A-Za-z]*)$", piece)
-    if m:
-        piece = m.group(1) + "#" + m.group(2) + m.group(3)
+    if any(ch.isdigit() for ch in piece) and not any(ch.isalpha() for ch in piece):
+        raise ValueError("a number outside a Strong's number: " + piece)
     out = []
     for i, ch in enumerate(piece):
         if (0 < i < len(piece) - 1 and not is_word_char(ch) and ch not in SPLIT_BY_COMPILER
