@@ -1,0 +1,81 @@
+#pragma once
+// The module build: the module being compiled (its header and replace list)
+// and the line preparation that both tokenizer passes share. Source lines are
+// rewritten so that punctuation glued to words comes apart at blanks, numbers
+// such as "3:16" are marked and language-specific word breaks are made
+// visible; after the cut into pieces, Stripper splits each piece into its
+// leading marks, its word and its trailing marks.
+//
+// The routines read the module being compiled (BuildTarget) for its code page
+// and replace list, and the run context (SystemTools) for the module option
+// bits; with no context the options are 0. Positions are 0-based. GUI thread
+// only.
+
+#include <QChar>
+#include <QString>
+
+#include "core/QelTypes.h"
+#include "modules/BibleDat.h"
+
+// The module a build compiles. The build owns it for the length of a run;
+// the definition compiler fills the header, the line preparation, the verse
+// checks and the tokenizer read it.
+struct TBuildTarget {
+  TDBControl header;
+  TReplaceList replaceList;
+};
+TBuildTarget& BuildTarget();
+
+// Characters with a fixed meaning in prepared lines.
+constexpr char16_t kJoinMark = 30;          // a piece of its own: the two sides were one word
+constexpr char16_t kFormatPlaceholder = 2;  // inside FormatLine only
+constexpr char16_t kQuotePlaceholder = 1;   // a double quote while a line is cut into pieces
+constexpr char16_t kAmpersandPlaceholder = 3;
+// The join mark with its blanks, as it is inserted: blank, 30, blank.
+QString JoinMark();
+
+// Code pages that change the preparation.
+constexpr uint8_t kCodePageChinese = 3;
+constexpr uint8_t kCodePageGreek = 4;
+constexpr uint8_t kCodePageHebrew = 5;
+constexpr uint8_t kCodePageKorean = 10;
+constexpr uint8_t kCodePageThai = 11;
+
+// InsertChinesesSpaces, then InsertThaiSoftSpaces.
+QString InsertSpaces(const QString& line);
+// Code page 3 only: from the second-last character back to the first, a
+// blank before every letter followed by a letter, so runs of letters fall
+// into pairs counted from the right ("ABCDE" gives "A BC DE").
+QString InsertChinesesSpaces(const QString& line);
+// Code page 11 only: every "/" becomes U+200B, a break that shows nothing.
+QString InsertThaiSoftSpaces(const QString& line);
+// Module option MixedCaseTokens only: the join mark before every capital
+// letter that follows a small letter or a digit ("McDonald" gives
+// "Mc \036 Donald").
+QString ProcessMixedCaseTokens(const QString& line);
+
+// Splits glued punctuation: a hyphen, dash, colon, full stop or square
+// bracket standing between two letters or digits with no blank on either
+// side becomes a piece of its own between two join marks, and numbers in
+// reference-like groups are marked with "#" ("3:16" gives "#3 \036 : \036 #16").
+QString FormatLine(const QString& line);
+// One pass of FormatLine for one mark (a single character).
+QString FormatLineData(const QString& line, QChar mark, const QString& placeholder);
+
+// Rewrites variant-reading groups "| A | B |" as "| A | \\II\\ A \\II\\ B \\II\\ |".
+// `pending` and `count` belong to the caller, kept across the lines of one
+// verse and reset at each new verse; pieces of an unfinished group stay in
+// `pending`.
+QString FormatVariantLine(const QString& line, QString& pending, int& count);
+
+// Splits a piece into leading marks, word and trailing marks. `piece`
+// becomes the word; `leading` and `trailing` get the mark strings, each
+// beginning with its two-character kind (" +" marks standing alone, " -"
+// marks glued to the front of a word, "  " marks glued to its end or a
+// closing bracket), or empty. `open` and `close` are the footnote brackets
+// (character 1 matches nothing). False only for the join mark.
+bool Stripper(QString& piece, QString& leading, QString& trailing, QChar open, QChar close);
+
+// True when the text begins with "!!" (which turns the character checks of
+// the tokenizer off for the marks' word).
+bool IsInvalidTokenMarkerInToken(const QString& text);

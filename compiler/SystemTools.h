@@ -1,0 +1,246 @@
+#pragma once
+// The run context of every module-building and conversion tool: the folders
+// and control parameters a tool works with, its counters and flags, the two
+// tool logs (Tools.Log, Tools.Err) with the on-screen log and the status
+// line, cancelling, and the tool catalogue with its dispatch and batch runner.
+//
+// TSystemTools is headless. The System Tools dialog owns one and shows it
+// through a TSystemToolsView; a test or a command-line batch owns one without
+// a view. While a context is shown (FormShowRtn until FormDestroy) the global
+// SystemTools refers to it and it is the tool log of the error routines.
+//
+// Folders are kept with a trailing "/" (the local form of the program's
+// trailing path delimiter). GUI thread only.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "core/IoLib.h"
+
+class TStrngLst;
+
+// What the dialog shows of a run. Every operation may do nothing.
+class TSystemToolsView {
+ public:
+  virtual ~TSystemToolsView() = default;
+  // The status line (RunStatus) now reads `line`; repaint it.
+  virtual void ShowStatus(const QString& line) { (void)line; }
+  // The on-screen log (SystemLog) now holds `lines`; show its last line.
+  virtual void ShowLog(const QStringList& lines) { (void)lines; }
+  // Let pending window messages through (Cancel and Exit are handled then).
+  virtual void ProcessMessages() {}
+  // A run starts (OK and Exit disabled, hourglass) or ends.
+  virtual void SetRunning(bool running) { (void)running; }
+  // Closes the dialog (Exit, or the end of an automatic run).
+  virtual void CloseDialog() {}
+};
+
+// What a tool run needs of the rest of the program: the engine, the main
+// window and the editor. The shell and the engine fill these in as they
+// come; an empty function does nothing (or answers as noted).
+struct TSystemToolsHooks {
+  std::function<void()> closeTextWindows;         // all text windows of the main window
+  std::function<void()> shutDownAllDatabases;     // close every open module
+  std::function<void()> unloadDictionaries;
+  std::function<void()> beginBuildRecord;         // select the default Bible, fresh open-module record
+  std::function<void()> endBuildRecord;           // destroy that record
+  std::function<void()> selectDefaultBible;       // after Exit
+  std::function<void()> flushNoteBuffer;
+  std::function<bool()> isDebugMode;              // empty: False
+  std::function<bool()> systemToolsMenuEnabled;   // empty: False (no keyboard histories)
+  // Tool 4: whether a note set must be compiled again; empty: True.
+  std::function<bool(const QString& abbreviation, const QString& destinationFolder)>
+      noteSetNeedsCompiling;
+  // Free megabytes of the drive of a path; empty: unlimited.
+  std::function<int64_t(const QString& path)> freeMegabytes;
+};
+TSystemToolsHooks& SystemToolsHooks();
+
+// The five texts the main window remembers for the next run (and keeps in
+// the desktop file as SourcePath=, DestinationPath=, WorkingPath=,
+// ControlPath=, ControlParm=).
+struct TToolPaths {
+  QString source;
+  QString destination;
+  QString working;
+  QString controlFiles;
+  QString controlParms;
+};
+TToolPaths& RememberedToolPaths();
+
+// ---- Tool catalogue --------------------------------------------------------
+
+constexpr int kToolCount = 28;  // tools 0..27
+
+struct TToolEntry {
+  const char* displayName;   // a leading "*" is dropped by the tool pickers
+  const char* batchCommand;  // empty for reserved entries
+};
+const TToolEntry& ToolEntry(int tool);
+
+// The batch command's tool number (exact comparison), or -1.
+int FindBatchCommand(const QString& command);
+
+// The routine a tool number runs. The units that own the tools register
+// them; a tool without a routine runs nothing but the common steps.
+using TToolRoutine = std::function<void()>;
+void RegisterToolRoutine(int tool, TToolRoutine routine);
+
+// Tools that build modules and the check runs.
+constexpr int kToolBuildModule = 1;
+constexpr int kToolBuildNotes = 2;
+constexpr int kToolCompileNotes = 4;
+constexpr int kToolCheckModule = 9;
+constexpr int kToolCheckNotes = 10;
+constexpr int kToolHtmlImport = 12;
+
+// Module option bits of the definition (ModuleOptions).
+constexpr uint8_t kOptionCheckAns = 1;
+constexpr uint8_t kOptionOrphanCheck = 2;
+constexpr uint8_t kOptionMixedCaseTokens = 4;
+constexpr uint8_t kOptionCheckGrammar = 8;
+constexpr uint8_t kOptionCheckStrict = 16;
+constexpr uint8_t kOptionBlankLines = 64;
+constexpr uint8_t kOptionImbeddedBrackets = 128;
+
+// ---- The run context -----------------------------------------------------------
+
+class TSystemTools : public ToolLogSink {
+ public:
+  explicit TSystemTools(TSystemToolsView* view = nullptr);
+  ~TSystemTools() override;  // FormDestroy
+  TSystemTools(const TSystemTools&) = delete;
+  TSystemTools& operator=(const TSystemTools&) = delete;
+
+  // The dialog's boxes, as typed (trimmed at the run start).
+  QString SourcePath, DestinationPath, WorkingPath, ControlParms, ControlPath;
+
+  bool AutoRun = false;
+  uint8_t RunTool = 0;
+  bool KeepHistory = false;
+  bool FirstOpen = false;
+  uint8_t ChosenTool = 0;
+  int32_t DefaultBible = -1;
+  QStringList EditErrors;  // saved as AutoEdit.Lst on exit
+  bool UserCompile = false;
+  bool BatchRunning = false;
+  bool Cancelled = false;
+  int32_t BlankLineCount = 0;
+  bool CheckOnly = false;
+  bool DebugWorkingPath = false;
+  int32_t ErrorCount = 0;
+  bool CriticalError = false;
+  int32_t FileLine = 0;
+  int32_t VerseLine = 0;
+  QString CurrentFile;
+  int32_t CurrentVerse = 0;
+  int32_t OpenBraceCount = 0;
+  int32_t CloseBraceCount = 0;
+  int32_t HotRecordCount = 0;
+  bool BuildStarted = false;
+  bool NoNumbers = false;
+  bool NoCheck = false;
+  uint8_t ModuleOptions = 0;
+  int32_t BuildPosition = 0;
+  int32_t WordRecordCount = 0;
+  int32_t TextRecordCount = 0;
+  bool NotesKind = false;
+  QString ControlFilesPath, SourceFolder, DestinationFolder, WorkingFolder;
+  QString FirstToken;
+  QString ControlParmsText;
+  QStringList* CrossRefs = nullptr;  // created at each run start, freed at its end
+
+  // ---- Logs ----
+  // Level 0 Tools.Log, 1 both, 2 and 3 Tools.Err; each line is the time of
+  // day, a blank and the text. A text beginning with "~" is a progress line:
+  // without the "~" it goes to the status line and the log files, not to
+  // the on-screen log. Other texts are added to the on-screen log (at most
+  // 101 lines; the oldest goes) and pending messages are processed.
+  void SysLog(const QString& text, int level) override;
+  // The file part of SysLog, without the time: levels 0..1 to Tools.Log,
+  // 1..3 to Tools.Err; nothing while a file is closed.
+  void SysLogWrite(const QString& text, int level);
+  // Closes both logs and opens Tools.Log and Tools.Err in the user data
+  // folder for appending, with the program-date line on the first opening
+  // and the run header when FirstToken is set.
+  void SysLogOpen();
+  // Writes both logs out and closes them; safe when closed.
+  void SysLogClose();
+  bool LogsOpen() const { return toolsLog_ != nullptr; }
+  // The status line: the time of day, a blank and the text.
+  void SysStatus(const QString& text);
+  // Processes pending messages, then answers Cancelled.
+  bool SysBreak();
+  // True when the drive of the path has more than `megabytes` free.
+  bool TestSpace(const QString& path, int64_t megabytes) const;
+  // True when the folder exists or the chosen tool does not need it (only
+  // tool 1 and tools 3..8 do).
+  bool CheckDestinationDirectory(const QString& path) const;
+  // Tool 4: a note set whose module is missing or older than its notes;
+  // every other tool: True.
+  bool IsModuleToBeCompiled(const QString& abbreviation) const;
+
+  // The on-screen log and the status line as the view shows them.
+  const QStringList& LogLines() const { return memo_; }
+  const QString& StatusLine() const { return status_; }
+
+  // A place for the editor to show: verse or note number, line within it
+  // and the message (a leading "~" dropped, double quotes made character 1).
+  void AddEditError(int32_t verse, int32_t line, const QString& text);
+
+  // A file a tool wrote into the working folder (a bare file name); deleted
+  // when the context is destroyed, so that other files of a shared
+  // temporary-files folder stay untouched.
+  void AddWorkFile(const QString& fileName);
+
+  // ---- Life of the dialog ----
+  // Prepares a run of `tool`: logs open, boxes filled from the remembered
+  // paths, caption, then FormShowRtn.
+  void FormInit(int tool, int32_t defaultBible, bool autoRun);
+  void AutoRunInit();
+  void FormShowRtn();
+  QString Caption() const { return caption_; }
+  // OK: runs the chosen tool, or a batch when the first token of the control
+  // parms is "batch" (any case).
+  void CmdOKClick();
+  // Runs the batch script `file` ("Batch.Run" when empty) from the control
+  // files folder; the processed lines (with their remarks) replace the
+  // on-screen log and are returned.
+  QStringList ProcessBatch(const QString& file);
+  void CmdCancelClick();
+  void CmdExitClick();
+  bool Closed() const { return closed_; }
+
+ private:
+  bool PrepareRun();
+  void RunStart();
+  void RunOne();
+  void RunEnd();
+  void AddMemoLine(const QString& line);
+  void ClearWorkingFolder();
+
+  TSystemToolsView* view_;
+  TSystemToolsView noView_;
+  TStrngLst* toolsLog_ = nullptr;
+  TStrngLst* toolsErr_ = nullptr;
+  QStringList memo_;
+  QString status_;
+  QString caption_;
+  QStringList workFiles_;
+  uint8_t lastRunTool_ = 0;
+  bool closed_ = false;
+  bool shown_ = false;
+};
+
+// The context that is shown, nullptr otherwise.
+extern TSystemTools* SystemTools;
+
+// The time of day as the logs and the status line write it ("hh:mm:ss").
+QString ToolsTimeOfDay();
+
+// True for a name that may be deleted from the working folder: a bare file
+// name, with no folder part, drive or parent reference.
+bool IsBareFileName(const QString& name);
