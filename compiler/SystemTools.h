@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/IoLib.h"
 
@@ -54,6 +55,11 @@ struct TSystemToolsHooks {
   // Tool 4: whether a note set must be compiled again; empty: True.
   std::function<bool(const QString& abbreviation, const QString& destinationFolder)>
       noteSetNeedsCompiling;
+  // The note pointer of the installed, active module of that abbreviation;
+  // empty function or nullopt: none.
+  std::function<std::optional<int32_t>(const QString& abbreviation)> findActiveModule;
+  // Whether a note pointer names an installed Bible version; empty: True.
+  std::function<bool(int32_t notePtr)> isInstalledBible;
   // Free megabytes of the drive of a path; empty: unlimited.
   std::function<int64_t(const QString& path)> freeMegabytes;
 };

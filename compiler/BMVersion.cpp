@@ -1,0 +1,620 @@
+#include "compiler/BMVersion.h"
+
+#include <QDate>
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+#include "compiler/SystemTools.h"
+#include "core/DLLMisc.h"
+#include "core/QelTypes.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/CompiledModuleFormat.h"
+#include "modules/VersionFormat.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+const std::array<const char*, kDefinitionKeywordCount> kKeywords = {
+    "Undefined",        "NumberOfBooks",     "NumberOfVerses",   "NumberOfChapters",
+    "FirstNTVerse",     "FootnotesFlag",     "AlternateFlag",    "StrongsBase",
+    "CaseSensitive",    "ReverseDisplay",    "VersionID",        "ModuleShortTitle",
+    "ModuleTitle",      "ModuleCode",        "ModuleVersion",    "ModuleOwner",
+    "LanguageCode",     "CodePage",          "SmartScrolling",   "DefineContents",
+    "NoteIndex",        "LargeDataBase",     "BlankLines",       "ImbeddedBrackets",
+    "CheckAns",         "OrphanCheck",       "MixedCaseTokens",  "AssociatedBibleVersion",
+    "CheckGrammar",     "CheckStrict",       "Author",           "CopyrightHolder",
+    "CreationDatPlace", "Creator",           "Categories",       "FontName",
+    "FixedFontName",    "UseModuleFont",
+};
+
+enum Keyword {
+  kwUndefined, kwNumberOfBooks, kwNumberOfVerses, kwNumberOfChapters, kwFirstNTVerse,
+  kwFootnotesFlag, kwAlternateFlag, kwStrongsBase, kwCaseSensitive, kwReverseDisplay,
+  kwVersionID, kwModuleShortTitle, kwModuleTitle, kwModuleCode, kwModuleVersion,
+  kwModuleOwner, kwLanguageCode, kwCodePage, kwSmartScrolling, kwDefineContents,
+  kwNoteIndex, kwLargeDataBase, kwBlankLines, kwImbeddedBrackets, kwCheckAns,
+  kwOrphanCheck, kwMixedCaseTokens, kwAssociatedBibleVersion, kwCheckGrammar, kwCheckStrict,
+  kwAuthor, kwCopyrightHolder, kwCreationDatPlace, kwCreator, kwCategories, kwFontName,
+  kwFixedFontName, kwUseModuleFont,
+};
+
+struct TOwner {
+  const char* key;
+  const char* name;
+};
+// The generic owners. Publishers, translators and the maker are added here
+// as their modules are prepared.
+const TOwner kOwners[] = {
+    {"PD", "Public Domain"},
+    {"?", "Unknown"},
+    {"USER", "User Generated Module"},
+};
+
+// The caller's error list of the definition being compiled.
+QStringList* errorList = nullptr;
+
+// Logs to the tool log when the run context is shown; every line of a level
+// other than 0 also goes to the caller's error list.
+void SysLog(const QString& text, int level) {
+  if (SystemTools) SystemTools->SysLog(text, level);
+  if (level != 0 && errorList) errorList->append(text);
+}
+
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+int FindKeyword(const QString& token) {
+  for (int i = 1; i < kDefinitionKeywordCount; ++i) {
+    if (token == QLatin1String(kKeywords[static_cast<size_t>(i)])) return i;
+  }
+  return kwUndefined;
+}
+
+bool ParseNumber(const QString& token, int32_t& number) {
+  bool ok = false;
+  const qlonglong value = token.toLongLong(&ok);
+  if (!ok || value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+    return false;
+  number = static_cast<int32_t>(value);
+  return true;
+}
+
+void SetFlag(TDBControl& header, int offset, bool on = true) {
+  header.SetStdByte(offset, on ? 1 : 0);
+}
+
+void SetFlagsBit(TDBControl& header, uint8_t bit, bool on) {
+  uint8_t flags = header.StdByte(VF::kFlags);
+  flags = on ? (flags | bit) : (flags & ~bit);
+  header.SetStdByte(VF::kFlags, flags);
+}
+
+void SetCompileDate(TDBControl& header, const QDate& date) {
+  const QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+  header.SetStdByte(VF::kCompileDate, static_cast<uint8_t>(text.size()));
+  for (int i = 0; i < text.size(); ++i)
+    header.SetStdByte(VF::kCompileDate + 1 + i, static_cast<uint8_t>(text[i]));
+}
+
+// The language of a code or name, compared without regard to case; 23
+// (Undefined) when neither matches.
+int32_t FindLanguage(const QString& value) {
+  for (int32_t i = 0; i < kUndefinedLanguage; ++i) {
+    if (value.compare(LanguageAbr(i), Qt::CaseInsensitive) == 0) return i;
+  }
+  for (int32_t i = 0; i < kUndefinedLanguage; ++i) {
+    if (value.compare(LanguageName(i), Qt::CaseInsensitive) == 0) return i;
+  }
+  return kUndefinedLanguage;
+}
+
+// The default code page the compiler gives a language.
+uint8_t LanguageDefaultCodePage(int32_t language) {
+  switch (language) {
+    case 8: return 7;    // "*Special"
+    case 15: return 4;   // "Greek" (the program's transliteration)
+    case 19: return 11;  // "*Thai"
+    case 20: return 3;   // "*Chinese"
+    case 22: return 10;  // "*Korean"
+    case kUndefinedLanguage: return 7;
+    default: return 0;   // "English"
+  }
+}
+
+QString StandardAbbreviation(const TDBControl& header, int book) {
+  try {
+    return header.DefaultBookAbbreviation(book);
+  } catch (const std::out_of_range&) {
+    return QString();
+  }
+}
+
+void SetDefaults(TDBControl& header) {
+  header.VersionClear();
+  header.SetStdByte(VF::kVersionId, 8);
+  header.SetStdInt(VF::kNumberOfBooks, 66);
+  header.SetStdInt(VF::kNumberOfVerses, 31102);
+  header.SetStdInt(VF::kFirstNTVerse, 23146);
+  header.SetStdInt(VF::kNumberOfChapters, 1189);
+  header.SetStdInt(VF::kLowestHotSlot, static_cast<int32_t>(CompiledModuleFormat::kFirstHotToken));
+  header.SetStdByte(VF::kWordCaseFlag, 1);
+  header.SetStdInt(VF::kStrongsBase, CompiledModuleFormat::kNoStrongsBase);
+  header.SetStdByte(VF::kModuleCode, 9);
+  header.SetStdByte(VF::kLanguageCode, static_cast<uint8_t>(kUndefinedLanguage));
+  SetCompileDate(header, QDate::currentDate());
+  header.SetStdInt(VF::kNoteIndex, 0);
+  header.SetStdInt(VF::kCompilerVersion, ProgramVersionNumber);
+  SetFlagsBit(header, VF::kFlagWindowsAnsi, true);
+}
+
+void LogHeader(const TDBControl& header) {
+  const TVersionExt& ext = header.FVersionExt;
+  const auto number = [&](int offset) { return QString::number(header.StdInt(offset)); };
+  SysLog(QStringLiteral("Module Title  - ") + Quoted(ext.title), 0);
+  SysLog(QStringLiteral("Module Abbr.  - ") + Quoted(ext.moduleAbr), 0);
+  SysLog(QStringLiteral("Code Page     - ") + ConvertFromCodePage(header.StdByte(VF::kCodePage)), 0);
+  SysLog(QStringLiteral("Language Code - ") + LanguageName(header.StdByte(VF::kLanguageCode)), 0);
+  SysLog(QStringLiteral("Module Code   - ") + ConvertFromModuleCode(header.StdByte(VF::kModuleCode)), 0);
+  SysLog(QStringLiteral("Author - ") + ext.author, 0);
+  SysLog(QStringLiteral("Copyright Holder - ") + ext.copyrightHolder, 0);
+  SysLog(QStringLiteral("Creation Date & Place - ") + ext.creationDatePlace, 0);
+  SysLog(QStringLiteral("Module Creator - ") + ext.creator, 0);
+  SysLog(QStringLiteral("Version Code    ") + QString::number(header.StdByte(VF::kVersionId)), 0);
+  SysLog(QStringLiteral("Encoding Offset ") + number(VF::kLowestHotSlot), 0);
+  SysLog(QStringLiteral("Number of Verses ") + number(VF::kNumberOfVerses), 0);
+  SysLog(QStringLiteral("NT Verse No.    ") + number(VF::kFirstNTVerse), 0);
+  SysLog(QStringLiteral("Number of Books ") + number(VF::kNumberOfBooks), 0);
+  SysLog(QStringLiteral("Number of Chapters ") + number(VF::kNumberOfChapters), 0);
+  if (header.StdInt(VF::kNoteIndex) > 0)
+    SysLog(QStringLiteral("Module Note Index   ") + number(VF::kNoteIndex), 0);
+  if (header.StdByte(VF::kStrongsFlag))
+    SysLog(QStringLiteral("Strongs Number Base ") + number(VF::kStrongsBase), 0);
+  if (header.StdByte(VF::kFootnotesFlag)) SysLog(QStringLiteral("Module has Footnotes"), 0);
+  if (header.StdByte(VF::kSmartScrolling)) SysLog(QStringLiteral("Smart Scrolling for Notes Module"), 0);
+  if (header.StdByte(VF::kReverseDisplay)) SysLog(QStringLiteral("Reverse Text"), 0);
+  if (header.StdByte(VF::kAlternateFlag)) SysLog(QStringLiteral("Module has Alternate Readings"), 0);
+  if (header.StdByte(VF::kLargeDataBase)) SysLog(QStringLiteral("Large > 64K word Database"), 0);
+  if (header.StdByte(VF::kCaseSensitive)) SysLog(QStringLiteral("Case Sensitive Searches"), 0);
+  if (!ext.associatedBible.isEmpty())
+    SysLog(QStringLiteral("Associated Bible Version: ") + ext.associatedBible, 0);
+}
+
+// The first validation failure, or an empty text.
+QString Validate(const TDBControl& header) {
+  const int code = header.StdByte(VF::kModuleCode);
+  if (header.FVersionExt.title.isEmpty()) return QStringLiteral("*** Error *** Missing Module Title");
+  if ((code == 0 || code == 6 || code == 7 || code == 20 || code == 21) &&
+      header.StdInt(VF::kNumberOfVerses) != 31102)
+    return QStringLiteral("*** Error *** Bible or Notes Module must has 31102 verses");
+  if (header.FVersionExt.moduleAbr.isEmpty())
+    return QStringLiteral("*** Error *** Missing Module Abbreviation");
+  if (code == 9) return QStringLiteral("*** Error *** Missing Module Code");
+  if (header.StdByte(VF::kLanguageCode) == kUndefinedLanguage)
+    return QStringLiteral("*** Error *** Missing Language Code");
+  if (header.StdInt(VF::kNoteIndex) == -1) return QStringLiteral("*** Error *** Invalid Note Index");
+  return QString();
+}
+
+// Handles the keywords of one line. False stops the definition (the
+// message is logged already); `done` is set at DefineContents.
+bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int32_t& defaultBible,
+                  bool& done) {
+  TVersionExt& ext = header.FVersionExt;
+  int position = 1;
+  for (;;) {
+    const TTokenSpan span = FindToken(line, position);
+    if (!span.found) return true;
+    const QString token = Token(line, position);
+    ++position;
+    const int keyword = FindKeyword(token);
+    int32_t number = 0;
+    switch (keyword) {
+      case kwNumberOfBooks:
+      case kwNumberOfVerses:
+      case kwNumberOfChapters:
+      case kwFirstNTVerse:
+      case kwStrongsBase:
+      case kwVersionID: {
+        if (!GetNumber(number, line, position)) return false;
+        if (keyword == kwNumberOfBooks) header.SetStdInt(VF::kNumberOfBooks, number);
+        if (keyword == kwNumberOfVerses) header.SetStdInt(VF::kNumberOfVerses, number);
+        if (keyword == kwNumberOfChapters) header.SetStdInt(VF::kNumberOfChapters, number);
+        if (keyword == kwFirstNTVerse) header.SetStdInt(VF::kFirstNTVerse, number);
+        if (keyword == kwStrongsBase) {
+          if (number == 0) number = CompiledModuleFormat::kDefaultStrongsBase;
+          header.SetStdInt(VF::kStrongsBase, number);
+          if (number > 32767) SetFlag(header, VF::kLargeDataBase);
+          SetFlag(header, VF::kStrongsFlag);
+        }
+        if (keyword == kwVersionID) {
+          if (number < 0 || number > 255) {
+            SysLog(QStringLiteral("*** Error *** Invalid Number ") + Quoted(line), 3);
+            return false;
+          }
+          header.SetStdByte(VF::kVersionId, static_cast<uint8_t>(number));
+        }
+        break;
+      }
+      case kwFootnotesFlag: SetFlag(header, VF::kFootnotesFlag); break;
+      case kwAlternateFlag: SetFlag(header, VF::kAlternateFlag); break;
+      case kwCaseSensitive: SetFlag(header, VF::kCaseSensitive); break;
+      case kwReverseDisplay: SetFlag(header, VF::kReverseDisplay); break;
+      case kwSmartScrolling: SetFlag(header, VF::kSmartScrolling); break;
+      case kwModuleShortTitle: ext.moduleAbr = Token(line, position++); break;
+      case kwModuleTitle: ext.title = Token(line, position++); break;
+      case kwModuleVersion: ++position; break;
+      case kwModuleCode: {
+        const QString name = Token(line, position++);
+        const int32_t code = ConvertToModuleCode(name);
+        if (code == 9) {
+          SysLog(QStringLiteral("Undefined ModuleCode ") + name, 3);
+          return false;
+        }
+        header.SetStdByte(VF::kModuleCode, static_cast<uint8_t>(code));
+        const TNoteType noteType = ModuleCodeToNoteType(code);
+        if (noteType != VSN) {
+          SetFlag(header, VF::kNonBibleFlag);
+          SetFlag(header, VF::kFootnotesFlag, false);
+          SetFlag(header, VF::kAlternateFlag, false);
+          SetFlag(header, VF::kStrongsFlag, false);
+        }
+        const bool keepsNewTestament = (noteType == NTS || noteType == VSN) && code != 11 &&
+                                       code != 22 && code != 23 && code != 24;
+        if (!keepsNewTestament) header.SetStdInt(VF::kFirstNTVerse, 1);
+        break;
+      }
+      case kwModuleOwner: {
+        const QString name = ModuleOwnerName(Token(line, position++));
+        if (!name.isEmpty()) {
+          ext.author = name;
+          ext.copyrightHolder = name;
+        }
+        break;
+      }
+      case kwLanguageCode: {
+        const QString value = Token(line, position++);
+        const int32_t language = FindLanguage(value);
+        if (language == kUndefinedLanguage) {
+          SysLog(QStringLiteral("*** Error *** Undefined Language ") + value, 3);
+          return false;
+        }
+        header.SetStdByte(VF::kLanguageCode, static_cast<uint8_t>(language));
+        header.SetStdByte(VF::kCodePage, LanguageDefaultCodePage(language));
+        break;
+      }
+      case kwCodePage:
+        header.SetStdByte(VF::kCodePage, static_cast<uint8_t>(ConvertToCodePage(Token(line, position++))));
+        break;
+      case kwDefineContents: done = true; return true;
+      case kwNoteIndex:
+        if (!ParseNumber(Token(line, position), number)) number = -1;
+        ++position;
+        header.SetStdInt(VF::kNoteIndex, number);
+        break;
+      case kwLargeDataBase:
+        SetFlag(header, VF::kLargeDataBase);
+        SetFlag(header, VF::kSixteenBitTokens, false);
+        break;
+      case kwBlankLines: options |= kOptionBlankLines; break;
+      case kwImbeddedBrackets: options |= kOptionImbeddedBrackets; break;
+      case kwCheckAns: options |= kOptionCheckAns; break;
+      case kwOrphanCheck: options |= kOptionOrphanCheck; break;
+      case kwMixedCaseTokens: options |= kOptionMixedCaseTokens; break;
+      case kwCheckGrammar: options |= kOptionCheckGrammar; break;
+      case kwCheckStrict: options |= kOptionCheckStrict; break;
+      case kwAssociatedBibleVersion: {
+        const QString abbreviation = Token(line, position++);
+        const auto& find = SystemToolsHooks().findActiveModule;
+        const std::optional<int32_t> found = find ? find(abbreviation) : std::nullopt;
+        if (!found) {
+          SysLog(QStringLiteral("*** Error *** Associated Bible Version not Found ") + abbreviation, 3);
+          return false;
+        }
+        ext.associatedBible = abbreviation;
+        defaultBible = *found;
+        break;
+      }
+      case kwAuthor: ext.author = Token(line, position++); break;
+      case kwCopyrightHolder: ext.copyrightHolder = Token(line, position++); break;
+      case kwCreationDatPlace: ext.creationDatePlace = Token(line, position++); break;
+      case kwCreator: ext.creator = Token(line, position++); break;
+      case kwCategories: {
+        // Three-digit category numbers separated by blanks.
+        const QString text = Token(line, position++);
+        for (qsizetype at = 0; at + 3 <= text.size(); at += 4) {
+          if (ParseNumber(text.mid(at, 3), number)) ext.categories.push_back(number);
+        }
+        break;
+      }
+      case kwFontName: ext.fontName = Token(line, position++); break;
+      case kwFixedFontName: ext.fixedFontName = Token(line, position++); break;
+      case kwUseModuleFont: SetFlagsBit(header, VF::kFlagUseModuleFont, true); break;
+      default:
+        SysLog(QStringLiteral("*** Error *** Invalid Keyword ") + token, 3);
+        return false;
+    }
+  }
+}
+
+}  // namespace
+
+QString DefinitionKeyword(int position) {
+  if (position < 0 || position >= kDefinitionKeywordCount) return QString();
+  return QString::fromLatin1(kKeywords[static_cast<size_t>(position)]);
+}
+
+QString ModuleOwnerName(const QString& key) {
+  for (const TOwner& owner : kOwners) {
+    if (key.compare(QLatin1String(owner.key), Qt::CaseInsensitive) == 0)
+      return QString::fromLatin1(owner.name);
+  }
+  return QString();
+}
+
+bool ReadLine(TDefinitionLines& source, QString& line) {
+  while (source.lines && source.next < source.lines->size()) {
+    QString text = source.lines->at(source.next++);
+    const qsizetype comment = text.indexOf(QLatin1Char('*'));
+    if (comment >= 0) text.truncate(comment);
+    while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+    if (!text.isEmpty()) {
+      line = text;
+      return true;
+    }
+  }
+  line.clear();
+  return false;
+}
+
+bool GetNumber(int32_t& number, const QString& line, int& position) {
+  const QString token = Token(line, position++);
+  if (ParseNumber(token, number)) return true;
+  SysLog(QStringLiteral("*** Error *** Invalid Number ") + Quoted(line), 3);
+  return false;
+}
+
+bool CheckAbbreviation(TDBControl& header, const QString& abbreviation, int book) {
+  if (abbreviation.size() <= 1) {
+    SysLog(QStringLiteral("*** Error *** One character book abbreviations are invalidpuser: ") +
+               Quoted(abbreviation) + QStringLiteral(" Line Number ") + QString::number(book + 1),
+           3);
+    return false;
+  }
+  if (header.NumberOfBooks() == 66) {
+    const TCanon& canon = BibleCanon();
+    for (int other = 0; other < 66; ++other) {
+      if (other == book) continue;
+      const QString standard = canon.rows[static_cast<size_t>(other)].abbreviation;
+      if (abbreviation == standard) {
+        SysLog(QStringLiteral("*** Error *** Abbreviation conflict ") + Quoted(abbreviation) +
+                   QStringLiteral(" with standard abbreviation ") + QLatin1Char('"') + standard,
+               3);
+        return false;
+      }
+    }
+  }
+  const TArrayOfString& stored = header.FVersionExt.bookAbbreviations;
+  for (int earlier = 0; earlier < book && earlier < stored.size(); ++earlier) {
+    if (stored[earlier] == abbreviation) {
+      SysLog(QStringLiteral("*** Error *** Duplicate abbreviation ") + Quoted(abbreviation) +
+                 QLatin1Char(' ') + StandardAbbreviation(header, book) + QLatin1Char(' ') +
+                 StandardAbbreviation(header, earlier),
+             3);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
+  const int32_t books = header.NumberOfBooks();
+  const int32_t chapterCount = header.NumberOfChapters();
+  int32_t firstVerse = 1;
+  int32_t firstChapter = 1;
+  int32_t total = 0;
+  QString firstName;
+  QString lastName;
+  const QString endOfFile = QStringLiteral("*** Error *** Unexpected End-of-File");
+
+  // The counts still to be read on the current count line.
+  QString countLine;
+  int countPosition = 1;
+
+  for (int32_t book = 0; book < books; ++book) {
+    QString line;
+    if (!ReadLine(source, line)) {
+      if (book == 0) return true;
+      SysLog(endOfFile, 3);
+      return false;
+    }
+    if (book == 0) header.VersionInit();
+    header.SetBookIndex(book, firstVerse);
+    header.SetBookChapterIndex(book, firstChapter);
+    const QString name = Token(line, 1).replace(QLatin1Char('%'), QLatin1Char(' '));
+    const QString abbreviation = Token(line, 2).left(4);
+    if (!CheckAbbreviation(header, abbreviation, book)) return false;
+    header.SetBooks(book, name);
+    header.SetBookAbr(book, abbreviation);
+    if (book == 0) firstName = name;
+    lastName = name;
+
+    int32_t chapters = 0;
+    int32_t stated = 0;
+    if (!ParseNumber(Token(line, 3), chapters)) {
+      SysLog(QStringLiteral("*** Error *** Invalid Chapter Number <") + Token(line, 3) +
+                 QStringLiteral("> for book ") + name,
+             3);
+      return false;
+    }
+    if (!ParseNumber(Token(line, 4), stated)) {
+      SysLog(QStringLiteral("*** Error *** Invalid Verse Number <") + Token(line, 4) +
+                 QStringLiteral("> for book ") + name,
+             3);
+      return false;
+    }
+
+    int32_t sum = 0;
+    countLine.clear();
+    for (int32_t chapter = 0; chapter < chapters; ++chapter) {
+      while (!FindToken(countLine, countPosition).found) {
+        if (!ReadLine(source, countLine)) {
+          SysLog(endOfFile, 3);
+          return false;
+        }
+        countPosition = 1;
+      }
+      const QString token = Token(countLine, countPosition++);
+      int32_t verses = 0;
+      if (!ParseNumber(token, verses)) {
+        SysLog(QStringLiteral("*** Error *** Invalid Verse/Chapter Number <") + token +
+                   QStringLiteral("> for book ") + name,
+               3);
+        return false;
+      }
+      const int32_t chapterIndex0 = firstChapter - 1 + chapter;
+      if (chapterIndex0 < chapterCount) header.SetVersesPerChapter(chapterIndex0, verses);
+      sum += verses;
+    }
+    if (sum != stated) {
+      SysLog(QStringLiteral("*** Error *** Incorrect Verse Total for Book ") + abbreviation +
+                 QStringLiteral(" Correct Total: ") + QString::number(sum) +
+                 QStringLiteral(" Total Specified: ") + QString::number(stated),
+             3);
+    }
+    total += sum;
+    firstVerse += sum;
+    firstChapter += chapters;
+  }
+
+  QString extra;
+  if (ReadLine(source, extra)) {
+    SysLog(QStringLiteral("*** Error *** Unprocessed data in file <") + extra +
+               QStringLiteral("> Number of Books likely too small."),
+           3);
+    return false;
+  }
+  if (books > 0) {
+    header.SetBookIndex(books, firstVerse);
+    header.SetBookChapterIndex(books, firstChapter);
+  }
+  SysLog(QStringLiteral("Books Loaded From ") + firstName + QStringLiteral("  ") + lastName, 0);
+  bool ok = true;
+  if (total != header.NumberOfVerses()) {
+    SysLog(QStringLiteral("*** Error *** Incorrect Total Number of Verses.  Correct Total: ") +
+               QString::number(total) + QStringLiteral(" Total Specified: ") +
+               QString::number(header.NumberOfVerses()),
+           3);
+    ok = false;
+  }
+  if (firstChapter - 1 != chapterCount) {
+    SysLog(QStringLiteral("*** Error *** Incorrect Total Number of Chapters.  Correct Total: ") +
+               QString::number(firstChapter - 1) + QStringLiteral(" Total Specified: ") +
+               QString::number(chapterCount),
+           3);
+    ok = false;
+  }
+  return ok;
+}
+
+bool UpdateBookNames(TDBControl& header, const QString& fileName) {
+  if (!File_Exists(fileName)) {
+    // Without a file the names of the associated Bible text would be taken;
+    // the catalogue hands them over once it can.
+    return true;
+  }
+  QStringList lines;
+  if (!LoadFromFile(lines, fileName, true)) return true;
+  DeleteBlankLines(lines);
+  if (lines.isEmpty()) return true;
+  const int32_t books = header.NumberOfBooks();
+  if (lines.size() != books) {
+    SysLog(QStringLiteral("*** Error *** Incorrect Number of booknames: ") + QString::number(lines.size()) +
+               QStringLiteral(". Correct count is: ") + QString::number(books),
+           3);
+    return false;
+  }
+  TVersionExt& ext = header.FVersionExt;
+  ext.bookNames = TArrayOfString(books);
+  ext.bookAbbreviations = TArrayOfString(books);
+  for (int32_t book = 0; book < books; ++book) {
+    const QString line = lines[book].trimmed();
+    int tokens = 0;
+    while (FindToken(line, tokens + 1).found) ++tokens;
+    if (tokens < 2) {
+      SysLog(QStringLiteral("*** Error *** Missing BookName Abbreviation on line: ") +
+                 QString::number(book + 1) + QStringLiteral(" <<") + line + QStringLiteral(">>"),
+             3);
+      return false;
+    }
+    const QString abbreviation = Token(line, tokens);
+    if (!CheckAbbreviation(header, abbreviation, book)) return false;
+    QString name = line.left(FindToken(line, tokens).start).simplified();
+    if (name.size() > 1 && name[0] >= QLatin1Char('1') && name[0] <= QLatin1Char('4') &&
+        name[1] == QLatin1Char(' '))
+      name.remove(1, 1);
+    name.replace(QLatin1Char('_'), QLatin1Char(' ')).replace(QLatin1Char('%'), QLatin1Char(' '));
+    header.SetBooks(book, name);
+    header.SetBookAbr(book, abbreviation);
+  }
+  return true;
+}
+
+bool MakeVersion(const QStringList& lines, TDBControl& header, uint8_t& options, QStringList* errors,
+                 bool userCompile, bool batchRunning, int32_t& defaultBible) {
+  errorList = errors;
+  struct ResetList {
+    ~ResetList() { errorList = nullptr; }
+  } resetList;
+
+  SysLog(QStringLiteral("MakeVersion Starting"), 0);
+  for (size_t i = 0; i < std::size(kOwners); ++i) {
+    for (size_t j = i + 1; j < std::size(kOwners); ++j) {
+      if (QString::fromLatin1(kOwners[i].key).compare(QLatin1String(kOwners[j].key), Qt::CaseInsensitive) == 0)
+        SysLog(QStringLiteral("*** Error *** Duplicate Module Owner Id ") + QLatin1String(kOwners[i].key), 3);
+    }
+  }
+
+  SetDefaults(header);
+  options = 0;
+  const auto& isInstalled = SystemToolsHooks().isInstalledBible;
+  if (isInstalled && !isInstalled(defaultBible)) defaultBible = DefaultVersion;
+
+  TDefinitionLines source{&lines, 0};
+  QString line;
+  bool done = false;
+  while (!done && ReadLine(source, line)) {
+    if (!ReadKeywords(line, header, options, defaultBible, done)) return false;
+  }
+
+  if (batchRunning || !userCompile) options |= kOptionOrphanCheck;
+  const uint8_t codePage = header.StdByte(VF::kCodePage);
+  if (codePage == 1 || codePage == 3) {
+    SetFlag(header, VF::kCaseSensitive);
+    options &= static_cast<uint8_t>(~kOptionOrphanCheck);
+  }
+
+  const QString failure = Validate(header);
+  bool ok = failure.isEmpty();
+  if (ok) {
+    LogHeader(header);
+  } else {
+    SysLog(failure, 3);
+  }
+  if (ok) {
+    ok = LoadBooks(header, source);
+    if (ok && SystemTools)
+      ok = UpdateBookNames(header, SystemTools->ControlFilesPath + QStringLiteral("NewBkNms.Lst"));
+  }
+  if (ok) {
+    header.VersionOptimizeStructures();
+    SysLog(QStringLiteral("MakeVersion Completed"), 0);
+  } else if (SystemTools) {
+    SysLog(QStringLiteral("*** Error *** Incompleted. Process aborted."), 3);
+  }
+  return ok;
+}
