@@ -67,11 +67,6 @@ QString WithDelimiter(const QString& folder) {
   return path;
 }
 
-QString WithoutDelimiter(const QString& folder) {
-  QString path = folder;
-  while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
-  return path;
-}
 
 bool ContainsText(const QString& text, const QString& word) {
   return text.contains(word, Qt::CaseInsensitive);

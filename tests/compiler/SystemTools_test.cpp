@@ -1,0 +1,237 @@
+#include "compiler/SystemTools.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
+#include "tests/compiler/ToolsFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class SystemToolsTest : public ToolsFixture {
+ protected:
+  // Logs opened without the program-date line.
+  void OpenQuietLogs() {
+    tools_->FirstOpen = false;
+    tools_->SysLogOpen();
+  }
+  void MakeFolder(const QString& name) const { ASSERT_TRUE(QDir().mkpath(Path(name))); }
+  void WriteFile(const QString& name, const QByteArray& bytes) const {
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), bytes));
+  }
+};
+
+TEST_F(SystemToolsTest, LevelsChooseTheLogFilesAndProgressLinesSkipTheScreenLog) {
+  struct Case {
+    QString text;
+    int level;
+    bool inLog, inErr, onScreen;
+  };
+  const Case cases[] = {
+      {"zero", 0, true, false, true},   {"one", 1, true, true, true},
+      {"two", 2, false, true, true},    {"three", 3, false, true, true},
+      {"~progress", 1, true, true, false},
+  };
+  OpenQuietLogs();
+  for (const Case& c : cases) tools_->SysLog(c.text, c.level);
+  tools_->SysLogClose();
+
+  const QStringList log = UserFile("Tools.Log");
+  const QStringList err = UserFile("Tools.Err");
+  QStringList screen;
+  for (const QString& line : tools_->LogLines()) screen << WithoutTime(line);
+  for (const Case& c : cases) {
+    const QString written = c.text.startsWith('~') ? c.text.mid(1) : c.text;
+    const auto has = [&](const QStringList& lines) {
+      return std::any_of(lines.begin(), lines.end(),
+                         [&](const QString& l) { return WithoutTime(l) == written; });
+    };
+    EXPECT_EQ(has(log), c.inLog) << c.text.toStdString();
+    EXPECT_EQ(has(err), c.inErr) << c.text.toStdString();
+    EXPECT_EQ(screen.contains(written), c.onScreen) << c.text.toStdString();
+  }
+  EXPECT_EQ(WithoutTime(tools_->StatusLine()), "progress");
+  EXPECT_TRUE(QRegularExpression("^\\d\\d:\\d\\d:\\d\\d progress$").match(tools_->StatusLine()).hasMatch());
+}
+
+TEST_F(SystemToolsTest, ClosedLogsOnlyReachTheScreen) {
+  tools_->SysLog("alone", 1);
+  EXPECT_TRUE(UserFile("Tools.Log").isEmpty());
+  ASSERT_EQ(tools_->LogLines().size(), 1);
+}
+
+TEST_F(SystemToolsTest, ScreenLogKeepsTheLast101Lines) {
+  for (int i = 1; i <= 102; ++i) tools_->SysLog(QString::number(i), 0);
+  ASSERT_EQ(tools_->LogLines().size(), 101);
+  EXPECT_EQ(WithoutTime(tools_->LogLines().first()), "2");
+  EXPECT_EQ(WithoutTime(tools_->LogLines().last()), "102");
+}
+
+TEST_F(SystemToolsTest, OpeningWritesTheProgramDateOnceAndTheRunHeaderWithAFirstToken) {
+  ProgramDate = "20240101";
+  tools_->SysLogOpen();  // first opening: program date, no run header
+  tools_->FirstToken = "KJV";
+  tools_->SysLogOpen();  // run header only
+  tools_->SysLogClose();
+
+  const QStringList log = UserFile("Tools.Log");
+  ASSERT_EQ(log.size(), 4);
+  EXPECT_EQ(log[0], "*** Tools Program Date: 20240101");
+  EXPECT_EQ(log[1], " ");
+  EXPECT_EQ(log[2], QString(53, '=') + ' ');
+  EXPECT_TRUE(QRegularExpression("^\\*\\*\\*\\* KJV \\d{4}/\\d\\d/\\d\\d - \\d\\d:\\d\\d:\\d\\d$")
+                  .match(log[3]).hasMatch())
+      << log[3].toStdString();
+  EXPECT_EQ(UserFile("Tools.Err").size(), 3);  // the level-0 blank line stays out
+}
+
+TEST_F(SystemToolsTest, CancelOnceKeepsTheDialogTwiceClosesIt) {
+  tools_->FormShowRtn();
+  OpenQuietLogs();
+  tools_->CmdCancelClick();
+  EXPECT_TRUE(tools_->Cancelled);
+  EXPECT_FALSE(tools_->Closed());
+  EXPECT_TRUE(tools_->SysBreak());
+  EXPECT_EQ(WithoutTime(tools_->LogLines().last()), "Operation Cancelled");
+  EXPECT_EQ(WithoutTime(UserFile("Tools.Err").last()), "Operation Cancelled");
+  tools_->CmdCancelClick();
+  EXPECT_TRUE(tools_->Closed());
+}
+
+TEST_F(SystemToolsTest, ExitSavesTheEditorPlacesOnlyWhenThereAreSome) {
+  tools_->CmdExitClick();
+  EXPECT_FALSE(QFile::exists(Path("AutoEdit.Lst")));
+
+  tools_->AddEditError(5, 2, "~Bad \"x\"");
+  tools_->CmdExitClick();
+  EXPECT_EQ(UserFile("AutoEdit.Lst"), QStringList{QString("5 2 \"Bad \x01x\x01\"")});
+}
+
+TEST_F(SystemToolsTest, ShowingMakesTheContextCurrentAndTheErrorLog) {
+  EXPECT_EQ(SystemTools, nullptr);
+  tools_->FormShowRtn();
+  EXPECT_EQ(SystemTools, tools_.get());
+  EXPECT_EQ(CurrentToolLogSink(), tools_.get());
+  EXPECT_TRUE(tools_->WorkingPath.endsWith('/'));
+  tools_.reset();
+  EXPECT_EQ(SystemTools, nullptr);
+  EXPECT_EQ(CurrentToolLogSink(), nullptr);
+}
+
+TEST_F(SystemToolsTest, BatchExpandsPatternsSubstitutesTheModuleAndMarksBadLines) {
+  MakeFolder("control");
+  for (const char* name : {"A.Def", "B.Def", "X.Def"}) WriteFile(QString("control/") + name, "x");
+  for (const char* name : {"Mods/A", "Mods/B", "Mods/X"}) MakeFolder(name);
+  WriteFile("control/Batch.Run",
+            "* comment\r\nBuildModule *\r\nBuildModule ABC\r\nFrobnicate X\r\n");
+  QStringList runs;
+  RegisterToolRoutine(kToolBuildModule, [&] {
+    runs << SystemTools->FirstToken + "@" + SystemTools->DestinationFolder.mid(UDPath.size());
+  });
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+
+  tools_->FormInit(0, -1, false);
+  tools_->DestinationPath = Path("Mods/$");
+  tools_->ControlPath = Path("control");
+  tools_->ControlParms = "batch";
+  const QString before = QDir::currentPath();
+  tools_->CmdOKClick();
+  EXPECT_EQ(QDir::currentPath(), before);
+
+  EXPECT_EQ(runs, (QStringList{"A@Mods/A/", "B@Mods/B/", "X@Mods/X/"})) << tools_->LogLines().join("|").toStdString();
+  EXPECT_EQ(tools_->LogLines(),
+            (QStringList{"BuildModule A", "BuildModule B", "BuildModule X",
+                         "Frobnicate X ***Batch Command Invalid: Frobnicate"}));
+}
+
+TEST_F(SystemToolsTest, CapitalBatchRunsTheChosenTool) {
+  QStringList runs;
+  RegisterToolRoutine(kToolCompileNotes, [&] {});
+  RegisterToolRoutine(kToolBuildNotes, [&] { runs << SystemTools->FirstToken; });
+  RegisterToolRoutine(kToolBuildModule, [&] { runs << "module"; });
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  tools_->FormInit(kToolCompileNotes, -1, false);
+  tools_->ControlParms = "Batch";
+  tools_->CmdOKClick();
+  EXPECT_EQ(runs, (QStringList{"Batch", "module"}));
+}
+
+TEST_F(SystemToolsTest, BelowDeveloperLevelBuildModuleRunsOnlyTheCommonSteps) {
+  SetDeveloperSetting(false);
+  bool ran = false;
+  RegisterToolRoutine(kToolBuildModule, [&] { ran = true; });
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  MakeFolder("dest");
+  tools_->FormInit(kToolBuildModule, -1, false);
+  tools_->DestinationPath = Path("dest");
+  tools_->CmdOKClick();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(UserFile("Tools.Log").last(), "Process Completed");
+  EXPECT_FALSE(tools_->LogsOpen());
+}
+
+TEST_F(SystemToolsTest, TooLittleSpaceStopsBeforeAnything) {
+  bool ran = false;
+  RegisterToolRoutine(kToolBuildModule, [&] { ran = true; });
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{200}; };
+  tools_->FormInit(kToolBuildModule, -1, false);
+  tools_->CmdOKClick();
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(WithoutTime(tools_->LogLines().last()),
+            "Insufficient Free Working Space, Minimum 200 MB Required.");
+}
+
+// The control parms name a work file that the run end deletes; a name that
+// reaches outside the working folder is refused.
+TEST_F(SystemToolsTest, RunEndDeletesOnlyABareWorkFileName) {
+  MakeFolder("work");
+  WriteFile("victim.txt", "keep");
+  WriteFile("work/Scratch", "drop");
+  for (const QString& parms : {QString("../victim.txt"), QString("Scratch")}) {
+    tools_->FormInit(0, -1, false);
+    tools_->WorkingPath = Path("work");
+    tools_->ControlParms = parms;
+    tools_->CmdOKClick();
+  }
+  EXPECT_TRUE(QFile::exists(Path("victim.txt")));
+  EXPECT_FALSE(QFile::exists(Path("work/Scratch")));
+  EXPECT_FALSE(IsBareFileName("C:evil"));
+  EXPECT_FALSE(IsBareFileName("..\\evil"));
+}
+
+// A step that signals an error still ends the run in order: the header copy
+// of a check run is put back and the logs say the run completed.
+TEST_F(SystemToolsTest, CleanUpRunsWhenAStepSignals) {
+  MakeFolder("dest");
+  WriteFile("dest/Version.Dat", "original");
+  RegisterToolRoutine(kToolBuildModule, [&] {
+    WriteFile("dest/Version.Dat", "half written");
+    Signal("BMTest:Step - broken");
+  });
+  tools_->FormInit(kToolCheckModule, -1, false);
+  tools_->DestinationPath = Path("dest");
+  tools_->ControlParms = "KJV";
+  EXPECT_NO_THROW(tools_->CmdOKClick());
+
+  EXPECT_EQ(TestSupport::ReadAll(Path("dest/Version.Dat")), "original");
+  EXPECT_FALSE(QFile::exists(Path("dest/Version.$$$")));
+  EXPECT_EQ(tools_->CrossRefs, nullptr);
+  EXPECT_FALSE(tools_->LogsOpen());
+  const QStringList err = UserFile("Tools.Err");
+  EXPECT_TRUE(std::any_of(err.begin(), err.end(), [](const QString& l) {
+    return l.contains("BMTest:Step - broken");
+  }));
+  EXPECT_EQ(UserFile("Tools.Log").last(), "Process Completed");
+}
+
+TEST_F(SystemToolsTest, CatalogueAndBatchCommands) {
+  EXPECT_EQ(FindBatchCommand("BuildModule"), 1);
+  EXPECT_EQ(FindBatchCommand("buildmodule"), -1);
+  EXPECT_EQ(FindBatchCommand(""), -1);
+  EXPECT_EQ(FindBatchCommand("ExtractStrongsNoteSet"), 26);
+  EXPECT_STREQ(ToolEntry(9).displayName, "*Check Module");
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+#pragma once
+// A run context in a temporary user data folder, with the error routines'
+// boxes, clipboard and start-up log caught, for the compiler's tests.
+
+#include <QDir>
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "compiler/SystemTools.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "tests/core/ErrorCapture.h"
+
+class ToolsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(userData_.isValid());
+    savedUserData_ = UDPath;
+    UDPath = userData_.path() + QLatin1Char('/');
+    // The developer level needs the native branches (not those of Wine).
+    savedWine_ = IsWine();
+    SetIsWine(false);
+    SetDeveloperSetting(true);
+    SystemToolsHooks() = TSystemToolsHooks{};
+    RememberedToolPaths() = TToolPaths{};
+    tools_ = std::make_unique<TSystemTools>();
+  }
+  void TearDown() override {
+    tools_.reset();
+    SystemToolsHooks() = TSystemToolsHooks{};
+    for (int tool = 0; tool < kToolCount; ++tool) RegisterToolRoutine(tool, nullptr);
+    SetDeveloperSetting(false);
+    SetIsWine(savedWine_);
+    UDPath = savedUserData_;
+  }
+
+  // The lines of a file of the user data folder (empty when missing).
+  QStringList UserFile(const QString& name) const {
+    QFile file(UDPath + name);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+  }
+  QString Path(const QString& name) const { return UDPath + name; }
+
+  ErrorCapture capture_;
+  QTemporaryDir userData_;
+  QString savedUserData_;
+  bool savedWine_ = true;
+  std::unique_ptr<TSystemTools> tools_;
+};
+
+// Drops the time of day from a log line ("hh:mm:ss text" gives "text").
+inline QString WithoutTime(const QString& line) { return line.mid(9); }
