@@ -359,8 +359,16 @@ QString ModuleOwnerName(const QString& key) {
 bool ReadLine(TDefinitionLines& source, QString& line) {
   while (source.lines && source.next < source.lines->size()) {
     QString text = source.lines->at(source.next++);
-    const qsizetype comment = text.indexOf(QLatin1Char('*'));
-    if (comment >= 0) text.truncate(comment);
+    // A "*" starts a comment, except inside double quotes, where the
+    // retired code-page names ("*Arabic") and titles may hold one.
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+      if (text[i] == QLatin1Char('"')) quoted = !quoted;
+      if (text[i] == QLatin1Char('*') && !quoted) {
+        text.truncate(i);
+        break;
+      }
+    }
     while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
     if (!text.isEmpty()) {
       line = text;

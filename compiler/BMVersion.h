@@ -4,7 +4,8 @@
 // page, titles, owner and the flags that steer the rest of the build. It is
 // the first step of every module build.
 //
-// A definition is read as lines; "*" starts a comment, blank lines are
+// A definition is read as lines; "*" starts a comment (not inside double
+// quotes, so that `CodePage "*Arabic"` can be written), blank lines are
 // skipped. The keyword section holds keywords (compared exactly) each
 // followed by its value tokens (a token in double quotes may hold blanks);
 // it ends at "DefineContents", after which the book list follows: per book a
@@ -31,8 +32,8 @@ struct TDefinitionLines {
   int next = 0;
 };
 
-// The next line that is not empty once cut at its first "*" and stripped of
-// trailing blanks; False at the end.
+// The next line that is not empty once cut at its first "*" outside double
+// quotes and stripped of trailing blanks; False at the end.
 bool ReadLine(TDefinitionLines& source, QString& line);
 
 // Compiles the definition into `header`. `options` receives the module
