@@ -4,7 +4,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/UniCode.h"
-#include "modules/DllCalls.h"
+#include "modules/DLLCalls.h"
 #include "modules/VersionFormat.h"
 
 namespace {
