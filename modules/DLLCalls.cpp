@@ -1,5 +1,6 @@
 #include "modules/DLLCalls.h"
 
+#include "core/DLLSqsh.h"
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -75,4 +76,16 @@ QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list) {
   QString result = list.replace[found];
   if (mark && list.find.first() == QLatin1String("*")) result += QLatin1Char('*');
   return result;
+}
+
+uint16_t CrcRtn(QByteArrayView bytes, uint16_t start) { return crc(bytes, start); }
+
+uint16_t FixCRC(uint16_t value) {
+  unsigned hours = value >> 11;
+  unsigned minutes = (value >> 5) & 0x3Fu;
+  unsigned twoSeconds = value & 0x1Fu;
+  if (hours >= 24) hours -= 16;
+  if (minutes >= 60) minutes -= 32;
+  if (twoSeconds >= 30) twoSeconds -= 16;
+  return static_cast<uint16_t>((hours << 11) | (minutes << 5) | twoSeconds);
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The engine's front door: windows, dialogs and tools reach the text engine
-// through these calls. Here so far: the code page of a module and the markup
-// replacement table that turns module markup into display markup.
+// through these calls. Here so far: the code page of a module, the markup
+// replacement table that turns module markup into display markup, and the
+// two CRC routines that check the files of an installation medium.
 
+#include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -76,3 +78,16 @@ uint16_t HTSelect(uint16_t mask);
 // find is "*", a replaced word gets "*" appended. A list that is not loaded
 // changes nothing.
 QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list);
+
+// ---- CRC routines ------------------------------------------------------------
+
+// CRC-16/ARC (reflected polynomial 0xA001, no final inversion) of `bytes`,
+// continued from `start`; nothing gives `start`. The same value as the
+// codec's crc, under the name the medium checks use.
+uint16_t CrcRtn(QByteArrayView bytes, uint16_t start);
+
+// `value` folded into a valid DOS file time, so that a CRC can stand in a
+// file's time field: an hours field (bits 15..11) of 24 or more loses 16, a
+// minutes field (bits 10..5) of 60 or more loses 32, a two-second field
+// (bits 4..0) of 30 or more loses 16.
+uint16_t FixCRC(uint16_t value);

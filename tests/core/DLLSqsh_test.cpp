@@ -10,6 +10,10 @@
 
 #include "tests/support/TestSupport.h"
 
+// The fuzz targets' entries (fuzz/Crush*_fuzz.cpp).
+int FuzzCrushExpand(const uint8_t* data, size_t size);
+int FuzzCrushRoundTrip(const uint8_t* data, size_t size);
+
 namespace {
 
 QByteArray Bytes(std::initializer_list<int> values) {
@@ -441,6 +445,22 @@ TEST(DLLSqshTest, ReusedCodesNeverJoinTheirOwnString) {
   ASSERT_TRUE(expanded.has_value());
   EXPECT_EQ(expanded->size(), model.out.size());
   EXPECT_TRUE(*expanded == model.out);
+}
+
+TEST(DLLSqshTest, FuzzEntriesTakeTheirSeeds) {
+  // The first byte picks the splits; the rest is the stream or the input.
+  const QByteArray sound = CrushStream(MixedInput(20000, 11));
+  QByteArray flipped = sound;
+  flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
+  const QByteArray seeds[] = {
+      QByteArray(), Bytes({0x00}), Bytes({0x3F, 0x03}), Bytes({0x00, 0x01}), '\x09' + sound,
+      '\x2A' + sound, '\x00' + flipped, '\x12' + RandomInput(3000, 12), '\x00' + sound.left(1000),
+  };
+  for (const QByteArray& seed : seeds) {
+    const auto* data = reinterpret_cast<const uint8_t*>(seed.constData());
+    EXPECT_EQ(FuzzCrushExpand(data, static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(FuzzCrushRoundTrip(data, static_cast<size_t>(seed.size())), 0);
+  }
 }
 
 // ---- Real texts -------------------------------------------------------------------
