@@ -13,6 +13,7 @@
 #include "core/EngineSeam.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
 
 namespace {
@@ -31,14 +32,8 @@ int FuzzReferences(const uint8_t* data, size_t size) {
   QString text;
   for (size_t i = 1; i + 1 < size; i += 2) text += QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
 
-  TDBControl header;
-  header.SetModuleCode(static_cast<uint8_t>(code));
-  header.SetTotalBooks(static_cast<int32_t>(canon.rows.size()));
-  header.SetTotalChapters(canon.totalChapters);
-  header.SetNumberOfVerses(canon.totalVerses);
-  TDBControl bible;
-  bible.SetModuleCode(mcBible);
-  bible.SetTotalBooks(66);
+  const TDBControl header = TestSupport::CanonHeader(code);
+  const TDBControl bible = TestSupport::CanonHeader(mcBible);
   TestSupport::FakeEngineSelection selection;
   selection.Add(VSN, 0, &bible);
   selection.Add(VSN, 1, &header);

@@ -8,19 +8,13 @@
 
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-TDBControl CanonHeader(int32_t code, const TCanon& canon) {
-  TDBControl header;
-  header.SetModuleCode(static_cast<uint8_t>(code));
-  header.SetTotalBooks(static_cast<int32_t>(canon.rows.size()));
-  header.SetTotalChapters(canon.totalChapters);
-  header.SetNumberOfVerses(canon.totalVerses);
-  return header;
-}
+using TestSupport::CanonHeader;
 
 // A Bible as the default version (VSN, 0), current.
 class References : public ::testing::Test {
@@ -40,7 +34,7 @@ class References : public ::testing::Test {
     return result + verse - 1;
   }
 
-  TDBControl bible = CanonHeader(mcBible, BibleCanon());
+  TDBControl bible = CanonHeader(mcBible);
   TestSupport::FakeEngineSelection selection;
   ScopedEngineSelection scoped{&selection};
 };
@@ -114,7 +108,7 @@ TEST_F(References, BookNamesAndAbbreviations) {
 
 TEST_F(References, OwnAbbreviationsAndTheDefaultBibleFallback) {
   // A Bible with its own names and abbreviations.
-  TDBControl german = CanonHeader(mcBible, BibleCanon());
+  TDBControl german = CanonHeader(mcBible);
   german.FVersionExt.bookNames = QStringList(66, QStringLiteral("Buch"));
   german.FVersionExt.bookAbbreviations = QStringList(66, QStringLiteral("Bu"));
   german.FVersionExt.bookNames[0] = QStringLiteral("Mose");
@@ -131,7 +125,8 @@ TEST_F(References, OwnAbbreviationsAndTheDefaultBibleFallback) {
   EXPECT_EQ(Ref2Vrs(QStringLiteral("Exodus 1:1")), Verse(1, 1, 1));
 
   // Only Bibles fall back; other modules know only their own books.
-  TDBControl notes = CanonHeader(mcNonStdBible, BibleCanon());
+  TDBControl notes = CanonHeader(mcBible);
+  notes.SetModuleCode(mcNonStdBible);
   notes.FVersionExt.bookNames = german.FVersionExt.bookNames;
   notes.FVersionExt.bookAbbreviations = german.FVersionExt.bookAbbreviations;
   selection.Add(VSN, 2, &notes);
@@ -141,7 +136,7 @@ TEST_F(References, OwnAbbreviationsAndTheDefaultBibleFallback) {
 }
 
 TEST_F(References, BookIdSelectsTheModuleAndPutsTheSelectionBack) {
-  const TDBControl koran = CanonHeader(mcKoran, KoranCanon());
+  const TDBControl koran = CanonHeader(mcKoran);
   selection.Add(VSN, 5, &koran);
   EXPECT_EQ(BookId(VSN, 5, QStringLiteral("su")), 0);
   EXPECT_EQ(BookId(VSN, 5, QStringLiteral("gen")), -1);
@@ -208,7 +203,7 @@ TEST_F(References, EveryVerseOfEveryCanonBothWays) {
   for (const Case& c : {Case{mcBible, BibleCanon()}, Case{mcApocrypha, ApocryphaCanon()},
                         Case{mcKoran, KoranCanon()}}) {
     SCOPED_TRACE(c.canon.title.toStdString());
-    const TDBControl header = CanonHeader(c.code, c.canon);
+    const TDBControl header = CanonHeader(c.code);
     selection.Add(VSN, 9, &header);
     ASSERT_TRUE(selection.SetMdsPtr(VSN, 9, 0, 0));
     int32_t verse = 0;
