@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace CrushFormat;
@@ -617,43 +618,48 @@ uint16_t crc(QByteArrayView bytes, uint16_t start) {
 
 // ---- Whole streams -----------------------------------------------------------
 
-QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
-  inputBlock = std::clamp(inputBlock, 1, 65535);
-  outputBlock = std::clamp(outputBlock, kEndRoom, 65535);
-  auto work = std::make_unique<TCrushState>();
-  initCrush(*work);
+namespace {
+
+// Runs a whole stream through `call` (crush or expandCrush) in blocks; false
+// when the expander found it damaged.
+template <class State>
+bool FeedStream(QByteArrayView in, int inputBlock, int outputBlock, State& work,
+                bool (*call)(const uint8_t*, uint16_t&, uint8_t*, uint16_t&, State&, bool),
+                QByteArray& result) {
   std::vector<uint8_t> buffer(static_cast<size_t>(outputBlock));
-  const auto* data = reinterpret_cast<const uint8_t*>(input.data());
-  QByteArray result;
+  const auto* data = reinterpret_cast<const uint8_t*>(in.data());
   qsizetype pos = 0;
   for (;;) {
-    const qsizetype left = input.size() - pos;
+    const qsizetype left = in.size() - pos;
     uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
     uint16_t outCount = static_cast<uint16_t>(outputBlock);
-    const bool done = crush(data + pos, inCount, buffer.data(), outCount, *work, left <= inputBlock);
+    const bool done = call(data + pos, inCount, buffer.data(), outCount, work, left <= inputBlock);
     pos += inCount;
     result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
-    if (done) return result;
+    if constexpr (std::is_same_v<State, TExpandState>) {
+      if (work.Damaged) return false;
+    }
+    if (done) return true;
   }
 }
 
+}  // namespace
+
+QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
+  auto work = std::make_unique<TCrushState>();
+  initCrush(*work);
+  QByteArray result;
+  (void)FeedStream(input, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, kEndRoom, 65535),
+                   *work, crush, result);
+  return result;
+}
+
 std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBlock, int outputBlock) {
-  inputBlock = std::clamp(inputBlock, 1, 65535);
-  outputBlock = std::clamp(outputBlock, 1, 65535);
   auto work = std::make_unique<TExpandState>();
   initExpandCrush(*work);
-  std::vector<uint8_t> buffer(static_cast<size_t>(outputBlock));
-  const auto* data = reinterpret_cast<const uint8_t*>(stream.data());
   QByteArray result;
-  qsizetype pos = 0;
-  for (;;) {
-    const qsizetype left = stream.size() - pos;
-    uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
-    uint16_t outCount = static_cast<uint16_t>(outputBlock);
-    const bool done = expandCrush(data + pos, inCount, buffer.data(), outCount, *work, left <= inputBlock);
-    pos += inCount;
-    result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
-    if (work->Damaged) return std::nullopt;
-    if (done) return result;
-  }
+  if (!FeedStream(stream, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, 1, 65535), *work,
+                  expandCrush, result))
+    return std::nullopt;
+  return result;
 }
