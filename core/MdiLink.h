@@ -53,6 +53,12 @@ class TMdiLink {
   // The View Dictionary window, which ShowForm shows but never frees.
   QWidget* viewDictionaryForm = nullptr;
 
+  // What the one-line prompt (TDialogBox) leaves behind: the search pattern
+  // (message 265), the replacement pattern (266) and the text entered last.
+  QString FSearchPattern;
+  QString FReplacePattern;
+  QString FDialogResultText;
+
   // Starts the close timer: when it fires the main window closes and the
   // program ends (a damaged message file).
   virtual void StartCloseTimer(int milliseconds) { closeTimerInterval = milliseconds; }

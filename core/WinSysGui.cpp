@@ -13,20 +13,21 @@
 
 namespace {
 
+struct KeyPair {
+  int virtualKey;
+  Qt::Key key;
+};
+constexpr KeyPair kKeys[] = {
+    {8, Qt::Key_Backspace}, {9, Qt::Key_Tab},     {13, Qt::Key_Return}, {16, Qt::Key_Shift},
+    {17, Qt::Key_Control},  {18, Qt::Key_Alt},    {27, Qt::Key_Escape}, {32, Qt::Key_Space},
+    {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},  {36, Qt::Key_Home},
+    {37, Qt::Key_Left},     {38, Qt::Key_Up},     {39, Qt::Key_Right},  {40, Qt::Key_Down},
+    {45, Qt::Key_Insert},   {46, Qt::Key_Delete}, {93, Qt::Key_Menu},   {187, Qt::Key_Plus},
+    {189, Qt::Key_Minus},
+};
+
 // The Qt key of a Windows virtual-key code, or 0.
 int QtKeyOf(int virtualKey) {
-  struct KeyPair {
-    int virtualKey;
-    Qt::Key key;
-  };
-  static constexpr KeyPair kKeys[] = {
-      {8, Qt::Key_Backspace}, {9, Qt::Key_Tab},     {13, Qt::Key_Return}, {16, Qt::Key_Shift},
-      {17, Qt::Key_Control},  {18, Qt::Key_Alt},    {27, Qt::Key_Escape}, {32, Qt::Key_Space},
-      {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},  {36, Qt::Key_Home},
-      {37, Qt::Key_Left},     {38, Qt::Key_Up},     {39, Qt::Key_Right},  {40, Qt::Key_Down},
-      {45, Qt::Key_Insert},   {46, Qt::Key_Delete}, {93, Qt::Key_Menu},   {187, Qt::Key_Plus},
-      {189, Qt::Key_Minus},
-  };
   for (const KeyPair& pair : kKeys) {
     if (pair.virtualKey == virtualKey) return pair.key;
   }
@@ -44,6 +45,16 @@ QString KeyText(int key) {
 }
 
 }  // namespace
+
+int VirtualKeyOf(int qtKey) {
+  if (qtKey == Qt::Key_Enter) return 13;  // the keypad's Enter
+  for (const KeyPair& pair : kKeys) {
+    if (pair.key == qtKey) return pair.virtualKey;
+  }
+  if ((qtKey >= '0' && qtKey <= '9') || (qtKey >= 'A' && qtKey <= 'Z')) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
+  return 0;
+}
 
 bool SysSendKeyCodeLater(QWidget* window, int virtualKey) {
   const int key = QtKeyOf(virtualKey);

@@ -17,6 +17,10 @@ class QWidget;
 // equivalent.
 bool SysSendKeyCodeLater(QWidget* window, int virtualKey);
 
+// The Windows virtual-key code of a Qt key (the inverse of the keys above),
+// 0 for a key without one.
+int VirtualKeyOf(int qtKey);
+
 // Stops the window from drawing itself; EndUpdateEx lets it draw again and
 // redraws it with all its children.
 void BeginUpdateEx(QWidget* window);

@@ -1,0 +1,108 @@
+#include "core/DialogBox.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolTip>
+
+#include "core/FormDefaults.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/VCL_FM.h"
+#include "study/KeyRtns.h"
+
+namespace {
+
+constexpr int kFormSetSearchPattern = 265;
+constexpr int kFormSetSearchReplacePattern = 266;
+constexpr uint8_t kHelpSearchPattern = 91;
+constexpr uint8_t kHelpSearchReplace = 92;
+
+}  // namespace
+
+TDialogBox::TDialogBox(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("DialogBox"));
+  setWindowTitle(QStringLiteral("Enter Data*"));
+  prompt_ = new TStaticText(QStringLiteral("Prompt*"), this);
+  prompt_->setObjectName(QStringLiteral("DLPrompt"));
+  prompt_->setGeometry(12, 12, 320, 18);
+  text_ = new QComboBox(this);
+  text_->setObjectName(QStringLiteral("DLText"));
+  text_->setEditable(true);
+  text_->setInsertPolicy(QComboBox::NoInsert);
+  text_->setGeometry(12, 32, 320, 24);
+  prompt_->setBuddy(text_);
+  const auto button = [&](const char* name, const char* caption, int left) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setGeometry(left, 68, 75, 25);
+    return b;
+  };
+  cmdOk_ = button("CmdOK", "OK*", 92);
+  cmdExit_ = button("CmdExit", "Exit*", 174);
+  cmdHelp_ = button("CmdHelp", "Help*", 256);
+  cmdOk_->setDefault(true);
+  resize(344, 105);
+  text_->installEventFilter(this);
+  if (text_->lineEdit()) text_->lineEdit()->installEventFilter(this);
+  connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });
+  connect(cmdExit_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(cmdHelp_, &QPushButton::clicked, this, [this] { TB_Help(helpTopic_); });
+}
+
+void TDialogBox::FormInit(const QString& initialText, int messageId) {
+  messageId_ = messageId;
+  history_ = ktVSN;
+  helpTopic_ = 0;
+  QString shown = initialText;
+  if (messageId == kFormSetSearchPattern) {
+    helpTopic_ = kHelpSearchPattern;
+    history_ = ktSCH;
+    if (shown.isEmpty()) {
+      const QStringList entries = KeyEntries(ktSCH);
+      if (!entries.isEmpty()) shown = entries.first().trimmed().section(QLatin1Char(' '), 0, 0);
+    }
+  } else if (messageId == kFormSetSearchReplacePattern) {
+    helpTopic_ = kHelpSearchReplace;
+  }
+  setWindowTitle(GetMessage(messageId));
+  SetCaptionForLabel(prompt_, GetMessage(0), text_);
+
+  KeyInit();
+  for (QString entry = KeyPop(history_); !entry.isEmpty(); entry = KeyPop(history_)) text_->addItem(entry);
+  KeyInit();
+  text_->setEditText(shown);
+
+  if (TMdiLink* mdi = MdiForm()) mdi->FDialogResultText.clear();
+  SetFormDefaults(this);
+  setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+void TDialogBox::CmdOKClick() {
+  enteredText_ = text_->currentText();
+  if (enteredText_.isEmpty()) {
+    reject();
+    return;
+  }
+  if (TMdiLink* mdi = MdiForm()) {
+    if (messageId_ == kFormSetSearchPattern) mdi->FSearchPattern = enteredText_;
+    if (messageId_ == kFormSetSearchReplacePattern) mdi->FReplacePattern = enteredText_;
+    mdi->FDialogResultText = enteredText_;
+  }
+  KeyPush(enteredText_, history_);
+  accept();
+}
+
+bool TDialogBox::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == text_ || watched == text_->lineEdit())) {
+    QToolTip::hideText();
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      text_->setEditText(KeyPopWrap(history_));
+      return true;
+    }
+  }
+  return TForm::eventFilter(watched, event);
+}

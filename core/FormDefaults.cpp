@@ -1,0 +1,545 @@
+#include "core/FormDefaults.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QTreeView>
+
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/UniCode.h"
+#include "core/VB.h"
+#include "core/VBForms.h"
+#include "core/VCL_FM.h"
+#include "display/TextBox.h"
+
+int OkButtonWidth = 75;
+
+namespace {
+
+// Window classes whose option colours the controls take.
+constexpr int kEditorWindowClass = 6;
+constexpr int kUnknownWindowClass = 9;
+
+QRect workArea;  // cached once a main window exists
+
+const QColor kWhite(255, 255, 255);
+
+QColor StandardTextColour() { return ColourOfOption(Opt.textColour[kUnknownWindowClass], QColor(0, 0, 0)); }
+
+void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, colour);
+  widget->setPalette(palette);
+  if (role == QPalette::Window) widget->setAutoFillBackground(true);
+}
+
+bool IsTabSheet(const QWidget* widget) {
+  const QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  return parent && qobject_cast<const QStackedWidget*>(parent) &&
+         qobject_cast<const QTabWidget*>(parent->parentWidget());
+}
+
+int PageOf(QWidget* parent) {
+  if (!IsTabSheet(parent)) return 0;
+  auto* tabs = qobject_cast<QTabWidget*>(parent->parentWidget()->parentWidget());
+  return std::max(0, tabs->indexOf(parent));
+}
+
+bool IsPanel(const QWidget* widget) {
+  if (dynamic_cast<const TPanel*>(widget)) return true;
+  return QLatin1String(widget->metaObject()->className()) == QLatin1String("QFrame");
+}
+
+// Puts the recorded size back whenever the recorded dialog is resized.
+class FixedSizeKeeper : public QObject {
+ public:
+  explicit FixedSizeKeeper(QWidget* form) : QObject(form), form_(form) { form->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == form_ && event->type() == QEvent::Resize) {
+      TMdiLink* mdi = MdiForm();
+      if (mdi && mdi->FFixedSizeForm == form_ &&
+          (form_->width() != mdi->FFixedSizeWidth || form_->height() != mdi->FFixedSizeHeight))
+        form_->resize(mdi->FFixedSizeWidth, mdi->FFixedSizeHeight);
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> form_;
+};
+
+// Everything SetFormDefaults keeps while it walks one form.
+struct TFormWalk {
+  QWidget* form = nullptr;
+  QString formName;
+  TMdiLink* mdi = nullptr;
+  bool isMain = false;
+  uint8_t fontFlag = 1;
+  bool showHints = true;
+  THotKeys hotKeys;
+  TFormDomain domain;
+  QWidget* largestPanel = nullptr;
+  bool anyControl = false;
+};
+
+void ShrinkCaption(TFormWalk& walk, QWidget* control, const QString& text) {
+  QFont font = control->font();
+  AutoFontSize(walk.form, font, control->width() * 9 / 10, control->height(), DeleteShortCutKey(text));
+  control->setFont(font);
+}
+
+void SetHint(TFormWalk& walk, QWidget* control) {
+  QVariant kept = control->property("qelHint");
+  if (!kept.isValid()) {
+    kept = control->toolTip();
+    control->setProperty("qelHint", kept);
+  }
+  control->setToolTip(walk.showHints ? FmtHint(kept.toString()) : QString());
+}
+
+QString ButtonCaptionFor(const TFormWalk& walk, const QString& name, bool& recognised, bool& isOk) {
+  const auto& captions = walk.mdi->FButtonCaptions;
+  recognised = true;
+  isOk = false;
+  const auto is = [&](const char* n) { return name.compare(QLatin1String(n), Qt::CaseInsensitive) == 0; };
+  if (is("CmdOk")) {
+    isOk = true;
+    return captions[bcOK];
+  }
+  if (is("CmdCancel")) return captions[bcCancel];
+  if (is("CmdHelp")) return captions[bcHelp];
+  if (is("CmdExit")) return captions[bcExit];
+  if (is("CmdYes")) return captions[bcYes];
+  if (is("CmdNo")) return captions[bcNo];
+  if (name.startsWith(QLatin1String("CmdBrowse"), Qt::CaseInsensitive)) return captions[bcBrowse];
+  if (is("CmdApply")) return captions[bcApply];
+  recognised = false;
+  return QString();
+}
+
+void HandleButton(TFormWalk& walk, QPushButton* button) {
+  SetStandardFont(walk.fontFlag, button, std::max(Opt.standardFontSize, 10));
+  if (!walk.mdi) return;
+  if (walk.isMain) {
+    if (walk.mdi->FToolBarRows > 1) ShrinkCaption(walk, button, button->text());
+    return;
+  }
+  bool recognised = false;
+  bool isOk = false;
+  const QString caption = ButtonCaptionFor(walk, button->objectName(), recognised, isOk);
+  if (recognised) {
+    if (!caption.isEmpty()) button->setText(caption);
+    if (isOk) {
+      OkButtonWidth = button->width();
+    } else {
+      button->setText(AddHotKey(walk.hotKeys, button->text(), button->parentWidget()));
+    }
+  } else if (walk.formName != QLatin1String("BasicEditor") && walk.formName != QLatin1String("MultiMedia")) {
+    button->setText(AddHotKey(walk.hotKeys, button->text(), button->parentWidget()));
+  }
+  ShrinkCaption(walk, button, button->text());
+}
+
+void Walk(TFormWalk& walk, QWidget* parent);
+
+// Handles one control; true when its children are controls of the form too.
+bool HandleControl(TFormWalk& walk, QWidget* control) {
+  bool domain = true;
+  bool recurse = false;
+  const QColor listBackground = ColourOfOption(Opt.backgroundColour[kUnknownWindowClass], kWhite);
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    HandleButton(walk, button);
+  } else if (qobject_cast<QCheckBox*>(control) || qobject_cast<QRadioButton*>(control)) {
+    auto* box = static_cast<QAbstractButton*>(control);
+    box->setText(AddHotKey(walk.hotKeys, box->text(), box->parentWidget()));
+    SetStandardFont(walk.fontFlag, box, Opt.standardFontSize);
+  } else if (auto* speed = qobject_cast<QToolButton*>(control)) {
+    speed->setAutoRaise(true);
+    SetStandardFont(walk.fontFlag, speed, 13);
+    if (walk.mdi && walk.mdi->FToolBarRows > 1) ShrinkCaption(walk, speed, speed->text());
+  } else if (auto* text = dynamic_cast<TStaticText*>(control)) {
+    text->setAutoFillBackground(false);
+    if (text->buddy()) {
+      text->setText(AddHotKey(walk.hotKeys, text->text(), text->parentWidget()));
+      if (walk.mdi) ShrinkCaption(walk, text, text->text());
+      if (ScreenReader() && (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))
+        text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    SetStandardFont(walk.fontFlag, text, Opt.standardFontSize);
+  } else if (dynamic_cast<TImage*>(control)) {
+    // hint and bounding box only
+  } else if (qobject_cast<QLabel*>(control)) {
+    Signal(QStringLiteral("Common:SetFormDefaults1 - ") + control->objectName() +
+           QStringLiteral(" TLabel on Form ") + walk.formName);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    SetEditBoxDefaults(edit);
+    if (ScreenReader() && walk.mdi && edit->isReadOnly()) edit->setFocusPolicy(Qt::NoFocus);
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    SetBackground(combo, QPalette::Base, listBackground);
+    if (walk.formName != QLatin1String("Search") && walk.formName != QLatin1String("WordWheel"))
+      SetStandardFont(walk.fontFlag, combo, Opt.standardFontSize);
+    const int fontHeight = QFontMetrics(combo->font()).height();
+    if (fontHeight >= combo->height() + 1) combo->resize(combo->width(), fontHeight + 2);
+  } else if (auto* checks = dynamic_cast<TCheckListBox*>(control)) {
+    SetBackground(checks, QPalette::Base, listBackground);
+    SetStandardFont(walk.fontFlag, checks, Opt.standardFontSize);
+    QFont font = checks->font();
+    font.setBold(false);
+    checks->setFont(font);
+  } else if (auto* tree = qobject_cast<QTreeView*>(control)) {
+    tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    SetStandardFont(walk.fontFlag, tree, Opt.standardFontSize);
+    SetBackground(tree, QPalette::Base, listBackground);
+  } else if (auto* list = qobject_cast<QListView*>(control)) {
+    SetBackground(list, QPalette::Base, listBackground);
+    SetStandardFont(walk.fontFlag, list, Opt.standardFontSize);
+  } else if (auto* pages = qobject_cast<QTabWidget*>(control)) {
+    DisableThemes(pages);
+    pages->setFocusPolicy(Qt::StrongFocus);
+    SetStandardFont(walk.fontFlag, pages, Opt.standardFontSize);
+    for (int i = 0; i < pages->count(); ++i) {
+      DisableThemes(pages->widget(i));
+      Walk(walk, pages->widget(i));
+    }
+  } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
+    tabs->setFocusPolicy(Qt::StrongFocus);
+  } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    SetStandardFont(walk.fontFlag, group, Opt.standardFontSize);
+    recurse = true;
+  } else if (qobject_cast<QScrollBar*>(control)) {
+    control->setFocusPolicy(Qt::NoFocus);
+    domain = false;
+  } else if (IsPanel(control)) {
+    auto* panel = static_cast<QFrame*>(control);
+    if (panel->lineWidth() == 3) panel->setLineWidth(2);
+    SetStandardFont(walk.fontFlag, panel, Opt.standardFontSize);
+    if (!walk.largestPanel ||
+        (panel->width() > walk.largestPanel->width() && panel->height() > walk.largestPanel->height()))
+      walk.largestPanel = panel;
+    recurse = true;
+  } else if (qobject_cast<QProgressBar*>(control) || qobject_cast<QTextEdit*>(control) ||
+             qobject_cast<QPlainTextEdit*>(control) || qobject_cast<QAbstractSpinBox*>(control)) {
+    // hint and bounding box only
+  } else if (QLatin1String(control->metaObject()->className()) == QLatin1String("QWidget") ||
+             qobject_cast<QStackedWidget*>(control)) {
+    // A plain container: its controls belong to the form.
+    domain = false;
+    recurse = true;
+  } else {
+    return false;  // left alone
+  }
+  if (!control->isHidden()) {
+    SetHint(walk, control);
+    if (domain) {
+      FindFormDomain(control, walk.domain);
+      walk.anyControl = true;
+    }
+  }
+  return recurse;
+}
+
+void Walk(TFormWalk& walk, QWidget* parent) {
+  for (QObject* child : parent->children()) {
+    auto* control = qobject_cast<QWidget*>(child);
+    if (!control || control->isWindow()) continue;
+    if (HandleControl(walk, control)) Walk(walk, control);
+  }
+}
+
+}  // namespace
+
+QColor ColourOfOption(int32_t value, const QColor& unset) {
+  if (value == 0) return unset;
+  return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+QFont StandardFont(int size) {
+  QFont font;
+  if (!Opt.standardFontName.isEmpty()) font.setFamily(Opt.standardFontName);
+  font.setPointSize(size > 0 ? size : 8);
+  const uint8_t style = Opt.standardFontStyle;
+  font.setBold(style & fsBold);
+  font.setItalic(style & fsItalic);
+  font.setUnderline(style & fsUnderline);
+  font.setStrikeOut(style & fsStrikeOut);
+  return font;
+}
+
+void SetStandardFont(uint8_t flag, QWidget* widget, int size) {
+  if (flag != 1 || !widget) return;
+  widget->setFont(StandardFont(size));
+  QPalette palette = widget->palette();
+  const QColor colour = StandardTextColour();
+  palette.setColor(QPalette::WindowText, colour);
+  palette.setColor(QPalette::ButtonText, colour);
+  palette.setColor(QPalette::Text, colour);
+  widget->setPalette(palette);
+}
+
+void SetFormColour(QWidget* form) {
+  if (form) SetBackground(form, QPalette::Window, ColourOfOption(kFormColour, kWhite));
+}
+
+void SetEditBoxDefaults(QWidget* edit) {
+  if (!edit) return;
+  SetStandardFont(1, edit, Opt.standardFontSize);
+  SetBackground(edit, QPalette::Base, ColourOfOption(Opt.backgroundColour[kEditorWindowClass], kWhite));
+  const int fontHeight = QFontMetrics(edit->font()).height();
+  if (edit->height() - 7 < fontHeight) edit->resize(edit->width(), fontHeight + 7);
+}
+
+void AutoFontSize(QWidget* /*form*/, QFont& font, int width, int height, const QString& text) {
+  constexpr int kSmallest = 6;
+  const auto size = [&] { return QFontMetrics(font).size(0, text); };
+  if (font.pointSize() <= 0) return;
+  if (size().height() > height) {
+    while (size().width() > width && font.pointSize() > kSmallest) font.setPointSize(font.pointSize() - 1);
+    while (size().height() > height && font.pointSize() > kSmallest) font.setPointSize(font.pointSize() - 1);
+  } else {
+    while (size().width() > width && font.pointSize() > kSmallest) font.setPointSize(font.pointSize() - 1);
+  }
+  if (Userlevel(1) && (size().width() > width || size().height() > height))
+    ErrMsgRtn(msgErrorTextOverFlow, text);
+}
+
+QString FmtHint(const QString& hint) {
+  QString text = hint.trimmed();
+  text.replace(QLatin1String("\\n"), QLatin1String("\n"));
+  if (text.contains(QLatin1Char('\n'))) return text;
+  const int bar = text.indexOf(QLatin1Char('|'));
+  if (bar >= 0) text = text.left(bar).trimmed();
+  const int length = text.size();
+  const int count = (length - 1) / 25;
+  if (count <= 1) return text;
+  const int step = length / count;
+  for (int k = count - 1; k >= 1; --k) {
+    const int position = k * step;  // 0-based index of the k-th cut
+    int after = -1;
+    for (int i = position; i < text.size(); ++i) {
+      if (text.at(i) == QLatin1Char(' ')) {
+        after = i;
+        break;
+      }
+    }
+    int before = -1;
+    for (int i = std::min<int>(position - 1, text.size() - 1); i >= 0; --i) {
+      if (text.at(i) == QLatin1Char(' ')) {
+        before = i;
+        break;
+      }
+    }
+    int cut = -1;
+    if (after >= 0 && (before < 0 || after - position < position - before)) {
+      cut = after;
+    } else {
+      cut = before;
+    }
+    if (cut >= 0) text.insert(cut, QLatin1Char('\n'));
+  }
+  return QLatin1Char('\n') + text;
+}
+
+QString AddHotKey(THotKeys& table, const QString& caption, QWidget* parent) {
+  const int page = PageOf(parent);
+  while (static_cast<int>(table.size()) <= page) table.emplace_back(65536, false);
+  std::vector<bool>& row = table[page];
+  const int amp = caption.indexOf(QLatin1Char('&'));
+  if (amp >= 0) {
+    if (amp + 1 < caption.size()) {
+      const QChar key = caption.at(amp + 1).toUpper();
+      AddHotKeyToSystem(key);
+      row[key.unicode()] = true;
+    }
+    return caption;
+  }
+  for (int i = 0; i + 1 < caption.size(); ++i) {
+    if (!IsTokenCharacter(caption.at(i))) continue;
+    const QChar key = caption.at(i).toUpper();
+    AddHotKeyToSystem(key);
+    if (!row[key.unicode()]) {
+      row[key.unicode()] = true;
+      QString result = caption;
+      result.insert(i, QLatin1Char('&'));
+      return result;
+    }
+  }
+  return caption;
+}
+
+QString DeleteShortCutKey(const QString& caption) {
+  QString result = caption;
+  result.remove(QLatin1Char('&'));
+  return result;
+}
+
+void FindFormDomain(QWidget* control, TFormDomain& domain) {
+  int x = control->x();
+  int y = control->y();
+  for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget()) {
+    if (IsTabSheet(parent) || qobject_cast<QStackedWidget*>(parent) || qobject_cast<QTabWidget*>(parent) ||
+        qobject_cast<QGroupBox*>(parent) || qobject_cast<QTabBar*>(parent) || IsPanel(parent) ||
+        QLatin1String(parent->metaObject()->className()) == QLatin1String("QWidget")) {
+      x += parent->x();
+      y += parent->y();
+    } else {
+      break;
+    }
+  }
+  domain.right = std::max(domain.right, x + control->width());
+  domain.bottom = std::max(domain.bottom, y + control->height());
+  domain.left = std::min(domain.left, x);
+  domain.top = std::min(domain.top, y);
+}
+
+void SetFormDomain(QWidget* form, QWidget* largestPanel, const TFormDomain& domain) {
+  if (domain.Empty()) return;
+  int margin = domain.left;
+  if (margin > 14) margin = 15;
+  if (margin <= 10) margin = 10;
+  const int neededWidth = domain.right + domain.left;
+  const int nonClient = form->frameGeometry().height() - form->height();
+  int neededHeight = domain.bottom + margin + nonClient;
+  if (auto* panel = qobject_cast<QFrame*>(largestPanel)) neededHeight -= panel->lineWidth() + panel->frameWidth();
+  int width = std::max(form->width(), neededWidth);
+  int height = std::max(form->height(), neededHeight);
+  width = std::min(width, ScreenWidth());
+  height = std::min(height, ScreenHeight());
+  form->resize(width, height);
+}
+
+QRect GetDesktopWindowSize() {
+  TMdiLink* mdi = MdiForm();
+  if (!mdi || !mdi->window) {
+    QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->availableGeometry() : QRect(0, 0, 1024, 728);
+  }
+  if (workArea.isValid()) return workArea;
+  QWidget* main = mdi->window;
+  QScreen* screen = QGuiApplication::screenAt(QPoint(main->x() + main->width(), main->y() + main->height()));
+  if (!screen) {
+    SignalContinue(QStringLiteral("Error in Common.GetDesktopWindowSize.Screen.MonitorFromPoint: Mdiform.Left ") +
+                       QString::number(main->x()) + QStringLiteral(" MdiForm.Right ") + QString::number(main->y()),
+                   1);
+    main->move(0, 0);
+    screen = QGuiApplication::screenAt(QPoint(0, 0));
+  }
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  workArea = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 728);
+  return workArea;
+}
+
+void ResetDesktopWindowSize() { workArea = QRect(); }
+
+int ScreenLeft() { return GetDesktopWindowSize().left(); }
+int ScreenTop() { return GetDesktopWindowSize().top(); }
+int ScreenWidth() { return GetDesktopWindowSize().width(); }
+int ScreenHeight() { return GetDesktopWindowSize().height(); }
+QRect ScreenWindow() { return GetDesktopWindowSize(); }
+
+void CentreForm(QWidget* form) {
+  if (!form) return;
+  TMdiLink* mdi = MdiForm();
+  const QRect reference = mdi && mdi->FReady && mdi->window ? mdi->window->frameGeometry()
+                                                             : QRect(0, 0, ScreenWidth(), ScreenHeight());
+  form->move(CentreFormPosition(form->size(), reference));
+}
+
+void RefreshWinControl(QWidget* extra, QWidget* control) {
+  Doevents();
+  if (TMdiLink* mdi = MdiForm(); mdi && mdi->window) mdi->window->repaint();
+  if (extra) extra->repaint();
+  if (control) {
+    control->repaint();
+    control->raise();
+  }
+  Doevents();
+}
+
+void ClearCanvas(QToolButton* button) {
+  if (button) button->setIcon(QIcon());
+}
+
+bool NextTabPage(QTabWidget* pages, int key, int shiftState) {
+  if (!pages || key != 9 || pages->count() == 0) return false;
+  const int current = pages->currentIndex();
+  if (shiftState == 4) {
+    pages->setCurrentIndex(current < 0 || current + 1 >= pages->count() ? 0 : current + 1);
+    return true;
+  }
+  if (shiftState == 5) {
+    pages->setCurrentIndex(current <= 0 ? pages->count() - 1 : current - 1);
+    return true;
+  }
+  return false;
+}
+
+void SetFormDefaults(QWidget* form) {
+  if (!form) return;
+  TFormWalk walk;
+  walk.form = form;
+  walk.formName = form->objectName();
+  walk.mdi = MdiForm();
+  walk.isMain = walk.mdi && walk.mdi->window == form;
+  walk.fontFlag = walk.formName == QLatin1String("AstroCalculator") ? 0 : 1;
+
+  // 1. The standard font; the catalogue checks the last message was read.
+  SetStandardFont(walk.fontFlag, form, Opt.standardFontSize);
+  if (walk.fontFlag == 0 && !Opt.standardFontName.isEmpty()) {
+    QFont font = form->font();
+    font.setFamily(Opt.standardFontName);
+    form->setFont(font);
+  }
+  CheckExcessMessageLines();
+  // 2. Hints.
+  walk.showHints = !walk.mdi || (walk.mdi->FShowHints && walk.formName != QLatin1String("ViewDictionary"));
+  // 3. The developer sees which form this is.
+  if (walk.mdi && walk.mdi->FDebugFlag && Userlevel(1) && !form->windowTitle().contains(walk.formName))
+    form->setWindowTitle(form->windowTitle() + QStringLiteral(" <") + walk.formName + QLatin1Char('>'));
+  // 4. The form itself.
+  SetHint(walk, form);
+  SetFormColour(form);
+  // 5. Its controls, in creation order.
+  Walk(walk, form);
+  // 6. Size, the kept size and the place of plain dialogs.
+  const int formType = form->property("FormType").toInt();
+  if (walk.isMain || formType == 1 || formType == 2) return;
+  if (form->windowFlags() & Qt::Window) {
+    if (walk.anyControl) SetFormDomain(form, walk.largestPanel, walk.domain);
+    const bool ownResize = form->property("qelOwnResize").toBool();
+    if (!ownResize && walk.mdi && walk.formName != QLatin1String("MultiMedia") &&
+        walk.formName != QLatin1String("BasicEditor")) {
+      walk.mdi->FFixedSizeForm = form;
+      walk.mdi->FFixedSizeWidth = form->width();
+      walk.mdi->FFixedSizeHeight = form->height();
+      if (!form->property("qelKeepsSize").toBool()) {
+        form->setProperty("qelKeepsSize", true);
+        new FixedSizeKeeper(form);
+      }
+    }
+    if (walk.formName != QLatin1String("BasicEditor")) CentreForm(form);
+  }
+}

@@ -1,0 +1,214 @@
+#include "core/VBForms.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <vector>
+
+#include "core/MdiLink.h"
+#include "core/ShellServices.h"
+#include "core/StartupStatus.h"
+#include "core/VB.h"
+#include "core/WinSysGui.h"
+
+namespace {
+
+std::vector<QPointer<QWidget>> modalForms;
+TShowFormHooks showFormHooks;
+
+QAbstractButton* ButtonNamed(QWidget* form, std::initializer_list<const char*> names) {
+  for (const char* name : names) {
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+      if (button->objectName().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return button;
+    }
+  }
+  return nullptr;
+}
+
+void DefaultFormKeyDown(QWidget* form, int& key, int shiftState) {
+  VBFormKeyDown(ButtonNamed(form, {"CmdOK", "CmdYes"}), ButtonNamed(form, {"CmdExit", "CmdCancel", "CmdNo"}),
+                ButtonNamed(form, {"CmdHelp"}), key, shiftState);
+}
+
+// Lets the dialog's key handler see every key pressed inside it first, as
+// long as the dialog is the top modal form.
+class KeyPreview : public QObject {
+ public:
+  explicit KeyPreview(QWidget* form) : form_(form) { qApp->installEventFilter(this); }
+  ~KeyPreview() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress || !form_) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || (widget != form_ && !form_->isAncestorOf(widget))) return false;
+    if (!modalForms.empty() && modalForms.back() != form_) return false;
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    int key = VirtualKeyOf(keyEvent->key());
+    if (key == 0) return false;
+    const int shift = ShiftStateOf(keyEvent->modifiers() & ~Qt::KeypadModifier);
+    if (auto* typed = dynamic_cast<TForm*>(form_.data())) {
+      typed->FormKeyDown(key, shift);
+    } else {
+      DefaultFormKeyDown(form_, key, shift);
+    }
+    return key == 0;
+  }
+
+ private:
+  QPointer<QWidget> form_;
+};
+
+void SetBorderIcons(QWidget* form, bool stayOnTop) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+  const QString name = form->objectName();
+  if (name == QLatin1String("ShowText")) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  } else if (name == QLatin1String("MultiMedia")) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint;
+  }
+  if (stayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  form->setWindowFlags(flags);
+}
+
+// Puts the form on the main window's monitor when it is on another.
+void MoveToMainMonitor(QWidget* form) {
+  TMdiLink* mdi = MdiForm();
+  if (!mdi || !mdi->window || !mdi->window->screen()) return;
+  const QRect area = mdi->window->screen()->availableGeometry();
+  if (area.contains(form->frameGeometry().center())) return;
+  form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
+}
+
+void RunModal(QWidget* form) {
+  KeyPreview preview(form);
+  if (auto* dialog = qobject_cast<QDialog*>(form)) {
+    dialog->exec();
+    return;
+  }
+  form->setWindowModality(Qt::ApplicationModal);
+  form->show();
+  QEventLoop loop;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+    if (!form->isVisible()) loop.quit();
+  });
+  poll.start(20);
+  loop.exec();
+}
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QDialog(parent) {}
+
+void TForm::FormKeyDown(int& key, int shiftState) { DefaultFormKeyDown(this, key, shiftState); }
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+    event->ignore();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
+  int state = 0;
+  if (modifiers & Qt::ShiftModifier) state |= 1;
+  if (modifiers & Qt::AltModifier) state |= 2;
+  if (modifiers & Qt::ControlModifier) state |= 4;
+  return state;
+}
+
+void SetShowFormHooks(TShowFormHooks hooks) { showFormHooks = std::move(hooks); }
+
+bool IsModalForm() { return !modalForms.empty(); }
+
+bool BringModalFormToFront() {
+  while (!modalForms.empty() && !modalForms.back()) modalForms.pop_back();
+  if (modalForms.empty()) return false;
+  QWidget* top = modalForms.back();
+  if (!top->isEnabled() || !top->isVisible()) return false;
+  top->raise();
+  top->activateWindow();
+  return true;
+}
+
+void BringToFrontRtn(QTimer* timer) {
+  if (timer) timer->stop();
+  BringModalFormToFront();
+  if (timer) {
+    timer->setInterval(1000);
+    timer->start();
+  }
+}
+
+QWidget* ShowForm(QWidget* form) {
+  TMdiLink* mdi = MdiForm();
+  if (mdi) {
+    if (showFormHooks.interruptAudio) showFormHooks.interruptAudio(QStringLiteral("VB.ShowForm"));
+    if (showFormHooks.hideAllFloatingWindows)
+      showFormHooks.hideAllFloatingWindows(QStringLiteral("VB.FormShow"));
+  }
+  QWidget* result = form;
+  if (form) {
+    ProgressFormVisible(false);
+    QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const bool dictionary = mdi && form == mdi->viewDictionaryForm;
+    if (dictionary && form->isVisible()) {
+      // Shown further down the call stack: it only comes forward; its own
+      // modal loop is still running.
+      form->raise();
+      form->activateWindow();
+    } else {
+      SetBorderIcons(form, !mdi);
+      MoveToMainMonitor(form);
+      if (dictionary) {
+        RunModal(form);
+      } else {
+        modalForms.emplace_back(form);
+        RunModal(form);
+        modalForms.pop_back();
+        delete form;
+        result = nullptr;
+        if (mdi) mdi->ClearCurrentModalControl();
+      }
+    }
+    ProgressFormVisible(true);
+    QApplication::restoreOverrideCursor();
+  }
+  if (mdi && showFormHooks.hideAllFloatingWindows)
+    showFormHooks.hideAllFloatingWindows(QStringLiteral("VB.ShowForm"));
+  if (!BringModalFormToFront() && mdi) mdi->BringFormToFront(0, false);
+  return result;
+}
+
+void VBFormKeyDown(QAbstractButton* ok, QAbstractButton* cancel, QAbstractButton* help, int& key,
+                   int shiftState) {
+  if (shiftState != 0) {
+    TMdiLink* mdi = MdiForm();
+    if (mdi && mdi->FReady) mdi->FormKeyDown(key, shiftState);
+    return;
+  }
+  QAbstractButton* target = nullptr;
+  switch (key) {
+    case 13: target = ok; break;
+    case 27: target = cancel; break;
+    case 112: target = help; break;
+    default: return;
+  }
+  if (target && target->isEnabled()) {
+    target->click();
+    key = 0;
+  }
+}
+
+bool DisableThemes(QWidget* window) {
+  if (IsWine()) return true;
+  return SysSetWindowTheme(window, false);
+}

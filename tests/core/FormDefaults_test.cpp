@@ -1,0 +1,174 @@
+#include "core/FormDefaults.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/VCL_FM.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(FormDefaults, HintLayout) {
+  const QString sixty = QStringLiteral("Shows the verse in every version that you have chosen today.");
+  ASSERT_EQ(sixty.size(), 60);
+  const QString fifty = sixty.left(50);
+  EXPECT_EQ(FmtHint(QStringLiteral("  Open the file|Opens a file ")), QStringLiteral("Open the file"));
+  EXPECT_EQ(FmtHint(QStringLiteral("One\\nTwo")), QStringLiteral("One\nTwo"));
+  EXPECT_EQ(FmtHint(fifty), fifty);
+  const QString cut = FmtHint(sixty);
+  EXPECT_TRUE(cut.startsWith(QLatin1Char('\n')));
+  EXPECT_EQ(cut.count(QLatin1Char('\n')), 2);
+  EXPECT_EQ(QString(cut).remove(QLatin1Char('\n')), sixty);
+}
+
+TEST(FormDefaults, HotKeysAreUniquePerPage) {
+  THotKeys table;
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("&Save"), nullptr), QStringLiteral("&Save"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Save"), nullptr), QStringLiteral("S&ave"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Sa"), nullptr), QStringLiteral("Sa"));  // last letter never
+  EXPECT_EQ(DeleteShortCutKey(QStringLiteral("S&ave &As")), QStringLiteral("Save As"));
+  // Each page of a page control has its own keys.
+  QTabWidget pages;
+  auto* first = new QWidget;
+  auto* second = new QWidget;
+  pages.addTab(first, QStringLiteral("One"));
+  pages.addTab(second, QStringLiteral("Two"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), first), QStringLiteral("&Open"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), second), QStringLiteral("&Open"));
+  EXPECT_EQ(AddHotKey(table, QStringLiteral("Open"), second), QStringLiteral("O&pen"));
+}
+
+TEST(FormDefaults, NextTabPageWrapsRound) {
+  QTabWidget pages;
+  for (int i = 0; i < 3; ++i) pages.addTab(new QWidget, QString::number(i));
+  const struct {
+    int start, key, shift;
+    bool switched;
+    int end;
+  } cases[] = {{2, 9, 4, true, 0}, {0, 9, 4, true, 1}, {0, 9, 5, true, 2}, {1, 9, 5, true, 0},
+               {1, 9, 0, false, 1}, {1, 13, 4, false, 1}};
+  for (const auto& c : cases) {
+    pages.setCurrentIndex(c.start);
+    EXPECT_EQ(NextTabPage(&pages, c.key, c.shift), c.switched);
+    EXPECT_EQ(pages.currentIndex(), c.end);
+  }
+}
+
+class FormDefaultsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mdi.FButtonCaptions[bcCancel] = QStringLiteral("Cancel");
+    mdi.FButtonCaptions[bcOK] = QStringLiteral("OK");
+    InstallMdiLink(&mdi);
+  }
+  void TearDown() override { InstallMdiLink(nullptr); }
+  TMdiLink mdi;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam{&boxes};
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardSeam{&clipboard};
+};
+
+TEST_F(FormDefaultsTest, ATestFormGetsTheCommonLook) {
+  QWidget form(nullptr, Qt::Dialog);
+  form.setObjectName(QStringLiteral("TestForm"));
+  form.setWindowTitle(QStringLiteral("Form Defaults"));
+  form.resize(200, 100);
+  auto* nameLab = new TStaticText(QStringLiteral("Name:"), &form);
+  nameLab->setObjectName(QStringLiteral("NameLab"));
+  nameLab->setGeometry(8, 12, 60, 20);
+  auto* name = new QLineEdit(&form);
+  name->setObjectName(QStringLiteral("Name"));
+  name->setGeometry(70, 10, 330, 12);
+  name->setToolTip(QStringLiteral("The name of the desktop that you are about to create now|more"));
+  nameLab->setBuddy(name);
+  auto* newWindow = new QCheckBox(QStringLiteral("New window"), &form);
+  newWindow->setGeometry(8, 40, 150, 20);
+  auto* cancel = new QPushButton(QStringLiteral("x"), &form);
+  cancel->setObjectName(QStringLiteral("CmdCANCEL"));  // recognised whatever its case
+  cancel->setGeometry(240, 70, 75, 25);
+  auto* ok = new QPushButton(QStringLiteral("x"), &form);
+  ok->setObjectName(QStringLiteral("CmdOk"));
+  ok->setGeometry(160, 70, 80, 25);
+
+  SetFormDefaults(&form);
+
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(255, 251, 240));
+  EXPECT_EQ(nameLab->text(), QStringLiteral("&Name:"));
+  EXPECT_EQ(newWindow->text(), QStringLiteral("N&ew window"));  // N is taken
+  EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
+  EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+  EXPECT_EQ(OkButtonWidth, 80);
+  EXPECT_EQ(name->toolTip(), FmtHint(QStringLiteral("The name of the desktop that you are about to create now")));
+  EXPECT_TRUE(name->toolTip().startsWith(QLatin1Char('\n')));
+  EXPECT_GE(name->height(), QFontMetrics(name->font()).height() + 7);
+  // The controls reach x = 400 with the leftmost at 8.
+  EXPECT_GE(form.width(), 408);
+  EXPECT_EQ(mdi.FFixedSizeForm, &form);
+  EXPECT_TRUE(MenuHotKeys().contains(QLatin1Char('E')));
+
+  const QString picture = TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/FormDefaults.png");
+  EXPECT_TRUE(form.grab().save(picture)) << picture.toStdString();
+}
+
+TEST_F(FormDefaultsTest, OnlyTheFormSetUpLastKeepsItsSize) {
+  QWidget first(nullptr, Qt::Dialog);
+  first.setObjectName(QStringLiteral("First"));
+  first.resize(300, 200);
+  SetFormDefaults(&first);
+  QWidget second(nullptr, Qt::Dialog);
+  second.setObjectName(QStringLiteral("Second"));
+  second.resize(320, 220);
+  SetFormDefaults(&second);
+  first.show();
+  second.show();
+  second.resize(500, 500);
+  first.resize(500, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(second.size(), QSize(320, 220));
+  EXPECT_EQ(first.size(), QSize(500, 400));
+}
+
+TEST_F(FormDefaultsTest, APlainLabelIsRefused) {
+  QWidget form(nullptr, Qt::Dialog);
+  form.setObjectName(QStringLiteral("Bad"));
+  auto* label = new QLabel(QStringLiteral("plain"), &form);
+  label->setObjectName(QStringLiteral("Label1"));
+  try {
+    SetFormDefaults(&form);
+    FAIL() << "no SystemError";
+  } catch (const SystemError& e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Common:SetFormDefaults1 - Label1 TLabel on Form Bad")));
+  }
+}
+
+TEST_F(FormDefaultsTest, FormDomainGrowsWithTheControls) {
+  QWidget form(nullptr, Qt::Dialog);
+  form.resize(100, 50);
+  TFormDomain domain;
+  EXPECT_TRUE(domain.Empty());
+  auto* a = new QWidget(&form);
+  a->setGeometry(8, 10, 100, 20);
+  auto* b = new QWidget(&form);
+  b->setGeometry(300, 40, 100, 30);
+  FindFormDomain(a, domain);
+  FindFormDomain(b, domain);
+  EXPECT_EQ(domain.left, 8);
+  EXPECT_EQ(domain.right, 400);
+  EXPECT_EQ(domain.bottom, 70);
+  SetFormDomain(&form, nullptr, domain);
+  EXPECT_EQ(form.width(), 408);
+  EXPECT_EQ(form.height(), 70 + 10 + (form.frameGeometry().height() - form.height()));
+}
+
+}  // namespace

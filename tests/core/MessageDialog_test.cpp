@@ -1,0 +1,88 @@
+#include "core/MessageDialog.h"
+
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/VCL_FM.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using TestSupport::PressKey;
+using TestSupport::WhenModal;
+
+int Ask(const QString& text, uint8_t type, uint16_t flags, std::function<void(QWidget*)> answer) {
+  WhenModal(std::move(answer));
+  return MessageDialogRtn(text, QStringLiteral("Caption"), 0, type, flags);
+}
+
+TEST(MessageDialog, KeysAnswerAndAClosedBoxNeverRepeatsAnEarlierAnswer) {
+  const auto press = [](int key) { return [key](QWidget* box) { PressKey(box, key); }; };
+  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, press(Qt::Key_Return)), kDialogAnswerYes);
+  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, press(Qt::Key_Escape)), kDialogAnswerNo);
+  // A one-button box: Esc presses its one button.
+  EXPECT_EQ(Ask(QStringLiteral("Done."), mtInformation, 0, press(Qt::Key_Escape)), kDialogAnswerYes);
+  // Yes, then a box closed by its title bar (or Alt+F4): No.
+  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, press(Qt::Key_Return)), kDialogAnswerYes);
+  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, [](QWidget* box) { box->close(); }), kDialogAnswerNo);
+}
+
+TEST(MessageDialog, ButtonsByTypeAndFlags) {
+  TMessageDialog question;
+  question.FormInit(QStringLiteral("Replace the file?"), QStringLiteral("Confirm"), 0, mtConfirmation,
+                    kButtonsOkCancel);
+  TMessageDialog design;  // where the three buttons stand before any layout
+  EXPECT_FALSE(question.CmdHelp()->isVisibleTo(&question));
+  EXPECT_EQ(question.CmdNo()->text(), QStringLiteral("Cancel"));
+  EXPECT_EQ(question.CmdYes()->text(), QStringLiteral("OK"));
+  EXPECT_EQ(question.CmdYes()->x(), design.CmdNo()->x());
+  EXPECT_EQ(question.CmdNo()->x(), design.CmdHelp()->x());
+
+  TMessageDialog withHelp;
+  withHelp.FormInit(QStringLiteral("Use web help?"), QStringLiteral("Help"), 12, mtConfirmation, 0);
+  EXPECT_TRUE(withHelp.CmdHelp()->isVisibleTo(&withHelp));
+  EXPECT_EQ(withHelp.CmdNo()->text(), QStringLiteral("No"));
+
+  TMessageDialog error;
+  error.FormInit(QStringLiteral("Disk full."), QStringLiteral("Error"), 0, mtError, 0);
+  EXPECT_FALSE(error.CmdNo()->isVisibleTo(&error));
+  EXPECT_FALSE(error.CmdHelp()->isVisibleTo(&error));
+  EXPECT_EQ(error.CmdYes()->x(), design.CmdHelp()->x());
+  EXPECT_TRUE(error.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/ErrorBox.png")));
+}
+
+TEST(MessageDialog, LongTextsGrowTheBoxByLines) {
+  EXPECT_EQ(TMessageDialog::LinesForWidth(0, 557), 2);
+  EXPECT_EQ(TMessageDialog::LinesForWidth(300, 557), 2);
+  EXPECT_EQ(TMessageDialog::LinesForWidth(557 * 5 / 2, 557), 5);
+
+  TMessageDialog shortBox;
+  shortBox.FormInit(QStringLiteral("One line."), QString(), 0, mtWarning, 0);
+  EXPECT_EQ(shortBox.LineCount(), 2);
+  const int designHeight = shortBox.height();
+
+  TMessageDialog longBox;
+  const QString text = QStringLiteral("Genesis to Revelation ").repeated(60);
+  longBox.FormInit(text, QString(), 0, mtWarning, 0);
+  ASSERT_GT(longBox.LineCount(), 2);
+  EXPECT_EQ(longBox.height(), designHeight + (longBox.LineCount() - 2) * 20);
+  EXPECT_TRUE(longBox.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/LongBox.png")));
+}
+
+TEST(MessageDialog, TheBoxSeamAnswersInItsOwnTerms) {
+  TProgramBoxes boxes;
+  Platform::BoxRequest request;
+  request.caption = QStringLiteral("Confirm");
+  request.text = QStringLiteral("Go on?");
+  request.icon = Platform::BoxIcon::Question;
+  request.buttons = Platform::kBoxYesNo;
+  WhenModal([](QWidget* box) { PressKey(box, Qt::Key_Escape); });
+  EXPECT_EQ(boxes.Show(request), Platform::kAnswerNo);
+  request.buttons = Platform::kBoxOkCancel;
+  WhenModal([](QWidget* box) { PressKey(box, Qt::Key_Return); });
+  EXPECT_EQ(boxes.Show(request), Platform::kAnswerOk);
+}
+
+}  // namespace
