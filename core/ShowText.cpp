@@ -32,6 +32,7 @@ TShowText::TShowText(QWidget* parent) : TForm(parent) {
   text_->viewport()->installEventFilter(this);
   timer_ = new QTimer(this);
   connect(timer_, &QTimer::timeout, this, [this] { BringToFrontRtn(timer_); });
+  timer_->start(1000);
 
   // Stays on top unless a desktop is being loaded behind it.
   const TMdiLink* mdi = MdiForm();

@@ -10,7 +10,7 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "platform/Boxes.h"
-#include "platform/Clipboard.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -60,10 +60,8 @@ class BMCKMsgsTest : public ::testing::Test {
   QString english, target;
   MessageFixture fixture;
   RecordingToolLog log;
-  Platform::RecordingBoxes boxes;
-  Platform::ScopedBoxSeam seam{&boxes};
-  Platform::MemoryClipboard clipboard;
-  Platform::ScopedClipboardSeam clipboardSeam{&clipboard};
+  ErrorCapture capture;
+  Platform::RecordingBoxes& boxes = capture.boxes;
 };
 
 TEST_F(BMCKMsgsTest, AMatchingTargetGetsACheckLineTheCatalogueAccepts) {

@@ -7,7 +7,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "platform/Boxes.h"
-#include "platform/Clipboard.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -37,10 +37,8 @@ class MessagesEngTest : public ::testing::Test {
   }
 
   QString file;
-  Platform::RecordingBoxes boxes;
-  Platform::ScopedBoxSeam seam{&boxes};
-  Platform::MemoryClipboard clipboard;
-  Platform::ScopedClipboardSeam clipboardSeam{&clipboard};
+  ErrorCapture capture;
+  Platform::RecordingBoxes& boxes = capture.boxes;
 };
 
 TEST_F(MessagesEngTest, LoadsWithoutAFindingAndKeepsItsCheckLine) {

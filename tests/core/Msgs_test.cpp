@@ -11,8 +11,8 @@
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
-#include "platform/Clipboard.h"
 #include "platform/UrlOpener.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -59,10 +59,8 @@ class MsgsTest : public ::testing::Test {
   QTemporaryDir dir;
   QString file;
   MessageFixture fixture;
-  Platform::RecordingBoxes boxes;
-  Platform::ScopedBoxSeam seam{&boxes};
-  Platform::MemoryClipboard clipboard;
-  Platform::ScopedClipboardSeam clipboardSeam{&clipboard};
+  ErrorCapture capture;
+  Platform::RecordingBoxes& boxes = capture.boxes;
 };
 
 // ---- File format ------------------------------------------------------------------
