@@ -1,6 +1,9 @@
 #include "core/VB.h"
 
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include "core/MdiLink.h"
 
 TEST(VB, OneBasedStringHelpers) {
   const QString text = QStringLiteral("Genesis");
@@ -21,4 +24,19 @@ TEST(VB, OneBasedStringHelpers) {
   EXPECT_EQ(VBRight(text, 0), QString());
   EXPECT_EQ(Space(3), QStringLiteral("   "));
   EXPECT_EQ(Space(-1), QString());
+}
+
+TEST(VB, DoeventsPumpsOnlyWhenTheMainWindowAllowsIt) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] { ran = true; });
+  Doevents();  // no main window
+  EXPECT_FALSE(ran);
+  TMdiLink mdi;
+  InstallMdiLink(&mdi);
+  Doevents();  // the main window does not allow it yet
+  EXPECT_FALSE(ran);
+  mdi.FAllowMessagePump = true;
+  Doevents();
+  EXPECT_TRUE(ran);
+  InstallMdiLink(nullptr);
 }
