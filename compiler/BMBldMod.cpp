@@ -4,6 +4,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/UniCode.h"
+#include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/VersionFormat.h"
 
@@ -26,6 +27,22 @@ bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9')
 TBuildTarget& BuildTarget() {
   static TBuildTarget target;
   return target;
+}
+
+ScopedBuildSelection::ScopedBuildSelection() : scope_(&selection_) {}
+ScopedBuildSelection::~ScopedBuildSelection() = default;
+
+const TVersification* ScopedBuildSelection::Selection::CurrentHeader() {
+  return &BuildTarget().header;
+}
+
+uint8_t ScopedBuildSelection::Selection::CurrentNoteType() {
+  return ModuleCodeToNoteType(BuildTarget().header.ModuleCode());
+}
+
+bool ScopedBuildSelection::Selection::SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t, int32_t) {
+  return (noteType == ntUndefined && notePtr == kDefaultNotePtr) ||
+         (noteType == CurrentNoteType() && notePtr == kBuildNotePtr);
 }
 
 QString JoinMark() {

@@ -14,6 +14,7 @@
 #include <QChar>
 #include <QString>
 
+#include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "modules/BibleDat.h"
 
@@ -23,8 +24,35 @@
 struct TBuildTarget {
   TDBControl header;
   TReplaceList replaceList;
+  bool invalidStrongs = false;  // set by the tokenizer, stops the build
 };
 TBuildTarget& BuildTarget();
+
+// Makes the build's module the engine's current module for the life of the
+// object, so that the reference routines place verses in its versification
+// ("Ge 1:1" gives 1). Selecting any other module fails meanwhile; the
+// previous selection comes back at the end.
+class ScopedBuildSelection {
+ public:
+  ScopedBuildSelection();
+  ~ScopedBuildSelection();
+  ScopedBuildSelection(const ScopedBuildSelection&) = delete;
+  ScopedBuildSelection& operator=(const ScopedBuildSelection&) = delete;
+
+ private:
+  class Selection : public TEngineSelection {
+   public:
+    const TVersification* CurrentHeader() override;
+    uint8_t CurrentNoteType() override;
+    TNotePtr CurrentNotePtr() override { return kBuildNotePtr; }
+    bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) override;
+    void MdsPtrPush() override {}
+    void MdsPtrPop() override {}
+    static constexpr TNotePtr kBuildNotePtr = -2;
+  };
+  Selection selection_;
+  ScopedEngineSelection scope_;
+};
 
 // Characters with a fixed meaning in prepared lines.
 constexpr char16_t kJoinMark = 30;          // a piece of its own: the two sides were one word

@@ -1,5 +1,7 @@
 #include "compiler/SystemTools.h"
 
+#include "compiler/BMTokens.h"
+
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -117,6 +119,7 @@ bool IsBareFileName(const QString& name) {
 TSystemTools::TSystemTools(TSystemToolsView* view) : view_(view ? view : &noView_) {
   // The first log opening of a dialog writes the program date.
   FirstOpen = true;
+  InitializationBMTokens();
 }
 
 TSystemTools::~TSystemTools() {

@@ -60,6 +60,9 @@ struct TSystemToolsHooks {
   std::function<std::optional<int32_t>(const QString& abbreviation)> findActiveModule;
   // Whether a note pointer names an installed Bible version; empty: True.
   std::function<bool(int32_t notePtr)> isInstalledBible;
+  // The note files ("v" + five digits) of a Bible-text note set, in order;
+  // empty function: none.
+  std::function<QStringList(const QString& abbreviation)> noteFiles;
   // Free megabytes of the drive of a path; empty: unlimited.
   std::function<int64_t(const QString& path)> freeMegabytes;
 };

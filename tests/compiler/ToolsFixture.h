@@ -56,3 +56,20 @@ class ToolsFixture : public ::testing::Test {
 
 // Drops the time of day from a log line ("hh:mm:ss text" gives "text").
 inline QString WithoutTime(const QString& line) { return line.mid(9); }
+
+// A module source in the temporary folder: its definition compiled into the
+// build target, its book files written, the run context's folders set and
+// its logs open.
+class BuildFixture : public ToolsFixture {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Compiles the definition into BuildTarget().header; False on failure.
+  bool Define(const QStringList& definition);
+  // Writes a source file of the source folder (lines joined with CR LF).
+  void WriteSource(const QString& name, const QStringList& lines) const;
+  // The lines logged to Tools.Err (without their time), closing the logs.
+  QStringList ErrLines();
+  QString Source() const { return UDPath + QStringLiteral("src/"); }
+};

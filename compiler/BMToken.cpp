@@ -1,0 +1,416 @@
+#include "compiler/BMToken.h"
+
+#include <QFileInfo>
+#include <limits>
+
+#include "compiler/BMBldMod.h"
+#include "compiler/BMCheckVerses.h"
+#include "compiler/BMTokens.h"
+#include "compiler/SystemTools.h"
+#include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "modules/VersionFormat.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+constexpr int32_t kFirstGreekVerse = 23146;
+const QString kNoVerse = QStringLiteral("$$$$$");
+
+// What ErrorLog needs to say where a message arose.
+struct TPlace {
+  QString reference;  // of the verse or note being read
+};
+TPlace& Place() {
+  static TPlace place;
+  return place;
+}
+
+TSystemTools& Tools() { return *SystemTools; }
+
+void Log(const QString& text, int level) {
+  if (SystemTools) SystemTools->SysLog(text, level);
+}
+
+// Messages that count one error more than ErrorLog does.
+void ErrorLogTwice(const QString& text) {
+  ErrorLog(text, 3);
+  ++Tools().ErrorCount;
+}
+
+bool IsDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar ch : text) {
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+bool IsLetterOrDigit(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0; }
+
+QString StandardAbbreviation(const TDBControl& header, int book) {
+  try {
+    return header.DefaultBookAbbreviation(book);
+  } catch (const std::out_of_range&) {
+    return QString();
+  }
+}
+
+// The characters a Bible word may hold besides letters and digits.
+bool HoldsOnlyNumberMarks(const QString& word) {
+  static const QString allowed =
+      QStringLiteral("0123456789,./-#") + QChar(kJoinMark) + QChar(0x2014);
+  for (const QChar ch : word) {
+    if (!allowed.contains(ch)) return false;
+  }
+  return true;
+}
+
+bool IsOrphanExempt(QChar mark) {
+  static const QString exempt = QStringLiteral("\u2019-[]:.") + QChar(28) + QChar(0x2014) +
+                                QChar(kJoinMark) + QChar(20);
+  return exempt.contains(mark);
+}
+
+}  // namespace
+
+void AddEditError(int32_t verse, int32_t line, const QString& text) {
+  if (SystemTools) SystemTools->AddEditError(verse, line, text);
+}
+
+void ErrorLog(const QString& text, int level) {
+  if (!SystemTools) return;
+  TSystemTools& tools = Tools();
+  if (level == 3) ++tools.ErrorCount;
+  const int32_t line = tools.FileLine - tools.VerseLine;
+  const QString& reference = Place().reference;
+  QString message;
+  switch (ModuleCodeToNoteType(BuildTarget().header.ModuleCode())) {
+    case NTS:
+      message = text + QStringLiteral(" At - ") + QStringLiteral(" Line: ") + QString::number(line);
+      if (!reference.isEmpty()) message += QStringLiteral("; ") + reference;
+      AddEditError(tools.CurrentVerse, line, text);
+      break;
+    case VSN:
+      message = text + QStringLiteral(" At - File: ") + tools.CurrentFile + QLatin1Char('-') +
+                QString::number(tools.FileLine);
+      if (!reference.isEmpty()) message += QStringLiteral("; ") + reference;
+      break;
+    default:
+      message = text + QStringLiteral(" At - ") + QStringLiteral(" Note: ") +
+                QString::number(tools.CurrentVerse) + QLatin1Char('-') + QString::number(line);
+      AddEditError(tools.CurrentVerse, line, text);
+      break;
+  }
+  Log(message, level);
+}
+
+void WriteToken(int kind, int flags, const QString& token, const QString& verse) {
+  if (!IsDigits(verse.mid(1))) Signal(QStringLiteral("Invalid Verse Id - <") + verse + QLatin1Char('>'));
+  QString record;
+  record.reserve(token.size() + 8);
+  record += QChar(static_cast<char16_t>(kind));
+  record += token;
+  record += QChar(0);
+  record += verse;
+  record += QChar(static_cast<char16_t>(kRecordFlags + flags));
+  if (!Tools().CheckOnly) WriteSortToken(record);
+  if (kind == kRecordMarks || kind == kRecordWord) ++Tools().WordRecordCount;
+}
+
+bool TokenizeBook(const QString& fileName, int book) {
+  TSystemTools& tools = Tools();
+  TDBControl& header = BuildTarget().header;
+  const int32_t code = header.ModuleCode();
+  const bool noteSource = header.StdByte(VF::kNonBibleFlag) != 0;
+  const bool footnotes = header.StdByte(VF::kFootnotesFlag) != 0;
+  const bool variants = header.StdByte(VF::kAlternateFlag) != 0;
+  const bool strongs = header.StdByte(VF::kStrongsFlag) != 0;
+  const bool caseSensitive = header.StdByte(VF::kCaseSensitive) != 0;
+  const uint8_t codePage = header.StdByte(VF::kCodePage);
+  const bool bibleText = IsBibleTextModuleCode(code);
+  const TNoteType noteType = ModuleCodeToNoteType(code);
+
+  // In note-sourced modules braces and bars are markup only when the module
+  // says so; character 1 never matches.
+  const QChar open = (!noteSource || footnotes) ? QLatin1Char('{') : QChar(1);
+  const QChar close = (!noteSource || footnotes) ? QLatin1Char('}') : QChar(1);
+  const QChar bar = (!noteSource || variants) ? QLatin1Char('|') : QChar(1);
+  const int maxVerse = (!noteSource || bibleText) ? kMaxVerseSize : std::numeric_limits<int>::max();
+  const QString joinPiece(QChar{kJoinMark});
+  const QString quote(QChar{kQuotePlaceholder});
+
+  const ScopedBuildSelection selection;
+  tools.CurrentFile = QFileInfo(fileName).fileName();
+  tools.FileLine = 0;
+  tools.VerseLine = 0;
+  tools.CurrentVerse = 0;
+  Place().reference.clear();
+  QString verseField = kNoVerse;
+
+  TStrngLst* file = nullptr;
+  if (!OpenList(fileName, kLineInput, file)) {
+    ErrorLog(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
+    return false;
+  }
+
+  bool result = true;
+  int footnoteDepth = 0;
+  int variantCount = 0;
+  QString pending;
+  int pendingCount = 0;
+  int internalVerse = 0;
+  int verseSize = 0;
+  bool previousStripper = true;
+  int32_t verseNumber = 0;
+
+  QString sourceLine;
+  while (GetLine(sourceLine, file)) {
+    ++tools.FileLine;
+    QString line = ProcessMixedCaseTokens(InsertSpaces(sourceLine));
+    bool newVerse = false;
+    QString reference = Place().reference;
+
+    if (noteSource) {
+      line.replace(QLatin1Char('"'), quote);
+      if (IsHeader(line)) {
+        line = line.left(5);
+        const int32_t n = line.toInt();
+        if (noteType == NTS) {
+          reference = QString::number(n);
+          tools.CurrentVerse = n;
+        } else {
+          reference = QString::number(n - 1);
+          tools.CurrentVerse = n - 1;
+        }
+        verseNumber = tools.CurrentVerse;
+        tools.VerseLine = tools.FileLine;
+        newVerse = true;
+      }
+      if (tools.FileLine % 500 == 0) tools.SysStatus(QStringLiteral("Processing Note No. ") + reference);
+      if (bibleText) {
+        if (variants) {
+          line.replace(QStringLiteral("|"), QStringLiteral(" | "));
+          line = FormatVariantLine(line, pending, pendingCount);
+        }
+        line = FormatLine(line);
+      }
+    } else {
+      if (line.isEmpty()) continue;
+      line.replace(QLatin1Char('"'), quote);
+      if (variants) line = FormatVariantLine(line, pending, pendingCount);
+      QString identifier = Token(line, 1);
+      if (CheckVerse(identifier, line)) {
+        tools.VerseLine = tools.FileLine;
+        reference = StandardAbbreviation(header, book) + QLatin1Char(' ') + identifier;
+        verseNumber = Ref2Vrs(reference);
+        tools.CurrentVerse = verseNumber;
+        // The identifier is no token; its colon must not make a number mark.
+        const qsizetype colon = line.indexOf(QLatin1Char(':'));
+        if (colon >= 0) line[colon] = QLatin1Char('0');
+        newVerse = true;
+      }
+      line = FormatLine(line);
+    }
+
+    int first = 1;
+    if (newVerse) {
+      if (verseSize > maxVerse) {
+        Log(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
+                fileName + QLatin1Char(' ') + reference + QStringLiteral("> "),
+            3);
+        result = false;
+      }
+      verseSize = line.size();
+      if (book > 38) tools.SysStatus(QStringLiteral("Processing Note No. ") + reference);
+      // The runaway messages belong to the verse that ended.
+      --tools.CurrentVerse;
+      if (footnoteDepth != 0) {
+        ErrorLog(QStringLiteral("Runaway FootNote "), 3);
+        result = false;
+        footnoteDepth = 0;
+      }
+      if (variantCount % 3 != 0 || pendingCount % 3 != 0) {
+        ErrorLog(QStringLiteral("Runaway Variant "), 3);
+        result = false;
+      }
+      ++tools.CurrentVerse;
+      Place().reference = reference;
+      variantCount = 0;
+      pendingCount = 0;
+      pending.clear();
+      verseField = FmtDec(verseNumber);
+      first = 2;
+    } else {
+      verseSize += line.size();
+    }
+
+    for (int n = first;; ++n) {
+      const TTokenSpan span = FindToken(line, n);
+      if (!span.found || span.length == 0) break;
+      QString word = line.mid(span.start, span.length);
+      word.replace(quote, QStringLiteral("\""));
+      const QString piece = word;
+      QString leading;
+      QString trailing;
+      bool stripResult = true;
+      if (codePage == kCodePageChinese || codePage == kCodePageKorean) {
+        // The whole piece is the word.
+      } else {
+        stripResult = Stripper(word, leading, trailing, open, close);
+        if (!word.isEmpty() && !IsLetterOrDigit(word[0]) && word != QLatin1String("@@"))
+          ErrorLog(QStringLiteral("Invalid Token from Stripper: <") + word + QStringLiteral("> from <") + piece +
+                       QLatin1Char('>'),
+                   3);
+      }
+      for (QString* text : {&word, &leading, &trailing}) {
+        if (text->size() > kMaxToken) {
+          ErrorLogTwice(QStringLiteral("Token Truncated <") + *text + QStringLiteral("> "));
+          text->truncate(kMaxToken);
+        }
+      }
+
+      if (strongs) {
+        // An internal verse number "(1-1)": its numbers are words.
+        if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsDigits(word) &&
+            Token(line, n + 1) == joinPiece) {
+          internalVerse = 5;
+        } else {
+          --internalVerse;
+        }
+        QString fault;
+        switch (internalVerse) {
+          case 5:
+            if (!(IsDigits(word) && leading == QLatin1String(" -("))) fault = QStringLiteral("(5)");
+            break;
+          case 4:
+          case 2:
+            if (trailing != QStringLiteral(" +") + QChar(kJoinMark)) fault = QStringLiteral("(2)");
+            break;
+          case 3:
+            if (trailing != QLatin1String(" +-") && trailing != QLatin1String(" +:")) fault = QStringLiteral("(3)");
+            break;
+          case 1:
+            if (word.isEmpty() || word[0] < QLatin1Char('0') || word[0] > QLatin1Char('9'))
+              fault = QStringLiteral("(1)");
+            break;
+          default:
+            break;
+        }
+        if (!fault.isEmpty()) {
+          ErrorLog(QStringLiteral("Invalid ") + fault +
+                       QStringLiteral(" Internal Verse Number Format eg. (1-1): <") + word + QStringLiteral("> "),
+                   3);
+          result = false;
+          internalVerse = 0;
+        }
+      }
+
+      if (!leading.isEmpty()) {
+        WriteToken(kRecordMarks, 0, leading, verseField);
+        if (leading.contains(open)) ++footnoteDepth;
+      }
+
+      if (strongs && internalVerse < 1 && IsDigits(word)) {
+        bool ok = false;
+        const int value = word.toInt(&ok);
+        const bool hebrew = verseNumber < kFirstGreekVerse;
+        if (ok && value == 0) {
+          // Nothing is written for 0.
+        } else if (ok && value <= 8853 && ChkStrng(value, hebrew)) {
+          WriteToken(kRecordStrongs, 0, QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0')), verseField);
+        } else {
+          ErrorLog(QStringLiteral("Invalid Strongs Number <") + word + QStringLiteral("> "), 3);
+          result = false;
+          BuildTarget().invalidStrongs = true;
+        }
+      } else if (!word.isEmpty()) {
+        bool capital = false;
+        if (codePage != kCodePageChinese && codePage != kCodePageKorean) {
+          if (noteSource && word[0] == QChar(27) && word.size() > 1)
+            ErrorLogTwice(QStringLiteral("Token Starts with $FF <") + word + QStringLiteral("> "));
+          const uint8_t rest = GetTokenType(word.mid(1));
+          if ((rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != 7 &&
+              !caseSensitive && !word.contains(QLatin1Char('#')))
+            ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
+          capital = IsCharacterType(word[0]) == chUpper &&
+                    !(word[0] == QLatin1Char('#') && code == mcBibleText);
+          if (!caseSensitive) {
+            word = ToLower(word);
+            word[0] = ToUpper(word[0]);
+          }
+          // Characters other than letters and digits: only number marks,
+          // unless the piece follows a join mark or its marks switch the
+          // check off with "!!".
+          if ((GetTokenType(word) & chOther) && previousStripper &&
+              !IsInvalidTokenMarkerInToken(leading.mid(2)) && !IsInvalidTokenMarkerInToken(trailing.mid(2)) &&
+              !noteSource && !HoldsOnlyNumberMarks(word) && !word.contains(QLatin1Char('@')))
+            ErrorLogTwice(QStringLiteral("~Invalid Token Characters <") + word + QLatin1Char('>'));
+        }
+        if (word[0].unicode() < 30) {
+          ErrorLog(QStringLiteral("Token Contains System Control Codes - <") + word + QLatin1Char('>'), 3);
+          result = false;
+        }
+        WriteToken(kRecordWord, capital ? kRecordCapital : 0, word, verseField);
+      }
+
+      if (!trailing.isEmpty()) {
+        if (trailing.contains(bar)) {
+          variantCount = (variantCount + 1) % 3;
+          previousStripper = stripResult;
+          continue;
+        }
+        if (!noteSource && codePage != kCodePageGreek && codePage != kCodePageHebrew &&
+            trailing.startsWith(QLatin1String(" +")) && trailing.size() > 2 && !IsOrphanExempt(trailing[2])) {
+          const QString marks = trailing.mid(2);
+          if (!marks.startsWith(QChar(0x2026)) && !marks.startsWith(QLatin1String("!!")) &&
+              !marks.startsWith(QLatin1String("\\&"))) {
+            ErrorLogTwice(QStringLiteral("~Orphan Token Characters <<") + trailing + QStringLiteral(">>"));
+            Log(QStringLiteral("~<<") + sourceLine + QStringLiteral(">>"), 3);
+          }
+        }
+        if (trailing.contains(close)) {
+          --footnoteDepth;
+          if (!trailing.endsWith(close)) {
+            ErrorLogTwice(QStringLiteral("~Trailing Characters After <") + trailing + QLatin1Char('>'));
+            result = false;
+          }
+        }
+        WriteToken(kRecordMarks, 0, trailing, verseField);
+      }
+      previousStripper = stripResult;
+    }
+  }
+  CloseList(file);
+  return result;
+}
+
+bool Tokenize() {
+  TSystemTools& tools = Tools();
+  Log(QStringLiteral("Tokenizing Starting"), 0);
+  const ScopedBuildSelection selection;
+  QStringList files;
+  bool fromBooksInp = false;
+  if (!BookFiles(files, fromBooksInp)) {
+    Log(QStringLiteral("Unable to Open ") + tools.ControlFilesPath + QStringLiteral("Books.Inp"), 3);
+    return false;
+  }
+  bool result = true;
+  for (int book = 0; book < files.size(); ++book) {
+    if (tools.SysBreak()) return false;
+    tools.SysStatus(QStringLiteral("Processing ") + QFileInfo(files[book]).fileName());
+    if (!TokenizeBook(files[book], book)) result = false;
+  }
+  Log(QStringLiteral("Word  Record Count - ") + QString::number(tools.WordRecordCount), 1);
+  if (tools.WordRecordCount == 0) {
+    Log(QStringLiteral("No Tokens written"), 3);
+    return false;
+  }
+  Log(QStringLiteral("Tokenizing Finished"), 0);
+  return result;
+}

@@ -1,0 +1,246 @@
+#include "compiler/BMTokens.h"
+
+#include <array>
+
+#include "compiler/SystemTools.h"
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+
+namespace {
+
+// Work files are written and read through a buffer of this size, so that a
+// record does not cost a system call.
+constexpr qsizetype kFileBuffer = 64 * 1024;
+
+struct TBucket {
+  QStringList list;           // memory mode
+  TFileRec* file = nullptr;   // disk mode
+  QByteArray buffer;          // disk mode: unwritten records, or unread bytes
+  qsizetype bufferPos = 0;    // disk mode, reading: next unread byte of buffer
+  int written = 0;
+  int read = 0;
+};
+
+struct TSortState {
+  bool disk = false;
+  bool open = false;
+  std::array<TBucket, kSortBuckets> buckets;
+  int lastBucket = 0;
+  int64_t records = 0;
+  int64_t size = 0;
+};
+
+TSortState& State() {
+  static TSortState state;
+  return state;
+}
+
+TBucket& Bucket(int bucket) { return State().buckets.at(static_cast<size_t>(bucket - 1)); }
+
+void Status(const QString& text) {
+  if (SystemTools) SystemTools->SysStatus(text);
+}
+
+void Log(const QString& text, int level) {
+  if (SystemTools) SystemTools->SysLog(text, level);
+}
+
+void FlushBucket(int bucket) {
+  TBucket& b = Bucket(bucket);
+  if (b.buffer.isEmpty() || !b.file) return;
+  if (!PutRec(b.buffer.constData(), static_cast<int32_t>(b.buffer.size()), b.file))
+    Signal(QStringLiteral("BMTokens.WriteSortToken Disk Full ") + SortFileName(bucket));
+  b.buffer.clear();
+}
+
+// Reads `count` bytes of the bucket's work file into `out`; False at its end.
+bool ReadBytes(int bucket, qsizetype count, QByteArray& out) {
+  TBucket& b = Bucket(bucket);
+  out.clear();
+  while (out.size() < count) {
+    if (b.bufferPos >= b.buffer.size()) {
+      b.buffer.resize(kFileBuffer);
+      int32_t got = static_cast<int32_t>(kFileBuffer);
+      if (!b.file || !GetRec(b.buffer.data(), got, b.file) || got <= 0) {
+        b.buffer.clear();
+        b.bufferPos = 0;
+        return false;
+      }
+      b.buffer.resize(got);
+      b.bufferPos = 0;
+    }
+    const qsizetype take = std::min(count - out.size(), b.buffer.size() - b.bufferPos);
+    out.append(b.buffer.constData() + b.bufferPos, take);
+    b.bufferPos += take;
+  }
+  return true;
+}
+
+void OpenForReading(int bucket) {
+  TBucket& b = Bucket(bucket);
+  b.buffer.clear();
+  b.bufferPos = 0;
+  if (!VBOpen(SortFileName(bucket), kOpenRead, b.file)) b.file = nullptr;
+}
+
+}  // namespace
+
+QString SortFileName(int bucket) {
+  return UDPath + QStringLiteral("SortWk%1.Tmp").arg(bucket, 2, 10, QLatin1Char('0'));
+}
+
+QByteArray CreateRecord(const QString& text) {
+  QByteArray utf8 = text.toUtf8();
+  // Records are at most 39 code units long; a longer one is cut so that its
+  // length still fits the length byte.
+  if (utf8.size() > 255) utf8 = text.left(63).toUtf8();
+  QByteArray stored;
+  stored.reserve(utf8.size() + 1);
+  stored.append(static_cast<char>(utf8.size()));
+  stored.append(utf8);
+  return stored;
+}
+
+void WriteSortTokensToDisk(int64_t records) { State().disk = records > kSortMemoryRecords; }
+
+void InitializationBMTokens() {
+  TSortState& state = State();
+  for (TBucket& b : state.buckets) {
+    if (b.file) VBClose(b.file);
+    b = TBucket{};
+  }
+  state.disk = false;
+  state.open = false;
+  state.lastBucket = 0;
+  state.records = 0;
+  state.size = 0;
+}
+
+void OpenSortFiles() {
+  TSortState& state = State();
+  for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
+    TBucket& b = Bucket(bucket);
+    b.list.clear();
+    b.buffer.clear();
+    b.bufferPos = 0;
+    b.written = 0;
+    b.read = 0;
+    if (state.disk) {
+      FileDelete(SortFileName(bucket));
+      if (!VBOpen(SortFileName(bucket), kOpenCreate, b.file))
+        Signal(QStringLiteral("BMTokens.WriteSortToken Disk Full ") + SortFileName(bucket));
+    }
+  }
+  state.open = true;
+  state.lastBucket = 0;
+  state.records = 0;
+  state.size = 0;
+}
+
+void WriteSortToken(const QString& record) {
+  TSortState& state = State();
+  const int bucket = state.lastBucket % kSortBuckets + 1;
+  state.lastBucket = bucket;
+  ++state.records;
+  state.size += 2 * record.size();
+  TBucket& b = Bucket(bucket);
+  ++b.written;
+  if (!state.disk) {
+    AddStringToHugeStringList(b.list, record);
+    return;
+  }
+  b.buffer.append(CreateRecord(record));
+  if (b.buffer.size() >= kFileBuffer) FlushBucket(bucket);
+}
+
+void LoadStringListFromFile(int bucket, QStringList& list) {
+  list.clear();
+  OpenForReading(bucket);
+  QByteArray length;
+  QByteArray text;
+  while (ReadBytes(bucket, 1, length)) {
+    const auto n = static_cast<uint8_t>(length[0]);
+    if (!ReadBytes(bucket, n, text)) break;
+    list.append(QString::fromUtf8(text));
+  }
+  VBClose(Bucket(bucket).file);
+}
+
+void SaveStringListToFile(int bucket, const QStringList& list) {
+  TBucket& b = Bucket(bucket);
+  if (!VBOpen(SortFileName(bucket), kOpenCreate, b.file))
+    Signal(QStringLiteral("BMTokens.SaveStringListToFile Disk Full ") + SortFileName(bucket));
+  QByteArray out;
+  for (const QString& record : list) {
+    out.append(CreateRecord(record));
+    if (out.size() >= kFileBuffer) {
+      if (!PutRec(out.constData(), static_cast<int32_t>(out.size()), b.file))
+        Signal(QStringLiteral("BMTokens.SaveStringListToFile Disk Full ") + SortFileName(bucket));
+      out.clear();
+    }
+  }
+  if (!out.isEmpty() && !PutRec(out.constData(), static_cast<int32_t>(out.size()), b.file))
+    Signal(QStringLiteral("BMTokens.SaveStringListToFile Disk Full ") + SortFileName(bucket));
+  VBClose(b.file);
+}
+
+void SortSortFiles() {
+  TSortState& state = State();
+  for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
+    TBucket& b = Bucket(bucket);
+    Status(QStringLiteral("Sorting ") + QString::number(b.written) + QStringLiteral(" Records. File ") +
+           QString::number(bucket) + QStringLiteral("/32"));
+    if (!state.disk) {
+      SortAndCheckStringList(b.list);
+      continue;
+    }
+    FlushBucket(bucket);
+    VBClose(b.file);
+    QStringList list;
+    LoadStringListFromFile(bucket, list);
+    if (list.size() != b.written)
+      Signal(QStringLiteral("BMTokens.SortSortFile Record count mismatch: File Count: ") +
+             QString::number(b.written) + QStringLiteral(" StringList Count: ") +
+             QString::number(list.size()));
+    SortAndCheckStringList(list);
+    SaveStringListToFile(bucket, list);
+    OpenForReading(bucket);
+  }
+}
+
+QString ReadSortToken(int bucket, int index) {
+  TBucket& b = Bucket(bucket);
+  ++b.read;
+  if (!State().disk) return b.list.value(index);
+  QByteArray length;
+  QByteArray text;
+  if (!ReadBytes(bucket, 1, length)) return QString();
+  if (!ReadBytes(bucket, static_cast<uint8_t>(length[0]), text)) return QString();
+  return QString::fromUtf8(text);
+}
+
+bool IsEndOfFile(int bucket, int index) { return index >= Bucket(bucket).written; }
+
+void CloseSortFiles() {
+  TSortState& state = State();
+  if (state.disk) {
+    if (state.open) {
+      for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
+        TBucket& b = Bucket(bucket);
+        b.buffer.clear();  // an unsorted run's records are dropped with their file
+        if (b.file) VBClose(b.file);
+        FileDelete(SortFileName(bucket));
+      }
+    }
+  }
+  Log(QStringLiteral("Token Record Count: ") + QString::number(state.records), 1);
+  Log(QStringLiteral("Token Record Size: ") + QString::number(state.size), 1);
+  InitializationBMTokens();
+}
+
+bool SortOnDisk() { return State().disk; }
+int64_t SortRecordCount() { return State().records; }
+int64_t SortRecordSize() { return State().size; }
+int SortBucketCount(int bucket) { return Bucket(bucket).written; }
