@@ -214,6 +214,10 @@ bool CheckBook(const QString& fileName, int book) {
     Log(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
     return false;
   }
+  struct Closer {
+    TStrngLst*& file;
+    ~Closer() { CloseList(file); }
+  } closer{file};
   const bool bibleText = IsBibleTextModuleCode(Header().ModuleCode());
   TBracketCounters& counters = Counters();
   int32_t lastVerse = 0;
@@ -262,7 +266,6 @@ bool CheckBook(const QString& fileName, int book) {
       error = true;
     }
   }
-  CloseList(file);
 
   if (!bibleText) {
     if (!error && CheckBrackets(counters, QStringLiteral("1:1"), QString(), reference)) error = true;

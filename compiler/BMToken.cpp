@@ -158,6 +158,11 @@ bool TokenizeBook(const QString& fileName, int book) {
     ErrorLog(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
     return false;
   }
+  // A fault raised while writing a token must not leave the file open.
+  struct Closer {
+    TStrngLst*& file;
+    ~Closer() { CloseList(file); }
+  } closer{file};
 
   bool result = true;
   int footnoteDepth = 0;
@@ -168,6 +173,7 @@ bool TokenizeBook(const QString& fileName, int book) {
   int verseSize = 0;
   bool previousStripper = true;
   int32_t verseNumber = 0;
+  bool runawayGroup = false;  // the verse that ended left a variant group open
 
   QString sourceLine;
   while (GetLine(sourceLine, file)) {
@@ -191,6 +197,9 @@ bool TokenizeBook(const QString& fileName, int book) {
         verseNumber = tools.CurrentVerse;
         tools.VerseLine = tools.FileLine;
         newVerse = true;
+        runawayGroup = pendingCount % 3 != 0;
+        pending.clear();
+        pendingCount = 0;
       }
       if (tools.FileLine % 500 == 0) tools.SysStatus(QStringLiteral("Processing Note No. ") + reference);
       if (bibleText) {
@@ -203,9 +212,18 @@ bool TokenizeBook(const QString& fileName, int book) {
     } else {
       if (line.isEmpty()) continue;
       line.replace(QLatin1Char('"'), quote);
-      if (variants) line = FormatVariantLine(line, pending, pendingCount);
+      // The verse identifier is looked for before the variant groups are
+      // rewritten: an unfinished group of the verse before would otherwise
+      // take the identifier into its pending pieces and hide the new verse.
       QString identifier = Token(line, 1);
-      if (CheckVerse(identifier, line)) {
+      const bool startsVerse = CheckVerse(identifier, line);
+      if (startsVerse) {
+        runawayGroup = pendingCount % 3 != 0;
+        pending.clear();
+        pendingCount = 0;
+      }
+      if (variants) line = FormatVariantLine(line, pending, pendingCount);
+      if (startsVerse) {
         tools.VerseLine = tools.FileLine;
         reference = StandardAbbreviation(header, book) + QLatin1Char(' ') + identifier;
         verseNumber = Ref2Vrs(reference);
@@ -235,15 +253,15 @@ bool TokenizeBook(const QString& fileName, int book) {
         result = false;
         footnoteDepth = 0;
       }
-      if (variantCount % 3 != 0 || pendingCount % 3 != 0) {
+      if (variantCount % 3 != 0 || runawayGroup) {
         ErrorLog(QStringLiteral("Runaway Variant "), 3);
         result = false;
       }
       ++tools.CurrentVerse;
+      runawayGroup = false;
       Place().reference = reference;
+      // The pending group text was cleared before this line was formatted.
       variantCount = 0;
-      pendingCount = 0;
-      pending.clear();
       verseField = FmtDec(verseNumber);
       first = 2;
     } else {
@@ -386,7 +404,6 @@ bool TokenizeBook(const QString& fileName, int book) {
       previousStripper = stripResult;
     }
   }
-  CloseList(file);
   return result;
 }
 

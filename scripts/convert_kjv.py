@@ -76,6 +76,10 @@ def is_word_char(ch):
     return unicodedata.category(ch)[0] in "LNM"
 
 
+# A Strong's number followed directly by the rest of its word.
+WORD_AFTER_NUMBER = re.compile(
+    "( " + STRONG + r"\d+)([^\s\d\x01-\x07,.;:?!\])}][^\s\x01-\x07,.;:?!\])}]*)")
+
 # A chapter-and-verse reference that some footnotes begin with ("1ch 11:11").
 CROSS_REFERENCE = re.compile(r"\b\w+ \d+:\d+ ")
 
@@ -210,7 +214,11 @@ def convert_verse(markup, title_prefix=""):
     b.feed(markup)
     if b.note_depth or b.divine:
         raise ValueError("unbalanced markup: " + markup)
-    text = glue_markers("".join(b.out))
+    text = "".join(b.out)
+    # A few words of the export are split by their Strong's element ("For"
+    # tagged, "asmuch" not); the rest of the word goes before the number.
+    text = WORD_AFTER_NUMBER.sub(lambda m: m.group(2) + " " + m.group(1), text)
+    text = glue_markers(text)
     text = " ".join(prepare_piece(p) for p in text.split(" "))
     return text.replace(STRONG, ""), b.paragraph
 
