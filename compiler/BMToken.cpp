@@ -236,7 +236,12 @@ bool TokenizeBook(const QString& fileName, int book) {
       line = FormatLine(line);
     }
 
-    int first = 1;
+    // Pieces are walked from a position, not counted from the line start,
+    // so that a long verse costs one pass.
+    qsizetype from = 0;
+    const auto nextPiece = [&](qsizetype at) {
+      return FindToken(line, 1, TTokenSeparators::Engine, at);
+    };
     if (newVerse) {
       if (verseSize > maxVerse) {
         Log(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
@@ -263,14 +268,16 @@ bool TokenizeBook(const QString& fileName, int book) {
       // The pending group text was cleared before this line was formatted.
       variantCount = 0;
       verseField = FmtDec(verseNumber);
-      first = 2;
+      const TTokenSpan identifierSpan = nextPiece(0);
+      from = identifierSpan.start + identifierSpan.length + 1;
     } else {
       verseSize += line.size();
     }
 
-    for (int n = first;; ++n) {
-      const TTokenSpan span = FindToken(line, n);
+    for (;;) {
+      const TTokenSpan span = nextPiece(from);
       if (!span.found || span.length == 0) break;
+      from = span.start + span.length + 1;
       QString word = line.mid(span.start, span.length);
       word.replace(quote, QStringLiteral("\""));
       const QString piece = word;
@@ -296,7 +303,10 @@ bool TokenizeBook(const QString& fileName, int book) {
       if (strongs) {
         // An internal verse number "(1-1)": its numbers are words.
         if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsDigits(word) &&
-            Token(line, n + 1) == joinPiece) {
+            [&] {
+              const TTokenSpan next = nextPiece(from);
+              return next.found && line.mid(next.start, next.length) == joinPiece;
+            }()) {
           internalVerse = 5;
         } else {
           --internalVerse;

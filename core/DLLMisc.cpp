@@ -33,13 +33,17 @@ bool IsSeparator(QChar ch, TTokenSeparators separators) {
 }  // namespace
 
 TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators) {
+  return FindToken(text, n, separators, 0);
+}
+
+TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators, qsizetype from) {
   // One pass with a countdown, so that a caller asking for token 1 of a long
   // line stops at the first separator.
   if (n < 1) return {};
   int counter = n;
   qsizetype start = -1;  // no token open
   const qsizetype length = text.size();
-  qsizetype i = 0;
+  qsizetype i = std::max<qsizetype>(from, 0);
   while (i < length) {
     const QChar ch = text[i];
     if (IsSeparator(ch, separators)) {

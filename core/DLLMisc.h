@@ -31,6 +31,9 @@ struct TTokenSpan {
   qsizetype length = 0;
 };
 TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators = TTokenSeparators::Engine);
+// The same, counting tokens from position `from` (0-based) on, so that a
+// caller walking a long line token by token need not start over each time.
+TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators, qsizetype from);
 
 // The n-th token (n from 1), or the empty string when there are fewer than n.
 // n < 1 is a caller's fault: Signal (SystemError).

@@ -457,12 +457,16 @@ int SortCompareText(const QStringList& list, int index1, int index2) {
 }
 
 int StringCompare(const QString& a, const QString& b) {
-  const qsizetype n = std::max(a.size(), b.size());
-  for (qsizetype i = 0; i < n; ++i) {
-    const int x = i < a.size() ? a[i].unicode() : 0;
-    const int y = i < b.size() ? b[i].unicode() : 0;
-    if (x != y) return x - y;
+  // Raw code units: the sorts of the module compiler compare millions of
+  // records with long common beginnings.
+  const ushort* x = a.utf16();
+  const ushort* y = b.utf16();
+  const qsizetype common = std::min(a.size(), b.size());
+  for (qsizetype i = 0; i < common; ++i) {
+    if (x[i] != y[i]) return int{x[i]} - int{y[i]};
   }
+  if (a.size() > common) return int{x[common]};
+  if (b.size() > common) return -int{y[common]};
   return 0;
 }
 

@@ -176,8 +176,8 @@ TEST_F(TokenizerTest, BundledKjvChecksAndTokenizes) {
   EXPECT_EQ(tools_->ErrorCount, 0);
   EXPECT_FALSE(BuildTarget().invalidStrongs);
 
+  // The buckets are read as dealt out; sorting is tested on its own.
   int64_t words = 0, marks = 0, strongs = 0;
-  SortSortFiles();
   for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
     for (int i = 0; !IsEndOfFile(bucket, i); ++i) {
       const QChar kind = ReadSortToken(bucket, i)[0];

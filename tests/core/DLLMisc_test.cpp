@@ -76,6 +76,21 @@ TEST(DLLMiscToken, PositionsAndIntegers) {
   for (int n = 1; n <= 7; ++n) EXPECT_EQ(TokenInt(numbers, n), expected[n - 1]) << n;
 }
 
+// Walking a line from a position finds the same tokens as counting them.
+TEST(DLLMiscToken, WalkingFromAPositionMatchesCounting) {
+  const QString line = QStringLiteral("  a bb\tccc \"q r\" d  ");
+  qsizetype from = 0;
+  for (int n = 1;; ++n) {
+    const TTokenSpan counted = FindToken(line, n);
+    const TTokenSpan walked = FindToken(line, 1, TTokenSeparators::Engine, from);
+    ASSERT_EQ(walked.found, counted.found) << n;
+    if (!counted.found) break;
+    EXPECT_EQ(walked.start, counted.start) << n;
+    EXPECT_EQ(walked.length, counted.length) << n;
+    from = walked.start + walked.length + 1;
+  }
+}
+
 TEST(DLLMiscToken, ATokenNumberBelowOneIsAFault) {
   ErrorCapture capture;
   EXPECT_THROW(Token(QStringLiteral("a"), 0), SystemError);
