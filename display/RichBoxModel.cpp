@@ -61,8 +61,12 @@ bool IsSameFont(const TFontControl& a, const TFontControl& b) {
 
 TRichBoxModel::TRichBoxModel(TTextMetrics& metrics, TRichBoxView& view)
     : metrics_(metrics), view_(view) {
+  // Neither the metrics nor the view may be used yet: the window that is
+  // both is still being built. The first layout pass does the rest.
   tokens_.reserve(kFirstTokenCapacity);
-  LineControlInitial(true);
+  font_ = TFontControl{Opt.fontName, Opt.fontStyle,
+                       qBound(kSmallestFontSize, Opt.fontSize, kLargestFontSize), fontColour_};
+  defaultFont_ = GetFontHandle(font_);
   displayToken_ = 0;
   MouseReset();
   LiveControls().push_back(this);
@@ -156,6 +160,24 @@ void TRichBoxModel::ResizeRichBox() {
   selStart_ = CaretToSelStart(caret_);
   rebuild_ = true;
   if (IsTextBoxLoaded()) LineControlBuild();
+}
+
+void TRichBoxModel::AutoSizeWindow(int heightLimit) {
+  if (!IsLive()) return;
+  enabled_ = false;
+  const int frame = 2 * TextBoxMargin();  // the margin on each side; the control has no bevel
+  if (highestY_ + frame < 2 * heightLimit / 3) view_.ResizeParent(-1, highestY_ + frame);
+  ScrollBarSuppress();
+  if (highestY_ + frame <= view_.ClientHeight() || scrollBar_) {
+    view_.ResizeParent(highestX_ + 3 * frame + view_.ScrollBarWidth(), -1);
+    noScrollBar_ = false;
+  } else {
+    view_.ResizeParent(highestX_ + 3 * frame, -1);
+    noScrollBar_ = true;
+  }
+  enabled_ = true;
+  rebuild_ = true;
+  LineControlBuild();
 }
 
 void TRichBoxModel::ClearLines() {
@@ -1368,3 +1390,8 @@ QString TRichBoxModel::GetSelText() {
   }
   return plain;
 }
+
+void InitialRichBox() {}
+void FinalRichBox() {}
+bool IsDebugModeTextBox() { return false; }
+void DebugLoggerEx(const QString& /*sender*/, int /*number*/) {}

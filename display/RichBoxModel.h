@@ -142,6 +142,10 @@ class TRichBoxView {
 
   // The window takes the keyboard focus.
   virtual void TakeFocus() = 0;
+
+  // The control inside a pop-up: sets its parent window's client size (-1
+  // keeps a measure); the control then fills the parent.
+  virtual void ResizeParent(int width, int height) = 0;
 };
 
 // The four carets of mouse selection: where the selection began, its moving
@@ -188,6 +192,10 @@ class TRichBoxModel {
   void StringListChange();
   // The window's resize handler.
   void ResizeRichBox();
+  // Sizes the pop-up window that holds the control to its text, at most to
+  // about the height limit (pixels). The window does the sizing through
+  // TRichBoxView::ResizeParent.
+  void AutoSizeWindow(int heightLimit);
 
   // ---- Document lines (the control's FLines) -------------------------------
   // Entry 0 is the document header, then one entry per paragraph, then "}".
@@ -446,7 +454,6 @@ class TRichBoxModel {
   bool scrollBar_ = false;
   bool noScrollBar_ = false;
   int64_t ownerWindow_ = -1;
-  int32_t baseParagraph_ = 1;
   int32_t groupSize_ = kGroupSizeNotSet;
   int32_t extremeMinimum_ = -1;
   int32_t extremeMaximum_ = -1;
@@ -467,3 +474,10 @@ class TRichBoxModel {
   int caretWidth_ = 2;
   std::vector<int> padByFont_;
 };
+
+// Unit start and end hooks of the start-up and shutdown; they do nothing.
+void InitialRichBox();
+void FinalRichBox();
+// The control's diagnostic log is off: False, and DebugLoggerEx writes nothing.
+bool IsDebugModeTextBox();
+void DebugLoggerEx(const QString& sender, int number);

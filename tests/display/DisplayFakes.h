@@ -74,6 +74,10 @@ class RecordingView : public TRichBoxView {
   void ScrollBarSetLimits(int maximum, int, int) override { scrollBarMaximum = maximum; }
   void ScrollBarSetPosition(int position) override { scrollBarPosition = position; }
   void TakeFocus() override { ++focusTaken; }
+  void ResizeParent(int w, int h) override {
+    if (w >= 0) width = w;
+    if (h >= 0) height = h;
+  }
 
   void Forget() {
     drawn.clear();

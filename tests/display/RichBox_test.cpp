@@ -1,0 +1,286 @@
+// The text control on the (offscreen) screen. Each picture test keeps a PNG
+// of what it drew under the test output folder "display" for people to look
+// at, and checks the pixels it can.
+
+#include "display/RichBox.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "core/ShellServices.h"
+#include "display/MwpCntrl.h"
+#include "display/RichBoxMetrics.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const QColor kBackground(255, 255, 240);
+const QColor kHighlight(128, 0, 0);
+
+// The paragraphs of a committed display RTF fixture, one per line.
+QStringList Fixture(const QString& path) {
+  const QString text = QString::fromUtf8(TestSupport::ReadAll(TestSupport::SourceDir() + path));
+  return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+void Save(const QImage& image, const QString& name) {
+  ASSERT_TRUE(image.save(TestSupport::OutputDir(QStringLiteral("display")) + QLatin1Char('/') + name));
+}
+
+// Pixels of the rectangle that are not the colour.
+int PixelsOtherThan(const QImage& image, const QRect& rect, const QColor& colour) {
+  int count = 0;
+  const QRect r = rect.intersected(image.rect());
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) count += image.pixelColor(x, y) != colour;
+  return count;
+}
+
+int PixelsOf(const QImage& image, const QRect& rect, const QColor& colour) {
+  const QRect r = rect.intersected(image.rect());
+  return r.width() * r.height() - PixelsOtherThan(image, r, colour);
+}
+
+// True when the token looks in the image exactly as the font system draws
+// its text with its own right-to-left ordering of Hebrew.
+bool ReadsAsHebrew(const TRichBox& box, const QImage& image, int token) {
+  const TTokenControl& t = box.Tokens()[static_cast<size_t>(token)];
+  const QRect word = box.TokenDisplayRectangle(token, 0);
+  QImage reference(image.size(), image.format());
+  reference.fill(kBackground);
+  QPainter p(&reference);
+  p.setFont(RichBoxFont(box.Fonts()[static_cast<size_t>(t.font)]));
+  p.setPen(Qt::black);
+  p.drawText(QPoint(word.left(), word.top() + t.centringOffset + p.fontMetrics().ascent()),
+             box.TokenText(token));
+  p.end();
+  return image.copy(word) == reference.copy(word);
+}
+
+class RichBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = Opt;
+    Opt.fontName = QStringLiteral("DejaVu Serif");
+    Opt.fixedFontName = QStringLiteral("DejaVu Sans Mono");
+    Opt.fontSize = 12;
+    Opt.fontStyle = 0;
+    Opt.printerLineSpacing = 100;
+    for (int c = 0; c < kWindowClassCount; ++c) {
+      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
+      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
+      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
+    }
+    DefaultFontNames[4] = QStringLiteral("DejaVu Serif");
+    DefaultFontNames[5] = QStringLiteral("Ezra SIL");
+  }
+  void TearDown() override {
+    Opt = saved_;
+    DefaultFontNames = {};
+    SetReverseHebrewText(false);
+  }
+
+  // A shown control of the size holding the paragraphs, filled by its driver.
+  std::unique_ptr<TRichBox> Show(const QStringList& paragraphs, int width, int height,
+                                 bool rightToLeft = false) {
+    auto box = std::make_unique<TRichBox>(nullptr);
+    box->resize(width, height);
+    box->show();
+    TMwpCntrl document;
+    MWPBox_ControlInit(*box);
+    MWPBox_FormInit(*box, document, 0, 0, {}, VSN, wcPassageWindow, rightToLeft ? 1 : 0);
+    for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(document, i + 1, paragraphs[i]);
+    MWPBox_FormEnd(*box, document, wcPassageWindow, 1, -1, -1);
+    return box;
+  }
+
+  int Find(const TRichBox& box, const QString& text) const {
+    for (int i = 0; i < static_cast<int>(box.Tokens().size()); ++i)
+      if (box.TokenText(i) == text) return i;
+    return -1;
+  }
+
+  ErrorCapture capture;  // a missing font would be reported in a box
+
+ private:
+  TOpt saved_;
+};
+
+}  // namespace
+
+TEST_F(RichBoxTest, DrawsGenesisOne) {
+  const QStringList verses = Fixture(QStringLiteral("/tests/display/data/Genesis1.rtf"));
+  ASSERT_EQ(verses.size(), 31);
+  auto box = Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses,
+                  720, 1700);
+  const QImage image = box->RenderToImage();
+  Save(image, QStringLiteral("Genesis1.png"));
+
+  EXPECT_FALSE(box->IsScrollBarActive()) << "the whole chapter fits";
+  ASSERT_GE(box->LinesInRichBox(), 40);
+  // Every line carries ink; below the last line there is only background.
+  for (int line = 0; line < box->LinesInRichBox(); line += 7) {
+    const TTokenControl& first = box->Tokens()[static_cast<size_t>(box->LineArray()[static_cast<size_t>(line)].firstToken)];
+    EXPECT_GT(PixelsOtherThan(image, QRect(0, first.y, 720, box->LineArray()[static_cast<size_t>(line)].height), kBackground), 0)
+        << line;
+  }
+  EXPECT_EQ(PixelsOtherThan(image, QRect(0, box->HighestY() + 2, 720, 1700), kBackground), 0);
+  // The title is centred.
+  const TTokenControl& title = box->Tokens()[0];
+  EXPECT_NEAR(title.x + title.width / 2, 360, 20);
+  EXPECT_FALSE(box->Text().contains(QStringLiteral("\\")));
+}
+
+TEST_F(RichBoxTest, DrawsPsalm119AlephWithItsScrollBar) {
+  const QStringList verses = Fixture(QStringLiteral("/bench/data/Psalm119.rtf")).mid(0, 16);
+  ASSERT_EQ(verses.size(), 16);
+  auto box = Show(QStringList{QStringLiteral("\\qc \\b1 ALEPH.\\b0 \\par ")} + verses, 600, 300);
+  const QImage image = box->RenderToImage();
+  Save(image, QStringLiteral("Psalm119-1-16.png"));
+
+  ASSERT_TRUE(box->IsScrollBarActive());
+  EXPECT_TRUE(box->verticalScrollBar()->isVisible());
+  EXPECT_LT(box->LayoutWidth(), 600);
+  EXPECT_EQ(box->verticalScrollBar()->maximum(), box->LinesInRichBox() - 1);
+  // Scrolling by the bar moves the first line shown.
+  box->verticalScrollBar()->setValue(5);
+  const QImage scrolled = box->RenderToImage();
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 5);
+  EXPECT_NE(scrolled, image);
+}
+
+TEST_F(RichBoxTest, DrawsGreekAndHebrew) {
+  const QString greekEntry = QStringLiteral(
+      "\\b1 3056.\\b0  \\f3 \u03BB\u03CC\u03B3\u03BF\u03C2\\f1  l\u00F3gos, log'-os; from G3004; "
+      "something said (including the thought); by implication, a topic (subject of discourse), "
+      "also reasoning (the mental faculty) or motive.\\par ");
+  const QString hebrewEntry = QStringLiteral(
+      "\\b1 430.\\b0  \\f2 \\fs30 \u05D0\u05DC\u05D4\u05D9\u05DD\\fs24 \\f1  '\u0115l\u00F4h\u00EEym, "
+      "el-o-heem'; plural of H433; gods in the ordinary sense; but specifically used of the "
+      "supreme God.\\par ");
+  // Genesis 1:1, pointed.
+  const QString hebrewVerse = QStringLiteral(
+      "\\f2 \\fs30 \u05D1\u05BC\u05B0\u05E8\u05B5\u05D0\u05E9\u05C1\u05B4\u05D9\u05EA "
+      "\u05D1\u05BC\u05B8\u05E8\u05B8\u05D0 \u05D0\u05B1\u05DC\u05B9\u05D4\u05B4\u05D9\u05DD "
+      "\u05D0\u05B5\u05EA \u05D4\u05B7\u05E9\u05BC\u05C1\u05B8\u05DE\u05B7\u05D9\u05B4\u05DD "
+      "\u05D5\u05B0\u05D0\u05B5\u05EA \u05D4\u05B8\u05D0\u05B8\u05E8\u05B6\u05E5\u05C3\\par ");
+  const QString greekVerse = QStringLiteral(
+      "\\f3 \u1F18\u03BD \u1F00\u03C1\u03C7\u1FC7 \u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2, "
+      "\u03BA\u03B1\u1F76 \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2 \u1F26\u03BD \u03C0\u03C1\u1F78\u03C2 "
+      "\u03C4\u1F78\u03BD \u03B8\u03B5\u03CC\u03BD, \u03BA\u03B1\u1F76 \u03B8\u03B5\u1F78\u03C2 "
+      "\u1F26\u03BD \u1F41 \u03BB\u03CC\u03B3\u03BF\u03C2.\\par ");
+  auto box = Show({greekEntry, greekVerse, hebrewEntry, hebrewVerse}, 640, 360);
+  const QImage ltr = box->RenderToImage();
+  Save(ltr, QStringLiteral("GreekHebrew.png"));
+
+  const int hebrew = Find(*box, QStringLiteral("\u05D0\u05DC\u05D4\u05D9\u05DD"));
+  ASSERT_GE(hebrew, 0);
+  const TTokenControl& token = box->Tokens()[static_cast<size_t>(hebrew)];
+  const TFontControl& font = box->Fonts()[static_cast<size_t>(token.font)];
+  EXPECT_EQ(font.name, "Ezra SIL");
+  const QRect word = box->TokenDisplayRectangle(hebrew, 0);
+  EXPECT_GT(PixelsOtherThan(ltr, word, kBackground), 0);
+  // The word reads from the right as Hebrew does.
+  EXPECT_TRUE(ReadsAsHebrew(*box, ltr, hebrew));
+
+  // The reader's preference draws Hebrew in its stored order instead: the
+  // same word, other pixels.
+  SetReverseHebrewText(true);
+  box->DebouncePaintMessages(QStringLiteral("test"));
+  const QImage stored = box->RenderToImage();
+  EXPECT_NE(ltr.copy(word), stored.copy(word));
+
+  // A right-to-left control mirrors the layout; with the preference on, its
+  // words read from the right and each word reads as Hebrew.
+  auto rtl = Show({hebrewVerse}, 640, 80, true);
+  Save(rtl->RenderToImage(), QStringLiteral("HebrewRightToLeft.png"));
+  ASSERT_FALSE(rtl->Tokens().empty());
+  const TTokenControl& first = rtl->Tokens()[0];
+  EXPECT_TRUE(ReadsAsHebrew(*rtl, rtl->RenderToImage(), 0));
+  EXPECT_EQ(rtl->TokenDisplayRectangle(0, 0).right() + 1, rtl->LayoutWidth() - first.x);
+}
+
+TEST_F(RichBoxTest, ShowsASelectionAcrossTwoParagraphsAndTheCaret) {
+  const QStringList verses = Fixture(QStringLiteral("/tests/display/data/Genesis1.rtf")).mid(0, 3);
+  auto box = Show(verses, 560, 220);
+  const QImage before = box->RenderToImage();
+
+  // Select from "God" in verse 1 to "earth" in verse 2, as a drag does.
+  const int from = Find(*box, QStringLiteral("God"));
+  const int to = Find(*box, QStringLiteral("earth"));
+  ASSERT_GE(from, 0);
+  ASSERT_GT(box->Tokens()[static_cast<size_t>(to)].paragraph, box->Tokens()[static_cast<size_t>(from)].paragraph);
+  const auto caretOn = [&](int token) {
+    const TTokenControl& t = box->Tokens()[static_cast<size_t>(token)];
+    return TCaretPosition{t.x + 2, t.y, -1};
+  };
+  // (Verse 1 ends in "earth.", so this is the "earth" of verse 2.)
+  const int secondEarth = to;
+  TMouseCarets& mouse = box->MouseCarets();
+  mouse.anchor = caretOn(from);
+  mouse.selectionEnd = caretOn(secondEarth);
+  box->SetSelLengthBetweenTwoCarets(mouse.anchor, mouse.selectionEnd);
+  box->SetSelLength(box->Tokens()[static_cast<size_t>(secondEarth)].textPosition + 5 -
+                    box->Tokens()[static_cast<size_t>(from)].textPosition);
+  const QImage selected = box->RenderToImage();
+  Save(selected, QStringLiteral("Selection.png"));
+
+  EXPECT_TRUE(box->GetSelText().startsWith(QStringLiteral("God created")));
+  EXPECT_TRUE(box->GetSelText().endsWith(QStringLiteral("earth.\r\n2  And the earth")));
+  const QColor highlight = QColor::fromRgb(box->SelectionBackground() & 0xFF, (box->SelectionBackground() >> 8) & 0xFF,
+                                           (box->SelectionBackground() >> 16) & 0xFF);
+  const QRect fromRect = box->TokenDisplayRectangle(from, 0);
+  const QRect toRect = box->TokenDisplayRectangle(secondEarth, 0);
+  EXPECT_GT(PixelsOf(selected, fromRect, highlight), fromRect.width() * fromRect.height() / 2);
+  EXPECT_GT(PixelsOf(selected, toRect, highlight), toRect.width() * toRect.height() / 2);
+  EXPECT_EQ(PixelsOf(before, fromRect, highlight), 0);
+  // Text outside the selection stays as it was.
+  const QRect outside = box->TokenDisplayRectangle(Find(*box, QStringLiteral("light:")), 0);
+  EXPECT_EQ(selected.copy(outside), before.copy(outside));
+
+  // The caret: a bar at the selection start, inverting what it covers.
+  ASSERT_TRUE(box->IsCaretShown());
+  const TCaretPosition caret = box->Caret();
+  EXPECT_EQ(caret.z, from);
+  const QRect bar(caret.x, caret.y, box->CaretWidth(), box->CaretHeight(caret));
+  EXPECT_GE(bar.width(), 2);
+  EXPECT_EQ(bar.height(), box->LineArray()[static_cast<size_t>(box->Tokens()[static_cast<size_t>(from)].line)].height);
+  box->HookRichBoxKillFocus();
+  const QImage withoutCaret = box->RenderToImage();
+  EXPECT_NE(selected.copy(bar), withoutCaret.copy(bar));
+}
+
+TEST_F(RichBoxTest, ASizedPopUpFitsItsText) {
+  QWidget popup;
+  popup.resize(500, 500);
+  auto box = std::make_unique<TRichBox>(&popup);
+  popup.show();
+  TMwpCntrl document;
+  MWPBox_FormInit(*box, document, 0, 0, {}, VSN, wcFloatingWindow, 0);
+  MWPBox_ParaInsert(document, 1, QStringLiteral("A short note.\\par "));
+  MWPBox_FormEnd(*box, document, wcFloatingWindow, 1, -1, -1);
+  box->AutoSizeWindow(600);
+  const int frame = 2 * box->TextBoxMargin();
+  EXPECT_EQ(popup.height(), box->HighestY() + frame);
+  EXPECT_LT(popup.width(), 300);
+  EXPECT_EQ(box->size(), popup.size());
+  EXPECT_EQ(box->LinesInRichBox(), 1);
+}
+
+TEST(RichBoxMetrics, MeasuresInStoredOrderAndKnowsFontFamilies) {
+  TQtTextMetrics metrics;
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Sans Mono")).value_or(0) & 0xF0, 48);
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Serif")).value_or(0) & 0xF0, 16);
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Sans")).value_or(0) & 0xF0, 32);
+  EXPECT_FALSE(metrics.PitchAndFamily(QStringLiteral("No Such Family Here")).has_value());
+
+  metrics.SelectFont(TFontControl{QStringLiteral("DejaVu Sans"), 0, 12, 0});
+  const TExtent word = metrics.Extent(u"word");
+  EXPECT_GT(word.width, 0);
+  EXPECT_GT(word.height, 12);
+  EXPECT_EQ(metrics.Extent(u"").height, word.height);
+  EXPECT_EQ(RichBoxFont(TFontControl{QStringLiteral("DejaVu Sans"), fsBold | fsItalic, 12, 0}).pixelSize(), 16);
+}
