@@ -168,25 +168,8 @@ TEST(DLLMiscText, OldNoteReferences) {
   for (const Case& c : cases) EXPECT_EQ(FmtMacNotes(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
-class CodePageHeader : public TVersification {
- public:
-  explicit CodePageHeader(int32_t codePage) : codePage_(codePage) {}
-  int32_t ModuleCode() const override { return 0; }
-  int32_t NumberOfBooks() const override { return 0; }
-  QString GetBooks(int32_t) const override { return {}; }
-  QString GetBookAbr(int32_t) const override { return {}; }
-  int32_t GetBookIndex(int32_t) const override { return 0; }
-  int32_t GetBookChapterIndex(int32_t) const override { return 0; }
-  int32_t GetVersesPerChapter(int32_t) const override { return 0; }
-  QString DefaultBookAbbreviation(int32_t) const override { return {}; }
-  int32_t CodePage() const override { return codePage_; }
-
- private:
-  int32_t codePage_;
-};
-
 TEST(DLLMiscText, GreekAndHebrewFollowTheCurrentModule) {
-  CodePageHeader english(0), greek(4), hebrew(5);
+  TestSupport::CodePageHeader english(0), greek(4), hebrew(5);
   TestSupport::FakeEngineSelection engine;
   engine.Add(VSN, 0, &english);
   engine.Add(VSN, 1, &greek);

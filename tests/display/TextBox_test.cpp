@@ -7,36 +7,9 @@
 #include "modules/DLLCalls.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/DisplayFakes.h"
+#include "tests/support/FakeEngineSelection.h"
 
 namespace {
-
-// A module of a given code page that the engine can select, or not.
-class CodePageHeader : public TVersification {
- public:
-  int32_t ModuleCode() const override { return 0; }
-  int32_t NumberOfBooks() const override { return 0; }
-  QString GetBooks(int32_t) const override { return {}; }
-  QString GetBookAbr(int32_t) const override { return {}; }
-  int32_t GetBookIndex(int32_t) const override { return 1; }
-  int32_t GetBookChapterIndex(int32_t) const override { return 1; }
-  int32_t GetVersesPerChapter(int32_t) const override { return 0; }
-  QString DefaultBookAbbreviation(int32_t) const override { return {}; }
-  int32_t CodePage() const override { return codePage; }
-  int32_t codePage = 0;
-};
-
-class OneModuleEngine : public TEngineSelection {
- public:
-  const TVersification* CurrentHeader() override { return selected ? &header : nullptr; }
-  uint8_t CurrentNoteType() override { return VSN; }
-  TNotePtr CurrentNotePtr() override { return 0; }
-  bool SetMdsPtr(uint8_t, TNotePtr, uint8_t, int32_t) override { return selected = available; }
-  void MdsPtrPush() override {}
-  void MdsPtrPop() override {}
-  CodePageHeader header;
-  bool available = true;
-  bool selected = false;
-};
 
 // The entry of the table for a markup string within a set.
 const TReplacements* Entry(uint16_t set, const QString& markup) {
@@ -84,7 +57,9 @@ TEST_F(TextBoxTest, FontSizesOfTheTextClasses) {
 
 TEST_F(TextBoxTest, FillsTheTableForTheModuleAndSizes) {
   ErrorCapture capture;
-  OneModuleEngine engine;
+  TestSupport::CodePageHeader english(0);
+  TestSupport::FakeEngineSelection engine;
+  engine.Add(VSN, 0, &english);
   ScopedEngineSelection install(&engine);
 
   HTStrings(14, 10, 0, VSN, 0);
@@ -121,22 +96,20 @@ TEST_F(TextBoxTest, FillsTheTableForTheModuleAndSizes) {
 }
 
 TEST_F(TextBoxTest, GreekAndUnselectableModulesKeepTheTextFont) {
-  OneModuleEngine engine;
+  TestSupport::CodePageHeader english(0), greek(4);
+  TestSupport::FakeEngineSelection engine;
+  engine.Add(VSN, 0, &english);
+  engine.Add(VSN, 1, &greek);
   ScopedEngineSelection install(&engine);
   struct Case {
-    bool available;
-    int32_t codePage;
+    TNotePtr module;  // 2 is not installed
     const char* font;
   };
-  for (const Case& c : {Case{true, 0, "\\f10 "}, Case{true, 4, "\\f1 "}, Case{false, 0, "\\f1 "}}) {
-    engine.available = c.available;
-    engine.header.codePage = c.codePage;
-    HTStrings(12, 10, 0, VSN, 0);
-    EXPECT_EQ(Entry(64, "||")->on, QString::fromLatin1(c.font) + "\\b0 \\fs24 ") << c.codePage;
+  for (const Case& c : {Case{0, "\\f10 "}, Case{1, "\\f1 "}, Case{2, "\\f1 "}}) {
+    HTStrings(12, 10, 0, VSN, c.module);
+    EXPECT_EQ(Entry(64, "||")->on, QString::fromLatin1(c.font) + "\\b0 \\fs24 ") << c.module;
   }
   Opt.fontStyle = fsBold;
-  engine.available = true;
-  engine.header.codePage = 0;
   HTStrings(12, 10, 0, VSN, 0);
   EXPECT_EQ(Entry(64, "||")->on, "\\f10 \\b1 \\fs24 ");
 }

@@ -11,6 +11,25 @@
 
 namespace TestSupport {
 
+// A module header that answers only its code page; every versification
+// query finds nothing.
+class CodePageHeader : public TVersification {
+ public:
+  explicit CodePageHeader(int32_t codePage) : codePage_(codePage) {}
+  int32_t ModuleCode() const override { return 0; }
+  int32_t NumberOfBooks() const override { return 0; }
+  QString GetBooks(int32_t) const override { return {}; }
+  QString GetBookAbr(int32_t) const override { return {}; }
+  int32_t GetBookIndex(int32_t) const override { return 0; }
+  int32_t GetBookChapterIndex(int32_t) const override { return 0; }
+  int32_t GetVersesPerChapter(int32_t) const override { return 0; }
+  QString DefaultBookAbbreviation(int32_t) const override { return {}; }
+  int32_t CodePage() const override { return codePage_; }
+
+ private:
+  int32_t codePage_;
+};
+
 class FakeEngineSelection : public TEngineSelection {
  public:
   void Add(uint8_t noteType, TNotePtr notePtr, const TVersification* header) {
