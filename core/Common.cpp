@@ -1,12 +1,21 @@
 #include "core/Common.h"
 
+#include <QDir>
+#include <QStorageInfo>
 #include <algorithm>
+#include <limits>
 #include <numeric>
+#include <set>
+#include <tuple>
 
 #include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/VB.h"
+#include "core/WinSys.h"
 
 namespace {
 
@@ -360,3 +369,78 @@ void GrowArray(TInt32DynArray& items, int length) {
 }
 
 void Exchange(int32_t& a, int32_t& b) { std::swap(a, b); }
+
+// ---- Program services ------------------------------------------------------------
+
+namespace {
+constexpr int kErrorSendToRecycleBin = 152;
+
+// The (message, wParam, lParam) triples already shown by ErrorProcessingMessage.
+std::set<std::tuple<unsigned, intptr_t, intptr_t>> reportedMessages;
+}  // namespace
+
+int32_t FreeSpaceInKB(int64_t bytes) {
+  if (bytes < 0) return 0;
+  const int64_t kb = bytes / 1024;
+  return kb > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                   : static_cast<int32_t>(kb);
+}
+
+int32_t FreeHardDriveSpace(const QString& path) {
+  // Linux has no drive letters: the volume is the one the path (or its
+  // nearest existing folder) lies on.
+  const QString folder = path.trimmed().isEmpty() ? QDir::currentPath() : NearestExistingFolder(path);
+  QStorageInfo volume(folder);
+  if (!volume.isValid() || !volume.isReady()) return FreeSpaceInKB(-1);
+  return FreeSpaceInKB(volume.bytesAvailable());
+}
+
+void ShutDownProgram() {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || main->messageWindow == nullptr) return;
+  (void)SysPostMessage(main->messageWindow, CM_ShutDownMsg, 0, 0);
+}
+
+bool SendToRecycleBin(const QString& path) {
+  if (SysSendToRecycleBin(path)) return true;
+  if (File_Exists(path) || Directory_Exists(path)) (void)ErrMsgRtn(kErrorSendToRecycleBin, path);
+  return false;
+}
+
+void SaveDefaultDirectory(const QString& folder, int slot) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || IsFloppyDrive(folder)) return;
+  main->FDefaultDirectory[slot] = MakePath(folder);
+}
+
+void SetDefaultDirectory(int slot) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr) return;
+  const auto found = main->FDefaultDirectory.find(slot);
+  if (found != main->FDefaultDirectory.end()) (void)SetPath(found->second);
+}
+
+QString GetIconPath(const QString& name, const QString& extension) {
+  QString base = name;
+  if (base.endsWith(QLatin1Char('_'))) base.chop(1);
+  const QString folder = HDPath + QStringLiteral("Icons") + PathDelimiter;
+  const QString plain = folder + base + extension;
+  const QString small = folder + base + QLatin1Char('_') + extension;
+  if (!File_Exists(plain)) return small;
+  const TMdiLink* main = MdiForm();
+  if (main != nullptr && main->FIconSize == 16 && File_Exists(small)) return small;
+  return plain;
+}
+
+void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam) {
+  const QString report = text + QStringLiteral(": Error processing message: ") + WindowsMessageToString(message) +
+                         QStringLiteral(" WParam: ") + WindowMessageWParamToStr(message, wParam) +
+                         QStringLiteral(" LParam: ") + QString::number(lParam);
+  if (!reportedMessages.insert({message, wParam, lParam}).second) {
+    StartupLog(report);
+    return;
+  }
+  SignalContinue(report, mtError);
+}
+
+void ClearReportedMessages() { reportedMessages.clear(); }

@@ -154,3 +154,41 @@ void DeleteArrayItem(TInt32DynArray& items, int index);
 // An empty array gets the length; any other grows by one element.
 void GrowArray(TInt32DynArray& items, int length);
 void Exchange(int32_t& a, int32_t& b);
+
+// ---- Program services ------------------------------------------------------------
+
+// Free space of the volume holding the path, in KB (bytes / 1024, rounded
+// down). A path that does not exist is judged by its nearest existing
+// folder; a volume that cannot be read gives 0; more than fits a signed
+// 32-bit number gives 2147483647.
+int32_t FreeHardDriveSpace(const QString& path);
+// The KB figure of a byte count as FreeHardDriveSpace gives it (-1 for a
+// volume that cannot be read).
+int32_t FreeSpaceInKB(int64_t bytes);
+
+// Asks the main window, when there is one, to shut the program down in
+// order (posts it CM_ShutDownMsg).
+void ShutDownProgram();
+
+// Moves the file or folder to the user's trash. When that fails and it is
+// still there, error 152 is shown and logged. True on success.
+bool SendToRecycleBin(const QString& path);
+
+// The main window remembers a folder per slot: the folder with a trailing
+// delimiter (not for the floppy drives A and B). Nothing without a main
+// window. SetDefaultDirectory makes the slot's folder the current folder.
+void SaveDefaultDirectory(const QString& folder, int slot);
+void SetDefaultDirectory(int slot);
+
+// HDPath + "Icons" + delimiter + name (one trailing "_" removed) + extension;
+// when that file is missing, name + "_" + extension. With a main window whose
+// icons are 16 pixels the "_" file is taken whenever it exists.
+QString GetIconPath(const QString& name, const QString& extension);
+
+// Reports a failure while a window message was handled: text + ": Error
+// processing message: " + the message's name + " WParam: " + wParam in words
+// + " LParam: " + lParam. The first report of each (message, wParam,
+// lParam) is shown (SignalContinue); repeats only go to the start-up log.
+void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam);
+// Forgets the messages already reported (the unit's finalisation).
+void ClearReportedMessages();

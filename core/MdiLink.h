@@ -11,7 +11,9 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <map>
 
+class QObject;
 class QWidget;
 
 constexpr int kButtonCaptionCount = 12;
@@ -28,6 +30,9 @@ class TMdiLink {
   // The main window itself (for placement on its monitor and as dialog
   // parent); may be null in tests that need no window.
   QWidget* window = nullptr;
+  // The same window as the receiver of the program's window messages
+  // (CM_ShutDownMsg and the others); may be null in tests.
+  QObject* messageWindow = nullptr;
 
   bool FReady = false;             // phase 2 of the start-up has finished
   bool FAllowMessagePump = false;  // long operations may process messages
@@ -36,6 +41,10 @@ class TMdiLink {
   int FToolBarRows = 2;            // 1 icon tool bar, 2 text captions
   bool FDesktopLoading = false;    // a desktop is being loaded
   int FRunNumber = 0;              // the desktop's run count, used in temporary file names
+  int FIconSize = 22;              // tool bar icon size in pixels (16 chooses the small icons)
+  // The folders remembered by slot (SaveDefaultDirectory), each with a
+  // trailing delimiter.
+  std::map<int, QString> FDefaultDirectory;
   // The standard captions; "OK" and built-in texts until the message file
   // is loaded.
   std::array<QString, kButtonCaptionCount> FButtonCaptions = {

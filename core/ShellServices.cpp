@@ -39,3 +39,19 @@ void SetScreenCharacteristicsProvider(std::function<QString()> provider) {
 }
 QString WindowModeSuffix() { return windowMode ? windowMode() : QString(); }
 void SetWindowModeProvider(std::function<QString()> provider) { windowMode = std::move(provider); }
+
+namespace {
+std::function<std::optional<QString>(const QString&)> iniRegistryReader;
+}
+
+QString IniRegistryRead(const QString& key) {
+  if (iniRegistryReader) {
+    if (std::optional<QString> value = iniRegistryReader(key)) return *value;
+  }
+  if (key == QLatin1String("ScanForQelCD") || key == QLatin1String("ScanForAudioCD")) return QStringLiteral("1");
+  return QString();
+}
+
+void SetIniRegistryReader(std::function<std::optional<QString>(const QString&)> reader) {
+  iniRegistryReader = std::move(reader);
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
 // True when the program runs on the compatibility branches (under Wine on
 // the original platform). On Linux there are no Windows system files to find,
@@ -41,3 +42,10 @@ void SetScreenCharacteristicsProvider(std::function<QString()> provider);
 // The window mode: " (Mdi)" or " (non-MDI)".
 QString WindowModeSuffix();
 void SetWindowModeProvider(std::function<QString()> provider);
+
+// The shell's reader of the [Registry] section of User.Ini in the user data
+// folder. Until the shell installs its reader every key reads as missing,
+// which gives the defaults: "1" for "ScanForQelCD" and "ScanForAudioCD",
+// empty for every other key. The reader answers nullopt for a missing key.
+QString IniRegistryRead(const QString& key);
+void SetIniRegistryReader(std::function<std::optional<QString>(const QString&)> reader);

@@ -1,0 +1,131 @@
+#include "shell/Configur.h"
+
+#include <QFileInfo>
+
+#include "core/Common.h"
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "platform/PathResolver.h"
+#include "shell/Wine.h"
+
+bool InstallAudioCD2HD = true;
+bool InstallQelCD2HD = true;
+bool InstallSupplementryCDMaterial = false;
+bool DoNotShowSplashMenu = false;
+bool DoNotShowTutorialMenu = true;
+bool LegacyMdiApplication = false;
+
+namespace {
+
+const QString kRegistry = QStringLiteral("Registry");
+const QString kInstall = QStringLiteral("Install");
+const QString kConfigure = QStringLiteral("Configure");
+
+// The keys that are rewritten even when their value did not change: their
+// writers rely on the file being touched (the next start looks for them).
+bool AlwaysWritten(const QString& key) {
+  return key.compare(QLatin1String("LoadDefaultDesktop"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("RebuildSystemLibrary"), Qt::CaseInsensitive) == 0 ||
+         key.compare(QLatin1String("RebuildSystemDictionary"), Qt::CaseInsensitive) == 0;
+}
+
+// More than this many MB free on the shared folder's drive offers copying the
+// whole program medium to disk.
+constexpr int32_t kCopyMediumFreeMB = 1024;
+
+std::optional<QString> ReadRegistryKey(const QString& key) {
+  if (UDPath.isEmpty()) return std::nullopt;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryRead"));
+  std::optional<QString> value;
+  if (ini->ValueExists(kRegistry, key)) value = ini->ReadString(kRegistry, key);
+  TMemIniFileFree(ini);
+  return value;
+}
+
+}  // namespace
+
+QString UserConfigurationFileName() { return PathCombine(UDPath, QStringLiteral("User.Ini")); }
+
+std::unique_ptr<TUserIni> TMemIniFileCreate(const QString& fileName, const QString& caller) {
+  auto file = std::make_unique<TUserIni>();
+  file->fileName = fileName;
+  file->caller = caller;
+  QStringList lines;
+  // Taken as stored: the typography of LoadFromFile would turn an apostrophe
+  // or "--" in a folder name into other characters and break the path.
+  if (LoadFromFileEx(lines, fileName)) file->SetLines(lines);
+  return file;
+}
+
+bool TMemIniFileSave(std::unique_ptr<TUserIni>& file) {
+  if (!file) return false;
+  const QStringList lines = file->Lines();
+  const QString name = file->fileName;
+  file.reset();
+  return SaveToFile(lines, name);
+}
+
+void TMemIniFileFree(std::unique_ptr<TUserIni>& file) { file.reset(); }
+
+void IniRegistryWrite(const QString& key, const QString& value) {
+  if (IniRegistryRead(key) == value && !AlwaysWritten(key)) return;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryWrite"));
+  if (!ini->WriteString(kRegistry, key, value)) {
+    TMemIniFileFree(ini);
+    SignalContinue(QStringLiteral("Configur.IniRegistryWrite. Invalid key <") + key + QStringLiteral(">"));
+    return;
+  }
+  (void)TMemIniFileSave(ini);
+}
+
+void InitialConfigur() { SetIniRegistryReader(ReadRegistryKey); }
+
+void LoadUserConfiguration() {
+  const int32_t freeMB = FreeHardDriveSpace(SDPath) / 1024;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("LoadUserConfiguration"));
+  SetScreenReader(ini->ReadBool(kInstall, QStringLiteral("ScreenReader"), IsScreenReader()));
+  InstallAudioCD2HD = ini->ReadBool(kInstall, QStringLiteral("InstallAudioCD2HD"), true);
+  InstallQelCD2HD = ini->ReadBool(kInstall, QStringLiteral("InstallQelCD2HD"), freeMB > kCopyMediumFreeMB);
+  InstallSupplementryCDMaterial = ini->ReadBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"), false);
+  DoNotShowSplashMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), false);
+  DoNotShowTutorialMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), true);
+  LegacyMdiApplication = ini->ReadBool(kConfigure, QStringLiteral("LegacyMdiApplication"), IsWineEmulatorForMac());
+  TMemIniFileFree(ini);
+}
+
+void SaveUserConfiguration() {
+  const QString fileName = UserConfigurationFileName();
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(fileName, QStringLiteral("SaveUserConfiguration"));
+  ini->EraseSection(kConfigure);
+  ini->EraseSection(kInstall);
+  (void)ini->WriteBool(kInstall, QStringLiteral("ScreenReader"), ScreenReader());
+  (void)ini->WriteBool(kInstall, QStringLiteral("InstallAudioCD2HD"), InstallAudioCD2HD);
+  (void)ini->WriteBool(kInstall, QStringLiteral("InstallQelCD2HD"), InstallQelCD2HD);
+  (void)ini->WriteBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"), InstallSupplementryCDMaterial);
+  (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), DoNotShowSplashMenu);
+  (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), DoNotShowTutorialMenu);
+  (void)ini->WriteBool(kConfigure, QStringLiteral("LegacyMdiApplication"), LegacyMdiApplication);
+  // The safe save reports nothing itself here: this unit's report says what
+  // the user can do about it.
+  const QStringList lines = ini->Lines();
+  TMemIniFileFree(ini);
+  if (!SaveToFile(lines, fileName, false)) {
+    SignalContinue(QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + fileName +
+                   QStringLiteral("> ") + InstallMessages[29]);
+  }
+}
+
+QString GetFileNameKey(const QString& filePath, const QString& prefix) {
+  return prefix + QLatin1Char('_') + QFileInfo(Platform::FromStoredPath(filePath)).fileName();
+}
+
+void UserIniLog(const QString& title) {
+  const QString fileName = UserConfigurationFileName();
+  QStringList lines;
+  (void)LoadFromFileEx(lines, fileName);
+  StartupLog(title + QStringLiteral(" <") + fileName + QStringLiteral(">"));
+  for (const QString& line : lines) StartupLog(line);
+}

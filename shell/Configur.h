@@ -1,0 +1,75 @@
+#pragma once
+// The user configuration file User.Ini in the user data folder: the settings
+// that must be known before a desktop is loaded. Its [Registry] section holds
+// the program's own keys (the system registry keeps only installation
+// entries); [Install] and [Configure] hold the start-up flags below; other
+// sections belong to the dialogs that write them and are kept as they are.
+//
+// Every call loads the whole file and, when it writes, saves it whole through
+// the safe save (temporary file, ".Bak", rename), so an interrupted save
+// leaves the old or the new file. A missing file reads as empty: every key
+// then takes its default. Booleans are written "1" and "0". GUI thread only.
+
+#include <QString>
+#include <memory>
+
+#include "platform/MemIniFile.h"
+
+// The flags of [Install] and [Configure], as last loaded or set. The
+// screen-reader flag is ScreenReader() of core/ShellServices.h.
+extern bool InstallAudioCD2HD;
+extern bool InstallQelCD2HD;
+extern bool InstallSupplementryCDMaterial;
+extern bool DoNotShowSplashMenu;
+extern bool DoNotShowTutorialMenu;
+extern bool LegacyMdiApplication;
+
+// UDPath + "User.Ini".
+QString UserConfigurationFileName();
+
+// An opened configuration file: its lines in memory, the file it came from
+// and the routine that opened it (for the reports).
+class TUserIni : public Platform::TMemIniFile {
+ public:
+  QString fileName;
+  QString caller;
+};
+
+// Loads the file (a missing one gives an empty file). The lines are taken as
+// stored: the encoding is recognised, but no typography is applied, so a
+// folder name with an apostrophe or "--" comes back as it was written.
+std::unique_ptr<TUserIni> TMemIniFileCreate(const QString& fileName, const QString& caller);
+// Saves the lines safely under the file's own name and frees it. False (and
+// the file freed all the same) when the save failed.
+[[nodiscard]] bool TMemIniFileSave(std::unique_ptr<TUserIni>& file);
+void TMemIniFileFree(std::unique_ptr<TUserIni>& file);
+
+// [Registry] keys. Reading goes through IniRegistryRead of
+// core/ShellServices.h, whose defaults are "1" for "ScanForQelCD" and
+// "ScanForAudioCD" and empty otherwise; InitialConfigur installs the reader
+// of this file there.
+void IniRegistryWrite(const QString& key, const QString& value);
+
+// Makes IniRegistryRead read User.Ini (nothing is read while UDPath is
+// empty: the defaults answer).
+void InitialConfigur();
+
+// Reads the seven flags with their defaults: ScreenReader from the screen
+// readers found, InstallAudioCD2HD True, InstallQelCD2HD True when the
+// shared data folder's drive has more than 1024 MB free,
+// InstallSupplementryCDMaterial and DoNotShowSplashMenu False,
+// DoNotShowTutorialMenu True, LegacyMdiApplication only in the Mac edition
+// under the compatibility layer.
+void LoadUserConfiguration();
+
+// Rewrites [Install] and [Configure] from the flags (those two sections
+// only). A failed save is reported and the program goes on with the flags
+// in memory.
+void SaveUserConfiguration();
+
+// prefix + "_" + the file name of the path.
+QString GetFileNameKey(const QString& filePath, const QString& prefix);
+
+// Copies the file into the start-up log: title + " <" + file name + ">",
+// then one log line per line of the file.
+void UserIniLog(const QString& title);

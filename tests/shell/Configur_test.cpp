@@ -1,0 +1,119 @@
+#include "shell/Configur.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ConfigurTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitialConfigur(); }
+  void TearDown() override {
+    SetSafeSaveHook({});
+    SetIniRegistryReader({});
+  }
+  QString IniFile() const { return UserConfigurationFileName(); }
+  QByteArray IniBytes() const { return TestSupport::ReadAll(IniFile()); }
+  void WriteIni(const QByteArray& text) { ASSERT_TRUE(TestSupport::WriteAll(IniFile(), text)); }
+  // Counts the safe saves that reach the disk.
+  int CountSaves() {
+    saves_ = 0;
+    SetSafeSaveHook([this](TSaveStep step) {
+      if (step == TSaveStep::WriteTemporary) ++saves_;
+      return TSaveStepAction::Run;
+    });
+    return 0;
+  }
+
+  UserFolderFixture folders;
+  int saves_ = 0;
+};
+
+TEST_F(ConfigurTest, RegistryKeysTakeTheirDefaultsWhenAbsent) {
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("1"));
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForAudioCD")), QStringLiteral("1"));
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("LoadDefaultDesktop")), QString());
+  WriteIni("[Registry]\r\nscanforqelcd=0\r\nLoadDefaultDesktop=1\r\n");
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("0"));
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("LoadDefaultDesktop")), QStringLiteral("1"));
+}
+
+TEST_F(ConfigurTest, UnchangedValuesAreNotRewrittenExceptTheThreeRebuildKeys) {
+  WriteIni("[Registry]\r\nScanForQelCD=1\r\nRebuildSystemLibrary=1\r\n");
+  CountSaves();
+  IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
+  EXPECT_EQ(saves_, 0);
+  IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));  // the default: nothing to write
+  EXPECT_EQ(saves_, 0);
+  IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+  EXPECT_EQ(saves_, 1);
+  IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("0"));
+  EXPECT_EQ(saves_, 2);
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("0"));
+}
+
+TEST_F(ConfigurTest, SavingTheFlagsKeepsEveryOtherSection) {
+  WriteIni(
+      "[Registry]\r\nScanForQelCD=0\r\n\r\n[Install]\r\nScreenReader=1\r\nStale=9\r\n\r\n"
+      "[QelRefWk.Lst]\r\n0=/srv/works\r\n");
+  LoadUserConfiguration();
+  EXPECT_TRUE(ScreenReader());
+  DoNotShowSplashMenu = true;
+  SaveUserConfiguration();
+  EXPECT_EQ(IniBytes(),
+            QByteArray("[Registry]\r\nScanForQelCD=0\r\n\r\n[QelRefWk.Lst]\r\n0=/srv/works\r\n\r\n"
+                       "[Install]\r\nScreenReader=1\r\nInstallAudioCD2HD=1\r\nInstallQelCD2HD=") +
+                (InstallQelCD2HD ? "1" : "0") +
+                "\r\nInstallSupplementryCDMaterial=0\r\n\r\n[Configure]\r\nDoNotShowSplashMenu=1\r\n"
+                "DoNotShowTutorialMenu=1\r\nLegacyMdiApplication=0\r\n");
+  SetScreenReader(false);
+}
+
+TEST_F(ConfigurTest, MissingFileGivesTheDefaultFlags) {
+  DoNotShowSplashMenu = true;
+  DoNotShowTutorialMenu = false;
+  InstallSupplementryCDMaterial = true;
+  LoadUserConfiguration();
+  EXPECT_FALSE(DoNotShowSplashMenu);
+  EXPECT_TRUE(DoNotShowTutorialMenu);
+  EXPECT_FALSE(InstallSupplementryCDMaterial);
+  EXPECT_TRUE(InstallAudioCD2HD);
+  EXPECT_FALSE(LegacyMdiApplication);
+}
+
+TEST_F(ConfigurTest, FolderNamesComeBackAsWritten) {
+  // A user name with letters above 127 makes the file UTF-8; an apostrophe
+  // or "--" in a folder name must not become typography.
+  const QString folder = QStringLiteral("/home/Zoë/O'Brien--notes/");
+  IniRegistryWrite(QStringLiteral("SystemSpellingDictionaryFileName"), folder);
+  EXPECT_TRUE(IniBytes().startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")), folder);
+}
+
+TEST_F(ConfigurTest, AFailedSaveIsReportedAndTheProgramGoesOn) {
+  InstallMessages[29] = QStringLiteral("Check the folder's permissions.");
+  SetSafeSaveHook([](TSaveStep) { return TSaveStepAction::Fail; });
+  SaveUserConfiguration();
+  ASSERT_EQ(folders.errors.BoxTexts().size(), 1);
+  EXPECT_TRUE(folders.errors.BoxTexts()[0].startsWith(
+      QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + IniFile() +
+      QStringLiteral("> Check the folder's permissions.")));
+  InstallMessages[29].clear();
+}
+
+TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {
+  WriteIni("[Registry]\r\nScanForQelCD=0\r\n");
+  UserIniLog(QStringLiteral("IniFile"));
+  const QStringList log = folders.errors.LogLines();
+  ASSERT_GE(log.size(), 3);
+  EXPECT_EQ(log.mid(log.size() - 3), (QStringList{QStringLiteral("IniFile <") + IniFile() + QStringLiteral(">"),
+                                                  QStringLiteral("[Registry]"), QStringLiteral("ScanForQelCD=0")}));
+  EXPECT_EQ(GetFileNameKey(QStringLiteral("C:\\Spell\\Eng.Dct"), QStringLiteral("CreationDate")),
+            QStringLiteral("CreationDate_Eng.Dct"));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+#pragma once
+// A user data folder of its own for a shell test: UDPath points into a
+// temporary folder for the test's lifetime, and the error routines' boxes,
+// clipboard and log are caught (tests/core/ErrorCapture.h).
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "core/QelTypes.h"
+#include "tests/core/ErrorCapture.h"
+
+class UserFolderFixture {
+ public:
+  UserFolderFixture() {
+    savedUser_ = UDPath;
+    savedProgram_ = HDPath;
+    savedShared_ = SDPath;
+    UDPath = dir_.path() + QStringLiteral("/User/");
+    HDPath = dir_.path() + QStringLiteral("/Program/");
+    SDPath = dir_.path() + QStringLiteral("/Shared/");
+    QDir().mkpath(UDPath);
+    QDir().mkpath(HDPath);
+    QDir().mkpath(SDPath);
+  }
+  ~UserFolderFixture() {
+    UDPath = savedUser_;
+    HDPath = savedProgram_;
+    SDPath = savedShared_;
+  }
+  QString Root() const { return dir_.path() + QLatin1Char('/'); }
+
+  ErrorCapture errors;
+
+ private:
+  QTemporaryDir dir_;
+  QString savedUser_, savedProgram_, savedShared_;
+};
