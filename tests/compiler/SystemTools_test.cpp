@@ -226,6 +226,28 @@ TEST_F(SystemToolsTest, CleanUpRunsWhenAStepSignals) {
   EXPECT_EQ(UserFile("Tools.Log").last(), "Process Completed");
 }
 
+// Closing the dialog deletes only the work files the tools named, so that
+// the rest of a shared temporary folder stays; a debug folder goes whole.
+TEST_F(SystemToolsTest, DestroyingClearsOnlyTheToolsWorkFiles) {
+  MakeFolder("work");
+  WriteFile("work/BuildText", "x");
+  WriteFile("work/Other.txt", "y");
+  tools_->WorkingFolder = Path("work/");
+  tools_->AddWorkFile("BuildText");
+  tools_->AddWorkFile("../Other.txt");  // not a bare name: never taken
+  tools_.reset();
+  EXPECT_FALSE(QFile::exists(Path("work/BuildText")));
+  EXPECT_TRUE(QFile::exists(Path("work/Other.txt")));
+
+  SystemToolsHooks().isDebugMode = [] { return true; };
+  tools_ = std::make_unique<TSystemTools>();
+  tools_->FormShowRtn();
+  EXPECT_EQ(tools_->WorkingPath, Path("Temp/"));
+  WriteFile("Temp/anything", "z");
+  tools_.reset();
+  EXPECT_FALSE(QDir(Path("Temp")).exists());
+}
+
 TEST_F(SystemToolsTest, CatalogueAndBatchCommands) {
   EXPECT_EQ(FindBatchCommand("BuildModule"), 1);
   EXPECT_EQ(FindBatchCommand("buildmodule"), -1);
