@@ -5,11 +5,10 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
-#include <QStorageInfo>
 #include <QTime>
-#include <limits>
 #include <map>
 
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -61,14 +60,13 @@ void RunRegistered(int tool) {
   if (it != ToolRoutines().end() && it->second) it->second();
 }
 
-// A folder as the tools keep it: trimmed, local separators, one trailing "/".
-// An empty text stays empty.
+// A folder as the tools keep it: trimmed, with one trailing delimiter; an
+// empty text stays empty.
 QString WithDelimiter(const QString& folder) {
-  QString path = QDir::fromNativeSeparators(folder.trimmed());
-  if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) path += QLatin1Char('/');
+  QString path = folder;
+  DirectoryName(path);
   return path;
 }
-
 
 bool ContainsText(const QString& text, const QString& word) {
   return text.contains(word, Qt::CaseInsensitive);
@@ -194,13 +192,11 @@ bool TSystemTools::SysBreak() {
 }
 
 bool TSystemTools::TestSpace(const QString& path, int64_t megabytes) const {
-  int64_t free = std::numeric_limits<int64_t>::max();
+  int64_t free = 0;
   if (SystemToolsHooks().freeMegabytes) {
     free = SystemToolsHooks().freeMegabytes(path);
   } else {
-    const QStorageInfo storage(QFileInfo(path).absoluteFilePath());
-    if (storage.isValid() && storage.bytesAvailable() >= 0)
-      free = storage.bytesAvailable() / 1024 / 1024;
+    free = FreeHardDriveSpace(path) / 1024;
   }
   return free > megabytes;
 }
@@ -229,7 +225,7 @@ void TSystemTools::AddWorkFile(const QString& fileName) {
 
 void TSystemTools::ClearWorkingFolder() {
   if (DebugWorkingPath) {
-    QDir(UDPath + QStringLiteral("Temp")).removeRecursively();
+    DirectoryDeleteTree(UDPath + QStringLiteral("Temp"), true);
     return;
   }
   if (WorkingFolder.isEmpty()) return;
@@ -245,8 +241,8 @@ void TSystemTools::FormShowRtn() {
   FirstOpen = true;
   if (SystemToolsHooks().closeTextWindows) SystemToolsHooks().closeTextWindows();
   DebugWorkingPath = SystemToolsHooks().isDebugMode && SystemToolsHooks().isDebugMode();
-  WorkingPath = DebugWorkingPath ? UDPath + QStringLiteral("Temp/") : WithDelimiter(QDir::tempPath());
-  QDir().mkpath(WorkingPath);
+  WorkingPath = DebugWorkingPath ? UDPath + QStringLiteral("Temp") + PathDelimiter : WithDelimiter(QDir::tempPath());
+  if (!MakeDir(WorkingPath)) StartupLog(QStringLiteral("SystemTools: no working folder ") + WorkingPath);
   Cancelled = false;
 }
 
