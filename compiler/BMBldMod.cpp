@@ -45,6 +45,14 @@ bool ScopedBuildSelection::Selection::SetMdsPtr(uint8_t noteType, TNotePtr noteP
          (noteType == CurrentNoteType() && notePtr == kBuildNotePtr);
 }
 
+QString StandardAbbreviation(const TDBControl& header, int book) {
+  try {
+    return header.DefaultBookAbbreviation(book);
+  } catch (const std::out_of_range&) {
+    return QString();
+  }
+}
+
 QString JoinMark() {
   return QStringLiteral(" ") + QChar(kJoinMark) + QStringLiteral(" ");
 }

@@ -54,6 +54,10 @@ class ScopedBuildSelection {
   ScopedEngineSelection scope_;
 };
 
+// The standard abbreviation of a book of the header (the built-in canon's
+// for canon modules); empty for a book outside the canon.
+QString StandardAbbreviation(const TDBControl& header, int book);
+
 // Characters with a fixed meaning in prepared lines.
 constexpr char16_t kJoinMark = 30;          // a piece of its own: the two sides were one word
 constexpr char16_t kFormatPlaceholder = 2;  // inside FormatLine only

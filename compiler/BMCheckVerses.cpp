@@ -41,10 +41,6 @@ QString PairText(int pair, bool closing) {
 int32_t& Opening(TBracketCounters& c, int pair) { return c[static_cast<size_t>(2 * pair)]; }
 int32_t& Closing(TBracketCounters& c, int pair) { return c[static_cast<size_t>(2 * pair + 1)]; }
 
-void Log(const QString& text, int level) {
-  if (SystemTools) SystemTools->SysLog(text, level);
-}
-
 const TDBControl& Header() { return BuildTarget().header; }
 
 // The counters of the current check: cleared per book, except in Bible
@@ -56,13 +52,7 @@ TBracketCounters& Counters() {
 
 uint8_t CodePage() { return Header().StdByte(VersionFormat::kCodePage); }
 
-QString StandardAbbreviation(int book) {
-  try {
-    return Header().DefaultBookAbbreviation(book);
-  } catch (const std::out_of_range&) {
-    return QString();
-  }
-}
+QString StandardAbbreviation(int book) { return StandardAbbreviation(Header(), book); }
 
 QString DoubleBracketsAsCharacters(const QString& line) {
   QString text = line;
@@ -152,14 +142,14 @@ bool CheckBrackets(TBracketCounters& counters, const QString& identifier, const 
   bool serious = false;
   if (!identifier.isEmpty()) {
     if (Opening(counters, kBarPair) % 3 != 0) {
-      Log(QStringLiteral("~Unmatched | ... | ... | at: ") + reference, 3);
+      ToolsLog(QStringLiteral("~Unmatched | ... | ... | at: ") + reference, 3);
       serious = true;
     }
     for (const int pair : {kSquarePair, kBracePair, kBarPair}) {
       const int32_t n = Opening(counters, pair);
       const int32_t m = Closing(counters, pair);
       if (n != m) {
-        Log(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) +
+        ToolsLog(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) +
                 QStringLiteral("(Count=") + QString::number(n) + QStringLiteral(")") +
                 QChar(0x2026) + PairText(pair, true) + QStringLiteral("(Count=") + QString::number(m) +
                 QStringLiteral(")") + QStringLiteral(" Before Chapter: ") + reference,
@@ -176,7 +166,7 @@ bool CheckBrackets(TBracketCounters& counters, const QString& identifier, const 
       }
       for (int pair = 0; pair < kBracketPairs; ++pair) {
         if (Opening(counters, pair) != Closing(counters, pair)) {
-          Log(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) + QChar(0x2026) +
+          ToolsLog(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) + QChar(0x2026) +
                   PairText(pair, true) + QStringLiteral(" Before Chapter: ") + reference,
               2);
         }
@@ -211,13 +201,10 @@ bool CheckBook(const QString& fileName, int book) {
   const ScopedBuildSelection selection;
   TStrngLst* file = nullptr;
   if (!OpenList(fileName, kLineInput, file)) {
-    Log(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
+    ToolsLog(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
     return false;
   }
-  struct Closer {
-    TStrngLst*& file;
-    ~Closer() { CloseList(file); }
-  } closer{file};
+  const TLineFileCloser closer(file);
   const bool bibleText = IsBibleTextModuleCode(Header().ModuleCode());
   TBracketCounters& counters = Counters();
   int32_t lastVerse = 0;
@@ -250,11 +237,11 @@ bool CheckBook(const QString& fileName, int book) {
       reference = abbreviation + QLatin1Char(' ') + identifier;
       int32_t verse = Ref2Vrs(reference);
       if (verse == 0) {
-        Log(QStringLiteral("~Invalid Verse ") + reference, 3);
+        ToolsLog(QStringLiteral("~Invalid Verse ") + reference, 3);
         verse = lastVerse + 1;
         error = true;
       } else if (verse != lastVerse + 1) {
-        Log(QStringLiteral("~Missing Before Verse ") + reference, 3);
+        ToolsLog(QStringLiteral("~Missing Before Verse ") + reference, 3);
         error = true;
       }
       lastVerse = verse;
@@ -262,7 +249,7 @@ bool CheckBook(const QString& fileName, int book) {
     }
     if (!error && CheckBrackets(counters, QString(), line, reference)) error = true;
     if (!seenVerse) {
-      Log(QStringLiteral("~Invalid text before first verse in Book ") + abbreviation, 3);
+      ToolsLog(QStringLiteral("~Invalid text before first verse in Book ") + abbreviation, 3);
       error = true;
     }
   }
@@ -272,7 +259,7 @@ bool CheckBook(const QString& fileName, int book) {
     if (counted == expected) {
       if (SystemTools) SystemTools->SysStatus(QStringLiteral("Correct Verse Count for ") + abbreviation);
     } else if (!error) {
-      Log(QStringLiteral("~Incorrect Total Verse Count ") + abbreviation + QLatin1Char(' ') +
+      ToolsLog(QStringLiteral("~Incorrect Total Verse Count ") + abbreviation + QLatin1Char(' ') +
               QString::number(expected) + QLatin1Char(' ') + QString::number(counted),
           3);
       error = true;
@@ -282,7 +269,7 @@ bool CheckBook(const QString& fileName, int book) {
 }
 
 bool CheckVerses() {
-  Log(QStringLiteral("CheckVerses Started"), 0);
+  ToolsLog(QStringLiteral("CheckVerses Started"), 0);
   const ScopedBuildSelection selection;
   const bool bibleText = IsBibleTextModuleCode(Header().ModuleCode());
   const QString control = SystemTools ? SystemTools->ControlFilesPath : QString();
@@ -294,14 +281,14 @@ bool CheckVerses() {
     renamed = File_Exists(booksInp) && FileRename(booksInp, booksTmp);
     const auto& noteFiles = SystemToolsHooks().noteFiles;
     const QStringList files = noteFiles ? noteFiles(SystemTools ? SystemTools->FirstToken : QString()) : QStringList();
-    if (!SaveToFile(files, booksInp, true)) Log(QStringLiteral("Unable to Open ") + booksInp, 3);
+    if (!SaveToFile(files, booksInp, true)) ToolsLog(QStringLiteral("Unable to Open ") + booksInp, 3);
   }
 
   bool ok = true;
   QStringList files;
   bool fromBooksInp = false;
   if (!BookFiles(files, fromBooksInp)) {
-    Log(QStringLiteral("Unable to Open ") + booksInp, 3);
+    ToolsLog(QStringLiteral("Unable to Open ") + booksInp, 3);
     ok = false;
   }
   Counters().fill(0);
@@ -310,10 +297,10 @@ bool CheckVerses() {
   }
   if (bibleText && CheckBrackets(Counters(), QStringLiteral("1:1"), QString(), QStringLiteral("Mal 4:6")))
     ok = false;
-  Log(QStringLiteral("CheckVerses Completed"), 0);
+  ToolsLog(QStringLiteral("CheckVerses Completed"), 0);
   if (bibleText) {
     FileDelete(booksInp);
-    if (renamed && !FileRename(booksTmp, booksInp)) Log(QStringLiteral("Unable to restore ") + booksInp, 3);
+    if (renamed && !FileRename(booksTmp, booksInp)) ToolsLog(QStringLiteral("Unable to restore ") + booksInp, 3);
   }
   return ok;
 }

@@ -33,10 +33,6 @@ TPlace& Place() {
 
 TSystemTools& Tools() { return *SystemTools; }
 
-void Log(const QString& text, int level) {
-  if (SystemTools) SystemTools->SysLog(text, level);
-}
-
 // Messages that count one error more than ErrorLog does.
 void ErrorLogTwice(const QString& text) {
   ErrorLog(text, 3);
@@ -52,14 +48,6 @@ bool IsDigits(const QString& text) {
 }
 
 bool IsLetterOrDigit(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0; }
-
-QString StandardAbbreviation(const TDBControl& header, int book) {
-  try {
-    return header.DefaultBookAbbreviation(book);
-  } catch (const std::out_of_range&) {
-    return QString();
-  }
-}
 
 // The characters a Bible word may hold besides letters and digits.
 bool HoldsOnlyNumberMarks(const QString& word) {
@@ -107,7 +95,7 @@ void ErrorLog(const QString& text, int level) {
       AddEditError(tools.CurrentVerse, line, text);
       break;
   }
-  Log(message, level);
+  ToolsLog(message, level);
 }
 
 void WriteToken(int kind, int flags, const QString& token, const QString& verse) {
@@ -159,10 +147,7 @@ bool TokenizeBook(const QString& fileName, int book) {
     return false;
   }
   // A fault raised while writing a token must not leave the file open.
-  struct Closer {
-    TStrngLst*& file;
-    ~Closer() { CloseList(file); }
-  } closer{file};
+  const TLineFileCloser closer(file);
 
   bool result = true;
   int footnoteDepth = 0;
@@ -244,7 +229,7 @@ bool TokenizeBook(const QString& fileName, int book) {
     };
     if (newVerse) {
       if (verseSize > maxVerse) {
-        Log(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
+        ToolsLog(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
                 fileName + QLatin1Char(' ') + reference + QStringLiteral("> "),
             3);
         result = false;
@@ -399,7 +384,7 @@ bool TokenizeBook(const QString& fileName, int book) {
           if (!marks.startsWith(QChar(0x2026)) && !marks.startsWith(QLatin1String("!!")) &&
               !marks.startsWith(QLatin1String("\\&"))) {
             ErrorLogTwice(QStringLiteral("~Orphan Token Characters <<") + trailing + QStringLiteral(">>"));
-            Log(QStringLiteral("~<<") + sourceLine + QStringLiteral(">>"), 3);
+            ToolsLog(QStringLiteral("~<<") + sourceLine + QStringLiteral(">>"), 3);
           }
         }
         if (trailing.contains(close)) {
@@ -419,12 +404,12 @@ bool TokenizeBook(const QString& fileName, int book) {
 
 bool Tokenize() {
   TSystemTools& tools = Tools();
-  Log(QStringLiteral("Tokenizing Starting"), 0);
+  ToolsLog(QStringLiteral("Tokenizing Starting"), 0);
   const ScopedBuildSelection selection;
   QStringList files;
   bool fromBooksInp = false;
   if (!BookFiles(files, fromBooksInp)) {
-    Log(QStringLiteral("Unable to Open ") + tools.ControlFilesPath + QStringLiteral("Books.Inp"), 3);
+    ToolsLog(QStringLiteral("Unable to Open ") + tools.ControlFilesPath + QStringLiteral("Books.Inp"), 3);
     return false;
   }
   bool result = true;
@@ -433,11 +418,11 @@ bool Tokenize() {
     tools.SysStatus(QStringLiteral("Processing ") + QFileInfo(files[book]).fileName());
     if (!TokenizeBook(files[book], book)) result = false;
   }
-  Log(QStringLiteral("Word  Record Count - ") + QString::number(tools.WordRecordCount), 1);
+  ToolsLog(QStringLiteral("Word  Record Count - ") + QString::number(tools.WordRecordCount), 1);
   if (tools.WordRecordCount == 0) {
-    Log(QStringLiteral("No Tokens written"), 3);
+    ToolsLog(QStringLiteral("No Tokens written"), 3);
     return false;
   }
-  Log(QStringLiteral("Tokenizing Finished"), 0);
+  ToolsLog(QStringLiteral("Tokenizing Finished"), 0);
   return result;
 }

@@ -39,14 +39,6 @@ TSortState& State() {
 
 TBucket& Bucket(int bucket) { return State().buckets.at(static_cast<size_t>(bucket - 1)); }
 
-void Status(const QString& text) {
-  if (SystemTools) SystemTools->SysStatus(text);
-}
-
-void Log(const QString& text, int level) {
-  if (SystemTools) SystemTools->SysLog(text, level);
-}
-
 void FlushBucket(int bucket) {
   TBucket& b = Bucket(bucket);
   if (b.buffer.isEmpty() || !b.file) return;
@@ -190,7 +182,7 @@ void SortSortFiles() {
   TSortState& state = State();
   for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
     TBucket& b = Bucket(bucket);
-    Status(QStringLiteral("Sorting ") + QString::number(b.written) + QStringLiteral(" Records. File ") +
+    ToolsStatus(QStringLiteral("Sorting ") + QString::number(b.written) + QStringLiteral(" Records. File ") +
            QString::number(bucket) + QStringLiteral("/32"));
     if (!state.disk) {
       SortAndCheckStringList(b.list);
@@ -235,8 +227,8 @@ void CloseSortFiles() {
       }
     }
   }
-  Log(QStringLiteral("Token Record Count: ") + QString::number(state.records), 1);
-  Log(QStringLiteral("Token Record Size: ") + QString::number(state.size), 1);
+  ToolsLog(QStringLiteral("Token Record Count: ") + QString::number(state.records), 1);
+  ToolsLog(QStringLiteral("Token Record Size: ") + QString::number(state.size), 1);
   InitializationBMTokens();
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
 #include "core/QelTypes.h"
@@ -60,7 +61,7 @@ QStringList* errorList = nullptr;
 // Logs to the tool log when the run context is shown; every line of a level
 // other than 0 also goes to the caller's error list.
 void SysLog(const QString& text, int level) {
-  if (SystemTools) SystemTools->SysLog(text, level);
+  ToolsLog(text, level);
   if (level != 0 && errorList) errorList->append(text);
 }
 
@@ -123,14 +124,6 @@ uint8_t LanguageDefaultCodePage(int32_t language) {
     case 22: return 10;  // "*Korean"
     case kUndefinedLanguage: return 7;
     default: return 0;   // "English"
-  }
-}
-
-QString StandardAbbreviation(const TDBControl& header, int book) {
-  try {
-    return header.DefaultBookAbbreviation(book);
-  } catch (const std::out_of_range&) {
-    return QString();
   }
 }
 

@@ -100,6 +100,14 @@ void RegisterToolRoutine(int tool, TToolRoutine routine) {
   ToolRoutines()[tool] = std::move(routine);
 }
 
+void ToolsLog(const QString& text, int level) {
+  if (SystemTools) SystemTools->SysLog(text, level);
+}
+
+void ToolsStatus(const QString& text) {
+  if (SystemTools) SystemTools->SysStatus(text);
+}
+
 QString ToolsTimeOfDay() {
   return QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
 }

@@ -247,6 +247,10 @@ class TSystemTools : public ToolLogSink {
 // The context that is shown, nullptr otherwise.
 extern TSystemTools* SystemTools;
 
+// SysLog and SysStatus of the shown context; nothing when none is shown.
+void ToolsLog(const QString& text, int level);
+void ToolsStatus(const QString& text);
+
 // The time of day as the logs and the status line write it ("hh:mm:ss").
 QString ToolsTimeOfDay();
 

@@ -216,6 +216,19 @@ int64_t ListFileSize(const QString& fileName);
 
 bool IsInputFile(uint8_t mode);
 
+// Closes a line file when the scope ends, also when a fault is raised on
+// the way out.
+class TLineFileCloser {
+ public:
+  explicit TLineFileCloser(TStrngLst*& f) : f_(f) {}
+  ~TLineFileCloser() { CloseList(f_); }
+  TLineFileCloser(const TLineFileCloser&) = delete;
+  TLineFileCloser& operator=(const TLineFileCloser&) = delete;
+
+ private:
+  TStrngLst*& f_;
+};
+
 // Closes every temporary line file (freeing it).
 void CloseAllTemporaryLists();
 

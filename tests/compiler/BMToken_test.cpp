@@ -54,6 +54,16 @@ class TokenizerTest : public BuildFixture {
     records.sort();
     return records;
   }
+  // Compiles a module source of the project (folder below the source
+  // tree) and makes its folder the source and control-files folder.
+  bool UseModule(const QString& folder, const QString& definitionFile) {
+    const QString path = TestSupport::SourceDir() + folder;
+    QStringList definition;
+    if (!LoadFromFile(definition, path + definitionFile) || !Define(definition)) return false;
+    tools_->SourceFolder = path;
+    tools_->ControlFilesPath = path;
+    return true;
+  }
   bool result = false;
 };
 
@@ -140,12 +150,7 @@ TEST_F(TokenizerTest, CheckRunsCountButWriteNothing) {
 // The three-book fixture made by the KJV converter passes every check and
 // tokenizes without an error.
 TEST_F(TokenizerTest, ConvertedFixtureChecksAndTokenizes) {
-  const QString folder = TestSupport::SourceDir() + "/tests/compiler/fixtures/KJV3/";
-  QStringList definition;
-  ASSERT_TRUE(LoadFromFile(definition, folder + "KJV3.Def"));
-  ASSERT_TRUE(Define(definition));
-  tools_->SourceFolder = folder;
-  tools_->ControlFilesPath = folder;
+  ASSERT_TRUE(UseModule("/tests/compiler/fixtures/KJV3/", "KJV3.Def"));
   EXPECT_TRUE(CheckVerses());
   EXPECT_TRUE(Tokenize());
   EXPECT_EQ(tools_->ErrorCount, 0);
@@ -161,12 +166,7 @@ TEST_F(TokenizerTest, ConvertedFixtureChecksAndTokenizes) {
 // The bundled King James Version: its definition compiles, every book passes
 // the source checks and the whole text tokenizes without an error.
 TEST_F(TokenizerTest, BundledKjvChecksAndTokenizes) {
-  const QString folder = TestSupport::SourceDir() + "/data/modules/KJV/";
-  QStringList definition;
-  ASSERT_TRUE(LoadFromFile(definition, folder + "KJV.Def"));
-  ASSERT_TRUE(Define(definition));
-  tools_->SourceFolder = folder;
-  tools_->ControlFilesPath = folder;
+  ASSERT_TRUE(UseModule("/data/modules/KJV/", "KJV.Def"));
   QElapsedTimer timer;
   timer.start();
   EXPECT_TRUE(CheckVerses());
