@@ -1,8 +1,11 @@
 #include "compiler/BMBldMod.h"
 
+#include "compiler/BMVersion.h"
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
 #include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
@@ -51,6 +54,25 @@ QString StandardAbbreviation(const TDBControl& header, int book) {
   } catch (const std::out_of_range&) {
     return QString();
   }
+}
+
+bool CreateVersionFile() {
+  if (!SystemTools) return false;
+  TSystemTools& tools = *SystemTools;
+  const QString path = tools.ControlFilesPath + tools.FirstToken + QStringLiteral(".Def");
+  QStringList lines;
+  if (!LoadFromFile(lines, path)) {
+    tools.SysStatus(QStringLiteral("*** Error *** Open failed for ") + path);
+    return false;
+  }
+  return MakeVersion(lines, BuildTarget().header, tools.ModuleOptions, nullptr, tools.UserCompile,
+                     tools.BatchRunning, tools.DefaultBible);
+}
+
+QString ModuleControlPath(const QString& sourceFolder, const QString& name) {
+  const QString path = sourceFolder + CreateNoteControlDirectory(name) + QLatin1Char('/');
+  if (Directory_Exists(path) || IsUserCompiledTextModuleName(name)) return path;
+  return sourceFolder + CreateNoteControlDirectory(CreateUserCompiledTextModuleName(name)) + QLatin1Char('/');
 }
 
 QString JoinMark() {

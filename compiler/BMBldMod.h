@@ -58,6 +58,18 @@ class ScopedBuildSelection {
 // for canon modules); empty for a book outside the canon.
 QString StandardAbbreviation(const TDBControl& header, int book);
 
+// Loads the run's definition file (ControlFilesPath + FirstToken + ".Def")
+// and compiles it into BuildTarget().header with the run's options, user and
+// batch flags and default Bible. A file that cannot be loaded shows
+// "*** Error *** Open failed for <path>" on the status line. True when the
+// header is complete.
+[[nodiscard]] bool CreateVersionFile();
+
+// The control directory of a note set: sourceFolder + the set's notes
+// control folder name (name + "00") + "/"; when that folder is missing and
+// the name is not a user-compiled name, the same for "_" + name.
+QString ModuleControlPath(const QString& sourceFolder, const QString& name);
+
 // Characters with a fixed meaning in prepared lines.
 constexpr char16_t kJoinMark = 30;          // a piece of its own: the two sides were one word
 constexpr char16_t kFormatPlaceholder = 2;  // inside FormatLine only

@@ -444,3 +444,54 @@ void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wPar
 }
 
 void ClearReportedMessages() { reportedMessages.clear(); }
+
+// ---- Note set folders and files -----------------------------------------------------
+
+QString CreateNoteDirectory(const QString& abbreviation, int k) {
+  if (k == -1) return abbreviation;
+  return abbreviation + QString::number(k + 100).right(2);
+}
+
+QString CreateNoteControlDirectory(const QString& abbreviation) { return CreateNoteDirectory(abbreviation, 0); }
+
+bool GetNextFileName(bool& first, const QString& pattern, QString& name, const QString& base, int& counter) {
+  QString found;
+  if (first) {
+    first = false;
+    counter = 100;
+    found = ReadDir(base + QStringLiteral("00/") + pattern, 0, true);
+  } else {
+    found = ReadDir(QString(), 0, false);
+  }
+  // The notes control file sorts after every note file of folder 00.
+  if (counter == 100 && found.size() == 6 && found.mid(1) == QLatin1String("03000")) found.clear();
+  while (found.isEmpty()) {
+    if (++counter >= 200) return false;
+    found = ReadDir(base + QString::number(counter).right(2) + QLatin1Char('/') + pattern, 0, true);
+  }
+  name = base + QString::number(counter).right(2) + QLatin1Char('/') + found;
+  return true;
+}
+
+bool IsNoteTextFile(const QString& fileName, uint8_t noteType) {
+  QChar letter;
+  switch (noteType) {
+    case GRK: letter = QLatin1Char('g'); break;
+    case HEB: letter = QLatin1Char('h'); break;
+    case TPC: letter = QLatin1Char('t'); break;
+    case IMG: letter = QLatin1Char('i'); break;
+    case NTS: letter = QLatin1Char('v'); break;
+    default: return false;
+  }
+  if (fileName.size() != 6 || fileName[0].toLower() != letter) return false;
+  for (qsizetype i = 1; i < 6; ++i) {
+    if (fileName[i] < QLatin1Char('0') || fileName[i] > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+QString CreateUserCompiledTextModuleName(const QString& abbreviation) {
+  return IsUserCompiledTextModuleName(abbreviation) ? abbreviation : QStringLiteral("_") + abbreviation;
+}
+
+bool IsUserCompiledTextModuleName(const QString& abbreviation) { return abbreviation.startsWith(QLatin1Char('_')); }

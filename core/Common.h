@@ -192,3 +192,33 @@ QString GetIconPath(const QString& name, const QString& extension);
 void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam);
 // Forgets the messages already reported (the unit's finalisation).
 void ClearReportedMessages();
+
+// ---- Note set folders and files -----------------------------------------------------
+// A note set keeps its notes in folders named after it with two digits
+// ("Study00", "Study03", ...); folder 00 also holds the notes control file,
+// the note type's letter and "03000" ("t03000").
+
+// The abbreviation and the two digits of k + 100 ("Study" and 3 give
+// "Study03"); k = -1 gives the abbreviation alone.
+QString CreateNoteDirectory(const QString& abbreviation, int k);
+// CreateNoteDirectory(abbreviation, 0).
+QString CreateNoteControlDirectory(const QString& abbreviation);
+
+// Walks the note files of a set over its numbered folders base + "00" to
+// base + "99" (base is the set's folder and abbreviation, "/notes/Study").
+// `first` starts the walk (and is cleared); `counter` belongs to the caller.
+// Each True gives the next matching name of the folders in order, as base +
+// two digits + "/" + name; the notes control file of folder 00 ends that
+// folder. False when no file is left.
+[[nodiscard]] bool GetNextFileName(bool& first, const QString& pattern, QString& name, const QString& base,
+                                   int& counter);
+
+// True for a name of six characters: the note type's letter (g Greek, h
+// Hebrew, t topics, i images, v verse notes; compared ignoring case) and
+// five digits.
+bool IsNoteTextFile(const QString& fileName, uint8_t noteType);
+
+// "_" + the abbreviation unless it begins with "_" already: the name of a
+// user's note set compiled.
+QString CreateUserCompiledTextModuleName(const QString& abbreviation);
+bool IsUserCompiledTextModuleName(const QString& abbreviation);

@@ -1,9 +1,13 @@
 #include "modules/DLLCalls.h"
 
+#include <algorithm>
+
+#include "core/DLLMisc.h"
 #include "core/DLLSqsh.h"
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
+#include "core/WinSys.h"
 
 TReps MarkupReps;
 
@@ -76,6 +80,21 @@ QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list) {
   QString result = list.replace[found];
   if (mark && list.find.first() == QLatin1String("*")) result += QLatin1Char('*');
   return result;
+}
+
+void LoadReplaceList(const QString& folder, TReplaceList& list) {
+  list = TReplaceList{};
+  const QString fileName = PathCombine(folder, QStringLiteral("Replace.Lst"));
+  QStringList lines;
+  if (!File_Exists(fileName) || !LoadFromFile(lines, fileName)) return;
+  std::sort(lines.begin(), lines.end(),
+            [](const QString& a, const QString& b) { return StringCompare(a, b) < 0; });
+  (void)SaveToFile(lines, fileName);
+  for (const QString& line : lines) {
+    list.find.append(Token(line, 1));
+    list.replace.append(Token(line, 2));
+  }
+  list.loaded = !lines.isEmpty();
 }
 
 uint16_t CrcRtn(QByteArrayView bytes, uint16_t start) { return crc(bytes, start); }

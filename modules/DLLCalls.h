@@ -79,6 +79,12 @@ uint16_t HTSelect(uint16_t mask);
 // changes nothing.
 QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list);
 
+// Loads folder + "Replace.Lst" into the list: one replacement a line, the
+// text to find and its replacement as the line's first two tokens (quoted
+// tokens may hold blanks). The lines are sorted ordinally and the file is
+// written back sorted. Without the file the list is empty and not loaded.
+void LoadReplaceList(const QString& folder, TReplaceList& list);
+
 // ---- CRC routines ------------------------------------------------------------
 
 // CRC-16/ARC (reflected polynomial 0xA001, no final inversion) of `bytes`,

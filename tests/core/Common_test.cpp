@@ -1,5 +1,9 @@
 #include "core/Common.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/StrngLst.h"
@@ -317,6 +321,39 @@ TEST(CommonSort, IntegerArrays) {
   Exchange(a, b);
   EXPECT_EQ(a, 2);
   EXPECT_EQ(b, 1);
+}
+
+// ---- Note set folders and files ---------------------------------------------------------
+
+TEST(CommonNoteFiles, FolderNamesAndTheWalkOverThem) {
+  EXPECT_EQ(CreateNoteDirectory(QStringLiteral("Study"), 3), QStringLiteral("Study03"));
+  EXPECT_EQ(CreateNoteDirectory(QStringLiteral("Study"), -1), QStringLiteral("Study"));
+  EXPECT_EQ(CreateNoteControlDirectory(QStringLiteral("Study")), QStringLiteral("Study00"));
+  EXPECT_EQ(CreateUserCompiledTextModuleName(QStringLiteral("Mine")), QStringLiteral("_Mine"));
+  EXPECT_EQ(CreateUserCompiledTextModuleName(QStringLiteral("_Mine")), QStringLiteral("_Mine"));
+
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString base = dir.path() + QStringLiteral("/Study");
+  for (const char* file : {"00/t00000", "00/t00050", "00/t03000", "03/t03000", "03/t03050", "99/t99950"}) {
+    const QString path = base + QString::fromLatin1(file);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  }
+  QStringList names;
+  bool first = true;
+  int counter = 0;
+  QString name;
+  while (GetNextFileName(first, QStringLiteral("*"), name, base, counter)) names << name.mid(base.size());
+  // The notes control file of folder 00 is no note file; t03000 of folder 03 is.
+  EXPECT_EQ(names, QStringList({"00/t00000", "00/t00050", "03/t03000", "03/t03050", "99/t99950"}));
+
+  EXPECT_TRUE(IsNoteTextFile(QStringLiteral("T00050"), TPC));
+  EXPECT_TRUE(IsNoteTextFile(QStringLiteral("v31100"), NTS));
+  EXPECT_FALSE(IsNoteTextFile(QStringLiteral("t00050"), NTS));
+  EXPECT_FALSE(IsNoteTextFile(QStringLiteral("t0005"), TPC));
+  EXPECT_FALSE(IsNoteTextFile(QStringLiteral("t0005x"), TPC));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "modules/DLLCalls.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(DLLCallsTest, CrcRtnIsCrc16Arc) {
@@ -21,4 +23,25 @@ TEST(DLLCallsTest, FixCRCFoldsEachFieldIntoRange) {
       {30, 14},
   };
   for (const Case& c : cases) EXPECT_EQ(FixCRC(c.in), c.out) << std::hex << c.in;
+}
+
+TEST(DLLCallsTest, ReplaceListsAreLoadedSortedAndWrittenBackSorted) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  QFile file(dir.filePath(QStringLiteral("Replace.Lst")));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("zeal zele\r\n\"ab c\" abc\r\nbee \"b e e\"\r\n");
+  file.close();
+  TReplaceList list;
+  LoadReplaceList(dir.path() + QLatin1Char('/'), list);
+  ASSERT_TRUE(list.loaded);
+  EXPECT_EQ(list.find, QStringList({QStringLiteral("ab c"), QStringLiteral("bee"), QStringLiteral("zeal")}));
+  EXPECT_EQ(ReplaceWord(QStringLiteral("bee"), false, list), QStringLiteral("b e e"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().startsWith("\"ab c\" abc\r\nbee"));
+  file.close();
+
+  LoadReplaceList(dir.path() + QStringLiteral("/missing/"), list);
+  EXPECT_FALSE(list.loaded);
+  EXPECT_TRUE(list.find.isEmpty());
 }

@@ -1,0 +1,56 @@
+#pragma once
+// Note text analysis: how the author's layout is carried by plain note
+// lines (leading blanks, list markers, blank lines, quotation paragraphs,
+// cross-reference lines and the layout codes "\-", "\+", "\=", "\&",
+// "\break", "++++"), read by the note checks, the notes module builder, the
+// text formatter and note printing.
+//
+// Lines are a note's body lines; a line's first character is its lead
+// character (normally the body blank) and is not counted as indentation.
+// Line indexes count from 0.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+// Paragraph kinds IsParagraph keeps while it walks a note.
+enum TParagraphKind : uint8_t {
+  pkBraces = 0,      // a paragraph whose first token is braced
+  pkEqualBlock = 1,  // a line of a "\=" block, each line a paragraph of its own
+  pkProse = 2,
+  pkQuotation = 3,
+  pkFixedBlock = 4,  // a line of a "\-" block
+  pkCrossReferences = 5,
+};
+
+// The blanks directly after the first character (0 for lines shorter than
+// two characters; all the rest when it is all blanks).
+int LeadingSpaces(const QString& line);
+
+// The last line of the paragraph that starts at `start`: the line before
+// the first line from `start` on that is empty after trimming or is a
+// document flow control line, but not before `start`; the last line when
+// there is none.
+int LastLineOfParagraph(const QStringList& lines, int start);
+
+// A list marker: "•", "-", "(a)", digits and an alternating run of small
+// letters and digits ending in ")" or "." ('1.', '12)', 'a.', '1a2.'; not
+// '123.', 'A.', 'ab.'), or a Roman numeral "I." to "XII.".
+bool NoteHangingIndentCheck(const QString& token);
+// A list marker that ends in ")" or "." (it starts a hanging indent).
+bool NoteHangingIndent(const QString& token, const QStringList& lines, int index);
+
+// True when a quotation paragraph starts at `index`: its first token opens
+// with "“", the paragraph holds one "“" and one "”", ends with "”", and the
+// line before is absent, empty or "\+".
+bool IsBlockQuoteParagraph(const QStringList& lines, int index);
+
+// True when the line at `index` starts a new paragraph. `lineCount` is the
+// number of lines of the current paragraph examined so far, this one
+// included (1 for the first line of a walk; callers count from 1 again at
+// each paragraph start). `state` carries the paragraph kind between calls;
+// `stateBefore` is a copy of it taken before the call. `rightMargin` is the
+// editor's right margin (the main window's setting, 70 by default): a last
+// line shorter than it ends a paragraph of its own.
+bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& state, uint8_t stateBefore,
+                 int rightMargin = 70);

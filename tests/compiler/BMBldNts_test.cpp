@@ -1,0 +1,217 @@
+// The notes module builder on small note sets built by the tests.
+
+#include "compiler/BMBldNts.h"
+
+#include <QDir>
+
+#include "compiler/BMBldMod.h"
+#include "core/DLLMisc.h"
+#include "core/StrngLst.h"
+#include "modules/BibleCtl.h"
+#include "modules/VersionFormat.h"
+#include "tests/compiler/ToolsFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+const QChar kEnd(0x1F);
+
+class NotesBuildTest : public ToolsFixture {
+ protected:
+  void SetUp() override {
+    ToolsFixture::SetUp();
+    BuildTarget().header.VersionClear();
+    for (const char* folder : {"src", "dest", "work"}) ASSERT_TRUE(QDir(UDPath).mkpath(QString::fromLatin1(folder)));
+    SystemTools = tools_.get();
+    tools_->SourceFolder = Path(QStringLiteral("src/"));
+    tools_->DestinationFolder = Path(QStringLiteral("dest/"));
+    tools_->WorkingFolder = Path(QStringLiteral("work/"));
+    tools_->ControlFilesPath = Path(QStringLiteral("src/"));
+    tools_->CrossRefs = new QStringList;
+    tools_->SysLogOpen();
+  }
+  void TearDown() override {
+    delete tools_->CrossRefs;
+    tools_->CrossRefs = nullptr;
+    SystemTools = nullptr;
+    BuildTarget().header.VersionClear();
+    IsDemoModule = false;
+    ToolsFixture::TearDown();
+  }
+
+  // A note set: its definition file and note files (folder-relative name
+  // and lines) under src/.
+  void WriteSet(const QString& name, const QStringList& definition,
+                const std::vector<std::pair<QString, QStringList>>& files) {
+    tools_->FirstToken = name;
+    Write(QStringLiteral("src/") + name + QStringLiteral(".Def"), definition);
+    for (const auto& [file, lines] : files) Write(QStringLiteral("src/") + file, lines);
+  }
+  void Write(const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+  }
+  static QStringList TopicDefinition(int verses) {
+    return {QStringLiteral("ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG"),
+            QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses ") + QString::number(verses)};
+  }
+  static QStringList CommentaryDefinition() {
+    return {QStringLiteral("ModuleShortTitle Comm ModuleTitle \"Comments\" ModuleCode Notes LanguageCode ENG"),
+            QStringLiteral("NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses 31102 FirstNTVerse 23146")};
+  }
+  // A body line long enough that the build text passes the size limit.
+  static QString Filler(int n) {
+    return QStringLiteral(" Filler text for note number ") + QString::number(n) +
+           QStringLiteral(", written only to give the build text some length.");
+  }
+  QStringList BuildText() const {
+    QStringList lines;
+    EXPECT_TRUE(LoadBuildText(Path(QStringLiteral("work/")) + tools_->FirstToken, lines));
+    return lines;
+  }
+  QStringList ErrLines() {
+    tools_->SysLogClose();
+    QStringList lines;
+    for (const QString& line : UserFile(QStringLiteral("Tools.Err"))) {
+      if (!line.startsWith(QStringLiteral("***"))) lines << WithoutTime(line);
+    }
+    return lines;
+  }
+  static bool AnyStartsWith(const QStringList& lines, const QString& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(text); });
+  }
+};
+
+TEST_F(NotesBuildTest, TopicNotesBecomeNumberedRecords) {
+  QStringList notes = {QStringLiteral("00000 Introduction"), QStringLiteral(" The first note."),
+                       QStringLiteral("00001 Aaron"), QStringLiteral(" Brother of Moses."), QString(), QString(),
+                       QString(), QStringLiteral(" Aaron's rod, well-known."), QStringLiteral("00003 Abel"),
+                       QStringLiteral(" Keeper of sheep.")};
+  for (int n = 4; n < 30; ++n) notes << FmtDec(n) + QStringLiteral(" Topic") << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t03000"), {QStringLiteral("Radix=50")}},
+                                                          {QStringLiteral("Topic00/t00000"), notes}});
+  tools_->ModuleOptions = 0;
+  ASSERT_TRUE(BuildNotes()) << ErrLines().join('\n').toStdString();
+  EXPECT_FALSE(tools_->CriticalError);
+
+  const QStringList text = BuildText();
+  // Record r holds note r - 1; note 2 is missing and its record stands alone.
+  const QString J = QStringLiteral(" \x1e ");
+  ASSERT_GE(text.size(), 12);
+  EXPECT_EQ(text[0], QStringLiteral("00001 ") + kEnd);
+  EXPECT_EQ(text[1], QStringLiteral(" The first note. ") + kEnd);
+  EXPECT_EQ(text[2], QStringLiteral("00002 ") + kEnd);
+  EXPECT_EQ(text[3], QStringLiteral(" Brother of Moses. ") + kEnd);
+  EXPECT_EQ(text[4], QStringLiteral(" ") + kEnd);  // three blank lines keep one
+  EXPECT_EQ(text[5], QStringLiteral(" Aaron") + J + QStringLiteral("\u2019") + J + QStringLiteral("s rod, well") + J +
+                         QStringLiteral("-") + J + QStringLiteral("known. ") + kEnd);
+  EXPECT_EQ(text[6], QStringLiteral("00003"));
+  EXPECT_EQ(text[7], QStringLiteral("00004 ") + kEnd);
+  // The records run on to the header's verse count.
+  EXPECT_EQ(text.last(), QStringLiteral("00040"));
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("src/Topic00/Letters.Lst"))));
+  // Topics are compiled as a book.
+  EXPECT_EQ(BuildTarget().header.ModuleCode(), mcBook);
+}
+
+TEST_F(NotesBuildTest, ExcessBlankLinesAreLoggedWhenAsked) {
+  QStringList notes = {QStringLiteral("00001 A"), QStringLiteral(" one"), QString(), QString(),
+                       QStringLiteral(" two")};
+  for (int n = 2; n < 30; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(30) << QStringLiteral("BlankLines"),
+           {{QStringLiteral("Topic00/t00000"), notes}});
+  ASSERT_TRUE(BuildNotes());
+  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Too Many Blank Lines?? - Excess Deleted - t00000 LineNo: 5 NoteId: 1 Before Line < two>")));
+}
+
+TEST_F(NotesBuildTest, NoteNumbersGoingBackAreCritical) {
+  QStringList first = {QStringLiteral("00005 E")};
+  for (int n = 0; n < 40; ++n) first << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(60),
+           {{QStringLiteral("Topic00/t00000"), first},
+            {QStringLiteral("Topic00/t00050"), {QStringLiteral("00003 C"), QStringLiteral(" back")}}});
+  EXPECT_FALSE(BuildNotes());
+  EXPECT_TRUE(tools_->CriticalError);
+  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Note Sequence Error Previous: 6 New: 4 FileName t00050 Line Number: 1")));
+}
+
+TEST_F(NotesBuildTest, ASmallSetIsTooSmallToCompile) {
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(5), {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
+  EXPECT_FALSE(BuildNotes());
+  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("BMBldNts: Module too Small to Compile Topic")));
+}
+
+TEST_F(NotesBuildTest, LongIndexNotesAreKeptBesideTheModule) {
+  for (int lines : {199, 200}) {
+    QStringList notes = {QStringLiteral("00007 Index"), QStringLiteral(" $Index")};
+    for (int n = 1; n < lines; ++n) notes << QStringLiteral(" 00%1 Word%1").arg(100 + n);
+    for (int n = 8; n < 40; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n);
+    WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t00000"), notes}});
+    ASSERT_TRUE(BuildNotes()) << lines;
+    const QStringList text = BuildText();
+    const qsizetype at = text.indexOf(QStringLiteral("00008 ") + kEnd);
+    ASSERT_GE(at, 0);
+    const bool optimised = text[at + 1] == QStringLiteral(" Index Optimised ") + kEnd;
+    EXPECT_EQ(optimised, lines == 200) << lines;
+    EXPECT_EQ(QFile::exists(Path(QStringLiteral("dest/x00007"))), lines == 200) << lines;
+  }
+  QStringList kept;
+  ASSERT_TRUE(LoadFromFile(kept, Path(QStringLiteral("dest/x00007"))));
+  EXPECT_EQ(kept.first(), QStringLiteral("00007"));
+  EXPECT_EQ(kept[1], QStringLiteral(" $Index"));
+  EXPECT_EQ(kept.size(), 201);
+}
+
+TEST_F(NotesBuildTest, CommentaryNotesAreRenumberedIntoBibleOrderWithTheirMap) {
+  // Notes are numbered New Testament first: 1 is Matthew 1:1, 7957
+  // Revelation 22:21, 7958 Genesis 1:1 and 31102 Malachi 4:6.
+  QStringList low = {QStringLiteral("00000 Introduction"), QStringLiteral(" About these notes."),
+                     QStringLiteral("00001-Mat1.1 Matthew"), QStringLiteral(" The book of the generation.")};
+  for (int n = 2; n < 40; ++n) low << FmtDec(n) + QStringLiteral(" x") << Filler(n);
+  WriteSet(QStringLiteral("Comm"), CommentaryDefinition(),
+           {{QStringLiteral("Comm00/v00000"), low},
+            {QStringLiteral("Comm06/v07950"), {QStringLiteral("07957 Rev"), QStringLiteral(" Amen."),
+                                              QStringLiteral("07958 Gen"), QStringLiteral(" In the beginning.")}},
+            {QStringLiteral("Comm30/v31100"), {QStringLiteral("31102 Mal"), QStringLiteral(" Elijah.")}}});
+  ASSERT_TRUE(BuildNotes()) << ErrLines().join('\n').toStdString();
+
+  const QStringList text = BuildText();
+  auto recordText = [&](int record) {
+    const qsizetype at = std::find_if(text.begin(), text.end(), [&](const QString& l) { return l.startsWith(FmtDec(record)); }) - text.begin();
+    return at + 1 < text.size() && text[at + 1].startsWith(QLatin1Char(' ')) ? text[at + 1] : QString();
+  };
+  EXPECT_EQ(recordText(1), QStringLiteral(" In the beginning. ") + kEnd);
+  EXPECT_EQ(recordText(23145), QStringLiteral(" Elijah. ") + kEnd);
+  EXPECT_EQ(recordText(23146), QStringLiteral(" The book of the generation. ") + kEnd);
+  EXPECT_EQ(recordText(31102), QStringLiteral(" Amen. ") + kEnd);
+  EXPECT_EQ(recordText(2), QString());
+  EXPECT_EQ(text[text.size() - 2], QStringLiteral("31102 ") + kEnd);
+
+  QStringList introduction;
+  ASSERT_TRUE(LoadFromFile(introduction, Path(QStringLiteral("dest/Copyrite.Dat"))));
+  EXPECT_EQ(introduction, QStringList({QStringLiteral(" About these notes.")}));
+
+  const QByteArray map = TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat")));
+  QByteArray expected(3888, '\0');
+  std::vector<int> verses = {1, 23145, 31102};
+  for (int v = 23146; v <= 23184; ++v) verses.push_back(v);
+  for (int v : verses) expected[(v - 1) / 8] = static_cast<char>(expected[(v - 1) / 8] | (0x80 >> ((v - 1) % 8)));
+  EXPECT_EQ(map, expected);
+  EXPECT_EQ(static_cast<uint8_t>(map[0]), 0x80);
+}
+
+TEST_F(NotesBuildTest, TheDemoModuleKeepsEveryRecordAndAFewLines) {
+  QStringList notes;
+  for (int n = 0; n < 40; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n) << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t00000"), notes}});
+  IsDemoModule = true;
+  ASSERT_TRUE(BuildNotes());
+  const QStringList text = BuildText();
+  const auto numbers = std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); });
+  EXPECT_EQ(numbers, 40);
+  EXPECT_LT(text.size() - numbers, 8);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+#include "modules/NoteText.h"
+
+#include <gtest/gtest.h>
+
+#include "modules/DictCtl.h"
+#include "modules/GrkHeb.h"
+
+namespace {
+
+TEST(NoteText, LeadingSpacesAndListMarkers) {
+  EXPECT_EQ(LeadingSpaces(QStringLiteral(" ab")), 0);
+  EXPECT_EQ(LeadingSpaces(QStringLiteral("    ab")), 3);
+  EXPECT_EQ(LeadingSpaces(QStringLiteral("   ")), 2);
+  for (const char* marker : {"1.", "12)", "a.", "1a.", "1a2.", "(c)", "-", "IV."})
+    EXPECT_TRUE(NoteHangingIndentCheck(QString::fromLatin1(marker))) << marker;
+  for (const char* word : {"123.", "A.", "ab.", ".", "word"})
+    EXPECT_FALSE(NoteHangingIndentCheck(QString::fromLatin1(word))) << word;
+  EXPECT_FALSE(NoteHangingIndent(QStringLiteral("-"), {}, 0));
+}
+
+TEST(NoteText, ParagraphsOfProse) {
+  const QStringList lines = {QStringLiteral(" First paragraph line"), QStringLiteral(" goes on here"),
+                             QStringLiteral(" 1. an item"), QString(), QStringLiteral(" Next paragraph"),
+                             QStringLiteral(" #Ge 1:1"), QStringLiteral(" after the references")};
+  uint8_t state = pkProse;
+  std::vector<bool> starts;
+  int count = 0;
+  for (int i = 0; i < lines.size(); ++i) {
+    ++count;
+    const uint8_t before = state;
+    const bool start = IsParagraph(lines, count, i, state, before);
+    starts.push_back(start);
+    if (start) count = lines[i].trimmed().isEmpty() ? 0 : 1;
+  }
+  // The blank line starts the next paragraph; the line after it continues it.
+  EXPECT_EQ(starts, (std::vector<bool>{false, false, true, true, false, true, true}));
+}
+
+TEST(NoteText, QuotationParagraphs) {
+  const QStringList lines = {QString(), QStringLiteral(" \u201CA quotation"), QStringLiteral(" ends here.\u201D")};
+  EXPECT_TRUE(IsBlockQuoteParagraph(lines, 1));
+  const QStringList open = {QStringLiteral(" \u201CA quotation"), QStringLiteral(" that never ends.")};
+  EXPECT_FALSE(IsBlockQuoteParagraph(open, 0));
+}
+
+TEST(NoteText, IndexHeaders) {
+  EXPECT_TRUE(IsIndex(QStringLiteral(" $Index")));
+  EXPECT_TRUE(IsIndex(QStringLiteral(" \\. $library")));
+  EXPECT_TRUE(IsDictionary(QStringLiteral("$INDEX")));
+  EXPECT_FALSE(IsDictionary(QStringLiteral(" $Library")));
+  EXPECT_FALSE(IsIndex(QStringLiteral(" Index")));
+}
+
+TEST(GrkHeb, RunsAreConvertedThroughTheirTables) {
+  bool state = false;
+  EXPECT_EQ(ConvertQELGreekToUnicode(QStringLiteral("\\~lo/gov\\~"), state),
+            QStringLiteral("\\~\u03BB\u03BF\u0301\u03B3\u03BF\u03C2\\~"));
+  EXPECT_EQ(ConvertQELGreekHebrewToUnicode(QStringLiteral("abc\\^ab\\^ x \\^a\\^")),
+            QStringLiteral("abc \\^\u05D0\u05D1\\^ x \\^\u05D0\\^"));
+  QStringList lines = {QStringLiteral("x \\~ab"), QStringLiteral("gd\\~ y")};
+  ConvertQELGreekHebrewToUnicode(lines);
+  EXPECT_EQ(lines, QStringList({QStringLiteral("x \\~\u03B1\u03B2"), QStringLiteral("\u03B3\u03B4\\~ y")}));
+}
+
+TEST(GrkHeb, CharacterTestsOfRuns) {
+  EXPECT_TRUE(IsGreekCharacter(QLatin1Char('s'), QLatin1Char('o'), QLatin1Char('g')));
+  EXPECT_FALSE(IsGreekCharacter(QLatin1Char('s'), QLatin1Char(' '), QLatin1Char('o')));  // medial sigma at the end
+  EXPECT_FALSE(IsGreekCharacter(QLatin1Char('v'), QLatin1Char('o'), QLatin1Char('g')));  // final sigma inside
+  EXPECT_FALSE(IsGreekCharacter(QLatin1Char('j'), QLatin1Char('o'), QLatin1Char('g')));
+  EXPECT_TRUE(IsGreekCharacter(QChar(0x03B1), QLatin1Char('x'), QLatin1Char('y')));
+  EXPECT_TRUE(IsHebrewCharacter(QChar(0x05D0), QLatin1Char('x'), QLatin1Char('y')));
+  EXPECT_TRUE(IsUnicodeHebrew(QChar(0xFB2A)));
+  EXPECT_FALSE(IsUnicodeHebrew(QChar(0x05F5)));
+}
+
+}  // namespace
