@@ -27,6 +27,7 @@
 #include "modules/VersionFormat.h"
 
 namespace VF = VersionFormat;
+using BMBldNts::ErrorLog;
 
 namespace {
 
@@ -485,7 +486,7 @@ int32_t ContextVerse() {
 
 }  // namespace
 
-void ErrorLog(const QString& text, int level) {
+void BMBldNts::ErrorLog(const QString& text, int level) {
   if (!SystemTools) return;
   TSystemTools& tools = *SystemTools;
   if (level == 3) ++tools.ErrorCount;

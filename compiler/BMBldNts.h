@@ -155,9 +155,12 @@ bool WordRequiresAn(const QString& word);
 QString DeleteWebAddresses(const QString& text);
 
 // The builder's logger: text + " At - File: <file>-<line>; Note: <note>-<line
-// in note>" (for verse notes with the verse's reference), to the tool log at
-// `level`; level 3 counts an error, and errors go to the editor's list too.
+// in note>", to the tool log at `level`; level 3 counts an error, and every
+// line goes to the editor's list of places too. The tokenizer has a logger
+// of the same name, hence the namespace.
+namespace BMBldNts {
 void ErrorLog(const QString& text, int level);
+}
 
 // ---- Images ----------------------------------------------------------------------------
 
