@@ -21,7 +21,7 @@ QString MapsModuleAbbreviation;
 QString WebHelpBaseAddress;
 bool AskWebHelp = true;
 bool UseWebHelp = false;
-std::vector<int32_t> TCategories;
+std::vector<int32_t> LibraryCategories;
 
 namespace {
 
@@ -340,7 +340,7 @@ void InitialMsgs() {
   catalogue = TCatalogue();
   catalogue.header.fill(-1);
   catalogue.cls.fill(mcUnknown);
-  TCategories.clear();
+  LibraryCategories.clear();
 }
 
 void FinalMsgs() { InitialMsgs(); }
@@ -704,16 +704,16 @@ bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
 // ---- Library categories ---------------------------------------------------------------
 
 void InitialLibraryCategories() {
-  TCategories.clear();
+  LibraryCategories.clear();
   QStringList names;
   std::vector<int32_t> numbers;
   GetMessageList(msgControlLibraryCategories, names, QString(), &numbers);
-  TCategories = numbers;
+  LibraryCategories = numbers;
 }
 
 int IsValidCategory(int32_t category) {
-  for (size_t i = 0; i < TCategories.size(); ++i) {
-    if (TCategories[i] == category) return static_cast<int>(i);
+  for (size_t i = 0; i < LibraryCategories.size(); ++i) {
+    if (LibraryCategories[i] == category) return static_cast<int>(i);
   }
   return -1;
 }
@@ -721,7 +721,7 @@ int IsValidCategory(int32_t category) {
 bool CheckCategories() {
   QStringList lines;
   GetMessageList(msgControlSystemLibraryByContent, lines);
-  std::vector<bool> used(TCategories.size(), false);
+  std::vector<bool> used(LibraryCategories.size(), false);
   bool ok = true;
   for (const QString& line : lines) {
     const QStringList tokens = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -738,9 +738,9 @@ bool CheckCategories() {
       }
     }
   }
-  for (size_t i = 0; i < TCategories.size(); ++i) {
+  for (size_t i = 0; i < LibraryCategories.size(); ++i) {
     if (!used[i]) {
-      SignalContinue(QStringLiteral("Missing Library Category: ") + QString::number(TCategories[i]));
+      SignalContinue(QStringLiteral("Missing Library Category: ") + QString::number(LibraryCategories[i]));
       ok = false;
     }
   }

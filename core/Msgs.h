@@ -46,6 +46,7 @@ enum TMessageId : int {
   msgControlInitialization = 18,   // the progress window's captions by operation id
   msgControlLibraryCategories = 19,
   msgControlSystemLibraryByContent = 30,
+  msgErrorInvalidNoteControlRecord = 89,
   msgErrorTextOverFlow = 154,
   msgFormLumveraBibleParentForm = 223,
   msgHintShowTextWindow = 292,
@@ -74,8 +75,9 @@ extern QString WebHelpBaseAddress;
 // Ask the web-help question at the first help request; open web pages.
 extern bool AskWebHelp;
 extern bool UseWebHelp;
-// The library category numbers of message 19, in list order.
-extern std::vector<int32_t> TCategories;
+// The library category numbers of message 19, in list order. (A module's
+// own category list is the type TCategories of the module header.)
+extern std::vector<int32_t> LibraryCategories;
 
 // ---- Loading ----------------------------------------------------------------
 
@@ -195,9 +197,9 @@ QString MsgCrcCreator(uint32_t value);
 // ---- Library categories -----------------------------------------------------
 
 void InitialLibraryCategories();
-// The index of the category in TCategories, -1 when it is not there.
+// The index of the category in LibraryCategories, -1 when it is not there.
 int IsValidCategory(int32_t category);
-// Checks message 30 against TCategories; every finding is reported.
+// Checks message 30 against LibraryCategories; every finding is reported.
 bool CheckCategories();
 
 // ---- Help ---------------------------------------------------------------------

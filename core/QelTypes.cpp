@@ -150,3 +150,25 @@ bool IsMyComputer() {
 }
 
 bool BreakPoint() { return true; }
+
+namespace {
+
+// Indexed by TNoteType; the reserved values 13 and 14 have no name.
+constexpr const char* kNoteTypeNames[16] = {
+    "ntGRK", "ntHEB", "ntTPC", "ntIMG", "ntNTS", "ntVSN", "ntMMP", "ntSSP",
+    "ntWWW", "ntDoc", "ntLAT", "ntPPC", "ntADB", "",      "",      "nt???",
+};
+
+}  // namespace
+
+QString NoteTypeToStr(uint8_t noteType) {
+  return QString::fromLatin1(kNoteTypeNames[noteType < 16 ? noteType : uint8_t{ntUndefined}]);
+}
+
+uint8_t StrToNoteType(const QString& text) {
+  if (text.isEmpty()) return ntUndefined;
+  for (uint8_t type = 0; type < 16; ++type) {
+    if (text == QLatin1String(kNoteTypeNames[type])) return type;
+  }
+  return ntUndefined;
+}

@@ -29,6 +29,14 @@ enum TNoteType : uint8_t {
   ntUndefined = 15,
 };
 
+// The name of a note type as desktop and notes control files store it
+// ("ntGRK" ... "ntADB", "nt???" for undefined); the two reserved values
+// have no name (empty text). A value above 15 is named as undefined.
+QString NoteTypeToStr(uint8_t noteType);
+// The inverse: the note type whose name equals the text exactly (case
+// matters); ntUndefined for any other text, the empty text included.
+uint8_t StrToNoteType(const QString& text);
+
 // Index of a module among the modules of its note type; -1 is the default
 // module of that type. (note type, note pointer) names a module everywhere.
 using TNotePtr = int32_t;

@@ -25,7 +25,7 @@ enum TModuleCode : int32_t {
   mcUndefined = 9,
   mcImage = 10,
   mcApocrypha = 11,
-  mcControl = 12,  // system entries
+  mcControlEntry = 12,  // system entries ("&" abbreviations); not mcControl, a message class
   mcReserved13 = 13,
   mcKoran = 14,
   mcMMPlayer = 15,
@@ -91,6 +91,11 @@ constexpr int32_t kUndefinedLanguage = 23;
 QString LanguageAbr(int32_t language);
 QString LanguageName(int32_t language);
 int32_t LanguageCodePage(int32_t language);
+
+// The language of a three-letter code or an English language name, both
+// compared ignoring case: the index 0..22 of the code, else the index of the
+// name, else kUndefinedLanguage.
+int32_t GetLanguageCode(const QString& codeOrName);
 
 // ---- Abbreviations and aliases -----------------------------------------------
 

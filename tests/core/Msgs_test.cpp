@@ -150,7 +150,7 @@ TEST_F(MsgsTest, LoadsAWellFormedFile) {
   EXPECT_EQ(GetMessageClass(msgZEnd), mcZEnd);
   EXPECT_EQ(mdi.FButtonCaptions[bcOK], QStringLiteral("&OK"));
   EXPECT_EQ(mdi.FButtonCaptions[bcQueryCaption], QStringLiteral("Please Confirm"));
-  EXPECT_EQ(TCategories, (std::vector<int32_t>{101, 102}));
+  EXPECT_EQ(LibraryCategories, (std::vector<int32_t>{101, 102}));
   EXPECT_EQ(IsValidCategory(102), 1);
   EXPECT_EQ(IsValidCategory(103), -1);
 }
