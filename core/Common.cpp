@@ -495,3 +495,113 @@ QString CreateUserCompiledTextModuleName(const QString& abbreviation) {
 }
 
 bool IsUserCompiledTextModuleName(const QString& abbreviation) { return abbreviation.startsWith(QLatin1Char('_')); }
+
+// ---- Note text helpers -------------------------------------------------------------
+
+void DeleteNoteIndexMarkers(QStringList& lines) {
+  lines.removeIf([](const QString& line) { return IsNoteIndexMarker(line); });
+}
+
+bool IsFootNoteMarkerInNote(const QString& text) {
+  if (text.size() < 3 || !text.startsWith(QLatin1Char('{')) || !text.endsWith(QLatin1Char('}'))) return false;
+  const uint8_t classes = GetTokenType(text.mid(1, text.size() - 2));
+  return (classes & ~(chLower | chNumber)) == 0;
+}
+
+// ---- Verse lists -------------------------------------------------------------------
+
+void AssignAltVersion(TAltVersion& target, const TAltVersion& source) { target = source; }
+
+namespace {
+
+// The number of verses a list holds: its count, bounded by its elements.
+int32_t HeldCount(const TVerseListArray& list) {
+  if (list.empty()) return 0;
+  return std::clamp<int32_t>(list[0], 0, static_cast<int32_t>(list.size()) - 1);
+}
+
+}  // namespace
+
+void ConcatenateVerseList(TVerseListArray& list, const TVerseListArray& more) {
+  if (list.empty()) list.push_back(0);
+  const int32_t held = HeldCount(list);
+  const int32_t added = HeldCount(more);
+  list.resize(static_cast<size_t>(held) + 1);
+  list.insert(list.end(), more.begin() + 1, more.begin() + 1 + added);
+  list[0] = held + added;
+}
+
+// ---- Window names ---------------------------------------------------------------------
+
+namespace {
+
+// The lines of message 35, read once the message file is there.
+const QStringList& WindowNames() {
+  static QStringList names;
+  if (names.isEmpty() && IsMessageFileLoaded()) GetMessageList(35, names);
+  return names;
+}
+
+}  // namespace
+
+QString AddWindowName(uint8_t index, uint8_t variant, const QString& text) {
+  const QStringList& names = WindowNames();
+  QString name = index < names.size() ? names.at(index) : QString();
+  if (!Token(name, 2).isEmpty()) name = Token(name, variant + 2);
+  return text + QStringLiteral(" [") + name + QLatin1Char(']');
+}
+
+// ---- Hypertext verse lists ---------------------------------------------------------
+
+void HTCOPY(TVerseListArray& list, const THT& item) {
+  const TVerseListArray& verses = item.verseList;
+  const int32_t count = HeldCount(verses);
+  if (count == 0) return;
+  if (list.empty()) list.push_back(0);
+  list.resize(static_cast<size_t>(HeldCount(list)) + 1);
+  const auto append = [&](int32_t verse) {
+    list.push_back(verse);
+    ++list[0];
+  };
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t verse = verses[static_cast<size_t>(i)];
+    if (verse != 0) {
+      append(verse);
+      continue;
+    }
+    // A range mark needs a verse on both sides; one at either end of the
+    // list has nothing to expand.
+    if (i == 1 || i == count) continue;
+    const int32_t from = verses[static_cast<size_t>(i) - 1];
+    const int32_t to = verses[static_cast<size_t>(i) + 1];
+    for (int32_t v = from + 1; v < to; ++v) append(v);
+  }
+}
+
+// ---- Carets, points and edit boxes ------------------------------------------------
+
+QPoint CaretToScreenPoint(const TCaretPosition& caret) { return QPoint(caret.x, caret.y); }
+
+TCaretPosition XYToCaret(int32_t x, int32_t y) { return TCaretPosition{x, y, -1}; }
+
+QPoint XYToPoint(int32_t x, int32_t y) { return QPoint(x, y); }
+
+QString GetEditBoxText(const QString& text) { return Trim(text); }
+
+QString SetLineNumber(const QString& text, int32_t& number) {
+  const qsizetype dash = text.indexOf(QLatin1Char('-'));
+  if (dash < 0) {
+    number = 0;
+    return Trim(text);
+  }
+  bool isNumber = false;
+  number = Trim(text.mid(dash + 1)).toInt(&isNumber);
+  if (!isNumber) number = 0;
+  return Trim(text.left(dash));
+}
+
+void DoClick(uint8_t menuItem) {
+  TMdiLink* link = MdiForm();
+  if (link == nullptr || link->messageWindow == nullptr) return;
+  (void)SysPostMessage(link->messageWindow, CM_ExecuteDictionaryMsg, menuItem, 0);
+}

@@ -222,3 +222,49 @@ bool IsNoteTextFile(const QString& fileName, uint8_t noteType);
 // user's note set compiled.
 QString CreateUserCompiledTextModuleName(const QString& abbreviation);
 bool IsUserCompiledTextModuleName(const QString& abbreviation);
+
+// ---- Note text helpers -------------------------------------------------------------
+
+// Deletes every line whose first token is "&&&".
+void DeleteNoteIndexMarkers(QStringList& lines);
+
+// True for "{" + inner + "}" with at least one character inside and only
+// lower-case letters and digits there: a footnote marker.
+bool IsFootNoteMarkerInNote(const QString& text);
+
+// ---- Verse lists -------------------------------------------------------------------
+
+void AssignAltVersion(TAltVersion& target, const TAltVersion& source);
+
+// Appends the verses of `more` (after its count) to `list` and adds the
+// counts. Both lists hold their count in element 0; counts larger than the
+// elements a list holds are taken as the elements there are.
+void ConcatenateVerseList(TVerseListArray& list, const TVerseListArray& more);
+
+// ---- Window names ---------------------------------------------------------------------
+// text + " [" + the window name + "]". The names are the lines of message 35
+// counted from 0; a line with several words names the variants of a window:
+// word variant + 2 is then the name.
+QString AddWindowName(uint8_t index, uint8_t variant, const QString& text);
+
+// ---- Hypertext verse lists ---------------------------------------------------------
+// Appends the verses of a parsed hypertext item to a verse list: each verse
+// of the item's list, and for a 0 (a range mark between two verses) every
+// verse strictly between its neighbours. The list's count grows with each
+// verse. A range mark at either end of the item's list, or a count larger
+// than the elements the item's list holds, is never read past. An item
+// without verses changes nothing.
+void HTCOPY(TVerseListArray& list, const THT& item);
+
+// ---- Carets, points and edit boxes ------------------------------------------------
+QPoint CaretToScreenPoint(const TCaretPosition& caret);
+TCaretPosition XYToCaret(int32_t x, int32_t y);  // z is -1 (not known)
+QPoint XYToPoint(int32_t x, int32_t y);
+QString GetEditBoxText(const QString& text);  // trimmed
+// "Genesis - 12" gives "Genesis" and 12; a text without "-" gives itself
+// trimmed and 0; a part after "-" that is no number gives 0.
+QString SetLineNumber(const QString& text, int32_t& number);
+
+// Asks the main window to run its dictionary command for the menu item
+// (posts CM_ExecuteDictionaryMsg); nothing without a main window.
+void DoClick(uint8_t menuItem);

@@ -42,6 +42,11 @@ class TVersification {
   // The header's code page (index into the code-page table): 0 English,
   // 4 the program's Greek encoding, 5 its Hebrew encoding.
   virtual int32_t CodePage() const { return 0; }
+  // The module's verse count, and the absolute verse of its first New
+  // Testament verse (Matthew 1:1, 23146 in the standard canon; 1 for
+  // modules without one). Verse notes are numbered from these two.
+  virtual int32_t NumberOfVerses() const { return GetBookIndex(NumberOfBooks()) - 1; }
+  virtual int32_t FirstNTVerse() const { return 1; }
 };
 
 // The engine's current-module selection.

@@ -1,7 +1,5 @@
 #include "core/MdiLink.h"
 
-#include "core/QelTypes.h"
-
 namespace {
 TMdiLink* installedLink = nullptr;
 }
@@ -11,8 +9,3 @@ TMdiLink* MdiForm() { return installedLink; }
 void InstallMdiLink(TMdiLink* link) { installedLink = link; }
 
 bool DebugMode() { return installedLink && installedLink->FDebugFlag; }
-
-void ForceReconfigureAndShutDown() {
-  ReconfigureAtShutdown = true;
-  if (installedLink && installedLink->FReady) installedLink->Close();
-}

@@ -167,7 +167,7 @@ QString Str(const char16_t* text) { return QString::fromUtf16(text); }
 // Replaces every occurrence of from, left to right without overlap, except
 // where it stands right after "!!" (when protectBang) and except a ";" that is
 // the second half of the markup code "\;".
-void ReplaceTypographic(QString& text, const QString& from, const QString& to, bool protectBang) {
+void ReplaceTypographic(QString& text, QStringView from, QStringView to, bool protectBang) {
   const bool startsWithSemicolon = from.startsWith(QLatin1Char(';'));
   qsizetype pos = 0;
   while ((pos = text.indexOf(from, pos)) >= 0) {
@@ -177,7 +177,7 @@ void ReplaceTypographic(QString& text, const QString& from, const QString& to, b
       pos += from.size();
       continue;
     }
-    text.replace(pos, from.size(), to);
+    text.replace(pos, from.size(), to.constData(), to.size());
     pos += to.size();
   }
 }
@@ -412,7 +412,7 @@ QString ExtendedAnsiToUnicode(const QString& text) {
   QString result = text;
   const bool protectBang = result.contains(QStringLiteral("!!"));
   for (const TextPair& pair : kTypographicPairs)
-    ReplaceTypographic(result, Str(pair.from), Str(pair.to), protectBang);
+    ReplaceTypographic(result, QStringView(pair.from), QStringView(pair.to), protectBang);
   for (QChar& ch : result) ch = ExtendedAnsiToUnicode(ch);
   return result;
 }

@@ -107,6 +107,17 @@ int32_t ConvertTextModuleCodeToModuleCode(int32_t code) {
   }
 }
 
+QString GetModuleSuffix(uint8_t noteType) {
+  switch (noteType) {
+    case GRK: return QStringLiteral("g");
+    case HEB: return QStringLiteral("h");
+    case TPC: return QStringLiteral("t");
+    case IMG: return QStringLiteral("i");
+    case NTS: return QStringLiteral("v");
+    default: return QStringLiteral("*");
+  }
+}
+
 QString ConvertFromModuleHeader(int32_t header) { return NameAt(kModuleHeaders, header); }
 
 QString ConvertFromModuleDBCode(int32_t code) { return NameAt(kDBCodes, code); }
@@ -142,18 +153,6 @@ QString LanguageName(int32_t language) {
 int32_t LanguageCodePage(int32_t language) {
   if (language < 0 || language >= kLanguageCount) return 0;
   return kLanguages[static_cast<size_t>(language)].codePage;
-}
-
-int32_t GetLanguageCode(const QString& codeOrName) {
-  // Language 23 has no code, so an empty text finds no code; it still ends
-  // up as Undefined, through the name table or the fallback.
-  for (int32_t language = 0; language < kUndefinedLanguage; ++language) {
-    if (codeOrName.compare(LanguageAbr(language), Qt::CaseInsensitive) == 0) return language;
-  }
-  for (int32_t language = 0; language < kLanguageCount; ++language) {
-    if (codeOrName.compare(LanguageName(language), Qt::CaseInsensitive) == 0) return language;
-  }
-  return kUndefinedLanguage;
 }
 
 // ---- Abbreviations and aliases -----------------------------------------------

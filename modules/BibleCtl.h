@@ -64,6 +64,10 @@ QString ConvertFromModuleCode(int32_t code);
 // 23 -> 11, 24 -> 14; any other code unchanged.
 int32_t ConvertTextModuleCodeToModuleCode(int32_t code);
 
+// The letter that begins the note file names of a note type: "g" Greek,
+// "h" Hebrew, "t" topics, "i" images, "v" verse notes, "*" any other type.
+QString GetModuleSuffix(uint8_t noteType);
+
 // Names of the catalogue header byte (0..2) and of the database code (0..3);
 // the empty string outside those ranges.
 QString ConvertFromModuleHeader(int32_t header);
@@ -91,11 +95,6 @@ constexpr int32_t kUndefinedLanguage = 23;
 QString LanguageAbr(int32_t language);
 QString LanguageName(int32_t language);
 int32_t LanguageCodePage(int32_t language);
-
-// The language of a three-letter code or an English language name, both
-// compared ignoring case: the index 0..22 of the code, else the index of the
-// name, else kUndefinedLanguage.
-int32_t GetLanguageCode(const QString& codeOrName);
 
 // ---- Abbreviations and aliases -----------------------------------------------
 

@@ -1,13 +1,24 @@
 #include "modules/DLLCalls.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
+#include <memory>
 
 #include "core/DLLMisc.h"
 #include "core/DLLSqsh.h"
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "modules/DLLNotes.h"
+#include "modules/NoteCatalogue.h"
+#include "modules/NoteFiles.h"
+#include "modules/NoteMaps.h"
 
 TReps MarkupReps;
 
@@ -31,6 +42,243 @@ int32_t CodePage(uint8_t noteType, TNotePtr notePtr) {
   if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, 11)) return 0;
   const TVersification* header = selection->CurrentHeader();
   return header == nullptr ? 0 : header->CodePage();
+}
+
+QString GetDefaultFontName(uint8_t slot) {
+  return slot < DefaultFontNames.size() ? DefaultFontNames[slot] : QString();
+}
+
+namespace {
+
+// The module texts whose missing Bible was reported in this run: the main
+// window keeps them; tools without one keep them here.
+QStringList& MissingBibleReports() {
+  static QStringList withoutMainWindow;
+  TMdiLink* link = MdiForm();
+  return link != nullptr ? link->FAssociatedBibleReports : withoutMainWindow;
+}
+
+// The Bible version an abbreviation names, by step 2 of the look-up: the
+// installed version, or -1 when it is not installed (a Bible module itself
+// then gets the default Bible).
+TNotePtr NamedBibleVersion(const QString& abbreviation, uint8_t noteType, bool& isDefault) {
+  const std::optional<TNoteModule> bible = FindNoteModule(abbreviation);
+  if (bible && bible->header == 1) {
+    isDefault = false;
+    return bible->notePtr;
+  }
+  return noteType == VSN ? DefaultVersion : kDefaultNotePtr;
+}
+
+TNotePtr NonStandardOrDefault(const TNoteModule* module, bool& isDefault) {
+  TNoteCatalogue* catalogue = NoteCatalogue();
+  if (module != nullptr && catalogue != nullptr) {
+    const TNotePtr associated = catalogue->AssociatedNonStandardBibleVersion(*module);
+    if (associated != kDefaultNotePtr) {
+      isDefault = false;
+      return associated;
+    }
+  }
+  return DefaultVersion;
+}
+
+}  // namespace
+
+TNotePtr GetAssociatedBibleVersion(uint8_t noteType, TNotePtr notePtr, bool& isDefault) {
+  isDefault = true;
+  QString named;
+  QString title;
+  TNotePtr result = kDefaultNotePtr;
+  if (const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr)) {
+    named = module->associatedBible;
+    title = module->abbreviation + QStringLiteral(" - ") + module->title;
+    result = named.isEmpty() ? NonStandardOrDefault(&*module, isDefault)
+                             : NamedBibleVersion(named, noteType, isDefault);
+  } else if (noteType == ntUndefined && notePtr == kDefaultNotePtr) {
+    TEngineSelection* selection = EngineSelection();
+    const auto* header = dynamic_cast<const TDBControl*>(selection == nullptr ? nullptr
+                                                                              : selection->CurrentHeader());
+    if (header != nullptr) {
+      named = header->FVersionExt.associatedBible;
+      title = header->ModuleAbr() + QStringLiteral(" - ") + header->FVersionExt.title;
+    }
+    result = named.isEmpty() ? DefaultVersion : NamedBibleVersion(named, noteType, isDefault);
+    if (result == kDefaultNotePtr && named.isEmpty()) result = DefaultVersion;
+  } else if (noteType == IMG) {
+    result = DefaultVersion;
+  }
+  if (result != kDefaultNotePtr || named.isEmpty()) return result == kDefaultNotePtr ? DefaultVersion : result;
+
+  const QString text = QLatin1Char('[') + named + QStringLiteral("] / ") + title;
+  QStringList& reported = MissingBibleReports();
+  if (!reported.contains(text)) {
+    (void)ErrMsgRtn(36, text);
+    // The module's abbreviation stands for its pointer, "-1" when there is none.
+    const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+    StartupLog(text + QLatin1Char(' ') + NoteTypeToStr(noteType) + QLatin1Char(' ') +
+               (module ? module->abbreviation : QStringLiteral("-1")) + QLatin1Char(' ') +
+               QString::number(notePtr));
+    reported.append(text);
+  }
+  return DefaultVersion;
+}
+
+bool IsValidVersion(const QString& directory) {
+  TFileRec* file = nullptr;
+  if (!VBOpen(directory + PathDelimiter + QStringLiteral("Version.Dat"), kOpenRead, file)) return false;
+  uint8_t first = 0;
+  int32_t count = 1;
+  const bool read = GetRec(&first, count, file);
+  VBClose(file);
+  return read && count == 1 && first > 7;
+}
+
+bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr) {
+  const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+  if (!module || CompareModuleAbr(module->abbreviation, QStringLiteral("Notes")) == 0) return true;
+  if (module->dbCode == 1) return !Userlevel(1);
+  const QString controlFile = module->noteControlPath.isEmpty()
+                                  ? QString()
+                                  : module->noteControlPath + GetModuleSuffix(noteType) + QStringLiteral("03000");
+  return !controlFile.isEmpty() && File_Exists(controlFile);
+}
+
+// ---- The note store ------------------------------------------------------------
+
+bool NoteOpen(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& stamp) {
+  stamp.clear();
+  return DLLNotes::NoteOpen(noteType, notePtr, number, stamp);
+}
+
+void NoteCls() { DLLNotes::NoteCls(); }
+
+QString NoteFl(uint8_t noteType, TNotePtr notePtr, int32_t number) {
+  if (!NoteChk(noteType, notePtr, number)) return QString();
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (NotePth(noteType, notePtr, number).isEmpty()) return QString();
+  return CurrentNote.name;
+}
+
+bool NotePath(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& path) {
+  path.clear();
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (!NoteChk(noteType, notePtr, number)) return false;
+  path = NotePth(noteType, notePtr, number);
+  return !path.isEmpty();
+}
+
+bool NoteMTst(uint8_t noteType, TNotePtr notePtr, int32_t number) {
+  TFileRec* file = nullptr;
+  if (!NoteMInt(noteType, notePtr, false, file)) return false;
+  if (number == std::numeric_limits<int32_t>::min()) return false;
+  int32_t k = std::abs(number);
+  if (noteType == NTS) {
+    const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+    if (module && module->dbCode != 1) {
+      k = NoteMap(NTS, notePtr, k);
+      // NoteMap leaves the map cache alone, but another module's map may
+      // have been brought forward in the meantime by a caller's hook.
+      if (!NoteMInt(noteType, notePtr, false, file)) return false;
+    }
+  }
+  return NoteMBit(k);
+}
+
+namespace {
+
+bool IsUnusedGreekNumber(int32_t n) { return n == 2717 || (n >= 3203 && n <= 3302); }
+
+// The verse count of the module selected now (the standard canon's when
+// none is).
+int32_t CurrentVerseCount() {
+  TEngineSelection* selection = EngineSelection();
+  const TVersification* header = selection == nullptr ? nullptr : selection->CurrentHeader();
+  return header == nullptr ? BibleCanon().totalVerses : header->NumberOfVerses();
+}
+
+// Stepping through a topic module note by note: the next note that opens,
+// a "next" note redirecting to another number.
+int32_t NextTopic(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t steps, bool up,
+                  const TNoteModule& module) {
+  int32_t maximum = 99997;
+  int32_t radix = module.radix > 0 ? module.radix : 50;
+  if (module.dbCode == 1) {
+    TEngineSelection* selection = EngineSelection();
+    maximum = (selection != nullptr && selection->SetMdsPtr(noteType, notePtr, 0, 15))
+                  ? CurrentVerseCount() - 1
+                  : 0;
+    radix = 0;
+  }
+  const auto oneStep = [&](int32_t from) {
+    const int32_t next = NoteIncr(from, up, maximum);
+    return next == 0 && maximum == 0 ? -1 : next;
+  };
+  if (steps <= 1) return oneStep(number);
+
+  int32_t current = number;
+  int32_t counted = 0;
+  // Each number is visited at most once, so a module without further notes
+  // ends the walk.
+  for (int64_t visited = 0; visited <= maximum && counted < steps; ++visited) {
+    current = NoteIncr(current, up, maximum);
+    if (current == number) break;
+    ++counted;
+    QString stamp;
+    if (NoteOpen(noteType, notePtr, current, stamp)) {
+      QString first;
+      const bool hasLine = NoteGet(first, true);
+      NoteCls();
+      if (!hasLine || Token(first, 1).compare(QLatin1String("next"), Qt::CaseInsensitive) != 0) return current;
+      bool isNumber = false;
+      const int32_t redirect = Token(first, 2).toInt(&isNumber);
+      if (isNumber) return redirect;
+      continue;
+    }
+    // Entering a file that does not exist: the whole file is skipped.
+    const bool fileStart = radix > 0 && (up ? current % radix == 0 : current % radix == radix - 1);
+    if (fileStart && !File_Exists(NotePth(noteType, notePtr, current))) {
+      const int32_t skipped = up ? current + radix - 1 : current - radix + 1;
+      if (skipped >= 0 && skipped <= maximum) current = skipped;
+    }
+  }
+  return oneStep(number);
+}
+
+}  // namespace
+
+int32_t NoteNext(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t steps, bool up) {
+  if (noteType != VSN && !NoteChk(noteType, notePtr, number)) return -1;
+  switch (noteType) {
+    case GRK: {
+      int32_t next = number;
+      for (int32_t step = 0; step < std::max(steps, 1); ++step) {
+        do next = NoteIncr(next, up, 5999);
+        while (IsUnusedGreekNumber(next));
+      }
+      return next;
+    }
+    case HEB:
+      return NoteIncr(number, up, 8853);
+    case TPC: {
+      const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+      return module ? NextTopic(noteType, notePtr, number, steps, up, *module) : -1;
+    }
+    case NTS: {
+      const int32_t verses = CurrentVerseCount();
+      if (verses <= 1) return number;
+      int32_t verse = number;
+      for (int32_t tried = 0; tried < verses - 1; ++tried) {
+        verse = NoteIncr(verse, up, verses);
+        if (verse == 0) verse = NoteIncr(verse, up, verses);
+        if (NoteMTst(noteType, notePtr, verse)) return verse;
+      }
+      return number;
+    }
+    case VSN:
+      return NoteIncr(number, up, CurrentVerseCount());
+    default:
+      return -1;
+  }
 }
 
 void HTClr() {
@@ -95,6 +343,143 @@ void LoadReplaceList(const QString& folder, TReplaceList& list) {
     list.replace.append(Token(line, 2));
   }
   list.loaded = !lines.isEmpty();
+}
+
+void HtStgFont(uint8_t fontState, bool inFootnote, QString& text) {
+  if (inFootnote) {
+    text = MarkupReps.footnoteFont;
+    return;
+  }
+  switch (fontState) {
+    case 1: text = MarkupReps.normalFont; break;
+    case 2: text = MarkupReps.footnoteFont; break;
+    case 3: text = MarkupReps.titleFont; break;
+    default: break;
+  }
+}
+
+QString HTStr(const QString& source) {
+  // A literal "\\break" and the line-break code "\break" must survive
+  // entries that replace "\".
+  QString text = source;
+  text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
+  text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
+  text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+
+  const int32_t lastIndex = MarkupReps.lastIndex;
+  // The escape is a character neither the text nor any markup string uses:
+  // the highest free code of the 8-bit range above the placeholders, else
+  // one of the private use area, which no module text carries.
+  QString markupCharacters;
+  for (int32_t i = 0; i <= lastIndex; ++i) markupCharacters += MarkupReps.entries[static_cast<size_t>(i)].markup;
+  const auto isFree = [&](int code) { return !text.contains(QChar(code)) && !markupCharacters.contains(QChar(code)); };
+  QChar escape;
+  for (int code = 255; code > lastIndex + 32 && escape.isNull(); --code)
+    if (isFree(code)) escape = QChar(code);
+  for (int code = 0xE000; escape.isNull() && code <= 0xF8FF; ++code)
+    if (isFree(code)) escape = QChar(code);
+
+  std::array<bool, kReplacementCount> on{};
+  for (int32_t i = 0; i <= lastIndex; ++i) {
+    const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
+    if (entry.markup.isEmpty() || (entry.mask & ~MarkupReps.selectionMask) != 0) continue;
+    on[static_cast<size_t>(i)] = true;
+    const QString placeholder = QString(escape) + QChar(i + 32);
+    for (qsizetype at = text.indexOf(entry.markup); at >= 0;
+         at = text.indexOf(entry.markup, at + placeholder.size())) {
+      text.replace(at, entry.markup.size(), placeholder);
+    }
+  }
+
+  bool inFootnote = false;
+  for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size(); at = text.indexOf(escape, at)) {
+    const int32_t i = text.at(at + 1).unicode() - 32;
+    text.remove(at, 2);
+    if (i < 0 || i > lastIndex) continue;
+    const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
+    bool& state = on[static_cast<size_t>(i)];
+    if (entry.kind == rkFootnoteOpen) {
+      state = true;
+      inFootnote = true;
+    } else if (entry.kind == rkFootnoteClose) {
+      state = true;
+      inFootnote = false;
+    }
+    QString inserted;
+    if (state) {
+      if (entry.kind >= rkNormalFont && entry.kind <= rkTitleFont) MarkupReps.fontState = entry.kind;
+      inserted = entry.on;
+      if (entry.kind == rkFootnoteClose) {
+        QString font;
+        HtStgFont(MarkupReps.fontState, inFootnote, font);
+        inserted += font;
+      }
+    } else {
+      if (entry.kind == rkFootnoteFont || entry.kind == rkTitleFont) MarkupReps.fontState = 1;
+      inserted = entry.off;
+      if (entry.kind == rkFootnoteClose || inFootnote) {
+        QString font;
+        HtStgFont(MarkupReps.fontState, inFootnote, font);
+        inserted += font;
+      }
+    }
+    state = !state;
+    text.insert(at, inserted);
+    // Inserted text is never searched again, not even for the escape.
+    at += inserted.size();
+  }
+  text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
+  return text;
+}
+
+// ---- Codec -----------------------------------------------------------------------
+
+namespace {
+
+// The codec's work records, one stream each way at a time. They are large,
+// so they live on the heap from the first stream on.
+TCrushState& CrushWork() {
+  static const std::unique_ptr<TCrushState> work = std::make_unique<TCrushState>();
+  return *work;
+}
+TExpandState& ExpandWork() {
+  static const std::unique_ptr<TExpandState> work = std::make_unique<TExpandState>();
+  return *work;
+}
+
+bool IsWordCount(int32_t count) { return count >= 0 && count < 65536; }
+
+}  // namespace
+
+void Crush_I() { initCrush(CrushWork()); }
+
+std::optional<bool> Crush_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
+                            bool final) {
+  if (!IsWordCount(inputCount) || !IsWordCount(outputCount)) return std::nullopt;
+  uint16_t in = static_cast<uint16_t>(inputCount);
+  uint16_t out = static_cast<uint16_t>(outputCount);
+  const bool done = crush(input, in, output, out, CrushWork(), final);
+  inputCount = in;
+  outputCount = out;
+  return done;
+}
+
+void Expand_I() { initExpandCrush(ExpandWork()); }
+
+std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output,
+                             int32_t& outputCount, bool final) {
+  if (!IsWordCount(inputCount) || !IsWordCount(outputCount)) return std::nullopt;
+  uint16_t in = static_cast<uint16_t>(inputCount);
+  uint16_t out = static_cast<uint16_t>(outputCount);
+  const bool done = expandCrush(input, in, output, out, ExpandWork(), final);
+  inputCount = in;
+  outputCount = out;
+  return done;
+}
+
+std::optional<uint16_t> VBCRC(QByteArrayView bytes, uint16_t start) {
+  if (bytes.size() >= 65536) return std::nullopt;
+  return crc(bytes, start);
 }
 
 uint16_t CrcRtn(QByteArrayView bytes, uint16_t start) { return crc(bytes, start); }

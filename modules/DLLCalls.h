@@ -1,13 +1,16 @@
 #pragma once
 // The engine's front door: windows, dialogs and tools reach the text engine
-// through these calls. Here so far: the code page of a module, the markup
-// replacement table that turns module markup into display markup, and the
-// two CRC routines that check the files of an installation medium.
+// through these calls: module information and fonts, the associated Bible
+// of a module, the markup replacement table that turns module markup into
+// display markup, word replacement lists, the note store's calls, the codec
+// and CRC calls with their shared work records, and the two CRC routines
+// that check the files of an installation medium.
 
 #include <QByteArrayView>
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "core/QelTypes.h"
 
@@ -17,6 +20,62 @@
 // (0 English, 4 the program's Greek encoding, 5 its Hebrew encoding); 0
 // when the module cannot be selected.
 int32_t CodePage(uint8_t noteType, TNotePtr notePtr);
+
+// The font name of a font slot (0 text, 1 Greek, 2 Hebrew, ...); empty for a
+// slot outside DefaultFontNames.
+QString GetDefaultFontName(uint8_t slot);
+
+// Gives a font (anything with setFamily, a QFont in the windows) the name of
+// a font slot, or the standard dialog font of the options.
+template <class Font>
+void SetDefaultFont(uint8_t slot, Font& font) {
+  font.setFamily(GetDefaultFontName(slot));
+}
+template <class Font>
+void SetFontForControl(Font& font) {
+  font.setFamily(Opt.standardFontName);
+}
+
+// The module index (note pointer among the Bible versions) of the Bible
+// version that goes with a module: the one its catalogue entry names when
+// that is installed, else the non-standard Bible it is read against, else the
+// default Bible. isDefault is True when the default Bible was taken. A named
+// Bible that is not installed is reported once per module and run (message
+// 36 and a start-up log line) and the default Bible is used. The pair
+// (15, -1) asks for the current module.
+TNotePtr GetAssociatedBibleVersion(uint8_t noteType, TNotePtr notePtr, bool& isDefault);
+
+// True when the folder's Version.Dat opens and its first byte is above 7.
+bool IsValidVersion(const QString& directory);
+
+// False only for a catalogued note module other than "Notes" that is
+// compiled while the user is at the developer level, or that is not compiled
+// and has no notes control file.
+bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr);
+
+// ---- The note store ------------------------------------------------------------
+// Numbers are note numbers; for verse notes (NTS) they are verses, mapped to
+// verse note numbers inside.
+
+// Opens a note for NoteGet (DLLNotes.h); `stamp` is emptied first and is the
+// header's time stamp of a plain note.
+bool NoteOpen(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& stamp);
+void NoteCls();
+
+// The display name of a valid note ("t00042", "Mat1.1"), empty otherwise.
+QString NoteFl(uint8_t noteType, TNotePtr notePtr, int32_t number);
+
+// The path of a valid note's file; False (and an empty path) when the number
+// is not valid or the module has no file for it.
+bool NotePath(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& path);
+
+// True when the module's bit map says it has a note for |number|.
+bool NoteMTst(uint8_t noteType, TNotePtr notePtr, int32_t number);
+
+// The next note number from `number` in the direction `up`, `steps` notes
+// on where the type steps note by note; -1 for an invalid number or a type
+// without notes.
+int32_t NoteNext(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t steps, bool up);
 
 // ---- Markup replacement table ----------------------------------------------
 
@@ -84,6 +143,34 @@ QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list);
 // tokens may hold blanks). The lines are sorted ordinally and the file is
 // written back sorted. Without the file the list is empty and not loaded.
 void LoadReplaceList(const QString& folder, TReplaceList& list);
+
+// The text with every selected markup string replaced by its on- or
+// off-string (toggling per occurrence, the state starting on in every call;
+// earlier entries take precedence). "\break" stays as it is.
+QString HTStr(const QString& text);
+
+// The font string of a font state: the footnote string inside a footnote,
+// else that of state 1 (normal), 2 (footnote) or 3 (title); another state
+// leaves `text` unchanged.
+void HtStgFont(uint8_t fontState, bool inFootnote, QString& text);
+
+// ---- Codec -----------------------------------------------------------------------
+// One crush stream and one expand stream at a time through the shared work
+// records: Crush_I (Expand_I) starts a stream, Crush_W (Expand_W) feeds it
+// (DLLSqsh.h: crush, expandCrush). Counts are in and out as there. A count
+// of 65536 or more is a range error: nothing is processed and the result is
+// nullopt. Otherwise the codec's result.
+
+void Crush_I();
+std::optional<bool> Crush_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
+                            bool final);
+void Expand_I();
+std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output,
+                             int32_t& outputCount, bool final);
+
+// The codec's CRC-16 of up to 65535 bytes, continued from `start`; nullopt
+// for a longer buffer.
+std::optional<uint16_t> VBCRC(QByteArrayView bytes, uint16_t start);
 
 // ---- CRC routines ------------------------------------------------------------
 

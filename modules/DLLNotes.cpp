@@ -1,5 +1,79 @@
 #include "modules/DLLNotes.h"
 
+#include <QFileInfo>
+#include <algorithm>
+#include <list>
+
+#include "core/Common.h"
+#include "core/DLLMisc.h"
+#include "core/EngineSeam.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/Common.h"
+#include "modules/DLLCalls.h"
+#include "modules/NoteFiles.h"
+#include "modules/NoteMaps.h"
+#include "modules/NoteText.h"
+
+namespace {
+
+DLLNotes::TNoteControl buffer;
+
+// ---- The open note ----
+TStrngLst* openFile = nullptr;     // the line file of a plain note
+bool compiledOpen = false;         // a compiled note text is open
+QString openPath;                  // the note or override file that was opened
+QString compiledText;              // the text of the open compiled note
+qsizetype readPosition = -1;       // 0-based into compiledText; -1 used up or none
+
+TCompiledNoteBuilder compiledNoteBuilder;
+std::function<void(int)> windowsRefresh;
+
+// ---- The cache of long compiled note texts ----
+struct TNoteCache {
+  TNotePtr notePtr;
+  uint8_t noteType;
+  int32_t number;
+  QString text;
+};
+constexpr qsizetype kCachedTextMinimum = 2048;
+constexpr size_t kCacheEntries = 21;
+std::list<TNoteCache> noteCache;  // most recently used first
+
+constexpr auto kInstallFilesTitle = "Install Files - DO NOT ACCESS";
+constexpr QChar kLineSeparator{0x1F};
+
+bool IsBodyLine(const QString& line) { return line.isEmpty() || line.at(0) == QLatin1Char(' '); }
+
+// IsHeader on a copy: the buffer is not repaired while it is searched.
+bool IsHeaderLine(const QString& line) {
+  QString copy = line;
+  return IsHeader(copy);
+}
+
+// The line after the last body line of the note whose header is at `header`.
+int32_t EndOfNote(const QStringList& lines, int32_t header) {
+  int32_t end = header + 1;
+  while (end < lines.size() && !IsHeaderLine(lines.at(end))) ++end;
+  return end;
+}
+
+void ReportCorruptLine(int32_t index, const QString& line) {
+  SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Corrupted Noteset <") + buffer.fileName +
+                 QStringLiteral("> Line No. ") + QString::number(index) + QStringLiteral(" Text <") + line +
+                 QLatin1Char('>'));
+}
+
+}  // namespace
+
+const DLLNotes::TNoteControl& NoteBuffer() { return buffer; }
+
+// ---- Note file lines --------------------------------------------------------------
+
 bool IsHeader(QString& line) {
   if (line.size() < 5) return false;
   const QChar first = line[0];
@@ -20,3 +94,512 @@ bool IsHeader(QString& line) {
 }
 
 QString GetHeader(const QString& line) { return line.left(5); }
+
+// ---- The note buffer -------------------------------------------------------------
+
+void NoteTextReset() {
+  buffer.modified = false;
+  buffer.noteType = ntUndefined;
+  buffer.notePtr = kDefaultNotePtr;
+  buffer.lastFound = -1;
+  buffer.searchPosition = -1;
+  buffer.fileName.clear();
+  buffer.low = -1;
+  buffer.high = -2;
+  buffer.lines.clear();
+}
+
+bool NoteTextLoad(uint8_t noteType, TNotePtr notePtr, int32_t number) {
+  if (buffer.noteType == noteType && buffer.notePtr == notePtr && !buffer.fileName.isEmpty() &&
+      buffer.low <= number && number <= buffer.high)
+    return true;
+  // The buffer moves to another file only once its changes are on disk.
+  if (!NoteTextFlushNoteBufferAndReset()) return false;
+  const QString path = NotePth(noteType, notePtr, number);
+  if (path.isEmpty()) return false;
+  buffer.noteType = noteType;
+  buffer.notePtr = notePtr;
+  buffer.fileName = path;
+  buffer.low = CurrentNote.low;
+  buffer.high = CurrentNote.high;
+  if (File_Exists(path)) {
+    if (!LoadFromFile(buffer.lines, path, true)) {
+      NoteTextReset();
+      return false;
+    }
+    buffer.fileDate = QFileInfo(path).lastModified();
+  } else {
+    buffer.fileDate = QDateTime::currentDateTime();
+  }
+  buffer.lastFound = -1;
+  buffer.searchPosition = 0;
+  return true;
+}
+
+int32_t NoteTextFind(int32_t number) {
+  const QStringList& lines = buffer.lines;
+  if (lines.isEmpty()) return -1;
+  const QString key = FmtDec(number);
+  const int32_t last = static_cast<int32_t>(lines.size()) - 1;
+  if (buffer.lastFound >= 0 && buffer.lastFound < last && IsHeaderLine(lines.at(buffer.lastFound)) &&
+      GetHeader(lines.at(buffer.lastFound)) == key)
+    return buffer.lastFound;
+  buffer.lastFound = -1;
+  // Runs of ascending or descending note numbers stay cheap: the scans start
+  // where the last one stopped.
+  for (int32_t i = std::max(buffer.searchPosition, 0); i <= last; ++i) {
+    if (!IsHeaderLine(lines.at(i))) continue;
+    buffer.searchPosition = i;
+    const int compared = StringCompare(GetHeader(lines.at(i)), key);
+    if (compared == 0) return buffer.lastFound = i;
+    if (compared > 0) break;
+  }
+  for (int32_t i = std::min(std::max(buffer.searchPosition, 0), last); i >= 0; --i) {
+    if (!IsHeaderLine(lines.at(i))) continue;
+    buffer.searchPosition = i;
+    const int compared = StringCompare(GetHeader(lines.at(i)), key);
+    if (compared == 0) return buffer.lastFound = i;
+    if (compared < 0) break;
+  }
+  return -1;
+}
+
+bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                  QString& stamp) {
+  lines.clear();
+  stamp.clear();
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (!NoteTextLoad(noteType, notePtr, number)) return false;
+  const int32_t header = NoteTextFind(number);
+  if (header < 0) return true;
+  int32_t i = header + 1;
+  for (; i < buffer.lines.size() && IsBodyLine(buffer.lines.at(i)); ++i) lines.append(buffer.lines.at(i).mid(1));
+  buffer.searchPosition = i;
+  stamp = ExtractNoteTimeStampFromHeader(buffer.lines.at(header));
+  if (!lines.isEmpty() && stamp.isEmpty()) stamp = CreateNoteTimeStamp(buffer.fileDate);
+  return true;
+}
+
+bool NoteTextWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                   const QString& headerText, bool append, bool flush) {
+  if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
+  if (!NoteTextLoad(noteType, notePtr, number)) return false;
+  (void)NotePth(noteType, notePtr, number);  // the key and name of the header
+  // The lines are tidied before anything is decided on them, so that lines
+  // that tidy away to nothing delete the note rather than leave a header
+  // without text behind.
+  FormatDeleteExtraneousBlankLines(lines);
+
+  QStringList& text = buffer.lines;
+  int32_t header = NoteTextFind(number);
+  const bool found = header >= 0;
+  if (!found) {
+    const QString& key = CurrentNote.key;
+    header = static_cast<int32_t>(text.size());
+    for (int32_t i = 0; i < text.size(); ++i) {
+      if (StringCompare(text.at(i).left(5), key) > 0) {
+        header = i;
+        break;
+      }
+    }
+    text.insert(header, QString());
+  }
+  // A new note owns no lines yet, even when a stray line follows the place
+  // it was put.
+  const int32_t oldBody = found ? EndOfNote(text, header) - header - 1 : 0;
+
+  int32_t firstBody = header + 1;
+  if (append || !lines.isEmpty()) {
+    text[header] = FormatNoteHeader(noteType, headerText);
+  } else {
+    text.removeAt(header);
+    firstBody = header;
+  }
+  int32_t deleted = 0;
+  int32_t insertAt = firstBody + oldBody;
+  if (!append) {
+    for (int32_t i = 0; i < oldBody; ++i) text.removeAt(firstBody);
+    deleted = oldBody;
+    insertAt = firstBody;
+  }
+  for (const QString& line : lines) text.insert(insertAt++, QLatin1Char(' ') + line);
+  const int32_t inserted = static_cast<int32_t>(lines.size());
+  const int32_t bodyAfter = (append ? oldBody : 0) + inserted;
+
+  const bool changed = deleted > 0 || inserted > 0 || (append && oldBody > 0);
+  if (changed) {
+    buffer.modified = true;
+    if (noteType == NTS) (void)NoteUpdateBitMapInMemory(noteType, notePtr, number, bodyAfter == 0);
+  }
+  buffer.lastFound = -1;
+  if (flush) return NoteTextFlushNoteBuffer();
+  return true;
+}
+
+bool NoteTextFlushNoteBuffer() {
+  if (!buffer.modified) return true;
+  if (buffer.fileName.isEmpty()) {
+    buffer.modified = false;
+    return true;
+  }
+  bool saved = false;
+  if (buffer.lines.isEmpty()) {
+    saved = FileDelete(buffer.fileName);
+  } else {
+    for (int32_t i = 0; i < buffer.lines.size(); ++i) {
+      QString& line = buffer.lines[i];
+      if (IsBodyLine(line) || IsHeaderLine(line)) continue;
+      ReportCorruptLine(i, line);
+      line.prepend(QLatin1Char(' '));
+    }
+    saved = MakeDir4File(buffer.fileName) && SaveToFile(buffer.lines, buffer.fileName, false);
+  }
+  if (!saved) {
+    // The lines and the mark stay, so the next flush (at the latest the one
+    // at program end) tries again; nothing is lost by this failure.
+    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Notes not saved <") + buffer.fileName +
+                   QStringLiteral("> ") + InstallMessages[29]);
+    return false;
+  }
+  buffer.modified = false;
+  if (buffer.noteType == NTS && !NoteMapWriteBack(buffer.noteType, buffer.notePtr)) {
+    SignalContinue(QStringLiteral("DLLNotes.NoteTextFlushNoteBuffer: Note map not saved for <") +
+                   buffer.fileName + QLatin1Char('>'));
+    return false;
+  }
+  return true;
+}
+
+bool NoteTextFlushNoteBufferAndReset() {
+  if (!NoteTextFlushNoteBuffer()) return false;
+  NoteTextReset();
+  return true;
+}
+
+// ---- Note access ----------------------------------------------------------------
+
+void SetCompiledNoteBuilder(TCompiledNoteBuilder builder) { compiledNoteBuilder = std::move(builder); }
+
+void DLLNotes::NoteCls() {
+  if (openFile != nullptr) CloseList(openFile);
+  compiledOpen = false;
+  compiledText.clear();
+  readPosition = -1;
+}
+
+bool DLLNotes::NoteOpen(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& stamp) {
+  stamp.clear();
+  NoteCls();
+  if (!NoteChk(noteType, notePtr, number)) return false;
+  const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+  if (!module || module->title == QLatin1String(kInstallFilesTitle)) return false;
+
+  const QString overridePath = NoteOverridePath(*module, number);
+  const int32_t fileNumber = noteType == NTS ? NoteMap(noteType, notePtr, number) : number;
+  QString path = NotePth(noteType, notePtr, fileNumber);
+  const bool overridden = !overridePath.isEmpty() && File_Exists(overridePath);
+  if (overridden) path = overridePath;
+
+  if (overridden || module->dbCode != 1) {
+    // A note whose file the buffer holds with unsaved changes is read as
+    // changed: the buffer goes to disk first.
+    if (buffer.modified && CompareFileName(buffer.fileName, path) == 0) (void)NoteTextFlushNoteBuffer();
+    for (;;) {
+      openPath = path;
+      if (OpenList(path, kLineInput, openFile) && NoteFind(openFile, stamp)) return true;
+      if (openFile != nullptr) CloseList(openFile);
+      if (!NoteRetry(path)) return false;
+    }
+  }
+
+  QString text;
+  if (!NoteCacheLookup(noteType, notePtr, number, text)) {
+    TEngineSelection* selection = EngineSelection();
+    if (selection == nullptr || !compiledNoteBuilder) return false;
+    MdsPtrSaver saver(*selection);
+    if (!selection->SetMdsPtr(noteType, notePtr, Userlevel(1) ? 7 : 0, -38)) return false;
+    const std::optional<QString> built = compiledNoteBuilder(noteType, notePtr, number);
+    if (!built) return false;
+    text = *built;
+    NoteCacheAdd(noteType, notePtr, number, text);
+  }
+  compiledText = text;
+  compiledOpen = true;
+  readPosition = 0;
+  openPath = path;
+  return true;
+}
+
+bool NoteFind(TStrngLst* file, QString& stamp) {
+  QString line;
+  while (GetLine(line, file)) {
+    if (line.left(5) == CurrentNote.key) {
+      stamp = ExtractNoteTimeStampFromHeader(line);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool NoteGetLine(QString& line, TStrngLst* file) {
+  if (file != nullptr) {
+    if (!GetLine(line, file)) return false;
+  } else {
+    if (readPosition < 0 || readPosition > compiledText.size()) return false;
+    qsizetype end = compiledText.indexOf(kLineSeparator, readPosition);
+    qsizetype next = end + 1;
+    if (end < 0) {
+      end = compiledText.indexOf(QStringLiteral("||"), readPosition);
+      next = end + 2;
+    }
+    if (end < 0) {
+      readPosition = -1;
+      return false;
+    }
+    line = QLatin1Char(' ') + TrimRight(compiledText.mid(readPosition, end - readPosition));
+    readPosition = next;
+  }
+  qsizetype length = line.size();
+  while (length > 1 && line.at(length - 1) == QLatin1Char(' ')) --length;
+  line.truncate(length);
+  if (line.isEmpty()) line = QStringLiteral(" ");
+  return true;
+}
+
+bool NoteGet(QString& line, bool raw) {
+  if (openFile == nullptr && !compiledOpen) return false;
+  if (!NoteGetLine(line, openFile)) {
+    DLLNotes::NoteCls();
+    return false;
+  }
+  if (line.at(0) != QLatin1Char(' ')) {
+    if (IsHeader(line)) {
+      DLLNotes::NoteCls();
+      return false;
+    }
+    if (DebugMode())
+      (void)MessageBox(QStringLiteral("NoteGet: Invalid Note Text data in first column of note"), mtError, 0,
+                       QString());
+  }
+  if (!raw) {
+    line = QStringLiteral("||") + line + QStringLiteral("||");
+    NoteFmt(line);
+  }
+  return true;
+}
+
+bool NoteRetry(QString& path) {
+  bool changed = false;
+  if (!CDPath.isEmpty() && CompareFileName(path.left(CDPath.size()), CDPath) == 0) {
+    // An eight-letter folder right below the CD path carries the language
+    // in its last three letters ("BibleFre"); the English folder lacks them.
+    const qsizetype length = CDPath.size();
+    if (path.size() <= length + 8 || path.at(length + 8) != PathDelimiter) return false;
+    path.remove(length + 5, 3);
+    changed = true;
+  }
+  const QString language = Opt.language;
+  if (language.size() == 3 && language.compare(QLatin1String("Eng"), Qt::CaseInsensitive) != 0) {
+    // Only the module's own folder (the last folder of the path) carries
+    // the language; a folder higher up that happens to contain the same
+    // letters is left alone.
+    const qsizetype fileStart = path.lastIndexOf(PathDelimiter);
+    const qsizetype folderStart = fileStart <= 0 ? 0 : path.lastIndexOf(PathDelimiter, fileStart - 1) + 1;
+    const qsizetype found = fileStart < 0 ? -1 : path.indexOf(language, folderStart, Qt::CaseInsensitive);
+    if (found >= 0 && found + language.size() <= fileStart) {
+      path.replace(found, language.size(), QStringLiteral("Eng"));
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines) {
+  lines.clear();
+  QString name = QStringLiteral("Unknown");
+  bool read = false;
+  if (const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr)) {
+    name = module->abbreviation;
+    if (module->dbCode == 1) {
+      QString stamp;
+      if (DLLNotes::NoteOpen(noteType, notePtr, number, stamp)) {
+        QString line;
+        while (NoteGet(line, true)) lines.append(line);
+        DLLNotes::NoteCls();
+        read = true;
+      } else {
+        name += QStringLiteral(" (NoteOpen Failed)");
+      }
+    } else {
+      QString stamp;
+      read = NoteTextRead(noteType, notePtr, number, lines, stamp);
+    }
+  }
+  if (read) return !lines.isEmpty();
+
+  const QString detail = name + QStringLiteral(" NoteType: ") + NoteTypeToStr(noteType) +
+                         QStringLiteral(" NotePtr: ") + QString::number(notePtr) +
+                         QStringLiteral(" NoteNmbr: ") + QString::number(number);
+  switch (noteType) {
+    case GRK:
+    case HEB: (void)ErrMsgRtn(155, detail); break;
+    case TPC: (void)ErrMsgRtn(157, detail); break;
+    case NTS: (void)ErrMsgRtn(156, detail); break;
+    default: break;
+  }
+  StartupLog(QStringLiteral("NoteRead Error: ") + detail);
+  return false;
+}
+
+void NoteCacheAdd(uint8_t noteType, TNotePtr notePtr, int32_t number, const QString& text) {
+  if (text.size() <= kCachedTextMinimum) return;
+  if (noteCache.size() >= kCacheEntries) noteCache.pop_back();
+  noteCache.push_front({notePtr, noteType, number, text});
+}
+
+bool NoteCacheLookup(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& text) {
+  for (auto it = noteCache.begin(); it != noteCache.end(); ++it) {
+    if (it->noteType == noteType && it->notePtr == notePtr && it->number == number) {
+      noteCache.splice(noteCache.begin(), noteCache, it);
+      text = noteCache.front().text;
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+std::optional<TNoteModule> HighlightModule() {
+  std::optional<TNoteModule> module = FindNoteModule(QStringLiteral("Notes"));
+  if (module && module->header != 1) return std::nullopt;
+  return module;
+}
+
+}  // namespace
+
+QString NoteHighLight(const QString& text, int32_t verse) {
+  const std::optional<TNoteModule> module = HighlightModule();
+  if (module && NoteMTst(module->noteType, module->notePtr, verse))
+    return QLatin1Char('\\') + text + QLatin1Char('\\');
+  return text;
+}
+
+bool IsNoteHightlightModule(const QString& abbreviation) {
+  if (CompareModuleAbr(abbreviation, QStringLiteral("Notes")) == 0) return true;
+  const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
+  return module && IsNoteHightlightModule(module->noteType, module->notePtr);
+}
+
+bool IsNoteHightlightModule(uint8_t noteType, TNotePtr notePtr) {
+  if (noteType != NTS) return false;
+  const std::optional<TNoteModule> module = HighlightModule();
+  return module && module->notePtr == notePtr;
+}
+
+void NoteHighLightForms(uint8_t noteType, TNotePtr notePtr) {
+  if (windowsRefresh && IsNoteHightlightModule(noteType, notePtr)) windowsRefresh(7);
+}
+
+void SetNoteWindowsRefresh(std::function<void(int)> refresh) { windowsRefresh = std::move(refresh); }
+
+void NoteFmt(QString& text) {
+  constexpr QChar kProtected{0x02};
+  int open = 0;
+  for (QChar& ch : text) {
+    if (ch == QLatin1Char('[')) {
+      ++open;
+    } else if (ch == QLatin1Char(']')) {
+      if (open != 1) ch = kProtected;
+      open = 0;
+    }
+  }
+  text = HTStr(text);
+  text.replace(kProtected, QLatin1Char(']'));
+}
+
+void NoteInsertFormatCodes(QStringList& lines) {
+  for (QString& line : lines) {
+    line = QStringLiteral("||") + line + QStringLiteral("||");
+    NoteFmt(line);
+  }
+}
+
+int32_t NoteIncr(int32_t number, bool up, int32_t maximum) {
+  if (up) return number == maximum ? 0 : number + 1;
+  return number == 0 ? maximum : number - 1;
+}
+
+bool NoteErase(const QString& abbreviation) {
+  QStringList names;
+  GetNoteFileNames(abbreviation, names);
+  bool erased = true;
+  for (qsizetype i = 1; i < names.size(); ++i) erased = FileDelete(names.at(i)) && erased;
+  return erased;
+}
+
+void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags, int32_t lineBreak) {
+  if (tokens.empty()) return;
+  const int32_t n = std::min<int32_t>(tokens[0], static_cast<int32_t>(tokens.size()) - 1);
+  flags.resize(tokens.size(), 0);
+  std::vector<bool> dropped(static_cast<size_t>(n) + 1, false);
+  const auto at = [&](int32_t i) { return tokens[static_cast<size_t>(i)]; };
+
+  int32_t end = 1;
+  int32_t extracts = 0;
+  for (int32_t j = 1; j <= n && extracts < 4; ++j) {
+    if (flags[static_cast<size_t>(j)] != 1) continue;
+    int32_t k = j;
+    while (k > end && at(k) != lineBreak) --k;
+    if (at(k) != lineBreak) k = end;
+    int32_t last = j;
+    while (last < n && at(last) != lineBreak) ++last;
+    // What lies between the previous extract and this one goes; an extract
+    // that starts where the previous one ended joins it.
+    if (k == end) {
+      if (at(k) == lineBreak) dropped[static_cast<size_t>(k)] = true;
+    } else {
+      for (int32_t i = k - 1; i > end && !dropped[static_cast<size_t>(i)]; --i) dropped[static_cast<size_t>(i)] = true;
+      if (end == 1) dropped[1] = true;
+    }
+    end = last;
+    j = last;
+    ++extracts;
+  }
+
+  std::vector<int32_t> keptTokens{0};
+  std::vector<uint8_t> keptFlags{0};
+  for (int32_t i = 1; i <= end && i <= n; ++i) {
+    if (dropped[static_cast<size_t>(i)]) continue;
+    keptTokens.push_back(at(i));
+    keptFlags.push_back(flags[static_cast<size_t>(i)]);
+  }
+  if (keptTokens.size() < 2 || keptTokens[1] != lineBreak) {
+    keptTokens.insert(keptTokens.begin() + 1, lineBreak);
+    keptFlags.insert(keptFlags.begin() + 1, 0);
+  }
+  if (keptTokens.size() > 301) {
+    keptTokens.resize(301);
+    keptFlags.resize(301);
+  }
+  if (keptTokens.back() != lineBreak) {
+    keptTokens.back() = lineBreak;
+    keptFlags.back() = 0;
+  }
+  keptTokens[0] = static_cast<int32_t>(keptTokens.size()) - 1;
+  tokens = std::move(keptTokens);
+  flags = std::move(keptFlags);
+}
+
+// ---- Start and end -----------------------------------------------------------------
+
+void InitialDLLNotes() {
+  DLLNotes::NoteCls();
+  NoteTextReset();
+  noteCache.clear();
+}
+
+void FinalDLLNotes() {
+  (void)NoteTextFlushNoteBuffer();
+  DLLNotes::NoteCls();
+}

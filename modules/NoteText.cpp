@@ -155,3 +155,11 @@ bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& st
       return false;
   }
 }
+
+void FormatDeleteExtraneousBlankLines(QStringList& lines) {
+  for (QString& line : lines) line = TrimRight(line);
+  while (!lines.isEmpty() && Trim(lines.last()).isEmpty()) lines.removeLast();
+  while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
+  if (!lines.isEmpty() && Trim(lines.last()) == QLatin1String("\\+")) lines.removeLast();
+  if (!lines.isEmpty() && Trim(lines.first()) == QLatin1String("\\+")) lines.removeFirst();
+}

@@ -54,3 +54,9 @@ bool IsBlockQuoteParagraph(const QStringList& lines, int index);
 // line shorter than it ends a paragraph of its own.
 bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& state, uint8_t stateBefore,
                  int rightMargin = 70);
+
+// Tidies a note text in place (what a note write does to the caller's
+// lines): trailing blanks cut from every line, lines blank after that
+// removed from the end, empty lines removed from the start, then a last and
+// a first line that are "\+" (after trimming) removed.
+void FormatDeleteExtraneousBlankLines(QStringList& lines);

@@ -357,3 +357,70 @@ TEST(CommonNoteFiles, FolderNamesAndTheWalkOverThem) {
 }
 
 }  // namespace
+
+// ---- Note folders, module names, verse lists and small helpers --------------------
+
+namespace {
+
+TEST(CommonNotes, FootnoteMarkersAndIndexMarkers) {
+  const struct {
+    const char* text;
+    bool marker;
+  } cases[] = {{"{a}", true}, {"{a1}", true}, {"{}", false}, {"{A}", false}, {"{a b}", false}, {"a}", false}};
+  for (const auto& c : cases) EXPECT_EQ(IsFootNoteMarkerInNote(QString::fromLatin1(c.text)), c.marker) << c.text;
+  QStringList lines{QStringLiteral("&&& index"), QStringLiteral(" text"), QStringLiteral("&&&")};
+  DeleteNoteIndexMarkers(lines);
+  EXPECT_EQ(lines, QStringList{QStringLiteral(" text")});
+}
+
+TEST(CommonNotes, VerseLists) {
+  TVerseListArray list{2, 5, 6};
+  ConcatenateVerseList(list, {3, 10, 11, 12});
+  EXPECT_EQ(list, (TVerseListArray{5, 5, 6, 10, 11, 12}));
+  TVerseListArray shortList{4, 7};  // a count beyond its elements
+  ConcatenateVerseList(shortList, {1, 8});
+  EXPECT_EQ(shortList, (TVerseListArray{2, 7, 8}));
+}
+
+TEST(CommonNotes, HTCOPYExpandsRangesAndStaysInsideTheList) {
+  struct Case {
+    TVerseListArray item;
+    TVerseListArray result;
+  };
+  const Case cases[] = {
+      {{3, 10, 0, 13}, {4, 10, 11, 12, 13}},
+      {{1, 7}, {1, 7}},
+      {{0}, {0}},
+      {{2, 0, 5}, {1, 5}},          // a range mark first has no left side
+      {{2, 5, 0}, {1, 5}},          // nor one last a right side
+      {{5, 4, 0}, {1, 4}},          // a count beyond the elements
+      {{3, 9, 0, 2}, {2, 9, 2}},    // a reversed range is empty
+  };
+  for (const Case& c : cases) {
+    THT item;
+    item.verseList = c.item;
+    TVerseListArray list{0};
+    HTCOPY(list, item);
+    EXPECT_EQ(list, c.result);
+  }
+  THT item;
+  TVerseListArray list{1, 50};  // verses already there stay first
+  item.verseList = {1, 3};
+  HTCOPY(list, item);
+  EXPECT_EQ(list, (TVerseListArray{2, 50, 3}));
+}
+
+TEST(CommonNotes, CaretsAndLineNumbers) {
+  EXPECT_EQ(XYToCaret(4, 5).z, -1);
+  EXPECT_EQ(CaretToScreenPoint(TCaretPosition{4, 5, 9}), QPoint(4, 5));
+  EXPECT_EQ(GetEditBoxText(QStringLiteral("  Gen  ")), QStringLiteral("Gen"));
+  int32_t number = -1;
+  EXPECT_EQ(SetLineNumber(QStringLiteral("Genesis - 12"), number), QStringLiteral("Genesis"));
+  EXPECT_EQ(number, 12);
+  EXPECT_EQ(SetLineNumber(QStringLiteral("Genesis"), number), QStringLiteral("Genesis"));
+  EXPECT_EQ(number, 0);
+  EXPECT_EQ(SetLineNumber(QStringLiteral("Genesis - twelve"), number), QStringLiteral("Genesis"));
+  EXPECT_EQ(number, 0);
+}
+
+}  // namespace

@@ -45,3 +45,152 @@ TEST(DLLCallsTest, ReplaceListsAreLoadedSortedAndWrittenBackSorted) {
   EXPECT_FALSE(list.loaded);
   EXPECT_TRUE(list.find.isEmpty());
 }
+
+// ---- Module look-ups and the note calls --------------------------------------------
+
+#include "core/MdiLink.h"
+#include "modules/Common.h"
+#include "tests/modules/NoteFixture.h"
+
+namespace {
+
+using TestSupport::NoteStoreTest;
+
+class DLLCallsNotes : public NoteStoreTest {};
+
+TEST_F(DLLCallsNotes, GreekNumbersSkipTheUnusedOnes) {
+  AddPlain(GRK, 0, QStringLiteral("Grk"));
+  AddPlain(HEB, 0, QStringLiteral("Heb"));
+  EXPECT_EQ(NoteNext(GRK, 0, 2716, 1, true), 2718);
+  EXPECT_EQ(NoteNext(GRK, 0, 3202, 1, true), 3303);
+  EXPECT_EQ(NoteNext(GRK, 0, 3303, 1, false), 3202);
+  EXPECT_EQ(NoteNext(GRK, 0, 5999, 1, true), 0);
+  EXPECT_EQ(NoteNext(GRK, 0, 2717, 1, true), -1) << "an invalid start";
+  EXPECT_EQ(NoteNext(HEB, 0, 0, 1, false), 8853);
+  EXPECT_EQ(NoteNext(MMP, 0, 1, 1, true), -1);
+  EXPECT_EQ(NoteNext(VSN, 0, 31102, 1, true), 0);
+}
+
+TEST_F(DLLCallsNotes, VerseNotesStepToTheNextVerseWithANote) {
+  AddPlain(NTS, 0, QStringLiteral("Notes"));
+  for (int32_t verse : {10, 20}) {
+    QStringList lines{QStringLiteral("note")};
+    ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, lines, QStringLiteral("H"), false, true));
+  }
+  EXPECT_EQ(NoteNext(NTS, 0, 10, 1, true), 20);
+  EXPECT_EQ(NoteNext(NTS, 0, 20, 1, true), 10) << "round the end of the Bible";
+  EXPECT_EQ(NoteNext(NTS, 0, 15, 1, false), 10);
+}
+
+TEST_F(DLLCallsNotes, TopicsStepNoteByNoteOverMissingFiles) {
+  AddPlain(TPC, 0, QStringLiteral("Study"));
+  WriteFile(root + QStringLiteral("Study00/t00000"), "00003 A\r\n a\r\n00004 B\r\n next 4000\r\n");
+  WriteFile(root + QStringLiteral("Study03/t03150"), "03155 C\r\n c\r\n");
+  EXPECT_EQ(NoteNext(TPC, 0, 3, 1, true), 4) << "one step";
+  EXPECT_EQ(NoteNext(TPC, 0, 1, 5, true), 3);
+  EXPECT_EQ(NoteNext(TPC, 0, 3, 5, true), 4000) << "a next note redirects";
+  EXPECT_EQ(NoteNext(TPC, 0, 5, 200, true), 3155) << "missing files are skipped";
+}
+
+TEST_F(DLLCallsNotes, NotePathsAndNames) {
+  AddPlain(NTS, 0, QStringLiteral("Notes"));
+  QString path;
+  EXPECT_TRUE(NotePath(NTS, 0, 1, path));
+  EXPECT_EQ(path, root + QStringLiteral("Notes06/v07950"));
+  EXPECT_EQ(NoteFl(NTS, 0, 1), QStringLiteral("Ge1.1"));
+  EXPECT_FALSE(NotePath(TPC, 0, 1, path));
+  EXPECT_TRUE(path.isEmpty());
+  EXPECT_TRUE(NoteFl(NTS, 0, 40000).isEmpty());
+}
+
+TEST_F(DLLCallsNotes, AMissingAssociatedBibleIsReportedOncePerRun) {
+  TNoteModule& commentary = AddPlain(NTS, 1, QStringLiteral("Comm"));
+  commentary.associatedBible = QStringLiteral("NIV");
+  TNoteModule& tied = AddPlain(NTS, 2, QStringLiteral("Tied"));
+  tied.associatedBible = QStringLiteral("ASV");
+  AddPlain(VSN, 3, QStringLiteral("ASV"));
+  DefaultVersion = 0;
+  TMdiLink mainWindow;  // keeps the reports of this run
+  InstallMdiLink(&mainWindow);
+  bool isDefault = false;
+  EXPECT_EQ(GetAssociatedBibleVersion(NTS, 1, isDefault), 0);
+  EXPECT_TRUE(isDefault);
+  EXPECT_EQ(GetAssociatedBibleVersion(NTS, 1, isDefault), 0);
+  EXPECT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.LogLines().last().contains(QStringLiteral("[NIV] / Comm - Comm notes ntNTS Comm 1")));
+  EXPECT_EQ(GetAssociatedBibleVersion(NTS, 2, isDefault), 3);
+  EXPECT_FALSE(isDefault);
+  EXPECT_EQ(GetAssociatedBibleVersion(IMG, 9, isDefault), 0) << "pictures follow the default Bible";
+  EXPECT_EQ(GetAssociatedBibleVersion(TPC, 9, isDefault), 0);
+  InstallMdiLink(nullptr);
+}
+
+TEST_F(DLLCallsNotes, UserNoteSetsAndHeaders) {
+  TNoteModule& compiled = AddPlain(NTS, 1, QStringLiteral("Comm"));
+  compiled.dbCode = 1;
+  AddPlain(TPC, 0, QStringLiteral("Study"));
+  EXPECT_TRUE(IsUserNoteSet(NTS, 9));
+  EXPECT_FALSE(IsUserNoteSet(TPC, 0)) << "no notes control file";
+  WriteFile(root + QStringLiteral("Study00/t03000"), "ModuleAbr=Study\r\n");
+  EXPECT_TRUE(IsUserNoteSet(TPC, 0));
+  EXPECT_TRUE(IsUserNoteSet(NTS, 1)) << "compiled, below the developer level";
+
+  WriteFile(root + QStringLiteral("Old/Version.Dat"), QByteArray(1, 7));
+  WriteFile(root + QStringLiteral("New/Version.Dat"), QByteArray(1, 8));
+  EXPECT_FALSE(IsValidVersion(root + QStringLiteral("Old")));
+  EXPECT_TRUE(IsValidVersion(root + QStringLiteral("New")));
+  EXPECT_FALSE(IsValidVersion(root + QStringLiteral("None")));
+}
+
+// ---- Markup expansion ---------------------------------------------------------------
+
+class MarkupExpansion : public ::testing::Test {
+ protected:
+  void SetUp() override { HTClr(); }
+  void TearDown() override {
+    HTClr();
+    HTSelect(0);
+  }
+};
+
+TEST_F(MarkupExpansion, TogglesPrecedenceMasksAndLineBreaks) {
+  HTRep(1, QStringLiteral("\\\\"), QStringLiteral("<bs>"), QStringLiteral("</bs>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<b>"), QStringLiteral("</b>"), rkToggle);
+  HTRep(2, QStringLiteral("\\@"), QStringLiteral("<i>"), QStringLiteral("</i>"), rkToggle);
+  HTRep(1, QStringLiteral("{"), QStringLiteral("<f>"), QString(), rkFootnoteOpen);
+  HTSelect(1);
+  EXPECT_EQ(HTStr(QStringLiteral("a\\b\\c\\d")), QStringLiteral("a<b>b</b>c<b>d"));
+  EXPECT_EQ(HTStr(QStringLiteral("a\\\\b")), QStringLiteral("a<bs>b"));
+  EXPECT_EQ(HTStr(QStringLiteral("x\\@y")), QStringLiteral("x<b>@y")) << "an unselected entry stays";
+  EXPECT_EQ(HTStr(QStringLiteral("a\\break b\\")), QStringLiteral("a\\break b<b>"));
+  EXPECT_EQ(HTStr(QStringLiteral("{1}{2}")), QStringLiteral("<f>1}<f>2}")) << "a footnote opens every time";
+  // A text that uses every 8-bit character but the markup's own still
+  // expands: the escape is never a character of a markup string.
+  QString all;
+  for (int code = 1; code < 256; ++code)
+    if (code != '\\' && code != '{') all += QChar(code);
+  EXPECT_EQ(HTStr(all + QStringLiteral("\\")), all + QStringLiteral("<b>"));
+}
+
+TEST(DLLCallsCodec, LengthsOfSixteenBitsOnly) {
+  Crush_I();
+  uint8_t output[64];
+  int32_t in = 65536;
+  int32_t out = sizeof output;
+  EXPECT_FALSE(Crush_W(output, in, output, out, true).has_value());
+  const QByteArray text("abcabcabcabcabc");
+  in = text.size();
+  out = sizeof output;
+  Crush_I();
+  ASSERT_EQ(Crush_W(reinterpret_cast<const uint8_t*>(text.constData()), in, output, out, true), true);
+  uint8_t expanded[64];
+  int32_t packed = out;
+  int32_t room = sizeof expanded;
+  Expand_I();
+  ASSERT_EQ(Expand_W(output, packed, expanded, room, true), true);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(expanded), room), text);
+  EXPECT_EQ(VBCRC("123456789", 0), 0xBB3D);
+  EXPECT_FALSE(VBCRC(QByteArray(65536, 'x'), 0).has_value());
+}
+
+}  // namespace

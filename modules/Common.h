@@ -1,0 +1,94 @@
+#pragma once
+// The routines of the common unit that stand between the windows and the
+// module store: note folder paths and note file lists of a module, the
+// tidying of note files and the rebuild of a verse-notes module's bit map,
+// Strong's numbers of a verse, small module tests, the version names of a
+// window title and the modules shown as tabs in text windows.
+//
+// The rest of the common unit (text, list and sort routines, note folder
+// names, window names, carets) is core/Common.h; what is here needs the
+// catalogue or the note store and so lives above them, in the engine
+// library.
+//
+// GUI thread only.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+
+// ---- Note folders and note files ---------------------------------------------------
+
+// The folder part of an active module's path + CreateNoteDirectory of its
+// abbreviation and k. For a module that is not active this is reported and
+// the result is CreateNoteDirectory alone, without a folder.
+QString CreateNoteDirectoryPath(const QString& abbreviation, int k);
+
+// Element 0 is the notes control file of folder 00 (the first "?03000" there,
+// or empty), then every file of the numbered folders in order. Empty for an
+// unknown module.
+void GetNoteFileNames(const QString& abbreviation, QStringList& names);
+
+// Loads and tidies one note file: trailing blanks cut; empty lines at the
+// end of a note, repeated empty lines and empty lines right below a header
+// removed; a note whose only text is the placeholder "no note here" (any
+// case) removed; headers left without text removed. The file is saved when
+// it changed, and deleted, with its folder when that is then empty, when
+// nothing is left. Nothing happens when it cannot be loaded.
+void CleanUpNotes(const QString& abbreviation, const QString& noteFile, QStringList& lines);
+
+// A repair of one commentary ("dnout"): in its file holding "22150", the
+// lines before the first line that begins with "22150" are dropped.
+void FixDalnorNote(const QString& abbreviation, const QString& noteFileName, QStringList& lines);
+
+// Rebuilds base + abbreviation + ".Map" of a verse-notes module from its note
+// files in base + abbreviation + 00, 03, ... 30 (each tidied on the way with
+// CleanUpNotes), followed by the code of the block size the files fit
+// (NoteMapFormat.h). Header and order problems are reported one by one and
+// the rebuild goes on; a map file that cannot be created raises SystemError.
+// `label`, when given, shows each file's name.
+void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label, const QString& base);
+
+// The Strong's numbers of a verse in a module's notes: every word of the
+// note that begins with a digit gives the number of its leading digits.
+// Empty for an unknown module or an unreadable verse.
+std::vector<int32_t> GetStrongsNumbersFromBible(const QString& abbreviation, int32_t verse);
+
+// For verse notes: the verse when the module has a note there, else, for a
+// smart-scrolling module, the nearest earlier verse of the same chapter that
+// has one; -1 when none, for other note types and for verses below 1.
+int32_t SmartNoteMTst(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+
+// ---- Modules -------------------------------------------------------------------------
+
+// For a compiled module, the plain module it was compiled from ("_" + its
+// abbreviation) when that is installed, else the module itself. False (and
+// ntUndefined, -1) when the module is not found.
+bool FindTextModuleForBinaryModule(uint8_t noteType, TNotePtr notePtr, uint8_t& textNoteType,
+                                   TNotePtr& textNotePtr);
+
+// The user's own note modules: a lexicon or topics module at pointer 1, the
+// notes module at pointer 0, or any module registered from its own files.
+bool PersonalNotes(uint8_t noteType, TNotePtr notePtr);
+
+// Note types above 5 are always selected; others by their catalogue mark.
+bool SelectItem(uint8_t noteType, TNotePtr notePtr);
+
+// The module's right-to-left flag; False when it is not found.
+bool ReverseTextFlg(uint8_t noteType, TNotePtr notePtr);
+
+// ---- Window titles and tabs -----------------------------------------------------------
+
+// "(" + the module's abbreviation + "-" + each alternate Bible version's
+// abbreviation + ")".
+QString AddVersionNames(uint8_t noteType, TNotePtr notePtr, const TAltVersion& alternates);
+
+// The index of the module among the main window's tab modules, or -1.
+int IsWindowTabModule(const QString& abbreviation);
+// Adds the module unless it is listed or, with `ask`, the user declines.
+void AddWindowTabModule(const QString& abbreviation, bool ask);
+// The last entry takes the module's place.
+void RemoveWindowTabModule(const QString& abbreviation);
