@@ -89,29 +89,11 @@ void SetFlag(TDBControl& header, int offset, bool on = true) {
   header.SetStdByte(offset, on ? 1 : 0);
 }
 
-void SetFlagsBit(TDBControl& header, uint8_t bit, bool on) {
-  uint8_t flags = header.StdByte(VF::kFlags);
-  flags = on ? (flags | bit) : (flags & ~bit);
-  header.SetStdByte(VF::kFlags, flags);
-}
-
 void SetCompileDate(TDBControl& header, const QDate& date) {
   const QByteArray text = date.toString(QStringLiteral("yyyyMMdd")).toLatin1();
   header.SetStdByte(VF::kCompileDate, static_cast<uint8_t>(text.size()));
   for (int i = 0; i < text.size(); ++i)
     header.SetStdByte(VF::kCompileDate + 1 + i, static_cast<uint8_t>(text[i]));
-}
-
-// The language of a code or name, compared without regard to case; 23
-// (Undefined) when neither matches.
-int32_t FindLanguage(const QString& value) {
-  for (int32_t i = 0; i < kUndefinedLanguage; ++i) {
-    if (value.compare(LanguageAbr(i), Qt::CaseInsensitive) == 0) return i;
-  }
-  for (int32_t i = 0; i < kUndefinedLanguage; ++i) {
-    if (value.compare(LanguageName(i), Qt::CaseInsensitive) == 0) return i;
-  }
-  return kUndefinedLanguage;
 }
 
 // The default code page the compiler gives a language.
@@ -142,7 +124,7 @@ void SetDefaults(TDBControl& header) {
   SetCompileDate(header, QDate::currentDate());
   header.SetStdInt(VF::kNoteIndex, 0);
   header.SetStdInt(VF::kCompilerVersion, ProgramVersionNumber);
-  SetFlagsBit(header, VF::kFlagWindowsAnsi, true);
+  header.SetWindowsAnsiCharSetFlg(true);
 }
 
 void LogHeader(const TDBControl& header) {
@@ -271,7 +253,7 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
       }
       case kwLanguageCode: {
         const QString value = Token(line, position++);
-        const int32_t language = FindLanguage(value);
+        const int32_t language = GetLanguageCode(value);
         if (language == kUndefinedLanguage) {
           SysLog(QStringLiteral("*** Error *** Undefined Language ") + value, 3);
           return false;
@@ -326,7 +308,7 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
       }
       case kwFontName: ext.fontName = Token(line, position++); break;
       case kwFixedFontName: ext.fixedFontName = Token(line, position++); break;
-      case kwUseModuleFont: SetFlagsBit(header, VF::kFlagUseModuleFont, true); break;
+      case kwUseModuleFont: header.SetUseModuleFont(true); break;
       default:
         SysLog(QStringLiteral("*** Error *** Invalid Keyword ") + token, 3);
         return false;

@@ -1,5 +1,7 @@
 #include "core/MdiLink.h"
 
+#include "core/QelTypes.h"
+
 namespace {
 TMdiLink* installedLink = nullptr;
 }
@@ -9,3 +11,8 @@ TMdiLink* MdiForm() { return installedLink; }
 void InstallMdiLink(TMdiLink* link) { installedLink = link; }
 
 bool DebugMode() { return installedLink && installedLink->FDebugFlag; }
+
+void ForceReconfigureAndShutDown() {
+  ReconfigureAtShutdown = true;
+  if (installedLink && installedLink->FReady) installedLink->Close();
+}

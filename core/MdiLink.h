@@ -87,6 +87,9 @@ class TMdiLink {
 
   // Forgets the main window's current modal control (after a dialog closed).
   virtual void ClearCurrentModalControl() {}
+
+  // Closes the main window, which starts the ordered shutdown.
+  virtual void Close() {}
 };
 
 // The installed main window link, or nullptr while there is no main window.
@@ -97,3 +100,9 @@ void InstallMdiLink(TMdiLink* link);
 
 // True when the main window exists and its debug mode is on.
 bool DebugMode();
+
+// Sets ReconfigureAtShutdown, so that shutdown deletes the catalogue files
+// and the next start rebuilds them, and closes the main window when it
+// exists and has finished starting (before that the flag alone is set and
+// the start goes on).
+void ForceReconfigureAndShutDown();

@@ -155,6 +155,18 @@ int32_t LanguageCodePage(int32_t language) {
   return kLanguages[static_cast<size_t>(language)].codePage;
 }
 
+int32_t GetLanguageCode(const QString& codeOrName) {
+  // Language 23 has no code, so an empty text finds no code; it still ends
+  // up as Undefined, through the name table or the fallback.
+  for (int32_t language = 0; language < kUndefinedLanguage; ++language) {
+    if (codeOrName.compare(LanguageAbr(language), Qt::CaseInsensitive) == 0) return language;
+  }
+  for (int32_t language = 0; language < kLanguageCount; ++language) {
+    if (codeOrName.compare(LanguageName(language), Qt::CaseInsensitive) == 0) return language;
+  }
+  return kUndefinedLanguage;
+}
+
 // ---- Abbreviations and aliases -----------------------------------------------
 
 int32_t CompareModuleAbr(const QString& a, const QString& b) { return SysCompareText(a, b); }

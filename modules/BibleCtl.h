@@ -96,6 +96,11 @@ QString LanguageAbr(int32_t language);
 QString LanguageName(int32_t language);
 int32_t LanguageCodePage(int32_t language);
 
+// The language of a three-letter code or an English language name, both
+// compared ignoring case: the index 0..22 of the code, else the index of the
+// name, else kUndefinedLanguage.
+int32_t GetLanguageCode(const QString& codeOrName);
+
 // ---- Abbreviations and aliases -----------------------------------------------
 
 // Compares two module abbreviations without regard to case in the system

@@ -1,10 +1,23 @@
 #include "modules/BibleDat.h"
 
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QLatin1String>
+#include <algorithm>
 #include <stdexcept>
 
+#include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "platform/PathResolver.h"
 
 namespace {
 
@@ -506,6 +519,9 @@ void TDBControl::VersionExtClear() { FVersionExt = TVersionExt(); }
 void TDBControl::VersionClear() {
   VersionStdClear();
   VersionExtClear();
+  FHotTokens.fill(QString());
+  FLoadedPath.clear();
+  FLoadedFormat = 0;
 }
 
 QString TDBControl::GetBooks(int32_t book) const {
@@ -626,6 +642,460 @@ void TDBControl::VersionOptimizeStructures() {
   if (!IsArrayDefined(ext.bookIndex)) ext.bookIndex.clear();
   if (!IsArrayDefined(ext.chapterIndex)) ext.chapterIndex.clear();
   if (!IsArrayDefined(ext.versesPerChapter)) ext.versesPerChapter.clear();
+}
+
+// ---- The header files ----------------------------------------------------------
+
+namespace {
+
+using namespace VersionFormat;
+
+const QString kDamagedTail =
+    QStringLiteral(">> Corrupted Module deleted from configuration. Redownload.");
+
+QString ExceptionText(const std::exception& e) {
+  if (const auto* error = dynamic_cast<const SystemError*>(&e)) return error->Message();
+  return QString::fromUtf8(e.what());
+}
+
+// Walks the lines of Version.Ext. A line that is not there, or a count or a
+// table entry that is not a number, throws: the file is damaged. Counts are
+// never used to size anything before their lines have been read, so a huge
+// count in a short file ends at the missing line.
+class TExtReader {
+ public:
+  TExtReader(const QStringList& lines, const QString& fileName) : lines_(lines), fileName_(fileName) {}
+
+  QString Next() {
+    if (position_ >= lines_.size()) {
+      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_ + 1) +
+                        QStringLiteral(" missing: ") + fileName_);
+    }
+    return lines_[position_++];
+  }
+
+  int32_t Number() {
+    const QString line = Next();
+    bool ok = false;
+    const int32_t value = line.trimmed().toInt(&ok);
+    if (!ok) {
+      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_) +
+                        QStringLiteral(" is not a number <") + line + QStringLiteral(">: ") + fileName_);
+    }
+    return value;
+  }
+
+  int32_t Count() {
+    const int32_t count = Number();
+    if (count < 0) {
+      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Negative count in line ") +
+                        QString::number(position_) + QStringLiteral(": ") + fileName_);
+    }
+    return count;
+  }
+
+  // True when only blank lines (or none) are left: a stray empty line at the
+  // end of an older file does not start the optional font lines.
+  bool AtEnd() const {
+    for (qsizetype i = position_; i < lines_.size(); ++i) {
+      if (!lines_[i].trimmed().isEmpty()) return false;
+    }
+    return true;
+  }
+
+ private:
+  const QStringList& lines_;
+  QString fileName_;
+  qsizetype position_ = 0;
+};
+
+QByteArrayView SlotBytes(const std::array<uint8_t, kVersionStdSize>& record, int offset, int maximum) {
+  const int length = std::min<int>(record[static_cast<size_t>(offset)], maximum);
+  return QByteArrayView(reinterpret_cast<const char*>(record.data() + offset + 1), length);
+}
+
+void WriteSlot(std::array<uint8_t, kVersionStdSize>& record, int offset, int width, const QByteArray& bytes) {
+  const int length = std::min<int>(static_cast<int>(bytes.size()), width - 1);
+  std::fill_n(record.begin() + offset, width, uint8_t{0});
+  record[static_cast<size_t>(offset)] = static_cast<uint8_t>(length);
+  std::copy_n(reinterpret_cast<const uint8_t*>(bytes.constData()), length, record.begin() + offset + 1);
+}
+
+TModuleRootsProvider& RootsProvider() {
+  static TModuleRootsProvider provider;
+  return provider;
+}
+
+// The folder's path with symbolic links resolved; empty when it does not
+// exist.
+QString CanonicalFolder(const QString& folder) {
+  return QFileInfo(UnMakePath(Platform::ResolvePath(MakePath(folder)))).canonicalFilePath();
+}
+
+bool IsBelow(const QString& canonical, QString canonicalRoot) {
+  if (canonical.isEmpty() || canonicalRoot.isEmpty()) return false;
+  if (!canonicalRoot.endsWith(QLatin1Char('/'))) canonicalRoot += QLatin1Char('/');
+  return canonical.size() > canonicalRoot.size() && canonical.startsWith(canonicalRoot);
+}
+
+}  // namespace
+
+bool TDBControl::Flag(uint8_t bit) const { return (StdByte(kFlags) & bit) != 0; }
+
+void TDBControl::SetFlag(uint8_t bit, bool on) {
+  const uint8_t flags = StdByte(kFlags);
+  SetStdByte(kFlags, on ? (flags | bit) : (flags & ~bit));
+}
+
+bool TDBControl::GetWindowsAnsiCharSetFlg() const { return Flag(kFlagWindowsAnsi); }
+void TDBControl::SetWindowsAnsiCharSetFlg(bool on) { SetFlag(kFlagWindowsAnsi, on); }
+bool TDBControl::IsUnicodeCompiledModule() const { return Flag(kFlagUnicodeCompiled); }
+bool TDBControl::GetUnicodeTokens() const { return Flag(kFlagUnicodeWordList); }
+void TDBControl::SetUnicodeTokens(bool on) { SetFlag(kFlagUnicodeWordList, on); }
+bool TDBControl::GetUseModuleFont() const { return Flag(kFlagUseModuleFont); }
+void TDBControl::SetUseModuleFont(bool on) { SetFlag(kFlagUseModuleFont, on); }
+
+bool TDBControl::VersionLoad(const QString& dir, const QString& extDir) {
+  if (!FLoadedPath.isEmpty() && FLoadedPath == dir) return true;
+  VersionClear();
+
+  bool damaged = false;
+  bool loaded = false;
+  try {
+    loaded = VersionExtLoad(extDir);
+  } catch (const std::exception& e) {
+    StartupLog(ExceptionText(e));
+    SignalContinue(QStringLiteral("Damaged Version.Ext File <<") + extDir + kDamagedTail);
+    damaged = true;
+  }
+  if (loaded) {
+    try {
+      loaded = VersionStdLoad(dir);
+      if (loaded) FLoadedFormat = VersionId();
+    } catch (const std::exception& e) {
+      StartupLog(ExceptionText(e));
+      SignalContinue(QStringLiteral("Damaged Version File <<") + dir + kDamagedTail);
+      damaged = true;
+      loaded = false;
+    }
+  }
+  if (loaded) {
+    FLoadedPath = dir;
+    return true;
+  }
+
+  FLoadedPath.clear();
+  if (damaged) {
+    // The folder is moved aside rather than deleted: a module that only
+    // looks damaged to this reader, or one the user put there by hand, can
+    // still be recovered.
+    StartupLog(QStringLiteral("BibleDat.VersionLoad - Removing Module <<") + dir + QStringLiteral(">>"));
+    QuarantineModuleDirectory(dir);
+    ForceReconfigureAndShutDown();
+  }
+  return false;
+}
+
+bool TDBControl::VersionSave(const QString& dir) {
+  const bool std = VersionStdSave(dir);
+  const bool ext = VersionExtSave(dir);
+  return std && ext;
+}
+
+bool TDBControl::VersionStdSave(const QString& dir) {
+  return VersionStdSaveFile(PathCombine(dir, QString::fromLatin1(kVersionStdFile)));
+}
+
+bool TDBControl::VersionStdSaveFile(const QString& path) {
+  SetFlag(kFlagWindowsAnsi, true);
+  SetFlag(kFlagUnicodeCompiled, true);
+  const int32_t size = Flag(kFlagUnicodeHotTokens) ? kVersionStdSize : kVersionStdShortSize;
+
+  // The file layer writes beside the old file and replaces it only once the
+  // new one is complete, so a failed save leaves the old header intact.
+  TFileRec* file = nullptr;
+  if (!VBOpen(path, kOpenCreate, file)) return false;
+  const bool written = PutRec(FVersionStd.data(), size, file);
+  try {
+    VBClose(file);
+  } catch (const SystemError&) {
+    return false;  // the short file was dropped and the fault logged
+  }
+  return written && LastIOResult == 0;
+}
+
+bool TDBControl::RejectObsolete(const QString& dir, const QString& reason) {
+  ObsoleteVersionDirectories += QLatin1Char(' ') + dir + reason;
+  QuarantineModuleDirectory(dir);
+  return false;
+}
+
+bool TDBControl::VersionStdLoad(const QString& dir) {
+  if (File_Exists(PathCombine(dir, QString::fromLatin1(kObsoleteModuleMarker)))) {
+    return RejectObsolete(dir, QString());
+  }
+
+  const QString path = PathCombine(dir, QString::fromLatin1(kVersionStdFile));
+  TFileRec* file = nullptr;
+  if (!VBOpen(path, kOpenRead, file)) return false;
+  VersionStdClear();
+  FHotTokens.fill(QString());
+  int32_t count = kVersionStdSize;
+  const bool read = GetRec(FVersionStd.data(), count, file);
+  const int32_t ioResult = file->IOResultCode;
+  VBClose(file);
+  if (ioResult != 0) return false;  // reported by the file layer; the medium, not the module
+  if (!read) count = 0;
+
+  // Only the older layout's bytes or the whole record are a header; less is
+  // a truncated file, and so is a record whose flag claims the whole layout
+  // but whose Unicode hot tokens are cut off.
+  if (count < kVersionStdShortSize) {
+    throw SystemError(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
+                      QStringLiteral(" bytes, less than a header: ") + path);
+  }
+  if (Flag(kFlagUnicodeHotTokens) && count < kVersionStdSize) {
+    throw SystemError(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
+                      QStringLiteral(" bytes but is marked as the full header: ") + path);
+  }
+
+  DecodeHotTokens();
+  SetModuleCode(static_cast<uint8_t>(ConvertTextModuleCodeToModuleCode(ModuleCode())));
+  // The themes module once shipped with the topics code; it is a dictionary.
+  if (CompareModuleAbr(ModuleAbr(), QStringLiteral("Themes")) == 0 && ModuleCode() != mcDictionary) {
+    SetModuleCode(mcDictionary);
+  }
+  if (CompareModuleAbr(ModuleAbr(), QStringLiteral("HebGer")) == 0) {
+    SetStdByte(kCodePage, 0);
+    SetFlag(kFlagWindowsAnsi, true);
+  }
+  if (CodePage() == 1 || CodePage() == 3) SetStdByte(kCodePage, 0);
+  if (CodePage() != 0 && CodePage() != 4) return RejectObsolete(dir, QStringLiteral(" (CodePage)"));
+  if (!IsUnicodeCompiledModule() && !GetWindowsAnsiCharSetFlg() && CodePage() != 4) {
+    return RejectObsolete(dir, QStringLiteral(" (ASCII)"));
+  }
+  SetFlag(kFlagWindowsAnsi, true);
+  return true;
+}
+
+void TDBControl::DecodeHotTokens() {
+  const bool unicodeHot = Flag(kFlagUnicodeHotTokens);
+  const bool unicodeCompiled = IsUnicodeCompiledModule();
+  for (int slot = kFirstHotSlot; slot <= kLastHotSlot; ++slot) {
+    QString text;
+    if (unicodeHot) {
+      text = UnicodeInsertPunctuationSpaces(
+          RawStringToUnicode(SlotBytes(FVersionStd, HotTokenUnicodeOffset(slot), kHotTokenUnicodeBytes)));
+    } else {
+      text = TranslateLegacyTokens(
+          ShortStringToUnicode(SlotBytes(FVersionStd, HotTokenShortOffset(slot), kHotTokenShortChars)),
+          unicodeCompiled);
+      if (!unicodeCompiled) text = ConvertCompiledTokenToUnicode(text);
+    }
+    FHotTokens[static_cast<size_t>(slot)] = text;
+  }
+}
+
+bool TDBControl::VersionExtLoad(const QString& dir) {
+  QStringList lines;
+  const QString path = PathCombine(dir, QString::fromLatin1(kVersionExtFile));
+  if (!LoadFromFile(lines, path)) return false;
+  VersionExtClear();
+  TExtReader reader(lines, path);
+  TVersionExt& ext = FVersionExt;
+  ext.moduleAbr = reader.Next();
+  ext.associatedBible = reader.Next();
+  ext.title = Trim(reader.Next());
+  ext.author = Trim(reader.Next());
+  ext.copyrightHolder = reader.Next();
+  ext.creator = reader.Next();
+  ext.creationDatePlace = reader.Next();
+  if (reader.Count() > 0) ext.categories = ConvertToInternalCategories(reader.Next(), ext.moduleAbr);
+  for (int32_t n = reader.Count(); n > 0; --n) ext.bookNames << reader.Next();
+  for (int32_t n = reader.Count(); n > 0; --n) ext.bookAbbreviations << reader.Next();
+  for (TArrayOfInt* table : {&ext.bookIndex, &ext.chapterIndex, &ext.versesPerChapter}) {
+    for (int32_t n = reader.Count(); n > 0; --n) table->push_back(reader.Number());
+  }
+  if (!reader.AtEnd()) {
+    ext.fontName = SetModuleFontForXPAndWine(ext.moduleAbr, reader.Next());
+    (void)reader.Next();
+    ext.fixedFontName = reader.Next();
+  }
+  return true;
+}
+
+bool TDBControl::VersionExtSave(const QString& dir) {
+  VersionOptimizeStructures();
+  const TVersionExt& ext = FVersionExt;
+  QStringList lines;
+  lines << ext.moduleAbr << ext.associatedBible << ext.title << ext.author << ext.copyrightHolder
+        << ext.creator << ext.creationDatePlace << QString::number(ext.categories.size());
+  if (!ext.categories.empty()) lines << ConvertToExternalCategories(ext.categories, ext.moduleAbr);
+  for (const TArrayOfString* names : {&ext.bookNames, &ext.bookAbbreviations}) {
+    lines << QString::number(names->size()) << *names;
+  }
+  for (const TArrayOfInt* table : {&ext.bookIndex, &ext.chapterIndex, &ext.versesPerChapter}) {
+    lines << QString::number(table->size());
+    for (int32_t value : *table) lines << QString::number(value);
+  }
+  lines << ext.fontName << QString::fromLatin1(kVersionExtFontSeparator) << ext.fixedFontName;
+  return SaveToFile(lines, PathCombine(dir, QString::fromLatin1(kVersionExtFile)));
+}
+
+// ---- Hot tokens, categories -------------------------------------------------------
+
+QString TDBControl::GetHotTokens(int32_t slot) const {
+  if (slot < kFirstHotSlot || slot > kLastHotSlot) {
+    SignalContinue(QStringLiteral("TDBControl.GetHotTokens: Delete or reload corrupted database module: ") +
+                   ModuleAbr());
+    return QString();
+  }
+  return FHotTokens[static_cast<size_t>(slot)];
+}
+
+void TDBControl::SetHotTokens(int32_t slot, const QString& text) {
+  if (slot < kFirstHotSlot || slot > kLastHotSlot) RangeCheck("SetHotTokens", slot);
+  FHotTokens[static_cast<size_t>(slot)] = text;
+  QByteArray raw;
+  UnicodeToRawString(text, raw);
+  WriteSlot(FVersionStd, HotTokenUnicodeOffset(slot), kHotTokenUnicodeWidth, raw);
+  const bool ascii = std::all_of(text.cbegin(), text.cend(), [](QChar ch) { return ch.unicode() <= 127; });
+  if (ascii) {
+    WriteSlot(FVersionStd, HotTokenShortOffset(slot), kHotTokenShortWidth,
+              text.left(kHotTokenShortChars).toLatin1());
+  } else {
+    SetFlag(kFlagUnicodeHotTokens, true);
+  }
+}
+
+bool TDBControl::GetHotTokensCase(int32_t slot) const {
+  if (slot < 0 || slot >= kHotTokenCaseSlots) {
+    SignalContinue(QStringLiteral("TDBControl.GetHotTokensCase: Delete or reload corrupted database module: ") +
+                   ModuleAbr() + QStringLiteral(" X=") + QString::number(slot) +
+                   QStringLiteral(" High(FVersionStd.HotTokensCase)=") + QString::number(kHotTokenCaseSlots - 1));
+    return false;
+  }
+  return StdByte(kHotTokensCase + slot) != 0;
+}
+
+void TDBControl::SetHotTokensCase(int32_t slot, bool flag) {
+  if (slot < 0 || slot >= kHotTokenCaseSlots) RangeCheck("SetHotTokensCase", slot);
+  SetStdByte(kHotTokensCase + slot, flag ? kHotTokenCaseTrue : 0);
+}
+
+QString TDBControl::GetCategoriesStr() const {
+  return ConvertToExternalCategories(FVersionExt.categories, ModuleAbr());
+}
+
+void TDBControl::SetCategories(int32_t position, int32_t category) {
+  if (IsValidCategory(category) < 0) {
+    SignalContinue(QStringLiteral("BibleDat.SetCategories Invalid category: ") + QString::number(category) +
+                   QStringLiteral(" (") + ModuleAbr() + QLatin1Char(')'));
+    return;
+  }
+  TCategories& categories = FVersionExt.categories;
+  if (std::find(categories.begin(), categories.end(), category) != categories.end()) return;
+  if (position >= 0 && position < static_cast<int32_t>(categories.size())) {
+    categories[static_cast<size_t>(position)] = category;
+  } else {
+    categories.push_back(category);
+  }
+}
+
+// ---- Free routines of the header unit ---------------------------------------------
+
+TCategories ConvertToInternalCategories(const QString& text, const QString& moduleAbr) {
+  TCategories categories;
+  for (qsizetype position = 0; position < text.size(); position += 4) {
+    bool ok = false;
+    int32_t category = text.mid(position, 3).toInt(&ok);
+    if (!ok) category = -1;
+    if (category == -1 || IsValidCategory(category) < 0) {
+      SignalContinue(QStringLiteral("Redefine Categories for Module: ") + moduleAbr + QStringLiteral(" <") + text +
+                     QLatin1Char('>'));
+      continue;
+    }
+    categories.push_back(category);
+  }
+  return categories;
+}
+
+QString ConvertToExternalCategories(const TCategories& categories, const QString& moduleAbr) {
+  QStringList numbers;
+  for (int32_t category : categories) {
+    if (IsValidCategory(category) < 0) {
+      SignalContinue(QStringLiteral("Invalid Module Category: ") + moduleAbr + QStringLiteral(" <") +
+                     QString::number(category) + QLatin1Char('>'));
+      continue;
+    }
+    numbers << QStringLiteral("%1").arg(category, 3, 10, QLatin1Char('0'));
+  }
+  return TrimLeft(numbers.join(QLatin1Char(' ')));
+}
+
+QString TranslateLegacyTokens(const QString& text, bool unicodeCompiled) {
+  if (unicodeCompiled) return text;
+  QString result = text;
+  for (QChar& ch : result) {
+    switch (ch.unicode()) {
+      case 0x00FF: ch = QChar(0x001B); break;
+      case 0x0178: ch = QChar(0x009A); break;
+      case 0x0161: ch = QChar(0x0153); break;
+      default: break;
+    }
+  }
+  return result;
+}
+
+QString TranslateLegacyTokens(const QString& text) {
+  const auto* header = dynamic_cast<const TDBControl*>(CurrentVersification());
+  if (!header) return text;
+  return TranslateLegacyTokens(text, header->IsUnicodeCompiledModule());
+}
+
+QString SetModuleFontForXPAndWine(const QString& moduleAbr, const QString& fontName) {
+  if (!IsWine() && !IsWinXP()) return fontName;
+  const auto is = [&](const char* name) { return moduleAbr.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  if (is("BYZa") || is("MGreekM") || is("WHa")) return GreekFont();
+  if (is("BHvp") || is("BHvpm")) return HebrewFont();
+  return QString();
+}
+
+void ShowUndefinedModules() {}
+
+// ---- Damaged and obsolete modules ---------------------------------------------------
+
+void SetModuleRootsProvider(TModuleRootsProvider provider) { RootsProvider() = std::move(provider); }
+
+QStringList ModuleRoots() { return RootsProvider() ? RootsProvider()() : QStringList(); }
+
+bool QuarantineModuleDirectory(const QString& dir) {
+  const auto leave = [&](const char* reason) {
+    StartupLog(QStringLiteral("BibleDat.QuarantineModuleDirectory - Module <<") + dir +
+               QStringLiteral(">> left in place: ") + QLatin1String(reason));
+    return false;
+  };
+  const QString folder = CanonicalFolder(dir);
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return leave("no such folder");
+  if (!File_Exists(PathCombine(folder, QString::fromLatin1(kVersionStdFile)))) return leave("not a module folder");
+  const QStringList roots = ModuleRoots();
+  const bool inRoot = std::any_of(roots.cbegin(), roots.cend(),
+                                  [&](const QString& root) { return IsBelow(folder, CanonicalFolder(root)); });
+  if (!inRoot) return leave("not inside a module folder of the program");
+  if (UDPath.trimmed().isEmpty()) return leave("no user data folder");
+  const QString userData = CanonicalFolder(UDPath);
+  if (userData == folder || IsBelow(userData, folder)) return leave("it holds the user data folder");
+
+  const QString parent = PathCombine(UDPath, QStringLiteral("Quarantine"));
+  if (!MakeDir(parent)) return leave("the quarantine folder cannot be made");
+  const QString base = PathCombine(parent, QFileInfo(folder).fileName() + QLatin1Char('.') +
+                                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+  QString target = base;
+  for (int n = 2; Platform::PathExistsAnyCase(target); ++n) target = base + QLatin1Char('-') + QString::number(n);
+  if (!DirectoryRename(folder, target)) return leave("the move failed");
+  StartupLog(QStringLiteral("BibleDat.QuarantineModuleDirectory - Module <<") + dir + QStringLiteral(">> moved to <<") +
+             target + QStringLiteral(">>"));
+  return true;
 }
 
 // ---- Free routines on the current module -------------------------------------

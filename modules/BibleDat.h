@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -129,9 +130,83 @@ class TDBControl : public TVersification {
   QString ModuleAbr() const { return FVersionExt.moduleAbr; }
 
   // Every record byte zero; every extension string and array empty.
+  // VersionClear clears both, the decoded hot tokens, the loaded path and
+  // the loaded format.
   void VersionStdClear();
   void VersionExtClear();
   void VersionClear();
+
+  // ---- The header files -----------------------------------------------------
+  // Folders may be given with or without their trailing delimiter; file
+  // names are found without regard to case.
+
+  // Loads the header of a module folder: Version.Ext from extDir, then
+  // Version.Dat from dir (callers pass the module folder in both). A second
+  // load of the folder whose header is in memory reads nothing. A missing
+  // file gives False silently. A damaged file (a missing line or a bad
+  // number in Version.Ext, a truncated Version.Dat) is reported, the folder
+  // is moved aside (QuarantineModuleDirectory) and the program asked to
+  // rebuild its catalogue (ForceReconfigureAndShutDown); False. An obsolete
+  // module (see VersionStdLoad) gives False.
+  [[nodiscard]] bool VersionLoad(const QString& dir, const QString& extDir);
+  // VersionStdSave, then VersionExtSave; True when both succeed.
+  [[nodiscard]] bool VersionSave(const QString& dir);
+  [[nodiscard]] bool VersionStdSave(const QString& dir);
+  // Sets flag bits 0 and 1 of the record, then writes the whole record when
+  // flag bit 2 is set, else its first kVersionStdShortSize bytes, replacing
+  // the file. False (reported by the file layer) when it cannot be written.
+  [[nodiscard]] bool VersionStdSaveFile(const QString& path);
+  // Reads Version.Dat into the cleared record and decodes the hot tokens;
+  // then normalises the module code and code page. False when the file is
+  // missing, and for an obsolete module (a Fonts.Map in the folder, a code
+  // page other than English or the program's Greek, an 8-bit module without
+  // the Windows ANSI mark): the folder is listed in ObsoleteVersionDirectories
+  // and moved aside. A file shorter than the older layout, or shorter than
+  // the full record while flag bit 2 says it is the full record, throws
+  // SystemError (damage).
+  [[nodiscard]] bool VersionStdLoad(const QString& dir);
+  // Reads Version.Ext; False when it is missing. Damage throws SystemError.
+  [[nodiscard]] bool VersionExtLoad(const QString& dir);
+  // VersionOptimizeStructures, then writes Version.Ext through the safe save.
+  [[nodiscard]] bool VersionExtSave(const QString& dir);
+
+  // ---- Hot tokens --------------------------------------------------------------
+  // Slots 5..127; the decoded display text of each (empty when unused).
+
+  // A slot outside 5..127 is reported (the module is damaged); empty result.
+  QString GetHotTokens(int32_t slot) const;
+  // Stores the text and its Unicode form (cut to 9 characters); when every
+  // character is 127 or below, also the 8-bit form, otherwise flag bit 2
+  // is set instead (the full record must then be written). A slot outside
+  // 5..127 throws std::out_of_range; a text of 128 or more characters
+  // raises SystemError.
+  void SetHotTokens(int32_t slot, const QString& text);
+  // Case flags of slots 0..127. Outside that range the getter reports the
+  // damage and answers False; the setter throws std::out_of_range.
+  bool GetHotTokensCase(int32_t slot) const;
+  void SetHotTokensCase(int32_t slot, bool flag);
+
+  // ---- Categories and flags ------------------------------------------------------
+  // The categories as the catalogue stores them ("001 012").
+  QString GetCategoriesStr() const;
+  // Adds a library category: an invalid one is reported and not stored, one
+  // already listed is not added again; otherwise it replaces the element at
+  // position when that is an index of the list, else it is appended.
+  void SetCategories(int32_t position, int32_t category);
+
+  bool GetWindowsAnsiCharSetFlg() const;   // flag bit 0
+  void SetWindowsAnsiCharSetFlg(bool on);
+  bool IsUnicodeCompiledModule() const;    // flag bit 1
+  bool GetUnicodeTokens() const;           // flag bit 3
+  void SetUnicodeTokens(bool on);
+  bool GetUseModuleFont() const;           // flag bit 4
+  void SetUseModuleFont(bool on);
+
+  uint8_t VersionId() const { return StdByte(VersionFormat::kVersionId); }
+  // The VersionID of the record last loaded; 0 after VersionClear.
+  uint8_t LoadedFormat() const { return FLoadedFormat; }
+  // The folder whose header is in memory; empty when none is.
+  const QString& LoadedPath() const { return FLoadedPath; }
 
   // Book name: own names (index below their count), else the canon's row
   // name, else (no canon) the empty string.
@@ -170,7 +245,63 @@ class TDBControl : public TVersification {
   // Drops own tables that only repeat the built-in canon or do not apply to
   // the module code; run before Version.Ext is written.
   void VersionOptimizeStructures();
+
+ private:
+  void SetFlag(uint8_t bit, bool on);
+  bool Flag(uint8_t bit) const;
+  void DecodeHotTokens();
+  void ExtLoadLines(const QStringList& lines);
+  [[nodiscard]] bool RejectObsolete(const QString& dir, const QString& reason);
+
+  std::array<QString, VersionFormat::kLastHotSlot + 1> FHotTokens;  // 5..127 used
+  uint8_t FLoadedFormat = 0;
+  QString FLoadedPath;
 };
+
+// ---- Free routines of the header unit ----------------------------------------
+
+// The category line of Version.Ext ("001 012"): the numbers at 1-based
+// positions 1, 5, 9, ... while inside the text. A number that is not one or
+// that is no library category is reported and dropped.
+TCategories ConvertToInternalCategories(const QString& text, const QString& moduleAbr);
+// Each valid category as three digits, one blank between; an invalid one is
+// reported and skipped.
+QString ConvertToExternalCategories(const TCategories& categories, const QString& moduleAbr);
+
+// Older modules stored three characters of their 8-bit tokens as other
+// codes: for a module that is not Unicode-compiled U+00FF becomes U+001B,
+// U+0178 becomes U+009A and U+0161 becomes U+0153; the text of a
+// Unicode-compiled module is returned unchanged. The one-argument form asks
+// the current module (the engine's selection); with none selected the text
+// is returned unchanged.
+QString TranslateLegacyTokens(const QString& text, bool unicodeCompiled);
+QString TranslateLegacyTokens(const QString& text);
+
+// Under Wine and on Windows XP a module's own font is not used: the Greek
+// modules "BYZa", "MGreekM" and "WHa" get GreekFont, "BHvp" and "BHvpm"
+// HebrewFont, every other module the empty name (the program's text font).
+// Elsewhere the font name comes back unchanged.
+QString SetModuleFontForXPAndWine(const QString& moduleAbr, const QString& fontName);
+
+// An end-of-start-up hook of the main window; it has nothing to do.
+void ShowUndefinedModules();
+
+// ---- Damaged and obsolete modules ------------------------------------------------
+// A module folder that cannot be used is never deleted: it is moved into
+// the user data folder's "Quarantine" folder, where the user can still
+// recover it. Only a real module folder (one that holds Version.Dat)
+// strictly inside one of the module roots is moved.
+
+// The folders that hold module folders. The catalogue installs a provider
+// once the five paths are known; without one no folder is ever moved.
+using TModuleRootsProvider = std::function<QStringList()>;
+void SetModuleRootsProvider(TModuleRootsProvider provider);
+QStringList ModuleRoots();
+
+// Moves the module folder to UDPath + "Quarantine/" + its name + "." + a
+// time stamp, logging the move; True when it was moved. A folder that does
+// not qualify (see above) stays where it is, with a log line; False.
+bool QuarantineModuleDirectory(const QString& dir);
 
 // The split of an absolute verse into book (0-based), chapter and verse in
 // chapter, as references show it: the book is the last one whose first verse

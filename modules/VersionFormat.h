@@ -2,6 +2,7 @@
 // Byte layout of a module's Version.Dat record. All integers are
 // little-endian. The file is either the whole record or, in the older layout,
 // its first kVersionStdShortSize bytes; flag bit 2 tells which was written.
+// doc/formats/Version.md describes the record and Version.Ext in words.
 
 #include <cstdint>
 
@@ -45,6 +46,27 @@ constexpr int kHotTokenUnicodeWidth = 19;
 
 constexpr int kFirstHotSlot = 5;
 constexpr int kLastHotSlot = 127;
+constexpr int kHotTokenShortChars = 9;     // 8-bit characters after the length byte
+constexpr int kHotTokenUnicodeBytes = 18;  // UTF-16LE bytes after the length byte
+constexpr int kHotTokenCaseSlots = 128;    // case flags of token slots 0..127
+constexpr uint8_t kHotTokenCaseTrue = 255;
+
+// Where slot n of each hot-token table starts.
+constexpr int HotTokenShortOffset(int slot) {
+  return kHotTokensShort + kHotTokenShortWidth * (slot - kFirstHotSlot);
+}
+constexpr int HotTokenUnicodeOffset(int slot) {
+  return kHotTokensUnicode + kHotTokenUnicodeWidth * (slot - kFirstHotSlot);
+}
+
+// The header files of a module folder, and the file that marks a folder of
+// an obsolete module generation.
+inline constexpr char kVersionStdFile[] = "Version.Dat";
+inline constexpr char kVersionExtFile[] = "Version.Ext";
+inline constexpr char kObsoleteModuleMarker[] = "Fonts.Map";
+
+// Line 16 of Version.Ext, between the two font names.
+inline constexpr char kVersionExtFontSeparator[] = "Default";
 
 // Bits of the flags byte.
 constexpr uint8_t kFlagWindowsAnsi = 1 << 0;
@@ -56,5 +78,8 @@ constexpr uint8_t kFlagUseModuleFont = 1 << 4;
 static_assert(kHotTokensShort + 123 * kHotTokenShortWidth == kLowestHotSlot);
 static_assert(kHotTokensUnicode + 123 * kHotTokenUnicodeWidth == kVersionStdSize);
 static_assert(kVersionStdShortSize == kHotTokensUnicode);
+static_assert(kHotTokenShortChars + 1 == kHotTokenShortWidth);
+static_assert(kHotTokenUnicodeBytes + 1 == kHotTokenUnicodeWidth);
+static_assert(kHotTokensCase + kHotTokenCaseSlots == kLanguageCode);
 
 }  // namespace VersionFormat

@@ -105,3 +105,18 @@ TEST(QelTypes, MenuCommandRange) {
   EXPECT_EQ(miHelpAbout, 109);
   EXPECT_EQ(miWindowTileQelStyle, 59);
 }
+
+TEST(QelTypes, NoteTypeNamesRoundTrip) {
+  for (uint8_t type = 0; type < 16; ++type) {
+    const QString name = NoteTypeToStr(type);
+    if (type == ntReserved13 || type == ntReserved14) {
+      EXPECT_TRUE(name.isEmpty());
+      continue;
+    }
+    EXPECT_EQ(StrToNoteType(name), type) << name.toStdString();
+  }
+  EXPECT_EQ(NoteTypeToStr(SMP), QStringLiteral("ntSSP"));
+  EXPECT_EQ(NoteTypeToStr(WE), QStringLiteral("ntWWW"));
+  EXPECT_EQ(NoteTypeToStr(200), QStringLiteral("nt???"));
+  for (const char* text : {"", "ntgrk", "ntGRK ", "5", "nt"}) EXPECT_EQ(StrToNoteType(QString::fromLatin1(text)), ntUndefined) << text;
+}

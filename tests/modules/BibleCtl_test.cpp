@@ -84,6 +84,13 @@ TEST(BibleCtl, Languages) {
   }
 }
 
+TEST(BibleCtl, LanguageByCodeOrName) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"ENG", 0}, {"eng", 0}, {"English", 0}, {"german", 2}, {"QGK", 15}, {"QELGreek", 15},
+      {"KRN", 22}, {"Undefined", 23}, {"", 23}, {"Klingon", 23}, {" ENG", 23}};
+  for (const auto& [text, language] : cases) EXPECT_EQ(GetLanguageCode(QString::fromLatin1(text)), language) << text;
+}
+
 TEST(BibleCtl, AbbreviationsAndAliases) {
   const std::pair<const char*, const char*> valid[] = {
       {"King James", "King_James"}, {"&CD", "&CD"},  {"_DUMMY_", "_DUMMY_"},
