@@ -63,6 +63,8 @@ class TMdiLink {
   QStringList FWindowTabModules;
   // The modules whose missing Bible was reported in this run.
   QStringList FAssociatedBibleReports;
+  // The window kind the markup table was last prepared for (HTXTBOX, HTPRT).
+  uint8_t FHyperTextKind = 0;
 
   // The View Dictionary window, which ShowForm shows but never frees.
   QWidget* viewDictionaryForm = nullptr;

@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "tests/support/MessageFixture.h"
 
 namespace {
 
@@ -408,6 +410,22 @@ TEST(CommonNotes, HTCOPYExpandsRangesAndStaysInsideTheList) {
   item.verseList = {1, 3};
   HTCOPY(list, item);
   EXPECT_EQ(list, (TVerseListArray{2, 50, 3}));
+}
+
+TEST(CommonNotes, WindowNamesComeFromMessage35) {
+  TestSupport::MessageFixture fixture;
+  ASSERT_EQ(MessageName(35), QStringLiteral("ControlWindowNames"));
+  fixture.sections[35] = {QStringLiteral("References"), QStringLiteral("Search"),
+                          QStringLiteral("Notes Greek Hebrew Topic"), QStringLiteral("/*")};
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("Messages.Eng"));
+  ASSERT_TRUE(fixture.Write(file));
+  ASSERT_EQ(LoadMessages(file), lmLoaded);
+  EXPECT_EQ(AddWindowName(0, 5, QStringLiteral("KJV")), QStringLiteral("KJV [References]"));
+  EXPECT_EQ(AddWindowName(2, 0, QStringLiteral("Strong")), QStringLiteral("Strong [Greek]"));
+  EXPECT_EQ(AddWindowName(2, 2, QStringLiteral("Nave")), QStringLiteral("Nave [Topic]"));
+  EXPECT_EQ(AddWindowName(7, 0, QStringLiteral("X")), QStringLiteral("X []"));
+  FinalMsgs();
 }
 
 TEST(CommonNotes, CaretsAndLineNumbers) {

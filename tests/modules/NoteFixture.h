@@ -22,26 +22,10 @@
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace TestSupport {
-
-// The catalogue as a table of modules; FindModuleType finds available
-// entries only, FindModule any entry.
-class FakeNoteCatalogue : public TNoteCatalogue {
- public:
-  std::optional<TNoteModule> FindModuleType(uint8_t noteType, TNotePtr notePtr) override {
-    for (const TNoteModule& module : modules)
-      if (module.noteType == noteType && module.notePtr == notePtr && module.header == 1) return module;
-    return std::nullopt;
-  }
-  std::optional<TNoteModule> FindModule(const QString& abbreviation) override {
-    for (const TNoteModule& module : modules)
-      if (CompareModuleAbr(module.abbreviation, abbreviation) == 0) return module;
-    return std::nullopt;
-  }
-  std::vector<TNoteModule> modules;
-};
 
 class NoteStoreTest : public ::testing::Test {
  protected:
@@ -123,10 +107,7 @@ class NoteStoreTest : public ::testing::Test {
   FakeEngineSelection selection;
   ScopedEngineSelection scopedSelection{&selection};
   FakeNoteCatalogue catalogue;
-  struct CatalogueScope {
-    explicit CatalogueScope(TNoteCatalogue* c) { InstallNoteCatalogue(c); }
-    ~CatalogueScope() { InstallNoteCatalogue(nullptr); }
-  } catalogueScope{&catalogue};
+  ScopedNoteCatalogue catalogueScope{&catalogue};
 };
 
 }  // namespace TestSupport

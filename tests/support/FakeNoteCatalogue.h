@@ -1,0 +1,37 @@
+#pragma once
+// The catalogue as the note store sees it, for tests: a table of modules.
+// FindModuleType finds available entries only, FindModule any entry.
+// Header-only; users link qel_modules.
+
+#include <vector>
+
+#include "modules/BibleCtl.h"
+#include "modules/NoteCatalogue.h"
+
+namespace TestSupport {
+
+class FakeNoteCatalogue : public TNoteCatalogue {
+ public:
+  std::optional<TNoteModule> FindModuleType(uint8_t noteType, TNotePtr notePtr) override {
+    for (const TNoteModule& module : modules)
+      if (module.noteType == noteType && module.notePtr == notePtr && module.header == 1) return module;
+    return std::nullopt;
+  }
+  std::optional<TNoteModule> FindModule(const QString& abbreviation) override {
+    for (const TNoteModule& module : modules)
+      if (CompareModuleAbr(module.abbreviation, abbreviation) == 0) return module;
+    return std::nullopt;
+  }
+  std::vector<TNoteModule> modules;
+};
+
+// Installs a catalogue for the lifetime of the object.
+class ScopedNoteCatalogue {
+ public:
+  explicit ScopedNoteCatalogue(TNoteCatalogue* catalogue) { InstallNoteCatalogue(catalogue); }
+  ~ScopedNoteCatalogue() { InstallNoteCatalogue(nullptr); }
+  ScopedNoteCatalogue(const ScopedNoteCatalogue&) = delete;
+  ScopedNoteCatalogue& operator=(const ScopedNoteCatalogue&) = delete;
+};
+
+}  // namespace TestSupport
