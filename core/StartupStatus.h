@@ -44,6 +44,21 @@ void ProgressFormBegin(uint8_t id, const QString& detail = QString());
 // ignored.
 void ProgressFormEnd(uint8_t id);
 
+// Begins a level for the lifetime of the object and ends it on every way
+// out of the scope.
+class ScopedProgressLevel {
+ public:
+  explicit ScopedProgressLevel(uint8_t id, const QString& detail = QString()) : id_(id) {
+    ProgressFormBegin(id, detail);
+  }
+  ~ScopedProgressLevel() { ProgressFormEnd(id_); }
+  ScopedProgressLevel(const ScopedProgressLevel&) = delete;
+  ScopedProgressLevel& operator=(const ScopedProgressLevel&) = delete;
+
+ private:
+  uint8_t id_;
+};
+
 // Shows a status text while the window is open and no silent operation is
 // active, keeps it as the top level's status and processes pending events.
 void ProgressFormStatus(const QString& text);
