@@ -996,7 +996,7 @@ QString TBibleCtl::Title(uint8_t noteType, int32_t notePtr) {
     h = saved;
   }
   FModuleHandle = saved;
-  if (h < 0) return QString::number(noteType) /*TEMP*/ + QLatin1Char('-') + QString::number(notePtr);
+  if (h < 0) return NoteTypeToStr(noteType) + QLatin1Char('-') + QString::number(notePtr);
   return Str(h).abbreviation + QStringLiteral(" - ") + Str(h).title;
 }
 

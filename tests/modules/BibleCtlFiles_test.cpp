@@ -493,6 +493,7 @@ TEST_F(CatalogueTest, LookUpsKeepTheCursor) {
   EXPECT_EQ(catalogue.Title(ntUndefined, -1), QStringLiteral("Mine - Mine title"));  // the current entry
   EXPECT_EQ(catalogue.TitleAndDate(NTS, 0), QStringLiteral("Mine - Mine title <2010/01/02>"));
   EXPECT_EQ(catalogue.TitleAndDate(NTS, 5), QString());
+  EXPECT_EQ(catalogue.Title(VSN, 3), QStringLiteral("ntVSN-3"));
   EXPECT_EQ(catalogue.GetModuleTypeSpan(NTS, 9), 3000);
   EXPECT_FALSE(catalogue.ModuleOnCDRom(ntUndefined, -1));
   EXPECT_EQ(catalogue.GetModuleHandle(), mine);
