@@ -849,7 +849,7 @@ void TBibleCtl::DeleteInactiveEntries() {
 
 void TBibleCtl::DeleteControlFile() {
   for (TModuleHandle h = 0; h < FEntryCount; ++h) {
-    if (Rec(h).Byte(kModuleCode) == mcControl) continue;
+    if (Rec(h).Byte(kModuleCode) == mcControlEntry) continue;
     const QString& stored = Str(h).path;
     const QString local = ExpandedPath(h);
     const bool noPath = stored.isEmpty() || stored == QLatin1String("*");
@@ -1444,8 +1444,8 @@ QString TBibleCtl::SystemValue(const QString& name) {
 }
 
 void TBibleCtl::SetSystemValue(const QString& name, const QString& property, const QString& value) {
-  if (!FindModule(name) && !AddModuleWithModuleCode(name, mcControl)) return;
-  SetModuleCode(mcControl);
+  if (!FindModule(name) && !AddModuleWithModuleCode(name, mcControlEntry)) return;
+  SetModuleCode(mcControlEntry);
   RangeCheck(property);
   QString& title = Str(FModuleHandle).title;
   if (title == value) return;

@@ -277,7 +277,7 @@ TEST_F(CatalogueTest, SystemEntriesHoldValues) {
 
   catalogue.SetCdRomPath(QStringLiteral("/media/disc/Qel/"));
   EXPECT_EQ(catalogue.GetModuleAbr(), QStringLiteral("&CD"));  // the cursor stays on it
-  EXPECT_EQ(catalogue.GetModuleCode(), mcControl);
+  EXPECT_EQ(catalogue.GetModuleCode(), mcControlEntry);
   catalogue.SetCdDate(QStringLiteral("2008/05/01"));
   EXPECT_EQ(catalogue.GetCDDate(), QStringLiteral("9999/12/31"));  // no medium in use
   CDPath = QStringLiteral("/media/disc/Qel/");
