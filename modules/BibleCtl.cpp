@@ -1125,13 +1125,7 @@ QString TBibleCtl::GetModuleNoteControlPath() const {
 }
 
 QString TBibleCtl::GetModuleNoteControlFile(uint8_t noteType) const {
-  return GetModuleNoteControlPath() + GetModuleSuffix(noteType) + QStringLiteral("03000");
-}
-
-QString TBibleCtl::GetModuleSuffix(uint8_t noteType) {
-  static const char kLetters[] = {'g', 'h', 't', 'i', 'v'};
-  if (noteType < std::size(kLetters)) return QString(QLatin1Char(kLetters[noteType]));
-  return QStringLiteral("*");
+  return GetModuleNoteControlPath() + ::GetModuleSuffix(noteType) + QStringLiteral("03000");
 }
 
 QString TBibleCtl::GetModuleIndexPath() const {

@@ -478,10 +478,9 @@ class TBibleCtl {
   // A note set: path + "00" + delimiter; a compiled module: path +
   // delimiter; others empty.
   QString GetModuleNoteControlPath() const;
-  // The notes control file: note control path + suffix + "03000".
+  // The notes control file: note control path + GetModuleSuffix(noteType)
+  // + "03000".
   QString GetModuleNoteControlFile(uint8_t noteType) const;
-  // The note file letter: g, h, t, i, v for types 0..4, "*" otherwise.
-  static QString GetModuleSuffix(uint8_t noteType);
   // A compiled module: path + delimiter + "Index.Dat"; database code 2 or
   // 3: empty; a note set or system entry: the path's folder + abbreviation +
   // ".Map".
