@@ -46,6 +46,7 @@ enum TMessageId : int {
   msgControlInitialization = 18,   // the progress window's captions by operation id
   msgControlLibraryCategories = 19,
   msgControlSystemLibraryByContent = 30,
+  msgErrorInvalidModuleCode = 87,
   msgErrorInvalidNoteControlRecord = 89,
   msgErrorTextOverFlow = 154,
   msgFormLumveraBibleParentForm = 223,

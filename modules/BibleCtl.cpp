@@ -8,13 +8,17 @@
 #include <string>
 
 #include "core/DLLMisc.h"
+#include "core/EngineSeam.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
+#include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
+#include "modules/NotesCtl.h"
 #include "platform/Boxes.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramEnvironment.h"
@@ -1548,6 +1552,103 @@ bool TBibleCtl::AddModuleWithModuleCode(const QString& abbreviation, uint8_t mod
   return AddModuleWithNoteType(abbreviation, ModuleCodeToNoteType(moduleCode));
 }
 
+namespace {
+
+// Under Wine the audio Bible cannot play, so its modules are left out.
+bool RefusedUnderWine(const QString& abbreviation) {
+  return IsWine() && abbreviation.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive);
+}
+
+bool KnownModuleCode(const QString& abbreviation, int32_t code) {
+  if (ModuleCodeToNoteType(code) != ntUndefined) return true;
+  ErrMsgRtn(msgErrorInvalidModuleCode, abbreviation + QStringLiteral(" - ") + QString::number(code));
+  return false;
+}
+
+}  // namespace
+
+bool TBibleCtl::AddModuleFromVersionData(const TDBControl& header, const QString& path) {
+  const TVersionExt& ext = header.FVersionExt;
+  const QString abbreviation = ext.moduleAbr;
+  if (RefusedUnderWine(abbreviation)) return false;
+  const int32_t code = header.ModuleCode();
+  if (!KnownModuleCode(abbreviation, code)) return false;
+  if (!AddModuleWithModuleCode(abbreviation, static_cast<uint8_t>(code))) return false;
+  RangeCheck(QStringLiteral("AddModuleFromVersionData: ") + abbreviation);
+  SetModuleCode(static_cast<uint8_t>(code));
+  SetModuleCodePage(static_cast<uint8_t>(header.CodePage()));
+  SetModuleDBCode(kDbCompiled);
+  SetModuleIndex(0);
+  SetModuleLanguageCode(header.StdByte(VersionFormat::kLanguageCode));
+  SetModulePath(path);
+  SetModuleTitle(ext.title);
+  SetModuleAbr(abbreviation);
+  SetModuleCode(static_cast<uint8_t>(code));
+  SetModuleFontName(ext.fontName);
+  SetModuleFixedFontName(ext.fixedFontName);
+  // A Bible version is associated with itself when its header names none.
+  QString associated = ext.associatedBible;
+  if (associated.isEmpty() && GetModuleNoteType() == VSN) associated = abbreviation;
+  SetModuleAssociatedBibleVersion(associated);
+  SetModuleExtension(true);
+  SetModuleCode(static_cast<uint8_t>(ConvertTextModuleCodeToModuleCode(GetModuleCode())));
+  SetModuleNoteIndex(header.StdInt(VersionFormat::kNoteIndex));
+  SetModuleReverseText(header.StdByte(VersionFormat::kReverseDisplay) != 0);
+  SetModuleUserCompiled(ext.author == QLatin1String("User Generated Module"));
+  SetModuleErrorCount(header.StdInt(VersionFormat::kErrorCount));
+  const QString date =
+      GetModuleLastAccessDateForBinaryModulePath(GetModulePath(), GetModuleErrorCount(), GetModuleUserCompiled());
+  SetModuleDate(date);
+  SetModuleAuthor(ext.author);
+  SetModuleCategories(header.GetCategoriesStr());
+  SetModuleSmartScrolling(header.StdByte(VersionFormat::kSmartScrolling) != 0);
+  SetModuleUnicode(header.GetUnicodeTokens());
+  SetModuleUseSpecialFont(header.GetUseModuleFont());
+  StartupLog(QStringLiteral("AddVND Entry: ") + FileSaveBibleControlEntry(Cur(), CurStr()) +
+             QStringLiteral("  \r\n") + date);
+  return true;
+}
+
+bool TBibleCtl::AddModuleFromVersionData(const QString& path) {
+  const auto* header = dynamic_cast<const TDBControl*>(CurrentVersification());
+  if (!header) return false;
+  return AddModuleFromVersionData(*header, path);
+}
+
+bool TBibleCtl::AddModuleFromNoteControlData(const TNoteControl& record, const QString& path) {
+  const QString& abbreviation = record.ModuleAbr;
+  if (RefusedUnderWine(abbreviation)) return false;
+  if (!KnownModuleCode(abbreviation, record.ModuleCode)) return false;
+  if (!AddModuleWithModuleCode(abbreviation, record.ModuleCode)) return false;
+  RangeCheck(QStringLiteral("AddModuleFromNoteControlData"));
+  SetModuleCode(record.ModuleCode);
+  if (!record.Title.isEmpty()) SetModuleTitle(record.Title);
+  if (GetModuleTitle().isEmpty()) SetModuleTitle(abbreviation);
+  SetModuleCodePage(0);
+  SetModuleDBCode(kDbText);
+  SetModuleIndex(0);
+  SetModuleLanguageCode(record.Language);
+  SetModuleFontName(record.Font);
+  SetModuleFontStyle(record.FontStyle);
+  SetModuleFixedFontName(record.FixedFont);
+  SetModulePath(path);
+  SetModuleRadix(record.Radix);
+  SetModuleReverseText(record.ReverseDisplay);
+  SetModuleExtension(true);
+  SetModuleNoteIndex(record.ModuleNoteIndex);
+  SetModuleCodePage(record.CodePage);
+  const QString date = GetModuleLastAccessDate(GetModuleNoteType(), GetModuleNotePtr());
+  SetModuleDate(date);
+  SetModuleAssociatedBibleVersion(record.AssociatedBibleVersion);
+  SetModuleAuthor(record.Author);
+  SetModuleCategories(ConvertToExternalCategories(record.Categories, abbreviation));
+  SetModuleSmartScrolling(record.SmartScrolling);
+  SetModuleUseSpecialFont(record.UseModuleFont);
+  StartupLog(QStringLiteral("AddNCD Entry: ") + FileSaveBibleControlEntry(Cur(), CurStr()) +
+             QStringLiteral("  \r\n") + date);
+  return true;
+}
+
 // ---- Defaults and selection ---------------------------------------------------
 
 void TBibleCtl::SetModuleDefault(uint8_t noteType, int32_t notePtr) {
@@ -1741,6 +1842,55 @@ QString TBibleCtl::GetModuleLastAccessDateForBinaryModulePath(const QString& fol
   return date.trimmed();
 }
 
+// ---- The note store's view ------------------------------------------------------
+
+TNoteModule TBibleCtl::CurrentNoteModule() const {
+  TNoteModule module;
+  module.noteType = GetModuleNoteType();
+  module.notePtr = GetModuleNotePtr();
+  module.abbreviation = GetModuleAbr();
+  module.title = GetModuleTitle();
+  module.path = WithoutTrailingDelimiter(GetModulePath());
+  module.header = GetModuleHeader();
+  module.moduleCode = GetModuleCode();
+  module.dbCode = GetModuleDBCode();
+  module.radix = GetModuleRadix();
+  module.span = GetModuleSpan();
+  module.codePage = GetModuleCodePage();
+  module.associatedBible = GetModuleAssociatedBibleVersion();
+  module.extension = GetModuleExtension();
+  module.selected = GetModuleSelected();
+  module.reverseText = GetModuleReverseText();
+  module.smartScrolling = GetModuleSmartScrolling();
+  module.indexPath = GetModuleIndexPath();
+  module.noteControlPath = GetModuleNoteControlPath();
+  return module;
+}
+
+std::optional<TNoteModule> TBibleCtl::NoteModuleOfType(uint8_t noteType, TNotePtr notePtr) {
+  const TModuleHandle saved = FModuleHandle;
+  std::optional<TNoteModule> module;
+  if (FindModuleType(noteType, notePtr)) module = CurrentNoteModule();
+  FModuleHandle = saved;
+  return module;
+}
+
+std::optional<TNoteModule> TBibleCtl::NoteModuleNamed(const QString& abbreviation) {
+  const TModuleHandle saved = FModuleHandle;
+  std::optional<TNoteModule> module;
+  if (FindModule(abbreviation)) module = CurrentNoteModule();
+  FModuleHandle = saved;
+  return module;
+}
+
+std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModuleType(uint8_t noteType, TNotePtr notePtr) {
+  return BibleCtl ? BibleCtl->NoteModuleOfType(noteType, notePtr) : std::nullopt;
+}
+
+std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModule(const QString& abbreviation) {
+  return BibleCtl ? BibleCtl->NoteModuleNamed(abbreviation) : std::nullopt;
+}
+
 // ---- Alternate titles ----------------------------------------------------------
 
 void TBibleCtl::SetAlternateTitles() {
@@ -1763,10 +1913,15 @@ void TBibleCtl::SetAlternateTitle(const QString& abbreviation, QStringList& line
 
 // ---- The unit ----------------------------------------------------------------
 
+namespace {
+TBibleCtlNoteCatalogue noteCatalogue;
+}
+
 void InitialBibleCtl() {
   ScopedProgressLevel progress(20, QStringLiteral("InitialBibleCtl"));
   if (SPPath != QLatin1String(".")) GetSPPath();
   BibleCtl = std::make_unique<TBibleCtl>();
+  InstallNoteCatalogue(&noteCatalogue);
   if (!SPPath.isEmpty() && File_Exists(SPPath + QStringLiteral("Common.801"))) {
     // Started from an install medium: install mode takes over with an empty
     // catalogue and no folders.
@@ -1787,7 +1942,31 @@ void InitialBibleCtl() {
   }
 }
 
-void FinalBibleCtl() { BibleCtl.reset(); }
+void FinalBibleCtl() {
+  if (NoteCatalogue() == &noteCatalogue) InstallNoteCatalogue(nullptr);
+  BibleCtl.reset();
+}
+
+QString GetLanguageAbr(uint8_t noteType, TNotePtr notePtr) {
+  const QString english = QStringLiteral("ENG");
+  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr)) return english;
+  switch (BibleCtl->GetModuleDBCode()) {
+    case kDbText: {
+      TNoteControl record;
+      InitNotesCtl(record);
+      (void)LoadNotesCtl(BibleCtl->GetModuleNoteControlFile(noteType), record);
+      return LanguageAbr(record.Language);
+    }
+    case kDbCompiled: {
+      TEngineSelection* selection = EngineSelection();
+      if (!selection || !selection->SetMdsPtr(noteType, notePtr, 0, -1)) return QString();
+      const auto* header = dynamic_cast<const TDBControl*>(selection->CurrentHeader());
+      return header ? LanguageAbr(header->StdByte(VersionFormat::kLanguageCode)) : QString();
+    }
+    default:
+      return english;
+  }
+}
 
 void BibleWinLog(const QString& heading) {
   if (!BibleCtl) return;

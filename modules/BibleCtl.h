@@ -16,6 +16,7 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "modules/BibleCtlFormat.h"
+#include "modules/NoteCatalogue.h"
 
 // Module codes, stored with every catalogue entry and module header as a
 // byte. The names are those of ConvertFromModuleCode.
@@ -221,6 +222,7 @@ QString SystemConfigurationInformation();
 
 class TDBControl;
 struct TMds;  // the engine's open-module record
+struct TNoteControl;
 
 using TModuleHandle = int32_t;
 using TModuleHandles = std::vector<TModuleHandle>;
@@ -565,6 +567,17 @@ class TBibleCtl {
   // for the caller to raise.
   bool AddModuleWithNoteType(const QString& abbreviation, uint8_t noteType);
   bool AddModuleWithModuleCode(const QString& abbreviation, uint8_t moduleCode);
+  // Registers the compiled module in `path` (its folder, local) from its
+  // loaded header: every field the catalogue keeps is taken from the header,
+  // the date from the folder's newest file. A module code of no note type is
+  // reported (message 87) and nothing is added. The one-argument form reads
+  // the header of the engine's current module; False when there is none.
+  bool AddModuleFromVersionData(const TDBControl& header, const QString& path);
+  bool AddModuleFromVersionData(const QString& path);
+  // Registers a plain note set from its notes control record; `path` is its
+  // catalogue path (the note folder without its two digits). A module code
+  // of no note type is reported (message 87) and nothing is added.
+  bool AddModuleFromNoteControlData(const TNoteControl& record, const QString& path);
 
   // ---- Defaults and selection ---------------------------------------------------
 
@@ -610,6 +623,13 @@ class TBibleCtl {
   static QString GetModuleLastAccessDateForBinaryModulePath(const QString& folder, int32_t errorCount,
                                                             bool userCompiled);
 
+  // ---- The note store's view ------------------------------------------------------
+  // One entry as the note store reads it (modules/NoteCatalogue.h). Both
+  // keep the cursor. By type: available entries of a defined code only
+  // (FindModuleType); by abbreviation or alias: any indexed entry.
+  std::optional<TNoteModule> NoteModuleOfType(uint8_t noteType, TNotePtr notePtr);
+  std::optional<TNoteModule> NoteModuleNamed(const QString& abbreviation);
+
   // ---- Alternate titles ----------------------------------------------------------
 
   // Applies "AltTitle." + language in the program folder: each listed
@@ -629,6 +649,7 @@ class TBibleCtl {
   const TBibleControl& Rec(TModuleHandle handle) const;
   const TBibleControlV& Str(TModuleHandle handle) const;
   TBibleControlV& Str(TModuleHandle handle);
+  TNoteModule CurrentNoteModule() const;
   const TBibleControl& Cur() const;
   const TBibleControlV& CurStr() const;
   const TBibleControlRuntime& CurRun() const;
@@ -663,6 +684,14 @@ class TBibleCtl {
 // The one catalogue; null before InitialBibleCtl and after FinalBibleCtl.
 extern std::unique_ptr<TBibleCtl> BibleCtl;
 
+// The note store's catalogue over BibleCtl (nothing found while there is
+// none). InitialBibleCtl installs one; FinalBibleCtl takes it away.
+class TBibleCtlNoteCatalogue : public TNoteCatalogue {
+ public:
+  std::optional<TNoteModule> FindModuleType(uint8_t noteType, TNotePtr notePtr) override;
+  std::optional<TNoteModule> FindModule(const QString& abbreviation) override;
+};
+
 // The unit's start-up: builds the path prefixes, reads the setup source
 // folder from the command line and creates the catalogue. Started from an
 // install medium (Common.801 in the setup source folder) the catalogue
@@ -680,3 +709,9 @@ void BibleWinLog(const QString& heading);
 // Deletes Bible.Ctl, Bible.Ext and Bible.Win in the folder, together with
 // what an interrupted save left there.
 void DeleteBibleCtlFiles(const QString& dir);
+
+// The three-letter language code of a module: a note set's from its notes
+// control file, a compiled module's from its header (the module is made the
+// engine's current module, and stays so; empty when it cannot be). "ENG"
+// when the module is not found and for other kinds.
+QString GetLanguageAbr(uint8_t noteType, TNotePtr notePtr);

@@ -7,9 +7,12 @@
 #include <stdexcept>
 
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
+#include "modules/NotesCtl.h"
 #include "tests/modules/CatalogueFixture.h"
 
 namespace {
@@ -609,4 +612,95 @@ TEST_F(CatalogueTest, LastChangeDatesOfModuleFolders) {
   QDir().mkpath(UDPath + QStringLiteral("Set00"));
   ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Set00/v03000"), "Title=x\r\n"));
   EXPECT_EQ(catalogue.GetModuleLastAccessDate(NTS, 0), today);
+}
+
+TEST_F(CatalogueTest, ModulesAreRegisteredFromTheirHeaders) {
+  TDBControl header;
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("Web");
+  header.FVersionExt.title = QStringLiteral("World English Bible");
+  header.FVersionExt.author = QStringLiteral("User Generated Module");
+  header.FVersionExt.fontName = QStringLiteral("Gentium");
+  header.SetStdByte(VersionFormat::kLanguageCode, 2);
+  header.SetStdInt(VersionFormat::kErrorCount, 12);
+  header.SetStdInt(VersionFormat::kNoteIndex, 7);
+  header.SetUnicodeTokens(true);
+  header.SetUseModuleFont(true);
+  const QString folder = Folder(QStringLiteral("Shared/Bible/Web"));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Text.Dat"), "x"));
+
+  TBibleCtl catalogue;
+  ASSERT_TRUE(catalogue.AddModuleFromVersionData(header, folder));
+  EXPECT_EQ(catalogue.GetModuleAbr(), QStringLiteral("Web"));
+  EXPECT_EQ(StoredPath(catalogue, QStringLiteral("Web")), QStringLiteral("&sd\\Bible\\Web"));
+  EXPECT_EQ(catalogue.GetModuleDBCode(), kDbCompiled);
+  EXPECT_EQ(catalogue.GetModuleNoteType(), VSN);
+  EXPECT_EQ(catalogue.GetModuleAssociatedBibleVersion(), QStringLiteral("Web"));  // a Bible names itself
+  EXPECT_EQ(catalogue.GetModuleLanguageCode(), 2);
+  EXPECT_EQ(catalogue.GetModuleNoteIndex(), 7);
+  EXPECT_TRUE(catalogue.GetModuleUserCompiled());
+  EXPECT_TRUE(catalogue.GetModuleUnicode());
+  EXPECT_TRUE(catalogue.GetModuleUseSpecialFont());
+  EXPECT_TRUE(catalogue.GetModuleExtension());
+  EXPECT_EQ(catalogue.GetModuleFontName(), QStringLiteral("Gentium"));
+  EXPECT_EQ(catalogue.GetModuleDate(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddVND Entry: && Bible Web ")));
+
+  // A second registration updates the one entry.
+  header.FVersionExt.title = QStringLiteral("WEB");
+  ASSERT_TRUE(catalogue.AddModuleFromVersionData(header, folder));
+  EXPECT_EQ(catalogue.EntryCount(), 1);
+  EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("WEB"));
+
+  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  header.SetModuleCode(mcUndefined);
+  header.FVersionExt.moduleAbr = QStringLiteral("Odd");
+  EXPECT_FALSE(catalogue.AddModuleFromVersionData(header, folder));
+  EXPECT_TRUE(capture.BoxTexts().join(QLatin1Char('|')).contains(QStringLiteral("Odd - 9")));
+  EXPECT_EQ(catalogue.EntryCount(), 1);
+}
+
+TEST_F(CatalogueTest, NoteSetsAreRegisteredFromTheirControlRecord) {
+  TNoteControl record;
+  InitNotesCtl(record);
+  record.ModuleAbr = QStringLiteral("Mine");
+  record.ModuleCode = mcNotes;
+  record.Radix = 4;
+  record.Language = 2;
+  record.FontStyle = fsBold;
+  ASSERT_TRUE(SaveNotesCtl(UDPath + QStringLiteral("Mine00/v03000"), record));
+
+  TBibleCtl catalogue;
+  AddBible(catalogue);
+  ASSERT_TRUE(catalogue.AddModuleFromNoteControlData(record, UDPath + QStringLiteral("Mine")));
+  EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("Mine"));  // no title of its own
+  EXPECT_EQ(catalogue.GetModuleDBCode(), kDbText);
+  EXPECT_EQ(catalogue.GetModuleRadix(), 4);
+  EXPECT_EQ(catalogue.GetModuleFontStyle(), fsBold);
+  EXPECT_EQ(catalogue.GetModuleNoteControlFile(NTS), UDPath + QStringLiteral("Mine00/v03000"));
+  EXPECT_EQ(catalogue.GetModuleDate(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
+  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddNCD Entry: && Notes Mine ")));
+
+  // The language of a note set comes from its control file.
+  BibleCtl = std::make_unique<TBibleCtl>();
+  AddBible(*BibleCtl);
+  ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + QStringLiteral("Mine")));
+  EXPECT_EQ(GetLanguageAbr(NTS, 0), QStringLiteral("GER"));
+  EXPECT_EQ(GetLanguageAbr(NTS, 4), QStringLiteral("ENG"));
+
+  // The note store finds the module through the catalogue, cursor kept.
+  TBibleCtlNoteCatalogue notes;
+  BibleCtl->SetModuleHandle(0);
+  const std::optional<TNoteModule> module = notes.FindModuleType(NTS, 0);
+  ASSERT_TRUE(module);
+  EXPECT_EQ(module->abbreviation, QStringLiteral("Mine"));
+  EXPECT_EQ(module->path, UDPath + QStringLiteral("Mine"));
+  EXPECT_EQ(module->noteControlPath, UDPath + QStringLiteral("Mine00/"));
+  EXPECT_EQ(module->indexPath, UDPath + QStringLiteral("Mine.Map"));
+  EXPECT_EQ(module->span, 1000);
+  EXPECT_EQ(notes.FindModule(QStringLiteral("kjv"))->noteType, VSN);
+  EXPECT_FALSE(notes.FindModule(QStringLiteral("None")));
+  EXPECT_EQ(BibleCtl->GetModuleHandle(), 0);
+  FinalBibleCtl();
+  EXPECT_FALSE(notes.FindModuleType(NTS, 0));
 }
