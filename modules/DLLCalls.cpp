@@ -1,5 +1,6 @@
 #include "modules/DLLCalls.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -12,10 +13,12 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLNotes.h"
+#include "modules/GrkHeb.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
@@ -335,14 +338,35 @@ void LoadReplaceList(const QString& folder, TReplaceList& list) {
   const QString fileName = PathCombine(folder, QStringLiteral("Replace.Lst"));
   QStringList lines;
   if (!File_Exists(fileName) || !LoadFromFile(lines, fileName)) return;
-  std::sort(lines.begin(), lines.end(),
-            [](const QString& a, const QString& b) { return StringCompare(a, b) < 0; });
-  (void)SaveToFile(lines, fileName);
-  for (const QString& line : lines) {
-    list.find.append(Token(line, 1));
-    list.replace.append(Token(line, 2));
+
+  // ReplaceWord searches the texts to find, so those are the sort keys; a
+  // quoted text would sort elsewhere by its whole line.
+  struct TLine {
+    QString find;
+    QString line;
+  };
+  std::vector<TLine> sorted;
+  sorted.reserve(static_cast<size_t>(lines.size()));
+  for (const QString& line : lines) sorted.push_back({Token(line, 1), line});
+  std::stable_sort(sorted.begin(), sorted.end(), [](const TLine& a, const TLine& b) {
+    const int byKey = StringCompare(a.find, b.find);
+    return byKey != 0 ? byKey < 0 : StringCompare(a.line, b.line) < 0;
+  });
+
+  QStringList sortedLines;
+  sortedLines.reserve(lines.size());
+  for (const TLine& entry : sorted) {
+    sortedLines.append(entry.line);
+    if (entry.find.isEmpty()) continue;  // a blank line replaces nothing
+    list.find.append(entry.find);
+    list.replace.append(Token(entry.line, 2));
   }
-  list.loaded = !lines.isEmpty();
+  list.loaded = !list.find.isEmpty();
+
+  // Written back only when the order changed and the file may be written:
+  // a module on a read-only medium keeps its list as it is.
+  if (sortedLines != lines && QFileInfo(fileName).isWritable() && QFileInfo(folder).isWritable())
+    (void)SaveToFile(sortedLines, fileName, false);
 }
 
 void HtStgFont(uint8_t fontState, bool inFootnote, QString& text) {
@@ -365,6 +389,7 @@ QString HTStr(const QString& source) {
   text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
   text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
   text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+  text = FormatItalics(FormatStrongsNumbersInPsalmTitles(ConvertQELGreekHebrewToUnicode(text)));
 
   const int32_t lastIndex = MarkupReps.lastIndex;
   // The escape is a character neither the text nor any markup string uses:
@@ -429,6 +454,79 @@ QString HTStr(const QString& source) {
     at += inserted.size();
   }
   text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
+  return text;
+}
+
+namespace {
+
+const QString kItalicMarker = QStringLiteral("\\@");
+const QString kBoldMarker = QStringLiteral("\\!");
+constexpr char16_t kStrongsMarker = 0xFF44;
+
+bool IsWordEnd(QChar ch) {
+  return ch == QLatin1Char(' ') || ch == QChar(0x00A0) || ch == QLatin1Char('-') || ch == QChar(0x2014) ||
+         !IsTokenCharacter(ch);
+}
+
+}  // namespace
+
+QString FormatItalics(const QString& text) {
+  if (!text.contains(kItalicMarker)) return text;
+  // The text without its italic markers, and where each marker stood in it.
+  QString plain;
+  std::vector<qsizetype> markers;
+  for (qsizetype i = 0; i < text.size();) {
+    if (text.mid(i, 2) == kItalicMarker) {
+      markers.push_back(plain.size());
+      i += 2;
+    } else {
+      plain += text.at(i++);
+    }
+  }
+  const qsizetype count = static_cast<qsizetype>(markers.size());
+  for (qsizetype k = 0; k < count; ++k) {
+    qsizetype& at = markers[static_cast<size_t>(k)];
+    const bool closes = (count - 1 - k) % 2 == 0;
+    if (closes) {
+      while (at < plain.size() && !IsWordEnd(plain.at(at))) ++at;
+    } else {
+      while (at > 0 && !IsWordEnd(plain.at(at - 1))) --at;
+    }
+  }
+  std::sort(markers.begin(), markers.end());
+  QString out;
+  out.reserve(text.size());
+  qsizetype from = 0;
+  for (const qsizetype at : markers) {
+    out += QStringView(plain).mid(from, at - from);
+    out += kItalicMarker;
+    from = at;
+  }
+  out += QStringView(plain).mid(from);
+  return out;
+}
+
+QString FormatStrongsNumbersInPsalmTitles(const QString& source) {
+  if (!source.contains(QChar(kStrongsMarker))) return source;
+  QString text = source;
+  bool inStretch = false;
+  qsizetype lastToggle = -1;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.mid(i, 2) == kBoldMarker) {
+      inStretch = !inStretch;
+      lastToggle = i;
+      ++i;
+      continue;
+    }
+    if (text.at(i).unicode() != kStrongsMarker || inStretch || lastToggle < 0) continue;
+    // The number's own opening "\!" closed the enclosing stretch: drop it
+    // and the number's closing one.
+    const qsizetype closing = text.indexOf(kBoldMarker, i);
+    if (closing >= 0) text.remove(closing, 2);
+    text.remove(lastToggle, 2);
+    i -= 2;
+    inStretch = true;
+  }
   return text;
 }
 

@@ -140,14 +140,32 @@ QString ReplaceWord(const QString& word, bool mark, const TReplaceList& list);
 
 // Loads folder + "Replace.Lst" into the list: one replacement a line, the
 // text to find and its replacement as the line's first two tokens (quoted
-// tokens may hold blanks). The lines are sorted ordinally and the file is
-// written back sorted. Without the file the list is empty and not loaded.
+// tokens may hold blanks). The list is sorted in memory by the texts to find
+// (the order ReplaceWord searches in). When that changed the line order, the
+// file is written back sorted, but only when it can be written: modules on
+// read-only media keep theirs. Without the file the list is empty and not
+// loaded.
 void LoadReplaceList(const QString& folder, TReplaceList& list);
 
 // The text with every selected markup string replaced by its on- or
 // off-string (toggling per occurrence, the state starting on in every call;
-// earlier entries take precedence). "\break" stays as it is.
+// earlier entries take precedence). Greek and Hebrew runs are turned into
+// Unicode first, then Strong's numbers in titles and italic stretches are
+// tidied (below). "\break" stays as it is.
 QString HTStr(const QString& text);
+
+// Italic stretches ("\@" ... "\@") grown to whole words: counted from the
+// end of the text, the first, third, ... marker closes a stretch and moves
+// right to the end of its word; the others open one and move left to the
+// start of theirs. Word ends are blanks, U+00A0, dashes, other characters
+// that cannot belong to a word, and the ends of the text.
+QString FormatItalics(const QString& text);
+
+// A Strong's number (U+FF44) inside a "\!" stretch, such as a psalm title,
+// comes with its own "\!" pair, which would end the stretch early; that pair
+// is removed so the stretch keeps one pair around it. Texts without U+FF44
+// come back unchanged.
+QString FormatStrongsNumbersInPsalmTitles(const QString& text);
 
 // The font string of a font state: the footnote string inside a footnote,
 // else that of state 1 (normal), 2 (footnote) or 3 (title); another state

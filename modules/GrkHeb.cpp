@@ -1,8 +1,10 @@
 #include "modules/GrkHeb.h"
 
+#include <QHash>
 #include <array>
 
 #include "core/Common.h"
+#include "core/IoLib.h"
 #include "core/UniCode.h"
 
 namespace {
@@ -105,6 +107,26 @@ QString ConvertRuns(const QString& text, bool& state, const QString& marker, boo
   return out;
 }
 
+// Deletes the characters `drop` answers for inside the runs of a marker,
+// scanning forwards; see RemoveGreekAccents.
+template <class Drop>
+QString RemoveInRuns(const QString& text, bool& state, QChar markerSign, Drop drop) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar ch = text.at(i);
+    if (ch == QLatin1Char('\\') && i + 1 < text.size() && text.at(i + 1) == markerSign) {
+      state = !state;
+      out += ch;
+      out += markerSign;
+      ++i;
+      continue;
+    }
+    if (!state || !drop(ch)) out += ch;
+  }
+  return out;
+}
+
 void ConvertRuns(QStringList& lines, const QString& marker, bool hebrew) {
   bool state = false;
   for (qsizetype i = lines.size() - 1; i >= 0; --i) lines[i] = ConvertRuns(lines[i], state, marker, hebrew);
@@ -145,6 +167,47 @@ QString ConvertQELGreekHebrewToUnicode(const QString& text) {
 void ConvertQELGreekHebrewToUnicode(QStringList& lines) {
   ConvertRuns(lines, QStringLiteral("\\~"), false);
   ConvertRuns(lines, QStringLiteral("\\^"), true);
+}
+
+QString ConvertUnicodeToQelGreek(const QString& text) {
+  // The reverse of the table over its whole range, the lowest code winning;
+  // codes the table leaves alone give themselves.
+  static const QHash<char16_t, char16_t> reverse = [] {
+    QHash<char16_t, char16_t> map;
+    for (char16_t code = kGreekFirst; code <= kTableLast; ++code) {
+      const char16_t unicode = FromQelGreekToUnicode(QChar(code)).unicode();
+      if (!map.contains(unicode)) map.insert(unicode, code);
+    }
+    return map;
+  }();
+  QString out = text;
+  for (QChar& ch : out) {
+    const auto it = reverse.constFind(ch.unicode());
+    if (it != reverse.constEnd()) ch = QChar(it.value());
+  }
+  return out;
+}
+
+QString RemoveGreekAccents(const QString& text, bool& state) {
+  return RemoveInRuns(text, state, QLatin1Char('~'), [](QChar ch) { return IsGreekAccent(ch); });
+}
+
+QString RemoveHebrewVowels(const QString& text, bool& state) {
+  return RemoveInRuns(text, state, QLatin1Char('^'), [](QChar ch) { return IsHebrewVowel(ch); });
+}
+
+void RemoveHebrewVowels(QStringList& lines) {
+  bool state = false;
+  for (QString& line : lines) {
+    if (IsBatchSeparator(line)) {
+      if (state) {
+        SignalContinue(QStringLiteral("Unmatched Hebrew Marker **BEFORE**: ") + line);
+        state = false;
+      }
+      continue;
+    }
+    line = RemoveHebrewVowels(line, state);
+  }
 }
 
 bool IsGreekAccent(QChar ch) { return InSet(ch, u")>(</^'\u2019\\`\u2018=|"); }

@@ -39,6 +39,24 @@ QString ConvertQELGreekHebrewToUnicode(const QString& text);
 // end of a line carries into the next line.
 void ConvertQELGreekHebrewToUnicode(QStringList& lines);
 
+// Unicode Greek back to the transliteration: a character that the Greek
+// table gives becomes the lowest code that gives it (U+00B4 becomes "'").
+// U+0060 and U+00B4 do not turn back into U+2018 and U+2019; characters the
+// table never gives stay.
+QString ConvertUnicodeToQelGreek(const QString& text);
+
+// Accents and vowel points out of runs. The text is scanned from its first
+// character; `state` comes in as the state before the text and goes out as
+// the state after it. The markers stay; inside a run every Greek accent sign
+// (Hebrew vowel letter) is deleted.
+QString RemoveGreekAccents(const QString& text, bool& state);
+QString RemoveHebrewVowels(const QString& text, bool& state);
+// Every line but the batch separators ("$$$" lines) loses its Hebrew vowels,
+// one state across the lines. A Hebrew run still open at a batch separator
+// is reported ("Unmatched Hebrew Marker **BEFORE**: " + the separator line,
+// SignalContinue) and closed there.
+void RemoveHebrewVowels(QStringList& lines);
+
 // ---- Character sets ----------------------------------------------------------
 bool IsGreekAccent(QChar ch);     // ) > ( < / ^ ' ’ \ ` ‘ = |
 bool IsGreekLetter(QChar ch);     // A..Z and a..z but J and j

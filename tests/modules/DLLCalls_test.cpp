@@ -1,8 +1,11 @@
 #include "modules/DLLCalls.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
 
 TEST(DLLCallsTest, CrcRtnIsCrc16Arc) {
   EXPECT_EQ(CrcRtn("123456789", 0), 0xBB3D);
@@ -25,25 +28,72 @@ TEST(DLLCallsTest, FixCRCFoldsEachFieldIntoRange) {
   for (const Case& c : cases) EXPECT_EQ(FixCRC(c.in), c.out) << std::hex << c.in;
 }
 
-TEST(DLLCallsTest, ReplaceListsAreLoadedSortedAndWrittenBackSorted) {
+TEST(DLLCallsTest, ReplaceListsAreSortedByTheTextsToFind) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
   QFile file(dir.filePath(QStringLiteral("Replace.Lst")));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write("zeal zele\r\n\"ab c\" abc\r\nbee \"b e e\"\r\n");
+  // A quoted text sorts by itself, not by its quote.
+  file.write("zeal zele\r\nbee \"b e e\"\r\n\"ab c\" abc\r\nabd x\r\n");
   file.close();
   TReplaceList list;
-  LoadReplaceList(dir.path() + QLatin1Char('/'), list);
+  LoadReplaceList(folder, list);
   ASSERT_TRUE(list.loaded);
-  EXPECT_EQ(list.find, QStringList({QStringLiteral("ab c"), QStringLiteral("bee"), QStringLiteral("zeal")}));
+  EXPECT_EQ(list.find, QStringList({QStringLiteral("ab c"), QStringLiteral("abd"), QStringLiteral("bee"),
+                                    QStringLiteral("zeal")}));
+  for (const QString& word : list.find) EXPECT_NE(ReplaceWord(word, false, list), word) << word.toStdString();
   EXPECT_EQ(ReplaceWord(QStringLiteral("bee"), false, list), QStringLiteral("b e e"));
+  EXPECT_EQ(ReplaceWord(QStringLiteral("bees"), false, list), QStringLiteral("bees"));
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(file.readAll().startsWith("\"ab c\" abc\r\nbee"));
+  EXPECT_EQ(file.readAll(), QByteArray("\"ab c\" abc\r\nabd x\r\nbee \"b e e\"\r\nzeal zele\r\n"));
   file.close();
 
   LoadReplaceList(dir.path() + QStringLiteral("/missing/"), list);
   EXPECT_FALSE(list.loaded);
   EXPECT_TRUE(list.find.isEmpty());
+}
+
+TEST(DLLCallsTest, ReplaceListsAreRewrittenOnlyWhenOutOfOrder) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString folder = dir.path() + QLatin1Char('/');
+  const QString name = dir.filePath(QStringLiteral("Replace.Lst"));
+  const auto write = [&](const QByteArray& bytes) {
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  };
+  // In order already: the file is left alone (its own line ends stay).
+  write("* *\nhonour honor\n");
+  TReplaceList list;
+  LoadReplaceList(folder, list);
+  EXPECT_EQ(TestSupport::ReadAll(name), QByteArray("* *\nhonour honor\n"));
+  EXPECT_EQ(ReplaceWord(QStringLiteral("honour"), true, list), QStringLiteral("honor*")) << "marked";
+  EXPECT_EQ(ReplaceWord(QStringLiteral("honour"), false, list), QStringLiteral("honor"));
+
+  // Out of order: written back sorted.
+  write("honour honor\ncolour color\n");
+  LoadReplaceList(folder, list);
+  EXPECT_EQ(TestSupport::ReadAll(name), QByteArray("colour color\r\nhonour honor\r\n"));
+}
+
+TEST(DLLCallsTest, ReplaceListsOnReadOnlyMediaAreSortedInMemoryOnly) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("Replace.Lst"));
+  ASSERT_TRUE(TestSupport::WriteAll(name, "honour honor\ncolour color\n"));
+  QFile::setPermissions(name, QFileDevice::ReadOwner);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool ignoresPermissions = QFileInfo(name).isWritable();
+  TReplaceList list;
+  if (!ignoresPermissions) LoadReplaceList(dir.path() + QLatin1Char('/'), list);
+  QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  QFile::setPermissions(name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (ignoresPermissions) GTEST_SKIP() << "running with rights that ignore file permissions";
+  EXPECT_EQ(TestSupport::ReadAll(name), QByteArray("honour honor\ncolour color\n"));
+  EXPECT_EQ(ReplaceWord(QStringLiteral("colour"), false, list), QStringLiteral("color"));
+  EXPECT_EQ(ReplaceWord(QStringLiteral("honour"), false, list), QStringLiteral("honor"));
 }
 
 // ---- Module look-ups and the note calls --------------------------------------------
@@ -156,12 +206,12 @@ class MarkupExpansion : public ::testing::Test {
 TEST_F(MarkupExpansion, TogglesPrecedenceMasksAndLineBreaks) {
   HTRep(1, QStringLiteral("\\\\"), QStringLiteral("<bs>"), QStringLiteral("</bs>"), rkToggle);
   HTRep(1, QStringLiteral("\\"), QStringLiteral("<b>"), QStringLiteral("</b>"), rkToggle);
-  HTRep(2, QStringLiteral("\\@"), QStringLiteral("<i>"), QStringLiteral("</i>"), rkToggle);
+  HTRep(2, QStringLiteral("\\%"), QStringLiteral("<i>"), QStringLiteral("</i>"), rkToggle);
   HTRep(1, QStringLiteral("{"), QStringLiteral("<f>"), QString(), rkFootnoteOpen);
   HTSelect(1);
   EXPECT_EQ(HTStr(QStringLiteral("a\\b\\c\\d")), QStringLiteral("a<b>b</b>c<b>d"));
   EXPECT_EQ(HTStr(QStringLiteral("a\\\\b")), QStringLiteral("a<bs>b"));
-  EXPECT_EQ(HTStr(QStringLiteral("x\\@y")), QStringLiteral("x<b>@y")) << "an unselected entry stays";
+  EXPECT_EQ(HTStr(QStringLiteral("x\\%y")), QStringLiteral("x<b>%y")) << "an unselected entry stays";
   EXPECT_EQ(HTStr(QStringLiteral("a\\break b\\")), QStringLiteral("a\\break b<b>"));
   EXPECT_EQ(HTStr(QStringLiteral("{1}{2}")), QStringLiteral("<f>1}<f>2}")) << "a footnote opens every time";
   // A text that uses every 8-bit character but the markup's own still
@@ -170,6 +220,38 @@ TEST_F(MarkupExpansion, TogglesPrecedenceMasksAndLineBreaks) {
   for (int code = 1; code < 256; ++code)
     if (code != '\\' && code != '{') all += QChar(code);
   EXPECT_EQ(HTStr(all + QStringLiteral("\\")), all + QStringLiteral("<b>"));
+}
+
+TEST_F(MarkupExpansion, GreekAndHebrewRunsBecomeUnicodeBeforeTheMarkup) {
+  HTRep(1, QStringLiteral("\\~"), QString(), QString(), rkToggle);
+  HTRep(1, QStringLiteral("\\^"), QString(), QString(), rkToggle);
+  HTSelect(1);
+  EXPECT_EQ(HTStr(QStringLiteral("Word \\~lo/gos\\~ and\\^ab\\^")),
+            QStringLiteral("Word \u03BB\u03BF\u0301\u03B3\u03BF\u03C3 and \u05D0\u05D1"));
+}
+
+TEST(MarkupTidying, ItalicStretchesGrowToWholeWords) {
+  struct Case {
+    const char16_t* in;
+    const char16_t* out;
+  } const cases[] = {
+      {u"the Lo\\@rd\\@ said", u"the \\@Lord\\@ said"},
+      {u"\\@L\\@ord", u"\\@Lord\\@"},
+      {u"a \\@b c\\@d e", u"a \\@b cd\\@ e"},
+      {u"we\\@re\\@-born", u"\\@were\\@-born"},
+      {u"\\@is\\@ \\@he\\@", u"\\@is\\@ \\@he\\@"},
+      {u"no markers", u"no markers"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatItalics(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+}
+
+TEST(MarkupTidying, AStrongsNumberInATitleKeepsOnePairAroundTheTitle) {
+  const QString title = QStringLiteral("\\!A Psalm \\!<\uFF44 04210>\\! of David\\! word \\!<\uFF44 01>\\!");
+  EXPECT_EQ(FormatStrongsNumbersInPsalmTitles(title),
+            QStringLiteral("\\!A Psalm <\uFF44 04210> of David\\! word \\!<\uFF44 01>\\!"));
+  const QString plain = QStringLiteral("\\!A\\! \\!B\\!");
+  EXPECT_EQ(FormatStrongsNumbersInPsalmTitles(plain), plain);
 }
 
 TEST(DLLCallsCodec, LengthsOfSixteenBitsOnly) {
