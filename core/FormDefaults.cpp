@@ -281,12 +281,15 @@ QFont StandardFont(int size) {
   QFont font;
   if (!Opt.standardFontName.isEmpty()) font.setFamily(Opt.standardFontName);
   font.setPointSize(size > 0 ? size : 8);
-  const uint8_t style = Opt.standardFontStyle;
+  SetFontStyle(font, Opt.standardFontStyle);
+  return font;
+}
+
+void SetFontStyle(QFont& font, uint8_t style) {
   font.setBold(style & fsBold);
   font.setItalic(style & fsItalic);
   font.setUnderline(style & fsUnderline);
   font.setStrikeOut(style & fsStrikeOut);
-  return font;
 }
 
 void SetStandardFont(uint8_t flag, QWidget* widget, int size) {

@@ -29,6 +29,10 @@ constexpr uint32_t kFormColour = 0xF0FBFF;  // as the option fields keep colours
 // An option colour (0x00BBGGRR) as a colour; 0 (unset) gives `unset`.
 QColor ColourOfOption(int32_t value, const QColor& unset);
 
+// Sets bold, italic, underline and strike-out of the font from the style
+// bits (TFontStyleBit) as the options keep them.
+void SetFontStyle(QFont& font, uint8_t style);
+
 // Applies the standard look to a form; call it once while the form is made.
 // A plain QLabel on the form (only TStaticText is allowed) raises
 // SystemError.

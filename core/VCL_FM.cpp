@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "core/FormDefaults.h"
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
@@ -162,10 +163,7 @@ bool DialogueSelectDirectory(QWidget* form, QString& folder, int /*options*/, in
 bool DialogueFont(QWidget* form, uint32_t extraOptions, uint8_t /*device*/, QString& fontName,
                   int32_t& size, uint8_t& style) {
   QFont font(fontName, size > 0 ? size : 10);
-  font.setBold(style & fsBold);
-  font.setItalic(style & fsItalic);
-  font.setUnderline(style & fsUnderline);
-  font.setStrikeOut(style & fsStrikeOut);
+  SetFontStyle(font, style);
   QFontDialog dialog(font, form);
   dialog.setOption(QFontDialog::DontUseNativeDialog);
   if (extraOptions & kFontFixedPitchOnly) dialog.setOption(QFontDialog::MonospacedFonts);

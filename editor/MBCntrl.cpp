@@ -1,0 +1,43 @@
+#include "editor/MBCntrl.h"
+
+namespace {
+constexpr int32_t kLineEnd = 2;  // CR LF
+}
+
+int32_t MapColumnRow2SelStart(const QStringList& lines, int32_t column, int32_t row) {
+  if (lines.isEmpty() || row < 0) return 0;
+  const int32_t last = static_cast<int32_t>(lines.size()) - 1;
+  if (row >= last) {
+    if (row > last) column = static_cast<int32_t>(lines[last].size()) + 1;
+    row = last;
+  }
+  int32_t before = 0;
+  for (int32_t i = 0; i < row; ++i) before += static_cast<int32_t>(lines[i].size()) + kLineEnd;
+  const int32_t length = static_cast<int32_t>(lines[row].size());
+  if (length >= column) return std::max(before + column - 1, 0);
+  return length == 0 ? before + length : before + length + kLineEnd;
+}
+
+bool MapSelStart2ColumnRow(const QStringList& lines, int32_t offset, int32_t& column, int32_t& row) {
+  column = 0;
+  row = 0;
+  if (offset >= 0) {
+    for (const QString& line : lines) {
+      const int32_t length = static_cast<int32_t>(line.size());
+      if (offset < length + kLineEnd) {
+        column = offset < length ? offset + 1 : length + 1;
+        return true;
+      }
+      offset -= length + kLineEnd;
+      ++row;
+    }
+  }
+  if (lines.isEmpty()) {
+    row = 0;
+    column = 1;
+  } else {
+    row = static_cast<int32_t>(lines.size()) - 1;
+    column = offset + 1;
+  }
+  return false;
+}
