@@ -1,0 +1,1226 @@
+#include "modules/DLLSrch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "core/Common.h"
+#include "core/DLLMisc.h"
+#include "core/EngineSeam.h"
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "modules/BibleDat.h"
+#include "modules/DLLData.h"
+#include "modules/DLLHT.h"
+#include "modules/DLLVrsn.h"
+#include "modules/VersionFormat.h"
+
+bool SearchInUserVerseList = false;
+
+namespace {
+
+TSearchSource* installedSource = nullptr;
+
+// Unused elements of the area hold this value.
+constexpr int32_t kFill = 32639;
+// A record is addressed by the element just below its first field; the first
+// record of a search lies at the very top of the area.
+constexpr int32_t kFirstRecordBase = kTokenRecordAreaSize - 1 - kTokenRecordSize;  // 31094
+constexpr int32_t kRecordElements = kTokenRecordAreaSize - 1;                      // 31102
+constexpr int32_t kMaxRecords = kRecordElements / kTokenRecordSize;
+
+// Fields of a token record, counted from its base.
+enum TRecordField : int32_t {
+  rfLink = 1,
+  rfFirst = 2,
+  rfLast = 3,
+  rfPosition = 4,
+  rfLength = 5,
+  rfXrefOffset = 6,
+  rfXrefLength = 7,
+  rfMark = 8,
+};
+
+// Query positions: +1 per word, +1024 per operator, so that the records of
+// one group lie within one of each other.
+constexpr int32_t kOperatorStep = 1024;
+
+// Trailer flag bits.
+constexpr int32_t kTrailerPhrase = 1;
+constexpr int32_t kTrailerStrongs = 2;
+constexpr int32_t kTrailerNegative = 4;
+
+// A list or record that would leave the area: the search fails (result 7).
+struct TAreaFault {};
+
+// What the search needs of the current module's header, read once a search.
+struct TFacts {
+  bool caseSensitive = false;
+  bool divineNamesKeepCapitals = false;
+  bool strongs = false;
+  int32_t firstStrongsToken = INT32_MAX;
+  int32_t firstNTVerse = 1;
+  int32_t totalVerses = 0;
+  bool prose = false;
+  bool unicodeCompiled = false;
+  int32_t lowestHotSlot = VersionFormat::kFirstHotSlot;
+  int32_t wordCount = 0;
+};
+
+TFacts facts;
+TSearchWord currentWordEntry;
+bool negativeSearch = false;
+std::vector<int32_t> userVerses;  // sorted, when the search works on the user verse list
+
+// The state of the word wheel between calls.
+struct TWordWheel {
+  QChar firstLetter;
+  int32_t soundex = 0;
+  int32_t position = 0;
+} wordWheel;
+
+TSearchSource& Source() {
+  if (installedSource == nullptr) throw TAreaFault{};
+  return *installedSource;
+}
+
+int32_t* Area() {
+  return SearchListArea.data();
+}
+
+// The first element of the token records.
+int32_t RecordsBottom() {
+  return kTokenRecordAreaSize - kTokenRecordSize * SearchState.recordCount;
+}
+
+// The list at p must lie in the list part of the area.
+void CheckList(int32_t p) {
+  if (p < kSearchListsStart || p >= kSearchListAreaSize) throw TAreaFault{};
+  const int32_t count = Area()[p];
+  if (count > 0 && p + count >= kSearchListAreaSize) throw TAreaFault{};
+}
+
+int32_t Count(int32_t p) {
+  return Area()[p];
+}
+
+void LoadFacts(TSearchSource& source) {
+  const TDBControl& header = source.Header();
+  facts.caseSensitive = header.StdByte(VersionFormat::kCaseSensitive) != 0;
+  facts.divineNamesKeepCapitals = header.StdByte(VersionFormat::kWordCaseFlag) == 1;
+  facts.strongs = header.StdByte(VersionFormat::kStrongsFlag) != 0;
+  facts.firstStrongsToken = facts.strongs ? header.StdInt(VersionFormat::kStrongsBase) : INT32_MAX;
+  facts.firstNTVerse = header.StdInt(VersionFormat::kFirstNTVerse);
+  facts.totalVerses = header.NumberOfVerses();
+  facts.prose = header.StdByte(VersionFormat::kNonBibleFlag) != 0;
+  facts.unicodeCompiled = (header.StdByte(VersionFormat::kFlags) & VersionFormat::kFlagUnicodeCompiled) != 0;
+  facts.lowestHotSlot = std::clamp(header.StdInt(VersionFormat::kLowestHotSlot), 1, 128);
+  facts.wordCount = std::max(source.WordCount(), 0);
+}
+
+bool IsStrongsToken(int32_t token) {
+  return facts.strongs && token >= facts.firstStrongsToken;
+}
+
+QString FixCase(const QString& word) {
+  if (facts.caseSensitive) return word;
+  if (facts.divineNamesKeepCapitals &&
+      (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD")))) {
+    return word;
+  }
+  QString folded = ToLower(word);
+  if (!folded.isEmpty()) folded[0] = ToUpper(folded.at(0));
+  return folded;
+}
+
+// ---- Lists ---------------------------------------------------------------------------
+// Lists are sorted ascending; an element may be negated (kept) or set to 0
+// (dropped) during an operation and the list compacted afterwards.
+
+void ListClr(int32_t a) {
+  int32_t* A = Area();
+  const int32_t n = std::max(A[a], 0);
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (A[a + i] < 0) A[a + ++kept] = -A[a + i];
+  }
+  A[a] = kept;
+}
+
+void ListPurg(int32_t a) {
+  int32_t* A = Area();
+  const int32_t n = std::max(A[a], 0);
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (A[a + i] > 0) A[a + ++kept] = A[a + i];
+  }
+  A[a] = kept;
+}
+
+// Elements of a also in b are negated.
+void ListAnd(int32_t a, int32_t b) {
+  int32_t* A = Area();
+  const int32_t na = std::max(A[a], 0);
+  const int32_t nb = std::max(A[b], 0);
+  int32_t i = 1;
+  int32_t j = 1;
+  while (i <= na && j <= nb) {
+    const int32_t x = std::abs(A[a + i]);
+    const int32_t y = std::abs(A[b + j]);
+    if (x < y) {
+      ++i;
+    } else if (x > y) {
+      ++j;
+    } else {
+      A[a + i] = -x;
+      ++i;
+      ++j;
+    }
+  }
+}
+
+// Elements of a also in b become 0.
+void ListNot(int32_t a, int32_t b) {
+  int32_t* A = Area();
+  const int32_t na = std::max(A[a], 0);
+  const int32_t nb = std::max(A[b], 0);
+  int32_t i = 1;
+  int32_t j = 1;
+  while (i <= na && j <= nb) {
+    const int32_t x = A[a + i];
+    const int32_t y = A[b + j];
+    if (x < y) {
+      ++i;
+    } else if (x > y) {
+      ++j;
+    } else {
+      A[a + i] = 0;
+      ++i;
+      ++j;
+    }
+  }
+}
+
+// The union of a and b (b follows a) is built after b and moved into a.
+// False when it would not fit the area.
+[[nodiscard]] bool ListOr(int32_t a, int32_t b) {
+  int32_t* A = Area();
+  const int32_t na = std::max(A[a], 0);
+  const int32_t nb = std::max(A[b], 0);
+  const int32_t u = b + nb + 1;
+  int32_t size = 0;
+  for (int32_t i = 1, j = 1; i <= na || j <= nb; ++size) {
+    if (j > nb || (i <= na && A[a + i] < A[b + j])) {
+      ++i;
+    } else if (i > na || A[b + j] < A[a + i]) {
+      ++j;
+    } else {
+      ++i;
+      ++j;
+    }
+  }
+  if (u + size >= kSearchListAreaSize) return false;
+  int32_t i = 1;
+  int32_t j = 1;
+  int32_t k = 0;
+  while (i <= na || j <= nb) {
+    int32_t v;
+    if (j > nb || (i <= na && A[a + i] < A[b + j])) {
+      v = A[a + i++];
+    } else if (i > na || A[b + j] < A[a + i]) {
+      v = A[b + j++];
+    } else {
+      v = A[a + i++];
+      ++j;
+    }
+    A[u + ++k] = v;
+  }
+  std::copy(A + u + 1, A + u + k + 1, A + a + 1);
+  A[a] = k;
+  return true;
+}
+
+// Negates every element of a that has an element of b within n verses.
+void ListPrxa(int32_t a, int32_t b, int32_t n) {
+  int32_t* A = Area();
+  const int32_t na = std::max(A[a], 0);
+  const int32_t nb = std::max(A[b], 0);
+  int32_t j = 1;
+  for (int32_t i = 1; i <= na; ++i) {
+    const int32_t x = std::abs(A[a + i]);
+    while (j <= nb && std::abs(A[b + j]) < x - n) ++j;
+    if (j <= nb && std::abs(A[b + j]) <= x + n) A[a + i] = -x;
+  }
+}
+
+// The verses of a and of b that lie within n verses of a verse of the other.
+[[nodiscard]] bool ListPrx(int32_t a, int32_t b, int32_t n) {
+  ListPrxa(a, b, n);
+  ListPrxa(b, a, n);
+  ListClr(a);
+  ListClr(b);
+  int32_t* A = Area();
+  const int32_t moved = a + A[a] + 1;
+  std::copy(A + b, A + b + A[b] + 1, A + moved);
+  return ListOr(a, moved);
+}
+
+bool InUserVerses(int32_t verse) {
+  return std::binary_search(userVerses.begin(), userVerses.end(), verse);
+}
+
+void ListRang(int32_t p, int32_t low, int32_t high) {
+  int32_t* A = Area();
+  const int32_t n = std::max(A[p], 0);
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const int32_t v = A[p + i];
+    const bool keep = SearchInUserVerseList ? InUserVerses(v) : (v >= low && v <= high);
+    if (keep) A[p + ++kept] = v;
+  }
+  A[p] = kept;
+}
+
+void KeepRange(int32_t p, int32_t low, int32_t high) {
+  const bool saved = SearchInUserVerseList;
+  SearchInUserVerseList = false;
+  ListRang(p, low, high);
+  SearchInUserVerseList = saved;
+}
+
+enum class TLoad { Loaded, Empty, Damaged, Overflow };
+
+// Loads the verse list of the current word entry right after the current
+// list, limited to the search range.
+TLoad ListLoad(int32_t reserve, int32_t& dest) {
+  TSearchSource& source = Source();
+  int32_t* A = Area();
+  const int32_t current = SearchState.listPointer;
+  const int32_t count = A[current];
+  if (SearchState.freeSlots < count + reserve + 1) return TLoad::Overflow;
+  dest = current + (count < 0 ? 0 : count + 1);
+  const int32_t capacity = kSearchListAreaSize - dest;
+  if (capacity < 1) return TLoad::Overflow;
+  const QByteArray coded = source.ReadXref(currentWordEntry.xrefOffset, currentWordEntry.xrefLength);
+  const int32_t result = ListXref(A + dest, capacity, reinterpret_cast<const uint8_t*>(coded.constData()),
+                                  static_cast<int32_t>(coded.size()));
+  if (result != 0) {
+    A[dest] = -1;
+    return result == 6 && capacity <= 31102 ? TLoad::Overflow : TLoad::Damaged;
+  }
+  if (A[dest] <= 0) {
+    A[dest] = -1;
+    return TLoad::Empty;
+  }
+  ListRang(dest, SearchState.rangeLow, SearchState.rangeHigh);
+  return TLoad::Loaded;
+}
+
+// ---- Token records ---------------------------------------------------------------------
+
+// Allocates a record linked after the last one; false when the records'
+// part of the area is full.
+[[nodiscard]] bool NewRecord(int32_t position, int32_t token) {
+  if (SearchState.recordCount >= kMaxRecords) return false;
+  const int32_t base = kFirstRecordBase - kTokenRecordSize * SearchState.recordCount;
+  int32_t* A = Area();
+  ++SearchState.recordCount;
+  std::fill(A + base + 1, A + base + kTokenRecordSize + 1, 0);
+  A[base + rfFirst] = token;
+  A[base + rfPosition] = position;
+  if (SearchState.currentRecord != 0) A[SearchState.currentRecord + rfLink] = base;
+  SearchState.currentRecord = base;
+  if (SearchState.tokenChain == 0) SearchState.tokenChain = base;
+  return true;
+}
+
+void FillRecord(int32_t position, int32_t token) {
+  int32_t* A = Area();
+  const int32_t r = SearchState.currentRecord;
+  A[r + rfLast] = token;
+  A[r + rfPosition] = position;
+  A[r + rfLength] = currentWordEntry.length;
+  A[r + rfXrefOffset] = currentWordEntry.xrefOffset;
+  A[r + rfXrefLength] = currentWordEntry.xrefLength;
+  A[r + rfMark] = kTokenRecordMark;
+}
+
+// Records a matching token: a word that directly follows the last match of
+// the same query position extends its record (newRun false).
+[[nodiscard]] bool DoTok(const QString& text, int32_t position, int32_t token, bool newRun) {
+  const int32_t hot = HotList(text);
+  if (hot >= 0) token = hot;
+  const int32_t r = SearchState.currentRecord;
+  int32_t* A = Area();
+  const bool extend =
+      !newRun && r != 0 && A[r + rfPosition] == position && A[r + rfLast] >= 256 && token >= 256;
+  if (!extend && !NewRecord(position, token)) return false;
+  FillRecord(position, token);
+  return true;
+}
+
+// ---- Word look-up --------------------------------------------------------------------------
+
+struct TSkipBounds {
+  int32_t firstHot;
+  int32_t firstWord;
+  int32_t lastWord;
+};
+
+TSkipBounds SkipBounds() {
+  TSearchSource& source = Source();
+  std::array<int32_t, 3>& state = source.SkipState();
+  if (state[0] == 0) {
+    int32_t firstHot = 128;
+    for (int32_t slot = facts.lowestHotSlot; slot <= 127; ++slot) {
+      const QString text = source.HotToken(slot);
+      if (!text.isEmpty() && text.at(0) != QLatin1Char(' ')) {
+        firstHot = slot;
+        break;
+      }
+    }
+    TSearchWord entry;
+    int32_t firstWord = facts.wordCount;
+    for (int32_t w = 0; w < facts.wordCount; ++w) {
+      const QString text = source.ReadFil(w, entry);
+      if (!text.isEmpty() && text.at(0) != QLatin1Char(' ')) {
+        firstWord = w;
+        break;
+      }
+    }
+    int32_t lastWord = facts.wordCount - 1;
+    if (facts.prose && !facts.unicodeCompiled) {
+      for (int32_t w = facts.wordCount - 1; w >= 0; --w) {
+        const QString text = source.ReadFil(w, entry);
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() != 0x1B; })) {
+          lastWord = w;
+          break;
+        }
+      }
+    }
+    state = {firstHot, firstWord + 257, lastWord + 257};
+  }
+  return {state[0], state[1], state[2]};
+}
+
+int32_t ListGetE(const QString& word, bool prefix, int32_t position) {
+  TSearchSource& source = Source();
+  const int32_t lastAny = facts.wordCount >= 32768 ? 65535 : 32767;
+  const bool gap = word.contains(QChar(0x2026)) || word.contains(QLatin1String("..."));
+  if (word == QLatin1String("*") || gap) {
+    int32_t first = 0;
+    if (!gap) {
+      const int32_t hot = HotList(QStringLiteral("@"));
+      first = hot >= 0 ? hot : 1;
+    }
+    currentWordEntry = TSearchWord{};
+    if (!NewRecord(position, first)) return srTooManyTerms;
+    FillRecord(position, lastAny);
+    return srFound;
+  }
+
+  const bool suffix = word.startsWith(QLatin1Char('*'));
+  const bool contained = suffix && prefix;
+  bool wild = false;
+  QString pattern;
+  QString literal;  // the fixed beginning every candidate shares
+  if (suffix) {
+    pattern = word;
+    while (pattern.startsWith(QLatin1Char('*'))) pattern.remove(0, 1);
+    if (!facts.caseSensitive) pattern = ToUpper(pattern);
+  } else {
+    pattern = FixCase(word);
+    wild = pattern.contains(QLatin1Char('?'));
+    if (wild) pattern.replace(QLatin1Char('?'), QLatin1Char('!'));
+    literal = wild ? pattern.left(pattern.indexOf(QLatin1Char('!'))) : pattern;
+  }
+  if (pattern.isEmpty()) return srWordNotFound;
+  const bool plain = !suffix && !prefix && !wild;
+  const bool sameLength = !suffix && !prefix;
+
+  const TSkipBounds bounds = SkipBounds();
+  int32_t w = bounds.firstWord - 257;
+  if (!suffix) {
+    bool exact = false;
+    const int32_t found = Find(literal, exact) - 257;
+    w = plain ? found : std::max(found, w);
+  }
+
+  const bool emptyAtStart = Count(SearchState.listPointer) < 0;
+  bool matched = false;
+  bool anyLoaded = false;
+  int32_t previousMatch = -2;
+  for (; w >= 0 && w < facts.wordCount; ++w) {
+    TSearchWord entry;
+    const QString text = source.ReadFil(w, entry);
+    const QString candidate = FixCase(text);
+    bool match = false;
+    if (suffix) {
+      const QString folded = facts.caseSensitive ? candidate : ToUpper(candidate);
+      match = contained ? folded.contains(pattern) : folded.endsWith(pattern);
+    } else {
+      match = WildCompare(pattern, candidate.left(pattern.size())) == 0 &&
+              (!sameLength || candidate.size() == pattern.size());
+      if (!match) {
+        if (plain) break;
+        if (StringCompare(candidate.left(literal.size()), literal) > 0) break;
+        continue;
+      }
+    }
+    if (!match) continue;
+    matched = true;
+    if (SearchState.recordAllWords || entry.xrefLength > 0) {
+      currentWordEntry = entry;
+      if (!DoTok(text, position, 257 + w, w != previousMatch + 1)) return srTooManyTerms;
+      previousMatch = w;
+      if (entry.xrefLength > 0) {
+        int32_t dest = 0;
+        switch (ListLoad(entry.xrefLength, dest)) {
+          case TLoad::Overflow:
+          case TLoad::Damaged:
+            return srListNotLoaded;
+          case TLoad::Empty:
+            break;
+          case TLoad::Loaded:
+            if (emptyAtStart) {
+              if (dest != SearchState.listPointer && !ListOr(SearchState.listPointer, dest)) {
+                return srListTooLong;
+              }
+            } else {
+              ListAnd(SearchState.listPointer, dest);
+            }
+            anyLoaded = true;
+            break;
+        }
+      }
+    }
+    if (plain) break;
+  }
+  if (!emptyAtStart && anyLoaded) ListClr(SearchState.listPointer);
+  return matched ? srFound : srWordNotFound;
+}
+
+// A Strong's number; 4 when the text is no Strong's number of this module.
+int32_t ListGetO(const QString& text, int32_t position) {
+  TSearchSource& source = Source();
+  bool ok = false;
+  int32_t number = text.toInt(&ok);
+  if (!ok) number = -1;
+  const bool hebrew = text.startsWith(QLatin1Char('0')) || number > 5999;
+  int32_t offset = 0;
+  int32_t length = 0;
+  if (!ChkStrng(number, hebrew) || !source.StrongsList(number, offset, length)) return 4;
+  currentWordEntry = TSearchWord{offset, length, hebrew ? -1 : 1};
+  if (!DoTok(text, position, facts.firstStrongsToken + number, true)) return srTooManyTerms;
+  if (length > 0) {
+    const bool groupHasList = Count(SearchState.listPointer) >= 0;
+    int32_t dest = 0;
+    switch (ListLoad(length, dest)) {
+      case TLoad::Overflow:
+        return srListNotLoaded;
+      case TLoad::Damaged:
+      case TLoad::Empty:
+        break;
+      case TLoad::Loaded:
+        if (hebrew) {
+          KeepRange(dest, 1, facts.firstNTVerse - 1);
+        } else {
+          KeepRange(dest, facts.firstNTVerse, facts.totalVerses);
+        }
+        if (groupHasList) {
+          ListAnd(SearchState.listPointer, dest);
+          ListClr(SearchState.listPointer);
+        }
+        break;
+    }
+  }
+  if (SearchState.strongsResult == 0) SearchState.strongsResult = 2;
+  return srFound;
+}
+
+bool IsDigits(const QString& text) {
+  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) {
+    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+  });
+}
+
+int32_t ListGet(const QString& word, bool prefix, int32_t position) {
+  if (facts.strongs && IsDigits(word)) {
+    TSearchSource& source = Source();
+    source.SetDisplayFlags(source.DisplayFlags() | dfStrongs);
+    const int32_t result = ListGetO(word, position);
+    if (result != 4) return result;
+  }
+  return ListGetE(word, prefix, position);
+}
+
+// ---- Hits in a verse -------------------------------------------------------------------------
+
+struct TGroupPosition {
+  int32_t position;
+  std::vector<std::pair<int32_t, int32_t>> ranges;  // first and last token of each record
+  bool gap = false;
+};
+
+bool InRanges(const TGroupPosition& p, int32_t token) {
+  return std::any_of(p.ranges.begin(), p.ranges.end(),
+                     [token](const auto& r) { return token >= r.first && token <= r.second; });
+}
+
+int32_t MarkWrds(const std::vector<TGroupPosition>& group, bool mark) {
+  const std::vector<int32_t>& data = TextArea.verseData;
+  const int32_t n = data[0];
+  int32_t count = 0;
+  for (const TGroupPosition& p : group) {
+    count = 0;
+    for (int32_t i = 1; i <= n; ++i) {
+      if (!InRanges(p, data[static_cast<size_t>(i)])) continue;
+      if (mark) MarkSet(i);
+      // A word followed by Strong's number 0 is shown marked but not counted.
+      const bool beforeStrongsZero =
+          i < n && facts.strongs && data[static_cast<size_t>(i + 1)] == facts.firstStrongsToken;
+      if (!beforeStrongsZero) ++count;
+    }
+    if (count == 0) return 0;
+  }
+  return count;
+}
+
+int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs) {
+  const std::vector<int32_t>& data = TextArea.verseData;
+  const int32_t n = data[0];
+  const auto token = [&data](int32_t i) { return data[static_cast<size_t>(i)]; };
+  constexpr int32_t kSeparator = 3;
+  int32_t counted = 0;
+  for (int32_t s = 1; s <= n; ++s) {
+    if (token(s) == kSeparator || SkipNo(token(s), strongs)) continue;
+    int32_t i = s;
+    int32_t end = -1;
+    bool gapOpen = false;
+    bool ok = true;
+    for (const TGroupPosition& p : group) {
+      if (p.gap) {
+        gapOpen = true;
+        continue;
+      }
+      for (;;) {
+        while (i <= n && token(i) != kSeparator && SkipNo(token(i), strongs)) ++i;
+        if (i > n || token(i) == kSeparator) {
+          ok = false;
+          break;
+        }
+        if (InRanges(p, token(i))) {
+          end = i++;
+          gapOpen = false;
+          break;
+        }
+        if (!gapOpen) {
+          ok = false;
+          break;
+        }
+        ++i;
+      }
+      if (!ok) break;
+    }
+    if (!ok || end < s) continue;
+    bool fresh = true;
+    for (int32_t k = s; k <= end; ++k) fresh = fresh && !MarkTst(k);
+    for (int32_t k = s; k <= end; ++k) MarkSet(k);
+    if (fresh) ++counted;
+  }
+  return counted;
+}
+
+// The groups of the token chain from `start`: records whose query positions
+// lie within one of each other.
+std::vector<std::vector<TGroupPosition>> Groups(int32_t start) {
+  std::vector<std::vector<TGroupPosition>> groups;
+  const int32_t* A = Area();
+  int32_t previous = INT32_MIN;
+  int32_t walked = 0;
+  for (int32_t r = start; r != 0; r = A[r + rfLink]) {
+    if (r < RecordsBottom() - 1 || r > kFirstRecordBase || ++walked > SearchState.recordCount)
+      throw TAreaFault{};
+    const int32_t position = A[r + rfPosition];
+    if (groups.empty() || position - previous > 1 || position < previous) groups.emplace_back();
+    std::vector<TGroupPosition>& group = groups.back();
+    if (group.empty() || group.back().position != position) group.push_back(TGroupPosition{position, {}});
+    group.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
+    if (A[r + rfFirst] == 0) group.back().gap = true;
+    previous = position;
+  }
+  return groups;
+}
+
+// Removes the verses of the current list whose text does not hold the hits
+// of the current group.
+void DoPhrase() {
+  TSearchSource& source = Source();
+  const int32_t p = SearchState.listPointer;
+  const int32_t n = Count(p);
+  if (n <= 0) return;
+  CheckList(p);
+  for (SearchState.checkCursor = 1; SearchState.checkCursor <= n; ++SearchState.checkCursor) {
+    int32_t& verse = Area()[p + SearchState.checkCursor];
+    source.Getext(verse);
+    if (CheckTxt() == 0) verse = 0;
+  }
+  ListPurg(p);
+}
+
+// ---- The query -------------------------------------------------------------------------------
+
+uint8_t OperatorOf(QChar ch) {
+  switch (ch.unicode()) {
+    case '&':
+      return soAnd;
+    case '|':
+      return soOr;
+    case '~':
+      return soNot;
+    case '@':
+      return soProximity;
+    default:
+      return soNone;
+  }
+}
+
+// The tokens of a query: punctuation turned into blanks, an operator split
+// from a word written against it ("~hate", "@3love"), and a word holding an
+// ellipsis split around it ("love...neighbour").
+QStringList QueryTokens(const QString& query) {
+  QString q = query;
+  static const QString kPunctuation = QStringLiteral(":[]{}()<>/!,;-'\"\u2018\u2019\u201C\u201D\u2014");
+  for (QChar& ch : q) {
+    if (kPunctuation.contains(ch)) ch = QLatin1Char(' ');
+  }
+  QStringList pieces;
+  QString current;
+  for (QChar ch : q) {
+    if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
+        ch == QLatin1Char('\r') || ch.unicode() == 0x200B) {
+      if (!current.isEmpty()) pieces << current;
+      current.clear();
+    } else {
+      current += ch;
+    }
+  }
+  if (!current.isEmpty()) pieces << current;
+  QStringList tokens;
+  for (const QString& piece : pieces) {
+    QString t = piece;
+    if (OperatorOf(t.at(0)) != soNone) {
+      qsizetype end = 1;
+      if (t.at(0) == QLatin1Char('@')) {
+        while (end < t.size() && t.at(end) >= QLatin1Char('0') && t.at(end) <= QLatin1Char('9')) ++end;
+      }
+      tokens << t.left(end);
+      t = t.mid(end);
+      if (t.isEmpty()) continue;
+    }
+    for (;;) {
+      qsizetype at = t.indexOf(QChar(0x2026));
+      qsizetype width = 1;
+      const qsizetype dots = t.indexOf(QLatin1String("..."));
+      if (dots >= 0 && (at < 0 || dots < at)) {
+        at = dots;
+        width = 3;
+        while (at + width < t.size() && t.at(at + width) == QLatin1Char('.')) ++width;
+      }
+      if (at < 0 || t.size() == width) {
+        tokens << t;
+        break;
+      }
+      if (at > 0) tokens << t.left(at);
+      tokens << QStringLiteral("...");
+      t = t.mid(at + width);
+      if (t.isEmpty()) break;
+    }
+  }
+  return tokens;
+}
+
+// Whether the group just ended must be checked against the verse texts. The
+// index cannot tell the order of words, so a phrase of two or more words is
+// always checked.
+bool NeedsCheck(int32_t groupWords, int32_t groupTokens) {
+  if (SearchState.phraseSearch && groupWords >= 2) return true;
+  return Source().DoElm(groupTokens);
+}
+
+// Combines the previous list with the current one by the operator; the result
+// takes the previous list's place and becomes the current list.
+int32_t ListOpr(int32_t& previous, uint8_t op, int32_t proximity) {
+  int32_t* A = Area();
+  const int32_t newer = SearchState.listPointer;
+  if (previous < 0) {
+    if (op == soAnd || op == soNot || op == soProximity) A[newer] = -1;
+    return srFound;
+  }
+  const int32_t older = previous;
+  SearchState.freeSlots += std::max(A[older], 0) + 1;
+  previous = -1;
+  SearchState.listPointer = older;
+  if (op == soProximity && proximity <= 0) op = soAnd;
+  if (op == soProximity && proximity >= facts.totalVerses) op = soOr;
+  CheckList(older);
+  CheckList(newer);
+  if (A[newer] > 0) {
+    switch (op) {
+      case soAnd:
+        ListAnd(older, newer);
+        ListClr(older);
+        break;
+      case soOr:
+      case soNone:
+        if (!ListOr(older, newer)) return srListTooLong;
+        break;
+      case soNot:
+        ListNot(older, newer);
+        ListPurg(older);
+        break;
+      case soProximity:
+        if (!ListPrx(older, newer, proximity)) return srListTooLong;
+        break;
+    }
+  } else if (op == soAnd || op == soProximity) {
+    A[older] = -1;
+  }
+  return srFound;
+}
+
+int32_t ListSrch() {
+  TSearchSource& source = Source();
+  SearchState.parseError.clear();
+  SearchState.strongsResult = 0;
+  LoadFacts(source);
+  negativeSearch = IsNegativeSearch(SearchState.query);
+  const QStringList tokens = QueryTokens(SearchState.query);
+  if (tokens.isEmpty()) return srFound;
+  source.SetDisplayFlags(source.DisplayFlags() & ~dfStrongs);
+
+  userVerses.clear();
+  if (SearchInUserVerseList) {
+    for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
+      if (UserVerseList[i] >= 1 && UserVerseList[i] <= facts.totalVerses)
+        userVerses.push_back(UserVerseList[i]);
+    }
+    std::sort(userVerses.begin(), userVerses.end());
+    userVerses.erase(std::unique(userVerses.begin(), userVerses.end()), userVerses.end());
+  }
+  const int32_t high = std::min(SearchState.rangeHigh, facts.totalVerses);
+
+  int32_t* A = Area();
+  if (negativeSearch) {
+    // "~ word": start from every verse of the range (or the user's list).
+    const int32_t p = SearchState.listPointer;
+    int32_t n = 0;
+    if (SearchInUserVerseList) {
+      for (int32_t v : userVerses) A[p + ++n] = v;
+    } else {
+      for (int32_t v = std::max(SearchState.rangeLow, 1); v <= high; ++v) A[p + ++n] = v;
+    }
+    A[p] = n;
+    CheckList(p);
+  }
+
+  int32_t previous = -1;
+  int32_t wordCounter = 0;
+  int32_t groupWords = 0;
+  bool operatorUsed = false;
+  for (qsizetype i = 0; i < tokens.size(); ++i) {
+    const QString& token = tokens.at(i);
+    SearchState.parseError = token;
+    const uint8_t op = OperatorOf(token.at(0));
+    if (op != soNone) {
+      const bool leadingNot = i == 0 && op == soNot;
+      if (!leadingNot && groupWords > 0 && NeedsCheck(groupWords, groupWords)) DoPhrase();
+      source.SetDisplayFlags(source.DisplayFlags() & ~dfStrongs);
+      const int32_t result = ListOpr(previous, SearchState.pendingOperator, SearchState.proximity);
+      if (result != srFound) return result;
+      SearchState.pendingOperator = op;
+      wordCounter += kOperatorStep;
+      if (Count(SearchState.listPointer) <= 0) {
+        if (SearchState.phraseSearch && (op == soAnd || op == soProximity || (op == soNot && i > 0))) {
+          A[SearchState.listPointer] = 0;
+          SearchState.parseError.clear();
+          return srFound;
+        }
+        A[SearchState.listPointer] = -1;
+      } else {
+        bool ok = false;
+        const int32_t n = token.mid(1).toInt(&ok);
+        SearchState.proximity = op == soProximity ? (ok && n > 0 ? n : 1) : 1;
+        previous = SearchState.listPointer;
+        SearchState.freeSlots -= Count(previous) + 1;
+        SearchState.listPointer = previous + Count(previous) + 1;
+        if (SearchState.listPointer >= kSearchListAreaSize) throw TAreaFault{};
+        A[SearchState.listPointer] = -1;
+      }
+      SearchState.tokenChain = 0;
+      groupWords = 0;
+      operatorUsed = true;
+      continue;
+    }
+
+    QString word = token;
+    bool prefix = false;
+    if (word.size() > 1 && word.endsWith(QLatin1Char('*'))) {
+      prefix = true;
+      word.chop(1);
+    }
+    ++wordCounter;
+    const int32_t result = ListGet(word, prefix, wordCounter);
+    if (result != srFound) {
+      ListInit();
+      SearchState.parseError = token;
+      return result;
+    }
+    ++groupWords;
+  }
+
+  if (tokens.size() == 1) SearchState.phraseSearch = 0;
+  if ((operatorUsed || SearchState.phraseSearch) && groupWords > 0 && NeedsCheck(groupWords, groupWords)) {
+    DoPhrase();
+  }
+  const int32_t result = ListOpr(previous, SearchState.pendingOperator, SearchState.proximity);
+  if (result != srFound) return result;
+  SearchState.parseError.clear();
+  return srFound;
+}
+
+bool SelectModule(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) {
+  TEngineSelection* selection = EngineSelection();
+  return selection != nullptr && selection->SetMdsPtr(noteType, notePtr, displayFlags, callerId);
+}
+
+}  // namespace
+
+void InstallSearchSource(TSearchSource* source) {
+  installedSource = source;
+}
+TSearchSource* SearchSource() {
+  return installedSource;
+}
+
+// ---- Lists and marks --------------------------------------------------------------------------
+
+void ListInit() {
+  if (static_cast<int32_t>(SearchListArea.size()) != kSearchListAreaSize) {
+    SearchListArea.assign(kSearchListAreaSize, kFill);
+  }
+  SearchState.listPointer = kSearchListsStart;
+  SearchState.freeSlots = kSearchListsSize - 1;
+  SearchState.pendingOperator = soNone;
+  SearchState.tokenChain = 0;
+  SearchState.currentRecord = 0;
+  SearchState.proximity = 1;
+  std::fill(SearchListArea.begin(), SearchListArea.end(), kFill);
+  SearchListArea[kSearchListsStart] = -1;
+  MarkRst();
+  SearchState.recordCount = 0;
+  currentWordEntry = TSearchWord{};
+}
+
+void MarkRst() {
+  if (!SearchState.hitMarkersChanged) return;
+  std::fill(TextArea.verseMarkers.begin(), TextArea.verseMarkers.end(), 0);
+  SearchState.hitMarkersChanged = 0;
+}
+
+void MarkSet(int32_t position) {
+  if (position < 0) return;
+  if (static_cast<size_t>(position) >= TextArea.verseMarkers.size()) {
+    TextArea.verseMarkers.resize(static_cast<size_t>(position) + 1, 0);
+  }
+  TextArea.verseMarkers[static_cast<size_t>(position)] = 1;
+  SearchState.hitMarkersChanged = 1;
+}
+
+bool MarkTst(int32_t position) {
+  return position >= 0 && static_cast<size_t>(position) < TextArea.verseMarkers.size() &&
+         TextArea.verseMarkers[static_cast<size_t>(position)] != 0;
+}
+
+bool SkipNo(int32_t token, bool strongs) {
+  const TSkipBounds bounds = SkipBounds();
+  if (token < bounds.firstHot) return true;
+  if (token <= 127) return false;
+  if (IsStrongsToken(token)) return !strongs;
+  if (token < 257) return true;
+  return token < bounds.firstWord || token > bounds.lastWord;
+}
+
+int32_t CheckTxt() {
+  if (negativeSearch) return 1;
+  MarkRst();
+  int32_t total = 0;
+  for (const std::vector<TGroupPosition>& group : Groups(SearchState.tokenChain)) {
+    const bool strongs = std::any_of(group.begin(), group.end(), [](const TGroupPosition& p) {
+      return std::any_of(p.ranges.begin(), p.ranges.end(),
+                         [](const auto& r) { return IsStrongsToken(r.first); });
+    });
+    if (SearchState.phraseSearch) {
+      total += MarkPhrs(group, strongs);
+    } else if (MarkWrds(group, false) != 0) {
+      total += MarkWrds(group, true);
+    }
+  }
+  return total;
+}
+
+// ---- Word list ------------------------------------------------------------------------------------
+
+int32_t Find(const QString& word, bool& exact) {
+  TSearchSource& source = Source();
+  exact = false;
+  const int32_t count = std::max(source.WordCount(), 0);
+  TSearchWord entry;
+  int32_t low = 0;
+  int32_t high = count;
+  bool lastProbeLow = false;
+  while (high - low > 1) {
+    const int32_t middle = (low + high) / 2;
+    const int32_t c = StringCompare(word, source.ReadFil(middle, entry));
+    if (c == 0) {
+      exact = true;
+      return middle + 257;
+    }
+    if (c < 0) {
+      high = middle;
+      lastProbeLow = false;
+    } else {
+      low = middle;
+      lastProbeLow = true;
+    }
+  }
+  const int32_t result = lastProbeLow ? high : low;
+  // The word after the last one does not exist: answer its token, read nothing.
+  if (result < count) exact = StringCompare(word, source.ReadFil(result, entry)) == 0;
+  return result + 257;
+}
+
+int32_t HotList(const QString& text) {
+  TSearchSource& source = Source();
+  const int32_t lowest = std::clamp(source.Header().StdInt(VersionFormat::kLowestHotSlot), 1, 128);
+  // Unused slots at the end are empty and would break the order.
+  int32_t high = 127;
+  while (high >= lowest && source.HotToken(high).isEmpty()) --high;
+  int32_t low = lowest;
+  while (low <= high) {
+    const int32_t middle = (low + high) / 2;
+    const int32_t c = StringCompare(text, source.HotToken(middle));
+    if (c == 0) return middle;
+    if (c < 0) {
+      high = middle - 1;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return -1;
+}
+
+QString FixWord(const QString& word) {
+  if (installedSource != nullptr) LoadFacts(*installedSource);
+  return FixCase(word);
+}
+
+int32_t WildCompare(const QString& pattern, const QString& word) {
+  const qsizetype n = std::max(pattern.size(), word.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const int32_t p = i < pattern.size() ? pattern.at(i).unicode() : 0;
+    const int32_t w = i < word.size() ? word.at(i).unicode() : 0;
+    if (p == '!' && i < word.size()) continue;
+    if (p != w) return p - w;
+  }
+  return 0;
+}
+
+bool IsNegativeSearch(const QString& query) {
+  const QStringList tokens = QueryTokens(query);
+  return !tokens.isEmpty() && tokens.first() == QLatin1String("~");
+}
+
+QString Parserr() {
+  return SearchState.parseError;
+}
+
+// ---- Searches ------------------------------------------------------------------------------------
+
+int32_t DoSearch(const QString& query, TVerseListArray& list, bool phrase) {
+  SearchState.query = query;
+  if (installedSource == nullptr) return srSearchFailure;
+  ListInit();
+  SearchState.phraseSearch = SearchState.recordAllWords = phrase ? 1 : 0;
+  const uint8_t savedFlags = installedSource->DisplayFlags();
+  int32_t result = srSearchFailure;
+  try {
+    result = ListSrch();
+  } catch (const TAreaFault&) {
+    result = srSearchFailure;
+  } catch (const std::exception&) {
+    result = srSearchFailure;
+  }
+  installedSource->SetDisplayFlags(savedFlags);
+  if (result != srFound) {
+    if (result != srSearchFailure) ListInit();
+    return result;
+  }
+  const int32_t p = SearchState.listPointer;
+  const int32_t count = std::max(Count(p), 0);
+  list.assign(SearchListArea.begin() + p, SearchListArea.begin() + p + count + 1);
+  list[0] = count;
+  SrchUnld(list);
+  return srFound;
+}
+
+int32_t SearchWd(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, const QString& query,
+                 TVerseListArray& list) {
+  if (!SelectModule(noteType, notePtr, displayFlags, 23)) return srSearchFailure;
+  return DoSearch(query, list, false);
+}
+
+int32_t SearchPh(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, const QString& query,
+                 TVerseListArray& list) {
+  if (!SelectModule(noteType, notePtr, displayFlags, 22)) return srSearchFailure;
+  return DoSearch(query, list, true);
+}
+
+bool SearchRg(uint8_t noteType, TNotePtr notePtr, const QString& range, const QString& keywords, int32_t& low,
+              int32_t& high) {
+  if (!SelectModule(noteType, notePtr, DisplayFlags, 21)) return false;
+  const QString text = ToLower(range);
+  const QString words = ToLower(keywords);
+  const TVersification* header = CurrentVersification();
+  if (header == nullptr) return false;
+  const int32_t total = header->NumberOfVerses();
+  const int32_t firstNT =
+      installedSource != nullptr ? installedSource->Header().StdInt(VersionFormat::kFirstNTVerse) : total + 1;
+
+  bool found = false;
+  if (Token(text, 2).isEmpty()) {
+    const QString first = Token(text, 1);
+    const std::array<std::pair<int32_t, int32_t>, 3> spans = {std::pair{1, total}, std::pair{1, firstNT - 1},
+                                                              std::pair{firstNT, total}};
+    for (int k = 0; k < 3 && !found; ++k) {
+      if (Token(words, k + 1).startsWith(first)) {
+        low = spans[static_cast<size_t>(k)].first;
+        high = spans[static_cast<size_t>(k)].second;
+        found = true;
+      }
+    }
+  }
+  if (!found && GetRange(noteType, notePtr, text, low, high) != 0) return false;
+  SearchState.rangeLow = low;
+  SearchState.rangeHigh = high;
+  return true;
+}
+
+// ---- Trailer ---------------------------------------------------------------------------------------
+
+void SrchUnld(TVerseListArray& list) {
+  const int32_t n = list.empty() ? 0 : std::max(list[0], 0);
+  list.resize(static_cast<size_t>(n) + 1);
+  int32_t flags = 0;
+  if (SearchState.phraseSearch) flags |= kTrailerPhrase;
+  if (SearchState.strongsResult != 0) flags |= kTrailerStrongs;
+  if (negativeSearch) flags |= kTrailerNegative;
+  list.push_back(kTokenRecordSize * SearchState.recordCount + 1);
+  list.push_back(flags);
+  list.insert(list.end(), SearchListArea.begin() + RecordsBottom(),
+              SearchListArea.begin() + kTokenRecordAreaSize);
+}
+
+void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
+  const auto relocation = [] { Signal(QStringLiteral("DllSrch:SrchLoad - Relocation error")); };
+  ListInit();
+  const int64_t size = static_cast<int64_t>(list.size());
+  const int64_t n = list.empty() ? 0 : std::max(list[0], 0);
+  const int64_t trailer = n + 1;
+  if (trailer + 1 >= size) relocation();
+  const int64_t elements = list[static_cast<size_t>(trailer)];
+  const int32_t flags = list[static_cast<size_t>(trailer + 1)];
+  if (elements < 1 || (elements - 1) % kTokenRecordSize != 0) relocation();
+  const int64_t records = (elements - 1) / kTokenRecordSize;
+  // The records must be in the list and fit the area before anything is copied.
+  if (trailer + 1 + records * kTokenRecordSize > size - 1) relocation();
+  if (records > kMaxRecords) relocation();
+
+  int32_t* A = Area();
+  const int32_t bottom = kTokenRecordAreaSize - static_cast<int32_t>(records) * kTokenRecordSize;
+  std::copy(list.begin() + trailer + 2, list.begin() + trailer + 2 + records * kTokenRecordSize, A + bottom);
+  SearchState.recordCount = static_cast<int32_t>(records);
+  for (int32_t r = bottom - 1; r <= kFirstRecordBase; r += kTokenRecordSize) {
+    if (A[r + rfMark] == kTokenRecordMark) continue;
+    // Older results kept 16-bit tokens and split the Xref.Dat offset.
+    A[r + rfFirst] &= 0xFFFF;
+    A[r + rfLast] &= 0xFFFF;
+    const int32_t offset = A[r + rfXrefLength] / 65536 + A[r + rfXrefOffset] % 65536;
+    A[r + rfXrefLength] = A[r + rfMark];
+    A[r + rfXrefOffset] = offset;
+    A[r + rfMark] = kTokenRecordMark;
+  }
+  SearchState.tokenChain = records > 0 ? kFirstRecordBase : 0;
+  int32_t walked = 0;
+  for (int32_t r = SearchState.tokenChain; r != 0; r = A[r + rfLink]) {
+    if (r < bottom - 1 || r > kFirstRecordBase || (kFirstRecordBase - r) % kTokenRecordSize != 0 ||
+        ++walked > records) {
+      relocation();
+    }
+    SearchState.currentRecord = r;
+  }
+  SearchState.phraseSearch = (flags & kTrailerPhrase) ? 1 : 0;
+  SearchState.strongsResult = (flags & kTrailerStrongs) ? 1 : 0;
+  negativeSearch = (flags & kTrailerNegative) != 0;
+  if (installedSource != nullptr) {
+    LoadFacts(*installedSource);
+    const bool show = strongsOnly ? SearchState.strongsResult == 1 : SearchState.strongsResult != 0;
+    if (show) installedSource->SetDisplayFlags(installedSource->DisplayFlags() | dfStrongs);
+  }
+}
+
+int32_t VerseHit(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags,
+                 const TVerseListArray& list) {
+  if (!SelectModule(noteType, notePtr, displayFlags, 25) || installedSource == nullptr) return 1;
+  const uint8_t saved = installedSource->DisplayFlags();
+  if (!VerseChk(verse)) return 1;
+  SrchLoad(list, false);
+  installedSource->Getext(verse);
+  const int32_t result = CheckTxt() > 0 ? 0 : 2;
+  installedSource->SetDisplayFlags(saved);
+  return result;
+}
+
+// ---- Word wheel ------------------------------------------------------------------------------------
+
+int32_t WordSX(uint8_t noteType, TNotePtr notePtr, QString& word, bool first) {
+  if (!SelectModule(noteType, notePtr, 0, 30) || installedSource == nullptr) return 1;
+  TSearchSource& source = *installedSource;
+  LoadFacts(source);
+  TSearchWord entry;
+  if (first) {
+    const QString model = FixCase(word);
+    if (model.isEmpty()) return 1;
+    wordWheel.firstLetter = model.at(0);
+    wordWheel.soundex = Soundex(model);
+    bool exact = false;
+    wordWheel.position = Find(QString(wordWheel.firstLetter), exact) - 257;
+    // Find may answer the word before the letter's first word.
+    while (wordWheel.position < facts.wordCount &&
+           StringCompare(source.ReadFil(wordWheel.position, entry).left(1), QString(wordWheel.firstLetter)) <
+               0) {
+      ++wordWheel.position;
+    }
+  } else {
+    ++wordWheel.position;
+  }
+  for (; wordWheel.position < facts.wordCount; ++wordWheel.position) {
+    const QString candidate = FixCase(source.ReadFil(wordWheel.position, entry));
+    if (candidate.isEmpty() || candidate.at(0) != wordWheel.firstLetter) return 2;
+    if (Soundex(candidate) == wordWheel.soundex) {
+      word = candidate;
+      return 0;
+    }
+  }
+  return 1;
+}
