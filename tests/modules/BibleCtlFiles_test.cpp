@@ -704,3 +704,26 @@ TEST_F(CatalogueTest, NoteSetsAreRegisteredFromTheirControlRecord) {
   FinalBibleCtl();
   EXPECT_FALSE(notes.FindModuleType(NTS, 0));
 }
+
+TEST_F(CatalogueTest, AlternateTitlesAndTheSummaryInTheLog) {
+  const TOpt saved = Opt;
+  Opt.language = QStringLiteral("Ger");
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("AltTitle.Ger"),
+                                    "KJV \"König Jakob\"\r\nKJV Zweite\r\nMine Meine\r\n"));
+  BibleCtl = std::make_unique<TBibleCtl>();
+  AddBible(*BibleCtl);
+  Add(*BibleCtl, QStringLiteral("Mine"), mcNotes, UDPath + QStringLiteral("Mine"));
+  BibleCtl->SetAlternateTitles();
+  Opt = saved;
+  EXPECT_EQ(BibleCtl->Title(VSN, 0), QStringLiteral("KJV - König Jakob"));  // the first line only
+  EXPECT_EQ(BibleCtl->Title(NTS, 0), QStringLiteral("Mine - Meine"));
+  EXPECT_EQ(BibleCtl->GetModuleHandle(), kNoModuleHandle);
+
+  BibleWinLog(QStringLiteral("Catalogue:"));
+  const QStringList log = capture.LogLines();
+  const qsizetype heading = log.indexOf(QStringLiteral("Catalogue:"));
+  ASSERT_GE(heading, 0);
+  ASSERT_EQ(log.size(), heading + 3);
+  EXPECT_TRUE(log[heading + 1].startsWith(QStringLiteral("&& Bible KJV "))) << log[heading + 1].toStdString();
+  FinalBibleCtl();
+}
