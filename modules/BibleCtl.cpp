@@ -991,28 +991,26 @@ namespace {
 bool IsCurrentPair(uint8_t noteType, int32_t notePtr) { return noteType == ntUndefined && notePtr == -1; }
 }  // namespace
 
-QString TBibleCtl::Title(uint8_t noteType, int32_t notePtr) {
+TModuleHandle TBibleCtl::TitledEntry(uint8_t noteType, int32_t notePtr) {
   const TModuleHandle saved = FModuleHandle;
-  TModuleHandle h = kNoModuleHandle;
+  TModuleHandle handle = kNoModuleHandle;
   if (FindModuleType(noteType, notePtr)) {
-    h = FModuleHandle;
+    handle = FModuleHandle;
   } else if (IsCurrentPair(noteType, notePtr) && saved >= 0 && saved < FEntryCount) {
-    h = saved;
+    handle = saved;
   }
   FModuleHandle = saved;
+  return handle;
+}
+
+QString TBibleCtl::Title(uint8_t noteType, int32_t notePtr) {
+  const TModuleHandle h = TitledEntry(noteType, notePtr);
   if (h < 0) return NoteTypeToStr(noteType) + QLatin1Char('-') + QString::number(notePtr);
   return Str(h).abbreviation + QStringLiteral(" - ") + Str(h).title;
 }
 
 QString TBibleCtl::TitleAndDate(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
-  TModuleHandle h = kNoModuleHandle;
-  if (FindModuleType(noteType, notePtr)) {
-    h = FModuleHandle;
-  } else if (IsCurrentPair(noteType, notePtr) && saved >= 0 && saved < FEntryCount) {
-    h = saved;
-  }
-  FModuleHandle = saved;
+  const TModuleHandle h = TitledEntry(noteType, notePtr);
   if (h < 0) return QString();
   QString text = Str(h).abbreviation + QStringLiteral(" - ") + Str(h).title;
   const QString date = Rec(h).Date();

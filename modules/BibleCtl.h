@@ -650,6 +650,8 @@ class TBibleCtl {
   const TBibleControlV& Str(TModuleHandle handle) const;
   TBibleControlV& Str(TModuleHandle handle);
   TNoteModule CurrentNoteModule() const;
+  // The entry Title and TitleAndDate name, the cursor kept; -1 for none.
+  TModuleHandle TitledEntry(uint8_t noteType, int32_t notePtr);
   const TBibleControl& Cur() const;
   const TBibleControlV& CurStr() const;
   const TBibleControlRuntime& CurRun() const;
