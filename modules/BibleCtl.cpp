@@ -1298,6 +1298,11 @@ void TBibleCtl::SetModulePath(const QString& path) {
     }
   }
   if (stored != Str(handle).path) {
+    // The alias of the old path goes with it.
+    const QString abbreviationKey = ToUpper(Str(handle).abbreviation);
+    std::erase_if(FFastIndex, [&](const TFastKey& key) {
+      return key.handle == handle && CompareModuleAbr(key.key, abbreviationKey) != 0;
+    });
     Str(handle).path = stored;
     FDirty = 1;
     SetModuleAlias(GetModuleAlias());

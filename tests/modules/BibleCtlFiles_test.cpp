@@ -184,6 +184,10 @@ TEST_F(CatalogueTest, FindModuleHitsAndMisses) {
   Add(catalogue, QStringLiteral("KJV"), mcBible, UDPath + QStringLiteral("Bible/Kjv1769.Dir"));
   EXPECT_TRUE(catalogue.FindModule(QStringLiteral("KJV1769")));
   EXPECT_EQ(catalogue.GetModuleAbr(), QStringLiteral("KJV"));
+  catalogue.SetModulePath(UDPath + QStringLiteral("Bible/Kjv1611"));  // the old alias goes
+  EXPECT_FALSE(catalogue.FindModule(QStringLiteral("KJV1769")));
+  EXPECT_TRUE(catalogue.FindModule(QStringLiteral("kjv1611")));
+  EXPECT_TRUE(catalogue.FindModule(QStringLiteral("kjv")));
 
   // Without any available entry the cursor stays where it was.
   TBibleCtl absent;
