@@ -161,6 +161,15 @@ int32_t NoteTextFind(int32_t number) {
     if (compared == 0) return buffer.lastFound = i;
     if (compared < 0) break;
   }
+  // The scans rely on the notes standing in key order. A file put out of
+  // order by hand would hide a note from them, or show it only after some
+  // reads and not after others; one plain pass settles it.
+  for (int32_t i = 0; i <= last; ++i) {
+    if (IsHeaderLine(lines.at(i)) && GetHeader(lines.at(i)) == key) {
+      buffer.searchPosition = i;
+      return buffer.lastFound = i;
+    }
+  }
   return -1;
 }
 

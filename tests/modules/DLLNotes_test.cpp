@@ -99,6 +99,15 @@ TEST_F(NoteBuffer_, CorruptLinesAreRepairedAtTheFlush) {
   EXPECT_EQ(Read(2), (QStringList{QStringLiteral("two"), QStringLiteral("second")}));
 }
 
+TEST_F(NoteBuffer_, NotesOutOfOrderAreFoundWhateverWasReadBefore) {
+  WriteFile(FirstFile(), "00005 A\r\n five\r\n00012 B\r\n twelve\r\n00007 C\r\n seven\r\n");
+  EXPECT_EQ(Read(7), QStringList{QStringLiteral("seven")}) << "first read of the file";
+  EXPECT_EQ(Read(12), QStringList{QStringLiteral("twelve")});
+  EXPECT_EQ(Read(7), QStringList{QStringLiteral("seven")}) << "after a later note";
+  ASSERT_TRUE(Write(7, {QStringLiteral("changed")}));
+  EXPECT_EQ(NoteBuffer().lines.count(QStringLiteral("00007 H")), 1) << "replaced, not put in twice";
+}
+
 TEST_F(NoteBuffer_, StampsComeFromTheHeaderOrTheFile) {
   WriteFile(FirstFile(), "00001 A <2009/03/15 14:22>\r\n one\r\n00002 B\r\n two\r\n");
   QFile file(FirstFile());
