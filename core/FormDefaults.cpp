@@ -442,11 +442,18 @@ QRect GetDesktopWindowSize() {
   }
   if (workArea.isValid()) return workArea;
   QWidget* main = mdi->window;
-  QScreen* screen = QGuiApplication::screenAt(QPoint(main->x() + main->width(), main->y() + main->height()));
-  if (!screen) {
+  // The monitor that holds the window's middle: its corner may lie just
+  // past the edge of the monitor it fills.
+  const QPoint corner = main->geometry().center();
+  QScreen* screen = QGuiApplication::screenAt(corner);
+  static bool reporting = false;
+  if (!screen && !reporting) {
+    // The report's box is placed on the work area too; it must not ask again.
+    reporting = true;
     SignalContinue(QStringLiteral("Error in Common.GetDesktopWindowSize.Screen.MonitorFromPoint: Mdiform.Left ") +
-                       QString::number(main->x()) + QStringLiteral(" MdiForm.Right ") + QString::number(main->y()),
+                       QString::number(corner.x()) + QStringLiteral(" MdiForm.Right ") + QString::number(corner.y()),
                    1);
+    reporting = false;
     main->move(0, 0);
     screen = QGuiApplication::screenAt(QPoint(0, 0));
   }

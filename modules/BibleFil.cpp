@@ -149,6 +149,30 @@ QString GetSharePathName() {
   return PathCombine(WindowsCommonDataFilesDirectory(), ProductName);
 }
 
+bool SaveSharedPathName(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  return SaveToFile({SDPath}, MakePath(folder) + QStringLiteral("SDPath.Txt"), false);
+}
+
+bool CopySharedPathDate(const QString& source, const QString& target) {
+  if (source.isEmpty() || target.isEmpty()) return false;
+  return FileCopy(MakePath(source) + QStringLiteral("SDPath.Txt"), MakePath(target) + QStringLiteral("SDPath.Txt"));
+}
+
+bool IsSharePathUpdated(const QString& folder) {
+  if (SDPath.isEmpty()) return false;
+  const QString mine = MakePath(folder) + QStringLiteral("SDPath.Txt");
+  const QString shared = SDPath + QStringLiteral("SDPath.Txt");
+  const uint32_t sharedAge = File_Exists(shared) ? GetFileAge(shared) : 0;
+  const uint32_t myAge = File_Exists(mine) ? GetFileAge(mine) : 0;
+  return myAge < sharedAge;
+}
+
+void ReconfigureSharedPath() {
+  (void)SaveSharedPathName(SDPath);
+  (void)CopySharedPathDate(SDPath, UDPath);
+}
+
 QString GetPathDriveLetter(const QString& path, const QString& fallbackFolder, const QString& marker) {
   if (Path_Exists(path, marker)) return path;
   const QStringList volumes = Environment().MountedVolumes();

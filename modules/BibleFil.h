@@ -81,6 +81,20 @@ QString GetSDPath();
 // routines use this one.
 QString GetSharePathName();
 
+// The shared path file "SDPath.Txt": one line, the shared data folder.
+// Copies of it lie in the shared folder, the program folder and the user
+// data folder; their file dates tell whether the shared folder was
+// reconfigured.
+// Writes folder + "SDPath.Txt" holding SDPath (the global).
+bool SaveSharedPathName(const QString& folder);
+// Copies source + "SDPath.Txt" to target + "SDPath.Txt", keeping its date.
+bool CopySharedPathDate(const QString& source, const QString& target);
+// folder + "SDPath.Txt" is older than SDPath + "SDPath.Txt" (a missing file
+// counts as the oldest).
+bool IsSharePathUpdated(const QString& folder);
+// SaveSharedPathName(SDPath), then CopySharedPathDate(SDPath, UDPath).
+void ReconfigureSharedPath();
+
 // `path` when `marker` exists in it; else the same path below the root of
 // the volume of `fallbackFolder`; else below each mounted volume in turn;
 // else `path` as given.

@@ -8,6 +8,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "modules/BibleCtl.h"
 #include "platform/PathResolver.h"
 #include "shell/Wine.h"
 
@@ -118,6 +119,32 @@ void SaveUserConfiguration() {
   }
 }
 
+QStringList LoadAdditionalQELDirectories() {
+  const QString section = QStringLiteral("QelRefWk.Lst");
+  const QString listFile = UDPath + section;
+  QStringList folders;
+  if (!UDPath.isEmpty() && File_Exists(listFile)) {
+    QStringList lines;
+    (void)LoadFromFileEx(lines, listFile);
+    for (const QString& line : lines) {
+      if (!line.trimmed().isEmpty()) folders << line.trimmed();
+    }
+    std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("QelRefWk"));
+    ini->EraseSection(section);
+    for (int i = 0; i < folders.size(); ++i) (void)ini->WriteString(section, QString::number(i), folders[i]);
+    if (TMemIniFileSave(ini)) (void)FileDelete(listFile);
+    return folders;
+  }
+  if (UDPath.isEmpty()) return folders;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("QelRefWk"));
+  for (int i = 0;; ++i) {
+    const QString folder = ini->ReadString(section, QString::number(i));
+    if (folder.isEmpty()) break;
+    folders << folder;
+  }
+  return folders;
+}
+
 QString GetFileNameKey(const QString& filePath, const QString& prefix) {
   return prefix + QLatin1Char('_') + QFileInfo(Platform::FromStoredPath(filePath)).fileName();
 }
@@ -128,4 +155,49 @@ void UserIniLog(const QString& title) {
   (void)LoadFromFileEx(lines, fileName);
   StartupLog(title + QStringLiteral(" <") + fileName + QStringLiteral(">"));
   for (const QString& line : lines) StartupLog(line);
+}
+
+TUserSystemChoices ConfigureUserSystemDefaults() {
+  LoadUserConfiguration();
+  if (Userlevel(1)) InstallQelCD2HD = false;
+  TUserSystemChoices choices;
+  choices.copyMedium = InstallQelCD2HD;
+  choices.copyAudio = InstallAudioCD2HD;
+  choices.screenReader = ScreenReader();
+  choices.supplementary = InstallSupplementryCDMaterial;
+  if (!choices.copyAudio) {
+    StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible Install Option not selected"));
+  }
+  // No audio Bible medium is known to this program, so there is none to copy.
+  choices.copyAudio = false;
+  choices.copyAudioEnabled = false;
+  StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible already on Hard Drive or not in system"));
+  if (CDPath.isEmpty()) {
+    choices.copyMedium = false;
+    choices.copyMediumEnabled = false;
+    IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("0"));
+    IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("0"));
+  } else if (FreeHardDriveSpace(SDPath) / 1024 > kCopyMediumFreeMB) {
+    choices.copyMedium = StrToBool(IniRegistryRead(QStringLiteral("ScanForQelCD")));
+  }
+  if (IsWine()) {
+    choices.copyAudio = false;
+    choices.supplementary = false;
+    choices.screenReader = false;
+    choices.optionsShown = false;
+    StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible not copied Hard Drive because running under WINE"));
+  }
+  if (Userlevel(1)) choices.copyMedium = false;
+  return choices;
+}
+
+void ConfigureUserSystemAccept(const TUserSystemChoices& choices) {
+  InstallQelCD2HD = choices.copyMedium;
+  InstallAudioCD2HD = choices.copyAudio;
+  SetScreenReader(choices.screenReader);
+  InstallSupplementryCDMaterial = choices.supplementary;
+  IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
+  IniRegistryWrite(QStringLiteral("ScanForQelCD"),
+                   !CDPath.isEmpty() || InstallQelCD2HD ? QStringLiteral("1") : QStringLiteral("0"));
+  SaveUserConfiguration();
 }

@@ -11,6 +11,7 @@
 // then takes its default. Booleans are written "1" and "0". GUI thread only.
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "platform/MemIniFile.h"
@@ -67,9 +68,42 @@ void LoadUserConfiguration();
 // in memory.
 void SaveUserConfiguration();
 
+// The extra module folders: the lines of UDPath + "QelRefWk.Lst" when that
+// file exists (they are then kept in User.Ini and the file deleted), else
+// the values "0", "1", ... of the [QelRefWk.Lst] section up to the first
+// empty one.
+QStringList LoadAdditionalQELDirectories();
+
 // prefix + "_" + the file name of the path.
 QString GetFileNameKey(const QString& filePath, const QString& prefix);
 
 // Copies the file into the start-up log: title + " <" + file name + ">",
 // then one log line per line of the file.
 void UserIniLog(const QString& title);
+
+// ---- The configuration dialog's decisions ----------------------------------------
+// TConfigureUserSystem (shell/ConfigureUserSystem.h) shows these; a start
+// without the dialog takes them as they come.
+
+struct TUserSystemChoices {
+  bool copyMedium = false;      // copy everything from the program medium to disk
+  bool copyAudio = false;       // copy the audio Bible medium
+  bool screenReader = false;    // screen-reader mode
+  bool supplementary = false;   // supplementary material of the medium
+  bool copyMediumEnabled = true;
+  bool copyAudioEnabled = true;
+  bool optionsShown = true;     // audio, supplementary and screen-reader boxes
+};
+
+// Loads the configuration and decides the boxes: no program medium (CDPath
+// empty) unchecks and disables copying it and writes "0" to "ScanForQelCD"
+// and "ScanForAudioCD"; no audio Bible to copy unchecks and disables the
+// audio box; on the compatibility branches the audio, supplementary and
+// screen-reader boxes are unchecked and hidden; at the developer level
+// nothing is copied from the medium. Each decision is logged.
+TUserSystemChoices ConfigureUserSystemDefaults();
+
+// The OK button: the flags take the boxes, "ScanForAudioCD" := "1",
+// "ScanForQelCD" := "1" with a program medium, else the copy flag; the
+// flags are saved.
+void ConfigureUserSystemAccept(const TUserSystemChoices& choices);

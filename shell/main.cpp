@@ -1,17 +1,15 @@
-// Program entry of the workstation.
+// The workstation's executable.
 #include <QApplication>
-#include <cstdio>
 
 #include "core/CrashLog.h"
-#include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "shell/Qel.h"
 
 int main(int argc, char** argv) {
+  // The crash report first, so that nothing can fail unrecorded.
   InstallCrashLog();
   ResetStartupClock();
+  ChooseWindowSystem();
   QApplication app(argc, argv);
-  InitialQELTypes();
-  std::printf("%s %s: the main window is not built yet; the engine and tools are.\n",
-              qPrintable(ProductName), qPrintable(ProgramVersion));
-  return 0;
+  return QelMain(app);
 }

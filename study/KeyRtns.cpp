@@ -13,6 +13,13 @@ struct TKeyStack {
 
 std::array<TKeyStack, kKeyTypeCount> keyStacks;
 
+const std::array<const char*, kKeyTypeCount> kKeyTypeNames = {
+    "SCH", "TPC", "LEX", "VSN", "SRG", "DCT", "FLN", "PTN", "REP", "TIN", "TUT", "TPM", "CIN", "CUT", "CPM",
+    "CPP", "MSC", "DSC", "DTG", "MOS", "UVL", "BRF", "IEF", "RFG", "QSY", "PTL", "IER", "FND", "NIL"};
+
+const QString kKeyEntry = QStringLiteral("KeyEntry=");
+const QString kTypedForm = QStringLiteral("$$KeyStackType$$");
+
 bool Valid(uint8_t kind) { return kind < kKeyTypeCount && kind != ktNIL; }
 
 bool IsBlankOrControl(QChar c) { return c.unicode() <= ' '; }
@@ -76,4 +83,53 @@ QString KeyGet(uint8_t kind) {
 
 QStringList KeyEntries(uint8_t kind) {
   return kind < kKeyTypeCount ? keyStacks[kind].entries : QStringList();
+}
+
+QString KeyTypeToStr(uint8_t kind) {
+  return kind < kKeyTypeCount ? QString::fromLatin1(kKeyTypeNames[kind]) : QString();
+}
+
+uint8_t StrToKeyType(QString& text) {
+  for (uint8_t kind = 0; kind < kKeyTypeCount; ++kind) {
+    if (text.startsWith(QLatin1String(kKeyTypeNames[kind]))) {
+      text.remove(0, 4);
+      return kind;
+    }
+  }
+  return ktSCH;
+}
+
+void KeySave(QStringList& lines) {
+  lines << QStringLiteral("[KeyBoard Stack]") << QString() << kKeyEntry + kTypedForm;
+  for (uint8_t kind = 0; kind < kKeyTypeCount; ++kind) {
+    for (const QString& entry : keyStacks[kind].entries) {
+      if (entry.isEmpty()) break;
+      lines << kKeyEntry + KeyTypeToStr(kind) + QLatin1Char(' ') + entry;
+    }
+  }
+  lines << QString();
+}
+
+int KeyLoad(const QStringList& lines, int index) {
+  QStringList values;
+  int next = static_cast<int>(lines.size());
+  for (int i = index + 1; i < lines.size(); ++i) {
+    if (lines[i].isEmpty()) {
+      next = i + 1;
+      break;
+    }
+    if (lines[i].startsWith(kKeyEntry)) values << lines[i].mid(kKeyEntry.size());
+  }
+  for (TKeyStack& stack : keyStacks) stack.entries.clear();
+  if (!values.isEmpty() && values.first() == kTypedForm) {
+    for (int i = 1; i < values.size(); ++i) {
+      QString value = values[i];
+      const uint8_t kind = StrToKeyType(value);
+      keyStacks[kind].entries.append(value);
+    }
+  } else {
+    static const uint8_t kOldKinds[] = {ktSCH, ktTPC, ktLEX, ktVSN, ktSRG};
+    for (int i = 0; i < values.size() && i < 80; ++i) keyStacks[kOldKinds[i % 5]].entries.append(values[i]);
+  }
+  return next;
 }

@@ -70,3 +70,22 @@ QString KeyGet(uint8_t kind);
 
 // The entries of a kind, newest first.
 QStringList KeyEntries(uint8_t kind);
+
+// The names of the kinds in desktop files ("SCH", "TPC", ...).
+QString KeyTypeToStr(uint8_t kind);
+// Recognises a kind name at the start of the text (case-sensitive) and
+// removes it with the character after it; SCH, text unchanged, when none.
+uint8_t StrToKeyType(QString& text);
+
+// Appends the "[KeyBoard Stack]" section of a desktop file: the section
+// line, an empty line, "KeyEntry=$$KeyStackType$$", then for every kind its
+// entries newest first as "KeyEntry=" + name + " " + entry, and an empty
+// line.
+void KeySave(QStringList& lines);
+// Reads the section back; `index` is the line after the section header
+// (that line itself is not examined). Every history is emptied first. Lines
+// "KeyEntry=" give the values up to the first empty line; older desktops
+// hold 80 values without kind names, five a group for SCH, TPC, LEX, VSN
+// and SRG. Returns the index of the line after the empty line that ended
+// the section (the line count when the list ended first).
+int KeyLoad(const QStringList& lines, int index);

@@ -1,0 +1,47 @@
+#include "platform/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace Platform {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+std::function<void()> terminationRequest;
+
+extern "C" void OnTerminationSignal(int) {
+  const char byte = 1;
+  // Nothing more may happen in a signal handler; a full pipe just drops the
+  // byte (a request is already waiting).
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+}
+
+}  // namespace
+
+void InstallTerminationRequest(std::function<void()> request) {
+  terminationRequest = std::move(request);
+  if (signalPipe[0] >= 0) return;
+  if (::pipe(signalPipe) != 0) return;
+  for (int fd : signalPipe) {
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, []() {
+    char buffer[16];
+    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+    }
+    if (terminationRequest) terminationRequest();
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTerminationSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
+}  // namespace Platform

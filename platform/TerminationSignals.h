@@ -1,0 +1,17 @@
+#pragma once
+// A request from outside to end the program (SIGTERM from a session or a
+// script, SIGINT from a terminal, SIGHUP when the terminal goes away)
+// arrives as a call on the GUI thread's event loop, so the program can shut
+// down in order instead of dying mid-way. The signal handler itself only
+// writes one byte to a pipe; everything else runs in the event loop.
+
+#include <functional>
+
+namespace Platform {
+
+// Installs the handlers for SIGTERM, SIGINT and SIGHUP; `request` runs on
+// the event loop for each signal received. Needs the application object.
+// Installing again replaces the request.
+void InstallTerminationRequest(std::function<void()> request);
+
+}  // namespace Platform

@@ -1,0 +1,1059 @@
+#include "shell/Env.h"
+
+#include <QDate>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <exception>
+#include <set>
+
+#include "core/Common.h"
+#include "core/FormDefaults.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/StartupStatus.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "shell/Desktop.h"
+#include "shell/MdiForm.h"
+#include "platform/PathResolver.h"
+#include "study/KeyRtns.h"
+
+namespace {
+
+constexpr int kErrorDesktopLocked = 67;
+
+const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
+
+// The tiling modes by their lines; mode 4 alone has the keyword "Window=".
+const std::array<const char*, 9> kTilingLines = {
+    "",
+    "Windows=Cascade",
+    "Windows=Horizontal",
+    "Windows=Vertical",
+    "Window=VerticalHorizontal",
+    "Windows=QELStyle",
+    "Windows=SingleWindow",
+    "Windows=CustomCascade",
+    "Windows=Default"};
+
+// The keyed lines of the format that belong to windows and dialogs with
+// their own settings: accepted as they come.
+const std::set<QString> kAcceptedKeywords = {
+    QStringLiteral("ProgramVersion="), QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
+    QStringLiteral("WindowTabModule="), QStringLiteral("DictionaryWidth="), QStringLiteral("SearchModules="),
+    QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
+    QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
+    QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
+    QStringLiteral("ControlParm="), QStringLiteral("BackupCompression="), QStringLiteral("DefaultRange="),
+    QStringLiteral("PrinterOutputFile="), QStringLiteral("PrinterModules="), QStringLiteral("CustomCascadeDefault="),
+    QStringLiteral("PrinterOutput="), QStringLiteral("AstroCalendarSettings="),
+    QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
+    QStringLiteral("FloatingBackgroundColour="), QStringLiteral("FloatingTextColour="),
+    QStringLiteral("FloatingHighlightColour="), QStringLiteral("StandardFontCharSet="),
+    QStringLiteral("FontCharSet="), QStringLiteral("FixedFontCharSet="), QStringLiteral("PrinterFixedFontCharSet="),
+    QStringLiteral("PrinterFontCharSet="), QStringLiteral("EditorFontCharSet="),
+    QStringLiteral("PersonalNotesFontCharSet="), QStringLiteral("DefaultDrivePath="), QStringLiteral("FileName="),
+    QStringLiteral("HelpId="), QStringLiteral("DoubleClick="), QStringLiteral("BasicEditor="),
+    QStringLiteral("NoteStack="), QStringLiteral("VertPosn="), QStringLiteral("ChildFontSize="),
+    QStringLiteral("NormalTop="), QStringLiteral("NormalLeft="), QStringLiteral("NormalHeight="),
+    QStringLiteral("NormalWidth="), QStringLiteral("CallerForm="), QStringLiteral("VerseListTitle="),
+    QStringLiteral("SearchPtr="), QStringLiteral("XrefVerseNo="), QStringLiteral("TopicLang="),
+    QStringLiteral("TopicType="), QStringLiteral("TopicPtr="), QStringLiteral("TopicNmbr="),
+    QStringLiteral("TopicLine="), QStringLiteral("TopicCaption="), QStringLiteral("TopicFormId="),
+    QStringLiteral("SrchVerseList="), QStringLiteral("SrchSearchText="), QStringLiteral("SrchIndexLow="),
+    QStringLiteral("SrchIndexHigh="), QStringLiteral("SrchIndexPtr="), QStringLiteral("AltVersions="),
+};
+
+// The flag lines of the format that this program accepts without a setting
+// of its own to change.
+const std::set<QString> kAcceptedFlags = {
+    QStringLiteral("MdiSyncFlg=T"), QStringLiteral("PowerUser=Y"), QStringLiteral("Sockets=Y"),
+    QStringLiteral("MultiLineTabs=T"), QStringLiteral("ReverseHebrewText=T"), QStringLiteral("ShowWindowsToolBar=F"),
+    QStringLiteral("FloatingWindowWordLookup=F"), QStringLiteral("CopyIncludeVerseNumbers=Y"),
+    QStringLiteral("NewWindowFlg=T"), QStringLiteral("OpenAssociatedResources=T"), QStringLiteral("SearchForWords=T"),
+    QStringLiteral("ShowAlternateVersions=F"), QStringLiteral("DefaultParagraphMode=T"),
+    QStringLiteral("AdvancedShowPassageStyle=T"), QStringLiteral("FloatingWindowLookup=F"),
+    QStringLiteral("UseUSSpellings=T"), QStringLiteral("SmartMouseMove=F"), QStringLiteral("FrenchVerseStyle=T"),
+    QStringLiteral("GermanVerseStyle=T"), QStringLiteral("IgnoreNumbersFilenamesInternetAddresses=N"),
+    QStringLiteral("PrintInColour=T"), QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
+    QStringLiteral("EditorEnglishGrammarCheck=T"), QStringLiteral("EditorShowRightMargin=Y"),
+    QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), QStringLiteral("ShowHint=F"),
+    QStringLiteral("ChildWordWrap=F"), QStringLiteral("DebugFlg=T"), QStringLiteral("SyncScroll=F"),
+    QStringLiteral("WindowState=Maximized"), QStringLiteral("WindowMaximized=Y"), QStringLiteral("LockedWindow=Y"),
+    QStringLiteral("TSKXrefs=Y"),
+};
+
+[[noreturn]] void ConversionError(const QString& text) {
+  throw SystemError(QStringLiteral("Env: Invalid number <") + text + QStringLiteral(">"));
+}
+
+int32_t ParseNumber(const QString& text) {
+  bool ok = false;
+  const int32_t value = text.trimmed().toInt(&ok);
+  if (!ok) ConversionError(text);
+  return value;
+}
+
+QString Flag(bool on, const char* line) { return on ? QString::fromLatin1(line) : QString(); }
+
+// The present work area.
+QRect WorkArea() { return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()); }
+
+// The state of one load.
+struct TLoadState {
+  bool merge = false;
+  int hFactor = 100, vFactor = 100;
+  QRect savedArea;
+  bool inRecord = false;
+  TDesktopWindowRecord pending;
+  bool lexiconLines = false;
+  int mdiTop = 0, mdiLeft = 0, mdiWidth = 0;
+  int defaultNotesIndex = 0;
+};
+
+int Scaled(int value, int percent) { return value * percent / 100; }
+
+void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
+  state.savedArea.setWidth(width);
+  const QRect present = WorkArea();
+  if (state.savedArea == present || state.savedArea.width() <= 0 || state.savedArea.height() <= 0) return;
+  QRect bounds = main.geometry();
+  bounds.moveLeft(std::max(bounds.left(), present.left()));
+  bounds.moveTop(std::max(bounds.top(), present.top()));
+  state.hFactor = present.width() * 100 / state.savedArea.width();
+  state.vFactor = present.height() * 100 / state.savedArea.height();
+  main.FReferenceWidth = state.savedArea.width();
+  main.FReferenceHeight = state.savedArea.height();
+  const bool oneMonitor = QGuiApplication::screens().size() <= 1;
+  const int width2 = Scaled(bounds.width(), state.hFactor);
+  const int height2 = Scaled(bounds.height(), state.vFactor);
+  bounds.setWidth(oneMonitor ? std::min(present.width() - bounds.left(), width2) : width2);
+  bounds.setHeight(oneMonitor ? std::min(present.height() - bounds.top(), height2) : height2);
+  main.setGeometry(bounds);
+}
+
+// One keyed line of a text-window record; False when it is not one.
+bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
+  TDesktopWindowRecord& w = state.pending;
+  if (keyword == QLatin1String("FormId=")) w.formId = static_cast<TChildType>(StrToFormId(line));
+  else if (keyword == QLatin1String("NoteLang=")) w.noteLang = GetModifier(line);
+  else if (keyword == QLatin1String("NoteType=")) w.noteType = StrToNoteTypeInternal(line);
+  else if (keyword == QLatin1String("NotePtr=")) w.notePtr = StrToNotePtr(w.noteType, line);
+  else if (keyword == QLatin1String("NoteNmbr=")) w.noteNmbr = EnvNumber(line);
+  else if (keyword == QLatin1String("NoteLine=")) w.noteLine = EnvNumber(line);
+  else if (keyword == QLatin1String("NoteChar=")) w.noteChar = EnvNumber(line);
+  else if (keyword == QLatin1String("VersionId=")) w.versionId = StrToNotePtr(VSN, line);
+  else if (keyword == QLatin1String("AltVersionId=")) {
+    const int32_t version = StrToNotePtr(VSN, line);
+    if (version >= 0) w.altVersionIds.push_back(version);
+  } else if (keyword == QLatin1String("NoteTypeImage=")) w.noteTypeImage = StrToNoteTypeInternal(line);
+  else if (keyword == QLatin1String("NotePtrImage=")) w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
+  else if (keyword == QLatin1String("Top=")) w.top = EnvNumber(line);
+  else if (keyword == QLatin1String("Left=")) w.left = EnvNumber(line);
+  else if (keyword == QLatin1String("Height=")) w.height = Scaled(EnvNumber(line), state.vFactor);
+  else if (keyword == QLatin1String("Width=")) w.width = Scaled(EnvNumber(line), state.hFactor);
+  else if (keyword == QLatin1String("VL=")) {
+    // The verse list of the record fills the shared list from its count on.
+    w.verseList.push_back(EnvNumber(line));
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ApplyRecordFlag(TLoadState& state, const QString& line) {
+  TDesktopWindowRecord& w = state.pending;
+  if (line == QLatin1String("StrongsFlg=T")) w.displayFlags |= dfStrongs;
+  else if (line == QLatin1String("VariantsFlg=T")) w.displayFlags |= dfVariants;
+  else if (line == QLatin1String("FootNotesFlg=T")) w.displayFlags |= dfFootnotes;
+  else if (line == QLatin1String("WindowState=Minimized")) w.minimized = true;
+  else if (line == QLatin1String("ParagraphMode=T")) w.paragraphMode = true;
+  else return false;
+  return true;
+}
+
+void StartRecord(TLoadState& state) {
+  const TChildType kind = state.pending.formId;
+  state.pending = TDesktopWindowRecord{};
+  state.pending.formId = kind;  // kept from the previous record
+  state.pending.verseList.clear();
+  state.inRecord = true;
+}
+
+// Font lines of the options record; False when the line is none of them.
+bool ApplyFontLine(const QString& keyword, QString line) {
+  const QString value = GetModifier(line);
+  auto courier = [](const QString& name) { return name == QLatin1String("Courier") ? QStringLiteral("Courier New") : name; };
+  if (keyword == QLatin1String("StandardFontName=")) {
+    if (!Opt.standardFontChosen) Opt.standardFontName = value;
+  } else if (keyword == QLatin1String("StandardFixedFont=")) {
+    if (!Opt.standardFontChosen) Opt.standardFixedFont = value.contains(u'=') ? SystemFixedFont : value;
+  } else if (keyword == QLatin1String("StandardFontSize=")) {
+    const int32_t size = EnvNumber(line);
+    if (!Opt.standardFontChosen) Opt.standardFontSize = size;
+  } else if (keyword == QLatin1String("FloatingWindowFontSize=")) {
+    const int32_t size = EnvNumber(line);
+    if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
+  } else if (keyword == QLatin1String("FontName=")) {
+    Opt.fontName = value;
+    DefaultFontNames[0] = value;
+  } else if (keyword == QLatin1String("FontSize=")) {
+    Opt.fontSize = EnvNumber(line);
+    SetDefaultWindowFontSize();
+  } else if (keyword == QLatin1String("FixedFontSize=")) {
+    Opt.fixedFontSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("FixedFontName=")) {
+    Opt.fixedFontName = courier(value);
+  } else if (keyword == QLatin1String("PrinterFontName=")) {
+    Opt.printerFontName = value;
+  } else if (keyword == QLatin1String("PrinterFontSize=")) {
+    Opt.printerFontSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterFixedFontSize=")) {
+    Opt.printerFixedFontSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterFixedFontName=")) {
+    Opt.printerFixedFontName = courier(value);
+  } else if (keyword == QLatin1String("EditorFontName=")) {
+    Opt.editorFontName = courier(value);
+  } else if (keyword == QLatin1String("EditorFontSize=")) {
+    Opt.editorFontSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("EditorTabSize=")) {
+    Opt.editorTabSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("EditorMaximumMemoLines=")) {
+    Opt.editorMaximumMemoLines = EnvNumber(line);
+  } else if (keyword == QLatin1String("PersonalNotesFontName=")) {
+    Opt.personalNotesFontName = value;
+  } else if (keyword == QLatin1String("Printer=")) {
+    Opt.printer = value;
+  } else if (keyword == QLatin1String("PrinterPageSize=")) {
+    Opt.printerPageSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterLineSize=")) {
+    Opt.printerLineSize = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterTopMargin=")) {
+    Opt.printerTopMargin = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterLeftMargin=")) {
+    Opt.printerLeftMargin = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterLineSpacing=")) {
+    Opt.printerLineSpacing = EnvNumber(line);
+  } else if (keyword == QLatin1String("PrinterIndex=")) {
+    Opt.printerIndex = EnvNumber(line);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ApplyFontStyleFlag(const QString& line) {
+  struct StyleLine {
+    const char* prefix;
+    uint8_t TOpt::*field;
+  };
+  static const StyleLine kStyles[] = {{"StandardFont", &TOpt::standardFontStyle},
+                                      {"PrinterFont", &TOpt::printerFontStyle},
+                                      {"EditorFont", &TOpt::editorFontStyle},
+                                      {"Font", &TOpt::fontStyle}};
+  static const std::pair<const char*, uint8_t> kBits[] = {
+      {"Bold=T", fsBold}, {"Italic=T", fsItalic}, {"Underline=T", fsUnderline}, {"StrikeOut=T", fsStrikeOut}};
+  for (const StyleLine& style : kStyles) {
+    for (const auto& [suffix, bit] : kBits) {
+      if (line != QLatin1String(style.prefix) + QLatin1String(suffix)) continue;
+      if (style.field == &TOpt::standardFontStyle && Opt.standardFontChosen) return true;
+      Opt.*style.field |= bit;
+      // The display style's italic, underline and strike-out carry over to
+      // the printer; the printer's own lines come later in the file.
+      if (style.field == &TOpt::fontStyle && bit != fsBold) Opt.printerFontStyle = Opt.fontStyle;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// ---- Value conversions -------------------------------------------------------------
+
+QString GetKeyWord(const QString& line) {
+  const qsizetype equals = line.indexOf(QLatin1Char('='));
+  return equals < 0 ? line : line.left(equals + 1);
+}
+
+QString GetModifier(const QString& line) {
+  const qsizetype equals = line.indexOf(QLatin1Char('='));
+  return equals < 0 ? QString() : line.mid(equals + 1);
+}
+
+int32_t EnvNumber(QString& line) {
+  const QString value = GetModifier(line);
+  line.clear();
+  return ParseNumber(value);
+}
+
+uint8_t StrToNoteTypeInternal(QString& line) {
+  const QString value = GetModifier(line);
+  line.clear();
+  const uint8_t named = StrToNoteType(value);
+  if (named != ntUndefined) return named;
+  bool ok = false;
+  const int number = value.trimmed().toInt(&ok);
+  if (!ok) return ntUndefined;
+  if (number >= 0 && number <= 4) return static_cast<uint8_t>(number);
+  if (number >= 5 && number <= 7) return VSN;
+  return ntUndefined;
+}
+
+QString FormIdToStr(uint8_t kind) {
+  return kind < kFormIdNames.size() ? QString::fromLatin1(kFormIdNames[kind]) : QString();
+}
+
+uint8_t StrToFormId(QString& line) {
+  const QString value = GetModifier(line);
+  line.clear();
+  for (size_t i = 0; i < kFormIdNames.size(); ++i) {
+    if (value == QLatin1String(kFormIdNames[i])) return static_cast<uint8_t>(i);
+  }
+  static const uint8_t kOldKinds[] = {ctIMG, ctNTS, ctVSN, ctXRF, ctSCH};  // old numbers 3..7
+  const int32_t number = ParseNumber(value);
+  if (number < 3 || number > 7) throw SystemError(QStringLiteral("Env: FormId out of range <") + value + QStringLiteral(">"));
+  return kOldKinds[number - 3];
+}
+
+QString NotePtrToStr(uint8_t noteType, int32_t notePtr) {
+  if (!BibleCtl) return QStringLiteral("-1");
+  const TModuleHandle saved = BibleCtl->GetModuleHandle();
+  const bool found = BibleCtl->FindModuleType(noteType, notePtr);
+  const QString name = found ? BibleCtl->GetModuleAbr() : QStringLiteral("-1");
+  BibleCtl->SetModuleHandle(saved);
+  return name;
+}
+
+QString RemoveAliasNames(const QString& name) {
+  if (CompareModuleAbr(name, QStringLiteral("Greek")) == 0) return QStringLiteral("GrkEng");
+  if (CompareModuleAbr(name, QStringLiteral("Hebrew")) == 0) return QStringLiteral("HebEng");
+  if (CompareModuleAbr(name, QStringLiteral("Topics")) == 0) return QStringLiteral("TpcEng");
+  return name;
+}
+
+int32_t StrToNotePtr(uint8_t noteType, QString& line) {
+  const QString value = RemoveAliasNames(GetModifier(line));
+  line.clear();
+  if (!BibleCtl) return -1;
+  if (BibleCtl->FindModule(value)) BibleCtl->SetModuleSelectedDomain(true);
+  int32_t result = -1;
+  if (BibleCtl->FindActiveModule(value)) {
+    result = BibleCtl->GetModuleNotePtr();
+    BibleCtl->SetModuleSelected(true);
+  } else {
+    bool ok = false;
+    const int number = value.trimmed().toInt(&ok);
+    if (ok && number >= -1 && number <= 65535) result = number;
+  }
+  if (result != -1) {
+    if (BibleCtl->FindModuleType(noteType, result)) {
+      BibleCtl->SetModuleSelected(true);
+    } else {
+      result = -1;
+    }
+  }
+  BibleCtl->EndAccess();
+  return result;
+}
+
+int32_t DefaultStrToNotePtr(uint8_t noteType, QString& line) {
+  const QString value = RemoveAliasNames(GetModifier(line));
+  if (BibleCtl && BibleCtl->FindModule(value)) {
+    int32_t slot = 0;
+    while (!BibleCtl->FindDefaultNote(noteType, slot).isEmpty()) ++slot;
+    BibleCtl->AddDefaultNote(noteType, slot, value);
+  }
+  return StrToNotePtr(noteType, line);
+}
+
+QString VerseListToStr(const TVerseListArray& list) {
+  if (list.size() < 2) return QStringLiteral("0");
+  QStringList numbers;
+  for (int32_t value : list) numbers << QString::number(value);
+  return numbers.join(QLatin1Char(' '));
+}
+
+void StrToVerseList(const QString& text, TVerseListArray& list) {
+  const QStringList tokens = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  list.clear();
+  if (tokens.isEmpty()) {
+    list.push_back(0);
+    return;
+  }
+  const int32_t count = ParseNumber(tokens[0]);
+  list.assign(static_cast<size_t>(std::max(count, 0)) + 1, 0);
+  list[0] = count;
+  for (qsizetype i = 1; i < tokens.size(); ++i) {
+    const int32_t value = ParseNumber(tokens[i]);
+    if (static_cast<size_t>(i) < list.size()) {
+      list[static_cast<size_t>(i)] = value;
+    } else {
+      list.push_back(value);
+    }
+  }
+}
+
+QString ExportColour(int32_t colour) {
+  return QStringLiteral("%1.%2.%3").arg((colour >> 16) & 0xFF).arg((colour >> 8) & 0xFF).arg(colour & 0xFF);
+}
+
+int32_t ImportColour(const QString& text) {
+  QString normal = text;
+  normal.replace(QLatin1Char('.'), QLatin1Char(' '));
+  const QStringList parts = normal.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  int32_t value = 0;
+  for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) value = value * 256 + parts[i].toInt();
+  return value;
+}
+
+QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours) {
+  QStringList texts;
+  for (int32_t colour : colours) texts << ExportColour(colour);
+  return texts.join(QLatin1Char(' '));
+}
+
+void EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line) {
+  const QStringList tokens = GetModifier(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  line.clear();
+  if (tokens.size() < kWindowClassCount) return;
+  for (int i = 0; i < 8; ++i) colours[static_cast<size_t>(i)] = ImportColour(tokens[i]);
+}
+
+// ---- Titles ------------------------------------------------------------------------
+
+QString EnvDeskTopDefaults() {
+  const qsizetype dash = ProductName.indexOf(QLatin1Char('-'));
+  return (dash < 0 ? ProductName : ProductName.left(dash)).trimmed() + QStringLiteral(" DeskTop");
+}
+
+bool IsDefaultDesktop(const QString& title) { return title == EnvDeskTopDefaults(); }
+
+int32_t EnvDeskTopTitle(const QString& path, QString& title) {
+  title.clear();
+  if (!IsValidDeskTopFileName(QFileInfo(path).fileName())) return -1;
+  int32_t runNumber = -1;
+  QStringList lines;
+  if (LoadFromFile(lines, path)) {
+    StripComments(lines);
+    if (!lines.isEmpty()) {
+      bool ok = false;
+      const int32_t number = lines[0].mid(10).trimmed().toInt(&ok);
+      if (ok && lines[0].startsWith(QLatin1String("RunNumber="))) runNumber = number;
+    }
+  }
+  if (runNumber == -1) SignalContinue(QStringLiteral("Env.EnvDeskTopTitle: Damaged Desktop: ") + path);
+  title = ExtractFilePrefix(path);
+  return runNumber;
+}
+
+void EnvDeskTopSetTitle(const QString& path, const QString& title) {
+  QStringList lines;
+  if (!LoadFromFile(lines, path) || lines.size() < 2) return;
+  lines[1] = QStringLiteral("DeskTop=") + title;
+  (void)SaveToFile(lines, path, false);
+}
+
+// ---- Writing --------------------------------------------------------------------------
+
+QStringList EnvSysSave() {
+  TMdiForm& main = *MdiFormWindow();
+  QStringList out;
+  auto add = [&out](const QString& line) {
+    if (!line.isEmpty()) out << line;
+  };
+  main.FRunNumber += 1;
+  add(QStringLiteral("RunNumber=") + QString::number(main.FRunNumber));
+  add(QStringLiteral("DeskTop=") + main.FDesktopTitle);
+  add(QStringLiteral("ProgramVersion=") + ProgramVersion + QLatin1Char(' ') + ProgramDate);
+  if (main.FTilingMode >= 1 && main.FTilingMode <= 8) add(QString::fromLatin1(kTilingLines[main.FTilingMode]));
+  const QRect area = WorkArea();
+  add(QStringLiteral("ScreenHeight=") + QString::number(area.height()));
+  add(QStringLiteral("ScreenLeft=") + QString::number(area.left()));
+  add(QStringLiteral("ScreenTop=") + QString::number(area.top()));
+  add(QStringLiteral("ScreenWidth=") + QString::number(area.width()));
+  const QRect bounds = main.geometry();
+  add(QStringLiteral("MdiTop=") + QString::number(bounds.top()));
+  add(QStringLiteral("MdiLeft=") + QString::number(bounds.left()));
+  add(QStringLiteral("MdiWidth=") + QString::number(bounds.width()));
+  add(QStringLiteral("MdiHeight=") + QString::number(bounds.height()));
+  add(QStringLiteral("EditorTop=") + QString::number(main.FEditorTop));
+  add(QStringLiteral("EditorLeft=") + QString::number(main.FEditorLeft));
+  add(QStringLiteral("EditorWidth=") + QString::number(main.FEditorWidth));
+  add(QStringLiteral("EditorHeight=") + QString::number(main.FEditorHeight));
+  add(QStringLiteral("DefaultHeight=") + QString::number(main.FDefaultHeight));
+  add(QStringLiteral("QelStyleHeight=") + QString::number(main.FQelStyleHeight));
+  add(QStringLiteral("QelStyleWidth=") + QString::number(main.FQelStyleWidth));
+  add(QStringLiteral("QelStyleNoteWidth=") + QString::number(main.FQelStyleNoteWidth));
+  add(main.FMaximized ? QStringLiteral("DeskTopWindowState=Maximized") : QStringLiteral("DeskTopWindowState=Normal"));
+  add(Flag(!main.FShowHints, "ShowHints=F"));
+  add(Flag(!main.FShowToolBar, "ShowToolBar=F"));
+  add(Flag(!main.FShowStatusLine, "ShowStatusLine=F"));
+  add(Flag(!main.FWordWrap, "WordWrap=F"));
+  add(Flag(!main.FAutomaticPaste, "AutomaticPasteIntoWordProcessor=F"));
+  add(QStringLiteral("DictionaryWidth=") + QString::number(main.FQuickStudyWidth));
+  add(Flag(!main.FShowTabs, "ShowTabs=F"));
+  add(Flag(!main.FCopyRTFMode, "CopyRTFMode=N"));
+  add(QStringLiteral("IconSize=") + QString::number(main.FIconSize));
+  add(Flag(main.FToolBarRows == 1, "IconToolBar=T"));
+  for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
+    add(QStringLiteral("UL=") + QString::number(UserVerseList[i]));
+  }
+  out << QString();
+  KeySave(out);
+  add(QStringLiteral("DefaultVersion=") + NotePtrToStr(VSN, DefaultVersion));
+  if (BibleCtl) {
+    for (int32_t slot = 1;; ++slot) {
+      const QString alternate = BibleCtl->FindDefaultNote(VSN, slot);
+      if (alternate.isEmpty()) break;
+      add(QStringLiteral("DefaultAltVersion=") + alternate);
+    }
+  }
+  add(Flag(DisplayFlags & dfStrongs, "DefaultStrongs=T"));
+  add(Flag(DisplayFlags & dfFootnotes, "DefaultFootNotes=T"));
+  add(Flag(DisplayFlags & dfVariants, "DefaultVariants=T"));
+  add(QStringLiteral("TextColour=") + EnvPutColours(Opt.textColour));
+  add(QStringLiteral("BackgroundColour=") + EnvPutColours(Opt.backgroundColour));
+  add(QStringLiteral("HighlightColour=") + EnvPutColours(Opt.highlightColour));
+  add(QStringLiteral("Printer=") + Opt.printer);
+  add(QStringLiteral("PrinterPageSize=") + QString::number(Opt.printerPageSize));
+  add(QStringLiteral("PrinterLineSize=") + QString::number(Opt.printerLineSize));
+  add(QStringLiteral("PrinterTopMargin=") + QString::number(Opt.printerTopMargin));
+  add(QStringLiteral("PrinterLeftMargin=") + QString::number(Opt.printerLeftMargin));
+  add(QStringLiteral("PrinterLineSpacing=") + QString::number(Opt.printerLineSpacing));
+  add(QStringLiteral("PrinterIndex=") + QString::number(Opt.printerIndex));
+  DefaultFontNames[0] = Opt.fontName;
+  add(QStringLiteral("StandardFontName=") + Opt.standardFontName);
+  add(QStringLiteral("StandardFixedFont=") + Opt.standardFixedFont);
+  add(QStringLiteral("StandardFontSize=") + QString::number(Opt.standardFontSize));
+  add(QStringLiteral("FloatingWindowFontSize=") + QString::number(Opt.floatingWindowFontSize));
+  add(QStringLiteral("FontName=") + Opt.fontName);
+  add(QStringLiteral("FontSize=") + QString::number(Opt.fontSize));
+  add(QStringLiteral("FixedFontSize=") + QString::number(Opt.fixedFontSize));
+  add(QStringLiteral("FixedFontName=") + Opt.fixedFontName);
+  add(QStringLiteral("EditorRightMargin=") + QString::number(main.FEditorRightMargin));
+  add(QStringLiteral("PersonalNotesFontName=") + Opt.personalNotesFontName);
+  for (uint8_t type = GRK; type <= NTS; ++type) {
+    add(QStringLiteral("DefaultNotes=") + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1));
+  }
+  if (BibleCtl) {
+    static const std::pair<uint8_t, const char*> kLists[] = {{VSN, "Versions="},     {NTS, "Notes="},
+                                                             {GRK, "GreekLexicon="}, {HEB, "HebrewLexicon="},
+                                                             {TPC, "Topics="},       {IMG, "Images="}};
+    for (const auto& [type, key] : kLists) {
+      TModuleHandle handle = -1;
+      while (BibleCtl->GetNextModuleHandle(handle)) {
+        if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type) {
+          add(QLatin1String(key) + BibleCtl->GetModuleAbr());
+        }
+      }
+      BibleCtl->EndAccess();
+    }
+  }
+  for (const QString& bookmark : main.FBookMarks) add(QStringLiteral("BookMark=") + bookmark);
+  // Windows that were never made keep their records, so that nothing of the
+  // desktop is lost while no text window can show them.
+  for (const TDesktopWindowRecord& w : main.FPendingWindows) {
+    out << QStringLiteral("[MdiChild Form]") << QString();
+    out << QStringLiteral("FormId=") + FormIdToStr(w.formId);
+    out << QStringLiteral("NoteLang=") + w.noteLang;
+    out << QStringLiteral("NoteType=") + NoteTypeToStr(w.noteType);
+    out << QStringLiteral("NotePtr=") + NotePtrToStr(w.noteType, w.notePtr);
+    out << QStringLiteral("NoteNmbr=") + QString::number(w.noteNmbr);
+    out << QStringLiteral("NoteLine=") + QString::number(w.noteLine);
+    out << QStringLiteral("NoteChar=") + QString::number(w.noteChar);
+    out << QStringLiteral("VersionId=") + NotePtrToStr(VSN, w.versionId);
+    for (int32_t alternate : w.altVersionIds) out << QStringLiteral("AltVersionId=") + NotePtrToStr(VSN, alternate);
+    out << QStringLiteral("NoteTypeImage=") + NoteTypeToStr(w.noteTypeImage);
+    out << QStringLiteral("NotePtrImage=") + NotePtrToStr(w.noteTypeImage, w.notePtrImage);
+    if (w.displayFlags & dfStrongs) out << QStringLiteral("StrongsFlg=T");
+    if (w.displayFlags & dfVariants) out << QStringLiteral("VariantsFlg=T");
+    if (w.displayFlags & dfFootnotes) out << QStringLiteral("FootNotesFlg=T");
+    if (w.minimized) out << QStringLiteral("WindowState=Minimized");
+    out << QStringLiteral("Top=") + QString::number(w.top) << QStringLiteral("Left=") + QString::number(w.left)
+        << QStringLiteral("Height=") + QString::number(w.height) << QStringLiteral("Width=") + QString::number(w.width);
+    if (w.paragraphMode) out << QStringLiteral("ParagraphMode=T");
+    if (w.verseList.size() > 1 && w.verseList[0] > 0) {
+      out << QString() << QStringLiteral("[Mdi Verse List]") << QString();
+      for (int32_t v : w.verseList) out << QStringLiteral("VL=") + QString::number(v);
+      out << QString();
+    }
+    out << QStringLiteral("[MdiChild End]");
+  }
+  return out;
+}
+
+void EnvDeskTopSave(const QString& path) {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr) return;
+  if (IsFileReadOnly(path)) {
+    (void)ErrMsgRtn(kErrorDesktopLocked, path);
+    return;
+  }
+  const QString folder = QFileInfo(Platform::FromStoredPath(path)).absolutePath();
+  if (!ReadWriteAccess(folder)) {
+    (void)MessageBox(InstallMessages[12] + QStringLiteral(" <") + folder + QStringLiteral(">") +
+                         CopyMessageToClipboard(InstallMessages[29]),
+                     mtError, 0, ProductName);
+    StartupLog(QStringLiteral("Unable to Save Desktop (Access/Rights) <") + path + QStringLiteral(">"));
+    return;
+  }
+  SortStringArray(main->FWindowTabModules);
+  QStringList lines;
+  try {
+    lines = EnvSysSave();
+  } catch (const std::exception&) {
+    StartupLog(QStringLiteral("Unable to Save Desktop (Virus Program) <") + path + QStringLiteral(">"));
+    return;
+  }
+  if (!SaveToFile(lines, path, false)) {
+    (void)MessageBox(QStringLiteral("Unable to update <") + path +
+                         QStringLiteral("> Update likely blocked by your firewall or virus protector program.") +
+                         CopyMessageToClipboard(InstallMessages[29]),
+                     mtError, 0, ProductName);
+    StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
+  }
+}
+
+// ---- Reading ----------------------------------------------------------------------------
+
+bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
+  TMdiForm& main = *MdiFormWindow();
+  TLoadState state;
+  state.merge = merge;
+  state.savedArea = WorkArea();
+
+  // The reset: every setting a desktop may hold starts from its default.
+  if (BibleCtl) {
+    BibleCtl->SetSelected(false);
+    BibleCtl->ClearDefaultNoteNames();
+    BibleCtl->SetDefaultDictionary(-1);
+    BibleCtl->SetDefaultLibrary(-1);
+  }
+  main.FAutomaticPaste = true;
+  main.FShortBookNames = 3;
+  main.FStandardMenuCaptions = 1;
+  UserVerseList = EmptyVerseList();
+  AltVersions.clear();
+  main.FTilingMode = 8;
+  main.FWordWrap = main.FShowTabs = main.FShowHints = true;
+  main.FBookMarks.clear();
+  main.FSearchModules.clear();
+  main.FPrinterModules.clear();
+  main.FDefaultHeight = 0;
+  main.FToolBarRows = 1;
+  main.FButtonsPerRow = 12;
+  main.FIconSize = 24;
+  main.FSearchText.clear();
+  main.FShowToolBar = main.FShowStatusLine = true;
+  main.FCopyRTFMode = true;
+  DisplayFlags = 0;
+  main.FEditorRightMargin = 70;
+  main.FormResize();
+  SetDefaultFonts(-1);
+  Opt.editorFontStyle = 0;
+  Opt.printInColour = false;
+  main.FWindowTabModules.clear();
+  if (!merge) main.FPendingWindows.clear();
+
+  for (qsizetype index = 0; index < lines.size(); ++index) {
+    const QString& line = lines[index];
+    if (line.isEmpty()) continue;
+    if (line == QLatin1String("[MdiChild Form]")) {
+      StartRecord(state);
+      continue;
+    }
+    if (line == QLatin1String("[MdiChild End]")) {
+      state.inRecord = false;
+      TDesktopWindowRecord record = state.pending;
+      if (record.verseList.empty()) record.verseList = EmptyVerseList();
+      if (!MakeTextWindow(record)) main.FPendingWindows.push_back(record);
+      continue;
+    }
+    if (line == QLatin1String("[KeyBoard Stack]")) {
+      index = KeyLoad(lines, static_cast<int>(index + 1)) - 1;
+      continue;
+    }
+    if (line.startsWith(QLatin1Char('['))) continue;
+    const QString keyword = GetKeyWord(line);
+    bool accepted = false;
+    if (line.contains(QLatin1Char('='))) {
+      QString value = line;
+      if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
+        accepted = true;
+      } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
+        accepted = true;
+      } else if (keyword == QLatin1String("DeskTop=")) {
+        if (!merge) main.FDesktopTitle = GetModifier(line);
+        accepted = true;
+      } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
+        for (int mode = 1; mode <= 8; ++mode) {
+          if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
+            main.FTilingMode = mode;
+            accepted = true;
+          }
+        }
+      } else if (keyword == QLatin1String("ScreenHeight=")) {
+        state.savedArea.setHeight(EnvNumber(value));
+        accepted = true;
+      } else if (keyword == QLatin1String("ScreenLeft=")) {
+        state.savedArea.moveLeft(EnvNumber(value));
+        accepted = true;
+      } else if (keyword == QLatin1String("ScreenTop=")) {
+        state.savedArea.moveTop(EnvNumber(value));
+        accepted = true;
+      } else if (keyword == QLatin1String("ScreenWidth=")) {
+        ApplyScreenWidth(main, state, EnvNumber(value));
+        accepted = true;
+      } else if (keyword == QLatin1String("MdiTop=")) {
+        state.mdiTop = std::max(EnvNumber(value), ScreenTop());
+        accepted = true;
+      } else if (keyword == QLatin1String("MdiLeft=")) {
+        state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
+        accepted = true;
+      } else if (keyword == QLatin1String("MdiWidth=")) {
+        state.mdiWidth = EnvNumber(value);
+        if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+        main.FReferenceWidth = state.mdiWidth;
+        accepted = true;
+      } else if (keyword == QLatin1String("MdiHeight=")) {
+        const int height = std::min(EnvNumber(value), ScreenHeight());
+        const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+        if (bounds.width() > 0 && bounds.height() > 0 && main.geometry() != bounds) main.setGeometry(bounds);
+        main.FReferenceHeight = height;
+        accepted = true;
+      } else if (keyword == QLatin1String("EditorTop=")) {
+        main.FEditorTop = std::max(EnvNumber(value), 1);
+        accepted = true;
+      } else if (keyword == QLatin1String("EditorLeft=")) {
+        main.FEditorLeft = std::max(EnvNumber(value), 1);
+        accepted = true;
+      } else if (keyword == QLatin1String("EditorWidth=")) {
+        main.FEditorWidth = Scaled(EnvNumber(value), state.hFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("EditorHeight=")) {
+        main.FEditorHeight = Scaled(EnvNumber(value), state.vFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("DefaultHeight=")) {
+        main.FDefaultHeight = Scaled(EnvNumber(value), state.vFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("QelStyleHeight=")) {
+        main.FQelStyleHeight = Scaled(EnvNumber(value), state.vFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("QelStyleWidth=")) {
+        main.FQelStyleWidth = main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("QelStyleNoteWidth=")) {
+        main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
+        accepted = true;
+      } else if (keyword == QLatin1String("IconSize=")) {
+        (void)EnvNumber(value);
+        main.FIconSize = 24;  // every desktop is shown with the standard icons
+        accepted = true;
+      } else if (keyword == QLatin1String("UL=")) {
+        UserVerseList.push_back(EnvNumber(value));
+        UserVerseList[0] += 1;
+        accepted = true;
+      } else if (keyword == QLatin1String("DefaultVersion=")) {
+        const int32_t version = DefaultStrToNotePtr(VSN, value);
+        if (version >= 0) {
+          DefaultVersion = version;
+          if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
+        }
+        accepted = true;
+      } else if (keyword == QLatin1String("DefaultAltVersion=")) {
+        const int32_t version = DefaultStrToNotePtr(VSN, value);
+        if (version >= 0) AltVersions.push_back(version);
+        accepted = true;
+      } else if (keyword == QLatin1String("DefaultNotes=")) {
+        const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
+        const int32_t module = DefaultStrToNotePtr(type, value);
+        if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+        if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
+          BibleCtl->SetModuleDefault(NTS, 0);
+        }
+        if (BibleCtl) BibleCtl->EndAccess();
+        ++state.defaultNotesIndex;
+        accepted = true;
+      } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
+        const int32_t module = DefaultStrToNotePtr(TPC, value);
+        if (module >= 0 && BibleCtl) {
+          if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
+          else BibleCtl->SetDefaultLibrary(module);
+        }
+        accepted = true;
+      } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
+                 keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
+                 keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
+        static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
+                                                                 {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
+                                                                 {"Topics=", TPC},       {"Images=", IMG}};
+        for (const auto& [key, type] : kTypes) {
+          if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
+        }
+        if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
+        accepted = true;
+      } else if (keyword == QLatin1String("EditorRightMargin=")) {
+        bool ok = false;
+        const int margin = GetModifier(line).toInt(&ok);
+        main.FEditorRightMargin = ok ? margin : 70;
+        accepted = true;
+      } else if (keyword == QLatin1String("BookMark=")) {
+        main.FBookMarks << GetModifier(line);
+        accepted = true;
+      } else if (keyword == QLatin1String("TextColour=")) {
+        EnvGetColours(Opt.textColour, value);
+        accepted = true;
+      } else if (keyword == QLatin1String("BackgroundColour=")) {
+        EnvGetColours(Opt.backgroundColour, value);
+        accepted = true;
+      } else if (keyword == QLatin1String("HighlightColour=")) {
+        EnvGetColours(Opt.highlightColour, value);
+        // Before the window is laid out only the lines up to here apply.
+        if (!main.FLayoutReady) return true;
+        accepted = true;
+      } else if (ApplyFontLine(keyword, line)) {
+        accepted = true;
+      } else if (keyword == QLatin1String("SearchText=")) {
+        main.FSearchText = GetModifier(line);
+        accepted = true;
+      }
+    }
+    // Flag lines are recognised only as the whole line.
+    if (!accepted) {
+      if (line == QLatin1String("DeskTopWindowState=Maximized")) {
+        main.FReferenceWidth = main.width();
+        main.FReferenceHeight = main.height();
+        main.FMaximized = true;
+        accepted = true;
+      } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
+        main.FMaximized = false;
+        main.FReferenceWidth = main.width();
+        main.FReferenceHeight = main.height();
+        accepted = true;
+      } else if (state.inRecord && ApplyRecordFlag(state, line)) {
+        accepted = true;
+      } else if (line == QLatin1String("ShowHints=F")) {
+        main.FShowHints = false;
+        accepted = true;
+      } else if (line == QLatin1String("ShowToolBar=F")) {
+        main.FShowToolBar = false;
+        accepted = true;
+      } else if (line == QLatin1String("ShowStatusLine=F")) {
+        main.FShowStatusLine = false;
+        accepted = true;
+      } else if (line == QLatin1String("WordWrap=F")) {
+        main.FWordWrap = false;
+        accepted = true;
+      } else if (line == QLatin1String("ShowTabs=F")) {
+        main.FShowTabs = false;
+        accepted = true;
+      } else if (line == QLatin1String("CopyRTFMode=N")) {
+        main.FCopyRTFMode = false;
+        accepted = true;
+      } else if (line == QLatin1String("AutomaticPasteIntoWordProcessor=F")) {
+        main.FAutomaticPaste = false;
+        accepted = true;
+      } else if (line == QLatin1String("IconToolBar=T")) {
+        main.FToolBarRows = 1;
+        main.FButtonsPerRow = 12;
+        accepted = true;
+      } else if (line == QLatin1String("DefaultStrongs=T")) {
+        DisplayFlags |= dfStrongs;
+        accepted = true;
+      } else if (line == QLatin1String("DefaultFootNotes=T")) {
+        DisplayFlags |= dfFootnotes;
+        accepted = true;
+      } else if (line == QLatin1String("DefaultVariants=T")) {
+        DisplayFlags |= dfVariants;
+        accepted = true;
+      } else if (line == QLatin1String("ShortBookNames=Y")) {
+        main.FShortBookNames = 1;
+        accepted = true;
+      } else if (line == QLatin1String("StandardMenuCaptions=Y")) {
+        main.FStandardMenuCaptions = 2;
+        accepted = true;
+      } else if (line == QLatin1String("StandardMenuCaptions=XrefLong")) {
+        main.FStandardMenuCaptions = 3;
+        accepted = true;
+      } else if (line == QLatin1String("FirstTime=Y")) {
+        SetDefaultFonts(-1);
+        accepted = true;
+      } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
+                 kAcceptedFlags.count(line) != 0) {
+        accepted = true;
+      }
+    }
+    if (!accepted) {
+      (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
+                           QStringLiteral("\" (ignored)"),
+                       mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+    }
+  }
+
+  // The final steps.
+  SortStringArray(main.FWindowTabModules);
+  if (CurrentVerseList.empty() || CurrentVerseList[0] < 1) CurrentVerseList = UserVerseList;
+  if (!state.lexiconLines && BibleCtl) {
+    for (uint8_t type = GRK; type <= IMG; ++type) {
+      for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
+    }
+    BibleCtl->EndAccess();
+  }
+  if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
+    main.FEditorWidth = main.width();
+    main.FEditorHeight = main.height();
+  }
+  return true;
+}
+
+void EnvDeskTopLoad(const QString& path, bool merge) {
+  TMdiForm& main = *MdiFormWindow();
+  const bool ready = main.FReady;
+  main.FReady = false;
+  ProgressFormBegin(21);
+  ProgressFormStatus(path);
+  DesktopBeginUpdate();
+  main.FDailyDesktopFile.clear();
+  if (IsDailyDesktop(QFileInfo(path).fileName())) main.FDailyDesktopFile = path;
+  QStringList lines;
+  bool loaded = LoadFromFile(lines, path);
+  if (!loaded) {
+    // Rebuilding the default desktop loads it; the unreadable file is left.
+    SignalContinue(QStringLiteral("Attempt to load non-existent Desktop <") + path + QStringLiteral(">"));
+    DesktopEndUpdate();
+    ProgressFormEnd(21);
+    main.FReady = ready;
+    RestoreDefaultDesktop(false);
+    return;
+  }
+  const bool protectedLoad = PosText(QStringLiteral("DebugDesktop"), path) == 0;
+  bool failed = false;
+  if (protectedLoad) {
+    try {
+      (void)EnvLoad(lines, merge, path);
+    } catch (const std::exception&) {
+      failed = true;
+    }
+  } else {
+    (void)EnvLoad(lines, merge, path);
+  }
+  if (failed) {
+    SignalContinue(QStringLiteral("Error Loading desktop: ") + path);
+    (void)SysSendToRecycleBin(path);
+  } else if (main.FLayoutReady) {
+    SetButtons();
+  }
+  main.FDesktopTitle = ExtractFilePrefix(path);
+  DesktopEndUpdate();
+  if (main.FLayoutReady && !failed) EnvConfigDefaults();
+  main.FPowerUser = true;
+  ProgressFormEnd(21);
+  main.FReady = ready;
+}
+
+void EnvDeskTopSetUp(bool daily) {
+  TMdiForm& main = *MdiFormWindow();
+  struct TDesktop {
+    QString title;
+    int32_t runNumber;
+  };
+  std::vector<TDesktop> desktops;
+  QStringList names;
+  GetFileNames(GetDeskTopPath(QStringLiteral("*.Usr")), names);
+  for (const QString& name : names) {
+    if (!IsValidDeskTopFileName(name)) continue;
+    QString title;
+    const int32_t run = EnvDeskTopTitle(GetDeskTopPath(name), title);
+    if (run != -1) desktops.push_back({title, run});
+  }
+  bool found = false;
+  if (daily) {
+    const QString dailyFile = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+    QStringList lines;
+    if (LoadFromFile(lines, dailyFile) && !lines.isEmpty()) {
+      const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
+      if (lines.value(1) != today) {
+        if (!SaveToFile({lines[0], today}, dailyFile, false)) (void)FileDelete(dailyFile);
+        const QString path = GetDeskTopPath(lines[0]);
+        QString title;
+        if (File_Exists(path) && EnvDeskTopTitle(path, title) != -1) {
+          main.FDesktopTitle = lines[0];
+          found = true;
+        } else if (!File_Exists(path)) {
+          (void)FileDelete(dailyFile);
+        }
+      }
+    }
+  }
+  if (!found) {
+    for (const TDesktop& desktop : desktops) {
+      if (CompareFileName(desktop.title, main.FDesktopTitle) == 0) {
+        main.FDesktopTitle = desktop.title;
+        found = true;
+        break;
+      }
+    }
+  }
+  main.FRunNumber = 0;
+  for (const TDesktop& desktop : desktops) {
+    if (desktop.runNumber < main.FRunNumber) continue;
+    main.FRunNumber = desktop.runNumber;
+    if (!found) main.FDesktopTitle = desktop.title;
+  }
+  main.FPowerUser = true;
+  EnvConfig(daily);
+}
+
+void EnvConfig(bool apply) {
+  TMdiForm& main = *MdiFormWindow();
+  const bool started = main.FStarted;
+  main.FStarted = false;
+  if (!main.FDesktopTitle.isEmpty()) {
+    EnvDeskTopLoad(GetDeskTopPath(main.FDesktopTitle), false);
+  } else {
+    main.FDesktopTitle = EnvDeskTopDefaults();
+  }
+  main.FPowerUser = true;
+  if (apply) {
+    EnvConfigDefaults();
+    main.FStarted = started;
+    main.FormResize();
+    main.update();
+  }
+  main.FStarted = started;
+}
+
+void EnvConfigDefaults() {
+  if (!BibleCtl) return;
+  if (BibleCtl->DefaultLibrary() < 0) {
+    for (int32_t n = 0; BibleCtl->FindModuleType(TPC, n); ++n) {
+      if (BibleCtl->GetModuleCode() == mcLibraryIndex) {
+        BibleCtl->SetDefaultLibrary(n);
+        break;
+      }
+    }
+  }
+  if (BibleCtl->DefaultDictionary() < 0) {
+    int32_t first = -1;
+    for (int32_t n = 0; BibleCtl->FindModuleType(TPC, n); ++n) {
+      if (BibleCtl->GetModuleCode() != mcDictionary) continue;
+      if (first < 0) first = n;
+      if (BibleCtl->GetModuleSelected()) {
+        first = n;
+        break;
+      }
+    }
+    if (first >= 0) BibleCtl->SetDefaultDictionary(first);
+  }
+  if (BibleCtl->GetModuleDefault(TPC) < 0 && BibleCtl->FindActiveModule(QStringLiteral("TOPICS"))) {
+    BibleCtl->SetModuleDefault(TPC, BibleCtl->GetModuleNotePtr());
+  }
+  if (DefaultVersion >= 0 && BibleCtl->FindModuleType(VSN, DefaultVersion)) {
+    BibleCtl->SetModuleSelected(true);
+    BibleCtl->SetModuleDefault(VSN, DefaultVersion);
+  }
+  BibleCtl->EndAccess();
+}

@@ -1,0 +1,111 @@
+#pragma once
+// Desktop files: the saved state of the workstation under a name (the main
+// window's geometry and options, the options record, the module choices and
+// defaults, the keyboard histories, bookmarks and one record per text
+// window), written and read as key=value lines. This unit holds the value
+// conversions, the writer (EnvDeskTopSave), the reader (EnvDeskTopLoad) and
+// the choice of the desktop to load at start (EnvDeskTopSetUp).
+//
+// Line syntax: the keyword of a line is its text up to and including the
+// first "="; the value is everything after it. Keyed lines are recognised by
+// their keyword, flag lines only as the whole fixed line ("ShowToolBar=F"),
+// section lines begin with "[". Comparisons are exact and case-sensitive.
+// A line no rule accepts is reported and skipped.
+//
+// The reader applies the global lines the program keeps and accepts the
+// others of the format as they come (they belong to windows and dialogs with
+// their own settings). Text-window records are handed to the main window's
+// text-window factory. GUI thread only.
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <cstdint>
+
+#include "core/QelTypes.h"
+
+// ---- Value conversions -------------------------------------------------------------
+
+QString GetKeyWord(const QString& line);
+QString GetModifier(const QString& line);
+// The value as a decimal number; the line is consumed. A value that is no
+// number raises SystemError (the load then abandons the file).
+int32_t EnvNumber(QString& line);
+
+// A "NoteType=" value: a name, or an old number (0..4 as they are; 5, 6, 7
+// give 5; others 15). The line is consumed.
+uint8_t StrToNoteTypeInternal(QString& line);
+// "ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG".
+QString FormIdToStr(uint8_t kind);
+// A "FormId=" value: a name, or an old number 3..7 (3 gives 4, 4 gives 3,
+// 5 gives 2, 6 gives 0, 7 gives 1); anything else raises SystemError.
+uint8_t StrToFormId(QString& line);
+
+// The abbreviation of the available module at (note type, pointer), "-1"
+// when there is none.
+QString NotePtrToStr(uint8_t noteType, int32_t notePtr);
+// "Greek", "Hebrew" and "Topics" are the old names of "GrkEng", "HebEng"
+// and "TpcEng".
+QString RemoveAliasNames(const QString& name);
+// A module value: marks a known entry's domain selected; an available
+// module gives its note pointer and is marked selected; a number is taken
+// as a note pointer of the note type when a module is there. -1 otherwise.
+// The line is consumed.
+int32_t StrToNotePtr(uint8_t noteType, QString& line);
+// As StrToNotePtr, after recording a known abbreviation in the catalogue's
+// default-note list for the note type.
+int32_t DefaultStrToNotePtr(uint8_t noteType, QString& line);
+
+// All elements (the count first) separated by single blanks; "0" for a list
+// of fewer than two elements.
+QString VerseListToStr(const TVerseListArray& list);
+// The count n, then the elements: the list gets n + 1 elements and grows
+// when more follow; a token that is no number raises SystemError.
+void StrToVerseList(const QString& text, TVerseListArray& list);
+
+// Colours as the desktop writes them: blue, green and red joined by "."
+// (0x00BBGGRR values). ImportColour reads up to three numbers separated by
+// "." or blanks: (a * 256 + b) * 256 + c.
+QString ExportColour(int32_t colour);
+int32_t ImportColour(const QString& text);
+QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours);
+// At least ten tokens, else nothing changes; elements 0 to 7 take tokens 1
+// to 8. The line is consumed.
+void EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line);
+
+// ---- Titles ------------------------------------------------------------------------
+
+// ProductName up to its first "-", trimmed, + " DeskTop".
+QString EnvDeskTopDefaults();
+bool IsDefaultDesktop(const QString& title);
+// The run number of line 1 ("RunNumber=" n) and the file's title (its name
+// without extension); -1, reported as a damaged desktop, when line 1 holds
+// no number; -1 and an empty title for a name that is no desktop file.
+int32_t EnvDeskTopTitle(const QString& path, QString& title);
+// Rewrites line 2 as "DeskTop=" + title.
+void EnvDeskTopSetTitle(const QString& path, const QString& title);
+
+// ---- Writing and reading ---------------------------------------------------------------
+
+// The desktop's lines as EnvDeskTopSave writes them (the run number raised).
+QStringList EnvSysSave();
+// Saves the current desktop into the path, unless the file is locked
+// (read-only: message 67) or its folder cannot be written. The file is
+// replaced safely.
+void EnvDeskTopSave(const QString& path);
+
+// Loads a desktop file; with merge the open windows, the title and the tool
+// folders stay. A file that cannot be read rebuilds the default desktop; a
+// file that does not parse is reported, set aside in the trash and left.
+void EnvDeskTopLoad(const QString& path, bool merge);
+// The reader proper; False when it stopped early (a window record that could
+// not be made). Raises SystemError on a value that does not convert.
+bool EnvLoad(const QStringList& lines, bool merge, const QString& path);
+
+// Chooses the desktop to load at start (the desktop of the day when daily,
+// else the current title when it is listed, else the last used) and loads
+// it (EnvConfig).
+void EnvDeskTopSetUp(bool daily);
+void EnvConfig(bool apply);
+// The default dictionary, library, topics module and Bible of the catalogue.
+void EnvConfigDefaults();

@@ -1,0 +1,139 @@
+#include "shell/Initial.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include "core/Debug.h"
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+#include "core/ShellLnk.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "core/WinSys.h"
+#include "display/MwpCntrl.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "shell/Configur.h"
+#include "shell/Multinst.h"
+#include "shell/Startup.h"
+#include "shell/Wine.h"
+#include "platform/ProgramEnvironment.h"
+#include "study/KeyRtns.h"
+
+namespace {
+
+TStepObserver stepObserver;
+TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
+bool startedByAutomation = false;
+
+// A routine with no result as a step that always goes on.
+std::function<bool()> Always(void (*routine)()) {
+  return [routine]() {
+    routine();
+    return true;
+  };
+}
+
+// The program file's creation date; the program file is the running one.
+void SetProgramDate() {
+  const QString programFile = QCoreApplication::applicationFilePath();
+  const QString name = programFile.isEmpty() ? QStringLiteral("Qel.Exe") : QFileInfo(programFile).fileName();
+  ProgramDate = FileCreationDateString(PathCombine(HDPath, name));
+}
+
+// Install mode: the program was started from an installation medium. This
+// build installs nothing from media; with no setup source it goes on.
+bool DoSetupStep() {
+  if (SPPath.isEmpty()) return true;
+  StartupLog(QStringLiteral("Phase 1 Initialisation Completed"));
+  phaseOneEnd = TPhaseOneEnd::InstallMode;
+  return false;
+}
+
+}  // namespace
+
+void SetStepObserver(TStepObserver observer) { stepObserver = std::move(observer); }
+
+void NotifyStep(const QString& name, bool hasRoutine) {
+  if (stepObserver) stepObserver(name, hasRoutine);
+}
+
+TPhaseOneEnd PhaseOneEnd() { return phaseOneEnd; }
+bool StartedByAutomation() { return startedByAutomation; }
+
+bool ApplicationInitialize() {
+  for (const QString& argument : Platform::CurrentProgramEnvironment().Arguments()) {
+    QString word = argument;
+    if (word.startsWith(QLatin1Char('/')) || word.startsWith(QLatin1Char('-'))) word = word.mid(1);
+    if (word.compare(QLatin1String("regserver"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QLatin1String("unregserver"), Qt::CaseInsensitive) == 0) {
+      // Nothing is registered with the system for automation here; the
+      // switches are accepted so that the installer's calls succeed.
+      phaseOneEnd = TPhaseOneEnd::AutomationSwitch;
+      return false;
+    }
+    if (word.compare(QLatin1String("automation"), Qt::CaseInsensitive) == 0 ||
+        word.compare(QLatin1String("embedding"), Qt::CaseInsensitive) == 0) {
+      startedByAutomation = true;
+    }
+  }
+  return true;
+}
+
+std::vector<TOrderedStep> InitialQELSteps() {
+  return {
+      {QStringLiteral("ResetStartupClock"), Always(ResetStartupClock)},
+      {QStringLiteral("ApplicationTitle"), []() {
+         ApplicationTitle = QStringLiteral("LumveraBible");
+         return true;
+       }},
+      {QStringLiteral("ApplicationInitialize"), ApplicationInitialize},
+      {QStringLiteral("InitialStrngLst"), Always(InitialStrngLst)},
+      {QStringLiteral("InitialUnicodeTranslationTables"), Always(InitialUnicodeTranslationTables)},
+      {QStringLiteral("InitialWinSys"), Always(InitialWinSys)},
+      {QStringLiteral("InitialQELTypes"), Always(InitialQELTypes)},
+      {QStringLiteral("InitialBibleDat"), Always(InitialBibleDat)},
+      // The file layer's tables after the canon tables, whose self-check
+      // must not leave files open.
+      {QStringLiteral("InitialIOLib"), Always(InitialIOLib)},
+      // User.Ini answers the catalogue's questions from here on (it is read
+      // once the catalogue has found the user data folder).
+      {QStringLiteral("InitialConfigur"), Always(InitialConfigur)},
+      // Fixes the five paths and loads the catalogue; everything below may
+      // touch files.
+      {QStringLiteral("InitialBibleCtl"), Always(InitialBibleCtl)},
+      {QStringLiteral("CheckPrerequisites"), nullptr},
+      {QStringLiteral("InitialWine"), []() {
+         InitialWine(QStringLiteral("InitialQEL"));
+         return true;
+       }},
+      {QStringLiteral("InitialShellLnk"), Always(InitialShellLnk)},
+      {QStringLiteral("InitialDebug"), Always(InitialDebug)},
+      {QStringLiteral("InitialClpBrd"), nullptr},
+      {QStringLiteral("InitialStartUp"), Always(InitialStartUp)},
+      {QStringLiteral("InitialDLLInit"), nullptr},
+      {QStringLiteral("InitialDLLNotes"), nullptr},
+      {QStringLiteral("InitialRandom"), nullptr},
+      {QStringLiteral("InitialKeyRtns"), Always(InitialKeyRtns)},
+      {QStringLiteral("InitialCompileModule"), nullptr},
+      {QStringLiteral("InitialDirectoryBackup"), nullptr},
+      {QStringLiteral("InitialPopRtns"), nullptr},
+      {QStringLiteral("InitialMwpCntrl"), Always(InitialMwpCntrl)},
+      {QStringLiteral("InitialDictLib"), nullptr},
+      {QStringLiteral("InitialJaws"), nullptr},
+      {QStringLiteral("InitialRichBox"), nullptr},
+      {QStringLiteral("ProgramDate"), Always(SetProgramDate)},
+      {QStringLiteral("DoSetup"), DoSetupStep},
+      {QStringLiteral("InitialAudio"), nullptr},
+  };
+}
+
+bool InitialQEL() {
+  phaseOneEnd = TPhaseOneEnd::None;
+  for (const TOrderedStep& step : InitialQELSteps()) {
+    NotifyStep(step.name, static_cast<bool>(step.run));
+    if (!step.run) continue;
+    if (!step.run()) return false;
+  }
+  return true;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Phase 1 of the start: InitialQEL runs every unit's start-up routine in one
+// fixed order, before the main window exists. The order is the table below,
+// visible in one place; each step names the routine it runs. Later units
+// depend on earlier ones: the string lists before everything that keeps a
+// list, the Unicode tables before any text comparison, the system flags
+// before the options, the canon tables before the file layer and the
+// catalogue, the catalogue (which fixes the five paths) before everything
+// that touches a file.
+//
+// A step whose routine answers False ends phase 1: the program then ends
+// without a main window (the automation server switches, a program medium
+// that fails its check, install mode). A fault inside a step is its own to
+// report; SystemError from one (a damaged built-in table) stops the start.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+// One step of an ordered start or shutdown: the routine's name and the
+// routine; True lets the sequence go on. A step without a routine belongs
+// to a unit this build does not have; it is passed over.
+struct TOrderedStep {
+  QString name;
+  std::function<bool()> run;
+};
+
+// Told of every step as it is reached: its name and whether it had a
+// routine to run. For the tests that record the order.
+using TStepObserver = std::function<void(const QString& name, bool hasRoutine)>;
+void SetStepObserver(TStepObserver observer);
+void NotifyStep(const QString& name, bool hasRoutine);
+
+// Why phase 1 ended the program, when it did.
+enum class TPhaseOneEnd { None, AutomationSwitch, Prerequisites, InstallMode };
+TPhaseOneEnd PhaseOneEnd();
+
+// Whether an automation client started the program ("AUTOMATION" or
+// "EMBEDDING" on the command line).
+bool StartedByAutomation();
+
+// The steps of phase 1, in order.
+std::vector<TOrderedStep> InitialQELSteps();
+
+// Runs them; True when the program is to go on to its main window.
+bool InitialQEL();
+
+// The application's own initialisation: reads the automation switches.
+// "/regserver" and "/unregserver" (any case) end the program at once; there
+// is no automation server to register on this system, so they only say so.
+// False when the program is to end.
+bool ApplicationInitialize();

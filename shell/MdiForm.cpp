@@ -1,0 +1,688 @@
+#include "shell/MdiForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindowStateChangeEvent>
+
+#include "core/Common.h"
+#include "core/EngineSeam.h"
+#include "core/FormDefaults.h"
+#include "core/Fonts.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "core/ShowText.h"
+#include "core/StartupStatus.h"
+#include "core/VB.h"
+#include "core/VBForms.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
+#include "core/WinSysGui.h"
+#include "core/MessageDialog.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleFil.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/WindowMessages.h"
+#include "shell/Configur.h"
+#include "shell/ConfigureUserSystem.h"
+#include "shell/Desktop.h"
+#include "shell/Env.h"
+#include "shell/Multinst.h"
+#include "shell/Wine.h"
+
+namespace {
+
+TMdiForm* theMainWindow = nullptr;
+
+// A start without anybody at the screen (the run script's picture): the
+// start-up dialogs take their defaults.
+bool Unattended() {
+  return Platform::CurrentProgramEnvironment().Setting(QStringLiteral("Unattended")).has_value();
+}
+TTextWindowFactory textWindowFactory;
+std::function<void(TMdiForm&)> readyHook;
+
+// Messages of the catalogue this window shows.
+constexpr int kErrorInsertCDRestartProgram = 75;
+constexpr int kErrorShutDownEditor = 153;
+constexpr int kHintDisplayFonts = 289;
+constexpr int kWarningAddNewModules = 346;
+constexpr int kWarningObsoleteNonUnicodeVersions = 358;
+constexpr uint8_t kHelpInstallFailure = 51;
+
+// The close timer after a damaged message file.
+constexpr int kBringToFrontInterval = 1000;
+constexpr int kBringToFrontChildInterval = 100;
+
+// The six fixed buttons, from the right edge leftwards.
+const std::array<const char*, 6> kFixedButtons = {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow",
+                                                  "CmdDefault",   "CmdCustomise", "CmdResetProgram"};
+// Their captions until the tool bar's icons are loaded.
+const std::array<const char*, 6> kFixedCaptions = {"A-", "A+", "Tab", "Def", "Cust", "Reset"};
+
+// The maker's web address shown in the status area.
+const QString kWebAddress = QStringLiteral("www.lumverabible.org");
+
+}  // namespace
+
+TMdiForm* MdiFormWindow() { return theMainWindow; }
+
+void SetTextWindowFactory(TTextWindowFactory factory) { textWindowFactory = std::move(factory); }
+
+bool MakeTextWindow(const TDesktopWindowRecord& record) {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr || !textWindowFactory) return false;
+  return textWindowFactory(*main, record);
+}
+
+void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
+
+void DesktopBeginUpdate() {
+  if (TMdiForm* main = MdiFormWindow()) ++main->FDesktopUpdateCount;
+}
+
+void DesktopEndUpdate() {
+  if (TMdiForm* main = MdiFormWindow()) main->FDesktopUpdateCount = std::max(0, main->FDesktopUpdateCount - 1);
+}
+
+int FormResizeValue(int value, int limit) { return value < 0 || value > limit ? limit : value; }
+
+// ---- Creation ------------------------------------------------------------------------
+
+TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
+  theMainWindow = this;
+  TMdiLink::window = this;
+  messageWindow = this;
+  setObjectName(QStringLiteral("MdiForm"));
+  setWindowTitle(QStringLiteral("-"));
+
+  // The MDI choice must be known before anything else is built.
+  LoadUserConfiguration();
+  SetWindowModeProvider([]() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
+
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) {
+      AutoLoadModules();
+      (void)BringModalFormToFront();
+    }
+  });
+
+  QFont font = QApplication::font();
+  font.setFamily(DefaultSystemVariableFont(0));
+  QApplication::setFont(font);
+  setFont(font);
+
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+  SetFormColour(client_);
+  toolBarArea_ = new QWidget(client_);
+  toolBarArea_->setObjectName(QStringLiteral("ToolBarArea"));
+  statusArea_ = new QWidget(client_);
+  statusArea_->setObjectName(QStringLiteral("StatusArea"));
+  statusLine_ = new TStaticText(statusArea_);
+  statusLine_->setObjectName(QStringLiteral("StatusLine"));
+  statusLine_->setAlignment(Qt::AlignCenter);
+  webSite_ = new TStaticText(statusArea_);
+  webSite_->setObjectName(QStringLiteral("WebSite"));
+  webSite_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  statusArea_->hide();
+
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
+  exit->setObjectName(QStringLiteral("FileExit"));
+
+  BuildToolBar();
+
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, &QWidget::close);
+  floatTimer_ = new QTimer(this);
+  bringToFrontTimer_ = new QTimer(this);
+  connect(bringToFrontTimer_, &QTimer::timeout, this, [this]() { BringToFrontRtn(bringToFrontTimer_); });
+  bringToFrontTimer_->start(kBringToFrontInterval);
+  bringToFrontChildTimer_ = new QTimer(this);
+  bringToFrontChildTimer_->setInterval(kBringToFrontChildInterval);
+
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  FRestoreLeft = area.left();
+  FRestoreTop = area.top();
+  FRestoreWidth = area.width();
+  FRestoreHeight = area.height();
+  setGeometry(area);
+
+  InstallMdiLink(this);
+  InstallStartupWindow(this);
+  InstallShutdownWindow(this);
+  SetMultiInstanceHandler([this]() { SignalMultiInstance(); });
+
+  // On the compatibility branches phase 2 runs from the first show; on the
+  // others the window stays empty until the posted message starts it.
+  startOnShow_ = startedOnShow_ = IsWine();
+  if (!startOnShow_) (void)SysPostMessage(this, ::CM_InitializationMsg, 0, 0);
+}
+
+TMdiForm::~TMdiForm() {
+  SetMultiInstanceHandler(nullptr);
+  InstallShutdownWindow(nullptr);
+  InstallStartupWindow(nullptr);
+  if (MdiForm() == this) InstallMdiLink(nullptr);
+  if (theMainWindow == this) theMainWindow = nullptr;
+}
+
+void TMdiForm::BuildToolBar() {
+  FButtons.assign(12, TButtons{});
+  for (int i = 0; i < 12; ++i) FormButtonAdd(i);
+  for (size_t i = 0; i < kFixedButtons.size(); ++i) {
+    auto* button = new QToolButton(toolBarArea_);
+    button->setObjectName(QLatin1String(kFixedButtons[i]));
+    button->setText(QLatin1String(kFixedCaptions[i]));
+    fixedButtons_[i] = button;
+  }
+  connect(fixedButtons_[0], &QToolButton::clicked, this, [this]() {
+    // Font Minus and Font Plus change the display size by one point.
+    Opt.fontSize = std::max(6, Opt.fontSize - 1);
+    SetDefaultWindowFontSize();
+  });
+  connect(fixedButtons_[1], &QToolButton::clicked, this, [this]() {
+    Opt.fontSize = std::min(72, Opt.fontSize + 1);
+    SetDefaultWindowFontSize();
+  });
+}
+
+void TMdiForm::FormButtonAdd(int index) {
+  while (static_cast<int>(buttonWidgets_.size()) <= index) {
+    auto* button = new QToolButton(toolBarArea_);
+    button->setObjectName(QStringLiteral("UserButton%1").arg(buttonWidgets_.size()));
+    button->setText(QStringLiteral("f%1").arg(buttonWidgets_.size() + 1));
+    buttonWidgets_.push_back(button);
+  }
+  if (static_cast<int>(FButtons.size()) <= index) FButtons.resize(static_cast<size_t>(index) + 1);
+}
+
+// ---- Layout ---------------------------------------------------------------------------
+
+void TMdiForm::FormResize() {
+  if (!FLayoutReady) return;
+  const int clientWidth = client_->width();
+  const int w = FIconSize + 4;
+  const int buttonHeight = 28;
+  const bool iconBar = FToolBarRows == 1;
+  const int perRow = iconBar ? static_cast<int>(buttonWidgets_.size()) : FButtonsPerRow;
+  for (size_t i = 12; i < buttonWidgets_.size(); ++i) buttonWidgets_[i]->setVisible(iconBar && FShowToolBar);
+  const int barHeight = FShowToolBar ? buttonHeight * FToolBarRows + 2 : 0;
+  toolBarArea_->setGeometry(0, 0, clientWidth, barHeight);
+  toolBarArea_->setVisible(FShowToolBar);
+  // The fixed buttons are squares at the right edge; the user buttons share
+  // the rest of the row.
+  const int side = barHeight;
+  for (size_t i = 0; i < fixedButtons_.size(); ++i) {
+    fixedButtons_[i]->setGeometry(clientWidth - side * static_cast<int>(i + 1), 0, side, side);
+  }
+  const int rowWidth = std::max(0, clientWidth - side * static_cast<int>(fixedButtons_.size()));
+  size_t next = 0;
+  for (int row = 1; row <= FToolBarRows; ++row) {
+    for (int column = 1; column <= perRow && next < buttonWidgets_.size(); ++column, ++next) {
+      QToolButton* button = buttonWidgets_[next];
+      int left = 0, width = 0;
+      if (iconBar) {
+        left = (column - 1) * w;
+        width = w;
+      } else {
+        left = (column - 1) * rowWidth / FButtonsPerRow;
+        width = column * rowWidth / FButtonsPerRow - left;
+      }
+      button->setGeometry(left, buttonHeight * (row - 1) + 1, width, buttonHeight);
+    }
+  }
+  const int statusHeight = FShowStatusLine ? 21 : 0;
+  statusArea_->setVisible(FShowStatusLine);
+  statusArea_->setGeometry(0, client_->height() - statusHeight, clientWidth, statusHeight);
+  statusLine_->setGeometry(0, 0, clientWidth, statusHeight);
+  webSite_->setGeometry(clientWidth - 159, 0, 159, statusHeight);
+  FMaximized = false;
+  if (FStarted) {
+    if (width() != FReferenceWidth || height() != FReferenceHeight) {
+      if (FReferenceWidth > 0 && FReferenceHeight > 0) {
+        FEditorWidth = width() * FormResizeValue(FEditorWidth, FReferenceWidth) / FReferenceWidth;
+        FQelStyleWidth = width() * FormResizeValue(FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
+        FQelStyleNoteWidth = width() * FormResizeValue(FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
+        FEditorHeight = height() * FormResizeValue(FEditorHeight, FReferenceHeight) / FReferenceHeight;
+        FQelStyleHeight = height() * FormResizeValue(FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
+      }
+      FReferenceWidth = width();
+      FReferenceHeight = height();
+    }
+  }
+  statusLine_->update();
+}
+
+void TMdiForm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  FormResize();
+}
+
+void TMdiForm::MoveOwnedWindows(int dy, int dx) {
+  for (QObject* child : children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || !widget->isWindow() || !widget->isVisible()) continue;
+    if (qobject_cast<QDialog*>(widget) != nullptr) continue;  // dialogs stay where they were shown
+    widget->move(widget->pos() + QPoint(dx, dy));
+  }
+}
+
+void TMdiForm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (LegacyMdiApplication || !FReady) return;
+  if (isMinimized() || isMaximized()) return;
+  const QPoint now = pos();
+  if (now.y() == FLastTop && now.x() == FLastLeft) return;
+  MoveOwnedWindows(now.y() - FLastTop, now.x() - FLastLeft);
+  FLastTop = now.y();
+  FLastLeft = now.x();
+}
+
+void TMdiForm::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange) return;
+  const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+  // Minimising hides the text windows with the main window; restoring shows
+  // them again where they were.
+  const bool wasMinimized = change->oldState() & Qt::WindowMinimized;
+  if (isMinimized()) {
+    for (QObject* child : children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr) widget->hide();
+    }
+  } else if (wasMinimized) {
+    (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, 0, 0);
+    BringFormToFront(0, true);
+  }
+  FLastTop = pos().y();
+  FLastLeft = pos().x();
+}
+
+// ---- Messages --------------------------------------------------------------------------
+
+bool TMdiForm::event(QEvent* event) {
+  const bool handled = QMainWindow::event(event);
+  const QEvent::Type type = event->type();
+  if (type == Platform::MessageEventType(::CM_InitializationMsg)) {
+    CM_InitializationMsg();
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_ShutDownMsg)) {
+    close();
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_SetChildrenVisibleMsg)) {
+    for (QObject* child : children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr &&
+          widget->property("qelTextWindow").toBool()) {
+        widget->show();
+      }
+    }
+    return true;
+  }
+  // The reopen requests of the editor and the dictionary have no dialogs to
+  // reopen in this program yet; they are taken and dropped.
+  if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg) ||
+      type == Platform::MessageEventType(CM_ExecuteAccountingMsg) ||
+      type == Platform::MessageEventType(CM_ExecuteBackupMsg) ||
+      type == Platform::MessageEventType(CM_ExecuteVerseListMsg)) {
+    return true;
+  }
+  return handled;
+}
+
+void TMdiForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!startOnShow_) return;
+  startOnShow_ = false;
+  // Run from the event loop rather than inside the show, so that the window
+  // is on the screen while phase 2 works.
+  QTimer::singleShot(0, this, [this]() { FormShowRtn(); });
+}
+
+void TMdiForm::keyPressEvent(QKeyEvent* event) {
+  int key = VirtualKeyOf(event->key());
+  FormKeyDown(key, ShiftStateOf(event->modifiers()));
+  if (key == 0) {
+    event->accept();
+    return;
+  }
+  QMainWindow::keyPressEvent(event);
+}
+
+void TMdiForm::FormKeyDown(int& key, int shiftState) {
+  constexpr int kF1 = 112;
+  constexpr int kCtrl = 4;
+  if (shiftState == kCtrl && key == kF1 && !buttonWidgets_.empty()) {
+    buttonWidgets_[0]->click();
+    key = 0;
+  }
+}
+
+void TMdiForm::StartCloseTimer(int milliseconds) {
+  TMdiLink::StartCloseTimer(milliseconds);
+  timer_->start(milliseconds);
+}
+
+void TMdiForm::BringFormToFront(int /*callerCode*/, bool /*preferEditor*/) {
+  if (!FReady) return;
+  raise();
+  activateWindow();
+}
+
+// ---- Single instance and queued modules -------------------------------------------------
+
+void TMdiForm::SignalMultiInstance() {
+  if (isMinimized()) showNormal();
+  show();
+  raise();
+  activateWindow();
+  AutoLoadModules();
+}
+
+void TMdiForm::AutoLoadModules() {
+  if (autoLoadChecked_ || !FStarted) return;
+  if (!File_Exists(UDPath + QStringLiteral("AutoLoad.Lst"))) return;
+  autoLoadChecked_ = true;
+  (void)ErrMsgRtn(kWarningAddNewModules);
+  close();
+}
+
+// ---- Phase 2 ----------------------------------------------------------------------------
+
+void TMdiForm::SetStartValues() {
+  FIconSize = 22;
+  FReferenceWidth = width();
+  FReferenceHeight = height();
+  FEditorRightMargin = 70;
+  FEditorShowRightMargin = false;
+  FEditorTabSize = 8;
+  FEditorMaximumMemoLines = 200;
+  FButtonCaptions[bcOK] = QStringLiteral("OK");
+  FButtonCaptions[bcErrorCaption] = QStringLiteral("Error");
+  FButtonCaptions[bcQueryCaption] = QStringLiteral("Confirm");
+  FAutomaticPaste = true;
+  AltVersions.clear();
+  FLayoutReady = false;
+  FWordWrap = true;
+  FStandardMenuCaptions = 1;
+  FShortBookNames = 3;
+  FRememberedModules.clear();
+  FQuickStudyWidth = -client_->width() / 5;
+  FToolBarRows = 2;
+  FButtonsPerRow = 6;
+  FShowHints = true;
+  SetScreenReader(false);
+  FShowToolBar = true;
+  FTextWindowSequence = 0;
+  FCopyRTFMode = true;
+  ReconfigureAtShutdown = false;
+}
+
+void TMdiForm::FormShowRtn() {
+  inStart_ = true;
+  FStartupAborted = false;
+  (void)FileDelete(UDPath + QStringLiteral("AutoEdit.Lst"));
+  FBookMarks.clear();
+  FSearchModules.clear();
+  FCustomCascadeLines.clear();
+  FPrinterModules.clear();
+  NtsInit();
+  SetStartValues();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  const int result = PStartUp();
+  QApplication::restoreOverrideCursor();
+  const bool closeAsked = closeDeferred_;
+  if (FConfigureCancelled || closeAsked) {
+    inStart_ = false;
+    close();
+  } else if (result != kStartupOk) {
+    inStart_ = false;
+    FailurePath();
+  } else {
+    SuccessPath();
+    inStart_ = false;
+    if (closeDeferred_) close();
+  }
+}
+
+void TMdiForm::FailurePath() {
+  if (!FStartupAborted) {
+    TB_Help(kHelpInstallFailure);
+    (void)MessageBox(QStringLiteral("FormShow: Initialisation failed; Restart Program <") + HDPath + QStringLiteral(">"),
+                     mtError, 0, FButtonCaptions[bcErrorCaption]);
+    StartupLog(QStringLiteral("Initialisation Failed; Restart Program"));
+  }
+  if (BibleCtl) {
+    BibleWinLog(UDPath + QStringLiteral("BibleCtl File"));
+    if (!IsDebugMode()) {
+      BibleCtl->DeleteControlFile();
+      DeleteBibleCtlFiles(UDPath);
+    }
+  }
+  for (const char* key : {"ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary", "RebuildSystemDictionary"}) {
+    IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
+  }
+  close();
+}
+
+void TMdiForm::SuccessPath() {
+  FTilingMode = 7;
+  NtsInit();
+  FLayoutReady = true;
+  DefaultFontNames.fill(QString());
+  DefaultFontNames[0] = Opt.fontName;
+  DefaultFontNames[4] = GreekFont();
+  DefaultFontNames[5] = HebrewFont();
+  DefaultFontNames[11] = QStringLiteral("BrowalliaUPC");
+  FormResize();
+
+  // The default Bible: the language's own, else the first Bible installed.
+  DefaultVersion = -1;
+  if (BibleCtl) {
+    if (!LanguageDefaultVersion.isEmpty() && BibleCtl->FindActiveModule(LanguageDefaultVersion) &&
+        BibleCtl->GetModuleNoteType() == VSN) {
+      DefaultVersion = BibleCtl->GetModuleNotePtr();
+    } else {
+      for (int32_t n = 0; BibleCtl->FindModuleType(VSN, n); ++n) {
+        if (BibleCtl->GetModuleCode() == mcBible) {
+          DefaultVersion = n;
+          break;
+        }
+      }
+    }
+    BibleCtl->EndAccess();
+  }
+  // Without an engine to select with, a Bible in the catalogue is enough.
+  TEngineSelection* engine = EngineSelection();
+  const bool selected =
+      DefaultVersion >= 0 && (engine == nullptr || engine->SetMdsPtr(VSN, DefaultVersion, DisplayFlags, -50));
+  if (!selected) {
+    (void)ErrMsgRtn(kErrorInsertCDRestartProgram);
+    if (BibleCtl) BibleCtl->DeleteControlFile();
+    IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
+    IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
+    close();
+    return;
+  }
+  SetButtons();
+  // The tool bar's hints: the area's from message 289, then the six fixed
+  // buttons' from its following lines.
+  toolBarArea_->setToolTip(FmtHint(GetMessage(kHintDisplayFonts)));
+  for (const int index : {1, 0, 5, 4, 3, 2}) fixedButtons_[static_cast<size_t>(index)]->setToolTip(FmtHint(GetMessage(0)));
+  ClearExcessMessageLines();
+  statusLine_->setAutoFillBackground(true);
+  webSite_->setAutoFillBackground(true);
+
+  FDesktopTitle = StartupDeskTop();
+  if (IniRegistryRead(QStringLiteral("LoadDefaultDesktop")) == QLatin1String("1")) {
+    ::RestoreDefaultDesktop(false);
+    IniRegistryWrite(QStringLiteral("LoadDefaultDesktop"), QStringLiteral("0"));
+  } else {
+    EnvDeskTopSetUp(true);
+  }
+  for (QToolButton* button : buttonWidgets_) button->setVisible(FShowToolBar);
+
+  FLastTop = pos().y();
+  FLastLeft = pos().x();
+  FStarted = true;
+  FAllowMessagePump = true;
+  Doevents();
+  if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
+  SaveUserConfiguration();
+  FormResize();
+  ProgressFormEnd(19);
+  // Started from the first show: the message finishes the start.
+  if (startedOnShow_) (void)SysPostMessage(this, ::CM_InitializationMsg, 0, 0);
+}
+
+void TMdiForm::CM_InitializationMsg() {
+  if (!startedOnShow_) {
+    hide();
+    FormShowRtn();
+  }
+  if (!FStarted) return;
+  if (IsWine()) {
+    const QString path = GetDeskTopPath(FDesktopTitle);
+    EnvDeskTopSave(path);
+    LoadDesktop(FDesktopTitle, false);
+  }
+  if (FShowOldModuleMessage) ShowOldModuleMessage();
+  FontLoadIntoWindows();
+  FReady = true;
+  show();
+  BringFormToFront(0, false);
+  LoadDesktopCompletion();
+  if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
+  if (readyHook) readyHook(*this);
+}
+
+// ---- TStartupWindow -----------------------------------------------------------------------
+
+int TMdiForm::ChooseLanguage(const QStringList& languages) {
+  if (Unattended()) return 0;
+  auto* form = new TForm(this);
+  form->setWindowTitle(QStringLiteral("Language"));
+  auto* list = new QListWidget(form);
+  list->addItems(languages);
+  list->setCurrentRow(0);
+  auto* ok = new QPushButton(QStringLiteral("OK"), form);
+  ok->setObjectName(QStringLiteral("CmdOK"));
+  auto* layout = new QVBoxLayout(form);
+  layout->addWidget(list);
+  layout->addWidget(ok);
+  int chosen = -1;
+  connect(ok, &QPushButton::clicked, form, [&chosen, list, form]() {
+    chosen = list->currentRow();
+    form->close();
+  });
+  (void)ShowForm(form);
+  return chosen;
+}
+
+bool TMdiForm::ConfigureUserSystem() {
+  FConfigureCancelled = Unattended() ? !TStartupWindow::ConfigureUserSystem() : !TConfigureUserSystem::Run(this);
+  return !FConfigureCancelled;
+}
+
+void TMdiForm::ShowText(const QString& title, const QStringList& lines) {
+  auto* viewer = new TShowText(this);
+  viewer->setWindowTitle(title);
+  viewer->SetLines(lines);
+  (void)ShowForm(viewer);
+}
+
+void TMdiForm::EnvDeskTopSetUpEarly() { EnvDeskTopSetUp(false); }
+
+void TMdiForm::RestoreDefaultDesktop(bool saveCurrent) { ::RestoreDefaultDesktop(saveCurrent); }
+
+// ---- Shutdown --------------------------------------------------------------------------------
+
+void TMdiForm::closeEvent(QCloseEvent* event) {
+  if (shutDown_) {
+    event->accept();
+    return;
+  }
+  // A close asked for while phase 2 works (a message box pumps messages)
+  // waits until phase 2 has returned: the catalogue it works on must not go
+  // away under it.
+  if (inStart_) {
+    closeDeferred_ = true;
+    event->ignore();
+    return;
+  }
+  // The close guard: the first close while audio plays or an editor is open
+  // is refused. Neither exists in this program yet, so nothing is refused.
+  const bool audioActive = false;
+  const bool editorOpen = false;
+  if (closeGuard_ && (audioActive || editorOpen)) {
+    if (editorOpen) (void)ErrMsgRtn(kErrorShutDownEditor);
+    closeGuard_ = false;
+    event->ignore();
+    return;
+  }
+  // No timer may run into the shutdown.
+  timer_->stop();
+  floatTimer_->stop();
+  bringToFrontTimer_->stop();
+  bringToFrontChildTimer_->stop();
+  (void)PShutdown();
+  FBookMarks.clear();
+  FCustomCascadeLines.clear();
+  FMenuCaptions.clear();
+  FPrinterModules.clear();
+  FSearchModules.clear();
+  FWindowTabModules.clear();
+  shutDown_ = true;
+  event->accept();
+  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+}
+
+void TMdiForm::ShutdownWindows() {
+  if (FLayoutReady) {
+    FLayoutReady = false;
+    const QString path = GetDeskTopPath(FDesktopTitle);
+    if (FStarted && !IsFileReadOnly(path)) EnvDeskTopSave(path);
+    // The text windows close before the engine stops.
+    for (QObject* child : children()) {
+      auto* widget = qobject_cast<QWidget*>(child);
+      if (widget != nullptr && widget->isWindow() && widget->property("qelTextWindow").toBool()) widget->close();
+    }
+  }
+  FRememberedModules.clear();
+  FPendingWindows.clear();
+  if (MdiForm() == this) InstallMdiLink(nullptr);
+}
+
+// ---- The title and tool bar --------------------------------------------------------------
+
+void SetButtons() {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr) return;
+  for (size_t i = 0; i < main->FButtons.size(); ++i) {
+    main->FButtons[i].hint = FmtHint(GetMessage(293));
+  }
+  ClearExcessMessageLines();
+  QString caption = InstallMessages[15].isEmpty() ? ProductName : InstallMessages[15];
+  caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
+  if (ScreenReader() && !IsJawsScreenReader()) caption += GetMessage(34) + QLatin1Char(' ');
+  ClearExcessMessageLines();
+  if (IsWine()) caption += IsWineEmulatorForMac() ? QStringLiteral(" [MacWine]") : QStringLiteral(" [Wine]");
+  main->setWindowTitle(caption.trimmed());
+  main->StatusArea()->findChild<TStaticText*>(QStringLiteral("WebSite"))->setText(kWebAddress);
+}

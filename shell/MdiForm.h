@@ -1,0 +1,210 @@
+#pragma once
+// TMdiForm: the main window, the frame of the workstation. It carries the
+// tool bar area, the status line and the menu, keeps the text windows it
+// owns moving with it, receives the program's deferred requests as window
+// messages (CM_InitializationMsg starts phase 2, CM_ShutDownMsg closes the
+// program) and runs the ordered shutdown when it closes. There is one
+// instance for the life of the process; MdiFormWindow() reaches it.
+//
+// Text windows are top-level windows owned by the main window (the
+// program's non-MDI mode): the window manager stacks them above it, and a
+// move of the main window moves them by the same offset. That needs a window
+// system that lets a program place its windows: on a Wayland session the
+// program runs through its X11 compatibility server (see shell/Qel.cpp).
+//
+// The fields keep the names other units address them by (the desktop keys
+// save many of them). GUI thread only.
+
+#include <QMainWindow>
+#include <QStringList>
+#include <array>
+#include <vector>
+
+#include "core/Common.h"
+#include "core/MdiLink.h"
+#include "core/QelTypes.h"
+#include "shell/Shutdown.h"
+#include "shell/Startup.h"
+
+class QTimer;
+class QToolButton;
+class TStaticText;
+
+// One text window of a desktop, as its record in the desktop file gives it.
+// The desktop loader hands each record to the text-window factory.
+struct TDesktopWindowRecord {
+  TChildType formId = ctNTS;
+  QString noteLang;
+  uint8_t noteType = ntUndefined;
+  int32_t notePtr = -1;
+  int32_t noteNmbr = -1;
+  int32_t noteLine = 0;
+  int32_t noteChar = 0;
+  int32_t versionId = -1;
+  TAltVersion altVersionIds;
+  uint8_t noteTypeImage = ntUndefined;
+  int32_t notePtrImage = -1;
+  uint8_t displayFlags = 0;
+  bool minimized = false;
+  int32_t top = 0, left = 0, height = 0, width = 0;
+  bool paragraphMode = false;
+  TVerseListArray verseList = EmptyVerseList();
+};
+
+class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, public TShutdownWindow {
+ public:
+  // FormCreate: loads the user configuration, builds the window and either
+  // posts CM_InitializationMsg to itself or, on the compatibility branches,
+  // runs phase 2 from its first show.
+  explicit TMdiForm(QWidget* parent = nullptr);
+  ~TMdiForm() override;
+
+  // ---- Start flags ----------------------------------------------------------------
+  // FReady and FAllowMessagePump are fields of TMdiLink.
+  bool FLayoutReady = false;  // laid out: resize, automation and the desktop save wait for it
+  bool FStarted = false;      // phase 2 succeeded: rescaling and pending installs wait for it
+
+  // ---- Geometry -------------------------------------------------------------------
+  int FLastTop = 0, FLastLeft = 0;
+  int FRestoreLeft = 0, FRestoreTop = 0, FRestoreWidth = 0, FRestoreHeight = 0;
+  bool FMaximized = false;
+  int FReferenceWidth = 0, FReferenceHeight = 0;
+  int FEditorTop = 0, FEditorLeft = 0, FEditorWidth = 0, FEditorHeight = 0;
+  int FDefaultHeight = 0, FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
+  int FTilingMode = 8;
+  int FDesktopUpdateCount = 0;
+
+  // ---- Tool bar -------------------------------------------------------------------
+  std::vector<TButtons> FButtons;
+  int FButtonsPerRow = 6;
+  bool FShowToolBar = true;
+  bool FShowStatusLine = true;
+
+  // ---- Desktop and run-time settings ------------------------------------------------
+  bool FPowerUser = false;
+  bool FWordWrap = true;
+  bool FShowTabs = true;
+  bool FCopyRTFMode = true;
+  bool FAutomaticPaste = true;
+  int FEditorRightMargin = 70;
+  bool FEditorShowRightMargin = false;
+  int FEditorTabSize = 8;
+  int FEditorMaximumMemoLines = 200;
+  int FStandardMenuCaptions = 1;
+  int FShortBookNames = 3;
+  int FQuickStudyWidth = 0;
+  int FTextWindowSequence = 0;
+  QString FSearchText;
+  QString FDailyDesktopFile;
+  QStringList FBookMarks, FSearchModules, FPrinterModules, FCustomCascadeLines, FMenuCaptions,
+      FRememberedModules, FWindowTabModules, FAddedModules;
+
+  // The text windows the desktop loaded, waiting for the text-window factory
+  // (see SetTextWindowFactory).
+  std::vector<TDesktopWindowRecord> FPendingWindows;
+
+  // ---- Operations ------------------------------------------------------------------
+
+  // Lays the tool bar and the status line out and rescales the remembered
+  // sizes; nothing while FLayoutReady is False.
+  void FormResize();
+  // Phase 2 on the main window (the start-up sequence proper).
+  void FormShowRtn();
+  // The handler of CM_InitializationMsg.
+  void CM_InitializationMsg();
+  // A later start signalled this instance: restore, raise, and look for
+  // queued module archives.
+  void SignalMultiInstance();
+  // When UDPath + "AutoLoad.Lst" exists once the start has completed:
+  // warning 346 and close, so that the next start installs the archives.
+  // Acts once per run.
+  void AutoLoadModules();
+  // The six fixed buttons and the user buttons' widgets.
+  QWidget* ToolBarArea() const { return toolBarArea_; }
+  TStaticText* StatusLine() const { return statusLine_; }
+  QWidget* StatusArea() const { return statusArea_; }
+
+  // ---- TMdiLink ---------------------------------------------------------------------
+  void StartCloseTimer(int milliseconds) override;
+  void BringFormToFront(int callerCode, bool preferEditor) override;
+  void FormKeyDown(int& key, int shiftState) override;
+  // Closes through the window message, so that a caller deep in a routine
+  // returns before the shutdown runs.
+  void Close() override { ShutDownProgram(); }
+
+  // ---- TStartupWindow ----------------------------------------------------------------
+  int ChooseLanguage(const QStringList& languages) override;
+  bool ConfigureUserSystem() override;
+  void ShowText(const QString& title, const QStringList& lines) override;
+  void EnvDeskTopSetUpEarly() override;
+  void RestoreDefaultDesktop(bool saveCurrent) override;
+  void ClearLastSearchText() override { FSearchText.clear(); }
+
+  // ---- TShutdownWindow ----------------------------------------------------------------
+  void ShutdownWindows() override;
+
+  // Whether the close guard refused a close already (it refuses only once).
+  bool CloseGuardSpent() const { return !closeGuard_; }
+
+ protected:
+  bool event(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void BuildToolBar();
+  void FormButtonAdd(int index);
+  void FailurePath();
+  void SuccessPath();
+  void SetStartValues();
+  void MoveOwnedWindows(int dy, int dx);
+
+  QWidget* client_ = nullptr;
+  QWidget* toolBarArea_ = nullptr;
+  QWidget* statusArea_ = nullptr;
+  TStaticText* statusLine_ = nullptr;
+  TStaticText* webSite_ = nullptr;
+  std::vector<QToolButton*> buttonWidgets_;
+  std::array<QToolButton*, 6> fixedButtons_{};
+  QTimer* timer_ = nullptr;
+  QTimer* floatTimer_ = nullptr;
+  QTimer* bringToFrontTimer_ = nullptr;
+  QTimer* bringToFrontChildTimer_ = nullptr;
+  bool startOnShow_ = false;   // the compatibility branches run phase 2 from the first show
+  bool startedOnShow_ = false;  // ... and this run did so
+  bool closeGuard_ = true;
+  bool autoLoadChecked_ = false;
+  bool shutDown_ = false;
+  bool inStart_ = false;       // phase 2 is running
+  bool closeDeferred_ = false; // a close asked for while it ran
+};
+
+// The one main window; null before it is created and after the shutdown.
+TMdiForm* MdiFormWindow();
+
+// Brackets a series of window changes (a desktop load); nests.
+void DesktopBeginUpdate();
+void DesktopEndUpdate();
+
+// A value below 0 or above the limit becomes the limit.
+int FormResizeValue(int value, int limit);
+
+// The main window's title and tool bar captions: the product name, the
+// version, the screen-reader and compatibility marks; the buttons' captions
+// and hints; the web address.
+void SetButtons();
+
+// How a text window of a desktop record is made. The text windows install
+// their factory; until then the records wait in FPendingWindows. True when
+// the window was made.
+using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWindowRecord& record)>;
+void SetTextWindowFactory(TTextWindowFactory factory);
+bool MakeTextWindow(const TDesktopWindowRecord& record);
+
+// Hooks for the program body and its tests: called once the main window is
+// ready (FReady set and shown), and once the shutdown has finished.
+void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook);

@@ -1,0 +1,125 @@
+#include "shell/Qel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+
+#include "core/Common.h"
+#include "core/CrashLog.h"
+#include "core/Fonts.h"
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
+#include "core/StartupStatus.h"
+#include "core/StartupStatusForm.h"
+#include "core/WinSys.h"
+#include "platform/DesktopUrlOpener.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/QtClipboard.h"
+#include "platform/ScreenDisplayInfo.h"
+#include "platform/TerminationSignals.h"
+#include "shell/Initial.h"
+#include "shell/MdiForm.h"
+#include "shell/Multinst.h"
+
+namespace {
+
+constexpr uint8_t kProgramInitialization = 19;
+
+// The picture of the main window with the windows it owns, each where it
+// stands on the screen (the frames the window manager draws are left out).
+QImage DesktopPicture(TMdiForm& main) {
+  QRect area = main.frameGeometry();
+  std::vector<QWidget*> owned;
+  for (QObject* child : main.children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget != nullptr && widget->isWindow() && widget->isVisible()) {
+      owned.push_back(widget);
+      area = area.united(widget->frameGeometry());
+    }
+  }
+  QImage picture(area.size(), QImage::Format_RGB32);
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  painter.drawPixmap(main.geometry().topLeft() - area.topLeft(), main.grab());
+  for (QWidget* widget : owned) painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
+  return picture;
+}
+
+// With the setting "ReadyScreenshot" (a file name), the program saves a
+// picture of itself once it is ready and prints where.
+void InstallReadyScreenshot() {
+  const std::optional<QString> file = Platform::CurrentProgramEnvironment().Setting(QStringLiteral("ReadyScreenshot"));
+  if (!file) return;
+  SetMainWindowReadyHook([file = *file](TMdiForm& main) {
+    // Let the windows paint first.
+    QTimer::singleShot(700, &main, [&main, file]() {
+      const bool saved = DesktopPicture(main).save(file, "PNG");
+      std::printf(saved ? "Screenshot: %s\n" : "Screenshot failed: %s\n", qPrintable(file));
+      std::fflush(stdout);
+    });
+  });
+}
+
+void InstallWindowSystemSeams() {
+  Platform::InstallScreenDisplayInfo();
+  Platform::InstallQtClipboard();
+  Platform::InstallDesktopUrlOpener();
+  // Nobody at the screen: the boxes are written to the error output and take
+  // their default answers.
+  if (!Platform::CurrentProgramEnvironment().Setting(QStringLiteral("Unattended"))) InstallProgramBoxes();
+  InstallProgressWindow();
+  SetFontRegistrar([](const QString& file) { (void)QFontDatabase::addApplicationFont(file); });
+  // A request to end from outside (a session ending, the run script) takes
+  // the ordered way out once the main window exists.
+  Platform::InstallTerminationRequest([]() {
+    if (MdiFormWindow() != nullptr) {
+      ShutDownProgram();
+    } else {
+      QCoreApplication::quit();
+    }
+  });
+}
+
+}  // namespace
+
+void ChooseWindowSystem() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;
+  const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") ||
+                       !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+int QelMain(QApplication& app) {
+  InstallWindowSystemSeams();
+  InstallReadyScreenshot();
+  ProgressFormBegin(kProgramInitialization);
+  ProgressFormStatus(QStringLiteral("Program Unit Initialization Phase"));
+  bool goOn = false;
+  try {
+    goOn = InitialQEL();
+  } catch (const SystemError& error) {
+    // A damaged built-in table or an unusable folder: nothing can run.
+    std::fprintf(stderr, "%s\n", qPrintable(error.Message()));
+    WriteCrashReport(error.what());
+    return 1;
+  }
+  if (!goOn) return 0;
+  SetCrashLogFile(UDPath + QStringLiteral("Startup.Log"));
+  ApplicationTitle = QStringLiteral("Lumvera Bible Unicode");
+  if (!InitialMultInst()) {
+    FinalizeMultInst();
+    return 0;
+  }
+  auto* main = new TMdiForm;
+  ProgressFormStatus(QStringLiteral("Program Configuration and Verification Phase"));
+  main->show();
+  const int code = app.exec();
+  FinalizeMultInst();
+  delete main;
+  return code;
+}

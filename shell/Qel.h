@@ -1,0 +1,15 @@
+#pragma once
+// The program body of the workstation: the window system's stand-ins, phase
+// 1 (InitialQEL), the single-instance rule, the main window and the message
+// loop. main.cpp only creates the application object and calls it.
+
+class QApplication;
+
+// Chooses the window system before the application object exists: on a
+// Wayland session the program runs through the session's X11 server, where
+// a program may place its own windows (the text windows move with the main
+// window). A choice the user made (QT_QPA_PLATFORM) stands.
+void ChooseWindowSystem();
+
+// Runs the workstation; the process exit code.
+int QelMain(QApplication& app);

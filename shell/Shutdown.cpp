@@ -1,0 +1,106 @@
+#include "shell/Shutdown.h"
+
+#include <exception>
+
+#include "core/Common.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/ShellLnk.h"
+#include "core/StartupStatus.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "study/KeyRtns.h"
+
+namespace {
+
+TShutdownWindow* shutdownWindow = nullptr;
+
+std::function<bool()> Always(void (*routine)()) {
+  return [routine]() {
+    routine();
+    return true;
+  };
+}
+
+}  // namespace
+
+void InstallShutdownWindow(TShutdownWindow* window) { shutdownWindow = window; }
+
+std::vector<TOrderedStep> PShutdownSteps() {
+  return {
+      // The windows go first: closing a text window may still ask the engine
+      // for text, and the desktop save needs the catalogue.
+      {QStringLiteral("ShutdownWindows"), []() {
+         if (shutdownWindow != nullptr) shutdownWindow->ShutdownWindows();
+         return true;
+       }},
+      {QStringLiteral("KeyEnd"), Always(KeyEnd)},
+      {QStringLiteral("FreeVerseLists"), []() {
+         CurrentVerseList = EmptyVerseList();
+         UserVerseList = EmptyVerseList();
+         return true;
+       }},
+      // The engine closes every module before the catalogue that describes
+      // them is saved and freed.
+      {QStringLiteral("QelEnd"), nullptr},
+      {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), nullptr},
+      {QStringLiteral("SaveCatalogue"), []() {
+         if (ReconfigureAtShutdown) {
+           BibleCtl->DeleteControlFile();
+           DeleteBibleCtlFiles(UDPath);
+           ReconfigureAtShutdown = false;
+         } else {
+           (void)BibleCtl->FileSave(UDPath);
+         }
+         return true;
+       }},
+      {QStringLiteral("FinalBibleCtl"), Always(FinalBibleCtl)},
+      {QStringLiteral("FreeMessages"), []() {
+         AltVersions.clear();
+         FinalMsgs();
+         return true;
+       }},
+      // The final routines, in the reverse order of their start. The file
+      // layer closes what is still open before the tracked lists are
+      // counted, so a list held by an open file is not reported.
+      {QStringLiteral("FinalBibleDat"), Always(FinalBibleDat)},
+      {QStringLiteral("FinalDictLib"), nullptr},
+      {QStringLiteral("ResetBooks"), nullptr},
+      {QStringLiteral("VBCloseAll"), Always(VBCloseAll)},
+      {QStringLiteral("FinalIOLib"), Always(FinalIOLib)},
+      {QStringLiteral("FinalStartupStatus"), Always(FinalStartupStatus)},
+      {QStringLiteral("FinalClpBrd"), nullptr},
+      {QStringLiteral("FinalRichBox"), nullptr},
+      {QStringLiteral("FinalStngLst"), Always(FinalStngLst)},
+      {QStringLiteral("FinalShellLnk"), Always(FinalShellLnk)},
+  };
+}
+
+bool PShutdown() {
+  if (!BibleCtl) return true;
+  bool reported = false;
+  for (const TOrderedStep& step : PShutdownSteps()) {
+    NotifyStep(step.name, static_cast<bool>(step.run));
+    if (!step.run) continue;
+    QString failure;
+    try {
+      (void)step.run();
+    } catch (const SystemError& error) {
+      failure = error.Message();
+    } catch (const std::exception& error) {
+      failure = QString::fromUtf8(error.what());
+    }
+    if (failure.isNull()) continue;
+    StartupLog(QLatin1String(kShutdownFailure) + QStringLiteral(" <") + step.name + QStringLiteral("> ") + failure);
+    if (!reported) {
+      (void)MessageBox(QLatin1String(kShutdownFailure) + QStringLiteral("\n") + failure, mtError, 0,
+                       MdiForm() ? MdiForm()->FButtonCaptions[bcErrorCaption] : QStringLiteral("Error"));
+      reported = true;
+    }
+  }
+  return !reported;
+}

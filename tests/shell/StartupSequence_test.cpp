@@ -1,0 +1,195 @@
+// The whole start of the workstation with its real units, in this process:
+// phase 1 in its recorded order, the main window, phase 2 with the message
+// file, the scan of the module folders and the default desktop, then the
+// ordered shutdown; and a second start on the same folders, which only
+// checks the catalogue.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/Registry.h"
+#include "shell/Initial.h"
+#include "shell/MdiForm.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+// The order of phase 1: every unit's start-up routine, the steps whose unit
+// this program does not have marked.
+const QStringList kPhaseOne = {
+    QStringLiteral("ResetStartupClock"),     QStringLiteral("ApplicationTitle"),
+    QStringLiteral("ApplicationInitialize"), QStringLiteral("InitialStrngLst"),
+    QStringLiteral("InitialUnicodeTranslationTables"), QStringLiteral("InitialWinSys"),
+    QStringLiteral("InitialQELTypes"),       QStringLiteral("InitialBibleDat"),
+    QStringLiteral("InitialIOLib"),          QStringLiteral("InitialConfigur"),
+    QStringLiteral("InitialBibleCtl"),       QStringLiteral("-CheckPrerequisites"),
+    QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
+    QStringLiteral("InitialDebug"),          QStringLiteral("-InitialClpBrd"),
+    QStringLiteral("InitialStartUp"),        QStringLiteral("-InitialDLLInit"),
+    QStringLiteral("-InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
+    QStringLiteral("InitialKeyRtns"),        QStringLiteral("-InitialCompileModule"),
+    QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("-InitialPopRtns"),
+    QStringLiteral("InitialMwpCntrl"),       QStringLiteral("-InitialDictLib"),
+    QStringLiteral("-InitialJaws"),          QStringLiteral("-InitialRichBox"),
+    QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
+    QStringLiteral("-InitialAudio"),
+};
+
+class WholeStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = temp_.path() + QLatin1Char('/');
+    program_ = root_ + QStringLiteral("Program/");
+    user_ = root_ + QStringLiteral("User/");
+    QDir().mkpath(program_ + QStringLiteral("KJV"));
+    for (const char* file : {"Messages.Eng", "Desktop.Idt", "Paragrap.Map"}) {
+      ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/") + QLatin1String(file),
+                              program_ + QLatin1String(file)));
+    }
+    ASSERT_TRUE(TestSupport::WriteAll(program_ + QStringLiteral("Qel"), "program"));
+    WriteBibleModule(program_ + QStringLiteral("KJV/"));
+    environment_.programFile = program_ + QStringLiteral("Qel");
+    environment_.settings[QStringLiteral("UserDataFolder")] = user_;
+    environment_.settings[QStringLiteral("SharedDataFolder")] = root_ + QStringLiteral("Shared");
+    environment_.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
+    SetTextWindowFactory([this](TMdiForm&, const TDesktopWindowRecord& record) {
+      windows_.push_back(record);
+      return false;  // the record stays with the desktop
+    });
+  }
+  void TearDown() override {
+    SetTextWindowFactory(nullptr);
+    SetStepObserver(nullptr);
+    SetMainWindowReadyHook(nullptr);
+    SetStartupLogPath(QString());
+  }
+
+  // The header of a compiled Bible and its text file, as the scan finds them.
+  static void WriteBibleModule(const QString& dir) {
+    TDBControl header;
+    header.SetStdByte(VF::kVersionId, 8);
+    header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
+    header.SetStdByte(VF::kLanguageCode, 0);
+    header.SetModuleCode(mcBible);
+    header.SetStdInt(VF::kNumberOfBooks, 66);
+    header.SetStdInt(VF::kNumberOfVerses, 31102);
+    header.FVersionExt.moduleAbr = QStringLiteral("KJV");
+    header.FVersionExt.title = QStringLiteral("King James Version");
+    ASSERT_TRUE(header.VersionSave(dir));
+    ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Text.Dat"), QByteArray(64, '\0')));
+  }
+
+  // Phase 1, the main window until it is ready, then its close.
+  void RunOnce(const std::function<void(TMdiForm&)>& whileReady) {
+    QStringList steps;
+    SetStepObserver([&steps](const QString& name, bool hasRoutine) {
+      steps << (hasRoutine ? name : QLatin1Char('-') + name);
+    });
+    ASSERT_TRUE(InitialQEL());
+    SetStepObserver(nullptr);
+    EXPECT_EQ(steps, kPhaseOne);
+    auto* main = new TMdiForm;
+    main->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!main->FReady && !timer.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_TRUE(main->FReady) << "the main window never became ready";
+    whileReady(*main);
+    main->close();
+    QApplication::processEvents();
+    EXPECT_EQ(MdiFormWindow(), main);  // the window lives until the process ends; here, until deleted
+    delete main;
+    EXPECT_FALSE(BibleCtl) << "the shutdown frees the catalogue";
+  }
+
+  QStringList LogLines() const {
+    QFile file(user_ + QStringLiteral("Startup.Log"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+  }
+
+  QTemporaryDir temp_;
+  QString root_, program_, user_;
+  Platform::FakeProgramEnvironment environment_;
+  Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
+  Platform::RecordingBoxes boxes_;
+  Platform::ScopedBoxSeam scopedBoxes_{&boxes_};
+  Platform::MemoryClipboard clipboard_;
+  Platform::ScopedClipboardSeam scopedClipboard_{&clipboard_};
+  Platform::MemoryRegistryStore registry_;
+  Platform::ScopedRegistry scopedRegistry_{&registry_};
+  std::vector<TDesktopWindowRecord> windows_;
+};
+
+TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownInOrder) {
+  RunOnce([this](TMdiForm& main) {
+    EXPECT_EQ(HDPath, program_);
+    EXPECT_EQ(UDPath, user_);
+    EXPECT_EQ(Opt.language, QStringLiteral("Eng"));
+    // The catalogue was built by the scan and holds the Bible.
+    ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("KJV")));
+    EXPECT_EQ(BibleCtl->GetModuleNoteType(), VSN);
+    const int32_t kjv = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    EXPECT_EQ(DefaultVersion, kjv);
+    EXPECT_TRUE(main.FLayoutReady && main.FStarted && main.FAllowMessagePump);
+    EXPECT_TRUE(main.isVisible());
+    // The default desktop opened its passage: Genesis 1 in the default Bible.
+    ASSERT_EQ(main.FPendingWindows.size(), 1u);
+    const TDesktopWindowRecord& passage = main.FPendingWindows[0];
+    EXPECT_EQ(passage.formId, ctVSN);
+    EXPECT_EQ(passage.noteType, VSN);
+    EXPECT_EQ(passage.versionId, kjv);
+    EXPECT_EQ(passage.noteNmbr, 1);
+    EXPECT_FALSE(windows_.empty()) << "the record went to the text-window factory";
+    EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
+    main.grab().save(TestSupport::OutputDir(QStringLiteral("shell")) + QStringLiteral("/MainWindowReady.png"));
+  });
+  EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
+  EXPECT_EQ(LogLines().filter(QStringLiteral("  Vsn8:  Version added to Bible.Win KJV 1Update Path: ") + program_ +
+                              QStringLiteral("KJV")).size(),
+            1);
+  // The ordered shutdown saved the catalogue, the configuration and the desktop.
+  for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"}) {
+    EXPECT_TRUE(QFile::exists(user_ + QLatin1String(file))) << file;
+  }
+  const QByteArray ini = TestSupport::ReadAll(user_ + QStringLiteral("User.Ini"));
+  EXPECT_TRUE(ini.contains("[Install]") && ini.contains("[Configure]")) << ini.constData();
+  const QByteArray desktop = TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+  EXPECT_TRUE(desktop.contains("DefaultVersion=KJV")) << desktop.constData();
+  EXPECT_TRUE(desktop.contains("[MdiChild Form]")) << "the passage's record is kept";
+
+  RunOnce([](TMdiForm& main) {
+    ASSERT_EQ(main.FPendingWindows.size(), 1u);
+    EXPECT_EQ(main.FPendingWindows[0].noteNmbr, 1);
+  });
+  // The second start only checked the catalogue: still one scan in the log.
+  EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
+  EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
+}
+
+TEST_F(WholeStart, TheAutomationSwitchesEndPhaseOneBeforeAnyUnitStarts) {
+  for (const char* switchText : {"/regserver", "/UnRegServer"}) {
+    environment_.arguments = {QLatin1String(switchText)};
+    QStringList steps;
+    SetStepObserver([&steps](const QString& name, bool) { steps << name; });
+    EXPECT_FALSE(InitialQEL());
+    EXPECT_EQ(PhaseOneEnd(), TPhaseOneEnd::AutomationSwitch);
+    EXPECT_EQ(steps, kPhaseOne.mid(0, 3)) << switchText;
+  }
+}
+
+}  // namespace
