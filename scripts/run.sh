@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds the release configuration and starts the
-# workstation on its bundled default content.
+# workstation on its bundled default content, with a user data folder of its
+# own (build/run). With no display it runs under a virtual X server, saves a
+# picture of the ready workstation, prints where, and asks the program to
+# shut down in order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,4 +11,54 @@ bash scripts/install-deps.sh
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 cmake --preset release >/dev/null
 cmake --build --preset release
-exec ./build/release/shell/Qel "$@"
+
+program="$PWD/build/release/program"
+run="$PWD/build/run"
+mkdir -p "$run"
+export QEL_USER_DATA_FOLDER="$run/User"
+export QEL_SHARED_DATA_FOLDER="$run/Shared"
+
+# The bundled modules are compiled into the program folder once.
+if [ ! -f "$program/KJV/Text.Dat" ] && [ -x "$program/QelBuild" ]; then
+  "$program/QelBuild" "$PWD/data/modules/KJV" "$program/KJV"
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$program/Qel" "$@"
+fi
+
+# No display: a virtual X server of our own, the program's picture once it is
+# ready, then its ordered shutdown.
+screenshot="$run/Qel-ready.png"
+rm -f "$screenshot"
+displayfile="$(mktemp)"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
+xvfb=$!
+stop_xvfb() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; }
+trap stop_xvfb EXIT
+for _ in $(seq 100); do
+  [ -s "$displayfile" ] && break
+  sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$displayfile")"
+export QEL_UNATTENDED=1
+export QEL_READY_SCREENSHOT="$screenshot"
+
+"$program/Qel" "$@" &
+qel=$!
+for _ in $(seq 600); do
+  [ -s "$screenshot" ] && break
+  kill -0 "$qel" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -s "$screenshot" ]; then
+  echo "The workstation is ready; its picture: $screenshot"
+else
+  echo "The workstation did not become ready; see $QEL_USER_DATA_FOLDER/Startup.Log" >&2
+fi
+# The ordered shutdown: the program saves its catalogue, desktop and settings.
+kill -TERM "$qel" 2>/dev/null || true
+status=0
+wait "$qel" || status=$?
+echo "The workstation has shut down (exit status $status)."
+exit "$status"
