@@ -74,6 +74,20 @@ void Log(const QString& text, int level) {
   if (SystemTools) SystemTools->SysLog(text, level);
 }
 
+// Calls `visit(word, position)` for each blank-separated word of a text
+// without double quotes, in one pass (position counts from 1); stops when
+// `visit` returns False.
+template <typename Visit>
+void ForEachWord(const QString& text, Visit visit) {
+  qsizetype from = 0;
+  for (;;) {
+    const TTokenSpan span = FindToken(text, 1, TTokenSeparators::Engine, from);
+    if (!span.found) return;
+    if (!visit(text.mid(span.start, span.length), static_cast<int>(span.start) + 1)) return;
+    from = span.start + span.length;
+  }
+}
+
 }  // namespace
 
 // ---- Builder state ---------------------------------------------------------------
@@ -614,9 +628,7 @@ void DoAnACheck(const QString& text, int& position, QString& message) {
 
   bool sawA = false;
   bool sawAn = false;
-  for (int n = 1;; ++n) {
-    const QString word = Token(prepared, n);
-    if (word.isEmpty()) break;
+  ForEachWord(prepared, [&](const QString& word, int at) {
     if (word.contains(QStringLiteral("!!"))) {
       sawA = sawAn = false;
     } else if (word == QLatin1String("a")) {
@@ -626,21 +638,22 @@ void DoAnACheck(const QString& text, int& position, QString& message) {
     } else if (sawA) {
       if (word[0] >= QLatin1Char('a') && word[0] <= QLatin1Char('z') && WordRequiresAn(word)) {
         message = QStringLiteral("Word <") + word + QStringLiteral("> requires <an> not <a> before it.");
-        position = TokenPos(prepared, n);
-        break;
+        position = at;
+        return false;
       }
       sawA = false;
     } else if (sawAn) {
       if (word[0] >= QLatin1Char('a') && word[0] <= QLatin1Char('z') && !WordRequiresAn(word)) {
         message = QStringLiteral("Word <") + word + QStringLiteral("> requires <a> not <an> before it.");
-        position = TokenPos(prepared, n);
-        break;
+        position = at;
+        return false;
       }
       sawAn = false;
     } else {
       sawA = sawAn = false;
     }
-  }
+    return true;
+  });
   NotesBuild().sawA = sawA;
   NotesBuild().sawAn = sawAn;
 }
@@ -651,20 +664,19 @@ void DoGrammarCheck(const QString& text, int& position, QString& message) {
   QString words = text;
   words.replace(QLatin1Char('"'), QChar(1));
   bool verbSeen = false;
-  for (int n = 1;; ++n) {
-    const QString word = Token(words, n);
-    if (word.isEmpty()) return;
+  ForEachWord(words, [&](const QString& word, int at) {
     if (word == QLatin1String("is") || word == QLatin1String("are") || word == QLatin1String("was") ||
         word == QLatin1String("were") || word == QLatin1String("be")) {
       verbSeen = true;
     } else if (verbSeen && (word == QLatin1String("when") || word == QLatin1String("where"))) {
       message = QStringLiteral("Word <") + word + QStringLiteral("> must not follow the verb--to be");
-      position = TokenPos(words, n);
-      return;
+      position = at;
+      return false;
     } else {
       verbSeen = false;
     }
-  }
+    return true;
+  });
 }
 
 namespace {
@@ -682,20 +694,19 @@ void CheckOrphanTokens(const QString& line) {
   QString words = line;
   words.replace(QLatin1Char('"'), QChar(1));
   const bool variants = HeaderByte(VF::kAlternateFlag) != 0;
-  for (int n = 1;; ++n) {
-    const QString word = Token(words, n);
-    if (word.isEmpty()) return;
-    if (word.contains(QStringLiteral("\\^|\\^"))) continue;
-    if (variants && word == QLatin1String("|")) continue;
-    if (GetTokenType(word) != chOther && !word.contains(QStringLiteral(".."))) continue;
-    if (IsDocumentFlowControl(word) || IsGoTo(word) || IsAcceptedOrphan(word)) continue;
-    if (word.contains(QChar(0x2022)) || IsInvalidTokenMarkerInToken(word)) continue;
+  ForEachWord(words, [&](const QString& word, int) {
+    if (word.contains(QStringLiteral("\\^|\\^"))) return true;
+    if (variants && word == QLatin1String("|")) return true;
+    if (GetTokenType(word) != chOther && !word.contains(QStringLiteral(".."))) return true;
+    if (IsDocumentFlowControl(word) || IsGoTo(word) || IsAcceptedOrphan(word)) return true;
+    if (word.contains(QChar(0x2022)) || IsInvalidTokenMarkerInToken(word)) return true;
     if (word.startsWith(QChar(0x2014)) || word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('_')))
-      continue;
+      return true;
     const QString shown = QString(word).replace(QChar(1), QLatin1Char('"'));
     ErrorLog(QStringLiteral("~Orphan Token or Token contains \"..\" <") + shown + QLatin1Char('>'), 3);
     ++NotesBuild().orphanTokens[shown];
-  }
+    return true;
+  });
 }
 
 }  // namespace

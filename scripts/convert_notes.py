@@ -1,0 +1,672 @@
+#!/usr/bin/env python3
+"""Turns public-domain reference works (TSV exports with OSIS and TEI markup)
+into this program's note sets: the notes of one module in note files, its
+notes control file and its module definition, ready for the notes module
+builder.
+
+  strongs-greek   -> StrongsG  Greek lexicon, one note per Strong's number
+  strongs-hebrew  -> StrongsH  Hebrew lexicon, one note per Strong's number
+  mhcc            -> MHCC      commentary, one note at the first verse of each section
+  scofield        -> Scofield  reference notes, one note per verse
+  nave            -> Nave      topics, one note per topic, note 0 the topic index
+
+A note set named N is written as:
+  N.Def            the module definition
+  N00/<x>03000     the notes control file (x the note letter: g h t v)
+  NNN/<x>nnnnn     note files of 50 notes each, in folders of 3000 notes
+A note file holds header lines (the note number in five digits, for verse
+notes "-" and the verse's short name, a blank and a title) each followed by
+the note's body lines, which begin with a blank.
+
+The source markup becomes the program's note markup:
+  headword, titles, bold          \\$ ... \\$   (title type)
+  italic, pronunciation           \\@ ... \\@
+  line breaks (<lb/>, rows, items) a new line; paragraphs: a blank line between
+  verse references                \\\\#Ge 1:1\\\\  written from the osisRef in the
+                                  standard book abbreviations; one that names
+                                  no verse of the KJV stays plain text
+  Strong's references             \\\\427\\\\ (Greek), \\\\0175\\\\ (Hebrew: a leading 0)
+  Scofield note references        \\\\see note Heb.1:4\\\\
+  Nave topic references           NAME (\\\\topic 17\\\\)
+  the sub-topic arrow of Nave     a bullet
+Left out: the Beta-code spelling of the Greek headwords (their Unicode
+spelling stays), bold inside definitions (the words stay), and layout-only
+markup (milestones, divisions, chapter marks).
+
+The program loads note files with its typographic rules (straight quotes to
+curly ones, "--" to a dash, "..." to an ellipsis and so on); the text is
+written already in that form, so loading it changes nothing.
+
+Usage:
+  convert_notes.py WORK [WORK ...] --out DIR [--data DIR]
+  (WORK: strongs-greek strongs-hebrew mhcc scofield nave, or all)
+"""
+
+import argparse
+import html
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from convert_kjv import CANON, read_tsv, write_text  # noqa: E402
+
+RADIX = 50       # notes per note file
+SPAN = 3000      # notes per folder
+
+ITALIC = "\\@"
+TITLE = "\\$"
+LINK = "\\\\"
+
+# Placeholders while a text is assembled.
+IT_OPEN, IT_CLOSE = "\x01", "\x02"
+TI_OPEN, TI_CLOSE = "\x03", "\x04"
+BREAK = "\x05"        # a line break
+PARAGRAPH = "\x06"    # a paragraph break (blank line)
+
+
+# ---- Versification --------------------------------------------------------
+
+class Bible:
+    """The KJV's books, chapters and verses, read from kjv.plain.tsv."""
+
+    EXTRA_NAMES = {"is": "Isa", "1jn": "1Jo", "2jn": "2Jo", "3jn": "3Jo", "psa": "Ps",
+                   "est": "Es", "mk": "Mr", "jn": "Joh"}
+
+    def __init__(self, data):
+        self.osis = []            # osis book names in order
+        self.chapters = []        # per book: list of verse counts
+        self.first_verse = []     # absolute verse of each book's first verse
+        number = 0
+        for osis, _ref, _text in read_tsv(os.path.join(data, "kjv.plain.tsv")):
+            book, chapter, verse = osis.rsplit(".", 2)
+            number += 1
+            if not self.osis or self.osis[-1] != book:
+                self.osis.append(book)
+                self.chapters.append([])
+                self.first_verse.append(number)
+            counts = self.chapters[-1]
+            while len(counts) < int(chapter):
+                counts.append(0)
+            counts[int(chapter) - 1] += 1
+        self.total = number
+        self.first_nt = self.first_verse[39]
+        self.names = {}
+        for index, (name, abbreviation) in enumerate(CANON):
+            for key in (self.osis[index], abbreviation, name.replace(" ", "")):
+                self.names[key.lower()] = index
+        for key, abbreviation in self.EXTRA_NAMES.items():
+            self.names[key] = [a for _n, a in CANON].index(abbreviation)
+
+    def book(self, text):
+        return self.names.get(text.lower())
+
+    def abbreviation(self, book):
+        return CANON[book][1]
+
+    def exists(self, book, chapter, verse=1):
+        counts = self.chapters[book]
+        return 1 <= chapter <= len(counts) and 1 <= verse <= counts[chapter - 1]
+
+    def absolute(self, book, chapter, verse):
+        return self.first_verse[book] + sum(self.chapters[book][:chapter - 1]) + verse - 1
+
+    def note_number(self, verse):
+        """Verse notes are numbered New Testament first."""
+        if verse >= self.first_nt:
+            return verse - self.first_nt + 1
+        return self.total - self.first_nt + 1 + verse
+
+    def short_name(self, book, chapter, verse):
+        return "%s%d.%d" % (self.abbreviation(book), chapter, verse)
+
+    def passage(self, book, c1, v1, c2=None, v2=None):
+        """The link text of a passage, or None when it names no KJV verse."""
+        if v1 is None:
+            if not self.exists(book, c1):
+                return None
+            if c2 is None or c2 == c1:
+                return "%s %d" % (self.abbreviation(book), c1)
+            if not self.exists(book, c2):
+                return None
+            return "%s %d:1-%d:%d" % (self.abbreviation(book), c1, c2, self.chapters[book][c2 - 1])
+        if not self.exists(book, c1, v1):
+            return None
+        text = "%s %d:%d" % (self.abbreviation(book), c1, v1)
+        if c2 is None:
+            return text
+        if v2 is None:
+            v2, c2 = c2, c1
+        if not self.exists(book, c2, v2) or (c2, v2) <= (c1, v1):
+            return text
+        return text + ("-%d" % v2 if c2 == c1 else "-%d:%d" % (c2, v2))
+
+
+OSIS_REF = re.compile(r"^([1-3]?[A-Za-z]+)\.(\d+)(?:\.(\d+))?(?:-([1-3]?[A-Za-z]+)\.(\d+)(?:\.(\d+))?)?$")
+LOOSE_REF = re.compile(r"([1-3]?[A-Za-z]+)\s*(\d+)(?::(\d+)(?:-(\d+)(?::(\d+))?)?)?")
+
+
+def verse_links(bible, target):
+    """The verse links of an osisRef (OSIS or the looser "ge 1:3-5 ex 2:1"
+    form); None when any part of it names no KJV verse."""
+    m = OSIS_REF.match(target)
+    if m:
+        book = bible.book(m.group(1))
+        if book is None:
+            return None
+        c1, v1 = int(m.group(2)), m.group(3) and int(m.group(3))
+        c2 = v2 = None
+        if m.group(4):
+            if bible.book(m.group(4)) != book:
+                c2 = None  # a range across books: its start
+            else:
+                c2, v2 = int(m.group(5)), m.group(6) and int(m.group(6))
+                if v1 is not None and v2 is None:
+                    c2, v2 = c1, c2
+        text = bible.passage(book, c1, v1, c2, v2)
+        return [text] if text else None
+    links = []
+    position = 0
+    for m in LOOSE_REF.finditer(target):
+        if target[position:m.start()].strip():
+            return None
+        position = m.end()
+        book = bible.book(m.group(1))
+        if book is None:
+            return None
+        c1 = int(m.group(2))
+        v1 = m.group(3) and int(m.group(3))
+        c2 = v2 = None
+        if m.group(4):
+            if m.group(5):
+                c2, v2 = int(m.group(4)), int(m.group(5))
+            else:
+                c2, v2 = c1, int(m.group(4))
+        text = bible.passage(book, c1, v1, c2, v2)
+        if not text:
+            return None
+        links.append(text)
+    if target[position:].strip() or not links:
+        return None
+    return links
+
+
+def link(text):
+    return LINK + text + LINK
+
+
+# ---- Typography ------------------------------------------------------------
+
+# The replacements the program makes when it loads a text file, in its order.
+LOADER_PAIRS = [
+    (" '''", " \u201C\u2018"), ("'''", "\u2019\u201D"), ("``", "\u201C"), (" '", " \u2018"),
+    ("''", "\u201D"), (" '", " \u2018"), ("--", "\u2014"), ("...", "\u2026"), ("\",", ",\""),
+    ("# ", "#"), (":\"", "\":"), (":\u2019", "\u2019:"), (":\u201D", "\u201D:"), (";\"", "\";"),
+    (";\u2019", "\u2019;"), (";\u201D", "\u201D;"), ("\u201D.", ".\u201D"), ("\u201D,", ",\u201D"),
+    (" >> ", " <> "), ("<<", "\\!\u00AB"), (">>", "\u00BB\\!"), (" <> ", " >> "),
+]
+
+
+def loader_form(text):
+    """The text as the program's loader leaves it."""
+    for find, replace in LOADER_PAIRS:
+        text = text.replace(find, replace)
+    return (text.replace("\t", " ").replace("'", "\u2019").replace("`", "\u2018")
+            .replace("\u2013", "-"))
+
+
+def curly_quotes(text):
+    """Straight double quotes in pairs become curly ones."""
+    out = []
+    opening = True
+    for i, ch in enumerate(text):
+        if ch == '"':
+            before = text[i - 1] if i else " "
+            opening = before in " (\x01\x03[\u2014" or before == BREAK or before == PARAGRAPH
+            out.append("\u201C" if opening else "\u201D")
+        else:
+            out.append(ch)
+    return "".join(out)
+
+
+def typographic(text):
+    """The text in a form the loader leaves as it is: the loader's rules
+    applied until nothing changes (one pass can make work for the next: an
+    apostrophe after a colon becomes a quote that then moves)."""
+    text = curly_quotes(text)
+    for _ in range(5):
+        done = loader_form(text)
+        if done == text:
+            return text
+        text = done
+    raise ValueError("text is not stable under the loader: " + text)
+
+
+# ---- Assembling a note -------------------------------------------------------
+
+TAG = re.compile(r"(<[^>]*>)")
+
+
+def tag_name(tag):
+    m = re.match(r"</?\s*([A-Za-z]+)", tag)
+    return m.group(1) if m else ""
+
+
+def attribute(tag, name):
+    m = re.search(name + r'="([^"]*)"', tag)
+    return m.group(1) if m else None
+
+
+def finish(pieces):
+    """The note's body lines from the assembled pieces."""
+    text = "".join(pieces)
+    text = re.sub(r"[ \t\r\n]+", " ", text)
+    # Format marks stand at the edges of their words.
+    for _ in range(3):
+        text = re.sub(r"([\x01\x03]) ", r" \1", text)
+        text = re.sub(r" ([\x02\x04])", r"\1 ", text)
+    text = re.sub(r"\x01\s*\x02", " ", text)
+    text = re.sub(r"\x03\s*\x04", " ", text)
+    text = text.replace(IT_OPEN, ITALIC).replace(IT_CLOSE, ITALIC)
+    text = text.replace(TI_OPEN, TITLE).replace(TI_CLOSE, TITLE)
+    lines = []
+    for paragraph in text.split(PARAGRAPH):
+        paragraph_lines = [re.sub(r" +", " ", line).strip() for line in paragraph.split(BREAK)]
+        paragraph_lines = [line for line in paragraph_lines if line]
+        if not paragraph_lines:
+            continue
+        if lines:
+            lines.append("")
+        lines.extend(paragraph_lines)
+    return [typographic(line) for line in lines]
+
+
+class Note:
+    def __init__(self, number, header):
+        self.number = number
+        self.header = header
+        self.lines = []
+
+
+def header_line(number, name, title):
+    key = "%05d" % number
+    if name:
+        key += "-" + name
+    return key + (" " + title if title else "")
+
+
+def write_note_set(out, name, letter, notes, definition, control):
+    """Writes the note files, the notes control file and the definition."""
+    files = {}
+    for note in sorted(notes, key=lambda n: n.number):
+        low = note.number // RADIX * RADIX
+        folder = "%s%02d" % (name, note.number // SPAN * SPAN // 1000)
+        path = os.path.join(out, folder, "%s%05d" % (letter, low))
+        lines = files.setdefault(path, [])
+        lines.append(note.header)
+        lines.extend(" " + line if line else "" for line in note.lines)
+    for path, lines in files.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        write_text(path, lines)
+    control_folder = os.path.join(out, name + "00")
+    os.makedirs(control_folder, exist_ok=True)
+    write_text(os.path.join(control_folder, letter + "03000"), control)
+    write_text(os.path.join(out, name + ".Def"), definition)
+    return len(notes), len(files)
+
+
+def control_file(name, title, note_type, module_code, **values):
+    fields = [
+        ("ModuleAbr", name), ("Title", title), ("NoteType", note_type),
+        ("Font", "Times New Roman"), ("FontStyle", "N"), ("FixedFont", "Courier New"),
+        ("Radix", str(RADIX)), ("ModuleCode", module_code),
+        ("ModuleNoteIndex", values.get("note_index", "0")),
+        ("AssociatedBibleVersion", values.get("bible", "")), ("CodePage", "English"),
+        ("StrongsNumbers", "0"), ("Variants", "0"), ("LargeDatabase", "0"), ("FootNotes", "0"),
+        ("CaseSensitive", "0"), ("SmartScrolling", values.get("smart", "0")),
+        ("ReverseDisplay", "0"), ("Language", "ENG"), ("UseModuleFont", "0"),
+        ("Author", values.get("author", "")), ("CopyRightHolder", "Public Domain"),
+        ("Creator", "scripts/convert_notes.py"),
+        ("CreationDatePlace", values.get("created", "")), ("Categories", ""),
+    ]
+    return ["%s=%s" % field for field in fields]
+
+
+def definition(name, title, code, extra, created, author):
+    return [
+        "* %s; public domain. Written by scripts/convert_notes.py:" % title,
+        "* change the converter, not this file.",
+        "ModuleShortTitle %s" % name,
+        'ModuleTitle "%s"' % title,
+        "ModuleCode %s" % code,
+        "LanguageCode ENG",
+        "ModuleOwner PD",
+        'Author "%s"' % author,
+        'CreationDatPlace "%s"' % created,
+    ] + extra
+
+
+# ---- Strong's dictionaries -----------------------------------------------------
+
+def strongs_reference(tag, text):
+    """A Strong's reference as a link, or None."""
+    target = attribute(tag, "target") or ""
+    m = re.match(r"\s*([GH])\s*0*(\d+)\s*$", text)
+    if m:
+        hebrew, number = m.group(1) == "H", int(m.group(2))
+    else:
+        m = re.match(r"Strongs(Greek|Hebrew):0*(\d+)$", target)
+        if not m:
+            return None
+        hebrew, number = m.group(1) == "Hebrew", int(m.group(2))
+    if hebrew:
+        return link("0%d" % number) if number <= 8853 else None
+    if number > 5999 or number == 2717 or 3203 <= number <= 3302:
+        return None
+    return link("%d" % number)
+
+
+def convert_strongs(row, bible):
+    number = int(row[0])
+    pieces = []
+    headword = None
+    orth = None        # the open <orth>: "head", "skip" or "plain"
+    reference = None   # the open <ref>: its tag and its texts
+    hi = []            # what each open <hi> closes with
+    for part in TAG.split(row[1]):
+        if not part:
+            continue
+        if not part.startswith("<"):
+            text = html.unescape(part)
+            if reference is not None:
+                reference[1].append(text)
+            elif orth == "head":
+                headword = (headword or "") + text
+                pieces.append(text)
+            elif orth != "skip":
+                pieces.append(text)
+            continue
+        name = tag_name(part)
+        closing = part.startswith("</")
+        if name == "orth":
+            if closing:
+                if orth == "head":
+                    pieces.append(TI_CLOSE)
+                orth = None
+            elif attribute(part, "type") == "writing":
+                orth = "skip"      # the Beta-code spelling
+            elif attribute(part, "type") is None and headword is None:
+                orth = "head"
+                pieces.append(TI_OPEN)
+            else:
+                orth = "plain"
+                pieces.append(" ")
+        elif name == "pron":
+            pieces.append(IT_CLOSE if closing else " " + IT_OPEN)
+        elif name == "lb":
+            pieces.append(BREAK)
+        elif name == "hi":
+            if closing:
+                pieces.append(hi.pop() if hi else "")
+            else:
+                italic = attribute(part, "rend") == "italic"
+                hi.append(IT_CLOSE if italic else "")
+                pieces.append(IT_OPEN if italic else "")
+        elif name == "ref":
+            if not closing:
+                reference = (part, [])
+            elif reference is not None:
+                tag, texts = reference
+                reference = None
+                text = "".join(texts)
+                osis = attribute(tag, "osisRef")
+                if osis:
+                    links = verse_links(bible, osis)
+                    target = "; ".join(link("#" + l) for l in links) if links else None
+                else:
+                    target = strongs_reference(tag, text)
+                pieces.append(target if target else text)
+    return number, (headword or "").strip(), finish(pieces)
+
+
+def convert_strongs_work(data, out, bible, hebrew):
+    source = "strongs-hebrew.tsv" if hebrew else "strongs-greek.tsv"
+    name = "StrongsH" if hebrew else "StrongsG"
+    letter = "h" if hebrew else "g"
+    notes = []
+    seen = set()
+    for row in read_tsv_rows(os.path.join(data, source), 2):
+        number, headword, lines = convert_strongs(row, bible)
+        if number in seen:
+            continue  # the export repeats one entry
+        seen.add(number)
+        note = Note(number, header_line(number, None, headword))
+        note.lines = lines
+        notes.append(note)
+    last = max(n.number for n in notes)
+    title = "Strong's %s Dictionary" % ("Hebrew" if hebrew else "Greek")
+    code = "Hebrew" if hebrew else "Greek"
+    extra = ["NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses %d" % (last + 1)]
+    return write_note_set(
+        out, name, letter, notes,
+        definition(name, title, code, extra, "1890 New York", "James Strong"),
+        control_file(name, title, "ntHEB" if hebrew else "ntGRK", code,
+                     author="James Strong", created="1890 New York"))
+
+
+# ---- Commentaries ------------------------------------------------------------------
+
+class OsisText:
+    """Walks the OSIS markup of a commentary section."""
+
+    def __init__(self, bible, scofield):
+        self.bible = bible
+        self.scofield = scofield
+        self.pieces = []
+        self.reference = None
+        self.cells = 0
+
+    def text(self, s):
+        # The concise commentary's "ver. #(18)": the "#" is left over from
+        # the printed edition's verse marks and is no reference.
+        s = html.unescape(s).replace("#(", "(")
+        if self.reference is not None:
+            self.reference[1].append(s)
+        else:
+            self.pieces.append(s)
+
+    def tag(self, t):
+        name = tag_name(t)
+        closing = t.startswith("</")
+        empty = t.endswith("/>")
+        kind = attribute(t, "type")
+        if name == "title":
+            self.pieces.append(TI_CLOSE + PARAGRAPH if closing else PARAGRAPH + TI_OPEN)
+        elif name == "div" and kind in ("x-p", "introduction"):
+            self.pieces.append(PARAGRAPH)
+        elif name == "hi":
+            italic = kind == "italic"
+            if closing:
+                self.pieces.append(self.hi.pop() if getattr(self, "hi", None) else "")
+            else:
+                self.hi = getattr(self, "hi", [])
+                self.hi.append(IT_CLOSE if italic else TI_CLOSE)
+                self.pieces.append(IT_OPEN if italic else TI_OPEN)
+        elif name in ("row", "item"):
+            if not closing:
+                self.pieces.append(BREAK + ("\u2022 " if name == "item" else ""))
+            self.cells = 0
+        elif name == "list" or name == "table":
+            self.pieces.append(BREAK)
+        elif name == "cell":
+            if not closing and not empty:
+                self.cells += 1
+                if self.cells > 1:
+                    self.pieces.append(" ")
+        elif name == "reference":
+            if not closing and not empty:
+                self.reference = (t, [])
+            elif closing and self.reference is not None:
+                tag, texts = self.reference
+                self.reference = None
+                self.pieces.append(self.reference_text(attribute(tag, "osisRef") or "", "".join(texts)))
+        # Milestones, chapter marks, book divisions and the Strong's words
+        # of the reference notes only shape the printed page.
+
+    def reference_text(self, target, text):
+        if target.startswith("Scofield:"):
+            links = verse_links(self.bible, target[len("Scofield:"):])
+            if links and len(links) == 1:
+                return text + " (" + link("see note " + links[0].replace(" ", ".", 1)) + ")"
+            return text
+        links = verse_links(self.bible, target)
+        if not links:
+            return text
+        return "; ".join(link("#" + l) for l in links)
+
+    def feed(self, markup):
+        for part in TAG.split(markup):
+            if not part:
+                continue
+            if part.startswith("<"):
+                self.tag(part)
+            else:
+                self.text(part)
+        return finish(self.pieces)
+
+
+def read_tsv_rows(path, fields):
+    rows = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            parts = line.rstrip("\n").split("\t")
+            if len(parts) >= fields:
+                rows.append(parts)
+    return rows
+
+
+def convert_commentary_work(data, out, bible, scofield):
+    source = "scofield.tsv" if scofield else "mhcc.tsv"
+    name = "Scofield" if scofield else "MHCC"
+    title = "Scofield Reference Notes (1917)" if scofield else "Concise Commentary on the Whole Bible"
+    author = "C. I. Scofield" if scofield else "Matthew Henry"
+    created = "1917 New York" if scofield else "1706 London"
+    notes = [Note(0, header_line(0, None, "Introduction"))]
+    notes[0].lines = [typographic(title + " (" + created.split()[0] + "), by " + author + "."),
+                      "Public domain. Converted from the text of the public-domain edition."]
+    # Book and chapter introductions (verse 0) go in front of the note on
+    # the first verse of their chapter.
+    by_number = {}
+    for osis, reference, markup in read_tsv_rows(os.path.join(data, source), 3):
+        book_name, chapter, verse = osis.rsplit(".", 2)
+        book = bible.osis.index(book_name)
+        chapter, verse = max(1, int(chapter)), max(1, int(verse))
+        number = bible.note_number(bible.absolute(book, chapter, verse))
+        lines = OsisText(bible, scofield).feed(markup)
+        if not lines:
+            continue
+        note = by_number.get(number)
+        if note is None:
+            short = bible.short_name(book, chapter, verse)
+            heading = "%s %d:%d" % (CANON[book][0], chapter, verse) if reference.endswith(":0") else reference
+            note = by_number[number] = Note(number, header_line(number, short, heading))
+        else:
+            note.lines.append("")
+        note.lines.extend(lines)
+    notes.extend(by_number.values())
+    extra = ["NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses %d FirstNTVerse %d"
+             % (bible.total, bible.first_nt), "SmartScrolling"]
+    return write_note_set(
+        out, name, "v", notes,
+        definition(name, title, "Notes", extra, created, author),
+        control_file(name, title, "ntNTS", "Notes", bible="KJV", smart="1", author=author,
+                     created=created))
+
+
+# ---- Topics ---------------------------------------------------------------------------
+
+def convert_nave_work(data, out, bible):
+    rows = read_tsv_rows(os.path.join(data, "nave.tsv"), 2)
+    numbers = {}
+    for index, row in enumerate(rows, start=1):
+        numbers.setdefault(row[0], index)
+    notes = []
+    index_lines = ["$Index"]
+    for number, (topic, markup) in enumerate(rows, start=1):
+        pieces = [TI_OPEN, topic, TI_CLOSE, PARAGRAPH]
+        reference = None
+        for part in TAG.split(markup.replace("\u2192", "\u2022")):
+            if not part:
+                continue
+            if not part.startswith("<"):
+                text = html.unescape(part)
+                if reference is not None:
+                    reference[1].append(text)
+                else:
+                    pieces.append(text)
+                continue
+            name = tag_name(part)
+            closing = part.startswith("</")
+            if name == "lb" or (name == "item" and not closing) or name == "list":
+                pieces.append(BREAK)
+            elif name == "ref":
+                if not closing:
+                    reference = (part, [])
+                elif reference is not None:
+                    tag, texts = reference
+                    reference = None
+                    text = "".join(texts)
+                    osis = attribute(tag, "osisRef")
+                    target = attribute(tag, "target") or ""
+                    if osis:
+                        links = verse_links(bible, osis)
+                        pieces.append("; ".join(link("#" + l) for l in links) if links else text)
+                    elif target.startswith("Nave:") and target[5:] in numbers:
+                        pieces.append("%s (%s)" % (text, link("topic %d" % numbers[target[5:]])))
+                    else:
+                        pieces.append(text)
+        note = Note(number, header_line(number, None, topic))
+        note.lines = finish(pieces)
+        notes.append(note)
+        index_lines.append("%05d %s" % (number, topic))
+    index = Note(0, header_line(0, None, "Index"))
+    index.lines = index_lines
+    notes.append(index)
+    title = "Nave's Topical Bible"
+    extra = ["NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses %d" % (len(rows) + 1), "NoteIndex 0"]
+    return write_note_set(
+        out, "Nave", "t", notes,
+        definition("Nave", title, "Topics", extra, "1896 Chicago", "Orville J. Nave"),
+        control_file("Nave", title, "ntTPC", "Topics", author="Orville J. Nave",
+                     created="1896 Chicago"))
+
+
+WORKS = ["strongs-greek", "strongs-hebrew", "mhcc", "scofield", "nave"]
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    root = os.path.dirname(here)
+    ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    ap.add_argument("works", nargs="+", choices=WORKS + ["all"])
+    ap.add_argument("--data", default=os.environ.get(
+        "QEL_SHARED_DATA", os.path.join(root, "..", "shared", "data")))
+    ap.add_argument("--out", required=True, help="folder that receives the note sets")
+    args = ap.parse_args()
+    works = WORKS if "all" in args.works else args.works
+    bible = Bible(args.data)
+    if bible.total != 31102:
+        sys.exit("expected 31102 verses in kjv.plain.tsv, found %d" % bible.total)
+    os.makedirs(args.out, exist_ok=True)
+    for work in works:
+        if work.startswith("strongs"):
+            result = convert_strongs_work(args.data, args.out, bible, work.endswith("hebrew"))
+        elif work == "nave":
+            result = convert_nave_work(args.data, args.out, bible)
+        else:
+            result = convert_commentary_work(args.data, args.out, bible, work == "scofield")
+        print("%s: %d notes in %d files -> %s" % (work, result[0], result[1], args.out))
+
+
+if __name__ == "__main__":
+    main()
