@@ -20,10 +20,12 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
 #include "modules/GrkHeb.h"
 #include "modules/NoteText.h"
+#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 
 namespace VF = VersionFormat;
@@ -487,6 +489,18 @@ void DefaultBibleShape(int32_t& total, int32_t& firstNT) {
   firstNT = header->StdInt(VF::kFirstNTVerse);
 }
 
+// The reference of a verse in the default Bible (its own book
+// abbreviations), empty when there is none.
+QString DefaultBibleReference(int32_t verse) {
+  TEngineSelection* selection = EngineSelection();
+  if (!selection || !SystemTools) return QString();
+  MdsPtrSaver saver(*selection);
+  if (!selection->SetMdsPtr(VSN, SystemTools->DefaultBible, 0, 0)) return QString();
+  QString reference;
+  Vrs2Ref(verse, 1, reference);
+  return reference;
+}
+
 // The note number of the record being read as the checks see it: for verse
 // notes the Bible verse, for other kinds the note key.
 int32_t ContextVerse() {
@@ -510,7 +524,12 @@ void BMBldNts::ErrorLog(const QString& text, int level) {
   QString line = text + QStringLiteral(" At - File: ") + tools.CurrentFile + QLatin1Char('-') +
                  QString::number(tools.FileLine) + QStringLiteral("; Note: ") + QString::number(note) +
                  QLatin1Char('-') + QString::number(lineInNote);
-  tools.AddEditError(verseNotes ? ContextVerse() : note, lineInNote, text);
+  const int32_t place = verseNotes ? ContextVerse() : note;
+  if (verseNotes) {
+    const QString reference = DefaultBibleReference(place);
+    if (!reference.isEmpty()) line += QStringLiteral("; ") + reference;
+  }
+  tools.AddEditError(place, lineInNote, text);
   tools.SysLog(line, level);
 }
 
@@ -735,10 +754,8 @@ void NoteEditCheck(const QString& line, bool indexNote) {
 namespace {
 
 bool ParseLink(const QString& link, THT& item, int32_t verse) {
-  const auto& parse = SystemToolsHooks().htGet;
-  if (!parse) return false;
   item = THT{};
-  return parse(link, item, NotesBuild().noteType, kDefaultNotePtr, verse);
+  return HTGet(link, item, NotesBuild().noteType, kDefaultNotePtr, verse);
 }
 
 bool HasDigit(const QString& text) {
@@ -808,11 +825,10 @@ bool CheckXrefs(const QString& paragraph) {
     saver.emplace(*selection);
     (void)selection->SetMdsPtr(VSN, SystemTools->DefaultBible, 0, 0);
   }
-  const int32_t verse = ContextVerse() + (state.noteType == NTS ? 0 : 1);
-  const bool judged = static_cast<bool>(SystemToolsHooks().htGet);
+  const int32_t verse = state.noteType == NTS ? ContextVerse() : (SystemTools ? SystemTools->CurrentVerse : 0);
   bool result = true;
   for (const QString& link : crossRefs) {
-    if (IsWebSite(link) || !judged) continue;
+    if (IsWebSite(link)) continue;
     THT item;
     if (ParseLink(link, item, verse)) continue;
     const qsizetype hash = link.indexOf(QLatin1Char('#'));

@@ -20,7 +20,6 @@
 #include <optional>
 
 #include "core/IoLib.h"
-#include "core/QelTypes.h"
 
 class TStrngLst;
 
@@ -64,10 +63,6 @@ struct TSystemToolsHooks {
   // The note files ("v" + five digits) of a Bible-text note set, in order;
   // empty function: none.
   std::function<QStringList(const QString& abbreviation)> noteFiles;
-  // The hypertext parser (HTGet): a link text read in the context of a
-  // module and verse; True and the target when it parses. Empty function:
-  // the notes builder cannot judge cross references and lets them pass.
-  std::function<bool(const QString& link, THT& item, uint8_t noteType, int32_t notePtr, int32_t verse)> htGet;
   // Free megabytes of the drive of a path; empty: unlimited.
   std::function<int64_t(const QString& path)> freeMegabytes;
 };

@@ -3,9 +3,11 @@
 
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
+#include "compiler/BMVersion.h"
 #include "modules/BibleCtl.h"
 #include "modules/VersionFormat.h"
 #include "tests/compiler/ToolsFixture.h"
+#include "tests/support/FakeEngineSelection.h"
 
 namespace {
 
@@ -300,32 +302,30 @@ TEST_F(NoteLinesTest, FootnoteBracesBalanceAtBlankLines) {
 }
 
 TEST_F(NoteLinesTest, CrossReferencesAreCollectedAndJudged) {
-  // A parser that knows Genesis only.
-  SystemToolsHooks().htGet = [](const QString& link, THT& item, uint8_t, int32_t, int32_t) {
-    if (link.contains(QStringLiteral("Ge "))) {
-      item.noteType = VSN;
-      return true;
-    }
-    if (link.contains(QStringLiteral("image 5"))) {
-      item.noteType = IMG;
-      item.noteNumber = 5;
-      return true;
-    }
-    return false;
-  };
+  // Passages are read in the default Bible.
+  TDBControl bible;
+  uint8_t options = 0;
+  int32_t pointer = 0;
+  ASSERT_TRUE(MakeVersion({QStringLiteral("ModuleShortTitle KJV ModuleTitle KJV ModuleCode Bible LanguageCode ENG")},
+                          bible, options, nullptr, false, false, pointer));
+  TestSupport::FakeEngineSelection selection;
+  selection.Add(VSN, 0, &bible);
+  ScopedEngineSelection scope(&selection);
+  tools_->DefaultBible = 0;
+
   EXPECT_TRUE(CheckXrefs(QStringLiteral(" see \\\\#Ge 1:1\\\\ and \\\\#3:16\\\\ and \\\\see \"Ge 2:3\"\\\\")));
   EXPECT_EQ(*tools_->CrossRefs,
             QStringList({QStringLiteral("\\\\#Ge 1:1\\\\"), QStringLiteral("\\\\#3:16\\\\"),
                          QStringLiteral("\\\\#Ge 2:3\\\\")}));
-  EXPECT_FALSE(CheckXrefs(QStringLiteral(" \\\\#Xy 1:1\\\\ and \\\\image 5\\\\")));
-  EXPECT_EQ(NotesBuild().imageLinks, QStringList({QStringLiteral("\\\\image 5\\\\")}));
+  EXPECT_FALSE(CheckXrefs(QStringLiteral(" \\\\#Xy 1:1\\\\ and \\\\see picture 5\\\\")));
+  EXPECT_EQ(NotesBuild().imageLinks, QStringList({QStringLiteral("\\\\see picture 5\\\\")}));
   EXPECT_TRUE(CheckXrefs(QStringLiteral(" plain #3:16* rest")));
   EXPECT_EQ(*tools_->CrossRefs, QStringList({QStringLiteral("#3:16")}));
   const QStringList err = ErrLines();
   ASSERT_GE(err.size(), 3);
   EXPECT_TRUE(err[0].startsWith(QStringLiteral("Invalid Cross Reference ")));
   EXPECT_TRUE(err[1].startsWith(QStringLiteral("--->\\\\#Xy 1:1\\\\Xy<---")));
-  // The image link found no image of the set.
+  // The picture link found no picture of the set.
   EXPECT_TRUE(err[2].startsWith(QStringLiteral("Missing Image for hyperlink ")));
 }
 

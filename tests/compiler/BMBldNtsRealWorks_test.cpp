@@ -37,29 +37,6 @@ TDBControl& DefaultBibleHeader() {
   return header;
 }
 
-// Stands in for the hypertext parser: a verse link parses when its start,
-// and the end of a range, name verses of the default Bible.
-bool ParseVerseLink(const QString& link, THT& item, uint8_t, int32_t, int32_t) {
-  QString text = link;
-  text.remove(QStringLiteral("\\\\"));
-  const qsizetype hash = text.indexOf(QLatin1Char('#'));
-  if (hash < 0) return false;
-  text = text.mid(hash + 1).trimmed();
-  const QString book = Token(text, 1);
-  const QStringList range = text.mid(book.size()).trimmed().split(QLatin1Char('-'));
-  const int32_t first = Ref2Vrs(book + QLatin1Char(' ') + range[0]);
-  if (first <= 0) return false;
-  if (range.size() > 1) {
-    const QString end = range[1].contains(QLatin1Char(':'))
-                            ? range[1]
-                            : QString::number(CurrentRef.chapter) + QLatin1Char(':') + range[1];
-    if (Ref2Vrs(book + QLatin1Char(' ') + end) < first) return false;
-  }
-  item.noteType = VSN;
-  item.noteNumber = first;
-  return true;
-}
-
 class RealWorksTest : public BuildFixture {
  protected:
   void SetUp() override {
@@ -67,7 +44,6 @@ class RealWorksTest : public BuildFixture {
     selection_.Add(VSN, 0, &DefaultBibleHeader());
     tools_->DefaultBible = 0;
     tools_->CrossRefs = new QStringList;
-    SystemToolsHooks().htGet = ParseVerseLink;
     ASSERT_TRUE(work_.isValid());
     ASSERT_TRUE(QDir().mkpath(work_.path() + QStringLiteral("/work")));
     ASSERT_TRUE(QDir().mkpath(work_.path() + QStringLiteral("/dest")));
