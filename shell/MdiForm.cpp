@@ -387,6 +387,7 @@ void TMdiForm::BringFormToFront(int /*callerCode*/, bool /*preferEditor*/) {
 // ---- Single instance and queued modules -------------------------------------------------
 
 void TMdiForm::SignalMultiInstance() {
+  StartupLog(QStringLiteral("MultInst: Brought to the front by a later start"));
   if (isMinimized()) showNormal();
   show();
   raise();

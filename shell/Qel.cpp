@@ -50,14 +50,23 @@ QImage DesktopPicture(TMdiForm& main) {
   return picture;
 }
 
-// With the setting "ReadyScreenshot" (a file name), the program saves a
-// picture of itself once it is ready and prints where.
-void InstallReadyScreenshot() {
-  const std::optional<QString> file = Platform::CurrentProgramEnvironment().Setting(QStringLiteral("ReadyScreenshot"));
-  if (!file) return;
-  SetMainWindowReadyHook([file = *file](TMdiForm& main) {
+// Diagnostics for scripts and measurements, by setting: "ReportReady" prints
+// "Ready <ms>" (milliseconds since the process started) once the main window
+// is ready; "ReadyScreenshot" (a file name) saves a picture of the program
+// then and prints where.
+void InstallReadyReports(const QElapsedTimer& sinceStart) {
+  const Platform::ProgramEnvironment& environment = Platform::CurrentProgramEnvironment();
+  const bool reportReady = environment.Setting(QStringLiteral("ReportReady")).has_value();
+  const std::optional<QString> file = environment.Setting(QStringLiteral("ReadyScreenshot"));
+  if (!reportReady && !file) return;
+  SetMainWindowReadyHook([reportReady, file, sinceStart](TMdiForm& main) {
+    if (reportReady) {
+      std::printf("Ready %lld\n", static_cast<long long>(sinceStart.elapsed()));
+      std::fflush(stdout);
+    }
+    if (!file) return;
     // Let the windows paint first.
-    QTimer::singleShot(700, &main, [&main, file]() {
+    QTimer::singleShot(700, &main, [&main, file = *file]() {
       const bool saved = DesktopPicture(main).save(file, "PNG");
       std::printf(saved ? "Screenshot: %s\n" : "Screenshot failed: %s\n", qPrintable(file));
       std::fflush(stdout);
@@ -94,9 +103,9 @@ void ChooseWindowSystem() {
   if (wayland && !qEnvironmentVariableIsEmpty("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-int QelMain(QApplication& app) {
+int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   InstallWindowSystemSeams();
-  InstallReadyScreenshot();
+  InstallReadyReports(sinceStart);
   ProgressFormBegin(kProgramInitialization);
   ProgressFormStatus(QStringLiteral("Program Unit Initialization Phase"));
   bool goOn = false;

@@ -4,6 +4,7 @@
 // loop. main.cpp only creates the application object and calls it.
 
 class QApplication;
+class QElapsedTimer;
 
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
@@ -11,5 +12,6 @@ class QApplication;
 // window). A choice the user made (QT_QPA_PLATFORM) stands.
 void ChooseWindowSystem();
 
-// Runs the workstation; the process exit code.
-int QelMain(QApplication& app);
+// Runs the workstation; the process exit code. `sinceStart` was started when
+// the process began (the ready report counts from it).
+int QelMain(QApplication& app, const QElapsedTimer& sinceStart);

@@ -21,11 +21,10 @@
 #include "platform/Registry.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
+#include "tests/shell/ModuleFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
-
-namespace VF = VersionFormat;
 
 // The order of phase 1: every unit's start-up routine, the steps whose unit
 // this program does not have marked.
@@ -75,21 +74,6 @@ class WholeStart : public ::testing::Test {
     SetStepObserver(nullptr);
     SetMainWindowReadyHook(nullptr);
     SetStartupLogPath(QString());
-  }
-
-  // The header of a compiled Bible and its text file, as the scan finds them.
-  static void WriteBibleModule(const QString& dir) {
-    TDBControl header;
-    header.SetStdByte(VF::kVersionId, 8);
-    header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
-    header.SetStdByte(VF::kLanguageCode, 0);
-    header.SetModuleCode(mcBible);
-    header.SetStdInt(VF::kNumberOfBooks, 66);
-    header.SetStdInt(VF::kNumberOfVerses, 31102);
-    header.FVersionExt.moduleAbr = QStringLiteral("KJV");
-    header.FVersionExt.title = QStringLiteral("King James Version");
-    ASSERT_TRUE(header.VersionSave(dir));
-    ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Text.Dat"), QByteArray(64, '\0')));
   }
 
   // Phase 1, the main window until it is ready, then its close.

@@ -1,0 +1,111 @@
+// Start-up time of the workstation: from starting the process to the main
+// window ready with its default desktop (the passage window opened), warm
+// (the catalogue built by an earlier start, files in the system's cache).
+// The release program runs on the offscreen display with user and shared
+// data folders of its own, the bundled Bible compiled in its program folder
+// or, without it, a module header standing in for it. Median of several
+// runs. Target: under 500 ms.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
+
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+
+namespace {
+
+void EnsureApplication() {
+  static std::unique_ptr<QCoreApplication> app;
+  if (app) return;
+  static int argc = 1;
+  static char name[] = "qel_bench_startup";
+  static char* argv[] = {name, nullptr};
+  app = std::make_unique<QCoreApplication>(argc, argv);
+}
+
+// A compiled Bible's header and text file, as the module scan finds them.
+bool WriteStandInBible(const QString& dir) {
+  namespace VF = VersionFormat;
+  QDir().mkpath(dir);
+  TDBControl header;
+  header.SetStdByte(VF::kVersionId, 8);
+  header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("KJV");
+  header.FVersionExt.title = QStringLiteral("King James Version");
+  QFile text(dir + QStringLiteral("Text.Dat"));
+  return header.VersionSave(dir) && text.open(QIODevice::WriteOnly) && text.write(QByteArray(64, '\0')) == 64;
+}
+
+// One start: milliseconds from starting the process to its "Ready" report;
+// -1 when it never came. The program is then shut down in order.
+double StartOnce(const QProcessEnvironment& environment) {
+  QProcess process;
+  process.setProcessEnvironment(environment);
+  QElapsedTimer timer;
+  timer.start();
+  process.start(QStringLiteral(QEL_PROGRAM), {});
+  QByteArray output;
+  double elapsed = -1;
+  while (!timer.hasExpired(30000)) {
+    process.waitForReadyRead(5);
+    output += process.readAllStandardOutput();
+    if (output.contains("Ready ")) {
+      elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+      break;
+    }
+    if (process.state() == QProcess::NotRunning) break;
+  }
+  process.terminate();
+  process.waitForFinished(30000);
+  return elapsed;
+}
+
+void BM_StartToReady(benchmark::State& state) {
+  EnsureApplication();
+  QTemporaryDir temp;
+  const QString shared = temp.path() + QStringLiteral("/Shared/");
+  QDir().mkpath(shared);
+  const QString program = QFileInfo(QStringLiteral(QEL_PROGRAM)).absolutePath();
+  if (!QFile::exists(program + QStringLiteral("/KJV/Text.Dat")) && !WriteStandInBible(shared + QStringLiteral("KJV/"))) {
+    state.SkipWithError("the stand-in Bible cannot be written");
+    return;
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), temp.path() + QStringLiteral("/User"));
+  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared);
+  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
+  // The first start builds the catalogue; the measured ones only check it.
+  if (StartOnce(environment) < 0) {
+    state.SkipWithError("the workstation did not become ready");
+    return;
+  }
+  for (auto _ : state) {
+    const double ms = StartOnce(environment);
+    if (ms < 0) {
+      state.SkipWithError("the workstation did not become ready");
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartToReady)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);
