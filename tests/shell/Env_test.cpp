@@ -1,0 +1,154 @@
+// Desktop files: the value conversions, the paths, the template and what the
+// reader does with a file.
+#include "shell/Env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/IoLib.h"
+#include "core/WinSys.h"
+#include "shell/Desktop.h"
+#include "shell/MdiForm.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(Env, VerseListsAsText) {
+  EXPECT_EQ(VerseListToStr({0}), QStringLiteral("0"));
+  EXPECT_EQ(VerseListToStr({}), QStringLiteral("0"));
+  EXPECT_EQ(VerseListToStr({2, 10, 20}), QStringLiteral("2 10 20"));
+  const struct {
+    const char* text;
+    TVerseListArray list;
+  } cases[] = {
+      {"3 5 6", {3, 5, 6, 0}},  // fewer verses than the count: the rest stay 0
+      {"1 5 6", {1, 5, 6}},     // more: the list grows
+      {"0", {0}},
+  };
+  for (const auto& c : cases) {
+    TVerseListArray list;
+    StrToVerseList(QString::fromLatin1(c.text), list);
+    EXPECT_EQ(list, c.list) << c.text;
+  }
+  TVerseListArray list;
+  EXPECT_THROW(StrToVerseList(QStringLiteral("2 5 x"), list), SystemError);
+}
+
+TEST(Env, WindowKindsAndNoteTypesByNameOrOldNumber) {
+  const struct {
+    const char* line;
+    uint8_t kind;
+  } kinds[] = {{"FormId=ctVSN", ctVSN}, {"FormId=5", ctVSN}, {"FormId=3", ctIMG}, {"FormId=7", ctSCH}};
+  for (const auto& c : kinds) {
+    QString line = QString::fromLatin1(c.line);
+    EXPECT_EQ(StrToFormId(line), c.kind) << c.line;
+    EXPECT_TRUE(line.isEmpty()) << "the line is consumed";
+  }
+  QString outOfRange = QStringLiteral("FormId=2");
+  EXPECT_THROW(StrToFormId(outOfRange), SystemError);
+  const struct {
+    const char* line;
+    uint8_t type;
+  } types[] = {{"NoteType=7", VSN}, {"NoteType=ntWWW", WE}, {"NoteType=3", IMG}, {"NoteType=Bible", ntUndefined}};
+  for (const auto& c : types) {
+    QString line = QString::fromLatin1(c.line);
+    EXPECT_EQ(StrToNoteTypeInternal(line), c.type) << c.line;
+  }
+  EXPECT_EQ(RemoveAliasNames(QStringLiteral("greek")), QStringLiteral("GrkEng"));
+  EXPECT_EQ(ExportColour(0x123456), QStringLiteral("18.52.86"));  // blue.green.red
+  EXPECT_EQ(ImportColour(QStringLiteral("18.52.86")), 0x123456);
+}
+
+TEST(Env, DesktopPathsAndTitles) {
+  UserFolderFixture folders;
+  InitialQELTypes();
+  const QString desktops = UDPath + QStringLiteral("Desktops/");
+  EXPECT_EQ(GetDeskTopPath(QStringLiteral("Daily.DTP")), desktops + QStringLiteral("Daily.DTP"));
+  EXPECT_EQ(GetDeskTopPath(QStringLiteral("*.Usr")), desktops + QStringLiteral("*.Usr"));
+  EXPECT_EQ(GetDeskTopPath(QStringLiteral("Study")), desktops + QStringLiteral("Study.Usr"));
+  EXPECT_EQ(GetDeskTopPath(QStringLiteral("Study.USR")), desktops + QStringLiteral("Study.USR"));
+  EXPECT_TRUE(IsValidDeskTopFileName(QStringLiteral("desktop.idt")));
+  EXPECT_FALSE(IsValidDeskTopFileName(QStringLiteral("Study.Txt")));
+  EXPECT_EQ(EnvDeskTopDefaults(), QStringLiteral("Lumvera Bible DeskTop"));
+  QDir().mkpath(desktops);
+  ASSERT_TRUE(TestSupport::WriteAll(desktops + QStringLiteral("Broken.Usr"), "DeskTop=Broken\r\n"));
+  QString title;
+  EXPECT_EQ(EnvDeskTopTitle(desktops + QStringLiteral("Broken.Usr"), title), -1);
+  EXPECT_EQ(folders.errors.BoxTexts().filter(QStringLiteral("Damaged Desktop")).size(), 1);
+}
+
+TEST(Env, TheTemplateIsFittedOrRefusedWhenAKeyIsMissing) {
+  QStringList lines = {QStringLiteral("RunNumber=7"), QStringLiteral("DeskTop=X"), QStringLiteral("EditorTop=0"),
+                       QStringLiteral("EditorHeight=0"), QStringLiteral("DefaultNotes=GrkEng"),
+                       QStringLiteral("[MdiChild Form]"), QStringLiteral("[Mdi Topic Stack]"),
+                       QStringLiteral("TopicLang=ENG"), QStringLiteral("[MdiChild End]")};
+  DefaultDesktopSettings(lines);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Lumvera Bible Desktop"),
+                                QStringLiteral("EditorTop=0"), QStringLiteral("EditorHeight=0"),
+                                QStringLiteral("FirstTime=Y"), QStringLiteral("DefaultNotes=GrkEng"),
+                                QStringLiteral("[MdiChild Form]"), QStringLiteral("[MdiChild End]")}));
+  QStringList broken = {QStringLiteral("RunNumber=7"), QStringLiteral("DeskTop=X")};
+  try {
+    DefaultDesktopSettings(broken);
+    ADD_FAILURE() << "a template without DefaultNotes= is refused";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().startsWith(
+        QStringLiteral("Desktop:FindString. Corrupted Default Desktop: Keyword: <DefaultNotes=> missing.")));
+  }
+}
+
+class EnvLoadTest : public ::testing::Test {
+ protected:
+  EnvLoadTest() : main_(new TMdiForm) {}
+  ~EnvLoadTest() override {
+    delete main_;
+    SetTextWindowFactory(nullptr);
+  }
+  UserFolderFixture folders_;
+  TMdiForm* main_;
+};
+
+TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLinesAreReported) {
+  const QStringList lines = {
+      QStringLiteral("RunNumber=3"),       QStringLiteral("DeskTop=Study"),
+      QStringLiteral("Window=VerticalHorizontal"), QStringLiteral("Windows=VerticalHorizontal"),
+      QStringLiteral("ShowHints=F"),       QStringLiteral("NoSuchKey=1"),
+      QStringLiteral("HighlightColour=1 2 3 4 5 6 7 8 9 10"), QStringLiteral("WordWrap=F"),
+      QStringLiteral("[MdiChild Form]"),   QStringLiteral("FormId=ctVSN"),
+      QStringLiteral("[MdiChild End]")};
+  main_->FLayoutReady = false;
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(main_->FTilingMode, 4);
+  EXPECT_FALSE(main_->FShowHints);
+  EXPECT_TRUE(main_->FWordWrap) << "lines after the colours wait for the laid-out window";
+  EXPECT_TRUE(main_->FPendingWindows.empty());
+  const QStringList boxes = folders_.errors.BoxTexts();
+  ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
+  EXPECT_EQ(boxes[0], QStringLiteral("Invalid KeyWord=\"Windows=\"**\"Windows=VerticalHorizontal\" (ignored)"));
+  EXPECT_EQ(boxes[1], QStringLiteral("Invalid KeyWord=\"NoSuchKey=\"**\"NoSuchKey=1\" (ignored)"));
+  main_->FLayoutReady = true;
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  EXPECT_FALSE(main_->FWordWrap);
+  ASSERT_EQ(main_->FPendingWindows.size(), 1u);
+  EXPECT_EQ(main_->FPendingWindows[0].formId, ctVSN);
+}
+
+TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten) {
+  main_->FDesktopTitle = QStringLiteral("Study");
+  main_->FRunNumber = 4;
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  EnvDeskTopSave(path);
+  const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(path)).split(QStringLiteral("\r\n"));
+  ASSERT_GE(lines.size(), 2);
+  EXPECT_EQ(lines[0], QStringLiteral("RunNumber=5"));
+  EXPECT_EQ(lines[1], QStringLiteral("DeskTop=Study"));
+  ASSERT_TRUE(FileReadOnlySet(path));
+  EnvDeskTopSave(path);
+  EXPECT_TRUE(TestSupport::ReadAll(path).startsWith("RunNumber=5"));
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 67: the desktop is locked";
+  (void)FileReadOnlyClr(path);
+}
+
+}  // namespace

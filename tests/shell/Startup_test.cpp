@@ -1,0 +1,234 @@
+// The start-up unit's own decisions: pending deletions, note sets, the
+// message file's revision, queued archives, the module scan and the move of
+// text modules into the user folder.
+#include "shell/Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "modules/BibleCtl.h"
+#include "modules/NotesCtl.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/MessageFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes = "x") {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+}
+
+TEST(Startup, PendingDeletionsStayInsideTheProgramFolders) {
+  UserFolderFixture folders;
+  const QString outside = folders.Root() + QStringLiteral("Elsewhere/keep.txt");
+  Write(UDPath + QStringLiteral("old.dat"));
+  Write(HDPath + QStringLiteral("a.tmp"));
+  Write(HDPath + QStringLiteral("b.tmp"));
+  Write(outside);
+  Write(HDPath + QStringLiteral("Desktop_.901"));
+  Write(UDPath + QStringLiteral("Setup.Del"), (UDPath + QStringLiteral("old.dat\r\n") + HDPath + QStringLiteral("*.tmp\r\n") +
+                                                 outside + QStringLiteral("\r\n") + UDPath +
+                                                 QStringLiteral("../Elsewhere/keep.txt\r\n"))
+                                                    .toUtf8());
+  BldMsg();
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("old.dat")));
+  EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("a.tmp")));
+  EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("b.tmp")));
+  EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("Desktop_.901")));
+  EXPECT_TRUE(QFile::exists(outside)) << "a path outside the program's folders is never deleted";
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Setup.Del"))) << "every line was dealt with";
+  EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("BldMsg: Deletion outside the program folders refused")).size(), 2);
+}
+
+TEST(Startup, AnEmptyNoteSetIsAZeroMapWithItsRadix) {
+  UserFolderFixture folders;
+  QDir().mkpath(UDPath + QStringLiteral("Study03"));
+  BldNote(QStringLiteral("Study"), 80, UDPath);
+  const QByteArray map = TestSupport::ReadAll(UDPath + QStringLiteral("Study.Map"));
+  ASSERT_EQ(map.size(), 3892);
+  EXPECT_EQ(map.left(3888), QByteArray(3888, '\0'));
+  EXPECT_EQ(map.mid(3888), QByteArray("\x50\0\0\0", 4));
+  EXPECT_FALSE(QDir(UDPath + QStringLiteral("Study03")).exists()) << "the empty group folder goes";
+  Write(UDPath + QStringLiteral("Study.Map"), "kept");
+  BldNote(QStringLiteral("Study"), 50, UDPath);
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Study.Map")), QByteArray("kept"));
+}
+
+TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
+  UserFolderFixture folders;
+  TestSupport::MessageFixture messages;
+  messages.sections[msgControl][1] = QStringLiteral("Revision 4.27");
+  ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
+  Opt.language = QStringLiteral("Eng");
+  EXPECT_FALSE(Loadmsgs());
+  ASSERT_FALSE(folders.errors.boxes.shown.empty());
+  EXPECT_EQ(folders.errors.boxes.shown.back().text, QStringLiteral("Wrong Revision of Message File, Requires 4.28"));
+  EXPECT_EQ(folders.errors.boxes.shown.back().caption, QStringLiteral("Initialisation <Revision 4.27>"));
+  messages.sections[msgControl][1] = QStringLiteral("Revision 4.28");
+  ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
+  EXPECT_TRUE(Loadmsgs());
+  EXPECT_EQ(MapsModuleAbbreviation, QStringLiteral("Maps"));
+  FinalMsgs();
+}
+
+// ---- Queued archives ----------------------------------------------------------
+
+class AutoLoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    archives_ = folders_.Root() + QStringLiteral("Download/");
+  }
+  void TearDown() override {
+    SetArchiveInstaller(nullptr);
+    BibleCtl.reset();
+  }
+  QString ListFile() const { return UDPath + QStringLiteral("AutoLoad.Lst"); }
+
+  UserFolderFixture folders_;
+  QString archives_;
+};
+
+TEST_F(AutoLoadTest, WithoutAnInstallerTheQueueStays) {
+  Write(ListFile(), (archives_ + QStringLiteral("Alpha.801\r\n")).toUtf8());
+  EXPECT_EQ(AutoLoadModule(false), 0);
+  EXPECT_TRUE(QFile::exists(ListFile()));
+}
+
+TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVolumesGo) {
+  Write(archives_ + QStringLiteral("Alpha.801"));
+  Write(archives_ + QStringLiteral("Alpha.txt"), "the user's own file");
+  Write(archives_ + QStringLiteral("Beta.101"));
+  Write(archives_ + QStringLiteral("Beta.802"));
+  Write(archives_ + QStringLiteral("Gamma.801"));
+  Write(SDPath + QStringLiteral("Beta/Text.Dat"), "the installed module");
+  Write(ListFile(), (archives_ + QStringLiteral("Alpha.801\r\n") + archives_ + QStringLiteral("Beta.101\r\n") + archives_ +
+                     QStringLiteral("Gamma.801\r\nSetup 2.0\r\n"))
+                        .toUtf8());
+  QStringList installedInto;
+  SetArchiveInstaller([&](const QString& archive, const QString& folder) {
+    installedInto << folder;
+    if (archive.contains(QLatin1String("Beta"))) {
+      Write(folder + QStringLiteral("Text.Dat"), "half");
+      return false;
+    }
+    Write(folder + QStringLiteral("Text.Dat"), "restored");
+    return true;
+  });
+  EXPECT_EQ(AutoLoadModule(false), 1);
+  // Alpha: restored beside its place, then swapped in; its one volume went.
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Alpha/Text.Dat")), QByteArray("restored"));
+  EXPECT_FALSE(installedInto.first().startsWith(SDPath + QStringLiteral("Alpha/")));
+  EXPECT_FALSE(QFile::exists(archives_ + QStringLiteral("Alpha.801")));
+  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Alpha.txt")));
+  // Beta failed: the installed module, its volumes and the rest of the queue stay.
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Beta/Text.Dat")), QByteArray("the installed module"));
+  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Beta.101")));
+  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Beta.802")));
+  EXPECT_EQ(QString::fromUtf8(TestSupport::ReadAll(ListFile())).trimmed(), archives_ + QStringLiteral("Gamma.801"));
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Beta.$new")).exists());
+}
+
+// ---- The module scan ------------------------------------------------------------------
+
+TEST(StartupScan, NoteGroupFoldersBelongToTheirSetAndAMapGivesWayToAModuleFolder) {
+  const struct {
+    QStringList entries;
+    QString name;
+    QStringList left;
+  } cases[] = {
+      {{QStringLiteral("1Study00"), QStringLiteral("1Study03"), QStringLiteral("1Study33"), QStringLiteral("2Study")},
+       QStringLiteral("Study"),
+       {QStringLiteral("1Study33"), QStringLiteral("2Study")}},
+      // "???" takes the characters of the folder compared.
+      {{QStringLiteral("1TSKabc00"), QStringLiteral("2TSK")}, QStringLiteral("TSK???"), {QStringLiteral("2TSK")}},
+  };
+  for (const auto& c : cases) {
+    QStringList entries = c.entries;
+    QString name = c.name;
+    EXPECT_TRUE(CheckDirectories(entries, name, 3, 30));
+    EXPECT_EQ(entries, c.left) << c.name.toStdString();
+  }
+  EXPECT_TRUE(CheckDBFiles({QStringLiteral("1notes"), QStringLiteral("2Notes")}, QStringLiteral("Notes"), u'1'));
+  EXPECT_FALSE(CheckDBFiles({QStringLiteral("2Notes")}, QStringLiteral("Notes"), u'1'));
+}
+
+TEST(StartupScan, AFolderIsScannedIntoTheCatalogue) {
+  UserFolderFixture folders;
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const QString scanned = folders.Root() + QStringLiteral("Works");
+  QDir().mkpath(scanned + QStringLiteral("/Empty"));
+  QDir().mkpath(scanned + QStringLiteral("/Pictures"));
+  Write(scanned + QStringLiteral("/Pictures/readme.txt"));
+  Write(scanned + QStringLiteral("/Paragrap.Map"));
+  // A note set in the text form: its map and its group folders 00 and 03.
+  TNoteControl record;
+  record.ModuleAbr = QStringLiteral("Diary");
+  InitNotesCtl(record);
+  record.Title = QStringLiteral("My Diary");
+  ASSERT_TRUE(SaveNotesCtl(scanned + QStringLiteral("/Diary00/v03000"), record));
+  Write(scanned + QStringLiteral("/Diary03/v03001"));
+  Write(scanned + QStringLiteral("/Diary.Map"), QByteArray(3892, '\0'));
+  QStringList scanList{scanned};
+  GetDirectoryContents(scanList, true);
+  EXPECT_FALSE(QDir(scanned + QStringLiteral("/Empty")).exists()) << "empty folders are removed";
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Diary")));
+  EXPECT_EQ(BibleCtl->GetModuleTitle(), QStringLiteral("My Diary"));
+  EXPECT_EQ(BibleCtl->GetModuleNoteType(), NTS);
+  BibleCtl->EndAccess();
+  const QStringList log = folders.errors.LogLines();
+  EXPECT_EQ(log.filter(QStringLiteral("  Ignored: Non-Qel Dir: Pictures")).size(), 1);
+  EXPECT_EQ(log.filter(QStringLiteral("  Dir: File-1 Dropped: Paragrap.Map")).size(), 1);
+  EXPECT_EQ(log.last(), QStringLiteral("** End **"));
+  BibleCtl.reset();
+}
+
+// ---- Text modules into the user folder ------------------------------------------------------
+
+TEST(StartupMove, ANoteSetInTheProgramFolderMovesWithItsGroupFolders) {
+  UserFolderFixture folders;
+  BibleCtl = std::make_unique<TBibleCtl>();
+  for (const char* group : {"00", "01", "05"}) Write(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
+  Write(HDPath + QStringLiteral("Sermons.Map"));
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Sermons"), mcNotes));
+  BibleCtl->SetModuleCode(mcNotes);
+  BibleCtl->SetModuleDBCode(0);
+  BibleCtl->SetModulePath(HDPath + QStringLiteral("Sermons"));
+  BibleCtl->EndAccess();
+  MoveTextFilesToUserDirectory();
+  for (const char* group : {"00", "01", "05"}) {
+    EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"))) << group;
+  }
+  EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Sermons.Map")));
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Sermons")));
+  EXPECT_EQ(BibleCtl->GetModulePath(), UDPath + QStringLiteral("Sermons"));
+  BibleCtl.reset();
+}
+
+TEST(StartupMove, APortableInstallationKeepsItsModulesAndBookNameListsKeepTheirShape) {
+  UserFolderFixture folders;
+  UDPath = HDPath;  // the user data folder is the program folder
+  BibleCtl = std::make_unique<TBibleCtl>();
+  Write(HDPath + QStringLiteral("Notes.Map"));
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Notes"), mcNotes));
+  BibleCtl->SetModuleCode(mcNotes);
+  BibleCtl->SetModulePath(HDPath + QStringLiteral("Notes"));
+  BibleCtl->EndAccess();
+  MoveTextFilesToUserDirectory();
+  EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("MoveTextFiles-4: Module: Notes Did Not Qualify for Move.")).size(), 1);
+  BibleCtl.reset();
+
+  for (const int count : {66, 65}) {
+    const QString folder = folders.Root() + QStringLiteral("Control%1/").arg(count);
+    QStringList lines;
+    for (int i = 0; i < count; ++i) lines << QStringLiteral("Book %1").arg(i);
+    Write(folder + QStringLiteral("BookName.Lst"), lines.join(QStringLiteral("\r\n")).toUtf8());
+    RenameBookNameFile(folder);
+    EXPECT_EQ(QFile::exists(folder + QStringLiteral("NewBkNms.Lst")), count == 66) << count;
+  }
+}
+
+}  // namespace
