@@ -452,3 +452,47 @@ TEST_F(NoteAccess, SearchExtractsKeepTheLinesAroundHits) {
 }
 
 }  // namespace
+
+// ---- Through the program's catalogue ------------------------------------------------
+
+#include "tests/modules/CatalogueFixture.h"
+
+namespace {
+
+class NotesInTheCatalogue : public CatalogueTest {};
+
+TEST_F(NotesInTheCatalogue, AVerseNoteGoesWhereTheCatalogueSays) {
+  BibleCtl = std::make_unique<TBibleCtl>();
+  AddBible(*BibleCtl);
+  Add(*BibleCtl, QStringLiteral("Mine"), mcNotes, UDPath + QStringLiteral("Mine"));
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Mine.Map"),
+                                    QByteArray(NoteMapFormat::kPlainMapBytes, '\0')));
+  TDBControl bible = TestSupport::CanonHeader(mcBible);
+  bible.SetStdInt(VersionFormat::kFirstNTVerse, BibleCanon().bookIndex[39]);
+  TestSupport::FakeEngineSelection selection;
+  selection.Add(VSN, 0, &bible);
+  ScopedEngineSelection scoped(&selection);
+  DefaultVersion = 0;
+  TBibleCtlNoteCatalogue notes;
+  TestSupport::ScopedNoteCatalogue notesScope(&notes);
+  InitialDLLNotes();
+  NoteMapClear();
+
+  QStringList lines{QStringLiteral("In the beginning")};
+  ASSERT_TRUE(NoteTextWrite(NTS, 0, 1, lines, QStringLiteral("Creation"), false, true));
+  QStringList file;
+  ASSERT_TRUE(LoadFromFile(file, UDPath + QStringLiteral("Mine06/v07950")));
+  EXPECT_EQ(file,
+            (QStringList{QStringLiteral("07958-Ge1.1 Creation"), QStringLiteral(" In the beginning")}));
+  NoteTextReset();
+  NoteMapClear();
+  EXPECT_TRUE(NoteMTst(NTS, 0, 1));
+  QStringList read;
+  EXPECT_TRUE(NoteRead(NTS, 0, 1, read));
+  EXPECT_EQ(read, QStringList{QStringLiteral("In the beginning")});
+  NoteTextReset();
+  NoteMapClear();
+  FinalBibleCtl();
+}
+
+}  // namespace
