@@ -65,6 +65,10 @@ class TMdiLink {
   QStringList FAssociatedBibleReports;
   // The window kind the markup table was last prepared for (HTXTBOX, HTPRT).
   uint8_t FHyperTextKind = 0;
+  // The reference style of window titles (Vrs2Ref's styles: 2 the default
+  // book abbreviations; else the verse label style, 1 the module's book
+  // abbreviations or 3 full book names); set by the options dialog.
+  int32_t FTitleReferenceStyle = 2;
 
   // The View Dictionary window, which ShowForm shows but never frees.
   QWidget* viewDictionaryForm = nullptr;

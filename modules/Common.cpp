@@ -13,8 +13,8 @@
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
@@ -237,18 +237,14 @@ int32_t SmartNoteMTst(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   if (!module || !module->smartScrolling || selection == nullptr) return -1;
   // The walk goes back to the first verse of the verse's chapter in the
   // Bible the notes follow.
-  int32_t chapterStart = verse;
+  int32_t inChapter = 0;
   {
     MdsPtrSaver saver(*selection);
     bool isDefault = true;
-    const TNotePtr bible = GetAssociatedBibleVersion(noteType, notePtr, isDefault);
-    const TVersification* header =
-        selection->SetMdsPtr(VSN, bible, 0, 37) ? selection->CurrentHeader() : nullptr;
-    if (header == nullptr) return -1;
-    const std::optional<TBookChapterVerse> place = SplitAbsoluteVerse(*header, verse);
-    if (!place) return -1;
-    chapterStart = verse - place->verse + 1;
+    inChapter = ReferenceToVerseNumber(VSN, GetAssociatedBibleVersion(noteType, notePtr, isDefault), verse);
   }
+  if (inChapter < 1) return -1;
+  const int32_t chapterStart = verse - inChapter + 1;
   for (int32_t earlier = verse - 1; earlier >= chapterStart && earlier >= 1; --earlier)
     if (NoteMTst(noteType, notePtr, earlier)) return earlier;
   return -1;
@@ -295,14 +291,62 @@ bool ReverseTextFlg(uint8_t noteType, TNotePtr notePtr) {
 
 // ---- Window titles and tabs -----------------------------------------------------------
 
-QString AddVersionNames(uint8_t noteType, TNotePtr notePtr, const TAltVersion& alternates) {
+namespace {
+
+int32_t TitleReferenceStyle() {
+  const TMdiLink* link = MdiForm();
+  return link != nullptr ? link->FTitleReferenceStyle : 2;
+}
+
+}  // namespace
+
+QString AddVersionNames(uint8_t noteType, TNotePtr notePtr, const TAltVersion& alternates, int32_t verse) {
   const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
   QString title = QLatin1Char('(') + (module ? module->abbreviation : QString());
   for (const TNotePtr alternate : alternates) {
     const std::optional<TNoteModule> bible = FindNoteModule(VSN, alternate);
     title += QLatin1Char('-') + (bible ? bible->abbreviation : QString());
   }
+  if (noteType == VSN && verse != -1)
+    title += QLatin1Char(' ') + VrsToRef(VSN, notePtr, verse, TitleReferenceStyle());
   return title + QLatin1Char(')');
+}
+
+// ---- Hypertext titles and targets ---------------------------------------------------
+
+void FmtTitle(TNotePtr biblePtr, uint8_t kind, TNotePtr modulePtr, int32_t number, QString& title) {
+  const QString digits = QString::number(number);
+  switch (kind) {
+    case htGreek:
+      title = QLatin1Char('<') + digits + QLatin1Char('>');
+      break;
+    case htHebrew:
+      title = QStringLiteral("<0") + digits + QLatin1Char('>');
+      break;
+    case htTopic:
+      title = QStringLiteral("<@") + digits + QLatin1Char('>');
+      break;
+    case htNotes:
+      title = QLatin1Char('<') + VrsToRef(VSN, biblePtr, number, TitleReferenceStyle()) + QLatin1Char('@') +
+              QString::number(NoteMap(NTS, modulePtr, number)) + QLatin1Char('>');
+      break;
+    case htBible:
+      title = QLatin1Char('<') + VrsToRef(VSN, biblePtr, number, TitleReferenceStyle()) + QLatin1Char('>');
+      break;
+    default:
+      break;
+  }
+}
+
+bool HTPARSE(const QString& target, THT& item, uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  if ((noteType == NTS || noteType == VSN) && verse != -1) {
+    const bool ownBible = noteType == VSN && FindNoteModule(VSN, notePtr).has_value();
+    (void)ReferenceToBookNumber(VSN, ownBible ? notePtr : DefaultVersion, verse);
+  }
+  const bool parsed = HTGet(target, item, noteType, notePtr, verse);
+  const bool noList = item.verseList.empty() || item.verseList[0] <= 0;
+  if (noList && item.noteNumber > 0) item.verseList = {1, item.noteNumber};
+  return parsed;
 }
 
 int IsWindowTabModule(const QString& abbreviation) {

@@ -83,8 +83,34 @@ bool ReverseTextFlg(uint8_t noteType, TNotePtr notePtr);
 // ---- Window titles and tabs -----------------------------------------------------------
 
 // "(" + the module's abbreviation + "-" + each alternate Bible version's
-// abbreviation + ")".
-QString AddVersionNames(uint8_t noteType, TNotePtr notePtr, const TAltVersion& alternates);
+// abbreviation; for a Bible version and a verse other than -1 a blank and
+// the verse's reference in the main window's title style; then ")".
+QString AddVersionNames(uint8_t noteType, TNotePtr notePtr, const TAltVersion& alternates, int32_t verse);
+
+// ---- Hypertext titles and targets ---------------------------------------------------
+
+// Window kinds of hypertext titles.
+enum THyperTextTitleKind : uint8_t {
+  htGreek = 0,
+  htHebrew = 1,
+  htTopic = 2,
+  htNotes = 4,
+  htBible = 5,
+};
+
+// The bracketed title of a hypertext target: "<25>" Greek, "<0430>"
+// Hebrew, "<@12>" a topic, "<Ge 1:1>" a verse of the Bible version
+// `biblePtr` and "<Ge 1:1@7958>" with the verse's note number in the notes
+// module `modulePtr`; references in the main window's title style. Other
+// kinds leave `title` as it was.
+void FmtTitle(TNotePtr biblePtr, uint8_t kind, TNotePtr modulePtr, int32_t number, QString& title);
+
+// Parses a hypertext target standing in a module (and, for notes and Bible
+// text, at a verse; -1 none): the verse first places the engine on its book
+// in the Bible (the module itself, or the default Bible for notes and when
+// the module is not found). True when the target parses. An item with a
+// number above 0 but no verse list gets the list of that one number.
+bool HTPARSE(const QString& target, THT& item, uint8_t noteType, TNotePtr notePtr, int32_t verse);
 
 // The index of the module among the main window's tab modules, or -1.
 int IsWindowTabModule(const QString& abbreviation);

@@ -17,6 +17,7 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLVrsn.h"
 #include "modules/DLLNotes.h"
 #include "modules/GrkHeb.h"
 #include "modules/NoteCatalogue.h"
@@ -144,6 +145,48 @@ bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr) {
                                   ? QString()
                                   : module->noteControlPath + GetModuleSuffix(noteType) + QStringLiteral("03000");
   return !controlFile.isEmpty() && File_Exists(controlFile);
+}
+
+bool GetCXref(TNotePtr notePtr, uint8_t displayFlags, THT& item) {
+  TEngineSelection* selection = EngineSelection();
+  if (selection != nullptr) (void)selection->SetMdsPtr(VSN, notePtr, displayFlags, 13);
+  item.verseList = EmptyVerseList();
+  return VerseChk(item.noteNumber) && NoteCxref(item);
+}
+
+// ---- References ---------------------------------------------------------------------
+
+namespace {
+
+// Vrs2Ref of the verse in the module, which fills CurrentRef; False when the
+// module cannot be selected or has no such verse.
+bool PlaceVerse(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t callerId, int32_t style,
+                QString& text) {
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, callerId)) return false;
+  Vrs2Ref(verse, style, text);
+  return !text.isEmpty();
+}
+
+}  // namespace
+
+int32_t ReferenceToBookNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  QString text;
+  return PlaceVerse(noteType, notePtr, verse, 17, 3, text) ? CurrentRef.book + 1 : 0;
+}
+
+int32_t ReferenceToVerseNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  QString text;
+  return PlaceVerse(noteType, notePtr, verse, 20, 3, text) ? CurrentRef.verseInChapter : 0;
+}
+
+QString VrsToRef(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t style) {
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr) return QString();
+  MdsPtrSaver saver(*selection);
+  QString text;
+  (void)PlaceVerse(noteType, notePtr, verse, 29, style, text);
+  return text;
 }
 
 // ---- The note store ------------------------------------------------------------

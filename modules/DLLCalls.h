@@ -53,6 +53,24 @@ bool IsValidVersion(const QString& directory);
 // and has no notes control file.
 bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr);
 
+// The cross references of a verse: selects the Bible version (with the
+// display flags) and, when the item's number is one of its verses, reads
+// them from the item's note into the item's verse list, which starts empty
+// (NoteCxref, DLLNotes.h). False for another number.
+bool GetCXref(TNotePtr notePtr, uint8_t displayFlags, THT& item);
+
+// ---- References ---------------------------------------------------------------------
+// Each selects the module (display flags 0) and converts the verse with
+// Vrs2Ref (DLLVrsn.h), which also leaves it in CurrentRef.
+
+// The 1-based book number of a verse of the module; 0 when it has none.
+int32_t ReferenceToBookNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+// The verse's number in its chapter; 0 when the module has no such verse.
+int32_t ReferenceToVerseNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+// The reference text of a verse of the module in a style of Vrs2Ref; the
+// engine's current module is left as it was.
+QString VrsToRef(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t style);
+
 // ---- The note store ------------------------------------------------------------
 // Numbers are note numbers; for verse notes (NTS) they are verses, mapped to
 // verse note numbers inside.

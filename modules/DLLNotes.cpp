@@ -15,6 +15,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
 #include "modules/NoteText.h"
@@ -458,6 +459,19 @@ bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& l
   }
   StartupLog(QStringLiteral("NoteRead Error: ") + detail);
   return false;
+}
+
+bool NoteCxref(THT& item) {
+  QString stamp;
+  if (!DLLNotes::NoteOpen(item.noteType, item.modulePtr, item.noteNumber, stamp)) {
+    if (item.noteType == NTS) item.verseList = {1, item.noteNumber};
+    return false;
+  }
+  QString line;
+  while (NoteGet(line, true)) {
+    if (line.contains(QLatin1Char('#'))) (void)SetRange(line, item);
+  }
+  return true;
 }
 
 void NoteCacheAdd(uint8_t noteType, TNotePtr notePtr, int32_t number, const QString& text) {

@@ -155,6 +155,12 @@ bool NoteRetry(QString& path);
 // note exists and has a line. A failure to read is reported.
 bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines);
 
+// Reads the item's note (its note type, module and number) and lets every
+// line holding "#" add its passages to the item's verse list (SetRange).
+// True when the note was read. When it cannot be and the item is a verse
+// note, the verse list becomes the item's number alone; False.
+bool NoteCxref(THT& item);
+
 // The cache of long compiled note texts (above 2048 characters, at most 21,
 // most recently used first).
 void NoteCacheAdd(uint8_t noteType, TNotePtr notePtr, int32_t number, const QString& text);

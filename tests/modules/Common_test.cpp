@@ -218,7 +218,9 @@ TEST_F(CommonNotes, VersionNamesAndWindowTabs) {
   TNoteModule kjv = AddPlain(VSN, 0, QStringLiteral("KJV"));
   AddPlain(VSN, 1, QStringLiteral("ASV"));
   AddPlain(VSN, 2, QStringLiteral("WEB"));
-  EXPECT_EQ(AddVersionNames(VSN, 0, {1, 2}), QStringLiteral("(KJV-ASV-WEB)"));
+  EXPECT_EQ(AddVersionNames(VSN, 0, {1, 2}, -1), QStringLiteral("(KJV-ASV-WEB)"));
+  EXPECT_EQ(AddVersionNames(VSN, 0, {}, Verse(42, 3, 16)), QStringLiteral("(KJV Joh 3:16)"));
+  EXPECT_EQ(AddVersionNames(NTS, 9, {1}, 1), QStringLiteral("(-ASV)"));
 
   TMdiLink link;
   InstallMdiLink(&link);
@@ -232,6 +234,33 @@ TEST_F(CommonNotes, VersionNamesAndWindowTabs) {
   EXPECT_EQ(link.FWindowTabModules, (QStringList{QStringLiteral("WEB"), QStringLiteral("ASV")}));
   EXPECT_EQ(IsWindowTabModule(QStringLiteral("KJV")), -1);
   InstallMdiLink(nullptr);
+}
+
+TEST_F(CommonNotes, HypertextTitlesAndTargets) {
+  AddPlain(VSN, 0, QStringLiteral("KJV"));
+  AddPlain(NTS, 0, QStringLiteral("Notes"));
+  QString title = QStringLiteral("kept");
+  FmtTitle(0, 1, 0, 430, title);
+  EXPECT_EQ(title, QStringLiteral("<0430>"));
+  FmtTitle(0, 0, 0, 25, title);
+  EXPECT_EQ(title, QStringLiteral("<25>"));
+  FmtTitle(0, 2, 0, 12, title);
+  EXPECT_EQ(title, QStringLiteral("<@12>"));
+  FmtTitle(0, 5, 0, 1, title);
+  EXPECT_EQ(title, QStringLiteral("<Ge 1:1>"));
+  FmtTitle(0, 4, 0, 1, title);
+  EXPECT_EQ(title, QStringLiteral("<Ge 1:1@7958>"));
+  FmtTitle(0, 3, 0, 1, title);
+  EXPECT_EQ(title, QStringLiteral("<Ge 1:1@7958>")) << "other kinds leave the title";
+
+  const int32_t romans = Verse(44, 8, 28);
+  THT item;
+  ASSERT_TRUE(HTPARSE(QStringLiteral("see note Rom.8.28"), item, VSN, 0, 1));
+  EXPECT_EQ(item.noteType, NTS);
+  EXPECT_EQ(item.verseList, (TVerseListArray{1, romans})) << "one verse gets a list of one";
+  THT passage;
+  ASSERT_TRUE(HTPARSE(QStringLiteral("#16"), passage, VSN, 0, Verse(42, 3, 1)));
+  EXPECT_EQ(passage.verseList, (TVerseListArray{1, Verse(42, 3, 16)})) << "the verse gives the book";
 }
 
 }  // namespace

@@ -192,6 +192,25 @@ TEST_F(DLLCallsNotes, UserNoteSetsAndHeaders) {
   EXPECT_FALSE(IsValidVersion(root + QStringLiteral("None")));
 }
 
+TEST_F(DLLCallsNotes, CrossReferencesComeFromTheLinesWithHashes) {
+  AddPlain(VSN, 0, QStringLiteral("KJV"));
+  AddPlain(NTS, 1, QStringLiteral("Xrefs"));
+  QStringList lines{QStringLiteral("Light: #Joh 1:4-5; Ps 27:1"), QStringLiteral("no references here")};
+  ASSERT_TRUE(NoteTextWrite(NTS, 1, 1, lines, QStringLiteral("H"), false, true));
+  THT item;
+  item.noteType = NTS;
+  item.modulePtr = 1;
+  item.noteNumber = 1;
+  EXPECT_TRUE(GetCXref(0, 0, item));
+  EXPECT_EQ(item.verseList, (TVerseListArray{4, Verse(42, 1, 4), 0, Verse(42, 1, 5), Verse(18, 27, 1)}));
+  item.noteNumber = 2;
+  EXPECT_FALSE(GetCXref(0, 0, item));
+  EXPECT_EQ(item.verseList, (TVerseListArray{1, 2})) << "the verse itself";
+  item.noteNumber = 40000;
+  EXPECT_FALSE(GetCXref(0, 0, item));
+  EXPECT_EQ(item.verseList, TVerseListArray{0});
+}
+
 // ---- Markup expansion ---------------------------------------------------------------
 
 class MarkupExpansion : public ::testing::Test {
