@@ -590,32 +590,34 @@ TExpandState& ExpandWork() {
 
 bool IsWordCount(int32_t count) { return count >= 0 && count < 65536; }
 
+// One call of crush or expandCrush with the wrappers' 32-bit counts.
+template <class Work>
+std::optional<bool> CodecStep(bool (*step)(const uint8_t*, uint16_t&, uint8_t*, uint16_t&, Work&, bool),
+                              Work& work, const uint8_t* input, int32_t& inputCount, uint8_t* output,
+                              int32_t& outputCount, bool final) {
+  if (!IsWordCount(inputCount) || !IsWordCount(outputCount)) return std::nullopt;
+  uint16_t in = static_cast<uint16_t>(inputCount);
+  uint16_t out = static_cast<uint16_t>(outputCount);
+  const bool done = step(input, in, output, out, work, final);
+  inputCount = in;
+  outputCount = out;
+  return done;
+}
+
 }  // namespace
 
 void Crush_I() { initCrush(CrushWork()); }
 
 std::optional<bool> Crush_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
                             bool final) {
-  if (!IsWordCount(inputCount) || !IsWordCount(outputCount)) return std::nullopt;
-  uint16_t in = static_cast<uint16_t>(inputCount);
-  uint16_t out = static_cast<uint16_t>(outputCount);
-  const bool done = crush(input, in, output, out, CrushWork(), final);
-  inputCount = in;
-  outputCount = out;
-  return done;
+  return CodecStep(&crush, CrushWork(), input, inputCount, output, outputCount, final);
 }
 
 void Expand_I() { initExpandCrush(ExpandWork()); }
 
 std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output,
                              int32_t& outputCount, bool final) {
-  if (!IsWordCount(inputCount) || !IsWordCount(outputCount)) return std::nullopt;
-  uint16_t in = static_cast<uint16_t>(inputCount);
-  uint16_t out = static_cast<uint16_t>(outputCount);
-  const bool done = expandCrush(input, in, output, out, ExpandWork(), final);
-  inputCount = in;
-  outputCount = out;
-  return done;
+  return CodecStep(&expandCrush, ExpandWork(), input, inputCount, output, outputCount, final);
 }
 
 std::optional<uint16_t> VBCRC(QByteArrayView bytes, uint16_t start) {

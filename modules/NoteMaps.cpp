@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "core/DLLMisc.h"
 #include "core/WinSys.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteMapFormat.h"
@@ -147,6 +146,8 @@ bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr) {
   if (!NoteMapp(noteType, notePtr)) return true;
   const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
   if (!module || module->indexPath.isEmpty()) return false;
+  // A compiled module's index belongs to the module builder.
+  if (module->dbCode != 0) return true;
   TFileRec* file = nullptr;
   if (!VBOpen(module->indexPath, kOpenUpdate, file)) return false;
   const bool written = PutRec(FirstEntry()->bits.data(), NoteMapFormat::kPlainMapBytes, file);
