@@ -96,6 +96,14 @@ class TMdiLink {
 
   // Closes the main window, which starts the ordered shutdown.
   virtual void Close() {}
+
+  // The Edit > Copy command: copies the selection of the active text window
+  // (or editor) to the clipboard. Text controls run it for Ctrl+C and Ctrl+X.
+  virtual void EditCopyClick() {}
+
+  // Gives the keyboard focus to the main window's tool bar area (else to the
+  // main window); a text control asks for it when Alt is pressed alone.
+  virtual void SetFocusOnMainMenuBar() {}
 };
 
 // The installed main window link, or nullptr while there is no main window.

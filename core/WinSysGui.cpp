@@ -56,6 +56,15 @@ int VirtualKeyOf(int qtKey) {
   return 0;
 }
 
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+  const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (held == Qt::ControlModifier) {
+    if (qtKey == Qt::Key_C) return 3;
+    if (qtKey == Qt::Key_X) return 24;
+  }
+  return VirtualKeyOf(qtKey);
+}
+
 bool SysSendKeyCodeLater(QWidget* window, int virtualKey) {
   const int key = QtKeyOf(virtualKey);
   if (!window || key == 0) return false;

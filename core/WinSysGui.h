@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <qnamespace.h>
 #include <vector>
 
 class QWidget;
@@ -20,6 +21,9 @@ bool SysSendKeyCodeLater(QWidget* window, int virtualKey);
 // The Windows virtual-key code of a Qt key (the inverse of the keys above),
 // 0 for a key without one.
 int VirtualKeyOf(int qtKey);
+// The same for a key pressed with modifiers, except that Ctrl+C and Ctrl+X
+// give the control codes 3 and 24, on which the text controls copy.
+int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 
 // Stops the window from drawing itself; EndUpdateEx lets it draw again and
 // redraws it with all its children.

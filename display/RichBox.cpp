@@ -1,10 +1,19 @@
 #include "display/RichBox.h"
 
+#include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QWheelEvent>
+
+#include "core/VBForms.h"
+#include "core/WinSysGui.h"
+#include "display/RichEdit.h"
+#include "display/RichEditAccessible.h"
 
 namespace {
 
@@ -15,23 +24,97 @@ QColor ToQColor(TColour colour) {
 
 TColour FromQColor(const QColor& colour) { return RgbColour(colour.red(), colour.green(), colour.blue()); }
 
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton) {
+  TShiftState shift = static_cast<TShiftState>(ShiftStateOf(modifiers & ~Qt::KeypadModifier));
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  return shift;
+}
+
+std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return mbLeft;
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return std::nullopt;
+  }
+}
+
+TCaretPosition PointerOf(const QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  return TCaretPosition{p.x(), p.y(), -1};
+}
+
+const QString kSender = QStringLiteral("TRichBox");
+
 }  // namespace
 
 TRichBox::TRichBox(QWidget* owner)
-    : QAbstractScrollArea(owner), TRichBoxModel(qtMetrics, *this) {
+    : QAbstractScrollArea(owner), TRichBoxModel(qtMetrics, *this), owner_(owner) {
+  InstallRichBoxAccessibility();
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+  viewport()->setMouseTracking(true);
   SetSelectionColours(FromQColor(palette().color(QPalette::Highlight)),
                       FromQColor(palette().color(QPalette::HighlightedText)));
   paintTimer_.setSingleShot(true);
   connect(&paintTimer_, &QTimer::timeout, this, [this] { DebounceTimer(); });
-  connect(verticalScrollBar(), &QScrollBar::valueChanged, this,
-          [this](int line) { PositionToLineNo(line); });
+  autoScrollTimer_.setSingleShot(true);
+  connect(&autoScrollTimer_, &QTimer::timeout, this, [this] { AutoScrollTimer(); });
+  // The control scrolls by display lines itself: the bars only report what
+  // the reader did, and a dragged thumb takes effect when it is released.
+  QScrollBar* bar = verticalScrollBar();
+  bar->setTracking(false);
+  connect(bar, &QScrollBar::actionTriggered, this,
+          [this, bar](int action) { ScrollBarAction(bar, action, false); });
+  connect(bar, &QScrollBar::sliderReleased, this, [this, bar] {
+    ScrollBarScroll(scPosition, bar->sliderPosition());
+    ScrollBarScroll(scEndScroll, ScrollBarPosition());
+  });
+  extreme_.setTracking(false);
+  extreme_.hide();
+  connect(&extreme_, &QScrollBar::actionTriggered, this,
+          [this](int action) { ScrollBarAction(&extreme_, action, true); });
+  connect(&extreme_, &QScrollBar::sliderReleased, this,
+          [this] { ScrollBarExtremeScroll(scPosition, extreme_.sliderPosition()); });
   if (owner != nullptr) resize(owner->size());
   ResizeCanvas();
+}
+
+void TRichBox::ScrollBarAction(QScrollBar* bar, int action, bool extreme) {
+  std::optional<TScrollCode> code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
+    case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
+    case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
+    case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
+    case QAbstractSlider::SliderToMinimum: code = scTop; break;
+    case QAbstractSlider::SliderToMaximum: code = scBottom; break;
+    case QAbstractSlider::SliderMove:
+      // While the thumb is dragged only the caption follows it.
+      if (bar->isSliderDown()) {
+        if (extreme) {
+          ScrollBarExtremeScroll(scTrack, bar->sliderPosition());
+        } else {
+          ScrollBarScroll(scTrack, bar->sliderPosition());
+        }
+        return;
+      }
+      break;
+    default: break;
+  }
+  // The bar stays where the control put it until the control moves it.
+  bar->setSliderPosition(bar->value());
+  if (!code) return;
+  if (extreme) {
+    ScrollBarExtremeScroll(*code, bar->value());
+  } else {
+    ScrollBarScroll(*code, bar->value());
+  }
 }
 
 TRichBox::~TRichBox() {
@@ -69,6 +152,7 @@ void TRichBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   ResizeCanvas();
   ResizeRichBox();
+  PlaceExtremeScrollBar();
 }
 
 bool TRichBox::viewportEvent(QEvent* event) {
@@ -92,7 +176,104 @@ void TRichBox::focusOutEvent(QFocusEvent* event) {
 }
 
 void TRichBox::scrollContentsBy(int /*dx*/, int /*dy*/) {
-  // The model scrolls by display lines through the scroll bar's value.
+  // The model scrolls by display lines; the bars only report.
+}
+
+// ---- Keys and mouse ------------------------------------------------------------
+
+void TRichBox::keyPressEvent(QKeyEvent* event) {
+  uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
+  const TShiftState shift = ShiftOf(event->modifiers());
+  if (key == 0) {
+    event->ignore();
+    return;
+  }
+  if (handlers_.keyDown) {
+    handlers_.keyDown(key, shift);
+  } else {
+    HookKeyDown(kSender, key, shift);
+  }
+  event->setAccepted(key == 0);
+}
+
+void TRichBox::keyReleaseEvent(QKeyEvent* event) {
+  if (event->isAutoRepeat()) return;
+  uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key()));
+  const TShiftState shift = ShiftOf(event->modifiers());
+  if (key == 0) {
+    event->ignore();
+    return;
+  }
+  if (handlers_.keyUp) {
+    handlers_.keyUp(key, shift);
+  } else {
+    HookKeyUp(kSender, key, shift);
+  }
+  event->accept();
+}
+
+bool TRichBox::focusNextPrevChild(bool /*next*/) {
+  // Tab belongs to the window: the control moves no focus itself.
+  return false;
+}
+
+void TRichBox::mousePressEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  if (!button) return;
+  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+  if (handlers_.mouseDown) {
+    handlers_.mouseDown(*button, shift, PointerOf(event));
+  } else {
+    HookMouseDown(kSender, *button, shift, PointerOf(event));
+  }
+}
+
+void TRichBox::mouseMoveEvent(QMouseEvent* event) {
+  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+  if (handlers_.mouseMove) {
+    handlers_.mouseMove(shift, PointerOf(event));
+  } else {
+    HookMouseMove(kSender, shift, PointerOf(event));
+  }
+}
+
+void TRichBox::mouseReleaseEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  if (!button) return;
+  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+  if (handlers_.mouseUp) {
+    handlers_.mouseUp(*button, shift, PointerOf(event));
+  } else {
+    HookMouseUp(kSender, *button, shift, PointerOf(event));
+  }
+}
+
+void TRichBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  const std::optional<TMouseButton> button = ButtonOf(event->button());
+  if (!button) return;
+  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons()) | ssDouble;
+  if (handlers_.doubleClick) {
+    handlers_.doubleClick(*button, shift, PointerOf(event));
+  } else {
+    mousePressEvent(event);
+  }
+}
+
+void TRichBox::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    event->ignore();
+    return;
+  }
+  const TShiftState shift = ShiftOf(event->modifiers());
+  const QPoint point = event->position().toPoint();
+  bool handled = false;
+  if (handlers_.wheel) {
+    handlers_.wheel(shift, delta, point, handled);
+  } else {
+    HookMouseWheel(shift, delta, point, handled);
+  }
+  event->setAccepted(handled);
 }
 
 // ---- The canvas ----------------------------------------------------------------
@@ -167,6 +348,39 @@ void TRichBox::ShowCaret(bool shown, const QRect& rect) {
 
 void TRichBox::ScrollBarShow(bool shown) {
   setVerticalScrollBarPolicy(shown ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  PlaceExtremeScrollBar();
+}
+
+void TRichBox::PlaceExtremeScrollBar() {
+  // Over the vertical bar, whose place stays reserved beside the text.
+  if (extreme_.isHidden()) return;
+  if (QWidget* container = verticalScrollBar()->parentWidget(); container != nullptr && container != this) {
+    extreme_.setGeometry(container->geometry());
+  } else {
+    const int w = ScrollBarWidth();
+    extreme_.setGeometry(width() - w, 0, w, height());
+  }
+  extreme_.raise();
+}
+
+void TRichBox::ExtremeScrollBarShow(bool shown, int minimum, int maximum) {
+  if (!shown) {
+    extreme_.hide();
+    return;
+  }
+  {
+    const QSignalBlocker quiet(&extreme_);
+    extreme_.setRange(minimum, maximum);
+    extreme_.setSingleStep(1);
+    extreme_.setPageStep(10);
+  }
+  extreme_.show();
+  PlaceExtremeScrollBar();
+}
+
+void TRichBox::ExtremeScrollBarSetPosition(int position) {
+  const QSignalBlocker quiet(&extreme_);
+  extreme_.setValue(position);
 }
 
 void TRichBox::ScrollBarSetLimits(int maximum, int pageStep, int singleStep) {
@@ -186,6 +400,33 @@ void TRichBox::ScrollBarSetPosition(int position) {
 void TRichBox::TakeFocus() {
   if (window() != nullptr) window()->raise();
   setFocus(Qt::OtherFocusReason);
+}
+
+QObject* TRichBox::ParentWindow() { return owner_.data(); }
+
+void TRichBox::StartAutoScrollTimer(int milliseconds) { autoScrollTimer_.start(milliseconds); }
+
+void TRichBox::StopAutoScrollTimer() { autoScrollTimer_.stop(); }
+
+void TRichBox::ReaderCaretMoved() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextCursorEvent event(this, ReaderText(*this).OffsetOf(CaretToSelStartAbsolute(Caret())));
+  QAccessible::updateAccessibility(&event);
+}
+
+void TRichBox::ReaderSelectionChanged() {
+  if (!QAccessible::isActive()) return;
+  const TReaderText reader = ReaderText(*this);
+  const int start = GetSelStart();
+  QAccessibleTextSelectionEvent event(this, reader.OffsetOf(start),
+                                      reader.OffsetOf(start + SelLengthVariable()));
+  QAccessible::updateAccessibility(&event);
+}
+
+void TRichBox::ReaderTextChanged() {
+  if (!QAccessible::isActive()) return;
+  QAccessibleTextUpdateEvent update(this, 0, QString(), ReaderText(*this).text);
+  QAccessible::updateAccessibility(&update);
 }
 
 void TRichBox::ResizeParent(int width, int height) {

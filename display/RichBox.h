@@ -7,11 +7,24 @@
 //
 // The control measures and draws every token left to right as the model
 // hands it over; Qt's bidirectional reordering is overridden.
+//
+// Keys and mouse: the control takes the keyboard focus itself (in place of a
+// hidden edit child) and turns Qt's key and mouse events into virtual-key
+// codes, shift states and caret positions. A window that wants to see them
+// first installs handlers (SetInputHandlers) and calls the Hook operations
+// itself; without handlers the control calls them. A key left unused (not
+// set to 0) goes on to the parent widget.
+//
+// Screen readers see the control through Qt's accessibility text interface
+// (RichEditAccessible.h).
 
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 #include "display/RichBoxMetrics.h"
@@ -22,19 +35,36 @@ struct TRichBoxMetricsHolder {
   TQtTextMetrics qtMetrics;
 };
 
+// The owner window's handlers of the control's input events (any may be
+// empty). Caret positions are client coordinates with the token unresolved.
+struct TRichBoxInputHandlers {
+  std::function<void(uint16_t& key, TShiftState shift)> keyDown;
+  std::function<void(uint16_t& key, TShiftState shift)> keyUp;
+  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> mouseDown;
+  std::function<void(TShiftState shift, const TCaretPosition& pointer)> mouseMove;
+  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> mouseUp;
+  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> doubleClick;
+  std::function<void(TShiftState shift, int wheelDelta, const QPoint& point, bool& handled)> wheel;
+};
+
 class TRichBox : public QAbstractScrollArea,
                  private TRichBoxMetricsHolder,
                  public TRichBoxModel,
                  private TRichBoxView {
  public:
   // The owner is the window (or pop-up) that shows the control; the control
-  // fills it unless the owner lays it out otherwise.
+  // fills it unless the owner lays it out otherwise. The owner also hears
+  // the control's title and synchronisation messages.
   explicit TRichBox(QWidget* owner);
   ~TRichBox() override;
 
   // Paints what is pending and returns the client area as it shows now,
   // caret included (for pictures of the control and for tests).
   QImage RenderToImage();
+
+  void SetInputHandlers(TRichBoxInputHandlers handlers) { handlers_ = std::move(handlers); }
+  // The whole-list scroll bar while it is shown (else hidden).
+  QScrollBar* ExtremeScrollBar() { return &extreme_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -43,6 +73,14 @@ class TRichBox : public QAbstractScrollArea,
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   // TRichBoxView
@@ -60,10 +98,22 @@ class TRichBox : public QAbstractScrollArea,
   void ScrollBarSetPosition(int position) override;
   void TakeFocus() override;
   void ResizeParent(int width, int height) override;
+  QObject* ParentWindow() override;
+  void StartAutoScrollTimer(int milliseconds) override;
+  void StopAutoScrollTimer() override;
+  void ExtremeScrollBarShow(bool shown, int minimum, int maximum) override;
+  void ExtremeScrollBarSetPosition(int position) override;
+  void ReaderCaretMoved() override;
+  void ReaderSelectionChanged() override;
+  void ReaderTextChanged() override;
 
   QPainter& Canvas();
   void EndCanvas();
   void ResizeCanvas();
+  void PlaceExtremeScrollBar();
+  // Hands a scroll bar's action to the control as its scroll code; the bar
+  // itself does not move (the control places it).
+  void ScrollBarAction(QScrollBar* bar, int action, bool extreme);
 
   QImage canvas_;
   std::unique_ptr<QPainter> painter_;
@@ -72,6 +122,10 @@ class TRichBox : public QAbstractScrollArea,
   int painterAscent_ = 0;
   int painterHeight_ = 0;
   QTimer paintTimer_;
+  QTimer autoScrollTimer_;
   bool caretShown_ = false;
   QRect caret_;
+  QPointer<QWidget> owner_;
+  QScrollBar extreme_{Qt::Vertical, this};
+  TRichBoxInputHandlers handlers_;
 };

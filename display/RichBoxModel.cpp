@@ -101,12 +101,16 @@ void TRichBoxModel::DestroyControl() {
   live.pop_back();
   paintPending_ = false;
   view_.StopPaintTimer();
+  view_.StopAutoScrollTimer();
   lines_.clear();
   tokens_.clear();
   lineArray_.clear();
   text_.clear();
   if (scrollBar_) view_.ScrollBarShow(false);
+  if (extremeBar_) view_.ExtremeScrollBarShow(false, 0, 0);
   scrollBar_ = false;
+  extremeBar_ = false;
+  ownerWindow_.clear();
   if (caretShown_) view_.ShowCaret(false, QRect());
   caretShown_ = false;
   visible_ = false;
@@ -154,6 +158,7 @@ void TRichBoxModel::StringListChange() {
 void TRichBoxModel::ResizeRichBox() {
   if (!enabled_ || !IsLive()) return;
   MouseReset();
+  keyboardSelStart_ = -1;
   caretRow_ = 0;
   caretColumn_ = 0;
   caret_ = TCaretPosition{};
@@ -204,20 +209,6 @@ void TRichBoxModel::SetScrollBarSmallChange(int32_t groupSize) {
   groupSize_ = groupSize;
 }
 
-void TRichBoxModel::SetScrollBarExtremeLimits(int32_t minimum, int32_t maximum,
-                                              bool noScrollBar) {
-  if (IsRichBoxFullyLoaded()) minimum = maximum = -1;
-  if (maximum < minimum) minimum = -1;
-  if (minimum == -1) maximum = -1;
-  extremeMinimum_ = minimum;
-  extremeMaximum_ = maximum;
-  noScrollBar_ = noScrollBar;
-}
-
-bool TRichBoxModel::IsScrollBarExtreme() const {
-  return scrollBar_ && extremeMinimum_ != -1 && !IsRichBoxFullyLoaded();
-}
-
 // ---- Layout ------------------------------------------------------------------
 
 int TRichBoxModel::LineControlBuild() {
@@ -233,7 +224,9 @@ int TRichBoxModel::LineControlBuild() {
   // Laid out again over the full width when the text fits without a scroll bar.
   if (dropped == 1 || extreme) LineControlSetup(false);
   view_.ScrollBarShow(scrollBar_);
+  ShowExtremeScrollBar();
   ScrollBarSetLimits();
+  view_.ReaderTextChanged();
   return dropped;
 }
 
@@ -253,6 +246,7 @@ int TRichBoxModel::LineControlSetup(bool allowScrollBar) {
     }
   }
   LineControlNewLinePtrs();
+  AdjustThreshHoldValuesForLoading();
   const int dropped = ScrollBarSuppress();
   BuildControlText();
   return dropped;
@@ -295,14 +289,23 @@ void TRichBoxModel::LineControlInitial(bool allowScrollBar) {
   selLength_ = 0;
   x_ = y_ = highestX_ = highestY_ = 0;
   MouseReset();
+  keyboardSelStart_ = -1;
   caretRow_ = 0;
   caretColumn_ = 0;
+  // A reload request learns from this that the owner laid the text out again.
+  reloaded_ = true;
   // A caret of the old layout means nothing in the new one; the next paint
   // places it again.
   if (caretShown_) view_.ShowCaret(false, QRect());
   caretShown_ = false;
-  scrollBar_ = allowScrollBar && !noScrollBar_;
-  if (scrollBar_) view_.ScrollBarSetPosition(0);
+  // A pass that may not create a scroll bar keeps the one there is (the
+  // whole-list bar stands in its place).
+  if (noScrollBar_) {
+    scrollBar_ = false;
+  } else if (allowScrollBar) {
+    scrollBar_ = true;
+  }
+  if (scrollBar_) SetScrollPosition(0);
   layoutWidth_ = view_.ClientWidth() - (scrollBar_ ? view_.ScrollBarWidth() : 0);
 }
 
@@ -558,12 +561,6 @@ void TRichBoxModel::EndParagraph(int sourceLine, int start) {
   ParagraphDefaults();
 }
 
-int TRichBoxModel::InternalParagraphNo(int sourceLine) const {
-  const int n = groupSize_ == kGroupSizeNotSet ? 1 : groupSize_;
-  const int p = n == 1 ? 1 : n + 1;
-  return p * ((sourceLine - 1) / n) + 1;
-}
-
 void TRichBoxModel::LineControlNewLinePtrs() {
   lineArray_.clear();
   if (tokens_.empty()) return;
@@ -580,35 +577,19 @@ void TRichBoxModel::LineControlNewLinePtrs() {
   }
   while (!lineArray_.empty() && lineArray_.back().firstToken < 0) lineArray_.pop_back();
   for (TLineControl& line : lineArray_) {
-    line.paragraph = InternalParagraphNo(tokens_[static_cast<size_t>(line.firstToken)].sourceLine);
+    line.paragraph =
+        ExternalTextRowToLineParagraphNo(tokens_[static_cast<size_t>(line.firstToken)].sourceLine);
   }
   for (TTokenControl& t : tokens_) {
     t.centringOffset = (lineArray_[static_cast<size_t>(t.line)].height - t.height) / 2;
   }
+  largeChange_ = LinesOnCurrentScreen(0);
 }
 
 int TRichBoxModel::ScrollBarSuppress() {
   if (!scrollBar_ || highestY_ > view_.ClientHeight()) return 0;
   scrollBar_ = false;
   return 1;
-}
-
-void TRichBoxModel::ScrollBarSetLimits() {
-  if (!scrollBar_) return;
-  const int last = std::max(0, LinesInRichBox() - 1);
-  const int page = std::max(1, LinesOnCurrentScreen(0));
-  view_.ScrollBarSetLimits(last, std::min(page, std::max(1, last)), std::max(1, groupSize_ == kGroupSizeNotSet ? 1 : groupSize_));
-}
-
-int TRichBoxModel::LinesOnCurrentScreen(int firstLine) const {
-  int count = 0;
-  int total = 0;
-  for (int l = firstLine; l < LinesInRichBox(); ++l) {
-    total += lineArray_[static_cast<size_t>(l)].height;
-    if (total >= view_.ClientHeight()) break;
-    ++count;
-  }
-  return std::max(1, count);
 }
 
 void TRichBoxModel::BuildControlText() {
@@ -883,7 +864,8 @@ void TRichBoxModel::PositionCaret(const TCaretPosition& caret) {
   selStart_ = CaretToSelStart(caret_);
   caretShown_ = true;
   ShowCaretNow();
-  if (scrollBar_) view_.ScrollBarSetPosition(CaretToLineControlPtr(caret_));
+  view_.ReaderCaretMoved();
+  ScrollBarPositionToCaret(caret_);
 }
 
 void TRichBoxModel::PositionCaretToSelStart() {
@@ -942,11 +924,18 @@ QString TRichBoxModel::CaretToStr(const TCaretPosition& caret) {
 
 void TRichBoxModel::SetFocusEnabled(bool enabled) { focusEnabled = enabled; }
 
+bool TRichBoxModel::IsFocusEnabled() { return focusEnabled; }
+
 void TRichBoxModel::HookRichBoxSetFocus(const QString& /*sender*/) {
   if (!focusEnabled || !IsLive() || !enabled_ || !visible_) return;
+  // The control itself takes the focus in place of a hidden edit child; the
+  // child's answers to screen readers start with it.
+  editChildEnabled_ = true;
   view_.TakeFocus();
   PositionCaretToSelStart();
 }
+
+void TRichBoxModel::HookRichBoxActivate(const QString& sender) { HookRichBoxSetFocus(sender); }
 
 void TRichBoxModel::HookRichBoxKillFocus() {
   if (caretShown_) view_.ShowCaret(false, QRect());
@@ -1248,6 +1237,7 @@ void TRichBoxModel::SetSelStart(int position) {
 void TRichBoxModel::SetSelLength(int length) {
   if (!IsLive() || !IsTextBoxLoaded()) return;
   selLength_ = length;
+  view_.ReaderSelectionChanged();
   if (length <= 0) {
     MouseMoveHighLightClear();
     return;
@@ -1268,6 +1258,7 @@ void TRichBoxModel::MouseMoveSetSelLength(const TCaretPosition& a, const TCaretP
   const int low = std::min(ta, tb);
   selStart_ = tokens_[static_cast<size_t>(low)].textPosition;
   selLength_ = TokenEnd(std::max(ta, tb)) - selStart_;
+  view_.ReaderSelectionChanged();
 }
 
 void TRichBoxModel::SetSelLengthBetweenTwoCarets(const TCaretPosition& a, const TCaretPosition& b) {
@@ -1372,10 +1363,21 @@ void TRichBoxModel::AdjustSelStartAndSelLengthWithoutControlCharacters(int& star
 
 QString TRichBoxModel::GetSelText() {
   if (!IsLive() || selStart_ < 0 || selLength_ <= 0) return QString();
+  // A selection made backwards is put in order first.
   int start = 0;
   int length = 0;
   AdjustSelStartAndSelLengthWithoutControlCharacters(start, length);
-  const QString stretch = text_.mid(start, length);
+  return GetPlainText(selStart_, selLength_);
+}
+
+QString TRichBoxModel::GetPlainText(int start, int length) const {
+  if (start < 0 || length <= 0) return QString();
+  const int from = AdjustSelStartForControlCharacters(start);
+  const int count = length > 1 ? AdjustSelStartForControlCharacters(start + length) - from : length;
+  return PlainTextOf(QStringView(text_).mid(from, std::max(0, count)));
+}
+
+QString PlainTextOf(QStringView stretch) {
   QString plain;
   plain.reserve(stretch.size() + 8);
   for (qsizetype i = 0; i < stretch.size(); ++i) {

@@ -14,7 +14,9 @@
 // without the marker characters, from 0. Token and display-line indexes count
 // from 0; paragraph ordinals from 1. GUI thread only.
 
+#include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "core/QelTypes.h"
+#include "core/WinSys.h"
 
 // The window classes that pick a text window's colours out of the options
 // (Opt fields 27 to 29). Printing and the clipboard export use 0.
@@ -140,8 +143,28 @@ class TRichBoxView {
   virtual void ScrollBarSetLimits(int maximum, int pageStep, int singleStep) = 0;
   virtual void ScrollBarSetPosition(int position) = 0;
 
-  // The window takes the keyboard focus.
+  // The window takes the keyboard focus (its form comes to the front).
   virtual void TakeFocus() = 0;
+
+  // The window that hears the control's title and synchronisation messages
+  // (the form the control was created on); null when there is none.
+  virtual QObject* ParentWindow() = 0;
+
+  // The timer that scrolls while a drag rests on the top or bottom line:
+  // one shot after `milliseconds`, then AutoScrollTimer.
+  virtual void StartAutoScrollTimer(int milliseconds) = 0;
+  virtual void StopAutoScrollTimer() = 0;
+
+  // The whole-list scroll bar, in the vertical scroll bar's place while it
+  // is shown; positions are the owner's paragraph numbers. Setting the
+  // position never fires the window's scroll handling.
+  virtual void ExtremeScrollBarShow(bool shown, int minimum, int maximum) = 0;
+  virtual void ExtremeScrollBarSetPosition(int position) = 0;
+
+  // Screen readers are told that the caret, the selection or the text changed.
+  virtual void ReaderCaretMoved() {}
+  virtual void ReaderSelectionChanged() {}
+  virtual void ReaderTextChanged() {}
 
   // The control inside a pop-up: sets its parent window's client size (-1
   // keeps a measure); the control then fills the parent.
@@ -157,6 +180,28 @@ struct TMouseCarets {
   TCaretPosition previousEnd;
   TCaretPosition selectionEnd{-1, 0, -1};
 };
+
+// The scroll codes of a scroll bar event.
+enum TScrollCode : uint8_t {
+  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll,
+};
+
+// Directions of a reload request: more paragraphs before or after what is loaded.
+constexpr int kReloadUp = 1;
+constexpr int kReloadDown = 2;
+// The owner loads around the paragraph in lParam (the whole-list scroll bar).
+constexpr int kReloadAround = 4;
+
+// Virtual-key codes the control acts on.
+enum TVirtualKey : uint16_t {
+  vkReturn = 13, vkShift = 16, vkControl = 17, vkMenu = 18, vkPrior = 33, vkNext = 34,
+  vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45,
+  vkDelete = 46, vkA = 65,
+};
+// Control codes of Ctrl+C, Ctrl+W and Ctrl+X.
+constexpr uint16_t kKeyCopy = 3;
+constexpr uint16_t kKeyCtrlW = 23;
+constexpr uint16_t kKeyCut = 24;
 
 class TRichBoxModel {
  public:
@@ -224,12 +269,7 @@ class TRichBoxModel {
   // raises SystemError.
   void SetScrollBarSmallChange(int32_t groupSize);
   int32_t GroupSize() const { return groupSize_; }
-  // The owner's paragraph range for the whole-list scroll bar (-1, -1 when
-  // not in use) and whether scroll bars are switched off.
-  void SetScrollBarExtremeLimits(int32_t minimum, int32_t maximum, bool noScrollBar);
-  bool IsRichBoxFullyLoaded() const { return ownerWindow_ == -1; }
   bool IsScrollBarActive() const { return scrollBar_; }
-  bool IsScrollBarExtreme() const;
 
   // ---- Layout results ------------------------------------------------------
   const std::vector<TTokenControl>& Tokens() const { return tokens_; }
@@ -301,12 +341,19 @@ class TRichBoxModel {
   TCaretPosition CaretSetToClientRect(const TCaretPosition& caret) const;
   void SetMousePointerCaretToRichBoxCaret();
   static QString CaretToStr(const TCaretPosition& caret);
-  // Focus: the window calls these from its focus events.
+  // Focus: the window calls these from its focus and activation events.
+  // HookRichBoxSetFocus (when the focusing switch is on and the control is
+  // live, enabled and visible) enables the screen-reader child, brings the
+  // form to the front, takes the focus and puts the caret at SelStart.
   void HookRichBoxSetFocus(const QString& sender);
   void HookRichBoxKillFocus();
+  void HookRichBoxActivate(const QString& sender);
   void HookRichBoxDeactivate();
   // The switch that lets HookRichBoxSetFocus take the focus (initially on).
   static void SetFocusEnabled(bool enabled);
+  static bool IsFocusEnabled();
+  // The screen-reader child answers only once the control had the focus.
+  bool IsEditChildEnabled() const { return editChildEnabled_; }
 
   // ---- Conversions (0 or the origin when no text is loaded) -----------------
   QPoint CaretToPoint(const TCaretPosition& caret) const;
@@ -344,6 +391,8 @@ class TRichBoxModel {
   int GetLastVisibleLineNumber() const;
   int GetLastTokenControlPtrForLineNumber(int line) const;
   int DisplayToken() const { return displayToken_; }
+  // The layout y of the first visible line's top.
+  int FirstVisibleLineTop() const { return ScreenTop(); }
   // Makes the line the top line shown and asks for a paint.
   void PositionToLineNo(int line);
   // The display token := that token's line start; True when it changed.
@@ -356,6 +405,11 @@ class TRichBoxModel {
   void SetSelLength(int length);
   void SetSelStartVariable(int position) { selStart_ = position; }
   void SetSelLengthVariable(int length) { selLength_ = length; }
+  // SelLength as stored (text positions), not as GetSelLength counts it.
+  int SelLengthVariable() const { return selLength_; }
+  // Every mouse caret := the anchor: no highlight, and GetSelText takes the
+  // selection as SelStart and SelLength stand.
+  void MouseCaretsToAnchor() { mouse_.end = mouse_.previousEnd = mouse_.selectionEnd = mouse_.anchor; }
   void SetSelLengthBetweenTwoCarets(const TCaretPosition& a, const TCaretPosition& b);
   void MouseMoveSetSelLength(const TCaretPosition& a, const TCaretPosition& b);
   void MouseMoveHighLight(const TCaretPosition& a, const TCaretPosition& b, TColour colour);
@@ -371,6 +425,200 @@ class TRichBoxModel {
   // The selection as plain text: wrapped lines joined by one blank,
   // paragraphs by CR LF, marker characters removed.
   QString GetSelText();
+  // The same for the stretch of text positions, whatever is selected.
+  QString GetPlainText(int start, int length) const;
+  // The length of the control's text without marker characters.
+  int TextLength() const { return LineNumberToSelStart(LinesInRichBox()); }
+
+  // ---- Keyboard and mouse ---------------------------------------------------------
+  // Keys are virtual-key codes (TVirtualKey, and kKeyCopy/kKeyCut for Ctrl+C
+  // and Ctrl+X); shift states are TShiftStateFlag sets. The owner window calls
+  // these from its key events; a key the control used is set to 0. Nothing
+  // happens unless text is loaded.
+  void HookKeyDown(const QString& sender, uint16_t& key, TShiftState shift);
+  // Alt released right after Alt alone puts the focus on the main window's
+  // menu bar; Shift released ends a keyboard selection.
+  void HookKeyUp(const QString& sender, uint16_t& key, TShiftState shift);
+  // Mouse events with the pointer as a caret position (client x and y). Only
+  // the left button selects.
+  void HookMouseDown(const QString& sender, TMouseButton button, TShiftState shift,
+                     const TCaretPosition& pointer);
+  void HookMouseMove(const QString& sender, TShiftState shift, const TCaretPosition& pointer);
+  void HookMouseUp(const QString& sender, TMouseButton button, TShiftState shift,
+                   const TCaretPosition& pointer);
+  // One line per wheel event: up for a positive delta. `point` is in client
+  // coordinates. `handled` is set.
+  void HookMouseWheel(TShiftState shift, int wheelDelta, const QPoint& point, bool& handled);
+  // The auto-scroll timer's handler.
+  void AutoScrollTimer();
+  // Clears the layout before a window reloads the control.
+  void HookRichBoxReload();
+
+  static bool IsCursorMoveKey(uint16_t key, TShiftState shift);
+  static bool IsModifierKey(uint16_t key);
+  static bool IsCutCopyPaste(uint16_t key, TShiftState shift);
+  // True when the pointer moved further than about a line from `last`.
+  bool IsMouseMove(const TCaretPosition& caret, const TCaretPosition& last) const;
+  // False for the selections the control simulates itself.
+  static bool IsRealWindowsMouseMessage(const QString& sender);
+  bool IsCaretOnFirstVisibleLineInTextBox(const TCaretPosition& caret) const;
+  bool IsCaretOnLastVisibleLineInTextBox(const TCaretPosition& caret) const;
+  // Selects from the first token through the last, highlighted, caret at the start.
+  void SimulateTextSelectionFromTokenToToken(int firstToken, int lastToken);
+  // Unless the key is a cut, copy or paste code with Ctrl: clears the
+  // highlight and ends a keyboard selection.
+  void SimulateTextSelectionReset(uint16_t key, TShiftState shift);
+
+  // The navigation steps; each acts only in the shift states it knows and
+  // sets a key it used to 0.
+  void PositionKeyUp(uint16_t& key, TShiftState shift);
+  void PositionKeyDown(uint16_t& key, TShiftState shift);
+  void PositionKeyLeft(uint16_t& key, TShiftState shift);
+  void PositionKeyRight(uint16_t& key, TShiftState shift);
+  void PositionKeyHome(uint16_t& key, TShiftState shift);
+  void PositionKeyEnd(uint16_t& key, TShiftState shift);
+  void PositionKeyPgUp(uint16_t& key, TShiftState shift);
+  void PositionKeyPgDn(uint16_t& key, TShiftState shift);
+  void PositionKeyReturn(uint16_t& key, TShiftState shift);
+  // Places the caret at a screen row and a character column of that row.
+  void PositionCaretAtText(int row, int column);
+
+  // The caret's screen row (0 = first visible line) and its character column.
+  int CaretRow() const { return caretRow_; }
+  int CaretColumn() const { return caretColumn_; }
+  // Where a keyboard selection began (-1 = none).
+  int KeyboardSelStart() const { return keyboardSelStart_; }
+  bool IsMouseDown() const { return mouseDown_; }
+  int AutoScrollDirection() const { return autoScroll_; }
+
+  // ---- Scrolling and the paragraph reload protocol --------------------------------
+  // A control holds either the whole text (fully loaded, the state after
+  // creation) or a stretch of an owner's paragraphs. The owner's paragraph
+  // numbers are its own (the verse-list windows use list indexes, from 1);
+  // the control's internal paragraph of document line e (1-based, line 0 is
+  // the header) is p x ((e - 1) div n) + 1 with n the group size and p = 1
+  // for n = 1, else n + 1.
+  //
+  // The owner (a QObject that handles the CM_ messages of core/WinSys.h)
+  // receives CM_RichBoxReloadThreshholdLoad and CM_RichBoxAdjustThreshHold,
+  // sent; the parent window (TRichBoxView::ParentWindow) CM_RichBoxUpdateTitle
+  // (sent) and CM_RichBoxSyncScroll (posted). An owner that is destroyed
+  // makes the control fully loaded.
+
+  // Makes the control partial (owner not null) or fully loaded (null): the
+  // owner, its first loaded paragraph and the group size (1..32767); the
+  // owner's last paragraph is not used. Sends the load-limit advice.
+  void SetThreshHold(QObject* owner, int32_t baseParagraph, int32_t lastParagraph,
+                     int32_t groupSize);
+  void SetBaseParagraphNo(int32_t paragraph) { baseParagraph_ = paragraph; }
+  int32_t GetBaseParagraphNo() const { return baseParagraph_; }
+  bool IsRichBoxFullyLoaded() const { return ownerWindow_.isNull(); }
+  QObject* OwnerWindow() const { return ownerWindow_.data(); }
+
+  // Paragraph numbering (see above). Internal numbers start at 1.
+  int ExternalTextRowToLineParagraphNo(int documentLine) const;
+  int ParagraphNoToExternalParagraphNo(int internal) const;
+  int ExternalParagraphNoToParagraphNo(int owner) const;
+  // The first display line of the owner's paragraph, or -1 (0) when it is
+  // not loaded.
+  int IsValidParagraphNo(int owner) const;
+  int ExternalParagraphNoToLineControlPtr(int owner) const;
+  // The owner's paragraph of a display line (1 for an invalid line), and the
+  // line's offset from the paragraph's first line; and back (the last line
+  // when the result is not a valid line).
+  int LineControlToExternalParagraphNo(int line) const;
+  std::pair<int, int> LineControlToExternalParagraphAndLineNumberOffset(int line) const;
+  int ExternalParagraphAndLineNumberOffsetToLineControlPtr(int owner, int offset) const;
+  // The scroll bar's position, else the line of the selection anchor; and
+  // its internal paragraph.
+  int GetCurrentLineControlPtr() const;
+  int GetCurrentParagraphNo() const;
+
+  // Reload thresholds: low := n, high := last line - n.
+  void SetReloadLimits(int n);
+  int LowThreshold() const { return lowThreshold_; }
+  int HighThreshold() const { return highThreshold_; }
+  // 0 when fully loaded or no reload is due at the display line; else the
+  // direction (kReloadUp, kReloadDown).
+  int CheckThreshHoldForReload(int line, int direction) const;
+  // True when fully loaded; False when no reload is due; else asks the
+  // owner to reload and answers whether it did.
+  bool CheckThreshHold(const QString& sender, int line, int direction);
+  // Advises the owner to load more while less than four screens are loaded.
+  void AdjustThreshHoldValuesForLoading();
+
+  // The owner's paragraph of the line at the scroll position; 0 without a
+  // scroll bar.
+  int GetScrollBarPosition() const;
+  // Shows the owner's paragraph at the top (debounced paint).
+  void SetScrollBarPosition(int owner);
+  // As SetScrollBarPosition with the title and a paint at once; False when
+  // the paragraph is not loaded or showing it would need a reload in the
+  // direction. True without a scroll bar.
+  bool SetScrollBarPositionEx(int owner, int direction);
+  void ScrollBarUpdatePositionAndTitle(int line);
+  void ScrollBarPositionToCaret(const TCaretPosition& caret);
+  void SyncScrollRichBox();
+  // The owner's paragraph range for the whole-list scroll bar, used only
+  // while the control is partial (else -1, -1), and whether scroll bars are
+  // switched off (projector mode, or a pop-up sized without one).
+  void SetScrollBarExtremeLimits(int32_t minimum, int32_t maximum, bool noScrollBar);
+  void SetScrollBarExtremeLimitsEx(int32_t minimum, int32_t maximum, bool noScrollBar);
+  bool IsScrollBarExtreme() const;
+  bool IsExtremeScrollBarShown() const { return extremeBar_; }
+  int ExtremeMinimum() const { return extremeMinimum_; }
+  int ExtremeMaximum() const { return extremeMaximum_; }
+  // Scroll bar positions are display lines.
+  int ScrollBarPosition() const { return scrollPosition_; }
+  int ExtremeScrollBarPosition() const { return extremePosition_; }
+  bool IsValidScrollBarPosition(int position) const;
+  static int ScrollBarPositionToLineControlPtr(int position) { return position; }
+  // Sets a position without any event; True when it changed.
+  bool SetScrollBarPositionValue(bool extreme, int position);
+
+  // Scrolling by display lines, asking the owner for more at either end.
+  void PositionTextBoxDown(int lines);
+  void PositionTextBoxUp(int lines);
+  // Lines that fit below the client height from the first line (at least
+  // 1), from the last line upward (may be 0), and upward from the line
+  // before the given one (may be 0).
+  int LinesOnCurrentScreen(int firstLine) const;
+  int LinesOnLastScreen() const;
+  int LinesOnPreviousScreen(int line) const;
+  bool IsPgDnReloadRequired(int line) const;
+  bool IsPgUpReloadRequired(int line) const;
+
+  // The window's scroll bar events; `position` is the bar's position.
+  void ScrollBarScroll(TScrollCode code, int position);
+  void ScrollBarExtremeScroll(TScrollCode code, int position);
+  // Shows the line at the top after the thumb was released there.
+  void ScrollBarPositionCommand(int line);
+
+  // ---- Clipboard, hypertext and look-up -------------------------------------------
+  // The selection as display RTF without the document header.
+  QString GetSelTextRTF();
+  // The whole text as plain text (as GetSelText converts it).
+  QString GetPlainTextForClipBoard() const;
+  // Replace the clipboard with the selection as plain text, or as RTF (the
+  // document's header, the selection and "}").
+  void CopyToClipboard();
+  void CopyToClipboardRTF();
+  // The RTF words that switch from font `last` (-1 = none yet) to `font`;
+  // `last` becomes `font`.
+  QString FontControlToRTFString(int& last, int font) const;
+  // The position of the first occurrence at or after `start`, ignoring case;
+  // -1 when there is none.
+  int FindText(const QString& text, int start) const;
+  // The hypertext item or the word at a layout point, at a caret (the caret
+  // when none is given) or at the mouse caret; empty when the point is not
+  // on its line's text. With `withMark` a verse-reference or Strong's mark
+  // before it is kept in front.
+  QString GetHypertextAtPoint(const QPoint& point, bool withMark) const;
+  QString GetHypertextAtCaret(std::optional<TCaretPosition> caret, bool withMark) const;
+  QString GetHypertextAtMousePointer(bool withMark) const;
+  QString GetWordAtPoint(const QPoint& point, bool withMark) const;
+  QString GetWordAtCaret(std::optional<TCaretPosition> caret, bool withMark);
+  QString GetWordAtMousePointer(bool withMark) const;
 
  // The control's canvas measures: the driver measures the header's fonts with it.
   TTextMetrics& Metrics() { return metrics_; }
@@ -389,8 +637,20 @@ class TRichBoxModel {
   void BuildControlText();
   int ScrollBarSuppress();
   void ScrollBarSetLimits();
-  int LinesOnCurrentScreen(int firstLine) const;
-  int InternalParagraphNo(int sourceLine) const;
+  void ShowExtremeScrollBar();
+  void SetScrollPosition(int line);
+  int LastLine() const { return LinesInRichBox() - 1; }
+  int SetThumbTab() const;
+  void CtrlHome();
+  void CtrlEnd();
+  void RecomputeRowAndColumn();
+  void SendKey(const QString& sender, uint16_t key, TShiftState shift);
+  bool SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState shift);
+  TCaretPosition TokenCorner(int token) const;
+  QString HypertextAt(const QPoint& point, int checkX, bool withMark) const;
+  QString WordAt(const QPoint& point, int checkX, bool withMark) const;
+  bool IsOnLineText(const QPoint& point, int checkX, int& token) const;
+  void SendToOwner(unsigned message, intptr_t wParam, intptr_t lParam);
   void SetStyleBit(uint8_t bit, bool on);
   int ScreenTop() const;
   int FirstVisibleLineY() const;
@@ -453,7 +713,24 @@ class TRichBoxModel {
   bool enabled_ = false;
   bool scrollBar_ = false;
   bool noScrollBar_ = false;
-  int64_t ownerWindow_ = -1;
+  QPointer<QObject> ownerWindow_;  // null: fully loaded
+  int32_t baseParagraph_ = 1;
+  int lowThreshold_ = 0;
+  int highThreshold_ = 0;
+  bool reloaded_ = false;  // set by every layout; the reload request reads it
+  int scrollPosition_ = 0;
+  int largeChange_ = 1;
+  bool extremeBar_ = false;
+  int extremePosition_ = -1;
+  int extremeTracked_ = -1;
+  bool editChildEnabled_ = false;
+  // Keyboard and mouse.
+  int keyboardSelStart_ = -1;
+  TCaretPosition keyboardAnchor_;
+  bool mouseDown_ = false;
+  int autoScroll_ = 0;  // 0 none, 1 up, 2 down
+  TCaretPosition lastMouse_;
+  bool altPressed_ = false;
   int32_t groupSize_ = kGroupSizeNotSet;
   int32_t extremeMinimum_ = -1;
   int32_t extremeMaximum_ = -1;
@@ -474,6 +751,10 @@ class TRichBoxModel {
   int caretWidth_ = 2;
   std::vector<int> padByFont_;
 };
+
+// A stretch of a control's text as plain text: U+FF40 becomes a blank (one
+// blank after a blank), U+FF41 CR LF, the other marker characters go.
+QString PlainTextOf(QStringView stretch);
 
 // Unit start and end hooks of the start-up and shutdown; they do nothing.
 void InitialRichBox();

@@ -49,6 +49,11 @@ class NullView : public TRichBoxView {
   void ScrollBarSetPosition(int) override {}
   void TakeFocus() override {}
   void ResizeParent(int, int) override {}
+  QObject* ParentWindow() override { return nullptr; }
+  void StartAutoScrollTimer(int) override {}
+  void StopAutoScrollTimer() override {}
+  void ExtremeScrollBarShow(bool, int, int) override {}
+  void ExtremeScrollBarSetPosition(int) override {}
 
  private:
   int width_;

@@ -1,10 +1,14 @@
 #pragma once
 // The seam through which headless code reaches the clipboard. The engine and
 // the error routines append texts to it; the GUI installs a seam over the
-// system clipboard at start-up. With nothing installed, an in-process
-// clipboard answers, so tools and tests can still read back what was put
-// there. GUI thread only.
+// system clipboard at start-up (SystemClipboard.h). With nothing installed,
+// an in-process clipboard answers, so tools and tests can still read back
+// what was put there. GUI thread only.
+//
+// The clipboard holds a plain text and, beside it, RTF (7-bit RTF source, as
+// the rich-text format of the system clipboard carries it).
 
+#include <QByteArray>
 #include <QString>
 
 namespace Platform {
@@ -14,8 +18,17 @@ class ClipboardSeam {
   virtual ~ClipboardSeam() = default;
   // The plain text on the clipboard, empty when it holds none.
   virtual QString Text() = 0;
-  // Replaces the clipboard's content with the plain text.
+  // Replaces the clipboard's plain text; RTF on it stays.
   virtual void SetText(const QString& text) = 0;
+  // The RTF on the clipboard, empty when it holds none.
+  virtual QByteArray Rtf() { return QByteArray(); }
+  // Replaces the clipboard's RTF; plain text on it stays.
+  virtual void SetRtf(const QByteArray& /*rtf*/) {}
+  // Empties the clipboard of both; False when it could not be emptied.
+  virtual bool Clear() {
+    SetText(QString());
+    return true;
+  }
 };
 
 // An in-process clipboard: the fallback, and a fake for tests.
@@ -23,8 +36,18 @@ class MemoryClipboard : public ClipboardSeam {
  public:
   QString Text() override { return text; }
   void SetText(const QString& newText) override { text = newText; }
+  QByteArray Rtf() override { return rtf; }
+  void SetRtf(const QByteArray& newRtf) override { rtf = newRtf; }
+  bool Clear() override {
+    text.clear();
+    rtf.clear();
+    ++clears;
+    return true;
+  }
 
   QString text;
+  QByteArray rtf;
+  int clears = 0;
 };
 
 // Installs the seam (not owned; it must outlive its use). nullptr restores

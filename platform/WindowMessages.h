@@ -22,11 +22,24 @@ namespace Platform {
 // The standard message numbers the program sends or names.
 constexpr unsigned kWmNull = 0x0000;
 constexpr unsigned kWmSetRedraw = 0x000B;
+constexpr unsigned kWmGetText = 0x000D;
+constexpr unsigned kWmGetTextLength = 0x000E;
 constexpr unsigned kWmFontChange = 0x001D;
+constexpr unsigned kWmGetObject = 0x003D;
+constexpr unsigned kEmGetSel = 0x00B0;
+constexpr unsigned kEmSetSel = 0x00B1;
 constexpr unsigned kEmScrollCaret = 0x00B7;
+constexpr unsigned kEmLineIndex = 0x00BB;
+constexpr unsigned kEmLineLength = 0x00C1;
+constexpr unsigned kEmGetLine = 0x00C4;
+constexpr unsigned kEmLineFromChar = 0x00C9;
 constexpr unsigned kEmGetFirstVisibleLine = 0x00CE;
 constexpr unsigned kEmPosFromChar = 0x00D6;
 constexpr unsigned kEmCharFromPos = 0x00D7;
+// The rich edit control's numbers of these three.
+constexpr unsigned kEmScrollCaretRich = 0x0431;
+constexpr unsigned kEmGetCharFormat = 0x043A;
+constexpr unsigned kEmGetParaFormat = 0x043D;
 constexpr unsigned kWmKeyDown = 0x0100;
 constexpr unsigned kWmKeyUp = 0x0101;
 constexpr unsigned kWmSysCommand = 0x0112;

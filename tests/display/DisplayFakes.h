@@ -78,6 +78,18 @@ class RecordingView : public TRichBoxView {
     if (w >= 0) width = w;
     if (h >= 0) height = h;
   }
+  QObject* ParentWindow() override { return parent; }
+  void StartAutoScrollTimer(int milliseconds) override {
+    autoScrollRunning = true;
+    autoScrollInterval = milliseconds;
+  }
+  void StopAutoScrollTimer() override { autoScrollRunning = false; }
+  void ExtremeScrollBarShow(bool shown, int minimum, int maximum) override {
+    extremeShown = shown;
+    extremeMinimum = minimum;
+    extremeMaximum = maximum;
+  }
+  void ExtremeScrollBarSetPosition(int position) override { extremePosition = position; }
 
   void Forget() {
     drawn.clear();
@@ -103,6 +115,13 @@ class RecordingView : public TRichBoxView {
   int scrollBarMaximum = 0;
   int scrollBarPosition = 0;
   int focusTaken = 0;
+  QObject* parent = nullptr;
+  bool autoScrollRunning = false;
+  int autoScrollInterval = 0;
+  bool extremeShown = false;
+  int extremeMinimum = -1;
+  int extremeMaximum = -1;
+  int extremePosition = -1;
 };
 
 // Readable QStrings in the failure messages.

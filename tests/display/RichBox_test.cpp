@@ -145,8 +145,12 @@ TEST_F(RichBoxTest, DrawsPsalm119AlephWithItsScrollBar) {
   EXPECT_TRUE(box->verticalScrollBar()->isVisible());
   EXPECT_LT(box->LayoutWidth(), 600);
   EXPECT_EQ(box->verticalScrollBar()->maximum(), box->LinesInRichBox() - 1);
-  // Scrolling by the bar moves the first line shown.
-  box->verticalScrollBar()->setValue(5);
+  // Dragging the bar's thumb moves the first line shown when it is released.
+  QScrollBar* bar = box->verticalScrollBar();
+  bar->setSliderDown(true);
+  bar->setSliderPosition(5);
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0);
+  bar->setSliderDown(false);
   const QImage scrolled = box->RenderToImage();
   EXPECT_EQ(box->GetFirstVisibleLineNumber(), 5);
   EXPECT_NE(scrolled, image);
