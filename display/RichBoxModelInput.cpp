@@ -464,8 +464,9 @@ void TRichBoxModel::HookMouseMove(const QString& sender, TShiftState shift, cons
 
 void TRichBoxModel::HookMouseUp(const QString& sender, TMouseButton button, TShiftState /*shift*/,
                                 const TCaretPosition& pointer) {
+  // Any release stops the timer; an auto-scroll step, which releases a
+  // simulated button, starts it again.
   view_.StopAutoScrollTimer();
-  autoScroll_ = 0;
   if (button != mbLeft || !mouseDown_ || !IsLive() || !IsTextBoxLoaded()) return;
   mouseDown_ = false;
   const TCaretPosition at = CaretAdjust(CaretSetToClientRect(pointer));
@@ -483,6 +484,10 @@ void TRichBoxModel::AutoScrollTimer() {
   PaintRichBoxNow();
   const int line = CaretToLineControlPtr(mouse_.end);
   if ((autoScroll_ == 1 && line != 0) || (autoScroll_ == 2 && line != LastLine())) {
+    // The line step goes on from the pointer's line, which is the top or
+    // bottom one: the selection grows by a line and the text scrolls.
+    caretRow_ = CaretToTextRow(mouse_.end);
+    caretColumn_ = CaretToTextColumn(mouse_.end);
     uint16_t key = autoScroll_ == 1 ? vkUp : vkDown;
     HookKeyDown(QStringLiteral("AutoScrollTimer"), key, ssShift);
     view_.StartAutoScrollTimer(kAutoScrollInterval);

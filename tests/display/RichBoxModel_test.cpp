@@ -7,70 +7,9 @@
 #include "core/ShellServices.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/DisplayFakes.h"
+#include "tests/display/RichBoxFixture.h"
 
-namespace {
 
-const QString kFF40(QChar(0xFF40));
-const QString kFF41(QChar(0xFF41));
-const QString kFF42(QChar(0xFF42));
-const QString kVerseMark(QChar(0xFF43));
-
-// A header with a one-entry colour table (1 = red) and a font table.
-const QString kHeader = QStringLiteral(
-    "{\\rtf\\ansi\r\n{\\colortbl;\\red255\\green0\\blue0;}\r\n{\\fonttbl\r\n"
-    "{\\f1\\fswiss\\fprq2 Test Sans;}\r\n{\\f2\\fnil\\fprq2 Test Hebrew;}}\r\n"
-    "\\pard\\plain\\f1\\fs24\\cf0 \\b0 \r\n");
-
-class RichBoxModelTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved_ = Opt;
-    Opt.fontName = QStringLiteral("Test Sans");
-    Opt.fontSize = 12;
-    Opt.fontStyle = 0;
-    Opt.standardFixedFont = QStringLiteral("Test Mono");
-    SetScreenReader(false);
-    SetReverseHebrewText(false);
-  }
-  void TearDown() override {
-    Opt = saved_;
-    SetScreenReader(false);
-    SetReverseHebrewText(false);
-  }
-
-  // Shows the paragraphs (one document line each) in a control of the size.
-  void Show(const QStringList& paragraphs, int width = 400, int height = 300) {
-    view.width = width;
-    view.height = height;
-    box.HookRichBoxCreate(QStringLiteral("test"), wcPassageWindow);
-    box.SetScrollBarSmallChange(1);
-    box.ClearLines();
-    box.AddLines(QStringList{kHeader} + paragraphs + QStringList{QStringLiteral("}")});
-    box.HookRichBoxShow(QStringLiteral("test"));
-  }
-
-  QStringList TokenTexts() const {
-    QStringList texts;
-    for (int i = 0; i < static_cast<int>(box.Tokens().size()); ++i) texts << box.TokenText(i);
-    return texts;
-  }
-  const TTokenControl& Token(int i) const { return box.Tokens()[static_cast<size_t>(i)]; }
-  // The index of the first token with that text.
-  int Find(const QString& text) const { return static_cast<int>(TokenTexts().indexOf(text)); }
-  TCaretPosition CaretOn(int token) const {
-    const TTokenControl& t = Token(token);
-    return TCaretPosition{t.x + 1, t.y - box.Tokens()[static_cast<size_t>(box.DisplayToken())].y, -1};
-  }
-
-  FixedMetrics metrics;
-  RecordingView view;
-  TRichBoxModel box{metrics, view};
-
- private:
-  TOpt saved_;
-};
-
-}  // namespace
 
 TEST_F(RichBoxModelTest, AnEmptyDocumentHasNoTokensAndNoLines) {
   Show({});
