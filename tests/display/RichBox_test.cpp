@@ -4,12 +4,19 @@
 
 #include "display/RichBox.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "core/MdiLink.h"
 #include "core/ShellServices.h"
+#include "core/WinSys.h"
+#include "platform/WindowMessages.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxMetrics.h"
 #include "tests/core/ErrorCapture.h"
@@ -85,8 +92,8 @@ class RichBoxTest : public ::testing::Test {
 
   // A shown control of the size holding the paragraphs, filled by its driver.
   std::unique_ptr<TRichBox> Show(const QStringList& paragraphs, int width, int height,
-                                 bool rightToLeft = false) {
-    auto box = std::make_unique<TRichBox>(nullptr);
+                                 bool rightToLeft = false, QWidget* owner = nullptr) {
+    auto box = std::make_unique<TRichBox>(owner);
     box->resize(width, height);
     box->show();
     TMwpCntrl document;
@@ -287,4 +294,138 @@ TEST(RichBoxMetrics, MeasuresInStoredOrderAndKnowsFontFamilies) {
   EXPECT_GT(word.height, 12);
   EXPECT_EQ(metrics.Extent(u"").height, word.height);
   EXPECT_EQ(RichBoxFont(TFontControl{QStringLiteral("DejaVu Sans"), fsBold | fsItalic, 12, 0}).pixelSize(), 16);
+}
+
+namespace {
+
+// A form that records the program's messages and the keys that reach it.
+class RecordingForm : public QWidget {
+ public:
+  bool event(QEvent* event) override {
+    if (auto* m = dynamic_cast<Platform::MessageEvent*>(event)) {
+      messages.push_back(m->message);
+      lastWParam = m->wParam;
+      lastLParam = m->lParam;
+      return true;
+    }
+    return QWidget::event(event);
+  }
+  void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+  int Count(unsigned message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
+
+  std::vector<unsigned> messages;
+  intptr_t lastWParam = 0;
+  intptr_t lastLParam = 0;
+  std::vector<int> keys;
+};
+
+class CopyCountingMainWindow : public TMdiLink {
+ public:
+  void EditCopyClick() override { ++copies; }
+  int copies = 0;
+};
+
+void SendKey(QWidget* to, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(to, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QApplication::sendEvent(to, &release);
+}
+
+void SendMouse(QWidget* to, QEvent::Type type, const QPoint& at, Qt::MouseButtons buttons) {
+  QMouseEvent event(type, QPointF(at), to->mapToGlobal(QPointF(at)), Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(to, &event);
+}
+
+QStringList Numbered(int count) {
+  QStringList paragraphs;
+  for (int i = 1; i <= count; ++i) paragraphs << QStringLiteral("Paragraph %1 of the text.\\par ").arg(i);
+  return paragraphs;
+}
+
+}  // namespace
+
+TEST_F(RichBoxTest, KeysMouseAndWheelArriveAsTheControlsCodes) {
+  RecordingForm form;
+  form.resize(400, 300);
+  CopyCountingMainWindow main;
+  InstallMdiLink(&main);
+  auto box = Show(Numbered(60), 400, 300, false, &form);
+  form.show();
+  box->PaintRichBoxNow();
+
+  SendKey(box.get(), Qt::Key_Down);
+  EXPECT_EQ(box->CaretRow(), 1);
+  EXPECT_GT(form.Count(CM_RichBoxUpdateTitle), 0) << "the owner form hears the title";
+  SendKey(box.get(), Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(main.copies, 1);
+  // Shift, Shift+Down, Shift released: a selection. (The window system
+  // gives a modifier key the state from before it went down or up, which Qt
+  // turns round.)
+  QKeyEvent shiftDown(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+  QApplication::sendEvent(box.get(), &shiftDown);
+  SendKey(box.get(), Qt::Key_Down, Qt::ShiftModifier);
+  QKeyEvent shiftUp(QEvent::KeyRelease, Qt::Key_Shift, Qt::ShiftModifier);
+  QApplication::sendEvent(box.get(), &shiftUp);
+  EXPECT_TRUE(box->GetSelText().startsWith(QStringLiteral("Paragraph 2 of the text.\r\n")));
+  // A key the control does not use goes on to the form.
+  SendKey(box.get(), Qt::Key_F5);
+  EXPECT_EQ(form.keys, std::vector<int>{Qt::Key_F5});
+
+  // A click places the caret; a drag selects.
+  const int third = box->LineNumberToSelStart(2);
+  const int lineHeight = box->LineArray()[0].height;
+  SendMouse(box->viewport(), QEvent::MouseButtonPress, QPoint(3, 2 * lineHeight + 2), Qt::LeftButton);
+  SendMouse(box->viewport(), QEvent::MouseMove, QPoint(3, 4 * lineHeight + 2), Qt::LeftButton);
+  SendMouse(box->viewport(), QEvent::MouseButtonRelease, QPoint(3, 4 * lineHeight + 2), Qt::NoButton);
+  EXPECT_EQ(box->GetSelStart(), third);
+  EXPECT_TRUE(box->GetSelText().endsWith(QStringLiteral("\r\nParagraph")));
+
+  QWheelEvent wheel(QPointF(10, 10), box->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(box->viewport(), &wheel);
+  EXPECT_TRUE(wheel.isAccepted());
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 1);
+
+  // A window that wants the keys first gets them, and the control only what
+  // it hands on.
+  int seen = 0;
+  TRichBoxInputHandlers handlers;
+  handlers.keyDown = [&](uint16_t& key, TShiftState) {
+    ++seen;
+    if (key == vkDown) key = 0;
+  };
+  box->SetInputHandlers(handlers);
+  const int row = box->CaretRow();
+  SendKey(box.get(), Qt::Key_Down);
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(box->CaretRow(), row);
+  InstallMdiLink(nullptr);
+}
+
+TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
+  RecordingForm form;
+  form.resize(400, 300);
+  auto box = Show(Numbered(60), 400, 300, false, &form);
+  form.show();
+  box->PaintRichBoxNow();
+  QScrollBar* bar = box->verticalScrollBar();
+  bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), box->LinesOnCurrentScreen(0));
+  EXPECT_EQ(bar->value(), box->ScrollBarPosition());
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  EXPECT_EQ(box->GetFirstVisibleLineNumber(), 0);
+
+  // A partial control with a whole-list range shows that bar in the same place.
+  RecordingForm owner;
+  box->SetThreshHold(&owner, 100, 159, 1);
+  box->SetScrollBarExtremeLimits(1, 5000, false);
+  QScrollBar* extreme = box->ExtremeScrollBar();
+  ASSERT_TRUE(extreme->isVisible());
+  EXPECT_EQ(extreme->maximum(), 5000);
+  EXPECT_EQ(extreme->geometry(), bar->parentWidget()->geometry());
+  extreme->triggerAction(QAbstractSlider::SliderToMaximum);
+  EXPECT_EQ(owner.Count(CM_RichBoxReloadThreshholdLoad), 1);
+  EXPECT_EQ(owner.lastWParam, kReloadAround);
+  EXPECT_EQ(owner.lastLParam, 5000);
 }
