@@ -688,18 +688,22 @@ void TRichBoxModel::TextOut(int x, int y, const QString& text, int width) {
   if (width <= 0 || canvasFont_ < 0) return;
   const TFontControl& font = fonts_[static_cast<size_t>(canvasFont_)];
   const TColour colour = textColour_.value_or(font.colour);
+  // Hebrew words come in logical order and every run is drawn as it stands,
+  // left to right (the font system reorders nothing here), so they are
+  // turned round unless the reader said the text is stored the other way
+  // round. The same rule holds in both directions: a right-to-left control
+  // only mirrors where the words go, so Hebrew reads correctly there too
+  // with the preference at its default (off).
+  const bool reverse = !text.isEmpty() && IsUnicodeHebrew(text[0]) && !ReverseHebrewText();
+  const QString shown = reverse ? ReverseForDisplay(text) : text;
   if (!rightToLeft_) {
-    // Hebrew words come in logical order and are drawn as they stand, left
-    // to right, so they are turned round here unless the reader asked not to.
-    const bool reverse = !text.isEmpty() && IsUnicodeHebrew(text[0]) && !ReverseHebrewText();
-    view_.DrawText(x, y, reverse ? ReverseForDisplay(text) : text, font, colour);
+    view_.DrawText(x, y, shown, font, colour);
     return;
   }
   // Right to left: the layout stays left to right and is mirrored here.
   // Braces and brackets would face the wrong way in mirrored text.
-  const QString shown = Translate(ReverseHebrewText() ? ReverseForDisplay(text) : text,
-                                  QStringLiteral("    "), QStringLiteral("{}[]"));
-  view_.DrawText(layoutWidth_ - x - width, y, shown, font, colour);
+  view_.DrawText(layoutWidth_ - x - width, y,
+                 Translate(shown, QStringLiteral("    "), QStringLiteral("{}[]")), font, colour);
 }
 
 // ---- Painting -------------------------------------------------------------------

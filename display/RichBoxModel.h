@@ -297,8 +297,11 @@ class TRichBoxModel {
   // Measures in the canvas font; returns the italic pad added to the width.
   int TextExtent(int& width, int& height, QStringView text);
   int TextExtentItalicsPadSpace();
-  // Draws one token in the canvas font (see the .cpp for Hebrew and
-  // right-to-left output).
+  // Draws one token in the canvas font. A token that begins with a Hebrew
+  // letter is drawn turned round (it is stored in logical order) unless the
+  // ReverseHebrewText preference says otherwise, in either direction; a
+  // right-to-left control mirrors the token's place and draws braces and
+  // brackets as blanks.
   void TextOut(int x, int y, const QString& text, int width);
   // The text margin: the caret width limited to 3..6.
   int TextBoxMargin();

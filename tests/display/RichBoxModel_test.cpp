@@ -279,7 +279,10 @@ TEST_F(RichBoxModelTest, TurnsHebrewRoundAndMirrorsRightToLeftControls) {
   box.PaintRichBoxNow();
   EXPECT_EQ(view.Texts(), (QStringList{word, "[x]"}));
 
+  // A right-to-left control follows the same rule: by default the word is
+  // turned round, with the preference it stands as stored.
   box.SetRightToLeft(true);
+  SetReverseHebrewText(false);
   Show({word + " [x]\\par "});
   view.Forget();
   box.DebounceTimer();
@@ -288,6 +291,12 @@ TEST_F(RichBoxModelTest, TurnsHebrewRoundAndMirrorsRightToLeftControls) {
   EXPECT_EQ(view.drawn[0].x, 400 - Token(0).width);
   EXPECT_EQ(view.drawn[1].text, " x ");
   EXPECT_EQ(view.drawn[1].x, 400 - Token(2).x - Token(2).width);
+  SetReverseHebrewText(true);
+  view.Forget();
+  box.DebouncePaintMessages(QStringLiteral("test"));
+  box.PaintRichBoxNow();
+  ASSERT_GE(view.drawn.size(), 1u);
+  EXPECT_EQ(view.drawn[0].text, word);
 }
 
 TEST_F(RichBoxModelTest, ADestroyedControlIsNoLongerLive) {

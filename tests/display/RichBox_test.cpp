@@ -204,8 +204,9 @@ TEST_F(RichBoxTest, DrawsGreekAndHebrew) {
   const QImage stored = box->RenderToImage();
   EXPECT_NE(ltr.copy(word), stored.copy(word));
 
-  // A right-to-left control mirrors the layout; with the preference on, its
-  // words read from the right and each word reads as Hebrew.
+  // A right-to-left control mirrors the layout; with the preference at its
+  // default its words read from the right and each word reads as Hebrew.
+  SetReverseHebrewText(false);
   auto rtl = Show({hebrewVerse}, 640, 80, true);
   Save(rtl->RenderToImage(), QStringLiteral("HebrewRightToLeft.png"));
   ASSERT_FALSE(rtl->Tokens().empty());
