@@ -49,6 +49,7 @@ bool Unattended() {
   return Platform::CurrentProgramEnvironment().Setting(QStringLiteral("Unattended")).has_value();
 }
 TTextWindowFactory textWindowFactory;
+TAudioInterrupt audioInterrupt;
 std::function<void(TMdiForm&)> readyHook;
 
 // Messages of the catalogue this window shows.
@@ -84,6 +85,8 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
   return textWindowFactory(*main, record);
 }
 
+void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }
+
 void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
 
 void DesktopBeginUpdate() {
@@ -98,7 +101,7 @@ int FormResizeValue(int value, int limit) { return value < 0 || value > limit ? 
 
 // ---- Creation ------------------------------------------------------------------------
 
-TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
+TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   theMainWindow = this;
   TMdiLink::window = this;
   messageWindow = this;
@@ -142,6 +145,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
   exit->setObjectName(QStringLiteral("FileExit"));
 
   BuildToolBar();
+  qApp->installEventFilter(this);
 
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
@@ -167,6 +171,7 @@ TMdiForm::TMdiForm(QWidget* parent) : QMainWindow(parent) {
 
   // On the compatibility branches phase 2 runs from the first show; on the
   // others the window stays empty until the posted message starts it.
+  if (!start) return;
   startOnShow_ = startedOnShow_ = IsWine();
   if (!startOnShow_) (void)SysPostMessage(this, ::CM_InitializationMsg, 0, 0);
 }
@@ -354,19 +359,35 @@ void TMdiForm::showEvent(QShowEvent* event) {
   QTimer::singleShot(0, this, [this]() { FormShowRtn(); });
 }
 
-void TMdiForm::keyPressEvent(QKeyEvent* event) {
-  int key = VirtualKeyOf(event->key());
-  FormKeyDown(key, ShiftStateOf(event->modifiers()));
-  if (key == 0) {
-    event->accept();
-    return;
+bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
+  // The main window sees the keys of its own controls first (the tool bar,
+  // the panels); the dialogs and text windows have their own handlers.
+  if (event->type() == QEvent::KeyPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // A key a control leaves goes on to its parents; it is looked at once,
+    // where it arrives: at the control with the focus.
+    QWidget* focus = QApplication::focusWidget();
+    if (widget != nullptr && widget->window() == this && (widget == focus || (focus == nullptr && widget == this))) {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      int key = VirtualKeyOf(keyEvent->key());
+      if (key != 0) {
+        FormKeyDown(key, ShiftStateOf(keyEvent->modifiers()));
+        if (key == 0) return true;
+      }
+    }
   }
-  QMainWindow::keyPressEvent(event);
+  return QMainWindow::eventFilter(watched, event);
 }
 
 void TMdiForm::FormKeyDown(int& key, int shiftState) {
   constexpr int kF1 = 112;
   constexpr int kCtrl = 4;
+  if (shiftState == 0) {
+    // A plain key stops reading aloud; it is taken only when a reading
+    // really stopped, so that it still reaches the control otherwise.
+    if (audioInterrupt && audioInterrupt(QStringLiteral("TMdiForm.FormKeyDown"))) key = 0;
+    return;
+  }
   if (shiftState == kCtrl && key == kF1 && !buttonWidgets_.empty()) {
     buttonWidgets_[0]->click();
     key = 0;

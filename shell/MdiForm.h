@@ -55,8 +55,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
  public:
   // FormCreate: loads the user configuration, builds the window and either
   // posts CM_InitializationMsg to itself or, on the compatibility branches,
-  // runs phase 2 from its first show.
-  explicit TMdiForm(QWidget* parent = nullptr);
+  // runs phase 2 from its first show. Without `start` (tests of the window
+  // alone) phase 2 never runs.
+  explicit TMdiForm(QWidget* parent = nullptr, bool start = true);
   ~TMdiForm() override;
 
   // ---- Start flags ----------------------------------------------------------------
@@ -153,7 +154,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void moveEvent(QMoveEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildToolBar();
@@ -204,6 +205,12 @@ void SetButtons();
 using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWindowRecord& record)>;
 void SetTextWindowFactory(TTextWindowFactory factory);
 bool MakeTextWindow(const TDesktopWindowRecord& record);
+
+// Stops reading aloud in every text window; True when a reading was going
+// on and has stopped. The text windows install it; the caller names who
+// asked (for the log).
+using TAudioInterrupt = std::function<bool(const QString& caller)>;
+void SetAudioInterrupt(TAudioInterrupt interrupt);
 
 // Hooks for the program body and its tests: called once the main window is
 // ready (FReady set and shown), and once the shutdown has finished.

@@ -101,7 +101,7 @@ TEST(Env, TheTemplateIsFittedOrRefusedWhenAKeyIsMissing) {
 
 class EnvLoadTest : public ::testing::Test {
  protected:
-  EnvLoadTest() : main_(new TMdiForm) {}
+  EnvLoadTest() : main_(new TMdiForm(nullptr, false)) {}
   ~EnvLoadTest() override {
     delete main_;
     SetTextWindowFactory(nullptr);

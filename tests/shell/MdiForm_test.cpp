@@ -1,0 +1,110 @@
+// The main window alone (phase 2 does not run): its layout rules, the text
+// windows it moves with itself, and the keys it sees first.
+#include "shell/MdiForm.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "tests/shell/ShellFixture.h"
+
+namespace {
+
+class MdiFormTest : public ::testing::Test {
+ protected:
+  MdiFormTest() : main_(new TMdiForm(nullptr, false)) {}
+  ~MdiFormTest() override {
+    SetAudioInterrupt(nullptr);
+    delete main_;
+  }
+  void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+
+  UserFolderFixture folders_;
+  TMdiForm* main_;
+};
+
+TEST_F(MdiFormTest, RememberedSizesFollowTheWindowOnceStartedAndNotBeforeTheLayout) {
+  main_->setGeometry(0, 0, 700, 500);
+  main_->show();
+  Settle();
+  const struct {
+    int editorWidth;
+    int scaled;
+  } cases[] = {{600, 300}, {-1, 500}, {1200, 500}};  // out-of-range values are first clamped to the reference
+  for (const auto& c : cases) {
+    main_->FLayoutReady = true;
+    main_->FStarted = true;
+    main_->resize(1000, 800);
+    Settle();
+    main_->FReferenceWidth = 1000;
+    main_->FReferenceHeight = 800;
+    main_->FEditorWidth = c.editorWidth;
+    main_->resize(500, 400);
+    Settle();
+    EXPECT_EQ(main_->FEditorWidth, c.scaled) << c.editorWidth;
+    EXPECT_EQ(main_->FReferenceWidth, 500);
+  }
+  main_->FLayoutReady = false;
+  main_->FEditorWidth = 600;
+  main_->resize(300, 300);
+  Settle();
+  EXPECT_EQ(main_->FEditorWidth, 600) << "nothing happens before the layout";
+}
+
+TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
+  main_->setGeometry(100, 100, 600, 400);
+  main_->show();
+  auto* text = new QWidget(main_, Qt::Window);
+  text->setGeometry(200, 200, 300, 200);
+  text->show();
+  Settle();
+  const QPoint start = text->pos();
+  main_->FLastTop = main_->y();
+  main_->FLastLeft = main_->x();
+  main_->move(main_->x() + 30, main_->y() - 20);  // before the window is ready: nothing follows
+  Settle();
+  EXPECT_EQ(text->pos(), start);
+  main_->FReady = true;
+  main_->FLastTop = main_->y();
+  main_->FLastLeft = main_->x();
+  main_->move(main_->x() + 30, main_->y() - 20);
+  Settle();
+  EXPECT_EQ(text->pos(), start + QPoint(30, -20));
+}
+
+TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
+  main_->show();
+  main_->activateWindow();
+  QToolButton* button = main_->ToolBarArea()->findChild<QToolButton*>(QStringLiteral("UserButton0"));
+  ASSERT_NE(button, nullptr);
+  button->setFocus();
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  bool reading = false;
+  int interrupts = 0;
+  SetAudioInterrupt([&](const QString&) {
+    ++interrupts;
+    const bool stopped = reading;
+    reading = false;
+    return stopped;
+  });
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(button, &down);  // no reading: the key goes on to the button
+  EXPECT_EQ(interrupts, 1);
+  reading = true;
+  button->setFocus();  // the arrow key may have moved it
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  EXPECT_TRUE(QApplication::sendEvent(button, &space));  // taken by the main window
+  EXPECT_EQ(interrupts, 2);
+  int clicks = 0;
+  QObject::connect(button, &QToolButton::clicked, [&clicks]() { ++clicks; });
+  button->setFocus();
+  QKeyEvent ctrlF1(QEvent::KeyPress, Qt::Key_F1, Qt::ControlModifier);
+  QApplication::sendEvent(button, &ctrlF1);
+  EXPECT_EQ(clicks, 1) << "Ctrl+F1 runs the first tool bar button";
+}
+
+}  // namespace
