@@ -19,7 +19,7 @@
 #include "core/WinSys.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
-#include "platform/QtClipboard.h"
+#include "platform/SystemClipboard.h"
 #include "platform/ScreenDisplayInfo.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
@@ -76,7 +76,8 @@ void InstallReadyReports(const QElapsedTimer& sinceStart) {
 
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
-  Platform::InstallQtClipboard();
+  static Platform::SystemClipboard clipboard;
+  Platform::InstallClipboardSeam(&clipboard);
   Platform::InstallDesktopUrlOpener();
   // Nobody at the screen: the boxes are written to the error output and take
   // their default answers.
