@@ -11,13 +11,16 @@
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "display/MwpCntrl.h"
+#include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLNotes.h"
 #include "shell/Configur.h"
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
 #include "platform/ProgramEnvironment.h"
+#include "study/ClpBrd.h"
 #include "study/KeyRtns.h"
 
 namespace {
@@ -109,10 +112,10 @@ std::vector<TOrderedStep> InitialQELSteps() {
        }},
       {QStringLiteral("InitialShellLnk"), Always(InitialShellLnk)},
       {QStringLiteral("InitialDebug"), Always(InitialDebug)},
-      {QStringLiteral("InitialClpBrd"), nullptr},
+      {QStringLiteral("InitialClpBrd"), Always(InitialClpBrd)},
       {QStringLiteral("InitialStartUp"), Always(InitialStartUp)},
       {QStringLiteral("InitialDLLInit"), nullptr},
-      {QStringLiteral("InitialDLLNotes"), nullptr},
+      {QStringLiteral("InitialDLLNotes"), Always(InitialDLLNotes)},
       {QStringLiteral("InitialRandom"), nullptr},
       {QStringLiteral("InitialKeyRtns"), Always(InitialKeyRtns)},
       {QStringLiteral("InitialCompileModule"), nullptr},
@@ -121,7 +124,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialMwpCntrl"), Always(InitialMwpCntrl)},
       {QStringLiteral("InitialDictLib"), nullptr},
       {QStringLiteral("InitialJaws"), nullptr},
-      {QStringLiteral("InitialRichBox"), nullptr},
+      {QStringLiteral("InitialRichBox"), Always(InitialRichBox)},
       {QStringLiteral("ProgramDate"), Always(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
       {QStringLiteral("InitialAudio"), nullptr},

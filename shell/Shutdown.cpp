@@ -13,6 +13,9 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLNotes.h"
+#include "display/RichBoxModel.h"
+#include "study/ClpBrd.h"
 #include "study/KeyRtns.h"
 
 namespace {
@@ -45,7 +48,8 @@ std::vector<TOrderedStep> PShutdownSteps() {
          return true;
        }},
       // The engine closes every module before the catalogue that describes
-      // them is saved and freed.
+      // them is saved and freed; the note buffer reaches the disk first.
+      {QStringLiteral("FinalDLLNotes"), Always(FinalDLLNotes)},
       {QStringLiteral("QelEnd"), nullptr},
       {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), nullptr},
       {QStringLiteral("SaveCatalogue"), []() {
@@ -73,8 +77,8 @@ std::vector<TOrderedStep> PShutdownSteps() {
       {QStringLiteral("VBCloseAll"), Always(VBCloseAll)},
       {QStringLiteral("FinalIOLib"), Always(FinalIOLib)},
       {QStringLiteral("FinalStartupStatus"), Always(FinalStartupStatus)},
-      {QStringLiteral("FinalClpBrd"), nullptr},
-      {QStringLiteral("FinalRichBox"), nullptr},
+      {QStringLiteral("FinalClpBrd"), Always(FinalClpBrd)},
+      {QStringLiteral("FinalRichBox"), Always(FinalRichBox)},
       {QStringLiteral("FinalStngLst"), Always(FinalStngLst)},
       {QStringLiteral("FinalShellLnk"), Always(FinalShellLnk)},
   };
