@@ -50,6 +50,7 @@ bool Unattended() {
 }
 TTextWindowFactory textWindowFactory;
 TAudioInterrupt audioInterrupt;
+TCloseGuard closeGuard;
 std::function<void(TMdiForm&)> readyHook;
 
 // Messages of the catalogue this window shows.
@@ -86,6 +87,8 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
 }
 
 void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }
+
+void SetCloseGuard(TCloseGuard guard) { closeGuard = std::move(guard); }
 
 void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
 
@@ -648,12 +651,16 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  if (audioInterrupt) (void)audioInterrupt(QStringLiteral("TMdiForm.FormClose"));
   // The close guard: the first close while audio plays or an editor is open
-  // is refused. Neither exists in this program yet, so nothing is refused.
-  const bool audioActive = false;
-  const bool editorOpen = false;
+  // is refused; a second close goes through (the shutdown closes editors).
+  const bool audioActive = closeGuard.audioActive && closeGuard.audioActive();
+  const bool editorOpen = closeGuard.editorOpen && closeGuard.editorOpen();
   if (closeGuard_ && (audioActive || editorOpen)) {
-    if (editorOpen) (void)ErrMsgRtn(kErrorShutDownEditor);
+    if (editorOpen) {
+      (void)ErrMsgRtn(kErrorShutDownEditor);
+      if (closeGuard.bringEditorToFront) closeGuard.bringEditorToFront();
+    }
     closeGuard_ = false;
     event->ignore();
     return;

@@ -212,6 +212,15 @@ bool MakeTextWindow(const TDesktopWindowRecord& record);
 using TAudioInterrupt = std::function<bool(const QString& caller)>;
 void SetAudioInterrupt(TAudioInterrupt interrupt);
 
+// What holds the first close of the program back: audio playing or a text
+// editor open. The audio player and the editor install their answers.
+struct TCloseGuard {
+  std::function<bool()> audioActive;
+  std::function<bool()> editorOpen;
+  std::function<void()> bringEditorToFront;
+};
+void SetCloseGuard(TCloseGuard guard);
+
 // Hooks for the program body and its tests: called once the main window is
 // ready (FReady set and shown), and once the shutdown has finished.
 void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook);

@@ -107,4 +107,16 @@ TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
   EXPECT_EQ(clicks, 1) << "Ctrl+F1 runs the first tool bar button";
 }
 
+TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThrough) {
+  main_->show();
+  int broughtForward = 0;
+  SetCloseGuard({nullptr, [] { return true; }, [&broughtForward] { ++broughtForward; }});
+  EXPECT_FALSE(main_->close());
+  EXPECT_TRUE(main_->isVisible());
+  EXPECT_EQ(broughtForward, 1);
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 153: close the editor first";
+  EXPECT_TRUE(main_->close());
+  SetCloseGuard({});
+}
+
 }  // namespace
