@@ -29,13 +29,6 @@ TStepObserver stepObserver;
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
 bool startedByAutomation = false;
 
-// A routine with no result as a step that always goes on.
-std::function<bool()> Always(void (*routine)()) {
-  return [routine]() {
-    routine();
-    return true;
-  };
-}
 
 // The program file's creation date; the program file is the running one.
 void SetProgramDate() {
@@ -54,6 +47,13 @@ bool DoSetupStep() {
 }
 
 }  // namespace
+
+std::function<bool()> AlwaysGoOn(void (*routine)()) {
+  return [routine]() {
+    routine();
+    return true;
+  };
+}
 
 void SetStepObserver(TStepObserver observer) { stepObserver = std::move(observer); }
 
@@ -85,47 +85,47 @@ bool ApplicationInitialize() {
 
 std::vector<TOrderedStep> InitialQELSteps() {
   return {
-      {QStringLiteral("ResetStartupClock"), Always(ResetStartupClock)},
+      {QStringLiteral("ResetStartupClock"), AlwaysGoOn(ResetStartupClock)},
       {QStringLiteral("ApplicationTitle"), []() {
          ApplicationTitle = QStringLiteral("LumveraBible");
          return true;
        }},
       {QStringLiteral("ApplicationInitialize"), ApplicationInitialize},
-      {QStringLiteral("InitialStrngLst"), Always(InitialStrngLst)},
-      {QStringLiteral("InitialUnicodeTranslationTables"), Always(InitialUnicodeTranslationTables)},
-      {QStringLiteral("InitialWinSys"), Always(InitialWinSys)},
-      {QStringLiteral("InitialQELTypes"), Always(InitialQELTypes)},
-      {QStringLiteral("InitialBibleDat"), Always(InitialBibleDat)},
+      {QStringLiteral("InitialStrngLst"), AlwaysGoOn(InitialStrngLst)},
+      {QStringLiteral("InitialUnicodeTranslationTables"), AlwaysGoOn(InitialUnicodeTranslationTables)},
+      {QStringLiteral("InitialWinSys"), AlwaysGoOn(InitialWinSys)},
+      {QStringLiteral("InitialQELTypes"), AlwaysGoOn(InitialQELTypes)},
+      {QStringLiteral("InitialBibleDat"), AlwaysGoOn(InitialBibleDat)},
       // The file layer's tables after the canon tables, whose self-check
       // must not leave files open.
-      {QStringLiteral("InitialIOLib"), Always(InitialIOLib)},
+      {QStringLiteral("InitialIOLib"), AlwaysGoOn(InitialIOLib)},
       // User.Ini answers the catalogue's questions from here on (it is read
       // once the catalogue has found the user data folder).
-      {QStringLiteral("InitialConfigur"), Always(InitialConfigur)},
+      {QStringLiteral("InitialConfigur"), AlwaysGoOn(InitialConfigur)},
       // Fixes the five paths and loads the catalogue; everything below may
       // touch files.
-      {QStringLiteral("InitialBibleCtl"), Always(InitialBibleCtl)},
+      {QStringLiteral("InitialBibleCtl"), AlwaysGoOn(InitialBibleCtl)},
       {QStringLiteral("CheckPrerequisites"), nullptr},
       {QStringLiteral("InitialWine"), []() {
          InitialWine(QStringLiteral("InitialQEL"));
          return true;
        }},
-      {QStringLiteral("InitialShellLnk"), Always(InitialShellLnk)},
-      {QStringLiteral("InitialDebug"), Always(InitialDebug)},
-      {QStringLiteral("InitialClpBrd"), Always(InitialClpBrd)},
-      {QStringLiteral("InitialStartUp"), Always(InitialStartUp)},
+      {QStringLiteral("InitialShellLnk"), AlwaysGoOn(InitialShellLnk)},
+      {QStringLiteral("InitialDebug"), AlwaysGoOn(InitialDebug)},
+      {QStringLiteral("InitialClpBrd"), AlwaysGoOn(InitialClpBrd)},
+      {QStringLiteral("InitialStartUp"), AlwaysGoOn(InitialStartUp)},
       {QStringLiteral("InitialDLLInit"), nullptr},
-      {QStringLiteral("InitialDLLNotes"), Always(InitialDLLNotes)},
+      {QStringLiteral("InitialDLLNotes"), AlwaysGoOn(InitialDLLNotes)},
       {QStringLiteral("InitialRandom"), nullptr},
-      {QStringLiteral("InitialKeyRtns"), Always(InitialKeyRtns)},
+      {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
       {QStringLiteral("InitialCompileModule"), nullptr},
       {QStringLiteral("InitialDirectoryBackup"), nullptr},
       {QStringLiteral("InitialPopRtns"), nullptr},
-      {QStringLiteral("InitialMwpCntrl"), Always(InitialMwpCntrl)},
+      {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialMwpCntrl)},
       {QStringLiteral("InitialDictLib"), nullptr},
       {QStringLiteral("InitialJaws"), nullptr},
-      {QStringLiteral("InitialRichBox"), Always(InitialRichBox)},
-      {QStringLiteral("ProgramDate"), Always(SetProgramDate)},
+      {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
+      {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
       {QStringLiteral("InitialAudio"), nullptr},
   };

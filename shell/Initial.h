@@ -25,6 +25,9 @@ struct TOrderedStep {
   std::function<bool()> run;
 };
 
+// A routine without a result as a step that always lets the sequence go on.
+std::function<bool()> AlwaysGoOn(void (*routine)());
+
 // Told of every step as it is reached: its name and whether it had a
 // routine to run. For the tests that record the order.
 using TStepObserver = std::function<void(const QString& name, bool hasRoutine)>;

@@ -22,12 +22,6 @@ namespace {
 
 TShutdownWindow* shutdownWindow = nullptr;
 
-std::function<bool()> Always(void (*routine)()) {
-  return [routine]() {
-    routine();
-    return true;
-  };
-}
 
 }  // namespace
 
@@ -41,7 +35,7 @@ std::vector<TOrderedStep> PShutdownSteps() {
          if (shutdownWindow != nullptr) shutdownWindow->ShutdownWindows();
          return true;
        }},
-      {QStringLiteral("KeyEnd"), Always(KeyEnd)},
+      {QStringLiteral("KeyEnd"), AlwaysGoOn(KeyEnd)},
       {QStringLiteral("FreeVerseLists"), []() {
          CurrentVerseList = EmptyVerseList();
          UserVerseList = EmptyVerseList();
@@ -49,7 +43,7 @@ std::vector<TOrderedStep> PShutdownSteps() {
        }},
       // The engine closes every module before the catalogue that describes
       // them is saved and freed; the note buffer reaches the disk first.
-      {QStringLiteral("FinalDLLNotes"), Always(FinalDLLNotes)},
+      {QStringLiteral("FinalDLLNotes"), AlwaysGoOn(FinalDLLNotes)},
       {QStringLiteral("QelEnd"), nullptr},
       {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), nullptr},
       {QStringLiteral("SaveCatalogue"), []() {
@@ -62,7 +56,7 @@ std::vector<TOrderedStep> PShutdownSteps() {
          }
          return true;
        }},
-      {QStringLiteral("FinalBibleCtl"), Always(FinalBibleCtl)},
+      {QStringLiteral("FinalBibleCtl"), AlwaysGoOn(FinalBibleCtl)},
       {QStringLiteral("FreeMessages"), []() {
          AltVersions.clear();
          FinalMsgs();
@@ -71,16 +65,16 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // The final routines, in the reverse order of their start. The file
       // layer closes what is still open before the tracked lists are
       // counted, so a list held by an open file is not reported.
-      {QStringLiteral("FinalBibleDat"), Always(FinalBibleDat)},
+      {QStringLiteral("FinalBibleDat"), AlwaysGoOn(FinalBibleDat)},
       {QStringLiteral("FinalDictLib"), nullptr},
       {QStringLiteral("ResetBooks"), nullptr},
-      {QStringLiteral("VBCloseAll"), Always(VBCloseAll)},
-      {QStringLiteral("FinalIOLib"), Always(FinalIOLib)},
-      {QStringLiteral("FinalStartupStatus"), Always(FinalStartupStatus)},
-      {QStringLiteral("FinalClpBrd"), Always(FinalClpBrd)},
-      {QStringLiteral("FinalRichBox"), Always(FinalRichBox)},
-      {QStringLiteral("FinalStngLst"), Always(FinalStngLst)},
-      {QStringLiteral("FinalShellLnk"), Always(FinalShellLnk)},
+      {QStringLiteral("VBCloseAll"), AlwaysGoOn(VBCloseAll)},
+      {QStringLiteral("FinalIOLib"), AlwaysGoOn(FinalIOLib)},
+      {QStringLiteral("FinalStartupStatus"), AlwaysGoOn(FinalStartupStatus)},
+      {QStringLiteral("FinalClpBrd"), AlwaysGoOn(FinalClpBrd)},
+      {QStringLiteral("FinalRichBox"), AlwaysGoOn(FinalRichBox)},
+      {QStringLiteral("FinalStngLst"), AlwaysGoOn(FinalStngLst)},
+      {QStringLiteral("FinalShellLnk"), AlwaysGoOn(FinalShellLnk)},
   };
 }
 
