@@ -1,7 +1,11 @@
 #include "modules/NoteText.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "core/Common.h"
 #include "core/DLLMisc.h"
+#include "core/IoLib.h"
 #include "modules/DictCtl.h"
 
 namespace {
@@ -162,4 +166,121 @@ void FormatDeleteExtraneousBlankLines(QStringList& lines) {
   while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
   if (!lines.isEmpty() && Trim(lines.last()) == QLatin1String("\\+")) lines.removeLast();
   if (!lines.isEmpty() && Trim(lines.first()) == QLatin1String("\\+")) lines.removeFirst();
+}
+
+int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& indent, int& spaces) {
+  int l = LeadingSpaces(lines[index]);
+  int n = index + 1 < lines.size() ? LeadingSpaces(lines[index + 1]) : l;
+  if (std::abs(l - n) < 2) l = n = std::min(l, n);
+  if (l > 10) n = l;
+  extraIndent = 0;
+  spaces = 0;
+  if (l == n) {
+    indent = l;
+    return 0;
+  }
+  if (l < n) {
+    indent = l;
+    extraIndent = n - l;
+    return 2;
+  }
+  indent = n;
+  spaces = l - n;
+  return 1;
+}
+
+bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName) {
+  const auto anyWithoutLead = [&lines] {
+    for (const QString& line : lines)
+      if (!line.isEmpty() && line[0] != QLatin1Char(' ')) return true;
+    return false;
+  };
+  bool hasEntries = false;
+  for (const QString& line : lines)
+    if (line.contains(QStringLiteral("&&&"))) hasEntries = true;
+  if (!hasEntries) return anyWithoutLead();
+
+  QStringList kept;
+  bool inEntry = false;
+  QString entryLine;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = TrimRight(lines[i]);
+    const QString t = FirstToken(line);
+    if (t == QStringLiteral("&&&")) {
+      inEntry = true;
+      entryLine = line;
+      continue;
+    }
+    if (inEntry) {
+      if (t.isEmpty() || t == QStringLiteral(">>") || IsDocumentFlowControl(line)) {
+        inEntry = false;
+      } else if (line.startsWith(QStringLiteral("   "))) {
+        inEntry = false;
+        SignalContinue(QStringLiteral("FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at ") + noteName +
+                       QLatin1Char(':') + QString::number(i + 1) + QStringLiteral(" for NoteIndex ") + entryLine);
+      } else {
+        continue;
+      }
+    }
+    kept.append(line);
+  }
+  lines = kept;
+  return anyWithoutLead();
+}
+
+void FormatTemporaryPoetryMode(QStringList& lines) {
+  for (const QString& line : lines) {
+    if (line.contains(QStringLiteral("\\=")) || line.contains(QStringLiteral("\\-")) ||
+        line.contains(QStringLiteral("\\page")))
+      return;
+  }
+  lines.append(QString());
+  int i = 0;
+  while (i <= lines.size() - 3) {
+    if (!lines[i].isEmpty() || NoteHangingIndentCheck(FirstToken(lines[i + 1]))) {
+      ++i;
+      continue;
+    }
+    int lastEmpty = i;
+    for (int j = i + 1; j < lines.size(); ++j) {
+      if (Trim(lines[j]).isEmpty()) {
+        lastEmpty = j;
+      } else if (LeadingSpaces(lines[j]) < 8) {
+        if (lastEmpty < j - 2) {
+          lines.insert(j, QString());
+          lastEmpty = j;
+        }
+        break;
+      }
+    }
+    if (lastEmpty > i + 2) {
+      lines[i] = QStringLiteral(" \\=");
+      lines[lastEmpty] = QStringLiteral(" \\+");
+      i = lastEmpty + 1;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void FormatCombineCrossReferences(QStringList& lines) {
+  bool any = false;
+  for (const QString& line : lines)
+    if (line.contains(QStringLiteral(" #"))) any = true;
+  if (!any) return;
+  const auto hashColumn = [](const QString& line) -> int {  // 1-based, 0 when not a reference line
+    for (qsizetype k = 0; k < line.size(); ++k) {
+      if (line[k] == QLatin1Char(' ')) continue;
+      return line[k] == QLatin1Char('#') ? static_cast<int>(k) + 1 : 0;
+    }
+    return 0;
+  };
+  for (int k = static_cast<int>(lines.size()) - 1; k >= 1; --k) {
+    const int lower = hashColumn(lines[k]);
+    const int upper = hashColumn(lines[k - 1]);
+    if (lower == 0 || upper == 0 || lines[k - 1].contains(QLatin1Char('*'))) continue;
+    lines[k - 1] = QString(std::max(0, 9 - upper), QLatin1Char(' ')) + lines[k - 1] + QLatin1Char(' ') +
+                   lines[k].mid(lower);
+    lines.removeAt(k);
+  }
 }

@@ -60,3 +60,32 @@ bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& st
 // removed from the end, empty lines removed from the start, then a last and
 // a first line that are "\+" (after trimming) removed.
 void FormatDeleteExtraneousBlankLines(QStringList& lines);
+
+// The layout of the prose paragraph that starts at `index`, from the leading
+// blanks of its first line (L) and of the next line (N, = L for the last
+// line); differences below 2 count as none and an L above 10 makes N = L.
+// 0: a block indented by L; 1: the first line starts `spaces` blanks further
+// in than `indent`; 2: a hanging indent, the first line at `indent`, the rest
+// `extraIndent` blanks further in. Measures in blanks (80 twips each in the
+// display RTF).
+int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& indent, int& spaces);
+
+// Removes the footnote index entries: a line whose first token is "&&&" and
+// the lines after it up to one whose first token is empty, ">>" or a
+// document flow code (which stays). A line of an entry that begins with
+// three blanks ends the entry unexpectedly: it stays, and the runaway marker
+// is reported (SignalContinue) with `noteName` and its 1-based line number.
+// Lines are trimmed at their end on the way. True when a remaining line does
+// not begin with a blank (the caller then puts one in front of every line).
+// Without any "&&&" the lines are left as they are.
+bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName);
+
+// Marks stretches of deeply indented lines (8 blanks or more) that follow an
+// empty line as "\=" ... "\+" blocks, so that each line stays a display line
+// of its own. Nothing changes in a text that holds "\=", "\-" or "\page".
+// An empty line is added at the end.
+void FormatTemporaryPoetryMode(QStringList& lines);
+
+// Joins runs of cross-reference lines (first non-blank character "#") into
+// one line whose "#" stands at column 9; a line holding "*" takes nothing in.
+void FormatCombineCrossReferences(QStringList& lines);

@@ -51,6 +51,72 @@ TEST(NoteText, IndexHeaders) {
   EXPECT_FALSE(IsIndex(QStringLiteral(" Index")));
 }
 
+TEST(NoteText, FormatTypesOfProseParagraphs) {
+  struct Case {
+    QString first, second;
+    int type, indent, extra, spaces;
+  };
+  const Case cases[] = {
+      {QStringLiteral("  text"), QStringLiteral("      more"), 2, 1, 4, 0},
+      {QStringLiteral("      text"), QStringLiteral("  more"), 1, 1, 0, 4},
+      {QStringLiteral("   a"), QStringLiteral("  b"), 0, 1, 0, 0},
+      {QStringLiteral("            deep"), QStringLiteral(" x"), 0, 11, 0, 0},  // above 10: a block
+  };
+  for (const Case& c : cases) {
+    int extra = -1, indent = -1, spaces = -1;
+    EXPECT_EQ(NoteFormatType({c.first, c.second}, 0, extra, indent, spaces), c.type) << c.first.toStdString();
+    EXPECT_EQ(indent, c.indent);
+    EXPECT_EQ(extra, c.extra);
+    EXPECT_EQ(spaces, c.spaces);
+  }
+}
+
+TEST(NoteText, ListMarkerStartsAParagraphOnTheSecondLine) {
+  const QStringList lines = {QStringLiteral(" Some text"), QStringLiteral(" 1. first point"),
+                             QStringLiteral(" ordinary")};
+  uint8_t state = pkProse;
+  EXPECT_TRUE(IsParagraph(lines, 2, 1, state, state));
+  EXPECT_FALSE(IsParagraph(lines, 2, 2, state, state));
+}
+
+TEST(NoteText, FootnoteIndexEntriesAreRemoved) {
+  QStringList lines = {QStringLiteral(" Text"), QStringLiteral(" &&& 12"), QStringLiteral(" entry one"),
+                       QStringLiteral(" entry two  "), QString(), QStringLiteral(" After")};
+  EXPECT_FALSE(FormatDeleteFootNoteIndexEntries(lines, QStringLiteral("Nts-1")));
+  EXPECT_EQ(lines, QStringList({QStringLiteral(" Text"), QString(), QStringLiteral(" After")}));
+
+  // Without entries nothing changes; the result says a line lacks its lead.
+  QStringList plain = {QStringLiteral("No lead  "), QString()};
+  EXPECT_TRUE(FormatDeleteFootNoteIndexEntries(plain, QStringLiteral("Nts-1")));
+  EXPECT_EQ(plain.first(), QStringLiteral("No lead  "));
+}
+
+TEST(NoteText, DeeplyIndentedStretchBecomesALineBlock) {
+  QStringList lines = {QStringLiteral(" Prose"), QString(), QStringLiteral("          verse one"),
+                       QStringLiteral("          verse two"), QStringLiteral("          verse three"), QString(),
+                       QStringLiteral(" Prose again")};
+  FormatTemporaryPoetryMode(lines);
+  EXPECT_EQ(lines[1], QStringLiteral(" \\="));
+  EXPECT_EQ(lines[5], QStringLiteral(" \\+"));
+  EXPECT_EQ(lines[6], QStringLiteral(" Prose again"));
+
+  QStringList marked = {QString(), QStringLiteral("          a"), QStringLiteral("          b"),
+                        QStringLiteral("          c"), QStringLiteral(" \\- fixed")};
+  const QStringList before = marked;
+  FormatTemporaryPoetryMode(marked);
+  EXPECT_EQ(marked, before);
+}
+
+TEST(NoteText, CrossReferenceLinesAreJoined) {
+  QStringList lines = {QStringLiteral(" Text"), QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3"),
+                       QStringLiteral(" #Joh 1:1")};
+  FormatCombineCrossReferences(lines);
+  EXPECT_EQ(lines, QStringList({QStringLiteral(" Text"), QStringLiteral("        #Gen 1:1 Mat 5:3 Joh 1:1")}));
+  QStringList starred = {QStringLiteral(" #Gen 1:1 *"), QStringLiteral(" #Mat 5:3")};
+  FormatCombineCrossReferences(starred);
+  EXPECT_EQ(starred.size(), 2);
+}
+
 TEST(GrkHeb, RunsAreConvertedThroughTheirTables) {
   bool state = false;
   EXPECT_EQ(ConvertQELGreekToUnicode(QStringLiteral("\\~lo/gov\\~"), state),
