@@ -9,6 +9,7 @@
 #include "core/WinSys.h"
 #include "display/PrntRTF.h"
 #include "display/TextBox.h"
+#include "modules/NoteRTF.h"
 #include "platform/SystemPalette.h"
 
 namespace {
@@ -144,6 +145,10 @@ QString MWPBox_Colour(TColour colour) {
 }
 
 void InitialMwpCntrl() {
+  // Notes switch the markup table to the fixed font for their "\-" stretches.
+  SetNoteMarkupModeSwitch([](uint8_t mode, uint8_t noteType, TNotePtr notePtr) {
+    HTStrings(-1, -1, mode, noteType, notePtr);
+  });
   // Entries 0 to 7 and 12 to 19 of the system palette: the sixteen colours
   // that \cf1 to \cf16 select.
   const std::array<TColour, 20>& palette = Platform::SystemDefaultPalette();
