@@ -223,6 +223,9 @@ int TRichBoxModel::LineControlBuild() {
   if (!extreme) dropped = LineControlSetup(true);
   // Laid out again over the full width when the text fits without a scroll bar.
   if (dropped == 1 || extreme) LineControlSetup(false);
+  // A new width breaks the lines elsewhere and drops other blanks: the top
+  // line shown starts at the token shown before, or the last one.
+  SetTokenControlDisplayPtr(displayToken_);
   view_.ScrollBarShow(scrollBar_);
   ShowExtremeScrollBar();
   ScrollBarSetLimits();
@@ -305,7 +308,11 @@ void TRichBoxModel::LineControlInitial(bool allowScrollBar) {
   } else if (allowScrollBar) {
     scrollBar_ = true;
   }
-  if (scrollBar_) SetScrollPosition(0);
+  if (scrollBar_) {
+    SetScrollPosition(0);
+  } else {
+    scrollPosition_ = 0;
+  }
   layoutWidth_ = view_.ClientWidth() - (scrollBar_ ? view_.ScrollBarWidth() : 0);
 }
 

@@ -2,7 +2,11 @@
 // The text control without its window: the document lines, the layout of
 // display RTF into tokens and display lines, the control's plain text, the
 // paint pass, the caret, the selection and the conversions between carets,
-// points, tokens, lines and text positions.
+// points, tokens, lines and text positions (RichBoxModel.cpp); keys and
+// mouse (RichBoxModelInput.cpp); scrolling and the reload protocol with the
+// window that owns the paragraphs (RichBoxModelScroll.cpp); the clipboard,
+// the find and the look-ups (RichBoxModelClip.cpp). The answers to screen
+// readers are RichEdit.h.
 //
 // TRichBox (RichBox.h) is the window that shows a model; it measures text
 // through a TTextMetrics and draws through a TRichBoxView. Tests give the

@@ -198,6 +198,10 @@ int WndMessageEM_SETSEL(TRichBoxModel& control, int start, int end) {
   } else if (start == -1) {
     control.SetSelLengthVariable(0);
   } else {
+    // Positions beyond the text mean its end, as an edit control takes them.
+    const int length = control.TextLength();
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::min(end, length);
     if (end < start) std::swap(start, end);
     control.SetSelStartVariable(start);
     control.SetSelLengthVariable(end - start);

@@ -171,6 +171,15 @@ TEST_F(RichBoxInputTest, ShiftAndTheKeysSelect) {
   // A plain cursor key ends it all.
   Press(vkDown);
   EXPECT_EQ(box.SelLengthVariable(), 0);
+
+  // Ctrl+Shift+Home and End select from the screen's top to the caret and
+  // from the caret to the last painted token.
+  box.PaintRichBoxNow();
+  Press(vkEnd, ssCtrl | ssShift);
+  EXPECT_TRUE(box.GetSelText().startsWith(QStringLiteral("P38 wa")));
+  EXPECT_TRUE(box.GetSelText().endsWith(QStringLiteral("P55 wa wb wc\r\n")));
+  Press(vkHome, ssCtrl | ssShift);
+  EXPECT_EQ(box.GetSelText(), QStringLiteral("P37 wa wb wc\r\nP38"));
 }
 
 TEST_F(RichBoxInputTest, MouseDragsSelectAndClicksDoNot) {

@@ -68,6 +68,8 @@ TEST_F(RichEditTest, SetSelAndGetSel) {
 
   Send(Platform::kEmSetSel, 0, -1);
   EXPECT_EQ(box.SelLengthVariable(), box.TextLength());
+  Send(Platform::kEmSetSel, 5, 0x7FFFFFFF);  // past the end: to the end
+  EXPECT_EQ(box.GetSelStart() + box.SelLengthVariable(), box.TextLength());
   Send(Platform::kEmSetSel, -1, 0);
   EXPECT_EQ(box.SelLengthVariable(), 0);
 }
