@@ -217,15 +217,20 @@ bool TRichBox::focusNextPrevChild(bool /*next*/) {
   return false;
 }
 
-void TRichBox::mousePressEvent(QMouseEvent* event) {
+void TRichBox::MouseButtonEvent(QMouseEvent* event, const TMouseButtonHandler& handler, TMouseButtonHook hook) {
   const std::optional<TMouseButton> button = ButtonOf(event->button());
   if (!button) return;
-  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
-  if (handlers_.mouseDown) {
-    handlers_.mouseDown(*button, shift, PointerOf(event));
-  } else {
-    HookMouseDown(kSender, *button, shift, PointerOf(event));
+  TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
+  if (event->type() == QEvent::MouseButtonDblClick) shift |= ssDouble;
+  if (handler) {
+    handler(*button, shift, PointerOf(event));
+  } else if (hook != nullptr) {
+    (this->*hook)(kSender, *button, shift, PointerOf(event));
   }
+}
+
+void TRichBox::mousePressEvent(QMouseEvent* event) {
+  MouseButtonEvent(event, handlers_.mouseDown, &TRichBoxModel::HookMouseDown);
 }
 
 void TRichBox::mouseMoveEvent(QMouseEvent* event) {
@@ -238,22 +243,13 @@ void TRichBox::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void TRichBox::mouseReleaseEvent(QMouseEvent* event) {
-  const std::optional<TMouseButton> button = ButtonOf(event->button());
-  if (!button) return;
-  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
-  if (handlers_.mouseUp) {
-    handlers_.mouseUp(*button, shift, PointerOf(event));
-  } else {
-    HookMouseUp(kSender, *button, shift, PointerOf(event));
-  }
+  MouseButtonEvent(event, handlers_.mouseUp, &TRichBoxModel::HookMouseUp);
 }
 
 void TRichBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  const std::optional<TMouseButton> button = ButtonOf(event->button());
-  if (!button) return;
-  const TShiftState shift = ShiftOf(event->modifiers(), event->buttons()) | ssDouble;
+  // Without a handler of its own a double click is one more press.
   if (handlers_.doubleClick) {
-    handlers_.doubleClick(*button, shift, PointerOf(event));
+    MouseButtonEvent(event, handlers_.doubleClick, nullptr);
   } else {
     mousePressEvent(event);
   }

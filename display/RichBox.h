@@ -35,15 +35,18 @@ struct TRichBoxMetricsHolder {
   TQtTextMetrics qtMetrics;
 };
 
+using TMouseButtonHandler =
+    std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)>;
+
 // The owner window's handlers of the control's input events (any may be
 // empty). Caret positions are client coordinates with the token unresolved.
 struct TRichBoxInputHandlers {
   std::function<void(uint16_t& key, TShiftState shift)> keyDown;
   std::function<void(uint16_t& key, TShiftState shift)> keyUp;
-  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> mouseDown;
+  TMouseButtonHandler mouseDown;
   std::function<void(TShiftState shift, const TCaretPosition& pointer)> mouseMove;
-  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> mouseUp;
-  std::function<void(TMouseButton button, TShiftState shift, const TCaretPosition& pointer)> doubleClick;
+  TMouseButtonHandler mouseUp;
+  TMouseButtonHandler doubleClick;
   std::function<void(TShiftState shift, int wheelDelta, const QPoint& point, bool& handled)> wheel;
 };
 
@@ -111,6 +114,10 @@ class TRichBox : public QAbstractScrollArea,
   void EndCanvas();
   void ResizeCanvas();
   void PlaceExtremeScrollBar();
+  using TMouseButtonHook = void (TRichBoxModel::*)(const QString&, TMouseButton, TShiftState,
+                                                   const TCaretPosition&);
+  // Hands a button event to the window's handler, else to the control's hook.
+  void MouseButtonEvent(QMouseEvent* event, const TMouseButtonHandler& handler, TMouseButtonHook hook);
   // Hands a scroll bar's action to the control as its scroll code; the bar
   // itself does not move (the control places it).
   void ScrollBarAction(QScrollBar* bar, int action, bool extreme);

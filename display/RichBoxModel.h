@@ -651,6 +651,8 @@ class TRichBoxModel {
   void CtrlHome();
   void CtrlEnd();
   void RecomputeRowAndColumn();
+  void CrossLine(bool forward);
+  void MoveByWord(bool forward);
   void SendKey(const QString& sender, uint16_t key, TShiftState shift);
   bool SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState shift);
   TCaretPosition TokenCorner(int token) const;

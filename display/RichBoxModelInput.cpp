@@ -323,46 +323,51 @@ void TRichBoxModel::PositionKeyEnd(uint16_t& key, TShiftState shift) {
   }
 }
 
+// Moves to the neighbouring line's end (back) or start (forward), as Left
+// at a line's start and Right at its end do.
+void TRichBoxModel::CrossLine(bool forward) {
+  uint16_t step = forward ? vkDown : vkUp;
+  if (forward) PositionKeyDown(step, 0); else PositionKeyUp(step, 0);
+  PaintRichBoxNow();
+  step = forward ? vkHome : vkEnd;
+  if (forward) PositionKeyHome(step, 0); else PositionKeyEnd(step, 0);
+  RecomputeRowAndColumn();
+}
+
+// A word to the left is the last token of the previous word (the first
+// token met after a blank going back); a word to the right the first inked
+// token after a blank. A word on another line only takes the caret across.
+void TRichBoxModel::MoveByWord(bool forward) {
+  const int at = CaretToTokenControlPtr(caret_);
+  const int count = static_cast<int>(tokens_.size());
+  bool blank = false;
+  for (int i = forward ? at + 1 : at - 1; i >= 0 && i < count; i += forward ? 1 : -1) {
+    if (TokenText(i) == u" ") {
+      blank = true;
+      continue;
+    }
+    if (!blank || (forward && !tokens_[static_cast<size_t>(i)].ink)) continue;
+    if (tokens_[static_cast<size_t>(i)].line != tokens_[static_cast<size_t>(at)].line) {
+      CrossLine(forward);
+    } else {
+      SetSelStart(tokens_[static_cast<size_t>(i)].textPosition);
+      PositionCaretToSelStart();
+      RecomputeRowAndColumn();
+    }
+    return;
+  }
+}
+
 void TRichBoxModel::PositionKeyLeft(uint16_t& key, TShiftState shift) {
   if (shift == 0) {
     if (caretColumn_ > 0) {
       PositionCaretAtText(caretRow_, caretColumn_ - 1);
     } else if (CaretToTokenControlPtr(caret_) != 0) {
-      // From the start of a line to the end of the one before.
-      uint16_t step = vkUp;
-      PositionKeyUp(step, 0);
-      PaintRichBoxNow();
-      step = vkEnd;
-      PositionKeyEnd(step, 0);
-      RecomputeRowAndColumn();
+      CrossLine(false);
     }
     key = 0;
   } else if (shift == (ssShift | ssCtrl)) {
-    // A word to the left: the last token of the previous word.
-    const int at = CaretToTokenControlPtr(caret_);
-    int found = -1;
-    bool blank = false;
-    for (int i = at - 1; i >= 0; --i) {
-      if (TokenText(i) == u" ") {
-        blank = true;
-      } else if (blank) {
-        found = i;
-        break;
-      }
-    }
-    if (found >= 0) {
-      if (tokens_[static_cast<size_t>(found)].line != tokens_[static_cast<size_t>(at)].line) {
-        uint16_t step = vkUp;
-        PositionKeyUp(step, 0);
-        PaintRichBoxNow();
-        step = vkEnd;
-        PositionKeyEnd(step, 0);
-      } else {
-        SetSelStart(tokens_[static_cast<size_t>(found)].textPosition);
-        PositionCaretToSelStart();
-      }
-      RecomputeRowAndColumn();
-    }
+    MoveByWord(false);
     key = 0;
   }
 }
@@ -371,43 +376,12 @@ void TRichBoxModel::PositionKeyRight(uint16_t& key, TShiftState shift) {
   if (shift == 0) {
     const int before = caretColumn_;
     PositionCaretAtText(caretRow_, caretColumn_ + 1);
-    if (caretColumn_ <= before &&
-        CaretToTokenControlPtr(caret_) != static_cast<int>(tokens_.size()) - 1) {
-      // From the end of a line to the start of the next.
-      uint16_t step = vkDown;
-      PositionKeyDown(step, 0);
-      PaintRichBoxNow();
-      step = vkHome;
-      PositionKeyHome(step, 0);
-      RecomputeRowAndColumn();
-    }
+    // The column does not grow at a line's end.
+    if (caretColumn_ <= before && CaretToTokenControlPtr(caret_) != static_cast<int>(tokens_.size()) - 1)
+      CrossLine(true);
     key = 0;
   } else if (shift == (ssShift | ssCtrl)) {
-    // A word to the right: the first inked token after a blank.
-    const int at = CaretToTokenControlPtr(caret_);
-    int found = -1;
-    bool blank = false;
-    for (int i = at + 1; i < static_cast<int>(tokens_.size()); ++i) {
-      if (TokenText(i) == u" ") {
-        blank = true;
-      } else if (blank && tokens_[static_cast<size_t>(i)].ink) {
-        found = i;
-        break;
-      }
-    }
-    if (found >= 0) {
-      if (tokens_[static_cast<size_t>(found)].line != tokens_[static_cast<size_t>(at)].line) {
-        uint16_t step = vkDown;
-        PositionKeyDown(step, 0);
-        PaintRichBoxNow();
-        step = vkHome;
-        PositionKeyHome(step, 0);
-      } else {
-        SetSelStart(tokens_[static_cast<size_t>(found)].textPosition);
-        PositionCaretToSelStart();
-      }
-      RecomputeRowAndColumn();
-    }
+    MoveByWord(true);
     key = 0;
   }
 }

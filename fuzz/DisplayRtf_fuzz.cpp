@@ -13,51 +13,13 @@
 
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
+#include "fuzz/DisplayFuzzFakes.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-
-// Characters of size / 2 pixels (at least 1), size + 4 high.
-class FuzzMetrics : public TTextMetrics {
- public:
-  void SelectFont(const TFontControl& font) override { size_ = font.size; }
-  TExtent Extent(QStringView text) override {
-    return {static_cast<int>(text.size()) * std::max(1, size_ / 2), size_ + 4};
-  }
-  std::optional<uint8_t> PitchAndFamily(const QString&) override { return uint8_t{0x22}; }
-
- private:
-  int size_ = 10;
-};
-
-class NullView : public TRichBoxView {
- public:
-  explicit NullView(int width) : width_(width) {}
-  int ClientWidth() const override { return width_; }
-  int ClientHeight() const override { return 120; }
-  int ScrollBarWidth() const override { return 17; }
-  void FillRect(const QRect&, TColour) override {}
-  void DrawText(int, int, const QString&, const TFontControl&, TColour) override {}
-  void StartPaintTimer(int) override {}
-  void StopPaintTimer() override {}
-  void ShowCaret(bool, const QRect&) override {}
-  void ScrollBarShow(bool) override {}
-  void ScrollBarSetLimits(int, int, int) override {}
-  void ScrollBarSetPosition(int) override {}
-  void TakeFocus() override {}
-  void ResizeParent(int, int) override {}
-  QObject* ParentWindow() override { return nullptr; }
-  void StartAutoScrollTimer(int) override {}
-  void StopAutoScrollTimer() override {}
-  void ExtremeScrollBarShow(bool, int, int) override {}
-  void ExtremeScrollBarSetPosition(int) override {}
-
- private:
-  int width_;
-};
 
 }  // namespace
 
@@ -68,7 +30,7 @@ int FuzzDisplayRtf(const uint8_t* data, size_t size) {
   for (size_t i = 1; i + 1 < size; i += 2) text += QChar(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
 
   FuzzMetrics metrics;
-  NullView view(width);
+  FuzzView view(width, 120);
   TRichBoxModel box(metrics, view);
   TMwpCntrl document;
   MWPBox_FormInit(box, document, 0, 0, {}, 5, wcPassageWindow, data[0] & 1);

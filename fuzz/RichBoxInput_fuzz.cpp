@@ -21,6 +21,7 @@
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
 #include "display/RichEdit.h"
+#include "fuzz/DisplayFuzzFakes.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -28,43 +29,6 @@ namespace {
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-
-class FuzzMetrics : public TTextMetrics {
- public:
-  void SelectFont(const TFontControl& font) override { size_ = font.size; }
-  TExtent Extent(QStringView text) override {
-    return {static_cast<int>(text.size()) * std::max(1, size_ / 2), size_ + 4};
-  }
-  std::optional<uint8_t> PitchAndFamily(const QString&) override { return uint8_t{0x22}; }
-
- private:
-  int size_ = 10;
-};
-
-class FuzzView : public TRichBoxView {
- public:
-  int ClientWidth() const override { return width; }
-  int ClientHeight() const override { return height; }
-  int ScrollBarWidth() const override { return 17; }
-  void FillRect(const QRect&, TColour) override {}
-  void DrawText(int, int, const QString&, const TFontControl&, TColour) override {}
-  void StartPaintTimer(int) override {}
-  void StopPaintTimer() override {}
-  void ShowCaret(bool, const QRect&) override {}
-  void ScrollBarShow(bool) override {}
-  void ScrollBarSetLimits(int, int, int) override {}
-  void ScrollBarSetPosition(int) override {}
-  void TakeFocus() override {}
-  void ResizeParent(int, int) override {}
-  QObject* ParentWindow() override { return nullptr; }
-  void StartAutoScrollTimer(int) override {}
-  void StopAutoScrollTimer() override {}
-  void ExtremeScrollBarShow(bool, int, int) override {}
-  void ExtremeScrollBarSetPosition(int) override {}
-
-  int width = 200;
-  int height = 120;
-};
 
 // Paragraph i of the list: a label and a few words, some of them long.
 QString Paragraph(int index) {
@@ -131,9 +95,7 @@ int FuzzRichBoxInput(const uint8_t* data, size_t size) {
   if (size < 4) return 0;
   const int count = 5 + data[0] % 120;
   FuzzMetrics metrics;
-  FuzzView view;
-  view.width = 40 + data[1] * 2;
-  view.height = 20 + data[2] * 2;
+  FuzzView view(40 + data[1] * 2, 20 + data[2] * 2);
   TRichBoxModel box(metrics, view);
   box.SetRightToLeft((data[3] & 1) != 0);
   FuzzOwner owner(box, count, (data[3] & 2) != 0 ? 12 : count);
