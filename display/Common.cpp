@@ -1,8 +1,10 @@
 #include "display/Common.h"
 
 #include <array>
+#include <cstdlib>
 
 #include "core/MdiLink.h"
+#include "display/RichBoxModel.h"
 #include "display/TextBox.h"
 #include "modules/DLLCalls.h"
 #include "modules/NoteCatalogue.h"
@@ -41,4 +43,11 @@ void HTPRT(uint8_t noteType, TNotePtr notePtr) {
   HTStrings(Opt.fontSize, Opt.fixedFontSize, 0, noteType, notePtr);
   RecordKind(kHyperTextPrint);
   (void)HTSelect(4);
+}
+
+int FindTextLocation(const QString& text, const TRichBoxModel& control, int position) {
+  int found = control.FindText(text, position);
+  if (found < 0) found = control.FindText(text, 0);
+  if (found < 0 || std::abs(found - position) < text.size()) return -1;
+  return found;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The routines of the common unit that prepare the markup replacement table
-// for a kind of window: the windows' half of the common unit, above the
-// display's markup table (TextBox.h). The rest of the unit is core/Common.h
+// for a kind of window and find a text in a text control: the windows' half
+// of the common unit, above the display's markup table (TextBox.h) and the
+// text control (RichBoxModel.h). The rest of the unit is core/Common.h
 // and modules/Common.h.
 //
 // GUI thread only.
@@ -9,6 +10,9 @@
 #include <cstdint>
 
 #include "core/QelTypes.h"
+
+class QString;
+class TRichBoxModel;
 
 // Window kinds of the markup table: which groups of markup replacements a
 // window shows (the selection mask).
@@ -28,3 +32,10 @@ void HTXTBOX(uint8_t noteType, TNotePtr notePtr, uint8_t kind, int32_t textFontS
 // The same for printing: the display's text and fixed-pitch sizes of the
 // options, kind 4, mask 4.
 void HTPRT(uint8_t noteType, TNotePtr notePtr);
+
+// The start of the next occurrence of the text in the text control from
+// `position` on, searching again from the start when none follows (ignoring
+// case, positions without marker characters); -1 when there is none, or
+// when the occurrence lies less than the text's length away from `position`
+// (it is the one already there).
+int FindTextLocation(const QString& text, const TRichBoxModel& control, int position);

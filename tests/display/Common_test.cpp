@@ -51,3 +51,25 @@ TEST(HyperTextKinds, PreparingRecordsTheKindAndSelects) {
 }
 
 }  // namespace
+
+// ---- Finding a text in a text control -----------------------------------------------
+
+#include "tests/display/RichBoxFixture.h"
+
+namespace {
+
+class FindLocation : public RichBoxModelTest {};
+
+TEST_F(FindLocation, NextOccurrenceWrappingToTheStart) {
+  Show({QStringLiteral("\\b1 1\\b0  In the beginning\\par "), QStringLiteral("\\b1 2\\b0  And the earth\\par ")});
+  const int first = box.FindText(QStringLiteral("the"), 0);
+  const int second = box.FindText(QStringLiteral("the"), first + 1);
+  ASSERT_GT(second, first);
+  EXPECT_EQ(FindTextLocation(QStringLiteral("the"), box, 0), first);
+  EXPECT_EQ(FindTextLocation(QStringLiteral("the"), box, first + 1), second);
+  EXPECT_EQ(FindTextLocation(QStringLiteral("THE"), box, second + 1), first) << "from the start again";
+  EXPECT_EQ(FindTextLocation(QStringLiteral("the"), box, first), -1) << "the occurrence already there";
+  EXPECT_EQ(FindTextLocation(QStringLiteral("nowhere"), box, 0), -1);
+}
+
+}  // namespace
