@@ -1,8 +1,25 @@
 #include "compiler/BMBldMod.h"
 
 #include "compiler/BMVersion.h"
+#include <QDir>
+#include <QFileInfo>
+
+#include "compiler/BMCheckVerses.h"
+#include "compiler/BMHotok.h"
+#include "compiler/BMMerge.h"
+#include "compiler/BMOptNdx.h"
+#include "compiler/BMToken.h"
+#include "compiler/BMTokens.h"
+#include "compiler/BMVersion.h"
+#include "compiler/BMmktx.h"
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
+#include "core/Fonts.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "platform/PathResolver.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -10,6 +27,8 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/VersionFormat.h"
+
+namespace VF = VersionFormat;
 
 namespace {
 
@@ -70,9 +89,9 @@ bool CreateVersionFile() {
 }
 
 QString ModuleControlPath(const QString& sourceFolder, const QString& name) {
-  const QString path = sourceFolder + CreateNoteControlDirectory(name) + QLatin1Char('/');
+  const QString path = sourceFolder + CreateNoteControlDirectory(name) + PathDelimiter;
   if (Directory_Exists(path) || IsUserCompiledTextModuleName(name)) return path;
-  return sourceFolder + CreateNoteControlDirectory(CreateUserCompiledTextModuleName(name)) + QLatin1Char('/');
+  return sourceFolder + CreateNoteControlDirectory(CreateUserCompiledTextModuleName(name)) + PathDelimiter;
 }
 
 QString JoinMark() {
@@ -284,4 +303,345 @@ bool Stripper(QString& piece, QString& leading, QString& trailing, QChar open, Q
 
 bool IsInvalidTokenMarkerInToken(const QString& text) {
   return text.startsWith(QStringLiteral("!!"));
+}
+
+// ---- The module build ----------------------------------------------------------------
+
+namespace {
+
+// Files of a destination folder that a build makes; an older build's copies
+// are replaced or, when the new build has none, removed. The companions
+// copied from the sources ("Copyrite.Dat", the module's ".Doc" and the file
+// named like the module) are only ever replaced: they may be the only copy.
+const char* const kCompiledFiles[] = {
+    "Fonts.Win", "Fonts.Map", "Id.Dat", "Control.Dat", "Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat",
+    "Verse.Dat", "Version.Dat", "Version.Ext", "VerseNdx.Dat", "Xref.Dat", "XrefNdx.Dat", "XrefNdxs.Dat",
+    "Version.$$$"};
+const char* const kStagingName = "Build.$$$";
+
+constexpr int32_t kMaxToleratedErrors = 10;
+
+QString ModuleName() {
+  const TSystemTools& tools = *SystemTools;
+  const QString first = Token(tools.ControlParmsText, 1);
+  if (!first.isEmpty()) return first;
+  QString folder = tools.DestinationFolder;
+  while (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) folder.chop(1);
+  return ExtractFilePrefix(folder);
+}
+
+bool IsDefaultBibleName(const QString& name) {
+  if (!BibleCtl) return false;
+  bool same = false;
+  if (BibleCtl->FindModuleType(VSN, DefaultVersion)) same = CompareModuleAbr(BibleCtl->GetModuleAbr(), name) == 0;
+  BibleCtl->EndAccess();
+  return same;
+}
+
+bool IsKeptWithoutComment(const QString& fileName, const QString& name) {
+  static const QStringList pictures = {QStringLiteral(".bmp"), QStringLiteral(".gif"), QStringLiteral(".jpg"),
+                                       QStringLiteral(".jpeg"), QStringLiteral(".png")};
+  const QString lower = fileName.toLower();
+  for (const QString& extension : pictures) {
+    if (lower.endsWith(extension)) return true;
+  }
+  if (lower == QLatin1String("index.dat") || lower.startsWith(QLatin1Char('x'))) return true;
+  if (lower == QString::fromLatin1(kStagingName).toLower()) return true;
+  for (const char* compiled : kCompiledFiles) {
+    if (lower == QString::fromLatin1(compiled).toLower()) return true;
+  }
+  return lower == QLatin1String("copyrite.dat") || lower == name.toLower() ||
+         lower == (name + QStringLiteral(".Doc")).toLower();
+}
+
+bool SameFolder(const QString& a, const QString& b) {
+  return QDir::cleanPath(QFileInfo(Platform::ResolvePath(a)).absoluteFilePath()) ==
+         QDir::cleanPath(QFileInfo(Platform::ResolvePath(b)).absoluteFilePath());
+}
+
+// Moves every file the build made from the staging folder into the module
+// folder, then removes the older build's files the new one did not make.
+// The header goes last, so that a module is never described by a new header
+// over old data.
+bool CommitStagedModule(const QString& staging, const QString& destination) {
+  const QDir stagingDir(Platform::ResolvePath(staging));
+  QStringList entries = stagingDir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+  const auto headerLast = [](const QString& a, const QString& b) {
+    const bool aHeader = a.startsWith(QLatin1String("Version."), Qt::CaseInsensitive);
+    const bool bHeader = b.startsWith(QLatin1String("Version."), Qt::CaseInsensitive);
+    return aHeader != bHeader ? bHeader : a < b;
+  };
+  std::sort(entries.begin(), entries.end(), headerLast);
+  QStringList made;
+  for (const QString& entry : entries) {
+    const QString from = staging + entry;
+    const QString to = destination + entry;
+    const bool moved = QFileInfo(stagingDir.filePath(entry)).isDir() ? DirectoryRename(from, to) : FileRename(from, to);
+    if (!moved) {
+      ToolsLog(QStringLiteral("Unable to move ") + from + QStringLiteral(" to ") + to, 3);
+      return false;
+    }
+    made << entry.toLower();
+  }
+  for (const char* compiled : kCompiledFiles) {
+    const QString name = QString::fromLatin1(compiled);
+    if (!made.contains(name.toLower()) && File_Exists(destination + name)) (void)FileDelete(destination + name);
+  }
+  return true;
+}
+
+// What the clean-up of a build must undo or remove; it runs on every way
+// out of BuildModule, a fault raised through Signal included.
+class TBuildCleanUp {
+ public:
+  TBuildCleanUp(const QString& name, const QString& destination) : name_(name), destination_(destination) {}
+  ~TBuildCleanUp() {
+    try {
+      Run();
+    } catch (...) {
+      // A fault while cleaning up must not hide the build's own.
+    }
+  }
+  TBuildCleanUp(const TBuildCleanUp&) = delete;
+  TBuildCleanUp& operator=(const TBuildCleanUp&) = delete;
+
+  QString staging;           // the staging folder while it exists
+  QString booksInpWritten;   // a Books.Inp the build wrote itself
+  QString booksInpSaved;     // where a Books.Inp found there waits meanwhile
+  QStringList generated;     // further files the build wrote outside the module folder
+
+ private:
+  void Run() {
+    TSystemTools& tools = *SystemTools;
+    InitialUnicodeTranslationTables();
+    CloseAllTemporaryLists();
+    CloseSortFiles();
+    KeepPreparedLines(false);
+    BuildTarget().hotTokenCandidates = QStringList();
+    tools.DestinationFolder = destination_;
+    if (!staging.isEmpty()) (void)DirectoryDeleteTree(staging, true);
+    if (!booksInpWritten.isEmpty()) (void)FileDelete(booksInpWritten);
+    if (!booksInpSaved.isEmpty()) (void)FileRename(booksInpSaved, booksInpWritten);
+    for (const QString& file : generated) (void)FileDelete(file);
+    if (!tools.CheckOnly && SystemToolsHooks().buildSystemDictionaryAndLibraryForModule)
+      SystemToolsHooks().buildSystemDictionaryAndLibraryForModule(name_);
+  }
+
+  QString name_;
+  QString destination_;
+};
+
+// Steps 5 to 11 of a build; the clean-up is the caller's.
+bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
+  TSystemTools& tools = *SystemTools;
+  TBuildTarget& target = BuildTarget();
+  TDBControl& header = target.header;
+
+  QString controlPath = ModuleControlPath(tools.SourceFolder, name);
+  if (!CreateVersionFile()) return false;
+
+  const int32_t code = header.ModuleCode();
+  const bool noteSource = header.StdByte(VF::kNonBibleFlag) != 0;
+  const bool bibleText = code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||
+                         code == mcKoranText;
+  if (ModuleCodeToNoteType(code) != VSN || bibleText) {
+    if (!tools.CheckOnly) {
+      for (const QString& mask : {QStringLiteral("i?????.*"), QStringLiteral("m?????.*")})
+        (void)DirectoryCopyTree(controlPath, tools.DestinationFolder, nullptr, mask);
+    }
+    (void)FileSetup(controlPath, tools.DestinationFolder, name);
+  } else {
+    (void)FileSetup(tools.SourceFolder, tools.DestinationFolder, name);
+  }
+
+  if (noteSource) {
+    // The notes module builder left the build text in the working folder;
+    // a list of books already there is kept aside and put back afterwards.
+    const QString booksInp = tools.ControlFilesPath + QStringLiteral("Books.Inp");
+    if (File_Exists(booksInp)) {
+      const QString saved = tools.ControlFilesPath + GetTempFileName(QStringLiteral("Books.Inp"));
+      if (!FileRename(booksInp, saved)) return false;
+      cleanUp.booksInpSaved = saved;
+    }
+    cleanUp.booksInpWritten = booksInp;
+    if (!SaveToFile(QStringList{tools.WorkingFolder + name}, booksInp)) return false;
+    // The build text, and the companions the notes builder copied into the
+    // control-files folder, belong to this build.
+    if (!tools.WorkingFolder.isEmpty()) cleanUp.generated << tools.WorkingFolder + name;
+    if (!SameFolder(tools.ControlFilesPath, controlPath)) {
+      for (const QString& file : {QStringLiteral("NewBkNms.Lst"), QStringLiteral("Fonts.Map")})
+        cleanUp.generated << tools.ControlFilesPath + file;
+    }
+  } else if (!tools.CheckOnly && !File_Exists(tools.DestinationFolder + QStringLiteral("Copyrite.Dat"))) {
+    ToolsLog(QStringLiteral("Unable to Copy ") + tools.SourceFolder + QStringLiteral("Copyrite.Dat"), 3);
+  }
+
+  if (tools.SysBreak()) return false;
+  if (noteSource) {
+    NotesTranslateTable(false);
+    if (bibleText && !CheckVerses()) return false;
+    controlPath = ModuleControlPath(tools.SourceFolder, name);
+  } else {
+    if (!CheckVerses() || tools.SysBreak()) return false;
+    NotesTranslateTable(true);
+  }
+
+  tools.WordRecordCount = 0;
+  ErrorToleranceMode();
+  target.hotTokenCandidates = QStringList();
+  target.hotTokenCandidates.reserve(1 << 16);
+  OpenSortFiles();
+  // The text pass reads the lines as the tokenizer prepared them.
+  KeepPreparedLines(!tools.CheckOnly);
+  if (tools.ErrorCount <= kMaxToleratedErrors || tools.BatchRunning) (void)Tokenize();
+  ErrorToleranceMode();
+  header.SetStdInt(VF::kErrorCount, tools.ErrorCount);
+
+  const int32_t errors = header.StdInt(VF::kErrorCount);
+  if (errors > kMaxToleratedErrors || target.invalidStrongs) {
+    if (errors > kMaxToleratedErrors &&
+        !MessageBox(QStringLiteral("Module has ") + QString::number(errors) +
+                        QStringLiteral(" serious formatting errors which should be corrected first.") +
+                        QStringLiteral(" Do you wish to continue?"),
+                    mtConfirmation, 0, QStringLiteral("Compile")))
+      return false;
+    if (target.invalidStrongs) return false;
+  }
+  if (tools.CheckOnly) return false;
+
+  const auto step = [&tools](bool ok) { return ok && !tools.SysBreak(); };
+  if (tools.SysBreak()) return false;
+  SortSortFiles();
+  if (!step(Merge())) return false;
+  CloseSortFiles();
+  SortAndCheckStringList(target.hotTokenCandidates);
+  if (!step(HotTokens())) return false;
+  target.hotTokenCandidates = QStringList();
+  if (!step(OptXrefIndex())) return false;
+  if (!step(MakeText())) return false;
+  (void)OptTextIndex();
+
+  header.SetModuleCode(static_cast<uint8_t>(ConvertTextModuleCodeToModuleCode(code)));
+  const int32_t compiled = header.ModuleCode();
+  if (compiled == mcBible || compiled == mcNonStdBible || compiled == mcApocrypha || compiled == mcKoran)
+    header.SetStdByte(VF::kNonBibleFlag, 0);
+  if (!header.VersionSave(tools.DestinationFolder)) {
+    ToolsLog(QStringLiteral("Unable to Save File ") + tools.DestinationFolder + QStringLiteral("Version.Dat"), 3);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString BuildStagingFolder(const QString& destinationFolder) {
+  return destinationFolder + QLatin1String(kStagingName) + PathDelimiter;
+}
+
+bool BuildModule() {
+  TSystemTools& tools = *SystemTools;
+  TBuildTarget& target = BuildTarget();
+  target.invalidStrongs = false;
+  const QString name = ModuleName();
+  const QString destination = tools.DestinationFolder;
+
+  if (IsDefaultBibleName(name)) {
+    ToolsLog(QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") + name, 3);
+    return false;
+  }
+  if (!ReadWriteAccess(destination)) {
+    ToolsLog(QStringLiteral("Do not have read/write access to the target directory ") + destination +
+                 QStringLiteral(" Change access rights or move the directory."),
+             3);
+    return false;
+  }
+
+  TBuildCleanUp cleanUp(name, destination);
+  if (!tools.CheckOnly) {
+    const QDir folder(Platform::ResolvePath(destination));
+    for (const QString& file : folder.entryList(QDir::Files | QDir::Hidden)) {
+      if (!IsKeptWithoutComment(file, name)) ToolsLog(QStringLiteral("File not deleted: ") + file, 2);
+    }
+    // The new module is made beside the old one and takes its place only
+    // once it is complete.
+    const QString staging = BuildStagingFolder(destination);
+    (void)DirectoryDeleteTree(staging, true);
+    if (!MakeDir(staging)) return false;
+    cleanUp.staging = staging;
+    tools.DestinationFolder = staging;
+  }
+
+  if (!BuildSteps(name, cleanUp)) return false;
+
+  tools.DestinationFolder = destination;
+  if (!CommitStagedModule(cleanUp.staging, destination)) return false;
+  const uint8_t noteType = ModuleCodeToNoteType(target.header.ModuleCode());
+  if (noteType == GRK || noteType == HEB || noteType == VSN) (void)FileDelete(destination + QStringLiteral("Index.Dat"));
+  if (BibleCtl && !BibleCtl->AddModuleFromVersionData(target.header, destination))
+    ToolsLog(QStringLiteral("Unable to add the module to the catalogue: ") + name, 2);
+  return true;
+}
+
+bool BuildModuleWithFolders(const TToolPaths& paths) {
+  TSystemTools tools;
+  tools.FormShowRtn();
+  const auto folder = [](const QString& path) {
+    QString text = path.trimmed();
+    DirectoryName(text);
+    return text;
+  };
+  tools.SourceFolder = folder(paths.source);
+  tools.DestinationFolder = folder(paths.destination.isEmpty() ? paths.source : paths.destination);
+  tools.WorkingFolder = paths.working.isEmpty() ? tools.WorkingFolder : folder(paths.working);
+  if (tools.WorkingFolder.isEmpty()) tools.WorkingFolder = folder(tools.WorkingPath);
+  tools.ControlFilesPath = folder(paths.controlFiles.isEmpty() ? paths.source : paths.controlFiles);
+  tools.ControlParmsText = paths.controlParms;
+  tools.FirstToken = Token(paths.controlParms, 1);
+  tools.FirstOpen = false;
+  tools.SysLogOpen();
+  bool built = false;
+  try {
+    built = BuildModule();
+  } catch (const SystemError& error) {
+    tools.SysLog(QStringLiteral("*** ") + error.Message(), 3);
+  }
+  tools.SysLogClose();
+  return built;
+}
+
+bool FileSetup(const QString& from, const QString& to, const QString& name) {
+  if (SystemTools->CheckOnly) return false;
+  (void)CopyTTFonts(from, to);
+  for (const QString& file : {name + QStringLiteral(".Doc"), QStringLiteral("Copyrite.Dat")}) {
+    if (File_Exists(from + file)) (void)FileCopy(from + file, to + file);
+  }
+  return false;
+}
+
+void ErrorToleranceMode() {
+  if (Userlevel(1)) SystemTools->ErrorCount = BuildTarget().header.StdInt(VF::kErrorCount);
+}
+
+void NotesTranslateTable(bool bible) {
+  SetCharacterType(QChar(27), bible ? chLower : chOther);
+  SetCharacterType(QLatin1Char('&'), bible ? chLower : chOther);
+  SetCharacterType(QLatin1Char('#'), bible ? chOther : chUpper);
+}
+
+bool IsBinaryModule(const QString& folder) {
+  return File_Exists(folder + QStringLiteral("Text.Dat")) && File_Exists(folder + QStringLiteral("Xref.Dat"));
+}
+
+bool IsQelGreekModule(const QString& abbreviation) {
+  if (!BibleCtl) return false;
+  const bool greek = BibleCtl->FindModule(abbreviation) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
+  BibleCtl->EndAccess();
+  return greek;
+}
+
+bool IsQelGreekModule(uint8_t noteType, int32_t index) {
+  if (!BibleCtl) return false;
+  const bool greek = BibleCtl->FindModuleType(noteType, index) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
+  BibleCtl->EndAccess();
+  return greek;
 }

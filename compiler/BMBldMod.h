@@ -13,10 +13,60 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringList>
 
 #include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "modules/BibleDat.h"
+#include "modules/TextOpt.h"
+
+struct TToolPaths;
+
+// ---- The module build ----------------------------------------------------------
+// BuildModule compiles one module from its definition and book sources into
+// the destination folder of the run context (SystemTools, shown, with its
+// folders, FirstToken, ControlParmsText, CheckOnly and ModuleOptions set):
+// the definition, the companion files, the source checks, the tokenizer,
+// sort and merge, the hot tokens, the index optimisation and the text pass,
+// then the header; the module is registered in the catalogue when there is
+// one. The new files are made in a staging folder inside the destination
+// folder and replace the old module's only when the build succeeded, so a
+// failed build leaves the installed module as it was. Only files the build
+// wrote itself are ever deleted.
+
+// True when the module was compiled (never for a check-only run).
+[[nodiscard]] bool BuildModule();
+
+// Compiles a module outside the system tools dialog (the command-line
+// builder, benchmarks): a run context of its own with the given folders
+// (source, destination, working, control files, control parms naming the
+// module), its logs in the user data folder.
+[[nodiscard]] bool BuildModuleWithFolders(const TToolPaths& paths);
+
+// The staging folder of a build in a destination folder.
+QString BuildStagingFolder(const QString& destinationFolder);
+
+// Copies the module's TrueType fonts, name + ".Doc" and "Copyrite.Dat" from
+// one folder into another (unless check-only); the result is always False.
+bool FileSetup(const QString& from, const QString& to, const QString& name);
+
+// At developer level the errors counted so far give way to the header's
+// error count.
+void ErrorToleranceMode();
+
+// The character classes of "#", "&" and character 27 for a Bible build
+// (`bible`: "#" punctuation, "&" and 27 small letters) or a note-sourced one
+// ("#" a capital letter, "&" and 27 punctuation), until
+// InitialUnicodeTranslationTables.
+void NotesTranslateTable(bool bible);
+
+// True when the folder holds "Text.Dat" and "Xref.Dat".
+bool IsBinaryModule(const QString& folder);
+
+// True when the catalogue holds the module and its code page is the
+// program's Greek.
+bool IsQelGreekModule(const QString& abbreviation);
+bool IsQelGreekModule(uint8_t noteType, int32_t index);
 
 // The module a build compiles. The build owns it for the length of a run;
 // the definition compiler fills the header, the line preparation, the verse
@@ -25,6 +75,12 @@ struct TBuildTarget {
   TDBControl header;
   TReplaceList replaceList;
   bool invalidStrongs = false;  // set by the tokenizer, stops the build
+  // The hot-token candidates of the merge (BMMerge), one line per token of
+  // 1 to 9 characters; sorted before the hot tokens are chosen (BMHotok).
+  QStringList hotTokenCandidates;
+  // The token cache: chosen with the hot tokens, its word token numbers
+  // filled in by the text pass once the word index is final.
+  TTextOpt tokenCache;
 };
 TBuildTarget& BuildTarget();
 

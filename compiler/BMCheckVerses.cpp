@@ -177,6 +177,8 @@ bool CheckBrackets(TBracketCounters& counters, const QString& identifier, const 
 
   for (qsizetype i = 0; i < line.size(); ++i) {
     const QChar ch = line[i];
+    // Most characters are no bracket; they need no look at the pairs.
+    if (ch.isLetterOrNumber() || ch == QLatin1Char(' ')) continue;
     for (int pair = 0; pair < kBracketPairs; ++pair) {
       const auto& [open, close] = kPairs[static_cast<size_t>(pair)];
       if (ch == open) ++Opening(counters, pair);

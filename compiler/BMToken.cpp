@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <limits>
+#include <map>
 
 #include "compiler/BMBldMod.h"
 #include "compiler/BMCheckVerses.h"
@@ -39,13 +40,6 @@ void ErrorLogTwice(const QString& text) {
   ++Tools().ErrorCount;
 }
 
-bool IsDigits(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (const QChar ch : text) {
-    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-  }
-  return true;
-}
 
 bool IsLetterOrDigit(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0; }
 
@@ -111,86 +105,149 @@ void WriteToken(int kind, int flags, const QString& token, const QString& verse)
   if (kind == kRecordMarks || kind == kRecordWord) ++Tools().WordRecordCount;
 }
 
-bool TokenizeBook(const QString& fileName, int book) {
-  TSystemTools& tools = Tools();
-  TDBControl& header = BuildTarget().header;
-  const int32_t code = header.ModuleCode();
-  const bool noteSource = header.StdByte(VF::kNonBibleFlag) != 0;
-  const bool footnotes = header.StdByte(VF::kFootnotesFlag) != 0;
-  const bool variants = header.StdByte(VF::kAlternateFlag) != 0;
-  const bool strongs = header.StdByte(VF::kStrongsFlag) != 0;
-  const bool caseSensitive = header.StdByte(VF::kCaseSensitive) != 0;
-  const uint8_t codePage = header.StdByte(VF::kCodePage);
-  const bool bibleText = IsBibleTextModuleCode(code);
-  const TNoteType noteType = ModuleCodeToNoteType(code);
+// A prepared line as TBookSource hands it out, with the run context's
+// counters at that line.
+struct TBookSource::TPreparedLine {
+  QString line;
+  QString reference;
+  int32_t verseNumber = 0;
+  qsizetype firstPiece = 0;
+  bool newVerse = false;
+  bool groupWasOpen = false;
+  int32_t fileLine = 0;
+  int32_t verseLine = 0;
+  int32_t currentVerse = 0;
+};
 
+namespace {
+
+struct TKeptBook {
+  bool complete = false;
+  std::vector<TBookSource::TPreparedLine> lines;
+};
+
+struct TKeptLines {
+  bool on = false;
+  std::map<QString, TKeptBook> books;
+};
+TKeptLines& Kept() {
+  static TKeptLines kept;
+  return kept;
+}
+
+}  // namespace
+
+void KeepPreparedLines(bool on) {
+  Kept().on = on;
+  Kept().books.clear();
+}
+
+TBookSource::TBookSource(const QString& fileName, int book) : fileName_(fileName), book_(book) {
+  const TDBControl& header = BuildTarget().header;
+  code_ = header.ModuleCode();
+  noteSource = header.StdByte(VF::kNonBibleFlag) != 0;
+  footnotes_ = header.StdByte(VF::kFootnotesFlag) != 0;
+  variants_ = header.StdByte(VF::kAlternateFlag) != 0;
+  strongs = header.StdByte(VF::kStrongsFlag) != 0;
+  caseSensitive = header.StdByte(VF::kCaseSensitive) != 0;
+  codePage = header.StdByte(VF::kCodePage);
+  bibleText_ = IsBibleTextModuleCode(code_);
+  noteType_ = ModuleCodeToNoteType(code_);
   // In note-sourced modules braces and bars are markup only when the module
   // says so; character 1 never matches.
-  const QChar open = (!noteSource || footnotes) ? QLatin1Char('{') : QChar(1);
-  const QChar close = (!noteSource || footnotes) ? QLatin1Char('}') : QChar(1);
-  const QChar bar = (!noteSource || variants) ? QLatin1Char('|') : QChar(1);
-  const int maxVerse = (!noteSource || bibleText) ? kMaxVerseSize : std::numeric_limits<int>::max();
-  const QString joinPiece(QChar{kJoinMark});
-  const QString quote(QChar{kQuotePlaceholder});
+  open = (!noteSource || footnotes_) ? QLatin1Char('{') : QChar(1);
+  close = (!noteSource || footnotes_) ? QLatin1Char('}') : QChar(1);
+  bar = (!noteSource || variants_) ? QLatin1Char('|') : QChar(1);
+}
 
-  const ScopedBuildSelection selection;
-  tools.CurrentFile = QFileInfo(fileName).fileName();
+TBookSource::~TBookSource() { CloseList(file_); }
+
+bool TBookSource::Open() {
+  TSystemTools& tools = Tools();
+  tools.CurrentFile = QFileInfo(fileName_).fileName();
   tools.FileLine = 0;
   tools.VerseLine = 0;
   tools.CurrentVerse = 0;
-  Place().reference.clear();
-  QString verseField = kNoVerse;
+  verseNumber = 0;
+  reference.clear();
+  pending_.clear();
+  pendingCount_ = 0;
+  TKeptLines& kept = Kept();
+  if (kept.on) {
+    const auto it = kept.books.find(fileName_);
+    if (it != kept.books.end() && it->second.complete) {
+      kept_ = &it->second.lines;
+      next_ = 0;
+      return true;
+    }
+  }
+  if (!OpenList(fileName_, kLineInput, file_)) return false;
+  if (kept.on) {
+    TKeptBook& book = kept.books[fileName_];
+    book = TKeptBook{};
+    keeping_ = &book.lines;
+  }
+  return true;
+}
 
-  TStrngLst* file = nullptr;
-  if (!OpenList(fileName, kLineInput, file)) {
-    ErrorLog(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
+bool TBookSource::NextLine() {
+  TSystemTools& tools = Tools();
+  if (kept_ != nullptr) {
+    if (next_ >= kept_->size()) return false;
+    const TPreparedLine& kept = (*kept_)[next_++];
+    sourceLine.clear();
+    line = kept.line;
+    reference = kept.reference;
+    verseNumber = kept.verseNumber;
+    firstPiece = kept.firstPiece;
+    newVerse = kept.newVerse;
+    groupWasOpen = kept.groupWasOpen;
+    tools.FileLine = kept.fileLine;
+    tools.VerseLine = kept.verseLine;
+    tools.CurrentVerse = kept.currentVerse;
+    return true;
+  }
+  if (!ReadLine()) {
+    if (keeping_ != nullptr) Kept().books[fileName_].complete = true;
+    keeping_ = nullptr;
     return false;
   }
-  // A fault raised while writing a token must not leave the file open.
-  const TLineFileCloser closer(file);
+  if (keeping_ != nullptr)
+    keeping_->push_back(TPreparedLine{line, reference, verseNumber, firstPiece, newVerse, groupWasOpen,
+                                      tools.FileLine, tools.VerseLine, tools.CurrentVerse});
+  return true;
+}
 
-  bool result = true;
-  int footnoteDepth = 0;
-  int variantCount = 0;
-  QString pending;
-  int pendingCount = 0;
-  int internalVerse = 0;
-  int verseSize = 0;
-  bool previousStripper = true;
-  int32_t verseNumber = 0;
-  bool runawayGroup = false;  // the verse that ended left a variant group open
-
-  QString sourceLine;
-  while (GetLine(sourceLine, file)) {
+bool TBookSource::ReadLine() {
+  TSystemTools& tools = Tools();
+  const TDBControl& header = BuildTarget().header;
+  const QString quote(QChar{kQuotePlaceholder});
+  while (GetLine(sourceLine, file_)) {
     ++tools.FileLine;
-    QString line = ProcessMixedCaseTokens(InsertSpaces(sourceLine));
-    bool newVerse = false;
-    QString reference = Place().reference;
+    line = ProcessMixedCaseTokens(InsertSpaces(sourceLine));
+    newVerse = false;
+    groupWasOpen = false;
+    firstPiece = 0;
 
     if (noteSource) {
       line.replace(QLatin1Char('"'), quote);
       if (IsHeader(line)) {
         line = line.left(5);
         const int32_t n = line.toInt();
-        if (noteType == NTS) {
-          reference = QString::number(n);
-          tools.CurrentVerse = n;
-        } else {
-          reference = QString::number(n - 1);
-          tools.CurrentVerse = n - 1;
-        }
+        tools.CurrentVerse = noteType_ == NTS ? n : n - 1;
+        reference = QString::number(tools.CurrentVerse);
         verseNumber = tools.CurrentVerse;
         tools.VerseLine = tools.FileLine;
         newVerse = true;
-        runawayGroup = pendingCount % 3 != 0;
-        pending.clear();
-        pendingCount = 0;
+        groupWasOpen = pendingCount_ % 3 != 0;
+        pending_.clear();
+        pendingCount_ = 0;
       }
       if (tools.FileLine % 500 == 0) tools.SysStatus(QStringLiteral("Processing Note No. ") + reference);
-      if (bibleText) {
-        if (variants) {
+      if (bibleText_) {
+        if (variants_) {
           line.replace(QStringLiteral("|"), QStringLiteral(" | "));
-          line = FormatVariantLine(line, pending, pendingCount);
+          line = FormatVariantLine(line, pending_, pendingCount_);
         }
         line = FormatLine(line);
       }
@@ -203,14 +260,14 @@ bool TokenizeBook(const QString& fileName, int book) {
       QString identifier = Token(line, 1);
       const bool startsVerse = CheckVerse(identifier, line);
       if (startsVerse) {
-        runawayGroup = pendingCount % 3 != 0;
-        pending.clear();
-        pendingCount = 0;
+        groupWasOpen = pendingCount_ % 3 != 0;
+        pending_.clear();
+        pendingCount_ = 0;
       }
-      if (variants) line = FormatVariantLine(line, pending, pendingCount);
+      if (variants_) line = FormatVariantLine(line, pending_, pendingCount_);
       if (startsVerse) {
         tools.VerseLine = tools.FileLine;
-        reference = StandardAbbreviation(header, book) + QLatin1Char(' ') + identifier;
+        reference = StandardAbbreviation(header, book_) + QLatin1Char(' ') + identifier;
         verseNumber = Ref2Vrs(reference);
         tools.CurrentVerse = verseNumber;
         // The identifier is no token; its colon must not make a number mark.
@@ -220,22 +277,108 @@ bool TokenizeBook(const QString& fileName, int book) {
       }
       line = FormatLine(line);
     }
-
-    // Pieces are walked from a position, not counted from the line start,
-    // so that a long verse costs one pass.
-    qsizetype from = 0;
-    const auto nextPiece = [&](qsizetype at) {
-      return FindToken(line, 1, TTokenSeparators::Engine, at);
-    };
     if (newVerse) {
+      const TTokenSpan identifierSpan = NextPiece(0);
+      firstPiece = identifierSpan.start + identifierSpan.length + 1;
+    }
+    return true;
+  }
+  return false;
+}
+
+TTokenSpan TBookSource::NextPiece(qsizetype from) const {
+  // Pieces are walked from a position, not counted from the line start, so
+  // that a long verse costs one pass.
+  return FindToken(line, 1, TTokenSeparators::Engine, from);
+}
+
+bool TBookSource::NextIsJoinMark(qsizetype from) const {
+  const TTokenSpan next = NextPiece(from);
+  return next.found && next.length == 1 && line[next.start] == QChar(kJoinMark);
+}
+
+bool TBookSource::SplitPiece(const TTokenSpan& span, QString& piece, QString& word, QString& leading,
+                             QString& trailing) const {
+  word = line.mid(span.start, span.length);
+  word.replace(QChar(kQuotePlaceholder), QLatin1Char('"'));
+  piece = word;
+  leading.clear();
+  trailing.clear();
+  if (codePage == kCodePageChinese || codePage == kCodePageKorean) return true;  // the whole piece is the word
+  return Stripper(word, leading, trailing, open, close);
+}
+
+QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading, const QString& trailing,
+                                 bool nextIsJoinMark) {
+  if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsDigits(word) && nextIsJoinMark) {
+    state = 5;
+  } else {
+    --state;
+  }
+  QString fault;
+  switch (state) {
+    case 5:
+      if (!(IsDigits(word) && leading == QLatin1String(" -("))) fault = QStringLiteral("(5)");
+      break;
+    case 4:
+    case 2:
+      if (trailing != QStringLiteral(" +") + QChar(kJoinMark)) fault = QStringLiteral("(2)");
+      break;
+    case 3:
+      if (trailing != QLatin1String(" +-") && trailing != QLatin1String(" +:")) fault = QStringLiteral("(3)");
+      break;
+    case 1:
+      if (word.isEmpty() || word[0] < QLatin1Char('0') || word[0] > QLatin1Char('9')) fault = QStringLiteral("(1)");
+      break;
+    default:
+      break;
+  }
+  if (!fault.isEmpty()) state = 0;
+  return fault;
+}
+
+bool TokenizeBook(const QString& fileName, int book) {
+  TSystemTools& tools = Tools();
+  const int32_t code = BuildTarget().header.ModuleCode();
+  const bool bibleText = IsBibleTextModuleCode(code);
+
+  const ScopedBuildSelection selection;
+  Place().reference.clear();
+  QString verseField = kNoVerse;
+
+  TBookSource source(fileName, book);
+  if (!source.Open()) {
+    ErrorLog(QStringLiteral("File Not Found - <") + fileName + QLatin1Char('>'), 3);
+    return false;
+  }
+  const bool noteSource = source.noteSource;
+  const bool strongs = source.strongs;
+  const bool caseSensitive = source.caseSensitive;
+  const uint8_t codePage = source.codePage;
+  const QChar open = source.open;
+  const QChar close = source.close;
+  const QChar bar = source.bar;
+  const int maxVerse = (!noteSource || bibleText) ? kMaxVerseSize : std::numeric_limits<int>::max();
+
+  bool result = true;
+  int footnoteDepth = 0;
+  int variantCount = 0;
+  int internalVerse = 0;
+  int verseSize = 0;
+  bool previousStripper = true;
+
+  while (source.NextLine()) {
+    const QString& line = source.line;
+    qsizetype from = 0;
+    if (source.newVerse) {
       if (verseSize > maxVerse) {
         ToolsLog(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
-                fileName + QLatin1Char(' ') + reference + QStringLiteral("> "),
-            3);
+                     fileName + QLatin1Char(' ') + source.reference + QStringLiteral("> "),
+                 3);
         result = false;
       }
       verseSize = line.size();
-      if (book > 38) tools.SysStatus(QStringLiteral("Processing Note No. ") + reference);
+      if (book > 38) tools.SysStatus(QStringLiteral("Processing Note No. ") + source.reference);
       // The runaway messages belong to the verse that ended.
       --tools.CurrentVerse;
       if (footnoteDepth != 0) {
@@ -243,41 +386,34 @@ bool TokenizeBook(const QString& fileName, int book) {
         result = false;
         footnoteDepth = 0;
       }
-      if (variantCount % 3 != 0 || runawayGroup) {
+      if (variantCount % 3 != 0 || source.groupWasOpen) {
         ErrorLog(QStringLiteral("Runaway Variant "), 3);
         result = false;
       }
       ++tools.CurrentVerse;
-      runawayGroup = false;
-      Place().reference = reference;
+      Place().reference = source.reference;
       // The pending group text was cleared before this line was formatted.
       variantCount = 0;
-      verseField = FmtDec(verseNumber);
-      const TTokenSpan identifierSpan = nextPiece(0);
-      from = identifierSpan.start + identifierSpan.length + 1;
+      verseField = FmtDec(source.verseNumber);
+      from = source.firstPiece;
     } else {
       verseSize += line.size();
     }
 
     for (;;) {
-      const TTokenSpan span = nextPiece(from);
+      const TTokenSpan span = source.NextPiece(from);
       if (!span.found || span.length == 0) break;
       from = span.start + span.length + 1;
-      QString word = line.mid(span.start, span.length);
-      word.replace(quote, QStringLiteral("\""));
-      const QString piece = word;
+      QString piece;
+      QString word;
       QString leading;
       QString trailing;
-      bool stripResult = true;
-      if (codePage == kCodePageChinese || codePage == kCodePageKorean) {
-        // The whole piece is the word.
-      } else {
-        stripResult = Stripper(word, leading, trailing, open, close);
-        if (!word.isEmpty() && !IsLetterOrDigit(word[0]) && word != QLatin1String("@@"))
-          ErrorLog(QStringLiteral("Invalid Token from Stripper: <") + word + QStringLiteral("> from <") + piece +
-                       QLatin1Char('>'),
-                   3);
-      }
+      const bool stripResult = source.SplitPiece(span, piece, word, leading, trailing);
+      if (codePage != kCodePageChinese && codePage != kCodePageKorean && !word.isEmpty() &&
+          !IsLetterOrDigit(word[0]) && word != QLatin1String("@@"))
+        ErrorLog(QStringLiteral("Invalid Token from Stripper: <") + word + QStringLiteral("> from <") + piece +
+                     QLatin1Char('>'),
+                 3);
       for (QString* text : {&word, &leading, &trailing}) {
         if (text->size() > kMaxToken) {
           ErrorLogTwice(QStringLiteral("Token Truncated <") + *text + QStringLiteral("> "));
@@ -286,41 +422,13 @@ bool TokenizeBook(const QString& fileName, int book) {
       }
 
       if (strongs) {
-        // An internal verse number "(1-1)": its numbers are words.
-        if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsDigits(word) &&
-            [&] {
-              const TTokenSpan next = nextPiece(from);
-              return next.found && line.mid(next.start, next.length) == joinPiece;
-            }()) {
-          internalVerse = 5;
-        } else {
-          --internalVerse;
-        }
-        QString fault;
-        switch (internalVerse) {
-          case 5:
-            if (!(IsDigits(word) && leading == QLatin1String(" -("))) fault = QStringLiteral("(5)");
-            break;
-          case 4:
-          case 2:
-            if (trailing != QStringLiteral(" +") + QChar(kJoinMark)) fault = QStringLiteral("(2)");
-            break;
-          case 3:
-            if (trailing != QLatin1String(" +-") && trailing != QLatin1String(" +:")) fault = QStringLiteral("(3)");
-            break;
-          case 1:
-            if (word.isEmpty() || word[0] < QLatin1Char('0') || word[0] > QLatin1Char('9'))
-              fault = QStringLiteral("(1)");
-            break;
-          default:
-            break;
-        }
+        const QString fault =
+            UpdateInternalVerseState(internalVerse, word, leading, trailing, source.NextIsJoinMark(from));
         if (!fault.isEmpty()) {
           ErrorLog(QStringLiteral("Invalid ") + fault +
                        QStringLiteral(" Internal Verse Number Format eg. (1-1): <") + word + QStringLiteral("> "),
                    3);
           result = false;
-          internalVerse = 0;
         }
       }
 
@@ -332,7 +440,7 @@ bool TokenizeBook(const QString& fileName, int book) {
       if (strongs && internalVerse < 1 && IsDigits(word)) {
         bool ok = false;
         const int value = word.toInt(&ok);
-        const bool hebrew = verseNumber < kFirstGreekVerse;
+        const bool hebrew = source.verseNumber < kFirstGreekVerse;
         if (ok && value == 0) {
           // Nothing is written for 0.
         } else if (ok && value <= 8853 && ChkStrng(value, hebrew)) {
@@ -351,12 +459,8 @@ bool TokenizeBook(const QString& fileName, int book) {
           if ((rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != 7 &&
               !caseSensitive && !word.contains(QLatin1Char('#')))
             ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
-          capital = IsCharacterType(word[0]) == chUpper &&
-                    !(word[0] == QLatin1Char('#') && code == mcBibleText);
-          if (!caseSensitive) {
-            word = ToLower(word);
-            word[0] = ToUpper(word[0]);
-          }
+          capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
+          if (!caseSensitive) word = FoldWord(word);
           // Characters other than letters and digits: only number marks,
           // unless the piece follows a join mark or its marks switch the
           // check off with "!!".
@@ -384,7 +488,7 @@ bool TokenizeBook(const QString& fileName, int book) {
           if (!marks.startsWith(QChar(0x2026)) && !marks.startsWith(QLatin1String("!!")) &&
               !marks.startsWith(QLatin1String("\\&"))) {
             ErrorLogTwice(QStringLiteral("~Orphan Token Characters <<") + trailing + QStringLiteral(">>"));
-            ToolsLog(QStringLiteral("~<<") + sourceLine + QStringLiteral(">>"), 3);
+            ToolsLog(QStringLiteral("~<<") + source.sourceLine + QStringLiteral(">>"), 3);
           }
         }
         if (trailing.contains(close)) {
@@ -400,6 +504,21 @@ bool TokenizeBook(const QString& fileName, int book) {
     }
   }
   return result;
+}
+
+bool IsDigits(const QString& text) {
+  if (text.isEmpty()) return false;
+  for (const QChar ch : text) {
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+QString FoldWord(const QString& word) {
+  if (word.isEmpty()) return word;
+  QString folded = ToLower(word);
+  folded[0] = ToUpper(folded[0]);
+  return folded;
 }
 
 bool Tokenize() {

@@ -1,6 +1,9 @@
 #include "compiler/BMTokens.h"
 
+#include <algorithm>
 #include <array>
+#include <numeric>
+#include <vector>
 
 #include "compiler/SystemTools.h"
 #include "core/IoLib.h"
@@ -15,12 +18,24 @@ namespace {
 constexpr qsizetype kFileBuffer = 64 * 1024;
 
 struct TBucket {
-  QStringList list;           // memory mode
+  // Memory mode: the records one after the other in `arena`, record i from
+  // starts[i] to starts[i + 1]; after the sort `order` gives them in order.
+  // One block per bucket rather than one string per record keeps a large
+  // build's sort and merge in the processor's cache and frees it at once.
+  std::vector<char16_t> arena;
+  std::vector<uint32_t> starts{0};
+  std::vector<uint32_t> order;
   TFileRec* file = nullptr;   // disk mode
   QByteArray buffer;          // disk mode: unwritten records, or unread bytes
   qsizetype bufferPos = 0;    // disk mode, reading: next unread byte of buffer
+  QString current[2];         // disk mode: the last two records read, in turn
+  int currentIndex = 0;
   int written = 0;
   int read = 0;
+
+  QStringView Record(uint32_t i) const {
+    return QStringView(arena.data() + starts[i], static_cast<qsizetype>(starts[i + 1] - starts[i]));
+  }
 };
 
 struct TSortState {
@@ -114,7 +129,9 @@ void OpenSortFiles() {
   TSortState& state = State();
   for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
     TBucket& b = Bucket(bucket);
-    b.list.clear();
+    b.arena.clear();
+    b.starts.assign(1, 0);
+    b.order.clear();
     b.buffer.clear();
     b.bufferPos = 0;
     b.written = 0;
@@ -140,7 +157,8 @@ void WriteSortToken(const QString& record) {
   TBucket& b = Bucket(bucket);
   ++b.written;
   if (!state.disk) {
-    AddStringToHugeStringList(b.list, record);
+    b.arena.insert(b.arena.end(), record.utf16(), record.utf16() + record.size());
+    b.starts.push_back(static_cast<uint32_t>(b.arena.size()));
     return;
   }
   b.buffer.append(CreateRecord(record));
@@ -185,7 +203,25 @@ void SortSortFiles() {
     ToolsStatus(QStringLiteral("Sorting ") + QString::number(b.written) + QStringLiteral(" Records. File ") +
            QString::number(bucket) + QStringLiteral("/32"));
     if (!state.disk) {
-      SortAndCheckStringList(b.list);
+      b.order.resize(static_cast<size_t>(b.written));
+      std::iota(b.order.begin(), b.order.end(), 0u);
+      std::sort(b.order.begin(), b.order.end(),
+                [&b](uint32_t x, uint32_t y) { return StringCompare(b.Record(x), b.Record(y)) < 0; });
+      // The records are laid out again in their order, so that the merge
+      // reads each bucket straight through.
+      std::vector<char16_t> arena;
+      std::vector<uint32_t> starts;
+      arena.reserve(b.arena.size());
+      starts.reserve(b.starts.size());
+      starts.push_back(0);
+      for (const uint32_t i : b.order) {
+        const QStringView record = b.Record(i);
+        arena.insert(arena.end(), record.utf16(), record.utf16() + record.size());
+        starts.push_back(static_cast<uint32_t>(arena.size()));
+      }
+      b.arena = std::move(arena);
+      b.starts = std::move(starts);
+      std::iota(b.order.begin(), b.order.end(), 0u);
       continue;
     }
     FlushBucket(bucket);
@@ -202,16 +238,26 @@ void SortSortFiles() {
   }
 }
 
-QString ReadSortToken(int bucket, int index) {
+QStringView ReadSortTokenView(int bucket, int index) {
   TBucket& b = Bucket(bucket);
   ++b.read;
-  if (!State().disk) return b.list.value(index);
+  if (!State().disk) {
+    // Before the sort the records come as they were written.
+    if (index < 0 || index >= b.written) return QStringView();
+    return b.Record(b.order.empty() ? static_cast<uint32_t>(index) : b.order[static_cast<size_t>(index)]);
+  }
+  QString& record = b.current[b.currentIndex];
+  b.currentIndex = 1 - b.currentIndex;
+  record.clear();
   QByteArray length;
   QByteArray text;
-  if (!ReadBytes(bucket, 1, length)) return QString();
-  if (!ReadBytes(bucket, static_cast<uint8_t>(length[0]), text)) return QString();
-  return QString::fromUtf8(text);
+  if (!ReadBytes(bucket, 1, length)) return QStringView();
+  if (!ReadBytes(bucket, static_cast<uint8_t>(length[0]), text)) return QStringView();
+  record = QString::fromUtf8(text);
+  return record;
 }
+
+QString ReadSortToken(int bucket, int index) { return ReadSortTokenView(bucket, index).toString(); }
 
 bool IsEndOfFile(int bucket, int index) { return index >= Bucket(bucket).written; }
 

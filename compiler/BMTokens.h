@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 
 constexpr int kSortBuckets = 32;
@@ -42,6 +43,11 @@ void SortSortFiles();
 // next record of its work file (the merge asks in order). The bucket's read
 // count goes up by one.
 QString ReadSortToken(int bucket, int index);
+
+// The same without a copy: memory mode the record in the bucket's store
+// (valid until CloseSortFiles), disk mode the record just read (valid until
+// the bucket's next read but one).
+QStringView ReadSortTokenView(int bucket, int index);
 
 // True when `index` is at or beyond the records written to the bucket.
 bool IsEndOfFile(int bucket, int index);

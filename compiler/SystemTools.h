@@ -65,6 +65,9 @@ struct TSystemToolsHooks {
   std::function<QStringList(const QString& abbreviation)> noteFiles;
   // Free megabytes of the drive of a path; empty: unlimited.
   std::function<int64_t(const QString& path)> freeMegabytes;
+  // After a module build: the system dictionary and library entries that
+  // depend on the module (by its name); empty: nothing.
+  std::function<void(const QString& name)> buildSystemDictionaryAndLibraryForModule;
 };
 TSystemToolsHooks& SystemToolsHooks();
 

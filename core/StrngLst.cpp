@@ -456,11 +456,13 @@ int SortCompareText(const QStringList& list, int index1, int index2) {
   return StringCompareText(list[index1], list[index2]);
 }
 
-int StringCompare(const QString& a, const QString& b) {
+int StringCompare(const QString& a, const QString& b) { return StringCompare(QStringView(a), QStringView(b)); }
+
+int StringCompare(QStringView a, QStringView b) {
   // Raw code units: the sorts of the module compiler compare millions of
   // records with long common beginnings.
-  const ushort* x = a.utf16();
-  const ushort* y = b.utf16();
+  const char16_t* x = a.utf16();
+  const char16_t* y = b.utf16();
   const qsizetype common = std::min(a.size(), b.size());
   for (qsizetype i = 0; i < common; ++i) {
     if (x[i] != y[i]) return int{x[i]} - int{y[i]};

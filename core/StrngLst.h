@@ -10,6 +10,7 @@
 // plain ASCII. Line numbers and list indexes count from 0. GUI thread only.
 
 #include <QString>
+#include <QStringView>
 #include <QStringList>
 #include <array>
 #include <cstdint>
@@ -139,6 +140,7 @@ int SortCompareText(const QStringList& list, int index1, int index2);
 // Ordinal comparison by 16-bit character codes, a missing character counting
 // as 0: the difference of the first two differing characters, 0 when equal.
 int StringCompare(const QString& a, const QString& b);
+int StringCompare(QStringView a, QStringView b);
 // StringCompare of both texts upper-cased through the program's case table.
 int StringCompareText(const QString& a, const QString& b);
 

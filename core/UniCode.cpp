@@ -53,13 +53,18 @@ struct TUnicodeTables {
     classes[u'#'] = chUpper;
     classes[u'&'] = chUpper;
     classes[0xA78C] = chLower;
+    standard = classes;
   }
+  // The classes as built; SetCharacterType changes `classes` only.
+  std::array<uint8_t, 65536> standard{};
 };
 
-const TUnicodeTables& Tables() {
-  static const std::unique_ptr<const TUnicodeTables> tables = std::make_unique<TUnicodeTables>();
+TUnicodeTables& MutableTables() {
+  static const std::unique_ptr<TUnicodeTables> tables = std::make_unique<TUnicodeTables>();
   return *tables;
 }
+
+const TUnicodeTables& Tables() { return MutableTables(); }
 
 // ---- Collation ------------------------------------------------------------------
 
@@ -167,8 +172,9 @@ QString Str(const char16_t* text) { return QString::fromUtf16(text); }
 // Replaces every occurrence of from, left to right without overlap, except
 // where it stands right after "!!" (when protectBang) and except a ";" that is
 // the second half of the markup code "\;".
-void ReplaceTypographic(QString& text, QStringView from, QStringView to, bool protectBang) {
+bool ReplaceTypographic(QString& text, QStringView from, QStringView to, bool protectBang) {
   const bool startsWithSemicolon = from.startsWith(QLatin1Char(';'));
+  bool changed = false;
   qsizetype pos = 0;
   while ((pos = text.indexOf(from, pos)) >= 0) {
     const bool bangProtected = protectBang && pos >= 2 && text[pos - 1] == u'!' && text[pos - 2] == u'!';
@@ -179,7 +185,33 @@ void ReplaceTypographic(QString& text, QStringView from, QStringView to, bool pr
     }
     text.replace(pos, from.size(), to.constData(), to.size());
     pos += to.size();
+    changed = true;
   }
+  return changed;
+}
+
+// One bit for each character the typographic pairs look for.
+uint32_t TypographicCharacters(QStringView text) {
+  uint32_t bits = 0;
+  for (const QChar ch : text) {
+    switch (ch.unicode()) {
+      case u' ': bits |= 1u << 0; break;
+      case u'\'': bits |= 1u << 1; break;
+      case u'`': bits |= 1u << 2; break;
+      case u'-': bits |= 1u << 3; break;
+      case u'.': bits |= 1u << 4; break;
+      case u'"': bits |= 1u << 5; break;
+      case u'#': bits |= 1u << 6; break;
+      case u':': bits |= 1u << 7; break;
+      case u';': bits |= 1u << 8; break;
+      case u'>': bits |= 1u << 9; break;
+      case u'<': bits |= 1u << 10; break;
+      case 0x2019: bits |= 1u << 11; break;
+      case 0x201D: bits |= 1u << 12; break;
+      default: break;
+    }
+  }
+  return bits;
 }
 
 constexpr char16_t kNoBreakSpace = 0x00A0;
@@ -230,7 +262,12 @@ bool BelongsToTable(const QString& line, qsizetype column, QChar border) {
 
 // ---- Character classes ------------------------------------------------------------
 
-void InitialUnicodeTranslationTables() { (void)Tables(); }
+void InitialUnicodeTranslationTables() {
+  TUnicodeTables& tables = MutableTables();
+  tables.classes = tables.standard;
+}
+
+void SetCharacterType(QChar ch, uint8_t characterClass) { MutableTables().classes[ch.unicode()] = characterClass; }
 
 uint8_t CharacterTypeDefinition(QChar ch) {
   const char16_t c = ch.unicode();
@@ -411,8 +448,16 @@ QChar ExtendedAnsiToUnicode(QChar ch) {
 QString ExtendedAnsiToUnicode(const QString& text) {
   QString result = text;
   const bool protectBang = result.contains(QStringLiteral("!!"));
-  for (const TextPair& pair : kTypographicPairs)
-    ReplaceTypographic(result, QStringView(pair.from), QStringView(pair.to), protectBang);
+  // Most lines hold none of the pairs: a pair is looked for only when the
+  // line has every character of it (taken again after a change, which may
+  // bring characters of later pairs).
+  uint32_t present = TypographicCharacters(result);
+  for (const TextPair& pair : kTypographicPairs) {
+    const uint32_t needed = TypographicCharacters(QStringView(pair.from));
+    if ((present & needed) != needed) continue;
+    if (ReplaceTypographic(result, QStringView(pair.from), QStringView(pair.to), protectBang))
+      present = TypographicCharacters(result);
+  }
   for (QChar& ch : result) ch = ExtendedAnsiToUnicode(ch);
   return result;
 }

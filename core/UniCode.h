@@ -34,10 +34,13 @@ enum TCharacterClass : uint8_t {
   chOther = 8,   // everything else, U+FF00 and up, U+0080..U+00BF unless a letter
 };
 
-// Builds the class and case tables. Start-up calls it once, early; the tables
-// are also built on first use, so a routine called before it still answers
-// correctly.
+// Builds the class and case tables, or puts the standard classes back after
+// SetCharacterType. Start-up calls it once, early; the tables are also built
+// on first use, so a routine called before it still answers correctly.
 void InitialUnicodeTranslationTables();
+// Gives one character another class until InitialUnicodeTranslationTables
+// (a module build treats "#", "&" and character 27 by the module's kind).
+void SetCharacterType(QChar ch, uint8_t characterClass);
 
 // The class by the category rules alone (used to build the class table).
 uint8_t CharacterTypeDefinition(QChar ch);

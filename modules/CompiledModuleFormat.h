@@ -39,7 +39,7 @@ constexpr uint32_t kFirstWordToken = 257;    // word-list entry i is 257 + i
 constexpr int32_t kNoStrongsBase = std::numeric_limits<int32_t>::max();
 constexpr int32_t kDefaultStrongsBase = 23900;  // a definition's StrongsBase 0
 constexpr int32_t kMaxStrongsNumber = 8853;
-constexpr int32_t kStrongsIndexItems = 8850;    // items of XrefNdxs.Dat
+constexpr int32_t kStrongsIndexItems = 8853;    // items of XrefNdxs.Dat (8850 in older modules)
 
 // ---- Text.Dat token forms ----------------------------------------------------
 // One byte below 0x80 for codes and hot tokens; words and Strong's numbers

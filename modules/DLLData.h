@@ -1,12 +1,22 @@
 #pragma once
 // Work areas and state of the text engine shared by its units: the verse
 // being built with its search-hit marks, the verse-list area of the search
-// and the search state. One instance each, GUI thread only; the engine is
-// not re-entrant.
+// and the search state; the open-module record and the current-module
+// pointer. One instance each, GUI thread only; the engine is not
+// re-entrant.
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "core/QelTypes.h"
+#include "modules/BibleDat.h"
+#include "modules/TextNdx.h"
+#include "modules/TextOpt.h"
 
 // The search's work area. Its first kTokenRecordAreaSize elements hold the
 // token records of a query, eight elements each from the top down (element
@@ -65,3 +75,92 @@ extern TSearch SearchState;
 // The work area of the search (see kTokenRecordAreaSize). Always
 // kSearchListAreaSize elements, allocated once.
 extern std::vector<int32_t> SearchListArea;
+
+// ---- The open-module record ------------------------------------------------------
+
+// The data files of a compiled module, by file number.
+enum TDataFileNumber : uint8_t {
+  dfText = 0,        // Text.Dat
+  dfTextNdx = 1,     // TextNdx.Dat, held in memory
+  dfTokens = 2,      // Tokens.Dat, held in memory
+  dfVersion = 3,     // Version.Dat, opened only to prove it can be
+  dfXref = 4,        // Xref.Dat
+  dfXrefNdx = 5,     // XrefNdx.Dat, held in memory
+  dfXrefNdxs = 6,    // XrefNdxs.Dat, held in memory, may be missing
+};
+constexpr int kDataFileCount = 7;
+
+// The file name of a data file number ("Text.Dat" ...).
+QString DataFileName(uint8_t fileNumber);
+// Whether the file is read whole into memory when it is opened.
+bool IsHeldInMemory(uint8_t fileNumber);
+
+// One data file of an open module: either its whole contents in memory or
+// an open handle that is read by seek and read.
+struct TDataFile {
+  bool open = false;
+  int32_t recordSize = 0;        // index files: one record or block; else 0
+  std::unique_ptr<QFile> handle;  // while not held in memory
+  bool inMemory = false;
+  QByteArray memory;              // the whole file while held in memory
+};
+
+// The control block of an open module.
+struct TQel {
+  int32_t catalogueHandle = -1;
+  uint8_t noteType = ntUndefined;
+  TNotePtr notePtr = -1;
+  int32_t xrefPart1 = 0;         // XrefNdx.Dat header byte 1: the word part
+  int32_t xrefPart2 = 0;         // XrefNdx.Dat header byte 2: the index part
+  uint16_t separatorToken = 3;
+  int32_t tokenWorkSize = 0;     // bytes of Tokens.Dat read for one word group
+  uint8_t displayFlags = 0;
+  bool opened = false;
+  bool textNdxDoubled = false;   // TextNdx.Dat counts 16-bit units
+  int32_t wordCount = 0;
+  int32_t currentToken = 0;
+  QString currentWord;           // the word ReadFil read last
+  int32_t blankToken = 1;        // the token of the join mark " +" U+001F, or 1
+  std::array<int32_t, 3> skipState{};  // the search's word bounds of this module
+  std::array<TDataFile, kDataFileCount> files;
+  TReplaceList replaceList;      // the module's Replace.Lst
+};
+
+// The open-module record.
+struct TMds {
+  int32_t useCount = 1;
+  TDBControl header;
+  TQel qel;
+  TTextNdx textNdx;  // the word list reader
+  TTextOpt textOpt;  // the token cache
+};
+
+// The current module; nullptr until one is selected. A record is made for a
+// module when it is first used; it holds the module's header, its control
+// block with the seven data files, the word list reader and the token cache.
+// Every reading routine of the engine works on the record MdsPtr points at.
+extern TMds* MdsPtr;
+
+// Makes a record current for the life of the object and puts the previous
+// one back at its end (for a build, a test or a tool that reads a module
+// outside the catalogue).
+class TScopedMds {
+ public:
+  explicit TScopedMds(TMds* record) : previous_(MdsPtr) { MdsPtr = record; }
+  ~TScopedMds() { MdsPtr = previous_; }
+  TScopedMds(const TScopedMds&) = delete;
+  TScopedMds& operator=(const TScopedMds&) = delete;
+
+ private:
+  TMds* previous_;
+};
+
+// The word entry that ReadFil fills.
+struct TWordEntry {
+  int32_t xrefOffset = 0;     // of the word's verse list in Xref.Dat
+  int16_t xrefLength = 0;     // its length in bytes
+  int8_t wordLength = 0;      // negative when the list holds the word with a small first letter
+  int32_t tokensOffset = 0;   // of the word group's characters in Tokens.Dat
+  int16_t bytesToRead = 0;    // of a verse list
+};
+extern TWordEntry WordEntry;

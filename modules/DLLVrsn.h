@@ -1,10 +1,25 @@
 #pragma once
-// The reading side of a compiled module. Here so far: the verse check and
-// the conversion of an absolute verse into a reference on the current module
-// (the engine's current-module selection, core/EngineSeam.h).
+// The reading side of a compiled module: the verse check and the conversion
+// of an absolute verse into a reference on the current module (the engine's
+// current-module selection, core/EngineSeam.h); opening the data files of a
+// compiled module and reading them on the current open-module record
+// (MdsPtr): the headers of its three index files, the compact index reader,
+// the word reader and the verse lists. modules/CompiledModuleFormat.h and
+// doc/formats/CompiledModule.md describe the bytes.
+//
+// Every read is bounded by the file: a stretch beyond its end reads as
+// zeros, and a damaged index or word group is reported through Signal
+// (SystemError) rather than read out of bounds. Entries of the index files
+// count from 1, word numbers from 0. GUI thread only.
 
+#include <QByteArray>
 #include <QString>
+#include <array>
 #include <cstdint>
+#include <vector>
+
+#include "modules/DLLData.h"
+#include "modules/DLLSrch.h"
 
 // Whether the verse is valid for the current module: 1 to its total verses,
 // and the total + 1 too for modules that are neither notes (NTS) nor Bible
@@ -34,3 +49,107 @@ void FmtRef(QString& reference, int32_t style);
 // have (VerseChk) or a code cut short; 6 more verses than the list may hold
 // or than the standard versification has (31,102). On failure list[0] is -1.
 int32_t ListXref(int32_t* list, int32_t capacity, const uint8_t* bytes, int32_t byteCount);
+
+// ---- The data files of the current module ----------------------------------
+
+// Opens one data file (the name is found without regard to case). Files
+// held in memory (1, 2, 5, 6) are read whole and their handle closed; for
+// Tokens.Dat the word list reader learns its character width. False when
+// the file cannot be opened.
+[[nodiscard]] bool DLLOpen(uint8_t fileNumber, const QString& path);
+// Closes the file when it is open.
+void DLLClose(uint8_t fileNumber);
+// Reads an open file whole into memory; a short read is fatal
+// ("DllVrsn:Cache - Cache Read I/O Error. Clean your CD").
+void Cache(uint8_t fileNumber, int64_t size, const QString& path);
+// Reads `count` bytes at a byte offset into the buffer. Bytes beyond the
+// end of the file (or of a closed file, or before offset 0) read as zero.
+// A failed seek is fatal ("DllVrsn:F_Seek - Seek Error").
+void DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset);
+
+// Opens the module in `folder` (with its trailing delimiter) into MdsPtr:
+// its seven data files, its header, the forms of its index files, its
+// token cache, its blank token and its replacement list. 0 ok; 301 a
+// required file exists but cannot be opened; 302 the header cannot be
+// read; 303 an older module without its token cache; 304 a required file
+// is missing.
+int32_t DoInit(const QString& folder);
+// Closes every open data file of MdsPtr.
+void DoEnd();
+
+// The forms of the three index files from their first 13 bytes, as opening
+// a module reads them (the files must be open). A word index that asks for
+// a word group work area above 2048 bytes is fatal ("DllVrsn:DoInit -
+// XREFNDX TokenWork > 512 bytes").
+void ReadTextIndexHeader();
+void ReadWordIndexHeader();
+void ReadStrongsIndexHeader();
+
+// ---- Index files ----------------------------------------------------------------
+
+// Entry n of an index file (TextNdx.Dat, XrefNdxs.Dat): its length, and its
+// start in `offset`. A record size outside 1..67 is fatal ("DLLVrsn:ReadNdx
+// - Invalid Recsize"). An entry below 1 is the empty stretch at 0.
+int32_t ReadNdx(int32_t n, uint8_t fileNumber, int32_t& offset);
+// Reads what entry n needs into `buffer` (at least 2 x recordSize bytes):
+// record sizes 3 and 4 the records n - 1 and n, else the block holding n.
+void ReadNdxA(uint8_t fileNumber, int32_t n, uint8_t* buffer, int32_t recordSize);
+// Decodes entry n from what ReadNdxA read: the length (never negative) and
+// the start in `offset`. A size other than 3, 4, 35, 51 and 67 is fatal
+// ("DLLVrsn:ReadNdxB - Invalid Indexsize for <handle> - <size>"). `mask`
+// is applied to the lengths of 8-bit blocks.
+int32_t ReadNdxB(int32_t recordSize, int32_t n, const uint8_t* buffer, int32_t& offset, uint32_t mask);
+// Add the lengths before `position` (0..31) of a block to `offset` and
+// return the length at the position.
+int32_t Index08(int32_t position, int32_t& offset, uint32_t mask, const uint8_t* block);
+int32_t Index12(int32_t position, int32_t& offset, const uint8_t* block);
+int32_t Index16(int32_t position, int32_t& offset, const uint8_t* block);
+
+// ---- The word list -----------------------------------------------------------------
+
+// Reads word w (from 0): fills WordEntry and the module's current word.
+// The word length is negated when the list holds the word with a small
+// first letter; in a module that is not case-sensitive the current word
+// always gets a capital first letter. A verse list longer than 32767 bytes
+// is fatal ("DLLVrsn:ReadFil - Xref length out of range").
+void ReadFil(int32_t w);
+
+// ---- The current module as the search reads it ---------------------------------------
+
+// The open-module record MdsPtr points at, as a search source: its header,
+// word list, verse lists and verse tokens. Getext gives the verse's tokens
+// as they are stored; the display filters belong to the verse builder.
+// DoElm answers True (hits are checked against the verse).
+class TOpenModuleSource : public TSearchSource {
+ public:
+  const TDBControl& Header() override;
+  uint8_t NoteType() override;
+  uint8_t DisplayFlags() override;
+  void SetDisplayFlags(uint8_t flags) override;
+  int32_t WordCount() override;
+  QString ReadFil(int32_t word, TSearchWord& entry) override;
+  QString HotToken(int32_t slot) override;
+  QByteArray ReadXref(int32_t offset, int32_t length) override;
+  bool StrongsList(int32_t number, int32_t& offset, int32_t& length) override;
+  void Getext(int32_t verse) override;
+  bool DoElm(int32_t elements) override;
+  std::array<int32_t, 3>& SkipState() override;
+};
+TOpenModuleSource& OpenModuleSource();
+
+// Installs the open-module source for the life of the object (a build or a
+// tool reading a module outside the catalogue) and puts back the previous
+// source at its end.
+class TScopedOpenModuleSource {
+ public:
+  TScopedOpenModuleSource() : previous_(SearchSource()) { InstallSearchSource(&OpenModuleSource()); }
+  ~TScopedOpenModuleSource() { InstallSearchSource(previous_); }
+  TScopedOpenModuleSource(const TScopedOpenModuleSource&) = delete;
+  TScopedOpenModuleSource& operator=(const TScopedOpenModuleSource&) = delete;
+
+ private:
+  TSearchSource* previous_;
+};
+
+// The token numbers of a verse of the current module, as stored.
+std::vector<int32_t> VerseTokens(int32_t verse);
