@@ -29,6 +29,8 @@ The source markup becomes the program's note markup:
   Scofield note references        \\\\see note Heb.1:4\\\\
   Nave topic references           NAME (\\\\topic 17\\\\)
   the sub-topic arrow of Nave     a bullet
+References that name no verse of the KJV are listed, with their notes, in
+N.Unlinked beside the note set.
 Left out: the Beta-code spelling of the Greek headwords (their Unicode
 spelling stays), bold inside definitions (the words stay), and layout-only
 markup (milestones, divisions, chapter marks).
@@ -143,7 +145,7 @@ class Bible:
 
 
 OSIS_REF = re.compile(r"^([1-3]?[A-Za-z]+)\.(\d+)(?:\.(\d+))?(?:-([1-3]?[A-Za-z]+)\.(\d+)(?:\.(\d+))?)?$")
-LOOSE_REF = re.compile(r"([1-3]?[A-Za-z]+)\s*(\d+)(?::(\d+)(?:-(\d+)(?::(\d+))?)?)?")
+LOOSE_REF = re.compile(r"([1-3]?[A-Za-z]+)\s*(\d+)(?::(\d+)(?:-(?:([1-3]?[A-Za-z]+)\s*)?(\d+)(?::(\d+))?)?)?")
 
 
 def verse_links(bible, target):
@@ -177,11 +179,13 @@ def verse_links(bible, target):
         c1 = int(m.group(2))
         v1 = m.group(3) and int(m.group(3))
         c2 = v2 = None
-        if m.group(4):
-            if m.group(5):
-                c2, v2 = int(m.group(4)), int(m.group(5))
+        if m.group(4) and bible.book(m.group(4)) != book:
+            return None  # a range across books
+        if m.group(5):
+            if m.group(6):
+                c2, v2 = int(m.group(5)), int(m.group(6))
             else:
-                c2, v2 = c1, int(m.group(4))
+                c2, v2 = c1, int(m.group(5))
         text = bible.passage(book, c1, v1, c2, v2)
         if not text:
             return None
@@ -193,6 +197,21 @@ def verse_links(bible, target):
 
 def link(text):
     return LINK + text + LINK
+
+
+# References that name no KJV verse, kept as plain text: (note, reference)
+# of the note being converted, written beside the note set as N.Unlinked.
+UNLINKED = []
+CURRENT_NOTE = [0]
+
+
+def linked(bible, target, text):
+    """The verse links of a reference, or its text when it names no verse."""
+    links = verse_links(bible, target)
+    if not links:
+        UNLINKED.append("%05d %s" % (CURRENT_NOTE[0], target))
+        return text
+    return "; ".join(link("#" + l) for l in links)
 
 
 # ---- Typography ------------------------------------------------------------
@@ -312,6 +331,12 @@ def write_note_set(out, name, letter, notes, definition, control):
     os.makedirs(control_folder, exist_ok=True)
     write_text(os.path.join(control_folder, letter + "03000"), control)
     write_text(os.path.join(out, name + ".Def"), definition)
+    unlinked = os.path.join(out, name + ".Unlinked")
+    if UNLINKED:
+        write_text(unlinked, UNLINKED)
+    elif os.path.exists(unlinked):
+        os.remove(unlinked)
+    del UNLINKED[:]
     return len(notes), len(files)
 
 
@@ -420,11 +445,7 @@ def convert_strongs(row, bible):
                 reference = None
                 text = "".join(texts)
                 osis = attribute(tag, "osisRef")
-                if osis:
-                    links = verse_links(bible, osis)
-                    target = "; ".join(link("#" + l) for l in links) if links else None
-                else:
-                    target = strongs_reference(tag, text)
+                target = linked(bible, osis, text) if osis else strongs_reference(tag, text)
                 pieces.append(target if target else text)
     return number, (headword or "").strip(), finish(pieces)
 
@@ -436,6 +457,7 @@ def convert_strongs_work(data, out, bible, hebrew):
     notes = []
     seen = set()
     for row in read_tsv_rows(os.path.join(data, source), 2):
+        CURRENT_NOTE[0] = int(row[0])
         number, headword, lines = convert_strongs(row, bible)
         if number in seen:
             continue  # the export repeats one entry
@@ -518,11 +540,9 @@ class OsisText:
             links = verse_links(self.bible, target[len("Scofield:"):])
             if links and len(links) == 1:
                 return text + " (" + link("see note " + links[0].replace(" ", ".", 1)) + ")"
+            UNLINKED.append("%05d %s" % (CURRENT_NOTE[0], target))
             return text
-        links = verse_links(self.bible, target)
-        if not links:
-            return text
-        return "; ".join(link("#" + l) for l in links)
+        return linked(self.bible, target, text)
 
     def feed(self, markup):
         for part in TAG.split(markup):
@@ -562,6 +582,7 @@ def convert_commentary_work(data, out, bible, scofield):
         book = bible.osis.index(book_name)
         chapter, verse = max(1, int(chapter)), max(1, int(verse))
         number = bible.note_number(bible.absolute(book, chapter, verse))
+        CURRENT_NOTE[0] = number
         lines = OsisText(bible, scofield).feed(markup)
         if not lines:
             continue
@@ -593,6 +614,7 @@ def convert_nave_work(data, out, bible):
     notes = []
     index_lines = ["$Index"]
     for number, (topic, markup) in enumerate(rows, start=1):
+        CURRENT_NOTE[0] = number
         pieces = [TI_OPEN, topic, TI_CLOSE, PARAGRAPH]
         reference = None
         for part in TAG.split(markup.replace("\u2192", "\u2022")):
@@ -619,8 +641,7 @@ def convert_nave_work(data, out, bible):
                     osis = attribute(tag, "osisRef")
                     target = attribute(tag, "target") or ""
                     if osis:
-                        links = verse_links(bible, osis)
-                        pieces.append("; ".join(link("#" + l) for l in links) if links else text)
+                        pieces.append(linked(bible, osis, text))
                     elif target.startswith("Nave:") and target[5:] in numbers:
                         pieces.append("%s (%s)" % (text, link("topic %d" % numbers[target[5:]])))
                     else:
