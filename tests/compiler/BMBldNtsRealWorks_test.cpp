@@ -10,6 +10,9 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <bit>
+#include <QHash>
+#include <QSet>
+#include <functional>
 #include <map>
 
 #include "compiler/BMBldMod.h"
@@ -17,9 +20,12 @@
 #include "compiler/BMVersion.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
+#include "modules/DLLNotes.h"
+#include "modules/NoteCatalogue.h"
 #include "modules/BibleCtl.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeEngineSelection.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -208,6 +214,188 @@ TEST_F(RealWorksTest, ReferenceNotes) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("scofield")));
   Build(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
+}
+
+// ---- Reading notes back ---------------------------------------------------------------
+
+// The words of a text: runs of letters, digits and marks, lower-cased; a
+// Strong's reference ("H0175", "g427") without its leading zeros. Markup,
+// punctuation and typography fall between words.
+QStringList Words(const QString& text) {
+  QStringList words;
+  QString word;
+  auto flush = [&] {
+    if (word.isEmpty()) return;
+    static const QRegularExpression strongs(QStringLiteral("^([hg])0*(\\d+)$"));
+    const QRegularExpressionMatch m = strongs.match(word);
+    words << (m.hasMatch() ? m.captured(1) + m.captured(2) : word);
+    word.clear();
+  };
+  for (const QChar c : text) {
+    if (c.isLetterOrNumber() || c.isMark()) {
+      word += c.toLower();
+    } else {
+      flush();
+    }
+  }
+  flush();
+  return words;
+}
+
+// The text of a source entry as the converter documents it: the Beta-code
+// spelling and the verse references (which become links) left out, the
+// texts of other references kept, tags removed (those inside words without
+// a blank), character references read.
+QString SourceText(QString markup) {
+  static const QRegularExpression writing(QStringLiteral("<orth type=\"writing\">[^<]*</orth>"));
+  static const QRegularExpression verse(
+      QStringLiteral("<(ref|reference) osisRef=\"(?!Scofield:)[^\"]*\">.*?</\\1>"));
+  static const QRegularExpression inlineTag(QStringLiteral("</?(hi|foreign|w)\\b[^>]*>"));
+  static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+  static const QRegularExpression character(QStringLiteral("&#(\\d+);"));
+  markup.remove(writing);
+  markup.remove(verse);
+  markup.remove(inlineTag);
+  markup.replace(tag, QStringLiteral(" "));
+  for (QRegularExpressionMatch m = character.match(markup); m.hasMatch(); m = character.match(markup))
+    markup.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+  markup.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  return markup.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+}
+
+// The text of a note read back, with verse links and topic and note links
+// left out, format codes taken out of the words and Strong's links written
+// as the source writes them.
+QString NoteText(const QStringList& lines) {
+  static const QRegularExpression verseLink(QStringLiteral("\\\\\\\\#[^\\\\]*\\\\\\\\"));
+  static const QRegularExpression otherLink(QStringLiteral("\\\\\\\\(topic|see note) [^\\\\]*\\\\\\\\"));
+  static const QRegularExpression hebrew(QStringLiteral("\\\\\\\\0(\\d+)\\\\\\\\"));
+  static const QRegularExpression greek(QStringLiteral("\\\\\\\\(\\d+)\\\\\\\\"));
+  QString text = lines.join(QLatin1Char(' '));
+  text.remove(verseLink).remove(otherLink);
+  // Format codes stand inside words.
+  text.remove(QStringLiteral("\\@")).remove(QStringLiteral("\\$"));
+  text.replace(hebrew, QStringLiteral(" H\\1 ")).replace(greek, QStringLiteral(" G\\1 "));
+  return text;
+}
+
+class ReadBackTest : public RealWorksTest {
+ protected:
+  void SetUp() override {
+    RealWorksTest::SetUp();
+    DefaultVersion = 0;
+    ASSERT_TRUE(selection_.SetMdsPtr(VSN, 0, 0, 0));
+    InitialDLLNotes();
+  }
+  void TearDown() override {
+    NoteTextReset();
+    InitialDLLNotes();
+    RealWorksTest::TearDown();
+  }
+
+  // Registers a plain note set lying in `folder` as the catalogue would.
+  void Register(uint8_t noteType, const QString& name, const QString& folder) {
+    TNoteModule module;
+    module.noteType = noteType;
+    module.notePtr = 0;
+    module.abbreviation = name;
+    module.title = name;
+    module.path = folder + name;
+    module.moduleCode = noteType == NTS ? mcNotes : noteType == TPC ? mcBook : noteType == GRK ? mcGreek : mcHebrew;
+    module.indexPath = folder + name + QStringLiteral(".Map");
+    module.noteControlPath = folder + name + QStringLiteral("00/");
+    catalogue_.modules.push_back(module);
+  }
+
+  // The notes the converter left with references that name no verse.
+  static QSet<int32_t> Unlinked(const QString& folder, const QString& name) {
+    QStringList lines;
+    (void)LoadFromFile(lines, folder + name + QStringLiteral(".Unlinked"));
+    QSet<int32_t> notes;
+    for (const QString& line : lines) notes.insert(line.left(5).toInt());
+    return notes;
+  }
+
+  // Compares the words of every 37th note read back with its source; `note`
+  // gives a row's note number and the number to read it by.
+  void Compare(uint8_t noteType, const QString& name, const QString& folder, const QString& source,
+               const std::function<std::pair<int32_t, int32_t>(const QStringList& fields)>& note,
+               bool headword) {
+    QStringList rows;
+    ASSERT_TRUE(LoadFromFileEx(rows, TestSupport::SharedDataDir() + QLatin1Char('/') + source));
+    // The rows of one note (a commentary's introductions join the note on
+    // the verse they stand before).
+    std::map<int32_t, std::pair<int32_t, QString>> notes;
+    for (const QString& row : rows) {
+      const QStringList fields = row.split(QLatin1Char('\t'));
+      const auto [number, key] = note(fields);
+      auto& [readBy, text] = notes[number];
+      readBy = key;
+      text += QLatin1Char(' ') + (headword ? fields[0] + QLatin1Char(' ') : QString()) + SourceText(fields.last());
+    }
+    const QSet<int32_t> unlinked = Unlinked(folder, name);
+    int compared = 0;
+    int index = 0;
+    for (const auto& [number, entry] : notes) {
+      if (index++ % 37 != 0 || unlinked.contains(number)) continue;
+      QStringList lines;
+      ASSERT_TRUE(NoteRead(noteType, 0, entry.first, lines)) << name.toStdString() << " " << number;
+      EXPECT_EQ(Words(NoteText(lines)), Words(entry.second)) << name.toStdString() << " note " << number;
+      ++compared;
+    }
+    EXPECT_GT(compared, 50);
+  }
+
+  TestSupport::FakeNoteCatalogue catalogue_;
+  TestSupport::ScopedNoteCatalogue catalogueScope_{&catalogue_};
+};
+
+std::pair<int32_t, int32_t> StrongsNumber(const QStringList& fields) {
+  const int32_t number = fields[0].toInt();
+  return {number, number};
+}
+
+TEST_F(ReadBackTest, LexiconNotesReadBackAsTheirSource) {
+  QEL_REQUIRE_SHARED_DATA();
+  const QString folder = TestSupport::SourceDir() + QStringLiteral("/data/modules/");
+  Register(GRK, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"));
+  Register(HEB, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"));
+  Compare(GRK, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"), QStringLiteral("strongs-greek.tsv"),
+          StrongsNumber, false);
+  Compare(HEB, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"), QStringLiteral("strongs-hebrew.tsv"),
+          StrongsNumber, false);
+}
+
+TEST_F(ReadBackTest, CommentaryAndTopicNotesReadBackAsTheirSource) {
+  QEL_REQUIRE_SHARED_DATA();
+  ASSERT_TRUE(Convert(QStringLiteral("mhcc")));
+  ASSERT_TRUE(Convert(QStringLiteral("nave")));
+  const QString folder = work_.path() + QStringLiteral("/src/");
+  Register(NTS, QStringLiteral("MHCC"), folder);
+  Register(TPC, QStringLiteral("Nave"), folder);
+  // Notes are read by verse: a verse's number is its line in the KJV's list.
+  QStringList verses;
+  ASSERT_TRUE(LoadFromFileEx(verses, TestSupport::SharedDataDir() + QStringLiteral("/kjv.plain.tsv")));
+  QHash<QString, int32_t> verseOf;
+  for (int i = 0; i < verses.size(); ++i) verseOf.insert(verses[i].section(QLatin1Char('\t'), 0, 0), i + 1);
+  Compare(NTS, QStringLiteral("MHCC"), folder, QStringLiteral("mhcc.tsv"),
+          [&](const QStringList& fields) {
+            // Verse 0 introduces the chapter's first verse.
+            QStringList id = fields[0].split(QLatin1Char('.'));
+            for (int i = 1; i < 3; ++i) {
+              if (id[i] == QLatin1String("0")) id[i] = QStringLiteral("1");
+            }
+            const int32_t verse = verseOf.value(id.join(QLatin1Char('.')));
+            return std::pair<int32_t, int32_t>{verse, verse};
+          },
+          false);
+  int topic = 0;
+  Compare(TPC, QStringLiteral("Nave"), folder, QStringLiteral("nave.tsv"),
+          [&](const QStringList&) {
+            ++topic;
+            return std::pair<int32_t, int32_t>{topic, topic};
+          },
+          true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/VersionFormat.h"
 #include "tests/compiler/ToolsFixture.h"
+#include "tests/support/FakeEngineSelection.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -135,6 +136,18 @@ TEST_F(NotesBuildTest, NoteNumbersGoingBackAreCritical) {
   EXPECT_FALSE(BuildNotes());
   EXPECT_TRUE(tools_->CriticalError);
   EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Note Sequence Error Previous: 6 New: 4 FileName t00050 Line Number: 1")));
+}
+
+TEST_F(NotesBuildTest, TheDefaultBibleCannotBeRebuilt) {
+  TDBControl bible;
+  bible.FVersionExt.moduleAbr = QStringLiteral("topic");
+  TestSupport::FakeEngineSelection selection;
+  selection.Add(VSN, 0, &bible);
+  ScopedEngineSelection scope(&selection);
+  tools_->DefaultBible = 0;
+  WriteSet(QStringLiteral("Topic_"), TopicDefinition(5), {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A")}}});
+  EXPECT_FALSE(BuildNotes());
+  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Cannot compile default Bible version, change default Bible to anything but Topic")));
 }
 
 TEST_F(NotesBuildTest, ASmallSetIsTooSmallToCompile) {
