@@ -15,6 +15,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DictLib.h"
 #include "modules/DLLHT.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
@@ -178,6 +179,11 @@ bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLis
                   QString& stamp) {
   lines.clear();
   stamp.clear();
+  // The generated dictionary's composite entry lives in memory only.
+  if (const QStringList* composite = GetCompositeDictionaryEntry(noteType, notePtr, number)) {
+    lines = *composite;
+    return true;
+  }
   if (noteType == NTS) number = NoteMap(noteType, notePtr, number);
   if (!NoteTextLoad(noteType, notePtr, number)) return false;
   const int32_t header = NoteTextFind(number);

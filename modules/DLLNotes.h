@@ -83,7 +83,8 @@ int32_t NoteTextFind(int32_t number);
 // Reads a note into `lines` (without the leading blanks) and its header's
 // time stamp (or, when it has none, the file's time). `number` is a verse for
 // verse notes. True when the file could be loaded, even when the note is not
-// in it (then `lines` is empty).
+// in it (then `lines` is empty). The generated dictionary's composite entry
+// comes from memory (DictLib.h).
 bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
                   QString& stamp);
 

@@ -121,6 +121,11 @@ TEST_F(DictLibTest, CompositeEntrySurvivesARestart) {
   const QStringList* after = GetCompositeDictionaryEntry(TPC, ptr, kCompositeEntryNote);
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(*after, before);
+  // The note store reads it like any note.
+  QStringList read;
+  QString stamp;
+  EXPECT_TRUE(NoteTextRead(TPC, ptr, kCompositeEntryNote, read, stamp));
+  EXPECT_EQ(read, before);
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("SysLib$$")));
 }
 
