@@ -7,6 +7,7 @@
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "core/UniCode.h"
+#include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLVrsn.h"
@@ -18,8 +19,7 @@ TLinkServices* linkServices = nullptr;
 
 // The lexicon a Strong's link opens when it names none.
 TNotePtr DefaultLexicon(uint8_t noteType) {
-  (void)noteType;
-  return kDefaultNotePtr;
+  return BibleCtl ? BibleCtl->GetModuleDefault(noteType) : kDefaultNotePtr;
 }
 
 // The active module of exactly this name.

@@ -336,8 +336,18 @@ TEST_F(Hypertext, LinksNamingAModule) {
   EXPECT_EQ(ht.modulePtr, 1);
   EXPECT_EQ(ht.noteNumber, 430);
   // A Greek number in the Hebrew lexicon goes to the default Greek lexicon.
+  ErrorCapture capture;
+  BibleCtl = std::make_unique<TBibleCtl>();
+  for (const char* lexicon : {"Thayer", "Vine"}) {
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QString::fromLatin1(lexicon), mcGreek));
+    BibleCtl->SetModuleCode(mcGreek);
+  }
+  BibleCtl->SetModuleDefault(GRK, 1);
   ASSERT_TRUE(HTGet(QStringLiteral("see Strong 25"), ht, VSN, 0, 1));
   EXPECT_EQ(ht.noteType, GRK);
+  EXPECT_EQ(ht.modulePtr, 1);
+  BibleCtl.reset();
+  ASSERT_TRUE(HTGet(QStringLiteral("see Strong 25"), ht, VSN, 0, 1));
   EXPECT_EQ(ht.modulePtr, kDefaultNotePtr);
   ASSERT_TRUE(HTGet(QStringLiteral("see figure 1000005"), ht, VSN, 0, 1));
   EXPECT_EQ(ht.modulePtr, 2);
