@@ -188,7 +188,9 @@ struct TRangeParser {
       whole = true;
     }
     const QString reference = book + QLatin1Char(' ') + chapter + QLatin1Char(' ') + verse;
-    if (Parse(reference) != 0) {
+    // "@" and "*" in the place of a book would be read as Parse's steps.
+    const bool stepWord = book == QLatin1String("@") || book == QLatin1String("*");
+    if (stepWord || Parse(reference) != 0 || CurrentRef.verse < 1) {
       SearchState.parseError = reference;
       return 3;
     }

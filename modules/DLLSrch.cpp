@@ -512,6 +512,8 @@ int32_t ListGetO(const QString& text, int32_t position) {
   if (!ChkStrng(number, hebrew) || !source.StrongsList(number, offset, length)) return 4;
   currentWordEntry = TSearchWord{offset, length, hebrew ? -1 : 1};
   if (!DoTok(text, position, facts.firstStrongsToken + number, true)) return srTooManyTerms;
+  // A number that occurs nowhere leaves its group without verses.
+  if (length <= 0) Area()[SearchState.listPointer] = 0;
   if (length > 0) {
     const bool groupHasList = Count(SearchState.listPointer) >= 0;
     int32_t dest = 0;
@@ -519,7 +521,9 @@ int32_t ListGetO(const QString& text, int32_t position) {
       case TLoad::Overflow:
         return srListNotLoaded;
       case TLoad::Damaged:
+        break;
       case TLoad::Empty:
+        Area()[SearchState.listPointer] = 0;
         break;
       case TLoad::Loaded:
         if (hebrew) {

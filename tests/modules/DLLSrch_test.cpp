@@ -90,6 +90,7 @@ TEST_F(Search, WordsWildcardsAndOperators) {
       {"25", {23147, 23148}},
       {"025", {9}},
       {"25 love", {23148}},
+      {"2 love", {}},  // a number that occurs nowhere
       {"", {}},
   };
   for (const Case& c : cases) {
