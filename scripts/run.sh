@@ -18,10 +18,8 @@ mkdir -p "$run"
 export QEL_USER_DATA_FOLDER="$run/User"
 export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
-# The bundled modules are compiled into the program folder once.
-if [ ! -f "$program/KJV/Text.Dat" ] && [ -x "$program/QelBuild" ]; then
-  "$program/QelBuild" "$PWD/data/modules/KJV" "$program/KJV"
-fi
+# The bundled King James Version is compiled into the program folder once.
+./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program/Qel" "$@"
