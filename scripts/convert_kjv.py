@@ -21,7 +21,7 @@ number, so the text can hold no other number; the one chapter-and-verse
 reference in a footnote (2 Samuel 23:8) is left out.
 
 Paragraph starts (the pilcrows of the printed text) cannot be carried by the
-verse text; they go into Paragrap.Map, one bit per verse.
+verse text; they go into Paragrap.Map, one bit per verse note number.
 
 Usage:
   convert_kjv.py [--data DIR] [--out DIR] [--map FILE]
@@ -110,7 +110,9 @@ class VerseBuilder:
         if self.note_depth:
             s = CROSS_REFERENCE.sub("", s)
         if self.divine:
-            s = s.upper()
+            # The name in capitals, its possessive ending as printed ("LORD’s").
+            head, apostrophe, rest = s.partition("’")
+            s = head.upper() + apostrophe + rest
         self.out.append(s)
 
     def tag(self, t):
@@ -341,9 +343,14 @@ def main():
     ])
 
     if whole and args.map:
+        # The map is kept by verse note number, as verse notes are: the New
+        # Testament first (Matthew 1:1 is 1), then the Old (Genesis 1:1 is
+        # the New Testament's verse count + 1).
+        new_testament = total_verses - first_nt + 1
         bits = bytearray(3888)
         for v in paragraphs:
-            bits[(v - 1) // 8] |= 0x80 >> ((v - 1) % 8)
+            n = v - first_nt + 1 if v >= first_nt else new_testament + v
+            bits[(n - 1) // 8] |= 0x80 >> ((n - 1) % 8)
         with open(args.map, "wb") as f:
             f.write(bytes(bits))
 
