@@ -301,10 +301,6 @@ bool Stripper(QString& piece, QString& leading, QString& trailing, QChar open, Q
   return result;
 }
 
-bool IsInvalidTokenMarkerInToken(const QString& text) {
-  return text.startsWith(QStringLiteral("!!"));
-}
-
 // ---- The module build ----------------------------------------------------------------
 
 namespace {

@@ -18,6 +18,7 @@
 #include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "modules/BibleDat.h"
+#include "modules/CompiledModuleFormat.h"
 #include "modules/TextOpt.h"
 
 struct TToolPaths;
@@ -176,6 +177,6 @@ QString FormatVariantLine(const QString& line, QString& pending, int& count);
 // (character 1 matches nothing). False only for the join mark.
 bool Stripper(QString& piece, QString& leading, QString& trailing, QChar open, QChar close);
 
-// True when the text begins with "!!" (which turns the character checks of
-// the tokenizer off for the marks' word).
-bool IsInvalidTokenMarkerInToken(const QString& text);
+// IsInvalidTokenMarkerInToken, the "!!" mark of the tokenizer, lives with the
+// token conventions of the compiled files (modules/CompiledModuleFormat.h):
+// the verse text builder drops it too.

@@ -85,16 +85,50 @@ QString ReplaceStringWithCase(const QString& text, const QString& find, const QS
 }
 
 QString DeleteSpaces(const QString& text) {
-  QString result = text;
-  qsizetype before = -1;
-  while (before != result.size()) {
-    before = result.size();
-    result.replace(QStringLiteral("  "), QStringLiteral(" "));
+  if (!text.contains(QLatin1String("  "))) return text;
+  QString result;
+  result.reserve(text.size());
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char(' ') && result.endsWith(QLatin1Char(' '))) continue;
+    result += ch;
   }
   return result;
 }
 
 QString RemoveExcessBlanks(const QString& text) { return DeleteSpaces(Trim(text)); }
+
+QString RemoveFormattingCodes(const QString& text, int labelStyle) {
+  switch (labelStyle) {
+    case 0: case 1: case 2: case 3: case 6: case 7:
+      return text;
+    default:
+      break;
+  }
+  static const char* const kCodes[] = {"\\-", "\\+", "\\=", "\\\\", "\\$", "\\&", "\\_",
+                                       "\\%", "[",   "]",   "\\@", "\\;", "\\!"};
+  const int codes = labelStyle == 5 ? 13 : 6;
+  QString result = text;
+  // Every code holds a backslash or a square bracket; most texts need only
+  // the searches for the ones they hold.
+  const bool brackets = result.contains(QLatin1Char('[')) || result.contains(QLatin1Char(']'));
+  const bool backslash = result.contains(QLatin1Char('\\'));
+  for (int i = 0; i < codes; ++i) {
+    const bool bracket = kCodes[i][0] == '[' || kCodes[i][0] == ']';
+    if (bracket ? brackets : backslash) result.remove(QLatin1String(kCodes[i]));
+  }
+  // The blank that ends a colour code is part of it.
+  constexpr QChar kKeptBlank(0xFF20);
+  for (qsizetype at = 0; at + 2 < result.size(); ++at) {
+    const bool colour = (result.at(at) == QLatin1Char('\\') || result.at(at) == QChar(0xFFFF)) &&
+                        result.at(at + 1) == QLatin1Char('c') && result.at(at + 2) == QLatin1Char('f');
+    if (!colour) continue;
+    const qsizetype blank = result.indexOf(QLatin1Char(' '), at + 3);
+    if (blank >= 0) result[blank] = kKeptBlank;
+  }
+  result = Trim(DeleteSpaces(result));
+  result.replace(kKeptBlank, QLatin1Char(' '));
+  return result;
+}
 
 QString DeCapitaliseText(const QString& text) {
   QString result = ToUpper(text);

@@ -42,6 +42,13 @@ QString ReplaceStringWithCase(const QString& text, const QString& find, const QS
 QString DeleteSpaces(const QString& text);
 // Trimmed, then every run of blanks shortened to one.
 QString RemoveExcessBlanks(const QString& text);
+// The module formatting codes of verse text for the label styles of the
+// verse text builder: styles 0 to 3, 6 and 7 keep the text as it is; style 5
+// (plain text) loses all thirteen codes ("\-", "\+", "\=", "\\", "\$", "\&",
+// "\_", "\%", "[", "]", "\@", "\;", "\!"), the other styles the first six.
+// Runs of blanks then become one blank, except the blank that ends a colour
+// code "\cf<n>" (written "\cf" or U+FFFF "cf"), and the text is trimmed.
+QString RemoveFormattingCodes(const QString& text, int labelStyle);
 // Title case: every letter after a letter lower-cased ("#" does not count as
 // a letter here), and "’S " after such a change becomes "’s ".
 QString DeCapitaliseText(const QString& text);

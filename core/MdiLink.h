@@ -13,6 +13,8 @@
 #include <array>
 #include <map>
 
+#include "core/QelTypes.h"
+
 class QObject;
 class QWidget;
 
@@ -63,6 +65,9 @@ class TMdiLink {
   QStringList FWindowTabModules;
   // The modules whose missing Bible was reported in this run.
   QStringList FAssociatedBibleReports;
+  // The spelling replacement list (Replace.Lst of the spelling dictionary
+  // folder), applied to verse words when the US spellings option is on.
+  TReplaceList FSpellingReplaceList;
   // The window kind the markup table was last prepared for (HTXTBOX, HTPRT).
   uint8_t FHyperTextKind = 0;
   // The reference style of window titles (Vrs2Ref's styles: 2 the default

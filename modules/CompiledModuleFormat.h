@@ -10,6 +10,7 @@
 // checksum: the index files say their form in their first byte, the text and
 // the verse lists take theirs from Version.Dat (modules/VersionFormat.h).
 
+#include <QString>
 #include <cstdint>
 #include <limits>
 
@@ -169,3 +170,8 @@ static_assert(DataBlocksFor(31102) == 972 && BlockOfItem(31102) == 972 &&
 static_assert(kDefaultStrongsBase + kMaxStrongsNumber <= static_cast<int32_t>(kMaxTwoByteToken));
 
 }  // namespace CompiledModuleFormat
+
+// True when a piece of token text begins with "!!": the tokenizer then skips
+// its character checks for the marks' word, and the verse text builder drops
+// the mark from a join token's text.
+inline bool IsInvalidTokenMarkerInToken(const QString& text) { return text.startsWith(QLatin1String("!!")); }

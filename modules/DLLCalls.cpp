@@ -2,9 +2,12 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
 #include "core/DLLMisc.h"
 #include "core/DLLSqsh.h"
@@ -17,12 +20,14 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
-#include "modules/DLLVrsn.h"
+#include "modules/DLLData.h"
 #include "modules/DLLNotes.h"
+#include "modules/DLLVrsn.h"
 #include "modules/GrkHeb.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
+#include "modules/VersionFormat.h"
 
 TReps MarkupReps;
 
@@ -40,6 +45,148 @@ bool IsReservedPlaceholder(int code) {
 }
 
 }  // namespace
+
+// ---- Current-module selection -----------------------------------------------
+
+namespace {
+
+struct TSavedSelection {
+  TMds* record = nullptr;
+  uint8_t displayFlags = 0;
+};
+std::vector<TSavedSelection> MdsPtrStack;
+
+uint32_t elapsedBase = 0;
+
+QString SelectionTail(int32_t number, uint8_t noteType, TNotePtr notePtr, const QString& abbreviation) {
+  return QString::number(number) + QStringLiteral("NoteType=") + NoteTypeToStr(noteType) +
+         QStringLiteral(" NotePtr=") + QString::number(notePtr) + QStringLiteral(" <") + abbreviation +
+         QLatin1Char('>');
+}
+
+// The engine's selection as the core routines see it.
+class TDLLSelection final : public TEngineSelection {
+ public:
+  const TVersification* CurrentHeader() override { return MdsPtr == nullptr ? nullptr : &MdsPtr->header; }
+  uint8_t CurrentNoteType() override { return MdsPtr == nullptr ? uint8_t{ntUndefined} : MdsPtr->qel.noteType; }
+  TNotePtr CurrentNotePtr() override { return MdsPtr == nullptr ? kDefaultNotePtr : MdsPtr->qel.notePtr; }
+  bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) override {
+    return ::SetMdsPtr(noteType, notePtr, displayFlags, callerId);
+  }
+  void MdsPtrPush() override { (void)::MdsPtrPush(); }
+  void MdsPtrPop() override { (void)::MdsPtrPop(); }
+};
+
+}  // namespace
+
+TEngineSelection& EngineSelectionOfDLL() {
+  static TDLLSelection selection;
+  return selection;
+}
+
+bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) {
+  bool ok = true;
+  int32_t error = 0;
+  QString abbreviation;
+  const bool keep = noteType == ntUndefined && notePtr == kDefaultNotePtr;
+  if (!keep) {
+    if (MdsPtr != nullptr && MdsPtr->qel.opened && MdsPtr->qel.notePtr == notePtr &&
+        MdsPtr->qel.noteType == noteType) {
+      MdsPtr->qel.displayFlags = displayFlags;
+      ++MdsPtr->useCount;
+      return true;
+    }
+    bool found = BibleCtl && BibleCtl->FindModuleType(noteType, notePtr);
+    if (found && BibleCtl->GetModuleDBCode() == 0) {
+      // A text module has no compiled text: the default Bible reads for it.
+      noteType = VSN;
+      notePtr = DefaultVersion;
+      found = BibleCtl->FindModuleType(noteType, notePtr);
+    }
+    if (!found) {
+      ok = false;
+      error = 10;
+    } else {
+      abbreviation = BibleCtl->GetModuleAbr();
+      error = QELOpen(noteType, notePtr, BibleCtl->GetModuleHandle());
+      ok = error == 0;
+    }
+  }
+  if (ok) {
+    if (MdsPtr == nullptr) {
+      if (BibleCtl) BibleCtl->EndAccess();
+      Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (1):") +
+             SelectionTail(callerId, noteType, notePtr, abbreviation));
+    }
+    if (!keep) {
+      const bool found = BibleCtl->FindModuleType(noteType, notePtr);
+      abbreviation = found ? BibleCtl->GetModuleAbr() : QString();
+      if (!found || BibleCtl->GetModuleDatabasePtr() != MdsPtr) {
+        BibleCtl->EndAccess();
+        Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (2):") +
+               SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
+      }
+      MdsPtr->qel.notePtr = notePtr;
+      MdsPtr->qel.noteType = noteType;
+      MdsPtr->qel.displayFlags = displayFlags;
+    }
+  } else if (callerId > 0) {
+    if (BibleCtl) BibleCtl->EndAccess();
+    Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (3):") +
+           SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
+  }
+  if (BibleCtl) BibleCtl->EndAccess();
+  return ok;
+}
+
+TMds* MdsPtrPush() {
+  MdsPtrStack.push_back({MdsPtr, MdsPtr == nullptr ? uint8_t{0} : MdsPtr->qel.displayFlags});
+  return MdsPtr;
+}
+
+TMds* MdsPtrPop() {
+  if (MdsPtrStack.empty()) throw std::out_of_range("DllCalls:MdsPtrPop - selection stack empty");
+  const TSavedSelection saved = MdsPtrStack.back();
+  MdsPtrStack.pop_back();
+  MdsPtr = saved.record;
+  if (MdsPtr != nullptr) MdsPtr->qel.displayFlags = saved.displayFlags;
+  return MdsPtr;
+}
+
+bool DoElm(uint8_t noteType, TNotePtr notePtr, int32_t elementCount) {
+  if (!SetMdsPtr(noteType, notePtr, 0, 12) || MdsPtr == nullptr) return false;
+  bool answer = true;
+  if (SearchState.phraseSearch == 0 || elementCount <= 2) {
+    answer = false;
+    if (BibleCtl && BibleCtl->FindModuleType(MdsPtr->qel.noteType, MdsPtr->qel.notePtr))
+      answer = BibleCtl->GetModuleCombined();
+    if (BibleCtl) BibleCtl->EndAccess();
+  }
+  const TDBControl& header = MdsPtr->header;
+  const uint8_t flags = MdsPtr->qel.displayFlags;
+  if (header.StdByte(VersionFormat::kFootnotesFlag) != 0 && (flags & dfFootnotes) == 0) answer = true;
+  if (header.StdByte(VersionFormat::kAlternateFlag) != 0 && (flags & dfVariants) == 0) answer = true;
+  return answer;
+}
+
+int32_t GetDataBaseHandle(uint8_t noteType, TNotePtr notePtr) {
+  if (!BibleCtl) return -1;
+  int32_t handle = -1;
+  if (BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleDBCode() == 1)
+    handle = BibleCtl->GetModuleHandle();
+  BibleCtl->EndAccess();
+  return handle;
+}
+
+int32_t ElapsedTime() {
+  const uint32_t now = SysGetTickCount();
+  const uint32_t base = elapsedBase;
+  elapsedBase = now;
+  if (base == 0 || now < base) return 0;
+  return static_cast<int32_t>(std::min<uint32_t>(now - base, std::numeric_limits<int32_t>::max()));
+}
+
+void ResetElapsedTime() { elapsedBase = SysGetTickCount(); }
 
 int32_t CodePage(uint8_t noteType, TNotePtr notePtr) {
   TEngineSelection* selection = EngineSelection();
@@ -429,29 +576,69 @@ QString HTStr(const QString& source) {
   // A literal "\\break" and the line-break code "\break" must survive
   // entries that replace "\".
   QString text = source;
-  text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
-  text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
-  text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+  const bool lineBreaks = text.contains(QLatin1String("break"));
+  if (lineBreaks) {
+    text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
+    text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
+    text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+  }
   text = FormatItalics(FormatStrongsNumbersInPsalmTitles(ConvertQELGreekHebrewToUnicode(text)));
+
+  // The characters of the text below 256, and which stand side by side.
+  std::bitset<256> single;
+  std::bitset<256 * 256> pairs;
+  bool wide = false;  // characters of 256 and above
+  for (qsizetype k = 0; k < text.size(); ++k) {
+    const char16_t c = text.at(k).unicode();
+    if (c >= 256) {
+      wide = true;
+      continue;
+    }
+    single.set(c);
+    const char16_t next = k + 1 < text.size() ? text.at(k + 1).unicode() : 0;
+    if (next < 256) pairs.set(static_cast<size_t>(c) * 256 + next);
+  }
 
   const int32_t lastIndex = MarkupReps.lastIndex;
   // The escape is a character neither the text nor any markup string uses:
   // the highest free code of the 8-bit range above the placeholders, else
   // one of the private use area, which no module text carries.
-  QString markupCharacters;
-  for (int32_t i = 0; i <= lastIndex; ++i) markupCharacters += MarkupReps.entries[static_cast<size_t>(i)].markup;
-  const auto isFree = [&](int code) { return !text.contains(QChar(code)) && !markupCharacters.contains(QChar(code)); };
+  std::bitset<256> inMarkup;
+  bool wideMarkup = false;
+  for (int32_t i = 0; i <= lastIndex; ++i) {
+    for (const QChar ch : MarkupReps.entries[static_cast<size_t>(i)].markup) {
+      if (ch.unicode() < 256) inMarkup.set(ch.unicode());
+      else wideMarkup = true;
+    }
+  }
   QChar escape;
   for (int code = 255; code > lastIndex + 32 && escape.isNull(); --code)
-    if (isFree(code)) escape = QChar(code);
+    if (!single.test(static_cast<size_t>(code)) && !inMarkup.test(static_cast<size_t>(code))) escape = QChar(code);
+  QString markupCharacters;
+  if (escape.isNull() && (wide || wideMarkup)) {
+    for (int32_t i = 0; i <= lastIndex; ++i) markupCharacters += MarkupReps.entries[static_cast<size_t>(i)].markup;
+  }
   for (int code = 0xE000; escape.isNull() && code <= 0xF8FF; ++code)
-    if (isFree(code)) escape = QChar(code);
+    if (!text.contains(QChar(code)) && !markupCharacters.contains(QChar(code))) escape = QChar(code);
+
+  // A placeholder holds no character of a markup string but its code, so a
+  // markup string that does not begin with a code can only be found where
+  // its first two characters (its one character) stand in the text already:
+  // the others need no search.
+  const auto mayOccur = [&](const QString& markup) {
+    const char16_t first = markup.at(0).unicode();
+    if (first >= 256 || (first >= 32 && first - 32 <= lastIndex && !IsReservedPlaceholder(first))) return true;
+    if (markup.size() == 1) return single.test(first);
+    const char16_t second = markup.at(1).unicode();
+    return second >= 256 || pairs.test(static_cast<size_t>(first) * 256 + second);
+  };
 
   std::array<bool, kReplacementCount> on{};
   for (int32_t i = 0; i <= lastIndex; ++i) {
     const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
     if (entry.markup.isEmpty() || (entry.mask & ~MarkupReps.selectionMask) != 0) continue;
     on[static_cast<size_t>(i)] = true;
+    if (!mayOccur(entry.markup)) continue;
     const QString placeholder = QString(escape) + QChar(i + 32);
     for (qsizetype at = text.indexOf(entry.markup); at >= 0;
          at = text.indexOf(entry.markup, at + placeholder.size())) {
@@ -496,7 +683,7 @@ QString HTStr(const QString& source) {
     // Inserted text is never searched again, not even for the escape.
     at += inserted.size();
   }
-  text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
+  if (lineBreaks) text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
   return text;
 }
 
@@ -505,6 +692,11 @@ namespace {
 const QString kItalicMarker = QStringLiteral("\\@");
 const QString kBoldMarker = QStringLiteral("\\!");
 constexpr char16_t kStrongsMarker = 0xFF44;
+
+// True when the two characters of a marker ("\\!", "\\@") stand at `at`.
+bool MarkerAt(const QString& text, qsizetype at, const QString& marker) {
+  return at + 1 < text.size() && text.at(at) == marker.at(0) && text.at(at + 1) == marker.at(1);
+}
 
 bool IsWordEnd(QChar ch) {
   return ch == QLatin1Char(' ') || ch == QChar(0x00A0) || ch == QLatin1Char('-') || ch == QChar(0x2014) ||
@@ -519,7 +711,7 @@ QString FormatItalics(const QString& text) {
   QString plain;
   std::vector<qsizetype> markers;
   for (qsizetype i = 0; i < text.size();) {
-    if (text.mid(i, 2) == kItalicMarker) {
+    if (MarkerAt(text, i, kItalicMarker)) {
       markers.push_back(plain.size());
       i += 2;
     } else {
@@ -555,7 +747,7 @@ QString FormatStrongsNumbersInPsalmTitles(const QString& source) {
   bool inStretch = false;
   qsizetype lastToggle = -1;
   for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text.mid(i, 2) == kBoldMarker) {
+    if (MarkerAt(text, i, kBoldMarker)) {
       inStretch = !inStretch;
       lastToggle = i;
       ++i;

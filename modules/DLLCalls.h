@@ -12,7 +12,58 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/EngineSeam.h"
 #include "core/QelTypes.h"
+
+// ---- Current-module selection -----------------------------------------------
+// Every text, search, note and hypertext operation selects its module first;
+// the selected module's open-module record (MdsPtr, modules/DLLData.h) is
+// the current one. A module is opened on first use (QELOpen). GUI thread
+// only; the engine is not re-entrant.
+
+struct TMds;
+
+// Makes the module (noteType, notePtr) current, opening it when needed, and
+// gives it the display flags (TDisplayFlagBit). The pair (15, -1) keeps the
+// current module and its flags. A text module (no compiled text) selects
+// the default Bible in its place; the record then remembers (VSN,
+// DefaultVersion). The caller id, a number of the call site, only appears
+// in the error texts; one of 0 or less makes a failed selection silent,
+// otherwise "DllCalls:SetMdsPtr - Error (3):" and its details are raised
+// (Signal) with the number error x 1000 + caller id (error 10: the module
+// is not in the catalogue). True when a module is current afterwards.
+// Selecting the current module again touches neither the catalogue nor a
+// file, and counts one more use of it.
+bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId);
+
+// Saves the current selection and its display flags; returns MdsPtr.
+TMds* MdsPtrPush();
+// Restores the selection saved last and its display flags; returns MdsPtr.
+// Every pop is paired with a push: a pop on an empty stack throws
+// std::out_of_range.
+TMds* MdsPtrPop();
+
+// Whether search hits in the module must be tested against the displayed
+// text before they are shown: always for combined modules and, with
+// SearchState's phrase option set and more than 2 elements, for every
+// module; then also whenever the module's footnotes or alternate readings
+// are hidden by its display flags. Selects the module with display flags 0
+// (caller id 12; a module that cannot be selected raises the selection
+// error), or keeps the current one and its flags for (15, -1).
+bool DoElm(uint8_t noteType, TNotePtr notePtr, int32_t elementCount);
+
+// The catalogue handle of a compiled module (database code 1); -1 for
+// other modules and modules not found. The cursor is released.
+int32_t GetDataBaseHandle(uint8_t noteType, TNotePtr notePtr);
+
+// Milliseconds since the previous call (0 on the first call, within the
+// same tick and when the tick counter wrapped round). QelInit resets it.
+int32_t ElapsedTime();
+void ResetElapsedTime();
+
+// The engine's selection as core sees it (core/EngineSeam.h); the start-up
+// installs it (InitialDLLInit).
+TEngineSelection& EngineSelectionOfDLL();
 
 // ---- Module information --------------------------------------------------
 

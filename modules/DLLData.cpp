@@ -9,6 +9,9 @@ std::vector<int32_t> SearchListArea(kSearchListAreaSize, 32639);
 
 TMds* MdsPtr = nullptr;
 TWordEntry WordEntry;
+TStrongsMarkTable StrongsMarkTable;
+std::optional<std::array<uint8_t, kParagraphMapSize>> ParagraphMap;
+QString VerseText;
 
 QString DataFileName(uint8_t fileNumber) {
   namespace CMF = CompiledModuleFormat;

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -114,8 +115,11 @@ struct TQel {
   int32_t xrefPart2 = 0;         // XrefNdx.Dat header byte 2: the index part
   uint16_t separatorToken = 3;
   int32_t tokenWorkSize = 0;     // bytes of Tokens.Dat read for one word group
-  uint8_t displayFlags = 0;
+  uint8_t displayFlags = 0;      // TDisplayFlagBit bits of the last selection
   bool opened = false;
+  uint8_t partMask = 1;          // parts of a combined verse record kept: bit 0 the first, 1, 2
+  uint8_t footnoteState = 0;     // 1 inside a footnote of the verse being read
+  uint8_t variantState = 0;      // 1 in a main reading, 2 in an alternate reading
   bool textNdxDoubled = false;   // TextNdx.Dat counts 16-bit units
   int32_t wordCount = 0;
   int32_t currentToken = 0;
@@ -133,6 +137,14 @@ struct TMds {
   TQel qel;
   TTextNdx textNdx;  // the word list reader
   TTextOpt textOpt;  // the token cache
+  // The verse builder's texts of hot and word tokens, made on first use
+  // (DLLVTxt): index token number; state 0 not made yet, 1 made, 2 made and
+  // carrying the no-space mark.
+  std::vector<QString> tokenTexts;
+  std::vector<uint8_t> tokenTextStates;
+  // Its display texts of Strong's numbers, made on first use: Old
+  // Testament forms first, then New Testament forms, by number.
+  std::vector<QString> strongsTexts;
 };
 
 // The current module; nullptr until one is selected. A record is made for a
@@ -164,3 +176,27 @@ struct TWordEntry {
   int16_t bytesToRead = 0;    // of a verse list
 };
 extern TWordEntry WordEntry;
+
+// ---- Work areas of the engine ----------------------------------------------------
+
+// The Strong's numbers shown since the table was last cleared: one mark
+// byte per Hebrew number 0..9000 and per Greek number 0..6000, and the
+// numbers Exegesis reported last (-1 before the first).
+constexpr int32_t kLastMarkedHebrew = 9000;
+constexpr int32_t kLastMarkedGreek = 6000;
+struct TStrongsMarkTable {
+  int32_t lastHebrew = -1;
+  int32_t lastGreek = -1;
+  std::array<uint8_t, kLastMarkedHebrew + 1> hebrew{};
+  std::array<uint8_t, kLastMarkedGreek + 1> greek{};
+};
+extern TStrongsMarkTable StrongsMarkTable;
+
+// The shipped paragraph map (Paragrap.Map in the program folder): one bit
+// per verse note number 1..31,104, the most significant bit of each byte
+// first. Absent when the file is missing: no verse starts a paragraph.
+constexpr int32_t kParagraphMapSize = 3888;
+extern std::optional<std::array<uint8_t, kParagraphMapSize>> ParagraphMap;
+
+// The verse text handed between the display drivers and the engine.
+extern QString VerseText;

@@ -622,10 +622,12 @@ void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags
 
 // ---- Start and end -----------------------------------------------------------------
 
+void NoteCacheClear() { noteCache.clear(); }
+
 void InitialDLLNotes() {
   DLLNotes::NoteCls();
   NoteTextReset();
-  noteCache.clear();
+  NoteCacheClear();
 }
 
 void FinalDLLNotes() {

@@ -166,6 +166,8 @@ bool NoteCxref(THT& item);
 // most recently used first).
 void NoteCacheAdd(uint8_t noteType, TNotePtr notePtr, int32_t number, const QString& text);
 bool NoteCacheLookup(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& text);
+// Empties the cache (the engine closes every module).
+void NoteCacheClear();
 
 // The user's own verse notes ("Notes") mark verses that have a note: the
 // text wrapped in "\" ... "\" when the verse has one.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <vector>
 #include <cstring>
 #include <limits>
 
@@ -16,6 +18,7 @@
 #include "modules/CompiledModuleFormat.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLSrch.h"
+#include "modules/NoteFiles.h"
 #include "modules/VersionFormat.h"
 #include "platform/PathResolver.h"
 
@@ -209,22 +212,29 @@ void Cache(uint8_t fileNumber, int64_t size, const QString& path) {
   file.handle.reset();
 }
 
-void DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset) {
-  if (count <= 0) return;
+int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset) {
+  if (count <= 0) return 0;
   auto* out = static_cast<char*>(buffer);
   std::memset(out, 0, static_cast<size_t>(count));
   TDataFile& file = File(fileNumber);
-  if (!file.open || offset < 0) return;
+  if (!file.open || offset < 0) return 0;
   if (file.inMemory) {
-    if (offset >= file.memory.size()) return;
+    if (offset >= file.memory.size()) return 0;
     const int64_t available = std::min<int64_t>(count, file.memory.size() - offset);
     std::memcpy(out, file.memory.constData() + offset, static_cast<size_t>(available));
-    return;
+    return static_cast<int32_t>(available);
   }
-  if (file.handle == nullptr) return;
-  if (offset >= file.handle->size()) return;
+  if (file.handle == nullptr) return 0;
+  if (offset >= file.handle->size()) return 0;
   if (!file.handle->seek(offset)) Signal(QStringLiteral("DllVrsn:F_Seek - Seek Error"));
-  (void)file.handle->read(out, count);
+  return static_cast<int32_t>(std::max<int64_t>(file.handle->read(out, count), 0));
+}
+
+int64_t DataFileSize(uint8_t fileNumber) {
+  const TDataFile& file = File(fileNumber);
+  if (!file.open) return -1;
+  if (file.inMemory) return file.memory.size();
+  return file.handle == nullptr ? -1 : file.handle->size();
 }
 
 // ---- Opening a module ------------------------------------------------------------------
@@ -465,17 +475,11 @@ bool TOpenModuleSource::StrongsList(int32_t number, int32_t& offset, int32_t& le
 }
 
 void TOpenModuleSource::Getext(int32_t verse) {
-  const std::vector<int32_t> tokens = VerseTokens(verse);
-  std::vector<int32_t>& data = TextArea.verseData;
-  if (data.size() < tokens.size() + 1) data.resize(tokens.size() + 1);
-  std::copy(tokens.begin(), tokens.end(), data.begin() + 1);
-  data[0] = static_cast<int32_t>(tokens.size());
+  const TQel& qel = Current().qel;
+  ::Getext(qel.noteType, qel.notePtr, verse);
 }
 
-bool TOpenModuleSource::DoElm(int32_t elements) {
-  (void)elements;
-  return true;
-}
+bool TOpenModuleSource::DoElm(int32_t elements) { return ::DoElm(ntUndefined, kDefaultNotePtr, elements); }
 
 std::array<int32_t, 3>& TOpenModuleSource::SkipState() { return Current().qel.skipState; }
 
@@ -508,4 +512,317 @@ std::vector<int32_t> VerseTokens(int32_t verse) {
   DRead(dfText, static_cast<int32_t>(length), codes.data(), offset);
   DecodeTokenCodes(codes, TokenFormOf(mds.header), tokens);
   return tokens;
+}
+
+// ---- Open modules --------------------------------------------------------------------------
+
+namespace {
+
+// The records of the open modules. The catalogue entries point at them;
+// the engine owns them.
+std::vector<std::unique_ptr<TMds>>& OpenRecords() {
+  static std::vector<std::unique_ptr<TMds>> records;
+  return records;
+}
+
+// Positions the catalogue cursor on a handle; False when there is no
+// catalogue or the handle is not one of its entries.
+bool SelectEntry(int32_t handle) {
+  if (!BibleCtl || handle < 0 || handle >= BibleCtl->EntryCount()) return false;
+  BibleCtl->SetModuleHandle(handle);
+  return true;
+}
+
+void FreeRecord(TMds* record) {
+  auto& records = OpenRecords();
+  const auto it = std::find_if(records.begin(), records.end(),
+                               [record](const std::unique_ptr<TMds>& held) { return held.get() == record; });
+  if (it == records.end()) return;
+  TScopedMds closing(record);
+  DoEnd();
+  records.erase(it);
+}
+
+}  // namespace
+
+TMds* MDSCreate(int32_t handle) {
+  TMds* record = nullptr;
+  if (SelectEntry(handle)) record = BibleCtl->GetModuleDatabasePtr();
+  if (record != nullptr) {
+    // The entry's record is reused: its files are closed and it starts over.
+    TScopedMds closing(record);
+    DoEnd();
+    *record = TMds{};
+  } else {
+    OpenRecords().push_back(std::make_unique<TMds>());
+    record = OpenRecords().back().get();
+  }
+  record->header.FVersionExt.moduleAbr = QStringLiteral("????????");
+  record->header.FVersionExt.title = QStringLiteral("????????");
+  if (SelectEntry(handle)) BibleCtl->SetModuleDatabasePtr(record);
+  return record;
+}
+
+void MDSDestroy(int32_t handle) {
+  if (handle != -1 && SelectEntry(handle)) {
+    TMds* record = BibleCtl->GetModuleDatabasePtr();
+    BibleCtl->SetModuleDatabasePtr(nullptr);
+    BibleCtl->EndAccess();
+    if (record != nullptr) FreeRecord(record);
+  }
+  MdsPtr = nullptr;
+}
+
+TMds* MDSGet(int32_t handle) {
+  if (handle == -1) return nullptr;
+  if (MdsPtr != nullptr && MdsPtr->qel.catalogueHandle == handle) return MdsPtr;
+  return SelectEntry(handle) ? BibleCtl->GetModuleDatabasePtr() : nullptr;
+}
+
+int32_t MDSGetMdsID() { return MdsPtr == nullptr ? -1 : MdsPtr->qel.catalogueHandle; }
+
+void QelCls(int32_t handle) {
+  TMds* record = MDSGet(handle);
+  if (record == nullptr) return;
+  MdsPtr = record;
+  DoEnd();
+  MDSDestroy(handle);
+}
+
+int32_t QELOpn(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
+  (void)noteType;
+  (void)notePtr;
+  TMds& mds = Current();
+  mds.qel.catalogueHandle = handle;
+  QString folder;
+  if (SelectEntry(handle)) folder = BibleCtl->GetModulePath() + PathDelimiter;
+  const int32_t r = DoInit(folder);
+  if (r != 0) {
+    DoEnd();
+    switch (r) {
+      case 301: return kOpenOutOfResources;
+      case 302: return kOpenHeaderUnreadable;
+      default: return kOpenFailed;
+    }
+  }
+  const int32_t verses = mds.header.NumberOfVerses();
+  if (verses < SearchState.rangeHigh) SearchState.rangeHigh = verses;
+  return kOpenOk;
+}
+
+int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
+  MdsPtr = MDSGet(handle);
+  if (MdsPtr != nullptr && MdsPtr->qel.opened) return kOpenOk;
+
+  MdsPtr = MDSCreate(handle);
+  int32_t result = QELOpn(noteType, notePtr, handle);
+  if (result != kOpenOk) {
+    MDSDestroy(handle);
+    if (result != kOpenOutOfResources) return result;
+    // Close the least used other module and try again. The module being
+    // opened holds no record between attempts, so it is never the one
+    // closed, and every round closes one module: the loop ends.
+    while (result == kOpenOutOfResources && BibleCtl) {
+      const TModuleHandle oldest = BibleCtl->GetModuleOldest();
+      if (oldest == kNoModuleHandle || oldest == handle) break;
+      QelCls(oldest);
+      MdsPtr = MDSCreate(handle);
+      result = QELOpn(noteType, notePtr, handle);
+      if (result != kOpenOk) MDSDestroy(handle);
+    }
+    if (result != kOpenOk) {
+      if (result != kOpenOutOfResources) return result;
+      if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) {
+        const QString abbreviation = BibleCtl->GetModuleAbr();
+        BibleCtl->EndAccess();
+        SignalContinue(QStringLiteral("DllVrsn:QELOpen - Out of resources for module: ") + abbreviation, mtError);
+        return kOpenOutOfResources;
+      }
+      Signal(QStringLiteral("DllVrsn:QELOpen - Invalid NoteType, NotePtr: ") + QString::number(noteType) +
+             QLatin1Char('/') + QString::number(notePtr));
+    }
+  }
+
+  if (SelectEntry(handle)) {
+    switch (BibleCtl->GetModuleIndex()) {
+      case 2: MdsPtr->qel.partMask = 2; break;
+      case 3: MdsPtr->qel.partMask = 4; break;
+      default: MdsPtr->qel.partMask = 1; break;
+    }
+    BibleCtl->EndAccess();
+  }
+  return kOpenOk;
+}
+
+bool SmartScrollingFlag(uint8_t noteType, TNotePtr notePtr) {
+  if (!BibleCtl) return false;
+  const bool found = BibleCtl->FindModuleType(noteType, notePtr);
+  const bool flag = found && BibleCtl->GetModuleSmartScrolling();
+  BibleCtl->EndAccess();
+  return flag;
+}
+
+// ---- The tokens of a verse ---------------------------------------------------------------
+
+namespace {
+
+// The coded bytes of the verse being read; kept between verses so that
+// reading a verse allocates nothing.
+QByteArray& CodedVerse() {
+  static QByteArray bytes;
+  return bytes;
+}
+
+}  // namespace
+
+bool Variants(int32_t token) {
+  TQel& qel = Current().qel;
+  if (token == static_cast<int32_t>(CMF::kVariantToken)) {
+    qel.variantState = static_cast<uint8_t>((qel.variantState + 1) % 3);
+    return false;
+  }
+  if (qel.variantState == 0) return true;
+  return (qel.displayFlags & dfVariants) != 0 ? qel.variantState == 2 : qel.variantState == 1;
+}
+
+bool FootNote(int32_t token) {
+  if (!Variants(token)) return false;
+  TQel& qel = Current().qel;
+  if (token == static_cast<int32_t>(CMF::kFootnoteToken)) {
+    qel.footnoteState = qel.footnoteState == 0 ? 1 : 0;
+    return false;
+  }
+  return qel.footnoteState == 0 || (qel.displayFlags & dfFootnotes) != 0;
+}
+
+void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  TMds& mds = Current();
+  TQel& qel = mds.qel;
+  const TDBControl& header = mds.header;
+  CurrentRef.verse = verse;
+
+  int32_t offset = 0;
+  int64_t length = ReadNdx(verse, dfTextNdx, offset);
+  int64_t start = offset;
+  if (qel.textNdxDoubled) {
+    start *= 2;
+    length *= 2;
+  }
+  // The index is checked against the text before anything is sized from it:
+  // a damaged entry must not ask for a buffer of its own choosing.
+  const int64_t textSize = DataFileSize(dfText);
+  if (length < 0 || start < 0 || textSize < 0 || start + length > textSize)
+    Signal(QStringLiteral("DLLVrsn:Getext - Damaged verse index at ") + ErrorLocation(noteType, notePtr, verse));
+
+  QByteArray& coded = CodedVerse();
+  coded.resize(length);
+  if (length > 0 && DRead(dfText, static_cast<int32_t>(length), coded.data(), start) != length)
+    Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+
+  // Tokens never outnumber their bytes. The work arrays grow for long records
+  // and go back to their usual size after one.
+  std::vector<int32_t>& data = TextArea.verseData;
+  const size_t needed = static_cast<size_t>(length) + 2;
+  if (data.size() < needed) {
+    data.resize(std::max<size_t>(needed, 2 * static_cast<size_t>(length)));
+  } else if (data.size() > static_cast<size_t>(kTextAreaSize) && 2 * length < kTextAreaSize - 1) {
+    data.assign(kTextAreaSize, 0);
+  }
+  if (TextArea.verseMarkers.size() < data.size()) TextArea.verseMarkers.resize(data.size(), 0);
+
+  qel.footnoteState = 0;
+  qel.variantState = 0;
+  const bool strongs = header.StdByte(VF::kStrongsFlag) != 0;
+  const int64_t firstStrongs = strongs ? header.StdInt(VF::kStrongsBase) : CMF::kNoStrongsBase;
+  const int64_t lastStrongs = firstStrongs + CMF::kMaxStrongsNumber;
+  const bool large = header.StdByte(VF::kLargeDataBase) != 0;
+  const bool sixteenBit = !large && header.StdByte(VF::kSixteenBitTokens) != 0;
+  const int separator = qel.separatorToken;
+  const int64_t lastWord = 256 + int64_t{qel.wordCount};
+
+  int32_t count = 0;
+  int32_t partStart = 0;
+  int partIndex = 0;
+  // A part just ended: it is dropped when the part mask does not keep it.
+  const auto endPart = [&]() {
+    if (partIndex > 2 || (qel.partMask & (1u << partIndex)) == 0) count = partStart;
+    partStart = count;
+    ++partIndex;
+  };
+  const auto* bytes = reinterpret_cast<const uint8_t*>(coded.constData());
+  for (int64_t at = 0; at < length;) {
+    int64_t token = 0;
+    if (sixteenBit) {
+      if (at + 2 > length) break;  // an odd byte left over ends nothing
+      token = CMF::GetLE(bytes + at, 2);
+      at += 2;
+    } else if ((bytes[at] & CMF::kCodedTokenBit) == 0) {
+      token = bytes[at++];
+    } else {
+      const int width = large ? 3 : 2;
+      if (at + width > length)
+        Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+      token = Decode(CMF::GetLE(bytes + at, width));
+      at += width;
+    }
+
+    if (token < firstStrongs) {
+      if (token > lastWord)
+        Signal(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") + ErrorLocation(noteType, notePtr, verse));
+      if (token >= 128 && token <= 255)
+        Signal(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") +
+               ErrorLocation(noteType, notePtr, verse));
+    } else {
+      if (token > lastStrongs) {
+        SignalContinue(QStringLiteral("DLLVrsn:Getext4 - Strongs number > ") +
+                           QString::number(CMF::kMaxStrongsNumber) + QStringLiteral(" at ") +
+                           ErrorLocation(noteType, notePtr, verse),
+                       mtError);
+        token = lastStrongs;
+      }
+      if ((qel.displayFlags & dfStrongs) == 0) continue;
+    }
+    if (!FootNote(static_cast<int32_t>(token))) continue;
+    data[static_cast<size_t>(++count)] = static_cast<int32_t>(token);
+    if (token == separator) endPart();
+  }
+  endPart();
+  if (count > 0 && data[static_cast<size_t>(count)] == separator) --count;
+  data[0] = count;
+
+  // Bible texts show no line breaks: the blank token goes. A module without
+  // one keeps the stand-in value 1, the capital code, which must stay.
+  const int32_t blank = qel.blankToken;
+  const int32_t lowestHot = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
+  if (header.StdByte(VF::kNonBibleFlag) == 0 && blank >= lowestHot) {
+    int32_t kept = 0;
+    for (int32_t i = 1; i <= count; ++i) {
+      const int32_t token = data[static_cast<size_t>(i)];
+      if (token != blank) data[static_cast<size_t>(++kept)] = token;
+    }
+    data[0] = kept;
+  }
+}
+
+bool IsNewParagraph(uint8_t noteType, int32_t verse) {
+  if (!ParagraphMap || noteType != VSN || verse < 1 || verse > 31102) return false;
+  if (MdsPtr == nullptr || MdsPtr->header.NumberOfVerses() != 31102) return false;
+  const int32_t n = NoteMap(VSN, DefaultVersion, verse);
+  if (n < 1 || n > kParagraphMapSize * 8) return false;
+  return ((*ParagraphMap)[static_cast<size_t>((n - 1) / 8)] & (0x80u >> ((n - 1) % 8))) != 0;
+}
+
+QString ErrorLocation(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  // The default Bible is selected silently: a fault being reported must not
+  // turn into a selection error.
+  QString where;
+  if (noteType == NTS || noteType == VSN) {
+    MdsPtrSaver saver(EngineSelectionOfDLL());
+    if (SetMdsPtr(VSN, DefaultVersion, 0, -29)) Vrs2Ref(verse, 1, where);
+  }
+  if (where.isEmpty()) where = QString::number(verse);
+  QString abbreviation;
+  if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) abbreviation = BibleCtl->GetModuleAbr();
+  if (BibleCtl) BibleCtl->EndAccess();
+  return where + QLatin1Char(' ') + abbreviation;
 }

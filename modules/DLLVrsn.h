@@ -64,8 +64,12 @@ void DLLClose(uint8_t fileNumber);
 void Cache(uint8_t fileNumber, int64_t size, const QString& path);
 // Reads `count` bytes at a byte offset into the buffer. Bytes beyond the
 // end of the file (or of a closed file, or before offset 0) read as zero.
-// A failed seek is fatal ("DllVrsn:F_Seek - Seek Error").
-void DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset);
+// A failed seek is fatal ("DllVrsn:F_Seek - Seek Error"). Returns the
+// number of bytes read from the file; callers that must not decode zeros
+// in place of data treat fewer than `count` as damage.
+int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset);
+// The size of an open data file in bytes; -1 when it is not open.
+int64_t DataFileSize(uint8_t fileNumber);
 
 // Opens the module in `folder` (with its trailing delimiter) into MdsPtr:
 // its seven data files, its header, the forms of its index files, its
@@ -118,8 +122,8 @@ void ReadFil(int32_t w);
 
 // The open-module record MdsPtr points at, as a search source: its header,
 // word list, verse lists and verse tokens. Getext gives the verse's tokens
-// as they are stored; the display filters belong to the verse builder.
-// DoElm answers True (hits are checked against the verse).
+// as the verse builder has them (Getext below, filtered by the display
+// flags); DoElm is the engine's DoElm on the current module.
 class TOpenModuleSource : public TSearchSource {
  public:
   const TDBControl& Header() override;
@@ -153,3 +157,85 @@ class TScopedOpenModuleSource {
 
 // The token numbers of a verse of the current module, as stored.
 std::vector<int32_t> VerseTokens(int32_t verse);
+
+// ---- Open modules ------------------------------------------------------------------
+// An open module has one record (TMds), created when the module is first
+// selected and freed when it is closed; the catalogue entry of the module
+// holds it (TBibleCtl::GetModuleDatabasePtr). The engine owns the records.
+// Modules are addressed here by their catalogue handle, -1 meaning none.
+
+// Results of QELOpen and QELOpn.
+constexpr int32_t kOpenOk = 0;
+constexpr int32_t kOpenOutOfResources = 1;
+constexpr int32_t kOpenHeaderUnreadable = 3;
+constexpr int32_t kOpenFailed = 4;
+
+// Opens the module of a catalogue handle as the current module (MdsPtr),
+// also when it is open already (kOpenOk). When its files cannot be opened
+// for lack of resources, the least used other open modules are closed one
+// at a time and the open tried again; the module being opened is never one
+// of them, and the retries end when no other module is left open. Then
+// "DllVrsn:QELOpen - Out of resources for module: <abbreviation>" is shown
+// (SignalContinue) and kOpenOutOfResources returned. A failed open leaves no
+// record and MdsPtr none. On success the record's part mask follows the
+// catalogue's module index (0 and 1 the first part, 2 the second, 3 the
+// third).
+int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle);
+// One attempt on the record MdsPtr (made by MDSCreate for the handle): the
+// module's folder is opened (DoInit) and, on failure, closed again. The
+// search range is clipped to the module's verses.
+int32_t QELOpn(uint8_t noteType, TNotePtr notePtr, int32_t handle);
+// Closes the module of a catalogue handle when it is open; MdsPtr is none
+// afterwards.
+void QelCls(int32_t handle);
+
+// The record of a catalogue entry, made fresh (or the one the entry holds,
+// emptied), held by the entry and returned. The catalogue cursor is left on
+// the entry.
+TMds* MDSCreate(int32_t handle);
+// Frees the record the entry holds and detaches it; MdsPtr is none
+// afterwards in every case.
+void MDSDestroy(int32_t handle);
+// The record of a catalogue handle: none for -1 or an entry not open.
+TMds* MDSGet(int32_t handle);
+// The catalogue handle of MdsPtr; -1 when none.
+int32_t MDSGetMdsID();
+
+// The catalogue's smart-scrolling flag of the module; False when it is not
+// found. The cursor is released.
+bool SmartScrollingFlag(uint8_t noteType, TNotePtr notePtr);
+
+// ---- The tokens of a verse -------------------------------------------------------------
+// Work on MdsPtr (selected by the caller) and TextArea.
+
+// Reads the tokens of verse `verse` of the current module into
+// TextArea.verseData (element 0 the count), filtered by the module's display
+// flags (Strong's numbers, footnotes, alternate readings) and its part mask
+// (the parts of a combined record, split by the separator token 3). A
+// verse whose index entry reaches past the end of Text.Dat, or whose bytes
+// cannot all be read, is damage: "DLLVrsn:Getext - Damaged verse index at
+// <location>" (Signal), before anything is sized from the entry. A token
+// that is no word, hot token or Strong's number of the module is fatal
+// ("DLLVrsn:Getext1..3"); a Strong's number above 8853 is reported
+// (SignalContinue, "DLLVrsn:Getext4") and clamped. `noteType` and `notePtr`
+// only name the module in those texts.
+void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+
+// Whether a token stays in the verse, advancing the module's footnote and
+// variant states: token 0 brackets a footnote (kept with display flag bit
+// 1), token 4 brackets the main and then the alternate reading (the
+// alternate one kept with bit 2, else the main one). Both brackets are
+// dropped. The states start at 0 for every verse.
+bool FootNote(int32_t token);
+bool Variants(int32_t token);
+
+// True when a paragraph starts at the verse: the paragraph map is loaded,
+// the note type is VSN, the current module has the standard 31,102 verses
+// and the verse's bit in the map is set.
+bool IsNewParagraph(uint8_t noteType, int32_t verse);
+
+// Where a fault of a verse lies, for error texts: for notes and Bible
+// modules the verse's reference in the default Bible (book abbreviation
+// style), else its number; then a blank and the module's abbreviation. The
+// selection is kept.
+QString ErrorLocation(uint8_t noteType, TNotePtr notePtr, int32_t verse);

@@ -85,9 +85,12 @@ bool IsHebrewFinal(QChar ch) { return InSet(ch, u"KMNPU\u00EA\u00ED\u00EF\u00F3\
 
 // One run conversion pass; see ConvertQELGreekToUnicode.
 QString ConvertRuns(const QString& text, bool& state, const QString& marker, bool hebrew) {
+  // Most texts hold no run at all and come back as they are.
+  if (!state && !text.contains(marker)) return text;
   QString out = text;
+  const QChar sign = marker.at(1);
   for (qsizetype i = out.size() - 1; i >= 0; --i) {
-    if (out.mid(i, 2) == marker) {
+    if (out.at(i) == QLatin1Char('\\') && i + 1 < out.size() && out.at(i + 1) == sign) {
       const bool opening = state;
       state = !state;
       if (hebrew && opening && i > 0 && out[i - 1] != QLatin1Char(' ')) out.insert(i, QLatin1Char(' '));

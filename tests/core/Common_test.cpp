@@ -55,6 +55,18 @@ TEST(CommonReplace, Blanks) {
   EXPECT_EQ(TrimRight(QStringLiteral("  a ")), QStringLiteral("  a"));
 }
 
+TEST(CommonReplace, FormattingCodesByLabelStyle) {
+  const QString text = QStringLiteral("  \\!Ge 1:1\\! In [the] \\_beginning\\_ \\&\\cf2 God\\cf0  \\\\x  ");
+  EXPECT_EQ(RemoveFormattingCodes(text, 0), text) << "styles that keep the markup";
+  EXPECT_EQ(RemoveFormattingCodes(text, 7), text);
+  EXPECT_EQ(RemoveFormattingCodes(text, 5), QStringLiteral("Ge 1:1 In the beginning \\cf2 God\\cf0  x"))
+      << "all thirteen codes; the blank that ends a colour code stays";
+  EXPECT_EQ(RemoveFormattingCodes(text, 4), QStringLiteral("\\!Ge 1:1\\! In [the] \\_beginning\\_ \\cf2 God\\cf0  x"))
+      << "the first six codes";
+  EXPECT_EQ(RemoveFormattingCodes(QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"), 4),
+            QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"));
+}
+
 TEST(CommonReplace, DeCapitalise) {
   struct Case {
     const char16_t* in;

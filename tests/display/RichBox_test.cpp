@@ -16,10 +16,15 @@
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
-#include "platform/WindowMessages.h"
+#include "display/Common.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxMetrics.h"
+#include "modules/DLLData.h"
+#include "modules/DLLInit.h"
+#include "modules/DLLVTxt.h"
+#include "platform/WindowMessages.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -161,6 +166,65 @@ TEST_F(RichBoxTest, DrawsPsalm119AlephWithItsScrollBar) {
   const QImage scrolled = box->RenderToImage();
   EXPECT_EQ(box->GetFirstVisibleLineNumber(), 5);
   EXPECT_NE(scrolled, image);
+}
+
+// Passages of the bundled King James Version as a passage window shows
+// them: compiled, read by the text engine and turned into display text by
+// the markup table of a passage window.
+class RichBoxKjvTest : public RichBoxTest {
+ protected:
+  void SetUp() override {
+    RichBoxTest::SetUp();
+    QString error;
+    const QString folder = TestSupport::CompiledKjv(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    HTXTBOX(VSN, 0, 0, Opt.fontSize, Opt.fixedFontSize, 0);
+    // The shipped paragraph map marks where the printed text starts a
+    // paragraph.
+    const QString savedProgramFolder = HDPath;
+    HDPath = TestSupport::SourceDir() + QStringLiteral("/data/");
+    ParaMInt();
+    HDPath = savedProgramFolder;
+    ASSERT_TRUE(ParagraphMap.has_value());
+  }
+
+  QStringList Verses(int32_t first, int32_t last) {
+    QStringList verses;
+    for (int32_t verse = first; verse <= last; ++verse) {
+      QString text;
+      EXPECT_EQ(VerseTxt(VSN, 0, verse, DisplayFlags, text, lsVerseNumber, false, {}, true, false), kVerseOk);
+      verses << text;
+    }
+    return verses;
+  }
+
+  EngineFixture::TEngineScope engine;
+};
+
+TEST_F(RichBoxKjvTest, DrawsGenesisOneFromTheCompiledText) {
+  const QStringList verses = Verses(1, 31);
+  EXPECT_TRUE(verses.first().contains(QStringLiteral("In the beginning God created the heaven and the earth.")))
+      << verses.first().toStdString();
+  auto box = Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses, 720, 1700);
+  const QImage image = box->RenderToImage();
+  Save(image, QStringLiteral("KjvGenesis1.png"));
+  EXPECT_FALSE(box->Text().contains(QStringLiteral("\\"))) << "no markup is left to show";
+  EXPECT_TRUE(box->Text().contains(QStringLiteral("And God said, Let there be light")));
+  EXPECT_TRUE(verses[5].contains(QStringLiteral("\u00B6"))) << "a paragraph starts at verse 6";
+  EXPECT_GT(PixelsOtherThan(image, QRect(0, 0, 720, box->HighestY()), kBackground), 0);
+  EXPECT_EQ(PixelsOtherThan(image, QRect(0, box->HighestY() + 2, 720, 1700), kBackground), 0);
+}
+
+TEST_F(RichBoxKjvTest, DrawsPsalm119AlephFromTheCompiledText) {
+  const QStringList verses = Verses(15900, 15915);  // Psalm 119:1-16
+  EXPECT_TRUE(verses.first().contains(QStringLiteral("the undefiled in the way"))) << verses.first().toStdString();
+  auto box = Show(verses, 600, 300);
+  const QImage image = box->RenderToImage();
+  Save(image, QStringLiteral("KjvPsalm119-1-16.png"));
+  EXPECT_TRUE(box->IsScrollBarActive()) << "sixteen verses do not fit";
+  EXPECT_TRUE(box->Text().contains(QStringLiteral("ALEPH")));
+  EXPECT_FALSE(box->Text().contains(QStringLiteral("\\")));
 }
 
 TEST_F(RichBoxTest, DrawsGreekAndHebrew) {

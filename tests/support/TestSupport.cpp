@@ -1,5 +1,7 @@
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/CompiledKjv.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -20,6 +22,10 @@ QString OutputDir(const QString& subfolder) {
                       (subfolder.isEmpty() ? QString() : QLatin1Char('/') + subfolder);
   QDir().mkpath(dir);
   return dir;
+}
+
+QString CompiledKjv(QString& error) {
+  return CompiledKjv(QStringLiteral(QEL_QELBUILD), SourceDir(), OutputDir(QStringLiteral("kjv")), error);
 }
 
 QByteArray ReadAll(const QString& path) {

@@ -17,6 +17,11 @@ QString SharedDataDir();
 // for people to look at; created on demand.
 QString OutputDir(const QString& subfolder = QString());
 
+// The bundled King James Version compiled (tests/support/CompiledKjv.h) and
+// kept under OutputDir("kjv"); empty, with the reason in `error`, when it
+// could not be built.
+QString CompiledKjv(QString& error);
+
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 

@@ -1,0 +1,603 @@
+#include "modules/DLLVTxt.h"
+
+#include <algorithm>
+
+#include "core/Common.h"
+#include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/StartupStatus.h"
+#include "core/UniCode.h"
+#include "modules/BibleCtl.h"
+#include "modules/CompiledModuleFormat.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLData.h"
+#include "modules/DLLNotes.h"
+#include "modules/DLLSrch.h"
+#include "modules/DLLVrsn.h"
+#include "modules/GrkHeb.h"
+#include "modules/VersionFormat.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+// Display markers of the text control: a verse reference and a Strong's
+// number follow.
+constexpr char16_t kVerseIdMarker = 0xFF43;
+constexpr char16_t kStrongsMarker = 0xFF44;
+
+// Strong's numbers above these are shown in parentheses: the Hebrew and
+// Greek dictionaries end here.
+constexpr int32_t kLastHebrewEntry = 8674;
+constexpr int32_t kLastGreekEntry = 5624;
+
+// The progress window's "Building the Verse Text".
+constexpr uint8_t kBuildingVerseText = 5;
+constexpr int32_t kLongRecordTokens = 32000;
+
+constexpr QChar kNoSpaceMark(0x1C);
+constexpr QChar kEscapeMark(0x1B);
+constexpr QChar kDoubleJoinMark(0x1E);
+constexpr QChar kLineBreakMark(0x1F);
+constexpr QChar kDroppedJoinMark(0x14);
+
+TVerseAnnotations* annotations = nullptr;
+
+TMds& Mds() {
+  if (MdsPtr == nullptr) Signal(QStringLiteral("DLLVTxt - No module selected"));
+  return *MdsPtr;
+}
+
+bool IsCaseSensitive(const TDBControl& header) { return header.StdByte(VF::kCaseSensitive) != 0; }
+bool IsProse(const TDBControl& header) { return header.StdByte(VF::kNonBibleFlag) != 0; }
+
+QString LowerFirst(const QString& word) {
+  if (word.isEmpty()) return word;
+  QString result = word;
+  result[0] = ToLower(result[0]);
+  return result;
+}
+
+QString UpperFirst(const QString& word) {
+  if (word.isEmpty()) return word;
+  QString result = word;
+  result[0] = ToUpper(result[0]);
+  return result;
+}
+
+void MarkStrongs(bool hebrew, int32_t n) {
+  if (hebrew) {
+    if (n >= 0 && n <= kLastMarkedHebrew) StrongsMarkTable.hebrew[static_cast<size_t>(n)] = 1;
+  } else if (n >= 0 && n <= kLastMarkedGreek) {
+    StrongsMarkTable.greek[static_cast<size_t>(n)] = 1;
+  }
+}
+
+// The display text of Strong's number n in a testament.
+QString StrongsText(int32_t n, bool oldTestament) {
+  const QString number = QString::number(n);
+  const int32_t lastEntry = oldTestament ? kLastHebrewEntry : kLastGreekEntry;
+  if (n > lastEntry)
+    return QStringLiteral("\\!(") + QChar(kStrongsMarker) + number + QStringLiteral(")\\!");
+  return QStringLiteral("\\!<") + QChar(kStrongsMarker) + (oldTestament ? QStringLiteral("0") : QString()) +
+         number + QStringLiteral(">\\!");
+}
+
+bool OneOf(QChar ch, std::initializer_list<char16_t> set) {
+  return std::find(set.begin(), set.end(), ch.unicode()) != set.end();
+}
+
+// A word of a Bible module beginning "#": a number or book-name word of the
+// compiler's reference groups.
+QString BookNumberWord(const QString& word) {
+  if (word.size() < 2 || word.at(0) != QLatin1Char('#')) return word;
+  const QString digits = word.mid(1, 2);
+  if (std::all_of(digits.cbegin(), digits.cend(), [](QChar ch) { return IsNumber(ch); })) return word.mid(1);
+  QString result = word;
+  if (result.startsWith(QLatin1String("##"))) result.remove(0, 1);
+  if (result.size() >= 2 && IsNumber(result.at(1))) {
+    const qsizetype at = result.size() == 2 ? 1 : 2;
+    result[at] = ToUpper(result.at(at));
+  }
+  return result;
+}
+
+// The spelling list of the main window (US spellings), when there is one.
+const TReplaceList* SpellingList() {
+  TMdiLink* link = MdiForm();
+  return link == nullptr ? nullptr : &link->FSpellingReplaceList;
+}
+
+}  // namespace
+
+void InstallVerseAnnotations(TVerseAnnotations* installed) { annotations = installed; }
+
+void BldText(QString& text, const QString& piece) { text += piece; }
+
+// ---- Tokens to words ------------------------------------------------------------------
+
+void HotToken(int32_t token) {
+  TMds& mds = Mds();
+  QString& word = mds.qel.currentWord;
+  if (token <= static_cast<int32_t>(CompiledModuleFormat::kVariantToken)) {
+    word.clear();
+    return;
+  }
+  word = mds.header.GetHotTokens(token);
+  if (!IsCaseSensitive(mds.header) && !mds.header.GetHotTokensCase(token)) word = LowerFirst(word);
+}
+
+void FindTok(int32_t token, bool useCache) {
+  TMds& mds = Mds();
+  TQel& qel = mds.qel;
+  const TDBControl& header = mds.header;
+  qel.currentToken = token;
+  if (header.StdByte(VF::kStrongsFlag) != 0 && token >= header.StdInt(VF::kStrongsBase)) {
+    const int32_t n = token - header.StdInt(VF::kStrongsBase);
+    const bool oldTestament = CurrentRef.verse < header.FirstNTVerse();
+    MarkStrongs(oldTestament, n);
+    qel.currentWord = StrongsText(n, oldTestament);
+    return;
+  }
+  qel.currentWord.clear();
+  if (token < 128) {
+    HotToken(token);
+    return;
+  }
+  const bool caseSensitive = IsCaseSensitive(header);
+  if (useCache && mds.textOpt.LastCode >= 128) {
+    uint8_t caseByte = 0;
+    QString text;
+    if (mds.textOpt.FindCacheToken(token, caseByte, text)) {
+      qel.currentWord = (!caseSensitive && caseByte == 0) ? LowerFirst(text) : text;
+      return;
+    }
+  }
+  ReadFil(token - static_cast<int32_t>(CompiledModuleFormat::kFirstWordToken));
+  QString word = TranslateLegacyTokens(qel.currentWord);
+  if (word.startsWith(QLatin1Char(' '))) word = ConvertCompiledTokenToUnicode(word);
+  if (!caseSensitive && WordEntry.wordLength < 0) {
+    WordEntry.wordLength = static_cast<int8_t>(-WordEntry.wordLength);
+    // Older modules folded the divine names too; those keep their capitals.
+    const bool divineName = word == QLatin1String("LORD") || word == QLatin1String("GOD");
+    if (!divineName || header.StdByte(VF::kWordCaseFlag) == 1) word = LowerFirst(word);
+  }
+  qel.currentWord = word;
+}
+
+namespace {
+
+constexpr uint8_t kTextNotMade = 0;
+constexpr uint8_t kTextMade = 1;
+constexpr uint8_t kTextWithNoSpace = 2;
+
+// The text BldToken works with for a token: its FindTok text with the
+// no-space mark turned into a blank and the marks the builder drops taken
+// off. Hot and word tokens depend on the module alone, so their texts are
+// kept with the module record; Strong's numbers are made every time (they
+// are marked as shown).
+const QString& UnitText(TMds& mds, int32_t token, bool& noSpace) {
+  const TDBControl& header = mds.header;
+  const bool strongs = header.StdByte(VF::kStrongsFlag) != 0 && token >= header.StdInt(VF::kStrongsBase);
+  if (strongs) {
+    // Getext keeps the numbers within 0..8853.
+    const int32_t n = std::clamp(token - header.StdInt(VF::kStrongsBase), 0, CompiledModuleFormat::kMaxStrongsNumber);
+    const bool oldTestament = CurrentRef.verse < header.FirstNTVerse();
+    MarkStrongs(oldTestament, n);
+    constexpr size_t kNumbers = CompiledModuleFormat::kMaxStrongsNumber + 1;
+    if (mds.strongsTexts.empty()) mds.strongsTexts.assign(2 * kNumbers, QString());
+    QString& made = mds.strongsTexts[(oldTestament ? 0 : kNumbers) + static_cast<size_t>(n)];
+    if (made.isEmpty()) made = StrongsText(n, oldTestament);
+    noSpace = false;
+    return made;
+  }
+  const bool keep = token >= 0 && token < 257 + mds.qel.wordCount;
+  if (keep && static_cast<size_t>(token) < mds.tokenTextStates.size() &&
+      mds.tokenTextStates[static_cast<size_t>(token)] != kTextNotMade) {
+    noSpace = mds.tokenTextStates[static_cast<size_t>(token)] == kTextWithNoSpace;
+    return mds.tokenTexts[static_cast<size_t>(token)];
+  }
+  FindTok(token, true);
+  QString t = mds.qel.currentWord;
+  noSpace = t.contains(kNoSpaceMark);
+  if (noSpace) t.replace(kNoSpaceMark, QLatin1Char(' '));
+  if (t.startsWith(QLatin1String(" +\\&")) || (t.startsWith(QLatin1String(" +")) && t.size() > 2 && t.at(2) == kEscapeMark))
+    t.remove(0, 2);
+  if (t.size() >= 4 && IsInvalidTokenMarkerInToken(t.mid(2))) t.remove(0, 4);
+  if (!keep) {
+    static QString made;
+    made = t;
+    return made;
+  }
+  if (mds.tokenTextStates.empty()) {
+    const size_t size = 257 + static_cast<size_t>(std::max(mds.qel.wordCount, 0));
+    mds.tokenTexts.assign(size, QString());
+    mds.tokenTextStates.assign(size, kTextNotMade);
+  }
+  mds.tokenTexts[static_cast<size_t>(token)] = t;
+  mds.tokenTextStates[static_cast<size_t>(token)] = noSpace ? kTextWithNoSpace : kTextMade;
+  return mds.tokenTexts[static_cast<size_t>(token)];
+}
+
+}  // namespace
+
+void BldToken(int32_t& pos, QString& text) {
+  TMds& mds = Mds();
+  TQel& qel = mds.qel;
+  const TDBControl& header = mds.header;
+  const bool prose = IsProse(header);
+  const int32_t lowestHot = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
+  const std::vector<int32_t>& data = TextArea.verseData;
+  const int32_t count = data[0];
+
+  text.clear();
+  bool wordSeen = false;
+  bool stopAfterJoin = false;
+  bool noSpace = false;
+  bool doubleJoin = false;
+  bool capitaliseNext = false;
+  bool upperNext = false;
+  const int32_t start = pos;
+
+  // The text of the token at a position (for looking ahead).
+  const auto textAt = [&](int32_t i) -> QString {
+    if (i > count) return QString();
+    bool ignored = false;
+    return UnitText(mds, data[static_cast<size_t>(i)], ignored);
+  };
+
+  for (int32_t i = pos; i <= count; ++i) {
+    const int32_t token = data[static_cast<size_t>(i)];
+    if (token == qel.separatorToken) {
+      if (text.isEmpty() && i == start) {
+        // A part of a combined record begins: its verse number on a line.
+        pos = i + 1;
+        text = QStringLiteral("\r\n ") + QString::number(CurrentRef.verseInChapter) + QLatin1Char(' ');
+      } else {
+        pos = i;
+      }
+      return;
+    }
+    const bool hit = TextArea.verseMarkers[static_cast<size_t>(i)] != 0;
+    const bool previousNoSpace = noSpace;
+    const QString t = UnitText(mds, token, noSpace);
+    const QChar c1 = t.size() > 0 ? t.at(0) : QChar();
+    QChar c2 = t.size() > 1 ? t.at(1) : QChar();
+    const QChar c3 = t.size() > 2 ? t.at(2) : QChar();
+
+    if (token < lowestHot) {
+      if (wordSeen || stopAfterJoin) {
+        pos = i;
+        return;
+      }
+      if (token == static_cast<int32_t>(CompiledModuleFormat::kCapitalFirstToken)) capitaliseNext = true;
+      if (token == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken)) upperNext = true;
+      continue;
+    }
+
+    if (c1 == QLatin1Char(' ')) {
+      if (prose) {
+        if (c2 == QLatin1Char('+')) {
+          if (c3 == kDroppedJoinMark) continue;
+          if (!text.isEmpty()) {
+            if (doubleJoin) {
+              stopAfterJoin = false;
+            } else if (!OneOf(c3, {u'-', u'\u2019', u':', 0x1E})) {
+              if (!previousNoSpace) {
+                pos = i;
+                return;
+              }
+              stopAfterJoin = false;
+            }
+          }
+        } else if (c2 == QLatin1Char('-') && wordSeen) {
+          pos = i;
+          return;
+        }
+      } else if (c2 == QLatin1Char('-') && wordSeen) {
+        pos = i;
+        return;
+      }
+
+      if (c3 == kDoubleJoinMark) {
+        doubleJoin = true;
+      } else {
+        QString rest = t.mid(2);
+        rest.replace(kEscapeMark, QLatin1Char(' '));
+        text += rest;
+        if (doubleJoin) {
+          c2 = QLatin1Char(' ');
+          doubleJoin = false;
+        } else if (text.startsWith(QLatin1Char(' '))) {
+          stopAfterJoin = false;
+        }
+      }
+
+      if (c2 == QLatin1Char(' ')) {
+        pos = i + 1;
+        const QString next = textAt(i + 1);
+        const bool goesOn = next.startsWith(QLatin1String("  ")) ||
+                            next == QStringLiteral(" +") + kDoubleJoinMark;
+        if (!goesOn) return;
+      } else if (c2 == QLatin1Char('+')) {
+        pos = i + 1;
+        if (prose && !OneOf(c3, {u'-', u'\u2019', u':', 0x1E, 0x1F})) stopAfterJoin = true;
+        wordSeen = false;
+      }
+      continue;
+    }
+
+    // A word.
+    doubleJoin = false;
+    if (wordSeen || stopAfterJoin) {
+      pos = i;
+      return;
+    }
+    wordSeen = true;
+    QString word = ReplaceWord(t, true, qel.replaceList);
+    if (Opt.useUSSpellings) {
+      if (const TReplaceList* spelling = SpellingList()) word = ReplaceWord(word, false, *spelling);
+    }
+    if (capitaliseNext) {
+      word = UpperFirst(word);
+    } else if (upperNext) {
+      word = ToUpper(word);
+    }
+    if (!prose) word = BookNumberWord(word);
+    if (!word.isEmpty() && word.at(0) == kEscapeMark) word = QStringLiteral("  ");
+    if (hit) word = QStringLiteral("\\_") + word + QStringLiteral("\\_");
+    text += word;
+    capitaliseNext = false;
+    upperNext = false;
+  }
+  pos = count + 1;
+}
+
+// ---- Verses ------------------------------------------------------------------------------
+
+int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets, const TAltVersion& altVersions) {
+  TMds& mds = Mds();
+  const TQel& qel = mds.qel;
+  const TDBControl& header = mds.header;
+
+  bool bracket = !suppressBrackets;
+  const bool defaultBible = qel.noteType == VSN && qel.notePtr == DefaultVersion;
+  if (!defaultBible && (altVersions.empty() || altVersions.back() != qel.notePtr)) bracket = false;
+
+  const bool greek = IsGreek();
+  const bool hebrew = !greek && IsHebrew();
+  const QString marker = greek ? QStringLiteral("\\~") : hebrew ? QStringLiteral("\\^") : QString();
+  const int32_t count = TextArea.verseData[0];
+  const bool showProgress = count > kLongRecordTokens;
+  int32_t result = kVerseOk;
+  try {
+    if (bracket && (header.StdByte(VF::kReverseDisplay) != 0 || (MarkupReps.selectionMask & 0x80) != 0))
+      text += QStringLiteral("\\&");
+    text += label;
+    if (showProgress) ProgressFormBegin(kBuildingVerseText, header.FVersionExt.title);
+    const bool chinese = header.CodePage() == 3;
+    bool runOpen = false;
+    QString unit;
+    int32_t units = 0;
+    for (int32_t pos = 1; pos <= count;) {
+      BldToken(pos, unit);
+      if (showProgress && ++units % 1000 == 0)
+        ProgressFormStatus(QString::number(pos) + QLatin1Char('/') + QString::number(count));
+      if (unit.isEmpty()) continue;
+      if (!OneOf(unit.at(0), {u')', u'>', u']', u'}'})) {
+        if (chinese) {
+          if (!text.isEmpty()) text += QChar(0x200B);
+        } else if (!text.isEmpty() && !text.endsWith(kLineBreakMark)) {
+          text += QLatin1Char(' ');
+        }
+      }
+      if (!marker.isEmpty()) {
+        qsizetype first = 0;
+        if (greek) {
+          while (first < unit.size() && OneOf(unit.at(first), {u'<', u'[', u'\\', u'_'})) ++first;
+        }
+        const bool inRun = hebrew || (first < unit.size() && IsLower(unit.at(first)));
+        if (inRun != runOpen) {
+          text += marker;
+          runOpen = inRun;
+        }
+      }
+      text += unit;
+    }
+    if (runOpen) text += marker;
+    if (bracket && (header.StdByte(VF::kReverseDisplay) != 0 || (MarkupReps.selectionMask & 0x80) != 0))
+      text += QStringLiteral("\\&");
+    text += QStringLiteral("||");
+  } catch (const SystemError&) {
+    if (showProgress) ProgressFormEnd(kBuildingVerseText);
+    throw;
+  } catch (const std::exception&) {
+    result = kVerseTextFailure;
+  }
+  switch (header.ModuleCode()) {
+    case mcBible:
+    case mcNonStdBible:
+    case mcApocrypha:
+    case mcKoran:
+      break;
+    default:
+      text = ConvertQELGreekHebrewToUnicode(text);
+      break;
+  }
+  if (showProgress) ProgressFormEnd(kBuildingVerseText);
+  return result;
+}
+
+int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const QString& label,
+                       const QStringList& lines, uint8_t displayFlags) {
+  QString markup = label + QLatin1Char(' ');
+  if (lines.size() == 1) {
+    markup += lines.first();
+  } else {
+    for (const QString& line : lines) markup += QStringLiteral("\\&\\&") + line;
+  }
+  markup += QStringLiteral("||");
+  text = annotations == nullptr ? markup
+                                : annotations->FormatMarkupVerseText(noteType, notePtr, markup, displayFlags);
+  return kVerseOk;
+}
+
+int32_t BldVerse(bool annotationsOff, uint8_t noteType, TNotePtr notePtr, int32_t verse, QString& text,
+                 const QString& label, bool suppressBrackets, const TAltVersion& altVersions, uint8_t displayFlags) {
+  QStringList lines;
+  if (!annotationsOff && annotations != nullptr && annotations->IsMarkupOnText(noteType, notePtr, verse, lines))
+    return BldVerseMarkup(noteType, notePtr, text, label, lines, displayFlags);
+  return BldVerseBinary(text, label, suppressBrackets, altVersions);
+}
+
+int32_t VerseTxt(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags, QString& text,
+                 int32_t style, bool suppressBrackets, const TAltVersion& altVersions, bool annotationsOff,
+                 bool keepCodes) {
+  (void)SetMdsPtr(noteType, notePtr, displayFlags, 27);
+  text.clear();
+  if (!VerseChk(verse)) {
+    if (verse >= 1 && verse <= 31101) {
+      text = QString::number(verse) + QStringLiteral("\\par ");
+      return kVerseOk;
+    }
+    return kVerseInvalid;
+  }
+  TMds& mds = Mds();
+  MarkRst();
+  Getext(noteType, notePtr, verse);
+  const QString versionTag = QStringLiteral(" \\!(") + mds.header.ModuleAbr() + QStringLiteral(")\\!");
+
+  // Every style fills CurrentRef: a combined record numbers its parts from it.
+  QString label;
+  switch (style) {
+    case lsModuleAbbreviation:
+    case lsAbbreviationTagged:
+    case lsAbbreviation:
+      Vrs2Ref(verse, 1, label);
+      break;
+    case lsDefaultAbbreviation:
+      Vrs2Ref(verse, 2, label);
+      break;
+    case lsBookName:
+    case lsBookNameTagged:
+      Vrs2Ref(verse, 3, label);
+      break;
+    case lsChapterVerse:
+      Vrs2Ref(verse, 10, label);
+      break;
+    case lsVerseNumber:
+    case lsVerseNumberTagged:
+      Vrs2Ref(verse, 3, label);
+      label = QString::number(CurrentRef.verseInChapter);
+      break;
+    default:
+      Vrs2Ref(verse, 3, label);
+      label.clear();
+      break;
+  }
+
+  text = QStringLiteral("||");
+  if (style != lsNone && style != lsPlain) {
+    label = NoteHighLight(QChar(kVerseIdMarker) + label, verse);
+    if (mds.header.CodePage() == 0 && IsNewParagraph(noteType, verse)) {
+      label += QStringLiteral(" \u00B6 ");
+    } else {
+      label += QLatin1Char(' ');
+    }
+  }
+  if (!label.isEmpty()) label = QStringLiteral("\\!") + label + QStringLiteral("\\!");
+  if (style == lsVerseNumberTagged || style == lsAbbreviationTagged || style == lsBookNameTagged)
+    label += versionTag;
+
+  if (BldVerse(annotationsOff, noteType, notePtr, verse, text, label, suppressBrackets, altVersions,
+               displayFlags) != kVerseOk) {
+    text.clear();
+    return kVerseTextFailure;
+  }
+  if (text.startsWith(QLatin1String("|| "))) text.remove(2, 1);
+  if (!keepCodes) text = RemoveFormattingCodes(text, style);
+  if (style == lsPlain) {
+    text.remove(QStringLiteral("||"));
+  } else {
+    text = HTStr(text);
+    if (annotations != nullptr) text = annotations->ConvertAnnotatedTextToExternalRTFFormat(text);
+  }
+  return kVerseOk;
+}
+
+int32_t VrsAttr(uint8_t noteType, TNotePtr notePtr) {
+  if (!SetMdsPtr(noteType, notePtr, 0, -28) || MdsPtr == nullptr) return 0;
+  const TDBControl& header = MdsPtr->header;
+  int32_t bits = 0;
+  if (header.StdByte(VF::kStrongsFlag) != 0) bits |= 1;
+  if (header.StdByte(VF::kReverseDisplay) != 0) bits |= 2;
+  if (header.StdByte(VF::kCaseSensitive) != 0) bits |= 4;
+  if (header.StdByte(VF::kFootnotesFlag) != 0) bits |= 8;
+  if (header.StdByte(VF::kAlternateFlag) != 0) bits |= 16;
+  return bits;
+}
+
+QString ConvertToParagraphMode(const QString& source, int32_t verse, bool rtf) {
+  QString text;
+  if (source.startsWith(QLatin1String("\\li"))) {
+    const qsizetype blank = source.indexOf(QLatin1Char(' '));
+    text = blank < 0 ? QString() : source.mid(blank);
+  } else {
+    text = QLatin1Char(' ') + source;
+  }
+  text.remove(QStringLiteral("\\par "));
+  while (text.contains(QLatin1String("   "))) text.replace(QStringLiteral("   "), QStringLiteral("  "));
+  if (IsNewParagraph(VSN, verse)) text.prepend(QStringLiteral("   "));
+  if (IsNewParagraph(VSN, verse + 1)) text += rtf ? QStringLiteral("\\par ") : QStringLiteral("\r\n");
+  return text;
+}
+
+bool Exegesis(int16_t& number, int32_t operation) {
+  TStrongsMarkTable& table = StrongsMarkTable;
+  const auto next = [&](int32_t& last, auto& marks, int32_t limit) {
+    for (int32_t n = last + 1; n <= limit; ++n) {
+      if (marks[static_cast<size_t>(n)] != 0) {
+        last = n;
+        number = static_cast<int16_t>(n);
+        return true;
+      }
+    }
+    return false;
+  };
+  switch (operation) {
+    case exNextHebrew:
+      return next(table.lastHebrew, table.hebrew, kLastMarkedHebrew);
+    case exNextGreek:
+      return next(table.lastGreek, table.greek, kLastMarkedGreek);
+    case exClear:
+      table = TStrongsMarkTable{};
+      return false;
+    case exMarkHebrew:
+      MarkStrongs(true, number);
+      return false;
+    case exMarkGreek:
+      MarkStrongs(false, number);
+      return false;
+    default:
+      return false;
+  }
+}
+
+void InstallCompiledNoteBuilder() {
+  SetCompiledNoteBuilder([](uint8_t noteType, TNotePtr notePtr, int32_t number) -> std::optional<QString> {
+    if (MdsPtr == nullptr) return std::nullopt;
+    MarkRst();
+    std::fill(TextArea.verseData.begin(), TextArea.verseData.end(), 0);
+    if (noteType == NTS && number < 1) {
+      TextArea.verseData[0] = 0;
+    } else {
+      Getext(noteType, notePtr, noteType == NTS ? number : number + 1);
+    }
+    QString text;
+    if (BldVerse(true, noteType, notePtr, number, text, QString(), true, TAltVersion{},
+                 MdsPtr->qel.displayFlags) != kVerseOk)
+      return std::nullopt;
+    return text;
+  });
+}

@@ -1,0 +1,438 @@
+#include "modules/DLLVTxt.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include "core/Common.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/StrngLst.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
+#include "modules/DLLVrsn.h"
+#include "modules/NoteCatalogue.h"
+#include "tests/modules/EngineFixture.h"
+
+namespace {
+
+using EngineFixture::Word;
+
+// Token numbers of the small Bible below.
+enum : int32_t {
+  kComma = 5,
+  kStop = 6,
+  kDoubleJoin = 7,   // " +" U+001E: joins what stands on both sides
+  kHyphen = 8,       // " +-"
+  kOpenBracket = 9,  // " -[": glued to the next word
+  kCloseBracket = 10,
+  kApostrophe = 11,  // " +’"
+  kAnd = 12,         // a hot word, its case flag off
+};
+
+class VerseText : public EngineTest {
+ protected:
+  // Words of the list, sorted as the compiler sorts them.
+  static constexpr int32_t kClose = Word(0);       // ")"
+  static constexpr int32_t kGod = Word(1);
+  static constexpr int32_t kLord = Word(2);        // stored "LORD": all capitals everywhere
+  static constexpr int32_t kRamathaim = Word(3);
+  static constexpr int32_t kBeginning = Word(4);   // stored small
+  static constexpr int32_t kColour = Word(5);
+  static constexpr int32_t kS = Word(6);
+  static constexpr int32_t kWas = Word(7);
+  static constexpr int32_t kZophim = Word(8);
+
+  EngineFixture::TModuleSource Bible() {
+    EngineFixture::TModuleSource source;
+    source.abbreviation = QStringLiteral("KJV");
+    source.words = {QStringLiteral(")"),         QStringLiteral("God"),    QStringLiteral("LORD"),
+                    QStringLiteral("Ramathaim"), QStringLiteral("beginning"), QStringLiteral("colour"),
+                    QStringLiteral("s"),         QStringLiteral("was"),    QStringLiteral("zophim")};
+    source.hotTokens = {{kComma, QStringLiteral("  ,")},
+                        {kStop, QStringLiteral("  .")},
+                        {kDoubleJoin, QStringLiteral(" +\u001E")},
+                        {kHyphen, QStringLiteral(" +-")},
+                        {kOpenBracket, QStringLiteral(" -[")},
+                        {kCloseBracket, QStringLiteral("  ]")},
+                        {kApostrophe, QStringLiteral(" +\u2019")},
+                        {kAnd, QStringLiteral("and")}};
+    source.hotTokenCase = {{kAnd, false}};
+    return source;
+  }
+
+  QString Text(int32_t verse, uint8_t flags = 0, int32_t style = lsPlain) {
+    QString text;
+    EXPECT_EQ(VerseTxt(VSN, 0, verse, flags, text, style, true, {}, true, false), kVerseOk);
+    return text;
+  }
+};
+
+TEST_F(VerseText, WordsJoinsAndCase) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {
+      {1, {kAnd, kGod, kComma, 1, kAnd, kLord, kStop}},
+      {2, {1, kBeginning, kRamathaim, kDoubleJoin, kHyphen, kDoubleJoin, kZophim}},
+      {3, {2, kLord, kDoubleJoin, kApostrophe, kDoubleJoin, kS, kOpenBracket, kWas, kCloseBracket, kClose}},
+      {4, {kColour}},
+  };
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("and God, And LORD.")) << "hot word small, code 1 capitalises";
+  EXPECT_EQ(Text(2), QStringLiteral("Beginning Ramathaim-zophim"));
+  EXPECT_EQ(Text(3), QStringLiteral("LORD\u2019s was)")) << "a unit beginning \")\" takes no blank";
+  // The module's replacement list, marked as its first line asks, and the
+  // user's US spellings.
+  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Replace.Lst"), "* *\r\ncolour hue\r\n"));
+  ShutDownAllDatabases();
+  EXPECT_EQ(Text(4), QStringLiteral("hue*"));
+  TMdiLink mainWindow;
+  mainWindow.FSpellingReplaceList = TReplaceList{true, {QStringLiteral("hue*")}, {QStringLiteral("tint")}};
+  InstallMdiLink(&mainWindow);
+  Opt.useUSSpellings = true;
+  EXPECT_EQ(Text(4), QStringLiteral("tint"));
+  Opt.useUSSpellings = false;
+  InstallMdiLink(nullptr);
+}
+
+TEST_F(VerseText, FootnotesVariantsAndParts) {
+  EngineFixture::TModuleSource source = Bible();
+  source.footnotes = true;
+  source.variants = true;
+  source.text = {
+      {1, {kGod, 0, kLord, 0, kWas}},
+      {2, {4, kGod, 4, kLord, 4, kWas}},
+      {3, {kGod, 3, kLord, 3, kWas}},
+      {4, {kGod, 0, kLord}},  // a footnote left open ends with its verse
+      {5, {kWas}},
+  };
+  AddModule(source);
+  EXPECT_EQ(Text(1), QStringLiteral("God was"));
+  EXPECT_EQ(Text(1, dfFootnotes), QStringLiteral("God LORD was"));
+  EXPECT_EQ(Text(2), QStringLiteral("God was")) << "the main reading";
+  EXPECT_EQ(Text(2, dfVariants), QStringLiteral("LORD was")) << "the alternate reading";
+  EXPECT_EQ(Text(4), QStringLiteral("God"));
+  EXPECT_EQ(Text(5), QStringLiteral("was"));
+  EXPECT_TRUE(DoElm(VSN, 0, 1)) << "footnotes and variants are hidden by display flags 0";
+
+  const auto part = [&](int32_t index) {
+    ShutDownAllDatabases();
+    EXPECT_TRUE(BibleCtl->FindModuleType(VSN, 0));
+    BibleCtl->SetModuleIndex(index);
+    BibleCtl->EndAccess();
+    return Text(3);
+  };
+  EXPECT_EQ(part(0), QStringLiteral("God"));
+  EXPECT_EQ(part(2), QStringLiteral("LORD"));
+  EXPECT_EQ(part(3), QStringLiteral("was"));
+}
+
+TEST_F(VerseText, APartBeginningWithItsSeparatorShowsTheVerseNumber) {
+  AddModule(Bible());
+  ASSERT_TRUE(SetMdsPtr(VSN, 0, 0, 1));
+  QString reference;
+  Vrs2Ref(2, 3, reference);  // Genesis 1:2
+  TextArea.verseData[0] = 2;
+  TextArea.verseData[1] = 3;
+  TextArea.verseData[2] = kGod;
+  int32_t pos = 1;
+  QString unit;
+  BldToken(pos, unit);
+  EXPECT_EQ(unit, QStringLiteral("\r\n 2 "));
+  EXPECT_EQ(pos, 2);
+  BldToken(pos, unit);
+  EXPECT_EQ(unit, QStringLiteral("God"));
+  EXPECT_EQ(pos, 3);
+}
+
+TEST_F(VerseText, StrongsNumbersByTestament) {
+  EngineFixture::TModuleSource source = Bible();
+  source.strongs = true;
+  source.largeTokens = true;  // room for a number past the last one
+  const int32_t base = source.strongsBase;
+  source.text = {
+      {1, {kGod, base + 430, kLord, base + 8675}},
+      {23146, {kGod, base + 2316, kLord, base + 5625, kWas, base + 9000}},
+  };
+  AddModule(source);
+  int16_t number = 0;
+  (void)Exegesis(number, exClear);
+  EXPECT_EQ(Text(1), QStringLiteral("God LORD")) << "numbers hidden";
+  EXPECT_FALSE(Exegesis(number, exNextHebrew)) << "hidden numbers are not marked";
+  QString text;
+  ASSERT_EQ(VerseTxt(VSN, 0, 1, dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(text, QStringLiteral("God \\!<\uFF440430>\\! LORD \\!(\uFF448675)\\!"));
+  capture.boxes.shown.clear();
+  ASSERT_EQ(VerseTxt(VSN, 0, 23146, dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(text, QStringLiteral("God \\!<\uFF442316>\\! LORD \\!(\uFF445625)\\! was \\!(\uFF448853)\\!"));
+  EXPECT_TRUE(capture.BoxTexts().value(0).contains(QStringLiteral("DLLVrsn:Getext4 - Strongs number > 8853 at Mt 1:1")));
+
+  EXPECT_TRUE(Exegesis(number, exNextHebrew));
+  EXPECT_EQ(number, 430);
+  EXPECT_TRUE(Exegesis(number, exNextHebrew));
+  EXPECT_EQ(number, 8675);
+  EXPECT_FALSE(Exegesis(number, exNextHebrew));
+  EXPECT_TRUE(Exegesis(number, exNextGreek));
+  EXPECT_EQ(number, 2316);
+  EXPECT_TRUE(Exegesis(number, exNextGreek));
+  EXPECT_EQ(number, 5625);
+  EXPECT_FALSE(Exegesis(number, exNextGreek)) << "8853 lies beyond the Greek marks";
+  (void)Exegesis(number, exClear);
+  EXPECT_FALSE(Exegesis(number, exNextHebrew));
+  number = 12;
+  (void)Exegesis(number, exMarkHebrew);
+  EXPECT_TRUE(Exegesis(number, exNextHebrew));
+  EXPECT_EQ(number, 12);
+}
+
+TEST_F(VerseText, GreekRunsFollowTheSmallLetters) {
+  EngineFixture::TModuleSource source;
+  source.codePage = 4;
+  source.caseSensitive = true;
+  source.words = {QStringLiteral("Word"), QStringLiteral("lo/gov")};
+  source.text[1] = {Word(0), Word(1), Word(1), Word(0)};
+  AddModule(source);
+  QString text;
+  ASSERT_EQ(VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(text, QStringLiteral("Word \\~lo/gov lo/gov \\~Word"));
+  ASSERT_EQ(VerseTxt(VSN, 0, 1, 0, text, lsNone, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(text, QStringLiteral("||Word \\~\u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \\~Word||"))
+      << "the markup table turns the run into Unicode";
+}
+
+TEST_F(VerseText, LabelsByStyle) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod}}, {16075, {kGod}}, {7214, {kGod}}};
+  AddModule(source);
+  QByteArray map(kParagraphMapSize, '\0');
+  map[7957 / 8] = static_cast<char>(0x80 >> (7957 % 8));  // Genesis 1:1 by verse note number
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Paragrap.Map"), map));
+  ParaMInt();
+  const QString id(QChar(0xFF43));
+  struct Case {
+    int32_t verse, style;
+    QString text;
+  } const cases[] = {
+      {1, lsVerseNumber, QStringLiteral("||\\!") + id + QStringLiteral("1 \u00B6 \\! God||")},
+      {1, lsNone, QStringLiteral("||God||")},
+      {1, lsModuleAbbreviation, QStringLiteral("||\\!") + id + QStringLiteral("Ge 1:1 \u00B6 \\! God||")},
+      {16075, lsBookName, QStringLiteral("||\\!") + id + QStringLiteral("Psalms 119:176 \\! God||")},
+      {7214, lsBookName, QStringLiteral("||\\!") + id + QStringLiteral("1 Samuel 1:1 \\! God||")},
+      {7214, lsAbbreviationTagged, QStringLiteral("||\\!") + id + QStringLiteral("1Sa 1:1 \\! \\!(KJV)\\! God||")},
+      {7214, lsChapterVerse, QStringLiteral("||\\!") + id + QStringLiteral("1:1 \\! God||")},
+  };
+  for (const Case& c : cases) {
+    QString text;
+    ASSERT_EQ(VerseTxt(VSN, 0, c.verse, 0, text, c.style, true, {}, true, true), kVerseOk);
+    EXPECT_EQ(text, c.text) << c.verse << " style " << c.style;
+  }
+  QString reference;
+  Vrs2Ref(16075, 3, reference);
+  EXPECT_EQ(reference, QStringLiteral("Psalms 119:176"));
+  EXPECT_EQ(CurrentRef.chapter, 119);
+  Vrs2Ref(7214, 3, reference);
+  EXPECT_EQ(reference, QStringLiteral("1 Samuel 1:1"));
+  Vrs2Ref(31103, 3, reference);
+  EXPECT_TRUE(reference.isEmpty());
+
+  EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("God\\par "), 1, true), QStringLiteral("    God"));
+  EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("\\li300 God   was"), 2, false), QStringLiteral(" God  was"));
+}
+
+TEST_F(VerseText, VersesTheModuleDoesNotHave) {
+  EngineFixture::TModuleSource source = Bible();
+  source.moduleCode = mcNonStdBible;
+  source.verses = 10;
+  AddModule(source);
+  QString text;
+  EXPECT_EQ(VerseTxt(VSN, 0, 11, 0, text, lsPlain, true, {}, true, false), kVerseOk);
+  EXPECT_EQ(text, QStringLiteral("11\\par "));
+  EXPECT_EQ(VerseTxt(VSN, 0, 31102, 0, text, lsPlain, true, {}, true, false), kVerseInvalid);
+  EXPECT_EQ(VerseTxt(VSN, 0, 0, 0, text, lsPlain, true, {}, true, false), kVerseInvalid);
+  EXPECT_EQ(VrsAttr(VSN, 0), 0);
+  EXPECT_EQ(VrsAttr(VSN, 5), 0) << "not catalogued: silent";
+}
+
+TEST_F(VerseText, CompiledNotesReadLineByLine) {
+  TBibleCtlNoteCatalogue notes;
+  InstallNoteCatalogue(&notes);
+  AddModule(Bible());  // verse notes are numbered by the default Bible
+  EngineFixture::TModuleSource source;
+  source.abbreviation = QStringLiteral("Comm");
+  source.moduleCode = mcNotes;
+  source.nonBible = true;
+  source.words = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("line")};
+  source.hotTokens = {{5, QStringLiteral(" +\u001F")}};  // the line break
+  source.text[23146] = {Word(0), Word(2), 5, Word(1), Word(2)};  // the note of verse 1 of Matthew
+  AddModule(source);
+  QString stamp;
+  ASSERT_TRUE(NoteOpen(NTS, 0, 23146, stamp));
+  QString line;
+  QStringList lines;
+  while (NoteGet(line, true)) lines << line;
+  EXPECT_EQ(lines, QStringList({QStringLiteral(" First line"), QStringLiteral(" Second line")}));
+  InstallNoteCatalogue(nullptr);
+}
+
+TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
+  EngineFixture::TModuleSource source = Bible();
+  source.text = {{1, {kGod, kLord}}, {2, {kWas}}};
+  AddModule(source);
+  EXPECT_EQ(Text(2), QStringLiteral("was"));
+  ShutDownAllDatabases();
+  // The text file lost its last byte: verse 2's entry now reaches past it.
+  const QString textFile = root + QStringLiteral("Modules/KJV/Text.Dat");
+  ASSERT_TRUE(TestSupport::WriteAll(textFile, TestSupport::ReadAll(textFile).chopped(1)));
+  QString text;
+  try {
+    (void)VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, false);
+    ADD_FAILURE() << "no fault raised";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("DLLVrsn:Getext - Damaged verse index at Ge 1:2 KJV")));
+  }
+  EXPECT_EQ(Text(1), QStringLiteral("God LORD")) << "the other verses still read";
+}
+
+}  // namespace
+
+namespace {
+
+class KjvText : public EngineTest {
+ protected:
+  void SetUp() override {
+    QString error;
+    folder = TestSupport::CompiledKjv(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+  }
+  QString folder;
+};
+
+// The plain text of the export and the text the engine builds differ in
+// ways that are not the engine's: these normalisations are applied first.
+// - The module source carries the titles (psalm titles, the letters of
+//   Psalm 119, the subscriptions of the epistles) as "\\!" stretches of their
+//   verses; the export's plain text has none, so the stretches are left out.
+// - The export keeps a few USFM divine-name marks ("\\nd "), marks a
+//   paragraph start with a leading pilcrow and keeps the brackets of one
+//   doubtful reading (1 John 2:23); all are removed.
+// - The divine names are printed in capitals; the export writes one of them
+//   ("Jah", Psalm 68:4) in small letters: a word the module shows in capitals
+//   is compared without regard to case.
+// - The compiler gives an em dash its typographic spacing (U+00A0 on both
+//   sides); it is compared without.
+QString ExpectedPlain(const QString& line) {
+  QString expected = line.section(QLatin1Char('\t'), 2);
+  expected.remove(QStringLiteral("\\nd "));
+  if (expected.startsWith(QStringLiteral("\u00B6 "))) expected.remove(0, 2);
+  expected.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+  return expected;
+}
+
+QString AssembledPlain(int32_t verse, uint8_t flags) {
+  QString text;
+  EXPECT_EQ(VerseTxt(VSN, 0, verse, flags, text, lsPlain, true, {}, true, true), kVerseOk);
+  static const QRegularExpression title(QStringLiteral("\\\\![^\\\\]*(\\\\[^!][^\\\\]*)*\\\\!"));
+  text.remove(title);
+  text.replace(QStringLiteral("\u00A0\u2014\u00A0"), QStringLiteral("\u2014"));
+  return RemoveFormattingCodes(text, lsPlain);
+}
+
+bool SameText(const QString& text, const QString& expected) {
+  if (text == expected) return true;
+  const QStringList words = text.split(QLatin1Char(' '));
+  const QStringList wanted = expected.split(QLatin1Char(' '));
+  if (words.size() != wanted.size()) return false;
+  for (qsizetype i = 0; i < words.size(); ++i) {
+    if (words[i] == wanted[i]) continue;
+    if (words[i] != words[i].toUpper() || words[i].compare(wanted[i], Qt::CaseInsensitive) != 0) return false;
+  }
+  return true;
+}
+
+TEST_F(KjvText, EveryVerseReadsAsItsPlainText) {
+  QEL_REQUIRE_SHARED_DATA();
+  QFile file(TestSupport::SharedDataDir() + QStringLiteral("/kjv.plain.tsv"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 31102);
+  int mismatches = 0;
+  for (int32_t verse = 1; verse <= 31102; ++verse) {
+    const QString text = AssembledPlain(verse, 0);
+    const QString expected = ExpectedPlain(lines[verse - 1]);
+    if (!SameText(text, expected) && ++mismatches <= 30)
+      ADD_FAILURE() << verse << "\n got:  " << text.toStdString() << "\n want: " << expected.toStdString();
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The Strong's numbers of a text with the word each follows: the last run of
+// letters before the number, other numbers skipped.
+using TStrongsPairs = std::vector<std::pair<QString, int>>;
+
+void NoteLetters(const QString& text, QString& lastWord) {
+  QString run;
+  for (const QChar ch : text) {
+    if (ch.isLetter()) {
+      run += ch;
+    } else if (!run.isEmpty()) {
+      lastWord = run;
+      run.clear();
+    }
+  }
+  if (!run.isEmpty()) lastWord = run;
+}
+
+TStrongsPairs SourcePairs(const QString& line) {
+  TStrongsPairs pairs;
+  QString lastWord;
+  // The source has no numbers but Strong's numbers; punctuation may follow
+  // one ("430,").
+  for (const QString& token : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    qsizetype digits = 0;
+    while (digits < token.size() && token.at(digits).isDigit()) ++digits;
+    if (digits > 0) {
+      pairs.emplace_back(lastWord, token.left(digits).toInt());
+    } else {
+      NoteLetters(token, lastWord);
+    }
+  }
+  return pairs;
+}
+
+TStrongsPairs AssembledPairs(const QString& text) {
+  static const QRegularExpression mark(QStringLiteral("[<(]\uFF44(\\d+)[>)]"));
+  TStrongsPairs pairs;
+  QString lastWord;
+  qsizetype from = 0;
+  for (QRegularExpressionMatchIterator it = mark.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    NoteLetters(text.mid(from, match.capturedStart() - from), lastWord);
+    pairs.emplace_back(lastWord, match.captured(1).toInt());
+    from = match.capturedEnd();
+  }
+  return pairs;
+}
+
+TEST_F(KjvText, EveryStrongsNumberStandsAtItsWord) {
+  QStringList books;
+  ASSERT_TRUE(LoadFromFile(books, TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/Books.Inp")));
+  int32_t verse = 0;
+  int mismatches = 0;
+  for (const QString& book : books) {
+    QStringList lines;
+    ASSERT_TRUE(LoadFromFile(lines, TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/") + book.trimmed()));
+    for (const QString& line : lines) {
+      if (line.trimmed().isEmpty()) continue;
+      ++verse;
+      QString text;
+      ASSERT_EQ(VerseTxt(VSN, 0, verse, dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
+      const TStrongsPairs expected = SourcePairs(line.mid(line.indexOf(QLatin1Char(' ')) + 1));
+      if (AssembledPairs(text) != expected && ++mismatches <= 10)
+        ADD_FAILURE() << verse << "\n got:    " << text.toStdString() << "\n source: " << line.toStdString();
+    }
+  }
+  EXPECT_EQ(verse, 31102);
+  EXPECT_EQ(mismatches, 0);
+}
+
+}  // namespace
