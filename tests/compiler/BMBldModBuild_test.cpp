@@ -1,0 +1,221 @@
+// Module builds of a three-book module (the converted Obadiah, 3 John and
+// Jude) from a copy of its sources, read back through the engine's reader.
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "compiler/BMBldMod.h"
+#include "compiler/SystemTools.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "modules/AsmRtns.h"
+#include "modules/BibleCtl.h"
+#include "modules/CompiledModuleFormat.h"
+#include "modules/VersionFormat.h"
+#include "platform/Boxes.h"
+#include "tests/compiler/ModuleReader.h"
+#include "tests/compiler/ToolsFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace CMF = CompiledModuleFormat;
+namespace VF = VersionFormat;
+
+class ModuleBuildTest : public ToolsFixture {
+ protected:
+  void SetUp() override {
+    ToolsFixture::SetUp();
+    const QString fixture = TestSupport::SourceDir() + "/tests/compiler/fixtures/KJV3/";
+    ASSERT_TRUE(QDir().mkpath(Source()));
+    ASSERT_TRUE(QDir().mkpath(Module()));
+    for (const QString& name : QDir(fixture).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(fixture + name, Source() + name));
+  }
+  QString Source() const { return UDPath + "src/"; }
+  QString Module() const { return UDPath + "KJV3/"; }
+
+  // Replaces verse `verse` (1-based line) of a book file of the copy.
+  void SetVerse(const QString& book, int verse, const QString& text) {
+    QStringList lines;
+    ASSERT_TRUE(LoadFromFile(lines, Source() + book));
+    lines[verse - 1] = lines[verse - 1].section(' ', 0, 0) + ' ' + text;
+    ASSERT_TRUE(TestSupport::WriteAll(Source() + book, (lines.join("\r\n") + "\r\n").toUtf8()));
+  }
+  bool Build() { return BuildModuleWithFolders(TToolPaths{Source(), Module(), UDPath, Source(), "KJV3"}); }
+  QStringList Errors() {
+    QStringList lines;
+    for (const QString& line : UserFile("Tools.Err")) {
+      const QString text = WithoutTime(line);
+      // The run headers and the sort's totals are no faults.
+      if (!text.contains("Record Count") && !text.contains("Record Size") && !text.startsWith("****") &&
+          !text.startsWith("=====") && text.contains(QRegularExpression("[A-Za-z]")))
+        lines << text;
+    }
+    return lines;
+  }
+  QByteArray ModuleFile(const QString& name) { return TestSupport::ReadAll(Module() + name); }
+};
+
+TEST_F(ModuleBuildTest, EveryVerseReadsBackAsItsSource) {
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(Errors().isEmpty()) << Errors().join('\n').toStdString();
+  QStringList verses;
+  for (const QString& book : QStringList{"Ob", "3Jo", "Jude"}) {
+    QStringList lines;
+    ASSERT_TRUE(LoadFromFile(lines, Source() + book));
+    for (const QString& line : lines) verses << line.section(' ', 1);
+  }
+  TModuleReader reader(Module());
+  ASSERT_EQ(reader.Result(), 0);
+  ASSERT_EQ(reader.Record().header.NumberOfVerses(), verses.size());
+  for (int verse = 1; verse <= verses.size(); ++verse)
+    EXPECT_EQ(LetterRuns(reader.Texts(verse).join(' ')), LetterRuns(verses[verse - 1])) << verse;
+
+  // The compact verse index: 60 verses in one full block and one of 28
+  // verses; the plain one would have 61 numbers.
+  const QByteArray index = ModuleFile("TextNdx.Dat");
+  ASSERT_FALSE(index.isEmpty());
+  EXPECT_EQ(index[0], 1);
+  EXPECT_EQ(index.size(), 3 * static_cast<uchar>(index[1]));
+  EXPECT_TRUE(QFileInfo::exists(Module() + "TextOpt.Dat"));
+  EXPECT_TRUE(QFileInfo::exists(Module() + "XrefNdxs.Dat"));
+  EXPECT_TRUE(QFileInfo::exists(Module() + "Copyrite.Dat"));
+}
+
+// Footnotes, variant bars, capitals and Strong's numbers in the token stream.
+TEST_F(ModuleBuildTest, TextPassCodes) {
+  SetVerse("Ob", 2, "Behold {a b} | A | B | LORD Lord lord GOD 3069 { x}");
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  TModuleReader reader(Module());
+  ASSERT_EQ(reader.Result(), 0);
+  const TDBControl& header = reader.Record().header;
+  const int32_t base = header.StdInt(VF::kStrongsBase);
+  const std::vector<int32_t> tokens = reader.Tokens(2);
+  QStringList shown;
+  for (const int32_t token : tokens) {
+    if (token <= 4) shown << QString::number(token);
+    else if (token >= base) shown << "S" + QString::number(token - base);
+    else shown << reader.TokenText(token);
+  }
+  // "{a b}": code 0, the leading mark, two words, the closing mark, code 0;
+  // each bar standing alone is code 4; "{" alone is a mark of its own. The
+  // word list holds "lord" (not every occurrence has a capital) and "God":
+  // code 1 gives a capital first letter, code 2 capitals throughout.
+  const QStringList expected = {"0", "{", "a",    "b", "}",    "0",    "4", "2",     "a", "4", "2", "b", "4",
+                                "2", "lord", "1", "lord", "lord", "2", "God", "S3069", "0", "{", "x", "}", "0"};
+  EXPECT_EQ(shown.mid(shown.indexOf("0")), expected) << shown.join(' ').toStdString();
+  // Strong's numbers are the first Strong's token plus the number.
+  EXPECT_NE(std::find(tokens.begin(), tokens.end(), base + 3069), tokens.end());
+  EXPECT_EQ(base, CMF::kDefaultStrongsBase);
+}
+
+TEST_F(ModuleBuildTest, AFailedBuildLeavesTheInstalledModuleAndTheSources) {
+  ASSERT_TRUE(Build());
+  const QByteArray text = ModuleFile("Text.Dat");
+  const QByteArray header = ModuleFile("Version.Dat");
+  QFile hand(Module() + "Notes.Txt");
+  ASSERT_TRUE(hand.open(QIODevice::WriteOnly));
+  hand.close();
+
+  // A verse missing from its book stops the build in the source checks.
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, Source() + "Jude"));
+  lines.removeAt(3);
+  ASSERT_TRUE(TestSupport::WriteAll(Source() + "Jude", (lines.join("\r\n") + "\r\n").toUtf8()));
+  EXPECT_FALSE(Build());
+  EXPECT_EQ(ModuleFile("Text.Dat"), text);
+  EXPECT_EQ(ModuleFile("Version.Dat"), header);
+  EXPECT_FALSE(QFileInfo::exists(BuildStagingFolder(Module())));
+  EXPECT_TRUE(QFileInfo::exists(Source() + "Books.Inp"));
+  EXPECT_TRUE(QFileInfo::exists(Module() + "Notes.Txt"));
+  EXPECT_TRUE(UserFile("Tools.Err").filter("File not deleted: Notes.Txt").size() == 1);
+  TModuleReader reader(Module());
+  EXPECT_EQ(reader.Result(), 0);
+}
+
+// Files of an older build that the new one does not make are removed; the
+// build's own inputs in the same folder stay.
+TEST_F(ModuleBuildTest, ABuildIntoItsSourceFolderReplacesOnlyCompiledFiles) {
+  QFile stale(Source() + "VerseNdx.Dat");
+  ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+  stale.close();
+  ASSERT_TRUE(BuildModuleWithFolders(TToolPaths{Source(), Source(), UDPath, Source(), "KJV3"}));
+  EXPECT_FALSE(QFileInfo::exists(Source() + "VerseNdx.Dat"));
+  for (const QString& input : QStringList{"Books.Inp", "KJV3.Def", "Ob", "3Jo", "Jude", "Copyrite.Dat"})
+    EXPECT_TRUE(QFileInfo::exists(Source() + input)) << input.toStdString();
+  EXPECT_TRUE(IsBinaryModule(Source()));
+}
+
+TEST_F(ModuleBuildTest, SeriousErrorsAskInvalidStrongsNumbersStop) {
+  SetDeveloperSetting(false);
+  const QString longWord = QString(40, 'x');
+  // Each word cut to 31 characters counts two errors.
+  SetVerse("Ob", 2, QStringList(5, longWord).join(' '));
+  EXPECT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty());
+
+  SetVerse("Ob", 2, QStringList(6, longWord).join(' '));
+  capture_.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(Build());
+  ASSERT_EQ(capture_.boxes.shown.size(), 1u);
+  EXPECT_EQ(capture_.boxes.shown[0].text,
+            "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
+
+  capture_.boxes.shown.clear();
+  SetVerse("Ob", 2, "Behold 99999");
+  EXPECT_FALSE(Build());
+  EXPECT_TRUE(capture_.boxes.shown.empty());
+}
+
+TEST_F(ModuleBuildTest, CharacterClassesAreRestoredAfterABuild) {
+  ASSERT_TRUE(Build());
+  EXPECT_EQ(IsCharacterType(QLatin1Char('#')), chUpper);
+  EXPECT_EQ(IsCharacterType(QLatin1Char('&')), chUpper);
+  EXPECT_EQ(IsCharacterType(QChar(27)), CharacterTypeDefinition(QChar(27)));
+}
+
+}  // namespace
+
+namespace {
+
+// A compiled module is registered in the catalogue; compiling the module
+// that is the default Bible is refused before anything is touched.
+TEST_F(ModuleBuildTest, TheModuleIsCataloguedAndTheDefaultBibleIsNotRebuilt) {
+  std::unique_ptr<TBibleCtl> saved = std::move(BibleCtl);
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const int32_t savedDefault = DefaultVersion;
+  DefaultVersion = 0;
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  ASSERT_TRUE(BibleCtl->FindModule("KJV3"));
+  EXPECT_EQ(BibleCtl->GetModuleAbr(), "KJV3");
+  BibleCtl->EndAccess();
+
+  const QByteArray text = ModuleFile("Text.Dat");
+  EXPECT_FALSE(Build());
+  EXPECT_TRUE(Errors().contains(
+      "Cannot compile default Bible version, change default Bible to anything but KJV3"));
+  EXPECT_EQ(ModuleFile("Text.Dat"), text);
+  BibleCtl = std::move(saved);
+  DefaultVersion = savedDefault;
+}
+
+// A first Strong's token that the word tokens would run into is refused.
+TEST_F(ModuleBuildTest, AStrongsBaseInsideTheWordTokensIsRefused) {
+  QByteArray definition = TestSupport::ReadAll(Source() + "KJV3.Def");
+  definition.replace("StrongsBase 0", "StrongsBase 300");
+  ASSERT_TRUE(TestSupport::WriteAll(Source() + "KJV3.Def", definition));
+  EXPECT_FALSE(Build());
+  const QStringList errors = Errors();
+  EXPECT_EQ(errors.filter(QRegularExpression("^Merge - StrongsBase 300 does not fit: word tokens run from 257 to "
+                                             "\\d+, Strong's tokens must end by 32767$"))
+                .size(),
+            1)
+      << errors.join('\n').toStdString();
+  EXPECT_FALSE(IsBinaryModule(Module()));
+}
+
+}  // namespace
