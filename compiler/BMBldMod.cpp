@@ -578,6 +578,10 @@ bool BuildModule() {
   return true;
 }
 
+void InitialBMBldMod() {
+  RegisterToolRoutine(kToolBuildModule, [] { (void)BuildModule(); });
+}
+
 bool BuildModuleWithFolders(const TToolPaths& paths) {
   TSystemTools tools;
   tools.FormShowRtn();

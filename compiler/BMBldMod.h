@@ -38,6 +38,10 @@ struct TToolPaths;
 // True when the module was compiled (never for a check-only run).
 [[nodiscard]] bool BuildModule();
 
+// Makes BuildModule the routine of the Build Module tool (and so of the
+// Check Module and Compile Notes runs) of the system tools.
+void InitialBMBldMod();
+
 // Compiles a module outside the system tools dialog (the command-line
 // builder, benchmarks): a run context of its own with the given folders
 // (source, destination, working, control files, control parms naming the

@@ -59,6 +59,12 @@ std::vector<uint32_t> Offsets(const QByteArray& bytes, int width) {
   return offsets;
 }
 
+void LogCount(int blockSize, size_t offsets, uint32_t spread, const QString& input) {
+  ToolsLog(QStringLiteral("Opt ") + WidthName(blockSize) + QStringLiteral(" - Count - ") + QString::number(offsets) +
+               QStringLiteral(", Spread - ") + QString::number(spread) + QStringLiteral(" File ") + input,
+           0);
+}
+
 // One member of the compact-index family on a file of 24-bit offsets.
 bool OptIndexWidth(int blockSize, const QString& input, const QString& output) {
   const QString name = WidthName(blockSize);
@@ -83,18 +89,20 @@ bool OptIndexWidth(int blockSize, const QString& input, const QString& output) {
     ToolsLog(QStringLiteral("Opt ") + name + QStringLiteral(" - Disk Full - 1 ") + output, 3);
     return false;
   }
-  ToolsLog(QStringLiteral("Opt ") + name + QStringLiteral(" - Count - ") + QString::number(offsets.size()) +
-               QStringLiteral(", Spread - ") + QString::number(spread) + QStringLiteral(" File ") + input,
-           0);
+  LogCount(blockSize, offsets.size(), spread, input);
   return true;
 }
 
-// The first width of the mode that fits the offsets, in memory.
-std::optional<QByteArray> CompactIndexOfMode(int mode, const std::vector<uint32_t>& offsets) {
-  uint32_t spread = 0;
+// The first width of the mode that fits the offsets, in memory; the width
+// taken is logged as the file routines log it.
+std::optional<QByteArray> CompactIndexOfMode(int mode, const std::vector<uint32_t>& offsets, const QString& input) {
   for (const int blockSize : {CMF::kBlockSize8, CMF::kBlockSize12, CMF::kBlockSize16}) {
     if (mode == 0 && blockSize == CMF::kBlockSize8) continue;
-    if (auto index = CompactIndex(offsets, blockSize, spread)) return index;
+    uint32_t spread = 0;
+    if (auto index = CompactIndex(offsets, blockSize, spread)) {
+      LogCount(blockSize, offsets.size(), spread, input);
+      return index;
+    }
   }
   return std::nullopt;
 }
@@ -182,7 +190,7 @@ bool OptTextIndex() {
     ToolsLog(QStringLiteral("TextNdx.Dat:a - Not Optimized"), 3);
     return false;
   }
-  const std::optional<QByteArray> index = CompactIndexOfMode(1, offsets);
+  const std::optional<QByteArray> index = CompactIndexOfMode(1, offsets, QStringLiteral("textndx.big"));
   if (!index || !WriteWhole(path, *index)) {
     ToolsLog(QStringLiteral("TextNdx.Dat:b - Not Optimized"), 3);
     return false;
@@ -237,10 +245,10 @@ bool OptXrefIndex() {
   const QString strongsPath = folder + QLatin1String(CMF::kStrongsIndexFile);
   if (File_Exists(strongsPath)) {
     const std::optional<QByteArray> plain = ReadWhole(strongsPath);
-    if (plain) strongsIndex = CompactIndexOfMode(1, Offsets(*plain, 3));
+    if (plain) strongsIndex = CompactIndexOfMode(1, Offsets(*plain, 3), strongsPath);
     if (!strongsIndex) return fail(QStringLiteral("XrefNdxs.Dat - Not Optimized"));
   }
-  const std::optional<QByteArray> xrefPart = CompactIndexOfMode(0, xrefOffsets);
+  const std::optional<QByteArray> xrefPart = CompactIndexOfMode(0, xrefOffsets, QStringLiteral("ixa.dat"));
   if (!xrefPart) return fail(QStringLiteral("Xref.Dat (ixa.dat) - Not Optimized"));
   const int xrefBlock = static_cast<uint8_t>((*xrefPart)[CMF::kHeaderBlockSizeByte]);
   if (xrefBlock <= 50)

@@ -258,7 +258,14 @@ void ReadWordIndexHeader() {
   qel.files[dfXrefNdx].recordSize = qel.xrefPart1 + qel.xrefPart2;
   const uint32_t shortCount = CMF::GetLE(header.data() + CMF::kWordIndexZeroWord, 2);
   const uint32_t count = shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
-  qel.wordCount = ToInt32(count);
+  // A damaged header cannot claim more words than the file has entries.
+  const TDataFile& file = qel.files[dfXrefNdx];
+  const int64_t size = file.inMemory ? file.memory.size() : (file.handle ? file.handle->size() : 0);
+  const int64_t recordSize = qel.files[dfXrefNdx].recordSize;
+  int64_t most = 0;
+  if (recordSize == 7) most = size / 7 - 1;
+  else if (recordSize > 0) most = (size / recordSize - 1) * CMF::kItemsPerBlock;
+  qel.wordCount = ToInt32(std::min<int64_t>(count, std::max<int64_t>(most, 0)));
   qel.tokenWorkSize = 0;
   if (header[CMF::kHeaderMarkerByte] == CMF::kWordIndexMarker) {
     const int64_t work = 2 * int64_t{CMF::GetLE(header.data() + CMF::kWordIndexHalfTokenWork, 4)};

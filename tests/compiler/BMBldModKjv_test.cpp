@@ -61,6 +61,12 @@ TEST_F(KjvBuildTest, CompilesAndReadsBackEveryVerse) {
                 line.startsWith("====="))
         << line.toStdString();
   }
+  // A header block and 972 data blocks of 32 verses, the last with two
+  // empty places.
+  const QByteArray index = TestSupport::ReadAll(destination + "TextNdx.Dat");
+  ASSERT_GE(index.size(), 2);
+  EXPECT_EQ(index[0], 1);
+  EXPECT_EQ(index.size(), 973 * static_cast<uchar>(index[1]));
   // Nothing of the build is left behind in the module folder.
   EXPECT_FALSE(QFileInfo::exists(BuildStagingFolder(destination)));
   EXPECT_TRUE(QFileInfo::exists(source + "Books.Inp"));

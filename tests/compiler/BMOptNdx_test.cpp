@@ -100,4 +100,29 @@ TEST_F(OptTextIndexTest, ShortVersesBecomeCompactAVeryLongOneStaysPlain) {
   EXPECT_EQ(ErrLines(), QStringList{"TextNdx.Dat:a - Not Optimized"});
 }
 
+// The file routines: the first width that fits wins; when none does the
+// 16-bit one gives up and removes both files.
+TEST_F(OptTextIndexTest, OptIndexOnFilesOf24BitOffsets) {
+  const auto write = [&](const QString& name, const std::vector<uint32_t>& offsets) {
+    QByteArray bytes(static_cast<qsizetype>(3 * offsets.size()), '\0');
+    for (size_t i = 0; i < offsets.size(); ++i)
+      CMF::PutLE(reinterpret_cast<uint8_t*>(bytes.data()) + 3 * i, offsets[i], 3);
+    ASSERT_TRUE(TestSupport::WriteAll(Source() + name, bytes));
+  };
+  write("a.dat", OffsetsOf({1, 2, 300}));
+  ASSERT_TRUE(OptIndex(1, Source() + "a.dat", Source() + "a.opt"));
+  EXPECT_EQ(TestSupport::ReadAll(Source() + "a.opt")[1], char(CMF::kBlockSize12));
+  write("b.dat", OffsetsOf({1, 2, 3}));
+  ASSERT_TRUE(OptIndex(0, Source() + "b.dat", Source() + "b.opt"));
+  EXPECT_EQ(TestSupport::ReadAll(Source() + "b.opt")[1], char(CMF::kBlockSize12));  // mode 0 starts at 12 bits
+  write("c.dat", OffsetsOf({1, 70000}));
+  EXPECT_FALSE(OptIndex(1, Source() + "c.dat", Source() + "c.opt"));
+  EXPECT_FALSE(QFileInfo::exists(Source() + "c.dat"));
+  EXPECT_FALSE(QFileInfo::exists(Source() + "c.opt"));
+  tools_->SysLogClose();
+  const QStringList log = UserFile("Tools.Log");
+  EXPECT_EQ(log.filter("Opt 12 - Count - 4, Spread - 300 File " + Source() + "a.dat").size(), 1);
+  EXPECT_EQ(log.filter("Opt 16 - Index > 64K " + Source() + "c.opt No. 3").size(), 1);
+}
+
 }  // namespace

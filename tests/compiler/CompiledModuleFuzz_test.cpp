@@ -1,0 +1,62 @@
+// The compiled-module fuzz target's entry on its seeds, so that every test
+// run exercises it: damaged and empty files, and the files of a real module
+// compiled here (also left in the test output folder as a corpus seed for
+// the fuzzer's own build).
+#include <QDir>
+#include <QFile>
+#include <array>
+
+#include "compiler/BMBldMod.h"
+#include "compiler/SystemTools.h"
+#include "tests/compiler/ToolsFixture.h"
+#include "tests/support/TestSupport.h"
+
+int FuzzCompiledModule(const uint8_t* data, size_t size);
+QByteArray FrameCompiledModule(uint8_t flags, const std::array<QByteArray, 6>& files);
+
+namespace {
+
+int RunSeed(const QByteArray& input) {
+  return FuzzCompiledModule(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+}
+
+class CompiledModuleFuzz : public ToolsFixture {};
+
+TEST_F(CompiledModuleFuzz, Seeds) {
+  const QString fixture = TestSupport::SourceDir() + "/tests/compiler/fixtures/KJV3/";
+  const QString module = UDPath + "KJV3/";
+  ASSERT_TRUE(QDir().mkpath(module));
+  ASSERT_TRUE(BuildModuleWithFolders(TToolPaths{fixture, module, UDPath, fixture, "KJV3"}));
+  std::array<QByteArray, 6> files;
+  const char* names[] = {"Text.Dat", "TextNdx.Dat", "Tokens.Dat", "Xref.Dat", "XrefNdx.Dat", "XrefNdxs.Dat"};
+  for (size_t i = 0; i < files.size(); ++i) files[i] = TestSupport::ReadAll(module + names[i]);
+  const QByteArray real = FrameCompiledModule(8, files);
+  (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/compiled-module-kjv3", real);
+
+  // Damage: every file cut short, a word index asking for a huge group, an
+  // index of a block size no reader knows, a group whose words overflow.
+  std::array<QByteArray, 6> cut = files;
+  for (QByteArray& file : cut) file.truncate(file.size() / 3);
+  std::array<QByteArray, 6> bad = files;
+  bad[4][5] = char(0x7F);
+  bad[4][6] = char(0x7F);
+  bad[1][1] = char(44);
+  std::array<QByteArray, 6> overflow = files;
+  for (int i = 38; i < 60 && i < overflow[4].size(); ++i) overflow[4][i] = char(0xFF);
+
+  const QByteArray seeds[] = {
+      QByteArray(),
+      QByteArray(1, '\x3F'),
+      real,
+      FrameCompiledModule(0x11, files),  // read as three-byte tokens and a legacy index
+      FrameCompiledModule(2, files),     // read as 16-bit tokens
+      FrameCompiledModule(8, cut),
+      FrameCompiledModule(8, bad),
+      FrameCompiledModule(8, overflow),
+      QByteArray::fromHex("08" "0200" "8182" "0d00" "00000000000000000000000000" "0000" "0000"
+                          "0d00" "0223230000ffffffff" "ffffffff"),
+  };
+  for (const QByteArray& seed : seeds) EXPECT_EQ(RunSeed(seed), 0);
+}
+
+}  // namespace
