@@ -301,6 +301,26 @@ bool GetCXref(TNotePtr notePtr, uint8_t displayFlags, THT& item) {
   return VerseChk(item.noteNumber) && NoteCxref(item);
 }
 
+bool ReadTokenFile(uint8_t noteType, TNotePtr notePtr, int32_t n, QString& text) {
+  text.clear();
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, 16) || MdsPtr == nullptr) return false;
+  TQel& qel = MdsPtr->qel;
+  // Words count from 0, so the count itself is already past the list.
+  if (n < 0 || n >= qel.wordCount)
+    qel.currentWord.clear();
+  else
+    ReadFil(n);
+  text = qel.currentWord;
+  const TDBControl& header = MdsPtr->header;
+  if (!text.isEmpty() && header.StdByte(VersionFormat::kCaseSensitive) == 0 && WordEntry.wordLength < 0) {
+    WordEntry.wordLength = static_cast<int8_t>(-WordEntry.wordLength);
+    const bool divineName = text == QLatin1String("LORD") || text == QLatin1String("GOD");
+    if (!divineName || header.StdByte(VersionFormat::kWordCaseFlag) == 1) text[0] = text.at(0).toLower();
+  }
+  return !text.isEmpty();
+}
+
 // ---- References ---------------------------------------------------------------------
 
 namespace {

@@ -110,6 +110,13 @@ bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr);
 // (NoteCxref, DLLNotes.h). False for another number.
 bool GetCXref(TNotePtr notePtr, uint8_t displayFlags, THT& item);
 
+// Word n (from 0) of the module's word list, as the word list holds it: a
+// module that is not case-sensitive gives a word stored with a small first
+// letter its small letter again (but "LORD" and "GOD" keep their capital
+// unless the header's word case flag is 1). True when a word came back;
+// empty for a number outside the list.
+bool ReadTokenFile(uint8_t noteType, TNotePtr notePtr, int32_t n, QString& text);
+
 // ---- References ---------------------------------------------------------------------
 // Each selects the module (display flags 0) and converts the verse with
 // Vrs2Ref (DLLVrsn.h), which also leaves it in CurrentRef.

@@ -295,3 +295,30 @@ TEST(DLLCallsCodec, LengthsOfSixteenBitsOnly) {
 }
 
 }  // namespace
+
+// ---- The word list of a compiled module ----------------------------------------------
+
+#include "tests/modules/EngineFixture.h"
+
+namespace {
+
+class WordList : public EngineTest {};
+
+TEST_F(WordList, WordsComeBackInTheirStoredCase) {
+  EngineFixture::TModuleSource source;
+  source.abbreviation = QStringLiteral("KJV");
+  source.words = {QStringLiteral("God"), QStringLiteral("LORD"), QStringLiteral("beginning")};
+  AddModule(source);
+  QString text;
+  EXPECT_TRUE(ReadTokenFile(VSN, 0, 0, text));
+  EXPECT_EQ(text, QStringLiteral("God"));
+  EXPECT_TRUE(ReadTokenFile(VSN, 0, 1, text));
+  EXPECT_EQ(text, QStringLiteral("LORD"));
+  EXPECT_TRUE(ReadTokenFile(VSN, 0, 2, text));
+  EXPECT_EQ(text, QStringLiteral("beginning")) << "stored small, shown small";
+  EXPECT_FALSE(ReadTokenFile(VSN, 0, 3, text)) << "past the list";
+  EXPECT_TRUE(text.isEmpty());
+  EXPECT_FALSE(ReadTokenFile(VSN, 0, -1, text));
+}
+
+}  // namespace
