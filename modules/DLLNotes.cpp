@@ -510,7 +510,7 @@ std::optional<TNoteModule> HighlightModule() {
 QString NoteHighLight(const QString& text, int32_t verse) {
   const std::optional<TNoteModule> module = HighlightModule();
   if (module && NoteMTst(module->noteType, module->notePtr, verse))
-    return QLatin1Char('\\') + text + QLatin1Char('\\');
+    return QStringLiteral(R"(\\)") + text + QStringLiteral(R"(\\)");
   return text;
 }
 

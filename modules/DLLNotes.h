@@ -170,7 +170,8 @@ bool NoteCacheLookup(uint8_t noteType, TNotePtr notePtr, int32_t number, QString
 void NoteCacheClear();
 
 // The user's own verse notes ("Notes") mark verses that have a note: the
-// text wrapped in "\" ... "\" when the verse has one.
+// text wrapped in the markup's highlight toggle, two backslashes on each
+// side, when the verse has one.
 QString NoteHighLight(const QString& text, int32_t verse);
 bool IsNoteHightlightModule(const QString& abbreviation);
 bool IsNoteHightlightModule(uint8_t noteType, TNotePtr notePtr);

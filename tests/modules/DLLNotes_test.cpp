@@ -360,6 +360,25 @@ TEST_F(NoteAccess, CompiledNotesAreReadFromTheirText) {
   SetCompiledNoteBuilder({});
 }
 
+TEST_F(NoteAccess, TheUsersNotesMarkTheirVerses) {
+  AddPlain(NTS, 0, QStringLiteral("Notes"));
+  AddPlain(NTS, 1, QStringLiteral("Comm"));
+  QStringList lines{QStringLiteral("mine")};
+  ASSERT_TRUE(NoteTextWrite(NTS, 0, 1, lines, QStringLiteral("H"), false, true));
+  EXPECT_EQ(NoteHighLight(QStringLiteral("In the beginning"), 1), QStringLiteral(R"(\\In the beginning\\)"))
+      << "the highlight toggle of the markup";
+  EXPECT_EQ(NoteHighLight(QStringLiteral("And"), 2), QStringLiteral("And"));
+  EXPECT_TRUE(IsNoteHightlightModule(QStringLiteral("notes")));
+  EXPECT_FALSE(IsNoteHightlightModule(QStringLiteral("Comm")));
+  int refreshed = -1;
+  SetNoteWindowsRefresh([&](int mask) { refreshed = mask; });
+  NoteHighLightForms(NTS, 1);
+  EXPECT_EQ(refreshed, -1);
+  NoteHighLightForms(NTS, 0);
+  EXPECT_EQ(refreshed, 7);
+  SetNoteWindowsRefresh({});
+}
+
 TEST_F(NoteAccess, TheCacheKeepsTwentyOneLongTexts) {
   const QString longText(2049, QLatin1Char('y'));
   NoteCacheAdd(TPC, 3, 0, QString(2048, QLatin1Char('z')));
