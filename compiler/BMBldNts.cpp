@@ -112,6 +112,7 @@ void ResetNotesBuild() {
   s.sawA = s.sawAn = false;
   s.indexNote = false;
   s.orphanTokens.clear();
+  s.parsedLinks.clear();
   LettersFrequencyCountListInitialize(*s.letters);
 }
 
@@ -829,12 +830,25 @@ bool CheckXrefs(const QString& paragraph) {
   bool result = true;
   for (const QString& link : crossRefs) {
     if (IsWebSite(link)) continue;
-    THT item;
-    if (ParseLink(link, item, verse)) continue;
+    // A link without "#", or whose first word after it begins with a digit,
+    // passes whether or not it parses; only the others are parsed. A link
+    // that names its book reads the same from every note, so its answer is
+    // kept for the rest of the run.
     const qsizetype hash = link.indexOf(QLatin1Char('#'));
     if (hash < 0) continue;
     const QString word = Token(link.mid(hash + 1), 1);
     if (!word.isEmpty() && IsDigitChar(word[0])) continue;
+    const bool namesBook = !word.isEmpty() && IsAlpha(word[0]);
+    const auto known = state.parsedLinks.constFind(link);
+    bool parses = false;
+    if (namesBook && known != state.parsedLinks.constEnd()) {
+      parses = *known;
+    } else {
+      THT item;
+      parses = ParseLink(link, item, verse);
+      if (namesBook) state.parsedLinks.insert(link, parses);
+    }
+    if (parses) continue;
     ErrorLog(QStringLiteral("~Invalid Cross Reference "), 3);
     ErrorLog(QStringLiteral("~--->") + link + word + QStringLiteral("<---"), 3);
     result = false;

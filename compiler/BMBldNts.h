@@ -20,6 +20,7 @@
 // from 0. Only one build runs at a time: the builder's state belongs to this
 // unit. GUI thread only.
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -87,6 +88,7 @@ struct TNotesBuildState {
   bool sawAn = false;        // ... an "an" was seen
   bool indexNote = false;    // the note being read is an index note
   QMap<QString, int32_t> orphanTokens;  // orphan token and how often it was seen
+  QHash<QString, bool> parsedLinks;     // whether a cross reference that names its book parses
   std::unique_ptr<TLetters> letters = std::make_unique<TLetters>();
 };
 TNotesBuildState& NotesBuild();

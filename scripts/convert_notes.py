@@ -31,6 +31,10 @@ The source markup becomes the program's note markup:
   the sub-topic arrow of Nave     a bullet
 References that name no verse of the KJV are listed, with their notes, in
 N.Unlinked beside the note set.
+Punctuation that stands alone between blanks joins the word before it (an
+opening quote or bracket the word after it), a spaced ellipsis ". . ."
+becomes one character, and backslashes in the source text, which the note
+markup reserves, are left out.
 Left out: the Beta-code spelling of the Greek headwords (their Unicode
 spelling stays), bold inside definitions (the words stay), and layout-only
 markup (milestones, divisions, chapter marks).
@@ -252,7 +256,7 @@ def typographic(text):
     """The text in a form the loader leaves as it is: the loader's rules
     applied until nothing changes (one pass can make work for the next: an
     apostrophe after a colon becomes a quote that then moves)."""
-    text = curly_quotes(text)
+    text = tidy(curly_quotes(text))
     for _ in range(5):
         done = loader_form(text)
         if done == text:
@@ -276,6 +280,30 @@ def attribute(tag, name):
     return m.group(1) if m else None
 
 
+def source_text(text):
+    """A text node of the source: character references read, and a
+    backslash, which the note markup reserves, left out."""
+    return html.unescape(text).replace("\\", "")
+
+
+LEADING_MARKS = re.compile(r"^([;,.:!?]+)(?: |$)")
+STRAY_MARKS = re.compile(r" ([;,.:!?]+)(?= |$)")
+STRAY_OPENING = re.compile(r"(^| )([\u201C\u2018(]) ")
+STRAY_CLOSING = re.compile(r" ([\u201D\u2019)])(?= |$)")
+
+
+def tidy(line):
+    """Punctuation that stands alone between blanks joins the word before
+    it (an opening quote or bracket the word after it); a spaced ellipsis
+    becomes one character."""
+    line = line.replace(" . . . ", " \u2026 ")
+    for _ in range(2):
+        line = STRAY_MARKS.sub(r"\1", line)
+        line = STRAY_OPENING.sub(r"\1\2", line)
+        line = STRAY_CLOSING.sub(r"\1", line)
+    return line
+
+
 def finish(pieces):
     """The note's body lines from the assembled pieces."""
     text = "".join(pieces)
@@ -291,6 +319,13 @@ def finish(pieces):
     lines = []
     for paragraph in text.split(PARAGRAPH):
         paragraph_lines = [re.sub(r" +", " ", line).strip() for line in paragraph.split(BREAK)]
+        paragraph_lines = [line for line in paragraph_lines if line]
+        # Marks that begin a line after a line break end the line before.
+        for i in range(len(paragraph_lines) - 1, 0, -1):
+            m = LEADING_MARKS.match(paragraph_lines[i])
+            if m:
+                paragraph_lines[i - 1] += m.group(1)
+                paragraph_lines[i] = paragraph_lines[i][m.end():].strip()
         paragraph_lines = [line for line in paragraph_lines if line]
         if not paragraph_lines:
             continue
@@ -402,7 +437,7 @@ def convert_strongs(row, bible):
         if not part:
             continue
         if not part.startswith("<"):
-            text = html.unescape(part)
+            text = source_text(part)
             if reference is not None:
                 reference[1].append(text)
             elif orth == "head":
@@ -491,7 +526,7 @@ class OsisText:
     def text(self, s):
         # The concise commentary's "ver. #(18)": the "#" is left over from
         # the printed edition's verse marks and is no reference.
-        s = html.unescape(s).replace("#(", "(")
+        s = source_text(s).replace("#(", "(")
         if self.reference is not None:
             self.reference[1].append(s)
         else:
@@ -621,7 +656,7 @@ def convert_nave_work(data, out, bible):
             if not part:
                 continue
             if not part.startswith("<"):
-                text = html.unescape(part)
+                text = source_text(part)
                 if reference is not None:
                     reference[1].append(text)
                 else:

@@ -23,6 +23,7 @@
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/BibleCtl.h"
+#include "tests/compiler/ModuleReader.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeEngineSelection.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -98,6 +99,7 @@ class RealWorksTest : public BuildFixture {
     tools_->DestinationFolder = work_.path() + QStringLiteral("/dest/");
     tools_->WorkingFolder = work_.path() + QStringLiteral("/work/");
     tools_->FirstToken = name;
+    tools_->ControlParmsText = name;
     tools_->SysLogClose();
     tools_->SysLogOpen();
     QElapsedTimer timer;
@@ -140,22 +142,6 @@ class RealWorksTest : public BuildFixture {
   QTemporaryDir work_;
 };
 
-TEST_F(RealWorksTest, StrongsGreekLexicon) {
-  Build(QStringLiteral("StrongsG"), Shipped(QStringLiteral("StrongsG")));
-  const QStringList text = BuildText(QStringLiteral("StrongsG"));
-  // One record per number 0 to 5624; record 2 holds Strong's 1, Alpha.
-  EXPECT_EQ(std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); }),
-            5625);
-  const qsizetype alpha = text.indexOf(QStringLiteral("00002 \x1f"));
-  ASSERT_GE(alpha, 0);
-  EXPECT_TRUE(text[alpha + 1].startsWith(QStringLiteral(" \\$\u0391\\$ A \\@al")));
-}
-
-TEST_F(RealWorksTest, StrongsHebrewLexicon) {
-  Build(QStringLiteral("StrongsH"), Shipped(QStringLiteral("StrongsH")));
-  EXPECT_EQ(BuildTarget().header.NumberOfVerses(), 8675);
-}
-
 TEST_F(RealWorksTest, ShippedLexiconsAreWhatTheConverterWrites) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("strongs-greek")));
@@ -176,10 +162,86 @@ TEST_F(RealWorksTest, ShippedLexiconsAreWhatTheConverterWrites) {
   }
 }
 
-TEST_F(RealWorksTest, ConciseCommentary) {
+TEST_F(RealWorksTest, ReferenceNotes) {
+  QEL_REQUIRE_SHARED_DATA();
+  ASSERT_TRUE(Convert(QStringLiteral("scofield")));
+  Build(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
+}
+
+// ---- Compiling notes modules ---------------------------------------------------------
+
+class CompileTest : public RealWorksTest {
+ protected:
+  // Builds the note set and checks its build text, then compiles the build
+  // text into a module, as the Compile Notes tool does, and compares a
+  // sample of the compiled records with the build text, word by word.
+  void Compile(const QString& name, const QString& folder,
+               const std::function<void(const QStringList& buildText)>& checkBuildText = {}) {
+    Build(name, folder);
+    if (HasFailure()) return;
+    const QStringList text = BuildText(name);
+    if (checkBuildText) checkBuildText(text);
+    const QString destination = work_.path() + QStringLiteral("/dest/");
+    tools_->SysLogOpen();
+    // A module with more than ten warnings asks whether to go on; yes.
+    capture_.boxes.answers = {Platform::kAnswerYes};
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(BuildModule()) << UserFile(QStringLiteral("Tools.Err")).mid(0, 30).join('\n').toStdString();
+    std::printf("%s: compiled in %lld ms\n", qPrintable(name), static_cast<long long>(timer.elapsed()));
+    tools_->SysLogClose();
+
+    // The build text's records: the words of each record's lines. Words are
+    // compared without their case, which the compiler keeps in codes of its
+    // own.
+    std::vector<QStringList> records(1);
+    for (const QString& line : text) {
+      if (!line.startsWith(QLatin1Char(' '))) {
+        records.emplace_back();
+      } else {
+        records.back() << LetterRuns(line.toLower());
+      }
+    }
+    TModuleReader reader(destination);
+    ASSERT_EQ(reader.Result(), 0);
+    const int32_t count = reader.Record().header.NumberOfVerses();
+    ASSERT_EQ(count + 1, static_cast<int32_t>(records.size()));
+    int mismatches = 0;
+    for (int32_t record = 1; record <= count; record += 13) {
+      const QStringList actual = LetterRuns(reader.Texts(record).join(QLatin1Char(' ')).toLower());
+      if (actual != records[record] && ++mismatches <= 3) {
+        ADD_FAILURE() << name.toStdString() << " record " << record << "\n built:    "
+                      << records[record].join(' ').toStdString() << "\n compiled: " << actual.join(' ').toStdString();
+      }
+    }
+    EXPECT_EQ(mismatches, 0);
+  }
+};
+
+int NumberLines(const QStringList& text) {
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); }));
+}
+
+TEST_F(CompileTest, StrongsGreekLexicon) {
+  Compile(QStringLiteral("StrongsG"), Shipped(QStringLiteral("StrongsG")), [](const QStringList& text) {
+    // One record per number 0 to 5624; record 2 holds Strong's 1, Alpha.
+    EXPECT_EQ(NumberLines(text), 5625);
+    const qsizetype alpha = text.indexOf(QStringLiteral("00002 \x1f"));
+    ASSERT_GE(alpha, 0);
+    EXPECT_TRUE(text[alpha + 1].startsWith(QStringLiteral(" \\$\u0391\\$ A \\@al")));
+  });
+}
+
+TEST_F(CompileTest, StrongsHebrewLexicon) {
+  Compile(QStringLiteral("StrongsH"), Shipped(QStringLiteral("StrongsH")),
+          [](const QStringList& text) { EXPECT_EQ(NumberLines(text), 8675); });
+}
+
+TEST_F(CompileTest, ConciseCommentary) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("mhcc")));
-  Build(QStringLiteral("MHCC"), work_.path() + QStringLiteral("/src/"));
+  Compile(QStringLiteral("MHCC"), work_.path() + QStringLiteral("/src/"));
   // The introduction went to Copyrite.Dat and the map holds every section.
   EXPECT_TRUE(QFile::exists(work_.path() + QStringLiteral("/dest/Copyrite.Dat")));
   const QByteArray map = TestSupport::ReadAll(work_.path() + QStringLiteral("/dest/Index.Dat"));
@@ -202,18 +264,12 @@ TEST_F(RealWorksTest, ConciseCommentary) {
   EXPECT_EQ(notes, firstVerses.size());
 }
 
-TEST_F(RealWorksTest, TopicalBible) {
+TEST_F(CompileTest, TopicalBible) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("nave")));
-  Build(QStringLiteral("Nave"), work_.path() + QStringLiteral("/src/"));
+  Compile(QStringLiteral("Nave"), work_.path() + QStringLiteral("/src/"));
   // The topic index is too long to stand in the module and is kept beside it.
   EXPECT_TRUE(QFile::exists(work_.path() + QStringLiteral("/dest/x00000")));
-}
-
-TEST_F(RealWorksTest, ReferenceNotes) {
-  QEL_REQUIRE_SHARED_DATA();
-  ASSERT_TRUE(Convert(QStringLiteral("scofield")));
-  Build(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
 }
 
 // ---- Reading notes back ---------------------------------------------------------------
