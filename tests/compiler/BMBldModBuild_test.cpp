@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "compiler/BMBldMod.h"
+#include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
+#include "core/DLLMisc.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -216,6 +218,61 @@ TEST_F(ModuleBuildTest, AStrongsBaseInsideTheWordTokensIsRefused) {
             1)
       << errors.join('\n').toStdString();
   EXPECT_FALSE(IsBinaryModule(Module()));
+}
+
+}  // namespace
+
+namespace {
+
+// A note set compiled through the notes builder and then the module build:
+// the build reads the builder's text through a list of books of its own,
+// and a list of books that was there already comes back unchanged.
+class NoteSetBuildTest : public ToolsFixture {};
+
+TEST_F(NoteSetBuildTest, ANoteSetCompilesAndItsFolderKeepsItsOwnFiles) {
+  for (const char* folder : {"src/Topic00", "dest", "work"}) ASSERT_TRUE(QDir(UDPath).mkpath(folder));
+  const auto write = [&](const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), (lines.join("\r\n") + "\r\n").toUtf8()));
+  };
+  write("src/Topic.Def", {"ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG",
+                          "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40"});
+  QStringList notes;
+  for (int n = 1; n < 40; ++n) {
+    notes << FmtDec(n) + " Topic" + QString::number(n);
+    QStringList words;
+    for (int w = 0; w < 12; ++w) words << QStringLiteral("word%1x%2").arg(n).arg(w);
+    notes << " The note about " + words.join(' ') + '.';
+  }
+  write("src/Topic00/t00000", notes);
+  write("src/Books.Inp", {"hand-made list"});
+
+  TSystemTools tools;
+  tools.FormShowRtn();
+  tools.SourceFolder = Path("src/");
+  tools.DestinationFolder = Path("dest/");
+  tools.WorkingFolder = Path("work/");
+  tools.ControlFilesPath = Path("src/");
+  tools.FirstToken = "Topic";
+  tools.ControlParmsText = "Topic";
+  tools.CrossRefs = new QStringList;
+  tools.SysLogOpen();
+  ASSERT_TRUE(BuildNotes());
+  EXPECT_TRUE(QFileInfo::exists(Path("work/Topic")));
+  const bool built = BuildModule();
+  tools.SysLogClose();
+  delete tools.CrossRefs;
+  tools.CrossRefs = nullptr;
+  ASSERT_TRUE(built) << UserFile("Tools.Err").join('\n').toStdString();
+
+  EXPECT_EQ(TestSupport::ReadAll(Path("src/Books.Inp")), QByteArray("hand-made list\r\n"));
+  EXPECT_FALSE(QFileInfo::exists(Path("work/Topic")));
+  EXPECT_TRUE(IsBinaryModule(Path("dest/")));
+  TModuleReader reader(Path("dest/"));
+  ASSERT_EQ(reader.Result(), 0);
+  QStringList words;
+  for (int verse = 1; verse <= 40; ++verse) words << LetterRuns(reader.Texts(verse).join(' '));
+  EXPECT_TRUE(words.contains("word17x11"));
+  EXPECT_TRUE(words.contains("word39x0"));
 }
 
 }  // namespace
