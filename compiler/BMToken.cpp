@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <limits>
 #include <map>
+#include <unordered_map>
 
 #include "compiler/BMBldMod.h"
 #include "compiler/BMCheckVerses.h"
@@ -93,15 +94,9 @@ void ErrorLog(const QString& text, int level) {
 }
 
 void WriteToken(int kind, int flags, const QString& token, const QString& verse) {
-  if (!IsDigits(verse.mid(1))) Signal(QStringLiteral("Invalid Verse Id - <") + verse + QLatin1Char('>'));
-  QString record;
-  record.reserve(token.size() + 8);
-  record += QChar(static_cast<char16_t>(kind));
-  record += token;
-  record += QChar(0);
-  record += verse;
-  record += QChar(static_cast<char16_t>(kRecordFlags + flags));
-  if (!Tools().CheckOnly) WriteSortToken(record);
+  if (!IsDigits(QStringView(verse).mid(1))) Signal(QStringLiteral("Invalid Verse Id - <") + verse + QLatin1Char('>'));
+  if (!Tools().CheckOnly)
+    WriteSortToken(static_cast<char16_t>(kind), token, verse, static_cast<char16_t>(kRecordFlags + flags));
   if (kind == kRecordMarks || kind == kRecordWord) ++Tools().WordRecordCount;
 }
 
@@ -337,8 +332,115 @@ QString UpdateInternalVerseState(int& state, const QString& word, const QString&
   return fault;
 }
 
+namespace {
+
+// A piece of a prepared line as the tokenizer sees it: split, cut, and
+// everything the checks need that depends on the piece alone. Pieces repeat
+// all through a book, so each distinct one is worked out once; what depends
+// on its place (the verse, the piece before it) is decided as it comes.
+struct TTokenPiece {
+  QString raw;      // the piece
+  QString split;    // the word as Stripper left it, before any cut
+  QString word, leading, trailing;  // cut to kMaxToken
+  QStringList truncated;            // the parts that were cut, before the cut
+  bool stripResult = true;
+  bool invalidFromStripper = false;
+  bool leadingOpen = false;
+  bool digits = false;
+  bool numberOk = false;
+  int number = 0;
+  QString strongsToken;  // four digits
+  bool startsWithEscape = false;
+  bool mixedCase = false;
+  bool capital = false;
+  QString folded;  // the word as the word list keys it
+  bool invalidCharacters = false;  // unless the piece follows a join mark
+  bool controlCodes = false;
+  bool trailingBar = false;
+  bool orphan = false;
+  bool trailingClose = false;
+  bool closeNotLast = false;
+};
+
+struct TPieceHash {
+  using is_transparent = void;
+  size_t operator()(QStringView text) const noexcept { return qHash(text); }
+};
+struct TPieceEqual {
+  using is_transparent = void;
+  bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
+class TTokenPieces {
+ public:
+  const TTokenPiece& Get(const TBookSource& source, const TTokenSpan& span) {
+    const QStringView raw = QStringView(source.line).mid(span.start, span.length);
+    const auto it = pieces_.find(raw);
+    if (it != pieces_.end()) return it->second;
+    return pieces_.emplace(raw.toString(), Analyse(source, span)).first->second;
+  }
+
+ private:
+  static TTokenPiece Analyse(const TBookSource& source, const TTokenSpan& span) {
+    TTokenPiece p;
+    const uint8_t codePage = source.codePage;
+    const bool wordsOnly = codePage == kCodePageChinese || codePage == kCodePageKorean;
+    p.stripResult = source.SplitPiece(span, p.raw, p.word, p.leading, p.trailing);
+    p.split = p.word;
+    p.invalidFromStripper =
+        !wordsOnly && !p.word.isEmpty() && !IsLetterOrDigit(p.word[0]) && p.word != QLatin1String("@@");
+    for (QString* text : {&p.word, &p.leading, &p.trailing}) {
+      if (text->size() > kMaxToken) {
+        p.truncated << *text;
+        text->truncate(kMaxToken);
+      }
+    }
+    const QString& word = p.word;
+    p.leadingOpen = p.leading.contains(source.open);
+    p.digits = IsDigits(word);
+    if (p.digits) {
+      p.number = word.toInt(&p.numberOk);
+      p.strongsToken = QStringLiteral("%1").arg(p.number, 4, 10, QLatin1Char('0'));
+    }
+    p.folded = word;
+    if (!word.isEmpty()) {
+      if (!wordsOnly) {
+        const int32_t code = BuildTarget().header.ModuleCode();
+        p.startsWithEscape = source.noteSource && word[0] == QChar(27) && word.size() > 1;
+        const uint8_t rest = GetTokenType(word.mid(1));
+        p.mixedCase = (rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != 7 &&
+                      !source.caseSensitive && !word.contains(QLatin1Char('#'));
+        p.capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
+        if (!source.caseSensitive) p.folded = FoldWord(word);
+        p.invalidCharacters = (GetTokenType(p.folded) & chOther) && !IsInvalidTokenMarkerInToken(p.leading.mid(2)) &&
+                              !IsInvalidTokenMarkerInToken(p.trailing.mid(2)) && !source.noteSource &&
+                              !HoldsOnlyNumberMarks(p.folded) && !p.folded.contains(QLatin1Char('@'));
+      }
+      p.controlCodes = p.folded[0].unicode() < 30;
+    }
+    const QString& trailing = p.trailing;
+    if (!trailing.isEmpty()) {
+      p.trailingBar = trailing.contains(source.bar);
+      if (!source.noteSource && codePage != kCodePageGreek && codePage != kCodePageHebrew &&
+          trailing.startsWith(QLatin1String(" +")) && trailing.size() > 2 && !IsOrphanExempt(trailing[2])) {
+        const QStringView marks = QStringView(trailing).mid(2);
+        p.orphan = !marks.startsWith(QChar(0x2026)) && !marks.startsWith(QLatin1String("!!")) &&
+                   !marks.startsWith(QLatin1String("\\&"));
+      }
+      p.trailingClose = trailing.contains(source.close);
+      p.closeNotLast = p.trailingClose && !trailing.endsWith(source.close);
+    }
+    return p;
+  }
+
+  std::unordered_map<QString, TTokenPiece, TPieceHash, TPieceEqual> pieces_;
+};
+
+}  // namespace
+
 bool TokenizeBook(const QString& fileName, int book) {
   TSystemTools& tools = Tools();
+  TTokenPieces pieces;
   const int32_t code = BuildTarget().header.ModuleCode();
   const bool bibleText = IsBibleTextModuleCode(code);
 
@@ -353,11 +455,6 @@ bool TokenizeBook(const QString& fileName, int book) {
   }
   const bool noteSource = source.noteSource;
   const bool strongs = source.strongs;
-  const bool caseSensitive = source.caseSensitive;
-  const uint8_t codePage = source.codePage;
-  const QChar open = source.open;
-  const QChar close = source.close;
-  const QChar bar = source.bar;
   const int maxVerse = (!noteSource || bibleText) ? kMaxVerseSize : std::numeric_limits<int>::max();
 
   bool result = true;
@@ -404,22 +501,16 @@ bool TokenizeBook(const QString& fileName, int book) {
       const TTokenSpan span = source.NextPiece(from);
       if (!span.found || span.length == 0) break;
       from = span.start + span.length + 1;
-      QString piece;
-      QString word;
-      QString leading;
-      QString trailing;
-      const bool stripResult = source.SplitPiece(span, piece, word, leading, trailing);
-      if (codePage != kCodePageChinese && codePage != kCodePageKorean && !word.isEmpty() &&
-          !IsLetterOrDigit(word[0]) && word != QLatin1String("@@"))
-        ErrorLog(QStringLiteral("Invalid Token from Stripper: <") + word + QStringLiteral("> from <") + piece +
-                     QLatin1Char('>'),
+      const TTokenPiece& piece = pieces.Get(source, span);
+      const QString& word = piece.word;
+      const QString& leading = piece.leading;
+      const QString& trailing = piece.trailing;
+      if (piece.invalidFromStripper)
+        ErrorLog(QStringLiteral("Invalid Token from Stripper: <") + piece.split + QStringLiteral("> from <") +
+                     piece.raw + QLatin1Char('>'),
                  3);
-      for (QString* text : {&word, &leading, &trailing}) {
-        if (text->size() > kMaxToken) {
-          ErrorLogTwice(QStringLiteral("Token Truncated <") + *text + QStringLiteral("> "));
-          text->truncate(kMaxToken);
-        }
-      }
+      for (const QString& text : piece.truncated)
+        ErrorLogTwice(QStringLiteral("Token Truncated <") + text + QStringLiteral("> "));
 
       if (strongs) {
         const QString fault =
@@ -434,79 +525,62 @@ bool TokenizeBook(const QString& fileName, int book) {
 
       if (!leading.isEmpty()) {
         WriteToken(kRecordMarks, 0, leading, verseField);
-        if (leading.contains(open)) ++footnoteDepth;
+        if (piece.leadingOpen) ++footnoteDepth;
       }
 
-      if (strongs && internalVerse < 1 && IsDigits(word)) {
-        bool ok = false;
-        const int value = word.toInt(&ok);
+      if (strongs && internalVerse < 1 && piece.digits) {
         const bool hebrew = source.verseNumber < kFirstGreekVerse;
-        if (ok && value == 0) {
+        if (piece.numberOk && piece.number == 0) {
           // Nothing is written for 0.
-        } else if (ok && value <= 8853 && ChkStrng(value, hebrew)) {
-          WriteToken(kRecordStrongs, 0, QStringLiteral("%1").arg(value, 4, 10, QLatin1Char('0')), verseField);
+        } else if (piece.numberOk && piece.number <= 8853 && ChkStrng(piece.number, hebrew)) {
+          WriteToken(kRecordStrongs, 0, piece.strongsToken, verseField);
         } else {
           ErrorLog(QStringLiteral("Invalid Strongs Number <") + word + QStringLiteral("> "), 3);
           result = false;
           BuildTarget().invalidStrongs = true;
         }
       } else if (!word.isEmpty()) {
-        bool capital = false;
-        if (codePage != kCodePageChinese && codePage != kCodePageKorean) {
-          if (noteSource && word[0] == QChar(27) && word.size() > 1)
-            ErrorLogTwice(QStringLiteral("Token Starts with $FF <") + word + QStringLiteral("> "));
-          const uint8_t rest = GetTokenType(word.mid(1));
-          if ((rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != 7 &&
-              !caseSensitive && !word.contains(QLatin1Char('#')))
-            ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
-          capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
-          if (!caseSensitive) word = FoldWord(word);
-          // Characters other than letters and digits: only number marks,
-          // unless the piece follows a join mark or its marks switch the
-          // check off with "!!".
-          if ((GetTokenType(word) & chOther) && previousStripper &&
-              !IsInvalidTokenMarkerInToken(leading.mid(2)) && !IsInvalidTokenMarkerInToken(trailing.mid(2)) &&
-              !noteSource && !HoldsOnlyNumberMarks(word) && !word.contains(QLatin1Char('@')))
-            ErrorLogTwice(QStringLiteral("~Invalid Token Characters <") + word + QLatin1Char('>'));
-        }
-        if (word[0].unicode() < 30) {
-          ErrorLog(QStringLiteral("Token Contains System Control Codes - <") + word + QLatin1Char('>'), 3);
+        if (piece.startsWithEscape)
+          ErrorLogTwice(QStringLiteral("Token Starts with $FF <") + word + QStringLiteral("> "));
+        if (piece.mixedCase) ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
+        // Characters other than letters and digits: only number marks,
+        // unless the piece follows a join mark or its marks switch the
+        // check off with "!!".
+        if (piece.invalidCharacters && previousStripper)
+          ErrorLogTwice(QStringLiteral("~Invalid Token Characters <") + piece.folded + QLatin1Char('>'));
+        if (piece.controlCodes) {
+          ErrorLog(QStringLiteral("Token Contains System Control Codes - <") + piece.folded + QLatin1Char('>'), 3);
           result = false;
         }
-        WriteToken(kRecordWord, capital ? kRecordCapital : 0, word, verseField);
+        WriteToken(kRecordWord, piece.capital ? kRecordCapital : 0, piece.folded, verseField);
       }
 
       if (!trailing.isEmpty()) {
-        if (trailing.contains(bar)) {
+        if (piece.trailingBar) {
           variantCount = (variantCount + 1) % 3;
-          previousStripper = stripResult;
+          previousStripper = piece.stripResult;
           continue;
         }
-        if (!noteSource && codePage != kCodePageGreek && codePage != kCodePageHebrew &&
-            trailing.startsWith(QLatin1String(" +")) && trailing.size() > 2 && !IsOrphanExempt(trailing[2])) {
-          const QString marks = trailing.mid(2);
-          if (!marks.startsWith(QChar(0x2026)) && !marks.startsWith(QLatin1String("!!")) &&
-              !marks.startsWith(QLatin1String("\\&"))) {
-            ErrorLogTwice(QStringLiteral("~Orphan Token Characters <<") + trailing + QStringLiteral(">>"));
-            ToolsLog(QStringLiteral("~<<") + source.sourceLine + QStringLiteral(">>"), 3);
-          }
+        if (piece.orphan) {
+          ErrorLogTwice(QStringLiteral("~Orphan Token Characters <<") + trailing + QStringLiteral(">>"));
+          ToolsLog(QStringLiteral("~<<") + source.sourceLine + QStringLiteral(">>"), 3);
         }
-        if (trailing.contains(close)) {
+        if (piece.trailingClose) {
           --footnoteDepth;
-          if (!trailing.endsWith(close)) {
+          if (piece.closeNotLast) {
             ErrorLogTwice(QStringLiteral("~Trailing Characters After <") + trailing + QLatin1Char('>'));
             result = false;
           }
         }
         WriteToken(kRecordMarks, 0, trailing, verseField);
       }
-      previousStripper = stripResult;
+      previousStripper = piece.stripResult;
     }
   }
   return result;
 }
 
-bool IsDigits(const QString& text) {
+bool IsDigits(QStringView text) {
   if (text.isEmpty()) return false;
   for (const QChar ch : text) {
     if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;

@@ -18,6 +18,7 @@
 
 #include <QChar>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <vector>
 
@@ -123,7 +124,7 @@ QString UpdateInternalVerseState(int& state, const QString& word, const QString&
 
 // True for a text of the digits 0..9 only (a Strong's number where the
 // module has them).
-bool IsDigits(const QString& text);
+bool IsDigits(QStringView text);
 
 // A word as a module that is not case-sensitive stores and looks it up:
 // small letters with a capital first letter.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -157,12 +158,40 @@ void WriteSortToken(const QString& record) {
   TBucket& b = Bucket(bucket);
   ++b.written;
   if (!state.disk) {
-    b.arena.insert(b.arena.end(), record.utf16(), record.utf16() + record.size());
+    const size_t at = b.arena.size();
+    b.arena.resize(at + static_cast<size_t>(record.size()));
+    std::memcpy(b.arena.data() + at, record.utf16(), sizeof(char16_t) * static_cast<size_t>(record.size()));
     b.starts.push_back(static_cast<uint32_t>(b.arena.size()));
     return;
   }
   b.buffer.append(CreateRecord(record));
   if (b.buffer.size() >= kFileBuffer) FlushBucket(bucket);
+}
+
+void WriteSortToken(char16_t kind, QStringView token, QStringView verse, char16_t flags) {
+  TSortState& state = State();
+  if (state.disk) {
+    WriteSortToken(QChar(kind) + token.toString() + QChar(0) + verse.toString() + QChar(flags));
+    return;
+  }
+  const int bucket = state.lastBucket % kSortBuckets + 1;
+  state.lastBucket = bucket;
+  ++state.records;
+  const qsizetype size = token.size() + verse.size() + 3;
+  state.size += 2 * size;
+  TBucket& b = Bucket(bucket);
+  ++b.written;
+  const size_t at = b.arena.size();
+  b.arena.resize(at + static_cast<size_t>(size));
+  char16_t* out = b.arena.data() + at;
+  *out++ = kind;
+  std::memcpy(out, token.utf16(), sizeof(char16_t) * static_cast<size_t>(token.size()));
+  out += token.size();
+  *out++ = 0;
+  std::memcpy(out, verse.utf16(), sizeof(char16_t) * static_cast<size_t>(verse.size()));
+  out += verse.size();
+  *out = flags;
+  b.starts.push_back(static_cast<uint32_t>(b.arena.size()));
 }
 
 void LoadStringListFromFile(int bucket, QStringList& list) {
@@ -214,10 +243,13 @@ void SortSortFiles() {
       arena.reserve(b.arena.size());
       starts.reserve(b.starts.size());
       starts.push_back(0);
+      arena.resize(b.arena.size());
+      char16_t* out = arena.data();
       for (const uint32_t i : b.order) {
         const QStringView record = b.Record(i);
-        arena.insert(arena.end(), record.utf16(), record.utf16() + record.size());
-        starts.push_back(static_cast<uint32_t>(arena.size()));
+        std::memcpy(out, record.utf16(), sizeof(char16_t) * static_cast<size_t>(record.size()));
+        out += record.size();
+        starts.push_back(static_cast<uint32_t>(out - arena.data()));
       }
       b.arena = std::move(arena);
       b.starts = std::move(starts);

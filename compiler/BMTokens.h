@@ -34,6 +34,11 @@ void OpenSortFiles();
 // <path>").
 void WriteSortToken(const QString& record);
 
+// The same for a record given by its parts: kind, token, character 0, the
+// verse field, flags (the tokenizer's sort record), without building it
+// first.
+void WriteSortToken(char16_t kind, QStringView token, QStringView verse, char16_t flags);
+
 // Sorts every bucket (StringCompare order) and checks the order. Disk mode:
 // each work file is read back whole, sorted, written over and opened for
 // reading; a record count that differs from what was written is fatal.
