@@ -132,6 +132,8 @@ TKeptLines& Kept() {
 
 }  // namespace
 
+size_t TPieceHash::operator()(QStringView text) const noexcept { return qHash(text); }
+
 void KeepPreparedLines(bool on) {
   Kept().on = on;
   Kept().books.clear();
@@ -360,15 +362,6 @@ struct TTokenPiece {
   bool orphan = false;
   bool trailingClose = false;
   bool closeNotLast = false;
-};
-
-struct TPieceHash {
-  using is_transparent = void;
-  size_t operator()(QStringView text) const noexcept { return qHash(text); }
-};
-struct TPieceEqual {
-  using is_transparent = void;
-  bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
 };
 
 class TTokenPieces {

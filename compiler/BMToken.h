@@ -107,6 +107,18 @@ class TBookSource {
   uint8_t noteType_ = 0;
 };
 
+// Hashing and comparing texts by their code units, so that a hash table
+// keyed by QString can be searched with a view into a line (each pass of a
+// build works out every distinct piece of the sources once).
+struct TPieceHash {
+  using is_transparent = void;
+  size_t operator()(QStringView text) const noexcept;
+};
+struct TPieceEqual {
+  using is_transparent = void;
+  bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
+};
+
 // While on, every book source read through to its end is kept prepared,
 // and a later TBookSource of the same file gives the kept lines (with the
 // same line counts) instead of reading and preparing them again: the text

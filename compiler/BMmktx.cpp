@@ -54,20 +54,6 @@ struct TPiece {
   bool leadingOpen = false, trailingBar = false, trailingClose = false;
 };
 
-// Hashing of piece texts, so that a piece is found from a view into its line.
-struct TTextHash {
-  using is_transparent = void;
-  size_t operator()(QStringView text) const noexcept {
-    uint64_t hash = 1469598103934665603ull;
-    for (const QChar ch : text) hash = (hash ^ ch.unicode()) * 1099511628211ull;
-    return static_cast<size_t>(hash);
-  }
-};
-struct TTextEqual {
-  using is_transparent = void;
-  bool operator()(QStringView a, QStringView b) const noexcept { return a == b; }
-};
-
 // The pass over the book sources.
 class TTextPass {
  public:
@@ -116,7 +102,7 @@ class TTextPass {
   bool sixteenBits_;
   bool caseSensitive_;
   int64_t strongsBase_;
-  std::unordered_map<QString, TPiece, TTextHash, TTextEqual> pieces_;
+  std::unordered_map<QString, TPiece, TPieceHash, TPieceEqual> pieces_;
 };
 
 TLookup TTextPass::LookUp(const QString& token) {
