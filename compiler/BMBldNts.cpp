@@ -900,6 +900,10 @@ void FmtStats() {
 
 bool IsDemoModule = false;
 
+void InitialBMBldNts() {
+  RegisterToolRoutine(kToolBuildNotes, [] { (void)BuildNotes(); });
+}
+
 namespace {
 
 QString BuildTextPath(const QString& moduleName) { return SystemTools->WorkingFolder + moduleName; }

@@ -178,6 +178,11 @@ void FmtStats();
 
 // ---- The build ---------------------------------------------------------------------------
 
+// Start-up: registers BuildNotes as the routine of tool 2 ("Build Notes
+// Module", batch command BuildNotes), which the Compile Notes and Check
+// Notes tools run too.
+void InitialBMBldNts();
+
 // Set by the Compile Module dialog's "Create Demo Module" box: the build text
 // is cut down to a sample.
 extern bool IsDemoModule;

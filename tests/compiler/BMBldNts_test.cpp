@@ -138,6 +138,25 @@ TEST_F(NotesBuildTest, NoteNumbersGoingBackAreCritical) {
   EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Note Sequence Error Previous: 6 New: 4 FileName t00050 Line Number: 1")));
 }
 
+TEST_F(NotesBuildTest, TheBuildNotesToolRunsTheBuilder) {
+  QStringList notes;
+  for (int n = 0; n < 40; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t00000"), notes}});
+  InitialBMBldNts();
+  // The run makes its own cross-reference list.
+  delete tools_->CrossRefs;
+  tools_->CrossRefs = nullptr;
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  tools_->FormInit(kToolBuildNotes, -1, false);
+  tools_->SourcePath = Path(QStringLiteral("src"));
+  tools_->DestinationPath = Path(QStringLiteral("dest"));
+  tools_->WorkingPath = Path(QStringLiteral("work"));
+  tools_->ControlParms = QStringLiteral("Topic");
+  tools_->CmdOKClick();
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("src/Topic00/Letters.Lst"))));
+  EXPECT_TRUE(UserFile(QStringLiteral("Tools.Log")).filter(QStringLiteral("Build Notes Module Started")).size() == 1);
+}
+
 TEST_F(NotesBuildTest, TheDefaultBibleCannotBeRebuilt) {
   TDBControl bible;
   bible.FVersionExt.moduleAbr = QStringLiteral("topic");
