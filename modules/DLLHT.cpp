@@ -752,8 +752,13 @@ bool HTGetX(const QString& text, THT& ht, uint8_t noteType, TNotePtr notePtr, in
 int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, int32_t& low, int32_t& high) {
   low = -1;
   high = -2;
-  const QString trimmed = Trim(text);
+  QString trimmed = Trim(text);
   if (trimmed.isEmpty()) return 1;
+  // "1 John" is one book, as the reference routines read it.
+  if (trimmed.size() > 2 && trimmed.at(0) >= QLatin1Char('1') && trimmed.at(0) <= QLatin1Char('3') &&
+      trimmed.at(1) == QLatin1Char(' ') && IsAlpha(trimmed.at(2))) {
+    trimmed.remove(1, 1);
+  }
   const qsizetype dash = trimmed.indexOf(QLatin1Char('-'));
   const QString startText = Trim(dash < 0 ? trimmed : trimmed.left(dash));
   QString endText = Trim(dash < 0 ? trimmed : trimmed.mid(dash + 1));

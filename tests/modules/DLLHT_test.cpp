@@ -423,6 +423,8 @@ TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
       {VSN, "Gen 3:5-10", 0, V(Gen, 3, 5), V(Gen, 3, 10)},
       {VSN, "Gen 3:5-4:2", 0, V(Gen, 3, 5), V(Gen, 4, 2)},
       {VSN, "Gen-Exod", 0, 1, V(Exod, 40, 38)},
+      {VSN, "1 John", 0, V(61, 1, 1), V(61, 5, 21)},
+      {VSN, "1 John 2-3", 0, V(61, 2, 1), V(61, 3, 24)},
       {VSN, "Rev 22-Rev", 0, V(Rev, 22, 1), 31102},
       {VSN, "Exod-Gen", 4, -1, -2},
       {VSN, "Xyz 1", 1, -1, -2},
