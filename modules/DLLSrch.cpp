@@ -70,6 +70,12 @@ struct TFacts {
 TFacts facts;
 TSearchWord currentWordEntry;
 bool negativeSearch = false;
+// The highest position marked since the marks were last cleared; a position
+// past the markers' end (a grown verse) widens it to the whole array.
+int32_t highestMark = INT32_MAX - 1;
+// Token records change with every record made or extended and every
+// trailer loaded; the groups worked out from them are kept until then.
+uint64_t recordGeneration = 0;
 std::vector<int32_t> userVerses;  // sorted, when the search works on the user verse list
 
 // The state of the word wheel between calls.
@@ -331,6 +337,7 @@ TLoad ListLoad(int32_t reserve, int32_t& dest) {
   if (SearchState.currentRecord != 0) A[SearchState.currentRecord + rfLink] = base;
   SearchState.currentRecord = base;
   if (SearchState.tokenChain == 0) SearchState.tokenChain = base;
+  ++recordGeneration;
   return true;
 }
 
@@ -343,6 +350,7 @@ void FillRecord(int32_t position, int32_t token) {
   A[r + rfXrefOffset] = currentWordEntry.xrefOffset;
   A[r + rfXrefLength] = currentWordEntry.xrefLength;
   A[r + rfMark] = kTokenRecordMark;
+  ++recordGeneration;
 }
 
 // Records a matching token: a word that directly follows the last match of
@@ -590,7 +598,24 @@ int32_t MarkWrds(const std::vector<TGroupPosition>& group, bool mark) {
   return count;
 }
 
-int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs) {
+// Whether the verse in TextArea holds a token of every position of a group.
+bool HoldsGroup(const std::vector<TGroupPosition>& group) {
+  const int32_t* data = TextArea.verseData.data();
+  const int32_t n = data[0];
+  for (const TGroupPosition& p : group) {
+    bool found = false;
+    for (int32_t i = 1; i <= n && !found; ++i) {
+      found = InRanges(p, data[i]) && !(i < n && facts.strongs && data[i + 1] == facts.firstStrongsToken);
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
+// The phrase matches of the verse in TextArea: a match counts when none of its
+// tokens was marked before; with firstOnly the first match answers 1 and
+// nothing is marked.
+int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs, bool firstOnly) {
   const std::vector<int32_t>& data = TextArea.verseData;
   const int32_t n = data[0];
   const auto token = [&data](int32_t i) { return data[static_cast<size_t>(i)]; };
@@ -627,6 +652,7 @@ int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs) {
       if (!ok) break;
     }
     if (!ok || end < s) continue;
+    if (firstOnly) return 1;
     bool fresh = true;
     for (int32_t k = s; k <= end; ++k) fresh = fresh && !MarkTst(k);
     for (int32_t k = s; k <= end; ++k) MarkSet(k);
@@ -635,10 +661,17 @@ int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs) {
   return counted;
 }
 
+// One group of the query: its positions in order, and whether it searched a
+// Strong's number (a phrase then walks over Strong's numbers too).
+struct TGroup {
+  std::vector<TGroupPosition> positions;
+  bool strongs = false;
+};
+
 // The groups of the token chain from `start`: records whose query positions
 // lie within one of each other.
-std::vector<std::vector<TGroupPosition>> Groups(int32_t start) {
-  std::vector<std::vector<TGroupPosition>> groups;
+std::vector<TGroup> Groups(int32_t start) {
+  std::vector<TGroup> groups;
   const int32_t* A = Area();
   int32_t previous = INT32_MIN;
   int32_t walked = 0;
@@ -647,13 +680,40 @@ std::vector<std::vector<TGroupPosition>> Groups(int32_t start) {
       throw TAreaFault{};
     const int32_t position = A[r + rfPosition];
     if (groups.empty() || position - previous > 1 || position < previous) groups.emplace_back();
-    std::vector<TGroupPosition>& group = groups.back();
-    if (group.empty() || group.back().position != position) group.push_back(TGroupPosition{position, {}});
-    group.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
-    if (A[r + rfFirst] == 0) group.back().gap = true;
+    TGroup& group = groups.back();
+    std::vector<TGroupPosition>& positions = group.positions;
+    if (positions.empty() || positions.back().position != position)
+      positions.push_back(TGroupPosition{position, {}});
+    positions.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
+    if (A[r + rfFirst] == 0) positions.back().gap = true;
+    if (IsStrongsToken(A[r + rfFirst])) group.strongs = true;
     previous = position;
   }
   return groups;
+}
+
+// The groups of the current token chain; a search checks many verses against
+// the same records, so they are worked out once while the records stay.
+const std::vector<TGroup>& CurrentGroups() {
+  static std::vector<TGroup> groups;
+  static std::pair<uint64_t, int32_t> groupsOf{UINT64_MAX, 0};
+  if (groupsOf != std::pair{recordGeneration, SearchState.tokenChain}) {
+    groups = Groups(SearchState.tokenChain);
+    groupsOf = {recordGeneration, SearchState.tokenChain};
+  }
+  return groups;
+}
+
+// Whether the verse in TextArea holds a hit (CheckTxt > 0), without marking.
+bool VerseHolds() {
+  if (negativeSearch) return true;
+  for (const TGroup& group : CurrentGroups()) {
+    if (SearchState.phraseSearch ? MarkPhrs(group.positions, group.strongs, true) > 0
+                                 : HoldsGroup(group.positions)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // Removes the verses of the current list whose text does not hold the hits
@@ -667,7 +727,7 @@ void DoPhrase() {
   for (SearchState.checkCursor = 1; SearchState.checkCursor <= n; ++SearchState.checkCursor) {
     int32_t& verse = Area()[p + SearchState.checkCursor];
     source.Getext(verse);
-    if (CheckTxt() == 0) verse = 0;
+    if (!VerseHolds()) verse = 0;
   }
   ListPurg(p);
 }
@@ -924,12 +984,17 @@ void ListInit() {
   MarkRst();
   SearchState.recordCount = 0;
   currentWordEntry = TSearchWord{};
+  ++recordGeneration;
 }
 
 void MarkRst() {
   if (!SearchState.hitMarkersChanged) return;
-  std::fill(TextArea.verseMarkers.begin(), TextArea.verseMarkers.end(), 0);
+  // Only the positions up to the last one marked can hold a mark.
+  const size_t end = std::min(TextArea.verseMarkers.size(), static_cast<size_t>(highestMark) + 1);
+  std::fill(TextArea.verseMarkers.begin(), TextArea.verseMarkers.begin() + static_cast<std::ptrdiff_t>(end),
+            0);
   SearchState.hitMarkersChanged = 0;
+  highestMark = 0;
 }
 
 void MarkSet(int32_t position) {
@@ -939,6 +1004,7 @@ void MarkSet(int32_t position) {
   }
   TextArea.verseMarkers[static_cast<size_t>(position)] = 1;
   SearchState.hitMarkersChanged = 1;
+  highestMark = std::max(highestMark, position);
 }
 
 bool MarkTst(int32_t position) {
@@ -959,15 +1025,11 @@ int32_t CheckTxt() {
   if (negativeSearch) return 1;
   MarkRst();
   int32_t total = 0;
-  for (const std::vector<TGroupPosition>& group : Groups(SearchState.tokenChain)) {
-    const bool strongs = std::any_of(group.begin(), group.end(), [](const TGroupPosition& p) {
-      return std::any_of(p.ranges.begin(), p.ranges.end(),
-                         [](const auto& r) { return IsStrongsToken(r.first); });
-    });
+  for (const TGroup& group : CurrentGroups()) {
     if (SearchState.phraseSearch) {
-      total += MarkPhrs(group, strongs);
-    } else if (MarkWrds(group, false) != 0) {
-      total += MarkWrds(group, true);
+      total += MarkPhrs(group.positions, group.strongs, false);
+    } else if (MarkWrds(group.positions, false) != 0) {
+      total += MarkWrds(group.positions, true);
     }
   }
   return total;
@@ -1173,6 +1235,7 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
     }
     SearchState.currentRecord = r;
   }
+  ++recordGeneration;
   SearchState.phraseSearch = (flags & kTrailerPhrase) ? 1 : 0;
   SearchState.strongsResult = (flags & kTrailerStrongs) ? 1 : 0;
   negativeSearch = (flags & kTrailerNegative) != 0;
