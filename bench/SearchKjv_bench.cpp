@@ -1,0 +1,125 @@
+// Word and phrase search on the bundled King James Version: the queries of
+// the search test (tests/compiler/KjvQueries.h), each timed on its own and
+// reported as the median of its repetitions. The module is compiled into a
+// temporary folder first. Targets: a single word or Strong's number under
+// 1 ms, a phrase or boolean query under 10 ms, a wildcard under 20 ms.
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "compiler/BMBldMod.h"
+#include "compiler/SystemTools.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "modules/DLLData.h"
+#include "modules/DLLSrch.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/compiler/KjvQueries.h"
+#include "tests/compiler/ModuleReader.h"
+
+namespace {
+
+using KjvQueries::TKind;
+
+const char* KindName(TKind kind) {
+  switch (kind) {
+    case TKind::Word:
+      return "word";
+    case TKind::Strongs:
+      return "strongs";
+    case TKind::Phrase:
+      return "phrase";
+    case TKind::Boolean:
+      return "boolean";
+    case TKind::Wildcard:
+      return "wildcard";
+  }
+  return "?";
+}
+
+double TargetMs(TKind kind) {
+  switch (kind) {
+    case TKind::Word:
+    case TKind::Strongs:
+      return 1;
+    case TKind::Phrase:
+    case TKind::Boolean:
+      return 10;
+    case TKind::Wildcard:
+      return 20;
+  }
+  return 0;
+}
+
+// The compiled KJV, open as the engine's current module for the program's run.
+struct TCompiledKjv {
+  TCompiledKjv() : boxSeam(&boxes), clipboardSeam(&clipboard) {
+    UDPath = folder.path() + QLatin1Char('/');
+    SetIsWine(false);
+    SetDeveloperSetting(true);
+    tools = std::make_unique<TSystemTools>();
+    const QString source = QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV/");
+    const QString module = UDPath + QStringLiteral("KJV/");
+    built = QDir().mkpath(module) &&
+            BuildModuleWithFolders(TToolPaths{source, module, UDPath, source, QStringLiteral("KJV")});
+    if (built) reader = std::make_unique<TModuleReader>(module);
+  }
+  bool Ready() const { return built && reader && reader->Result() == 0; }
+
+  Platform::RecordingBoxes boxes;
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedBoxSeam boxSeam;
+  Platform::ScopedClipboardSeam clipboardSeam;
+  QTemporaryDir folder;
+  std::unique_ptr<TSystemTools> tools;
+  bool built = false;
+  std::unique_ptr<TModuleReader> reader;
+};
+
+TCompiledKjv& Kjv() {
+  static TCompiledKjv kjv;
+  return kjv;
+}
+
+void BM_Search(benchmark::State& state, const KjvQueries::TQuery& query) {
+  if (!Kjv().Ready()) {
+    state.SkipWithError("the KJV could not be compiled");
+    return;
+  }
+  int32_t low = 0;
+  int32_t high = 0;
+  if (!SearchRg(VSN, 0, QString::fromUtf8(query.range), QStringLiteral("all old new"), low, high)) {
+    state.SkipWithError("range not understood");
+    return;
+  }
+  const QString text = QString::fromUtf8(query.text);
+  TVerseListArray list;
+  int32_t result = 0;
+  for (auto _ : state) {
+    result = DoSearch(text, list, query.phrase);
+    benchmark::DoNotOptimize(list.data());
+  }
+  if (result != srFound) state.SkipWithError("the search failed");
+  state.counters["verses"] = list.empty() ? 0 : list[0];
+  state.counters["target_ms"] = TargetMs(query.kind);
+  state.SetLabel(KindName(query.kind));
+}
+
+const bool registered = [] {
+  for (const KjvQueries::TQuery& query : KjvQueries::kQueries) {
+    const std::string name = std::string("Search/") + query.text + (query.phrase ? " (phrase)" : "") +
+                             (query.range[0] != '\0' ? std::string(" [") + query.range + "]" : "");
+    benchmark::RegisterBenchmark(name.c_str(), BM_Search, query)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(7)
+        ->ReportAggregatesOnly(true)
+        ->ComputeStatistics(
+            "max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+  }
+  return true;
+}();
+
+}  // namespace
