@@ -1,10 +1,10 @@
 // Start-up time of the workstation: from starting the process to the main
-// window ready with its default desktop (the passage window opened), warm
+// window ready with its default desktop's passage (Genesis 1) painted, warm
 // (the catalogue built by an earlier start, files in the system's cache).
 // The release program runs on the offscreen display with user and shared
-// data folders of its own, the bundled Bible compiled in its program folder
-// or, without it, a module header standing in for it. Median of several
-// runs. Target: under 500 ms.
+// data folders of its own and the bundled King James Version compiled (in
+// its program folder by the run script, else here). Median of several runs.
+// Target: under 500 ms.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -17,8 +17,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
 
 namespace {
 
@@ -31,18 +29,12 @@ void EnsureApplication() {
   app = std::make_unique<QCoreApplication>(argc, argv);
 }
 
-// A compiled Bible's header and text file, as the module scan finds them.
-bool WriteStandInBible(const QString& dir) {
-  namespace VF = VersionFormat;
-  QDir().mkpath(dir);
-  TDBControl header;
-  header.SetStdByte(VF::kVersionId, 8);
-  header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
-  header.SetModuleCode(mcBible);
-  header.FVersionExt.moduleAbr = QStringLiteral("KJV");
-  header.FVersionExt.title = QStringLiteral("King James Version");
-  QFile text(dir + QStringLiteral("Text.Dat"));
-  return header.VersionSave(dir) && text.open(QIODevice::WriteOnly) && text.write(QByteArray(64, '\0')) == 64;
+// The bundled King James Version compiled into the folder (2 seconds).
+bool CompileKjv(const QString& folder) {
+  QProcess build;
+  build.start(QStringLiteral(QEL_QELBUILD), {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"),
+                                             folder});
+  return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0;
 }
 
 // One start: milliseconds from starting the process to its "Ready" report;
@@ -75,8 +67,8 @@ void BM_StartToReady(benchmark::State& state) {
   const QString shared = temp.path() + QStringLiteral("/Shared/");
   QDir().mkpath(shared);
   const QString program = QFileInfo(QStringLiteral(QEL_PROGRAM)).absolutePath();
-  if (!QFile::exists(program + QStringLiteral("/KJV/Text.Dat")) && !WriteStandInBible(shared + QStringLiteral("KJV/"))) {
-    state.SkipWithError("the stand-in Bible cannot be written");
+  if (!QFile::exists(program + QStringLiteral("/KJV/Text.Dat")) && !CompileKjv(shared + QStringLiteral("KJV"))) {
+    state.SkipWithError("the King James Version cannot be compiled");
     return;
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -167,7 +167,7 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   if (BibleCtl) BibleCtl->ClearAllSelectedModules();
   EnvDeskTopLoad(path, false);
   main->FStarted = started;
-  SetDefaultFonts(-1);
+  SetDefaultFonts(0);
   if (started) {
     EnvDeskTopSave(path);
     main->FormResize();

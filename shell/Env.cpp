@@ -15,6 +15,7 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
 #include "platform/PathResolver.h"
@@ -396,19 +397,6 @@ void StrToVerseList(const QString& text, TVerseListArray& list) {
   }
 }
 
-QString ExportColour(int32_t colour) {
-  return QStringLiteral("%1.%2.%3").arg((colour >> 16) & 0xFF).arg((colour >> 8) & 0xFF).arg(colour & 0xFF);
-}
-
-int32_t ImportColour(const QString& text) {
-  QString normal = text;
-  normal.replace(QLatin1Char('.'), QLatin1Char(' '));
-  const QStringList parts = normal.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  int32_t value = 0;
-  for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) value = value * 256 + parts[i].toInt();
-  return value;
-}
-
 QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours) {
   QStringList texts;
   for (int32_t colour : colours) texts << ExportColour(colour);
@@ -555,7 +543,7 @@ QStringList EnvSysSave() {
   for (const QString& bookmark : main.FBookMarks) add(QStringLiteral("BookMark=") + bookmark);
   // Windows that were never made keep their records, so that nothing of the
   // desktop is lost while no text window can show them.
-  for (const TDesktopWindowRecord& w : main.FPendingWindows) {
+  for (const TDesktopWindowRecord& w : main.FWindowRecords) {
     out << QStringLiteral("[MdiChild Form]") << QString();
     out << QStringLiteral("FormId=") + FormIdToStr(w.formId);
     out << QStringLiteral("NoteLang=") + w.noteLang;
@@ -652,11 +640,15 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   DisplayFlags = 0;
   main.FEditorRightMargin = 70;
   main.FormResize();
-  SetDefaultFonts(-1);
+  SetDefaultFonts(0);
   Opt.editorFontStyle = 0;
   Opt.printInColour = false;
+  SetDefaultColours();
   main.FWindowTabModules.clear();
-  if (!merge) main.FPendingWindows.clear();
+  if (!merge) {
+    MdiCloseAll();
+    main.FWindowRecords.clear();
+  }
 
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const QString& line = lines[index];
@@ -669,7 +661,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       state.inRecord = false;
       TDesktopWindowRecord record = state.pending;
       if (record.verseList.empty()) record.verseList = EmptyVerseList();
-      if (!MakeTextWindow(record)) main.FPendingWindows.push_back(record);
+      main.FWindowRecords.push_back(record);
+      (void)MakeTextWindow(record);
       continue;
     }
     if (line == QLatin1String("[KeyBoard Stack]")) {
@@ -826,6 +819,9 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       if (line == QLatin1String("DeskTopWindowState=Maximized")) {
         main.FReferenceWidth = main.width();
         main.FReferenceHeight = main.height();
+        // The program's own maximise: the work area of the main window's
+        // monitor (the text windows keep their places).
+        if (!main.FMaximized) main.setGeometry(WorkArea());
         main.FMaximized = true;
         accepted = true;
       } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
@@ -879,7 +875,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         main.FStandardMenuCaptions = 3;
         accepted = true;
       } else if (line == QLatin1String("FirstTime=Y")) {
-        SetDefaultFonts(-1);
+        SetDefaultFonts(0);
         accepted = true;
       } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
                  kAcceptedFlags.count(line) != 0) {

@@ -63,11 +63,8 @@ QString VerseListToStr(const TVerseListArray& list);
 // when more follow; a token that is no number raises SystemError.
 void StrToVerseList(const QString& text, TVerseListArray& list);
 
-// Colours as the desktop writes them: blue, green and red joined by "."
-// (0x00BBGGRR values). ImportColour reads up to three numbers separated by
-// "." or blanks: (a * 256 + b) * 256 + c.
-QString ExportColour(int32_t colour);
-int32_t ImportColour(const QString& text);
+// A colour array as the desktop writes it: the ten colours in their text
+// form (shell/Colours.h), separated by blanks.
 QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours);
 // At least ten tokens, else nothing changes; elements 0 to 7 take tokens 1
 // to 8. The line is consumed.

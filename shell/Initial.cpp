@@ -14,6 +14,8 @@
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
 #include "shell/Configur.h"
 #include "shell/Multinst.h"
@@ -26,6 +28,33 @@
 namespace {
 
 TStepObserver stepObserver;
+
+// The text windows' documents ask the catalogue for a Bible's font and its
+// number in the document's font table.
+class TCatalogueFontLookup : public TModuleFontLookup {
+ public:
+  QString ModuleFontName(int32_t moduleIndex) override {
+    if (!BibleCtl) return Opt.fontName;
+    const TModuleHandle saved = BibleCtl->GetModuleHandle();
+    const int32_t index = moduleIndex >= 0 ? moduleIndex : DefaultVersion;
+    const QString name = BibleCtl->FindModuleType(VSN, index) ? BibleCtl->GetModuleFontName() : Opt.fontName;
+    BibleCtl->SetModuleHandle(saved);
+    return name;
+  }
+  int32_t ModuleFontId(int32_t moduleIndex) override {
+    if (!BibleCtl) return 10;
+    const TModuleHandle saved = BibleCtl->GetModuleHandle();
+    const int32_t id = BibleCtl->GetModuleFontId(VSN, moduleIndex >= 0 ? moduleIndex : DefaultVersion).toInt();
+    BibleCtl->SetModuleHandle(saved);
+    return id;
+  }
+};
+
+void InitialTextWindowFonts() {
+  static TCatalogueFontLookup lookup;
+  InitialMwpCntrl();
+  InstallModuleFontLookup(&lookup);
+}
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
 bool startedByAutomation = false;
 
@@ -85,7 +114,10 @@ bool ApplicationInitialize() {
 
 std::vector<TOrderedStep> InitialQELSteps() {
   return {
-      {QStringLiteral("ResetStartupClock"), AlwaysGoOn(ResetStartupClock)},
+      {QStringLiteral("ElapsedTime"), []() {
+         (void)ElapsedTime();  // the engine's clock starts here
+         return true;
+       }},
       {QStringLiteral("ApplicationTitle"), []() {
          ApplicationTitle = QStringLiteral("LumveraBible");
          return true;
@@ -114,14 +146,14 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialDebug"), AlwaysGoOn(InitialDebug)},
       {QStringLiteral("InitialClpBrd"), AlwaysGoOn(InitialClpBrd)},
       {QStringLiteral("InitialStartUp"), AlwaysGoOn(InitialStartUp)},
-      {QStringLiteral("InitialDLLInit"), nullptr},
+      {QStringLiteral("InitialDLLInit"), AlwaysGoOn(InitialDLLInit)},
       {QStringLiteral("InitialDLLNotes"), AlwaysGoOn(InitialDLLNotes)},
       {QStringLiteral("InitialRandom"), nullptr},
       {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
       {QStringLiteral("InitialCompileModule"), nullptr},
       {QStringLiteral("InitialDirectoryBackup"), nullptr},
       {QStringLiteral("InitialPopRtns"), nullptr},
-      {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialMwpCntrl)},
+      {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), nullptr},
       {QStringLiteral("InitialJaws"), nullptr},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},

@@ -27,6 +27,7 @@
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
+#include "display/Mdicform.h"
 #include "core/MessageDialog.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
@@ -82,8 +83,32 @@ void SetTextWindowFactory(TTextWindowFactory factory) { textWindowFactory = std:
 
 bool MakeTextWindow(const TDesktopWindowRecord& record) {
   TMdiForm* main = MdiFormWindow();
-  if (main == nullptr || !textWindowFactory) return false;
-  return textWindowFactory(*main, record);
+  if (main == nullptr) return false;
+  if (textWindowFactory) return textWindowFactory(*main, record);
+  const QRect bounds(record.left, record.top, record.width, record.height);
+  TMdiChild* window = MdiMake(main, record.formId, record.minimized, bounds, record.noteType, record.notePtr);
+  // Shown first: the text control lays its document out for the size it
+  // has on the screen.
+  window->show();
+  if (!window->FormInit(record.formId, record.noteLang, record.noteType, record.notePtr, record.noteNmbr,
+                        record.versionId, record.altVersionIds, record.displayFlags)) {
+    delete window;
+    return false;
+  }
+  return true;
+}
+
+void MdiCloseAll() {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr) return;
+  for (QObject* child : main->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (widget == nullptr || !widget->isWindow() || !widget->property("qelTextWindow").toBool()) continue;
+    // A closed window goes at the next turn of the event loop; until then it
+    // is no text window to show again.
+    widget->setProperty("qelTextWindow", false);
+    widget->close();
+  }
 }
 
 void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }
@@ -688,13 +713,10 @@ void TMdiForm::ShutdownWindows() {
     const QString path = GetDeskTopPath(FDesktopTitle);
     if (FStarted && !IsFileReadOnly(path)) EnvDeskTopSave(path);
     // The text windows close before the engine stops.
-    for (QObject* child : children()) {
-      auto* widget = qobject_cast<QWidget*>(child);
-      if (widget != nullptr && widget->isWindow() && widget->property("qelTextWindow").toBool()) widget->close();
-    }
+    MdiCloseAll();
   }
   FRememberedModules.clear();
-  FPendingWindows.clear();
+  FWindowRecords.clear();
   if (MdiForm() == this) InstallMdiLink(nullptr);
 }
 

@@ -100,9 +100,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   QStringList FBookMarks, FSearchModules, FPrinterModules, FCustomCascadeLines, FMenuCaptions,
       FRememberedModules, FWindowTabModules, FAddedModules;
 
-  // The text windows the desktop loaded, waiting for the text-window factory
-  // (see SetTextWindowFactory).
-  std::vector<TDesktopWindowRecord> FPendingWindows;
+  // The text-window records of the current desktop, as loaded; the desktop
+  // writes them back as they are.
+  std::vector<TDesktopWindowRecord> FWindowRecords;
 
   // ---- Operations ------------------------------------------------------------------
 
@@ -199,12 +199,16 @@ int FormResizeValue(int value, int limit);
 // and hints; the web address.
 void SetButtons();
 
-// How a text window of a desktop record is made. The text windows install
-// their factory; until then the records wait in FPendingWindows. True when
-// the window was made.
+// Makes the text window of a desktop record, owned by the main window, and
+// shows it; True when it was made (the passage windows, so far). A factory
+// installed here takes the place of the text windows (tests); nullptr
+// restores them.
 using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWindowRecord& record)>;
 void SetTextWindowFactory(TTextWindowFactory factory);
 bool MakeTextWindow(const TDesktopWindowRecord& record);
+
+// Closes every text window of the main window.
+void MdiCloseAll();
 
 // Stops reading aloud in every text window; True when a reading was going
 // on and has stopped. The text windows install it; the caller names who

@@ -17,6 +17,8 @@
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
@@ -30,6 +32,14 @@ namespace {
 
 constexpr uint8_t kProgramInitialization = 19;
 
+// The text controls of the main window's text windows paint what they have
+// pending now (a passage is painted line by line as it is shown).
+void PaintTextWindowsNow(TMdiForm& main) {
+  for (TMdiChild* window : main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (window->isVisible() && window->MWPBox() != nullptr) (void)window->MWPBox()->RenderToImage();
+  }
+}
+
 // The picture of the main window with the windows it owns, each where it
 // stands on the screen (the frames the window manager draws are left out).
 QImage DesktopPicture(TMdiForm& main) {
@@ -42,6 +52,7 @@ QImage DesktopPicture(TMdiForm& main) {
       area = area.united(widget->frameGeometry());
     }
   }
+  PaintTextWindowsNow(main);
   QImage picture(area.size(), QImage::Format_RGB32);
   picture.fill(Qt::darkGray);
   QPainter painter(&picture);
@@ -52,7 +63,7 @@ QImage DesktopPicture(TMdiForm& main) {
 
 // Diagnostics for scripts and measurements, by setting: "ReportReady" prints
 // "Ready <ms>" (milliseconds since the process started) once the main window
-// is ready; "ReadyScreenshot" (a file name) saves a picture of the program
+// is ready and its passage painted; "ReadyScreenshot" (a file name) saves a picture of the program
 // then and prints where.
 void InstallReadyReports(const QElapsedTimer& sinceStart) {
   const Platform::ProgramEnvironment& environment = Platform::CurrentProgramEnvironment();
@@ -61,6 +72,8 @@ void InstallReadyReports(const QElapsedTimer& sinceStart) {
   if (!reportReady && !file) return;
   SetMainWindowReadyHook([reportReady, file, sinceStart](TMdiForm& main) {
     if (reportReady) {
+      // Ready: the main window with its passage painted.
+      PaintTextWindowsNow(main);
       std::printf("Ready %lld\n", static_cast<long long>(sinceStart.elapsed()));
       std::fflush(stdout);
     }

@@ -13,6 +13,7 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
 #include "display/RichBoxModel.h"
 #include "study/ClpBrd.h"
@@ -44,7 +45,7 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // The engine closes every module before the catalogue that describes
       // them is saved and freed; the note buffer reaches the disk first.
       {QStringLiteral("FinalDLLNotes"), AlwaysGoOn(FinalDLLNotes)},
-      {QStringLiteral("QelEnd"), nullptr},
+      {QStringLiteral("QelEnd"), AlwaysGoOn(QelEnd)},
       {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), nullptr},
       {QStringLiteral("SaveCatalogue"), []() {
          if (ReconfigureAtShutdown) {

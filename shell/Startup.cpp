@@ -21,7 +21,9 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
+#include "modules/DLLInit.h"
 #include "modules/NotesCtl.h"
+#include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
 
@@ -29,17 +31,8 @@ namespace {
 
 TStartupWindow defaultStartupWindow;
 TStartupWindow* startupWindow = nullptr;
-TEngineStarter engineStarter;
 TArchiveInstaller archiveInstaller;
 
-// Without the text engine's own start, the start succeeds when the
-// catalogue holds a Bible.
-int DefaultEngineStart() {
-  if (!BibleCtl) return kStartupNoBible;
-  const bool bible = BibleCtl->FindModuleType(VSN, 0);
-  BibleCtl->EndAccess();
-  return bible ? kStartupOk : kStartupNoBible;
-}
 
 // The bit map of a note set: one bit per verse of the standard canon.
 constexpr int kNoteMapBytes = 3888;
@@ -70,7 +63,6 @@ bool TStartupWindow::ConfigureUserSystem() {
   return true;
 }
 
-void SetEngineStarter(TEngineStarter starter) { engineStarter = std::move(starter); }
 void SetArchiveInstaller(TArchiveInstaller installer) { archiveInstaller = std::move(installer); }
 
 void InstallStartupWindow(TStartupWindow* window) { startupWindow = window; }
@@ -80,6 +72,7 @@ TStartupWindow& StartupWindow() { return startupWindow != nullptr ? *startupWind
 // ---- Options ---------------------------------------------------------------------
 
 void OptInit() {
+  SetDefaultColours();
   SetDefaultFonts(-1);
   DefaultFontNames[0] = Opt.standardFontName;
   Opt.printerLeftMargin = 6;
@@ -244,7 +237,7 @@ int PStartUp() {
   }
   if (!File_Exists(UDPath + QStringLiteral("Desktop.Idt"))) window.RestoreDefaultDesktop(false);
   if (!WinInit()) return kStartupFailed;
-  const int result = engineStarter ? engineStarter() : DefaultEngineStart();
+  const int result = QelInit();
   if (result == kStartupOk) window.ClearLastSearchText();
   NtsInit();
   return result;

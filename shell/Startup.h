@@ -85,12 +85,6 @@ constexpr int kStartupOk = 0;
 constexpr int kStartupFailed = -1;
 constexpr int kStartupNoBible = 301;
 
-// The text engine's start: 0 when it started and a Bible is installed,
-// otherwise its failure (301: no Bible). The engine installs it; until then
-// a Bible in the catalogue is enough.
-using TEngineStarter = std::function<int()>;
-void SetEngineStarter(TEngineStarter starter);
-
 // Language, user data folder, WinInit and the engine start. A first start
 // makes the user data folder and goes on, whatever the user's rights. 0 on success;
 // -1 on a failure of this unit; otherwise the engine's result (301: no

@@ -8,6 +8,7 @@
 
 #include "core/IoLib.h"
 #include "core/WinSys.h"
+#include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
 #include "tests/shell/ShellFixture.h"
@@ -58,7 +59,10 @@ TEST(Env, WindowKindsAndNoteTypesByNameOrOldNumber) {
   }
   EXPECT_EQ(RemoveAliasNames(QStringLiteral("greek")), QStringLiteral("GrkEng"));
   EXPECT_EQ(ExportColour(0x123456), QStringLiteral("18.52.86"));  // blue.green.red
-  EXPECT_EQ(ImportColour(QStringLiteral("18.52.86")), 0x123456);
+  EXPECT_EQ(ImportColour(QStringLiteral("18 52.86")), 0x123456);
+  // A negative system colour keeps its value through its text form.
+  EXPECT_EQ(ExportColour(-0xFF00F1), QStringLiteral("-255.0.-241"));
+  EXPECT_EQ(ImportColour(ExportColour(-0xFF00F1)), -0xFF00F1);
 }
 
 TEST(Env, DesktopPathsAndTitles) {
@@ -123,7 +127,7 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
   EXPECT_EQ(main_->FTilingMode, 4);
   EXPECT_FALSE(main_->FShowHints);
   EXPECT_TRUE(main_->FWordWrap) << "lines after the colours wait for the laid-out window";
-  EXPECT_TRUE(main_->FPendingWindows.empty());
+  EXPECT_TRUE(main_->FWindowRecords.empty());
   const QStringList boxes = folders_.errors.BoxTexts();
   ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
   EXPECT_EQ(boxes[0], QStringLiteral("Invalid KeyWord=\"Windows=\"**\"Windows=VerticalHorizontal\" (ignored)"));
@@ -131,8 +135,8 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
   main_->FLayoutReady = true;
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   EXPECT_FALSE(main_->FWordWrap);
-  ASSERT_EQ(main_->FPendingWindows.size(), 1u);
-  EXPECT_EQ(main_->FPendingWindows[0].formId, ctVSN);
+  ASSERT_EQ(main_->FWindowRecords.size(), 1u);
+  EXPECT_EQ(main_->FWindowRecords[0].formId, ctVSN);
 }
 
 TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten) {

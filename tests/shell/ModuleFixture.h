@@ -1,25 +1,21 @@
 #pragma once
-// A compiled Bible as the module scan finds it: its header files and a text
-// file, in a folder of the test's own.
+// The bundled King James Version, compiled once for the tests
+// (TestSupport::CompiledKjv), copied into a module folder of the test's own.
 
+#include <QDir>
+#include <QFile>
 #include <QString>
 #include <gtest/gtest.h>
 
-#include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
 #include "tests/support/TestSupport.h"
 
-inline void WriteBibleModule(const QString& dir, const QString& abbreviation = QStringLiteral("KJV")) {
-  namespace VF = VersionFormat;
-  TDBControl header;
-  header.SetStdByte(VF::kVersionId, 8);
-  header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
-  header.SetStdByte(VF::kLanguageCode, 0);
-  header.SetModuleCode(mcBible);
-  header.SetStdInt(VF::kNumberOfBooks, 66);
-  header.SetStdInt(VF::kNumberOfVerses, 31102);
-  header.FVersionExt.moduleAbr = abbreviation;
-  header.FVersionExt.title = QStringLiteral("King James Version");
-  ASSERT_TRUE(header.VersionSave(dir));
-  ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Text.Dat"), QByteArray(64, '\0')));
+inline void CopyCompiledKjv(const QString& dir) {
+  QString error;
+  const QString compiled = TestSupport::CompiledKjv(error);
+  ASSERT_FALSE(compiled.isEmpty()) << error.toStdString();
+  QDir().mkpath(dir);
+  for (const QString& name : QDir(compiled).entryList(QDir::Files)) {
+    if (name == QLatin1String("Compiled.Ok")) continue;
+    ASSERT_TRUE(QFile::copy(compiled + name, dir + name)) << name.toStdString();
+  }
 }

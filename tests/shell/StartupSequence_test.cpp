@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,8 @@
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
 #include "tests/shell/ModuleFixture.h"
@@ -29,7 +32,7 @@ namespace {
 // The order of phase 1: every unit's start-up routine, the steps whose unit
 // this program does not have marked.
 const QStringList kPhaseOne = {
-    QStringLiteral("ResetStartupClock"),     QStringLiteral("ApplicationTitle"),
+    QStringLiteral("ElapsedTime"),           QStringLiteral("ApplicationTitle"),
     QStringLiteral("ApplicationInitialize"), QStringLiteral("InitialStrngLst"),
     QStringLiteral("InitialUnicodeTranslationTables"), QStringLiteral("InitialWinSys"),
     QStringLiteral("InitialQELTypes"),       QStringLiteral("InitialBibleDat"),
@@ -37,7 +40,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialBibleCtl"),       QStringLiteral("-CheckPrerequisites"),
     QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
-    QStringLiteral("InitialStartUp"),        QStringLiteral("-InitialDLLInit"),
+    QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
     QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("-InitialCompileModule"),
     QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("-InitialPopRtns"),
@@ -59,18 +62,13 @@ class WholeStart : public ::testing::Test {
                               program_ + QLatin1String(file)));
     }
     ASSERT_TRUE(TestSupport::WriteAll(program_ + QStringLiteral("Qel"), "program"));
-    WriteBibleModule(program_ + QStringLiteral("KJV/"));
+    CopyCompiledKjv(program_ + QStringLiteral("KJV/"));
     environment_.programFile = program_ + QStringLiteral("Qel");
     environment_.settings[QStringLiteral("UserDataFolder")] = user_;
     environment_.settings[QStringLiteral("SharedDataFolder")] = root_ + QStringLiteral("Shared");
     environment_.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
-    SetTextWindowFactory([this](TMdiForm&, const TDesktopWindowRecord& record) {
-      windows_.push_back(record);
-      return false;  // the record stays with the desktop
-    });
   }
   void TearDown() override {
-    SetTextWindowFactory(nullptr);
     SetStepObserver(nullptr);
     SetMainWindowReadyHook(nullptr);
     SetStartupLogPath(QString());
@@ -115,7 +113,6 @@ class WholeStart : public ::testing::Test {
   Platform::ScopedClipboardSeam scopedClipboard_{&clipboard_};
   Platform::MemoryRegistryStore registry_;
   Platform::ScopedRegistry scopedRegistry_{&registry_};
-  std::vector<TDesktopWindowRecord> windows_;
 };
 
 TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownInOrder) {
@@ -132,15 +129,31 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     EXPECT_TRUE(main.FLayoutReady && main.FStarted && main.FAllowMessagePump);
     EXPECT_TRUE(main.isVisible());
     // The default desktop opened its passage: Genesis 1 in the default Bible.
-    ASSERT_EQ(main.FPendingWindows.size(), 1u);
-    const TDesktopWindowRecord& passage = main.FPendingWindows[0];
-    EXPECT_EQ(passage.formId, ctVSN);
-    EXPECT_EQ(passage.noteType, VSN);
-    EXPECT_EQ(passage.versionId, kjv);
-    EXPECT_EQ(passage.noteNmbr, 1);
-    EXPECT_FALSE(windows_.empty()) << "the record went to the text-window factory";
+    ASSERT_EQ(main.FWindowRecords.size(), 1u);
+    const TDesktopWindowRecord& record = main.FWindowRecords[0];
+    EXPECT_EQ(record.formId, ctVSN);
+    EXPECT_EQ(record.versionId, kjv);
+    EXPECT_EQ(record.noteNmbr, 1);
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });  // windows closed by a reload go later
+    ASSERT_EQ(windows.size(), 1);
+    TMdiChild& passage = *windows.first();
+    EXPECT_TRUE(passage.Initialised && passage.isVisible());
+    EXPECT_EQ(passage.windowTitle(), QStringLiteral("KJV - Genesis 1"));
+    ASSERT_EQ(passage.Paragraphs().size(), 32);  // the title and 31 verses
+    EXPECT_TRUE(passage.Paragraphs()[1].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
-    main.grab().save(TestSupport::OutputDir(QStringLiteral("shell")) + QStringLiteral("/MainWindowReady.png"));
+    // The picture of the ready workstation: the main window with its passage
+    // (the text control paints what is pending first).
+    (void)passage.MWPBox()->RenderToImage();
+    const QRect area = main.geometry().united(passage.geometry());
+    QImage picture(area.size(), QImage::Format_RGB32);
+    picture.fill(Qt::darkGray);
+    QPainter painter(&picture);
+    painter.drawPixmap(main.geometry().topLeft() - area.topLeft(), main.grab());
+    painter.drawPixmap(passage.geometry().topLeft() - area.topLeft(), passage.grab());
+    painter.end();
+    EXPECT_TRUE(picture.save(TestSupport::OutputDir(QStringLiteral("shell")) + QStringLiteral("/MainWindowReady.png")));
   });
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
   EXPECT_EQ(LogLines().filter(QStringLiteral("  Vsn8:  Version added to Bible.Win KJV 1Update Path: ") + program_ +
@@ -157,8 +170,11 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   EXPECT_TRUE(desktop.contains("[MdiChild Form]")) << "the passage's record is kept";
 
   RunOnce([](TMdiForm& main) {
-    ASSERT_EQ(main.FPendingWindows.size(), 1u);
-    EXPECT_EQ(main.FPendingWindows[0].noteNmbr, 1);
+    ASSERT_EQ(main.FWindowRecords.size(), 1u);
+    EXPECT_EQ(main.FWindowRecords[0].noteNmbr, 1);
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
+    EXPECT_EQ(windows.size(), 1);
   });
   // The second start only checked the catalogue: still one scan in the log.
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);

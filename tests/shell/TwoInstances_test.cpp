@@ -1,6 +1,6 @@
 // The workstation itself started twice: on one user data folder the second
 // start ends at once and brings the first to the front; on two folders both
-// run. Each process runs on the offscreen display with a compiled Bible in
+// run. Each process runs on the offscreen display with the compiled KJV in
 // its shared data folder, and ends in order on SIGTERM.
 #include <QDir>
 #include <QElapsedTimer>
@@ -18,8 +18,7 @@ class TwoInstances : public ::testing::Test {
  protected:
   void SetUp() override {
     shared_ = temp_.path() + QStringLiteral("/Shared/");
-    QDir().mkpath(shared_ + QStringLiteral("KJV"));
-    WriteBibleModule(shared_ + QStringLiteral("KJV/"));
+    CopyCompiledKjv(shared_ + QStringLiteral("KJV/"));
   }
 
   std::unique_ptr<QProcess> Start(const QString& userFolder) {

@@ -1,0 +1,54 @@
+#include "shell/Colours.h"
+
+#include <array>
+
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+
+namespace {
+
+const std::array<const char*, kColourClassCount> kDefaultBackgrounds = {
+    "212.255.255", "255.255.255", "232.255.232", "255.255.255", "232.232.255",
+    "212.255.255", "255.255.255", "255.244.234", "212.255.255", "212.255.255"};
+
+}  // namespace
+
+void GetDefaultColours(int32_t& text, int32_t& highlight, int32_t& background, int colourClass) {
+  text = ImportColour(QStringLiteral("0.0.0"));
+  highlight = ImportColour(QStringLiteral("0.128.0"));
+  if (colourClass >= 0 && colourClass < kColourClassCount) {
+    background = ImportColour(QLatin1String(kDefaultBackgrounds[static_cast<size_t>(colourClass)]));
+  }
+}
+
+void SetDefaultColours() {
+  for (int c = 0; c < kColourClassCount; ++c) {
+    const auto i = static_cast<size_t>(c);
+    GetDefaultColours(Opt.textColour[i], Opt.highlightColour[i], Opt.backgroundColour[i], c);
+  }
+}
+
+int32_t ImportColour(const QString& text) {
+  QString normal = text;
+  normal.replace(QLatin1Char('.'), QLatin1Char(' '));
+  const QStringList parts = normal.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  int32_t value = 0;
+  for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) {
+    bool ok = false;
+    const int number = parts[i].toInt(&ok);
+    if (!ok) throw SystemError(QStringLiteral("Colours:ImportColour - Invalid colour <") + text + QStringLiteral(">"));
+    value = value * 256 + number;
+  }
+  return value;
+}
+
+QString ExportColour(int32_t colour) {
+  QString text;
+  int32_t value = colour;
+  for (int i = 0; i < 3; ++i) {
+    text.prepend(QString::number(value % 256) + QLatin1Char('.'));
+    value /= 256;
+  }
+  text.chop(1);
+  return text;
+}
