@@ -4,6 +4,8 @@
 
 #include "core/EngineSeam.h"
 #include "core/QelTypes.h"
+#include "core/WinSys.h"
+#include "platform/WindowMessages.h"
 #include "display/Common.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
@@ -81,6 +83,16 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   setWindowTitle(ChildCaption);
   Initialised = true;
   return true;
+}
+
+bool TMdiChild::event(QEvent* event) {
+  if (event->type() == Platform::MessageEventType(CM_SetChildFocus)) {
+    raise();
+    activateWindow();
+    box_->setFocus();
+    return true;
+  }
+  return TForm::event(event);
 }
 
 TMdiChild* MdiMake(QWidget* main, TChildType kind, bool minimised, const QRect& bounds, uint8_t noteType,

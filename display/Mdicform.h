@@ -48,6 +48,11 @@ class TMdiChild : public TForm {
   // The paragraphs the window shows (its title first).
   const QStringList& Paragraphs() const { return paragraphs_; }
 
+ protected:
+  // CM_SetChildFocus: the window comes to the front with its text control
+  // focused.
+  bool event(QEvent* event) override;
+
  private:
   TRichBox* box_ = nullptr;
   TMwpCntrl document_;

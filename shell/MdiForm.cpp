@@ -613,6 +613,7 @@ void TMdiForm::CM_InitializationMsg() {
     LoadDesktop(FDesktopTitle, false);
   }
   if (FShowOldModuleMessage) ShowOldModuleMessage();
+  SetFocusForStartup();
   FontLoadIntoWindows();
   FReady = true;
   show();
@@ -620,6 +621,20 @@ void TMdiForm::CM_InitializationMsg() {
   LoadDesktopCompletion();
   if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);
+}
+
+void TMdiForm::SetFocusForStartup() {
+  // A Bible passage first, else the first text window that is not minimised.
+  TMdiChild* target = nullptr;
+  for (TMdiChild* window : findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (!window->property("qelTextWindow").toBool() || window->isMinimized()) continue;
+    if (window->FormId == ctVSN && window->NoteType == VSN) {
+      target = window;
+      break;
+    }
+    if (target == nullptr) target = window;
+  }
+  if (target != nullptr) (void)SysPostMessage(target, CM_SetChildFocus, 0, 0);
 }
 
 // ---- TStartupWindow -----------------------------------------------------------------------

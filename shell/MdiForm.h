@@ -113,6 +113,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void FormShowRtn();
   // The handler of CM_InitializationMsg.
   void CM_InitializationMsg();
+  // Gives the focus to the passage window, else the first open text window.
+  void SetFocusForStartup();
   // A later start signalled this instance: restore, raise, and look for
   // queued module archives.
   void SignalMultiInstance();

@@ -174,7 +174,10 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     EXPECT_EQ(main.FWindowRecords[0].noteNmbr, 1);
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
-    EXPECT_EQ(windows.size(), 1);
+    ASSERT_EQ(windows.size(), 1);
+    // The start gives the passage's text control the focus.
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), windows.first()->MWPBox());
   });
   // The second start only checked the catalogue: still one scan in the log.
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
