@@ -26,11 +26,20 @@ const QString kPPCDct = QStringLiteral("PPCDct");
 const QString kPPCLib = QStringLiteral("PPCLib");
 const QString kSourceMark = QStringLiteral("  [");
 constexpr int kMsgControlSystemDictionary = 28;
+constexpr int kMsgControlSystemLibraryByAuthor = 29;
+// A library per language: notes base + 0 (by subject), base + 1 (by author)
+// and base + 2 (by title), base = 50 x the language's place.
+constexpr int32_t kLibraryNotesPerLanguage = 50;
+// The generated library's old notes go up to this number.
+constexpr int32_t kLibraryNotesCleared = 2900;
+const QString kConsolidatedLibrary = QStringLiteral("ConsolidatedLanguageLibrary");
+const QString kLinkMark = QStringLiteral("\\\\==>");
+const QString kWorksByAuthor = QStringLiteral("WorksByAuthorAndTitle");
 
 TNotePtr cachedSystemDictionary = kDefaultNotePtr;
 QStringList compositeEntry;
 TRegistryFlagWriter registryFlagWriter;
-TSystemLibraryBuilder systemLibraryBuilder;
+TMainWindowShowsTextWindows mainWindowShowsTextWindows;
 
 QString CompositeEntryFile() { return UDPath + QStringLiteral("SysLib$$"); }
 
@@ -73,6 +82,45 @@ QStringList ReadIndexForEditing(const TItem& item) {
   return lines;
 }
 
+// The language of the module at the catalogue cursor as items carry it:
+// its English name, empty for English.
+QString CursorModuleLanguage() {
+  const QString language = LanguageName(BibleCtl->GetModuleLanguageCode());
+  return language == QLatin1String("English") ? QString() : language;
+}
+
+// Adds the generated module to the catalogue (user data folder), selects it,
+// writes its notes control file and deletes its note files of the notes
+// below `clearBelow`, whose new text the caller writes. The module, or
+// nullopt when it could not be set up.
+std::optional<TNoteModule> CreateSystemModule(const QString& abbreviation, uint8_t moduleCode, const QString& title,
+                                              int32_t clearBelow) {
+  if (!BibleCtl) return std::nullopt;
+  TNoteControl record;
+  InitializeNoteControl(record, abbreviation, moduleCode);
+  record.Categories = ConvertToInternalCategories(QStringLiteral("200"), abbreviation);
+  record.Author = QStringLiteral("Lumvera Bible");
+  record.Radix = 50;
+  record.Title = title;
+  if (!BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation)) {
+    BibleCtl->EndAccess();
+    return std::nullopt;
+  }
+  BibleCtl->SetModuleSelected(true);
+  const bool saved = SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record);
+  BibleCtl->EndAccess();
+  cachedSystemDictionary = kDefaultNotePtr;
+  const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
+  if (!saved || !module) return std::nullopt;
+  // The old notes go whole: the new ones are written in their place.
+  NoteTextReset();
+  for (int32_t note = 0; note < clearBelow; note += module->radix) {
+    const QString file = NotePth(TPC, module->notePtr, note);
+    if (File_Exists(file)) (void)FileDelete(file);
+  }
+  return module;
+}
+
 class TSystemDictionaryLookUp : public TSystemDictionarySeam {
  public:
   bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) override {
@@ -85,7 +133,9 @@ TSystemDictionaryLookUp systemDictionaryLookUp;
 }  // namespace
 
 void SetRegistryFlagWriter(TRegistryFlagWriter writer) { registryFlagWriter = std::move(writer); }
-void SetSystemLibraryBuilder(TSystemLibraryBuilder builder) { systemLibraryBuilder = std::move(builder); }
+void SetMainWindowShowsTextWindows(TMainWindowShowsTextWindows check) {
+  mainWindowShowsTextWindows = std::move(check);
+}
 
 void GetTopicModules(TItems& items) {
   items.clear();
@@ -126,9 +176,7 @@ void GetTopicModules(TItems& items) {
       item.categories = ConvertToInternalCategories(BibleCtl->GetModuleCategories(), abbreviation);
       item.moduleCode = BibleCtl->GetModuleCode();
       item.noteIndex = BibleCtl->GetModuleNoteIndex();
-      const uint8_t language = BibleCtl->GetModuleLanguageCode();
-      item.language = language == 0 ? QString() : LanguageName(language);
-      if (item.language == QLatin1String("English")) item.language.clear();
+      item.language = CursorModuleLanguage();
       found.push_back({item.title + item.author, item});
     }
   }
@@ -193,29 +241,224 @@ bool BuildSystemDictionary(const TItems& items, const QString& abbreviation) {
   if (merged.isEmpty() || !BibleCtl) return false;
   (void)SortDictionary(merged, abbreviation, 0, true);
   (void)ConvertToInternalDictionary(merged, abbreviation);
+  const std::optional<TNoteModule> module =
+      CreateSystemModule(abbreviation, mcDictionary,
+                         title + QStringLiteral(" (") + sources.join(QLatin1Char(' ')) + QLatin1Char(')'), 1);
+  return module && NoteTextWrite(TPC, module->notePtr, 0, merged, QString(), false, true);
+}
 
-  TNoteControl record;
-  InitializeNoteControl(record, abbreviation, mcDictionary);
-  record.Categories = ConvertToInternalCategories(QStringLiteral("200"), abbreviation);
-  record.Author = QStringLiteral("Lumvera Bible");
-  record.Radix = 50;
-  record.Title = title + QStringLiteral(" (") + sources.join(QLatin1Char(' ')) + QLatin1Char(')');
-  if (!BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation)) {
-    BibleCtl->EndAccess();
-    return false;
+// ---- System library ------------------------------------------------------------
+
+namespace {
+
+QString WorkLink(const QString& abbreviation, int32_t note) {
+  return QStringLiteral("\\\\==> ") + abbreviation + QLatin1Char(' ') + QString::number(note) + QStringLiteral("\\\\");
+}
+
+QString LanguageMark(const QString& language) {
+  return language.isEmpty() ? QString() : QStringLiteral(" [") + language + QLatin1Char(']');
+}
+
+// English modules carry no language name.
+QString ShownLanguage(const QString& language) {
+  return language.isEmpty() ? QStringLiteral("English") : language;
+}
+
+void ReplaceFirst(QString& line, const QString& what, const QString& by) {
+  const qsizetype at = line.indexOf(what);
+  if (at >= 0) line.replace(at, what.size(), by);
+}
+
+int LeadingBlanks(const QString& line) {
+  int blanks = 0;
+  while (blanks < line.size() && line[blanks] == QLatin1Char(' ')) ++blanks;
+  return blanks;
+}
+
+bool HasLink(const QString& line) { return line.contains(kLinkMark); }
+
+// The module a line's link leads to; empty when the line has no link.
+QString LinkedModule(const QString& line) {
+  const qsizetype at = line.indexOf(kLinkMark);
+  if (at < 0) return {};
+  return line.mid(at + kLinkMark.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts).value(0);
+}
+
+// One library being written: the consolidated one (place 0) or that of one
+// language.
+struct TLibrary {
+  const TItems& items;
+  QString abbreviation;
+  const QStringList* filter;
+  int place = 0;
+  QString language;  // as items carry it
+
+  bool OfLanguage(const QString& moduleLanguage) const { return place == 0 || moduleLanguage == language; }
+
+  std::vector<const TItem*> Works(std::optional<int32_t> category = std::nullopt) const {
+    std::vector<const TItem*> works;
+    for (const TItem& item : items) {
+      if (!OfLanguage(item.language)) continue;
+      if (category && std::find(item.categories.begin(), item.categories.end(), *category) == item.categories.end())
+        continue;
+      works.push_back(&item);
+    }
+    return works;
   }
-  BibleCtl->SetModuleSelected(true);
-  const bool saved = SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record);
-  BibleCtl->EndAccess();
-  cachedSystemDictionary = kDefaultNotePtr;
-  const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
-  if (!saved || !module) return false;
 
-  // The old index goes whole: the new one is written in its place.
-  NoteTextReset();
-  const QString firstFile = NotePth(TPC, module->notePtr, 0);
-  if (File_Exists(firstFile)) (void)FileDelete(firstFile);
-  return NoteTextWrite(TPC, module->notePtr, 0, merged, QString(), false, true);
+  // "  author" and under it "    title link" for each of the author's
+  // works, authors in sorted order, every line led by `indent`.
+  QStringList ByAuthor(const std::vector<const TItem*>& works, const QString& indent) const {
+    QStringList authors;
+    for (const TItem* work : works)
+      if (!authors.contains(work->author)) authors.append(work->author);
+    std::sort(authors.begin(), authors.end(),
+              [](const QString& a, const QString& b) { return StringCompareText(a, b) < 0; });
+    QStringList lines;
+    for (const QString& author : authors) {
+      lines.append(indent + QStringLiteral("  ") + author);
+      for (const TItem* work : works)
+        if (work->author == author)
+          lines.append(indent + QStringLiteral("    ") + work->title + QLatin1Char(' ') +
+                       WorkLink(work->abbreviation, work->noteIndex));
+    }
+    return lines;
+  }
+
+  // A link of the template stays when its module is installed, passes the
+  // filter and is of the library's language.
+  bool KeepsLinkTo(const QString& module) const {
+    if (module.isEmpty()) return true;
+    if (filter && !filter->contains(module, Qt::CaseInsensitive)) return false;
+    if (!BibleCtl || !BibleCtl->FindModule(module)) return false;
+    return OfLanguage(CursorModuleLanguage());
+  }
+
+  void PurgeItems(QStringList& lines) const {
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 4; --i)
+      if (HasLink(lines[i]) && !KeepsLinkTo(LinkedModule(lines[i]))) lines.removeAt(i);
+    if (BibleCtl) BibleCtl->EndAccess();
+  }
+
+  // The subject note: the template's category lines become the works of
+  // their category; headings left without works go.
+  void BuildByContent(QStringList& lines) const {
+    PurgeItems(lines);
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+      const QStringList tokens = lines[i].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (tokens.isEmpty()) continue;
+      bool number = false;
+      const int32_t category = tokens[0].toInt(&number);
+      if (!number || IsValidCategory(category) < 0) continue;
+      const QString indent(LeadingBlanks(lines[i]), QLatin1Char(' '));
+      QStringList replacement;
+      if (tokens.size() > 1 && tokens[1] == kWorksByAuthor) {
+        replacement = ByAuthor(Works(category), indent.mid(2));
+      } else if (tokens.size() > 1) {
+        SignalContinue(QStringLiteral("Invalid Modifer <") + tokens[1] + QLatin1Char('>'));
+      } else {
+        for (const TItem* work : Works(category))
+          replacement.append(indent + work->title + LanguageMark(work->language) + QLatin1Char(' ') +
+                             WorkLink(work->abbreviation, work->noteIndex));
+      }
+      lines.removeAt(i);
+      for (int j = static_cast<int>(replacement.size()) - 1; j >= 0; --j) lines.insert(i, replacement[j]);
+    }
+    PurgeHeadings(lines);
+  }
+
+  // A heading (a line without a link) goes when nothing deeper or no link
+  // follows it; repeated, so that a heading over emptied headings goes too.
+  static void PurgeHeadings(QStringList& lines) {
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (int i = 4; i < lines.size();) {
+        const bool keeps = HasLink(lines[i]) ||
+                           (i + 1 < lines.size() &&
+                            (HasLink(lines[i + 1]) || LeadingBlanks(lines[i + 1]) > LeadingBlanks(lines[i])));
+        if (keeps) {
+          ++i;
+        } else {
+          lines.removeAt(i);
+          changed = true;
+        }
+      }
+    }
+  }
+
+  // The title note: an index of the works in internal form.
+  QStringList ByTitle() const {
+    QStringList lines{QStringLiteral("$Index")};
+    for (const TItem* work : Works()) {
+      QString line = QLatin1Char('"') + work->abbreviation + QLatin1Char('-') + QString::number(work->noteIndex) +
+                     QStringLiteral("\" ") + work->title;
+      if (!work->author.isEmpty() && work->author != QLatin1String("***"))
+        line += QStringLiteral(" - ") + work->author;
+      lines.append(line + LanguageMark(work->language));
+    }
+    (void)ConvertToInternalDictionary(lines, abbreviation);
+    return lines;
+  }
+};
+
+}  // namespace
+
+QStringList GetLanguages(const TItems& items) {
+  QStringList languages;
+  for (const TItem& item : items)
+    if (!languages.contains(item.language)) languages.append(item.language);
+  std::sort(languages.begin(), languages.end(),
+            [](const QString& a, const QString& b) { return StringCompareText(a, b) < 0; });
+  if (languages.size() <= 1) languages.clear();
+  languages.prepend(kConsolidatedLibrary);
+  return languages;
+}
+
+bool BuildSystemLibrary(const TItems& items, const QString& abbreviation, const QStringList* filter) {
+  if (items.empty()) return false;
+  const QStringList languages = GetLanguages(items);
+  QStringList content;
+  GetMessageList(msgControlSystemLibraryByContent, content);
+  QStringList byAuthorHeading;
+  GetMessageList(kMsgControlSystemLibraryByAuthor, byAuthorHeading);
+  if (content.isEmpty()) return false;
+  const QString title = content.takeFirst();
+  while (content.size() < 4) content.append(QString());
+
+  const std::optional<TNoteModule> module =
+      CreateSystemModule(abbreviation, mcLibraryIndex, title, kLibraryNotesCleared);
+  if (!module) return false;
+  bool written = true;
+  const auto write = [&](int32_t note, QStringList lines) {
+    written = NoteTextWrite(TPC, module->notePtr, note, lines, QString(), false, true) && written;
+  };
+
+  for (int place = 0; place < languages.size(); ++place) {
+    const TLibrary library{items, abbreviation, filter, place, place == 0 ? QString() : languages[place]};
+    const int32_t base = kLibraryNotesPerLanguage * place;
+    QStringList lines = content;
+    ReplaceFirst(lines[2], QStringLiteral("&1"), QString::number(base + 1));
+    ReplaceFirst(lines[3], QStringLiteral("&2"), QString::number(base + 2));
+    lines[2].replace(QStringLiteral("&0"), abbreviation);
+    lines[3].replace(QStringLiteral("&0"), abbreviation);
+    if (place > 0) lines[1] = ShownLanguage(library.language);
+    library.BuildByContent(lines);
+    if (place > 0) {
+      const qsizetype link = lines[2].indexOf(QStringLiteral("\\\\"));
+      if (link >= 0) lines[2].insert(link, QStringLiteral(" [") + ShownLanguage(library.language) + QStringLiteral("] "));
+      lines.removeAt(1);
+    } else if (languages.size() == 1) {
+      lines.removeAt(1);
+    } else {
+      for (int other = static_cast<int>(languages.size()) - 1; other >= 1; --other)
+        lines.insert(2, QStringLiteral("  ") + ShownLanguage(languages[other]) + QLatin1Char(' ') +
+                            WorkLink(abbreviation, kLibraryNotesPerLanguage * other));
+    }
+    write(base, lines);
+    write(base + 1, byAuthorHeading + library.ByAuthor(library.Works(), QString()));
+    write(base + 2, library.ByTitle());
+  }
+  return written;
 }
 
 void BuildSystemDictionaryAndLibrary() {
@@ -229,9 +472,32 @@ void BuildSystemDictionaryAndLibrary() {
     WriteFlag(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("0"));
   }
   if (library) {
-    if (systemLibraryBuilder) systemLibraryBuilder(items, kSysLib);
+    (void)BuildSystemLibrary(items, kSysLib, nullptr);
     WriteFlag(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("0"));
   }
+}
+
+void BuildSystemDictionaryAndLibraryForModule(const QString& abbreviation) {
+  if (!BibleCtl || !mainWindowShowsTextWindows || !mainWindowShowsTextWindows()) return;
+  if (BibleCtl->FindModule(abbreviation)) {
+    const uint8_t code = BibleCtl->GetModuleCode();
+    if (code == mcDictionary || code == mcLibraryIndex) {
+      (void)UpdateDictionaryAndLibrary();
+      BuildSystemDictionaryAndLibrary();
+    }
+  }
+  BibleCtl->EndAccess();
+}
+
+void BuildSystemDictionaryAndLibraryPDA(const QStringList& filter) {
+  TItems all;
+  GetTopicModules(all);
+  TItems items;
+  for (const QString& abbreviation : filter)
+    for (const TItem& item : all)
+      if (SysSameText(item.abbreviation, abbreviation)) items.push_back(item);
+  (void)BuildSystemDictionary(items, kPPCDct);
+  (void)BuildSystemLibrary(items, kPPCLib, &filter);
 }
 
 bool UpdateDictionaryAndLibrary() {

@@ -1,9 +1,13 @@
 #pragma once
-// The generated system dictionary: one note module of the program's own,
-// "SysDct" in the user data folder, whose index merges the headwords of
-// every installed dictionary, each entry marked "  [<source>]". It is built
-// when the rebuild flag of the user configuration says so. Also the
-// composite dictionary entry: when a word has entries in several
+// The generated system dictionary and library: note modules of the
+// program's own in the user data folder. "SysDct" has one index whose
+// headwords merge those of every installed dictionary, each entry marked
+// "  [<source>]". "SysLib" is a table of contents of the installed books
+// and libraries: per language (the consolidated library first, then one a
+// language when there are several) a note by subject, one by author and an
+// index by title. Both are built when the rebuild flags of the user
+// configuration say so; "PPCDct" and "PPCLib" are the same for a chosen set
+// of modules for the handheld. Also the composite dictionary entry: when a word has entries in several
 // dictionaries the word look-up shows one generated note (note 99999 of
 // SysDct) that links them all; it survives a restart in "SysLib$$".
 //
@@ -55,11 +59,38 @@ bool BuildSystemDictionary(const TItems& items, const QString& abbreviation);
 // `numbers`, when given, are the lines' entry numbers.
 void FixDictionaryEntriesIndentation(QStringList& lines, const std::vector<int32_t>* numbers = nullptr);
 
+// The languages of the libraries: "ConsolidatedLanguageLibrary", then,
+// when the items are of more than one language, their language names
+// sorted (English, whose name is empty, first). A language's place in the
+// list gives its notes: 50 x place + 0 (by subject), + 1 (by author), + 2
+// (by title).
+QStringList GetLanguages(const TItems& items);
+
+// Builds the library module `abbreviation` ("SysLib", or "PPCLib" with the
+// handheld's `filter` of module abbreviations; may be nullptr) from the
+// items: the subject note from the template of message 30 (its category
+// lines become the works of the category; links to modules not installed,
+// not in the filter or of another language go, and so do headings left
+// without works), the author note under the heading of message 29, and the
+// title index. Notes 0 to 2899 of the module are replaced. Nothing is built
+// without items. True when every note was written.
+bool BuildSystemLibrary(const TItems& items, const QString& abbreviation, const QStringList* filter);
+
 // Builds SysDct when the flag "RebuildSystemDictionary" of the user
-// configuration is set and writes it back as "0". The flag of the system
-// library is read and reset the same way (the library itself is built by
-// the library's own builder when one is installed).
+// configuration is set, SysLib when "RebuildSystemLibrary" is, and writes
+// each flag it used back as "0".
 void BuildSystemDictionaryAndLibrary();
+
+// What the module compiler calls after it built a module, with the
+// module's abbreviation: for an installed dictionary (8) or library index
+// (19), while the main window shows its text windows, the flags are set
+// (UpdateDictionaryAndLibrary) and the system dictionary and library are
+// rebuilt (BuildSystemDictionaryAndLibrary). Otherwise nothing.
+void BuildSystemDictionaryAndLibraryForModule(const QString& abbreviation);
+
+// PPCDct and PPCLib from the topic modules named in `filter`, in its order;
+// the rebuild flags are neither read nor written.
+void BuildSystemDictionaryAndLibraryPDA(const QStringList& filter);
 
 // For the module at the catalogue cursor: a book (5) or dictionary (8) sets
 // "RebuildSystemLibrary", a dictionary also "RebuildSystemDictionary". True
@@ -70,9 +101,11 @@ bool UpdateDictionaryAndLibrary();
 // installs its writer; reading goes through IniRegistryRead).
 using TRegistryFlagWriter = std::function<void(const QString& key, const QString& value)>;
 void SetRegistryFlagWriter(TRegistryFlagWriter writer);
-// How the system library is built, when it is asked for (items, abbreviation).
-using TSystemLibraryBuilder = std::function<void(const TItems& items, const QString& abbreviation)>;
-void SetSystemLibraryBuilder(TSystemLibraryBuilder builder);
+// Whether the main window exists and shows its text windows (off during
+// start-up and while a desktop loads); the shell installs it. Without one,
+// BuildSystemDictionaryAndLibraryForModule does nothing.
+using TMainWindowShowsTextWindows = std::function<bool()>;
+void SetMainWindowShowsTextWindows(TMainWindowShowsTextWindows check);
 
 bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr);
 bool IsSystemLibrary(uint8_t noteType, TNotePtr notePtr);

@@ -44,25 +44,56 @@ QString NoteName(uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
 
 enum class TLayout { Prose, Plain, Indented };
 
+bool HoldsVerses(const TVerseListArray& list) { return !list.empty() && list[0] > 0; }
+
+void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
+                  TNotePtr notePtr, int32_t noteNumber);
+
 }  // namespace
 
 void SetNoteMarkupModeSwitch(TNoteMarkupModeSwitch handler) { MarkupModeSwitch() = std::move(handler); }
 
 void NoteFmtParagraph(QString& paragraph, QStringList& output) {
+  TVerseListArray none = EmptyVerseList();
+  NoteFmtParagraph(paragraph, output, none, nullptr);
+}
+
+void NoteFmtParagraph(QString& paragraph, QStringList& output, TVerseListArray& verseList,
+                      TLineVerseLists* outputVerseLists) {
   if (paragraph.isEmpty()) return;
   NoteFmt(paragraph);
   paragraph.replace(kCtl, QLatin1Char('\\'));
   output.append(paragraph);
   paragraph.clear();
+  if (!outputVerseLists) return;
+  outputVerseLists->resize(static_cast<size_t>(output.size()) - 1, EmptyVerseList());
+  if (HoldsVerses(verseList)) {
+    outputVerseLists->push_back(verseList);
+    verseList = EmptyVerseList();
+  } else {
+    outputVerseLists->push_back(EmptyVerseList());
+  }
 }
 
 void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
+  ConvertLines(lines, nullptr, wordWrap, noteType, notePtr, noteNumber);
+}
+
+void NoteConvertToRTF(QStringList& lines, TLineVerseLists& verseLists, bool wordWrap, uint8_t noteType,
+                      TNotePtr notePtr, int32_t noteNumber) {
+  ConvertLines(lines, &verseLists, wordWrap, noteType, notePtr, noteNumber);
+}
+
+namespace {
+
+void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
+                  TNotePtr notePtr, int32_t noteNumber) {
   const QString noteName = NoteName(noteType, notePtr, noteNumber);
-  FormatDeleteExtraneousBlankLines(lines);
-  const bool leadBlank = FormatDeleteFootNoteIndexEntries(lines, noteName);
-  FormatTemporaryPoetryMode(lines);
-  FormatCombineCrossReferences(lines);
-  FormatDeleteExtraneousBlankLines(lines);
+  FormatDeleteExtraneousBlankLines(lines, verseLists);
+  const bool leadBlank = FormatDeleteFootNoteIndexEntries(lines, noteName, verseLists);
+  FormatTemporaryPoetryMode(lines, verseLists);
+  FormatCombineCrossReferences(lines, verseLists);
+  FormatDeleteExtraneousBlankLines(lines, verseLists);
   ConvertTableToRTFUnicode(lines);
   if (leadBlank)
     for (QString& line : lines) line.prepend(QLatin1Char(' '));
@@ -72,14 +103,26 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
     lines[0] = QLatin1Char(' ') + Trim(lines[0].mid(at + 2));
   }
   // Without word wrap the whole note is laid out line by line.
-  if (!wordWrap && !lines.isEmpty() && !lines[0].contains(QStringLiteral("\\=")))
+  if (!wordWrap && !lines.isEmpty() && !lines[0].contains(QStringLiteral("\\="))) {
     lines.insert(0, QStringLiteral(" \\="));
+    if (verseLists) verseLists->insert(verseLists->begin(), EmptyVerseList());
+  }
 
   std::unique_ptr<ScopedProgressLevel> progress;
   if (lines.size() > 1000) progress = std::make_unique<ScopedProgressLevel>(kProgressNoteConversion);
 
   QStringList output;
   QString paragraph;
+  // The verses of the lines taken into the paragraph being built, and those
+  // of the finished paragraphs.
+  TVerseListArray verses = EmptyVerseList();
+  TLineVerseLists outputVerses;
+  TLineVerseLists* const outputLists = verseLists ? &outputVerses : nullptr;
+  const auto finish = [&] { NoteFmtParagraph(paragraph, output, verses, outputLists); };
+  const auto take = [&](int i) {
+    if (verseLists && static_cast<size_t>(i) < verseLists->size())
+      ConcatenateVerseList(verses, (*verseLists)[static_cast<size_t>(i)]);
+  };
   TLayout layout = wordWrap ? TLayout::Prose : TLayout::Indented;
   bool pending = true;
   bool fixed = false;
@@ -106,7 +149,8 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
     const QString breakBefore = i > 0 ? ParagraphBreak() : QString();
 
     if (t.isEmpty()) {
-      NoteFmtParagraph(paragraph, output);
+      finish();
+      take(i);
       paragraph = ParagraphBreak();
       indentLevel = 1;
       extra = 0;
@@ -115,7 +159,8 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
       continue;
     }
     if (t == QStringLiteral("\\-")) {
-      NoteFmtParagraph(paragraph, output);
+      finish();
+      take(i);
       indentLevel = 1;
       startStretch(true);
       layout = TLayout::Plain;
@@ -123,7 +168,8 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
       continue;
     }
     if (t == QStringLiteral("\\+") || t == QStringLiteral("\\=")) {
-      NoteFmtParagraph(paragraph, output);
+      finish();
+      take(i);
       startStretch(false);
       ++paragraphs;
       if (t == QStringLiteral("\\+")) {
@@ -141,8 +187,9 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
       if (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
       if (i >= 2 || (i == 1 && !wordWrap)) line.prepend(ParagraphBreak());
       paragraph += line;
+      take(i);
       ++paragraphs;
-      NoteFmtParagraph(paragraph, output);
+      finish();
       continue;
     }
     if (layout == TLayout::Indented) {
@@ -150,8 +197,9 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
              Ctl("fi") + QString::number(-320) + QLatin1Char(' ') + Trim(line);
       if (i >= 2) line.prepend(ParagraphBreak());
       paragraph += line;
+      take(i);
       ++paragraphs;
-      NoteFmtParagraph(paragraph, output);
+      finish();
       continue;
     }
 
@@ -190,7 +238,7 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
 
     QString prefix;
     if (start) {
-      NoteFmtParagraph(paragraph, output);
+      finish();
       ++paragraphs;
       if (paragraphs > 1 && t.startsWith(QLatin1Char('{'))) {
         braces = true;
@@ -218,14 +266,21 @@ void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNote
       pending = false;
       linesInParagraph = 0;
     }
+    take(i);
     ++linesInParagraph;
     previousLeading = leading;
     paragraph += prefix + line.mid(1 + leading) + QLatin1Char(' ');
   }
 
   if (paragraphs > 0) paragraph += ParagraphBreak();
-  NoteFmtParagraph(paragraph, output);
+  finish();
   if (fixed) startStretch(false);
   for (QString& entry : output) entry.replace(QString(QChar(0x0005)) + QStringLiteral("u0"), QStringLiteral("\\u0"));
   lines = output;
+  if (verseLists) {
+    outputVerses.resize(static_cast<size_t>(output.size()), EmptyVerseList());
+    *verseLists = std::move(outputVerses);
+  }
 }
+
+}  // namespace

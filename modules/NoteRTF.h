@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/QelTypes.h"
+#include "modules/NoteText.h"
 
 // Converts the lines in place: afterwards one entry per display paragraph.
 // `wordWrap` joins prose lines into paragraphs; without it every line is a
@@ -22,10 +23,20 @@
 // number name the note in reports. One blank of indentation is 80 twips.
 void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber);
 
+// The same for lines that carry verse lists (`verseLists`, one per line; a
+// shorter vector counts as empty lists for the rest): afterwards it holds
+// one list per display paragraph, the verses of the lines the paragraph was
+// made of, joined.
+void NoteConvertToRTF(QStringList& lines, TLineVerseLists& verseLists, bool wordWrap, uint8_t noteType,
+                      TNotePtr notePtr, int32_t noteNumber);
+
 // When the paragraph is not empty: converted for display (NoteFmt), its
 // U+0001 placeholders turned into backslashes, added to `output`; then
-// emptied.
+// emptied. With `outputVerseLists` (parallel to `output`) the new entry gets
+// `verseList` when it holds verses, which is then emptied, else an empty list.
 void NoteFmtParagraph(QString& paragraph, QStringList& output);
+void NoteFmtParagraph(QString& paragraph, QStringList& output, TVerseListArray& verseList,
+                      TLineVerseLists* outputVerseLists);
 
 // How the conversion switches the markup table between the text font and
 // the fixed font (mode 1 for a "\-" stretch, mode 0 back) for the note's

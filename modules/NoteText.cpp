@@ -18,6 +18,32 @@ bool IsBracedToken(const QString& t) {
 
 bool IsEmptyAtEnd(const QString& line) { return TrimRight(line).isEmpty(); }
 
+// Keeps the verse lists attached to the lines (when there are any) in step
+// with the lines while a pass removes, inserts or joins them.
+class TAttached {
+ public:
+  TAttached(QStringList& lines, TLineVerseLists* verseLists) : lines_(lines), lists_(verseLists) {
+    if (lists_) lists_->resize(static_cast<size_t>(lines_.size()), EmptyVerseList());
+  }
+  void RemoveAt(int i) {
+    lines_.removeAt(i);
+    if (lists_) lists_->erase(lists_->begin() + i);
+  }
+  void Insert(int i, const QString& line) {
+    lines_.insert(i, line);
+    if (lists_) lists_->insert(lists_->begin() + i, EmptyVerseList());
+  }
+  // Line `from` goes into line `into`: its verses go with it.
+  void Join(int into, int from) {
+    if (lists_) ConcatenateVerseList((*lists_)[static_cast<size_t>(into)], (*lists_)[static_cast<size_t>(from)]);
+    RemoveAt(from);
+  }
+
+ private:
+  QStringList& lines_;
+  TLineVerseLists* lists_;
+};
+
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool IsSmallAscii(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
 
@@ -160,12 +186,14 @@ bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& st
   }
 }
 
-void FormatDeleteExtraneousBlankLines(QStringList& lines) {
+void FormatDeleteExtraneousBlankLines(QStringList& lines, TLineVerseLists* verseLists) {
+  TAttached attached(lines, verseLists);
+  const auto last = [&lines] { return static_cast<int>(lines.size()) - 1; };
   for (QString& line : lines) line = TrimRight(line);
-  while (!lines.isEmpty() && Trim(lines.last()).isEmpty()) lines.removeLast();
-  while (!lines.isEmpty() && lines.first().isEmpty()) lines.removeFirst();
-  if (!lines.isEmpty() && Trim(lines.last()) == QLatin1String("\\+")) lines.removeLast();
-  if (!lines.isEmpty() && Trim(lines.first()) == QLatin1String("\\+")) lines.removeFirst();
+  while (!lines.isEmpty() && Trim(lines.last()).isEmpty()) attached.RemoveAt(last());
+  while (!lines.isEmpty() && lines.first().isEmpty()) attached.RemoveAt(0);
+  if (!lines.isEmpty() && Trim(lines.last()) == QLatin1String("\\+")) attached.RemoveAt(last());
+  if (!lines.isEmpty() && Trim(lines.first()) == QLatin1String("\\+")) attached.RemoveAt(0);
 }
 
 int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& indent, int& spaces) {
@@ -189,7 +217,7 @@ int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& i
   return 1;
 }
 
-bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName) {
+bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName, TLineVerseLists* verseLists) {
   const auto anyWithoutLead = [&lines] {
     for (const QString& line : lines)
       if (!line.isEmpty() && line[0] != QLatin1Char(' ')) return true;
@@ -200,7 +228,9 @@ bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteNam
     if (line.contains(QStringLiteral("&&&"))) hasEntries = true;
   if (!hasEntries) return anyWithoutLead();
 
+  TAttached attached(lines, verseLists);
   QStringList kept;
+  TLineVerseLists keptLists;
   bool inEntry = false;
   QString entryLine;
   for (int i = 0; i < lines.size(); ++i) {
@@ -223,18 +253,21 @@ bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteNam
       }
     }
     kept.append(line);
+    if (verseLists) keptLists.push_back((*verseLists)[static_cast<size_t>(i)]);
   }
   lines = kept;
+  if (verseLists) *verseLists = std::move(keptLists);
   return anyWithoutLead();
 }
 
-void FormatTemporaryPoetryMode(QStringList& lines) {
+void FormatTemporaryPoetryMode(QStringList& lines, TLineVerseLists* verseLists) {
   for (const QString& line : lines) {
     if (line.contains(QStringLiteral("\\=")) || line.contains(QStringLiteral("\\-")) ||
         line.contains(QStringLiteral("\\page")))
       return;
   }
-  lines.append(QString());
+  TAttached attached(lines, verseLists);
+  attached.Insert(static_cast<int>(lines.size()), QString());
   int i = 0;
   while (i <= lines.size() - 3) {
     if (!lines[i].isEmpty() || NoteHangingIndentCheck(FirstToken(lines[i + 1]))) {
@@ -247,7 +280,7 @@ void FormatTemporaryPoetryMode(QStringList& lines) {
         lastEmpty = j;
       } else if (LeadingSpaces(lines[j]) < 8) {
         if (lastEmpty < j - 2) {
-          lines.insert(j, QString());
+          attached.Insert(j, QString());
           lastEmpty = j;
         }
         break;
@@ -263,11 +296,12 @@ void FormatTemporaryPoetryMode(QStringList& lines) {
   }
 }
 
-void FormatCombineCrossReferences(QStringList& lines) {
+void FormatCombineCrossReferences(QStringList& lines, TLineVerseLists* verseLists) {
   bool any = false;
   for (const QString& line : lines)
     if (line.contains(QStringLiteral(" #"))) any = true;
   if (!any) return;
+  TAttached attached(lines, verseLists);
   const auto hashColumn = [](const QString& line) -> int {  // 1-based, 0 when not a reference line
     for (qsizetype k = 0; k < line.size(); ++k) {
       if (line[k] == QLatin1Char(' ')) continue;
@@ -281,6 +315,6 @@ void FormatCombineCrossReferences(QStringList& lines) {
     if (lower == 0 || upper == 0 || lines[k - 1].contains(QLatin1Char('*'))) continue;
     lines[k - 1] = QString(std::max(0, 9 - upper), QLatin1Char(' ')) + lines[k - 1] + QLatin1Char(' ') +
                    lines[k].mid(lower);
-    lines.removeAt(k);
+    attached.Join(k - 1, k);
   }
 }

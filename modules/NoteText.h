@@ -12,6 +12,16 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
+
+#include "core/QelTypes.h"
+
+// The verse lists attached to a note's lines, one per line, in step with
+// them. The passes below that take one keep it in step: a removed line's
+// list goes with it, an inserted line gets an empty one, and lines joined
+// into one join their lists (ConcatenateVerseList). A shorter vector is
+// first filled up with empty lists.
+using TLineVerseLists = std::vector<TVerseListArray>;
 
 // Paragraph kinds IsParagraph keeps while it walks a note.
 enum TParagraphKind : uint8_t {
@@ -59,7 +69,7 @@ bool IsParagraph(const QStringList& lines, int lineCount, int index, uint8_t& st
 // lines): trailing blanks cut from every line, lines blank after that
 // removed from the end, empty lines removed from the start, then a last and
 // a first line that are "\+" (after trimming) removed.
-void FormatDeleteExtraneousBlankLines(QStringList& lines);
+void FormatDeleteExtraneousBlankLines(QStringList& lines, TLineVerseLists* verseLists = nullptr);
 
 // The layout of the prose paragraph that starts at `index`, from the leading
 // blanks of its first line (L) and of the next line (N, = L for the last
@@ -78,14 +88,15 @@ int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& i
 // Lines are trimmed at their end on the way. True when a remaining line does
 // not begin with a blank (the caller then puts one in front of every line).
 // Without any "&&&" the lines are left as they are.
-bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName);
+bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName,
+                                      TLineVerseLists* verseLists = nullptr);
 
 // Marks stretches of deeply indented lines (8 blanks or more) that follow an
 // empty line as "\=" ... "\+" blocks, so that each line stays a display line
 // of its own. Nothing changes in a text that holds "\=", "\-" or "\page".
 // An empty line is added at the end.
-void FormatTemporaryPoetryMode(QStringList& lines);
+void FormatTemporaryPoetryMode(QStringList& lines, TLineVerseLists* verseLists = nullptr);
 
 // Joins runs of cross-reference lines (first non-blank character "#") into
 // one line whose "#" stands at column 9; a line holding "*" takes nothing in.
-void FormatCombineCrossReferences(QStringList& lines);
+void FormatCombineCrossReferences(QStringList& lines, TLineVerseLists* verseLists = nullptr);

@@ -5,10 +5,12 @@
 #include <map>
 
 #include "core/Common.h"
+#include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
+#include "modules/NoteFiles.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 
@@ -26,11 +28,14 @@ class DictLibTest : public CatalogueTest {
       return it == flags.end() ? std::nullopt : std::optional<QString>(it->second);
     });
     SetRegistryFlagWriter([this](const QString& key, const QString& value) { flags[key] = value; });
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
     InitialDLLNotes();
     InitialDictLib();
   }
   void TearDown() override {
     FinalDictLib();
+    FinalMsgs();
+    SetMainWindowShowsTextWindows({});
     UnloadDictionaries();
     NoteTextReset();
     SetRegistryFlagWriter({});
@@ -38,15 +43,34 @@ class DictLibTest : public CatalogueTest {
   }
 
   void AddDictionary(const QString& abbreviation, QStringList index) {
+    AddTopic(abbreviation, mcDictionary, std::move(index));
+  }
+
+  // A topic module with its index (or, for a book, its first) note, of the
+  // categories (as the notes control file writes them) and language given.
+  void AddTopic(const QString& abbreviation, uint8_t code, QStringList index, const QString& categories = QString(),
+                uint8_t language = 0, const QString& author = QString()) {
     TNoteControl record;
-    InitializeNoteControl(record, abbreviation, mcDictionary);
-    record.Title = abbreviation + QStringLiteral(" Bible Dictionary");
+    InitializeNoteControl(record, abbreviation, code);
+    record.Title = abbreviation + (code == mcDictionary ? QStringLiteral(" Bible Dictionary") : QStringLiteral(" Works"));
+    record.Categories = ConvertToInternalCategories(categories, abbreviation);
+    record.Language = language;
+    record.Author = author;
     ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation));
     ASSERT_TRUE(SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record));
     BibleCtl->EndAccess();
     const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
     ASSERT_TRUE(module);
     ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, index, QString(), false, true));
+  }
+
+  // A note of a generated module as the note store reads it.
+  static QStringList Note(const QString& abbreviation, int32_t number) {
+    const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
+    if (!module) return {QStringLiteral("<no module>")};
+    QStringList lines;
+    if (!NoteRead(TPC, module->notePtr, number, lines)) return {};
+    return lines;
   }
 
   std::map<QString, QString> flags;
@@ -127,6 +151,156 @@ TEST_F(DictLibTest, CompositeEntrySurvivesARestart) {
   EXPECT_TRUE(NoteTextRead(TPC, ptr, kCompositeEntryNote, read, stamp));
   EXPECT_EQ(read, before);
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("SysLib$$")));
+}
+
+// Works of one language: the subject note follows the template of message 30
+// with its categories filled and empty headings dropped; the author note
+// and the title index list every work.
+TEST_F(DictLibTest, SystemLibraryOfOneLanguage) {
+  AddTopic(QStringLiteral("Easton"), mcDictionary, {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")},
+           QStringLiteral("102"), 0, QStringLiteral("M. G. Easton"));
+  AddTopic(QStringLiteral("Barnes"), mcBook, {QStringLiteral("Notes")}, QStringLiteral("101"), 0,
+           QStringLiteral("Albert Barnes"));
+  AddTopic(QStringLiteral("Spurgeon"), mcBook, {QStringLiteral("Sermons")}, QStringLiteral("132"), 0,
+           QStringLiteral("C. H. Spurgeon"));
+  AddTopic(QStringLiteral("Hymns"), mcBook, {QStringLiteral("Hymns")}, QStringLiteral("133"));
+  flags[QStringLiteral("RebuildSystemLibrary")] = QStringLiteral("1");
+  BuildSystemDictionaryAndLibrary();
+  EXPECT_EQ(flags[QStringLiteral("RebuildSystemLibrary")], QStringLiteral("0"));
+  EXPECT_FALSE(FindNoteModule(QStringLiteral("SysDct")));  // its flag was not set
+  const std::optional<TNoteModule> library = FindNoteModule(QStringLiteral("SysLib"));
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->title, QStringLiteral("System Library"));
+  EXPECT_EQ(library->moduleCode, mcLibraryIndex);
+
+  EXPECT_EQ(Note(QStringLiteral("SysLib"), 0),
+            QStringList({
+                QStringLiteral("Lumvera Bible Library"),
+                QStringLiteral("  Works listed by author \\\\==> SysLib 1\\\\"),
+                QStringLiteral("  Works listed by title \\\\==> SysLib 2\\\\"),
+                QStringLiteral("Bible Study"),
+                QStringLiteral("  Commentaries"),
+                QStringLiteral("    Barnes Works (Text) \\\\==> Barnes 0\\\\"),
+                QStringLiteral("  Dictionaries and Encyclopedias"),
+                QStringLiteral("    Easton Bible Dictionary (Text) \\\\==> Easton 0\\\\"),
+                QStringLiteral("Devotion and Worship"),
+                QStringLiteral("  Sermons"),
+                QStringLiteral("    C. H. Spurgeon"),
+                QStringLiteral("      Spurgeon Works (Text) \\\\==> Spurgeon 0\\\\"),
+                QStringLiteral("  Hymns and Poetry"),
+                QStringLiteral("    Hymns Works (Text) \\\\==> Hymns 0\\\\"),
+            }));
+  EXPECT_EQ(Note(QStringLiteral("SysLib"), 1),
+            QStringList({
+                QStringLiteral("Library Works by Author"),
+                QStringLiteral("  ***"),
+                QStringLiteral("    Hymns Works (Text) \\\\==> Hymns 0\\\\"),
+                QStringLiteral("  Albert Barnes"),
+                QStringLiteral("    Barnes Works (Text) \\\\==> Barnes 0\\\\"),
+                QStringLiteral("  C. H. Spurgeon"),
+                QStringLiteral("    Spurgeon Works (Text) \\\\==> Spurgeon 0\\\\"),
+                QStringLiteral("  M. G. Easton"),
+                QStringLiteral("    Easton Bible Dictionary (Text) \\\\==> Easton 0\\\\"),
+            }));
+  EXPECT_EQ(Note(QStringLiteral("SysLib"), 2),
+            QStringList({
+                QStringLiteral("$Index"),
+                QStringLiteral("$Index 1 Barnes"),
+                QStringLiteral("$Index 2 Easton"),
+                QStringLiteral("$Index 3 Hymns"),
+                QStringLiteral("$Index 4 Spurgeon"),
+                QStringLiteral("100000 Barnes Works (Text) - Albert Barnes"),
+                QStringLiteral("200000 Easton Bible Dictionary (Text) - M. G. Easton"),
+                QStringLiteral("300000 Hymns Works (Text)"),
+                QStringLiteral("400000 Spurgeon Works (Text) - C. H. Spurgeon"),
+            }));
+  EXPECT_TRUE(Note(QStringLiteral("SysLib"), 50).isEmpty());
+
+  // The flag was used: a second call builds nothing.
+  const QString notes = NotePth(TPC, library->notePtr, 0);
+  ASSERT_TRUE(QFile::remove(notes));
+  BuildSystemDictionaryAndLibrary();
+  EXPECT_FALSE(QFile::exists(notes));
+}
+
+// English and German works: a consolidated library (notes 0 to 2) that
+// leads to one library a language (50 to 52 English, 100 to 102 German),
+// each listing only its language's works.
+TEST_F(DictLibTest, SystemLibraryPerLanguage) {
+  constexpr uint8_t kGerman = 2;
+  AddTopic(QStringLiteral("Easton"), mcDictionary, {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")},
+           QStringLiteral("102"));
+  AddTopic(QStringLiteral("Luther"), mcBook, {QStringLiteral("Predigten")}, QStringLiteral("132"), kGerman,
+           QStringLiteral("Martin Luther"));
+  TItems items;
+  GetTopicModules(items);
+  EXPECT_EQ(GetLanguages(items), QStringList({QStringLiteral("ConsolidatedLanguageLibrary"), QString(),
+                                              QStringLiteral("German")}));
+  ASSERT_TRUE(BuildSystemLibrary(items, QStringLiteral("SysLib"), nullptr));
+
+  const QStringList consolidated = Note(QStringLiteral("SysLib"), 0);
+  ASSERT_GE(consolidated.size(), 6);
+  EXPECT_EQ(consolidated.mid(0, 6),
+            QStringList({QStringLiteral("Lumvera Bible Library"), QStringLiteral("  English"),
+                         QStringLiteral("  English \\\\==> SysLib 50\\\\"),
+                         QStringLiteral("  German \\\\==> SysLib 100\\\\"),
+                         QStringLiteral("  Works listed by author \\\\==> SysLib 1\\\\"),
+                         QStringLiteral("  Works listed by title \\\\==> SysLib 2\\\\")}));
+  const QString all = consolidated.join(QLatin1Char('\n'));
+  EXPECT_TRUE(all.contains(QStringLiteral("\\\\==> Easton 0\\\\")));
+  EXPECT_TRUE(all.contains(QStringLiteral("Luther Works (Text) \\\\==> Luther 0\\\\")));
+
+  const QStringList german = Note(QStringLiteral("SysLib"), 100);
+  ASSERT_GE(german.size(), 3);
+  EXPECT_EQ(german.mid(0, 3),
+            QStringList({QStringLiteral("Lumvera Bible Library"),
+                         QStringLiteral("  Works listed by author  [German] \\\\==> SysLib 101\\\\"),
+                         QStringLiteral("  Works listed by title \\\\==> SysLib 102\\\\")}));
+  EXPECT_TRUE(german.join(QLatin1Char('\n')).contains(QStringLiteral("\\\\==> Luther 0\\\\")));
+  EXPECT_FALSE(german.join(QLatin1Char('\n')).contains(QStringLiteral("Easton")));
+  EXPECT_FALSE(Note(QStringLiteral("SysLib"), 50).join(QLatin1Char('\n')).contains(QStringLiteral("Luther")));
+  EXPECT_EQ(Note(QStringLiteral("SysLib"), 102).mid(1),
+            QStringList({QStringLiteral("$Index 1 Luther"),
+                         QStringLiteral("100000 Luther Works (Text) - Martin Luther [German]")}));
+  EXPECT_EQ(Note(QStringLiteral("SysLib"), 101),
+            QStringList({QStringLiteral("Library Works by Author"), QStringLiteral("  Martin Luther"),
+                         QStringLiteral("    Luther Works (Text) \\\\==> Luther 0\\\\")}));
+  EXPECT_FALSE(Note(QStringLiteral("SysLib"), 52).isEmpty());
+  EXPECT_TRUE(Note(QStringLiteral("SysLib"), 150).isEmpty());
+}
+
+// The handheld's modules: only those chosen, in both generated modules.
+TEST_F(DictLibTest, HandheldDictionaryAndLibraryTakeOnlyTheChosenModules) {
+  AddDictionary(QStringLiteral("Easton"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
+  AddDictionary(QStringLiteral("Smith"), {QStringLiteral("$Index"), QStringLiteral("00001 Aaron")});
+  BuildSystemDictionaryAndLibraryPDA({QStringLiteral("Smith")});
+  const std::optional<TNoteModule> dictionary = FindNoteModule(QStringLiteral("PPCDct"));
+  ASSERT_TRUE(dictionary);
+  EXPECT_TRUE(dictionary->title.endsWith(QStringLiteral("(Smith)"))) << dictionary->title.toStdString();
+  EXPECT_EQ(Note(QStringLiteral("PPCLib"), 2).mid(1),
+            QStringList({QStringLiteral("$Index 1 Smith"), QStringLiteral("100000 Smith Bible Dictionary (Text)")}));
+  EXPECT_TRUE(flags.empty());
+}
+
+// A compiled dictionary rebuilds the generated modules, once the main
+// window shows its text windows.
+TEST_F(DictLibTest, BuildingADictionaryRebuildsTheGeneratedModules) {
+  AddDictionary(QStringLiteral("Easton"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
+  AddTopic(QStringLiteral("Barnes"), mcBook, {QStringLiteral("Notes")}, QStringLiteral("101"));
+  BuildSystemDictionaryAndLibraryForModule(QStringLiteral("Easton"));  // no main window yet
+  EXPECT_TRUE(flags.empty());
+  bool shown = false;
+  SetMainWindowShowsTextWindows([&shown] { return shown; });
+  BuildSystemDictionaryAndLibraryForModule(QStringLiteral("Easton"));
+  EXPECT_TRUE(flags.empty());
+  shown = true;
+  BuildSystemDictionaryAndLibraryForModule(QStringLiteral("Barnes"));  // a book: not here
+  EXPECT_TRUE(flags.empty());
+  BuildSystemDictionaryAndLibraryForModule(QStringLiteral("Easton"));
+  EXPECT_EQ(flags[QStringLiteral("RebuildSystemDictionary")], QStringLiteral("0"));
+  EXPECT_EQ(flags[QStringLiteral("RebuildSystemLibrary")], QStringLiteral("0"));
+  EXPECT_TRUE(FindNoteModule(QStringLiteral("SysDct")));
+  EXPECT_TRUE(FindNoteModule(QStringLiteral("SysLib")));
 }
 
 }  // namespace

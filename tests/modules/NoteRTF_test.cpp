@@ -64,4 +64,35 @@ TEST_F(NoteRTF, FootnoteEntriesAndCrossReferencesArePrepared) {
   EXPECT_TRUE(all.contains(QStringLiteral("#Gen 1:1 Mat 5:3"))) << all.toStdString();
 }
 
+// Lines may carry verse lists (element 0 counts the verses): a paragraph
+// carries the verses of its lines, joined; removed lines take theirs along.
+TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
+  QStringList lines = {QStringLiteral(" First line"), QStringLiteral(" of a paragraph"), QString(),
+                       QStringLiteral(" Second")};
+  TLineVerseLists lists = {{1, 5}, {1, 6}, {0}, {1, 9}};
+  NoteConvertToRTF(lines, lists, true, NTS, 0, 1);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lists, (TLineVerseLists{{2, 5, 6}, {0}, {1, 9}}));
+
+  // Without word wrap every line is a paragraph; a short vector counts as
+  // empty lists for the rest.
+  QStringList unwrapped = {QStringLiteral(" abc"), QStringLiteral("   def")};
+  TLineVerseLists first = {{1, 3}};
+  NoteConvertToRTF(unwrapped, first, false, NTS, 0, 1);
+  EXPECT_EQ(first, (TLineVerseLists{{1, 3}, {0}, {0}}));
+
+  // Footnote entries go with their verses; joined reference lines join them.
+  QStringList prepared = {QStringLiteral(" Text"),     QStringLiteral(" &&& 3"),    QStringLiteral(" gone"),
+                          QString(),                   QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3")};
+  TLineVerseLists verses = {{1, 7}, {1, 99}, {1, 98}, {0}, {1, 1}, {1, 23240}};
+  NoteConvertToRTF(prepared, verses, true, NTS, 0, 1);
+  ASSERT_EQ(verses.size(), static_cast<size_t>(prepared.size()));
+  for (int i = 0; i < prepared.size(); ++i) {
+    const TVerseListArray& list = verses[static_cast<size_t>(i)];
+    if (prepared[i].contains(QStringLiteral("Text"))) EXPECT_EQ(list, (TVerseListArray{1, 7}));
+    else if (prepared[i].contains(QStringLiteral("#Gen"))) EXPECT_EQ(list, (TVerseListArray{2, 1, 23240}));
+    else EXPECT_EQ(list, (TVerseListArray{0})) << prepared[i].toStdString();
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "modules/DictCtl.h"
 #include "modules/GrkHeb.h"
+#include "tests/core/ErrorCapture.h"
 
 namespace {
 
@@ -16,6 +17,16 @@ TEST(NoteText, LeadingSpacesAndListMarkers) {
   for (const char* word : {"123.", "A.", "ab.", ".", "word"})
     EXPECT_FALSE(NoteHangingIndentCheck(QString::fromLatin1(word))) << word;
   EXPECT_FALSE(NoteHangingIndent(QStringLiteral("-"), {}, 0));
+}
+
+TEST(NoteText, RomanNumeralMarkers) {
+  for (const char* numeral : {"I.", "II.", "III.", "IV.", "V.", "VI.", "VII.", "VIII.", "IX.", "X.", "XI.", "XII."}) {
+    EXPECT_TRUE(NoteHangingIndentCheck(QString::fromLatin1(numeral))) << numeral;
+    EXPECT_TRUE(NoteHangingIndent(QString::fromLatin1(numeral), {}, 0)) << numeral;
+  }
+  // Only the twelve: no thirteenth, no small letters, no ")" form.
+  for (const char* word : {"XIII.", "IIII.", "iv.", "IV)", "IV"})
+    EXPECT_FALSE(NoteHangingIndentCheck(QString::fromLatin1(word))) << word;
 }
 
 TEST(NoteText, ParagraphsOfProse) {
@@ -84,6 +95,16 @@ TEST(NoteText, FootnoteIndexEntriesAreRemoved) {
                        QStringLiteral(" entry two  "), QString(), QStringLiteral(" After")};
   EXPECT_FALSE(FormatDeleteFootNoteIndexEntries(lines, QStringLiteral("Nts-1")));
   EXPECT_EQ(lines, QStringList({QStringLiteral(" Text"), QString(), QStringLiteral(" After")}));
+
+  // A line of three blanks inside an entry ends it: it stays, reported.
+  ErrorCapture capture;
+  QStringList runaway = {QStringLiteral(" &&& 7"), QStringLiteral(" entry"), QStringLiteral("   indented"),
+                         QStringLiteral(" After")};
+  EXPECT_FALSE(FormatDeleteFootNoteIndexEntries(runaway, QStringLiteral("Nts-4")));
+  EXPECT_EQ(runaway, QStringList({QStringLiteral("   indented"), QStringLiteral(" After")}));
+  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(
+      QStringLiteral("FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at Nts-4:3 for NoteIndex  &&& 7")))
+      << capture.LogLines().join(QLatin1Char('\n')).toStdString();
 
   // Without entries nothing changes; the result says a line lacks its lead.
   QStringList plain = {QStringLiteral("No lead  "), QString()};
