@@ -1,5 +1,6 @@
 #include "modules/DLLHT.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,9 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
+#include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
+#include "modules/DictLib.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
 
@@ -144,6 +148,93 @@ void JoinNumberedBooks(std::vector<QString>& tokens) {
     tokens[i] = number + word;
     tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1);
   }
+}
+
+// The note of topic module 0 that indexes the topic index notes by letter.
+constexpr int32_t kTopicLetterIndex = 23000;
+
+// The number a line ends with; -1 when its last token is none.
+int32_t LastNumber(const QString& line) {
+  const QString text = Trim(line);
+  return DigitsValue(text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1));
+}
+
+// A word of the topic dictionary's index: the dictionary's own topic or a
+// composite entry of the words found in several.
+bool LookUpInTopicDictionary(const QString& word, TNotePtr module, const QString& abbreviation, int32_t noteIndex,
+                             THT& ht) {
+  const int loaded = LoadDictionary(abbreviation, noteIndex, QString(), false, false);
+  if (loaded < 0) return false;
+  const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];
+  if (index.lines.isEmpty()) return false;
+  int position = LocateString(TPC, module, index.lines, word);
+  TNotePtr target = module;
+  int32_t entry = position;
+  if (position > 0 && BuildCompositeDictionaryEntry(TPC, target, index, word, entry, index.key)) {
+    ht.noteType = TPC;
+    ht.modulePtr = target;
+    ht.noteNumber = entry;
+  } else {
+    position = std::clamp(std::abs(position), 0, static_cast<int>(index.lines.size()) - 1);
+    QString headword = ToLower(index.lines.at(position));
+    for (const QChar stop : {QLatin1Char(','), QLatin1Char(' ')}) {
+      const qsizetype at = headword.indexOf(stop);
+      if (at >= 0) headword.truncate(at);
+    }
+    if (WildStringCompare(headword, word) != 0) return false;
+    ht.noteType = TPC;
+    ht.modulePtr = module;
+    ht.noteNumber = index.numbers[static_cast<size_t>(position)];
+  }
+  return GetDictionaryItem(index.key, ht);
+}
+
+// A word of the two-level topic index of topic module 0: note 23000 lists a
+// first word and an index note for each stretch of the alphabet; the index
+// note lists the words with their topics.
+bool LookUpInTopicIndex(const QString& word, THT& ht) {
+  QStringList letters;
+  if (!NoteRead(TPC, 0, kTopicLetterIndex, letters)) return false;
+  const QChar first = word.at(0);
+  for (const QString& line : letters) {
+    const QString start = ToLower(Token(line, 1));
+    if (start.isEmpty()) continue;
+    if (start.at(0) > first) break;
+    if (start.at(0) != first) continue;
+    const int32_t indexNote = LastNumber(line);
+    if (indexNote < 0) continue;
+    const TNotePtr module = indexNote < 200000 ? 0 : indexNote < 300000 ? 1 : indexNote < 400000 ? 2 : 3;
+    QStringList words;
+    if (!NoteRead(TPC, module, indexNote % 100000, words)) continue;
+    for (const QString& entry : words) {
+      const QString text = Trim(entry);
+      const qsizetype blank = text.lastIndexOf(QLatin1Char(' '));
+      if (blank < 0 || ToLower(DeleteChar(Trim(text.left(blank)), QLatin1Char('-'))) != word) continue;
+      const int32_t topic = LastNumber(text);
+      if (topic < 0) continue;
+      ht.noteType = TPC;
+      ht.modulePtr = 0;
+      ht.noteNumber = topic;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The topic of a cleaned word: in the chosen topic dictionary when there is
+// one, else in the topic index.
+bool LookUpTopic(const QString& word, THT& ht) {
+  if (!BibleCtl) return false;
+  const int32_t dictionary = BibleCtl->DefaultDictionary();
+  const TNotePtr module = std::max(dictionary, 0);
+  const TModuleHandle saved = BibleCtl->GetModuleHandle();
+  const bool found = BibleCtl->FindModuleType(TPC, module);
+  const QString abbreviation = found ? BibleCtl->GetModuleAbr() : QString();
+  const int32_t noteIndex = found ? BibleCtl->GetModuleNoteIndex() : 0;
+  BibleCtl->SetModuleHandle(saved);
+  if (!found) return false;
+  if (dictionary >= 0) return LookUpInTopicDictionary(word, module, abbreviation, noteIndex, ht);
+  return LookUpInTopicIndex(word, ht);
 }
 
 enum class TTokenClass { Word, Number, Colon, Dash, End };
@@ -586,7 +677,6 @@ uint8_t NoteCmdType(const QString& word) {
 }
 
 bool NoteDictionary(THT& ht, const QString& word) {
-  if (linkServices == nullptr) return false;
   QString w = DeleteChar(word, QLatin1Char('-'));
   qsizetype first = 0;
   while (first < w.size() && !IsAlpha(w.at(first))) ++first;
@@ -597,10 +687,10 @@ bool NoteDictionary(THT& ht, const QString& word) {
   if (w.size() >= 2 && w.at(1) == QChar(0x2019)) w.remove(0, 2);
   w = ToLower(w);
   if (w.isEmpty()) return false;
-  if (linkServices->LookUpTopic(w, ht)) return true;
+  if (LookUpTopic(w, ht)) return true;
   if (w.size() > 2 && w.endsWith(QLatin1Char('s'))) {
     w.chop(1);
-    return linkServices->LookUpTopic(w, ht);
+    return LookUpTopic(w, ht);
   }
   return false;
 }

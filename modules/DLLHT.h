@@ -79,10 +79,13 @@ void NoteLd(const QString& name, THT& ht);
 // record; 1 a passage (the caller parses it with SetRange); 2 not understood.
 int32_t NotePars(const QString& text, THT& ht);
 
-// Looks a link word up as a topic (TLinkServices::LookUpTopic) after
-// cleaning it: hyphens, surrounding non-letters and a possessive go, and it
-// is lower-cased; a word of more than two letters ending in "s" is tried
-// again without it. True when a target was filled into the record.
+// Looks a link word up as a topic after cleaning it (hyphens, surrounding
+// non-letters and a possessive go, and it is lower-cased): in the index of
+// the catalogue's topic dictionary when one is chosen, else in the two-level
+// topic index of topic module 0 (its note 23000 lists a first word and an
+// index note per stretch of the alphabet). A word of more than two letters
+// ending in "s" is tried again without it. True when a target was filled
+// into the record.
 bool NoteDictionary(THT& ht, const QString& word);
 
 // Parses a link text into the record, in the context of the module and verse
@@ -114,9 +117,9 @@ int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, i
 // module's associated Bible.
 int32_t GetRange(uint8_t noteType, TNotePtr notePtr, const QString& text, int32_t& low, int32_t& high);
 
-// What the link parser needs from the study tools and the note store, which
-// lie above the engine. The shell installs it at start-up (not owned);
-// without it no link names a media file and no topic word is found.
+// What the link parser needs from the study tools, which lie above the
+// engine: the media kinds of file names. The shell installs it at start-up
+// (not owned); without it no link names a media file.
 class TLinkServices {
  public:
   virtual ~TLinkServices() = default;
@@ -125,9 +128,5 @@ class TLinkServices {
   virtual int32_t MultiMediaType(const QString& name) = 0;
   // The note type a media file opens in (IMG, SMP or MMP).
   virtual uint8_t GetMultiMediaNoteType(const QString& name) = 0;
-  // A cleaned, lower-case link word looked up as a topic: in the chosen
-  // topic dictionary when there is one, else in the topic index of topic
-  // module 0. True with the record's target filled in.
-  virtual bool LookUpTopic(const QString& word, THT& ht) = 0;
 };
 void InstallLinkServices(TLinkServices* services);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <tuple>
 
 #include "core/EngineSeam.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLData.h"
+#include "modules/DictCtl.h"
+#include "modules/DictLib.h"
 #include "modules/NoteCatalogue.h"
 #include "tests/modules/NoteFixture.h"
 #include "tests/support/CanonHeader.h"
@@ -54,14 +57,6 @@ class LinkServices : public TLinkServices {
   uint8_t GetMultiMediaNoteType(const QString& name) override {
     return MultiMediaType(name) == 2 ? MMP : IMG;
   }
-  bool LookUpTopic(const QString& word, THT& ht) override {
-    words.push_back(word);
-    if (word != QLatin1String("abraham")) return false;
-    ht.noteType = TPC;
-    ht.noteNumber = 77;
-    return true;
-  }
-  QStringList words;
 };
 
 // The KJV canon as the default Bible (VSN, 0), current, with CurrentRef in
@@ -383,19 +378,6 @@ TEST_F(Hypertext, HTGetRecordsLanguageSecondTextsAndMedia) {
   EXPECT_EQ(ht.secondText, QStringLiteral("setup.exe"));
 }
 
-TEST_F(Hypertext, TopicWordsAreCleanedBeforeTheLookUp) {
-  THT ht;
-  ASSERT_TRUE(HTGet(QStringLiteral("Abraham\u2019s"), ht, GRK, 0, 0));
-  EXPECT_EQ(ht.noteType, TPC);
-  EXPECT_EQ(ht.noteNumber, 77);
-  services.words.clear();
-  ASSERT_TRUE(NoteDictionary(ht, QStringLiteral("(Abrahams)")));
-  EXPECT_EQ(services.words, QStringList({QStringLiteral("abrahams"), QStringLiteral("abraham")}));
-  services.words.clear();
-  EXPECT_FALSE(NoteDictionary(ht, QStringLiteral("is")));
-  EXPECT_EQ(services.words, QStringList({QStringLiteral("is")}));
-}
-
 TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
   struct Case {
     uint8_t noteType;
@@ -438,4 +420,90 @@ TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
     EXPECT_EQ(low, c.low) << c.text;
     EXPECT_EQ(high, c.high) << c.text;
   }
+}
+
+namespace {
+
+// Topic module 0 ("Dict", a dictionary) and 1 ("Extra") as plain note sets,
+// known to the catalogue so that a link word can be looked up in them.
+class TopicLinks : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    NoteStoreTest::SetUp();
+    AddPlain(TPC, 0, QStringLiteral("Dict"));
+    AddPlain(TPC, 1, QStringLiteral("Extra"));
+    BibleCtl = std::make_unique<TBibleCtl>();
+    for (const char* name : {"Dict", "Extra"}) {
+      ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QString::fromLatin1(name), mcDictionary));
+      BibleCtl->SetModuleCode(mcDictionary);
+      BibleCtl->SetModuleNoteIndex(0);
+    }
+    UnloadDictionaries();
+  }
+  void TearDown() override {
+    UnloadDictionaries();
+    BibleCtl.reset();
+    NoteStoreTest::TearDown();
+  }
+  void Write(TNotePtr module, int32_t number, QStringList lines) {
+    ASSERT_TRUE(NoteTextWrite(TPC, module, number, lines, QString(), false, true));
+  }
+  // The target of a link word, or {note type 99} when none was found.
+  static std::tuple<uint8_t, TNotePtr, int32_t> Target(const char* word) {
+    THT ht;
+    if (!NoteDictionary(ht, QString::fromUtf8(word))) return {99, 0, 0};
+    return {ht.noteType, ht.modulePtr, ht.noteNumber};
+  }
+};
+
+using TargetCase = std::pair<const char*, std::tuple<uint8_t, TNotePtr, int32_t>>;
+
+}  // namespace
+
+TEST_F(TopicLinks, WordsAreFoundInTheChosenDictionary) {
+  Write(0, 0,
+        {QStringLiteral("$Index"), QStringLiteral("$Index 1 Extra"), QStringLiteral("00001 Aaron"),
+         QStringLiteral("00002 Abraham, call of"), QStringLiteral("100003 Ark"), QStringLiteral("00004 Bread"),
+         QStringLiteral("00006 Cattle"), QStringLiteral("100007 Cattle")});
+  BibleCtl->SetDefaultDictionary(0);
+  const TargetCase cases[] = {
+      {"Abraham\u2019s", {TPC, 0, 2}},  // the possessive goes; the headword is cut at its comma
+      {"(Aarons)", {TPC, 0, 1}},         // tried again without its plural "s"
+      {"bread", {TPC, 0, 4}},
+      {"Ark", {TPC, 1, 3}},  // an entry of another module of the index
+      {"ar-k", {TPC, 1, 3}},
+      {"Abram", {99, 0, 0}},
+      {"zebra", {99, 0, 0}},
+      {"is", {99, 0, 0}},
+      {"--", {99, 0, 0}},
+  };
+  for (const auto& [word, target] : cases) EXPECT_EQ(Target(word), target) << word;
+  // A word with entries in both modules opens the composite entry that links them.
+  EXPECT_EQ(Target("cattle"), (std::tuple<uint8_t, TNotePtr, int32_t>{TPC, GetSystemDictionaryNotePtr(),
+                                                                       kCompositeEntryNote}));
+
+  // A Greek link that is no number is a topic word.
+  THT ht;
+  ASSERT_TRUE(HTGet(QStringLiteral("Bread"), ht, GRK, 0, 0));
+  EXPECT_EQ(ht.noteType, TPC);
+  EXPECT_EQ(ht.noteNumber, 4);
+}
+
+TEST_F(TopicLinks, WithoutADictionaryTheTopicIndexIsUsed) {
+  // Note 23000 names an index note per stretch of the alphabet; 100500 is
+  // note 500 of topic module 0, 200600 note 600 of module 1.
+  Write(0, 23000,
+        {QStringLiteral("aaron 100500"), QStringLiteral("abyss 200600"), QStringLiteral("bread 100700")});
+  Write(0, 500, {QStringLiteral("aaron 11"), QStringLiteral("abraham 12")});
+  Write(1, 600, {QStringLiteral("abyss 21"), QStringLiteral("ark-of-noah 22")});
+  Write(0, 700, {QStringLiteral("bread 31")});
+  const TargetCase cases[] = {
+      {"Abraham", {TPC, 0, 12}},   {"arks", {99, 0, 0}},      {"ArkOfNoah", {TPC, 0, 22}},
+      {"abyss", {TPC, 0, 21}},     {"Breads", {TPC, 0, 31}},  {"cattle", {99, 0, 0}},
+  };
+  for (const auto& [word, target] : cases) EXPECT_EQ(Target(word), target) << word;
+
+  // No topic module at all: nothing is found.
+  BibleCtl.reset();
+  EXPECT_EQ(Target("Abraham"), (std::tuple<uint8_t, TNotePtr, int32_t>{99, 0, 0}));
 }
