@@ -573,14 +573,6 @@ bool TokenizeBook(const QString& fileName, int book) {
   return result;
 }
 
-bool IsDigits(QStringView text) {
-  if (text.isEmpty()) return false;
-  for (const QChar ch : text) {
-    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
 QString FoldWord(const QString& word) {
   if (word.isEmpty()) return word;
   QString folded = ToLower(word);

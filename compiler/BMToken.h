@@ -134,9 +134,6 @@ void KeepPreparedLines(bool on);
 QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading, const QString& trailing,
                                  bool nextIsJoinMark);
 
-// True for a text of the digits 0..9 only (a Strong's number where the
-// module has them).
-bool IsDigits(QStringView text);
 
 // A word as a module that is not case-sensitive stores and looks it up:
 // small letters with a capital first letter.

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -15,10 +16,6 @@
 namespace {
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-bool IsDigits(const QString& text) {
-  return std::all_of(text.begin(), text.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
-}
 
 }  // namespace
 

@@ -16,7 +16,9 @@ bool CurrentCodePageIs(int32_t codePage) {
   return header != nullptr && header->CodePage() == codePage;
 }
 
-bool IsSeparator(QChar ch, TTokenSeparators separators) {
+}  // namespace
+
+bool IsTokenSeparator(QChar ch, TTokenSeparators separators) {
   switch (ch.unicode()) {
     case u' ':
     case u'\r':
@@ -30,7 +32,20 @@ bool IsSeparator(QChar ch, TTokenSeparators separators) {
   }
 }
 
-}  // namespace
+bool IsDigits(QStringView text) {
+  if (text.isEmpty()) return false;
+  for (const QChar ch : text) {
+    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
+  }
+  return true;
+}
+
+int32_t DigitsValue(QStringView text) {
+  if (!IsDigits(text)) return -1;
+  bool ok = false;
+  const int32_t value = text.toInt(&ok);
+  return ok ? value : -1;
+}
 
 TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators) {
   return FindToken(text, n, separators, 0);
@@ -46,7 +61,7 @@ TTokenSpan FindToken(const QString& text, int n, TTokenSeparators separators, qs
   qsizetype i = std::max<qsizetype>(from, 0);
   while (i < length) {
     const QChar ch = text[i];
-    if (IsSeparator(ch, separators)) {
+    if (IsTokenSeparator(ch, separators)) {
       if (start >= 0) {
         if (--counter < 1) return {true, start, i - start};
         start = -1;
@@ -115,6 +130,10 @@ bool ChkStrng(int number, bool hebrew) {
   if (number < 0) return false;
   if (hebrew) return number <= 8853;
   return number <= 5999 && number != 2717 && !(number >= 3203 && number <= 3302);
+}
+
+bool IsHebrewStrongs(const QString& written, int number) {
+  return written.startsWith(QLatin1Char('0')) || number > 5999;
 }
 
 int CountCharacters(const QString& text, QChar ch) { return static_cast<int>(text.count(ch)); }
@@ -228,21 +247,6 @@ int RomanValue(const QString& lowerCase) {
 
 bool IsAsciiDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
 
-// A token that is all ASCII digits and fits, else -1.
-int32_t DecimalOrMinusOne(const QString& token) {
-  if (token.isEmpty()) return -1;
-  for (QChar ch : token) {
-    if (!IsAsciiDigit(ch)) return -1;
-  }
-  bool ok = false;
-  const int32_t value = token.toInt(&ok);
-  return ok ? value : -1;
-}
-
-bool IsTokenSeparator(QChar ch) {
-  return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
-         ch == QLatin1Char('\r') || ch.unicode() == 0x200B;
-}
 
 int32_t FailedReference() {
   CurrentRef.verse = -1;
@@ -343,8 +347,8 @@ int32_t Ref2Vrs(const QString& reference) {
   }
   const QString chapterToken = Token(s, 2);
   const QString verseToken = Token(s, 3);
-  int32_t chapter = chapterToken.isEmpty() ? 1 : DecimalOrMinusOne(RomanNumeralsToArabic(chapterToken));
-  int32_t verse = verseToken.isEmpty() ? 1 : DecimalOrMinusOne(verseToken);
+  int32_t chapter = chapterToken.isEmpty() ? 1 : DigitsValue(RomanNumeralsToArabic(chapterToken));
+  int32_t verse = verseToken.isEmpty() ? 1 : DigitsValue(verseToken);
   if (chapter < 1 || verse < 1) return FailedReference();
 
   TEngineSelection* selection = EngineSelection();

@@ -8,6 +8,7 @@
 // and tables do; 0 means "not found" unless a routine says otherwise.
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 #include "core/QelTypes.h"
@@ -17,6 +18,15 @@ enum class TTokenSeparators : uint8_t {
   Engine,  // blank, tab, line feed, carriage return, zero-width space (U+200B)
   Tools,   // blank, carriage return and line feed only
 };
+
+// Whether the character separates tokens.
+bool IsTokenSeparator(QChar ch, TTokenSeparators separators = TTokenSeparators::Engine);
+
+// True for a non-empty text of the digits 0..9 only.
+bool IsDigits(QStringView text);
+// The value of a text of digits only; -1 for anything else (a sign, a blank,
+// an empty text, a value past 32 bits).
+int32_t DigitsValue(QStringView text);
 
 // Where the n-th token (n counts from 1) lies in the text: its 0-based start
 // and length, or found = false when the text has fewer than n tokens. Tokens
@@ -56,6 +66,10 @@ int Verify(const QString& text, const QString& set);
 // A valid Strong's number: Hebrew (Old Testament) 0..8853; Greek 0..5999
 // except 2717 and 3203..3302, which the numbering leaves out.
 bool ChkStrng(int number, bool hebrew);
+// Which numbering a Strong's number written in a query or a link belongs to:
+// Hebrew when it is written with a leading "0" or lies above the Greek
+// numbers (5999); Greek otherwise. Searches and links share this rule.
+bool IsHebrewStrongs(const QString& written, int number);
 
 int CountCharacters(const QString& text, QChar ch);
 QString DeleteChar(const QString& text, QChar ch);

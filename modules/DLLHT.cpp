@@ -43,28 +43,6 @@ std::optional<TNoteModule> ActiveModuleOfName(const QString& name) {
   return ActiveModule(UserCompiledModuleName(name));
 }
 
-bool IsDigits(const QString& text) {
-  if (text.isEmpty()) return false;
-  for (QChar ch : text) {
-    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
-// A number written in decimal digits only; -1 for anything else (a sign, a
-// blank, an empty text, a value past 32 bits).
-int32_t DigitsValue(const QString& text) {
-  if (!IsDigits(text)) return -1;
-  bool ok = false;
-  const int32_t value = text.toInt(&ok);
-  return ok ? value : -1;
-}
-
-bool IsTokenSeparator(QChar ch) {
-  return ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
-         ch == QLatin1Char('\r') || ch.unicode() == 0x200B;
-}
-
 // The blank-separated tokens of a text that holds no double quotes.
 std::vector<QString> SplitTokens(const QString& text) {
   std::vector<QString> tokens;
@@ -756,11 +734,10 @@ int32_t NotePars(const QString& text, THT& ht) {
       ht.modulePtr = FindModulePtr(QStringLiteral("Image"));
     }
     const int32_t e = n % 100000;
-    const bool leadingZero = target.startsWith(QLatin1Char('0'));
-    // One rule for both lexicons, the one the word search uses: Hebrew when
-    // written with a leading zero or above the Greek numbers (5999).
+    // A lexicon link goes to the lexicon of the number's language, by the
+    // rule the word search uses.
     if (noteType == GRK || noteType == HEB) {
-      const uint8_t language = (leadingZero || e > 5999) ? HEB : GRK;
+      const uint8_t language = IsHebrewStrongs(target, e) ? HEB : GRK;
       if (language != noteType) {
         noteType = language;
         ht.modulePtr = kDefaultNotePtr;  // a pointer of the other lexicon kind names no module here

@@ -514,7 +514,7 @@ int32_t ListGetO(const QString& text, int32_t position) {
   bool ok = false;
   int32_t number = text.toInt(&ok);
   if (!ok) number = -1;
-  const bool hebrew = text.startsWith(QLatin1Char('0')) || number > 5999;
+  const bool hebrew = IsHebrewStrongs(text, number);
   int32_t offset = 0;
   int32_t length = 0;
   if (!ChkStrng(number, hebrew) || !source.StrongsList(number, offset, length)) return 4;
@@ -548,12 +548,6 @@ int32_t ListGetO(const QString& text, int32_t position) {
   }
   if (SearchState.strongsResult == 0) SearchState.strongsResult = 2;
   return srFound;
-}
-
-bool IsDigits(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar ch) {
-    return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
-  });
 }
 
 int32_t ListGet(const QString& word, bool prefix, int32_t position) {
@@ -761,8 +755,7 @@ QStringList QueryTokens(const QString& query) {
   QStringList pieces;
   QString current;
   for (QChar ch : q) {
-    if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\n') ||
-        ch == QLatin1Char('\r') || ch.unicode() == 0x200B) {
+    if (IsTokenSeparator(ch)) {
       if (!current.isEmpty()) pieces << current;
       current.clear();
     } else {

@@ -130,6 +130,13 @@ TEST(DLLMiscText, StrongsNumbers) {
                         {3303, false, true},  {8853, true, true},   {8854, true, false},  {2717, true, true},
                         {-1, true, false},    {-1, false, false}};
   for (const Case& c : cases) EXPECT_EQ(ChkStrng(c.number, c.hebrew), c.valid) << c.number << " " << c.hebrew;
+
+  // The language of a written number, for searches and links alike: 5999 is
+  // still Greek.
+  const std::pair<const char*, bool> written[] = {{"25", false}, {"5999", false}, {"6000", true},
+                                                  {"0430", true}, {"00025", true}, {"8853", true}};
+  for (const auto& [text, hebrew] : written)
+    EXPECT_EQ(IsHebrewStrongs(QString::fromLatin1(text), QString::fromLatin1(text).toInt()), hebrew) << text;
 }
 
 TEST(DLLMiscText, SmallHelpers) {

@@ -6,32 +6,27 @@
 #include <QString>
 #include <cstdint>
 
+#include "tests/modules/FuzzSeed.h"
+
 int FuzzHypertext(const uint8_t* data, size_t size);
 
 namespace {
 
-QByteArray Seed(char context, const QString& text) {
-  QByteArray bytes(1, context);
-  for (QChar ch : text) {
-    bytes += static_cast<char>(ch.unicode() & 0xFF);
-    bytes += static_cast<char>(ch.unicode() >> 8);
-  }
-  return bytes;
-}
+using TestSupport::Utf16Seed;
 
 TEST(HypertextFuzz, Seeds) {
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray(1, '\5'),
-      Seed(5, QStringLiteral("Gen 1:1-3; 5")),
-      Seed(5, QStringLiteral("/XYZ Jude 5, 1 John 2:1")),
-      Seed(4, QStringLiteral("see \\\\#Rom 8:28ff.\\\\")),
-      Seed(0, QStringLiteral("0430 @@ 6000")),
-      Seed(2, QStringLiteral("see topic 100250-100260")),
-      Seed(3, QStringLiteral("5-2500")),
-      Seed(5, QStringLiteral("3:16-4:2:1 $ @ - :")),
-      Seed(2, QStringLiteral("@")),
-      Seed(5, QString::fromUtf16(u"Ps cxix\u2014; ;; \\* ( [ # \" \u2019 f")),
+      Utf16Seed(5, QStringLiteral("Gen 1:1-3; 5")),
+      Utf16Seed(5, QStringLiteral("/XYZ Jude 5, 1 John 2:1")),
+      Utf16Seed(4, QStringLiteral("see \\\\#Rom 8:28ff.\\\\")),
+      Utf16Seed(0, QStringLiteral("0430 @@ 6000")),
+      Utf16Seed(2, QStringLiteral("see topic 100250-100260")),
+      Utf16Seed(3, QStringLiteral("5-2500")),
+      Utf16Seed(5, QStringLiteral("3:16-4:2:1 $ @ - :")),
+      Utf16Seed(2, QStringLiteral("@")),
+      Utf16Seed(5, QString::fromUtf16(u"Ps cxix\u2014; ;; \\* ( [ # \" \u2019 f")),
   };
   for (const QByteArray& seed : seeds) {
     EXPECT_EQ(
