@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
 #include <map>
+#include <optional>
 
 #include "core/Common.h"
 #include "core/Msgs.h"
+#include "core/StrngLst.h"
 #include "core/ShellServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
@@ -13,8 +19,11 @@
 #include "modules/NoteFiles.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/MessageFixture.h"
 
 namespace {
+
+constexpr int kByAuthor = 29;  // the heading of the author notes
 
 // Installed dictionaries as plain note sets of a real catalogue, with their
 // index notes written through the note store.
@@ -269,6 +278,55 @@ TEST_F(DictLibTest, SystemLibraryPerLanguage) {
   EXPECT_TRUE(Note(QStringLiteral("SysLib"), 150).isEmpty());
 }
 
+// Links the subject template holds itself stay only where their module is
+// installed, of the library's language and, for the handheld, chosen.
+TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
+  TestSupport::MessageFixture messages;
+  messages.sections[msgControlLibraryCategories] = {QStringLiteral("101 Commentaries"),
+                                                    QStringLiteral("200 System Indexes"), QStringLiteral("/*")};
+  messages.sections[kByAuthor] = {QStringLiteral("By Author"), QStringLiteral("/*")};
+  messages.sections[msgControlSystemLibraryByContent] = {
+      QStringLiteral("System Library"),
+      QStringLiteral("Library"),
+      QStringLiteral("  English"),
+      QStringLiteral("  By author \\\\==> &0 &1\\\\"),
+      QStringLiteral("  By title \\\\==> &0 &2\\\\"),
+      QStringLiteral("Featured"),
+      QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
+      QStringLiteral("  Notes \\\\==> Barnes 0\\\\"),
+      QStringLiteral("  Lost \\\\==> Gone 0\\\\"),
+      QStringLiteral("Commentaries"),
+      QStringLiteral("  101"),
+      QStringLiteral("Indexes"),
+      QStringLiteral("  200"),
+      QStringLiteral("/*")};
+  const QString file = UDPath + QStringLiteral("Messages.Tst");
+  ASSERT_TRUE(messages.Write(file));
+  FinalMsgs();
+  ASSERT_EQ(LoadMessages(file), lmLoaded);
+
+  constexpr uint8_t kGerman = 2;
+  AddTopic(QStringLiteral("Barnes"), mcBook, {QStringLiteral("Notes")}, QStringLiteral("101"));
+  AddTopic(QStringLiteral("Luther"), mcBook, {QStringLiteral("Predigten")}, QStringLiteral("101"), kGerman);
+  TItems items;
+  GetTopicModules(items);
+  ASSERT_TRUE(BuildSystemLibrary(items, QStringLiteral("SysLib"), nullptr));
+  const auto featured = [](const QStringList& note) {
+    return note.filter(QRegularExpression(QStringLiteral("^  (Sermons|Notes|Lost) ")));
+  };
+  EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 0)),
+            QStringList({QStringLiteral("  Sermons \\\\==> Luther 0\\\\"), QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+  EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 50)), QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+  EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 100)),
+            QStringList({QStringLiteral("  Sermons \\\\==> Luther 0\\\\")}));
+  // The heading of a category without works goes with it.
+  EXPECT_FALSE(Note(QStringLiteral("SysLib"), 0).contains(QStringLiteral("Indexes")));
+
+  const QStringList chosen = {QStringLiteral("Barnes")};
+  BuildSystemDictionaryAndLibraryPDA(chosen);
+  EXPECT_EQ(featured(Note(QStringLiteral("PPCLib"), 0)), QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+}
+
 // The handheld's modules: only those chosen, in both generated modules.
 TEST_F(DictLibTest, HandheldDictionaryAndLibraryTakeOnlyTheChosenModules) {
   AddDictionary(QStringLiteral("Easton"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
@@ -301,6 +359,98 @@ TEST_F(DictLibTest, BuildingADictionaryRebuildsTheGeneratedModules) {
   EXPECT_EQ(flags[QStringLiteral("RebuildSystemLibrary")], QStringLiteral("0"));
   EXPECT_TRUE(FindNoteModule(QStringLiteral("SysDct")));
   EXPECT_TRUE(FindNoteModule(QStringLiteral("SysLib")));
+}
+
+// The topical Bible converted from the shared texts, installed as a
+// dictionary beside a small hand-made one, with the shipped Strong's
+// lexicons installed too (lexicons are no topic modules and stay out). The
+// generated dictionary finds each sample word in every dictionary that
+// holds it, as the sources say.
+TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
+  QEL_REQUIRE_SHARED_DATA();
+  QTemporaryDir converted;
+  ASSERT_TRUE(converted.isValid());
+  QProcess convert;
+  convert.start(QStringLiteral("python3"),
+                {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
+                 QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"), converted.path()});
+  ASSERT_TRUE(convert.waitForFinished(120000) && convert.exitCode() == 0)
+      << convert.readAllStandardError().toStdString();
+
+  // A note set as the catalogue installs it, from its notes control file.
+  const auto install = [](const QString& folder, const QString& name, const QString& controlFile,
+                          std::optional<uint8_t> moduleCode) {
+    TNoteControl record;
+    ASSERT_TRUE(LoadNotesCtl(folder + name + QStringLiteral("00/") + controlFile, record)) << name.toStdString();
+    if (moduleCode) record.ModuleCode = *moduleCode;
+    ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, folder + name)) << name.toStdString();
+    BibleCtl->EndAccess();
+  };
+  // The converter files the topics as a book; installed here as the
+  // dictionary of topics it is.
+  install(converted.path() + QLatin1Char('/'), QStringLiteral("Nave"), QStringLiteral("t03000"), mcDictionary);
+  const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/");
+  install(shipped + QStringLiteral("StrongsG/"), QStringLiteral("StrongsG"), QStringLiteral("g03000"), std::nullopt);
+  install(shipped + QStringLiteral("StrongsH/"), QStringLiteral("StrongsH"), QStringLiteral("h03000"), std::nullopt);
+  const QStringList smith = {QStringLiteral("Aaron"), QStringLiteral("Abraham"), QStringLiteral("Grace"),
+                             QStringLiteral("Melchizedek"), QStringLiteral("Zion")};
+  QStringList smithIndex{QStringLiteral("$Index")};
+  for (int i = 0; i < smith.size(); ++i) smithIndex << QStringLiteral("%1 %2").arg(i + 1, 5, 10, QLatin1Char('0')).arg(smith[i]);
+  AddDictionary(QStringLiteral("Smith"), smithIndex);
+
+  // Who holds a word, read from the sources themselves.
+  QStringList rows;
+  ASSERT_TRUE(LoadFromFileEx(rows, TestSupport::SharedDataDir() + QStringLiteral("/nave.tsv")));
+  QSet<QString> topics;
+  for (const QString& row : rows) topics.insert(row.section(QLatin1Char('\t'), 0, 0).toLower());
+  const auto holders = [&](const QString& word) {
+    QStringList expected;
+    if (topics.contains(word)) expected << QStringLiteral("Nave");
+    if (smith.contains(word, Qt::CaseInsensitive)) expected << QStringLiteral("Smith");
+    return expected;
+  };
+
+  flags[QStringLiteral("RebuildSystemDictionary")] = QStringLiteral("1");
+  BuildSystemDictionaryAndLibrary();
+  const std::optional<TNoteModule> system = FindNoteModule(QStringLiteral("SysDct"));
+  ASSERT_TRUE(system);
+  EXPECT_TRUE(system->title.endsWith(QStringLiteral("(Nave Smith)"))) << system->title.toStdString();
+  const int loaded = LoadDictionary(QStringLiteral("SysDct"), 0, QString(), false, true);
+  ASSERT_GE(loaded, 0);
+  const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];
+  EXPECT_TRUE(index.key.endsWith(QStringLiteral(" \\$"))) << index.key.toStdString();
+  EXPECT_GE(index.lines.size(), topics.size());
+
+  int shared = 0;
+  for (const char* sample : {"abraham", "grace", "faith", "zion", "melchizedek", "bethlehem", "aaron", "repentance"}) {
+    const QString word = QString::fromLatin1(sample);
+    const QStringList expected = holders(word);
+    ASSERT_FALSE(expected.isEmpty()) << sample;
+    // The look-up lands on the word's first entry; the entries of every
+    // holder follow it.
+    int32_t entry = LocateString(TPC, system->notePtr, index.lines, word);
+    ASSERT_GE(entry, 0) << sample;
+    QStringList found;
+    for (int j = entry; j < index.lines.size(); ++j) {
+      const QString line = index.lines[j];
+      if (SystemDictionaryEntry(line).compare(word, Qt::CaseInsensitive) != 0) break;
+      const QString source = line.mid(line.lastIndexOf(QStringLiteral("  [")) + 3).chopped(1);
+      if (!found.contains(source)) found << source;
+    }
+    found.sort();
+    EXPECT_EQ(found, expected) << sample;
+    if (expected.size() < 2) continue;
+    // A word of several dictionaries gets a composite entry linking each.
+    ++shared;
+    TNotePtr ptr = system->notePtr;
+    ASSERT_TRUE(BuildCompositeDictionaryEntry(TPC, ptr, index, word, entry, index.key)) << sample;
+    const QStringList* composite = GetCompositeDictionaryEntry(TPC, ptr, entry);
+    ASSERT_NE(composite, nullptr);
+    for (const QString& holder : expected)
+      EXPECT_TRUE(composite->join(QLatin1Char('\n')).contains(QStringLiteral("\\\\==> ") + holder + QStringLiteral(" <")))
+          << sample << " " << holder.toStdString();
+  }
+  EXPECT_GE(shared, 2);
 }
 
 }  // namespace
