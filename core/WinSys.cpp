@@ -21,6 +21,7 @@
 #include "platform/Boxes.h"
 #include "platform/DisplayInfo.h"
 #include "platform/PathResolver.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/SpecialFolders.h"
 #include "platform/SystemErrors.h"
 #include "platform/SystemProfile.h"
@@ -275,6 +276,10 @@ bool IsAdministrator() {
 }
 
 bool Is_Administrator(const QString& programFolder) {
+  // The setting "LimitedUser" lets the super-user try the start of a user
+  // without the rights.
+  const std::optional<QString> limited = Platform::CurrentProgramEnvironment().Setting(QStringLiteral("LimitedUser"));
+  if (limited && *limited == QLatin1String("1")) return false;
   if (Platform::IsRootUser()) return true;
   const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   if (!folder.isEmpty() && ReadWriteAccess(folder)) return true;

@@ -131,7 +131,8 @@ bool IsAdministrator();
 // The administrator test: the super-user, or a user who can write into the
 // program folder (ReadWriteAccess). `programFolder` empty means the folder
 // of the running program. A user who cannot is logged and answers False;
-// the test never stops the start.
+// the test never stops the start. The program setting "LimitedUser" = "1"
+// answers False for anyone.
 bool Is_Administrator(const QString& programFolder = QString());
 
 // "Administrator Account", else "Limited User Account" on XP and

@@ -9,6 +9,7 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "modules/DictLib.h"
 #include "platform/PathResolver.h"
 #include "shell/Wine.h"
 
@@ -82,7 +83,11 @@ void IniRegistryWrite(const QString& key, const QString& value) {
   (void)TMemIniFileSave(ini);
 }
 
-void InitialConfigur() { SetIniRegistryReader(ReadRegistryKey); }
+void InitialConfigur() {
+  SetIniRegistryReader(ReadRegistryKey);
+  // The system dictionary's rebuild flags live in the same section.
+  SetRegistryFlagWriter(IniRegistryWrite);
+}
 
 void LoadUserConfiguration() {
   const int32_t freeMB = FreeHardDriveSpace(SDPath) / 1024;

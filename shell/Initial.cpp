@@ -10,6 +10,9 @@
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
+#include "compiler/BMBldMod.h"
+#include "compiler/BMBldNts.h"
+#include "compiler/SystemTools.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
@@ -17,6 +20,7 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
+#include "modules/DictLib.h"
 #include "shell/Configur.h"
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
@@ -55,6 +59,14 @@ void InitialTextWindowFonts() {
   InitialMwpCntrl();
   InstallModuleFontLookup(&lookup);
 }
+// The module compiler's tools (Build Module, Build Notes) and what a tool
+// run needs of the engine.
+void InitialModuleCompiler() {
+  InitialBMBldMod();
+  InitialBMBldNts();
+  SystemToolsHooks().shutDownAllDatabases = ShutDownAllDatabases;
+}
+
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
 bool startedByAutomation = false;
 
@@ -150,11 +162,12 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialDLLNotes"), AlwaysGoOn(InitialDLLNotes)},
       {QStringLiteral("InitialRandom"), nullptr},
       {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
+      {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
       {QStringLiteral("InitialCompileModule"), nullptr},
       {QStringLiteral("InitialDirectoryBackup"), nullptr},
       {QStringLiteral("InitialPopRtns"), nullptr},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
-      {QStringLiteral("InitialDictLib"), nullptr},
+      {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
       {QStringLiteral("InitialJaws"), nullptr},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
       {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},

@@ -15,6 +15,7 @@
 #include "modules/BibleDat.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
+#include "modules/DictLib.h"
 #include "display/RichBoxModel.h"
 #include "study/ClpBrd.h"
 #include "study/KeyRtns.h"
@@ -67,7 +68,7 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // layer closes what is still open before the tracked lists are
       // counted, so a list held by an open file is not reported.
       {QStringLiteral("FinalBibleDat"), AlwaysGoOn(FinalBibleDat)},
-      {QStringLiteral("FinalDictLib"), nullptr},
+      {QStringLiteral("FinalDictLib"), AlwaysGoOn(FinalDictLib)},
       {QStringLiteral("ResetBooks"), nullptr},
       {QStringLiteral("VBCloseAll"), AlwaysGoOn(VBCloseAll)},
       {QStringLiteral("FinalIOLib"), AlwaysGoOn(FinalIOLib)},

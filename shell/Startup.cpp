@@ -22,10 +22,12 @@
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
 #include "modules/DLLInit.h"
+#include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
+#include "study/ClpBrd.h"
 
 namespace {
 
@@ -327,6 +329,13 @@ int SetupWin() {
     BibleWinLog(HDPath + QStringLiteral("Bible.Win After Install or Reset"));
     (void)CopySharedPathDate(SDPath, UDPath);
   }
+  // The scan leaves modules open; the engine starts with none.
+  ShutDownAllDatabases();
+  FinalClpBrd();
+  BuildSystemDictionaryAndLibrary();
+  if (IsWine()) WineInstallGreekHebrewFont();
+  ShutDownAllDatabases();
+  FinalClpBrd();
   return 1;
 }
 

@@ -42,9 +42,10 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
     QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
     QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
-    QStringLiteral("InitialKeyRtns"),        QStringLiteral("-InitialCompileModule"),
+    QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
+    QStringLiteral("-InitialCompileModule"),
     QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("-InitialPopRtns"),
-    QStringLiteral("InitialMwpCntrl"),       QStringLiteral("-InitialDictLib"),
+    QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
     QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
     QStringLiteral("-InitialAudio"),
@@ -181,6 +182,28 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   });
   // The second start only checked the catalogue: still one scan in the log.
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
+  EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
+}
+
+TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMarked) {
+  environment_.settings[QStringLiteral("LimitedUser")] = QStringLiteral("1");
+  RunOnce([](TMdiForm& main) {
+    EXPECT_FALSE(IsAdministrator());
+    EXPECT_TRUE(main.FStarted);
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_EQ(windows.first()->windowTitle(), QStringLiteral("KJV - Genesis 1"));
+  });
+  for (const Platform::BoxRequest& box : boxes_.shown) {
+    EXPECT_FALSE(box.text.contains(QLatin1String("Initialisation failed")) ||
+                 box.text.contains(QLatin1String("Does not exist")))
+        << box.text.toStdString();
+  }
+  // The limited start marks the system dictionary and library for a build;
+  // the build at the end of the check consumes the marks.
+  const QByteArray ini = TestSupport::ReadAll(user_ + QStringLiteral("User.Ini"));
+  EXPECT_TRUE(ini.contains("RebuildSystemDictionary=0") && ini.contains("RebuildSystemLibrary=0")) << ini.constData();
   EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
 }
 
