@@ -65,6 +65,7 @@ void InitialModuleCompiler() {
   InitialBMBldMod();
   InitialBMBldNts();
   SystemToolsHooks().shutDownAllDatabases = ShutDownAllDatabases;
+  SystemToolsHooks().buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
 }
 
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;

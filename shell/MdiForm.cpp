@@ -31,6 +31,7 @@
 #include "core/MessageDialog.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
+#include "modules/DictLib.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/WindowMessages.h"
 #include "shell/Configur.h"
@@ -140,6 +141,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   LoadUserConfiguration();
   SetWindowModeProvider([]() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
 
+  // A module built while the workstation runs rebuilds the system dictionary
+  // and library at once; during the start and a desktop load it waits.
+  SetMainWindowShowsTextWindows([this]() { return FStarted && !IsDesktopLoading() && !isMinimized(); });
+
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
       AutoLoadModules();
@@ -209,7 +214,10 @@ TMdiForm::~TMdiForm() {
   InstallShutdownWindow(nullptr);
   InstallStartupWindow(nullptr);
   if (MdiForm() == this) InstallMdiLink(nullptr);
-  if (theMainWindow == this) theMainWindow = nullptr;
+  if (theMainWindow == this) {
+    theMainWindow = nullptr;
+    SetMainWindowShowsTextWindows(nullptr);
+  }
 }
 
 void TMdiForm::BuildToolBar() {
