@@ -39,7 +39,10 @@ const QString kWorksByAuthor = QStringLiteral("WorksByAuthorAndTitle");
 TNotePtr cachedSystemDictionary = kDefaultNotePtr;
 QStringList compositeEntry;
 TRegistryFlagWriter registryFlagWriter;
-TMainWindowShowsTextWindows mainWindowShowsTextWindows;
+TMainWindowQuestion mainWindowShowsTextWindows;
+TMainWindowQuestion floatingWordLookupChecked;
+
+bool Asks(const std::function<bool()>& question) { return question && question(); }
 
 QString CompositeEntryFile() { return UDPath + QStringLiteral("SysLib$$"); }
 
@@ -133,9 +136,8 @@ TSystemDictionaryLookUp systemDictionaryLookUp;
 }  // namespace
 
 void SetRegistryFlagWriter(TRegistryFlagWriter writer) { registryFlagWriter = std::move(writer); }
-void SetMainWindowShowsTextWindows(TMainWindowShowsTextWindows check) {
-  mainWindowShowsTextWindows = std::move(check);
-}
+void SetMainWindowShowsTextWindows(TMainWindowQuestion question) { mainWindowShowsTextWindows = std::move(question); }
+void SetFloatingWordLookupChecked(TMainWindowQuestion question) { floatingWordLookupChecked = std::move(question); }
 
 void GetTopicModules(TItems& items) {
   items.clear();
@@ -198,6 +200,19 @@ void FixDictionaryEntriesIndentation(QStringList& lines, const std::vector<int32
       previous = line;
     }
   }
+}
+
+int LoadDefaultDictionary() {
+  if (!BibleCtl || !Asks(floatingWordLookupChecked)) return -1;
+  int loaded = -1;
+  if (BibleCtl->FindModuleType(TPC, BibleCtl->DefaultDictionary())) {
+    const QString abbreviation = BibleCtl->GetModuleAbr();
+    const int32_t index = BibleCtl->GetModuleNoteIndex();
+    BibleCtl->EndAccess();
+    loaded = LoadDictionary(abbreviation, index, QString(), false, true);
+  }
+  BibleCtl->EndAccess();
+  return loaded;
 }
 
 void InitializeNoteControl(TNoteControl& record, const QString& abbreviation, uint8_t moduleCode) {
@@ -478,7 +493,7 @@ void BuildSystemDictionaryAndLibrary() {
 }
 
 void BuildSystemDictionaryAndLibraryForModule(const QString& abbreviation) {
-  if (!BibleCtl || !mainWindowShowsTextWindows || !mainWindowShowsTextWindows()) return;
+  if (!BibleCtl || !Asks(mainWindowShowsTextWindows)) return;
   if (BibleCtl->FindModule(abbreviation)) {
     const uint8_t code = BibleCtl->GetModuleCode();
     if (code == mcDictionary || code == mcLibraryIndex) {

@@ -101,11 +101,14 @@ bool UpdateDictionaryAndLibrary();
 // installs its writer; reading goes through IniRegistryRead).
 using TRegistryFlagWriter = std::function<void(const QString& key, const QString& value)>;
 void SetRegistryFlagWriter(TRegistryFlagWriter writer);
-// Whether the main window exists and shows its text windows (off during
-// start-up and while a desktop loads); the shell installs it. Without one,
-// BuildSystemDictionaryAndLibraryForModule does nothing.
-using TMainWindowShowsTextWindows = std::function<bool()>;
-void SetMainWindowShowsTextWindows(TMainWindowShowsTextWindows check);
+// What the generated modules ask of the main window; the shell installs
+// the answers. One left unset answers False.
+using TMainWindowQuestion = std::function<bool()>;
+// The main window exists and shows its text windows (off during start-up
+// and while a desktop loads).
+void SetMainWindowShowsTextWindows(TMainWindowQuestion question);
+// Its option Floating Window Word Lookup is checked.
+void SetFloatingWordLookupChecked(TMainWindowQuestion question);
 
 bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr);
 bool IsSystemLibrary(uint8_t noteType, TNotePtr notePtr);
@@ -124,6 +127,11 @@ bool BuildCompositeDictionaryEntry(uint8_t noteType, TNotePtr& notePtr, const TL
                                    const QString& word, int32_t& entryIndex, const QString& key);
 // The line up to its "  [" mark (the source dictionary).
 QString SystemDictionaryEntry(const QString& line);
+
+// With the floating word look-up on, loads the index of the catalogue's
+// default dictionary (LoadDictionary, dropping entries of modules not
+// installed). The index in LoadedDictionaries, or -1 when nothing was loaded.
+int LoadDefaultDictionary();
 
 // Defaults (InitNotesCtl), the abbreviation, the module code and its note type.
 void InitializeNoteControl(TNoteControl& record, const QString& abbreviation, uint8_t moduleCode);

@@ -18,6 +18,7 @@
 #include "modules/DictCtl.h"
 #include "modules/NoteFiles.h"
 #include "tests/modules/CatalogueFixture.h"
+#include "tests/support/FakeEngineSelection.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/MessageFixture.h"
 
@@ -45,6 +46,7 @@ class DictLibTest : public CatalogueTest {
     FinalDictLib();
     FinalMsgs();
     SetMainWindowShowsTextWindows({});
+    SetFloatingWordLookupChecked({});
     UnloadDictionaries();
     NoteTextReset();
     SetRegistryFlagWriter({});
@@ -134,6 +136,44 @@ TEST_F(DictLibTest, SystemDictionaryMergesDictionariesAndBuildsCompositeEntries)
   int32_t moses = LocateString(TPC, system->notePtr, index.lines, QStringLiteral("moses"));
   TNotePtr ptr = system->notePtr;
   EXPECT_FALSE(BuildCompositeDictionaryEntry(TPC, ptr, index, QStringLiteral("moses"), moses, index.key));
+}
+
+// Installed dictionaries are mostly compiled: their index is read through
+// the engine (the note builder stands in for it here). A user's plain copy
+// of a compiled dictionary ("_" + its name) is not taken in beside it.
+TEST_F(DictLibTest, CompiledDictionariesComeFirstAndTheirUserCopiesStayOut) {
+  TestSupport::FakeEngineSelection selection;
+  ScopedEngineSelection selectionScope(&selection);
+  TDBControl header;
+  header.SetModuleCode(mcDictionary);
+  Add(*BibleCtl, QStringLiteral("Easton"), mcDictionary, Folder(QStringLiteral("Easton")), BibleCtlFormat::kDbCompiled);
+  const std::optional<TNoteModule> compiled = FindNoteModule(QStringLiteral("Easton"));
+  ASSERT_TRUE(compiled);
+  ASSERT_EQ(compiled->dbCode, 1);
+  selection.Add(TPC, compiled->notePtr, &header);
+  const QChar separator(0x1F);
+  SetCompiledNoteBuilder([&](uint8_t, TNotePtr ptr, int32_t number) -> std::optional<QString> {
+    if (ptr != compiled->notePtr || number != 0) return std::nullopt;
+    return QStringLiteral("$Index") + separator + QStringLiteral("00001 Abraham") + separator +
+           QStringLiteral("00002  his call") + separator + QStringLiteral("00003 Grace") + separator;
+  });
+  AddDictionary(QStringLiteral("_Easton"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
+  AddDictionary(QStringLiteral("Smith"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
+
+  TItems items;
+  GetTopicModules(items);
+  QStringList names;
+  for (const TItem& item : items) names << item.abbreviation + QLatin1Char('|') + item.title;
+  EXPECT_EQ(names, QStringList({QStringLiteral("Easton|Easton title"),
+                                QStringLiteral("Smith|Smith Bible Dictionary (Text)")}));
+
+  ASSERT_TRUE(BuildSystemDictionary(items, QStringLiteral("SysDct")));
+  SetCompiledNoteBuilder({});
+  const int loaded = LoadDictionary(QStringLiteral("SysDct"), 0, QString(), false, true);
+  ASSERT_GE(loaded, 0);
+  EXPECT_EQ(LoadedDictionaries()[static_cast<size_t>(loaded)].lines,
+            QStringList({QStringLiteral("Abraham  [Easton]"), QStringLiteral(" his call  [Easton]"),
+                         QStringLiteral("Abraham  [Smith]"), QStringLiteral("Grace  [Easton]")}));
 }
 
 TEST_F(DictLibTest, CompositeEntrySurvivesARestart) {
@@ -325,6 +365,21 @@ TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
   const QStringList chosen = {QStringLiteral("Barnes")};
   BuildSystemDictionaryAndLibraryPDA(chosen);
   EXPECT_EQ(featured(Note(QStringLiteral("PPCLib"), 0)), QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+}
+
+// The floating word look-up keeps the default dictionary's index loaded.
+TEST_F(DictLibTest, DefaultDictionaryIsLoadedForTheWordLookUp) {
+  AddDictionary(QStringLiteral("Easton"), {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")});
+  const std::optional<TNoteModule> easton = FindNoteModule(QStringLiteral("Easton"));
+  ASSERT_TRUE(easton);
+  BibleCtl->SetDefaultDictionary(easton->notePtr);
+  BibleCtl->EndAccess();
+  EXPECT_EQ(LoadDefaultDictionary(), -1);  // the option is off
+  EXPECT_TRUE(LoadedDictionaries().empty());
+  SetFloatingWordLookupChecked([] { return true; });
+  const int loaded = LoadDefaultDictionary();
+  ASSERT_EQ(loaded, 0);
+  EXPECT_EQ(LoadedDictionaries()[0].lines, QStringList({QStringLiteral("Abraham")}));
 }
 
 // The handheld's modules: only those chosen, in both generated modules.
