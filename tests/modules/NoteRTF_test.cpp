@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "core/Msgs.h"
+#include "core/StartupStatus.h"
 #include "modules/DLLCalls.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -31,6 +35,38 @@ TEST_F(NoteRTF, ListMarkerHangs) {
   QStringList lines = {QStringLiteral(" 1. First point"), QStringLiteral("    continued")};
   NoteConvertToRTF(lines, true, NTS, 0, 1);
   EXPECT_EQ(lines, QStringList({QStringLiteral("\\li240 \\fi-240 1. First point continued \\par ")}));
+}
+
+// Where a prose paragraph starts and how it is indented.
+TEST_F(NoteRTF, ProseParagraphStartsAndIndents) {
+  struct Case {
+    const char* what;
+    QStringList lines;
+    QStringList paragraphs;
+  };
+  const Case cases[] = {
+      {"first line further in",
+       {QStringLiteral("      Indented first"), QStringLiteral("  rest")},
+       {QStringLiteral("\\fi0 \\li80     Indented first rest \\par ")}},
+      {"a block",
+       {QStringLiteral("    block one"), QStringLiteral("    block two")},
+       {QStringLiteral("\\fi0 \\li240 block one block two \\par ")}},
+      {"a quotation after an empty line hangs by one blank",
+       {QStringLiteral(" Intro"), QString(), QStringLiteral(" \u201CQuoted words"), QStringLiteral(" end.\u201D")},
+       {QStringLiteral("\\fi0 \\li0 Intro "), QStringLiteral("\\par "),
+        QStringLiteral("\\par \\li80 \\fi-80 \u201CQuoted words end.\u201D \\par ")}},
+      {"a paragraph code starts a paragraph and goes",
+       {QStringLiteral(" First"), QStringLiteral(" \\&Second")},
+       {QStringLiteral("\\fi0 \\li0 First "), QStringLiteral("\\par \\fi0 \\li0 Second \\par ")}},
+      {"a line far less indented than those above starts a paragraph",
+       {QStringLiteral("      deep one"), QStringLiteral("      deep two"), QStringLiteral(" shallow")},
+       {QStringLiteral("\\fi0 \\li400 deep one deep two "), QStringLiteral("\\par \\fi0 \\li0 shallow \\par ")}},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = c.lines;
+    NoteConvertToRTF(lines, true, NTS, 0, 1);
+    EXPECT_EQ(lines, c.paragraphs) << c.what << ": " << lines.join(QLatin1Char('|')).toStdString();
+  }
 }
 
 TEST_F(NoteRTF, WithoutWordWrapEveryLineIsIndented) {
@@ -93,6 +129,51 @@ TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
     else if (prepared[i].contains(QStringLiteral("#Gen"))) EXPECT_EQ(list, (TVerseListArray{2, 1, 23240}));
     else EXPECT_EQ(list, (TVerseListArray{0})) << prepared[i].toStdString();
   }
+}
+
+// A long note shows its progress every thousand lines.
+TEST_F(NoteRTF, LongNotesShowTheirProgress) {
+  struct Recording : TProgressView {
+    explicit Recording(QStringList& statuses) : statuses(statuses) {}
+    void SetCaption(const QString&) override {}
+    void ShowStatus(const QString& text) override { statuses << text; }
+    void SetVisible(bool) override {}
+    void SetBusyCursor(bool) override {}
+    QStringList& statuses;
+  };
+  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  InitialStartupStatus();  // the captions of the operations
+  struct Unload {
+    ~Unload() {
+      SetProgressViewFactory({});
+      FinalStartupStatus();
+      FinalMsgs();
+    }
+  } unload;
+  QStringList statuses;
+  int windows = 0;
+  SetProgressViewFactory([&]() -> std::unique_ptr<TProgressView> {
+    ++windows;
+    return std::make_unique<Recording>(statuses);
+  });
+  QStringList lines;
+  for (int i = 0; i < 2500; ++i) lines << QStringLiteral(" line ") + QString::number(i);
+  NoteConvertToRTF(lines, true, NTS, 0, 1);
+  SetProgressViewFactory({});
+  EXPECT_EQ(windows, 1);
+  EXPECT_TRUE(statuses.contains(QStringLiteral("999/2500")));
+  EXPECT_TRUE(statuses.contains(QStringLiteral("1999/2500")));
+  EXPECT_EQ(statuses.filter(QStringLiteral("/2500")).size(), 2);
+
+  // A short one opens no window.
+  QStringList shortNote = {QStringLiteral(" one line")};
+  SetProgressViewFactory([&]() -> std::unique_ptr<TProgressView> {
+    ++windows;
+    return std::make_unique<Recording>(statuses);
+  });
+  NoteConvertToRTF(shortNote, true, NTS, 0, 1);
+  SetProgressViewFactory({});
+  EXPECT_EQ(windows, 1);
 }
 
 }  // namespace
