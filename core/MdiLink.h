@@ -8,6 +8,7 @@
 // names them) and the main window's few actions as virtual functions whose
 // defaults do nothing, so a test can install a TMdiLink as it stands.
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -74,6 +75,54 @@ class TMdiLink {
   // book abbreviations; else the verse label style, 1 the module's book
   // abbreviations or 3 full book names); set by the options dialog.
   int32_t FTitleReferenceStyle = 2;
+
+  // ---- Text windows ---------------------------------------------------------------
+  // What the child window registry, the text windows and the tiling read
+  // and set. Sizes are pixels; widths of the program-style layout are kept
+  // unscaled for the Quick Study panel.
+  int FTilingMode = 8;             // 1 cascade, 2 horizontal, 3 vertical, 4 both, 5 program style,
+                                   // 6 single window, 7 custom cascade, 8 default layout
+  int FDefaultHeight = 0;          // top band of the default layout; 0 until the first tiling sets it
+  int FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
+  int FTextWindowSequence = 0;     // the last SequenceNo given to a text window
+  bool FOpenNewWindow = false;     // Window > Open New Window
+  bool FSyncScrolling = false;     // Window > Synchronise Scrolling
+  bool FTileSingleWindow = false;  // Window > Tile Single Window is checked
+  bool FShowChildren = true;       // off during the start-up and while a desktop loads
+  bool FProjectorMode = false;     // View > Projector Mode
+  bool FShowTabs = true;           // Show Window Tabs
+  bool FShowWindowToolBar = true;  // Show Window Tool Bar
+  bool FMultiLineTabs = false;
+  bool FWordWrap = true;           // word-wrap default of notes windows
+  bool FParagraphMode = false;     // Options > Paragraph Mode
+  bool FDoubleClickHyperlinks = true;
+  QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
+  // Custom-cascade lines, sorted (saved with the desktop).
+  QStringList FCustomCascadeLines;
+
+  // The child area: where text windows are placed, in screen coordinates
+  // (the main window's client area below the tool bar, above the status
+  // line and right of the Quick Study panel). The default is the field,
+  // which tests set.
+  virtual QRect ChildArea() const { return FChildArea; }
+  QRect FChildArea = QRect(0, 0, 1000, 700);
+  // The width of the Quick Study panel while it is shown, else 0, and the
+  // main window's client width (the base of the panel's scaling).
+  virtual int QuickStudyWidth() const { return 0; }
+  virtual int ClientWidth() const { return FChildArea.width(); }
+  // Shows the Quick Study panel when it is hidden.
+  virtual void ActivateResourcePanel() { FResourcePanelShown = true; }
+  bool FResourcePanelShown = false;
+  // Sets the Open New Window check (and the setting).
+  virtual void SetNewWindowFlg(bool on) { FOpenNewWindow = on; }
+  // Checks or unchecks Window > Synchronise Scrolling.
+  virtual void SetSyncScrolling(bool on) { FSyncScrolling = on; }
+  // The Window menu's list of text windows.
+  virtual void WindowListAdd(QWidget* /*window*/, const QString& /*caption*/) {}
+  virtual void WindowListDelete(QWidget* /*window*/) {}
+  virtual void WindowListUpdate(QWidget* /*window*/, const QString& /*caption*/) {}
+  // Runs View Dictionary for the pending dictionary request.
+  virtual void ViewDictionary(uint8_t /*noteType*/, int32_t /*notePtr*/, int32_t /*noteNmbr*/, int /*mode*/) {}
 
   // The View Dictionary window, which ShowForm shows but never frees.
   QWidget* viewDictionaryForm = nullptr;

@@ -1,107 +1,861 @@
 #include "display/Mdicform.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "core/EngineSeam.h"
-#include "core/QelTypes.h"
+#include "core/FormDefaults.h"
+#include "core/IoLib.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
 #include "core/WinSys.h"
-#include "platform/WindowMessages.h"
-#include "display/Common.h"
+#include "display/DispNote.h"
+#include "display/DispTxt.h"
+#include "display/MdiCTL.h"
 #include "display/RichBox.h"
-#include "display/RichBoxModel.h"
+#include "display/SrchXref.h"
+#include "display/Tiling.h"
 #include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
+#include "platform/WindowMessages.h"
 
 namespace {
 
-// The caller id the passage window selects its version with.
-constexpr int32_t kPassageCaller = 27;
-// The markup table's kind of a text window.
-constexpr uint8_t kTextWindowKind = 0;
+TImageFormInit imageFormInit = nullptr;
+TAltVersionCheck altVersionCheck = nullptr;
+
+// Sequence numbers when there is no main window to count them (tools, tests).
+int32_t looseSequence = 0;
+
+// The caller id of the window's version selection.
+constexpr int32_t kFormInitCaller = 31;
+
+// The repaint after a resize waits this long, so that a frame drag paints once.
+constexpr int kRefreshInterval = 200;
+constexpr int kSyncDebounce = 400;
+constexpr int kSyncDebounceAfterKey = 600;
+
+// The version attribute bits and the display flags they allow.
+constexpr int32_t kAttrStrongs = 1 << 0;
+constexpr int32_t kAttrFootnotes = 1 << 3;
+constexpr int32_t kAttrVariants = 1 << 4;
+constexpr int32_t kGreekCodePage = 4;
+
+bool IsBible(int32_t version) {
+  if (!BibleCtl) return false;
+  const bool found = BibleCtl->FindModuleType(VSN, version);
+  BibleCtl->EndAccess();
+  return found;
+}
+
+uint8_t AvailableFlags(int32_t version) {
+  const int32_t attributes = VrsAttr(VSN, version);
+  uint8_t flags = 0;
+  if (attributes & kAttrStrongs) flags |= dfStrongs;
+  if (attributes & kAttrFootnotes) flags |= dfFootnotes;
+  if (attributes & kAttrVariants) flags |= dfVariants;
+  return flags;
+}
+
+// A window the reader resized sets the layout the tiling keeps: the
+// program-style sizes, or the default layout's band height.
+void TakeLayoutFromResizedWindow(TMdiChild* window) {
+  TMdiLink* main = MdiForm();
+  const QRect area = GetWindowChildSize();
+  const int w = window->width();
+  const int h = window->height();
+  if (main->FTilingMode == 5 && w <= area.width() && h <= area.height()) {
+    int32_t notes = 0;
+    int32_t others = 0;
+    TileCount(notes, others);
+    const bool lower = h < area.height();
+    switch (window->FormId) {
+      case ctXRF:
+      case ctSCH:
+        if (notes > 0 && lower) main->FQelStyleHeight = h;
+        main->FQelStyleWidth = UnScaleFormWidth(w);
+        break;
+      case ctVSN:
+        if (notes > 0 && lower) main->FQelStyleHeight = h;
+        main->FQelStyleWidth = UnScaleFormWidth(area.width() - w);
+        break;
+      case ctNTS:
+        main->FQelStyleHeight = area.height() - h;
+        if (window->NoteType == NTS) main->FQelStyleNoteWidth = UnScaleFormWidth(w);
+        else main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
+        break;
+      default:
+        break;
+    }
+    if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0) TileQELStyleInitial();
+  } else if (main->FTilingMode == 8 && h < area.height()) {
+    if (window->FormId <= ctVSN) main->FDefaultHeight = h;
+    else if (window->FormId == ctNTS) main->FDefaultHeight = area.height() - h;
+  }
+}
 
 }  // namespace
 
-TMdiChild::TMdiChild(QWidget* main) : TForm(main) {
-  // A window of its own (not a dialog): it has the usual frame buttons and
+void SetImageFormInit(TImageFormInit init) { imageFormInit = init; }
+
+void SetAltVersionCheck(TAltVersionCheck check) { altVersionCheck = check; }
+
+void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions) {
+  for (auto i = static_cast<ptrdiff_t>(altVersions.size()) - 1; i >= 0; --i) {
+    const int32_t alternate = altVersions[static_cast<size_t>(i)];
+    const bool keep = altVersionCheck ? altVersionCheck(alternate, version)
+                                      : alternate != version && alternate != -1 && version != -1;
+    if (!keep) altVersions.erase(altVersions.begin() + i);
+  }
+}
+
+// ---- Creation -------------------------------------------------------------------------
+
+TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner) {
+  // A window of its own (not a dialog), with the usual frame buttons; it
   // stays above its owner.
-  setWindowFlags(Qt::Window);
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
   setObjectName(QStringLiteral("MdiChild"));
+  setProperty("FormType", 2);
   // The main window finds its text windows by this mark.
   setProperty("qelTextWindow", true);
   setAttribute(Qt::WA_DeleteOnClose, true);
-  box_ = new TRichBox(this);
+  resize(695, 477);
+
+  EditFocusTimer = new QTimer(this);
+  EditFocusTimer->setSingleShot(true);
+  connect(EditFocusTimer, &QTimer::timeout, this, [this] {
+    EditFocusTimer->stop();
+    if (MWPBox != nullptr) MWPBox->setFocus();
+  });
+  RefreshTimer = new QTimer(this);
+  RefreshTimer->setSingleShot(true);
+  connect(RefreshTimer, &QTimer::timeout, this, [this] { RefreshTimerTimer(true); });
+  SyncScrollingDebounceTimer = new QTimer(this);
+  SyncScrollingDebounceTimer->setSingleShot(true);
+  connect(SyncScrollingDebounceTimer, &QTimer::timeout, this, [this] { SyncScrollingDebounceTimerTimer(); });
+
+  // The two items the window itself reads; the rest of the menu joins with
+  // the window's commands.
+  PopMenuItems[kPopMenuSyncScroll] = new QAction(QStringLiteral("Sync Scrolling"), this);
+  PopMenuItems[kPopMenuSyncScroll]->setCheckable(true);
+  PopMenuItems[kPopMenuParagraphMode] = new QAction(QStringLiteral("Paragraph Mode"), this);
+  PopMenuItems[kPopMenuParagraphMode]->setCheckable(true);
+
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(box_);
-  MWPBox_ControlInit(*box_);
-  resize(695, 477);
+  layout->setSpacing(0);
+  tabControlPanel_ = new QWidget(this);
+  tabControlPanel_->setObjectName(QStringLiteral("TabControlPanel"));
+  tabControlPanel_->hide();
+  toolBar_ = new QWidget(this);
+  toolBar_->setObjectName(QStringLiteral("ToolBar"));
+  toolBar_->setFixedHeight(25);
+  toolBar_->hide();
+  layout->addWidget(tabControlPanel_);
+  layout->addWidget(toolBar_);
+  Image = new QWidget(this);
+  Image->setObjectName(QStringLiteral("Image"));
+  Image->hide();
+  Image->setEnabled(false);
+
+  FormCreate(request);
 }
 
-TMdiChild::~TMdiChild() = default;
+TMdiChild::~TMdiChild() {
+  // A window destroyed without its close (its owner went first) still
+  // leaves the registry.
+  if (!Closed) {
+    Closed = true;
+    DeleteChild(this);
+  }
+}
+
+void TMdiChild::FormCreate(const TChildRequest& request) {
+  TMdiLink* main = MdiForm();
+  setEnabled(false);
+  CallerForm = ActiveChild();
+  AddChild(this);
+  Initialised = false;
+  FormId = request.kind;
+  if (FormId != ctIMG) SetMWPBoxCreateDefaults();
+  UpdateBegin();
+  MwpCntrl.Owner = this;
+  SetFormDefaults(this);
+
+  SequenceNo = main != nullptr ? ++main->FTextWindowSequence : ++looseSequence;
+  if (main != nullptr) main->WindowListAdd(this, QString());
+  MwpCntrl.Enabled = 0;
+  setWindowTitle(QString());
+
+  DebugFlg = main != nullptr && main->FDebugFlag;
+  SetVersionId(DefaultVersion);
+  AltVersionId = AltVersions;
+  ChildDisplayFlags = DisplayFlags;
+  ChildWordWrap = main == nullptr || main->FWordWrap;
+  SetupWindowToolbarInit();
+
+  // The default layout gives the new window its band's height at once.
+  if (main != nullptr && main->FTilingMode == 8) {
+    if (FormId <= ctVSN && main->FDefaultHeight > 0) resize(width(), main->FDefaultHeight);
+    if (FormId == ctNTS && main->ChildArea().height() - main->FDefaultHeight > 0)
+      resize(width(), main->ChildArea().height() - main->FDefaultHeight);
+  }
+  NoteType = request.noteType;
+  NotePtr = request.notePtr;
+  if (request.bounds.height() < 1) {
+    TileWindowNew(this, INT_MAX);
+  } else {
+    SetBounds(request.bounds.left(), request.bounds.top(), request.bounds.width(), request.bounds.height());
+  }
+  if (request.windowState == wsMinimized) setWindowState(Qt::WindowMinimized);
+
+  SearchPtr = 1;
+  TabRowHeight = 3 * 8 + 20;
+  NoteStack.clear();
+  FormControls_Resize();
+  PendingNoteNmbr = -1;
+  setEnabled(true);
+}
+
+void TMdiChild::SetMWPBoxCreateDefaults() {
+  MWPBox = new TRichBox(this);
+  MWPBox->setObjectName(QStringLiteral("MWPBox"));
+  static_cast<QVBoxLayout*>(layout())->addWidget(MWPBox, 1);
+  MWPBox_ControlInit(*MWPBox);
+  TRichBoxInputHandlers handlers;
+  handlers.keyUp = [this](uint16_t& /*key*/, TShiftState /*shift*/) {
+    if (SyncScrollingDebounceTimer->isActive()) SyncScrollingDebounceTimer->start(kSyncDebounceAfterKey);
+  };
+  handlers.keyDown = [this](uint16_t& key, TShiftState shift) {
+    if (key == 0 || !MwpCntrl.Enabled) return;
+    // The kind's handler takes what the text control left.
+    switch (FormId) {
+      case ctXRF:
+      case ctSCH:
+        SrchXref_FormKeyDown(*this, key, shift);
+        break;
+      case ctVSN:
+        DispTxt_FormKeyDown(*this, key, shift);
+        break;
+      case ctNTS:
+        DispNote_FormKeyDown(*this, key, shift);
+        break;
+      default:
+        break;
+    }
+  };
+  MWPBox->SetInputHandlers(std::move(handlers));
+}
+
+// ---- Filling ----------------------------------------------------------------------------
 
 bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteType, int32_t notePtr,
-                         int32_t noteNmbr, int32_t version, const TAltVersion& altVersions, uint8_t displayFlags) {
+                         int32_t noteNmbr, uint8_t noteTypeImage, int32_t notePtrImage, int32_t version,
+                         const TAltVersion& altVersions, const TVerseListArray& verseList, int32_t noteLine,
+                         int32_t noteChar, bool exactNote, bool paragraphMode, const QString& positionText) {
+  TMdiLink* main = MdiForm();
+  SetChildVisibleAttribute(this, false);
+  PopMenuItems[kPopMenuParagraphMode]->setChecked(paragraphMode);
+  PositionText = positionText;
+  QElapsedTimer elapsed;
+  elapsed.start();
+  AltVersionId = altVersions;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+
+  CloseQuietly = false;
+  ChildCursor = Qt::ArrowCursor;
+  Initialising = true;
+  Closed = false;
   FormId = kind;
   NoteLang = noteLang;
   NoteType = noteType;
   NotePtr = notePtr;
   NoteNmbr = noteNmbr;
-  VersionId = version >= 0 ? version : notePtr;
-  AltVersionIds = altVersions;
-  DisplayFlags = displayFlags;
-  Initialised = false;
-  if (kind != ctVSN || VersionId < 0) return false;
+  SetupWindowToolbarInit();
+  NoteLine = noteLine;
+  NoteChar = noteChar;
+  CascadeClass = CustomCascadeType(kind, noteType, notePtr);
+  NoteTypeImage = noteTypeImage;
+  NotePtrImage = notePtrImage;
+  Clicked = false;
+
+  bool isDefault = false;
+  NoteVersionId = BibleCtl ? GetAssociatedBibleVersion(noteType, notePtr, isDefault) : DefaultVersion;
+  NoteVersionCode = 0;
+  if (BibleCtl && BibleCtl->FindModuleType(VSN, NoteVersionId)) NoteVersionCode = BibleCtl->GetModuleCode();
+  if (BibleCtl) BibleCtl->EndAccess();
+  SetVersionId(kind == ctNTS ? NoteVersionId : version);
+  SetChildDisplayFlagsForVersion();
+
   TEngineSelection* engine = EngineSelection();
-  if (engine == nullptr || !engine->SetMdsPtr(VSN, VersionId, displayFlags, kPassageCaller)) return false;
-  const TVersification* header = CurrentVersification();
-  if (header == nullptr) return false;
-  const int32_t verse = std::max(1, noteNmbr);
-  const std::optional<TBookChapterVerse> place = SplitAbsoluteVerse(*header, verse);
-  if (!place) return false;
-  // The chapter: from its first verse to its last.
-  const int32_t first = verse - (place->verse - 1);
-  const int32_t chapterIndex = header->GetBookChapterIndex(place->book) + place->chapter - 1;
-  const int32_t count = header->GetVersesPerChapter(chapterIndex);
-  const QString book = header->GetBooks(place->book);
-  HTXTBOX(VSN, VersionId, kTextWindowKind, Opt.fontSize, Opt.fixedFontSize, 0);
-  paragraphs_.clear();
-  paragraphs_ << QStringLiteral("\\b1 \\fs32 \\qc ") + book.toUpper() + QLatin1Char(' ') +
-                     QString::number(place->chapter) + QStringLiteral("\\b0 \\fs24 \\par ");
-  for (int32_t v = first; v < first + count; ++v) {
-    QString text;
-    if (VerseTxt(VSN, VersionId, v, displayFlags, text, lsVerseNumber, false, altVersions, false, false) == kVerseOk) {
-      paragraphs_ << text;
-    }
+  LastVerseNo = 0;
+  if (engine != nullptr && VersionId >= 0 && engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller)) {
+    if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
   }
-  MWPBox_FormInit(*box_, document_, 0, VersionId, {}, VSN, wcPassageWindow, 0);
-  for (int i = 0; i < paragraphs_.size(); ++i) MWPBox_ParaInsert(document_, i + 1, paragraphs_[i]);
-  MWPBox_FormEnd(*box_, document_, wcPassageWindow, 1, -1, -1);
-  QString abbreviation;
-  if (BibleCtl) abbreviation = BibleCtl->Name(VSN, VersionId);
-  ChildCaption = abbreviation + QStringLiteral(" - ") + book + QLatin1Char(' ') + QString::number(place->chapter);
-  setWindowTitle(ChildCaption);
+  if (MWPBox != nullptr) MWPBox_ControlInit(*MWPBox);
+  MwpCntrl.Lines.clear();
+  VerseList = verseList.empty() ? EmptyVerseList() : verseList;
+  ScreenAlternateVersions();
+
+  // A window's own text size stands in for the global one while it fills.
+  const int32_t globalFontSize = Opt.fontSize;
+  if (ChildFontSize == 0 && CascadeClass < Opt.windowFontSize.size()) {
+    ChildFontSize = Opt.windowFontSize[CascadeClass];
+  }
+  if (ChildFontSize != 0) Opt.fontSize = ChildFontSize;
+  ChildFontSize = Opt.fontSize;
+
+  bool filled = true;
+  switch (FormId) {
+    case ctXRF:
+      WindowClass = wcXrefsWindowClass;
+      if (!SrchXref_FormInit(*this)) filled = false;
+      else SetSyncScrolling(false);
+      break;
+    case ctSCH:
+      WindowClass = wcSearchWindowClass;
+      if (!SrchXref_FormInit(*this)) filled = false;
+      else SetSyncScrolling(false);
+      break;
+    case ctVSN:
+      WindowClass = wcPassageWindowClass;
+      (void)SrchXref_FormInit(*this);
+      break;
+    case ctNTS:
+      WindowClass = wcNoteWindowClass;
+      DispNote_FormInit(*this, exactNote);
+      break;
+    case ctIMG:
+      if (imageFormInit == nullptr || !imageFormInit(*this)) CloseAfterInit = true;
+      else FormCaptionSet(windowTitle());
+      break;
+  }
+  Opt.fontSize = globalFontSize;
+  QApplication::restoreOverrideCursor();
+  if (!filled && !CloseAfterInit) {
+    Initialising = false;
+    UpdateEnd();
+    return false;
+  }
+  if (CloseAfterInit) {
+    Initialising = false;
+    UpdateEnd();
+    (void)Platform::PostWindowMessage(this, CM_CloseFormRtn, 0, 0);
+    return false;
+  }
+
+  MwpCntrl.Enabled = 1;
+  PopMenuSetup();
+  SetupWindowToolbarResize();
+  ShowTabs();
+  Form_Resize();
+  ChildBringToFront(this, QStringLiteral("MdiChild.FormInit"));
+  LastHeight = height();
+  LastWidth = width();
+  Initialising = false;
+
+  if (MWPBox != nullptr) {
+    MWPBox->setFocus();
+    PositionToText(PositionText, 0, TextLength());
+  }
+  NoteLine = 0;
+  NoteChar = 0;
+  PositionText.clear();
+  if (DebugFlg) setWindowTitle(windowTitle() + QStringLiteral(" {") + QString::number(elapsed.elapsed()) + '}');
+  UpdateEnd();
+  if (main == nullptr || main->FShowChildren) SetChildVisibleAttribute(this, true);
   Initialised = true;
   return true;
 }
 
-bool TMdiChild::event(QEvent* event) {
-  if (event->type() == Platform::MessageEventType(CM_SetChildFocus)) {
-    raise();
-    activateWindow();
-    box_->setFocus();
-    return true;
+void TMdiChild::SetChildDisplayFlagsForVersion() {
+  if (NoteType != VSN) {
+    ChildDisplayFlags &= static_cast<uint8_t>(~(dfStrongs | dfFootnotes | dfVariants));
+    return;
   }
-  return TForm::event(event);
+  TMdiLink* main = MdiForm();
+  bool greek = false;
+  if (BibleCtl && BibleCtl->FindModuleType(VSN, VersionId)) greek = BibleCtl->GetModuleCodePage() == kGreekCodePage;
+  if (BibleCtl) BibleCtl->EndAccess();
+  // A Greek version after the start shows what it has, whatever the
+  // default flags; a search window keeps them.
+  const bool showAll = main != nullptr && main->FReady && greek && FormId != ctSCH;
+  uint8_t available = AvailableFlags(VersionId);
+  if (showAll) ChildDisplayFlags |= dfStrongs | dfFootnotes | dfVariants;
+  for (int32_t alternate : AltVersionId) {
+    available |= AvailableFlags(alternate);
+    if (showAll) ChildDisplayFlags |= dfStrongs | dfFootnotes | dfVariants;
+  }
+  ChildDisplayFlags &= static_cast<uint8_t>(available | ~(dfStrongs | dfFootnotes | dfVariants));
 }
 
-TMdiChild* MdiMake(QWidget* main, TChildType kind, bool minimised, const QRect& bounds, uint8_t noteType,
-                   int32_t notePtr) {
-  auto* window = new TMdiChild(main);
-  window->FormId = kind;
-  window->NoteType = noteType;
-  window->NotePtr = notePtr;
-  if (bounds.width() > 0 && bounds.height() > 0) window->setGeometry(bounds);
-  if (minimised) window->setWindowState(Qt::WindowMinimized);
-  return window;
+void TMdiChild::ScreenAlternateVersions() { ::ScreenAlternateVersions(VersionId, AltVersionId); }
+
+int32_t TMdiChild::TextLength() const {
+  int32_t length = 0;
+  for (const QString& line : MwpCntrl.Lines) length += static_cast<int32_t>(line.size());
+  return length;
+}
+
+void TMdiChild::FormRefresh(int32_t noteNmbr) {
+  UpdateBegin();
+  const int32_t globalFontSize = Opt.fontSize;
+  if (ChildFontSize != 0) Opt.fontSize = ChildFontSize;
+  if (noteNmbr != -1) NoteNmbr = noteNmbr;
+  LastSyncIndex = 0;
+  ScreenAlternateVersions();
+  SetVersionAttributes();
+  switch (FormId) {
+    case ctNTS:
+      DispNote_FormRefresh(*this);
+      break;
+    case ctXRF:
+    case ctSCH:
+      SetVersionId(NotePtr);
+      SrchXref_FormRefresh(*this);
+      break;
+    case ctVSN:
+      SrchXref_FormRefresh(*this);
+      break;
+    case ctIMG:
+      break;
+  }
+  PopMenuSetup();
+  SetupWindowToolbarResize();
+  ShowTabs();
+  PositionToText(PositionText, 0, TextLength());
+  Opt.fontSize = globalFontSize;
+  if (MWPBox != nullptr) MWPBox->viewport()->update();
+  FormSetFocus(this, QStringLiteral("TMdiChild.FormRefresh"));
+  UpdateEnd();
+}
+
+void TMdiChild::FormSetFocus(TMdiChild* child, const QString& caller) {
+  if (child == nullptr || child->Closed) return;
+  ChildBringToFront(child, caller);
+  if (child->MWPBox != nullptr && child->MWPBox->isVisible()) child->MWPBox->setFocus();
+}
+
+void TMdiChild::PositionToText(QString& text, int32_t start, int32_t /*length*/) {
+  MwpCntrl.SelLength = 0;
+  if (text.trimmed().isEmpty()) {
+    text.clear();
+    return;
+  }
+  // Backslash escapes are the markup's, never text to find.
+  QString plain;
+  for (int i = 0; i < text.size(); ++i) {
+    if (text[i] == QLatin1Char('\\')) {
+      ++i;
+      continue;
+    }
+    plain += text[i];
+  }
+  int32_t position = -1;
+  static const QString kSelStart = QStringLiteral("SelStart=");
+  if (!plain.startsWith(kSelStart)) {
+    if (MWPBox != nullptr) {
+      position = MWPBox->FindText(plain, start);
+      const QStringList tokens = plain.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+      if (position < 0 && tokens.size() > 1) {
+        plain = tokens[0];
+        position = MWPBox->FindText(plain, start);
+      }
+    }
+  } else {
+    bool ok = false;
+    position = plain.mid(kSelStart.size()).trimmed().toInt(&ok);
+    if (!ok) position = 0;
+    plain = QStringLiteral(" ");
+  }
+  if (position < 0) {
+    MwpCntrl.SelStart = 0;
+  } else {
+    MwpCntrl.SelStart = position;
+    MwpCntrl.SelLength = static_cast<int32_t>(plain.size());
+    if (MWPBox != nullptr) {
+      MWPBox->SetSelStart(position);
+      MWPBox->SetSelLength(MwpCntrl.SelLength);
+    }
+  }
+  text.clear();
+}
+
+void TMdiChild::FormCaptionSet(const QString& text) {
+  ChildCaption = text.trimmed();
+  QString caption = ChildCaption;
+  const bool follows = NoteType == GRK || NoteType == HEB || NoteType == NTS || NoteType == VSN;
+  // "~" marks a window that does not follow synchronised scrolling.
+  if (!GetSyncScrolling() && follows && FormId != ctSCH) caption += QLatin1Char('~');
+  if (windowTitle() != caption) setWindowTitle(caption);
+  if (TMdiLink* main = MdiForm()) main->WindowListUpdate(this, ChildCaption);
+}
+
+QStringList TMdiChild::Paragraphs() const {
+  if (MwpCntrl.Lines.size() < 2) return {};
+  return MwpCntrl.Lines.mid(1, MwpCntrl.Lines.size() - 2);
+}
+
+// ---- Verses and versions --------------------------------------------------------------
+
+int32_t TMdiChild::AltNumber(int32_t paragraph) const {
+  if (AltVersionId.empty()) return paragraph;
+  return (paragraph - 1) / NumberOfVersions() + 1;
+}
+
+int32_t TMdiChild::CurrentVerse() const {
+  switch (FormId) {
+    case ctXRF:
+    case ctSCH:
+    case ctVSN: {
+      const int32_t paragraph = MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1;
+      const int32_t index = AltNumber(paragraph) + SrchIndexLow - 1;
+      return FormId == ctVSN ? index : VerseIndexToVerseNo(*this, index);
+    }
+    case ctNTS:
+      return NoteNmbr;
+    default:
+      return 0;
+  }
+}
+
+int32_t TMdiChild::CurrentVersion() const {
+  if (AltVersionId.empty()) return NotePtr;
+  const int32_t paragraph = MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1;
+  const int32_t k = (paragraph - 1) % NumberOfVersions();
+  return k == 0 ? NotePtr : AltVersionId[static_cast<size_t>(k - 1)];
+}
+
+void TMdiChild::SetVersionId(int32_t version) {
+  VersionId = version;
+  if (!BibleCtl || IsBible(version)) return;
+  if (version != DefaultVersion) {
+    SignalContinue(QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=") + QString::number(version));
+  }
+  VersionId = DefaultVersion;
+}
+
+bool TMdiChild::WindowStateIsNormal() const {
+  return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) && !WindowMaximized;
+}
+
+// ---- Synchronised scrolling -----------------------------------------------------------
+
+bool TMdiChild::GetSyncScrolling() const { return PopMenuItems[kPopMenuSyncScroll]->isChecked(); }
+
+void TMdiChild::SetSyncScrolling(bool on) {
+  QAction* item = PopMenuItems[kPopMenuSyncScroll];
+  if (!item->isEnabled()) on = false;
+  item->setChecked(on);
+  FormCaptionSet(ChildCaption);
+}
+
+void TMdiChild::SyncScrollingDebounce(int32_t verse) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->FSyncScrolling || !GetSyncScrolling()) return;
+  SyncVerseNo = verse;
+  if (ReadingAloud) {
+    SyncScrollingDebounceTimer->stop();
+    SyncScrollingDebounceTimerTimer();
+    return;
+  }
+  SyncScrollingDebounceTimer->start(kSyncDebounce);
+}
+
+void TMdiChild::SyncScrollingDebounceTimerTimer() {
+  SyncScrollingDebounceTimer->stop();
+  MdiSync(this, SyncVerseNo, GetSyncScrolling(), NoteType, NotePtr);
+}
+
+void TMdiChild::FormSync(int32_t verse) {
+  if (!GetSyncScrolling() || Closed) return;
+  switch (FormId) {
+    case ctXRF:
+      SyncXrefWindow(this, verse);
+      break;
+    case ctVSN:
+      DispNote_PushItem(*this);
+      SrchXref_FormSyncToVerseNo(*this, verse);
+      break;
+    case ctNTS:
+      DispNote_PushItem(*this);
+      DispNote_FormSync(*this, verse);
+      break;
+    default:
+      return;
+  }
+  PopMenuSetup();
+  SetupWindowToolbarResize();
+  ShowTabs();
+}
+
+// ---- Close ------------------------------------------------------------------------------
+
+bool TMdiChild::AllowWindowClose() {
+  SystemClose = false;
+  if (AudioActive()) return false;
+  if (!LockedWindow) return true;
+  (void)MessageBox(LockedWindowText, mtInformation, 4, windowTitle());
+  return false;
+}
+
+void TMdiChild::closeEvent(QCloseEvent* event) {
+  if (!AllowWindowClose()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  FormClose();
+}
+
+void TMdiChild::FormClose() {
+  if (Closed) return;
+  Closed = true;
+  EditFocusTimer->stop();
+  RefreshTimer->stop();
+  SyncScrollingDebounceTimer->stop();
+  if (MWPBox != nullptr) {
+    // The close may come from inside one of the control's own handlers.
+    MWPBox->hide();
+    MWPBox->deleteLater();
+    MWPBox = nullptr;
+  }
+  VerseList = EmptyVerseList();
+  if (PreviousActiveForm) PreviousActiveForm->show();
+  MwpCntrl.Lines.clear();
+  for (auto& items : TPopMenus) items.clear();
+  AltVersionId.clear();
+  for (auto i = static_cast<int32_t>(NoteStack.size()) - 1; i >= 0; --i) DispNote_DeleteItem(*this, i);
+  if (CreatedFromDictionary) {
+    ReturnToDictionary(this);
+    CreatedFromDictionary = false;
+  }
+  DeleteChild(this);
+  TMdiLink* main = MdiForm();
+  if (main != nullptr) main->WindowListDelete(this);
+  if (!CloseQuietly) {
+    if (CallerForm) SetChildActive(CallerForm, QStringLiteral("MdiChild.FormClose"));
+    TileWindow();
+  }
+}
+
+// ---- Resizing, messages, timers -------------------------------------------------------
+
+void TMdiChild::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  FormResize();
+}
+
+void TMdiChild::FormResize() {
+  if (!MwpCntrl.Enabled || NCResizing || !isEnabled()) return;
+  AdjustFormDimensions(this);
+  UpdateBegin();
+  if (FormId <= ctNTS) Form_Resize();
+  SetupWindowToolbarResize();
+  UpdateEnd();
+}
+
+void TMdiChild::Form_Resize() {
+  if (!MwpCntrl.Enabled) return;
+  (void)FormControls_Resize();
+  if (height() != LastHeight || width() != LastWidth) {
+    LastHeight = height();
+    LastWidth = width();
+    TMdiLink* main = MdiForm();
+    if (!WindowStateIsNormal()) {
+      if (WindowMaximized) {
+        const QRect area = GetWindowChildSize();
+        ChildSetBounds(this, area);
+      }
+    } else if (main != nullptr && main->FReady) {
+      TakeLayoutFromResizedWindow(this);
+      TileWindow();
+    }
+  }
+  RefreshTimerTimer(false);
+}
+
+void TMdiChild::SetBounds(int left, int top, int width, int height) {
+  const QRect bounds(left, top, width, height);
+  if (geometry() == bounds) return;
+  setGeometry(bounds);
+  if (MWPBox != nullptr) RefreshTimerTimer(false);
+}
+
+void TMdiChild::RefreshTimerTimer(bool fromTimer) {
+  if (FormId <= ctNTS) {
+    RefreshTimer->stop();
+    if (!fromTimer) {
+      RefreshTimer->start(kRefreshInterval);
+      return;
+    }
+    if (MWPBox != nullptr) MWPBox->viewport()->update();
+    return;
+  }
+  ChildBringToFront(this, QStringLiteral("MdiChild.RefreshTimerTimer"));
+  RefreshTimer->stop();
+}
+
+void TMdiChild::changeEvent(QEvent* event) {
+  TForm::changeEvent(event);
+  if (event->type() != QEvent::ActivationChange) return;
+  if (isActiveWindow()) FormActivate();
+  else FormDeactivate();
+}
+
+void TMdiChild::FormActivate() {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->FReady || Closed) return;
+  SetChildActive(this, QStringLiteral("MdiChild.FormActivate"));
+  if (FormId <= ctNTS && MWPBox != nullptr) {
+    try {
+      MWPBox->HookRichBoxActivate(QStringLiteral("MdiChild.FormActivate"));
+    } catch (const std::exception&) {
+      SignalContinue(QStringLiteral("MdiChild.FormActivate: Richbox Activate Error"));
+    }
+  }
+}
+
+void TMdiChild::FormDeactivate() {
+  CaretShown = false;
+  if (MWPBox != nullptr) MWPBox->HookRichBoxDeactivate();
+  if (FormId == ctIMG && !Closed && PictureWindowCount() == 1) RefreshTimer->start(kRefreshInterval);
+}
+
+void TMdiChild::keyReleaseEvent(QKeyEvent* event) {
+  if (SyncScrollingDebounceTimer->isActive()) SyncScrollingDebounceTimer->start(kSyncDebounceAfterKey);
+  TForm::keyReleaseEvent(event);
+}
+
+bool TMdiChild::event(QEvent* event) {
+  const auto type = event->type();
+  if (type < QEvent::User || type > QEvent::MaxUser) return TForm::event(event);
+  auto* message = static_cast<Platform::MessageEvent*>(event);
+  if (type == Platform::MessageEventType(::CM_RichBoxReloadThreshholdLoad)) {
+    CM_RichBoxReloadThreshholdLoad(message->wParam, message->lParam);
+  } else if (type == Platform::MessageEventType(::CM_RichBoxUpdateTitle)) {
+    CM_RichBoxUpdateTitle(message->wParam, message->lParam);
+  } else if (type == Platform::MessageEventType(::CM_RichBoxSyncScroll)) {
+    CM_RichBoxSyncScroll(message->wParam);
+  } else if (type == Platform::MessageEventType(::CM_RichBoxAdjustThreshHold)) {
+    CM_RichBoxAdjustThreshHold(message->wParam);
+  } else if (type == Platform::MessageEventType(::CM_SetChildFocus)) {
+    CM_SetChildFocus();
+  } else if (type == Platform::MessageEventType(::CM_ChildTRichEditWideCaretShow)) {
+    CM_ChildTRichEditWideCaretShow();
+  } else if (type == Platform::MessageEventType(::CM_CloseFormRtn)) {
+    close();
+  } else {
+    return TForm::event(event);
+  }
+  return true;
+}
+
+void TMdiChild::CM_ChildTRichEditWideCaretShow() {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->FReady || Closed || MWPBox == nullptr || !MWPBox->isEnabled()) return;
+  if (MwpCntrl.Lines.isEmpty()) return;
+  MWPBox->RestoreCaret();
+  CaretShown = true;
+}
+
+void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam) {
+  TMdiLink* main = MdiForm();
+  if (FormId >= ctNTS || (main != nullptr && main->FProjectorMode)) return;
+  UpdateBegin();
+  if ((wParam & 0xFF) == kReloadAround) {
+    const auto verse = static_cast<int32_t>(lParam);
+    DispNote_PushItem(*this);
+    FormRefresh(verse);
+    ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
+    if (FormId == ctVSN) FormSync(verse);
+  } else if (wParam == kReloadUp || wParam == kReloadDown) {
+    const int32_t position = MWPBox != nullptr ? MWPBox->GetScrollBarPosition() : SrchIndexPtr;
+    (void)SrchXref_ReLoadTextBox(*this, position, static_cast<int>(wParam));
+  }
+  UpdateEnd();
+}
+
+void TMdiChild::CM_RichBoxUpdateTitle(intptr_t wParam, intptr_t lParam) {
+  SrchIndexPtr = static_cast<int32_t>(wParam);
+  if (!SrchXref_FormTitle(*this) && FormId == ctNTS) DispNote_ShowTitle(*this, static_cast<int32_t>(lParam));
+}
+
+void TMdiChild::CM_RichBoxSyncScroll(intptr_t wParam) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->FSyncScrolling || FormId > ctVSN) return;
+  const auto index = static_cast<int32_t>(wParam);
+  SrchIndexPtr = index;
+  if (index == LastSyncIndex) return;
+  LastSyncIndex = index;
+  SyncScrollingDebounce(VerseIndexToVerseNo(*this, index));
+}
+
+void TMdiChild::CM_RichBoxAdjustThreshHold(intptr_t wParam) {
+  // A control that reports no width asks for nothing (and divides nothing).
+  if (wParam <= 0) return;
+  const qint64 n = TextLength();
+  MwpCntrl.LoadLimitHigh = std::max<int32_t>(MwpCntrl.LoadLimitHigh, static_cast<int32_t>(800 * n / wParam));
+  MwpCntrl.LoadLimitLow = std::max<int32_t>(MwpCntrl.LoadLimitLow, static_cast<int32_t>(200 * n / wParam));
+}
+
+void TMdiChild::CM_SetChildFocus() {
+  if (MWPBox == nullptr) return;
+  activateWindow();
+  FormSetFocus(this, QStringLiteral("Env"));
+  MWPBox->PositionCaretToSelStart();
+}
+
+// ---- Seams ----------------------------------------------------------------------------------
+
+void TMdiChild::PopMenuSetup() {
+  // Synchronised scrolling is offered for the kinds that follow.
+  PopMenuItems[kPopMenuSyncScroll]->setEnabled(FormId <= ctNTS);
+}
+
+void TMdiChild::SetVersionAttributes() {
+  TEngineSelection* engine = EngineSelection();
+  if (engine == nullptr || VersionId < 0 || !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller))
+    return;
+  if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
+}
+
+void TMdiChild::SetupWindowToolbarInit() {}
+
+void TMdiChild::SetupWindowToolbarResize() {}
+
+void TMdiChild::ShowTabs() { (void)FormControls_Resize(); }
+
+bool TMdiChild::FormControls_Resize() {
+  // Until the tab bar and the tool bar carry anything, the text control
+  // takes the whole client area.
+  const bool moved = tabControlPanel_->isVisible() || toolBar_->isVisible();
+  tabControlPanel_->hide();
+  toolBar_->hide();
+  if (FormId == ctIMG && MWPBox == nullptr) Image->setGeometry(rect());
+  return moved;
+}
+
+void TMdiChild::PopMenuMaximizeRestoreClick() {
+  if (!WindowMaximized) {
+    NormalLeft = x();
+    NormalTop = y();
+    NormalWidth = width();
+    NormalHeight = height();
+    WindowMaximized = true;
+    ChildSetBounds(this, GetWindowChildSize());
+  } else {
+    WindowMaximized = false;
+    ChildSetBounds(this, QRect(NormalLeft, NormalTop, NormalWidth, NormalHeight));
+  }
+  ChildBringToFront(this, QStringLiteral("MdiChild.PopMenuMaximizeRestoreClick"));
 }

@@ -17,6 +17,7 @@
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
+#include "display/MdiCTL.h"
 #include "shell/MdiForm.h"
 #include "platform/PathResolver.h"
 #include "study/KeyRtns.h"

@@ -27,6 +27,7 @@
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "core/MessageDialog.h"
 #include "modules/BibleCtl.h"
@@ -87,29 +88,18 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
   if (main == nullptr) return false;
   if (textWindowFactory) return textWindowFactory(*main, record);
   const QRect bounds(record.left, record.top, record.width, record.height);
-  TMdiChild* window = MdiMake(main, record.formId, record.minimized, bounds, record.noteType, record.notePtr);
-  // Shown first: the text control lays its document out for the size it
-  // has on the screen.
-  window->show();
+  TMdiChild* window = MdiMake(main, record.formId, record.minimized ? wsMinimized : wsNormal, bounds,
+                              record.noteType, record.notePtr);
+  if (window == nullptr) return false;
+  window->ChildDisplayFlags = record.displayFlags;
   if (!window->FormInit(record.formId, record.noteLang, record.noteType, record.notePtr, record.noteNmbr,
-                        record.versionId, record.altVersionIds, record.displayFlags)) {
-    delete window;
+                        record.noteTypeImage, record.notePtrImage, record.versionId, record.altVersionIds,
+                        record.verseList, record.noteLine, record.noteChar, false, record.paragraphMode,
+                        QString())) {
+    if (!window->Closed) window->close();
     return false;
   }
   return true;
-}
-
-void MdiCloseAll() {
-  TMdiForm* main = MdiFormWindow();
-  if (main == nullptr) return;
-  for (QObject* child : main->children()) {
-    auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr || !widget->isWindow() || !widget->property("qelTextWindow").toBool()) continue;
-    // A closed window goes at the next turn of the event loop; until then it
-    // is no text window to show again.
-    widget->setProperty("qelTextWindow", false);
-    widget->close();
-  }
 }
 
 void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }

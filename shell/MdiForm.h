@@ -71,8 +71,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FMaximized = false;
   int FReferenceWidth = 0, FReferenceHeight = 0;
   int FEditorTop = 0, FEditorLeft = 0, FEditorWidth = 0, FEditorHeight = 0;
-  int FDefaultHeight = 0, FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
-  int FTilingMode = 8;
+  // The tiling mode, band heights and program-style sizes are TMdiLink fields.
   int FDesktopUpdateCount = 0;
 
   // ---- Tool bar -------------------------------------------------------------------
@@ -83,8 +82,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 
   // ---- Desktop and run-time settings ------------------------------------------------
   bool FPowerUser = false;
-  bool FWordWrap = true;
-  bool FShowTabs = true;
   bool FCopyRTFMode = true;
   bool FAutomaticPaste = true;
   int FEditorRightMargin = 70;
@@ -94,11 +91,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FStandardMenuCaptions = 1;
   int FShortBookNames = 3;
   int FQuickStudyWidth = 0;
-  int FTextWindowSequence = 0;
   QString FSearchText;
   QString FDailyDesktopFile;
-  QStringList FBookMarks, FSearchModules, FPrinterModules, FCustomCascadeLines, FMenuCaptions,
-      FRememberedModules, FWindowTabModules, FAddedModules;
+  // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
+  QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
 
   // The text-window records of the current desktop, as loaded; the desktop
   // writes them back as they are.
@@ -209,8 +205,6 @@ using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWind
 void SetTextWindowFactory(TTextWindowFactory factory);
 bool MakeTextWindow(const TDesktopWindowRecord& record);
 
-// Closes every text window of the main window.
-void MdiCloseAll();
 
 // Stops reading aloud in every text window; True when a reading was going
 // on and has stopped. The text windows install it; the caller names who

@@ -36,7 +36,7 @@ constexpr uint8_t kProgramInitialization = 19;
 // pending now (a passage is painted line by line as it is shown).
 void PaintTextWindowsNow(TMdiForm& main) {
   for (TMdiChild* window : main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (window->isVisible() && window->MWPBox() != nullptr) (void)window->MWPBox()->RenderToImage();
+    if (window->isVisible() && window->MWPBox != nullptr) (void)window->MWPBox->RenderToImage();
   }
 }
 

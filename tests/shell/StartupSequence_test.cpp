@@ -140,13 +140,13 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     ASSERT_EQ(windows.size(), 1);
     TMdiChild& passage = *windows.first();
     EXPECT_TRUE(passage.Initialised && passage.isVisible());
-    EXPECT_EQ(passage.windowTitle(), QStringLiteral("KJV - Genesis 1"));
+    EXPECT_EQ(passage.ChildCaption, QStringLiteral("KJV - Genesis 1"));
     ASSERT_EQ(passage.Paragraphs().size(), 32);  // the title and 31 verses
     EXPECT_TRUE(passage.Paragraphs()[1].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
     // The picture of the ready workstation: the main window with its passage
     // (the text control paints what is pending first).
-    (void)passage.MWPBox()->RenderToImage();
+    (void)passage.MWPBox->RenderToImage();
     const QRect area = main.geometry().united(passage.geometry());
     QImage picture(area.size(), QImage::Format_RGB32);
     picture.fill(Qt::darkGray);
@@ -178,7 +178,7 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     ASSERT_EQ(windows.size(), 1);
     // The start gives the passage's text control the focus.
     QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), windows.first()->MWPBox());
+    EXPECT_EQ(QApplication::focusWidget(), windows.first()->MWPBox);
   });
   // The second start only checked the catalogue: still one scan in the log.
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);

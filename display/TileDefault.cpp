@@ -1,0 +1,48 @@
+#include "display/TileDefault.h"
+
+#include "core/MdiLink.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/Tiling.h"
+
+void TileChildren(const QRect& band, const std::vector<TChildType>& kinds, const std::vector<uint8_t>& noteTypes) {
+  std::vector<TMdiChild*> placed;
+  for (uint8_t noteType : noteTypes) {
+    for (TChildType kind : kinds) {
+      int32_t cursor = 0;
+      TMdiChild* window = nullptr;
+      while (GetChild(cursor, window)) {
+        if (!window->WindowStateIsNormal() || window->FormId != kind) continue;
+        if (kind != ctSCH && window->NoteType != noteType) continue;
+        if (std::find(placed.begin(), placed.end(), window) != placed.end()) continue;
+        placed.push_back(window);
+      }
+    }
+  }
+  int left = band.left();
+  for (TMdiChild* window : placed) {
+    (void)ChildSetBounds(window, QRect(left, band.top(), band.width(), band.height()));
+    left += band.width();
+  }
+}
+
+void TileDefaultWindow() {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr) return;
+  int notes = 0;
+  int others = 0;
+  TileCount(notes, others);
+  notes = std::max(notes, 1);
+  others = std::max(others, 1);
+  const QRect area = GetWindowChildSize();
+  if (main->FDefaultHeight == 0) {
+    main->FDefaultHeight = area.height() / 2;
+    main->ActivateResourcePanel();
+    main->SetNewWindowFlg(true);
+  }
+  TileChildren(QRect(area.left(), area.top(), area.width() / others, main->FDefaultHeight), {ctSCH, ctXRF, ctVSN},
+               {VSN});
+  TileChildren(QRect(area.left(), area.top() + main->FDefaultHeight, area.width() / notes,
+                     area.height() - main->FDefaultHeight),
+               {ctNTS}, {TPC, GRK, HEB, NTS});
+}
