@@ -262,16 +262,13 @@ class TMdiChild : public TForm {
   QStringList Paragraphs() const;
 
  protected:
+  // The window messages of its text control and of the program
+  // (CM_SetChildFocus brings it to front with the text control focused).
   bool event(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;  // FormClose
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
-
- protected:
-  // CM_SetChildFocus: the window comes to the front with its text control
-  // focused.
-  bool event(QEvent* event) override;
 
  private:
   void FormCreate(const TChildRequest& request);
