@@ -190,6 +190,12 @@ void DeleteChild(QWidget* form) {
   }
 }
 
+void ForgetChild(QWidget* form) {
+  const size_t i = IndexOf(form);
+  if (i < openList.size()) openList.erase(openList.begin() + static_cast<ptrdiff_t>(i));
+  DropDeadEntries();
+}
+
 void SetChildActive(QWidget* form, const QString& /*caller*/) {
   if (activateLock || form == nullptr) return;
   const size_t i = IndexOf(form);

@@ -49,6 +49,9 @@ void AddChild(QWidget* form);
 // Removes the form (an unknown one is reported); sets the activate lock,
 // or brings the main window to front when the list is now empty.
 void DeleteChild(QWidget* form);
+// Drops a form that is being destroyed without its close: no report, no
+// activation.
+void ForgetChild(QWidget* form);
 // Makes the form the most recently active one (unless the lock is set).
 // In single-window tiling the text windows' SequenceNo follow the list.
 void SetChildActive(QWidget* form, const QString& caller);

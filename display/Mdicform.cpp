@@ -175,7 +175,7 @@ TMdiChild::~TMdiChild() {
   // leaves the registry.
   if (!Closed) {
     Closed = true;
-    DeleteChild(this);
+    ForgetChild(this);
   }
 }
 
@@ -442,7 +442,7 @@ void TMdiChild::FormRefresh(int32_t noteNmbr) {
 void TMdiChild::FormSetFocus(TMdiChild* child, const QString& caller) {
   if (child == nullptr || child->Closed) return;
   ChildBringToFront(child, caller);
-  if (child->MWPBox != nullptr && child->MWPBox->isVisible()) child->MWPBox->setFocus();
+  if (child->MWPBox != nullptr) child->MWPBox->setFocus();
 }
 
 void TMdiChild::PositionToText(QString& text, int32_t start, int32_t /*length*/) {
@@ -620,6 +620,9 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
 void TMdiChild::FormClose() {
   if (Closed) return;
   Closed = true;
+  // A closed window goes at the next turn of the event loop; until then the
+  // main window no longer counts it among its text windows.
+  setProperty("qelTextWindow", false);
   EditFocusTimer->stop();
   RefreshTimer->stop();
   SyncScrollingDebounceTimer->stop();
