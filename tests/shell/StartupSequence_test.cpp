@@ -193,7 +193,7 @@ TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMar
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(windows.first()->windowTitle(), QStringLiteral("KJV - Genesis 1"));
+    EXPECT_EQ(windows.first()->ChildCaption, QStringLiteral("KJV - Genesis 1"));
   });
   for (const Platform::BoxRequest& box : boxes_.shown) {
     EXPECT_FALSE(box.text.contains(QLatin1String("Initialisation failed")) ||
