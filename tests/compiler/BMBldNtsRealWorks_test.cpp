@@ -162,12 +162,6 @@ TEST_F(RealWorksTest, ShippedLexiconsAreWhatTheConverterWrites) {
   }
 }
 
-TEST_F(RealWorksTest, ReferenceNotes) {
-  QEL_REQUIRE_SHARED_DATA();
-  ASSERT_TRUE(Convert(QStringLiteral("scofield")));
-  Build(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
-}
-
 // ---- Compiling notes modules ---------------------------------------------------------
 
 class CompileTest : public RealWorksTest {
@@ -264,6 +258,12 @@ TEST_F(CompileTest, ConciseCommentary) {
   EXPECT_EQ(notes, firstVerses.size());
 }
 
+TEST_F(CompileTest, ReferenceNotes) {
+  QEL_REQUIRE_SHARED_DATA();
+  ASSERT_TRUE(Convert(QStringLiteral("scofield")));
+  Compile(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
+}
+
 TEST_F(CompileTest, TopicalBible) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("nave")));
@@ -353,7 +353,8 @@ class ReadBackTest : public RealWorksTest {
   void Register(uint8_t noteType, const QString& name, const QString& folder) {
     TNoteModule module;
     module.noteType = noteType;
-    module.notePtr = 0;
+    module.notePtr = static_cast<TNotePtr>(std::count_if(catalogue_.modules.begin(), catalogue_.modules.end(),
+                                                        [&](const TNoteModule& m) { return m.noteType == noteType; }));
     module.abbreviation = name;
     module.title = name;
     module.path = folder + name;
@@ -374,7 +375,7 @@ class ReadBackTest : public RealWorksTest {
 
   // Compares the words of every 37th note read back with its source; `note`
   // gives a row's note number and the number to read it by.
-  void Compare(uint8_t noteType, const QString& name, const QString& folder, const QString& source,
+  void Compare(uint8_t noteType, TNotePtr notePtr, const QString& name, const QString& folder, const QString& source,
                const std::function<std::pair<int32_t, int32_t>(const QStringList& fields)>& note,
                bool headword) {
     QStringList rows;
@@ -395,8 +396,17 @@ class ReadBackTest : public RealWorksTest {
     for (const auto& [number, entry] : notes) {
       if (index++ % 37 != 0 || unlinked.contains(number)) continue;
       QStringList lines;
-      ASSERT_TRUE(NoteRead(noteType, 0, entry.first, lines)) << name.toStdString() << " " << number;
-      EXPECT_EQ(Words(NoteText(lines)), Words(entry.second)) << name.toStdString() << " note " << number;
+      ASSERT_TRUE(NoteRead(noteType, notePtr, entry.first, lines)) << name.toStdString() << " " << number;
+      const QStringList read = Words(NoteText(lines));
+      const QStringList source = Words(entry.second);
+      if (read != source) {
+        // Show where the two part.
+        qsizetype at = 0;
+        while (at < read.size() && at < source.size() && read[at] == source[at]) ++at;
+        ADD_FAILURE() << name.toStdString() << " note " << number << " differs at word " << at
+                      << "\n read:   " << read.mid(std::max<qsizetype>(0, at - 5), 15).join(' ').toStdString()
+                      << "\n source: " << source.mid(std::max<qsizetype>(0, at - 5), 15).join(' ').toStdString();
+      }
       ++compared;
     }
     EXPECT_GT(compared, 50);
@@ -416,37 +426,44 @@ TEST_F(ReadBackTest, LexiconNotesReadBackAsTheirSource) {
   const QString folder = TestSupport::SourceDir() + QStringLiteral("/data/modules/");
   Register(GRK, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"));
   Register(HEB, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"));
-  Compare(GRK, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"), QStringLiteral("strongs-greek.tsv"),
+  Compare(GRK, 0, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"), QStringLiteral("strongs-greek.tsv"),
           StrongsNumber, false);
-  Compare(HEB, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"), QStringLiteral("strongs-hebrew.tsv"),
+  Compare(HEB, 0, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"), QStringLiteral("strongs-hebrew.tsv"),
           StrongsNumber, false);
 }
 
 TEST_F(ReadBackTest, CommentaryAndTopicNotesReadBackAsTheirSource) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("mhcc")));
+  ASSERT_TRUE(Convert(QStringLiteral("scofield")));
   ASSERT_TRUE(Convert(QStringLiteral("nave")));
   const QString folder = work_.path() + QStringLiteral("/src/");
   Register(NTS, QStringLiteral("MHCC"), folder);
+  Register(NTS, QStringLiteral("Scofield"), folder);
   Register(TPC, QStringLiteral("Nave"), folder);
   // Notes are read by verse: a verse's number is its line in the KJV's list.
   QStringList verses;
   ASSERT_TRUE(LoadFromFileEx(verses, TestSupport::SharedDataDir() + QStringLiteral("/kjv.plain.tsv")));
   QHash<QString, int32_t> verseOf;
   for (int i = 0; i < verses.size(); ++i) verseOf.insert(verses[i].section(QLatin1Char('\t'), 0, 0), i + 1);
-  Compare(NTS, QStringLiteral("MHCC"), folder, QStringLiteral("mhcc.tsv"),
-          [&](const QStringList& fields) {
-            // Verse 0 introduces the chapter's first verse.
-            QStringList id = fields[0].split(QLatin1Char('.'));
-            for (int i = 1; i < 3; ++i) {
-              if (id[i] == QLatin1String("0")) id[i] = QStringLiteral("1");
-            }
-            const int32_t verse = verseOf.value(id.join(QLatin1Char('.')));
-            return std::pair<int32_t, int32_t>{verse, verse};
-          },
-          false);
+  // Verse notes are numbered New Testament first (the converter lists the
+  // unlinked references by that number) and read by verse; verse 0
+  // introduces the chapter's first verse.
+  const int32_t total = static_cast<int32_t>(verses.size());
+  const int32_t firstNt = verseOf.value(QStringLiteral("Matt.1.1"));
+  const auto verseNote = [&](const QStringList& fields) {
+    QStringList id = fields[0].split(QLatin1Char('.'));
+    for (int i = 1; i < 3; ++i) {
+      if (id[i] == QLatin1String("0")) id[i] = QStringLiteral("1");
+    }
+    const int32_t verse = verseOf.value(id.join(QLatin1Char('.')));
+    const int32_t note = verse >= firstNt ? verse - firstNt + 1 : total - firstNt + 1 + verse;
+    return std::pair<int32_t, int32_t>{note, verse};
+  };
+  Compare(NTS, 0, QStringLiteral("MHCC"), folder, QStringLiteral("mhcc.tsv"), verseNote, false);
+  Compare(NTS, 1, QStringLiteral("Scofield"), folder, QStringLiteral("scofield.tsv"), verseNote, false);
   int topic = 0;
-  Compare(TPC, QStringLiteral("Nave"), folder, QStringLiteral("nave.tsv"),
+  Compare(TPC, 0, QStringLiteral("Nave"), folder, QStringLiteral("nave.tsv"),
           [&](const QStringList&) {
             ++topic;
             return std::pair<int32_t, int32_t>{topic, topic};
