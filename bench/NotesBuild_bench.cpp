@@ -62,31 +62,6 @@ void CopyTree(const QString& from, const QString& to) {
   }
 }
 
-// The default Bible the cross references are read in: the standard canon.
-class TDefaultBible : public TEngineSelection {
- public:
-  TDefaultBible() {
-    const TCanon& canon = BibleCanon();
-    header_.SetModuleCode(mcBible);
-    header_.SetTotalBooks(static_cast<int32_t>(canon.rows.size()));
-    header_.SetTotalChapters(canon.totalChapters);
-    header_.SetNumberOfVerses(canon.totalVerses);
-    header_.SetStdInt(VersionFormat::kFirstNTVerse, canon.bookIndex[39]);
-    header_.FVersionExt.moduleAbr = QStringLiteral("KJV");
-  }
-  const TVersification* CurrentHeader() override { return &header_; }
-  uint8_t CurrentNoteType() override { return VSN; }
-  TNotePtr CurrentNotePtr() override { return 0; }
-  bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t, int32_t) override {
-    return (noteType == VSN && notePtr == 0) || (noteType == ntUndefined && notePtr == kDefaultNotePtr);
-  }
-  void MdsPtrPush() override {}
-  void MdsPtrPop() override {}
-
- private:
-  TDBControl header_;
-};
-
 // A work area: the note set's sources, a working and a destination folder,
 // the user data folder of the logs; boxes answered without a window; the
 // developer level, at which a module's warnings do not stop its compile.
@@ -96,8 +71,8 @@ struct TWorkArea {
     SetIsWine(false);
     SetDeveloperSetting(true);
   }
-  TDefaultBible bible;
-  ScopedEngineSelection selection{&bible};
+  // The default Bible the cross references are read in.
+  ScopedStandardBible bible;
   QTemporaryDir dir;
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam seam{&boxes};

@@ -3,7 +3,9 @@
 #include "compiler/BMVersion.h"
 #include <QDir>
 #include <QFileInfo>
+#include <optional>
 
+#include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
 #include "compiler/BMHotok.h"
 #include "compiler/BMMerge.h"
@@ -582,7 +584,24 @@ void InitialBMBldMod() {
   RegisterToolRoutine(kToolBuildModule, [] { (void)BuildModule(); });
 }
 
-bool BuildModuleWithFolders(const TToolPaths& paths) {
+ScopedStandardBible::ScopedStandardBible() : scope_(&selection_) {}
+ScopedStandardBible::~ScopedStandardBible() = default;
+
+ScopedStandardBible::Selection::Selection() {
+  const TCanon& canon = BibleCanon();
+  header_.SetModuleCode(mcBible);
+  header_.SetTotalBooks(static_cast<int32_t>(canon.rows.size()));
+  header_.SetTotalChapters(canon.totalChapters);
+  header_.SetNumberOfVerses(canon.totalVerses);
+  header_.SetStdInt(VF::kFirstNTVerse, canon.bookIndex[39]);
+  header_.FVersionExt.moduleAbr = QStringLiteral("KJV");
+}
+
+bool ScopedStandardBible::Selection::SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t, int32_t) {
+  return (noteType == VSN && notePtr == 0) || (noteType == ntUndefined && notePtr == kDefaultNotePtr);
+}
+
+bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet) {
   TSystemTools tools;
   tools.FormShowRtn();
   const auto folder = [](const QString& path) {
@@ -599,12 +618,24 @@ bool BuildModuleWithFolders(const TToolPaths& paths) {
   tools.FirstToken = Token(paths.controlParms, 1);
   tools.FirstOpen = false;
   tools.SysLogOpen();
+  std::optional<ScopedStandardBible> standardBible;
+  if (noteSet) {
+    if (!EngineSelection()) standardBible.emplace();
+    tools.DefaultBible = 0;
+    tools.CrossRefs = TStringListCreate(QStringLiteral("BMBldMod.CrossRefs"));
+  }
   bool built = false;
   try {
-    built = BuildModule();
+    if (noteSet) {
+      built = BuildNotes() && !tools.CriticalError;
+      if (!built) tools.SysLog(QStringLiteral("Critical Error. Module NOT COMPILED"), 3);
+    }
+    if (built || !noteSet) built = BuildModule();
   } catch (const SystemError& error) {
     tools.SysLog(QStringLiteral("*** ") + error.Message(), 3);
+    built = false;
   }
+  TStringListFreeAndNil(tools.CrossRefs);
   tools.SysLogClose();
   return built;
 }

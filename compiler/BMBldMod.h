@@ -45,8 +45,43 @@ void InitialBMBldMod();
 // Compiles a module outside the system tools dialog (the command-line
 // builder, benchmarks): a run context of its own with the given folders
 // (source, destination, working, control files, control parms naming the
-// module), its logs in the user data folder.
-[[nodiscard]] bool BuildModuleWithFolders(const TToolPaths& paths);
+// module), its logs in the user data folder. For a note set (noteSet) the
+// notes module builder runs first, as in the Compile Notes tool, and the
+// module is compiled only when it succeeded without a critical error; the
+// notes' cross references are read in the standard canon (a
+// ScopedStandardBible stands in for the default Bible unless a selection
+// is installed already). The notes builder writes its letter list into the
+// set's control folder, so callers that must keep the sources untouched
+// build from a copy.
+[[nodiscard]] bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet = false);
+
+// A default Bible for builds without the engine: the standard canon under
+// the abbreviation KJV, selectable as the Bible text (VSN) of note pointer 0,
+// installed as the engine's selection for the life of the object.
+class ScopedStandardBible {
+ public:
+  ScopedStandardBible();
+  ~ScopedStandardBible();
+  ScopedStandardBible(const ScopedStandardBible&) = delete;
+  ScopedStandardBible& operator=(const ScopedStandardBible&) = delete;
+
+ private:
+  class Selection : public TEngineSelection {
+   public:
+    Selection();
+    const TVersification* CurrentHeader() override { return &header_; }
+    uint8_t CurrentNoteType() override { return VSN; }
+    TNotePtr CurrentNotePtr() override { return 0; }
+    bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) override;
+    void MdsPtrPush() override {}
+    void MdsPtrPop() override {}
+
+   private:
+    TDBControl header_;
+  };
+  Selection selection_;
+  ScopedEngineSelection scope_;
+};
 
 // The staging folder of a build in a destination folder.
 QString BuildStagingFolder(const QString& destinationFolder);

@@ -1,18 +1,24 @@
 // qelbuild: compiles a module from its definition and book sources into a
 // module folder, without the workstation's windows. The run script uses it
-// to build the bundled King James Version on first use.
+// to build the bundled King James Version and Strong's lexicons on first use.
 //
-//   qelbuild [--if-missing] [--user-data <folder>] [--working <folder>]
+//   qelbuild [--if-missing] [--notes] [--user-data <folder>] [--working <folder>]
 //            <source folder> <destination folder> [<module name>]
 //
 // The module name defaults to the destination folder's name; the definition
-// is <source folder>/<module name>.Def. Tools.Log and Tools.Err go to the
-// user data folder (default: a "qelbuild" folder in the system's temporary
-// folder). Exit code 0 when the module was compiled (or, with --if-missing,
-// was there already), 1 when the build failed, 2 for a wrong command line.
+// is <source folder>/<module name>.Def. With --notes the source folder holds
+// a note set (the definition and the set's numbered note folders), which the
+// notes module builder turns into the build text first; the set is copied
+// into the working folder (else the user data folder) for that, since the
+// builder writes its lists beside the notes. Tools.Log and Tools.Err go to the user data folder
+// (default: a "qelbuild" folder in the system's temporary folder). Exit code
+// 0 when the module was compiled (or, with --if-missing, was there already),
+// 1 when the build failed, 2 for a wrong command line.
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <cstdio>
@@ -27,7 +33,7 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: qelbuild [--if-missing] [--user-data <folder>] [--working <folder>] "
+               "usage: qelbuild [--if-missing] [--notes] [--user-data <folder>] [--working <folder>] "
                "<source folder> <destination folder> [<module name>]\n");
   return 2;
 }
@@ -38,12 +44,25 @@ QString AsFolder(const QString& path) {
   return folder;
 }
 
+// Copies the files of a folder tree; False when one could not be copied.
+bool CopyTree(const QString& from, const QString& to) {
+  QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+  while (files.hasNext()) {
+    const QString path = files.next();
+    const QString target = to + path.mid(from.size());
+    QFile::remove(target);
+    if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QStringList arguments = QCoreApplication::arguments().mid(1);
   bool ifMissing = false;
+  bool notes = false;
   QString userData = QDir::tempPath() + QStringLiteral("/qelbuild");
   QString working;
   QStringList positional;
@@ -51,6 +70,8 @@ int main(int argc, char** argv) {
     const QString& argument = arguments[i];
     if (argument == QLatin1String("--if-missing")) {
       ifMissing = true;
+    } else if (argument == QLatin1String("--notes")) {
+      notes = true;
     } else if (argument == QLatin1String("--user-data") && i + 1 < arguments.size()) {
       userData = arguments[++i];
     } else if (argument == QLatin1String("--working") && i + 1 < arguments.size()) {
@@ -63,7 +84,7 @@ int main(int argc, char** argv) {
   }
   if (positional.size() < 2 || positional.size() > 3) return Usage();
 
-  const QString source = AsFolder(positional[0]);
+  QString source = AsFolder(positional[0]);
   const QString destination = AsFolder(positional[1]);
   const QString name =
       positional.size() == 3 ? positional[2] : QFileInfo(destination.chopped(1)).fileName();
@@ -77,7 +98,17 @@ int main(int argc, char** argv) {
   }
   UDPath = AsFolder(userData);
 
-  const bool built = BuildModuleWithFolders(TToolPaths{source, destination, working, source, name});
+  if (notes) {
+    // The note set is built from a copy, so the sources stay as they are.
+    const QString copy = (working.isEmpty() ? UDPath : AsFolder(working)) + name + QStringLiteral("-notes/");
+    QDir(copy).removeRecursively();
+    if (!CopyTree(source, copy)) {
+      std::fprintf(stderr, "qelbuild: cannot copy %s into %s\n", qPrintable(source), qPrintable(copy));
+      return 1;
+    }
+    source = copy;
+  }
+  const bool built = BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes);
   if (!built) {
     std::fprintf(stderr, "qelbuild: %s was not compiled; see %sTools.Err\n", qPrintable(name), qPrintable(UDPath));
     return 1;

@@ -34,7 +34,11 @@ N.Unlinked beside the note set.
 Punctuation that stands alone between blanks joins the word before it (an
 opening quote or bracket the word after it), a spaced ellipsis ". . ."
 becomes one character, and backslashes in the source text, which the note
-markup reserves, are left out.
+markup reserves, are left out. A word of marks alone that the notes module
+builder would report as an orphan token ("(…", "{})") gets the markup's
+"!!" (shown, not made a token). The Hebrew dictionary's acute accents
+that stand for apostrophes become apostrophes ("Job´ s" -> "Job’s"), and a
+blank follows its maqaf, so that the compiler can cut the compound.
 Left out: the Beta-code spelling of the Greek headwords (their Unicode
 spelling stays), bold inside definitions (the words stay), and layout-only
 markup (milestones, divisions, chapter marks).
@@ -295,8 +299,10 @@ STRAY_CLOSING = re.compile(r" ([\u201D\u2019)])(?= |$)")
 def tidy(line):
     """Punctuation that stands alone between blanks joins the word before
     it (an opening quote or bracket the word after it); a spaced ellipsis
-    becomes one character."""
+    (three dots, or two as the Hebrew dictionary sometimes has it) becomes
+    one character."""
     line = line.replace(" . . . ", " \u2026 ")
+    line = re.sub(r"(?<=[^\s.]) \. \.(?= [^.])", " \u2026", line)
     for _ in range(2):
         line = STRAY_MARKS.sub(r"\1", line)
         line = STRAY_OPENING.sub(r"\1\2", line)
@@ -304,10 +310,43 @@ def tidy(line):
     return line
 
 
+# Words of marks alone that the notes module builder lets stand: its orphan
+# check passes them by, or it marks them itself ("(+").
+BUILDER_MARK_WORDS = {">>", "\\!", "@@", "=", "++++", "\u2026", "\u00A7", "{~", "\u00B1", "+", "*", "/",
+                      "(+", "(+)"}
+
+
+def no_token_marks(line):
+    """A word of marks alone (no letter or digit, no markup code) that the
+    builder would report as an orphan token gets the note markup's "!!"
+    in front: it is shown but not made a token."""
+    words = line.split(" ")
+    for i, word in enumerate(words):
+        if (not word or any(ch.isalnum() for ch in word) or "\\" in word or "\u2022" in word
+                or word in BUILDER_MARK_WORDS or word.startswith(("!!", "-", "_", "\u2014"))):
+            continue
+        words[i] = "!!" + word
+    return " ".join(words)
+
+
+MAQAF = "\u05BE"
+
+
+def hebrew_joins(line):
+    """A blank after a Hebrew maqaf makes two words of the compound: the
+    compiler takes Hebrew letters for capitals and their points for small
+    letters, cuts a pointed word where they change, and a compound that it
+    cannot cut at the maqaf would count as a word of mixed case."""
+    return re.sub(MAQAF + r"(?=\S)", MAQAF + " ", line)
+
+
 def finish(pieces):
     """The note's body lines from the assembled pieces."""
     text = "".join(pieces)
     text = re.sub(r"[ \t\r\n]+", " ", text)
+    # The Hebrew dictionary writes its apostrophes as acute accents, often
+    # with a blank after them ("Job\u00B4 s").
+    text = re.sub(r"\u00B4 s\b", "\u2019s", text).replace("\u00B4", "\u2019")
     # Format marks stand at the edges of their words.
     for _ in range(3):
         text = re.sub(r"([\x01\x03]) ", r" \1", text)
@@ -332,7 +371,7 @@ def finish(pieces):
         if lines:
             lines.append("")
         lines.extend(paragraph_lines)
-    return [typographic(line) for line in lines]
+    return [hebrew_joins(no_token_marks(typographic(line))) for line in lines]
 
 
 class Note:
@@ -503,7 +542,8 @@ def convert_strongs_work(data, out, bible, hebrew):
     last = max(n.number for n in notes)
     title = "Strong's %s Dictionary" % ("Hebrew" if hebrew else "Greek")
     code = "Hebrew" if hebrew else "Greek"
-    extra = ["NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses %d" % (last + 1)]
+    # The renderings are written "knee(X)": brackets inside words split them.
+    extra = ["NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses %d" % (last + 1), "ImbeddedBrackets"]
     return write_note_set(
         out, name, letter, notes,
         definition(name, title, code, extra, "1890 New York", "James Strong"),

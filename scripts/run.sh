@@ -18,8 +18,13 @@ mkdir -p "$run"
 export QEL_USER_DATA_FOLDER="$run/User"
 export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
-# The bundled King James Version is compiled into the program folder once.
+# The bundled King James Version and Strong's lexicons are compiled into the
+# program folder once.
 ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
+for lexicon in StrongsG StrongsH; do
+  ./build/release/compiler/qelbuild --if-missing --notes --user-data "$run/Build" \
+    "$PWD/data/modules/$lexicon" "$program/$lexicon"
+done
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program/Qel" "$@"

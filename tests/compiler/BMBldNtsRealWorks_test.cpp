@@ -18,11 +18,13 @@
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/BMVersion.h"
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/BibleCtl.h"
+#include "modules/VersionFormat.h"
 #include "tests/compiler/ModuleReader.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeEngineSelection.h"
@@ -198,6 +200,7 @@ class CompileTest : public RealWorksTest {
     }
     TModuleReader reader(destination);
     ASSERT_EQ(reader.Result(), 0);
+    compiledErrors_ = reader.Record().header.StdInt(VersionFormat::kErrorCount);
     const int32_t count = reader.Record().header.NumberOfVerses();
     ASSERT_EQ(count + 1, static_cast<int32_t>(records.size()));
     int mismatches = 0;
@@ -210,6 +213,10 @@ class CompileTest : public RealWorksTest {
     }
     EXPECT_EQ(mismatches, 0);
   }
+
+  // The warnings the compiled header counts; the start refuses a module
+  // with more than ten as uncertified.
+  int32_t compiledErrors_ = -1;
 };
 
 int NumberLines(const QStringList& text) {
@@ -217,7 +224,10 @@ int NumberLines(const QStringList& text) {
       std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); }));
 }
 
+// The lexicons are compiled as the run script compiles them: at the user
+// level, where the warnings count in the compiled header.
 TEST_F(CompileTest, StrongsGreekLexicon) {
+  SetDeveloperSetting(false);
   Compile(QStringLiteral("StrongsG"), Shipped(QStringLiteral("StrongsG")), [](const QStringList& text) {
     // One record per number 0 to 5624; record 2 holds Strong's 1, Alpha.
     EXPECT_EQ(NumberLines(text), 5625);
@@ -225,11 +235,14 @@ TEST_F(CompileTest, StrongsGreekLexicon) {
     ASSERT_GE(alpha, 0);
     EXPECT_TRUE(text[alpha + 1].startsWith(QStringLiteral(" \\$\u0391\\$ A \\@al")));
   });
+  EXPECT_TRUE(QualityCheck(compiledErrors_)) << compiledErrors_ << " warnings: the shipped lexicon would be refused";
 }
 
 TEST_F(CompileTest, StrongsHebrewLexicon) {
+  SetDeveloperSetting(false);
   Compile(QStringLiteral("StrongsH"), Shipped(QStringLiteral("StrongsH")),
           [](const QStringList& text) { EXPECT_EQ(NumberLines(text), 8675); });
+  EXPECT_TRUE(QualityCheck(compiledErrors_)) << compiledErrors_ << " warnings: the shipped lexicon would be refused";
 }
 
 TEST_F(CompileTest, ConciseCommentary) {

@@ -234,6 +234,40 @@ TEST_F(NotesBuildTest, CommentaryNotesAreRenumberedIntoBibleOrderWithTheirMap) {
   EXPECT_EQ(static_cast<uint8_t>(map[0]), 0x80);
 }
 
+// The command-line builder's way: a run context of its own, the notes
+// builder, then the module compiler only when the notes built.
+TEST_F(NotesBuildTest, ANoteSetCompilesWithARunContextOfItsOwn) {
+  // The compiler wants a few hundred different words.
+  const auto word = [](int i) {
+    return QStringLiteral("w") + QChar(u'a' + i % 26) + QChar(u'a' + i / 26 % 26);
+  };
+  QStringList notes;
+  for (int n = 0; n < 40; ++n) {
+    QStringList words;
+    for (int i = 0; i < 8; ++i) words << word(n * 8 + i);
+    notes << FmtDec(n) + QStringLiteral(" T") << QLatin1Char(' ') + words.join(QLatin1Char(' ')) +
+                                                      QStringLiteral(" (see \\\\#Ge 1:1\\\\).");
+  }
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t00000"), notes}});
+  WriteSet(QStringLiteral("Small"), TopicDefinition(5), {{QStringLiteral("Small00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
+  tools_->SysLogClose();
+  SystemTools = nullptr;
+  const auto paths = [&](const QString& name) {
+    return TToolPaths{Path(QStringLiteral("src/")), Path(QStringLiteral("dest/")) + name + QLatin1Char('/'),
+                      Path(QStringLiteral("work/")), Path(QStringLiteral("src/")), name};
+  };
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("dest/Topic"))));
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("dest/Small"))));
+  EXPECT_TRUE(BuildModuleWithFolders(paths(QStringLiteral("Topic")), true)) << UserFile(QStringLiteral("Tools.Err")).join(QLatin1Char(10)).toStdString();
+  EXPECT_TRUE(QFile::exists(Path(QStringLiteral("dest/Topic/Text.Dat"))));
+  // The verse links were read in the standard canon: no invalid reference.
+  EXPECT_FALSE(UserFile(QStringLiteral("Tools.Err")).join('\n').contains(QStringLiteral("Invalid Cross Reference")));
+
+  EXPECT_FALSE(BuildModuleWithFolders(paths(QStringLiteral("Small")), true));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dest/Small/Text.Dat"))));
+  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Critical Error. Module NOT COMPILED")));
+}
+
 TEST_F(NotesBuildTest, TheDemoModuleKeepsEveryRecordAndAFewLines) {
   QStringList notes;
   for (int n = 0; n < 40; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n) << Filler(n);
