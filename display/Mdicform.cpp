@@ -57,6 +57,7 @@ bool IsBible(int32_t version) {
 }
 
 uint8_t AvailableFlags(int32_t version) {
+  if (!BibleCtl) return 0;
   const int32_t attributes = VrsAttr(VSN, version);
   uint8_t flags = 0;
   if (attributes & kAttrStrongs) flags |= dfStrongs;
@@ -646,7 +647,14 @@ void TMdiChild::FormClose() {
   TMdiLink* main = MdiForm();
   if (main != nullptr) main->WindowListDelete(this);
   if (!CloseQuietly) {
-    if (CallerForm) SetChildActive(CallerForm, QStringLiteral("MdiChild.FormClose"));
+    // The window it was opened from becomes the active one; the lock that
+    // the removal set keeps only the window system's own activations out.
+    if (CallerForm) {
+      const bool locked = IsActivateLocked();
+      SetActivateLock(false);
+      SetChildActive(CallerForm, QStringLiteral("MdiChild.FormClose"));
+      if (locked) SetActivateLock(true);
+    }
     TileWindow();
   }
 }

@@ -5,9 +5,9 @@
 
 class QWidget;
 
-// Centres the form on the main window once that is ready, else on the
-// screen's work area at 0,0, with its middle at 9/20 of the height.
-void CentreForm(QWidget* form);
+// CentreForm (the form on the main window once that is ready, else on the
+// screen's work area) is the form defaults' routine.
+#include "core/FormDefaults.h"
 
 // Centres the form in the child-window area (in the main window's client
 // coordinates, as the tiling computes it).

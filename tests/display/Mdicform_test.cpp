@@ -1,0 +1,214 @@
+#include "display/Mdicform.h"
+
+#include <gtest/gtest.h>
+
+#include "core/QelTypes.h"
+#include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "display/RichBox.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "platform/WindowMessages.h"
+#include "tests/display/TextWindowFixture.h"
+#include "tests/modules/EngineFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using TextWindow = TextWindowTest;
+
+// Fills the window's text control with the paragraphs, as a driver does.
+void Fill(TMdiChild& window, const QStringList& paragraphs) {
+  MWPBox_FormInit(*window.MWPBox, window.MwpCntrl, 0, 0, {}, VSN, window.WindowClass, 0);
+  for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(window.MwpCntrl, i + 1, paragraphs[i]);
+  MWPBox_FormEnd(*window.MWPBox, window.MwpCntrl, window.WindowClass, 1, -1, -1);
+  window.MwpCntrl.Enabled = 1;
+}
+
+TEST_F(TextWindow, PositionTextSelectsAFoundTextOrAGivenStart) {
+  TMdiChild* window = Make(ctNTS, NTS);
+  Fill(*window, {QStringLiteral("In the beginning God created the heaven and the earth.\\par ")});
+  const QString text = window->MWPBox->Text();
+  auto found = [&](const char* word) {
+    const int position = window->MWPBox->FindText(QLatin1String(word), 0);
+    EXPECT_GE(position, 0) << word;
+    return static_cast<int32_t>(position);
+  };
+  struct Case {
+    QString positionText;
+    int32_t selStart;
+    int32_t selLength;
+  };
+  const Case cases[] = {
+      {QStringLiteral("SelStart=12"), 12, 1},
+      {QStringLiteral("SelStart=twelve"), 0, 1},
+      {QStringLiteral("God"), found("God"), 3},
+      // Markup escapes are dropped before the search.
+      {QStringLiteral("\\bGod"), found("God"), 3},
+      // Not found: the first word of a longer text is tried.
+      {QStringLiteral("heaven above"), found("heaven"), 6},
+      {QStringLiteral("Moses"), 0, 0},
+      {QStringLiteral("   "), 0, 0},
+  };
+  for (const Case& c : cases) {
+    window->MwpCntrl.SelStart = 0;
+    QString position = c.positionText;
+    window->PositionToText(position, 0, static_cast<int32_t>(text.size()));
+    EXPECT_EQ(window->MwpCntrl.SelStart, c.selStart) << c.positionText.toStdString();
+    EXPECT_EQ(window->MwpCntrl.SelLength, c.selLength) << c.positionText.toStdString();
+    EXPECT_TRUE(position.isEmpty());
+  }
+}
+
+TEST_F(TextWindow, TheCaptionMarksAWindowThatDoesNotScrollWithTheOthers) {
+  struct Case {
+    TChildType kind;
+    uint8_t noteType;
+    bool sync;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {ctVSN, VSN, true, "KJV John 3"},  {ctVSN, VSN, false, "KJV John 3~"}, {ctNTS, NTS, false, "KJV John 3~"},
+      {ctNTS, GRK, false, "KJV John 3~"}, {ctNTS, TPC, false, "KJV John 3"},  {ctSCH, VSN, false, "KJV John 3"},
+  };
+  for (const Case& c : cases) {
+    TMdiChild* window = Make(c.kind, c.noteType);
+    window->SetSyncScrolling(c.sync);
+    window->FormCaptionSet(QStringLiteral("  KJV John 3 "));
+    EXPECT_EQ(window->ChildCaption, QStringLiteral("KJV John 3"));
+    EXPECT_EQ(window->windowTitle(), QLatin1String(c.caption)) << c.kind << " " << int(c.noteType) << " " << c.sync;
+  }
+  // A window whose menu offers no synchronisation cannot be switched on.
+  TMdiChild* picture = Make(ctIMG, IMG);
+  picture->PopMenuSetup();
+  picture->SetSyncScrolling(true);
+  EXPECT_FALSE(picture->GetSyncScrolling());
+}
+
+TEST_F(TextWindow, LoadLimitAdviceRaisesTheLimitsAndAZeroWidthAsksNothing) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  Fill(*window, {QString(1000, QLatin1Char('x'))});
+  const int32_t high = window->MwpCntrl.LoadLimitHigh;
+  const int32_t low = window->MwpCntrl.LoadLimitLow;
+  EXPECT_TRUE(Platform::SendWindowMessage(window, CM_RichBoxAdjustThreshHold, 0, 0).has_value());
+  EXPECT_EQ(window->MwpCntrl.LoadLimitHigh, high);
+  EXPECT_EQ(window->MwpCntrl.LoadLimitLow, low);
+  (void)Platform::SendWindowMessage(window, CM_RichBoxAdjustThreshHold, 10, 0);
+  int32_t size = 0;
+  for (const QString& line : window->MwpCntrl.Lines) size += static_cast<int32_t>(line.size());
+  EXPECT_EQ(window->MwpCntrl.LoadLimitHigh, std::max(high, 800 * size / 10));
+  EXPECT_EQ(window->MwpCntrl.LoadLimitLow, std::max(low, 200 * size / 10));
+}
+
+TEST_F(TextWindow, TheSameListIndexReportedTwiceStartsTheDebounceOnce) {
+  main.FSyncScrolling = true;
+  TMdiChild* window = Make(ctVSN, VSN);
+  window->SetSyncScrolling(true);
+  (void)Platform::SendWindowMessage(window, CM_RichBoxSyncScroll, 500, 0);
+  EXPECT_TRUE(window->SyncScrollingDebounceTimer->isActive());
+  EXPECT_EQ(window->SyncVerseNo, 500);
+  EXPECT_EQ(window->SrchIndexPtr, 500);
+  window->SyncScrollingDebounceTimer->stop();
+  (void)Platform::SendWindowMessage(window, CM_RichBoxSyncScroll, 500, 0);
+  EXPECT_FALSE(window->SyncScrollingDebounceTimer->isActive());
+  (void)Platform::SendWindowMessage(window, CM_RichBoxSyncScroll, 501, 0);
+  EXPECT_TRUE(window->SyncScrollingDebounceTimer->isActive());
+  // Without the main window's synchronisation nothing is reported.
+  window->SyncScrollingDebounceTimer->stop();
+  main.FSyncScrolling = false;
+  (void)Platform::SendWindowMessage(window, CM_RichBoxSyncScroll, 502, 0);
+  EXPECT_FALSE(window->SyncScrollingDebounceTimer->isActive());
+  EXPECT_EQ(window->SrchIndexPtr, 501);
+}
+
+TEST_F(TextWindow, SetBoundsWithTheCurrentBoundsDoesNothing) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  window->SetBounds(10, 20, 300, 200);
+  window->RefreshTimer->stop();
+  const QRect bounds = window->geometry();
+  window->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+  EXPECT_FALSE(window->RefreshTimer->isActive()) << "not even a repaint";
+  window->SetBounds(bounds.x() + 5, bounds.y(), bounds.width(), bounds.height());
+  EXPECT_TRUE(window->RefreshTimer->isActive());
+}
+
+TEST_F(TextWindow, ALockedWindowSaysWhyAndStaysAndNoWindowClosesWhileAudioPlays) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  window->LockedWindow = true;
+  window->LockedWindowText = QStringLiteral("This window is locked.");
+  EXPECT_FALSE(window->close());
+  EXPECT_FALSE(window->Closed);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This window is locked."));
+
+  window->LockedWindow = false;
+  SetAudioActive([] { return true; });
+  EXPECT_FALSE(window->close());
+  EXPECT_EQ(boxes.shown.size(), 1u) << "refused silently";
+  SetAudioActive(nullptr);
+  EXPECT_TRUE(window->close());
+  EXPECT_TRUE(window->Closed);
+  EXPECT_EQ(window->MWPBox, nullptr);
+}
+
+TEST_F(TextWindow, TheDefaultLayoutGivesANewWindowItsBandHeight) {
+  main.FTilingMode = 8;
+  main.FDefaultHeight = 300;
+  EXPECT_EQ(Make(ctVSN, VSN)->height(), 300);
+  EXPECT_EQ(Make(ctNTS, NTS)->height(), 400);
+}
+
+TEST_F(TextWindow, AltNumberAndCurrentVersionCountOneParagraphPerVersion) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  EXPECT_EQ(window->AltNumber(7), 7);
+  window->AltVersionId = {3, 4};
+  EXPECT_EQ(window->NumberOfVersions(), 3);
+  for (const auto& [paragraph, entry] : {std::pair{1, 1}, {3, 1}, {4, 2}, {7, 3}}) {
+    EXPECT_EQ(window->AltNumber(paragraph), entry) << paragraph;
+  }
+}
+
+// Two passage windows of the bundled King James Version, both following
+// synchronised scrolling: when one reports a new verse, the other moves
+// there once the debounce has passed, and not before.
+class SyncKjv : public TextWindowTest {
+ protected:
+  void SetUp() override {
+    TextWindowTest::SetUp();
+    QString error;
+    const QString folder = TestSupport::CompiledKjv(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    engine_ = std::make_unique<EngineFixture::TEngineScope>();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+  }
+  void TearDown() override {
+    TextWindowTest::TearDown();
+    engine_.reset();
+  }
+  std::unique_ptr<EngineFixture::TEngineScope> engine_;
+};
+
+TEST_F(SyncKjv, TwoPassageWindowsScrollTogetherAfterTheDebounce) {
+  main.FTilingMode = 8;
+  main.FOpenNewWindow = true;
+  main.FSyncScrolling = true;
+  TMdiChild* leader = TB_Text(nullptr, 1, 0, {}, 0);
+  TMdiChild* follower = TB_Text(leader, 1, 0, {}, 0);
+  ASSERT_NE(leader, nullptr);
+  ASSERT_NE(follower, nullptr);
+  ASSERT_NE(leader, follower);
+  EXPECT_TRUE(leader->GetSyncScrolling() && follower->GetSyncScrolling());
+  ASSERT_TRUE(WaitUntil([&] { return !follower->SyncScrollingDebounceTimer->isActive(); }, 2000));
+
+  constexpr int32_t kJohn316 = 26137;
+  follower->SrchIndexPtr = 1;
+  ASSERT_TRUE(Platform::PostWindowMessage(leader, CM_RichBoxSyncScroll, kJohn316, 0));
+  QApplication::processEvents();
+  EXPECT_TRUE(leader->SyncScrollingDebounceTimer->isActive());
+  EXPECT_NE(follower->SrchIndexPtr, kJohn316) << "nothing moves before the debounce";
+  ASSERT_TRUE(WaitUntil([&] { return follower->SrchIndexPtr == kJohn316; }, 3000));
+  EXPECT_EQ(follower->NoteStack.size(), 1u) << "the follower keeps where it was";
+  EXPECT_TRUE(main.FSyncScrolling) << "switched on again after the round";
+}
+
+}  // namespace

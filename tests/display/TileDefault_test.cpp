@@ -1,0 +1,71 @@
+#include "display/TileDefault.h"
+
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/Select.h"
+#include "display/Tiling.h"
+#include "tests/display/TextWindowFixture.h"
+
+namespace {
+
+using TileDefault = TextWindowTest;
+
+TEST_F(TileDefault, BandsShareTheirWidthAmongTheirWindows) {
+  main.FChildArea = QRect(100, 50, 1000, 700);
+  struct Window {
+    TChildType kind;
+    uint8_t noteType;
+    QRect expected;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Window> windows;
+  };
+  const Case cases[] = {
+      {"one passage takes the whole top band", {{ctVSN, VSN, QRect(100, 50, 1000, 350)}}},
+      {"two notes windows share the bottom band",
+       {{ctVSN, VSN, QRect(100, 50, 1000, 350)},
+        {ctNTS, NTS, QRect(600, 400, 500, 350)},
+        {ctNTS, GRK, QRect(100, 400, 500, 350)}}},
+      {"search, cross references, then passages",
+       {{ctVSN, VSN, QRect(766, 50, 333, 350)},
+        {ctXRF, VSN, QRect(433, 50, 333, 350)},
+        {ctSCH, NTS, QRect(100, 50, 333, 350)}}},
+  };
+  for (const Case& c : cases) {
+    main.FDefaultHeight = 0;
+    main.FResourcePanelShown = false;
+    main.FOpenNewWindow = false;
+    std::vector<TMdiChild*> made;
+    for (const Window& w : c.windows) made.push_back(Make(w.kind, w.noteType));
+    TileDefaultWindow();
+    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
+    // The first tiling of a run sets the band and opens the Quick Study panel.
+    EXPECT_EQ(main.FDefaultHeight, 350);
+    EXPECT_TRUE(main.FResourcePanelShown && main.FOpenNewWindow) << c.what;
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(TileDefault, AStoredBandIsKeptAndAMinimisedWindowIsNotMoved) {
+  main.FDefaultHeight = 200;
+  TMdiChild* passage = Make(ctVSN, VSN);
+  TMdiChild* notes = Make(ctNTS, NTS);
+  notes->SetBounds(10, 10, 120, 80);
+  notes->showMinimized();
+  TileDefaultWindow();
+  EXPECT_EQ(passage->geometry(), QRect(0, 0, 1000, 200));
+  EXPECT_EQ(notes->normalGeometry(), QRect(10, 10, 120, 80));
+  EXPECT_FALSE(main.FResourcePanelShown) << "only the first tiling opens the panel";
+}
+
+TEST(KeyboardSelection, TakesNoSelectionShortCut) {
+  for (uint16_t key : {uint16_t{36}, uint16_t{35}, uint16_t{65}}) {
+    EXPECT_FALSE(KeyboardSelection(nullptr, key, ssShift));
+    EXPECT_FALSE(KeyboardSelection(nullptr, key, ssCtrl | ssShift));
+  }
+}
+
+}  // namespace
