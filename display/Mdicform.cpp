@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "core/Common.h"
 #include "core/EngineSeam.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -25,6 +26,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
+#include "modules/DictLib.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -123,7 +125,9 @@ void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions) {
 TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner) {
   // A window of its own (not a dialog), with the usual frame buttons; it
   // stays above its owner.
-  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+  // Pictures have no maximise button.
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                 (request.kind == ctIMG ? Qt::WindowFlags() : Qt::WindowFlags(Qt::WindowMaximizeButtonHint)));
   setObjectName(QStringLiteral("MdiChild"));
   setProperty("FormType", 2);
   // The main window finds its text windows by this mark.
@@ -270,6 +274,11 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   QElapsedTimer elapsed;
   elapsed.start();
   AltVersionId = altVersions;
+  if (!Opt.fontName.isEmpty()) {
+    QFont windowFont = font();
+    windowFont.setFamily(Opt.fontName);
+    setFont(windowFont);
+  }
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
   CloseQuietly = false;
@@ -309,8 +318,13 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
 
   // A window's own text size stands in for the global one while it fills.
   const int32_t globalFontSize = Opt.fontSize;
-  if (ChildFontSize == 0 && CascadeClass < Opt.windowFontSize.size()) {
-    ChildFontSize = Opt.windowFontSize[CascadeClass];
+  if (ChildFontSize == 0) {
+    if (BibleCtl && IsCompositeDictionaryEntry(noteType, notePtr, noteNmbr)) {
+      // The composite dictionary entry gathers many entries in small print.
+      ChildFontSize = std::max(8, globalFontSize * 2 / 3);
+    } else if (CascadeClass < Opt.windowFontSize.size()) {
+      ChildFontSize = Opt.windowFontSize[CascadeClass];
+    }
   }
   if (ChildFontSize != 0) Opt.fontSize = ChildFontSize;
   ChildFontSize = Opt.fontSize;
@@ -610,6 +624,7 @@ bool TMdiChild::AllowWindowClose() {
 }
 
 void TMdiChild::closeEvent(QCloseEvent* event) {
+  SystemClose = event->spontaneous();
   if (!AllowWindowClose()) {
     event->ignore();
     return;
@@ -718,6 +733,19 @@ void TMdiChild::RefreshTimerTimer(bool fromTimer) {
 
 void TMdiChild::changeEvent(QEvent* event) {
   TForm::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) {
+    // Windows are enlarged by the program (over the child area), never by
+    // the window system: a maximise from the frame runs the window's own
+    // Maximize/Restore, and a minimised window ignores it.
+    const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+    if (windowState() & Qt::WindowMaximized) {
+      setWindowState(windowState() & ~Qt::WindowMaximized);
+      if (change->oldState() & Qt::WindowMinimized) return;
+      SetChildActive(this, QStringLiteral("MdiChild.WndProc"));
+      PopMenuMaximizeRestoreClick();
+    }
+    return;
+  }
   if (event->type() != QEvent::ActivationChange) return;
   if (isActiveWindow()) FormActivate();
   else FormDeactivate();
@@ -748,6 +776,21 @@ void TMdiChild::keyReleaseEvent(QKeyEvent* event) {
 }
 
 bool TMdiChild::event(QEvent* event) {
+  // A failure inside a handler is reported and the window goes on.
+  try {
+    return HandleEvent(event);
+  } catch (const std::exception&) {
+    const auto type = event->type();
+    const bool isMessage = type >= QEvent::User && type <= QEvent::MaxUser;
+    const auto* message = isMessage ? static_cast<Platform::MessageEvent*>(event) : nullptr;
+    ErrorProcessingMessage(QStringLiteral("MdiCForm.WndProc <Child.Caption(") + windowTitle() + QStringLiteral(")>"),
+                           message != nullptr ? message->message : static_cast<unsigned>(type),
+                           message != nullptr ? message->wParam : 0, message != nullptr ? message->lParam : 0);
+    return true;
+  }
+}
+
+bool TMdiChild::HandleEvent(QEvent* event) {
   const auto type = event->type();
   if (type < QEvent::User || type > QEvent::MaxUser) return TForm::event(event);
   auto* message = static_cast<Platform::MessageEvent*>(event);
@@ -788,7 +831,9 @@ void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam)
     DispNote_PushItem(*this);
     FormRefresh(verse);
     ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
-    if (FormId == ctVSN) FormSync(verse);
+    // The others of the family follow; the window is at the verse already,
+    // and a second history entry would only repeat the current item.
+    if (FormId == ctVSN) SyncScrollingDebounce(verse);
   } else if (wParam == kReloadUp || wParam == kReloadDown) {
     const int32_t position = MWPBox != nullptr ? MWPBox->GetScrollBarPosition() : SrchIndexPtr;
     (void)SrchXref_ReLoadTextBox(*this, position, static_cast<int>(wParam));
@@ -858,10 +903,11 @@ bool TMdiChild::FormControls_Resize() {
 
 void TMdiChild::PopMenuMaximizeRestoreClick() {
   if (!WindowMaximized) {
-    NormalLeft = x();
-    NormalTop = y();
-    NormalWidth = width();
-    NormalHeight = height();
+    const QRect bounds = ChildFrame(this)->geometry();
+    NormalLeft = bounds.left();
+    NormalTop = bounds.top();
+    NormalWidth = bounds.width();
+    NormalHeight = bounds.height();
     WindowMaximized = true;
     ChildSetBounds(this, GetWindowChildSize());
   } else {

@@ -271,6 +271,7 @@ class TMdiChild : public TForm {
   void keyReleaseEvent(QKeyEvent* event) override;
 
  private:
+  bool HandleEvent(QEvent* event);
   void FormCreate(const TChildRequest& request);
   void FormClose();
   void ScreenAlternateVersions();

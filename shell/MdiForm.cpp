@@ -302,11 +302,24 @@ void TMdiForm::resizeEvent(QResizeEvent* event) {
   FormResize();
 }
 
+QRect TMdiForm::ChildArea() const {
+  const int bar = FShowToolBar ? toolBarArea_->height() : 0;
+  const int status = FShowStatusLine ? statusArea_->height() : 0;
+  // The tiling keeps a margin of 5 pixels above the status line.
+  constexpr int kHeightAdjustment = 5;
+  return QRect(client_->mapToGlobal(QPoint(0, bar)),
+               QSize(client_->width(), std::max(0, client_->height() - bar - status - kHeightAdjustment)));
+}
+
+int TMdiForm::ClientWidth() const { return client_->width(); }
+
 void TMdiForm::MoveOwnedWindows(int dy, int dx) {
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
     if (widget == nullptr || !widget->isWindow() || !widget->isVisible()) continue;
-    if (qobject_cast<QDialog*>(widget) != nullptr) continue;  // dialogs stay where they were shown
+    // Dialogs stay where they were shown; text windows (dialogs by their
+    // base) move along.
+    if (qobject_cast<QDialog*>(widget) != nullptr && !widget->property("qelTextWindow").toBool()) continue;
     widget->move(widget->pos() + QPoint(dx, dy));
   }
 }

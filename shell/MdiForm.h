@@ -127,6 +127,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void StartCloseTimer(int milliseconds) override;
   void BringFormToFront(int callerCode, bool preferEditor) override;
   void FormKeyDown(int& key, int shiftState) override;
+  // Where text windows go: the client area below the tool bar and above
+  // the status line, in screen coordinates.
+  QRect ChildArea() const override;
+  int ClientWidth() const override;
   // Closes through the window message, so that a caller deep in a routine
   // returns before the shutdown runs.
   void Close() override { ShutDownProgram(); }

@@ -1,5 +1,6 @@
 #include "display/MdiCTL.h"
 
+#include <QMdiArea>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
@@ -186,6 +187,27 @@ TEST_F(RegistryTest, AClosedWindowLeavesTheListAndItsCallerBecomesActive) {
   EXPECT_TRUE(IsActivateLocked()) << "the activation the vanishing window causes does not reorder";
   SetActivateLock(false);
   EXPECT_TRUE(boxes.shown.empty()) << "no report of an unknown form";
+}
+
+TEST_F(RegistryTest, InMdiModeTextWindowsAreSubWindowsOfTheMainWindowsArea) {
+  QMdiArea area;
+  area.resize(800, 600);
+  area.show();
+  SetMdiApplication(true, &area);
+  EXPECT_TRUE(FormStyleChild(nullptr));
+  EXPECT_EQ(MdiCaption(), QStringLiteral(" (Mdi)"));
+  TMdiChild* window = Make(ctVSN, VSN);
+  QWidget* frame = ChildFrame(window);
+  ASSERT_NE(frame, window);
+  EXPECT_EQ(area.subWindowList().size(), 1);
+  EXPECT_TRUE(ChildSetBounds(window, QRect(10, 20, 300, 200)));
+  EXPECT_EQ(frame->geometry(), QRect(10, 20, 300, 200));
+  EXPECT_EQ(GetWindowChildSize().topLeft(), QPoint(0, 0)) << "inside the area, not on the screen";
+  EXPECT_FALSE(SetChildVisibleAttribute(window, false)) << "the area shows its windows";
+  MdiCloseAll();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  SetMdiApplication(false, nullptr);
+  EXPECT_EQ(MdiCaption(), QStringLiteral(" (non-MDI)"));
 }
 
 }  // namespace

@@ -158,6 +158,22 @@ TEST_F(TextWindow, TheDefaultLayoutGivesANewWindowItsBandHeight) {
   EXPECT_EQ(Make(ctNTS, NTS)->height(), 400);
 }
 
+TEST_F(TextWindow, AMaximiseFromTheFrameEnlargesOverTheChildAreaAndAMinimisedWindowIgnoresIt) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  window->SetBounds(40, 30, 300, 200);
+  window->setWindowState(Qt::WindowMaximized);
+  EXPECT_FALSE(window->windowState() & Qt::WindowMaximized) << "the window system never maximises";
+  EXPECT_TRUE(window->WindowMaximized);
+  EXPECT_EQ(window->geometry(), QRect(0, 0, 1000, 700));
+  window->PopMenuMaximizeRestoreClick();
+  EXPECT_FALSE(window->WindowMaximized);
+  EXPECT_EQ(window->geometry(), QRect(40, 30, 300, 200));
+
+  window->setWindowState(Qt::WindowMinimized);
+  window->setWindowState(Qt::WindowMaximized);
+  EXPECT_FALSE(window->WindowMaximized);
+}
+
 TEST_F(TextWindow, AltNumberAndCurrentVersionCountOneParagraphPerVersion) {
   TMdiChild* window = Make(ctVSN, VSN);
   EXPECT_EQ(window->AltNumber(7), 7);

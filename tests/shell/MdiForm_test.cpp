@@ -7,6 +7,8 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -73,6 +75,32 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   main_->move(main_->x() + 30, main_->y() - 20);
   Settle();
   EXPECT_EQ(text->pos(), start + QPoint(30, -20));
+}
+
+TEST_F(MdiFormTest, TextWindowsLieInTheChildAreaAndMoveWithTheMainWindow) {
+  main_->setGeometry(100, 100, 600, 400);
+  main_->show();
+  main_->FLayoutReady = true;
+  main_->FormResize();
+  Settle();
+  const QRect client(main_->centralWidget()->mapToGlobal(QPoint(0, 0)), main_->centralWidget()->size());
+  const QRect area = main_->ChildArea();
+  EXPECT_EQ(area.top(), client.top() + main_->ToolBarArea()->height());
+  EXPECT_EQ(area.bottom(), client.bottom() - main_->StatusArea()->height() - 5);
+  EXPECT_EQ(area.width(), client.width());
+
+  TMdiChild* text = MdiMake(main_, ctVSN, wsNormal, QRect(200, 200, 300, 200), VSN, 0);
+  ASSERT_NE(text, nullptr);
+  text->show();
+  Settle();
+  const QPoint start = text->pos();
+  main_->FReady = true;
+  main_->FLastTop = main_->y();
+  main_->FLastLeft = main_->x();
+  main_->move(main_->x() + 30, main_->y() - 20);
+  Settle();
+  EXPECT_EQ(text->pos(), start + QPoint(30, -20));
+  MdiCloseAll();
 }
 
 TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
