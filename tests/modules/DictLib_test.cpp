@@ -14,6 +14,7 @@
 #include "core/StrngLst.h"
 #include "core/ShellServices.h"
 #include "modules/BibleCtl.h"
+#include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteFiles.h"
@@ -416,8 +417,8 @@ TEST_F(DictLibTest, BuildingADictionaryRebuildsTheGeneratedModules) {
   EXPECT_TRUE(FindNoteModule(QStringLiteral("SysLib")));
 }
 
-// The topical Bible converted from the shared texts, installed as a
-// dictionary beside a small hand-made one, with the shipped Strong's
+// The topical Bible converted from the shared texts and compiled, installed
+// as a dictionary beside a small hand-made one, with the shipped Strong's
 // lexicons installed too (lexicons are no topic modules and stay out). The
 // generated dictionary finds each sample word in every dictionary that
 // holds it, as the sources say.
@@ -425,28 +426,46 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
   QEL_REQUIRE_SHARED_DATA();
   QTemporaryDir converted;
   ASSERT_TRUE(converted.isValid());
-  QProcess convert;
-  convert.start(QStringLiteral("python3"),
-                {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
-                 QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"), converted.path()});
-  ASSERT_TRUE(convert.waitForFinished(120000) && convert.exitCode() == 0)
-      << convert.readAllStandardError().toStdString();
+  const QString work = converted.path() + QLatin1Char('/');
+  const auto run = [](const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool done = process.waitForFinished(300000) && process.exitStatus() == QProcess::NormalExit &&
+                      process.exitCode() == 0;
+    EXPECT_TRUE(done) << program.toStdString() << ": " << process.readAll().toStdString();
+    return done;
+  };
+  ASSERT_TRUE(run(QStringLiteral("python3"),
+                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
+                   QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
+                   work + QStringLiteral("src")}));
+  ASSERT_TRUE(run(QStringLiteral(QEL_QELBUILD),
+                  {QStringLiteral("--notes"), QStringLiteral("--user-data"), work + QStringLiteral("log"),
+                   work + QStringLiteral("src"), work + QStringLiteral("Nave"), QStringLiteral("Nave")}));
+
+  // The compiled topics are read through the engine. The converter files
+  // them as a book; they are installed here as the dictionary they are.
+  InitialDLLInit();
+  struct EngineStop {
+    ~EngineStop() {
+      ShutDownAllDatabases();
+      InstallEngineSelection(nullptr);
+      SetCompiledNoteBuilder({});
+    }
+  } engineStop;
+  Add(*BibleCtl, QStringLiteral("Nave"), mcDictionary, work + QStringLiteral("Nave"), BibleCtlFormat::kDbCompiled);
 
   // A note set as the catalogue installs it, from its notes control file.
-  const auto install = [](const QString& folder, const QString& name, const QString& controlFile,
-                          std::optional<uint8_t> moduleCode) {
+  const auto install = [](const QString& folder, const QString& name, const QString& controlFile) {
     TNoteControl record;
     ASSERT_TRUE(LoadNotesCtl(folder + name + QStringLiteral("00/") + controlFile, record)) << name.toStdString();
-    if (moduleCode) record.ModuleCode = *moduleCode;
     ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, folder + name)) << name.toStdString();
     BibleCtl->EndAccess();
   };
-  // The converter files the topics as a book; installed here as the
-  // dictionary of topics it is.
-  install(converted.path() + QLatin1Char('/'), QStringLiteral("Nave"), QStringLiteral("t03000"), mcDictionary);
   const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/");
-  install(shipped + QStringLiteral("StrongsG/"), QStringLiteral("StrongsG"), QStringLiteral("g03000"), std::nullopt);
-  install(shipped + QStringLiteral("StrongsH/"), QStringLiteral("StrongsH"), QStringLiteral("h03000"), std::nullopt);
+  install(shipped + QStringLiteral("StrongsG/"), QStringLiteral("StrongsG"), QStringLiteral("g03000"));
+  install(shipped + QStringLiteral("StrongsH/"), QStringLiteral("StrongsH"), QStringLiteral("h03000"));
   const QStringList smith = {QStringLiteral("Aaron"), QStringLiteral("Abraham"), QStringLiteral("Grace"),
                              QStringLiteral("Melchizedek"), QStringLiteral("Zion")};
   QStringList smithIndex{QStringLiteral("$Index")};
