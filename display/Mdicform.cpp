@@ -831,9 +831,7 @@ void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam)
     DispNote_PushItem(*this);
     FormRefresh(verse);
     ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
-    // The others of the family follow; the window is at the verse already,
-    // and a second history entry would only repeat the current item.
-    if (FormId == ctVSN) SyncScrollingDebounce(verse);
+    if (FormId == ctVSN) FormSync(verse);
   } else if (wParam == kReloadUp || wParam == kReloadDown) {
     const int32_t position = MWPBox != nullptr ? MWPBox->GetScrollBarPosition() : SrchIndexPtr;
     (void)SrchXref_ReLoadTextBox(*this, position, static_cast<int>(wParam));

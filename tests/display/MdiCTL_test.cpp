@@ -6,7 +6,7 @@
 #include "core/QelTypes.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
-#include "tests/display/TextWindowFixture.h"
+#include "tests/display/RegistryFixture.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "platform/WindowMessages.h"
-#include "tests/display/TextWindowFixture.h"
+#include "tests/display/RegistryFixture.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "display/MdiCTL.h"
 #include "display/Select.h"
 #include "display/Tiling.h"
-#include "tests/display/TextWindowFixture.h"
+#include "tests/display/RegistryFixture.h"
 
 namespace {
 
