@@ -137,8 +137,22 @@ QString LanguageCodeForPrimaryId(int primaryLanguageId) {
 
 QString SetDefaultUserLanguage() { return LanguageCodeForPrimaryId(SysGetLanguageId() & 0x3FF); }
 
-QString GreekFont() { return QStringLiteral("Times New Roman"); }
-QString HebrewFont() { return QStringLiteral("Times New Roman"); }
+namespace {
+
+// Greek and Hebrew are set in the Times face. Where it is not installed (as
+// on most Linux systems) its metric twin, Liberation Serif, stands in, so
+// that the text windows' font table names a face that exists.
+QString ScriptFont() {
+  const QString times = QStringLiteral("Times New Roman");
+  const QString twin = QStringLiteral("Liberation Serif");
+  if (IsWine() && !IsFontInSystem(0, times) && IsFontInSystem(0, twin)) return twin;
+  return times;
+}
+
+}  // namespace
+
+QString GreekFont() { return ScriptFont(); }
+QString HebrewFont() { return ScriptFont(); }
 
 bool Userlevel(uint8_t level) {
   const uint8_t current = (developerSetting && !IsWine()) ? 1 : 0;

@@ -266,6 +266,9 @@ QString ProgramRevisionCode();
 // Computes the version number as ProgramVersionNumber holds it.
 int32_t VersionNumberFromText(const QString& version);
 
+// The default Greek and Hebrew fonts: "Times New Roman"; on the
+// compatibility branches, when it is not installed but Liberation Serif
+// is, "Liberation Serif".
 QString GreekFont();
 QString HebrewFont();
 

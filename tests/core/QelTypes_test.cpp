@@ -86,6 +86,30 @@ TEST(QelTypes, SetDefaultFontsFollowsTheScreenAndKeepsAChosenStandardFont) {
   Opt = TOpt();
 }
 
+TEST(QelTypes, GreekAndHebrewTakeTheTimesFaceOrItsInstalledTwin) {
+  struct Case {
+    bool wine;
+    QStringList fonts;
+    const char* font;
+  };
+  const Case cases[] = {
+      {true, {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")}, "Times New Roman"},
+      {true, {QStringLiteral("liberation serif")}, "Liberation Serif"},
+      {true, {}, "Times New Roman"},
+      {false, {QStringLiteral("Liberation Serif")}, "Times New Roman"},
+  };
+  Platform::FixedDisplayInfo display(768);
+  Platform::InstallDisplayInfo(&display);
+  for (const Case& c : cases) {
+    display.fonts = c.fonts;
+    SetIsWine(c.wine);
+    EXPECT_EQ(GreekFont(), QLatin1String(c.font)) << c.fonts.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(HebrewFont(), QLatin1String(c.font));
+  }
+  SetIsWine(true);
+  Platform::InstallDisplayInfo(nullptr);
+}
+
 TEST(QelTypes, DeveloperLevelNeedsTheSettingAndNoCompatibilityBranches) {
   SetDeveloperSetting(true);
   SetIsWine(false);
