@@ -142,6 +142,14 @@ bool IsMdiChild(const QWidget* form) { return FormType(form) == 2; }
 
 QString MdiCaption() { return IsMdiApplication() ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); }
 
+int GetClientAreaLeft() { return IsMdiApplication() ? 0 : GetWindowChildSize().left(); }
+
+int GetClientAreaTop() { return IsMdiApplication() ? 0 : GetWindowChildSize().top(); }
+
+int ChildFormTopExternal(int top) { return IsMdiApplication() ? top : top - GetWindowChildSize().top(); }
+
+int ChildFormTopInternal(int top) { return IsMdiApplication() ? top : top + GetWindowChildSize().top(); }
+
 QWidget* ChildFrame(QWidget* form) {
   if (form == nullptr) return nullptr;
   if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) return sub;

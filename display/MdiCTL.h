@@ -37,6 +37,12 @@ int FormType(const QWidget* form);
 bool IsMdiChild(const QWidget* form);
 // " (Mdi)" or " (non-MDI)".
 QString MdiCaption();
+// Where the child area starts: 0 in MDI mode, else its screen position.
+int GetClientAreaLeft();
+int GetClientAreaTop();
+// A window's top relative to the child area (as stored) and back.
+int ChildFormTopExternal(int top);
+int ChildFormTopInternal(int top);
 // The frame that carries a window on the screen: its MDI sub-window in MDI
 // mode, else the window itself.
 QWidget* ChildFrame(QWidget* form);

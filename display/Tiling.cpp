@@ -150,7 +150,7 @@ bool CustomCascadeGet(TChildType kind, uint8_t noteType, int32_t module, QRect& 
     const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (fields.isEmpty() || fields[0] != name) continue;
     auto field = [&fields](int i) { return i < fields.size() ? fields[i].toInt() : 0; };
-    const int top = field(1) + (IsMdiApplication() ? 0 : GetWindowChildSize().top());
+    const int top = ChildFormTopInternal(field(1));
     rect = QRect(field(2), top, field(4), field(3));
     return true;
   }

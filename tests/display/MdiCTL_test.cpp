@@ -1,12 +1,15 @@
 #include "display/MdiCTL.h"
 
 #include <QMdiArea>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
+#include "modules/BibleCtl.h"
 #include "tests/display/RegistryFixture.h"
+#include "tests/modules/EngineFixture.h"
 
 namespace {
 
@@ -187,6 +190,27 @@ TEST_F(RegistryTest, AClosedWindowLeavesTheListAndItsCallerBecomesActive) {
   EXPECT_TRUE(IsActivateLocked()) << "the activation the vanishing window causes does not reorder";
   SetActivateLock(false);
   EXPECT_TRUE(boxes.shown.empty()) << "no report of an unknown form";
+}
+
+TEST_F(RegistryTest, TheIndexNoteOfADictionaryGoesToTheViewDictionaryWindow) {
+  EngineFixture::TEngineScope engine;
+  QTemporaryDir folder;
+  for (const auto& [abbreviation, code] : {std::pair{"Dct", mcDictionary}, {"Lib", mcLibraryIndex}}) {
+    EngineFixture::TEngineScope::AddCompiled(QLatin1String(abbreviation), code, folder.path());
+    ASSERT_TRUE(BibleCtl->FindModule(QLatin1String(abbreviation)));
+    BibleCtl->SetModuleNoteIndex(5);
+    BibleCtl->EndAccess();
+  }
+  const uint8_t kind = ModuleCodeToNoteType(mcDictionary);
+  ASSERT_EQ(ModuleCodeToNoteType(mcLibraryIndex), kind);
+  EXPECT_EQ(TB_Note(nullptr, QString(), kind, 0, 5, QString(), false), nullptr);
+  EXPECT_EQ(TB_Note(nullptr, QString(), kind, 1, 5, QString(), false), nullptr);
+  EXPECT_TRUE(Windows().empty()) << "no text window";
+  ASSERT_EQ(main.dictionaryRequests.size(), 2u);
+  EXPECT_EQ(main.dictionaryRequests[0].mode, 0) << "a dictionary";
+  EXPECT_EQ(main.dictionaryRequests[1].mode, 1) << "a library";
+  EXPECT_EQ(main.dictionaryRequests[1].notePtr, 1);
+  EXPECT_EQ(main.dictionaryRequests[1].noteNmbr, 5);
 }
 
 TEST_F(RegistryTest, InMdiModeTextWindowsAreSubWindowsOfTheMainWindowsArea) {

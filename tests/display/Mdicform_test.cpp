@@ -1,5 +1,6 @@
 #include "display/Mdicform.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
@@ -182,6 +183,47 @@ TEST_F(TextWindow, AltNumberAndCurrentVersionCountOneParagraphPerVersion) {
   for (const auto& [paragraph, entry] : {std::pair{1, 1}, {3, 1}, {4, 2}, {7, 3}}) {
     EXPECT_EQ(window->AltNumber(paragraph), entry) << paragraph;
   }
+}
+
+// A Greek version opened once the main window is ready shows what it has,
+// whatever the default flags; a search window keeps the defaults, and
+// flags a version does not have are never shown.
+TEST_F(TextWindow, AGreekVersionShowsWhatItHasOutsideSearchWindows) {
+  EngineFixture::TEngineScope engine;
+  QTemporaryDir dir;
+  EngineFixture::TModuleSource greek;
+  greek.abbreviation = QStringLiteral("Grk");
+  greek.codePage = 4;
+  greek.strongs = true;
+  greek.footnotes = true;
+  EngineFixture::WriteModule(dir.path() + QStringLiteral("/Grk"), greek);
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Grk"), mcBible, dir.path() + QStringLiteral("/Grk"));
+  ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Grk")));
+  BibleCtl->SetModuleCodePage(4);
+  BibleCtl->EndAccess();
+  const uint8_t savedFlags = DisplayFlags;
+  struct Case {
+    bool ready;
+    TChildType kind;
+    uint8_t defaults;
+    uint8_t shown;
+  };
+  const Case cases[] = {
+      {true, ctVSN, 0, dfStrongs | dfFootnotes},
+      {false, ctVSN, 0, 0},
+      {true, ctSCH, 0, 0},
+      {false, ctVSN, dfStrongs | dfVariants, dfStrongs},
+  };
+  for (const Case& c : cases) {
+    main.FReady = c.ready;
+    DisplayFlags = c.defaults;
+    TMdiChild* window = Make(c.kind, VSN);
+    (void)window->FormInit(c.kind, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, TVerseListArray{1, 1}, 0, 0, false,
+                           false, QString());
+    EXPECT_EQ(window->ChildDisplayFlags, c.shown) << c.ready << " " << int(c.kind) << " " << int(c.defaults);
+  }
+  main.FReady = false;
+  DisplayFlags = savedFlags;
 }
 
 // Two passage windows of the bundled King James Version, both following

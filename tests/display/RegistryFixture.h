@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
@@ -18,6 +19,16 @@
 class TestMainLink : public TMdiLink {
  public:
   int QuickStudyWidth() const override { return quickStudyWidth; }
+  void ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) override {
+    dictionaryRequests.push_back({noteType, notePtr, noteNmbr, mode});
+  }
+  struct Request {
+    uint8_t noteType;
+    int32_t notePtr;
+    int32_t noteNmbr;
+    int mode;
+  };
+  std::vector<Request> dictionaryRequests;
   int ClientWidth() const override { return FChildArea.width() + quickStudyWidth; }
   int quickStudyWidth = 0;
 };
