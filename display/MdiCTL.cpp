@@ -453,7 +453,8 @@ TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const Q
   try {
     QWidget* owner = IsMdiApplication() ? nullptr : MainWindow();
     window = new TMdiChild(owner, request);
-    if (IsMdiApplication() && mdiArea) mdiArea->addSubWindow(window);
+    // MDI children show at once, as the area shows its windows.
+    if (IsMdiApplication() && mdiArea) mdiArea->addSubWindow(window)->show();
     window->SetSyncScrolling(SetSyncScrolling(caller));
   } catch (const std::exception&) {
     window = nullptr;

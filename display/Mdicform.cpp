@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -659,6 +660,8 @@ void TMdiChild::FormClose() {
     CreatedFromDictionary = false;
   }
   DeleteChild(this);
+  // In MDI mode the sub-window that carries the window goes with it.
+  if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->deleteLater();
   TMdiLink* main = MdiForm();
   if (main != nullptr) main->WindowListDelete(this);
   if (!CloseQuietly) {

@@ -230,6 +230,7 @@ TEST_F(RegistryTest, InMdiModeTextWindowsAreSubWindowsOfTheMainWindowsArea) {
   EXPECT_FALSE(SetChildVisibleAttribute(window, false)) << "the area shows its windows";
   MdiCloseAll();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(area.subWindowList().isEmpty()) << "the sub-window went with its window";
   SetMdiApplication(false, nullptr);
   EXPECT_EQ(MdiCaption(), QStringLiteral(" (non-MDI)"));
 }
