@@ -1,5 +1,6 @@
 #include "display/Mdicform.h"
 
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -114,6 +115,11 @@ TEST_F(TextWindow, TheSameListIndexReportedTwiceStartsTheDebounceOnce) {
   EXPECT_FALSE(window->SyncScrollingDebounceTimer->isActive());
   (void)Platform::SendWindowMessage(window, CM_RichBoxSyncScroll, 501, 0);
   EXPECT_TRUE(window->SyncScrollingDebounceTimer->isActive());
+  EXPECT_EQ(window->SyncScrollingDebounceTimer->interval(), 400);
+  // A key released while it runs gives the reader longer.
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(window->MWPBox, &release);
+  EXPECT_EQ(window->SyncScrollingDebounceTimer->interval(), 600);
   // Without the main window's synchronisation nothing is reported.
   window->SyncScrollingDebounceTimer->stop();
   main.FSyncScrolling = false;
@@ -224,6 +230,31 @@ TEST_F(TextWindow, AGreekVersionShowsWhatItHasOutsideSearchWindows) {
   }
   main.FReady = false;
   DisplayFlags = savedFlags;
+
+  // A version that names no Bible is reported and the default one is used.
+  TMdiChild* window = Make(ctVSN, VSN);
+  window->SetVersionId(7);
+  EXPECT_EQ(window->VersionId, DefaultVersion);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=7")))
+      << boxes.shown.back().text.toStdString();
+}
+
+TEST_F(TextWindow, RefreshingAKindTakesItsClassFontSize) {
+  TMdiChild* passage = Make(ctVSN, VSN);
+  TMdiChild* notes = Make(ctNTS, NTS);
+  passage->CascadeClass = 5;
+  notes->CascadeClass = 4;
+  notes->ChildFontSize = 9;
+  const auto saved = Opt.windowFontSize;
+  Opt.windowFontSize[5] = 14;
+  Opt.windowFontSize[4] = 16;
+  MdiRefresh(1u << ctVSN);
+  EXPECT_EQ(passage->ChildFontSize, 14);
+  EXPECT_EQ(notes->ChildFontSize, 9);
+  MdiRefresh(0);
+  EXPECT_EQ(notes->ChildFontSize, 16);
+  Opt.windowFontSize = saved;
 }
 
 // Two passage windows of the bundled King James Version, both following
