@@ -29,8 +29,11 @@
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/RichBoxModel.h"
+#include "display/Tiling.h"
 #include "core/MessageDialog.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
 #include "modules/DictLib.h"
 #include "platform/ProgramEnvironment.h"
@@ -133,7 +136,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
 
   // A module built while the workstation runs rebuilds the system dictionary
   // and library at once; during the start and a desktop load it waits.
-  SetMainWindowShowsTextWindows([this]() { return FStarted && !IsDesktopLoading() && !isMinimized(); });
+  SetMainWindowShowsTextWindows(
+      [this]() { return FStarted && FShowChildren && !IsDesktopLoading() && !isMinimized(); });
+  SetFloatingWordLookupChecked([this]() { return FFloatingWordLookup; });
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
@@ -207,6 +212,7 @@ TMdiForm::~TMdiForm() {
   if (theMainWindow == this) {
     theMainWindow = nullptr;
     SetMainWindowShowsTextWindows(nullptr);
+    SetFloatingWordLookupChecked(nullptr);
   }
 }
 
@@ -491,6 +497,7 @@ void TMdiForm::SetStartValues() {
   FShowToolBar = true;
   FTextWindowSequence = 0;
   FCopyRTFMode = true;
+  FFloatingWordLookup = true;
   ReconfigureAtShutdown = false;
 }
 
@@ -546,11 +553,14 @@ void TMdiForm::SuccessPath() {
   FTilingMode = 7;
   NtsInit();
   FLayoutReady = true;
+  SetSyncScrolling(false);
+  TRichBoxModel::SetFocusEnabled(true);
   DefaultFontNames.fill(QString());
   DefaultFontNames[0] = Opt.fontName;
   DefaultFontNames[4] = GreekFont();
   DefaultFontNames[5] = HebrewFont();
   DefaultFontNames[11] = QStringLiteral("BrowalliaUPC");
+  TileQELStyleInitial();
   FormResize();
 
   // The default Bible: the language's own, else the first Bible installed.
@@ -607,7 +617,9 @@ void TMdiForm::SuccessPath() {
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();
   FormResize();
+  (void)LoadDefaultDictionary();
   ProgressFormEnd(19);
+  ShowUndefinedModules();
   // Started from the first show: the message finishes the start.
   if (startedOnShow_) (void)SysPostMessage(this, ::CM_InitializationMsg, 0, 0);
 }

@@ -84,6 +84,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FPowerUser = false;
   bool FCopyRTFMode = true;
   bool FAutomaticPaste = true;
+  bool FFloatingWordLookup = true;  // Floating Window Word Lookup: the default dictionary's index loaded
   int FEditorRightMargin = 70;
   bool FEditorShowRightMargin = false;
   int FEditorTabSize = 8;
