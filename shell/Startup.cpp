@@ -837,6 +837,10 @@ bool InstallIntoStaging(const QString& archive, const QString& target) {
 
 int AutoLoadModule(bool log) {
   Q_UNUSED(log);
+  // Only queued archives are installed. The system's temporary folder is
+  // shared with every user and program, so it is never searched for
+  // archives; a search of the program and user data folders belongs to the
+  // installer's archive routines.
   const QString listFile = UDPath + QStringLiteral("AutoLoad.Lst");
   if (!File_Exists(listFile)) return 0;
   if (!archiveInstaller) {
