@@ -647,15 +647,17 @@ void TMdiForm::CM_InitializationMsg() {
 }
 
 void TMdiForm::SetFocusForStartup() {
-  // A Bible passage first, else the first text window that is not minimised.
-  TMdiChild* target = nullptr;
-  for (TMdiChild* window : findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (!window->property("qelTextWindow").toBool() || window->isMinimized()) continue;
-    if (window->FormId == ctVSN && window->NoteType == VSN) {
-      target = window;
-      break;
-    }
-    if (target == nullptr) target = window;
+  // The active window when it shows a Bible passage or a Bible's cross
+  // references, else the first text window, in their order, that is not
+  // minimised.
+  TMdiChild* target = GetActiveChild();
+  if (target != nullptr && !(target->FormId == ctVSN && target->NoteType == VSN)) {
+    target = FindChild(ctXRF, ctXRF, NoteTypeBit(VSN), false);
+  }
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (target == nullptr && GetChild(cursor, window)) {
+    if (!window->isMinimized()) target = window;
   }
   if (target != nullptr) (void)SysPostMessage(target, CM_SetChildFocus, 0, 0);
 }
