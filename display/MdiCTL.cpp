@@ -65,11 +65,14 @@ size_t IndexOf(const QWidget* form) {
   return openList.size();
 }
 
-QString CaptionOf(const QWidget* form) { return form != nullptr ? form->windowTitle() : QString(); }
+QString CaptionOf(const QWidget* form) {
+  return form != nullptr ? form->windowTitle() : QString();
+}
 
 void DropDeadEntries() {
-  openList.erase(std::remove_if(openList.begin(), openList.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
-                 openList.end());
+  openList.erase(
+      std::remove_if(openList.begin(), openList.end(), [](const QPointer<QWidget>& p) { return p.isNull(); }),
+      openList.end());
 }
 
 QTimer* ActivateLockTimer() {
@@ -78,7 +81,8 @@ QTimer* ActivateLockTimer() {
     activateLockTimer->setSingleShot(true);
     QObject::connect(activateLockTimer, &QTimer::timeout, [] {
       activateLock = false;
-      if (TMdiChild* active = GetActiveChild()) ChildBringToFront(active, QStringLiteral("MdiCtl.ActivateLock"));
+      if (TMdiChild* active = GetActiveChild())
+        ChildBringToFront(active, QStringLiteral("MdiCtl.ActivateLock"));
     });
     QObject::connect(qApp, &QObject::destroyed, [] { activateLockTimer = nullptr; });
   }
@@ -100,7 +104,9 @@ bool OpenNewWindow() {
   return main != nullptr && main->FOpenNewWindow;
 }
 
-bool Reuses() { return OpenerMayReuse(TilingMode(), OpenNewWindow()); }
+bool Reuses() {
+  return OpenerMayReuse(TilingMode(), OpenNewWindow());
+}
 
 void SetLastOpened(TMdiChild* window) {
   if (TMdiLink* main = MdiForm()) main->FLastOpenedWindow = window;
@@ -111,11 +117,27 @@ bool ParagraphModeOption() {
   return main != nullptr && main->FParagraphMode;
 }
 
-bool IsMinimised(const QWidget* window) { return (ChildFrame(const_cast<QWidget*>(window))->windowState() & Qt::WindowMinimized) != 0; }
+bool IsMinimised(const QWidget* window) {
+  return (ChildFrame(const_cast<QWidget*>(window))->windowState() & Qt::WindowMinimized) != 0;
+}
 
 bool Matches(TMdiChild* w, TChildType kind1, TChildType kind2, TNoteTypeSet noteTypes) {
   return !IsMinimised(w) && (w->FormId == kind1 || w->FormId == kind2) && w->NoteType < 16 &&
          (noteTypes & NoteTypeBit(w->NoteType)) != 0 && IsWindowReusable(w);
+}
+
+// The window an opener takes over, or null when it makes a new one.
+TMdiChild* ReusableWindow(TOpener opener) {
+  if (!Reuses()) return nullptr;
+  const TReuseQuery q = ReuseQueryFor(opener, TilingMode());
+  return FindChild(q.kind1, q.kind2, q.noteTypes, true);
+}
+
+// A new window whose fill failed: null when it closes itself, else the
+// window, created but unfilled.
+TMdiChild* AfterFill(TMdiChild* window, bool filled) {
+  if (filled || window == nullptr) return window;
+  return window->Closed || window->CloseAfterInit ? nullptr : window;
 }
 
 }  // namespace
@@ -127,9 +149,13 @@ void SetMdiApplication(bool on, QWidget* area) {
   mdiArea = qobject_cast<QMdiArea*>(area);
 }
 
-bool IsMdiApplication() { return mdiApplication; }
+bool IsMdiApplication() {
+  return mdiApplication;
+}
 
-bool FormStyleChild(const QWidget* /*form*/) { return IsMdiApplication(); }
+bool FormStyleChild(const QWidget* /*form*/) {
+  return IsMdiApplication();
+}
 
 int FormType(const QWidget* form) {
   if (form == nullptr) return 0;
@@ -138,17 +164,29 @@ int FormType(const QWidget* form) {
   return 0;
 }
 
-bool IsMdiChild(const QWidget* form) { return FormType(form) == 2; }
+bool IsMdiChild(const QWidget* form) {
+  return FormType(form) == 2;
+}
 
-QString MdiCaption() { return IsMdiApplication() ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); }
+QString MdiCaption() {
+  return IsMdiApplication() ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)");
+}
 
-int GetClientAreaLeft() { return IsMdiApplication() ? 0 : GetWindowChildSize().left(); }
+int GetClientAreaLeft() {
+  return IsMdiApplication() ? 0 : GetWindowChildSize().left();
+}
 
-int GetClientAreaTop() { return IsMdiApplication() ? 0 : GetWindowChildSize().top(); }
+int GetClientAreaTop() {
+  return IsMdiApplication() ? 0 : GetWindowChildSize().top();
+}
 
-int ChildFormTopExternal(int top) { return IsMdiApplication() ? top : top - GetWindowChildSize().top(); }
+int ChildFormTopExternal(int top) {
+  return IsMdiApplication() ? top : top - GetWindowChildSize().top();
+}
 
-int ChildFormTopInternal(int top) { return IsMdiApplication() ? top : top + GetWindowChildSize().top(); }
+int ChildFormTopInternal(int top) {
+  return IsMdiApplication() ? top : top + GetWindowChildSize().top();
+}
 
 QWidget* ChildFrame(QWidget* form) {
   if (form == nullptr) return nullptr;
@@ -181,9 +219,10 @@ void AddChild(QWidget* form) {
 }
 
 void DeleteChild(QWidget* form) {
-  reuseAnswers.erase(std::remove_if(reuseAnswers.begin(), reuseAnswers.end(),
-                                    [form](const TReuseAnswer& a) { return a.form.isNull() || a.form == form; }),
-                     reuseAnswers.end());
+  reuseAnswers.erase(
+      std::remove_if(reuseAnswers.begin(), reuseAnswers.end(),
+                     [form](const TReuseAnswer& a) { return a.form.isNull() || a.form == form; }),
+      reuseAnswers.end());
   const size_t i = IndexOf(form);
   if (i >= openList.size()) {
     SignalContinue(QStringLiteral("MdiCtl.DeleteChild: Form not in list: ") + CaptionOf(form));
@@ -213,7 +252,8 @@ void SetChildActive(QWidget* form, const QString& /*caller*/) {
   if (TilingMode() != 6) return;
   // Single-window tiling walks the windows by recency.
   for (size_t k = 0; k < openList.size(); ++k) {
-    if (auto* child = dynamic_cast<TMdiChild*>(openList[k].data())) child->SequenceNo = static_cast<int32_t>(k) + 1;
+    if (auto* child = dynamic_cast<TMdiChild*>(openList[k].data()))
+      child->SequenceNo = static_cast<int32_t>(k) + 1;
   }
 }
 
@@ -227,7 +267,9 @@ void SetActivateLock(bool on) {
   }
 }
 
-bool IsActivateLocked() { return activateLock; }
+bool IsActivateLocked() {
+  return activateLock;
+}
 
 QWidget* ActiveChild() {
   for (auto it = openList.rbegin(); it != openList.rend(); ++it) {
@@ -236,7 +278,9 @@ QWidget* ActiveChild() {
   return nullptr;
 }
 
-QWidget* GetActiveForm() { return ActiveChild(); }
+QWidget* GetActiveForm() {
+  return ActiveChild();
+}
 
 TMdiChild* GetActiveChild() {
   if (TMdiChild* last = MdiCheck(ActiveChild())) return last;
@@ -288,7 +332,9 @@ QWidget* GetChildren(int index) {
   return FormType(form) == 1 ? nullptr : form;
 }
 
-int GetChildCount() { return MdiForm() != nullptr ? static_cast<int>(openList.size()) : 0; }
+int GetChildCount() {
+  return MdiForm() != nullptr ? static_cast<int>(openList.size()) : 0;
+}
 
 bool GetChildNextAndPrevious(const QWidget* form, QWidget*& next, QWidget*& previous) {
   next = previous = nullptr;
@@ -309,7 +355,9 @@ int CallerFormToId(const QWidget* form) {
   return -1;
 }
 
-QWidget* IdToCallerForm(int id) { return id >= 0 && id < GetChildCount() ? GetChildren(id) : nullptr; }
+QWidget* IdToCallerForm(int id) {
+  return id >= 0 && id < GetChildCount() ? GetChildren(id) : nullptr;
+}
 
 void BringChildrenToFront() {
   if (IsMdiApplication()) return;
@@ -363,7 +411,9 @@ int PictureWindowCount() {
 
 // ---- Reuse ------------------------------------------------------------------------------
 
-bool OpenerMayReuse(int tilingMode, bool openNewWindow) { return tilingMode == 5 || !openNewWindow; }
+bool OpenerMayReuse(int tilingMode, bool openNewWindow) {
+  return tilingMode == 5 || !openNewWindow;
+}
 
 TReuseQuery ReuseQueryFor(TOpener opener, int tilingMode) {
   const bool programStyle = tilingMode == 5;
@@ -376,7 +426,8 @@ TReuseQuery ReuseQueryFor(TOpener opener, int tilingMode) {
     case TOpener::NoteOther:
       return {ctNTS, ctNTS, lexicons};
     case TOpener::Srch:
-      return {ctSCH, programStyle ? ctSCH : ctXRF, static_cast<TNoteTypeSet>(lexicons | NoteTypeBit(NTS) | NoteTypeBit(VSN))};
+      return {ctSCH, programStyle ? ctSCH : ctXRF,
+              static_cast<TNoteTypeSet>(lexicons | NoteTypeBit(NTS) | NoteTypeBit(VSN))};
     case TOpener::Xref:
       return {ctXRF, programStyle ? ctSCH : ctXRF, NoteTypeBit(VSN)};
     case TOpener::ProgramStyleResize:
@@ -416,8 +467,8 @@ bool IsChildWindowReusable(TMdiChild* window) {
 
 // ---- Making and opening ------------------------------------------------------------------
 
-TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const QRect& bounds, uint8_t noteType,
-                   int32_t module) {
+TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const QRect& bounds,
+                   uint8_t noteType, int32_t module) {
   TMdiLink* main = MdiForm();
   // A plain dialog that was active comes back when the new window closes.
   QWidget* candidate = QApplication::activeWindow();
@@ -489,11 +540,7 @@ bool SetSyncScrolling(const QWidget* form) {
 TMdiChild* TB_Text(QWidget* caller, int32_t verse, int32_t version, const TAltVersion& altVersions,
                    uint8_t displayFlags) {
   MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Text"));
-  TMdiChild* window = nullptr;
-  if (Reuses()) {
-    const TReuseQuery q = ReuseQueryFor(TOpener::Text, TilingMode());
-    window = FindChild(q.kind1, q.kind2, q.noteTypes, true);
-  }
+  TMdiChild* window = ReusableWindow(TOpener::Text);
   if (window != nullptr) {
     DispNote_PushItem(*window);
     window->FormId = ctVSN;
@@ -510,17 +557,16 @@ TMdiChild* TB_Text(QWidget* caller, int32_t verse, int32_t version, const TAltVe
     if (window == nullptr) return nullptr;
     window->PreviousActiveForm = nullptr;
     window->ChildDisplayFlags = displayFlags;
-    if (!window->FormInit(ctVSN, QString(), VSN, version, verse, ntUndefined, -1, version, altVersions,
-                          EmptyVerseList(), 0, 0, false, ParagraphModeOption(), QString())) {
-      if (window->Closed || window->CloseAfterInit) window = nullptr;
-    }
+    window = AfterFill(
+        window, window->FormInit(ctVSN, QString(), VSN, version, verse, ntUndefined, -1, version, altVersions,
+                                 EmptyVerseList(), 0, 0, false, ParagraphModeOption(), QString()));
   }
   SetLastOpened(window);
   return window;
 }
 
-TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, int32_t module, int32_t noteNmbr,
-                   const QString& positionText, bool fromDictionary) {
+TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, int32_t module,
+                   int32_t noteNmbr, const QString& positionText, bool fromDictionary) {
   MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Note"));
   // Index notes of dictionaries and libraries open in the View Dictionary window.
   if (BibleCtl && BibleCtl->FindModuleType(noteType, module)) {
@@ -533,8 +579,10 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
     } else {
       QStringList lines;
       if (NoteRead(noteType, module, noteNmbr, lines) && !lines.isEmpty()) {
-        if (IsDictionary(lines.first())) mode = 0;
-        else if (IsIndex(lines.first())) mode = 1;
+        if (IsDictionary(lines.first()))
+          mode = 0;
+        else if (IsIndex(lines.first()))
+          mode = 1;
       }
     }
     if (mode >= 0) {
@@ -544,11 +592,7 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
   } else if (BibleCtl) {
     BibleCtl->EndAccess();
   }
-  TMdiChild* window = nullptr;
-  if (Reuses()) {
-    const TReuseQuery q = ReuseQueryFor(noteType == NTS ? TOpener::NoteNts : TOpener::NoteOther, TilingMode());
-    window = FindChild(q.kind1, q.kind2, q.noteTypes, true);
-  }
+  TMdiChild* window = ReusableWindow(noteType == NTS ? TOpener::NoteNts : TOpener::NoteOther);
   if (window != nullptr) {
     DispNote_PushItem(*window);
     window->NoteLang = noteLang;
@@ -565,23 +609,19 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
     if (window == nullptr) return nullptr;
     window->PreviousActiveForm = nullptr;
     SetCreatedFromDictionary(window, fromDictionary);
-    if (!window->FormInit(ctNTS, noteLang, noteType, module, noteNmbr, ntUndefined, -1, DefaultVersion, {},
-                          EmptyVerseList(), 0, 0, false, ParagraphModeOption(), positionText)) {
-      if (window->Closed || window->CloseAfterInit) window = nullptr;
-    }
+    window = AfterFill(
+        window, window->FormInit(ctNTS, noteLang, noteType, module, noteNmbr, ntUndefined, -1, DefaultVersion,
+                                 {}, EmptyVerseList(), 0, 0, false, ParagraphModeOption(), positionText));
   }
   SetLastOpened(window);
   return window;
 }
 
-TMdiChild* TB_Srch(QWidget* caller, uint8_t noteType, int32_t module, uint8_t displayFlags, bool useAltVersions) {
+TMdiChild* TB_Srch(QWidget* caller, uint8_t noteType, int32_t module, uint8_t displayFlags,
+                   bool useAltVersions) {
   MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Srch"));
   const TAltVersion alternates = noteType == VSN && useAltVersions ? AltVersions : TAltVersion{};
-  TMdiChild* window = nullptr;
-  if (Reuses()) {
-    const TReuseQuery q = ReuseQueryFor(TOpener::Srch, TilingMode());
-    window = FindChild(q.kind1, q.kind2, q.noteTypes, true);
-  }
+  TMdiChild* window = ReusableWindow(TOpener::Srch);
   if (window != nullptr) {
     DispNote_PushItem(*window);
     window->FormId = ctSCH;
@@ -619,11 +659,7 @@ TMdiChild* TB_Xref(QWidget* caller, const TVerseListArray& verseList, int32_t ve
                    uint8_t displayFlags, const TAltVersion& altVersions, bool tskXrefs, bool fromDictionary,
                    const QString& title) {
   MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Xref"));
-  TMdiChild* window = nullptr;
-  if (Reuses()) {
-    const TReuseQuery q = ReuseQueryFor(TOpener::Xref, TilingMode());
-    window = FindChild(q.kind1, q.kind2, q.noteTypes, true);
-  }
+  TMdiChild* window = ReusableWindow(TOpener::Xref);
   if (window != nullptr) {
     DispNote_PushItem(*window);
     window->FormId = ctXRF;
@@ -650,10 +686,9 @@ TMdiChild* TB_Xref(QWidget* caller, const TVerseListArray& verseList, int32_t ve
     window->TSKXrefs = tskXrefs;
     SetCreatedFromDictionary(window, fromDictionary);
     window->VerseListTitle = title;
-    if (!window->FormInit(ctXRF, QString(), VSN, version, verse, ntUndefined, -1, version, altVersions, verseList,
-                          0, 0, false, ParagraphModeOption(), QString())) {
-      if (window->Closed || window->CloseAfterInit) window = nullptr;
-    }
+    window = AfterFill(
+        window, window->FormInit(ctXRF, QString(), VSN, version, verse, ntUndefined, -1, version, altVersions,
+                                 verseList, 0, 0, false, ParagraphModeOption(), QString()));
   }
   SetLastOpened(window);
   return window;
@@ -677,11 +712,15 @@ TMdiChild* TB_Image(const QString& noteLang, int32_t module, int32_t noteNmbr, u
   return window;
 }
 
-void SetEditorOpener(TEditorOpener opener) { editorOpener = std::move(opener); }
+void SetEditorOpener(TEditorOpener opener) {
+  editorOpener = std::move(opener);
+}
 
 QWidget* TB_Edit(QWidget* /*caller*/, int32_t /*spare*/, uint8_t noteType, int32_t module, int32_t noteNmbr,
-                 const QString& fileName, const QString& findText, int32_t line, int32_t column, int32_t mode) {
-  return editorOpener ? editorOpener(noteType, module, noteNmbr, fileName, findText, line, column, mode) : nullptr;
+                 const QString& fileName, const QString& findText, int32_t line, int32_t column,
+                 int32_t mode) {
+  return editorOpener ? editorOpener(noteType, module, noteNmbr, fileName, findText, line, column, mode)
+                      : nullptr;
 }
 
 // ---- The whole set ---------------------------------------------------------------------------
@@ -741,7 +780,8 @@ void MdiRefresh(uint8_t kinds) {
     }
     window->FormRefresh(window->NoteNmbr);
   }
-  if (active != nullptr && MdiCheck(active) != nullptr) ChildBringToFront(active, QStringLiteral("MdiCtl.MdiRefresh"));
+  if (active != nullptr && MdiCheck(active) != nullptr)
+    ChildBringToFront(active, QStringLiteral("MdiCtl.MdiRefresh"));
 }
 
 // ---- Synchronised scrolling ------------------------------------------------------------------
@@ -758,7 +798,8 @@ TSyncFamily SyncFamilyOf(uint8_t noteType, int32_t module) {
 }
 
 bool SyncFollows(TChildType followerKind, const TSyncFamily& follower, uint8_t followerNoteType,
-                 int32_t followerModule, const TSyncFamily& source, uint8_t sourceNoteType, int32_t sourceModule) {
+                 int32_t followerModule, const TSyncFamily& source, uint8_t sourceNoteType,
+                 int32_t sourceModule) {
   if (follower.noteType != source.noteType) return false;
   switch (followerKind) {
     case ctVSN:
@@ -771,7 +812,9 @@ bool SyncFollows(TChildType followerKind, const TSyncFamily& follower, uint8_t f
   }
 }
 
-void SetXrefSync(TXrefSync sync) { xrefSync = std::move(sync); }
+void SetXrefSync(TXrefSync sync) {
+  xrefSync = std::move(sync);
+}
 
 void SyncXrefWindow(TMdiChild* window, int32_t verse) {
   if (window == nullptr) return;
@@ -877,11 +920,17 @@ bool SetAudioInterruptFlg(const QString& caller, bool noInterrupt) {
   return SetAudioInterruptFlg(caller);
 }
 
-void SetAudioActive(std::function<bool()> active) { audioActive = std::move(active); }
+void SetAudioActive(std::function<bool()> active) {
+  audioActive = std::move(active);
+}
 
-bool AudioActive() { return audioActive && audioActive(); }
+bool AudioActive() {
+  return audioActive && audioActive();
+}
 
-void SetReturnToDictionary(std::function<void(TMdiChild*)> hook) { returnToDictionary = std::move(hook); }
+void SetReturnToDictionary(std::function<void(TMdiChild*)> hook) {
+  returnToDictionary = std::move(hook);
+}
 
 void ReturnToDictionary(TMdiChild* window) {
   if (returnToDictionary) returnToDictionary(window);

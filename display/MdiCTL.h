@@ -106,7 +106,9 @@ enum class TOpener { Text, NoteNts, NoteOther, Srch, Xref, ProgramStyleResize };
 
 // A 16-bit set over TNoteType.
 using TNoteTypeSet = uint16_t;
-constexpr TNoteTypeSet NoteTypeBit(uint8_t noteType) { return static_cast<TNoteTypeSet>(1u << noteType); }
+constexpr TNoteTypeSet NoteTypeBit(uint8_t noteType) {
+  return static_cast<TNoteTypeSet>(1u << noteType);
+}
 
 // What an opener looks for in an open window.
 struct TReuseQuery {
@@ -134,16 +136,17 @@ bool IsChildWindowReusable(TMdiChild* window);
 // Makes a text window (its FormCreate runs now) with the main window as
 // owner; null when the making failed. A bounds height below 1 leaves the
 // placement to the tiling.
-TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const QRect& bounds, uint8_t noteType,
-                   int32_t module);
+TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const QRect& bounds,
+                   uint8_t noteType, int32_t module);
 
 TMdiChild* TB_Text(QWidget* caller, int32_t verse, int32_t version, const TAltVersion& altVersions,
                    uint8_t displayFlags);
 // Null also when the note went to the View Dictionary window.
-TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, int32_t module, int32_t noteNmbr,
-                   const QString& positionText, bool fromDictionary);
+TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, int32_t module,
+                   int32_t noteNmbr, const QString& positionText, bool fromDictionary);
 // Shows the global search result list (CurrentVerseList).
-TMdiChild* TB_Srch(QWidget* caller, uint8_t noteType, int32_t module, uint8_t displayFlags, bool useAltVersions);
+TMdiChild* TB_Srch(QWidget* caller, uint8_t noteType, int32_t module, uint8_t displayFlags,
+                   bool useAltVersions);
 TMdiChild* TB_Xref(QWidget* caller, const TVerseListArray& verseList, int32_t version, int32_t verse,
                    uint8_t displayFlags, const TAltVersion& altVersions, bool tskXrefs, bool fromDictionary,
                    const QString& title);
@@ -151,12 +154,13 @@ TMdiChild* TB_Xref(QWidget* caller, const TVerseListArray& verseList, int32_t ve
 TMdiChild* TB_Image(const QString& noteLang, int32_t module, int32_t noteNmbr, uint8_t sourceType,
                     int32_t sourceModule, bool fromDictionary);
 // The basic editor, when one is installed (else null).
-using TEditorOpener = std::function<QWidget*(uint8_t noteType, int32_t module, int32_t noteNmbr,
-                                             const QString& fileName, const QString& findText, int32_t line,
-                                             int32_t column, int32_t mode)>;
+using TEditorOpener =
+    std::function<QWidget*(uint8_t noteType, int32_t module, int32_t noteNmbr, const QString& fileName,
+                           const QString& findText, int32_t line, int32_t column, int32_t mode)>;
 void SetEditorOpener(TEditorOpener opener);
 QWidget* TB_Edit(QWidget* caller, int32_t spare, uint8_t noteType, int32_t module, int32_t noteNmbr,
-                 const QString& fileName, const QString& findText, int32_t line, int32_t column, int32_t mode);
+                 const QString& fileName, const QString& findText, int32_t line, int32_t column,
+                 int32_t mode);
 
 // The first step of every opener: stops reading aloud and forgets the
 // last-opened window.
@@ -195,7 +199,8 @@ TSyncFamily SyncFamilyOf(uint8_t noteType, int32_t module);
 // code 0; search and picture windows never follow. Cross-reference windows
 // are chosen apart (one of them follows).
 bool SyncFollows(TChildType followerKind, const TSyncFamily& follower, uint8_t followerNoteType,
-                 int32_t followerModule, const TSyncFamily& source, uint8_t sourceNoteType, int32_t sourceModule);
+                 int32_t followerModule, const TSyncFamily& source, uint8_t sourceNoteType,
+                 int32_t sourceModule);
 // The cross-reference window's follow step: it shows the cross references
 // of the verse (the cross-reference driver installs it).
 using TXrefSync = std::function<void(TMdiChild& window, int32_t verse)>;

@@ -93,24 +93,33 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
         break;
       case ctNTS:
         main->FQelStyleHeight = area.height() - h;
-        if (window->NoteType == NTS) main->FQelStyleNoteWidth = UnScaleFormWidth(w);
-        else main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
+        if (window->NoteType == NTS)
+          main->FQelStyleNoteWidth = UnScaleFormWidth(w);
+        else
+          main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
         break;
       default:
         break;
     }
-    if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0) TileQELStyleInitial();
+    if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0)
+      TileQELStyleInitial();
   } else if (main->FTilingMode == 8 && h < area.height()) {
-    if (window->FormId <= ctVSN) main->FDefaultHeight = h;
-    else if (window->FormId == ctNTS) main->FDefaultHeight = area.height() - h;
+    if (window->FormId <= ctVSN)
+      main->FDefaultHeight = h;
+    else if (window->FormId == ctNTS)
+      main->FDefaultHeight = area.height() - h;
   }
 }
 
 }  // namespace
 
-void SetImageFormInit(TImageFormInit init) { imageFormInit = init; }
+void SetImageFormInit(TImageFormInit init) {
+  imageFormInit = init;
+}
 
-void SetAltVersionCheck(TAltVersionCheck check) { altVersionCheck = check; }
+void SetAltVersionCheck(TAltVersionCheck check) {
+  altVersionCheck = check;
+}
 
 void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions) {
   for (auto i = static_cast<ptrdiff_t>(altVersions.size()) - 1; i >= 0; --i) {
@@ -127,7 +136,8 @@ TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner
   // A window of its own (not a dialog), with the usual frame buttons; it
   // stays above its owner.
   // Pictures have no maximise button.
-  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint |
                  (request.kind == ctIMG ? Qt::WindowFlags() : Qt::WindowFlags(Qt::WindowMaximizeButtonHint)));
   setObjectName(QStringLiteral("MdiChild"));
   setProperty("FormType", 2);
@@ -309,7 +319,8 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
 
   TEngineSelection* engine = EngineSelection();
   LastVerseNo = 0;
-  if (engine != nullptr && VersionId >= 0 && engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller)) {
+  if (engine != nullptr && VersionId >= 0 &&
+      engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller)) {
     if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
   }
   if (MWPBox != nullptr) MWPBox_ControlInit(*MWPBox);
@@ -334,13 +345,17 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   switch (FormId) {
     case ctXRF:
       WindowClass = wcXrefsWindowClass;
-      if (!SrchXref_FormInit(*this)) filled = false;
-      else SetSyncScrolling(false);
+      if (!SrchXref_FormInit(*this))
+        filled = false;
+      else
+        SetSyncScrolling(false);
       break;
     case ctSCH:
       WindowClass = wcSearchWindowClass;
-      if (!SrchXref_FormInit(*this)) filled = false;
-      else SetSyncScrolling(false);
+      if (!SrchXref_FormInit(*this))
+        filled = false;
+      else
+        SetSyncScrolling(false);
       break;
     case ctVSN:
       WindowClass = wcPassageWindowClass;
@@ -351,8 +366,10 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
       DispNote_FormInit(*this, exactNote);
       break;
     case ctIMG:
-      if (imageFormInit == nullptr || !imageFormInit(*this)) CloseAfterInit = true;
-      else FormCaptionSet(windowTitle());
+      if (imageFormInit == nullptr || !imageFormInit(*this))
+        CloseAfterInit = true;
+      else
+        FormCaptionSet(windowTitle());
       break;
   }
   Opt.fontSize = globalFontSize;
@@ -386,7 +403,8 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   NoteLine = 0;
   NoteChar = 0;
   PositionText.clear();
-  if (DebugFlg) setWindowTitle(windowTitle() + QStringLiteral(" {") + QString::number(elapsed.elapsed()) + '}');
+  if (DebugFlg)
+    setWindowTitle(windowTitle() + QStringLiteral(" {") + QString::number(elapsed.elapsed()) + '}');
   UpdateEnd();
   if (main == nullptr || main->FShowChildren) SetChildVisibleAttribute(this, true);
   Initialised = true;
@@ -400,7 +418,8 @@ void TMdiChild::SetChildDisplayFlagsForVersion() {
   }
   TMdiLink* main = MdiForm();
   bool greek = false;
-  if (BibleCtl && BibleCtl->FindModuleType(VSN, VersionId)) greek = BibleCtl->GetModuleCodePage() == kGreekCodePage;
+  if (BibleCtl && BibleCtl->FindModuleType(VSN, VersionId))
+    greek = BibleCtl->GetModuleCodePage() == kGreekCodePage;
   if (BibleCtl) BibleCtl->EndAccess();
   // A Greek version after the start shows what it has, whatever the
   // default flags; a search window keeps them.
@@ -414,7 +433,9 @@ void TMdiChild::SetChildDisplayFlagsForVersion() {
   ChildDisplayFlags &= static_cast<uint8_t>(available | ~(dfStrongs | dfFootnotes | dfVariants));
 }
 
-void TMdiChild::ScreenAlternateVersions() { ::ScreenAlternateVersions(VersionId, AltVersionId); }
+void TMdiChild::ScreenAlternateVersions() {
+  ::ScreenAlternateVersions(VersionId, AltVersionId);
+}
 
 int32_t TMdiChild::TextLength() const {
   int32_t length = 0;
@@ -555,18 +576,22 @@ void TMdiChild::SetVersionId(int32_t version) {
   VersionId = version;
   if (!BibleCtl || IsBible(version)) return;
   if (version != DefaultVersion) {
-    SignalContinue(QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=") + QString::number(version));
+    SignalContinue(QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=") +
+                   QString::number(version));
   }
   VersionId = DefaultVersion;
 }
 
 bool TMdiChild::WindowStateIsNormal() const {
-  return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) && !WindowMaximized;
+  return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
+         !WindowMaximized;
 }
 
 // ---- Synchronised scrolling -----------------------------------------------------------
 
-bool TMdiChild::GetSyncScrolling() const { return PopMenuItems[kPopMenuSyncScroll]->isChecked(); }
+bool TMdiChild::GetSyncScrolling() const {
+  return PopMenuItems[kPopMenuSyncScroll]->isChecked();
+}
 
 void TMdiChild::SetSyncScrolling(bool on) {
   QAction* item = PopMenuItems[kPopMenuSyncScroll];
@@ -750,8 +775,10 @@ void TMdiChild::changeEvent(QEvent* event) {
     return;
   }
   if (event->type() != QEvent::ActivationChange) return;
-  if (isActiveWindow()) FormActivate();
-  else FormDeactivate();
+  if (isActiveWindow())
+    FormActivate();
+  else
+    FormDeactivate();
 }
 
 void TMdiChild::FormActivate() {
@@ -786,9 +813,10 @@ bool TMdiChild::event(QEvent* event) {
     const auto type = event->type();
     const bool isMessage = type >= QEvent::User && type <= QEvent::MaxUser;
     const auto* message = isMessage ? static_cast<Platform::MessageEvent*>(event) : nullptr;
-    ErrorProcessingMessage(QStringLiteral("MdiCForm.WndProc <Child.Caption(") + windowTitle() + QStringLiteral(")>"),
-                           message != nullptr ? message->message : static_cast<unsigned>(type),
-                           message != nullptr ? message->wParam : 0, message != nullptr ? message->lParam : 0);
+    ErrorProcessingMessage(
+        QStringLiteral("MdiCForm.WndProc <Child.Caption(") + windowTitle() + QStringLiteral(")>"),
+        message != nullptr ? message->message : static_cast<unsigned>(type),
+        message != nullptr ? message->wParam : 0, message != nullptr ? message->lParam : 0);
     return true;
   }
 }
@@ -881,7 +909,8 @@ void TMdiChild::PopMenuSetup() {
 
 void TMdiChild::SetVersionAttributes() {
   TEngineSelection* engine = EngineSelection();
-  if (engine == nullptr || VersionId < 0 || !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller))
+  if (engine == nullptr || VersionId < 0 ||
+      !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller))
     return;
   if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
 }
@@ -890,7 +919,9 @@ void TMdiChild::SetupWindowToolbarInit() {}
 
 void TMdiChild::SetupWindowToolbarResize() {}
 
-void TMdiChild::ShowTabs() { (void)FormControls_Resize(); }
+void TMdiChild::ShowTabs() {
+  (void)FormControls_Resize();
+}
 
 bool TMdiChild::FormControls_Resize() {
   // Until the tab bar and the tool bar carry anything, the text control

@@ -18,9 +18,9 @@
 
 #include <QPointer>
 #include <QRect>
-#include <QWidget>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -53,8 +53,8 @@ struct TState {
   QString TopicLang;
   uint8_t TopicType = ntUndefined;
   int32_t TopicPtr = -1;
-  int32_t TopicNmbr = 0;      // note or verse
-  int32_t TopicLine = 0;      // character position of the first visible line
+  int32_t TopicNmbr = 0;  // note or verse
+  int32_t TopicLine = 0;  // character position of the first visible line
   int32_t SrchIndexLow = -1;
   int32_t SrchIndexHigh = -1;
   int32_t SrchIndexPtr = -1;
@@ -94,13 +94,13 @@ class TMdiChild : public TForm {
   // ---- The window's data (named as the desktop records name them) ---------
   bool CaretShown = false;
   int32_t TabRowHeight = 0;
-  int32_t VersionId = -1;        // the Bible version (module index of kind VSN)
-  bool Initialised = false;      // FormInit completed
+  int32_t VersionId = -1;    // the Bible version (module index of kind VSN)
+  bool Initialised = false;  // FormInit completed
   QString LockedWindowText;
   QString LexiconNoteCaption;
   QString NoteMenuCaption;
   int32_t MenuIndex = 0;
-  int32_t SyncVerseNo = 0;       // verse waiting in the synchronised-scrolling debounce
+  int32_t SyncVerseNo = 0;  // verse waiting in the synchronised-scrolling debounce
   bool ReadFromStart = false;
   int32_t PendingNoteNmbr = -1;
   bool AudioPresent = false;
@@ -108,37 +108,37 @@ class TMdiChild : public TForm {
   int32_t UserNotePtr = -1;
   bool NCResizing = false;
   bool SystemClose = false;
-  TRichBox* MWPBox = nullptr;    // the text control; null in picture windows and after close
+  TRichBox* MWPBox = nullptr;  // the text control; null in picture windows and after close
   int32_t NoteVersionId = -1;
   uint8_t NoteVersionCode = 0;
   QPointer<QWidget> CallerForm;  // the window active when this one was made (not owned)
   int32_t LastHeight = 0, LastWidth = 0;
   uint8_t CascadeClass = 0;
   int32_t CascadeLeft = 0, CascadeWidth = 0;
-  int32_t ChildFontSize = 0;     // points, 8..100; 0 = not chosen yet
+  int32_t ChildFontSize = 0;  // points, 8..100; 0 = not chosen yet
   bool LockedWindow = false;
   QString ChildTag = QStringLiteral("MdiChild");
   bool Clicked = false;
-  bool Closed = false;           // the close was accepted (cleared only by FormInit)
+  bool Closed = false;  // the close was accepted (cleared only by FormInit)
   int32_t AudioVerse = -1;
   bool WindowMaximized = false;  // enlarged by the window's own Maximize/Restore
   int32_t NormalHeight = 0, NormalWidth = 0, NormalLeft = 0, NormalTop = 0;
-  uint8_t WindowClass = 0;       // wcPassageWindowClass, wcSearchWindowClass, ...
+  uint8_t WindowClass = 0;  // wcPassageWindowClass, wcSearchWindowClass, ...
   int32_t UpdateCount = 0;
-  bool CloseAfterInit = false;   // a driver found nothing to show
-  QString PositionText;          // text, or "SelStart=" and a number, to select once filled
+  bool CloseAfterInit = false;  // a driver found nothing to show
+  QString PositionText;         // text, or "SelStart=" and a number, to select once filled
   int32_t NoteLine = 0;
   int32_t NoteLineCount = 0;
   int32_t NoteChar = 0;
   QString NoteSearchText;
   QString NoteTitle;
   bool CreatedFromDictionary = false;
-  std::vector<TState> NoteStack; // the history, oldest first
+  std::vector<TState> NoteStack;  // the history, oldest first
   bool ChildWordWrap = true;
   int32_t LastVerseNo = 0;
   bool ReadingAloud = false;
   bool AudioInterrupt = false;
-  int32_t LastSyncIndex = 0;     // list index last reported by CM_RichBoxSyncScroll
+  int32_t LastSyncIndex = 0;  // list index last reported by CM_RichBoxSyncScroll
   // List indexes (from 1) of the first and last loaded entries and of the
   // current entry; the verse-list drivers keep them.
   int32_t SrchIndexLow = -1, SrchIndexHigh = -1, SrchIndexPtr = -1;
@@ -150,20 +150,20 @@ class TMdiChild : public TForm {
   QString VerseListTitle;
   uint8_t NoteTypeImage = ntUndefined;
   int32_t NotePtrImage = -1;
-  TMwpCntrl MwpCntrl;            // the text control's document
-  QString ChildCaption;          // the plain caption
+  TMwpCntrl MwpCntrl;    // the text control's document
+  QString ChildCaption;  // the plain caption
   TChildType FormId = ctVSN;
   QString NoteLang;
   uint8_t NoteType = ntUndefined;
   int32_t NotePtr = -1;
-  int32_t NoteNmbr = -1;         // note number, or absolute verse number
+  int32_t NoteNmbr = -1;  // note number, or absolute verse number
   TAltVersion AltVersionId;
-  uint8_t ChildDisplayFlags = 0; // dfStrongs, dfFootnotes, dfVariants
+  uint8_t ChildDisplayFlags = 0;  // dfStrongs, dfFootnotes, dfVariants
   Qt::CursorShape ChildCursor = Qt::ArrowCursor;
   bool Initialising = false;
-  int32_t SequenceNo = 0;        // creation order; unique
+  int32_t SequenceNo = 0;  // creation order; unique
   bool DebugFlg = false;
-  bool CloseQuietly = false;     // the close neither reactivates CallerForm nor re-tiles
+  bool CloseQuietly = false;  // the close neither reactivates CallerForm nor re-tiles
   // The sub-items of Select Note, Version, Window List and Alternate Version.
   std::array<std::vector<QAction*>, 4> TPopMenus;
   std::array<QAction*, kPopMenuItemCount> PopMenuItems{};

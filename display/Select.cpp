@@ -1,3 +1,5 @@
 #include "display/Select.h"
 
-bool KeyboardSelection(TRichBoxModel* /*control*/, uint16_t /*key*/, TShiftState /*shift*/) { return false; }
+bool KeyboardSelection(TRichBoxModel* /*control*/, uint16_t /*key*/, TShiftState /*shift*/) {
+  return false;
+}

@@ -5,7 +5,8 @@
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
 
-void TileChildren(const QRect& band, const std::vector<TChildType>& kinds, const std::vector<uint8_t>& noteTypes) {
+void TileChildren(const QRect& band, const std::vector<TChildType>& kinds,
+                  const std::vector<uint8_t>& noteTypes) {
   std::vector<TMdiChild*> placed;
   for (uint8_t noteType : noteTypes) {
     for (TChildType kind : kinds) {
@@ -40,8 +41,8 @@ void TileDefaultWindow() {
     main->ActivateResourcePanel();
     main->SetNewWindowFlg(true);
   }
-  TileChildren(QRect(area.left(), area.top(), area.width() / others, main->FDefaultHeight), {ctSCH, ctXRF, ctVSN},
-               {VSN});
+  TileChildren(QRect(area.left(), area.top(), area.width() / others, main->FDefaultHeight),
+               {ctSCH, ctXRF, ctVSN}, {VSN});
   TileChildren(QRect(area.left(), area.top() + main->FDefaultHeight, area.width() / notes,
                      area.height() - main->FDefaultHeight),
                {ctNTS}, {TPC, GRK, HEB, NTS});

@@ -17,4 +17,5 @@ void TileDefaultWindow();
 // band's width and height: collected by note type in the given order and,
 // within that, by window kind in the given order (a search window matches
 // whatever its note type).
-void TileChildren(const QRect& band, const std::vector<TChildType>& kinds, const std::vector<uint8_t>& noteTypes);
+void TileChildren(const QRect& band, const std::vector<TChildType>& kinds,
+                  const std::vector<uint8_t>& noteTypes);

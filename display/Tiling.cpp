@@ -23,7 +23,9 @@ QRect FallbackArea() {
   return QRect(0, 0, 800, 600);
 }
 
-bool IsNormal(TMdiChild* window) { return window->WindowStateIsNormal(); }
+bool IsNormal(TMdiChild* window) {
+  return window->WindowStateIsNormal();
+}
 
 }  // namespace
 
@@ -131,7 +133,8 @@ uint8_t CustomCascadeType(TChildType kind, uint8_t noteType, int32_t module) {
       return 2;
     case TPC: {
       bool dictionary = false;
-      if (BibleCtl && BibleCtl->FindModuleType(TPC, module)) dictionary = BibleCtl->GetModuleCode() == kCodeDictionary;
+      if (BibleCtl && BibleCtl->FindModuleType(TPC, module))
+        dictionary = BibleCtl->GetModuleCode() == kCodeDictionary;
       if (BibleCtl) BibleCtl->EndAccess();
       return dictionary ? 8 : 3;
     }
@@ -165,8 +168,10 @@ void TileCount(int& notes, int& others) {
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
     if (!IsNormal(window)) continue;
-    if (window->FormId == ctNTS) ++notes;
-    else if (window->FormId <= ctVSN) ++others;
+    if (window->FormId == ctNTS)
+      ++notes;
+    else if (window->FormId <= ctVSN)
+      ++others;
   }
 }
 

@@ -1,8 +1,8 @@
 #include "display/MdiCTL.h"
 
+#include <gtest/gtest.h>
 #include <QMdiArea>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "display/Mdicform.h"

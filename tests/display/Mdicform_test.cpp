@@ -1,8 +1,8 @@
 #include "display/Mdicform.h"
 
+#include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
@@ -70,15 +70,17 @@ TEST_F(TextWindow, TheCaptionMarksAWindowThatDoesNotScrollWithTheOthers) {
     const char* caption;
   };
   const Case cases[] = {
-      {ctVSN, VSN, true, "KJV John 3"},  {ctVSN, VSN, false, "KJV John 3~"}, {ctNTS, NTS, false, "KJV John 3~"},
-      {ctNTS, GRK, false, "KJV John 3~"}, {ctNTS, TPC, false, "KJV John 3"},  {ctSCH, VSN, false, "KJV John 3"},
+      {ctVSN, VSN, true, "KJV John 3"},   {ctVSN, VSN, false, "KJV John 3~"},
+      {ctNTS, NTS, false, "KJV John 3~"}, {ctNTS, GRK, false, "KJV John 3~"},
+      {ctNTS, TPC, false, "KJV John 3"},  {ctSCH, VSN, false, "KJV John 3"},
   };
   for (const Case& c : cases) {
     TMdiChild* window = Make(c.kind, c.noteType);
     window->SetSyncScrolling(c.sync);
     window->FormCaptionSet(QStringLiteral("  KJV John 3 "));
     EXPECT_EQ(window->ChildCaption, QStringLiteral("KJV John 3"));
-    EXPECT_EQ(window->windowTitle(), QLatin1String(c.caption)) << c.kind << " " << int(c.noteType) << " " << c.sync;
+    EXPECT_EQ(window->windowTitle(), QLatin1String(c.caption))
+        << c.kind << " " << int(c.noteType) << " " << c.sync;
   }
   // A window whose menu offers no synchronisation cannot be switched on.
   TMdiChild* picture = Make(ctIMG, IMG);
@@ -203,7 +205,8 @@ TEST_F(TextWindow, AGreekVersionShowsWhatItHasOutsideSearchWindows) {
   greek.strongs = true;
   greek.footnotes = true;
   EngineFixture::WriteModule(dir.path() + QStringLiteral("/Grk"), greek);
-  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Grk"), mcBible, dir.path() + QStringLiteral("/Grk"));
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Grk"), mcBible,
+                                           dir.path() + QStringLiteral("/Grk"));
   ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Grk")));
   BibleCtl->SetModuleCodePage(4);
   BibleCtl->EndAccess();
@@ -224,8 +227,8 @@ TEST_F(TextWindow, AGreekVersionShowsWhatItHasOutsideSearchWindows) {
     main.FReady = c.ready;
     DisplayFlags = c.defaults;
     TMdiChild* window = Make(c.kind, VSN);
-    (void)window->FormInit(c.kind, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, TVerseListArray{1, 1}, 0, 0, false,
-                           false, QString());
+    (void)window->FormInit(c.kind, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, TVerseListArray{1, 1}, 0, 0,
+                           false, false, QString());
     EXPECT_EQ(window->ChildDisplayFlags, c.shown) << c.ready << " " << int(c.kind) << " " << int(c.defaults);
   }
   main.FReady = false;
@@ -236,7 +239,8 @@ TEST_F(TextWindow, AGreekVersionShowsWhatItHasOutsideSearchWindows) {
   window->SetVersionId(7);
   EXPECT_EQ(window->VersionId, DefaultVersion);
   ASSERT_FALSE(boxes.shown.empty());
-  EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=7")))
+  EXPECT_TRUE(boxes.shown.back().text.contains(
+      QStringLiteral("MdiCform.ValidateVersionId: Invalid Version Pointer=7")))
       << boxes.shown.back().text.toStdString();
 }
 

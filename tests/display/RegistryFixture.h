@@ -3,11 +3,11 @@
 // 1000 x 700 at the origin, default layout, not ready), box answers
 // recorded, and every window closed and gone at the end.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <functional>
 #include <vector>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"

@@ -40,7 +40,8 @@ TEST_F(TileDefault, BandsShareTheirWidthAmongTheirWindows) {
     std::vector<TMdiChild*> made;
     for (const Window& w : c.windows) made.push_back(Make(w.kind, w.noteType));
     TileDefaultWindow();
-    for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
+    for (size_t i = 0; i < made.size(); ++i)
+      EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
     // The first tiling of a run sets the band and opens the Quick Study panel.
     EXPECT_EQ(main.FDefaultHeight, 350);
     EXPECT_TRUE(main.FResourcePanelShown && main.FOpenNewWindow) << c.what;

@@ -62,8 +62,13 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   auto* text = new QWidget(main_, Qt::Window);
   text->setGeometry(200, 200, 300, 200);
   text->show();
+  // A text window is a dialog by its base and moves all the same.
+  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, QRect(250, 220, 300, 200), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  window->show();
   Settle();
   const QPoint start = text->pos();
+  const QPoint windowStart = window->pos();
   main_->FLastTop = main_->y();
   main_->FLastLeft = main_->x();
   main_->move(main_->x() + 30, main_->y() - 20);  // before the window is ready: nothing follows
@@ -75,9 +80,11 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   main_->move(main_->x() + 30, main_->y() - 20);
   Settle();
   EXPECT_EQ(text->pos(), start + QPoint(30, -20));
+  EXPECT_EQ(window->pos(), windowStart + QPoint(30, -20));
+  MdiCloseAll();
 }
 
-TEST_F(MdiFormTest, TextWindowsLieInTheChildAreaAndMoveWithTheMainWindow) {
+TEST_F(MdiFormTest, TextWindowsLieInTheClientAreaBetweenToolBarAndStatusLine) {
   main_->setGeometry(100, 100, 600, 400);
   main_->show();
   main_->FLayoutReady = true;
@@ -88,19 +95,6 @@ TEST_F(MdiFormTest, TextWindowsLieInTheChildAreaAndMoveWithTheMainWindow) {
   EXPECT_EQ(area.top(), client.top() + main_->ToolBarArea()->height());
   EXPECT_EQ(area.bottom(), client.bottom() - main_->StatusArea()->height() - 5);
   EXPECT_EQ(area.width(), client.width());
-
-  TMdiChild* text = MdiMake(main_, ctVSN, wsNormal, QRect(200, 200, 300, 200), VSN, 0);
-  ASSERT_NE(text, nullptr);
-  text->show();
-  Settle();
-  const QPoint start = text->pos();
-  main_->FReady = true;
-  main_->FLastTop = main_->y();
-  main_->FLastLeft = main_->x();
-  main_->move(main_->x() + 30, main_->y() - 20);
-  Settle();
-  EXPECT_EQ(text->pos(), start + QPoint(30, -20));
-  MdiCloseAll();
 }
 
 TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
