@@ -39,6 +39,11 @@ builder would report as an orphan token ("(…", "{})") gets the markup's
 "!!" (shown, not made a token). The Hebrew dictionary's acute accents
 that stand for apostrophes become apostrophes ("Job´ s" -> "Job’s"), and a
 blank follows its maqaf, so that the compiler can cut the compound.
+Faults of the exports mended on the way: a title run and an italic run that
+touch are parted by a blank, as is a reference glued to the word before it;
+a name that the topical Bible's export took for a reference before a
+numbered book ("Micah 1</ref>Ch 9:41") stays text and the book's
+reference (1Ch 9:41) becomes the link; "&amp;gt;" is read as ">".
 Left out: the Beta-code spelling of the Greek headwords (their Unicode
 spelling stays), bold inside definitions (the words stay), and layout-only
 markup (milestones, divisions, chapter marks).
@@ -287,7 +292,8 @@ def attribute(tag, name):
 def source_text(text):
     """A text node of the source: character references read, and a
     backslash, which the note markup reserves, left out."""
-    return html.unescape(text).replace("\\", "")
+    # The topical Bible's export escaped a few ">" twice ("&amp;gt;").
+    return html.unescape(text).replace("&gt;", ">").replace("\\", "")
 
 
 LEADING_MARKS = re.compile(r"^([;,.:!?]+)(?: |$)")
@@ -353,6 +359,9 @@ def finish(pieces):
         text = re.sub(r" ([\x02\x04])", r"\1 ", text)
     text = re.sub(r"\x01\s*\x02", " ", text)
     text = re.sub(r"\x03\s*\x04", " ", text)
+    # A title run and an italic run that touch are two words ("\$angels\$
+    # \@(See ...").
+    text = re.sub(r"([\x02\x04])([\x01\x03])", r"\1 \2", text)
     text = text.replace(IT_OPEN, ITALIC).replace(IT_CLOSE, ITALIC)
     text = text.replace(TI_OPEN, TITLE).replace(TI_CLOSE, TITLE)
     lines = []
@@ -681,6 +690,24 @@ def convert_commentary_work(data, out, bible, scofield):
 
 # ---- Topics ---------------------------------------------------------------------------
 
+# The export sometimes took a name before a numbered book for a reference:
+# 'Son of <ref osisRef="Mic.1">Micah 1</ref>Ch 9:41' stands for
+# "Son of Micah, 1Ch 9:41"; the rest of the book's name may have become a
+# reference of its own ('<ref osisRef="Col.8.16">Co 8:16</ref>').
+SPLIT_BOOK = re.compile(r'<ref osisRef="[^"]*">([^<]*?) ([1-3])</ref>(?:<ref osisRef="[^"]*">)?'
+                        r'([A-Z][a-z]+) (\d+(?::\d+)?)')
+
+
+def mend_split_books(markup, bible):
+    def mend(m):
+        book = m.group(2) + m.group(3)
+        if bible.book(book) is None:
+            return m.group(0)
+        reference = book + " " + m.group(4)
+        return '%s <ref osisRef="%s">%s</ref>' % (m.group(1), reference, reference)
+    return SPLIT_BOOK.sub(mend, markup)
+
+
 def convert_nave_work(data, out, bible):
     rows = read_tsv_rows(os.path.join(data, "nave.tsv"), 2)
     numbers = {}
@@ -692,7 +719,7 @@ def convert_nave_work(data, out, bible):
         CURRENT_NOTE[0] = number
         pieces = [TI_OPEN, topic, TI_CLOSE, PARAGRAPH]
         reference = None
-        for part in TAG.split(markup.replace("\u2192", "\u2022")):
+        for part in TAG.split(mend_split_books(markup, bible).replace("\u2192", "\u2022")):
             if not part:
                 continue
             if not part.startswith("<"):
@@ -715,6 +742,9 @@ def convert_nave_work(data, out, bible):
                     text = "".join(texts)
                     osis = attribute(tag, "osisRef")
                     target = attribute(tag, "target") or ""
+                    # "See<ref ...>SYMBOLS</ref>": the export lost the blank.
+                    if pieces and pieces[-1][-1:].isalnum() and text[:1].isalnum():
+                        pieces.append(" ")
                     if osis:
                         pieces.append(linked(bible, osis, text))
                     elif target.startswith("Nave:") and target[5:] in numbers:

@@ -322,6 +322,11 @@ QString SourceText(QString markup) {
   static const QRegularExpression inlineTag(QStringLiteral("</?(hi|foreign|w)\\b[^>]*>"));
   static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
   static const QRegularExpression character(QStringLiteral("&#(\\d+);"));
+  // A name that the export took for a reference before a numbered book
+  // ("Micah 1</ref>Ch 9:41") stays; the book's reference becomes a link.
+  static const QRegularExpression splitBook(QStringLiteral(
+      "<ref osisRef=\"[^\"]*\">([^<]*?) [1-3]</ref>(<ref osisRef=\"[^\"]*\">)?[A-Z][a-z]+ \\d+(:\\d+)?"));
+  markup.replace(splitBook, QStringLiteral("\\1 "));
   markup.remove(writing);
   markup.remove(verse);
   markup.remove(inlineTag);
@@ -386,7 +391,8 @@ class ReadBackTest : public RealWorksTest {
     return notes;
   }
 
-  // Compares the words of every 37th note read back with its source; `note`
+  // Compares the words of every note read back with its source (those with
+  // a reference that names no verse left out); `note`
   // gives a row's note number and the number to read it by.
   void Compare(uint8_t noteType, TNotePtr notePtr, const QString& name, const QString& folder, const QString& source,
                const std::function<std::pair<int32_t, int32_t>(const QStringList& fields)>& note,
@@ -396,7 +402,11 @@ class ReadBackTest : public RealWorksTest {
     // The rows of one note (a commentary's introductions join the note on
     // the verse they stand before).
     std::map<int32_t, std::pair<int32_t, QString>> notes;
+    QSet<QString> seen;
     for (const QString& row : rows) {
+      // The Hebrew dictionary's export repeats one entry.
+      if (seen.contains(row)) continue;
+      seen.insert(row);
       const QStringList fields = row.split(QLatin1Char('\t'));
       const auto [number, key] = note(fields);
       auto& [readBy, text] = notes[number];
@@ -405,9 +415,8 @@ class ReadBackTest : public RealWorksTest {
     }
     const QSet<int32_t> unlinked = Unlinked(folder, name);
     int compared = 0;
-    int index = 0;
     for (const auto& [number, entry] : notes) {
-      if (index++ % 37 != 0 || unlinked.contains(number)) continue;
+      if (unlinked.contains(number)) continue;
       QStringList lines;
       ASSERT_TRUE(NoteRead(noteType, notePtr, entry.first, lines)) << name.toStdString() << " " << number;
       const QStringList read = Words(NoteText(lines));
@@ -422,7 +431,8 @@ class ReadBackTest : public RealWorksTest {
       }
       ++compared;
     }
-    EXPECT_GT(compared, 50);
+    std::printf("%s: %d of %d notes read back\n", qPrintable(name), compared, static_cast<int>(notes.size()));
+    EXPECT_GE(compared, static_cast<int>(notes.size()) * 99 / 100);
   }
 
   TestSupport::FakeNoteCatalogue catalogue_;
