@@ -7,11 +7,16 @@
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
+#include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLHT.h"
+#include "modules/DLLNotes.h"
+#include "modules/DLLVTxt.h"
 #include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 
@@ -1249,6 +1254,110 @@ int32_t VerseHit(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
   const int32_t result = CheckTxt() > 0 ? 0 : 2;
   installedSource->SetDisplayFlags(saved);
   return result;
+}
+
+namespace {
+
+// The reference style of Vrs2Ref for a verse label style.
+int32_t ReferenceStyleOfLabel(int32_t style) {
+  switch (style) {
+    case lsModuleAbbreviation:
+    case lsAbbreviationTagged:
+    case lsAbbreviation:
+      return 1;
+    case lsDefaultAbbreviation:
+      return 2;
+    case lsChapterVerse:
+      return 10;
+    default:
+      return 3;
+  }
+}
+
+// Takes the Strong's numbers that are no hits out of the verse in TextArea
+// (their markers move with the tokens).
+void DropStrongsThatAreNoHits() {
+  std::vector<int32_t>& data = TextArea.verseData;
+  std::vector<uint8_t>& marks = TextArea.verseMarkers;
+  const int32_t n = std::min<int32_t>(data[0], static_cast<int32_t>(data.size()) - 1);
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const bool hit = MarkTst(i);
+    if (IsStrongsToken(data[static_cast<size_t>(i)]) && !hit) continue;
+    ++kept;
+    data[static_cast<size_t>(kept)] = data[static_cast<size_t>(i)];
+    if (static_cast<size_t>(kept) < marks.size()) marks[static_cast<size_t>(kept)] = hit ? 1 : 0;
+  }
+  for (int32_t i = kept + 1; i <= n && static_cast<size_t>(i) < marks.size(); ++i) marks[static_cast<size_t>(i)] = 0;
+  data[0] = kept;
+}
+
+// The label of a search verse: a reference for Bible and notes modules (the
+// notes are numbered by the verses of the default Bible), the suffix letter
+// and entry number for lexicons and topics.
+QString SearchVerseLabel(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t style) {
+  if (noteType <= TPC) return GetModuleSuffix(noteType) + QString::number(verse - 1);
+  QString reference;
+  if (noteType == NTS) {
+    MdsPtrPush();
+    if (SelectModule(VSN, DefaultVersion, 0, 26)) Vrs2Ref(verse, ScreenReader() ? 3 : ReferenceStyleOfLabel(style), reference);
+    MdsPtrPop();
+    if (!SelectModule(noteType, notePtr, 0, 26) && MdsPtr == nullptr)
+      Signal(QStringLiteral("DLLCalls:VerseSch - Error on Database Handle ") + QString::number(notePtr));
+  } else {
+    Vrs2Ref(verse, ScreenReader() ? 3 : ReferenceStyleOfLabel(style), reference);
+  }
+  QString label = QChar(0xFF43) + reference;
+  if (!ScreenReader()) label = QStringLiteral("\\!") + label + QStringLiteral("\\!");
+  return NoteHighLight(label, verse) + QLatin1Char(' ');
+}
+
+}  // namespace
+
+int32_t VerseSch(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags, QString& text,
+                 const TVerseListArray& list, int32_t style, bool build, bool annotationsOff) {
+  text.clear();
+  if (!SelectModule(noteType, notePtr, displayFlags, 25) || installedSource == nullptr) return 1;
+  TSearchSource& source = *installedSource;
+  const uint8_t saved = source.DisplayFlags();
+  const auto restore = [&](int32_t result) {
+    source.SetDisplayFlags(saved);
+    return result;
+  };
+  if (!VerseChk(verse)) return restore(1);
+  SrchLoad(list, build);
+  source.Getext(verse);
+  if (CheckTxt() == 0) return restore(2);
+  if (!build) return restore(0);
+  LoadFacts(source);
+  if (facts.strongs && (displayFlags & 1) == 0) {
+    DropStrongsThatAreNoHits();
+    (void)CheckTxt();
+  }
+  const QString label = SearchVerseLabel(noteType, notePtr, verse, style);
+  if (noteType <= TPC || noteType == NTS) {
+    const int32_t n = std::min<int32_t>(TextArea.verseData[0], static_cast<int32_t>(TextArea.verseData.size()) - 1);
+    std::vector<int32_t> tokens(TextArea.verseData.begin(), TextArea.verseData.begin() + n + 1);
+    std::vector<uint8_t> hits(static_cast<size_t>(n) + 1, 0);
+    for (int32_t i = 1; i <= n; ++i) hits[static_cast<size_t>(i)] = MarkTst(i) ? 1 : 0;
+    NoteSearchExtract(tokens, hits, MdsPtr != nullptr ? MdsPtr->qel.blankToken : 1);
+    MarkRst();
+    for (size_t i = 0; i < tokens.size(); ++i) TextArea.verseData[i] = tokens[i];
+    for (size_t i = 1; i < hits.size(); ++i) {
+      if (hits[i] != 0) MarkSet(static_cast<int32_t>(i));
+    }
+  }
+  text = QStringLiteral("||");
+  if (BldVerse(annotationsOff, noteType, notePtr, verse, text, label, true, {}, displayFlags) != kVerseOk) {
+    text.clear();
+    return restore(kVerseTextFailure);
+  }
+  if (text.startsWith(QLatin1String("|| "))) text.remove(2, 1);
+  text.replace(QStringLiteral("\\\\"), QStringLiteral("\\@"));
+  text = HTStr(RemoveFormattingCodes(text, style));
+  if (TVerseAnnotations* annotations = InstalledVerseAnnotations())
+    text = annotations->ConvertAnnotatedTextToExternalRTFFormat(text);
+  return restore(0);
 }
 
 // ---- Word wheel ------------------------------------------------------------------------------------

@@ -138,6 +138,19 @@ bool IsNegativeSearch(const QString& query);
 int32_t VerseHit(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags,
                  const TVerseListArray& list);
 
+// Whether the verse holds a hit of the search whose result is `list`, and
+// with `build` its display text with the hits marked ("\\_" ... "\\_" before
+// the markup table). 1 a verse the module does not have, 2 no hit, 0 a hit,
+// kVerseTextFailure (999) when the text could not be built. The module is
+// selected with the flags (caller id 25); its display flags are restored
+// afterwards. In modules with Strong's numbers whose flags hide them, only
+// the numbers that are hits stay in the text; notes, lexicons and topics
+// show only the lines around their hits. The label is the verse's reference
+// in the style (TLabelStyle of modules/DLLVTxt.h) for Bible and notes
+// modules, the module's suffix letter and the entry number for the others.
+int32_t VerseSch(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags, QString& text,
+                 const TVerseListArray& list, int32_t style, bool build, bool annotationsOff);
+
 // The number of hits of the restored search in the verse now in
 // TextArea.verseData, marking them; a negative search counts every verse.
 int32_t CheckTxt();

@@ -112,6 +112,7 @@ const TReplaceList* SpellingList() {
 }  // namespace
 
 void InstallVerseAnnotations(TVerseAnnotations* installed) { annotations = installed; }
+TVerseAnnotations* InstalledVerseAnnotations() { return annotations; }
 
 void BldText(QString& text, const QString& piece) { text += piece; }
 

@@ -39,6 +39,8 @@ class TVerseAnnotations {
 };
 // Installs the annotations (not owned); nullptr removes them.
 void InstallVerseAnnotations(TVerseAnnotations* annotations);
+// The installed annotations, or nullptr.
+TVerseAnnotations* InstalledVerseAnnotations();
 
 // ---- Verse text ------------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "core/StrngLst.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
+#include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
 #include "tests/modules/EngineFixture.h"
@@ -433,6 +434,40 @@ TEST_F(KjvText, EveryStrongsNumberStandsAtItsWord) {
   }
   EXPECT_EQ(verse, 31102);
   EXPECT_EQ(mismatches, 0);
+}
+
+// A search verse carries its hits marked, its reference as the label and,
+// when the window hides Strong's numbers, only the numbers that were searched.
+TEST_F(KjvText, SearchVersesShowTheirHitsMarked) {
+  TScopedOpenModuleSource source;
+  TVerseListArray list;
+  ASSERT_EQ(SearchWd(VSN, 0, 0, QStringLiteral("light"), list), srFound);
+  QString text;
+  ASSERT_EQ(VerseSch(VSN, 0, 3, 0, text, list, lsBookName, true, true), 0);  // Genesis 1:3
+  EXPECT_TRUE(text.contains(QStringLiteral("Genesis 1:3"))) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("light")), 2);
+  QString marked;
+  ASSERT_EQ(VerseTxt(VSN, 0, 3, 0, marked, lsBookName, true, {}, true, false), kVerseOk);
+  EXPECT_NE(text, marked) << "the hits are marked";
+  const struct {
+    int32_t verse;
+    bool build;
+    int32_t result;
+  } cases[] = {{1, true, 2}, {0, true, 1}, {31103, true, 1}, {3, false, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(VerseSch(VSN, 0, c.verse, 0, text, list, lsBookName, c.build, true), c.result) << c.verse;
+    if (c.result != 0 || !c.build) {
+      EXPECT_TRUE(text.isEmpty()) << c.verse;
+    }
+  }
+
+  // H216 is "light" in Genesis 1:3; the verse's other numbers stay hidden.
+  ASSERT_EQ(SearchWd(VSN, 0, 0, QStringLiteral("0216"), list), srFound);
+  ASSERT_EQ(VerseSch(VSN, 0, 3, 0, text, list, lsBookName, true, true), 0);
+  EXPECT_TRUE(text.contains(QStringLiteral("216"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("559"))) << "H559 (said) is no hit";
+  ASSERT_EQ(VerseSch(VSN, 0, 3, dfStrongs, text, list, lsBookName, true, true), 0);
+  EXPECT_TRUE(text.contains(QStringLiteral("559")));
 }
 
 }  // namespace
