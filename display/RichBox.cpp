@@ -152,6 +152,9 @@ void TRichBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   ResizeCanvas();
   ResizeRichBox();
+  // The new layout cleared the canvas and dropped any paint the viewport's
+  // own resize asked for.
+  if (IsTextBoxLoaded()) DebouncePaintMessages(QStringLiteral("TRichBox.Resize"));
   PlaceExtremeScrollBar();
 }
 
