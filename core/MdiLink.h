@@ -89,7 +89,6 @@ class TMdiLink {
   bool FSyncScrolling = false;     // Window > Synchronise Scrolling
   bool FTileSingleWindow = false;  // Window > Tile Single Window is checked
   bool FShowChildren = true;       // off during the start-up and while a desktop loads
-  bool FProjectorMode = false;     // View > Projector Mode
   bool FShowTabs = true;           // Show Window Tabs
   bool FShowWindowToolBar = true;  // Show Window Tool Bar
   bool FMultiLineTabs = false;
@@ -132,6 +131,19 @@ class TMdiLink {
   QString FSearchPattern;
   QString FReplacePattern;
   QString FDialogResultText;
+
+  // ---- What the verse-list and notes windows read --------------------------------
+  // The verse label style of search and cross-reference windows (1 the
+  // module's book abbreviations, 3 full book names); set by the options
+  // dialog.
+  int32_t FVerseLabelStyle = 1;
+  // The search text of the last search and whether it ran over several
+  // modules (the search dialog stores both when a search starts).
+  QString FSearchText;
+  bool FMultiDataBaseSearch = false;
+  // Whether a desktop is current, and saving it into its file.
+  virtual bool DesktopIsCurrent() const { return false; }
+  virtual void SaveCurrentDesktop() {}
 
   // Starts the close timer: when it fires the main window closes and the
   // program ends (a damaged message file).

@@ -1,62 +1,187 @@
 #include "display/DispTxt.h"
 
-#include <algorithm>
-#include <optional>
+#include <QAction>
 
+#include "core/Common.h"
+#include "core/CommonGui.h"
 #include "core/EngineSeam.h"
-#include "core/QelTypes.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
 #include "display/Common.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/SrchXref.h"
 #include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
+#include "modules/Common.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
 
 namespace {
 
-// The caller id the passage window selects its version with.
-constexpr int32_t kPassageCaller = 27;
-// The markup table's kind of a text window.
-constexpr uint8_t kTextWindowKind = 0;
+constexpr uint16_t kKeyEscape = 27;
+constexpr int kErrorInvalidVerseReference = 100;
+// The caller id the keys select the module with.
+constexpr int32_t kKeyCaller = 101;
+
+bool ParagraphMode(const TMdiChild& window) {
+  const QAction* item = window.PopMenuItems[kPopMenuParagraphMode];
+  return item != nullptr && item->isChecked();
+}
+
+// The list index of the top entry: the scroll position, or the first loaded
+// verse while the control shows all it holds without a scroll bar.
+int32_t ScrollPosition(const TMdiChild& window) {
+  const int32_t position = window.MWPBox != nullptr ? window.MWPBox->GetScrollBarPosition() : 0;
+  if (position >= 1) return position;
+  return window.SrchIndexLow >= 1 ? window.SrchIndexLow : window.NoteNmbr;
+}
+
+int32_t BookOf(const TMdiChild& window, int32_t verse) { return ReferenceToBookNumber(VSN, window.NotePtr, verse); }
 
 }  // namespace
 
-// For now the window shows the chapter of its verse: its title, then one
-// paragraph per verse.
 void DispTxt_FormInit(TMdiChild& window) {
-  if (window.MWPBox == nullptr || window.VersionId < 0) return;
-  TEngineSelection* engine = EngineSelection();
-  if (engine == nullptr || !engine->SetMdsPtr(VSN, window.VersionId, window.ChildDisplayFlags, kPassageCaller)) {
-    return;
-  }
-  const TVersification* header = CurrentVersification();
-  if (header == nullptr) return;
-  const int32_t verse = std::max(1, window.NoteNmbr);
-  const std::optional<TBookChapterVerse> place = SplitAbsoluteVerse(*header, verse);
-  if (!place) return;
-  const int32_t first = verse - (place->verse - 1);
-  const int32_t chapterIndex = header->GetBookChapterIndex(place->book) + place->chapter - 1;
-  const int32_t count = header->GetVersesPerChapter(chapterIndex);
-  const QString book = header->GetBooks(place->book);
-  HTXTBOX(VSN, window.VersionId, kTextWindowKind, Opt.fontSize, Opt.fixedFontSize, 0);
-  MWPBox_FormInit(*window.MWPBox, window.MwpCntrl, 0, window.VersionId, {}, VSN, window.WindowClass, 0);
-  int32_t index = 1;
-  MWPBox_ParaInsert(window.MwpCntrl, index++,
-                    QStringLiteral("\\b1 \\fs32 \\qc ") + book.toUpper() + QLatin1Char(' ') +
-                        QString::number(place->chapter) + QStringLiteral("\\b0 \\fs24 \\par "));
-  for (int32_t v = first; v < first + count; ++v) {
-    QString text;
-    if (VerseTxt(VSN, window.VersionId, v, window.ChildDisplayFlags, text, lsVerseNumber, false,
-                 window.AltVersionId, false, false) == kVerseOk) {
-      MWPBox_ParaInsert(window.MwpCntrl, index++, text);
-    }
-  }
-  MWPBox_FormEnd(*window.MWPBox, window.MwpCntrl, window.WindowClass, 1, -1, -1);
-  window.SrchIndexPtr = verse;
-  QString abbreviation;
-  if (BibleCtl) abbreviation = BibleCtl->Name(VSN, window.VersionId);
-  window.FormCaptionSet(abbreviation + QStringLiteral(" - ") + book + QLatin1Char(' ') +
-                        QString::number(place->chapter));
+  if (window.MWPBox == nullptr) return;
+  // A verse outside the version opens at its nearest end.
+  window.NoteNmbr = std::clamp(window.NoteNmbr, 1, std::max(1, window.LastVerseNo));
+  window.SrchIndexPtr = window.NoteNmbr;
+  window.SrchIndexLow = window.NoteNmbr;
+  window.SrchIndexHigh = window.NoteNmbr - 1;
+  MWPBox_FormInit(*window.MWPBox, window.MwpCntrl, 0, window.VersionId, window.AltVersionId, window.NoteType,
+                  window.WindowClass, ReverseTextFlg(window.NoteType, window.NotePtr) ? 1 : 0);
+  HTXTBOX(window.NoteType, window.NotePtr, 0, Opt.fontSize, Opt.fixedFontSize, 0);
+  SrchXref_LoadHigh(window);
+  MWPBox_FormEnd(*window.MWPBox, window.MwpCntrl, window.WindowClass, window.NumberOfVersions(),
+                 SetLowerLimitForExtremeScrollBar(window, 1), window.LastVerseNo);
+  SrchXref_ProjectorMode(window);
+  DispTxt_FormTitle(window, window.NoteNmbr);
+  window.SyncScrollingDebounce(window.NoteNmbr);
 }
 
-void DispTxt_FormKeyDown(TMdiChild& /*window*/, uint16_t& key, TShiftState /*shift*/) { key = 0; }
+int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module, bool suppress) {
+  const int32_t verse = VerseIndexToVerseNo(window, index);
+  const int32_t style = window.AltVersionId.empty() ? lsVerseNumber : lsVerseNumberTagged;
+  QString text;
+  const int32_t result = VerseTxt(window.NoteType, module, verse, window.ChildDisplayFlags, text, style, suppress,
+                                  window.AltVersionId, false, false);
+  if (result != kVerseOk) {
+    if (result == kVerseTextFailure) WinError(QStringLiteral("Passage Reference Display"));
+    ErrMsgRtn(kErrorInvalidVerseReference);
+    return 0;
+  }
+  if (ParagraphMode(window)) text = ConvertToParagraphMode(text, verse, true);
+  MWPBox_ParaInsert(window.MwpCntrl, paragraph, text);
+  return 1;
+}
+
+void DispTxt_FormTitle(TMdiChild& window, int32_t verse) {
+  window.NoteNmbr = verse;
+  QString text = AddVersionNames(window.NoteType, window.NotePtr, window.AltVersionId, -1) + QStringLiteral(" <") +
+                 VrsToRef(VSN, window.NotePtr, verse, TitleReferenceStyle()) + QLatin1Char('>');
+  if (DebugMode() && window.MWPBox != nullptr) {
+    const TRichBox& box = *window.MWPBox;
+    text += QStringLiteral(" [*%1-%2-%3 (%4,%5)]<<%6,%7>>")
+                .arg(window.SrchIndexLow)
+                .arg(verse)
+                .arg(window.SrchIndexHigh)
+                .arg(box.CaretRow())
+                .arg(box.CaretColumn())
+                .arg(box.LineNumberToSelStart(box.GetFirstVisibleLineNumber()))
+                .arg(box.GetSelStart());
+  }
+  window.FormCaptionSet(AddWindowName(window.FormId, window.NoteType, text));
+}
+
+void DispTxt_PositionToVerseNo(TMdiChild& window, int32_t verse, int direction) {
+  if (verse == -1 || window.MWPBox == nullptr) return;
+  if (!window.MWPBox->SetScrollBarPositionEx(verse, direction) || ViewProjectorMode()) {
+    SrchXref_ReLoadTextBox(window, verse, direction);
+  }
+  window.SyncScrollingDebounce(verse);
+}
+
+int32_t Disptxt_TabChapterUp(TMdiChild& window) {
+  if (ScrollPosition(window) <= 1) return -1;
+  for (int32_t verse = window.NoteNmbr - 1; verse >= 1; --verse) {
+    if (ReferenceToVerseNumber(VSN, window.NotePtr, verse) == 1) return verse;
+  }
+  return -1;
+}
+
+int32_t Disptxt_TabChapterDown(TMdiChild& window) {
+  for (int32_t verse = ScrollPosition(window) + 1; verse <= window.LastVerseNo; ++verse) {
+    if (ReferenceToVerseNumber(VSN, window.NotePtr, verse) == 1) return verse;
+  }
+  return -1;
+}
+
+int32_t Disptxt_TabBookUp(TMdiChild& window) {
+  int32_t verse = ScrollPosition(window);
+  const int32_t book = BookOf(window, verse);
+  while (verse > 0 && BookOf(window, verse) == book) --verse;
+  if (verse <= 0) return -1;
+  const int32_t previous = BookOf(window, verse);
+  while (verse > 0 && BookOf(window, verse) == previous) --verse;
+  return verse + 1;
+}
+
+// The next book is the one after the book at the top of the window, also
+// when the top verse is the last of its book.
+int32_t Disptxt_TabBookDown(TMdiChild& window) {
+  const int32_t top = ScrollPosition(window);
+  const int32_t book = BookOf(window, top);
+  for (int32_t verse = top + 1; verse <= window.LastVerseNo; ++verse) {
+    if (BookOf(window, verse) != book) return verse;
+  }
+  return -1;
+}
+
+void DispTxt_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
+  const bool ctrl = shift == ssCtrl;
+  const bool alt = shift == ssAlt;
+  switch (key) {
+    case kKeyEscape:
+      if (!window.NoteStack.empty()) SrchXref_PopHistory(window, QStringLiteral("DispTxt_FormKeyDown"));
+      break;
+    case vkPrior:
+      if (ctrl) DispTxt_PositionToVerseNo(window, Disptxt_TabChapterUp(window), 1);
+      if (alt) DispTxt_PositionToVerseNo(window, Disptxt_TabBookUp(window), 1);
+      break;
+    case vkNext:
+      if (ctrl) DispTxt_PositionToVerseNo(window, Disptxt_TabChapterDown(window), 2);
+      if (alt) DispTxt_PositionToVerseNo(window, Disptxt_TabBookDown(window), 2);
+      break;
+    case vkLeft:
+    case vkUp:
+      if (ctrl && window.NoteNmbr > 1) {
+        SrchXref_FormSyncToVerseNo(window, window.NoteNmbr - 1);
+        window.SyncScrollingDebounce(window.NoteNmbr);
+      }
+      break;
+    case vkRight:
+    case vkDown:
+      if (ctrl) {
+        (void)SetMdsPtr(window.NoteType, window.NotePtr, window.ChildDisplayFlags, kKeyCaller);
+        const TVersification* header = CurrentVersification();
+        if (header != nullptr && window.NoteNmbr < header->NumberOfVerses()) {
+          SrchXref_FormSyncToVerseNo(window, window.NoteNmbr + 1);
+          window.SyncScrollingDebounce(window.NoteNmbr);
+        }
+      }
+      break;
+    default:
+      break;
+  }
+  key = 0;
+}
+
+TMdiChild* DispTxt_FindBibleVersionWindow() {
+  int32_t cursor = 0;
+  TMdiChild* child = nullptr;
+  while (GetChild(cursor, child)) {
+    if (child->NoteType == VSN && CatalogueModuleCode(VSN, child->NotePtr) == mcBible) return child;
+  }
+  return nullptr;
+}

@@ -17,6 +17,7 @@
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
+#include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "display/DispNote.h"
 #include "display/DispTxt.h"
@@ -854,15 +855,16 @@ void TMdiChild::CM_ChildTRichEditWideCaretShow() {
 }
 
 void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam) {
-  TMdiLink* main = MdiForm();
-  if (FormId >= ctNTS || (main != nullptr && main->FProjectorMode)) return;
+  if (FormId >= ctNTS || ViewProjectorMode()) return;
   UpdateBegin();
   if ((wParam & 0xFF) == kReloadAround) {
-    const auto verse = static_cast<int32_t>(lParam);
+    // lParam is the list index the control reached: a verse only in a
+    // passage window.
+    const auto index = static_cast<int32_t>(lParam);
     DispNote_PushItem(*this);
-    FormRefresh(verse);
+    SrchXref_ReloadAroundIndex(*this, index);
     ChildBringToFront(this, QStringLiteral("MdiChild.CM_RichBoxReloadThreshholdLoad"));
-    if (FormId == ctVSN) FormSync(verse);
+    if (FormId == ctVSN) FormSync(index);
   } else if (wParam == kReloadUp || wParam == kReloadDown) {
     const int32_t position = MWPBox != nullptr ? MWPBox->GetScrollBarPosition() : SrchIndexPtr;
     (void)SrchXref_ReLoadTextBox(*this, position, static_cast<int>(wParam));

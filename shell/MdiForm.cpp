@@ -747,6 +747,10 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
+void TMdiForm::SaveCurrentDesktop() {
+  if (FStarted && !FDesktopTitle.isEmpty()) EnvDeskTopSave(GetDeskTopPath(FDesktopTitle));
+}
+
 void TMdiForm::ShutdownWindows() {
   if (FLayoutReady) {
     FLayoutReady = false;

@@ -92,7 +92,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FStandardMenuCaptions = 1;
   int FShortBookNames = 3;
   int FQuickStudyWidth = 0;
-  QString FSearchText;
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
   QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
@@ -132,6 +131,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // the status line, in screen coordinates.
   QRect ChildArea() const override;
   int ClientWidth() const override;
+  bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
+  void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
   // returns before the shutdown runs.
   void Close() override { ShutDownProgram(); }

@@ -140,9 +140,9 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     ASSERT_EQ(windows.size(), 1);
     TMdiChild& passage = *windows.first();
     EXPECT_TRUE(passage.Initialised && passage.isVisible());
-    EXPECT_EQ(passage.ChildCaption, QStringLiteral("KJV - Genesis 1"));
-    ASSERT_EQ(passage.Paragraphs().size(), 32);  // the title and 31 verses
-    EXPECT_TRUE(passage.Paragraphs()[1].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
+    EXPECT_TRUE(passage.ChildCaption.contains(QStringLiteral("<Ge 1:1>"))) << passage.ChildCaption.toStdString();
+    ASSERT_GT(passage.Paragraphs().size(), 31);  // Genesis 1:1 and the verses after it
+    EXPECT_TRUE(passage.Paragraphs()[0].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
     // The picture of the ready workstation: the main window with its passage
     // (the text control paints what is pending first).
@@ -193,7 +193,7 @@ TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMar
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
     ASSERT_EQ(windows.size(), 1);
-    EXPECT_EQ(windows.first()->ChildCaption, QStringLiteral("KJV - Genesis 1"));
+    EXPECT_TRUE(windows.first()->ChildCaption.contains(QStringLiteral("<Ge 1:1>")));
   });
   for (const Platform::BoxRequest& box : boxes_.shown) {
     EXPECT_FALSE(box.text.contains(QLatin1String("Initialisation failed")) ||
