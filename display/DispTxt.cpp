@@ -45,7 +45,7 @@ int32_t BookOf(const TMdiChild& window, int32_t verse) { return ReferenceToBookN
 void DispTxt_FormInit(TMdiChild& window) {
   if (window.MWPBox == nullptr) return;
   // A verse outside the version opens at its nearest end.
-  window.NoteNmbr = std::clamp(window.NoteNmbr, 1, std::max(1, window.LastVerseNo));
+  window.NoteNmbr = std::clamp(window.NoteNmbr, 1, LastListIndex(window));
   window.SrchIndexPtr = window.NoteNmbr;
   window.SrchIndexLow = window.NoteNmbr;
   window.SrchIndexHigh = window.NoteNmbr - 1;

@@ -118,6 +118,11 @@ int32_t RichBoxExPargraphToParagraphNo(int32_t position, int32_t versions) { ret
 
 int32_t VerseListExtent(const TMdiChild& window) { return VerseIndexToVerseNo(window, 0); }
 
+int32_t LastListIndex(const TMdiChild& window) {
+  const int32_t extent = VerseListExtent(window);
+  return extent >= 1 ? extent : INT32_MAX;
+}
+
 int64_t DocumentTextSize(const TMdiChild& window) { return LengthOf(window.MwpCntrl.Lines); }
 
 int32_t CatalogueModuleCode(uint8_t noteType, int32_t notePtr) {
@@ -189,7 +194,10 @@ void SrchXref_VerseDelete(TMdiChild& window, int32_t position) {
 }
 
 void SrchXref_LoadBoxLow(TMdiChild& window, int64_t limit) {
-  while (DocumentTextSize(window) < limit && window.SrchIndexLow > 1 && RoomForAnEntry(window)) {
+  // An empty list, or a passage window whose version is not known, has
+  // nothing to load.
+  const bool entries = VerseListExtent(window) >= 1;
+  while (entries && DocumentTextSize(window) < limit && window.SrchIndexLow > 1 && RoomForAnEntry(window)) {
     --window.SrchIndexLow;
     bool shrunk = false;
     AddEntry(window, 1, window.SrchIndexLow, shrunk);
@@ -304,7 +312,7 @@ void SrchXref_VerseLoad(TMdiChild& window, int32_t kind) {
 bool SrchXref_ReLoadTextBox(TMdiChild& window, int32_t index, int direction) {
   // A control without a scroll bar reports position 0: the list's ends
   // bound what is loaded.
-  index = std::clamp(index, 1, std::max(1, VerseListExtent(window)));
+  index = std::clamp(index, 1, LastListIndex(window));
   window.SrchIndexPtr = index;
   const bool loaded = index >= window.SrchIndexLow && index <= window.SrchIndexHigh;
   SrchXref_VerseLoad(window, loaded ? direction : 3);
@@ -340,7 +348,7 @@ void SrchXref_FormRefresh(TMdiChild& window) {
   window.SrchIndexLow = -1;
   window.SrchIndexHigh = -1;
   if (window.FormId == ctVSN) {
-    window.SrchIndexPtr = std::clamp(window.NoteNmbr, 1, std::max(1, window.LastVerseNo));
+    window.SrchIndexPtr = std::clamp(window.NoteNmbr, 1, LastListIndex(window));
   } else if (window.SrchIndexPtr == -1) {
     int32_t index = VerseNoToVerseIndex(window, window.NoteNmbr);
     if (index < 1) {

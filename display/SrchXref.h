@@ -45,6 +45,9 @@ int32_t RichBoxExPargraphToParagraphNo(int32_t position, int32_t versions);
 int32_t VerseListCount(const TMdiChild& window);
 // The list's extent: VerseIndexToVerseNo(0).
 int32_t VerseListExtent(const TMdiChild& window);
+// The highest list index a window may move to: the extent, or no bound
+// while the window's version is not known (no last verse).
+int32_t LastListIndex(const TMdiChild& window);
 // The text size of the window's document (LengthOf its lines).
 int64_t DocumentTextSize(const TMdiChild& window);
 
