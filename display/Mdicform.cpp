@@ -78,18 +78,18 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
   const int w = window->width();
   const int h = window->height();
   if (main->FTilingMode == 5 && w <= area.width() && h <= area.height()) {
-    int32_t notes = 0;
-    int32_t others = 0;
-    TileCount(notes, others);
+    // The band below holds the notes side only while a notes window is open.
+    const TReuseQuery notesSide = ReuseQueryFor(TOpener::ProgramStyleResize, 5);
+    const bool notes = FindChild(notesSide.kind1, notesSide.kind2, notesSide.noteTypes, true) != nullptr;
     const bool lower = h < area.height();
     switch (window->FormId) {
       case ctXRF:
       case ctSCH:
-        if (notes > 0 && lower) main->FQelStyleHeight = h;
+        if (notes && lower) main->FQelStyleHeight = h;
         main->FQelStyleWidth = UnScaleFormWidth(w);
         break;
       case ctVSN:
-        if (notes > 0 && lower) main->FQelStyleHeight = h;
+        if (notes && lower) main->FQelStyleHeight = h;
         main->FQelStyleWidth = UnScaleFormWidth(area.width() - w);
         break;
       case ctNTS:
@@ -733,7 +733,7 @@ void TMdiChild::Form_Resize() {
       }
     } else if (main != nullptr && main->FReady) {
       TakeLayoutFromResizedWindow(this);
-      TileWindow();
+      TileWindowLater();
     }
   }
   RefreshTimerTimer(false);

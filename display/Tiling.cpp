@@ -1,5 +1,6 @@
 #include "display/Tiling.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -12,7 +13,8 @@
 
 namespace {
 
-bool tiling = false;  // TileWindow is running
+bool tiling = false;       // TileWindow is running
+bool tilePending = false;  // TileWindowLater has asked
 
 constexpr uint8_t kCodeDictionary = 8;
 const char* const kCascadeNames[] = {"ccNone", "ccGrk", "ccHeb", "ccTpc", "ccNts",
@@ -222,6 +224,18 @@ void TileWindow() {
   }
   if (active != nullptr) ChildBringToFront(active, QStringLiteral("Tiling.TileWindow"));
   tiling = false;
+}
+
+void TileWindowLater() {
+  if (tilePending) return;
+  tilePending = true;
+  QMetaObject::invokeMethod(
+      qApp,
+      [] {
+        tilePending = false;
+        TileWindow();
+      },
+      Qt::QueuedConnection);
 }
 
 void TileWindowNew(TMdiChild* window, int32_t /*sequenceLimit*/) {

@@ -50,6 +50,10 @@ void TileCount(int& notes, int& others);
 void TileQELStyleInitial();
 // Arranges all windows in the current tiling mode.
 void TileWindow();
+// TileWindow once the current event has been handled: a window's resize
+// handler asks for it, and a window system takes no new bounds for a window
+// inside that window's own resize. Several asks make one tiling.
+void TileWindowLater();
 // Places one new window for the current mode.
 void TileWindowNew(TMdiChild* window, int32_t sequenceLimit);
 // Every normal-state window other than pictures takes the child area.

@@ -183,6 +183,38 @@ TEST_F(TextWindow, AMaximiseFromTheFrameEnlargesOverTheChildAreaAndAMinimisedWin
   EXPECT_FALSE(window->WindowMaximized);
 }
 
+TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {
+  main.FChildArea = QRect(100, 50, 1000, 700);
+  main.FReady = true;
+  main.FTilingMode = 5;
+  main.FQelStyleHeight = 233;
+  TMdiChild* passage = Make(ctVSN, VSN);
+  passage->MwpCntrl.Enabled = 1;
+  passage->SetBounds(500, 50, 600, 400);
+  QApplication::processEvents();
+  EXPECT_EQ(main.FQelStyleWidth, 400) << "the cross-reference column is what the passage leaves";
+  EXPECT_EQ(main.FQelStyleHeight, 233) << "no notes window, no band";
+
+  TMdiChild* notes = Make(ctNTS, NTS);
+  passage->SetBounds(500, 50, 600, 450);
+  QApplication::processEvents();
+  EXPECT_EQ(main.FQelStyleHeight, 450);
+  notes->MwpCntrl.Enabled = 1;
+  notes->SetBounds(800, 500, 300, 250);
+  QApplication::processEvents();
+  EXPECT_EQ(main.FQelStyleNoteWidth, 300) << "a commentary sets the notes column";
+  EXPECT_EQ(main.FQelStyleHeight, 450);
+
+  main.FTilingMode = 8;
+  main.FDefaultHeight = 350;
+  passage->SetBounds(100, 50, 500, 300);
+  QApplication::processEvents();
+  EXPECT_EQ(main.FDefaultHeight, 300);
+  EXPECT_EQ(passage->geometry(), QRect(100, 50, 1000, 300)) << "and the tiling follows";
+  EXPECT_EQ(notes->geometry(), QRect(100, 350, 1000, 400));
+  main.FReady = false;
+}
+
 TEST_F(TextWindow, AltNumberAndCurrentVersionCountOneParagraphPerVersion) {
   TMdiChild* window = Make(ctVSN, VSN);
   EXPECT_EQ(window->AltNumber(7), 7);
