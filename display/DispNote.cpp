@@ -101,6 +101,19 @@ void AfterNoteChange(TMdiChild& window) {
   if (window.MWPBox != nullptr) window.MWPBox->setFocus();
 }
 
+// Shows the previous or next note; going on keeps the note left in the
+// history (verse notes follow the Bible and keep none).
+void StepNote(TMdiChild& window, bool up, int32_t steps) {
+  const int32_t next = NoteNext(window.NoteType, window.NotePtr, window.NoteNmbr, steps, up);
+  if (next != -1 && next != window.NoteNmbr) {
+    if (up && window.NoteType != NTS) DispNote_PushItem(window);
+    window.NoteNmbr = next;
+    window.MwpCntrl.SelStart = 0;
+    Fill(window, false);
+  }
+  AfterNoteChange(window);
+}
+
 }  // namespace
 
 // ---- Filling ------------------------------------------------------------------------------
@@ -245,18 +258,10 @@ void DispNote_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   switch (key) {
     case kKeyEscape: {
-      QString noteLang;
-      uint8_t noteType = 0;
-      int32_t notePtr = 0;
-      int32_t noteNmbr = 0;
       int32_t position = 0;
       int32_t version = 0;
-      if (!DispNote_PopItem(window, noteLang, noteType, notePtr, noteNmbr, position, version)) break;
+      if (!DispNote_PopItemIntoWindow(window, position, version)) break;
       window.SetVersionId(version);
-      window.NoteLang = noteLang;
-      window.NoteType = noteType;
-      window.NotePtr = notePtr;
-      window.NoteNmbr = noteNmbr;
       window.MwpCntrl.SelStart = 0;
       Fill(window, false);
       window.MwpCntrl.SelStart = position;
@@ -269,28 +274,14 @@ void DispNote_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
     case vkUp:
       if (ctrl) {
         key = 0;
-        const int32_t previous = NoteNext(window.NoteType, window.NotePtr, window.NoteNmbr, steps, false);
-        if (previous != -1) {
-          window.NoteNmbr = previous;
-          window.MwpCntrl.SelStart = 0;
-          Fill(window, false);
-        }
-        AfterNoteChange(window);
+        StepNote(window, false, steps);
       }
       break;
     case vkRight:
     case vkDown:
       if (ctrl) {
         key = 0;
-        const int32_t next = NoteNext(window.NoteType, window.NotePtr, window.NoteNmbr, steps, true);
-        if (next != -1 && next != window.NoteNmbr) {
-          // Verse notes follow the Bible; only other notes keep a history.
-          if (window.NoteType != NTS) DispNote_PushItem(window);
-          window.NoteNmbr = next;
-          window.MwpCntrl.SelStart = 0;
-          Fill(window, false);
-        }
-        AfterNoteChange(window);
+        StepNote(window, true, steps);
         if (TMdiLink* main = MdiForm(); main != nullptr && main->DesktopIsCurrent()) main->SaveCurrentDesktop();
       }
       break;
@@ -474,6 +465,19 @@ bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, i
   window.SearchText = entry.SrchSearchText;
   window.ChildCaption = entry.TopicCaption;
   window.AltVersionId = std::move(entry.AltVersions);
+  return true;
+}
+
+bool DispNote_PopItemIntoWindow(TMdiChild& window, int32_t& position, int32_t& version) {
+  QString noteLang;
+  uint8_t noteType = 0;
+  int32_t notePtr = 0;
+  int32_t noteNmbr = 0;
+  if (!DispNote_PopItem(window, noteLang, noteType, notePtr, noteNmbr, position, version)) return false;
+  window.NoteLang = noteLang;
+  window.NoteType = noteType;
+  window.NotePtr = notePtr;
+  window.NoteNmbr = noteNmbr;
   return true;
 }
 

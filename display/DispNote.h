@@ -51,6 +51,10 @@ void DispNote_PushItem(TMdiChild& window);
 // it. False for an empty history.
 bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, int32_t& notePtr, int32_t& noteNmbr,
                       int32_t& position, int32_t& version);
+// DispNote_PopItem, the window taking the entry's note text, note type,
+// note pointer and note number; False (nothing changed) for an empty
+// history.
+bool DispNote_PopItemIntoWindow(TMdiChild& window, int32_t& position, int32_t& version);
 // The index of the entry equal to the current item, -1 when none.
 int32_t DispNote_FindItem(const TMdiChild& window);
 // Removes history entry `index` (0 the oldest); the later ones move down.

@@ -468,17 +468,9 @@ void SrchXref_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
 }
 
 bool SrchXref_PopHistory(TMdiChild& window, const QString& caller) {
-  QString noteLang;
-  uint8_t noteType = 0;
-  int32_t notePtr = 0;
-  int32_t noteNmbr = 0;
   int32_t position = 0;
   int32_t version = 0;
-  if (!DispNote_PopItem(window, noteLang, noteType, notePtr, noteNmbr, position, version)) return false;
-  window.NoteLang = noteLang;
-  window.NoteType = noteType;
-  window.NotePtr = notePtr;
-  window.NoteNmbr = noteNmbr;
+  if (!DispNote_PopItemIntoWindow(window, position, version)) return false;
   window.SetVersionId(version);
   window.FormRefresh(window.NoteNmbr);
   ChildBringToFront(&window, caller);

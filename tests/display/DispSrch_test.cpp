@@ -8,6 +8,7 @@
 #include "core/MdiLink.h"
 #include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
+#include "platform/Boxes.h"
 #include "tests/display/VerseListFixture.h"
 
 namespace {
@@ -95,6 +96,25 @@ TEST_F(SearchWindowKjv, DeletingTheLastEntryKeepsTheTrailerAfterTheEntries) {
   EXPECT_EQ(CurrentVerseList, (TVerseListArray{2, found[1], found[2]}));
   EXPECT_EQ(HitTokens(*window->MWPBox).count(QStringLiteral("firmament")), 1 + 3)
       << "the hits are still marked from the moved trailer";
+}
+
+TEST_F(SearchWindowKjv, AListWithoutADisplayedHitClosesItsWindow) {
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam scope(&boxes);
+  const TVerseListArray found = Search(QStringLiteral("firmament"));
+  // Genesis 1:1 and 1:2 with the search's trailer: neither shows the word.
+  TVerseListArray list = {2, 1, 2};
+  list.insert(list.end(), found.begin() + found[0] + 1, found.end());
+  TMdiChild* window = Make(ctSCH);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(Fill(window, -1, list));
+  EXPECT_EQ(VerseListCount(*window), 0);
+  EXPECT_EQ(boxes.shown.size(), 1u) << "verses not found";
+  main.FMultiDataBaseSearch = true;  // a search over several modules says nothing
+  EXPECT_FALSE(Fill(Make(ctSCH), -1, list));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  // An empty list with no history to go back to closes its window too.
+  EXPECT_FALSE(Fill(Make(ctSCH), -1, {0}));
 }
 
 }  // namespace

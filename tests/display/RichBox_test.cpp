@@ -24,6 +24,7 @@
 #include "modules/DLLVTxt.h"
 #include "platform/WindowMessages.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/display/DisplayOptions.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,16 +77,8 @@ class RichBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Opt;
-    Opt.fontName = QStringLiteral("DejaVu Serif");
-    Opt.fixedFontName = QStringLiteral("DejaVu Sans Mono");
-    Opt.fontSize = 12;
-    Opt.fontStyle = 0;
+    UseDisplayTestOptions();
     Opt.printerLineSpacing = 100;
-    for (int c = 0; c < kWindowClassCount; ++c) {
-      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
-      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
-      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
-    }
     DefaultFontNames[4] = QStringLiteral("DejaVu Serif");
     DefaultFontNames[5] = QStringLiteral("Ezra SIL");
   }

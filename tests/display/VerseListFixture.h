@@ -20,6 +20,7 @@
 #include "display/RichBox.h"
 #include "display/SrchXref.h"
 #include "modules/DLLVrsn.h"
+#include "tests/display/DisplayOptions.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -27,15 +28,7 @@ class TextWindowKjv : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Opt;
-    Opt.fontName = QStringLiteral("DejaVu Serif");
-    Opt.fixedFontName = QStringLiteral("DejaVu Sans Mono");
-    Opt.fontSize = 12;
-    Opt.fontStyle = 0;
-    for (int c = 0; c < kWindowClassCount; ++c) {
-      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
-      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
-      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
-    }
+    UseDisplayTestOptions();
     QString error;
     const QString folder = TestSupport::CompiledKjv(error);
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
