@@ -270,6 +270,12 @@ void TMdiChild::SetMWPBoxCreateDefaults() {
         break;
     }
   };
+  // The wheel scrolls the text (its modifiers left out), and the verse-list
+  // windows then let the others follow.
+  handlers.wheel = [this](TShiftState /*shift*/, int wheelDelta, const QPoint& point, bool& handled) {
+    MWPBox->HookMouseWheel(0, wheelDelta, point, handled);
+    if (handled && FormId <= ctVSN) SyncScrollingDebounce(VerseIndexToVerseNo(*this, SrchIndexPtr));
+  };
   MWPBox->SetInputHandlers(std::move(handlers));
 }
 

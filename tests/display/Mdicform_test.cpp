@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <QKeyEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "display/Common.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
 #include "modules/BibleCtl.h"
@@ -305,11 +307,21 @@ class SyncKjv : public TextWindowTest {
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     engine_ = std::make_unique<EngineFixture::TEngineScope>();
     EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    saved_ = Opt;
+    Opt.fontName = QStringLiteral("DejaVu Serif");
+    Opt.fontSize = 12;
+    for (int c = 0; c < kWindowClassCount; ++c) {
+      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
+      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
+      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
+    }
   }
   void TearDown() override {
     TextWindowTest::TearDown();
     engine_.reset();
+    Opt = saved_;
   }
+  TOpt saved_;
   std::unique_ptr<EngineFixture::TEngineScope> engine_;
 };
 
@@ -323,17 +335,43 @@ TEST_F(SyncKjv, TwoPassageWindowsScrollTogetherAfterTheDebounce) {
   ASSERT_NE(follower, nullptr);
   ASSERT_NE(leader, follower);
   EXPECT_TRUE(leader->GetSyncScrolling() && follower->GetSyncScrolling());
+  for (TMdiChild* window : {leader, follower}) {
+    window->SetBounds(100, 100, 640, 360);
+    window->show();
+  }
   ASSERT_TRUE(WaitUntil([&] { return !follower->SyncScrollingDebounceTimer->isActive(); }, 2000));
+  QApplication::processEvents();
+  ASSERT_EQ(follower->MWPBox->GetScrollBarPosition(), 1);
 
-  constexpr int32_t kJohn316 = 26137;
-  follower->SrchIndexPtr = 1;
-  ASSERT_TRUE(Platform::PostWindowMessage(leader, CM_RichBoxSyncScroll, kJohn316, 0));
+  // The reader turns the wheel in one window; the other follows once the
+  // debounce has passed, and not before.
+  const auto turnWheel = [](TMdiChild* window, int steps) {
+    for (int step = 0; step < steps; ++step) {
+      QWheelEvent wheel(QPointF(20, 20), QPointF(20, 20), QPoint(), QPoint(0, -120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QApplication::sendEvent(window->MWPBox->viewport(), &wheel);
+    }
+  };
+  turnWheel(leader, 12);
+  const int32_t verse = leader->MWPBox->GetScrollBarPosition();
+  ASSERT_GT(verse, 5);
   QApplication::processEvents();
   EXPECT_TRUE(leader->SyncScrollingDebounceTimer->isActive());
-  EXPECT_NE(follower->SrchIndexPtr, kJohn316) << "nothing moves before the debounce";
-  ASSERT_TRUE(WaitUntil([&] { return follower->SrchIndexPtr == kJohn316; }, 3000));
+  EXPECT_EQ(follower->MWPBox->GetScrollBarPosition(), 1) << "nothing moves before the debounce";
+  ASSERT_TRUE(WaitUntil([&] { return follower->MWPBox->GetScrollBarPosition() == verse; }, 3000))
+      << follower->MWPBox->GetScrollBarPosition() << " " << verse;
+  EXPECT_EQ(follower->SrchIndexPtr, verse);
+  EXPECT_TRUE(follower->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("display")) +
+                                                     QStringLiteral("/SyncFollower.png")));
   EXPECT_EQ(follower->NoteStack.size(), 1u) << "the follower keeps where it was";
   EXPECT_TRUE(main.FSyncScrolling) << "switched on again after the round";
+
+  // A window that does not follow stays where it is.
+  follower->SetSyncScrolling(false);
+  turnWheel(leader, 12);
+  ASSERT_TRUE(WaitUntil([&] { return !leader->SyncScrollingDebounceTimer->isActive(); }, 2000));
+  QApplication::processEvents();
+  EXPECT_EQ(follower->MWPBox->GetScrollBarPosition(), verse);
 }
 
 }  // namespace
