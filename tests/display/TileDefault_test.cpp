@@ -62,6 +62,31 @@ TEST_F(TileDefault, AStoredBandIsKeptAndAMinimisedWindowIsNotMoved) {
   EXPECT_FALSE(main.FResourcePanelShown) << "only the first tiling opens the panel";
 }
 
+TEST_F(TileDefault, QuickStudyScalingAndItsInverseNeverDivideByZero) {
+  struct Case {
+    int panel;
+    int area;
+    int32_t width, scaledWidth, left, scaledLeft;
+  };
+  const Case cases[] = {
+      {200, 800, 500, 400, 100, 280},  // client 1000, of which the panel takes a fifth
+      {0, 1000, 500, 500, 100, 100},   // no panel: positions as they are
+  };
+  for (const Case& c : cases) {
+    main.quickStudyWidth = c.panel;
+    main.FChildArea = QRect(0, 0, c.area, 700);
+    EXPECT_EQ(ScaleFormWidth(c.width), c.scaledWidth) << c.panel;
+    EXPECT_EQ(ScaleFormLeft(c.left), c.scaledLeft) << c.panel;
+    EXPECT_EQ(UnScaleFormWidth(c.scaledWidth), c.width) << c.panel;
+    EXPECT_EQ(UnScaleFormLeft(c.scaledLeft), c.left) << c.panel;
+  }
+  // A panel that takes the whole client leaves nothing to scale back from.
+  main.quickStudyWidth = 1000;
+  main.FChildArea = QRect(0, 0, 0, 700);
+  EXPECT_EQ(ScaleFormWidth(500), 0);
+  EXPECT_EQ(UnScaleFormWidth(300), 300);
+}
+
 TEST(KeyboardSelection, TakesNoSelectionShortCut) {
   for (uint16_t key : {uint16_t{36}, uint16_t{35}, uint16_t{65}}) {
     EXPECT_FALSE(KeyboardSelection(nullptr, key, ssShift));
