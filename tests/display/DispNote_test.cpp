@@ -193,6 +193,24 @@ TEST_F(NotesWindow, ANoteFillsTheWindowAndTheKeysStepThroughTheBook) {
   EXPECT_EQ(key, kEscape) << "an empty history leaves Esc alone";
 }
 
+TEST_F(NotesWindow, VerseNotesStepToTheNextNoteWithoutHistory) {
+  AddPlain(NTS, 0, QStringLiteral("Mine"));
+  for (const int32_t verse : {1, 5}) {
+    QStringList lines{QStringLiteral("On verse %1.").arg(verse)};
+    ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, lines, QStringLiteral("V"), false, true));
+  }
+  TMdiChild& window = Notes(NTS, 0, 1);
+  EXPECT_EQ(window.WindowClass, 5);
+  for (const int32_t expected : {5, 1}) {  // past the last note the first comes again
+    uint16_t key = vkDown;
+    DispNote_FormKeyDown(window, key, ssCtrl);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(window.NoteNmbr, expected);
+    EXPECT_TRUE(window.NoteStack.empty());
+  }
+  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("On verse 1."))) << window.MWPBox->Text().toStdString();
+}
+
 TEST_F(NotesWindow, ALexiconNoteMissingFromItsModuleComesFromAnother) {
   TMdiChild& window = Notes(GRK, 0, 26);
   EXPECT_EQ(window.WindowClass, 4);
