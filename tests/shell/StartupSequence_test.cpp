@@ -146,7 +146,14 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
     // The picture of the ready workstation: the main window with its passage
     // (the text control paints what is pending first).
-    (void)passage.MWPBox->RenderToImage();
+    const QImage box = passage.MWPBox->RenderToImage();
+    // The verses are painted, not only the title: the lower half of the text
+    // control holds dark text.
+    int dark = 0;
+    for (int y = box.height() / 2; y < box.height(); ++y) {
+      for (int x = 0; x < box.width(); ++x) dark += qGray(box.pixel(x, y)) < 96 ? 1 : 0;
+    }
+    EXPECT_GT(dark, 500) << "the passage shows no verses";
     const QRect area = main.geometry().united(passage.geometry());
     QImage picture(area.size(), QImage::Format_RGB32);
     picture.fill(Qt::darkGray);
