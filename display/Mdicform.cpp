@@ -104,6 +104,8 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
     }
     if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0)
       TileQELStyleInitial();
+  } else if (main->FTilingMode == 7) {
+    CustomCascadeUpdate(window, CustomCascadeLineOf(window));
   } else if (main->FTilingMode == 8 && h < area.height()) {
     if (window->FormId <= ctVSN)
       main->FDefaultHeight = h;
@@ -228,6 +230,9 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
   }
   NoteType = request.noteType;
   NotePtr = request.notePtr;
+  // The class is known now, so that a new window of the custom cascade is
+  // placed by its class (the fill sets it again).
+  CascadeClass = CustomCascadeType(FormId, NoteType, NotePtr);
   if (request.bounds.height() < 1) {
     TileWindowNew(this, INT_MAX);
   } else {
@@ -696,6 +701,9 @@ void TMdiChild::FormClose() {
   if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) frame->deleteLater();
   TMdiLink* main = MdiForm();
   if (main != nullptr) main->WindowListDelete(this);
+  // The custom cascade remembers where a window of the class was.
+  if (main != nullptr && main->FTilingMode == 7 && !WindowMaximized)
+    CustomCascadeUpdate(this, CustomCascadeLineOf(this));
   if (!CloseQuietly) {
     // The window it was opened from becomes the active one; the lock that
     // the removal set keeps only the window system's own activations out.

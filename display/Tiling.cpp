@@ -4,10 +4,13 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
+#include <vector>
 
 #include "core/MdiLink.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "display/TileDefault.h"
 #include "modules/BibleCtl.h"
 
@@ -17,8 +20,9 @@ bool tiling = false;       // TileWindow is running
 bool tilePending = false;  // TileWindowLater has asked
 
 constexpr uint8_t kCodeDictionary = 8;
-const char* const kCascadeNames[] = {"ccNone", "ccGrk", "ccHeb", "ccTpc", "ccNts",
-                                     "ccVsn",  "ccSch", "ccXrf", "ccDct"};
+constexpr int kCascadeClassCount = 9;
+const char* const kCascadeNames[kCascadeClassCount] = {"ccNone", "ccGrk", "ccHeb", "ccTpc", "ccNts",
+                                                       "ccVsn",  "ccSch", "ccXrf", "ccDct"};
 
 QRect FallbackArea() {
   if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
@@ -147,19 +151,152 @@ uint8_t CustomCascadeType(TChildType kind, uint8_t noteType, int32_t module) {
   }
 }
 
+QString CustomCascadeID(uint8_t cascadeClass) {
+  return cascadeClass < kCascadeClassCount ? QString::fromLatin1(kCascadeNames[cascadeClass]) : QString();
+}
+
 bool CustomCascadeGet(TChildType kind, uint8_t noteType, int32_t module, QRect& rect) {
   TMdiLink* main = MdiForm();
-  if (main == nullptr) return false;
-  const QString name = QString::fromLatin1(kCascadeNames[CustomCascadeType(kind, noteType, module)]);
+  const uint8_t cascadeClass = CustomCascadeType(kind, noteType, module);
+  if (main == nullptr || cascadeClass == 0) return false;
+  const QString name = CustomCascadeID(cascadeClass);
   for (const QString& line : main->FCustomCascadeLines) {
-    const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (fields.isEmpty() || fields[0] != name) continue;
-    auto field = [&fields](int i) { return i < fields.size() ? fields[i].toInt() : 0; };
-    const int top = ChildFormTopInternal(field(1));
-    rect = QRect(field(2), top, field(4), field(3));
+    if (line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) != name) continue;
+    uint8_t readClass = 0;
+    CustomCascadeReadValue(line, readClass, rect);
     return true;
   }
   return false;
+}
+
+QString CustomCascadeWriteValue(uint8_t cascadeClass, const QRect& rect) {
+  if (cascadeClass == 0 || cascadeClass >= kCascadeClassCount) return QString();
+  const QStringList fields = {
+      CustomCascadeID(cascadeClass), QString::number(ChildFormTopExternal(rect.top())),
+      QString::number(rect.left()),  QString::number(rect.height()),
+      QString::number(rect.width()), QString::number(Opt.windowFontSize[cascadeClass])};
+  return fields.join(QLatin1Char(' '));
+}
+
+void CustomCascadeReadValue(const QString& line, uint8_t& cascadeClass, QRect& rect) {
+  const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  auto field = [&fields](int i) { return i < fields.size() ? fields[i].toInt() : 0; };
+  int number = -1;
+  for (int i = 0; i < kCascadeClassCount; ++i) {
+    if (!fields.isEmpty() && fields[0] == QLatin1String(kCascadeNames[i])) number = i;
+  }
+  if (number < 0 && !fields.isEmpty()) {
+    bool numeric = false;
+    number = fields[0].toInt(&numeric);
+    if (!numeric) number = 0;
+  }
+  cascadeClass = number >= 0 && number < kCascadeClassCount ? static_cast<uint8_t>(number) : 0;
+  rect = QRect(field(2), ChildFormTopInternal(field(1)), field(4), field(3));
+  if (fields.size() > 5) {
+    const int size = field(5);
+    Opt.windowFontSize[cascadeClass] = size == -1 ? Opt.fontSize : size;
+  }
+}
+
+QString CustomCascadeLineOf(const TMdiChild* window) {
+  const QRect bounds = ChildFrame(const_cast<TMdiChild*>(window))->geometry();
+  return CustomCascadeWriteValue(
+      window->CascadeClass,
+      QRect(UnScaleFormLeft(bounds.left()), bounds.top(), UnScaleFormWidth(bounds.width()), bounds.height()));
+}
+
+void CustomCascadeUpdate(const TMdiChild* window, const QString& line) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || line.trimmed().isEmpty()) return;
+  uint8_t cascadeClass = 0;
+  QRect rect;
+  CustomCascadeReadValue(line, cascadeClass, rect);
+  const QString name = CustomCascadeID(cascadeClass);
+  for (QString& stored : main->FCustomCascadeLines) {
+    if (stored.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) != name) continue;
+    // While another window of the class is open the stored place stays
+    // (the next one cascades from it); only the size follows.
+    bool otherOpen = false;
+    int32_t cursor = 0;
+    TMdiChild* other = nullptr;
+    while (GetChild(cursor, other)) {
+      if (other != window && other->CascadeClass == cascadeClass) otherOpen = true;
+    }
+    if (otherOpen) {
+      uint8_t storedClass = 0;
+      QRect place;
+      CustomCascadeReadValue(stored, storedClass, place);
+      rect = QRect(place.topLeft(), rect.size());
+    }
+    stored = CustomCascadeWriteValue(cascadeClass, rect);
+    return;
+  }
+  main->FCustomCascadeLines << CustomCascadeWriteValue(cascadeClass, rect);
+  main->FCustomCascadeLines.sort();
+}
+
+void TileCustomCascadeChildSetDimensions(TMdiChild* window, int32_t limit) {
+  if (window == nullptr || window->CascadeClass == 0) return;
+  TMdiChild* sameClass = nullptr;
+  TMdiChild* sameKind = nullptr;
+  TMdiChild* last = nullptr;
+  int32_t cursor = 0;
+  TMdiChild* other = nullptr;
+  while (GetChild(cursor, other)) {
+    if (other == window || !IsNormal(other) || other->SequenceNo >= limit) continue;
+    if (other->CascadeClass == window->CascadeClass) sameClass = other;
+    if (other->FormId == window->FormId) sameKind = other;
+    last = other;
+  }
+  const QRect area = GetWindowChildSize();
+  QRect stored;
+  TMdiChild* reference = sameClass;
+  if (reference == nullptr &&
+      CustomCascadeGet(static_cast<TChildType>(window->FormId), window->NoteType, window->NotePtr, stored)) {
+    stored =
+        QRect(ScaleFormLeft(stored.left()), stored.top(), ScaleFormWidth(stored.width()), stored.height());
+    AdjustDimensions(stored);
+    (void)ChildSetBounds(window, stored);
+  } else {
+    if (reference == nullptr) reference = sameKind != nullptr ? sameKind : last;
+    if (reference != nullptr) {
+      // One caption height below and to the right of the reference.
+      QWidget* frame = ChildFrame(reference);
+      const QRect r = frame->geometry();
+      const int offset = frame->frameGeometry().height() - r.height() - 4;
+      const int left = r.left() + offset;
+      const int top = r.top() + offset;
+      const int width = std::min(r.width(), area.left() + area.width() - left);
+      const int height = std::min(r.height(), area.top() + area.height() - top);
+      (void)ChildSetBounds(window, QRect(left, top, width, height));
+    }
+  }
+  CustomCascadeSetWindowPosition();
+}
+
+void CustomCascadeSetWindowPosition() {
+  std::vector<TMdiChild*> windows;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (!IsNormal(window)) continue;
+    AdjustFormDimensions(window);
+    windows.push_back(window);
+  }
+  const auto areaOf = [](TMdiChild* w) {
+    const QRect r = ChildFrame(w)->geometry();
+    return static_cast<int64_t>(r.width()) * r.height();
+  };
+  const auto distanceOf = [](TMdiChild* w) {
+    const QRect r = ChildFrame(w)->geometry();
+    return static_cast<int64_t>(r.left()) * r.left() + static_cast<int64_t>(r.top()) * r.top();
+  };
+  std::stable_sort(windows.begin(), windows.end(), [&](TMdiChild* a, TMdiChild* b) {
+    if (areaOf(a) != areaOf(b)) return areaOf(a) > areaOf(b);
+    return distanceOf(a) < distanceOf(b);
+  });
+  for (TMdiChild* w : windows) ChildBringToFront(w, QStringLiteral("Tiling.CustomCascadeSetWindowPosition"));
+  if (!windows.empty() && windows.back()->MWPBox != nullptr) windows.back()->MWPBox->setFocus();
 }
 
 // ---- Tiling ---------------------------------------------------------------------------------
@@ -238,11 +375,20 @@ void TileWindowLater() {
       Qt::QueuedConnection);
 }
 
-void TileWindowNew(TMdiChild* window, int32_t /*sequenceLimit*/) {
+void TileWindowNew(TMdiChild* window, int32_t sequenceLimit) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || window == nullptr) return;
   if (main->FTilingMode == 6) {
     TileSingleWindow();
     ChildBringToFront(window, QStringLiteral("Tiling.TileWindowNew-1"));
+  } else if (main->FTilingMode == 7) {
+    TileCustomCascadeChildSetDimensions(window, sequenceLimit);
+    // The others first, then the new window on top.
+    int32_t cursor = 0;
+    TMdiChild* other = nullptr;
+    while (GetChild(cursor, other)) {
+      if (other != window) ChildBringToFront(other, QStringLiteral("Tiling.BringNewCascadeWindowToFront"));
+    }
+    ChildBringToFront(window, QStringLiteral("Tiling.BringNewCascadeWindowToFront"));
   }
 }

@@ -38,9 +38,33 @@ int32_t UnScaleFormLeft(int32_t left);
 // Custom-cascade classes: 0 none, 1 Greek, 2 Hebrew, 3 topics, 4 notes,
 // 5 passage, 6 search, 7 cross references, 8 dictionaries.
 uint8_t CustomCascadeType(TChildType kind, uint8_t noteType, int32_t module);
+// The class's name ("ccNone" .. "ccDct"); empty outside 0..8.
+QString CustomCascadeID(uint8_t cascadeClass);
 // The stored custom-cascade line of the window's class, read into `rect`
 // (top made absolute); False when none is stored.
 bool CustomCascadeGet(TChildType kind, uint8_t noteType, int32_t module, QRect& rect);
+// A custom-cascade line: class name, top (relative to the child area),
+// left, height, width and the class font size, blank-separated. Class 0
+// gives an empty line. Callers pass left and width unscaled.
+QString CustomCascadeWriteValue(uint8_t cascadeClass, const QRect& rect);
+// Reads a line: the class by name or number (outside 0..8 it is 0), the
+// rectangle with its top made absolute; the sixth field becomes the class
+// font size of the options (-1: the global text font size).
+void CustomCascadeReadValue(const QString& line, uint8_t& cascadeClass, QRect& rect);
+// Stores the line of a window's class (an empty line is ignored): a stored
+// line of the class is replaced, keeping its position while another window
+// of the class is open; otherwise the line is added.
+void CustomCascadeUpdate(const TMdiChild* window, const QString& line);
+// The window's line as its close and resize store it (left and width
+// unscaled).
+QString CustomCascadeLineOf(const TMdiChild* window);
+// Places a new window of the custom cascade: below and right of the last
+// window of its class (else at its class's stored line, else below the last
+// window of its kind or the last one), among windows made before `limit`.
+void TileCustomCascadeChildSetDimensions(TMdiChild* window, int32_t limit);
+// Fits every normal-state window into the child area and stacks them
+// largest first, so the smallest ends on top.
+void CustomCascadeSetWindowPosition();
 
 // Counts the live windows in normal state: notes windows, and passage,
 // search and cross-reference windows.

@@ -1,0 +1,95 @@
+#include "display/Tiling.h"
+
+#include <gtest/gtest.h>
+
+#include "core/QelTypes.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "tests/display/RegistryFixture.h"
+
+namespace {
+
+class CustomCascade : public TextWindowTest {
+ protected:
+  void SetUp() override {
+    TextWindowTest::SetUp();
+    saved_ = Opt;
+    main.FChildArea = QRect(100, 50, 1000, 700);
+    main.FTilingMode = 7;
+    Opt.fontSize = 11;
+    Opt.windowFontSize.fill(12);
+  }
+  void TearDown() override {
+    TextWindowTest::TearDown();
+    Opt = saved_;
+  }
+  TOpt saved_;
+};
+
+TEST_F(CustomCascade, LinesReadByClassNameOrNumberWithTheirFontSize) {
+  struct Case {
+    const char* line;
+    uint8_t cascadeClass;
+    QRect rect;
+    int32_t fontSize;
+  };
+  const Case cases[] = {
+      {"ccDct 10 20 300 400 -1", 8, QRect(20, 60, 400, 300), 11},  // -1: the global text size
+      {"7 0 250 400 600 14", 7, QRect(250, 50, 600, 400), 14},
+      {"ccVsn 5 6 7 8", 5, QRect(6, 55, 8, 7), 12},  // no font size: the class keeps its own
+      {"12 1 2 3 4 9", 0, QRect(2, 51, 4, 3), 9},    // a class outside 0..8 is none
+      {"Vsn 1 2 3 4", 0, QRect(2, 51, 4, 3), 12},
+  };
+  for (const Case& c : cases) {
+    Opt.windowFontSize.fill(12);
+    uint8_t cascadeClass = 99;
+    QRect rect;
+    CustomCascadeReadValue(QLatin1String(c.line), cascadeClass, rect);
+    EXPECT_EQ(cascadeClass, c.cascadeClass) << c.line;
+    EXPECT_EQ(rect, c.rect) << c.line;
+    EXPECT_EQ(Opt.windowFontSize[cascadeClass], c.fontSize) << c.line;
+  }
+  EXPECT_EQ(CustomCascadeWriteValue(5, QRect(250, 50, 600, 400)), QStringLiteral("ccVsn 0 250 400 600 12"));
+  EXPECT_TRUE(CustomCascadeWriteValue(0, QRect(1, 2, 3, 4)).isEmpty());
+}
+
+TEST_F(CustomCascade, ANewWindowGoesBelowItsClassElseToItsStoredLine) {
+  main.FCustomCascadeLines = {QStringLiteral("ccNts 10 120 300 400 -1")};
+  TMdiChild* notes = Make(ctNTS, NTS);
+  EXPECT_EQ(notes->geometry(), QRect(120, 60, 400, 300)) << "the stored place of its class";
+
+  TMdiChild* first = Make(ctVSN, VSN);
+  first->SetBounds(300, 100, 400, 300);
+  TMdiChild* second = Make(ctVSN, VSN);
+  QWidget* frame = ChildFrame(first);
+  const int offset = frame->frameGeometry().height() - frame->geometry().height() - 4;
+  EXPECT_EQ(second->geometry(), QRect(300 + offset, 100 + offset, 400, 300)) << "one caption below and right";
+}
+
+TEST_F(CustomCascade, ClosingAWindowRemembersItsPlaceKeptWhileOthersOfItsClassAreOpen) {
+  TMdiChild* a = Make(ctVSN, VSN);
+  TMdiChild* b = Make(ctVSN, VSN);
+  a->SetBounds(150, 80, 300, 200);
+  b->SetBounds(400, 300, 500, 350);
+  b->close();
+  ASSERT_EQ(main.FCustomCascadeLines.size(), 1);
+  EXPECT_EQ(main.FCustomCascadeLines[0], QStringLiteral("ccVsn 250 400 350 500 12"))
+      << "the first line is taken whole";
+  a->SetBounds(150, 80, 320, 220);
+  a->close();
+  EXPECT_EQ(main.FCustomCascadeLines, QStringList{QStringLiteral("ccVsn 30 150 220 320 12")});
+
+  // While another window of the class is open only the size is taken.
+  TMdiChild* c = Make(ctXRF, VSN);
+  TMdiChild* d = Make(ctXRF, VSN);
+  c->SetBounds(200, 100, 300, 300);
+  d->SetBounds(600, 400, 250, 150);
+  CustomCascadeUpdate(d, CustomCascadeLineOf(d));
+  CustomCascadeUpdate(c, CustomCascadeLineOf(c));
+  EXPECT_EQ(main.FCustomCascadeLines, (QStringList{QStringLiteral("ccVsn 30 150 220 320 12"),
+                                                   QStringLiteral("ccXrf 350 600 300 300 12")}));
+  CustomCascadeUpdate(c, QString());
+  EXPECT_EQ(main.FCustomCascadeLines.size(), 2) << "an empty line is ignored";
+}
+
+}  // namespace
