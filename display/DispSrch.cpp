@@ -42,6 +42,15 @@ bool AlternatesFit(int32_t moduleCode) {
 
 }  // namespace
 
+bool DispSrch_HasTrailer(const TVerseListArray& list) {
+  if (list.empty() || list[0] < 0) return false;
+  const int64_t count = list[0];
+  const auto size = static_cast<int64_t>(list.size());
+  if (count + 2 >= size) return false;
+  const int64_t length = list[static_cast<size_t>(count + 1)];
+  return length >= 1 && (length - 1) % kTokenRecordSize == 0 && count + 2 + length <= size;
+}
+
 void DispSrch_VLstClr(TVerseListArray& list, int32_t index) {
   if (list.empty()) return;
   const int32_t count = std::clamp<int32_t>(list[0], 0, static_cast<int32_t>(list.size()) - 1);
@@ -52,7 +61,9 @@ void DispSrch_VLstClr(TVerseListArray& list, int32_t index) {
 }
 
 void DispSrch_Eliminate(TMdiChild& window, int32_t last) {
-  if (!DoElm(window.NoteType, window.NotePtr, 3)) {
+  // A list without its trailer (a verse list, a damaged desktop record) has
+  // no hits to test: its verses are shown as they are.
+  if (!DispSrch_HasTrailer(window.VerseList) || !DoElm(window.NoteType, window.NotePtr, 3)) {
     // The index's hits always match the displayed text of this module.
     window.SearchPtr = VerseListCount(window) + 1;
     return;
@@ -93,7 +104,10 @@ int32_t DispSrch_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t in
   const int32_t style = VerseLabelStyle();
   QString text;
   int32_t result = 1;
-  if (index >= 1 && index <= count) {
+  if (index >= 1 && index <= count && !DispSrch_HasTrailer(window.VerseList)) {
+    result = VerseTxt(window.NoteType, window.NotePtr, VerseIndexToVerseNo(window, index), window.ChildDisplayFlags,
+                      text, style, true, window.AltVersionId, true, false);
+  } else if (index >= 1 && index <= count) {
     const int32_t verse = VerseIndexToVerseNo(window, index);
     // Until elimination has passed the entry its hit is tested first.
     result = count >= window.SearchPtr

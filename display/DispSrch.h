@@ -23,6 +23,10 @@ void DispSrch_FormLoad(TMdiChild& window, int32_t last);
 int32_t DispSrch_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index);
 // The caption for the verse: its place in the list and the search text.
 void DispSrch_FormTitle(TMdiChild& window, int32_t verse);
+// Whether the list carries a result trailer of the right shape behind its
+// entries (so that its hits can be marked): the count fits the list, and
+// the trailer's length (8 x records + 1) fits what follows it.
+bool DispSrch_HasTrailer(const TVerseListArray& list);
 // Removes entry `index` (1..count) of a result list; the trailer follows
 // the entries down and the list becomes one element shorter. Nothing for an
 // index outside the entries.

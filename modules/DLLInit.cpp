@@ -29,6 +29,8 @@ void InitialDLLInit() {
   SearchState.parseError.clear();
 
   InstallEngineSelection(&EngineSelectionOfDLL());
+  // Searches and the search windows' hit marks read the selected module.
+  InstallSearchSource(&OpenModuleSource());
   SetMdsUseCountReader([](const TMds* record) -> int64_t { return record->useCount; });
   InstallCompiledNoteBuilder();
 }

@@ -42,8 +42,7 @@ class SearchWindowKjv : public TextWindowKjv {
     return hits;
   }
 
-  TMdiLink main;
-  TScopedOpenModuleSource source;
+  TMdiLink main;  // the engine's start installed the search's source
 };
 
 TEST_F(SearchWindowKjv, ASearchWindowShowsItsHitsMarked) {
@@ -113,6 +112,11 @@ TEST_F(SearchWindowKjv, AListWithoutADisplayedHitClosesItsWindow) {
   main.FMultiDataBaseSearch = true;  // a search over several modules says nothing
   EXPECT_FALSE(Fill(Make(ctSCH), -1, list));
   EXPECT_EQ(boxes.shown.size(), 1u);
+  // A list without a trailer shows its verses as they are.
+  TMdiChild* plain = Make(ctSCH);
+  ASSERT_TRUE(Fill(plain, -1, {2, 1, 2}));
+  EXPECT_EQ(VerseListCount(*plain), 2);
+  EXPECT_TRUE(Paragraph(*plain, 2).contains(QStringLiteral("without form, and void")));
   // An empty list with no history to go back to closes its window too.
   EXPECT_FALSE(Fill(Make(ctSCH), -1, {0}));
 }

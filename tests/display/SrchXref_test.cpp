@@ -13,6 +13,11 @@
 
 namespace {
 
+TVerseListArray operator+(TVerseListArray list, const TVerseListArray& more) {
+  list.insert(list.end(), more.begin(), more.end());
+  return list;
+}
+
 TEST_F(TextWindowKjv, ListIndexesVersesAndParagraphs) {
   TMdiChild* xref = Make(ctXRF);
   TMdiChild* search = Make(ctSCH);
@@ -192,6 +197,23 @@ TEST_F(TextWindowKjv, EveryEntryShowsOneParagraphPerVersion) {
       << primary.toStdString();
   EXPECT_EQ(window->MwpCntrl.Lines.at(6), primary);
   EXPECT_EQ(window->AltNumber(6), 3);
+}
+
+TEST(SearchList, ATrailerIsCheckedBeforeItIsRead) {
+  const TVerseListArray record = {9, 0, 1, 257, 257, 1, 5, 0, 0, kTokenRecordMark};
+  const struct {
+    TVerseListArray list;
+    bool trailer;
+  } cases[] = {
+      {TVerseListArray{2, 10, 20} + record, true},
+      {{2, 10, 20}, false},                       // a plain verse list
+      {{2, 10, 20, 9, 0, 1}, false},              // cut short
+      {TVerseListArray{2, 10, 20, 7} + record, false},  // no whole record
+      {TVerseListArray{5, 10, 20} + record, false},     // the count runs into the trailer
+      {{-1, 9, 0}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DispSrch_HasTrailer(c.list), c.trailer) << c.list.size();
 }
 
 TEST(SearchList, RemovingAnEntryKeepsTheTrailerBehindTheEntries) {
