@@ -173,11 +173,12 @@ bool DLLOpen(uint8_t fileNumber, const QString& path) {
   const QString resolved = Platform::ResolvePath(path);
   auto handle = std::make_unique<QFile>(resolved);
   if (!handle->open(QIODevice::ReadOnly)) return false;
+  file.size = handle->size();
   file.handle = std::move(handle);
   file.inMemory = false;
   file.memory.clear();
   if (IsHeldInMemory(fileNumber)) {
-    Cache(fileNumber, file.handle->size(), resolved);
+    Cache(fileNumber, file.size, resolved);
     if (fileNumber == dfTokens &&
         !Current().textNdx.DetermineTokensType(file.inMemory ? &file.memory : nullptr)) {
       SignalContinue(QStringLiteral("DLLVrsn.DLLOpen: Corrupted database: ") + path, mtWarning);
@@ -197,6 +198,7 @@ void DLLClose(uint8_t fileNumber) {
   file.handle.reset();
   file.memory = QByteArray();
   file.inMemory = false;
+  file.size = 0;
   file.open = false;
 }
 
@@ -224,8 +226,10 @@ int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset) {
     std::memcpy(out, file.memory.constData() + offset, static_cast<size_t>(available));
     return static_cast<int32_t>(available);
   }
+  // The size is the one taken at the open: asking the file each time would
+  // cost a system call on every verse a search checks.
   if (file.handle == nullptr) return 0;
-  if (offset >= file.handle->size()) return 0;
+  if (offset >= file.size) return 0;
   if (!file.handle->seek(offset)) Signal(QStringLiteral("DllVrsn:F_Seek - Seek Error"));
   return static_cast<int32_t>(std::max<int64_t>(file.handle->read(out, count), 0));
 }
@@ -234,7 +238,7 @@ int64_t DataFileSize(uint8_t fileNumber) {
   const TDataFile& file = File(fileNumber);
   if (!file.open) return -1;
   if (file.inMemory) return file.memory.size();
-  return file.handle == nullptr ? -1 : file.handle->size();
+  return file.handle == nullptr ? -1 : file.size;
 }
 
 // ---- Opening a module ------------------------------------------------------------------
@@ -259,8 +263,7 @@ void ReadWordIndexHeader() {
   const uint32_t shortCount = CMF::GetLE(header.data() + CMF::kWordIndexZeroWord, 2);
   const uint32_t count = shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
   // A damaged header cannot claim more words than the file has entries.
-  const TDataFile& file = qel.files[dfXrefNdx];
-  const int64_t size = file.inMemory ? file.memory.size() : (file.handle ? file.handle->size() : 0);
+  const int64_t size = std::max<int64_t>(DataFileSize(dfXrefNdx), 0);
   const int64_t recordSize = qel.files[dfXrefNdx].recordSize;
   int64_t most = 0;
   if (recordSize == 7) most = size / 7 - 1;
@@ -512,8 +515,7 @@ std::vector<int32_t> VerseTokens(int32_t verse) {
   std::vector<int32_t> tokens;
   if (length <= 0) return tokens;
   // A damaged index cannot make a verse larger than the file.
-  const TDataFile& text = mds.qel.files[dfText];
-  const int64_t size = text.inMemory ? text.memory.size() : (text.handle ? text.handle->size() : 0);
+  const int64_t size = std::max<int64_t>(DataFileSize(dfText), 0);
   length = std::min(length, std::max<int64_t>(size - offset, 0));
   QByteArray codes(static_cast<qsizetype>(length), '\0');
   DRead(dfText, static_cast<int32_t>(length), codes.data(), offset);
