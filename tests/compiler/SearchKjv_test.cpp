@@ -1,5 +1,5 @@
-// Word and phrase search on the bundled King James Version, compiled once for
-// the suite. Every query's verses are compared with a plain scan of the OSIS
+// Word and phrase search on the bundled King James Version as the tests share
+// it compiled. Every query's verses are compared with a plain scan of the OSIS
 // export in ../shared/data (kjv.markup.tsv): the words of each verse's text
 // (psalm titles included) and of its footnotes, and its Strong's numbers.
 //
@@ -10,10 +10,8 @@
 // phrase, or a group before or after an operator) sees the text without its
 // footnotes; a phrase passes over punctuation and Strong's numbers.
 #include <gtest/gtest.h>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <functional>
@@ -21,9 +19,6 @@
 #include <memory>
 #include <set>
 
-#include "compiler/BMBldMod.h"
-#include "compiler/SystemTools.h"
-#include "core/ShellServices.h"
 #include "modules/DLLData.h"
 #include "modules/DLLSrch.h"
 #include "tests/compiler/KjvQueries.h"
@@ -213,44 +208,23 @@ class TKjvScan {
   std::map<std::pair<QChar, int>, TVerses> strongs_;
 };
 
-// The KJV compiled into a temporary folder once for the suite.
+// The KJV as the tests share it compiled (TestSupport::CompiledKjv), and
+// the plain scan, once for the suite.
 class SearchKjv : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (TestSupport::SharedDataDir().isEmpty()) return;
-    capture_ = new ErrorCapture;
-    folder_ = new QTemporaryDir;
-    savedUserData_ = UDPath;
-    UDPath = folder_->path() + QLatin1Char('/');
-    savedWine_ = IsWine();
-    SetIsWine(false);
-    SetDeveloperSetting(true);
-    tools_ = new TSystemTools;
-    const QString source = TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/");
-    module_ = UDPath + QStringLiteral("KJV/");
-    built_ = QDir().mkpath(module_) &&
-             BuildModuleWithFolders(TToolPaths{source, module_, UDPath, source, QStringLiteral("KJV")});
+    module_ = TestSupport::CompiledKjv(error_);
     scan_ = new TKjvScan(TestSupport::SharedDataDir());
   }
   static void TearDownTestSuite() {
     delete scan_;
-    delete tools_;
-    if (folder_ != nullptr) {
-      SetDeveloperSetting(false);
-      SetIsWine(savedWine_);
-      UDPath = savedUserData_;
-    }
-    delete folder_;
-    delete capture_;
     scan_ = nullptr;
-    tools_ = nullptr;
-    folder_ = nullptr;
-    capture_ = nullptr;
   }
 
   void SetUp() override {
     QEL_REQUIRE_SHARED_DATA();
-    ASSERT_TRUE(built_);
+    ASSERT_FALSE(module_.isEmpty()) << error_.toStdString();
     ASSERT_TRUE(scan_->Loaded());
     reader_ = std::make_unique<TModuleReader>(module_);
     ASSERT_EQ(reader_->Result(), 0);
@@ -258,24 +232,15 @@ class SearchKjv : public ::testing::Test {
     SearchState.rangeHigh = INT32_MAX;
   }
 
-  static ErrorCapture* capture_;
-  static QTemporaryDir* folder_;
-  static QString savedUserData_;
-  static bool savedWine_;
-  static TSystemTools* tools_;
   static QString module_;
-  static bool built_;
+  static QString error_;
   static TKjvScan* scan_;
+  ErrorCapture capture_;
   std::unique_ptr<TModuleReader> reader_;
 };
 
-ErrorCapture* SearchKjv::capture_ = nullptr;
-QTemporaryDir* SearchKjv::folder_ = nullptr;
-QString SearchKjv::savedUserData_;
-bool SearchKjv::savedWine_ = false;
-TSystemTools* SearchKjv::tools_ = nullptr;
 QString SearchKjv::module_;
-bool SearchKjv::built_ = false;
+QString SearchKjv::error_;
 TKjvScan* SearchKjv::scan_ = nullptr;
 
 }  // namespace
