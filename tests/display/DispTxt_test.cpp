@@ -8,6 +8,8 @@
 
 #include "display/SrchXref.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLData.h"
+#include "modules/DLLInit.h"
 #include "tests/display/VerseListFixture.h"
 
 namespace {
@@ -94,6 +96,23 @@ TEST_F(TextWindowKjv, ReadingFromTheFirstVerseReachesTheLast) {
   key = 'A';
   DispTxt_FormKeyDown(*window, key, 0);
   EXPECT_EQ(key, 0);
+}
+
+// In paragraph mode the verses of a paragraph run on; a paragraph break ends
+// the verse before the next paragraph (Genesis 1:6 starts one).
+TEST_F(TextWindowKjv, ParagraphModeRunsTheVersesOfAParagraphOn) {
+  const QString savedProgramFolder = HDPath;
+  HDPath = TestSupport::SourceDir() + QStringLiteral("/data/");
+  ParaMInt();
+  HDPath = savedProgramFolder;
+  ASSERT_TRUE(ParagraphMap.has_value());
+  TMdiChild* window = Make(ctVSN);
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->FormInit(ctVSN, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, EmptyVerseList(), 0, 0, true,
+                               true, QString()));
+  EXPECT_FALSE(Paragraph(*window, 4).endsWith(QStringLiteral("\\par "))) << Paragraph(*window, 4).toStdString();
+  EXPECT_TRUE(Paragraph(*window, 5).endsWith(QStringLiteral("\\par "))) << Paragraph(*window, 5).toStdString();
+  ParagraphMap.reset();
 }
 
 TEST_F(TextWindowKjv, ChapterAndBookTargets) {
