@@ -153,6 +153,10 @@ bool IsMdiApplication() {
   return mdiApplication;
 }
 
+QWidget* MdiArea() {
+  return mdiApplication ? mdiArea.data() : nullptr;
+}
+
 bool FormStyleChild(const QWidget* /*form*/) {
   return IsMdiApplication();
 }

@@ -2,9 +2,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMdiArea>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "core/MdiLink.h"
@@ -335,12 +337,212 @@ void TileSingleWindow() {
   }
 }
 
+bool TileAssign(TMdiChild* window, int top, int left, int height, int width) {
+  if (window == nullptr || !IsNormal(window)) return false;
+  const QRect area = GetWindowChildSize();
+  return ChildSetBounds(window, QRect(area.left() + left, area.top() + top, width, height));
+}
+
+void SetWindowPosition() {
+  const QRect area = GetWindowChildSize();
+  std::vector<TMdiChild*> tiled, pictures, others;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    const QRect r = ChildFrame(window)->geometry();
+    if (!IsNormal(window))
+      others.push_back(window);
+    else if (window->FormId == ctIMG)
+      pictures.push_back(window);
+    else if (r.height() != area.height() && r.width() != area.width())
+      tiled.push_back(window);
+  }
+  for (TMdiChild* w : tiled) ChildBringToFront(w, QStringLiteral("Tiling.SetWindowPosition-1"));
+  for (TMdiChild* w : pictures) ChildBringToFront(w, QStringLiteral("Tiling.SetWindowPosition-3"));
+  for (TMdiChild* w : others) ChildBringToFront(w, QStringLiteral("Tiling.SetWindowPosition-4"));
+}
+
+namespace {
+
+// The normal-state windows of the kinds the stacking modes place.
+std::vector<TMdiChild*> TiledWindows() {
+  std::vector<TMdiChild*> windows;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (IsNormal(window) && window->FormId != ctIMG) windows.push_back(window);
+  }
+  return windows;
+}
+
+// Slot i of n along the rows (horizontal) or columns of the child area.
+void TileStacked(TMdiChild* only, bool rows) {
+  int notes = 0;
+  int others = 0;
+  TileCount(notes, others);
+  const int n = notes + others;
+  if (n == 0) return;
+  const QRect area = GetWindowChildSize();
+  const int w = area.width();
+  const int h = area.height();
+  const std::vector<TMdiChild*> windows = only != nullptr ? std::vector<TMdiChild*>{only} : TiledWindows();
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const int k = static_cast<int>(i);
+    if (rows)
+      (void)TileAssign(windows[i], k * h / n, 0, h / n, w);
+    else
+      (void)TileAssign(windows[i], 0, k * w / n, h, w / n);
+  }
+  if (only == nullptr) SetWindowPosition();
+}
+
+}  // namespace
+
+void TileCascade() {
+  if (IsMdiApplication()) {
+    if (auto* area = qobject_cast<QMdiArea*>(MdiArea())) area->cascadeSubWindows();
+    return;
+  }
+  const QRect area = GetWindowChildSize();
+  QPoint point = area.topLeft();
+  for (TMdiChild* window : TiledWindows()) {
+    QWidget* frame = ChildFrame(window);
+    (void)ChildSetBounds(window, QRect(point, frame->geometry().size()));
+    ChildBringToFront(window, QStringLiteral("Tiling.TileCascade"));
+    const int step = frame->frameGeometry().height() - frame->geometry().height();
+    point += QPoint(step, step);
+  }
+}
+
+void TileHorizontal(TMdiChild* window) {
+  TileStacked(window, true);
+}
+
+void TileVertical(TMdiChild* window) {
+  TileStacked(window, false);
+}
+
+void TileVerticalHorizontal(TMdiChild* window) {
+  int notes = 0;
+  int others = 0;
+  TileCount(notes, others);
+  if (others == 0) return TileHorizontal(window);
+  if (notes == 0) return TileVertical(window);
+  const QRect area = GetWindowChildSize();
+  const int w = area.width();
+  const int h = area.height();
+  int column = 0;
+  int row = 0;
+  for (TMdiChild* each : TiledWindows()) {
+    const bool isNotes = each->FormId == ctNTS;
+    const int slot = isNotes ? row++ : column++;
+    if (window != nullptr && each != window) continue;
+    if (isNotes) {
+      (void)TileAssign(each, h / 2 + slot * (h / (2 * notes)), 0, h / (2 * notes), w);
+    } else {
+      (void)TileAssign(each, 0, slot * (w / others), h / 2, w / others);
+    }
+  }
+  if (window == nullptr) SetWindowPosition();
+}
+
+void TileQELCloseExcessWindows() {
+  // One window per group: cross references and search, passages, notes
+  // sets, and the other notes windows; the newest of each stays.
+  std::array<TMdiChild*, 4> kept{};
+  std::vector<TMdiChild*> surplus;
+  for (TMdiChild* window : TiledWindows()) {
+    int group = 0;
+    if (window->FormId == ctVSN)
+      group = 1;
+    else if (window->FormId == ctNTS)
+      group = window->NoteType == NTS ? 2 : 3;
+    if (kept[static_cast<size_t>(group)] != nullptr) surplus.push_back(kept[static_cast<size_t>(group)]);
+    kept[static_cast<size_t>(group)] = window;
+  }
+  for (TMdiChild* window : surplus) {
+    window->CloseQuietly = true;
+    window->close();
+  }
+}
+
+bool TileCheckQelStyleParms() {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr) return false;
+  const QRect size = GetWindowSize();
+  const int w = size.width();
+  const int h = size.height();
+  const int width = std::clamp(main->FQelStyleWidth, 0, std::max(0, w));
+  const int noteWidth = std::clamp(main->FQelStyleNoteWidth, 0, std::max(0, w));
+  const int highest = h * 900 / 1000;
+  const int height =
+      std::clamp(main->FQelStyleHeight, std::min(h - highest, highest), std::max(h - highest, highest));
+  const bool changed = width != main->FQelStyleWidth || noteWidth != main->FQelStyleNoteWidth ||
+                       height != main->FQelStyleHeight;
+  main->FQelStyleWidth = width;
+  main->FQelStyleNoteWidth = noteWidth;
+  main->FQelStyleHeight = height;
+  return changed;
+}
+
+void TileQELStyle(TMdiChild* window) {
+  TMdiLink* main = MdiForm();
+  if (main == nullptr) return;
+  TileQELCloseExcessWindows();
+  (void)TileCheckQelStyleParms();
+  const QRect area = GetWindowChildSize();
+  const int w = area.width();
+  const int a = ScaleFormWidth(main->FQelStyleWidth);
+  const int b = ScaleFormWidth(main->FQelStyleNoteWidth);
+  int notes = 0;
+  int others = 0;
+  TileCount(notes, others);
+  const int d = notes > 0 ? main->FQelStyleHeight : area.height();
+  const int c = notes > 0 ? area.height() - d : 0;
+  for (TMdiChild* each : TiledWindows()) {
+    if (window != nullptr && each != window) continue;
+    switch (each->FormId) {
+      case ctXRF:
+      case ctSCH:
+        (void)TileAssign(each, 0, 0, d, a);
+        break;
+      case ctVSN:
+        (void)TileAssign(each, 0, a, d, w - a);
+        break;
+      case ctNTS:
+        if (each->NoteType == NTS)
+          (void)TileAssign(each, d, w - b, c, b);
+        else
+          (void)TileAssign(each, d, 0, c, w - b);
+        break;
+      default:
+        break;
+    }
+  }
+  if (window == nullptr) SetWindowPosition();
+}
+
 void TileWindow() {
   TMdiLink* main = MdiForm();
   if (tiling || main == nullptr) return;
   tiling = true;
   QWidget* active = ActiveChild();
   switch (main->FTilingMode) {
+    case 1:
+      TileCascade();
+      break;
+    case 2:
+      TileHorizontal(nullptr);
+      break;
+    case 3:
+      TileVertical(nullptr);
+      break;
+    case 4:
+      TileVerticalHorizontal(nullptr);
+      break;
+    case 5:
+      TileQELStyle(nullptr);
+      break;
     case 6:
       TileSingleWindow();
       break;
@@ -349,6 +551,12 @@ void TileWindow() {
       break;
     default:
       break;
+  }
+  // Program style keeps no window locked.
+  if (main->FTilingMode == 5) {
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) window->LockedWindow = false;
   }
   // Windows enlarged by their own command keep the whole width.
   const QRect area = GetWindowChildSize();
@@ -378,7 +586,15 @@ void TileWindowLater() {
 void TileWindowNew(TMdiChild* window, int32_t sequenceLimit) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || window == nullptr) return;
-  if (main->FTilingMode == 6) {
+  if (main->FTilingMode == 2) {
+    TileHorizontal(window);
+  } else if (main->FTilingMode == 3) {
+    TileVertical(window);
+  } else if (main->FTilingMode == 4) {
+    TileVerticalHorizontal(window);
+  } else if (main->FTilingMode == 5) {
+    TileQELStyle(window);
+  } else if (main->FTilingMode == 6) {
     TileSingleWindow();
     ChildBringToFront(window, QStringLiteral("Tiling.TileWindowNew-1"));
   } else if (main->FTilingMode == 7) {

@@ -82,3 +82,26 @@ void TileWindowLater();
 void TileWindowNew(TMdiChild* window, int32_t sequenceLimit);
 // Every normal-state window other than pictures takes the child area.
 void TileSingleWindow();
+// The stacking modes: with a window only that one is placed (in the first
+// slot), with null all. Cascade: each window keeps its size, one caption
+// below and right of the one before. Horizontal: full-width rows;
+// vertical: full-height columns; both: the Bible side in columns over the
+// upper half, the notes in rows over the lower half.
+void TileCascade();
+void TileHorizontal(TMdiChild* window);
+void TileVertical(TMdiChild* window);
+void TileVerticalHorizontal(TMdiChild* window);
+// Program style: one window per group (cross references and search,
+// passages, notes sets, other notes), the cross-reference column left of
+// the passages over the upper band, the notes below.
+void TileQELStyle(TMdiChild* window);
+void TileQELCloseExcessWindows();
+// Clamps the program-style sizes: widths to the area, the band height to
+// 10..90 % of it; True when anything changed.
+bool TileCheckQelStyleParms();
+// Places a normal-state window at an offset inside the child area; True
+// when it moved.
+bool TileAssign(TMdiChild* window, int top, int left, int height, int width);
+// The order after tiling: tiled windows, then pictures, then enlarged or
+// minimised windows on top.
+void SetWindowPosition();

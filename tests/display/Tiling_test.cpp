@@ -92,4 +92,91 @@ TEST_F(CustomCascade, ClosingAWindowRemembersItsPlaceKeptWhileOthersOfItsClassAr
   EXPECT_EQ(main.FCustomCascadeLines.size(), 2) << "an empty line is ignored";
 }
 
+using TilingModes = CustomCascade;
+
+TEST_F(TilingModes, EachModePlacesTheWindowsOfTheChildArea) {
+  const QRect closed;  // the window was closed
+  struct Window {
+    TChildType kind;
+    uint8_t noteType;
+    QRect expected;
+  };
+  struct Case {
+    const char* what;
+    int mode;
+    std::vector<Window> windows;
+  };
+  const Case cases[] = {
+      {"horizontal rows",
+       2,
+       {{ctVSN, VSN, QRect(100, 50, 1000, 233)},
+        {ctNTS, NTS, QRect(100, 283, 1000, 233)},
+        {ctXRF, VSN, QRect(100, 516, 1000, 233)}}},
+      {"vertical columns",
+       3,
+       {{ctVSN, VSN, QRect(100, 50, 333, 700)},
+        {ctNTS, NTS, QRect(433, 50, 333, 700)},
+        {ctXRF, VSN, QRect(766, 50, 333, 700)}}},
+      {"Bible side over the notes",
+       4,
+       {{ctVSN, VSN, QRect(100, 50, 500, 350)},
+        {ctNTS, NTS, QRect(100, 400, 1000, 175)},
+        {ctXRF, VSN, QRect(600, 50, 500, 350)},
+        {ctNTS, GRK, QRect(100, 575, 1000, 175)}}},
+      {"program style: a passage alone takes the full height right of the column",
+       5,
+       {{ctVSN, VSN, QRect(400, 50, 700, 700)}}},
+      {"program style: every group in its place",
+       5,
+       {{ctXRF, VSN, QRect(100, 50, 300, 450)},
+        {ctVSN, VSN, QRect(400, 50, 700, 450)},
+        {ctNTS, NTS, QRect(700, 500, 400, 250)},
+        {ctNTS, GRK, QRect(100, 500, 600, 250)}}},
+      {"program style keeps the newest window of a group",
+       5,
+       {{ctVSN, VSN, closed}, {ctVSN, VSN, QRect(400, 50, 700, 700)}}},
+  };
+  for (const Case& c : cases) {
+    main.FTilingMode = 1;
+    main.FQelStyleWidth = 300;
+    main.FQelStyleNoteWidth = 400;
+    main.FQelStyleHeight = 450;
+    std::vector<TMdiChild*> made;
+    for (const Window& w : c.windows) made.push_back(Make(w.kind, w.noteType));
+    main.FTilingMode = c.mode;
+    TileWindow();
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (c.windows[i].expected.isNull()) {
+        EXPECT_TRUE(made[i]->Closed) << c.what << " " << i;
+      } else {
+        EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
+      }
+    }
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(TilingModes, ProgramStyleSizesStayInsideTheArea) {
+  struct Case {
+    int height, width, noteWidth;
+    int clampedHeight, clampedWidth, clampedNoteWidth;
+    bool changed;
+  };
+  const Case cases[] = {
+      {665, 300, 400, 630, 300, 400, true},  // 95 % of 700 is cut to 90 %
+      {20, -5, 1200, 70, 0, 1000, true},     // at least 10 %; widths inside the area
+      {350, 500, 500, 350, 500, 500, false},
+  };
+  for (const Case& c : cases) {
+    main.FQelStyleHeight = c.height;
+    main.FQelStyleWidth = c.width;
+    main.FQelStyleNoteWidth = c.noteWidth;
+    EXPECT_EQ(TileCheckQelStyleParms(), c.changed) << c.height;
+    EXPECT_EQ(main.FQelStyleHeight, c.clampedHeight) << c.height;
+    EXPECT_EQ(main.FQelStyleWidth, c.clampedWidth) << c.width;
+    EXPECT_EQ(main.FQelStyleNoteWidth, c.clampedNoteWidth) << c.noteWidth;
+  }
+}
+
 }  // namespace
