@@ -78,6 +78,31 @@ class TextWindowTest : public ::testing::Test {
     return windows;
   }
 
+  // A window to make and where the tiling must put it (a null rectangle:
+  // the tiling closed it).
+  struct PlacedWindow {
+    TChildType kind;
+    uint8_t noteType;
+    QRect expected;
+  };
+  // Makes the windows, tiles them with `tile`, checks where each went, and
+  // closes them all again.
+  void ExpectPlaced(const char* what, const std::vector<PlacedWindow>& windows,
+                    const std::function<void()>& tile) {
+    std::vector<TMdiChild*> made;
+    for (const PlacedWindow& w : windows) made.push_back(Make(w.kind, w.noteType));
+    tile();
+    for (size_t i = 0; i < made.size(); ++i) {
+      if (windows[i].expected.isNull()) {
+        EXPECT_TRUE(made[i]->Closed) << what << " " << i;
+      } else {
+        EXPECT_EQ(made[i]->geometry(), windows[i].expected) << what << " " << i;
+      }
+    }
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
   TestMainLink main;
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam boxScope{&boxes};

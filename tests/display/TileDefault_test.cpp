@@ -13,14 +13,9 @@ using TileDefault = TextWindowTest;
 
 TEST_F(TileDefault, BandsShareTheirWidthAmongTheirWindows) {
   main.FChildArea = QRect(100, 50, 1000, 700);
-  struct Window {
-    TChildType kind;
-    uint8_t noteType;
-    QRect expected;
-  };
   struct Case {
     const char* what;
-    std::vector<Window> windows;
+    std::vector<PlacedWindow> windows;
   };
   const Case cases[] = {
       {"one passage takes the whole top band", {{ctVSN, VSN, QRect(100, 50, 1000, 350)}}},
@@ -37,16 +32,10 @@ TEST_F(TileDefault, BandsShareTheirWidthAmongTheirWindows) {
     main.FDefaultHeight = 0;
     main.FResourcePanelShown = false;
     main.FOpenNewWindow = false;
-    std::vector<TMdiChild*> made;
-    for (const Window& w : c.windows) made.push_back(Make(w.kind, w.noteType));
-    TileDefaultWindow();
-    for (size_t i = 0; i < made.size(); ++i)
-      EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
+    ExpectPlaced(c.what, c.windows, [] { TileDefaultWindow(); });
     // The first tiling of a run sets the band and opens the Quick Study panel.
     EXPECT_EQ(main.FDefaultHeight, 350);
     EXPECT_TRUE(main.FResourcePanelShown && main.FOpenNewWindow) << c.what;
-    MdiCloseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 

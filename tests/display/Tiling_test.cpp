@@ -96,15 +96,10 @@ using TilingModes = CustomCascade;
 
 TEST_F(TilingModes, EachModePlacesTheWindowsOfTheChildArea) {
   const QRect closed;  // the window was closed
-  struct Window {
-    TChildType kind;
-    uint8_t noteType;
-    QRect expected;
-  };
   struct Case {
     const char* what;
     int mode;
-    std::vector<Window> windows;
+    std::vector<PlacedWindow> windows;
   };
   const Case cases[] = {
       {"horizontal rows",
@@ -137,23 +132,14 @@ TEST_F(TilingModes, EachModePlacesTheWindowsOfTheChildArea) {
        {{ctVSN, VSN, closed}, {ctVSN, VSN, QRect(400, 50, 700, 700)}}},
   };
   for (const Case& c : cases) {
-    main.FTilingMode = 1;
     main.FQelStyleWidth = 300;
     main.FQelStyleNoteWidth = 400;
     main.FQelStyleHeight = 450;
-    std::vector<TMdiChild*> made;
-    for (const Window& w : c.windows) made.push_back(Make(w.kind, w.noteType));
-    main.FTilingMode = c.mode;
-    TileWindow();
-    for (size_t i = 0; i < made.size(); ++i) {
-      if (c.windows[i].expected.isNull()) {
-        EXPECT_TRUE(made[i]->Closed) << c.what << " " << i;
-      } else {
-        EXPECT_EQ(made[i]->geometry(), c.windows[i].expected) << c.what << " " << i;
-      }
-    }
-    MdiCloseAll();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.FTilingMode = 1;  // no window is placed while they are made
+    ExpectPlaced(c.what, c.windows, [this, &c] {
+      main.FTilingMode = c.mode;
+      TileWindow();
+    });
   }
 }
 
