@@ -23,6 +23,7 @@
 #include "display/DispTxt.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
+#include "display/Select.h"
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
@@ -254,12 +255,17 @@ void TMdiChild::SetMWPBoxCreateDefaults() {
   static_cast<QVBoxLayout*>(layout())->addWidget(MWPBox, 1);
   MWPBox_ControlInit(*MWPBox);
   TRichBoxInputHandlers handlers;
-  handlers.keyUp = [this](uint16_t& /*key*/, TShiftState /*shift*/) {
+  // Every key of the window reaches the text control first; the window's
+  // kind takes what the control left.
+  handlers.keyUp = [this](uint16_t& key, TShiftState shift) {
+    MWPBox->HookKeyUp(QStringLiteral("MdiChild.MwpBoxKeyUp"), key, shift);
     if (SyncScrollingDebounceTimer->isActive()) SyncScrollingDebounceTimer->start(kSyncDebounceAfterKey);
   };
   handlers.keyDown = [this](uint16_t& key, TShiftState shift) {
-    if (key == 0 || !MwpCntrl.Enabled) return;
-    // The kind's handler takes what the text control left.
+    // A plain Enter is the window's (it follows what is under the caret).
+    if (!(key == vkReturn && shift == 0))
+      MWPBox->HookKeyDown(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift);
+    if (key == 0 || !MwpCntrl.Enabled || KeyboardSelection(MWPBox, key, shift)) return;
     switch (FormId) {
       case ctXRF:
       case ctSCH:

@@ -374,4 +374,21 @@ TEST_F(SyncKjv, TwoPassageWindowsScrollTogetherAfterTheDebounce) {
   EXPECT_EQ(follower->MWPBox->GetScrollBarPosition(), verse);
 }
 
+TEST_F(SyncKjv, KeysReachTheTextControlFirstAndThenThePassageDriver) {
+  main.FTilingMode = 8;
+  TMdiChild* window = TB_Text(nullptr, 1, 0, {}, 0);
+  ASSERT_NE(window, nullptr);
+  window->SetBounds(100, 100, 640, 360);
+  window->show();
+  QApplication::processEvents();
+  QKeyEvent pageDown(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+  QApplication::sendEvent(window->MWPBox, &pageDown);
+  const int32_t top = window->MWPBox->GetScrollBarPosition();
+  EXPECT_GT(top, 1) << "the control pages";
+  QKeyEvent nextVerse(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+  QApplication::sendEvent(window->MWPBox, &nextVerse);
+  EXPECT_EQ(window->NoteNmbr, top + 1)
+      << "Ctrl+Right, which the control leaves, moves the passage a verse on";
+}
+
 }  // namespace
