@@ -71,10 +71,9 @@ const std::set<QString> kAcceptedKeywords = {
 // The flag lines of the format that this program accepts without a setting
 // of its own to change.
 const std::set<QString> kAcceptedFlags = {
-    QStringLiteral("MdiSyncFlg=T"), QStringLiteral("PowerUser=Y"), QStringLiteral("Sockets=Y"),
+    QStringLiteral("PowerUser=Y"), QStringLiteral("Sockets=Y"),
     QStringLiteral("MultiLineTabs=T"), QStringLiteral("ReverseHebrewText=T"), QStringLiteral("ShowWindowsToolBar=F"),
-    QStringLiteral("FloatingWindowWordLookup=F"), QStringLiteral("CopyIncludeVerseNumbers=Y"),
-    QStringLiteral("NewWindowFlg=T"), QStringLiteral("OpenAssociatedResources=T"), QStringLiteral("SearchForWords=T"),
+    QStringLiteral("CopyIncludeVerseNumbers=Y"), QStringLiteral("OpenAssociatedResources=T"), QStringLiteral("SearchForWords=T"),
     QStringLiteral("ShowAlternateVersions=F"), QStringLiteral("DefaultParagraphMode=T"),
     QStringLiteral("AdvancedShowPassageStyle=T"), QStringLiteral("FloatingWindowLookup=F"),
     QStringLiteral("UseUSSpellings=T"), QStringLiteral("SmartMouseMove=F"), QStringLiteral("FrenchVerseStyle=T"),
@@ -457,6 +456,7 @@ QStringList EnvSysSave() {
   add(QStringLiteral("RunNumber=") + QString::number(main.FRunNumber));
   add(QStringLiteral("DeskTop=") + main.FDesktopTitle);
   add(QStringLiteral("ProgramVersion=") + ProgramVersion + QLatin1Char(' ') + ProgramDate);
+  add(Flag(main.FSyncScrolling, "MdiSyncFlg=T"));
   if (main.FTilingMode >= 1 && main.FTilingMode <= 8) add(QString::fromLatin1(kTilingLines[main.FTilingMode]));
   const QRect area = WorkArea();
   add(QStringLiteral("ScreenHeight=") + QString::number(area.height()));
@@ -482,9 +482,11 @@ QStringList EnvSysSave() {
   add(Flag(!main.FShowStatusLine, "ShowStatusLine=F"));
   add(Flag(!main.FWordWrap, "WordWrap=F"));
   add(Flag(!main.FAutomaticPaste, "AutomaticPasteIntoWordProcessor=F"));
+  add(Flag(!main.FFloatingWordLookup, "FloatingWindowWordLookup=F"));
   add(QStringLiteral("DictionaryWidth=") + QString::number(main.FQuickStudyWidth));
   add(Flag(!main.FShowTabs, "ShowTabs=F"));
   add(Flag(!main.FCopyRTFMode, "CopyRTFMode=N"));
+  add(Flag(main.FOpenNewWindow, "NewWindowFlg=T"));
   add(QStringLiteral("IconSize=") + QString::number(main.FIconSize));
   add(Flag(main.FToolBarRows == 1, "IconToolBar=T"));
   for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
@@ -622,6 +624,9 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     BibleCtl->SetDefaultLibrary(-1);
   }
   main.FAutomaticPaste = true;
+  main.FFloatingWordLookup = true;
+  main.SetNewWindowFlg(false);
+  main.SetSyncScrolling(false);
   main.FShortBookNames = 3;
   main.FStandardMenuCaptions = 1;
   UserVerseList = EmptyVerseList();
@@ -835,6 +840,16 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       } else if (line == QLatin1String("ShowHints=F")) {
         main.FShowHints = false;
         accepted = true;
+      } else if (line == QLatin1String("MdiSyncFlg=T")) {
+        // The windows of the desktop take the setting as they are made.
+        main.SetSyncScrolling(true);
+        accepted = true;
+      } else if (line == QLatin1String("NewWindowFlg=T")) {
+        main.SetNewWindowFlg(true);
+        accepted = true;
+      } else if (line == QLatin1String("FloatingWindowWordLookup=F")) {
+        main.FFloatingWordLookup = false;
+        accepted = true;
       } else if (line == QLatin1String("ShowToolBar=F")) {
         main.FShowToolBar = false;
         accepted = true;
@@ -909,7 +924,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
 void EnvDeskTopLoad(const QString& path, bool merge) {
   TMdiForm& main = *MdiFormWindow();
   const bool ready = main.FReady;
+  const bool showChildren = main.FShowChildren;
   main.FReady = false;
+  // The windows of the desktop stay hidden until the load has completed.
+  main.FShowChildren = false;
   ProgressFormBegin(21);
   ProgressFormStatus(path);
   DesktopBeginUpdate();
@@ -923,6 +941,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
     DesktopEndUpdate();
     ProgressFormEnd(21);
     main.FReady = ready;
+    main.FShowChildren = showChildren;
     RestoreDefaultDesktop(false);
     return;
   }
@@ -949,6 +968,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   main.FPowerUser = true;
   ProgressFormEnd(21);
   main.FReady = ready;
+  main.FShowChildren = showChildren;
 }
 
 void EnvDeskTopSetUp(bool daily) {

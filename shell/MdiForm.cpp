@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QMenuBar>
@@ -29,6 +31,7 @@
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "display/Tiling.h"
 #include "core/MessageDialog.h"
@@ -44,6 +47,7 @@
 #include "shell/Env.h"
 #include "shell/Multinst.h"
 #include "shell/Wine.h"
+#include "shell/WindowMenu.h"
 
 namespace {
 
@@ -107,6 +111,18 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
 
 void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }
 
+bool StopReadingAloud(const QString& caller) {
+  // The text windows' own interrupt asks every window to stop and logs who
+  // stopped a reading; the answer here is whether one was going on, so that
+  // the key that stopped it is taken and any other key goes on.
+  bool reading = false;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) reading = reading || window->ReadingAloud;
+  (void)SetAudioInterruptFlg(caller);
+  return reading;
+}
+
 void SetCloseGuard(TCloseGuard guard) { closeGuard = std::move(guard); }
 
 void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
@@ -130,8 +146,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   setObjectName(QStringLiteral("MdiForm"));
   setWindowTitle(QStringLiteral("-"));
 
-  // The MDI choice must be known before anything else is built.
+  // The MDI choice must be known before anything else is built. The Mac
+  // edition of the compatibility layer places only MDI children well.
   LoadUserConfiguration();
+  if (IsWineEmulatorForMac()) LegacyMdiApplication = true;
   SetWindowModeProvider([]() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
 
   // A module built while the workstation runs rebuilds the system dictionary
@@ -166,11 +184,26 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   webSite_->setObjectName(QStringLiteral("WebSite"));
   webSite_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   statusArea_->hide();
+  // In MDI mode the text windows live in an area between the tool bar and
+  // the status line; otherwise they are top-level windows owned by this one.
+  if (LegacyMdiApplication) {
+    mdiArea_ = new QMdiArea(client_);
+    mdiArea_->setObjectName(QStringLiteral("MdiClientArea"));
+  }
+  SetMdiApplication(LegacyMdiApplication, mdiArea_);
 
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
   file->setObjectName(QStringLiteral("mnuFile"));
   QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
   exit->setObjectName(QStringLiteral("FileExit"));
+  QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
+  window->setObjectName(QStringLiteral("mnuWindow"));
+  windowMenu_ = new TWindowMenu(window, [this](QWidget* target) { WindowListClick(target); });
+  connect(windowMenu_->OpenNewWindowItem(), &QAction::triggered, this, [this]() { SetNewWindowFlg(!FOpenNewWindow); });
+  connect(windowMenu_->SynchroniseScrollingItem(), &QAction::triggered, this,
+          [this]() { SetSyncScrolling(!FSyncScrolling); });
+  SetSyncScrolling(FSyncScrolling);
+  SetNewWindowFlg(FOpenNewWindow);
 
   BuildToolBar();
   qApp->installEventFilter(this);
@@ -193,6 +226,7 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   setGeometry(area);
 
   InstallMdiLink(this);
+  SetAudioInterrupt(StopReadingAloud);
   InstallStartupWindow(this);
   InstallShutdownWindow(this);
   SetMultiInstanceHandler([this]() { SignalMultiInstance(); });
@@ -213,6 +247,7 @@ TMdiForm::~TMdiForm() {
     theMainWindow = nullptr;
     SetMainWindowShowsTextWindows(nullptr);
     SetFloatingWordLookupChecked(nullptr);
+    SetMdiApplication(false, nullptr);
   }
 }
 
@@ -286,6 +321,9 @@ void TMdiForm::FormResize() {
   statusArea_->setGeometry(0, client_->height() - statusHeight, clientWidth, statusHeight);
   statusLine_->setGeometry(0, 0, clientWidth, statusHeight);
   webSite_->setGeometry(clientWidth - 159, 0, 159, statusHeight);
+  if (mdiArea_ != nullptr) {
+    mdiArea_->setGeometry(0, barHeight, clientWidth, std::max(0, client_->height() - barHeight - statusHeight));
+  }
   FMaximized = false;
   if (FStarted) {
     if (width() != FReferenceWidth || height() != FReferenceHeight) {
@@ -309,6 +347,12 @@ void TMdiForm::resizeEvent(QResizeEvent* event) {
 }
 
 QRect TMdiForm::ChildArea() const {
+  // MDI children are placed in the area's own coordinates; the tiling
+  // takes the size and puts the origin at 0, 0.
+  if (mdiArea_ != nullptr) {
+    const QWidget* viewport = mdiArea_->viewport();
+    return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
+  }
   const int bar = FShowToolBar ? toolBarArea_->height() : 0;
   const int status = FShowStatusLine ? statusArea_->height() : 0;
   // The tiling keeps a margin of 5 pixels above the status line.
@@ -375,13 +419,7 @@ bool TMdiForm::event(QEvent* event) {
     return true;
   }
   if (type == Platform::MessageEventType(CM_SetChildrenVisibleMsg)) {
-    for (QObject* child : children()) {
-      auto* widget = qobject_cast<QWidget*>(child);
-      if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr &&
-          widget->property("qelTextWindow").toBool()) {
-        widget->show();
-      }
-    }
+    (void)SetChildrenVisible(true);
     return true;
   }
   // The reopen requests of the editor and the dictionary have no dialogs to
@@ -407,6 +445,15 @@ void TMdiForm::showEvent(QShowEvent* event) {
 bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
   // The main window sees the keys of its own controls first (the tool bar,
   // the panels); the dialogs and text windows have their own handlers.
+  // A press of the left button on the main window's own controls stops
+  // reading aloud.
+  if (event->type() == QEvent::MouseButtonPress) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->window() == this &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && audioInterrupt) {
+      (void)audioInterrupt(QStringLiteral("TMdiForm.FormMouseDown"));
+    }
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);
     // A key a control leaves goes on to its parents; it is looked at once,
@@ -437,6 +484,39 @@ void TMdiForm::FormKeyDown(int& key, int shiftState) {
     buttonWidgets_[0]->click();
     key = 0;
   }
+}
+
+// ---- Window menu -----------------------------------------------------------------------
+
+void TMdiForm::SetNewWindowFlg(bool on) {
+  FOpenNewWindow = on;
+  windowMenu_->OpenNewWindowItem()->setEnabled(true);
+  windowMenu_->OpenNewWindowItem()->setChecked(on);
+}
+
+void TMdiForm::SetSyncScrolling(bool on) {
+  FSyncScrolling = on;
+  windowMenu_->SynchroniseScrollingItem()->setChecked(on);
+}
+
+void TMdiForm::WindowListAdd(QWidget* window, const QString& caption) { windowMenu_->Add(window, caption); }
+
+void TMdiForm::WindowListDelete(QWidget* window) { windowMenu_->Delete(window); }
+
+void TMdiForm::WindowListUpdate(QWidget* window, const QString& caption) { windowMenu_->Update(window, caption); }
+
+void TMdiForm::WindowListClick(QWidget* window) {
+  auto* child = dynamic_cast<TMdiChild*>(window);
+  if (child == nullptr || child->Closed) return;
+  QWidget* frame = ChildFrame(child);
+  if (!child->WindowStateIsNormal()) frame->showNormal();
+  if (child->MWPBox != nullptr) child->MWPBox->setFocus();
+  SetChildActive(child, QStringLiteral("MdiForm.WindowListClick"));
+}
+
+void TMdiForm::ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) {
+  FDictionaryRequest = {noteType, notePtr, noteNmbr, mode};
+  if (DebugMode()) StartupLog(QStringLiteral("MdiForm.ViewDictionary: no dictionary viewer for the request"));
 }
 
 void TMdiForm::StartCloseTimer(int milliseconds) {
@@ -503,6 +583,9 @@ void TMdiForm::SetStartValues() {
 
 void TMdiForm::FormShowRtn() {
   inStart_ = true;
+  // Text windows made during the start wait hidden until the main window is
+  // ready; the desktop's completion shows them.
+  FShowChildren = false;
   FStartupAborted = false;
   (void)FileDelete(UDPath + QStringLiteral("AutoEdit.Lst"));
   FBookMarks.clear();
@@ -639,6 +722,7 @@ void TMdiForm::CM_InitializationMsg() {
   SetFocusForStartup();
   FontLoadIntoWindows();
   FReady = true;
+  FShowChildren = true;
   show();
   BringFormToFront(0, false);
   LoadDesktopCompletion();

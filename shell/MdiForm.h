@@ -26,9 +26,11 @@
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 
+class QMdiArea;
 class QTimer;
 class QToolButton;
 class TStaticText;
+class TWindowMenu;
 
 // One text window of a desktop, as its record in the desktop file gives it.
 // The desktop loader hands each record to the text-window factory.
@@ -96,6 +98,17 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
   QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
 
+  // The pending View Dictionary request of a text window (a dictionary or
+  // library index note): note type 15 when there is none. The dictionary
+  // viewer takes it up when it runs.
+  struct TDictionaryRequest {
+    uint8_t noteType = ntUndefined;
+    int32_t notePtr = -1;
+    int32_t noteNmbr = -1;
+    int mode = 0;  // 0 dictionary, 1 library
+  };
+  TDictionaryRequest FDictionaryRequest;
+
   // The text-window records of the current desktop, as loaded; the desktop
   // writes them back as they are.
   std::vector<TDesktopWindowRecord> FWindowRecords;
@@ -118,6 +131,13 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // warning 346 and close, so that the next start installs the archives.
   // Acts once per run.
   void AutoLoadModules();
+  // The Window menu (its checks and the list of open windows).
+  TWindowMenu* WindowMenu() const { return windowMenu_; }
+  // The area that holds the text windows in MDI mode; nullptr otherwise.
+  QMdiArea* MdiClientArea() const { return mdiArea_; }
+  // A chosen entry of the Window menu's list: the window comes back to its
+  // normal state, its text takes the focus and it becomes the active one.
+  void WindowListClick(QWidget* window);
   // The six fixed buttons and the user buttons' widgets.
   QWidget* ToolBarArea() const { return toolBarArea_; }
   TStaticText* StatusLine() const { return statusLine_; }
@@ -131,6 +151,19 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // the status line, in screen coordinates.
   QRect ChildArea() const override;
   int ClientWidth() const override;
+  // No Quick Study panel is shown yet: the text windows take the whole
+  // area, and a request to show the panel changes nothing.
+  int QuickStudyWidth() const override { return 0; }
+  void ActivateResourcePanel() override {}
+  // The Window menu's checks hold these two settings.
+  void SetNewWindowFlg(bool on) override;
+  void SetSyncScrolling(bool on) override;
+  void WindowListAdd(QWidget* window, const QString& caption) override;
+  void WindowListDelete(QWidget* window) override;
+  void WindowListUpdate(QWidget* window, const QString& caption) override;
+  // Records the request in FDictionaryRequest; there is no dictionary
+  // viewer to run yet.
+  void ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
@@ -169,6 +202,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void MoveOwnedWindows(int dy, int dx);
 
   QWidget* client_ = nullptr;
+  QMdiArea* mdiArea_ = nullptr;
+  TWindowMenu* windowMenu_ = nullptr;
   QWidget* toolBarArea_ = nullptr;
   QWidget* statusArea_ = nullptr;
   TStaticText* statusLine_ = nullptr;
@@ -213,10 +248,13 @@ bool MakeTextWindow(const TDesktopWindowRecord& record);
 
 
 // Stops reading aloud in every text window; True when a reading was going
-// on and has stopped. The text windows install it; the caller names who
-// asked (for the log).
+// on and has stopped. The main window installs StopReadingAloud; the caller
+// names who asked (for the log).
 using TAudioInterrupt = std::function<bool(const QString& caller)>;
 void SetAudioInterrupt(TAudioInterrupt interrupt);
+// The text windows' interrupt: every window is asked to stop reading aloud;
+// True when one of them was reading.
+bool StopReadingAloud(const QString& caller);
 
 // What holds the first close of the program back: audio playing or a text
 // editor open. The audio player and the editor install their answers.

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "core/IoLib.h"
+#include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
+#include "shell/WindowMenu.h"
+#include <QAction>
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -153,6 +156,49 @@ TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten)
   EXPECT_TRUE(TestSupport::ReadAll(path).startsWith("RunNumber=5"));
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 67: the desktop is locked";
   (void)FileReadOnlyClr(path);
+}
+
+TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
+  main_->FLayoutReady = true;
+  main_->SetSyncScrolling(true);
+  main_->SetNewWindowFlg(true);
+  main_->FFloatingWordLookup = false;
+  const QStringList saved = EnvSysSave();
+  for (const char* line : {"MdiSyncFlg=T", "NewWindowFlg=T", "FloatingWindowWordLookup=F"}) {
+    EXPECT_TRUE(saved.contains(QLatin1String(line))) << line;
+  }
+  // A desktop without the lines resets all three.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  EXPECT_FALSE(main_->FSyncScrolling);
+  EXPECT_FALSE(main_->FOpenNewWindow);
+  EXPECT_TRUE(main_->FFloatingWordLookup);
+  EXPECT_TRUE(EnvLoad(saved, false, QStringLiteral("Study.Usr")));
+  EXPECT_TRUE(main_->FSyncScrolling);
+  EXPECT_TRUE(main_->FOpenNewWindow);
+  EXPECT_FALSE(main_->FFloatingWordLookup);
+  EXPECT_TRUE(main_->WindowMenu()->SynchroniseScrollingItem()->isChecked());
+  EXPECT_TRUE(main_->WindowMenu()->OpenNewWindowItem()->isChecked());
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
+TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenAndShowAgainAfterTheLoad) {
+  main_->FLayoutReady = main_->FReady = true;
+  main_->FShowChildren = true;
+  std::vector<bool> shownWhenMade;
+  SetTextWindowFactory([&shownWhenMade](TMdiForm& main, const TDesktopWindowRecord&) {
+    shownWhenMade.push_back(main.FShowChildren);
+    return true;
+  });
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
+                          QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"),
+                          QStringLiteral("[MdiChild End]")},
+                         path, false));
+  EnvDeskTopLoad(path, false);
+  EXPECT_EQ(shownWhenMade, std::vector<bool>{false});
+  EXPECT_TRUE(main_->FShowChildren);
+  EXPECT_TRUE(main_->FReady);
 }
 
 }  // namespace

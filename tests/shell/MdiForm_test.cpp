@@ -3,12 +3,18 @@
 #include "shell/MdiForm.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "shell/Configur.h"
+#include "shell/WindowMenu.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace {
@@ -139,6 +145,106 @@ TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThroug
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 153: close the editor first";
   EXPECT_TRUE(main_->close());
   SetCloseGuard({});
+}
+
+TEST_F(MdiFormTest, TheWindowMenuListsTheOpenTextWindowsAndAChosenEntryComesBackNormal) {
+  main_->setGeometry(100, 100, 600, 400);
+  main_->show();
+  TWindowMenu& menu = *main_->WindowMenu();
+  EXPECT_FALSE(menu.ListSeparator()->isVisible());
+  TMdiChild* first = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+  TMdiChild* second = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+  ASSERT_TRUE(first != nullptr && second != nullptr);
+  EXPECT_EQ(menu.Count(), 2);
+  EXPECT_TRUE(menu.ListSeparator()->isVisible());
+  main_->WindowListUpdate(first, QStringLiteral("Notes & Comments <Ge 1:1>"));
+  ASSERT_NE(menu.EntryOf(first), nullptr);
+  EXPECT_EQ(menu.EntryOf(first)->text(), QStringLiteral("Notes && Comments <Ge 1:1>")) << "no accelerator";
+
+  second->show();
+  second->showMinimized();
+  Settle();
+  menu.EntryOf(second)->trigger();
+  Settle();
+  EXPECT_FALSE(second->isMinimized());
+  EXPECT_EQ(GetActiveChild(), second);
+
+  QWidget stranger;
+  main_->WindowListDelete(&stranger);  // not listed: nothing changes
+  EXPECT_EQ(menu.Count(), 2);
+  first->close();
+  Settle();
+  EXPECT_EQ(menu.Count(), 1);
+  EXPECT_TRUE(menu.ListSeparator()->isVisible()) << "one window is still listed";
+  second->close();
+  Settle();
+  EXPECT_EQ(menu.Count(), 0);
+  EXPECT_FALSE(menu.ListSeparator()->isVisible());
+}
+
+TEST_F(MdiFormTest, TheWindowMenuChecksAreTheSettingsTheTextWindowsRead) {
+  TWindowMenu& menu = *main_->WindowMenu();
+  menu.SynchroniseScrollingItem()->trigger();
+  EXPECT_TRUE(main_->FSyncScrolling);
+  main_->SetSyncScrolling(false);  // as synchronised scrolling does for its round
+  EXPECT_FALSE(menu.SynchroniseScrollingItem()->isChecked());
+  menu.OpenNewWindowItem()->trigger();
+  EXPECT_TRUE(main_->FOpenNewWindow);
+  main_->SetNewWindowFlg(false);
+  EXPECT_FALSE(menu.OpenNewWindowItem()->isChecked());
+}
+
+TEST_F(MdiFormTest, APlainKeyOrALeftClickStopsAReadingInTheTextWindows) {
+  // The main window's own interrupt, not a test's: it asks the text windows.
+  main_->show();
+  main_->activateWindow();
+  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  QToolButton* button = main_->ToolBarArea()->findChild<QToolButton*>(QStringLiteral("UserButton0"));
+  button->setFocus();
+  Settle();
+  ASSERT_EQ(QApplication::focusWidget(), button);
+  window->ReadingAloud = true;
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+  EXPECT_TRUE(QApplication::sendEvent(button, &space)) << "the key that stopped the reading is taken";
+  EXPECT_TRUE(window->AudioInterrupt);
+  window->ReadingAloud = false;
+  window->AudioInterrupt = false;
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(button, &press);
+  EXPECT_TRUE(window->AudioInterrupt) << "a left click asks every window to stop";
+  MdiCloseAll();
+}
+
+TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea) {
+  UserFolderFixture folders;
+  LegacyMdiApplication = true;
+  SaveUserConfiguration();
+  LegacyMdiApplication = false;  // the main window reads the flag itself
+  auto* main = new TMdiForm(nullptr, false);
+  main->setGeometry(100, 100, 600, 400);
+  main->show();
+  main->FLayoutReady = true;
+  main->FReady = true;
+  main->FormResize();
+  ASSERT_TRUE(IsMdiApplication());
+  ASSERT_NE(main->MdiClientArea(), nullptr);
+  EXPECT_EQ(main->ChildArea().size(), main->MdiClientArea()->viewport()->size());
+  TMdiChild* window = MdiMake(main, ctVSN, wsNormal, QRect(10, 10, 300, 200), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  auto* frame = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+  ASSERT_NE(frame, nullptr);
+  EXPECT_TRUE(main->MdiClientArea()->subWindowList().contains(frame));
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  const QPoint inside = frame->pos();
+  main->move(main->x() + 30, main->y() + 20);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(frame->pos(), inside) << "MDI children stay where they are in the area";
+  MdiCloseAll();
+  delete main;
+  EXPECT_FALSE(IsMdiApplication());
+  LegacyMdiApplication = false;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // ordered shutdown; and a second start on the same folders, which only
 // checks the catalogue.
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,6 +91,11 @@ class WholeStart : public ::testing::Test {
     timer.start();
     while (!main->FReady && !timer.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(main->FReady) << "the main window never became ready";
+    // The text windows made during the start show once the posted requests
+    // of the ready window have run.
+    const QList<TMdiChild*> made = main->findChildren<TMdiChild*>();
+    EXPECT_TRUE(std::none_of(made.begin(), made.end(), [](TMdiChild* w) { return w->isVisible(); }));
+    QApplication::processEvents();
     whileReady(*main);
     main->close();
     QApplication::processEvents();

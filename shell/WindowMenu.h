@@ -1,0 +1,50 @@
+#pragma once
+// The Window menu of the main window: the Open New Window and Synchronise
+// Scrolling checks and the list of open text windows (one entry per window,
+// below a separator that is hidden while the list is empty). The main
+// window owns the menu; the entries hold the windows they stand for and
+// never own them. GUI thread only.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <utility>
+#include <vector>
+
+class QAction;
+class QMenu;
+class QWidget;
+
+class TWindowMenu : public QObject {
+ public:
+  // Builds the menu's items into `menu` (not owned). `onEntry` runs when the
+  // reader chooses a list entry, with its window.
+  TWindowMenu(QMenu* menu, std::function<void(QWidget*)> onEntry);
+
+  QAction* OpenNewWindowItem() const { return openNewWindow_; }
+  QAction* SynchroniseScrollingItem() const { return synchroniseScrolling_; }
+  QAction* ListSeparator() const { return listBar_; }
+
+  // WindowListAdd: appends an entry for the window.
+  void Add(QWidget* window, const QString& caption);
+  // WindowListDelete: removes the first entry of the window; nothing when
+  // it has none.
+  void Delete(QWidget* window);
+  // WindowListUpdate: the first entry of the window takes the caption.
+  void Update(QWidget* window, const QString& caption);
+  // The number of list entries (FWindowMenuCount).
+  int Count() const { return static_cast<int>(entries_.size()); }
+  // The entry of the window, or nullptr.
+  QAction* EntryOf(const QWidget* window) const;
+
+ private:
+  QMenu* menu_;
+  std::function<void(QWidget*)> onEntry_;
+  QAction* openNewWindow_ = nullptr;
+  QAction* synchroniseScrolling_ = nullptr;
+  QAction* listBar_ = nullptr;
+  // The entries in menu order; a window that went away without a delete
+  // leaves a null pointer that no window matches.
+  std::vector<std::pair<QPointer<QWidget>, QAction*>> entries_;
+};
