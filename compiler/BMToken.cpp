@@ -94,7 +94,7 @@ void ErrorLog(const QString& text, int level) {
 }
 
 void WriteToken(int kind, int flags, const QString& token, const QString& verse) {
-  if (!IsDigits(QStringView(verse).mid(1))) Signal(QStringLiteral("Invalid Verse Id - <") + verse + QLatin1Char('>'));
+  if (!IsNumber(verse.mid(1))) Signal(QStringLiteral("Invalid Verse Id - <") + verse + QLatin1Char('>'));
   if (!Tools().CheckOnly)
     WriteSortToken(static_cast<char16_t>(kind), token, verse, static_cast<char16_t>(kRecordFlags + flags));
   if (kind == kRecordMarks || kind == kRecordWord) ++Tools().WordRecordCount;
@@ -307,7 +307,7 @@ bool TBookSource::SplitPiece(const TTokenSpan& span, QString& piece, QString& wo
 
 QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading, const QString& trailing,
                                  bool nextIsJoinMark) {
-  if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsDigits(word) && nextIsJoinMark) {
+  if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsNumber(word) && nextIsJoinMark) {
     state = 5;
   } else {
     --state;
@@ -315,7 +315,7 @@ QString UpdateInternalVerseState(int& state, const QString& word, const QString&
   QString fault;
   switch (state) {
     case 5:
-      if (!(IsDigits(word) && leading == QLatin1String(" -("))) fault = QStringLiteral("(5)");
+      if (!(IsNumber(word) && leading == QLatin1String(" -("))) fault = QStringLiteral("(5)");
       break;
     case 4:
     case 2:
@@ -390,7 +390,7 @@ class TTokenPieces {
     }
     const QString& word = p.word;
     p.leadingOpen = p.leading.contains(source.open);
-    p.digits = IsDigits(word);
+    p.digits = IsNumber(word);
     if (p.digits) {
       p.number = word.toInt(&p.numberOk);
       p.strongsToken = QStringLiteral("%1").arg(p.number, 4, 10, QLatin1Char('0'));
@@ -573,12 +573,6 @@ bool TokenizeBook(const QString& fileName, int book) {
   return result;
 }
 
-QString FoldWord(const QString& word) {
-  if (word.isEmpty()) return word;
-  QString folded = ToLower(word);
-  folded[0] = ToUpper(folded[0]);
-  return folded;
-}
 
 bool Tokenize() {
   TSystemTools& tools = Tools();

@@ -135,9 +135,6 @@ QString UpdateInternalVerseState(int& state, const QString& word, const QString&
                                  bool nextIsJoinMark);
 
 
-// A word as a module that is not case-sensitive stores and looks it up:
-// small letters with a capital first letter.
-QString FoldWord(const QString& word);
 
 // Tokenizes every book file of the module; False when a file failed, when
 // Cancel was pressed, or when no token was written.

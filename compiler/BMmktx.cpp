@@ -121,7 +121,7 @@ TPiece& TTextPass::Piece(const TBookSource& source, const TTokenSpan& span) {
   TPiece piece;
   (void)source.SplitPiece(span, piece.raw, piece.word.text, piece.leading.text, piece.trailing.text);
   for (TPart* part : {&piece.word, &piece.leading, &piece.trailing}) part->text.truncate(kMaxToken);
-  piece.digits = IsDigits(piece.word.text);
+  piece.digits = IsNumber(piece.word.text);
   piece.leadingOpen = piece.leading.text.contains(source.open);
   piece.trailingBar = piece.trailing.text.contains(source.bar);
   piece.trailingClose = piece.trailing.text.contains(source.close);

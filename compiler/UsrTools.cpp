@@ -3,7 +3,7 @@
 #include <QDir>
 
 #include "core/Common.h"
-#include "core/DLLMisc.h"
+#include "core/UniCode.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -34,7 +34,7 @@ int32_t NoteSetVerseCount(const QString& noteSet, uint8_t noteType) {
     if (last.isEmpty() || !LoadFromFile(lines, folder + QLatin1Char('/') + last)) return 0;
     int32_t highest = -1;
     for (const QString& line : lines) {
-      if (line.size() >= 5 && IsDigits(line.left(5))) highest = line.left(5).toInt();
+      if (line.size() >= 5 && IsNumber(line.left(5))) highest = line.left(5).toInt();
     }
     return highest + 1;
   }

@@ -32,16 +32,8 @@ bool IsTokenSeparator(QChar ch, TTokenSeparators separators) {
   }
 }
 
-bool IsDigits(QStringView text) {
-  if (text.isEmpty()) return false;
-  for (const QChar ch : text) {
-    if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) return false;
-  }
-  return true;
-}
-
-int32_t DigitsValue(QStringView text) {
-  if (!IsDigits(text)) return -1;
+int32_t DigitsValue(const QString& text) {
+  if (!IsNumber(text)) return -1;
   bool ok = false;
   const int32_t value = text.toInt(&ok);
   return ok ? value : -1;

@@ -8,7 +8,6 @@
 // and tables do; 0 means "not found" unless a routine says otherwise.
 
 #include <QString>
-#include <QStringView>
 #include <cstdint>
 
 #include "core/QelTypes.h"
@@ -22,11 +21,9 @@ enum class TTokenSeparators : uint8_t {
 // Whether the character separates tokens.
 bool IsTokenSeparator(QChar ch, TTokenSeparators separators = TTokenSeparators::Engine);
 
-// True for a non-empty text of the digits 0..9 only.
-bool IsDigits(QStringView text);
-// The value of a text of digits only; -1 for anything else (a sign, a blank,
-// an empty text, a value past 32 bits).
-int32_t DigitsValue(QStringView text);
+// The value of a text of the digits 0..9 only (IsNumber); -1 for anything
+// else (a sign, a blank, an empty text, a value past 32 bits).
+int32_t DigitsValue(const QString& text);
 
 // Where the n-th token (n counts from 1) lies in the text: its 0-based start
 // and length, or found = false when the text has fewer than n tokens. Tokens

@@ -346,6 +346,12 @@ QString ToLower(const QString& text) {
   return result;
 }
 
+QString FoldWord(const QString& word) {
+  QString folded = ToLower(word);
+  if (!folded.isEmpty()) folded[0] = ToUpper(folded.at(0));
+  return folded;
+}
+
 bool IsUpper(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsUpper(ch); }); }
 bool IsLower(const QString& text) { return EveryCharacter(text, [](QChar ch) { return IsLower(ch); }); }
 bool IsNumber(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsNumber(ch); }); }

@@ -72,6 +72,9 @@ QString CharacterTypeToString(QChar ch);
 // ---- Strings ----------------------------------------------------------------
 QString ToUpper(const QString& text);
 QString ToLower(const QString& text);
+// A word as a module that is not case-sensitive stores it in its word list
+// and looks it up: small letters with a capital first letter.
+QString FoldWord(const QString& word);
 bool IsUpper(const QString& text);    // non-empty and all upper class
 bool IsLower(const QString& text);    // all lower class; True when empty
 bool IsNumber(const QString& text);   // non-empty and all "0".."9"

@@ -221,7 +221,7 @@ TTokenClass ClassOf(const QString& token) {
   if (token == QLatin1String("$")) return TTokenClass::End;
   if (token == QLatin1String("-")) return TTokenClass::Dash;
   if (token == QLatin1String(":")) return TTokenClass::Colon;
-  if (token == QLatin1String("@") || IsDigits(token)) return TTokenClass::Number;
+  if (token == QLatin1String("@") || IsNumber(token)) return TTokenClass::Number;
   return TTokenClass::Word;
 }
 
@@ -451,7 +451,7 @@ int32_t SetRange(const QString& text, THT& ht) {
   parser.chapter = QString::number(CurrentRef.chapter);
 
   QString previous = tokens[0];
-  TTokenClass previousClass = IsDigits(previous) ? TTokenClass::Number : TTokenClass::Word;
+  TTokenClass previousClass = IsNumber(previous) ? TTokenClass::Number : TTokenClass::Word;
   const qsizetype limit = s.size();
   for (qsizetype i = 1; i < limit; ++i) {
     const QString current =
@@ -726,7 +726,7 @@ int32_t NotePars(const QString& text, THT& ht) {
   if (target.isEmpty()) return 2;
 
   bool filled = false;
-  if (IsDigits(target)) {
+  if (IsNumber(target)) {
     const int32_t n = DigitsValue(target);
     if (n < 0) return 2;
     if (n >= 1000000 && n <= 1099999) {
@@ -829,7 +829,7 @@ int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, i
   const qsizetype dash = trimmed.indexOf(QLatin1Char('-'));
   const QString startText = Trim(dash < 0 ? trimmed : trimmed.left(dash));
   QString endText = Trim(dash < 0 ? trimmed : trimmed.mid(dash + 1));
-  if (noteType == NTS && IsDigits(startText)) noteType = TPC;
+  if (noteType == NTS && IsNumber(startText)) noteType = TPC;
 
   if (noteType <= IMG) {
     bool okStart = false;
@@ -890,7 +890,7 @@ int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, i
       bookOnly = true;
       return reference + QStringLiteral(" 1:1");
     }
-    if (IsDigits(second) && Token(reference, 3).isEmpty()) {
+    if (IsNumber(second) && Token(reference, 3).isEmpty()) {
       chapterOnly = true;
       return reference + QStringLiteral(":1");
     }

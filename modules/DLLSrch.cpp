@@ -139,9 +139,7 @@ QString FixCase(const QString& word) {
       (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD")))) {
     return word;
   }
-  QString folded = ToLower(word);
-  if (!folded.isEmpty()) folded[0] = ToUpper(folded.at(0));
-  return folded;
+  return FoldWord(word);
 }
 
 // ---- Lists ---------------------------------------------------------------------------
@@ -556,7 +554,7 @@ int32_t ListGetO(const QString& text, int32_t position) {
 }
 
 int32_t ListGet(const QString& word, bool prefix, int32_t position) {
-  if (facts.strongs && IsDigits(word)) {
+  if (facts.strongs && IsNumber(word)) {
     TSearchSource& source = Source();
     source.SetDisplayFlags(source.DisplayFlags() | dfStrongs);
     const int32_t result = ListGetO(word, position);

@@ -15,6 +15,7 @@
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
+#include "core/UniCode.h"
 #include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 #include "tests/compiler/ModuleReader.h"
