@@ -81,7 +81,7 @@ const std::set<QString> kAcceptedFlags = {
     QStringLiteral("PrintInColour=T"), QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
     QStringLiteral("EditorEnglishGrammarCheck=T"), QStringLiteral("EditorShowRightMargin=Y"),
     QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), QStringLiteral("ShowHint=F"),
-    QStringLiteral("ChildWordWrap=F"), QStringLiteral("DebugFlg=T"), QStringLiteral("SyncScroll=F"),
+    QStringLiteral("ChildWordWrap=F"), QStringLiteral("DebugFlg=T"),
     QStringLiteral("WindowState=Maximized"), QStringLiteral("WindowMaximized=Y"), QStringLiteral("LockedWindow=Y"),
     QStringLiteral("TSKXrefs=Y"),
 };
@@ -171,6 +171,7 @@ bool ApplyRecordFlag(TLoadState& state, const QString& line) {
   else if (line == QLatin1String("FootNotesFlg=T")) w.displayFlags |= dfFootnotes;
   else if (line == QLatin1String("WindowState=Minimized")) w.minimized = true;
   else if (line == QLatin1String("ParagraphMode=T")) w.paragraphMode = true;
+  else if (line == QLatin1String("SyncScroll=F")) w.syncScroll = false;
   else return false;
   return true;
 }
@@ -562,6 +563,7 @@ QStringList EnvSysSave() {
     if (w.displayFlags & dfStrongs) out << QStringLiteral("StrongsFlg=T");
     if (w.displayFlags & dfVariants) out << QStringLiteral("VariantsFlg=T");
     if (w.displayFlags & dfFootnotes) out << QStringLiteral("FootNotesFlg=T");
+    if (!w.syncScroll) out << QStringLiteral("SyncScroll=F");
     if (w.minimized) out << QStringLiteral("WindowState=Minimized");
     out << QStringLiteral("Top=") + QString::number(w.top) << QStringLiteral("Left=") + QString::number(w.left)
         << QStringLiteral("Height=") + QString::number(w.height) << QStringLiteral("Width=") + QString::number(w.width);

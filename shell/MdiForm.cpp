@@ -106,6 +106,7 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
     if (!window->Closed) window->close();
     return false;
   }
+  if (!window->Closed) window->SetSyncScrolling(record.syncScroll);
   return true;
 }
 

@@ -50,6 +50,7 @@ struct TDesktopWindowRecord {
   bool minimized = false;
   int32_t top = 0, left = 0, height = 0, width = 0;
   bool paragraphMode = false;
+  bool syncScroll = true;  // the window takes part in synchronised scrolling
   TVerseListArray verseList = EmptyVerseList();
 };
 

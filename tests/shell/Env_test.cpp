@@ -181,24 +181,30 @@ TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
-TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenAndShowAgainAfterTheLoad) {
+TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndShowAgainAfterTheLoad) {
   main_->FLayoutReady = main_->FReady = true;
   main_->FShowChildren = true;
-  std::vector<bool> shownWhenMade;
-  SetTextWindowFactory([&shownWhenMade](TMdiForm& main, const TDesktopWindowRecord&) {
+  std::vector<bool> shownWhenMade, syncOfRecord;
+  SetTextWindowFactory([&](TMdiForm& main, const TDesktopWindowRecord& record) {
     shownWhenMade.push_back(main.FShowChildren);
+    syncOfRecord.push_back(record.syncScroll);
     return true;
   });
   ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
   const QString path = GetDeskTopPath(QStringLiteral("Study"));
   ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
                           QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"),
+                          QStringLiteral("SyncScroll=F"), QStringLiteral("[MdiChild End]"),
+                          QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctXRF"),
                           QStringLiteral("[MdiChild End]")},
                          path, false));
   EnvDeskTopLoad(path, false);
-  EXPECT_EQ(shownWhenMade, std::vector<bool>{false});
+  EXPECT_EQ(shownWhenMade, (std::vector<bool>{false, false}));
+  EXPECT_EQ(syncOfRecord, (std::vector<bool>{false, true}));
   EXPECT_TRUE(main_->FShowChildren);
   EXPECT_TRUE(main_->FReady);
+  EXPECT_EQ(EnvSysSave().filter(QStringLiteral("SyncScroll=F")).size(), 1) << "written back for its window only";
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
 }  // namespace
