@@ -394,6 +394,8 @@ void TMdiForm::changeEvent(QEvent* event) {
   // them again where they were.
   const bool wasMinimized = change->oldState() & Qt::WindowMinimized;
   if (isMinimized()) {
+    // Text windows are dialogs by their base: the registry hides them.
+    (void)SetChildrenVisible(false);
     for (QObject* child : children()) {
       auto* widget = qobject_cast<QWidget*>(child);
       if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr) widget->hide();
@@ -513,6 +515,11 @@ void TMdiForm::WindowListClick(QWidget* window) {
   if (!child->WindowStateIsNormal()) frame->showNormal();
   if (child->MWPBox != nullptr) child->MWPBox->setFocus();
   SetChildActive(child, QStringLiteral("MdiForm.WindowListClick"));
+}
+
+void TMdiForm::SetFocusOnMainMenuBar() {
+  if (FShowToolBar && toolBarArea_->isVisible()) toolBarArea_->setFocus();
+  else setFocus();
 }
 
 void TMdiForm::ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) {

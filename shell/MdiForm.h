@@ -165,6 +165,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // Records the request in FDictionaryRequest; there is no dictionary
   // viewer to run yet.
   void ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) override;
+  // The menu key in a text window: the tool bar area takes the focus when
+  // it is shown, else the main window.
+  void SetFocusOnMainMenuBar() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine

@@ -90,6 +90,23 @@ TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
   MdiCloseAll();
 }
 
+TEST_F(MdiFormTest, MinimisingTheMainWindowHidesItsTextWindowsAndRestoringShowsThem) {
+  main_->setGeometry(100, 100, 600, 400);
+  main_->show();
+  main_->FReady = true;
+  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  Settle();
+  main_->showMinimized();
+  Settle();
+  EXPECT_FALSE(window->isVisible());
+  main_->showNormal();
+  Settle();
+  EXPECT_TRUE(window->isVisible());
+  MdiCloseAll();
+}
+
 TEST_F(MdiFormTest, TextWindowsLieInTheClientAreaBetweenToolBarAndStatusLine) {
   main_->setGeometry(100, 100, 600, 400);
   main_->show();
