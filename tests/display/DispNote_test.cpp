@@ -2,6 +2,7 @@
 // notes to the dictionary.
 #include "display/DispNote.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,8 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "tests/display/DisplayOptions.h"
+#include "tests/display/RegistryFixture.h"
 #include "tests/modules/NoteFixture.h"
 
 namespace {
@@ -134,16 +137,21 @@ class NotesWindow : public TestSupport::NoteStoreTest {
  protected:
   void SetUp() override {
     NoteStoreTest::SetUp();
+    savedOptions = Opt;
+    UseDisplayTestOptions();
     AddPlain(TPC, 0, QStringLiteral("Study"));
     WriteFile(root + QStringLiteral("Study00/t00000"),
               "00005 Five\r\n The fifth note.\r\n \\break\r\n Its !!second!! line.\r\n"
-              "00006 Six\r\n The sixth note.\r\n00007 Seven\r\n The seventh note.\r\n");
+              "00006 Six\r\n The sixth note.\r\n00007 Seven\r\n The seventh note.\r\n"
+              "00008 Links\r\n Go {see topic 6 @@ sixth} or {see definition g-26} or #Ge 1:1 or #Ge 1:1-3 or"
+              " {#Xyz 9:9} or {nothing here} or {#Ge 1:1} or {#Ge 1:1-3}.\r\n");
     AddPlain(GRK, 0, QStringLiteral("Lex"));
     AddPlain(GRK, 1, QStringLiteral("Lexb"));
     WriteFile(root + QStringLiteral("Lexb00/g00000"), "00026 Agape\r\n Love, charity.\r\n");
   }
   void TearDown() override {
     for (const QPointer<TMdiChild>& window : windows) delete window.data();
+    Opt = savedOptions;
     NoteStoreTest::TearDown();
   }
 
@@ -159,6 +167,7 @@ class NotesWindow : public TestSupport::NoteStoreTest {
   }
 
   std::vector<QPointer<TMdiChild>> windows;
+  TOpt savedOptions;
 };
 
 TEST_F(NotesWindow, ANoteFillsTheWindowAndTheKeysStepThroughTheBook) {
@@ -218,6 +227,132 @@ TEST_F(NotesWindow, ALexiconNoteMissingFromItsModuleComesFromAnother) {
   TMdiChild& none = Notes(GRK, 0, 27);
   EXPECT_EQ(none.NoteLineCount, 0);
   EXPECT_EQ(none.MwpCntrl.LastLine, 1) << "an empty document";
+}
+
+}  // namespace
+
+namespace {
+
+// Double clicks on the hypertext of a note: the mouse is left on a word of
+// the link first, as moving it there leaves it.
+class NoteLinks : public NotesWindow {
+ protected:
+  void SetUp() override {
+    NotesWindow::SetUp();
+    InstallMdiLink(&main);
+  }
+  void TearDown() override {
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    InstallMdiLink(nullptr);
+    NotesWindow::TearDown();
+  }
+
+  static bool DoubleClick(TMdiChild& window, const QString& word) {
+    TRichBox& box = *window.MWPBox;
+    int token = -1;
+    for (int i = 0; i < static_cast<int>(box.Tokens().size()) && token < 0; ++i) {
+      if (box.TokenText(i).trimmed() == word) token = i;
+    }
+    EXPECT_GE(token, 0) << word.toStdString();
+    if (token < 0) return false;
+    const TTokenControl& t = box.Tokens()[static_cast<size_t>(token)];
+    const int top = box.Tokens()[static_cast<size_t>(box.DisplayToken())].y;
+    box.HookMouseMove(QStringLiteral("test"), 0, TCaretPosition{t.x + 1, t.y - top, -1});
+    return DispNote_TxtBoxDblClick(window);
+  }
+  // The live text windows other than `own`.
+  static std::vector<TMdiChild*> Others(const TMdiChild& own) {
+    std::vector<TMdiChild*> others;
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) {
+      if (window != &own) others.push_back(window);
+    }
+    return others;
+  }
+
+  TestMainLink main;
+};
+
+TEST_F(NoteLinks, ALinkToAnotherNoteOfTheBookShowsItHereAndKeepsTheOldOne) {
+  TMdiChild& window = Notes(TPC, 0, 8);
+  const QString caption = window.ChildCaption;
+  main.FSyncScrolling = true;
+  EXPECT_TRUE(DoubleClick(window, QStringLiteral("topic")));
+  EXPECT_TRUE(main.FSyncScrolling) << "synchronised scrolling is back as it was";
+  EXPECT_EQ(window.NoteNmbr, 6);
+  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("The sixth note."))) << window.MWPBox->Text().toStdString();
+  EXPECT_EQ(window.MWPBox->GetSelText().trimmed(), QStringLiteral("sixth")) << "the link's second text is found";
+  ASSERT_EQ(window.NoteStack.size(), 1u);
+  EXPECT_EQ(window.NoteStack.back().TopicType, TPC);
+  EXPECT_EQ(window.NoteStack.back().TopicNmbr, 8);
+  EXPECT_EQ(window.NoteStack.back().TopicCaption, caption);
+  EXPECT_TRUE(Others(window).empty());
+
+  uint16_t key = 27;  // Esc: back to the note with the link
+  DispNote_FormKeyDown(window, key, 0);
+  EXPECT_EQ(window.NoteNmbr, 8);
+  EXPECT_EQ(window.ChildCaption, caption);
+  EXPECT_TRUE(window.NoteStack.empty());
+}
+
+// A link to another module, or any link while every link opens a new
+// window, shows its note in a notes window of its own; the opener may take
+// this window over only when windows are reused.
+TEST_F(NoteLinks, LinksThatOpenANotesWindowOfTheirOwn) {
+  struct Case {
+    QString word;
+    bool openNewWindow;
+    bool reused;
+    uint8_t noteType;
+    int32_t noteNmbr;
+    QString text;
+  };
+  const Case cases[] = {
+      {QStringLiteral("definition"), false, true, GRK, 26, QStringLiteral("Love, charity.")},
+      {QStringLiteral("definition"), true, false, GRK, 26, QStringLiteral("Love, charity.")},
+      {QStringLiteral("topic"), true, false, TPC, 6, QStringLiteral("The sixth note.")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word.toStdString() + (c.openNewWindow ? " opening new windows" : ""));
+    main.FOpenNewWindow = c.openNewWindow;
+    TMdiChild& window = Notes(TPC, 0, 8);
+    EXPECT_TRUE(DoubleClick(window, c.word));
+    const std::vector<TMdiChild*> others = Others(window);
+    TMdiChild* shown = &window;
+    if (c.reused) {
+      EXPECT_TRUE(others.empty());
+      ASSERT_EQ(window.NoteStack.size(), 1u) << "the note left is kept";
+      EXPECT_EQ(window.NoteStack.back().TopicNmbr, 8);
+    } else {
+      EXPECT_EQ(window.NoteNmbr, 8) << "this window keeps its note";
+      EXPECT_TRUE(window.NoteStack.empty());
+      ASSERT_EQ(others.size(), 1u);
+      shown = others[0];
+    }
+    EXPECT_EQ(shown->FormId, ctNTS);
+    EXPECT_EQ(shown->NoteType, c.noteType);
+    EXPECT_EQ(shown->NoteNmbr, c.noteNmbr);
+    EXPECT_TRUE(shown->MWPBox->Text().contains(c.text)) << shown->MWPBox->Text().toStdString();
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(NoteLinks, WhatIsNoLinkLeavesTheWindowAlone) {
+  TMdiChild& window = Notes(TPC, 0, 8);
+  const QString text = window.MWPBox->Text();
+  EXPECT_FALSE(DoubleClick(window, QStringLiteral("{nothing"))) << "braced words that name nothing";
+  EXPECT_TRUE(capture.BoxTexts().isEmpty()) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(DoubleClick(window, QStringLiteral("{#Xyz"))) << "a reference that does not parse is reported";
+  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+  const Platform::BoxRequest& box = capture.boxes.shown.front();
+  EXPECT_TRUE((box.caption + box.text).contains(QStringLiteral("ErrorInvalidVerseReference")));
+  EXPECT_EQ(window.NoteNmbr, 8);
+  EXPECT_EQ(window.MWPBox->Text(), text);
+  EXPECT_TRUE(window.NoteStack.empty());
+  EXPECT_TRUE(Others(window).empty());
 }
 
 }  // namespace
