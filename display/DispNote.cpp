@@ -368,14 +368,21 @@ bool DispNote_TxtBoxDblClick(TMdiChild& window) {
   const QString target = box.GetHypertextAtMousePointer(false);
   if (target.isEmpty()) return true;
   if (IsFootNoteMarkerInNote(target)) {
-    // The marker's other occurrence: the footnote, or back at the text.
-    int position = FindTextLocation(target, box, window.MwpCntrl.SelStart + static_cast<int>(target.size()));
-    if (position < 0) position = FindTextLocation(target, box, 0);
-    if (position >= 0) {
+    // The marker's other occurrence: the footnote, or back at the text. The
+    // markup puts a spacer before the closing brace of an italic item and
+    // the text under the mouse comes without it, so the marker is looked for
+    // as the control shows it first, then as it was read.
+    const QString shown = target.chopped(1) + SpacerBeforeItalics() + QLatin1Char('}');
+    for (const QString& marker : {shown, target}) {
+      const int length = static_cast<int>(marker.size());
+      int position = FindTextLocation(marker, box, window.MwpCntrl.SelStart + length);
+      if (position < 0) position = FindTextLocation(marker, box, 0);
+      if (position < 0) continue;
       window.MwpCntrl.SelStart = position;
-      window.MwpCntrl.SelLength = static_cast<int32_t>(target.size());
+      window.MwpCntrl.SelLength = length;
       box.SetSelStart(position);
-      box.SetSelLength(static_cast<int>(target.size()));
+      box.SetSelLength(length);
+      break;
     }
     return true;
   }

@@ -1,5 +1,5 @@
-// The notes window driver: the window's history and the hand-over of index
-// notes to the dictionary.
+// The notes window driver: the window's history, the hand-over of index
+// notes to the dictionary, and following the hypertext of a note.
 #include "display/DispNote.h"
 
 #include <QCoreApplication>
@@ -7,11 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
+#include "core/UniCode.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/MwpCntrl.h"
 #include "display/RichBox.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
+#include "tests/display/VerseListFixture.h"
 #include "tests/modules/NoteFixture.h"
 
 namespace {
@@ -144,7 +147,8 @@ class NotesWindow : public TestSupport::NoteStoreTest {
               "00005 Five\r\n The fifth note.\r\n \\break\r\n Its !!second!! line.\r\n"
               "00006 Six\r\n The sixth note.\r\n00007 Seven\r\n The seventh note.\r\n"
               "00008 Links\r\n Go {see topic 6 @@ sixth} or {see definition g-26} or #Ge 1:1 or #Ge 1:1-3 or"
-              " {#Xyz 9:9} or {nothing here} or {#Ge 1:1} or {#Ge 1:1-3}.\r\n");
+              " {#Xyz 9:9} or {nothing here}.\r\n"
+              "00009 Footnote\r\n Love {a} never fails.\r\n {a} Or, charity.\r\n");
     AddPlain(GRK, 0, QStringLiteral("Lex"));
     AddPlain(GRK, 1, QStringLiteral("Lexb"));
     WriteFile(root + QStringLiteral("Lexb00/g00000"), "00026 Agape\r\n Love, charity.\r\n");
@@ -233,8 +237,35 @@ TEST_F(NotesWindow, ALexiconNoteMissingFromItsModuleComesFromAnother) {
 
 namespace {
 
-// Double clicks on the hypertext of a note: the mouse is left on a word of
-// the link first, as moving it there leaves it.
+// Double-clicks a token of the window's text that reads `word` (the first,
+// or the later occurrence counted from 0), the mouse left on it first as
+// moving it there leaves it.
+bool DoubleClick(TMdiChild& window, const QString& word, int occurrence = 0) {
+  TRichBox& box = *window.MWPBox;
+  int token = -1;
+  for (int i = 0; i < static_cast<int>(box.Tokens().size()) && token < 0; ++i) {
+    if (box.TokenText(i).trimmed() == word && occurrence-- == 0) token = i;
+  }
+  EXPECT_GE(token, 0) << word.toStdString();
+  if (token < 0) return false;
+  const TTokenControl& t = box.Tokens()[static_cast<size_t>(token)];
+  const int top = box.Tokens()[static_cast<size_t>(box.DisplayToken())].y;
+  box.HookMouseMove(QStringLiteral("test"), 0, TCaretPosition{t.x + 1, t.y - top, -1});
+  return DispNote_TxtBoxDblClick(window);
+}
+
+// The live text windows other than `own`.
+std::vector<TMdiChild*> Others(const TMdiChild& own) {
+  std::vector<TMdiChild*> others;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (window != &own) others.push_back(window);
+  }
+  return others;
+}
+
+// Double clicks on the hypertext of a note.
 class NoteLinks : public NotesWindow {
  protected:
   void SetUp() override {
@@ -246,30 +277,6 @@ class NoteLinks : public NotesWindow {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     InstallMdiLink(nullptr);
     NotesWindow::TearDown();
-  }
-
-  static bool DoubleClick(TMdiChild& window, const QString& word) {
-    TRichBox& box = *window.MWPBox;
-    int token = -1;
-    for (int i = 0; i < static_cast<int>(box.Tokens().size()) && token < 0; ++i) {
-      if (box.TokenText(i).trimmed() == word) token = i;
-    }
-    EXPECT_GE(token, 0) << word.toStdString();
-    if (token < 0) return false;
-    const TTokenControl& t = box.Tokens()[static_cast<size_t>(token)];
-    const int top = box.Tokens()[static_cast<size_t>(box.DisplayToken())].y;
-    box.HookMouseMove(QStringLiteral("test"), 0, TCaretPosition{t.x + 1, t.y - top, -1});
-    return DispNote_TxtBoxDblClick(window);
-  }
-  // The live text windows other than `own`.
-  static std::vector<TMdiChild*> Others(const TMdiChild& own) {
-    std::vector<TMdiChild*> others;
-    int32_t cursor = 0;
-    TMdiChild* window = nullptr;
-    while (GetChild(cursor, window)) {
-      if (window != &own) others.push_back(window);
-    }
-    return others;
   }
 
   TestMainLink main;
@@ -340,6 +347,33 @@ TEST_F(NoteLinks, LinksThatOpenANotesWindowOfTheirOwn) {
   }
 }
 
+// A footnote marker leads to the footnote and the footnote's marker back to
+// the text.
+TEST_F(NoteLinks, AFootnoteMarkerGoesToItsOtherOccurrence) {
+  TMdiChild& window = Notes(TPC, 0, 9);
+  TRichBox& box = *window.MWPBox;
+  const int inText = box.FindText(QStringLiteral("{a"), 0);
+  const int atFootnote = box.FindText(QStringLiteral("{a"), inText + 1);
+  ASSERT_GT(atFootnote, inText);
+  const struct {
+    int occurrence;
+    int from;
+    int to;
+  } steps[] = {{0, inText, atFootnote}, {1, atFootnote, inText}};
+  for (const auto& step : steps) {
+    window.MwpCntrl.SelStart = step.from;  // the click put the caret there
+    box.SetSelStart(step.from);
+    EXPECT_TRUE(DoubleClick(window, QStringLiteral("{a"), step.occurrence));
+    EXPECT_EQ(box.GetSelStart(), step.to) << step.occurrence;
+    EXPECT_EQ(window.MwpCntrl.SelStart, step.to);
+    EXPECT_EQ(box.GetSelText().remove(SpacerBeforeItalics()), QStringLiteral("{a}")) << "the whole marker";
+    EXPECT_EQ(window.MwpCntrl.SelLength, box.GetSelLength());
+  }
+  EXPECT_EQ(window.NoteNmbr, 9);
+  EXPECT_TRUE(window.NoteStack.empty());
+  EXPECT_TRUE(Others(window).empty());
+}
+
 TEST_F(NoteLinks, WhatIsNoLinkLeavesTheWindowAlone) {
   TMdiChild& window = Notes(TPC, 0, 8);
   const QString text = window.MWPBox->Text();
@@ -353,6 +387,71 @@ TEST_F(NoteLinks, WhatIsNoLinkLeavesTheWindowAlone) {
   EXPECT_EQ(window.MWPBox->Text(), text);
   EXPECT_TRUE(window.NoteStack.empty());
   EXPECT_TRUE(Others(window).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Links to Bible text, followed over the bundled King James Version from a
+// notes window whose text holds them.
+class NoteLinksKjv : public TextWindowKjv {
+ protected:
+  void SetUp() override {
+    TextWindowKjv::SetUp();
+    InstallMdiLink(&main);
+  }
+  void TearDown() override {
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete notes.data();
+    TextWindowKjv::TearDown();
+    InstallMdiLink(nullptr);
+  }
+
+  // A topic notes window showing the paragraph (display RTF).
+  TMdiChild& NotesShowing(const QString& paragraph) {
+    notes = MdiMake(nullptr, ctNTS, wsNormal, QRect(40, 40, 600, 400), TPC, 0);
+    notes->FormId = ctNTS;
+    notes->NoteType = TPC;
+    notes->NotePtr = 0;
+    notes->NoteNmbr = 1;
+    MWPBox_FormInit(*notes->MWPBox, notes->MwpCntrl, 0, 0, {}, TPC, 3, 0);
+    MWPBox_ParaInsert(notes->MwpCntrl, 1, paragraph);
+    MWPBox_FormEnd(*notes->MWPBox, notes->MwpCntrl, 3, 1, -1, -1);
+    return *notes;
+  }
+
+  TestMainLink main;
+  QPointer<TMdiChild> notes;
+};
+
+TEST_F(NoteLinksKjv, AVerseOpensAPassageWindowAndAListACrossReferenceWindow) {
+  struct Case {
+    QString word;
+    TChildType kind;
+    int32_t noteNmbr;
+    TVerseListArray verses;
+  };
+  const Case cases[] = {
+      {QStringLiteral("{#Ge"), ctVSN, 3, {}},
+      {QStringLiteral("{#Ex"), ctXRF, -1, {2, 1534, 1535}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word.toStdString());
+    TMdiChild& window = NotesShowing(QStringLiteral("\\fi0 \\li0 See \\i1 \\{#Ge 1:3\\}\\i0  and \\i1 \\{#Ex 1:1-2\\}\\i0 .\\par "));
+    EXPECT_TRUE(DoubleClick(window, c.word));
+    const std::vector<TMdiChild*> others = Others(window);
+    ASSERT_EQ(others.size(), 1u);
+    EXPECT_EQ(others[0]->FormId, c.kind);
+    if (c.noteNmbr > 0) EXPECT_EQ(others[0]->NoteNmbr, c.noteNmbr);
+    if (!c.verses.empty()) EXPECT_EQ(others[0]->VerseList, c.verses);
+    EXPECT_EQ(window.FormId, ctNTS) << "the notes window stays as it was";
+    EXPECT_TRUE(window.NoteStack.empty());
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    delete notes.data();
+  }
 }
 
 }  // namespace
