@@ -84,10 +84,18 @@ WORD_AFTER_NUMBER = re.compile(
 CROSS_REFERENCE = re.compile(r"\b\w+ \d+:\d+ ")
 
 
+TAG = re.compile(r"(<[^>]*>)")
+
+
+def markup_parts(markup):
+    """Yields (is_tag, part) for each tag and each run of text between tags."""
+    for part in TAG.split(markup):
+        if part:
+            yield part.startswith("<"), part
+
+
 class VerseBuilder:
     """Walks the OSIS tags of one verse and writes the source text."""
-
-    TAG = re.compile(r"(<[^>]*>)")
 
     def __init__(self):
         self.out = []
@@ -163,10 +171,8 @@ class VerseBuilder:
         # A few divine names in the export kept their USFM form.
         markup = re.sub(r"\\\+?nd\*", "</divineName>", markup)
         markup = re.sub(r"\\\+?nd ", "<divineName>", markup)
-        for part in self.TAG.split(markup):
-            if not part:
-                continue
-            if part.startswith("<"):
+        for is_tag, part in markup_parts(markup):
+            if is_tag:
                 self.tag(part)
             else:
                 self.text(part)

@@ -64,7 +64,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from convert_kjv import CANON, read_tsv, write_text  # noqa: E402
+from convert_kjv import CANON, markup_parts, read_tsv, write_text  # noqa: E402
 
 RADIX = 50       # notes per note file
 SPAN = 3000      # notes per folder
@@ -276,7 +276,6 @@ def typographic(text):
 
 # ---- Assembling a note -------------------------------------------------------
 
-TAG = re.compile(r"(<[^>]*>)")
 
 
 def tag_name(tag):
@@ -481,10 +480,8 @@ def convert_strongs(row, bible):
     orth = None        # the open <orth>: "head", "skip" or "plain"
     reference = None   # the open <ref>: its tag and its texts
     hi = []            # what each open <hi> closes with
-    for part in TAG.split(row[1]):
-        if not part:
-            continue
-        if not part.startswith("<"):
+    for is_tag, part in markup_parts(row[1]):
+        if not is_tag:
             text = source_text(part)
             if reference is not None:
                 reference[1].append(text)
@@ -570,6 +567,7 @@ class OsisText:
         self.scofield = scofield
         self.pieces = []
         self.reference = None
+        self.hi = []       # what each open <hi> closes with
         self.cells = 0
 
     def text(self, s):
@@ -593,9 +591,8 @@ class OsisText:
         elif name == "hi":
             italic = kind == "italic"
             if closing:
-                self.pieces.append(self.hi.pop() if getattr(self, "hi", None) else "")
+                self.pieces.append(self.hi.pop() if self.hi else "")
             else:
-                self.hi = getattr(self, "hi", [])
                 self.hi.append(IT_CLOSE if italic else TI_CLOSE)
                 self.pieces.append(IT_OPEN if italic else TI_OPEN)
         elif name in ("row", "item"):
@@ -629,10 +626,8 @@ class OsisText:
         return linked(self.bible, target, text)
 
     def feed(self, markup):
-        for part in TAG.split(markup):
-            if not part:
-                continue
-            if part.startswith("<"):
+        for is_tag, part in markup_parts(markup):
+            if is_tag:
                 self.tag(part)
             else:
                 self.text(part)
@@ -719,10 +714,8 @@ def convert_nave_work(data, out, bible):
         CURRENT_NOTE[0] = number
         pieces = [TI_OPEN, topic, TI_CLOSE, PARAGRAPH]
         reference = None
-        for part in TAG.split(mend_split_books(markup, bible).replace("\u2192", "\u2022")):
-            if not part:
-                continue
-            if not part.startswith("<"):
+        for is_tag, part in markup_parts(mend_split_books(markup, bible).replace("\u2192", "\u2022")):
+            if not is_tag:
                 text = source_text(part)
                 if reference is not None:
                     reference[1].append(text)
