@@ -19,3 +19,20 @@ function(qel_add_test_suite name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
                TIMEOUT 600)
 endfunction()
+
+# qel_add_x11_test_suite(<name> SOURCES ... LIBS ...)
+# A GoogleTest executable that runs whole, shuffled, on a virtual X server of
+# its own with a window manager (scripts/with-x11.sh): for what the offscreen
+# platform cannot show (stacking, focus, frames, the clipboard) and for tests
+# that drive the program with real X events (tests/support/X11Session.h).
+function(qel_add_x11_test_suite name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
+  target_link_libraries(${name} PRIVATE qel_test_support qel_test_support_x11 ${ARG_LIBS}
+                        Qt6::Widgets GTest::gtest GTest::gmock)
+  add_test(NAME ${name}
+           COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-x11.sh $<TARGET_FILE:${name}> --gtest_shuffle)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 900)
+endfunction()

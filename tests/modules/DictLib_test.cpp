@@ -440,7 +440,7 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
                   {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
                    QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
                    work + QStringLiteral("src")}));
-  ASSERT_TRUE(run(QStringLiteral(QEL_QELBUILD),
+  ASSERT_TRUE(run(TestSupport::QelBuildProgram(),
                   {QStringLiteral("--notes"), QStringLiteral("--user-data"), work + QStringLiteral("log"),
                    work + QStringLiteral("src"), work + QStringLiteral("Nave"), QStringLiteral("Nave")}));
 

@@ -25,8 +25,10 @@ QString OutputDir(const QString& subfolder) {
 }
 
 QString CompiledKjv(QString& error) {
-  return CompiledKjv(QStringLiteral(QEL_QELBUILD), SourceDir(), OutputDir(QStringLiteral("kjv")), error);
+  return CompiledKjv(QelBuildProgram(), SourceDir(), OutputDir(QStringLiteral("kjv")), error);
 }
+
+QString QelBuildProgram() { return QStringLiteral(QEL_QELBUILD); }
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);

@@ -22,6 +22,9 @@ QString OutputDir(const QString& subfolder = QString());
 // could not be built.
 QString CompiledKjv(QString& error);
 
+// The module compiler program (qelbuild) of this build tree.
+QString QelBuildProgram();
+
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
 
