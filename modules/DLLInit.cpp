@@ -35,6 +35,13 @@ void InitialDLLInit() {
   InstallCompiledNoteBuilder();
 }
 
+void FinalDLLInit() {
+  InstallEngineSelection(nullptr);
+  InstallSearchSource(nullptr);
+  SetMdsUseCountReader({});
+  SetCompiledNoteBuilder({});
+}
+
 void ParaMInt() {
   ParagraphMap.reset();
   TFileRec* file = nullptr;

@@ -12,6 +12,11 @@
 // close when resources run short, and the builder of compiled note text.
 void InitialDLLInit();
 
+// Takes down what InitialDLLInit installed: core is left with no engine
+// selection, searches with no source, the catalogue with no use counts and
+// the note store with no compiled-note builder. For after QelEnd.
+void FinalDLLInit();
+
 // Phase 2: the elapsed-time base, the paragraph map (ParaMInt), the search
 // range from verse 1, CurrentRef at chapter 1 verse 1 of the first book.
 // 0 when a Bible version (VSN, note pointer 0) is installed, else 301.

@@ -58,6 +58,8 @@ std::vector<TOrderedStep> PShutdownSteps() {
          }
          return true;
        }},
+      // The engine's selection reads the catalogue: it goes first.
+      {QStringLiteral("FinalDLLInit"), AlwaysGoOn(FinalDLLInit)},
       {QStringLiteral("FinalBibleCtl"), AlwaysGoOn(FinalBibleCtl)},
       {QStringLiteral("FreeMessages"), []() {
          AltVersions.clear();

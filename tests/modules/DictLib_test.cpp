@@ -450,8 +450,7 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
   struct EngineStop {
     ~EngineStop() {
       ShutDownAllDatabases();
-      InstallEngineSelection(nullptr);
-      SetCompiledNoteBuilder({});
+      FinalDLLInit();
     }
   } engineStop;
   Add(*BibleCtl, QStringLiteral("Nave"), mcDictionary, work + QStringLiteral("Nave"), BibleCtlFormat::kDbCompiled);

@@ -156,7 +156,7 @@ class TEngineScope {
   }
   ~TEngineScope() {
     ShutDownAllDatabases();
-    InstallEngineSelection(nullptr);
+    FinalDLLInit();
     BibleCtl.reset();
   }
   TEngineScope(const TEngineScope&) = delete;

@@ -253,17 +253,19 @@ class SearchModel : public TSearchSource {
 // The model installed as the current module (VSN, 0) of a fake selection.
 class ScopedSearchModel {
  public:
-  explicit ScopedSearchModel(SearchModel& model) : model_(model) {
+  // The model is installed as the search source before it is selected: the
+  // selection hands its display flags to whatever source is installed.
+  explicit ScopedSearchModel(SearchModel& model)
+      : model_(model), previousSource_(SearchSource()), previousSelection_(EngineSelection()) {
+    InstallSearchSource(&model);
     selection_.Add(VSN, 0, &model.Header());
     selection_.SetMdsPtr(VSN, 0, 0, 0);
-    previousSelection_ = EngineSelection();
     InstallEngineSelection(&selection_);
-    InstallSearchSource(&model);
     SearchState.rangeLow = 1;
     SearchState.rangeHigh = INT32_MAX;
   }
   ~ScopedSearchModel() {
-    InstallSearchSource(nullptr);
+    InstallSearchSource(previousSource_);
     InstallEngineSelection(previousSelection_);
   }
   ScopedSearchModel(const ScopedSearchModel&) = delete;
@@ -291,8 +293,9 @@ class ScopedSearchModel {
   };
 
   SearchModel& model_;
+  TSearchSource* previousSource_;
+  TEngineSelection* previousSelection_;
   Selection selection_;
-  TEngineSelection* previousSelection_ = nullptr;
 };
 
 }  // namespace TestSupport
