@@ -152,6 +152,7 @@ void InitialMwpCntrl() {
   // Entries 0 to 7 and 12 to 19 of the system palette: the sixteen colours
   // that \cf1 to \cf16 select.
   const std::array<TColour, 20>& palette = Platform::SystemDefaultPalette();
+  reportedFonts.clear();  // a new run reports every font again
   standardColours.clear();
   for (size_t i = 0; i < palette.size(); ++i) {
     if (i < 8 || i >= 12) standardColours += MWPBox_Colour(palette[i]);

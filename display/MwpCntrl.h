@@ -121,7 +121,8 @@ QString MWPBox_Colour(TColour colour);
 // whose metrics cannot be read is a blank and the name, and the first such
 // failure for a name in a run is reported.
 QString MWPBox_MGetFontRTFHeader(TTextMetrics& canvas, const QString& fontName);
-// Builds the colour-table text of the standard colours (start-up).
+// Builds the colour-table text of the standard colours and starts a run:
+// no font counts as reported yet (start-up).
 void InitialMwpCntrl();
 
 // A highlight toggle of the module markup standing just inside note braces

@@ -98,6 +98,7 @@ TEST_F(MwpCntrlTest, HeaderListsAlternateVersionsAndReplacesForeignInterfaceFont
 }
 
 TEST_F(MwpCntrlTest, ReportsAFontThatCannotBeMeasuredOncePerRun) {
+  InitialMwpCntrl();
   ErrorCapture capture;
   EXPECT_EQ(MWPBox_MGetFontRTFHeader(metrics, "No Such Font 1"), " No Such Font 1");
   EXPECT_EQ(MWPBox_MGetFontRTFHeader(metrics, "No Such Font 1"), " No Such Font 1");
