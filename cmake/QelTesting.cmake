@@ -1,8 +1,12 @@
 # qel_add_test_suite(<name> [GUI] SOURCES ... LIBS ...)
 # One GoogleTest executable per library. GUI suites get a QApplication and
 # run on the offscreen platform; the others a QCoreApplication.
-include(GoogleTest)
-
+#
+# CTest runs each executable whole, in one process and in a shuffled order,
+# so that a test that leaves state behind for the next one fails here and
+# not only in the running program. Its output lists the failures only and
+# the seed that repeats the order (tests/support/TestMain.h). To run one
+# test: <binary> --gtest_filter=Suite.Name.
 function(qel_add_test_suite name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -13,11 +17,10 @@ function(qel_add_test_suite name)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/CoreTestMain.cpp)
   endif()
   target_link_libraries(${name} PRIVATE qel_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
-  gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
-               TIMEOUT 600)
+  add_test(NAME ${name} COMMAND ${name} --gtest_shuffle --gtest_brief=1)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
+    TIMEOUT 1500)
 endfunction()
 
 # qel_add_x11_test_suite(<name> SOURCES ... LIBS ...)

@@ -1,9 +1,9 @@
 // Test entry for headless suites: a QCoreApplication, then GoogleTest.
 #include <QCoreApplication>
-#include <gtest/gtest.h>
+
+#include "tests/support/TestMain.h"
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return TestSupport::RunAllTests(argc, argv);
 }
