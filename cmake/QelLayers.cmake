@@ -17,8 +17,7 @@ set(QEL_LAYERS
 # Uses that break the rules but are known and being moved; the check lists
 # them without failing. Each entry is "user>used" (library names).
 set(QEL_LAYER_KNOWN_VIOLATIONS
-  "qel_core_gui>qel_modules" "qel_core_gui>qel_display" "qel_core_gui>qel_study"
-  "qel_display>qel_study")
+  "qel_core_gui>qel_modules" "qel_core_gui>qel_display")
 
 # Writes what every library of the source folders links and which files it
 # is built from, and registers the LayerCheck test that reads them. Called

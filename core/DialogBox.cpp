@@ -7,10 +7,10 @@
 #include <QToolTip>
 
 #include "core/FormDefaults.h"
+#include "core/KeyRtns.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
-#include "study/KeyRtns.h"
 
 namespace {
 

@@ -635,6 +635,17 @@ QString DeleteUnicodeQuotes(const QString& text) {
   return result;
 }
 
+// ---- Marker characters -------------------------------------------------------------
+
+QString RemoveControlCharactersFromText(const QString& text) {
+  QString result;
+  result.reserve(text.size());
+  for (const QChar c : text) {
+    if (!IsRtfMarker(c.unicode())) result += c;
+  }
+  return result;
+}
+
 // ---- RTF escapes ---------------------------------------------------------------------
 
 QString ConvertStringToUniCodeRTF(const QString& text) {

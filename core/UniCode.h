@@ -165,6 +165,15 @@ QStringList ConvertStringsToUniCodeRTF(const QStringList& list);
 QString ConvertUniCodeRTFToString(const QString& text);
 QStringList ConvertUniCodeRTFToStrings(const QStringList& list);
 
+// ---- Marker characters -------------------------------------------------------------
+// The five in-band characters U+FF40..U+FF44 that carry display-line breaks,
+// paragraph breaks, new items, verse references and Strong's numbers through
+// display text (display/MwpCntrl.h names each). They are never drawn, never
+// counted in positions and never put on the clipboard.
+constexpr bool IsRtfMarker(char16_t c) { return c >= 0xFF40 && c <= 0xFF44; }
+// The text without them.
+QString RemoveControlCharactersFromText(const QString& text);
+
 // ---- Small conversions ------------------------------------------------------------
 // The space put before italic text: U+00A0 on XP, U+200A (hair space) elsewhere.
 QChar SpacerBeforeItalics();

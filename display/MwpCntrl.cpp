@@ -239,15 +239,6 @@ QString FormatFootNoteBolding(const QString& text) {
 
 bool IsControlCharacter(QChar c) { return IsRtfMarker(c.unicode()); }
 
-QString RemoveControlCharactersFromText(const QString& text) {
-  QString result;
-  result.reserve(text.size());
-  for (const QChar c : text) {
-    if (!IsControlCharacter(c)) result += c;
-  }
-  return result;
-}
-
 QChar HTVerseIdIndicator() { return QChar(0xFF43); }
 
 bool IsVerseId(const QString& text) { return !text.isEmpty() && text[0] == QChar(0xFF43); }

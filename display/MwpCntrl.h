@@ -132,10 +132,10 @@ QString FormatFootNoteBolding(const QString& text);
 // ---- Marker characters -------------------------------------------------------
 // U+FF40 display-line break, U+FF41 paragraph break, U+FF42 new item, U+FF43
 // a verse reference follows, U+FF44 a Strong's number follows. They are never
-// drawn and never counted in positions.
+// drawn and never counted in positions; RemoveControlCharactersFromText
+// (core/UniCode.h) takes them out of a text.
 
 bool IsControlCharacter(QChar c);
-QString RemoveControlCharactersFromText(const QString& text);
 QChar HTVerseIdIndicator();
 bool IsVerseId(const QString& text);
 bool IsStrongsId(const QString& text);

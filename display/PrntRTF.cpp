@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "core/UniCode.h"
+
 namespace {
 
 const std::array<const char*, kRtfControlWordCount> kWords = {

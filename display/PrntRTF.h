@@ -93,9 +93,6 @@ constexpr int TwipsToPixels(int32_t twips) {
 // A token's text with every remaining kEscapedBackslash turned back into "\".
 QString RtfTokenText(QStringView token);
 
-// True for the five in-band marker characters U+FF40..U+FF44.
-constexpr bool IsRtfMarker(char16_t c) { return c >= 0xFF40 && c <= 0xFF44; }
-
 // Reads a colour table. `text` runs from "\colortbl;" to the end of its
 // physical line or to a "\fonttbl" in it. The table is cleared and starts
 // with entry 0 (black); every red/green/blue triple appends the colour

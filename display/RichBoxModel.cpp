@@ -7,6 +7,7 @@
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/ShellServices.h"
+#include "core/UniCode.h"
 #include "display/PrntRTF.h"
 #include "modules/GrkHeb.h"
 

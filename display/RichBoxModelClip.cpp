@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/UniCode.h"
 #include "display/PrntRTF.h"
 #include "display/RichBoxModel.h"
-#include "study/ClpBrd.h"
 
 namespace {
 
@@ -18,15 +18,6 @@ constexpr char16_t kStrongsMark = 0xFF44;
 
 // The two marks that tell a caller what kind of item follows.
 bool IsItemKindMark(QChar c) { return c.unicode() == kVerseMark || c.unicode() == kStrongsMark; }
-
-QString WithoutMarkers(const QString& text) {
-  QString plain;
-  plain.reserve(text.size());
-  for (const QChar c : text) {
-    if (!IsRtfMarker(c.unicode())) plain += c;
-  }
-  return plain;
-}
 
 }  // namespace
 
@@ -162,7 +153,7 @@ QString TRichBoxModel::HypertextAt(const QPoint& point, int checkX, bool withMar
   QString item = text_.mid(start - 1, end - start + 1);
   item.replace(QChar(kLineBreakMark), QLatin1Char(' '));
   item.remove(SpacerBeforeItalics());
-  item = WithoutMarkers(item).trimmed();
+  item = RemoveControlCharactersFromText(item).trimmed();
   if (item.endsWith(QLatin1Char('}')) && !item.startsWith(QLatin1Char('{'))) item.prepend(QLatin1Char('{'));
   if (withMark && start >= 2 && IsItemKindMark(text_[start - 2])) item.prepend(text_[start - 2]);
   return item;
@@ -180,7 +171,7 @@ QString TRichBoxModel::WordAt(const QPoint& point, int checkX, bool withMark) co
   while (from > 0 && IsTokenCharacter(text_[from - 1])) --from;
   int to = i;
   while (to + 1 < n && IsTokenCharacter(text_[to + 1])) ++to;
-  QString word = WithoutMarkers(text_.mid(from, to - from + 1)).trimmed();
+  QString word = RemoveControlCharactersFromText(text_.mid(from, to - from + 1)).trimmed();
   if (withMark && from >= 1 && IsItemKindMark(text_[from - 1])) word.prepend(text_[from - 1]);
   return word;
 }

@@ -6,6 +6,7 @@
 
 #include "core/Common.h"
 #include "core/ShellServices.h"
+#include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "display/PrntRTF.h"
 #include "display/RichBoxModel.h"

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "core/UniCode.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
 #include "fuzz/DisplayFuzzFakes.h"

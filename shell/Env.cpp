@@ -20,7 +20,7 @@
 #include "display/MdiCTL.h"
 #include "shell/MdiForm.h"
 #include "platform/PathResolver.h"
-#include "study/KeyRtns.h"
+#include "core/KeyRtns.h"
 
 namespace {
 

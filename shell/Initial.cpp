@@ -26,8 +26,8 @@
 #include "shell/Startup.h"
 #include "shell/Wine.h"
 #include "platform/ProgramEnvironment.h"
-#include "study/ClpBrd.h"
-#include "study/KeyRtns.h"
+#include "core/ClpBrd.h"
+#include "core/KeyRtns.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "display/RichBoxModel.h"
-#include "study/ClpBrd.h"
-#include "study/KeyRtns.h"
+#include "core/ClpBrd.h"
+#include "core/KeyRtns.h"
 
 namespace {
 

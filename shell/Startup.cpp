@@ -27,7 +27,7 @@
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
-#include "study/ClpBrd.h"
+#include "core/ClpBrd.h"
 
 namespace {
 

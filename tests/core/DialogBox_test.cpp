@@ -4,11 +4,11 @@
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
+#include "core/KeyRtns.h"
 #include "core/MdiLink.h"
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/VCL_FM.h"
-#include "study/KeyRtns.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/IoLib.h"
+#include "core/UniCode.h"
 #include "display/PrntRTF.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/DisplayFakes.h"

@@ -1,4 +1,4 @@
-#include "study/KeyRtns.h"
+#include "core/KeyRtns.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "study/ClpBrd.h"
+#include "core/ClpBrd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
-#include "study/ClpBrd.h"
+#include "core/ClpBrd.h"
 
 #include "core/UniCode.h"
-#include "display/MwpCntrl.h"
 #include "platform/Clipboard.h"
 
 namespace {
