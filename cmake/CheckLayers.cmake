@@ -105,14 +105,9 @@ endforeach()
 # ---- The checks --------------------------------------------------------------------
 
 set(faults)
-set(known)
-# Records a fault of `user` using `used`, or a known one.
+# Records a fault of `user` using `used`.
 macro(report user used text)
-  if("${user}>${used}" IN_LIST QEL_LAYER_KNOWN_VIOLATIONS)
-    list(APPEND known "${user} -> ${used}: ${text}")
-  else()
-    list(APPEND faults "${user} -> ${used}: ${text}")
-  endif()
+  list(APPEND faults "${user} -> ${used}: ${text}")
 endmacro()
 
 foreach(library IN LISTS QEL_LIBRARIES)
@@ -158,8 +153,7 @@ foreach(library IN LISTS QEL_LIBRARIES)
 endforeach()
 
 # Circles: libraries that use nothing left, and those nothing left uses, are
-# taken away until no more go; what stays uses itself round a circle. Known
-# uses are left out: they are listed already and the circle goes with them.
+# taken away until no more go; what stays uses itself round a circle.
 set(left ${QEL_LIBRARIES})
 set(changed TRUE)
 while(changed)
@@ -171,10 +165,10 @@ while(changed)
       if(other STREQUAL library)
         continue()
       endif()
-      if(other IN_LIST USES_${library} AND NOT "${library}>${other}" IN_LIST QEL_LAYER_KNOWN_VIOLATIONS)
+      if(other IN_LIST USES_${library})
         set(uses_left TRUE)
       endif()
-      if(library IN_LIST USES_${other} AND NOT "${other}>${library}" IN_LIST QEL_LAYER_KNOWN_VIOLATIONS)
+      if(library IN_LIST USES_${other})
         set(used_by_left TRUE)
       endif()
     endforeach()
@@ -189,9 +183,6 @@ if(left)
   list(APPEND faults "these libraries use each other in a circle: ${circle}")
 endif()
 
-foreach(line IN LISTS known)
-  message(STATUS "known, being moved: ${line}")
-endforeach()
 if(faults)
   list(LENGTH faults count)
   string(REPLACE ";" "\n  " text "${faults}")

@@ -14,11 +14,6 @@ set(QEL_LAYERS
   "converters install bookkeeping"
   "shell setup")
 
-# Uses that break the rules but are known and being moved; the check lists
-# them without failing. Each entry is "user>used" (library names).
-set(QEL_LAYER_KNOWN_VIOLATIONS
-  "qel_core_gui>qel_modules" "qel_core_gui>qel_display")
-
 # Writes what every library of the source folders links and which files it
 # is built from, and registers the LayerCheck test that reads them. Called
 # once all folders have been added.
@@ -26,7 +21,6 @@ function(qel_add_layer_check)
   set(graph "${CMAKE_BINARY_DIR}/LayerGraph.cmake")
   set(text "# Written by cmake/QelLayers.cmake at configure time.\n")
   string(APPEND text "set(QEL_LAYERS \"${QEL_LAYERS}\")\n")
-  string(APPEND text "set(QEL_LAYER_KNOWN_VIOLATIONS \"${QEL_LAYER_KNOWN_VIOLATIONS}\")\n")
   set(libraries)
   foreach(folder IN LISTS QEL_SOURCE_FOLDERS)
     foreach(library qel_${folder} qel_${folder}_gui)

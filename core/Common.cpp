@@ -97,6 +97,12 @@ QString DeleteSpaces(const QString& text) {
 
 QString RemoveExcessBlanks(const QString& text) { return DeleteSpaces(Trim(text)); }
 
+QString FixHyperlinkPath(const QString& text) {
+  QString result = text;
+  result.replace(QStringLiteral(" \\"), QStringLiteral("\\"));
+  return result;
+}
+
 QString RemoveFormattingCodes(const QString& text, int labelStyle) {
   switch (labelStyle) {
     case 0: case 1: case 2: case 3: case 6: case 7:
@@ -638,6 +644,21 @@ QString SetLineNumber(const QString& text, int32_t& number) {
   number = Trim(text.mid(dash + 1)).toInt(&isNumber);
   if (!isNumber) number = 0;
   return Trim(text.left(dash));
+}
+
+QPoint CentreFormPosition(const QSize& form, const QRect& reference) {
+  return QPoint(reference.left() + reference.width() / 2 - form.width() / 2,
+                reference.top() + 9 * reference.height() / 20 - form.height() / 2);
+}
+
+QPoint CentreChildPosition(const QSize& form, const QRect& childArea) {
+  return QPoint(childArea.left() + (childArea.width() - form.width()) / 2,
+                childArea.top() + (childArea.height() - form.height()) / 2);
+}
+
+QPoint BottomRightChildPosition(const QSize& form, const QRect& childArea) {
+  return QPoint(childArea.left() + childArea.width() - form.width(),
+                childArea.top() + childArea.height() - form.height());
 }
 
 void DoClick(uint8_t menuItem) {

@@ -13,6 +13,8 @@
 // collation of SysCompareText, as a sorted string list does.
 
 #include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -42,6 +44,8 @@ QString ReplaceStringWithCase(const QString& text, const QString& find, const QS
 QString DeleteSpaces(const QString& text);
 // Trimmed, then every run of blanks shortened to one.
 QString RemoveExcessBlanks(const QString& text);
+// Every " \" becomes "\" (document and Explorer links).
+QString FixHyperlinkPath(const QString& text);
 // The module formatting codes of verse text for the label styles of the
 // verse text builder: styles 0 to 3, 6 and 7 keep the text as it is; style 5
 // (plain text) loses all thirteen codes ("\-", "\+", "\=", "\\", "\$", "\&",
@@ -276,6 +280,16 @@ QString GetEditBoxText(const QString& text);  // trimmed
 // "Genesis - 12" gives "Genesis" and 12; a text without "-" gives itself
 // trimmed and 0; a part after "-" that is no number gives 0.
 QString SetLineNumber(const QString& text, int32_t& number);
+
+// Where a form of the given size goes, as its top-left corner:
+// CentreFormPosition puts its middle at half the width and 9/20 of the
+// height of the reference (the main window once it is ready, else the
+// screen's work area at 0,0); CentreChildPosition centres it in the
+// child-window area; BottomRightChildPosition puts it in that area's
+// bottom-right corner.
+QPoint CentreFormPosition(const QSize& form, const QRect& reference);
+QPoint CentreChildPosition(const QSize& form, const QRect& childArea);
+QPoint BottomRightChildPosition(const QSize& form, const QRect& childArea);
 
 // Asks the main window to run its dictionary command for the menu item
 // (posts CM_ExecuteDictionaryMsg); nothing without a main window.

@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeView>
 
+#include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -32,7 +33,6 @@
 #include "core/VB.h"
 #include "core/VBForms.h"
 #include "core/VCL_FM.h"
-#include "display/TextBox.h"
 
 int OkButtonWidth = 75;
 

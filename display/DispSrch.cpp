@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/Common.h"
-#include "core/CommonGui.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VB.h"

@@ -3,7 +3,6 @@
 #include <QAction>
 
 #include "core/Common.h"
-#include "core/CommonGui.h"
 #include "core/EngineSeam.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"

@@ -1,7 +1,6 @@
 #include "display/DispXref.h"
 
 #include "core/Common.h"
-#include "core/CommonGui.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/WinSys.h"

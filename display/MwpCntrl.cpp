@@ -251,10 +251,4 @@ bool IsNewItem(const QString& text) {
   return !text.isEmpty() && (text[0] == QChar(0xFF42) || text[0] == QChar(0xFF41));
 }
 
-QString FixHyperlinkPath(const QString& text) {
-  QString result = text;
-  result.replace(QStringLiteral(" \\"), QStringLiteral("\\"));
-  return result;
-}
-
 void PrepareStringForRichTextBox(QStringList& lines) { lines = ConvertUniCodeRTFToStrings(lines); }

@@ -141,7 +141,5 @@ bool IsVerseId(const QString& text);
 bool IsStrongsId(const QString& text);
 bool IsStrongsId(QChar c);
 bool IsNewItem(const QString& text);
-// Every " \" becomes "\" (document and Explorer links).
-QString FixHyperlinkPath(const QString& text);
 // Turns the RTF Unicode escapes of every line into characters.
 void PrepareStringForRichTextBox(QStringList& lines);

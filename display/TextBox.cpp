@@ -203,17 +203,3 @@ void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_
   }
 }
 
-QPoint CentreFormPosition(const QSize& form, const QRect& reference) {
-  return QPoint(reference.left() + reference.width() / 2 - form.width() / 2,
-                reference.top() + 9 * reference.height() / 20 - form.height() / 2);
-}
-
-QPoint CentreChildPosition(const QSize& form, const QRect& childArea) {
-  return QPoint(childArea.left() + (childArea.width() - form.width()) / 2,
-                childArea.top() + (childArea.height() - form.height()) / 2);
-}
-
-QPoint BottomRightChildPosition(const QSize& form, const QRect& childArea) {
-  return QPoint(childArea.left() + childArea.width() - form.width(),
-                childArea.top() + childArea.height() - form.height());
-}

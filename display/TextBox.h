@@ -1,12 +1,9 @@
 #pragma once
-// Three small services of the display: the markup replacement entries that
-// turn module markup into display RTF (HTStrings), the font sizes of the
-// text classes and the default font of a code page, and where a form goes
-// on the screen (the window side of that is TextBoxGui).
+// Two small services of the display: the markup replacement entries that
+// turn module markup into display RTF (HTStrings), and the font sizes of the
+// text classes and the default font of a code page. Where a form goes on the
+// screen is core/Common.h's (the window side of that is TextBoxGui).
 
-#include <QPoint>
-#include <QRect>
-#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -38,13 +35,3 @@ struct TDefaultFont {
   bool bold = false; // the text font's bold style, for code page 0 only
 };
 TDefaultFont GetFont(uint8_t codePage);
-
-// Where a form of the given size goes, as its top-left corner:
-// CentreFormPosition puts its middle at half the width and 9/20 of the
-// height of the reference (the main window once it is ready, else the
-// screen's work area at 0,0); CentreChildPosition centres it in the
-// child-window area; BottomRightChildPosition puts it in that area's
-// bottom-right corner.
-QPoint CentreFormPosition(const QSize& form, const QRect& reference);
-QPoint CentreChildPosition(const QSize& form, const QRect& childArea);
-QPoint BottomRightChildPosition(const QSize& form, const QRect& childArea);

@@ -4,8 +4,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include "core/Common.h"
 #include "core/MdiLink.h"
-#include "display/TextBox.h"
 
 void CentreChild(QWidget* form, const QRect& childArea) {
   if (form != nullptr) form->move(CentreChildPosition(form->frameGeometry().size(), childArea));

@@ -3,7 +3,9 @@
 // module store: note folder paths and note file lists of a module, the
 // tidying of note files and the rebuild of a verse-notes module's bit map,
 // Strong's numbers of a verse, small module tests, the version names of a
-// window title and the modules shown as tabs in text windows.
+// window title, the modules shown as tabs in text windows, a module's
+// pictures, media files and read-me, a module's updated header taken into
+// the catalogue, and the engine's error box.
 //
 // The rest of the common unit (text, list and sort routines, note folder
 // names, window names, carets) is core/Common.h; what is here needs the
@@ -118,3 +120,31 @@ int IsWindowTabModule(const QString& abbreviation);
 void AddWindowTabModule(const QString& abbreviation, bool ask);
 // The last entry takes the module's place.
 void RemoveWindowTabModule(const QString& abbreviation);
+
+// ---- A module's files and header ------------------------------------------------------
+
+// Loads the module's header from its folder again and brings its catalogue
+// entry up to date (the entry keeps the abbreviation it was found by). False,
+// logged, when the catalogue does not know the module or its header does not
+// load.
+bool UpDateConfiguration(const QString& abbreviation, int rebuild);
+
+// Picture n of a module: its notes control folder + "i" + five digits (no
+// extension) when a file of that name with any extension exists; else empty.
+QString GetImagePath(uint8_t noteType, int32_t notePtr, int32_t number);
+// Media file n: the first (sorted) file "m" + five digits + "." + any
+// extension in the notes control folder; else empty.
+QString GetMultiMediaPath(uint8_t noteType, int32_t notePtr, int32_t number);
+// The picture of the diagnostics: number 193 of the maps module of the
+// user's language ("Map" + language), else of "MapENG", else picture 193 of
+// the first image module; else ntUndefined and -1.
+void GetTestImage(uint8_t& noteType, int32_t& notePtr, int32_t& number);
+
+// The read-me of the module a list line names by its first token: its notes
+// control folder + abbreviation + ".doc", else "Copyrite.Dat" there; empty
+// when neither exists. (The viewer that shows it is modules/CommonGui.h.)
+QString SetUpReadMe(const QString& listLine);
+
+// The engine's error box: text + " - Dll Error Message <" + the word the
+// last search stopped at + ">", captioned "Window's Error".
+void WinError(const QString& text);

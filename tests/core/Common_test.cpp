@@ -53,6 +53,7 @@ TEST(CommonReplace, Blanks) {
   EXPECT_EQ(Trim(U(u"\t a\u00A0 \r\n")), U(u"a\u00A0"));  // a no-break space is not trimmed
   EXPECT_EQ(TrimLeft(QStringLiteral("  a ")), QStringLiteral("a "));
   EXPECT_EQ(TrimRight(QStringLiteral("  a ")), QStringLiteral("  a"));
+  EXPECT_EQ(FixHyperlinkPath("c: \\docs \\a.doc"), "c:\\docs\\a.doc");
 }
 
 TEST(CommonReplace, FormattingCodesByLabelStyle) {
@@ -451,6 +452,13 @@ TEST(CommonNotes, CaretsAndLineNumbers) {
   EXPECT_EQ(number, 0);
   EXPECT_EQ(SetLineNumber(QStringLiteral("Genesis - twelve"), number), QStringLiteral("Genesis"));
   EXPECT_EQ(number, 0);
+}
+
+TEST(CommonPoints, PlacesForms) {
+  EXPECT_EQ(CentreFormPosition(QSize(200, 100), QRect(0, 0, 1000, 800)), QPoint(400, 310));
+  EXPECT_EQ(CentreFormPosition(QSize(200, 100), QRect(50, 20, 1000, 800)), QPoint(450, 330));
+  EXPECT_EQ(CentreChildPosition(QSize(200, 100), QRect(10, 40, 600, 400)), QPoint(210, 190));
+  EXPECT_EQ(BottomRightChildPosition(QSize(200, 100), QRect(10, 40, 600, 400)), QPoint(410, 340));
 }
 
 }  // namespace

@@ -189,7 +189,6 @@ TEST_F(MwpCntrlTest, MarkerRoutines) {
   EXPECT_TRUE(IsNewItem(QString(QChar(0xFF41)) + "x"));
   EXPECT_TRUE(IsNewItem(QString(QChar(0xFF42))));
   EXPECT_FALSE(IsNewItem(QString(QChar(0xFF40))));
-  EXPECT_EQ(FixHyperlinkPath("c: \\docs \\a.doc"), "c:\\docs\\a.doc");
   EXPECT_EQ(FormatFootNoteBolding("a {\\\\note\\\\} b"), "a \\\\{note}\\\\ b");
   EXPECT_EQ(MWPBox_Colour(RgbColour(1, 2, 3)), "\\red1\\green2\\blue3;");
   EXPECT_EQ(MWPBox_BuildRTFTrailer(), "}");

@@ -5,8 +5,8 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "core/Common.h"
 #include "core/MdiLink.h"
-#include "display/TextBox.h"
 
 TEST(TextBoxGui, CentresOnTheScreenUntilTheMainWindowIsReady) {
   QWidget main;

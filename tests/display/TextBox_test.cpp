@@ -140,9 +140,3 @@ TEST_F(TextBoxTest, DefaultFontsOfCodePages) {
   EXPECT_EQ(GetFont(5).size, 18);
 }
 
-TEST_F(TextBoxTest, PlacesForms) {
-  EXPECT_EQ(CentreFormPosition(QSize(200, 100), QRect(0, 0, 1000, 800)), QPoint(400, 310));
-  EXPECT_EQ(CentreFormPosition(QSize(200, 100), QRect(50, 20, 1000, 800)), QPoint(450, 330));
-  EXPECT_EQ(CentreChildPosition(QSize(200, 100), QRect(10, 40, 600, 400)), QPoint(210, 190));
-  EXPECT_EQ(BottomRightChildPosition(QSize(200, 100), QRect(10, 40, 600, 400)), QPoint(410, 340));
-}

@@ -1,12 +1,18 @@
 // The engine half of the common unit: note file lists, note tidying, the map
-// rebuild, Strong's numbers of a verse, smart scrolling and module names.
+// rebuild, Strong's numbers of a verse, smart scrolling, module names and a
+// module's pictures and media files.
 #include "modules/Common.h"
+
+#include <QDir>
+#include <QTemporaryDir>
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
+#include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/modules/NoteFixture.h"
 
 namespace {
@@ -261,6 +267,35 @@ TEST_F(CommonNotes, HypertextTitlesAndTargets) {
   THT passage;
   ASSERT_TRUE(HTPARSE(QStringLiteral("#16"), passage, VSN, 0, Verse(42, 3, 1)));
   EXPECT_EQ(passage.verseList, (TVerseListArray{1, Verse(42, 3, 16)})) << "the verse gives the book";
+}
+
+void Write(const QString& path) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  ASSERT_TRUE(TestSupport::WriteAll(path, "x"));
+}
+
+TEST(CommonModuleFiles, PicturesMediaAndUnknownModules) {
+  QTemporaryDir dir;
+  ErrorCapture capture;
+  const QString saved = UDPath;
+  UDPath = dir.path() + QLatin1Char('/');
+  BibleCtl = std::make_unique<TBibleCtl>();
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Maps"), mcBook));
+  BibleCtl->SetModuleCode(mcBook);
+  BibleCtl->SetModulePath(UDPath + QStringLiteral("Maps"));
+  const int32_t maps = BibleCtl->GetModuleNotePtr();
+  const QString folder = BibleCtl->GetModuleNoteControlPath();
+  BibleCtl->EndAccess();
+  Write(folder + QStringLiteral("i00193.jpg"));
+  Write(folder + QStringLiteral("m00007.wav"));
+  Write(folder + QStringLiteral("m00007.avi"));
+  EXPECT_EQ(GetImagePath(TPC, maps, 193), folder + QStringLiteral("i00193"));
+  EXPECT_EQ(GetImagePath(TPC, maps, 194), QString());
+  EXPECT_EQ(GetMultiMediaPath(TPC, maps, 7), folder + QStringLiteral("m00007.avi"));
+  EXPECT_FALSE(UpDateConfiguration(QStringLiteral("Nowhere"), 0));
+  EXPECT_TRUE(capture.LogLines().contains(QStringLiteral("UPDT: Module not found: Nowhere")));
+  BibleCtl.reset();
+  UDPath = saved;
 }
 
 }  // namespace
