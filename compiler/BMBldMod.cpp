@@ -1,6 +1,5 @@
 #include "compiler/BMBldMod.h"
 
-#include "compiler/BMVersion.h"
 #include <QDir>
 #include <QFileInfo>
 #include <optional>
@@ -16,19 +15,19 @@
 #include "compiler/BMmktx.h"
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
-#include "core/WinSys.h"
-#include "platform/PathResolver.h"
-#include "core/DLLMisc.h"
-#include "core/IoLib.h"
-#include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLData.h"
+#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
+#include "platform/PathResolver.h"
 
 namespace VF = VersionFormat;
 
@@ -497,12 +496,13 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
 
   const int32_t errors = header.StdInt(VF::kErrorCount);
   if (errors > kMaxToleratedErrors || target.invalidStrongs) {
+    const QString serious = QStringLiteral("Module has ") + QString::number(errors) +
+                            QStringLiteral(" serious formatting errors which should be corrected first.");
     if (errors > kMaxToleratedErrors &&
-        !MessageBox(QStringLiteral("Module has ") + QString::number(errors) +
-                        QStringLiteral(" serious formatting errors which should be corrected first.") +
-                        QStringLiteral(" Do you wish to continue?"),
-                    mtConfirmation, 0, QStringLiteral("Compile")))
+        !MessageBox(serious + QStringLiteral(" Do you wish to continue?"), mtConfirmation, 0, QStringLiteral("Compile"))) {
+      ToolsLog(serious + QStringLiteral(" Not compiled."), 3);
       return false;
+    }
     if (target.invalidStrongs) return false;
   }
   if (tools.CheckOnly) return false;
@@ -570,6 +570,13 @@ bool BuildModule() {
   }
 
   if (!BuildSteps(name, cleanUp)) return false;
+  QString fault;
+  if (!ModuleReadsBack(cleanUp.staging, fault)) {
+    ToolsLog(QStringLiteral("The compiled module would not read back (") + fault +
+                 QStringLiteral("); the module in ") + destination + QStringLiteral(" is left as it was"),
+             3);
+    return false;
+  }
 
   tools.DestinationFolder = destination;
   if (!CommitStagedModule(cleanUp.staging, destination)) return false;
@@ -601,7 +608,40 @@ bool ScopedStandardBible::Selection::SetMdsPtr(uint8_t noteType, TNotePtr notePt
   return (noteType == VSN && notePtr == 0) || (noteType == ntUndefined && notePtr == kDefaultNotePtr);
 }
 
-bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet) {
+bool ModuleReadsBack(const QString& folder, QString& fault) {
+  TMds record;
+  const TScopedMds current(&record);
+  bool good = false;
+  try {
+    const int32_t opened = DoInit(folder);
+    if (opened != 0) {
+      fault = QStringLiteral("it does not open, code ") + QString::number(opened);
+    } else {
+      const int64_t size = DataFileSize(dfText);
+      const int64_t unit = record.qel.textNdxDoubled ? 2 : 1;
+      int64_t end = 0;
+      good = true;
+      for (int32_t verse = 1; verse <= record.header.NumberOfVerses() && good; ++verse) {
+        int32_t offset = 0;
+        const int64_t length = unit * ReadNdx(verse, dfTextNdx, offset);
+        good = length >= 0 && unit * offset == end && end + length <= size;
+        if (!good) fault = QStringLiteral("damaged verse index at verse ") + QString::number(verse);
+        end += length;
+      }
+      if (good && end != size) {
+        fault = QStringLiteral("the verse index ends before the text");
+        good = false;
+      }
+    }
+  } catch (const SystemError& error) {
+    fault = error.Message();
+    good = false;
+  }
+  DoEnd();
+  return good;
+}
+
+bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet, TLoggedProblems* problems) {
   TSystemTools tools;
   tools.FormShowRtn();
   const auto folder = [](const QString& path) {
@@ -637,6 +677,7 @@ bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet) {
   }
   TStringListFreeAndNil(tools.CrossRefs);
   tools.SysLogClose();
+  if (problems) *problems = tools.LoggedProblems();
   return built;
 }
 

@@ -22,6 +22,7 @@
 #include "modules/TextOpt.h"
 
 struct TToolPaths;
+struct TLoggedProblems;
 
 // ---- The module build ----------------------------------------------------------
 // BuildModule compiles one module from its definition and book sources into
@@ -31,8 +32,9 @@ struct TToolPaths;
 // sort and merge, the hot tokens, the index optimisation and the text pass,
 // then the header; the module is registered in the catalogue when there is
 // one. The new files are made in a staging folder inside the destination
-// folder and replace the old module's only when the build succeeded, so a
-// failed build leaves the installed module as it was. Only files the build
+// folder and replace the old module's only when the build succeeded and the
+// new module reads back (ModuleReadsBack), so a failed build leaves the
+// installed module as it was. Only files the build
 // wrote itself are ever deleted.
 
 // True when the module was compiled (never for a check-only run).
@@ -53,7 +55,15 @@ void InitialBMBldMod();
 // is installed already). The notes builder writes its letter list into the
 // set's control folder, so callers that must keep the sources untouched
 // build from a copy.
-[[nodiscard]] bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet = false);
+// `problems`, when given, receives what the run logged.
+[[nodiscard]] bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet = false,
+                                          TLoggedProblems* problems = nullptr);
+
+// Opens a compiled module folder as the engine does and checks that its
+// verse index covers its text: every verse lies inside Text.Dat and begins
+// where the one before it ended, and the last ends at the end of the text.
+// False, with the reason in `fault`, for a module the engine could not read.
+[[nodiscard]] bool ModuleReadsBack(const QString& folder, QString& fault);
 
 // A default Bible for builds without the engine: the standard canon under
 // the abbreviation KJV, selectable as the Bible text (VSN) of note pointer 0,

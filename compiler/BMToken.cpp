@@ -457,16 +457,20 @@ bool TokenizeBook(const QString& fileName, int book) {
   int verseSize = 0;
   bool previousStripper = true;
 
+  // Checked when the next verse begins and at the end of the book; the
+  // message names the verse that is too long.
+  const auto checkVerseSize = [&] {
+    if (verseSize <= maxVerse) return;
+    ToolsLog(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
+                 QFileInfo(fileName).fileName() + QLatin1Char(' ') + Place().reference + QStringLiteral("> "),
+             3);
+    result = false;
+  };
   while (source.NextLine()) {
     const QString& line = source.line;
     qsizetype from = 0;
     if (source.newVerse) {
-      if (verseSize > maxVerse) {
-        ToolsLog(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
-                     fileName + QLatin1Char(' ') + source.reference + QStringLiteral("> "),
-                 3);
-        result = false;
-      }
+      checkVerseSize();
       verseSize = line.size();
       if (book > 38) tools.SysStatus(QStringLiteral("Processing Note No. ") + source.reference);
       // The runaway messages belong to the verse that ended.
@@ -570,6 +574,7 @@ bool TokenizeBook(const QString& fileName, int book) {
       previousStripper = piece.stripResult;
     }
   }
+  checkVerseSize();
   return result;
 }
 

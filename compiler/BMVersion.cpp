@@ -123,7 +123,9 @@ void SetDefaults(TDBControl& header) {
   header.SetStdByte(VF::kLanguageCode, static_cast<uint8_t>(kUndefinedLanguage));
   SetCompileDate(header, QDate::currentDate());
   header.SetStdInt(VF::kNoteIndex, 0);
-  header.SetStdInt(VF::kCompilerVersion, ProgramVersionNumber);
+  // Readers tell the plain verse index's record width by this number, so it
+  // must never be 0, even where the start-up has not set the program's.
+  header.SetStdInt(VF::kCompilerVersion, VersionNumberFromText(QString::fromLatin1(kProgramVersionText)));
   header.SetWindowsAnsiCharSetFlg(true);
 }
 

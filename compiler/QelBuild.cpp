@@ -11,9 +11,18 @@
 // notes module builder turns into the build text first; the set is copied
 // into the working folder (else the user data folder) for that, since the
 // builder writes its lists beside the notes. Tools.Log and Tools.Err go to the user data folder
-// (default: a "qelbuild" folder in the system's temporary folder). Exit code
-// 0 when the module was compiled (or, with --if-missing, was there already),
-// 1 when the build failed, 2 for a wrong command line.
+// (default: a "qelbuild" folder in the system's temporary folder).
+//
+// Nobody is there to answer the compiler's questions: each is printed and
+// refused, so a module the program would refuse at start-up (more errors
+// than it accepts) is not compiled. With --if-missing a module that is there
+// already counts as built only when the program would accept it and it
+// reads back. A failed build leaves an installed module as it was and a
+// destination folder it made removed again; the errors it logged are
+// counted and the first of them printed.
+//
+// Exit code 0 when the module was compiled (or, with --if-missing, was there
+// already), 1 when the build failed, 2 for a wrong command line.
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,9 +34,13 @@
 
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
+#include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "modules/BibleDat.h"
+#include "modules/VersionFormat.h"
+#include "platform/Boxes.h"
 
 namespace {
 
@@ -54,6 +67,37 @@ bool CopyTree(const QString& from, const QString& to) {
     if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(path, target)) return false;
   }
   return true;
+}
+
+// A module that is there already and that the program would take: it
+// reads back and records no more errors than the start-up accepts.
+bool IsAcceptedModule(const QString& folder) {
+  if (!IsBinaryModule(folder) || !File_Exists(folder + QStringLiteral("Version.Dat"))) return false;
+  TDBControl header;
+  if (!header.VersionLoad(folder, folder) || !QualityCheck(header.StdInt(VersionFormat::kErrorCount))) return false;
+  QString fault;
+  return ModuleReadsBack(folder, fault);
+}
+
+QString Counted(int32_t count, const char* what) {
+  return QString::number(count) + QLatin1Char(' ') + QLatin1String(what) + (count == 1 ? "" : "s");
+}
+
+void PrintProblems(const TLoggedProblems& problems) {
+  for (const QString& line : problems.firstErrors.mid(0, 5)) std::fprintf(stderr, "  %s\n", qPrintable(line));
+  if (problems.errors > 5) std::fprintf(stderr, "  ...\n");
+}
+
+// The folders of `path` that do not exist yet, the deepest first.
+QStringList MissingFolders(const QString& path) {
+  QStringList missing;
+  for (QString folder = QDir::cleanPath(path); !folder.isEmpty() && !QFileInfo::exists(folder);) {
+    missing << folder;
+    const QString parent = QFileInfo(folder).path();
+    if (parent == folder) break;
+    folder = parent;
+  }
+  return missing;
 }
 
 }  // namespace
@@ -88,10 +132,11 @@ int main(int argc, char** argv) {
   const QString destination = AsFolder(positional[1]);
   const QString name =
       positional.size() == 3 ? positional[2] : QFileInfo(destination.chopped(1)).fileName();
-  if (ifMissing && IsBinaryModule(destination) && File_Exists(destination + QStringLiteral("Version.Dat"))) {
+  if (ifMissing && IsAcceptedModule(destination)) {
     std::printf("qelbuild: %s is built already\n", qPrintable(destination));
     return 0;
   }
+  const QStringList madeFolders = MissingFolders(destination);
   if (!QDir().mkpath(destination) || !QDir().mkpath(userData)) {
     std::fprintf(stderr, "qelbuild: cannot create %s or %s\n", qPrintable(destination), qPrintable(userData));
     return 1;
@@ -108,11 +153,24 @@ int main(int argc, char** argv) {
     }
     source = copy;
   }
-  const bool built = BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes);
+  Platform::UnattendedBoxes boxes;
+  const Platform::ScopedBoxSeam unattended(&boxes);
+  TLoggedProblems problems;
+  const bool built = BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes, &problems);
+  const QString counts = Counted(problems.errors, "error") + QStringLiteral(", ") + Counted(problems.warnings, "warning");
   if (!built) {
-    std::fprintf(stderr, "qelbuild: %s was not compiled; see %sTools.Err\n", qPrintable(name), qPrintable(UDPath));
+    // A folder made for this build goes again; rmdir leaves one that is not empty.
+    for (const QString& folder : madeFolders) QDir().rmdir(folder);
+    std::fprintf(stderr, "qelbuild: %s was not compiled: %s (all in %sTools.Err)%s\n", qPrintable(name),
+                 qPrintable(counts), qPrintable(UDPath), problems.errors > 0 ? "; the first:" : "");
+    PrintProblems(problems);
     return 1;
   }
   std::printf("qelbuild: %s compiled into %s\n", qPrintable(name), qPrintable(destination));
+  if (problems.errors + problems.warnings > 0) {
+    std::fprintf(stderr, "qelbuild: %s (all in %sTools.Err)%s\n", qPrintable(counts), qPrintable(UDPath),
+                 problems.errors > 0 ? "; the first:" : "");
+    PrintProblems(problems);
+  }
   return 0;
 }

@@ -143,6 +143,9 @@ void TSystemTools::SysLogWrite(const QString& text, int level) {
 
 void TSystemTools::SysLog(const QString& text, int level) {
   const QString time = ToolsTimeOfDay();
+  if (level == 2) ++problems_.warnings;
+  if (level == 3 && ++problems_.errors <= TLoggedProblems::kFirstErrorsKept)
+    problems_.firstErrors << (text.startsWith(QLatin1Char('~')) ? text.mid(1) : text);
   if (text.startsWith(QLatin1Char('~'))) {
     const QString progress = text.mid(1);
     SysStatus(progress);
@@ -317,6 +320,7 @@ bool TSystemTools::PrepareRun() {
   SysLogWrite(QStringLiteral("Control Parms: ") + ControlParms, 1);
   SysLogWrite(QString(), 1);
   ErrorCount = 0;
+  problems_ = TLoggedProblems{};
 
   if (ChosenTool == kToolBuildModule || ChosenTool == kToolBuildNotes ||
       ChosenTool == kToolCompileNotes) {

@@ -83,6 +83,16 @@ struct TToolPaths {
 };
 TToolPaths& RememberedToolPaths();
 
+// What a run logged: its errors (level 3) and warnings (level 2), and the
+// first errors as logged, each with the place it names (without the time of
+// day and a progress line's "~").
+struct TLoggedProblems {
+  static constexpr int kFirstErrorsKept = 10;
+  int32_t errors = 0;
+  int32_t warnings = 0;
+  QStringList firstErrors;
+};
+
 // ---- Tool catalogue --------------------------------------------------------
 
 constexpr int kToolCount = 28;  // tools 0..27
@@ -195,6 +205,9 @@ class TSystemTools : public ToolLogSink {
   // every other tool: True.
   bool IsModuleToBeCompiled(const QString& abbreviation) const;
 
+  // The problems logged since the run started (or the context was made).
+  const TLoggedProblems& LoggedProblems() const { return problems_; }
+
   // The on-screen log and the status line as the view shows them.
   const QStringList& LogLines() const { return memo_; }
   const QString& StatusLine() const { return status_; }
@@ -239,6 +252,7 @@ class TSystemTools : public ToolLogSink {
   TStrngLst* toolsLog_ = nullptr;
   TStrngLst* toolsErr_ = nullptr;
   QStringList memo_;
+  TLoggedProblems problems_;
   QString status_;
   QString caption_;
   QStringList workFiles_;

@@ -60,7 +60,7 @@ QString ProgramRevisionCode() {
 }
 
 void InitialQELTypes() {
-  ProgramVersion = QStringLiteral("4.28");
+  ProgramVersion = QString::fromLatin1(kProgramVersionText);
   Opt.useUSSpellings = false;
   SetDefaultFonts(-1);
   Opt.language = QStringLiteral("***");

@@ -211,6 +211,11 @@ enum TDisplayFlagBit : uint8_t {
   dfVariants = 1 << 2,
 };
 
+// The program's version as the start-up sets ProgramVersion. The module
+// compiler stamps it into every module it writes, also when it runs without
+// the start-up (the command-line builder).
+inline constexpr char kProgramVersionText[] = "4.28";
+
 // Program-wide state. Set by InitialQELTypes; owners named in the comments
 // change it later. GUI thread only.
 extern QString ProgramVersion;          // "4.28"

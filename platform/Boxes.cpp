@@ -22,6 +22,21 @@ int DefaultAnswer(int buttons) {
   }
 }
 
+int RefusalAnswer(int buttons) {
+  switch (buttons) {
+    case kBoxYesNo:
+      return kAnswerNo;
+    case kBoxOkCancel:
+    case kBoxYesNoCancel:
+    case kBoxRetryCancel:
+      return kAnswerCancel;
+    case kBoxAbortRetryIgnore:
+      return kAnswerAbort;
+    default:
+      return kAnswerOk;
+  }
+}
+
 void InstallBoxSeam(BoxSeam* seam) { installedSeam = seam; }
 
 BoxSeam* CurrentBoxSeam() { return installedSeam; }
@@ -37,6 +52,14 @@ int RecordingBoxes::Show(const BoxRequest& request) {
   if (answers.empty()) return DefaultAnswer(request.buttons);
   const int answer = answers.front();
   answers.erase(answers.begin());
+  return answer;
+}
+
+int UnattendedBoxes::Show(const BoxRequest& request) {
+  const int answer = RefusalAnswer(request.buttons);
+  static const char* const names[] = {"", "OK", "Cancel", "Abort", "Retry", "Ignore", "Yes", "No"};
+  std::fprintf(stderr, "[%s] %s (answered %s: nobody to ask)\n", qPrintable(request.caption),
+               qPrintable(request.text), names[answer]);
   return answer;
 }
 

@@ -56,6 +56,11 @@ class BoxSeam {
 // the first button of its set.
 int DefaultAnswer(int buttons);
 
+// The answer a box gets from a program that runs with nobody to ask and
+// must not go ahead on its own: No to a question, Cancel or Abort where the
+// set has them, OK to a notice.
+int RefusalAnswer(int buttons);
+
 // Installs the seam (not owned; it must outlive its use). nullptr restores
 // the stderr fallback. Only the GUI thread calls this.
 void InstallBoxSeam(BoxSeam* seam);
@@ -71,6 +76,14 @@ class RecordingBoxes : public BoxSeam {
 
   std::vector<BoxRequest> shown;
   std::vector<int> answers;  // consumed from the front
+};
+
+// A seam for programs that run unattended (the command-line module
+// builder): every box is written to stderr with the answer it got, the
+// refusal of its set.
+class UnattendedBoxes : public BoxSeam {
+ public:
+  int Show(const BoxRequest& request) override;
 };
 
 // Installs a seam for the lifetime of the object and restores the previous one.

@@ -41,7 +41,7 @@ TEST_F(DefinitionTest, MinimalBibleDefinitionKeepsTheBuiltInVersification) {
   EXPECT_EQ(Byte(VF::kVersionId), 8);
   EXPECT_EQ(Byte(VF::kLanguageCode), 0);
   EXPECT_EQ(Int(VF::kStrongsBase), INT32_MAX);
-  EXPECT_EQ(Int(VF::kCompilerVersion), ProgramVersionNumber);
+  EXPECT_EQ(Int(VF::kCompilerVersion), 428000000);
   EXPECT_EQ(header.FVersionExt.title, "King James");
   EXPECT_EQ(options, kOptionOrphanCheck);  // not a user compile
   EXPECT_TRUE(errors.isEmpty());

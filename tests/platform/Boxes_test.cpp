@@ -31,3 +31,19 @@ TEST(Boxes, DefaultAnswers) {
   EXPECT_EQ(Platform::DefaultAnswer(Platform::kBoxYesNoCancel), Platform::kAnswerYes);
   EXPECT_EQ(Platform::DefaultAnswer(Platform::kBoxRetryCancel), Platform::kAnswerRetry);
 }
+
+// With nobody to ask, a box never says yes for the user.
+TEST(Boxes, UnattendedSeamRefuses) {
+  const std::pair<int, int> cases[] = {
+      {Platform::kBoxOk, Platform::kAnswerOk},
+      {Platform::kBoxYesNo, Platform::kAnswerNo},
+      {Platform::kBoxOkCancel, Platform::kAnswerCancel},
+      {Platform::kBoxYesNoCancel, Platform::kAnswerCancel},
+      {Platform::kBoxRetryCancel, Platform::kAnswerCancel},
+      {Platform::kBoxAbortRetryIgnore, Platform::kAnswerAbort},
+  };
+  Platform::UnattendedBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  for (const auto& [buttons, answer] : cases)
+    EXPECT_EQ(Platform::ShowBox({QStringLiteral("c"), QStringLiteral("Go on?"), buttons}), answer) << buttons;
+}

@@ -1,0 +1,188 @@
+// The command-line module builder (qelbuild) run as a program on small
+// generated sources: records far larger than a verse, builds that must be
+// refused, and what a refused build leaves behind.
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "compiler/BMBldMod.h"
+#include "core/DLLMisc.h"
+#include "core/StrngLst.h"
+#include "modules/BibleDat.h"
+#include "modules/VersionFormat.h"
+#include "tests/compiler/ModuleReader.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+namespace VF = VersionFormat;
+
+// "aa", "ab", ... "zz", "aa", ... for 0, 1, ...
+QString TwoLetters(int n) { return QString(QChar('a' + n / 26 % 26)) + QChar('a' + n % 26); }
+
+class QelBuildTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(temp_.isValid()); }
+
+  QString Path(const QString& name) const { return temp_.path() + QLatin1Char('/') + name; }
+
+  // Runs qelbuild with its logs in the temporary folder; the exit code, with
+  // what it printed in `output`.
+  int Run(const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(TestSupport::QelBuildProgram(), QStringList{"--user-data", Path("log")} + arguments);
+    if (!process.waitForFinished(10 * 60 * 1000)) return -1;
+    output = QString::fromLocal8Bit(process.readAll());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+  }
+
+  // The three-book Bible of the fixtures, copied to src/.
+  void CopyBible() {
+    const QString fixture = TestSupport::SourceDir() + "/tests/compiler/fixtures/KJV3/";
+    ASSERT_TRUE(QDir().mkpath(Path("src")));
+    for (const QString& name : QDir(fixture).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(fixture + name, Path("src/") + name));
+  }
+  // Replaces the text of verse `verse` (its line) of a book of the copy.
+  void SetVerse(const QString& book, int verse, const QString& text) {
+    QStringList lines;
+    ASSERT_TRUE(LoadFromFile(lines, Path("src/") + book));
+    lines[verse - 1] = lines[verse - 1].section(' ', 0, 0) + ' ' + text;
+    Write("src/" + book, lines);
+  }
+  void Write(const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), (lines.join("\r\n") + "\r\n").toUtf8()));
+  }
+  // A topic note set "Big" of 40 notes in src/, note n holding `notes[n]`
+  // when given, else a sentence of its own.
+  void WriteNoteSet(const std::map<int, QStringList>& notes) {
+    Write("src/Big.Def", {"ModuleShortTitle Big ModuleTitle \"Big notes\" ModuleCode Topics LanguageCode ENG",
+                          "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40"});
+    Write("src/Big00/t03000", {"Radix=50"});
+    QStringList lines;
+    for (int n = 1; n < 40; ++n) {
+      lines << FmtDec(n) + " Topic";
+      const auto it = notes.find(n);
+      if (it != notes.end()) {
+        lines << it->second;
+      } else {
+        // Words of their own, since a module needs a few hundred.
+        QStringList words;
+        for (int w = 0; w < 12; ++w) words << TwoLetters(12 * n + w);
+        lines << " The note about " + words.join(' ') + '.';
+      }
+    }
+    Write("src/Big00/t00000", lines);
+  }
+  QByteArray File(const QString& name) const { return TestSupport::ReadAll(Path(name)); }
+
+  QTemporaryDir temp_;
+  QString output;
+};
+
+// Words of two letters, "aa" to "zz" over and over, written with a comma
+// after each (a word token and a mark token), until they fill `bytes`: more
+// than 64 KB of compiled text per 100,000 bytes.
+QStringList Words(int bytes) {
+  QStringList words;
+  for (int size = 0, i = 0; size < bytes; ++i, size += 4) words << TwoLetters(i);
+  return words;
+}
+
+// A record past 64 KB keeps the plain verse index, whose record width the
+// reader takes from the compiler version in the header: the whole module,
+// not only the large record, must read back.
+TEST_F(QelBuildTest, RecordsLargerThanSixtyFourKilobytesReadBackWhole) {
+  // A note of 100,000 bytes in lines of about 100, a blank line between
+  // paragraphs of ten lines.
+  const QStringList noteWords = Words(100000);
+  QStringList note;
+  for (qsizetype at = 0; at < noteWords.size(); at += 16) {
+    if (note.size() % 11 == 10) note << QString();
+    note << ' ' + noteWords.mid(at, 16).join(", ") + '.';
+  }
+  WriteNoteSet({{7, note}});
+  ASSERT_EQ(Run({"--notes", Path("src"), Path("Big"), "Big"}), 0) << output.toStdString();
+  {
+    TModuleReader reader(Path("Big/"));
+    ASSERT_EQ(reader.Result(), 0);
+    EXPECT_EQ(LetterRuns(reader.Texts(8).join(' ')), noteWords);
+    EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')).mid(0, 5), QStringList({"The", "note", "about", "am", "an"}));
+    EXPECT_EQ(LetterRuns(reader.Texts(40).join(' ')).mid(0, 4), QStringList({"The", "note", "about", "sa"}));
+  }
+
+  // A verse of 2 MB in a Bible: it is reported as too long, and counts as
+  // one error, which the program tolerates.
+  CopyBible();
+  const QStringList verseWords = Words(2 * 1024 * 1024);
+  SetVerse("Ob", 2, verseWords.join(", "));
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  EXPECT_TRUE(output.contains("Verse larger than 3072 <Ob Ob 1:2>")) << output.toStdString();
+  TModuleReader reader(Path("KJV3/"));
+  ASSERT_EQ(reader.Result(), 0);
+  EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')), verseWords);
+  EXPECT_EQ(LetterRuns(reader.Texts(1).join(' ')).mid(0, 4), QStringList({"The", "vision", "2377", "of"}));
+  EXPECT_EQ(LetterRuns(reader.Texts(60).join(' ')).mid(0, 2), QStringList({"To", "the"}));
+}
+
+// A build the program would refuse at start-up (more than ten errors)
+// fails: nothing is installed, an installed module stays, a destination the
+// build made goes again, and the console names the errors with their places.
+TEST_F(QelBuildTest, ABuildWithTooManyErrorsIsRefused) {
+  CopyBible();
+  // Each word cut to 31 characters counts two errors.
+  const QString tooMany = QStringList(6, QString(40, 'x')).join(' ');
+  SetVerse("Ob", 2, tooMany);
+  EXPECT_EQ(Run({Path("src"), Path("new/KJV3"), "KJV3"}), 1) << output.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(Path("new"))) << "a failed build leaves no empty folder";
+  EXPECT_TRUE(output.contains("answered No")) << output.toStdString();
+  EXPECT_TRUE(output.contains("KJV3 was not compiled: 7 errors, 0 warnings")) << output.toStdString();
+  EXPECT_TRUE(output.contains("  Token Truncated <" + QString(40, 'x') + ">  At - File: Ob-2; Ob 1:2"))
+      << output.toStdString();
+
+  // Over an installed module.
+  SetVerse("Ob", 2, "Behold, I have made thee small.");
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  const QByteArray text = File("KJV3/Text.Dat");
+  const QByteArray header = File("KJV3/Version.Dat");
+  SetVerse("Ob", 2, tooMany);
+  EXPECT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 1) << output.toStdString();
+  EXPECT_EQ(File("KJV3/Text.Dat"), text);
+  EXPECT_EQ(File("KJV3/Version.Dat"), header);
+}
+
+// --if-missing takes an installed module as built only when the program
+// would open it: one that records too many errors, or does not read back,
+// is compiled again.
+TEST_F(QelBuildTest, IfMissingRebuildsAModuleTheProgramWouldRefuse) {
+  CopyBible();
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  ASSERT_EQ(Run({"--if-missing", Path("src"), Path("KJV3"), "KJV3"}), 0);
+  EXPECT_TRUE(output.contains("is built already")) << output.toStdString();
+  const QByteArray text = File("KJV3/Text.Dat");
+  const QByteArray header = File("KJV3/Version.Dat");
+
+  const std::function<void()> damages[] = {
+      [&] {
+        QByteArray uncertified = header;
+        const int32_t errors = 11;
+        std::memcpy(uncertified.data() + VF::kErrorCount, &errors, 4);
+        ASSERT_TRUE(TestSupport::WriteAll(Path("KJV3/Version.Dat"), uncertified));
+      },
+      [&] { ASSERT_TRUE(TestSupport::WriteAll(Path("KJV3/Text.Dat"), text.chopped(10))); },
+  };
+  for (const auto& damage : damages) {
+    damage();
+    ASSERT_EQ(Run({"--if-missing", Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("compiled into")) << output.toStdString();
+    EXPECT_EQ(File("KJV3/Text.Dat"), text);
+    TModuleReader reader(Path("KJV3/"));
+    EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 0);
+  }
+}
+
+}  // namespace
