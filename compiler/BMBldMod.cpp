@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <optional>
 
 #include "compiler/BMBldNts.h"
@@ -356,11 +357,19 @@ bool SameFolder(const QString& a, const QString& b) {
          QDir::cleanPath(QFileInfo(Platform::ResolvePath(b)).absoluteFilePath());
 }
 
+// The files of an older notes build that a new one replaces or removes.
+bool IsNotesBuildFile(const QString& fileName) {
+  static const QRegularExpression indexNote(QStringLiteral("^x\\d{5}$"), QRegularExpression::CaseInsensitiveOption);
+  return fileName.compare(QLatin1String("Index.Dat"), Qt::CaseInsensitive) == 0 || indexNote.match(fileName).hasMatch();
+}
+
 // Moves every file the build made from the staging folder into the module
-// folder, then removes the older build's files the new one did not make.
-// The header goes last, so that a module is never described by a new header
+// folder, then removes the older build's files the new one did not make:
+// the compiled files (`compiled`) and the notes builder's (`notes`). The
+// header goes last, so that a module is never described by a new header
 // over old data.
-bool CommitStagedModule(const QString& staging, const QString& destination) {
+bool CommitStagedModule(const QString& staging, const QString& destination, bool compiled = true,
+                        bool notes = false) {
   const QDir stagingDir(Platform::ResolvePath(staging));
   QStringList entries = stagingDir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
   const auto headerLast = [](const QString& a, const QString& b) {
@@ -380,8 +389,16 @@ bool CommitStagedModule(const QString& staging, const QString& destination) {
     }
     made << entry.toLower();
   }
-  for (const char* compiled : kCompiledFiles) {
-    const QString name = QString::fromLatin1(compiled);
+  QStringList older;
+  if (compiled) {
+    for (const char* file : kCompiledFiles) older << QString::fromLatin1(file);
+  }
+  if (notes) {
+    for (const QString& file : QDir(Platform::ResolvePath(destination)).entryList(QDir::Files | QDir::Hidden)) {
+      if (IsNotesBuildFile(file)) older << file;
+    }
+  }
+  for (const QString& name : older) {
     if (!made.contains(name.toLower()) && File_Exists(destination + name)) (void)FileDelete(destination + name);
   }
   return true;
@@ -415,6 +432,7 @@ class TBuildCleanUp {
     CloseSortFiles();
     KeepPreparedLines(false);
     BuildTarget().hotTokenCandidates = QStringList();
+    BuildTarget().notesStaged = false;
     tools.DestinationFolder = destination_;
     if (!staging.isEmpty()) (void)DirectoryDeleteTree(staging, true);
     if (!booksInpWritten.isEmpty()) (void)FileDelete(booksInpWritten);
@@ -490,7 +508,8 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
   OpenSortFiles();
   // The text pass reads the lines as the tokenizer prepared them.
   KeepPreparedLines(!tools.CheckOnly);
-  if (tools.ErrorCount <= kMaxToleratedErrors || tools.BatchRunning) (void)Tokenize();
+  const bool tokenized = tools.ErrorCount <= kMaxToleratedErrors || tools.BatchRunning;
+  if (tokenized) (void)Tokenize();
   ErrorToleranceMode();
   header.SetStdInt(VF::kErrorCount, tools.ErrorCount);
 
@@ -506,6 +525,15 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
     if (target.invalidStrongs) return false;
   }
   if (tools.CheckOnly) return false;
+  if (!tokenized) {
+    // The errors found before tokenizing kept the tokenizer from running;
+    // the user chose to compile all the same, so the text is tokenized now
+    // (else the merge would find nothing and blame the module's size).
+    (void)Tokenize();
+    ErrorToleranceMode();
+    header.SetStdInt(VF::kErrorCount, tools.ErrorCount);
+    if (target.invalidStrongs) return false;
+  }
 
   const auto step = [&tools](bool ok) { return ok && !tools.SysBreak(); };
   if (tools.SysBreak()) return false;
@@ -536,6 +564,17 @@ QString BuildStagingFolder(const QString& destinationFolder) {
   return destinationFolder + QLatin1String(kStagingName) + PathDelimiter;
 }
 
+void FinishStagedNotes(bool commit) {
+  TBuildTarget& target = BuildTarget();
+  if (!SystemTools || !target.notesStaged) return;
+  target.notesStaged = false;
+  const QString destination = SystemTools->DestinationFolder;
+  const QString staging = BuildStagingFolder(destination);
+  if (commit && !CommitStagedModule(staging, destination, false, true))
+    ToolsLog(QStringLiteral("Unable to move the notes module files into ") + destination, 3);
+  (void)DirectoryDeleteTree(staging, true);
+}
+
 bool BuildModule() {
   TSystemTools& tools = *SystemTools;
   TBuildTarget& target = BuildTarget();
@@ -554,6 +593,7 @@ bool BuildModule() {
     return false;
   }
 
+  const bool notesStaged = target.notesStaged;
   TBuildCleanUp cleanUp(name, destination);
   if (!tools.CheckOnly) {
     const QDir folder(Platform::ResolvePath(destination));
@@ -561,9 +601,9 @@ bool BuildModule() {
       if (!IsKeptWithoutComment(file, name)) ToolsLog(QStringLiteral("File not deleted: ") + file, 2);
     }
     // The new module is made beside the old one and takes its place only
-    // once it is complete.
+    // once it is complete; the notes builder may have begun it there.
     const QString staging = BuildStagingFolder(destination);
-    (void)DirectoryDeleteTree(staging, true);
+    if (!notesStaged) (void)DirectoryDeleteTree(staging, true);
     if (!MakeDir(staging)) return false;
     cleanUp.staging = staging;
     tools.DestinationFolder = staging;
@@ -579,7 +619,7 @@ bool BuildModule() {
   }
 
   tools.DestinationFolder = destination;
-  if (!CommitStagedModule(cleanUp.staging, destination)) return false;
+  if (!CommitStagedModule(cleanUp.staging, destination, true, notesStaged)) return false;
   const uint8_t noteType = ModuleCodeToNoteType(target.header.ModuleCode());
   if (noteType == GRK || noteType == HEB || noteType == VSN) (void)FileDelete(destination + QStringLiteral("Index.Dat"));
   if (BibleCtl && !BibleCtl->AddModuleFromVersionData(target.header, destination))

@@ -96,6 +96,12 @@ class ScopedStandardBible {
 // The staging folder of a build in a destination folder.
 QString BuildStagingFolder(const QString& destinationFolder);
 
+// After the notes builder ran without the module build (the Build Notes
+// tool on its own): its staged module files are moved into the run's
+// destination folder (`commit`: the installed Index.Dat and large index
+// notes that the new build did not make are removed) or dropped.
+void FinishStagedNotes(bool commit);
+
 // Copies the module's TrueType fonts, name + ".Doc" and "Copyrite.Dat" from
 // one folder into another (unless check-only); the result is always False.
 bool FileSetup(const QString& from, const QString& to, const QString& name);
@@ -131,6 +137,9 @@ struct TBuildTarget {
   // The token cache: chosen with the hot tokens, its word token numbers
   // filled in by the text pass once the word index is final.
   TTextOpt tokenCache;
+  // The notes builder left its module files in the staging folder for the
+  // module build that follows (BuildNotes).
+  bool notesStaged = false;
 };
 TBuildTarget& BuildTarget();
 

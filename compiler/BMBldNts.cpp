@@ -901,7 +901,11 @@ void FmtStats() {
 bool IsDemoModule = false;
 
 void InitialBMBldNts() {
-  RegisterToolRoutine(kToolBuildNotes, [] { (void)BuildNotes(); });
+  RegisterToolRoutine(kToolBuildNotes, [] {
+    const bool built = BuildNotes();
+    // Run on its own, not as the first half of Compile or Check Notes.
+    if (SystemTools->RunTool == kToolBuildNotes) FinishStagedNotes(built && !SystemTools->CriticalError);
+  });
 }
 
 namespace {
@@ -1466,6 +1470,40 @@ QString DefaultBibleAbbreviation() {
   return header ? header->ModuleAbr() : QString();
 }
 
+// Points the run's destination folder at the build's staging folder for the
+// life of the object, so that the builder's module files wait there; they
+// are kept for the module build only when the build was good (Keep).
+class TNotesStaging {
+ public:
+  explicit TNotesStaging(TSystemTools& tools) : tools_(tools), destination_(tools.DestinationFolder) {
+    BuildTarget().notesStaged = false;
+    if (tools.CheckOnly) return;
+    staging_ = BuildStagingFolder(destination_);
+    (void)DirectoryDeleteTree(staging_, true);
+    if (MakeDir(staging_)) tools.DestinationFolder = staging_;
+  }
+  ~TNotesStaging() {
+    tools_.DestinationFolder = destination_;
+    if (kept_) {
+      BuildTarget().notesStaged = true;
+    } else if (!staging_.isEmpty()) {
+      (void)DirectoryDeleteTree(staging_, true);
+    }
+  }
+  TNotesStaging(const TNotesStaging&) = delete;
+  TNotesStaging& operator=(const TNotesStaging&) = delete;
+
+  // False when the staging folder could not be made.
+  bool Ready() const { return staging_.isEmpty() || tools_.DestinationFolder == staging_; }
+  void Keep() { kept_ = !staging_.isEmpty(); }
+
+ private:
+  TSystemTools& tools_;
+  QString destination_;
+  QString staging_;
+  bool kept_ = false;
+};
+
 QString LastFolderName(const QString& path) {
   QString folder = path;
   while (folder.endsWith(QLatin1Char('/'))) folder.chop(1);
@@ -1492,10 +1530,12 @@ bool BuildNotes() {
   }
 
   (void)FileDelete(tools.ControlFilesPath + moduleName + QStringLiteral(".Log"));
-  (void)FilesDelete(tools.DestinationFolder + QStringLiteral("x?????"));
+  // The staging folder starts empty: the installed module's Index.Dat and
+  // large index notes stay until a good build replaces them.
+  TNotesStaging staging(tools);
+  if (!staging.Ready()) return false;
   tools.SysLog(QStringLiteral("Build Notes Module Started"), 0);
   tools.CriticalError = false;
-  if (!tools.CheckOnly) (void)FileDelete(tools.DestinationFolder + QStringLiteral("Index.Dat"));
 
   QString controlPath = ModuleControlPath(tools.SourceFolder, state.noteSetName);
   if (File_Exists(controlPath + QStringLiteral("NewBkNms.Lst")))
@@ -1588,5 +1628,6 @@ bool BuildNotes() {
     good = false;
   }
   if (good && IsDemoModule) CreateDemoModule(moduleName);
+  if (good && !tools.CriticalError) staging.Keep();
   return good;
 }

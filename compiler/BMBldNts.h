@@ -192,6 +192,13 @@ extern bool IsDemoModule;
 // build text was written without a failure; a critical error (invalid
 // header, sequence error, write failure, the case rule) also sets the run
 // context's CriticalError.
+//
+// The module files (Index.Dat, Copyrite.Dat, the large index notes) are
+// written into the build's staging folder (BuildStagingFolder of the
+// destination), never over the installed module's: after a good build they
+// wait there for the module build (BuildTarget().notesStaged), which moves
+// them in with the compiled files; a failed build drops them. Run as the
+// Build Notes tool on its own, a good build moves them in at once.
 [[nodiscard]] bool BuildNotes();
 
 // Reads one note file into the build text. `lastRecord` is the last record

@@ -218,6 +218,7 @@ bool CheckBook(const QString& fileName, int book) {
     expected = Header().GetBookIndex(book + 1) - Header().GetBookIndex(book);
   }
   QString reference = QFileInfo(fileName).fileName() + QStringLiteral(" FirstLine");
+  QString previousVerse;
   bool error = false;
   bool seenVerse = false;
   int32_t counted = 0;
@@ -242,11 +243,18 @@ bool CheckBook(const QString& fileName, int book) {
         ToolsLog(QStringLiteral("~Invalid Verse ") + reference, 3);
         verse = lastVerse + 1;
         error = true;
+      } else if (verse == lastVerse) {
+        ToolsLog(QStringLiteral("~Repeated Verse ") + reference, 3);
+        error = true;
+      } else if (verse < lastVerse) {
+        ToolsLog(QStringLiteral("~Verse Out of Order ") + reference + QStringLiteral(" after ") + previousVerse, 3);
+        error = true;
       } else if (verse != lastVerse + 1) {
         ToolsLog(QStringLiteral("~Missing Before Verse ") + reference, 3);
         error = true;
       }
       lastVerse = verse;
+      previousVerse = reference;
       continue;
     }
     if (!error && CheckBrackets(counters, QString(), line, reference)) error = true;

@@ -9,9 +9,10 @@
 // is <source folder>/<module name>.Def. With --notes the source folder holds
 // a note set (the definition and the set's numbered note folders), which the
 // notes module builder turns into the build text first; the set is copied
-// into the working folder (else the user data folder) for that, since the
-// builder writes its lists beside the notes. Tools.Log and Tools.Err go to the user data folder
-// (default: a "qelbuild" folder in the system's temporary folder).
+// into the working folder for that, since the builder writes its lists
+// beside the notes. Tools.Log and Tools.Err go to the user data folder
+// (default: a "qelbuild" folder in the system's temporary folder), which is
+// also the working folder unless one is given.
 //
 // Nobody is there to answer the compiler's questions: each is printed and
 // refused, so a module the program would refuse at start-up (more errors
@@ -142,10 +143,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   UDPath = AsFolder(userData);
+  // The build's work files (the notes' build text among them) stay in a
+  // folder of this run, never in the shared temporary folder.
+  if (working.isEmpty()) working = UDPath;
 
   if (notes) {
     // The note set is built from a copy, so the sources stay as they are.
-    const QString copy = (working.isEmpty() ? UDPath : AsFolder(working)) + name + QStringLiteral("-notes/");
+    const QString copy = AsFolder(working) + name + QStringLiteral("-notes/");
     QDir(copy).removeRecursively();
     if (!CopyTree(source, copy)) {
       std::fprintf(stderr, "qelbuild: cannot copy %s into %s\n", qPrintable(source), qPrintable(copy));

@@ -275,4 +275,35 @@ TEST_F(NoteSetBuildTest, ANoteSetCompilesAndItsFolderKeepsItsOwnFiles) {
   EXPECT_TRUE(words.contains("word39x0"));
 }
 
+// More than ten errors in the notes keep the tokenizer from running and ask
+// whether to go on: going on compiles the module, saying no names the errors.
+TEST_F(NoteSetBuildTest, ElevenNoteErrorsAskAndGoingOnCompiles) {
+  SetDeveloperSetting(false);
+  ASSERT_TRUE(QDir(UDPath).mkpath("src/Topic00"));
+  QStringList notes;
+  for (int n = 1; n < 40; ++n) {
+    QStringList words;
+    for (int w = 0; w < 12; ++w) words << QStringLiteral("word%1x%2").arg(n).arg(w);
+    notes << FmtDec(n) + " Topic" << " The note about " + words.join(' ') + (n <= 11 ? " and so on.." : ".");
+  }
+  ASSERT_TRUE(TestSupport::WriteAll(Path("src/Topic00/t00000"), (notes.join("\r\n") + "\r\n").toUtf8()));
+  ASSERT_TRUE(TestSupport::WriteAll(
+      Path("src/Topic.Def"), "ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG\r\n"
+                             "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40\r\n"));
+  const TToolPaths paths{Path("src/"), Path("dest/"), Path("work/"), Path("src/"), "Topic"};
+
+  capture_.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(BuildModuleWithFolders(paths, true));
+  EXPECT_TRUE(UserFile("Tools.Err").filter("Module has 11 serious formatting errors").size() == 1)
+      << UserFile("Tools.Err").join('\n').toStdString();
+  EXPECT_FALSE(IsBinaryModule(Path("dest/")));
+
+  capture_.boxes.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(BuildModuleWithFolders(paths, true)) << UserFile("Tools.Err").join('\n').toStdString();
+  TModuleReader reader(Path("dest/"));
+  ASSERT_EQ(reader.Result(), 0);
+  EXPECT_EQ(LetterRuns(reader.Texts(3).join(' ')).mid(0, 4), QStringList({"The", "note", "about", "word2x0"}));
+  EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 11);
+}
+
 }  // namespace

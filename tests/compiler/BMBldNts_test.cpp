@@ -67,6 +67,9 @@ class NotesBuildTest : public ToolsFixture {
     return QStringLiteral(" Filler text for note number ") + QString::number(n) +
            QStringLiteral(", written only to give the build text some length.");
   }
+  // A module file the builder wrote; it waits for the module build in the
+  // destination's staging folder.
+  QString Staged(const QString& name) const { return BuildStagingFolder(Path(QStringLiteral("dest/"))) + name; }
   QStringList BuildText() const {
     QStringList lines;
     EXPECT_TRUE(LoadBuildText(Path(QStringLiteral("work/")) + tools_->FirstToken, lines));
@@ -187,10 +190,10 @@ TEST_F(NotesBuildTest, LongIndexNotesAreKeptBesideTheModule) {
     ASSERT_GE(at, 0);
     const bool optimised = text[at + 1] == QStringLiteral(" Index Optimised ") + kEnd;
     EXPECT_EQ(optimised, lines == 200) << lines;
-    EXPECT_EQ(QFile::exists(Path(QStringLiteral("dest/x00007"))), lines == 200) << lines;
+    EXPECT_EQ(QFile::exists(Staged(QStringLiteral("x00007"))), lines == 200) << lines;
   }
   QStringList kept;
-  ASSERT_TRUE(LoadFromFile(kept, Path(QStringLiteral("dest/x00007"))));
+  ASSERT_TRUE(LoadFromFile(kept, Staged(QStringLiteral("x00007"))));
   EXPECT_EQ(kept.first(), QStringLiteral("00007"));
   EXPECT_EQ(kept[1], QStringLiteral(" $Index"));
   EXPECT_EQ(kept.size(), 201);
@@ -222,16 +225,57 @@ TEST_F(NotesBuildTest, CommentaryNotesAreRenumberedIntoBibleOrderWithTheirMap) {
   EXPECT_EQ(text[text.size() - 2], QStringLiteral("31102 ") + kEnd);
 
   QStringList introduction;
-  ASSERT_TRUE(LoadFromFile(introduction, Path(QStringLiteral("dest/Copyrite.Dat"))));
+  ASSERT_TRUE(LoadFromFile(introduction, Staged(QStringLiteral("Copyrite.Dat"))));
   EXPECT_EQ(introduction, QStringList({QStringLiteral(" About these notes.")}));
 
-  const QByteArray map = TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat")));
+  const QByteArray map = TestSupport::ReadAll(Staged(QStringLiteral("Index.Dat")));
   QByteArray expected(3888, '\0');
   std::vector<int> verses = {1, 23145, 31102};
   for (int v = 23146; v <= 23184; ++v) verses.push_back(v);
   for (int v : verses) expected[(v - 1) / 8] = static_cast<char>(expected[(v - 1) / 8] | (0x80 >> ((v - 1) % 8)));
   EXPECT_EQ(map, expected);
   EXPECT_EQ(static_cast<uint8_t>(map[0]), 0x80);
+}
+
+// The Build Notes tool run on its own moves the module files of a good
+// build into the module folder (an older large index note it did not make
+// goes) and leaves the folder untouched when the build fails.
+TEST_F(NotesBuildTest, TheBuildNotesToolMovesItsFilesInOnlyAfterAGoodBuild) {
+  QStringList notes = {QStringLiteral("00000 Introduction"), QStringLiteral(" About these notes.")};
+  for (int n = 1; n < 40; ++n) notes << FmtDec(n) + QStringLiteral(" x") << Filler(n);
+  WriteSet(QStringLiteral("Comm"), CommentaryDefinition(), {{QStringLiteral("Comm00/v00000"), notes}});
+  Write(QStringLiteral("dest/Index.Dat"), {QStringLiteral("old map")});
+  Write(QStringLiteral("dest/x00009"), {QStringLiteral("00009"), QStringLiteral(" old index note")});
+  InitialBMBldNts();
+  // A tool run makes its own list of cross references.
+  delete tools_->CrossRefs;
+  tools_->CrossRefs = nullptr;
+  const auto runTool = [&] {
+    tools_->FormInit(kToolBuildNotes, 0, false);
+    tools_->SourcePath = Path(QStringLiteral("src"));
+    tools_->DestinationPath = Path(QStringLiteral("dest"));
+    tools_->WorkingPath = Path(QStringLiteral("work"));
+    tools_->ControlPath = Path(QStringLiteral("src"));
+    tools_->ControlParms = QStringLiteral("Comm");
+    tools_->CmdOKClick();
+  };
+
+  runTool();
+  ASSERT_FALSE(tools_->CriticalError) << ErrLines().join('\n').toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat"))).size(), 3888);
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))), QByteArray(" About these notes.\r\n"));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dest/x00009"))));
+  EXPECT_FALSE(QFile::exists(Staged(QString())));
+
+  // A note number that goes back fails the build: nothing moves.
+  const QByteArray map = TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat")));
+  notes[1] = QStringLiteral(" Other words.");
+  Write(QStringLiteral("src/Comm00/v00000"), QStringList(notes) << QStringLiteral("00005 Again") << QStringLiteral(" x"));
+  runTool();
+  EXPECT_TRUE(tools_->CriticalError);
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat"))), map);
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))), QByteArray(" About these notes.\r\n"));
+  EXPECT_FALSE(QFile::exists(Staged(QString())));
 }
 
 // The command-line builder's way: a run context of its own, the notes

@@ -41,8 +41,8 @@ TEST_F(CheckVersesTest, VerseOrderAndCountFaults) {
   const std::pair<QStringList, QString> cases[] = {
       {Verses({"1:1 a", "1:2 b", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}), "Missing Before Verse Ob 1:4"},
       {Verses({"1:1 a", "1:2 b", "1:3 c", "1:4 d", "1:5 e", "2:1 f"}), "Incorrect Total Verse Count Ob 7 6"},
-      {Verses({"1:1 a", "1:1 b", "1:2 c", "1:3 c", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}),
-       "Missing Before Verse Ob 1:1"},  // a repeated verse
+      {Verses({"1:1 a", "1:1 b", "1:2 c", "1:3 c", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}), "Repeated Verse Ob 1:1"},
+      {Verses({"1:1 a", "2:1 f", "2:2 g", "1:2 b", "1:3 c", "1:4 d", "1:5 e"}), "Verse Out of Order Ob 1:2 after Ob 2:2"},
       {Verses({"1:1 a", "1:9 b"}), "Invalid Verse Ob 1:9"},
       {Verses({"heading", "1:1 a"}), "Invalid text before first verse in Book Ob"},
   };

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
@@ -57,6 +59,12 @@ class QelBuildTest : public ::testing::Test {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
     ASSERT_TRUE(TestSupport::WriteAll(Path(name), (lines.join("\r\n") + "\r\n").toUtf8()));
   }
+  // A note line of words of its own (a module needs a few hundred words).
+  static QString NoteAbout(int n) {
+    QStringList words;
+    for (int w = 0; w < 12; ++w) words << TwoLetters(12 * n + w);
+    return " The note about " + words.join(' ');
+  }
   // A topic note set "Big" of 40 notes in src/, note n holding `notes[n]`
   // when given, else a sentence of its own.
   void WriteNoteSet(const std::map<int, QStringList>& notes) {
@@ -70,13 +78,20 @@ class QelBuildTest : public ::testing::Test {
       if (it != notes.end()) {
         lines << it->second;
       } else {
-        // Words of their own, since a module needs a few hundred.
-        QStringList words;
-        for (int w = 0; w < 12; ++w) words << TwoLetters(12 * n + w);
-        lines << " The note about " + words.join(' ') + '.';
+        lines << NoteAbout(n) + '.';
       }
     }
     Write("src/Big00/t00000", lines);
+  }
+  // A commentary note set "Comm" in src/: an introduction (note 0) and notes
+  // on Matthew 1:1 to 1:39; the first `dotted` notes end in "..", which the
+  // notes builder counts as an error each.
+  void WriteCommentary(int dotted, const QString& introduction = "About these notes.") {
+    QStringList lines = {"00000 Introduction", ' ' + introduction};
+    for (int n = 1; n < 40; ++n) lines << FmtDec(n) + " Note" << NoteAbout(n) + (n <= dotted ? " and so on.." : ".");
+    Write("src/Comm.Def", {"ModuleShortTitle Comm ModuleTitle \"Comments\" ModuleCode Notes LanguageCode ENG",
+                           "NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses 31102 FirstNTVerse 23146"});
+    Write("src/Comm00/v00000", lines);
   }
   QByteArray File(const QString& name) const { return TestSupport::ReadAll(Path(name)); }
 
@@ -182,6 +197,41 @@ TEST_F(QelBuildTest, IfMissingRebuildsAModuleTheProgramWouldRefuse) {
     EXPECT_EQ(File("KJV3/Text.Dat"), text);
     TModuleReader reader(Path("KJV3/"));
     EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 0);
+  }
+}
+
+// A notes build that fails, in the notes builder or in the module build
+// after it, leaves every file of the installed module as it was: the notes
+// builder's Index.Dat and Copyrite.Dat wait with the compiled files until
+// the whole build is good.
+TEST_F(QelBuildTest, AFailedNotesBuildLeavesTheInstalledModuleAsItWas) {
+  WriteCommentary(0);
+  ASSERT_EQ(Run({"--notes", Path("src"), Path("Comm"), "Comm"}), 0) << output.toStdString();
+  QStringList files = QDir(Path("Comm")).entryList(QDir::Files);
+  ASSERT_TRUE(files.contains("Index.Dat") && files.contains("Copyrite.Dat")) << files.join(' ').toStdString();
+  std::map<QString, QByteArray> installed;
+  for (const QString& name : files) installed[name] = File("Comm/" + name);
+
+  const std::pair<std::function<void()>, QString> failures[] = {
+      // Eleven errors in the notes: the module build refuses them, and says so.
+      {[&] { WriteCommentary(11, "Other words."); },
+       "Module has 11 serious formatting errors"},
+      // A note number that goes back is a critical error of the notes builder.
+      {[&] {
+         WriteCommentary(0, "Other words.");
+         QStringList lines;
+         ASSERT_TRUE(LoadFromFile(lines, Path("src/Comm00/v00000")));
+         Write("src/Comm00/v00000", lines << "00003 Again" << " Once more.");
+       },
+       "Critical Error. Module NOT COMPILED"},
+  };
+  for (const auto& [fail, reason] : failures) {
+    fail();
+    EXPECT_EQ(Run({"--notes", Path("src"), Path("Comm"), "Comm"}), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains(reason)) << output.toStdString();
+    EXPECT_FALSE(output.contains("too small")) << output.toStdString();
+    EXPECT_EQ(QDir(Path("Comm")).entryList(QDir::Files), files);
+    for (const auto& [name, bytes] : installed) EXPECT_EQ(File("Comm/" + name), bytes) << name.toStdString();
   }
 }
 
