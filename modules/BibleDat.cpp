@@ -653,9 +653,10 @@ using namespace VersionFormat;
 const QString kDamagedTail =
     QStringLiteral(">> Corrupted Module deleted from configuration. Redownload.");
 
-QString ExceptionText(const std::exception& e) {
-  if (const auto* error = dynamic_cast<const SystemError*>(&e)) return error->Message();
-  return QString::fromUtf8(e.what());
+// The program's own errors are raised through Signal, which logs them first;
+// any other fault is logged here.
+void LogUnlessSignalled(const std::exception& e) {
+  if (dynamic_cast<const SystemError*>(&e) == nullptr) StartupLog(QString::fromUtf8(e.what()));
 }
 
 // Walks the lines of Version.Ext. A line that is not there, or a count or a
@@ -668,8 +669,8 @@ class TExtReader {
 
   QString Next() {
     if (position_ >= lines_.size()) {
-      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_ + 1) +
-                        QStringLiteral(" missing: ") + fileName_);
+      Signal(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_ + 1) +
+             QStringLiteral(" missing: ") + fileName_);
     }
     return lines_[position_++];
   }
@@ -679,8 +680,8 @@ class TExtReader {
     bool ok = false;
     const int32_t value = line.trimmed().toInt(&ok);
     if (!ok) {
-      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_) +
-                        QStringLiteral(" is not a number <") + line + QStringLiteral(">: ") + fileName_);
+      Signal(QStringLiteral("BibleDat.VersionExtLoad - Line ") + QString::number(position_) +
+             QStringLiteral(" is not a number <") + line + QStringLiteral(">: ") + fileName_);
     }
     return value;
   }
@@ -688,8 +689,8 @@ class TExtReader {
   int32_t Count() {
     const int32_t count = Number();
     if (count < 0) {
-      throw SystemError(QStringLiteral("BibleDat.VersionExtLoad - Negative count in line ") +
-                        QString::number(position_) + QStringLiteral(": ") + fileName_);
+      Signal(QStringLiteral("BibleDat.VersionExtLoad - Negative count in line ") + QString::number(position_) +
+             QStringLiteral(": ") + fileName_);
     }
     return count;
   }
@@ -764,7 +765,7 @@ bool TDBControl::VersionLoad(const QString& dir, const QString& extDir) {
   try {
     loaded = VersionExtLoad(extDir);
   } catch (const std::exception& e) {
-    StartupLog(ExceptionText(e));
+    LogUnlessSignalled(e);
     SignalContinue(QStringLiteral("Damaged Version.Ext File <<") + extDir + kDamagedTail);
     damaged = true;
   }
@@ -773,7 +774,7 @@ bool TDBControl::VersionLoad(const QString& dir, const QString& extDir) {
       loaded = VersionStdLoad(dir);
       if (loaded) FLoadedFormat = VersionId();
     } catch (const std::exception& e) {
-      StartupLog(ExceptionText(e));
+      LogUnlessSignalled(e);
       SignalContinue(QStringLiteral("Damaged Version File <<") + dir + kDamagedTail);
       damaged = true;
       loaded = false;
@@ -851,12 +852,12 @@ bool TDBControl::VersionStdLoad(const QString& dir) {
   // a truncated file, and so is a record whose flag claims the whole layout
   // but whose Unicode hot tokens are cut off.
   if (count < kVersionStdShortSize) {
-    throw SystemError(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
-                      QStringLiteral(" bytes, less than a header: ") + path);
+    Signal(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
+           QStringLiteral(" bytes, less than a header: ") + path);
   }
   if (Flag(kFlagUnicodeHotTokens) && count < kVersionStdSize) {
-    throw SystemError(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
-                      QStringLiteral(" bytes but is marked as the full header: ") + path);
+    Signal(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
+           QStringLiteral(" bytes but is marked as the full header: ") + path);
   }
 
   DecodeHotTokens();

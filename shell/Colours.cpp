@@ -36,7 +36,7 @@ int32_t ImportColour(const QString& text) {
   for (qsizetype i = 0; i < std::min<qsizetype>(parts.size(), 3); ++i) {
     bool ok = false;
     const int number = parts[i].toInt(&ok);
-    if (!ok) throw SystemError(QStringLiteral("Colours:ImportColour - Invalid colour <") + text + QStringLiteral(">"));
+    if (!ok) Signal(QStringLiteral("Colours:ImportColour - Invalid colour <") + text + QStringLiteral(">"));
     value = value * 256 + number;
   }
   return value;

@@ -81,8 +81,8 @@ int FindString(const QStringList& lines, const QString& text, bool required) {
     if (lines[i].contains(text)) return i;
   }
   if (required) {
-    throw SystemError(QStringLiteral("Desktop:FindString. Corrupted Default Desktop: Keyword: <") + text +
-                      QStringLiteral("> missing. Reinstall program.") + InstallMessages[29]);
+    Signal(QStringLiteral("Desktop:FindString. Corrupted Default Desktop: Keyword: <") + text +
+           QStringLiteral("> missing. Reinstall program.") + InstallMessages[29]);
   }
   return -1;
 }
@@ -161,7 +161,7 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   main->FDesktopTitle = EnvDeskTopDefaults();
   const QString path = GetDeskTopPath(main->FDesktopTitle);
   if (!SaveToFile(lines, path)) return;
-  EnvDeskTopSetTitle(path, main->FDesktopTitle);
+  (void)EnvDeskTopSetTitle(path, main->FDesktopTitle);  // a failure is reported; the desktop still loads
   const bool started = main->FStarted;
   main->FStarted = false;
   if (BibleCtl) BibleCtl->ClearAllSelectedModules();

@@ -87,7 +87,7 @@ const std::set<QString> kAcceptedFlags = {
 };
 
 [[noreturn]] void ConversionError(const QString& text) {
-  throw SystemError(QStringLiteral("Env: Invalid number <") + text + QStringLiteral(">"));
+  Signal(QStringLiteral("Env: Invalid number <") + text + QStringLiteral(">"));
 }
 
 int32_t ParseNumber(const QString& text) {
@@ -316,7 +316,7 @@ uint8_t StrToFormId(QString& line) {
   }
   static const uint8_t kOldKinds[] = {ctIMG, ctNTS, ctVSN, ctXRF, ctSCH};  // old numbers 3..7
   const int32_t number = ParseNumber(value);
-  if (number < 3 || number > 7) throw SystemError(QStringLiteral("Env: FormId out of range <") + value + QStringLiteral(">"));
+  if (number < 3 || number > 7) Signal(QStringLiteral("Env: FormId out of range <") + value + QStringLiteral(">"));
   return kOldKinds[number - 3];
 }
 
@@ -438,11 +438,15 @@ int32_t EnvDeskTopTitle(const QString& path, QString& title) {
   return runNumber;
 }
 
-void EnvDeskTopSetTitle(const QString& path, const QString& title) {
+bool EnvDeskTopSetTitle(const QString& path, const QString& title) {
   QStringList lines;
-  if (!LoadFromFile(lines, path) || lines.size() < 2) return;
-  lines[1] = QStringLiteral("DeskTop=") + title;
-  (void)SaveToFile(lines, path, false);
+  bool renamed = LoadFromFile(lines, path) && lines.size() >= 2;
+  if (renamed) {
+    lines[1] = QStringLiteral("DeskTop=") + title;
+    renamed = SaveToFile(lines, path, false);
+  }
+  if (!renamed) SignalContinue(QStringLiteral("Env:EnvDeskTopSetTitle - Desktop not renamed <") + path + QLatin1Char('>'));
+  return renamed;
 }
 
 // ---- Writing --------------------------------------------------------------------------

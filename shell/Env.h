@@ -79,8 +79,10 @@ bool IsDefaultDesktop(const QString& title);
 // without extension); -1, reported as a damaged desktop, when line 1 holds
 // no number; -1 and an empty title for a name that is no desktop file.
 int32_t EnvDeskTopTitle(const QString& path, QString& title);
-// Rewrites line 2 as "DeskTop=" + title.
-void EnvDeskTopSetTitle(const QString& path, const QString& title);
+// Rewrites line 2 as "DeskTop=" + title. A file that cannot be read, holds
+// fewer than two lines or cannot be written back is reported
+// ("Env:EnvDeskTopSetTitle - Desktop not renamed <path>") and gives False.
+[[nodiscard]] bool EnvDeskTopSetTitle(const QString& path, const QString& title);
 
 // ---- Writing and reading ---------------------------------------------------------------
 

@@ -348,6 +348,43 @@ TEST_F(VersionFiles, DamageIsReportedAndTheFolderMovedAside) {
   InstallMdiLink(nullptr);
 }
 
+// What the reader found is logged and put on the clipboard before the
+// damage is reported, so it is left behind even when a crash follows.
+TEST_F(VersionFiles, TheFindingIsLoggedBeforeTheDamageIsReported) {
+  const struct {
+    int datSize;
+    QStringList ext;  // empty: a valid Version.Ext
+    const char* finding;
+    const char* report;
+  } cases[] = {
+      {1424, {"Dmg", "", "T", "", "", "", "", "0", "x"}, "BibleDat.VersionExtLoad - Line 9 is not a number <x>",
+       "Damaged Version.Ext File <<"},
+      {100, {}, "BibleDat.VersionStdLoad - Version.Dat holds 100 bytes, less than a header", "Damaged Version File <<"},
+  };
+  CountingMdiLink mainWindow;
+  mainWindow.FReady = true;
+  InstallMdiLink(&mainWindow);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.finding);
+    const QString dir = ModuleDir(QStringLiteral("Dmg"));
+    WriteDat(dir, UsableRecord(), c.datSize);
+    if (c.ext.isEmpty()) WriteMinimalExt(dir, QStringLiteral("Dmg"));
+    else WriteExt(dir, c.ext);
+    TDBControl header;
+    EXPECT_FALSE(header.VersionLoad(dir, dir));
+    const QStringList log = capture_.LogLines();
+    const auto indexOf = [&log](const char* text) {
+      for (qsizetype i = 0; i < log.size(); ++i)
+        if (log[i].contains(QString::fromLatin1(text))) return i;
+      return qsizetype{-1};
+    };
+    ASSERT_GE(indexOf(c.finding), 0);
+    EXPECT_LT(indexOf(c.finding), indexOf(c.report));
+    EXPECT_TRUE(capture_.clipboard.Text().contains(QString::fromLatin1(c.finding)));
+  }
+  InstallMdiLink(nullptr);
+}
+
 TEST_F(VersionFiles, MissingFilesAreNoDamage) {
   const QString dir = ModuleDir(QStringLiteral("Bare"));
   TDBControl header;

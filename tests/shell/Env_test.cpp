@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/IoLib.h"
@@ -84,6 +85,61 @@ TEST(Env, DesktopPathsAndTitles) {
   QString title;
   EXPECT_EQ(EnvDeskTopTitle(desktops + QStringLiteral("Broken.Usr"), title), -1);
   EXPECT_EQ(folders.errors.BoxTexts().filter(QStringLiteral("Damaged Desktop")).size(), 1);
+}
+
+// Renaming a desktop rewrites its title line; a file that cannot take the
+// new title is reported, not passed over.
+TEST(Env, RenamingADesktopRewritesItsTitleOrReportsWhyNot) {
+  UserFolderFixture folders;
+  const QString desktop = UDPath + QStringLiteral("Study.Usr");
+  ASSERT_TRUE(TestSupport::WriteAll(desktop, "RunNumber=3\r\nDeskTop=Study\r\nMdiSyncFlg=T\r\n"));
+  EXPECT_TRUE(EnvDeskTopSetTitle(desktop, QStringLiteral("Gospels")));
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, desktop));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("RunNumber=3"), QStringLiteral("DeskTop=Gospels"),
+                                QStringLiteral("MdiSyncFlg=T")}));
+  EXPECT_TRUE(folders.errors.BoxTexts().isEmpty());
+
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Short.Usr"), "RunNumber=3\r\n"));
+  for (const QString& path : {UDPath + QStringLiteral("Missing.Usr"), UDPath + QStringLiteral("Short.Usr")}) {
+    EXPECT_FALSE(EnvDeskTopSetTitle(path, QStringLiteral("Gospels"))) << path.toStdString();
+    EXPECT_TRUE(folders.errors.BoxTexts().last().startsWith(
+        QStringLiteral("Env:EnvDeskTopSetTitle - Desktop not renamed <") + path + QLatin1Char('>')));
+  }
+  EXPECT_EQ(folders.errors.BoxTexts().size(), 2);
+}
+
+// A damaged value raises the program's error only once its report is in the
+// start-up log and on the clipboard.
+TEST(Env, DamagedValuesAreLoggedBeforeTheyAreRaised) {
+  ErrorCapture errors;
+  const struct {
+    const char* report;
+    std::function<void()> raise;
+  } cases[] = {
+      {"Colours:ImportColour - Invalid colour <1.x.3>", [] { (void)ImportColour(QStringLiteral("1.x.3")); }},
+      {"Env: FormId out of range <2>",
+       [] {
+         QString line = QStringLiteral("FormId=2");
+         (void)StrToFormId(line);
+       }},
+      {"Env: Invalid number <x>",
+       [] {
+         TVerseListArray list;
+         StrToVerseList(QStringLiteral("2 5 x"), list);
+       }},
+      {"Desktop:FindString. Corrupted Default Desktop: Keyword: <DeskTop=> missing.",
+       [] {
+         QStringList lines = {QStringLiteral("RunNumber=7")};
+         DefaultDesktopSettings(lines);
+       }},
+  };
+  for (const auto& c : cases) {
+    const QString report = QString::fromLatin1(c.report);
+    EXPECT_THROW(c.raise(), SystemError) << c.report;
+    EXPECT_EQ(errors.LogLines().filter(report).size(), 1) << c.report;
+    EXPECT_TRUE(errors.clipboard.Text().contains(report)) << c.report;
+  }
 }
 
 TEST(Env, TheTemplateIsFittedOrRefusedWhenAKeyIsMissing) {
