@@ -1,8 +1,11 @@
 // Word and phrase search on the bundled King James Version: the queries of
-// the search test (tests/compiler/KjvQueries.h), each timed on its own and
-// reported as the median of its repetitions. The module is compiled into a
-// temporary folder first. Targets: a single word or Strong's number under
-// 1 ms, a phrase or boolean query under 10 ms, a wildcard under 20 ms.
+// the search test (tests/compiler/KjvQueries.h), each timed on its own from
+// the query to the list a results window shows, after its hit check (the
+// verses whose shown text holds no hit are dropped), and reported as the
+// median of its repetitions. The module is compiled into a temporary folder
+// first. Targets: a word, Strong's number, phrase or boolean query under
+// 5 ms; a wildcard or a query of the words too common to keep a verse list
+// under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -36,6 +39,8 @@ const char* KindName(TKind kind) {
       return "boolean";
     case TKind::Wildcard:
       return "wildcard";
+    case TKind::StopWord:
+      return "stop word";
   }
   return "?";
 }
@@ -44,11 +49,11 @@ double TargetMs(TKind kind) {
   switch (kind) {
     case TKind::Word:
     case TKind::Strongs:
-      return 1;
     case TKind::Phrase:
     case TKind::Boolean:
-      return 10;
+      return 5;
     case TKind::Wildcard:
+    case TKind::StopWord:
       return 20;
   }
   return 0;
@@ -84,6 +89,20 @@ TCompiledKjv& Kjv() {
   return kjv;
 }
 
+// The hit check of a results window (DispSrch_Eliminate): where the index
+// may disagree with the shown text, every verse of the result is tested and
+// those without a hit are dropped. Answers the verses left.
+int32_t HitCheck(TVerseListArray& list) {
+  const int32_t count = list[0];
+  if (!SearchSource()->DoElm(3)) return count;
+  int32_t kept = 0;
+  for (int32_t i = 1; i <= count; ++i) {
+    const int32_t verse = list[static_cast<size_t>(i)];
+    if (VerseHit(VSN, 0, verse, 0, list) == 0) ++kept;
+  }
+  return kept;
+}
+
 void BM_Search(benchmark::State& state, const KjvQueries::TQuery& query) {
   if (!Kjv().Ready()) {
     state.SkipWithError("the KJV could not be compiled");
@@ -98,12 +117,15 @@ void BM_Search(benchmark::State& state, const KjvQueries::TQuery& query) {
   const QString text = QString::fromUtf8(query.text);
   TVerseListArray list;
   int32_t result = 0;
+  int32_t shown = 0;
   for (auto _ : state) {
     result = DoSearch(text, list, query.phrase);
+    if (result == srFound) shown = HitCheck(list);
     benchmark::DoNotOptimize(list.data());
   }
   if (result != srFound) state.SkipWithError("the search failed");
   state.counters["verses"] = list.empty() ? 0 : list[0];
+  state.counters["shown"] = shown;
   state.counters["target_ms"] = TargetMs(query.kind);
   state.SetLabel(KindName(query.kind));
 }

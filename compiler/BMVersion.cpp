@@ -117,6 +117,7 @@ void SetDefaults(TDBControl& header) {
   header.SetStdInt(VF::kFirstNTVerse, 23146);
   header.SetStdInt(VF::kNumberOfChapters, 1189);
   header.SetStdInt(VF::kLowestHotSlot, static_cast<int32_t>(CompiledModuleFormat::kFirstHotToken));
+  // Every word is folded, the divine names too; capitals are text codes.
   header.SetStdByte(VF::kWordCaseFlag, 1);
   header.SetStdInt(VF::kStrongsBase, CompiledModuleFormat::kNoStrongsBase);
   header.SetStdByte(VF::kModuleCode, 9);

@@ -12,6 +12,7 @@
 #include "core/UniCode.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/CompiledModuleFormat.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLHT.h"
@@ -50,6 +51,12 @@ enum TRecordField : int32_t {
 // one group lie within one of each other.
 constexpr int32_t kOperatorStep = 1024;
 
+// Added to the word length (-31..31) of a record whose word must stand in
+// capitals (code 2 before it in the verse): a word typed in capitals.
+constexpr int32_t kCapitalsRecord = 1 << 20;
+
+bool IsCapitalsRecord(int32_t lengthField) { return lengthField > kCapitalsRecord / 2; }
+
 // Trailer flag bits.
 constexpr int32_t kTrailerPhrase = 1;
 constexpr int32_t kTrailerStrongs = 2;
@@ -61,7 +68,10 @@ struct TAreaFault {};
 // What the search needs of the current module's header, read once a search.
 struct TFacts {
   bool caseSensitive = false;
-  bool divineNamesKeepCapitals = false;
+  // Older modules keep "LORD" and "GOD" as words of their own; modules whose
+  // header's word case byte is 1 fold them like every word and write the
+  // capitals as a code before the word.
+  bool divineNamesOwnWords = false;
   bool strongs = false;
   int32_t firstStrongsToken = INT32_MAX;
   int32_t firstNTVerse = 1;
@@ -82,6 +92,10 @@ int32_t highestMark = INT32_MAX - 1;
 // trailer loaded; the groups worked out from them are kept until then.
 uint64_t recordGeneration = 0;
 std::vector<int32_t> userVerses;  // sorted, when the search works on the user verse list
+// The trailer flags of the records in the area (-1 when they come from a
+// search, not a trailer) and the last record of their chain.
+int32_t loadedFlags = -1;
+int32_t loadedLastRecord = 0;
 
 // The state of the word wheel between calls.
 struct TWordWheel {
@@ -118,7 +132,7 @@ int32_t Count(int32_t p) {
 void LoadFacts(TSearchSource& source) {
   const TDBControl& header = source.Header();
   facts.caseSensitive = header.StdByte(VersionFormat::kCaseSensitive) != 0;
-  facts.divineNamesKeepCapitals = header.StdByte(VersionFormat::kWordCaseFlag) == 1;
+  facts.divineNamesOwnWords = header.StdByte(VersionFormat::kWordCaseFlag) != 1;
   facts.strongs = header.StdByte(VersionFormat::kStrongsFlag) != 0;
   facts.firstStrongsToken = facts.strongs ? header.StdInt(VersionFormat::kStrongsBase) : INT32_MAX;
   facts.firstNTVerse = header.StdInt(VersionFormat::kFirstNTVerse);
@@ -129,18 +143,66 @@ void LoadFacts(TSearchSource& source) {
   facts.wordCount = std::max(source.WordCount(), 0);
 }
 
+// The search state as a new search or a loaded trailer starts it. The
+// lists of the area are not cleared: the list part starts with no list.
+void ResetSearchState() {
+  SearchState.listPointer = kSearchListsStart;
+  SearchState.freeSlots = kSearchListsSize - 1;
+  SearchState.pendingOperator = soNone;
+  SearchState.tokenChain = 0;
+  SearchState.currentRecord = 0;
+  SearchState.proximity = 1;
+  SearchListArea[kSearchListsStart] = -1;
+  MarkRst();
+  currentWordEntry = TSearchWord{};
+}
+
+// The search kind a trailer's flags record, and the Strong's numbers shown
+// when the search looked for them.
+void ApplyTrailerFlags(int32_t flags, bool strongsOnly) {
+  SearchState.phraseSearch = (flags & kTrailerPhrase) ? 1 : 0;
+  SearchState.strongsResult = (flags & kTrailerStrongs) ? 1 : 0;
+  negativeSearch = (flags & kTrailerNegative) != 0;
+  if (installedSource == nullptr) return;
+  LoadFacts(*installedSource);
+  const bool show = strongsOnly ? SearchState.strongsResult == 1 : SearchState.strongsResult != 0;
+  if (show) installedSource->SetDisplayFlags(installedSource->DisplayFlags() | dfStrongs);
+}
+
 bool IsStrongsToken(int32_t token) {
   return facts.strongs && token >= facts.firstStrongsToken;
 }
 
+bool KeepsDivineName(const QString& word) {
+  return !facts.caseSensitive && facts.divineNamesOwnWords &&
+         (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD")));
+}
+
 QString FixCase(const QString& word) {
-  if (facts.caseSensitive) return word;
-  if (facts.divineNamesKeepCapitals &&
-      (word.startsWith(QLatin1String("LORD")) || word.startsWith(QLatin1String("GOD")))) {
-    return word;
-  }
+  if (facts.caseSensitive || KeepsDivineName(word)) return word;
   return FoldWord(word);
 }
+
+// Whether a query word asks for the word in capitals: two letters or more
+// and no small letter, in a module that folds case ("LORD", "GOD*").
+bool AsksForCapitals(const QString& word) {
+  if (facts.caseSensitive || KeepsDivineName(word)) return false;
+  int32_t capitals = 0;
+  for (const QChar ch : word) {
+    if (IsLower(ch)) return false;
+    if (IsUpper(ch)) ++capitals;
+  }
+  return capitals >= 2;
+}
+
+// What the group being parsed needs of the verse texts: a word in capitals
+// or a word without a verse list (the commonest words keep none) is
+// resolved against the verses; a wildcard that matched such a word leaves
+// the group without a complete verse list, so the whole range is read.
+struct TGroupNeeds {
+  bool text = false;
+  bool scan = false;
+} groupNeeds;
 
 // ---- Lists ---------------------------------------------------------------------------
 // Lists are sorted ascending; an element may be negated (kept) or set to 0
@@ -344,12 +406,12 @@ TLoad ListLoad(int32_t reserve, int32_t& dest) {
   return true;
 }
 
-void FillRecord(int32_t position, int32_t token) {
+void FillRecord(int32_t position, int32_t token, bool capitals = false) {
   int32_t* A = Area();
   const int32_t r = SearchState.currentRecord;
   A[r + rfLast] = token;
   A[r + rfPosition] = position;
-  A[r + rfLength] = currentWordEntry.length;
+  A[r + rfLength] = currentWordEntry.length + (capitals ? kCapitalsRecord : 0);
   A[r + rfXrefOffset] = currentWordEntry.xrefOffset;
   A[r + rfXrefLength] = currentWordEntry.xrefLength;
   A[r + rfMark] = kTokenRecordMark;
@@ -358,7 +420,7 @@ void FillRecord(int32_t position, int32_t token) {
 
 // Records a matching token: a word that directly follows the last match of
 // the same query position extends its record (newRun false).
-[[nodiscard]] bool DoTok(const QString& text, int32_t position, int32_t token, bool newRun) {
+[[nodiscard]] bool DoTok(const QString& text, int32_t position, int32_t token, bool newRun, bool capitals = false) {
   const int32_t hot = HotList(text);
   if (hot >= 0) token = hot;
   const int32_t r = SearchState.currentRecord;
@@ -366,7 +428,7 @@ void FillRecord(int32_t position, int32_t token) {
   const bool extend =
       !newRun && r != 0 && A[r + rfPosition] == position && A[r + rfLast] >= 256 && token >= 256;
   if (!extend && !NewRecord(position, token)) return false;
-  FillRecord(position, token);
+  FillRecord(position, token, capitals);
   return true;
 }
 
@@ -448,6 +510,8 @@ int32_t ListGetE(const QString& word, bool prefix, int32_t position) {
   if (pattern.isEmpty()) return srWordNotFound;
   const bool plain = !suffix && !prefix && !wild;
   const bool sameLength = !suffix && !prefix;
+  const bool capitals = AsksForCapitals(word);
+  if (capitals) groupNeeds.text = true;
 
   const TSkipBounds bounds = SkipBounds();
   int32_t w = bounds.firstWord - 257;
@@ -480,30 +544,34 @@ int32_t ListGetE(const QString& word, bool prefix, int32_t position) {
     }
     if (!match) continue;
     matched = true;
-    if (SearchState.recordAllWords || entry.xrefLength > 0) {
-      currentWordEntry = entry;
-      if (!DoTok(text, position, 257 + w, w != previousMatch + 1)) return srTooManyTerms;
-      previousMatch = w;
-      if (entry.xrefLength > 0) {
-        int32_t dest = 0;
-        switch (ListLoad(entry.xrefLength, dest)) {
-          case TLoad::Overflow:
-          case TLoad::Damaged:
-            return srListNotLoaded;
-          case TLoad::Empty:
-            break;
-          case TLoad::Loaded:
-            if (emptyAtStart) {
-              if (dest != SearchState.listPointer && !ListOr(SearchState.listPointer, dest)) {
-                return srListTooLong;
-              }
-            } else {
-              ListAnd(SearchState.listPointer, dest);
+    // Every matching word gets its record: the hits in a verse are marked
+    // from the records, also for a word whose verses are found in the text.
+    currentWordEntry = entry;
+    if (!DoTok(text, position, 257 + w, w != previousMatch + 1, capitals)) return srTooManyTerms;
+    previousMatch = w;
+    if (entry.xrefLength > 0) {
+      int32_t dest = 0;
+      switch (ListLoad(entry.xrefLength, dest)) {
+        case TLoad::Overflow:
+        case TLoad::Damaged:
+          return srListNotLoaded;
+        case TLoad::Empty:
+          break;
+        case TLoad::Loaded:
+          if (emptyAtStart) {
+            if (dest != SearchState.listPointer && !ListOr(SearchState.listPointer, dest)) {
+              return srListTooLong;
             }
-            anyLoaded = true;
-            break;
-        }
+          } else {
+            ListAnd(SearchState.listPointer, dest);
+          }
+          anyLoaded = true;
+          break;
       }
+    } else {
+      // Too common to keep a verse list: found in the verse texts.
+      groupNeeds.text = true;
+      if (!plain) groupNeeds.scan = true;
     }
     if (plain) break;
   }
@@ -569,11 +637,18 @@ struct TGroupPosition {
   int32_t position;
   std::vector<std::pair<int32_t, int32_t>> ranges;  // first and last token of each record
   bool gap = false;
+  bool capitals = false;  // the word must stand in capitals (code 2 before it)
 };
 
 bool InRanges(const TGroupPosition& p, int32_t token) {
   return std::any_of(p.ranges.begin(), p.ranges.end(),
                      [token](const auto& r) { return token >= r.first && token <= r.second; });
+}
+
+// Whether token i of the verse (1-based) is a word of the query position.
+bool HitAt(const TGroupPosition& p, const int32_t* data, int32_t i) {
+  if (!InRanges(p, data[i])) return false;
+  return !p.capitals || (i > 1 && data[i - 1] == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken));
 }
 
 int32_t MarkWrds(const std::vector<TGroupPosition>& group, bool mark) {
@@ -583,7 +658,7 @@ int32_t MarkWrds(const std::vector<TGroupPosition>& group, bool mark) {
   for (const TGroupPosition& p : group) {
     count = 0;
     for (int32_t i = 1; i <= n; ++i) {
-      if (!InRanges(p, data[static_cast<size_t>(i)])) continue;
+      if (!HitAt(p, data.data(), i)) continue;
       if (mark) MarkSet(i);
       // A word followed by Strong's number 0 is shown marked but not counted.
       const bool beforeStrongsZero =
@@ -602,7 +677,7 @@ bool HoldsGroup(const std::vector<TGroupPosition>& group) {
   for (const TGroupPosition& p : group) {
     bool found = false;
     for (int32_t i = 1; i <= n && !found; ++i) {
-      found = InRanges(p, data[i]) && !(i < n && facts.strongs && data[i + 1] == facts.firstStrongsToken);
+      found = HitAt(p, data, i) && !(i < n && facts.strongs && data[i + 1] == facts.firstStrongsToken);
     }
     if (!found) return false;
   }
@@ -635,7 +710,7 @@ int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs, bool fi
           ok = false;
           break;
         }
-        if (InRanges(p, token(i))) {
+        if (HitAt(p, data.data(), i)) {
           end = i++;
           gapOpen = false;
           break;
@@ -683,6 +758,7 @@ std::vector<TGroup> Groups(int32_t start) {
       positions.push_back(TGroupPosition{position, {}});
     positions.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
     if (A[r + rfFirst] == 0) positions.back().gap = true;
+    if (IsCapitalsRecord(A[r + rfLength])) positions.back().capitals = true;
     if (IsStrongsToken(A[r + rfFirst])) group.strongs = true;
     previous = position;
   }
@@ -703,7 +779,6 @@ const std::vector<TGroup>& CurrentGroups() {
 
 // Whether the verse in TextArea holds a hit (CheckTxt > 0), without marking.
 bool VerseHolds() {
-  if (negativeSearch) return true;
   for (const TGroup& group : CurrentGroups()) {
     if (SearchState.phraseSearch ? MarkPhrs(group.positions, group.strongs, true) > 0
                                  : HoldsGroup(group.positions)) {
@@ -727,6 +802,36 @@ void DoPhrase() {
     if (!VerseHolds()) verse = 0;
   }
   ListPurg(p);
+}
+
+// Makes the current list of the verses whose text holds the current group:
+// the verses of `candidates` (a list in the area, -1 for none) or else every
+// verse of the range or of the user's verse list.
+int32_t ScanVerses(int32_t candidates) {
+  TSearchSource& source = Source();
+  const int32_t p = SearchState.listPointer;
+  const int32_t room = std::min(SearchState.freeSlots, kSearchListAreaSize - p) - 1;
+  int32_t n = 0;
+  const auto test = [&](int32_t verse) {
+    source.Getext(verse);
+    if (!VerseHolds()) return true;
+    if (n >= room) return false;
+    Area()[p + ++n] = verse;
+    return true;
+  };
+  bool fits = true;
+  if (candidates >= 0) {
+    CheckList(candidates);
+    // The candidates lie before the list being made and are read as it grows.
+    for (int32_t i = 1; i <= Count(candidates) && fits; ++i) fits = test(Area()[candidates + i]);
+  } else if (SearchInUserVerseList) {
+    for (size_t i = 0; i < userVerses.size() && fits; ++i) fits = test(userVerses[i]);
+  } else {
+    const int32_t high = std::min(SearchState.rangeHigh, facts.totalVerses);
+    for (int32_t v = std::max(SearchState.rangeLow, 1); v <= high && fits; ++v) fits = test(v);
+  }
+  Area()[p] = fits ? n : -1;
+  return fits ? srFound : srListNotLoaded;
 }
 
 // ---- The query -------------------------------------------------------------------------------
@@ -808,6 +913,24 @@ bool NeedsCheck(int32_t groupWords, int32_t groupTokens) {
   return Source().DoElm(groupTokens);
 }
 
+// The group just ended: where the word index alone cannot give its verses,
+// they are found in or checked against the verse texts. `previous` is the
+// list the pending operator will combine it with (-1 none); `checked` says
+// whether the group's verses must agree with the shown text (DoElm).
+int32_t EndGroup(int32_t groupWords, int32_t previous, bool checked) {
+  const TGroupNeeds needs = groupNeeds;
+  groupNeeds = {};
+  if (groupWords == 0) return srFound;
+  if (needs.scan || (needs.text && Count(SearchState.listPointer) < 0)) {
+    // "and" and "not" keep only verses of the previous list: only they are read.
+    const uint8_t op = SearchState.pendingOperator;
+    const bool narrowed = previous >= 0 && (op == soAnd || op == soNot);
+    return ScanVerses(narrowed ? previous : -1);
+  }
+  if (needs.text || (checked && NeedsCheck(groupWords, groupWords))) DoPhrase();
+  return srFound;
+}
+
 // Combines the previous list with the current one by the operator; the result
 // takes the previous list's place and becomes the current list.
 int32_t ListOpr(int32_t& previous, uint8_t op, int32_t proximity) {
@@ -855,6 +978,7 @@ int32_t ListSrch() {
   SearchState.strongsResult = 0;
   LoadFacts(source);
   negativeSearch = IsNegativeSearch(SearchState.query);
+  groupNeeds = {};
   const QStringList tokens = QueryTokens(SearchState.query);
   if (tokens.isEmpty()) return srFound;
   source.SetDisplayFlags(source.DisplayFlags() & ~dfStrongs);
@@ -893,8 +1017,8 @@ int32_t ListSrch() {
     SearchState.parseError = token;
     const uint8_t op = OperatorOf(token.at(0));
     if (op != soNone) {
-      const bool leadingNot = i == 0 && op == soNot;
-      if (!leadingNot && groupWords > 0 && NeedsCheck(groupWords, groupWords)) DoPhrase();
+      const int32_t ended = EndGroup(groupWords, previous, true);
+      if (ended != srFound) return ended;
       source.SetDisplayFlags(source.DisplayFlags() & ~dfStrongs);
       const int32_t result = ListOpr(previous, SearchState.pendingOperator, SearchState.proximity);
       if (result != srFound) return result;
@@ -940,9 +1064,8 @@ int32_t ListSrch() {
   }
 
   if (tokens.size() == 1) SearchState.phraseSearch = 0;
-  if ((operatorUsed || SearchState.phraseSearch) && groupWords > 0 && NeedsCheck(groupWords, groupWords)) {
-    DoPhrase();
-  }
+  const int32_t ended = EndGroup(groupWords, previous, operatorUsed || SearchState.phraseSearch);
+  if (ended != srFound) return ended;
   const int32_t result = ListOpr(previous, SearchState.pendingOperator, SearchState.proximity);
   if (result != srFound) return result;
   SearchState.parseError.clear();
@@ -969,17 +1092,11 @@ void ListInit() {
   if (static_cast<int32_t>(SearchListArea.size()) != kSearchListAreaSize) {
     SearchListArea.assign(kSearchListAreaSize, kFill);
   }
-  SearchState.listPointer = kSearchListsStart;
-  SearchState.freeSlots = kSearchListsSize - 1;
-  SearchState.pendingOperator = soNone;
-  SearchState.tokenChain = 0;
-  SearchState.currentRecord = 0;
-  SearchState.proximity = 1;
+  ResetSearchState();
   std::fill(SearchListArea.begin(), SearchListArea.end(), kFill);
   SearchListArea[kSearchListsStart] = -1;
-  MarkRst();
   SearchState.recordCount = 0;
-  currentWordEntry = TSearchWord{};
+  loadedFlags = -1;
   ++recordGeneration;
 }
 
@@ -1194,8 +1311,10 @@ void SrchUnld(TVerseListArray& list) {
 }
 
 void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
-  const auto relocation = [] { Signal(QStringLiteral("DllSrch:SrchLoad - Relocation error")); };
-  ListInit();
+  const auto relocation = [] {
+    ListInit();
+    Signal(QStringLiteral("DllSrch:SrchLoad - Relocation error"));
+  };
   const int64_t size = static_cast<int64_t>(list.size());
   const int64_t n = list.empty() ? 0 : std::max(list[0], 0);
   const int64_t trailer = n + 1;
@@ -1208,10 +1327,23 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
   if (trailer + 1 + records * kTokenRecordSize > size - 1) relocation();
   if (records > kMaxRecords) relocation();
 
+  if (static_cast<int32_t>(SearchListArea.size()) != kSearchListAreaSize) ListInit();
   int32_t* A = Area();
   const int32_t bottom = kTokenRecordAreaSize - static_cast<int32_t>(records) * kTokenRecordSize;
-  std::copy(list.begin() + trailer + 2, list.begin() + trailer + 2 + records * kTokenRecordSize, A + bottom);
+  const auto first = list.begin() + trailer + 2;
+  const auto last = first + records * kTokenRecordSize;
+  // The results windows test verse after verse of one result: when its
+  // records are those in the area already, nothing is copied or worked out
+  // again. Only the search state is reset, not the lists of the area.
+  const bool loaded = SearchState.recordCount == records && loadedFlags == flags && std::equal(first, last, A + bottom);
+  ResetSearchState();
   SearchState.recordCount = static_cast<int32_t>(records);
+  loadedFlags = flags;
+  SearchState.tokenChain = records > 0 ? kFirstRecordBase : 0;
+  SearchState.currentRecord = loaded ? loadedLastRecord : 0;
+  ApplyTrailerFlags(flags, strongsOnly);
+  if (loaded) return;
+  std::copy(first, last, A + bottom);
   for (int32_t r = bottom - 1; r <= kFirstRecordBase; r += kTokenRecordSize) {
     if (A[r + rfMark] == kTokenRecordMark) continue;
     // Older results kept 16-bit tokens and split the Xref.Dat offset.
@@ -1222,7 +1354,6 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
     A[r + rfXrefOffset] = offset;
     A[r + rfMark] = kTokenRecordMark;
   }
-  SearchState.tokenChain = records > 0 ? kFirstRecordBase : 0;
   int32_t walked = 0;
   for (int32_t r = SearchState.tokenChain; r != 0; r = A[r + rfLink]) {
     if (r < bottom - 1 || r > kFirstRecordBase || (kFirstRecordBase - r) % kTokenRecordSize != 0 ||
@@ -1231,15 +1362,8 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
     }
     SearchState.currentRecord = r;
   }
+  loadedLastRecord = SearchState.currentRecord;
   ++recordGeneration;
-  SearchState.phraseSearch = (flags & kTrailerPhrase) ? 1 : 0;
-  SearchState.strongsResult = (flags & kTrailerStrongs) ? 1 : 0;
-  negativeSearch = (flags & kTrailerNegative) != 0;
-  if (installedSource != nullptr) {
-    LoadFacts(*installedSource);
-    const bool show = strongsOnly ? SearchState.strongsResult == 1 : SearchState.strongsResult != 0;
-    if (show) installedSource->SetDisplayFlags(installedSource->DisplayFlags() | dfStrongs);
-  }
 }
 
 int32_t VerseHit(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags,

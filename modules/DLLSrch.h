@@ -14,13 +14,23 @@
 // that have them (Hebrew when written with a leading 0 or above 5999, then
 // only in the Old Testament; Greek otherwise, only in the New).
 //
+// Case: a word is found in any case, except that a word typed in capitals
+// (two letters or more, none small: "LORD", "GOD*") in a module that folds
+// case is found only where the module prints it in capitals (the capitals
+// code before the word). Its verses come from the word index and are then
+// checked against the verse texts; so are the verses of the few words too
+// common to keep a verse list ("the", "and", "of" in a Bible): alone they
+// are looked for in every verse of the range, after "&" or "~" only in the
+// verses of the list before.
+//
 // Results are verse lists (TVerseListArray) in ascending order. Behind its
 // n verses a result carries a trailer for marking its hits later:
 // element n + 1 = 8 x (token records) + 1, element n + 2 = flags (bit 0
 // phrase search, bit 1 Strong's numbers searched, bit 2 the query began with
 // "~"), then the token records of eight elements each (next record, first
-// token, last token, query position, word length, Xref.Dat offset and length,
-// the layout mark 123456789). The results windows keep such lists and
+// token, last token, query position, word length (plus 1 << 20 for a word
+// that must stand in capitals), Xref.Dat offset and length, the layout mark
+// 123456789). The results windows keep such lists and
 // desktops save them; a trailer read back is checked before it is used.
 //
 // Everything runs on the current module of the engine's selection
@@ -159,7 +169,9 @@ int32_t CheckTxt();
 // Strong's numbers are shown only when the search looked for them by
 // number; otherwise also when any were searched. A trailer that does not fit
 // the list or the area, or whose records do not chain, raises
-// "DllSrch:SrchLoad - Relocation error".
+// "DllSrch:SrchLoad - Relocation error". The lists of the area are left
+// alone, and records already in the area are not loaded again: a results
+// window tests verse after verse of one result.
 void SrchLoad(const TVerseListArray& list, bool strongsOnly);
 // Appends the trailer of the search just run to the list.
 void SrchUnld(TVerseListArray& list);
@@ -175,8 +187,10 @@ int32_t Find(const QString& word, bool& exact);
 int32_t HotList(const QString& text);
 
 // The word as the word list holds it: in modules that are not case-sensitive
-// lower case with a capital first letter, except "LORD..." and "GOD..." when
-// the header asks divine names to keep their capitals.
+// lower case with a capital first letter. The header's word case byte
+// (Version.Dat 1377) is 1 in every module the compiler writes: all words are
+// folded, capitals are codes in the text. Older modules (any other value)
+// keep "LORD..." and "GOD..." as words of their own, and those stay as typed.
 QString FixWord(const QString& word);
 
 // 0 when pattern and word are equal character by character over the longer

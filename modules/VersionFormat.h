@@ -24,7 +24,7 @@ constexpr int kLowestHotSlot = 1243;     // i32, 5
 constexpr int kHotTokensCase = 1247;     // u8[128], 255 true, 0 false
 constexpr int kLanguageCode = 1375;      // u8, 23 = Undefined
 constexpr int kLargeDataBase = 1376;     // u8, 3-byte word tokens
-constexpr int kWordCaseFlag = 1377;      // u8
+constexpr int kWordCaseFlag = 1377;      // u8, 1 = all words folded (see doc/formats/Version.md)
 constexpr int kSixteenBitTokens = 1378;  // u8
 constexpr int kModuleCode = 1379;        // u8
 constexpr int kCompileDate = 1380;       // length byte + "yyyymmdd"

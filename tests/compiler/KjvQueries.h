@@ -5,8 +5,9 @@
 namespace KjvQueries {
 
 // What a query is timed as: single words and Strong's numbers, phrases and
-// boolean combinations, wildcards.
-enum class TKind { Word, Strongs, Phrase, Boolean, Wildcard };
+// boolean combinations, wildcards, and queries of the words too common to
+// keep a verse list.
+enum class TKind { Word, Strongs, Phrase, Boolean, Wildcard, StopWord };
 
 struct TQuery {
   const char* text;
@@ -18,7 +19,17 @@ struct TQuery {
 inline constexpr TQuery kQueries[] = {
     {"charity", false, "", TKind::Word},
     {"Melchizedek", false, "", TKind::Word},
-    {"SELAH", false, "", TKind::Word},
+    {"Selah", false, "", TKind::Word},
+    {"LORD", false, "", TKind::Word},
+    {"GOD", false, "", TKind::Word},
+    {"LORD*", false, "", TKind::Wildcard},
+    {"LORD's", false, "", TKind::Boolean},
+    {"the LORD thy God", true, "", TKind::Phrase},
+    {"the", false, "", TKind::StopWord},
+    {"faith & the", false, "", TKind::StopWord},
+    {"faith ~ the", false, "", TKind::StopWord},
+    {"the | faith", false, "", TKind::StopWord},
+    {"~ and", false, "Psalms", TKind::StopWord},
     {"faith", false, "new", TKind::Word},
     {"love", false, "1 John", TKind::Word},
     {"alpha omega", false, "", TKind::Boolean},

@@ -4,11 +4,14 @@
 // (psalm titles included) and of its footnotes, and its Strong's numbers.
 //
 // What the scan models: a word is a run of letters, compared without regard
-// to case; the index knows the words of the text and of the footnotes, and
-// the three words found in more than half of the verses ("the", "and", "of")
-// keep no verse list; a group that is checked against the verse text (a
-// phrase, or a group before or after an operator) sees the text without its
-// footnotes; a phrase passes over punctuation and Strong's numbers.
+// to case, except that a query word typed in capitals (two letters or more)
+// matches only a word printed in capitals; the index knows the words of the
+// text and of the footnotes, and the three words found in more than half of
+// the verses ("the", "and", "of") keep no verse list; a group that is
+// checked against the verse text (a phrase, a group before or after an
+// operator, a group holding a word in capitals or a word without a verse
+// list) sees the text without its footnotes; a phrase passes over
+// punctuation and Strong's numbers.
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
@@ -43,6 +46,7 @@ class TKjvScan {
     if (!file.open(QIODevice::ReadOnly)) return;
     const QRegularExpression note(QStringLiteral("<note[^>]*>(.*?)</note>"));
     const QRegularExpression tag(QStringLiteral("<[^>]+>"));
+    const QRegularExpression divineName(QStringLiteral("<divineName>([^<]*)</divineName>"));
     const QRegularExpression lemma(QStringLiteral("strong:([HG])0*(\\d+)"));
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
@@ -60,13 +64,20 @@ class TKjvScan {
         const auto match = m.next();
         strongs_[{match.captured(1).at(0), match.captured(2).toInt()}].insert(verse);
       }
+      // The divine name is printed in small capitals: in capitals.
+      for (auto m = divineName.globalMatch(text); m.hasNext();) {
+        const auto match = m.next();
+        text.replace(match.captured(0), match.captured(1).toUpper());
+      }
       text.replace(tag, QString());
       // A few verses carry a divine-name code of another markup ("\\nd LORD").
       text.replace(QRegularExpression(QStringLiteral("\\\\\\+?nd ")), QString());
       notes.replace(tag, QString());
-      text_.push_back(Words(text));
+      printed_.push_back(Words(text));
+      text_.push_back(printed_.back());
+      for (QString& w : text_.back()) w = w.toLower();
       for (const QString& w : text_.back()) verses_[w].insert(verse);
-      for (const QString& w : Words(notes)) verses_[w].insert(verse);
+      for (const QString& w : Words(notes)) verses_[w.toLower()].insert(verse);
     }
   }
 
@@ -101,19 +112,42 @@ class TKjvScan {
     }
     return result;
   }
+  // The same for any word, also one without a verse list.
+  TVerses Text(const QString& word) const {
+    TVerses result;
+    for (int32_t v = 1; v <= kVerses; ++v) {
+      if (text_[static_cast<size_t>(v - 1)].contains(word)) result.insert(v);
+    }
+    return result;
+  }
+  // The verses whose text prints a word matching the pattern in capitals.
+  TVerses Capitals(const QString& pattern) const {
+    const QRegularExpression glob = Glob(pattern.toLower());
+    TVerses result;
+    for (int32_t v = 1; v <= kVerses; ++v) {
+      const QStringList& printed = printed_[static_cast<size_t>(v - 1)];
+      for (const QString& w : printed) {
+        if (InCapitals(w) && glob.match(w.toLower()).hasMatch()) {
+          result.insert(v);
+          break;
+        }
+      }
+    }
+    return result;
+  }
   // The verses holding the words (no patterns) in this order ("..." any run
   // of words, "*" any one word) among those the index gives for all of them.
   TVerses Phrase(const QStringList& words) const {
     TVerses candidates;
     bool first = true;
     for (const QString& w : words) {
-      if (w == QLatin1String("...") || w == QLatin1String("*") || IsStopWord(w)) continue;
-      candidates = first ? Index(w) : Both(candidates, Index(w));
+      if (w == QLatin1String("...") || w == QLatin1String("*") || IsStopWord(w.toLower())) continue;
+      candidates = first ? Index(w.toLower()) : Both(candidates, Index(w.toLower()));
       first = false;
     }
     TVerses result;
     for (int32_t v : candidates) {
-      const QStringList& text = text_[static_cast<size_t>(v - 1)];
+      const QStringList& text = printed_[static_cast<size_t>(v - 1)];
       for (int s = 0; s < text.size(); ++s) {
         if (Matches(text, s, words, 0)) {
           result.insert(v);
@@ -172,7 +206,7 @@ class TKjvScan {
     for (QChar ch : text) {
       if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
           (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))) {
-        word += ch.toLower();
+        word += ch;
       } else if (!word.isEmpty()) {
         words << word;
         word.clear();
@@ -181,6 +215,7 @@ class TKjvScan {
     if (!word.isEmpty()) words << word;
     return words;
   }
+  static bool InCapitals(const QString& word) { return word.size() >= 2 && word == word.toUpper(); }
   static bool IsPattern(const QString& word) {
     return word.contains(QLatin1Char('*')) || word.contains(QLatin1Char('?'));
   }
@@ -198,12 +233,16 @@ class TKjvScan {
       return false;
     }
     if (i >= text.size()) return false;
-    if (words[k] != QLatin1String("*") && words[k] != text[i]) return false;
+    if (words[k] != QLatin1String("*")) {
+      if (words[k].toLower() != text[i].toLower()) return false;
+      if (InCapitals(words[k]) && !InCapitals(text[i])) return false;
+    }
     return Matches(text, i + 1, words, k + 1);
   }
 
   std::vector<QString> ids_;
-  std::vector<QStringList> text_;
+  std::vector<QStringList> printed_;  // the words of each verse as printed
+  std::vector<QStringList> text_;     // the same in small letters
   std::map<QString, TVerses> verses_;
   std::map<std::pair<QChar, int>, TVerses> strongs_;
 };
@@ -253,7 +292,20 @@ TEST_F(SearchKjv, QueriesAgreeWithAPlainScan) {
       // Words, in any case, alone or in a group.
       {q("charity"), [&](const S& s) { return s.Index(q("charity")); }},
       {q("Melchizedek"), [&](const S& s) { return s.Index(q("melchizedek")); }},
-      {q("SELAH"), [&](const S& s) { return s.Index(q("selah")); }},
+      {q("Selah"), [&](const S& s) { return s.Index(q("selah")); }},
+      // Words in capitals, as typed: where they are printed in capitals.
+      {q("LORD"), [&](const S& s) { return s.Capitals(q("lord")); }},
+      {q("GOD"), [&](const S& s) { return s.Capitals(q("god")); }},
+      {q("LORD*"), [&](const S& s) { return s.Capitals(q("lord*")); }},
+      {q("LORD's"), [&](const S& s) { return S::Both(s.Capitals(q("lord")), s.Text(q("s"))); }},
+      {q("the LORD thy God"), [&](const S& s) { return s.Phrase(q("the LORD thy God").split(' ')); }},
+      // The words too common for a verse list, alone and with operators.
+      {q("the"), [&](const S& s) { return s.Text(q("the")); }},
+      {q("faith & the"), [&](const S& s) { return S::Both(s.Shown(q("faith")), s.Text(q("the"))); }},
+      {q("faith ~ the"), [&](const S& s) { return S::Without(s.Shown(q("faith")), s.Text(q("the"))); }},
+      {q("the | faith"), [&](const S& s) { return S::Either(s.Text(q("the")), s.Shown(q("faith"))); }},
+      {q("~ and"),
+       [&](const S& s) { return S::Without(S::All(s.VerseOf(q("Ps.1.1")), s.VerseOf(q("Ps.150.6"))), s.Text(q("and"))); }},
       {q("alpha omega"), [&](const S& s) { return S::Both(s.Index(q("alpha")), s.Index(q("omega"))); }},
       // Wildcards.
       {q("begat*"), [&](const S& s) { return s.Index(q("begat*")); }},
@@ -341,3 +393,4 @@ TEST_F(SearchKjv, QueriesAgreeWithAPlainScan) {
         << extra.mid(0, 8).join(' ').toStdString();
   }
 }
+

@@ -26,7 +26,7 @@ std::map<int32_t, QString> Fixture() {
       {2, "And the earth was without form , and void ; and darkness was upon the face of the deep ."},
       {3, "And God <430> said , Let there be light : and there was light ."},
       {4, "And God saw the light , that it was good : and God divided the light from the darkness ."},
-      {5, "I love the lord and hate evil ."},
+      {5, "I love the LORD and hate evil ."},
       {6, "They loved darkness rather than light ."},
       {7, "a lovely thing , a lover of goodness ."},
       {8, "live in kindness ."},
@@ -34,6 +34,7 @@ std::map<int32_t, QString> Fixture() {
       {10, "the beginning of the gospel of love"},
       {11, "beginning in the end"},
       {12, "the earth { a note on love } was still ."},
+      {13, "my lord the king , the Lord of lords ."},
       {23146, "The book of the generation of Jesus Christ ."},
       {23147, "God so loved <25> the world ."},
       {23148, "love <25> your neighbour ."},
@@ -67,7 +68,14 @@ TEST_F(Search, WordsWildcardsAndOperators) {
   };
   const Case cases[] = {
       {"love", {5, 10, 12, 23148}},
-      {"LOVE", {5, 10, 12, 23148}},
+      // A word typed in capitals is found where it stands in capitals.
+      {"LOVE", {}},
+      {"lord", {5, 13}},
+      {"LORD", {5}},
+      {"LORD*", {5}},
+      {"LOR?", {5}},
+      {"LORD hate", {5}},
+      {"LORD | king", {5, 13}},
       {"hate", {5, 9}},
       {"love & hate", {5}},
       {"love | hate", {5, 9, 10, 12, 23148}},
@@ -211,9 +219,28 @@ TEST_F(Search, StopWordsAreFoundThroughTheText) {
   options.stopWordVerses = 3;  // "the" and "and" keep no verse list
   SearchModel stopped(Fixture(), options);
   ScopedSearchModel scope(stopped);
-  EXPECT_EQ(Run(QStringLiteral("in the beginning"), true), (std::vector<int32_t>{1}));
-  EXPECT_EQ(Run(QStringLiteral("the")), (std::vector<int32_t>{}));
-  EXPECT_EQ(Run(QStringLiteral("the evil")), (std::vector<int32_t>{5, 9}));
+  const std::vector<int32_t> the = {1, 2, 4, 5, 9, 10, 11, 12, 13, 23146, 23147};
+  struct Case {
+    const char* query;
+    bool phrase;
+    std::vector<int32_t> verses;
+  };
+  const Case cases[] = {
+      {"in the beginning", true, {1}},
+      {"the", false, the},
+      {"the evil", false, {5, 9}},
+      {"evil & the", false, {5, 9}},
+      {"light ~ the", false, {3, 6}},
+      {"the | neighbour", false, {1, 2, 4, 5, 9, 10, 11, 12, 13, 23146, 23147, 23148}},
+      {"hate @1 and", false, {4, 5}},
+      {"th*", false, {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 23146, 23147}},
+      {"and the", true, {1, 2}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(QString::fromUtf8(c.query), c.phrase), c.verses) << c.query;
+  // Every verse of the range without the word.
+  TVerseListArray list{0};
+  ASSERT_EQ(DoSearch(QStringLiteral("~ the"), list, false), srFound);
+  EXPECT_EQ(list[0], 31102 - static_cast<int32_t>(the.size()));
 }
 
 TEST_F(Search, HiddenFootnotesAreCheckedAgainstTheText) {
@@ -343,10 +370,13 @@ TEST_F(Search, WordListLookUps) {
       {"LOVE", "Love"}, {"love", "Love"}, {"lORD", "Lord"}, {"", ""}};
   for (const auto& [word, folded] : folds)
     EXPECT_EQ(FixWord(QString::fromUtf8(word)), QString::fromUtf8(folded));
-  model.MutableHeader().SetStdByte(VersionFormat::kWordCaseFlag, 1);
+  EXPECT_EQ(FixWord(QStringLiteral("LORDS")), QStringLiteral("Lords"));
+  // Older modules keep the divine names as words of their own.
+  model.MutableHeader().SetStdByte(VersionFormat::kWordCaseFlag, 0);
   EXPECT_EQ(FixWord(QStringLiteral("LORDS")), QStringLiteral("LORDS"));
   EXPECT_EQ(FixWord(QStringLiteral("GOD")), QStringLiteral("GOD"));
   EXPECT_EQ(FixWord(QStringLiteral("GODLY")), QStringLiteral("GODLY"));
+  EXPECT_EQ(FixWord(QStringLiteral("LOVE")), QStringLiteral("Love"));
   model.MutableHeader().SetStdByte(VersionFormat::kCaseSensitive, 1);
   EXPECT_EQ(FixWord(QStringLiteral("lOVE")), QStringLiteral("lOVE"));
 

@@ -4,7 +4,8 @@
 // hold (a sorted word list with capitalised words, coded verse lists, hot
 // tokens, Strong's lists and token streams).
 //
-// Items of a verse text: a word; "," "." ";" ":" punctuation (stored as the
+// Items of a verse text: a word (one written in capitals gets the capitals
+// code before it); "," "." ";" ":" punctuation (stored as the
 // join tokens " +," and so on); "{" and "}" around a footnote; "<430>" a
 // Strong's number (Hebrew before the first New Testament verse). The module
 // follows the standard versification (31102 verses).
@@ -58,6 +59,8 @@ class SearchModel : public TSearchSource {
     header_.SetStdByte(VersionFormat::kStrongsFlag, options.strongs ? 1 : 0);
     header_.SetStdInt(VersionFormat::kStrongsBase, options.strongs ? kStrongsBase : INT32_MAX);
     header_.SetStdByte(VersionFormat::kFootnotesFlag, options.footnotes ? 1 : 0);
+    // As the compiler writes it: every word folded, capitals as codes.
+    header_.SetStdByte(VersionFormat::kWordCaseFlag, 1);
 
     // Items of each verse, and the verses and capitals of each word.
     std::map<QString, std::set<int32_t>> wordVerses;
@@ -132,7 +135,12 @@ class SearchModel : public TSearchSource {
           tokens.push_back(0);
         } else {
           const QString stored = IsPunctuation(item) ? JoinToken(item) : Stored(item);
-          if (!IsPunctuation(item) && item.at(0).isUpper() && !allCapital[stored]) tokens.push_back(1);
+          const bool capitals = item.size() >= 2 && item.toUpper() == item && item.toLower() != item;
+          if (!IsPunctuation(item) && !options.caseSensitive && capitals) {
+            tokens.push_back(static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken));
+          } else if (!IsPunctuation(item) && item.at(0).isUpper() && !allCapital[stored]) {
+            tokens.push_back(1);
+          }
           tokens.push_back(TokenOf(stored));
         }
       }
