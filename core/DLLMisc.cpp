@@ -290,8 +290,10 @@ int32_t GetBookIdInCurrentModule(const QString& text) {
       if (s == QLatin1String(alias.alias)) return alias.book - 1;
     }
   }
+  // Names are compared without regard to case: "Song of solomon" is how the
+  // text above reads a typed "song of Solomon".
   for (int32_t book = 0; book < books; ++book) {
-    if (header->GetBooks(book).left(s.size()) == s) return book;
+    if (header->GetBooks(book).left(s.size()).compare(s, Qt::CaseInsensitive) == 0) return book;
   }
   return -1;
 }
@@ -319,6 +321,26 @@ int32_t BookId(uint8_t noteType, TNotePtr notePtr, const QString& reference) {
   return GetBookId(reference);
 }
 
+int32_t LeadingBookWords(const QStringList& tokens, int32_t& book) {
+  book = -1;
+  TEngineSelection* selection = EngineSelection();
+  if (!selection) return 0;
+  qsizetype words = 0;
+  while (words < tokens.size() && words < kMostBookNameWords && !tokens.at(words).isEmpty() &&
+         !IsAsciiDigit(tokens.at(words).at(0))) {
+    ++words;
+  }
+  // The longest run first: "Song of Solomon 2" is not the book "Song" with
+  // the chapter "of". A single word may be any word: "Ps cxix" is Psalm 119.
+  for (qsizetype n = words; n >= 1; --n) {
+    const QString name = tokens.mid(0, n).join(QLatin1Char(' '));
+    book = BookId(selection->CurrentNoteType(), selection->CurrentNotePtr(), name);
+    if (book >= 0) return static_cast<int32_t>(n);
+  }
+  book = BookId(selection->CurrentNoteType(), selection->CurrentNotePtr(), tokens.value(0));
+  return book >= 0 ? 1 : 0;
+}
+
 int32_t Ref2Vrs(const QString& reference) {
   QString s = reference;
   for (QChar& ch : s) {
@@ -329,25 +351,30 @@ int32_t Ref2Vrs(const QString& reference) {
   s = ToLower(s.trimmed());
   if (s.isEmpty()) return FailedReference();
 
-  QString book = Token(s, 1);
-  if (book.size() == 1 && IsAsciiDigit(book.at(0)) && s.size() > 1) {
+  const QString first = Token(s, 1);
+  if (first.size() == 1 && IsAsciiDigit(first.at(0)) && s.size() > 1) {
     // "1 john 3:16" names the book "1john".
     qsizetype end = 1;
     while (end < s.size() && IsTokenSeparator(s.at(end))) ++end;
     s.remove(1, end - 1);
-    book = Token(s, 1);
   }
-  const QString chapterToken = Token(s, 2);
-  const QString verseToken = Token(s, 3);
+  QStringList tokens;
+  for (int n = 1;; ++n) {
+    const QString token = Token(s, n);
+    if (token.isEmpty()) break;
+    tokens << token;
+  }
+  if (!EngineSelection() || !CurrentVersification()) return FailedReference();
+  int32_t bookIndex = -1;
+  const int32_t bookWords = LeadingBookWords(tokens, bookIndex);
+  const TVersification* header = CurrentVersification();
+  if (bookIndex < 0 || !header) return FailedReference();
+
+  const QString chapterToken = tokens.value(bookWords);
+  const QString verseToken = tokens.value(bookWords + 1);
   int32_t chapter = chapterToken.isEmpty() ? 1 : DigitsValue(RomanNumeralsToArabic(chapterToken));
   int32_t verse = verseToken.isEmpty() ? 1 : DigitsValue(verseToken);
   if (chapter < 1 || verse < 1) return FailedReference();
-
-  TEngineSelection* selection = EngineSelection();
-  if (!selection || !CurrentVersification()) return FailedReference();
-  const int32_t bookIndex = BookId(selection->CurrentNoteType(), selection->CurrentNotePtr(), book);
-  const TVersification* header = CurrentVersification();
-  if (bookIndex < 0 || !header) return FailedReference();
 
   const int32_t firstChapter = header->GetBookChapterIndex(bookIndex);
   const int32_t chapters = header->GetBookChapterIndex(bookIndex + 1) - firstChapter;

@@ -128,10 +128,19 @@ int32_t GetBookId(const QString& text);
 // saved and restored around it. -1 when the module cannot be selected.
 int32_t BookId(uint8_t noteType, TNotePtr notePtr, const QString& reference);
 
+// A book name may run over this many words ("Song of Solomon").
+constexpr int kMostBookNameWords = 4;
+
+// How many of the leading tokens of a reference name its book in the
+// current module (the longest run of words that names one, "Song of
+// Solomon"), with the book's index in `book`; 0 and -1 when none does. The
+// first token may be any text ("cxix" is no book, "Ps" is).
+int32_t LeadingBookWords(const QStringList& tokens, int32_t& book);
+
 // The absolute verse of a reference ("Gen 1:3", "1 john 3:16", "Ps cxix 1",
-// "jude 5" for Jude 1:5) in the current module, also left in CurrentRef
-// with its book, chapter and verse. 0 when it cannot be placed, with
-// CurrentRef.verse set to -1. Chapter and verse default to 1.
+// "Song of Solomon 2:1", "jude 5" for Jude 1:5) in the current module, also
+// left in CurrentRef with its book, chapter and verse. 0 when it cannot be
+// placed, with CurrentRef.verse set to -1. Chapter and verse default to 1.
 int32_t Ref2Vrs(const QString& reference);
 
 // A sound code for word look-ups: the first ASCII letter's number (a = 1 ...

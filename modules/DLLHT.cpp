@@ -128,6 +128,30 @@ void JoinNumberedBooks(std::vector<QString>& tokens) {
   }
 }
 
+// A book name of several words ("Song of Solomon") becomes the current
+// module's abbreviation of the book: the parser reads a book as one token.
+void JoinBookNames(std::vector<QString>& tokens) {
+  const TVersification* header = CurrentVersification();
+  if (header == nullptr) return;
+  for (size_t i = 0; i < tokens.size(); ++i) {
+    size_t words = 0;
+    while (i + words < tokens.size() && words < static_cast<size_t>(kMostBookNameWords) &&
+           !tokens[i + words].isEmpty() && IsAlpha(tokens[i + words].at(0))) {
+      ++words;
+    }
+    for (size_t n = words; n >= 2; --n) {
+      QStringList name;
+      for (size_t k = 0; k < n; ++k) name << tokens[i + k];
+      const int32_t book = GetBookId(name.join(QLatin1Char(' ')));
+      if (book < 0) continue;
+      tokens[i] = header->GetBookAbr(book);
+      tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                   tokens.begin() + static_cast<std::ptrdiff_t>(i + n));
+      break;
+    }
+  }
+}
+
 // The note of topic module 0 that indexes the topic index notes by letter.
 constexpr int32_t kTopicLetterIndex = 23000;
 
@@ -444,6 +468,7 @@ int32_t SetRange(const QString& text, THT& ht) {
   std::vector<QString> tokens = SplitTokens(s);
   tokens[0] = RomanNumeralsToArabic(tokens[0]);
   JoinNumberedBooks(tokens);
+  JoinBookNames(tokens);
 
   const TVersification* header = CurrentVersification();
   TRangeParser parser(ht);
@@ -882,15 +907,22 @@ int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, i
   const TVersification* header = CurrentVersification();
   if (header == nullptr) return 1;
 
-  // "Gen" is its first verse, "Gen 3" its chapter's first verse.
-  const auto completed = [](const QString& reference, bool& chapterOnly, bool& bookOnly) {
-    const QString second = Token(reference, 2);
+  // "Gen" is its first verse, "Gen 3" its chapter's first verse; a book's
+  // name may have several words ("Song of Solomon 2"). In a book of one
+  // chapter a number is a verse ("Jude 5"), except 1, the chapter.
+  const auto completed = [header](const QString& reference, bool& chapterOnly, bool& bookOnly) {
     chapterOnly = bookOnly = false;
-    if (second.isEmpty()) {
+    QStringList tokens;
+    for (int n = 1; !Token(reference, n).isEmpty(); ++n) tokens << Token(reference, n);
+    int32_t book = -1;
+    const int32_t words = std::max(LeadingBookWords(tokens, book), 1);
+    const QString chapter = tokens.value(words);
+    if (chapter.isEmpty()) {
       bookOnly = true;
       return reference + QStringLiteral(" 1:1");
     }
-    if (IsNumber(second) && Token(reference, 3).isEmpty()) {
+    if (IsNumber(chapter) && tokens.value(words + 1).isEmpty()) {
+      if (book >= 0 && ChaptersOfBook(*header, book) == 1 && chapter != QLatin1String("1")) return reference;
       chapterOnly = true;
       return reference + QStringLiteral(":1");
     }

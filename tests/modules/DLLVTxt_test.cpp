@@ -9,6 +9,7 @@
 #include "core/MdiLink.h"
 #include "core/StrngLst.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/DLLSrch.h"
 #include "modules/DLLVrsn.h"
@@ -468,6 +469,58 @@ TEST_F(KjvText, SearchVersesShowTheirHitsMarked) {
   EXPECT_FALSE(text.contains(QStringLiteral("559"))) << "H559 (said) is no hit";
   ASSERT_EQ(VerseSch(VSN, 0, 3, dfStrongs, text, list, lsBookName, true, true), 0);
   EXPECT_TRUE(text.contains(QStringLiteral("559")));
+}
+
+
+// A reference typed by its book's full name or abbreviation finds the book
+// in every form, as a range (GetRange) and as a passage (SetRange); a book
+// of one chapter also takes a verse alone ("Jude 5").
+TEST_F(KjvText, EveryBookIsFoundByItsNameAndAbbreviation) {
+  ASSERT_TRUE(SetMdsPtr(VSN, 0, 0, 1));
+  const TVersification* header = CurrentVersification();
+  ASSERT_NE(header, nullptr);
+  ASSERT_EQ(header->NumberOfBooks(), 66);
+  struct Case {
+    QString text;
+    int32_t low;
+    int32_t high;
+    bool passage;  // also a passage: a multi-chapter book named alone is none
+  };
+  std::vector<Case> cases;
+  int32_t singleChapterBooks = 0;
+  for (int32_t book = 0; book < 66; ++book) {
+    const int32_t first = header->GetBookIndex(book);
+    const int32_t last = book < 65 ? header->GetBookIndex(book + 1) - 1 : header->NumberOfVerses();
+    QString name;
+    Vrs2Ref(first, 3, name);
+    name.chop(QStringLiteral(" 1:1").size());  // "1 Samuel", "Song of Solomon"
+    QString ignored;
+    Vrs2Ref(last, 3, ignored);
+    const bool oneChapter = CurrentRef.chapter == 1;
+    singleChapterBooks += oneChapter ? 1 : 0;
+    for (const QString& typed : {name, header->GetBookAbr(book)}) {
+      cases.push_back({typed + QStringLiteral(" 1:1"), first, first, true});
+      cases.push_back({typed + QStringLiteral(" 1:2-3"), first + 1, first + 2, true});
+      cases.push_back({typed, first, last, oneChapter});
+      if (oneChapter) cases.push_back({typed + QStringLiteral(" 4"), first + 3, first + 3, true});
+    }
+  }
+  EXPECT_EQ(singleChapterBooks, 5);  // Obadiah, Philemon, 2 and 3 John, Jude
+  for (const Case& c : cases) {
+    const std::string text = c.text.toStdString();
+    int32_t low = 0;
+    int32_t high = 0;
+    EXPECT_EQ(GetRange(VSN, 0, c.text, low, high), 0) << text;
+    EXPECT_EQ(std::pair(low, high), std::pair(c.low, c.high)) << text;
+    if (!c.passage) continue;
+    THT ht;
+    ht.verseList = {0};
+    ASSERT_TRUE(SetMdsPtr(VSN, 0, 0, 1));
+    EXPECT_EQ(SetRange(c.text, ht), 0) << text << ": " << SearchState.parseError.toStdString();
+    const TVerseListArray expected =
+        c.low == c.high ? TVerseListArray{1, c.low} : TVerseListArray{3, c.low, 0, c.high};
+    EXPECT_EQ(ht.verseList, expected) << text;
+  }
 }
 
 }  // namespace
