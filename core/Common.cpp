@@ -85,13 +85,19 @@ QString ReplaceStringWithCase(const QString& text, const QString& find, const QS
 }
 
 QString DeleteSpaces(const QString& text) {
-  if (!text.contains(QLatin1String("  "))) return text;
-  QString result;
-  result.reserve(text.size());
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char(' ') && result.endsWith(QLatin1Char(' '))) continue;
-    result += ch;
+  const QChar* from = text.constData();
+  const qsizetype size = text.size();
+  qsizetype first = 1;
+  while (first < size && !(from[first] == u' ' && from[first - 1] == u' ')) ++first;
+  if (first >= size) return text;
+  QString result(size, Qt::Uninitialized);
+  QChar* to = result.data();
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (from[i] == u' ' && n > 0 && to[n - 1] == u' ') continue;
+    to[n++] = from[i];
   }
+  result.truncate(n);
   return result;
 }
 
@@ -114,17 +120,36 @@ QString RemoveFormattingCodes(const QString& text, int labelStyle) {
                                        "\\%", "[",   "]",   "\\@", "\\;", "\\!"};
   const int codes = labelStyle == 5 ? 13 : 6;
   QString result = text;
-  // Every code holds a backslash or a square bracket; most texts need only
-  // the searches for the ones they hold.
-  const bool brackets = result.contains(QLatin1Char('[')) || result.contains(QLatin1Char(']'));
-  const bool backslash = result.contains(QLatin1Char('\\'));
-  for (int i = 0; i < codes; ++i) {
-    const bool bracket = kCodes[i][0] == '[' || kCodes[i][0] == ']';
-    if (bracket ? brackets : backslash) result.remove(QLatin1String(kCodes[i]));
+  // Every code holds a backslash or a square bracket: only the codes the text
+  // holds are removed, in the table's order. A removal can join a backslash
+  // to a code letter, so the codes held are found again after one.
+  const auto held = [&result](const char* code) {
+    return code[1] == '\0' ? result.contains(QLatin1Char(code[0])) : result.contains(QLatin1String(code));
+  };
+  const auto codesHeld = [&result]() {
+    uint32_t letters = 0;
+    const QChar* p = result.constData();
+    for (qsizetype i = 0; i + 1 < result.size(); ++i) {
+      if (p[i] == u'\\' && p[i + 1].unicode() < 128) letters |= 1u << (p[i + 1].unicode() % 32);
+    }
+    return letters;
+  };
+  bool any = result.contains(QLatin1Char('\\')) || result.contains(QLatin1Char('[')) ||
+             result.contains(QLatin1Char(']'));
+  uint32_t letters = any ? codesHeld() : 0;
+  for (int i = 0; i < codes && any; ++i) {
+    const char* code = kCodes[i];
+    const bool backslashCode = code[0] == '\\';
+    if (backslashCode && (letters & (1u << (static_cast<unsigned char>(code[1]) % 32))) == 0) continue;
+    if (!backslashCode && !held(code)) continue;
+    const qsizetype before = result.size();
+    result.remove(QLatin1String(code));
+    if (result.size() != before) letters = codesHeld();
   }
   // The blank that ends a colour code is part of it.
   constexpr QChar kKeptBlank(0xFF20);
-  for (qsizetype at = 0; at + 2 < result.size(); ++at) {
+  const bool colours = result.contains(QLatin1Char('\\')) || result.contains(QChar(0xFFFF));
+  for (qsizetype at = 0; colours && at + 2 < result.size(); ++at) {
     const bool colour = (result.at(at) == QLatin1Char('\\') || result.at(at) == QChar(0xFFFF)) &&
                         result.at(at + 1) == QLatin1Char('c') && result.at(at + 2) == QLatin1Char('f');
     if (!colour) continue;
@@ -151,6 +176,17 @@ QString DeCapitaliseText(const QString& text) {
 }
 
 // ---- Searching and comparing -------------------------------------------------------------
+
+qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from) {
+  if (from < 0) from = 0;
+  if (needle.isEmpty()) return from <= text.size() ? from : -1;
+  const qsizetype last = text.size() - needle.size();
+  const QChar first = needle.front();
+  for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
+    if (text.sliced(at, needle.size()) == needle) return at;
+  }
+  return -1;
+}
 
 int PosText(const QString& piece, const QString& text) {
   if (piece.isEmpty()) return 0;

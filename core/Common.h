@@ -58,6 +58,11 @@ QString RemoveFormattingCodes(const QString& text, int labelStyle);
 QString DeCapitaliseText(const QString& text);
 
 // ---- Searching and comparing --------------------------------------------------------
+// Where the needle first stands in the text from `from` on, case-sensitive;
+// -1 when it does not (QString::indexOf's answer). It looks for the needle's
+// first character and compares there: for the short markup codes of verse
+// texts that is several times faster than the general search.
+qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from = 0);
 // The 1-based position of the piece in the text ignoring case; 0 when absent
 // (also for an empty piece).
 int PosText(const QString& piece, const QString& text);

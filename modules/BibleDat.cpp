@@ -1102,9 +1102,20 @@ bool QuarantineModuleDirectory(const QString& dir) {
 // ---- Free routines on the current module -------------------------------------
 
 std::optional<TBookChapterVerse> SplitAbsoluteVerse(const TVersification& header, int32_t verse) {
-  const int32_t books = header.NumberOfBooks();
-  int32_t book = books - 1;
-  while (book >= 0 && header.GetBookIndex(book) > verse) --book;
+  // The last book whose first verse is at most the verse: the first verses
+  // ascend, so a binary search finds it.
+  int32_t low = 0;
+  int32_t high = header.NumberOfBooks() - 1;
+  int32_t book = -1;
+  while (low <= high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (header.GetBookIndex(middle) <= verse) {
+      book = middle;
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
   if (book < 0) return std::nullopt;
 
   const int32_t first = header.GetBookChapterIndex(book);

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/DLLSqsh.h"
 #include "core/EngineSeam.h"
@@ -642,12 +643,13 @@ QString HTStr(const QString& source) {
     if (!text.contains(QChar(code)) && !markupCharacters.contains(QChar(code))) escape = QChar(code);
 
   // A placeholder holds no character of a markup string but its code, so a
-  // markup string that does not begin with a code can only be found where
-  // its first two characters (its one character) stand in the text already:
-  // the others need no search.
+  // markup string can only be found where its first two characters (its one
+  // character) stood side by side in the text already, or where it begins
+  // with the code of a placeholder put in: the others need no search.
+  std::bitset<256> codesPutIn;
   const auto mayOccur = [&](const QString& markup) {
     const char16_t first = markup.at(0).unicode();
-    if (first >= 256 || (first >= 32 && first - 32 <= lastIndex && !IsReservedPlaceholder(first))) return true;
+    if (first >= 256 || codesPutIn.test(first)) return true;
     if (markup.size() == 1) return single.test(first);
     const char16_t second = markup.at(1).unicode();
     return second >= 256 || pairs.test(static_cast<size_t>(first) * 256 + second);
@@ -660,9 +662,10 @@ QString HTStr(const QString& source) {
     on[static_cast<size_t>(i)] = true;
     if (!mayOccur(entry.markup)) continue;
     const QString placeholder = QString(escape) + QChar(i + 32);
-    for (qsizetype at = text.indexOf(entry.markup); at >= 0;
-         at = text.indexOf(entry.markup, at + placeholder.size())) {
+    for (qsizetype at = IndexOfText(text, entry.markup); at >= 0;
+         at = IndexOfText(text, entry.markup, at + placeholder.size())) {
       text.replace(at, entry.markup.size(), placeholder);
+      if (i + 32 < 256) codesPutIn.set(static_cast<size_t>(i + 32));
     }
   }
 
@@ -726,7 +729,7 @@ bool IsWordEnd(QChar ch) {
 }  // namespace
 
 QString FormatItalics(const QString& text) {
-  if (!text.contains(kItalicMarker)) return text;
+  if (IndexOfText(text, kItalicMarker) < 0) return text;
   // The text without its italic markers, and where each marker stood in it.
   QString plain;
   std::vector<qsizetype> markers;

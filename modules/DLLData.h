@@ -104,6 +104,7 @@ struct TDataFile {
   std::unique_ptr<QFile> handle;  // while not held in memory
   bool inMemory = false;
   QByteArray memory;              // the whole file while held in memory
+  const uchar* mapped = nullptr;  // otherwise the file mapped into memory, when it could be
   int64_t size = 0;               // bytes, taken when it is opened (module files do not change while open)
 };
 

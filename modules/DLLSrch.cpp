@@ -638,9 +638,13 @@ struct TGroupPosition {
   std::vector<std::pair<int32_t, int32_t>> ranges;  // first and last token of each record
   bool gap = false;
   bool capitals = false;  // the word must stand in capitals (code 2 before it)
+  int32_t low = INT32_MAX;  // the least first and the greatest last token of the ranges
+  int32_t high = INT32_MIN;
 };
 
 bool InRanges(const TGroupPosition& p, int32_t token) {
+  // Most tokens of a verse lie outside every range.
+  if (token < p.low || token > p.high) return false;
   return std::any_of(p.ranges.begin(), p.ranges.end(),
                      [token](const auto& r) { return token >= r.first && token <= r.second; });
 }
@@ -757,6 +761,8 @@ std::vector<TGroup> Groups(int32_t start) {
     if (positions.empty() || positions.back().position != position)
       positions.push_back(TGroupPosition{position, {}});
     positions.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
+    positions.back().low = std::min(positions.back().low, A[r + rfFirst]);
+    positions.back().high = std::max(positions.back().high, A[r + rfLast]);
     if (A[r + rfFirst] == 0) positions.back().gap = true;
     if (IsCapitalsRecord(A[r + rfLength])) positions.back().capitals = true;
     if (IsStrongsToken(A[r + rfFirst])) group.strongs = true;

@@ -179,6 +179,12 @@ constexpr uint8_t kTextWithNoSpace = 2;
 // kept with the module record; Strong's numbers are made every time (they
 // are marked as shown).
 const QString& UnitText(TMds& mds, int32_t token, bool& noSpace) {
+  // A text made before is never a Strong's number's: looked up first.
+  if (token >= 0 && static_cast<size_t>(token) < mds.tokenTextStates.size() &&
+      mds.tokenTextStates[static_cast<size_t>(token)] != kTextNotMade) {
+    noSpace = mds.tokenTextStates[static_cast<size_t>(token)] == kTextWithNoSpace;
+    return mds.tokenTexts[static_cast<size_t>(token)];
+  }
   const TDBControl& header = mds.header;
   const bool strongs = header.StdByte(VF::kStrongsFlag) != 0 && token >= header.StdInt(VF::kStrongsBase);
   if (strongs) {
@@ -194,11 +200,6 @@ const QString& UnitText(TMds& mds, int32_t token, bool& noSpace) {
     return made;
   }
   const bool keep = token >= 0 && token < 257 + mds.qel.wordCount;
-  if (keep && static_cast<size_t>(token) < mds.tokenTextStates.size() &&
-      mds.tokenTextStates[static_cast<size_t>(token)] != kTextNotMade) {
-    noSpace = mds.tokenTextStates[static_cast<size_t>(token)] == kTextWithNoSpace;
-    return mds.tokenTexts[static_cast<size_t>(token)];
-  }
   FindTok(token, true);
   QString t = mds.qel.currentWord;
   noSpace = t.contains(kNoSpaceMark);
@@ -232,7 +233,7 @@ void BldToken(int32_t& pos, QString& text) {
   const std::vector<int32_t>& data = TextArea.verseData;
   const int32_t count = data[0];
 
-  text.clear();
+  text.resize(0);  // keeps its buffer for the next unit
   bool wordSeen = false;
   bool stopAfterJoin = false;
   bool noSpace = false;
@@ -262,7 +263,7 @@ void BldToken(int32_t& pos, QString& text) {
     }
     const bool hit = TextArea.verseMarkers[static_cast<size_t>(i)] != 0;
     const bool previousNoSpace = noSpace;
-    const QString t = UnitText(mds, token, noSpace);
+    const QString& t = UnitText(mds, token, noSpace);
     const QChar c1 = t.size() > 0 ? t.at(0) : QChar();
     QChar c2 = t.size() > 1 ? t.at(1) : QChar();
     const QChar c3 = t.size() > 2 ? t.at(2) : QChar();
@@ -304,9 +305,13 @@ void BldToken(int32_t& pos, QString& text) {
       if (c3 == kDoubleJoinMark) {
         doubleJoin = true;
       } else {
-        QString rest = t.mid(2);
-        rest.replace(kEscapeMark, QLatin1Char(' '));
-        text += rest;
+        const qsizetype from = text.size();
+        text.append(QStringView(t).mid(2));
+        if (t.contains(kEscapeMark)) {
+          for (qsizetype k = from; k < text.size(); ++k) {
+            if (text.at(k) == kEscapeMark) text[k] = QLatin1Char(' ');
+          }
+        }
         if (doubleJoin) {
           c2 = QLatin1Char(' ');
           doubleJoin = false;
@@ -357,6 +362,27 @@ void BldToken(int32_t& pos, QString& text) {
 
 // ---- Verses ------------------------------------------------------------------------------
 
+namespace {
+
+// Takes every "||" out of the text, as QString::remove would, without its
+// search: a verse holds the mark at its start and end.
+void RemoveVerseMarks(QString& text) {
+  if (!text.contains(QLatin1Char('|'))) return;
+  QChar* p = text.data();
+  const qsizetype size = text.size();
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    if (p[i] == u'|' && i + 1 < size && p[i + 1] == u'|') {
+      ++i;
+      continue;
+    }
+    p[n++] = p[i];
+  }
+  text.truncate(n);
+}
+
+}  // namespace
+
 int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets, const TAltVersion& altVersions) {
   TMds& mds = Mds();
   const TQel& qel = mds.qel;
@@ -372,6 +398,7 @@ int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBracket
   const int32_t count = TextArea.verseData[0];
   const bool showProgress = count > kLongRecordTokens;
   int32_t result = kVerseOk;
+  text.reserve(text.size() + 8 * static_cast<qsizetype>(count) + label.size() + 16);
   try {
     if (bracket && (header.StdByte(VF::kReverseDisplay) != 0 || (MarkupReps.selectionMask & 0x80) != 0))
       text += QStringLiteral("\\&");
@@ -379,7 +406,7 @@ int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBracket
     if (showProgress) ProgressFormBegin(kBuildingVerseText, header.FVersionExt.title);
     const bool chinese = header.CodePage() == 3;
     bool runOpen = false;
-    QString unit;
+    QString unit;  // BldToken keeps its buffer from unit to unit
     int32_t units = 0;
     for (int32_t pos = 1; pos <= count;) {
       BldToken(pos, unit);
@@ -519,7 +546,7 @@ int32_t VerseTxt(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
   if (text.startsWith(QLatin1String("|| "))) text.remove(2, 1);
   if (!keepCodes) text = RemoveFormattingCodes(text, style);
   if (style == lsPlain) {
-    text.remove(QStringLiteral("||"));
+    RemoveVerseMarks(text);
   } else {
     text = HTStr(text);
     if (annotations != nullptr) text = annotations->ConvertAnnotatedTextToExternalRTFFormat(text);

@@ -177,6 +177,9 @@ bool DLLOpen(uint8_t fileNumber, const QString& path) {
   file.handle = std::move(handle);
   file.inMemory = false;
   file.memory.clear();
+  // The text and the verse lists are read verse by verse: mapped, a read is
+  // a copy (or no copy at all), not a seek and a read of the file.
+  file.mapped = !IsHeldInMemory(fileNumber) && file.size > 0 ? file.handle->map(0, file.size) : nullptr;
   if (IsHeldInMemory(fileNumber)) {
     Cache(fileNumber, file.size, resolved);
     if (fileNumber == dfTokens &&
@@ -195,7 +198,8 @@ bool DLLOpen(uint8_t fileNumber, const QString& path) {
 void DLLClose(uint8_t fileNumber) {
   TDataFile& file = File(fileNumber);
   if (!file.open) return;
-  file.handle.reset();
+  file.mapped = nullptr;
+  file.handle.reset();  // unmaps the file
   file.memory = QByteArray();
   file.inMemory = false;
   file.size = 0;
@@ -230,8 +234,24 @@ int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset) {
   // cost a system call on every verse a search checks.
   if (file.handle == nullptr) return 0;
   if (offset >= file.size) return 0;
+  if (file.mapped != nullptr) {
+    const int64_t available = std::min<int64_t>(count, file.size - offset);
+    std::memcpy(out, file.mapped + offset, static_cast<size_t>(available));
+    return static_cast<int32_t>(available);
+  }
   if (!file.handle->seek(offset)) Signal(QStringLiteral("DllVrsn:F_Seek - Seek Error"));
   return static_cast<int32_t>(std::max<int64_t>(file.handle->read(out, count), 0));
+}
+
+const uint8_t* DataFileBytes(uint8_t fileNumber, int64_t offset, int64_t length) {
+  const TDataFile& file = File(fileNumber);
+  if (!file.open || offset < 0 || length < 0) return nullptr;
+  if (file.inMemory) {
+    if (offset + length > file.memory.size()) return nullptr;
+    return reinterpret_cast<const uint8_t*>(file.memory.constData()) + offset;
+  }
+  if (file.mapped == nullptr || file.handle == nullptr || offset + length > file.size) return nullptr;
+  return file.mapped + offset;
 }
 
 int64_t DataFileSize(uint8_t fileNumber) {
@@ -723,10 +743,15 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   if (length < 0 || start < 0 || textSize < 0 || start + length > textSize)
     Signal(QStringLiteral("DLLVrsn:Getext - Damaged verse index at ") + ErrorLocation(noteType, notePtr, verse));
 
-  QByteArray& coded = CodedVerse();
-  coded.resize(length);
-  if (length > 0 && DRead(dfText, static_cast<int32_t>(length), coded.data(), start) != length)
-    Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+  // A text held in memory or mapped is decoded where it lies.
+  const uint8_t* bytes = DataFileBytes(dfText, start, length);
+  if (bytes == nullptr) {
+    QByteArray& coded = CodedVerse();
+    coded.resize(length);
+    if (length > 0 && DRead(dfText, static_cast<int32_t>(length), coded.data(), start) != length)
+      Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+    bytes = reinterpret_cast<const uint8_t*>(coded.constData());
+  }
 
   // Tokens never outnumber their bytes. The work arrays grow for long records
   // and go back to their usual size after one.
@@ -739,8 +764,16 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   }
   if (TextArea.verseMarkers.size() < data.size()) TextArea.verseMarkers.resize(data.size(), 0);
 
-  qel.footnoteState = 0;
-  qel.variantState = 0;
+  // The footnote and variant brackets as FootNote and Variants follow them,
+  // kept in locals: this loop reads every token of every verse a search
+  // checks.
+  uint8_t footnote = 0;
+  uint8_t variant = 0;
+  const bool showStrongs = (qel.displayFlags & dfStrongs) != 0;
+  const bool showFootnotes = (qel.displayFlags & dfFootnotes) != 0;
+  const uint8_t keptReading = (qel.displayFlags & dfVariants) != 0 ? 2 : 1;
+  const int32_t blank = qel.blankToken;
+  bool blankSeen = false;
   const bool strongs = header.StdByte(VF::kStrongsFlag) != 0;
   const int64_t firstStrongs = strongs ? header.StdInt(VF::kStrongsBase) : CMF::kNoStrongsBase;
   const int64_t lastStrongs = firstStrongs + CMF::kMaxStrongsNumber;
@@ -758,7 +791,7 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     partStart = count;
     ++partIndex;
   };
-  const auto* bytes = reinterpret_cast<const uint8_t*>(coded.constData());
+  int32_t* out = data.data();
   for (int64_t at = 0; at < length;) {
     int64_t token = 0;
     if (sixteenBit) {
@@ -789,21 +822,32 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
                        mtError);
         token = lastStrongs;
       }
-      if ((qel.displayFlags & dfStrongs) == 0) continue;
+      if (!showStrongs) continue;
     }
-    if (!FootNote(static_cast<int32_t>(token))) continue;
-    data[static_cast<size_t>(++count)] = static_cast<int32_t>(token);
+    if (token == CMF::kVariantToken) {
+      variant = static_cast<uint8_t>((variant + 1) % 3);
+      continue;
+    }
+    if (variant != 0 && variant != keptReading) continue;
+    if (token == CMF::kFootnoteToken) {
+      footnote ^= 1;
+      continue;
+    }
+    if (footnote != 0 && !showFootnotes) continue;
+    out[++count] = static_cast<int32_t>(token);
+    blankSeen = blankSeen || token == blank;
     if (token == separator) endPart();
   }
+  qel.footnoteState = footnote;
+  qel.variantState = variant;
   endPart();
   if (count > 0 && data[static_cast<size_t>(count)] == separator) --count;
   data[0] = count;
 
   // Bible texts show no line breaks: the blank token goes. A module without
   // one keeps the stand-in value 1, the capital code, which must stay.
-  const int32_t blank = qel.blankToken;
   const int32_t lowestHot = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
-  if (header.StdByte(VF::kNonBibleFlag) == 0 && blank >= lowestHot) {
+  if (blankSeen && header.StdByte(VF::kNonBibleFlag) == 0 && blank >= lowestHot) {
     int32_t kept = 0;
     for (int32_t i = 1; i <= count; ++i) {
       const int32_t token = data[static_cast<size_t>(i)];

@@ -68,6 +68,10 @@ void Cache(uint8_t fileNumber, int64_t size, const QString& path);
 // number of bytes read from the file; callers that must not decode zeros
 // in place of data treat fewer than `count` as damage.
 int32_t DRead(uint8_t fileNumber, int32_t count, void* buffer, int64_t offset);
+// Where `length` bytes at `offset` of a data file lie in memory, when the
+// file is held in memory or mapped and holds them all; nullptr otherwise
+// (read them with DRead). Valid until the file is closed.
+const uint8_t* DataFileBytes(uint8_t fileNumber, int64_t offset, int64_t length);
 // The size of an open data file in bytes; -1 when it is not open.
 int64_t DataFileSize(uint8_t fileNumber);
 

@@ -86,7 +86,7 @@ bool IsHebrewFinal(QChar ch) { return InSet(ch, u"KMNPU\u00EA\u00ED\u00EF\u00F3\
 // One run conversion pass; see ConvertQELGreekToUnicode.
 QString ConvertRuns(const QString& text, bool& state, const QString& marker, bool hebrew) {
   // Most texts hold no run at all and come back as they are.
-  if (!state && !text.contains(marker)) return text;
+  if (!state && IndexOfText(text, marker) < 0) return text;
   QString out = text;
   const QChar sign = marker.at(1);
   for (qsizetype i = out.size() - 1; i >= 0; --i) {
