@@ -95,6 +95,8 @@ class TMdiLink {
   bool FWordWrap = true;           // word-wrap default of notes windows
   bool FParagraphMode = false;     // Options > Paragraph Mode
   bool FDoubleClickHyperlinks = true;
+  bool FPowerUser = false;         // Options > Power User: the extra text-window commands
+  int FShortBookNames = 3;         // reference style of copied verses (1 short, 3 full book names)
   QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
   // Custom-cascade lines, sorted (saved with the desktop).
   QStringList FCustomCascadeLines;
@@ -170,6 +172,10 @@ class TMdiLink {
   // Gives the keyboard focus to the main window's tool bar area (else to the
   // main window); a text control asks for it when Alt is pressed alone.
   virtual void SetFocusOnMainMenuBar() {}
+
+  // Gives the keyboard focus to the Quick Study panel when it is shown
+  // (Ctrl+F6 in a text window).
+  virtual void FocusResourcePanel() {}
 };
 
 // The installed main window link, or nullptr while there is no main window.

@@ -776,11 +776,20 @@ void SetUpSystemHelpPath() {
   catalogue.helpFile = Platform::PathExistsAnyCase(own) ? own : HDPath + QStringLiteral("HelpEng.Chm");
 }
 
+namespace {
+std::function<void(const QString&)> helpPrefixRoutine;
+}  // namespace
+
+void SetHelpPrefixRoutine(std::function<void(const QString& caller)> routine) {
+  helpPrefixRoutine = std::move(routine);
+}
+
 void TB_Help(uint8_t topic, const QString& helpFile) {
   if (AskWebHelp) {
     UseWebHelp = !WebHelpBaseAddress.isEmpty() && QueryMessage(msgQueryUseWebBasedHelp);
     AskWebHelp = false;
   }
+  if (helpPrefixRoutine) helpPrefixRoutine(QStringLiteral("Msgs.TB_Help"));
   (void)helpFile;  // the compiled help file cannot be shown here
   const QString page = HelpPageName(topic);
   const QString local = Platform::ResolvePath(HDPath + page);

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/IoLib.h"
@@ -216,6 +217,9 @@ void SetUpSystemHelpPath();
 // pages ("Source/Html/" under the program folder) when it is installed,
 // else from WebHelpBaseAddress.
 void TB_Help(uint8_t topic, const QString& helpFile = QString());
+// What help does first: the text windows stop reading aloud and forget the
+// window opened last (the text windows install it; nothing without).
+void SetHelpPrefixRoutine(std::function<void(const QString& caller)> routine);
 
 // The page of a topic: "source/html/" + lower-cased topic name + ".htm".
 QString HelpPageName(int topic);

@@ -25,7 +25,7 @@ constexpr int kErrorInvalidVerseReference = 100;
 constexpr int32_t kKeyCaller = 101;
 
 bool ParagraphMode(const TMdiChild& window) {
-  const QAction* item = window.PopMenuItems[kPopMenuParagraphMode];
+  const QAction* item = window.PopMenuItems[PopMenuParagraphMode];
   return item != nullptr && item->isChecked();
 }
 

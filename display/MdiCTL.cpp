@@ -720,6 +720,10 @@ void SetEditorOpener(TEditorOpener opener) {
   editorOpener = std::move(opener);
 }
 
+bool EditorOpenerInstalled() {
+  return static_cast<bool>(editorOpener);
+}
+
 QWidget* TB_Edit(QWidget* /*caller*/, int32_t /*spare*/, uint8_t noteType, int32_t module, int32_t noteNmbr,
                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
                  int32_t mode) {

@@ -160,6 +160,8 @@ using TEditorOpener =
     std::function<QWidget*(uint8_t noteType, int32_t module, int32_t noteNmbr, const QString& fileName,
                            const QString& findText, int32_t line, int32_t column, int32_t mode)>;
 void SetEditorOpener(TEditorOpener opener);
+// Whether an editor is installed (TB_Edit opens nothing without one).
+bool EditorOpenerInstalled();
 QWidget* TB_Edit(QWidget* caller, int32_t spare, uint8_t noteType, int32_t module, int32_t noteNmbr,
                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
                  int32_t mode);

@@ -22,10 +22,13 @@
 #include "display/DispNote.h"
 #include "display/DispTxt.h"
 #include "display/MdiCTL.h"
+#include "display/PopRtns.h"
 #include "display/RichBox.h"
 #include "display/Select.h"
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
+#include "display/WindowIcons.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
@@ -35,7 +38,6 @@
 namespace {
 
 TImageFormInit imageFormInit = nullptr;
-TAltVersionCheck altVersionCheck = nullptr;
 
 // Sequence numbers when there is no main window to count them (tools, tests).
 int32_t looseSequence = 0;
@@ -121,19 +123,6 @@ void SetImageFormInit(TImageFormInit init) {
   imageFormInit = init;
 }
 
-void SetAltVersionCheck(TAltVersionCheck check) {
-  altVersionCheck = check;
-}
-
-void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions) {
-  for (auto i = static_cast<ptrdiff_t>(altVersions.size()) - 1; i >= 0; --i) {
-    const int32_t alternate = altVersions[static_cast<size_t>(i)];
-    const bool keep = altVersionCheck ? altVersionCheck(alternate, version)
-                                      : alternate != version && alternate != -1 && version != -1;
-    if (!keep) altVersions.erase(altVersions.begin() + i);
-  }
-}
-
 // ---- Creation -------------------------------------------------------------------------
 
 TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner) {
@@ -163,25 +152,13 @@ TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner
   SyncScrollingDebounceTimer->setSingleShot(true);
   connect(SyncScrollingDebounceTimer, &QTimer::timeout, this, [this] { SyncScrollingDebounceTimerTimer(); });
 
-  // The two items the window itself reads; the rest of the menu joins with
-  // the window's commands.
-  PopMenuItems[kPopMenuSyncScroll] = new QAction(QStringLiteral("Sync Scrolling"), this);
-  PopMenuItems[kPopMenuSyncScroll]->setCheckable(true);
-  PopMenuItems[kPopMenuParagraphMode] = new QAction(QStringLiteral("Paragraph Mode"), this);
-  PopMenuItems[kPopMenuParagraphMode]->setCheckable(true);
-
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  tabControlPanel_ = new QWidget(this);
-  tabControlPanel_->setObjectName(QStringLiteral("TabControlPanel"));
-  tabControlPanel_->hide();
-  toolBar_ = new QWidget(this);
-  toolBar_->setObjectName(QStringLiteral("ToolBar"));
-  toolBar_->setFixedHeight(25);
-  toolBar_->hide();
-  layout->addWidget(tabControlPanel_);
-  layout->addWidget(toolBar_);
+  // The tiling may make a window smaller than its controls would like.
+  layout->setSizeConstraint(QLayout::SetNoConstraint);
+  CreatePopMenus();
+  CreateToolBar();
   Image = new QWidget(this);
   Image->setObjectName(QStringLiteral("Image"));
   Image->hide();
@@ -231,6 +208,7 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
   }
   NoteType = request.noteType;
   NotePtr = request.notePtr;
+  LoadChildFormIcon(this, FormId, NoteType);
   // The class is known now, so that a new window of the custom cascade is
   // placed by its class (the fill sets it again).
   CascadeClass = CustomCascadeType(FormId, NoteType, NotePtr);
@@ -255,35 +233,22 @@ void TMdiChild::SetMWPBoxCreateDefaults() {
   static_cast<QVBoxLayout*>(layout())->addWidget(MWPBox, 1);
   MWPBox_ControlInit(*MWPBox);
   TRichBoxInputHandlers handlers;
-  // Every key of the window reaches the text control first; the window's
-  // kind takes what the control left.
-  handlers.keyUp = [this](uint16_t& key, TShiftState shift) {
-    MWPBox->HookKeyUp(QStringLiteral("MdiChild.MwpBoxKeyUp"), key, shift);
-    if (SyncScrollingDebounceTimer->isActive()) SyncScrollingDebounceTimer->start(kSyncDebounceAfterKey);
+  // Every key of the window reaches the window first (MwpBoxKeyDown gives
+  // it to the text control and then takes what the control left).
+  handlers.keyDown = [this](uint16_t& key, TShiftState shift) { MwpBoxKeyDown(key, shift); };
+  handlers.keyUp = [this](uint16_t& key, TShiftState shift) { MwpBoxKeyUp(key, shift); };
+  handlers.mouseDown = [this](TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {
+    MWPBoxMouseDown(button, shift, pointer);
   };
-  handlers.keyDown = [this](uint16_t& key, TShiftState shift) {
-    // A plain Enter is the window's (it follows what is under the caret).
-    if (!(key == vkReturn && shift == 0))
-      MWPBox->HookKeyDown(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift);
-    if (key == 0 || !MwpCntrl.Enabled || KeyboardSelection(MWPBox, key, shift)) return;
-    switch (FormId) {
-      case ctXRF:
-      case ctSCH:
-        SrchXref_FormKeyDown(*this, key, shift);
-        break;
-      case ctVSN:
-        DispTxt_FormKeyDown(*this, key, shift);
-        break;
-      case ctNTS:
-        DispNote_FormKeyDown(*this, key, shift);
-        break;
-      default:
-        break;
-    }
+  handlers.doubleClick = handlers.mouseDown;
+  handlers.mouseMove = [this](TShiftState shift, const TCaretPosition& pointer) { MWPBoxMouseMove(shift, pointer); };
+  handlers.mouseUp = [this](TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {
+    MWPBoxMouseUp(button, shift, pointer);
   };
   // The wheel scrolls the text (its modifiers left out), and the verse-list
   // windows then let the others follow.
   handlers.wheel = [this](TShiftState /*shift*/, int wheelDelta, const QPoint& point, bool& handled) {
+    HideAllFloatingWindows();
     MWPBox->HookMouseWheel(0, wheelDelta, point, handled);
     if (handled && FormId <= ctVSN) SyncScrollingDebounce(VerseIndexToVerseNo(*this, SrchIndexPtr));
   };
@@ -298,7 +263,7 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
                          int32_t noteChar, bool exactNote, bool paragraphMode, const QString& positionText) {
   TMdiLink* main = MdiForm();
   SetChildVisibleAttribute(this, false);
-  PopMenuItems[kPopMenuParagraphMode]->setChecked(paragraphMode);
+  PopMenuItems[PopMenuParagraphMode]->setChecked(paragraphMode);
   PositionText = positionText;
   QElapsedTimer elapsed;
   elapsed.start();
@@ -608,11 +573,11 @@ bool TMdiChild::WindowStateIsNormal() const {
 // ---- Synchronised scrolling -----------------------------------------------------------
 
 bool TMdiChild::GetSyncScrolling() const {
-  return PopMenuItems[kPopMenuSyncScroll]->isChecked();
+  return PopMenuItems[PopMenuSyncScroll]->isChecked();
 }
 
 void TMdiChild::SetSyncScrolling(bool on) {
-  QAction* item = PopMenuItems[kPopMenuSyncScroll];
+  QAction* item = PopMenuItems[PopMenuSyncScroll];
   if (!item->isEnabled()) on = false;
   item->setChecked(on);
   FormCaptionSet(ChildCaption);
@@ -920,53 +885,4 @@ void TMdiChild::CM_SetChildFocus() {
   activateWindow();
   FormSetFocus(this, QStringLiteral("Env"));
   MWPBox->PositionCaretToSelStart();
-}
-
-// ---- Seams ----------------------------------------------------------------------------------
-
-void TMdiChild::PopMenuSetup() {
-  // Synchronised scrolling is offered for the kinds that follow.
-  PopMenuItems[kPopMenuSyncScroll]->setEnabled(FormId <= ctNTS);
-}
-
-void TMdiChild::SetVersionAttributes() {
-  TEngineSelection* engine = EngineSelection();
-  if (engine == nullptr || VersionId < 0 ||
-      !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, kFormInitCaller))
-    return;
-  if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
-}
-
-void TMdiChild::SetupWindowToolbarInit() {}
-
-void TMdiChild::SetupWindowToolbarResize() {}
-
-void TMdiChild::ShowTabs() {
-  (void)FormControls_Resize();
-}
-
-bool TMdiChild::FormControls_Resize() {
-  // Until the tab bar and the tool bar carry anything, the text control
-  // takes the whole client area.
-  const bool moved = tabControlPanel_->isVisible() || toolBar_->isVisible();
-  tabControlPanel_->hide();
-  toolBar_->hide();
-  if (FormId == ctIMG && MWPBox == nullptr) Image->setGeometry(rect());
-  return moved;
-}
-
-void TMdiChild::PopMenuMaximizeRestoreClick() {
-  if (!WindowMaximized) {
-    const QRect bounds = ChildFrame(this)->geometry();
-    NormalLeft = bounds.left();
-    NormalTop = bounds.top();
-    NormalWidth = bounds.width();
-    NormalHeight = bounds.height();
-    WindowMaximized = true;
-    ChildSetBounds(this, GetWindowChildSize());
-  } else {
-    WindowMaximized = false;
-    ChildSetBounds(this, QRect(NormalLeft, NormalTop, NormalWidth, NormalHeight));
-  }
-  ChildBringToFront(this, QStringLiteral("MdiChild.PopMenuMaximizeRestoreClick"));
 }

@@ -12,9 +12,12 @@
 // owned by the main window (non-MDI mode) that moves along with it; in MDI
 // mode it is a sub-window of the main window's QMdiArea.
 //
-// Menus, the tool bar and tabs, pop-up windows and printing of text windows
-// hang on the hooks marked "seam" below; until they are built those do the
-// least (the text control fills the window). GUI thread only.
+// Above the text sit the tab bar (the versions or note modules to switch to)
+// and the window's tool bar; a right click, Shift+F10 or the menu key opens
+// its pop-up menu of 42 commands, of which the window shows those that fit
+// its kind and module (display/PopRtns.h). Tools that other parts of the
+// program provide (printing, bookmarks, annotations, word count, audio) are
+// reached through display/WindowTools.h. GUI thread only.
 
 #include <QPointer>
 #include <QRect>
@@ -27,10 +30,14 @@
 
 #include "core/QelTypes.h"
 #include "core/VBForms.h"
+#include "core/WinSys.h"
 #include "display/MwpCntrl.h"
 
 class QAction;
+class QMenu;
+class QTabBar;
 class QTimer;
+class QToolButton;
 class TRichBox;
 
 namespace Platform {
@@ -73,11 +80,34 @@ struct TChildRequest {
   int32_t notePtr = -1;
 };
 
-// The number of command items of a text window's pop-up menu and the
-// positions of those the window itself reads.
+// The command items of a text window's pop-up menu, in their fixed order
+// (the order of their caption lines in the message file). The tool bar
+// buttons repeat some of them; the main window calls a few directly.
+enum TPopMenuItem : int {
+  PopMenuNext, PopMenuPrevious, PopMenuNote, PopMenuContext, PopMenuVerseList, PopMenuXrefs,
+  PopMenuThemes, PopMenuCopy, PopMenuVrsn, PopMenuStrongs, PopMenuCopyAppend, PopMenuHelp,
+  PopMenuFootnotes, PopMenuVariants, PopMenuUser, PopMenuCopyWindow, PopMenuPaste, PopMenuPrintWindow,
+  PopMenuEdit, PopMenuWordWrap, PopMenuCopyRTF, PopMenuRotateCarousel, PopMenuAltVrsn, PopMenuSearch,
+  PopMenuMaximizeRestore, PopMenuSyncScroll, PopMenuCopyAppendRTF, PopMenuReadCurrentVerse,
+  PopMenuStartReadingFromCurrentVerse, PopMenuPronounceWord, PopMenuBookMark, PopMenuWordCount,
+  PopMenuShowPrimaryVersion, PopMenuNextBook, PopMenuNextChapter, PopMenuPreviousBook,
+  PopMenuPreviousChapter, PopMenuParagraphMode, PopMenuReadContinuously, PopMenuWindowList,
+  PopMenuAnnotate, PopMenuLibrary,
+};
 constexpr int kPopMenuItemCount = 42;
-constexpr int kPopMenuSyncScroll = 25;
-constexpr int kPopMenuParagraphMode = 37;
+// The sub-item lists of TPopMenus.
+enum TPopMenuList : int { pmlNotes = 0, pmlVersions = 1, pmlWindowList = 2, pmlAltVersions = 3 };
+// The separators of the pop-up menu.
+enum TPopMenuSeparator : int { NotesBar, N1, N2, N3, N4 };
+// The picture menu's items.
+enum TPopImgItem : int { PopImgCopy, PopImgPrint, PopImgPrintAsIs, PopImgHelp };
+// The tool bar buttons, left to right; each repeats the command of a
+// pop-up item (TBSyncScroll is never shown).
+enum TToolBarButton : int {
+  TBHistory, TBStrongs, TBFootnotes, TBParagraphMode, TBXrefs, TBSyncScroll, TBSearch, TBAnnotate,
+  TBBookmark, TBCopy, TBPrint, TBEdit, TBAudio, TBPrevious, TBNext,
+};
+constexpr int kToolBarButtonCount = 15;
 
 // The history limits the notes driver keeps (search windows keep more).
 constexpr int kNoteStackLimit = 10;
@@ -246,14 +276,100 @@ class TMdiChild : public TForm {
   void CM_SetChildFocus();
   void CM_ChildTRichEditWideCaretShow();
 
-  // ---- Seams for the menus, tool bar, tabs and pop-up windows --------------
-  // Each does the least until its part is built.
+  // ---- The pop-up menus (MdicformMenu.cpp) ---------------------------------
+  // Popup holds the 42 command items, the separators and the debug item
+  // Save Window RTF Text; PopImg the picture items. The items are made at
+  // creation with their captions and short cuts from the message file; the
+  // context menus decide which are shown (display/PopRtns.h).
+  QMenu* Popup = nullptr;
+  QMenu* PopImg = nullptr;
+  std::array<QAction*, 5> PopMenuSeparators{};
+  QAction* PopMenuSaveRTFText = nullptr;
+  // Sets the whole menu, the tool bar's buttons and the tabs follow it.
   void PopMenuSetup();
+  // Strong's, Footnotes and Variants as the version and its alternates
+  // allow; LastVerseNo from the version.
   void SetVersionAttributes();
+  // The menu is about to open (a right click, Shift+F10 or the menu key).
+  void PopupPopup();
+  // Shows the menu at the screen position (the mouse pointer for keys).
+  void PopupAt(const QPoint& globalPosition);
+  // The main window's power-user option changed: Word Wrap, Note Search,
+  // Append to Clipboard (RTF), Word Count and Show Primary Version Only
+  // show only for power users.
+  void PopMenuSetPowerUserOptions();
+  // The help topic of the window's kind (17 pictures .. 21 cross references).
+  uint8_t PopMenuHelpId() const;
+  // The one dispatch of the command items, the tool bar and the short cuts.
+  void PopMenuItemClick(int item);
+
+  // ---- Keys, mouse and history (MdicformInput.cpp) ---------------------------
+  // Every key of a text window comes here first (the text control hands it
+  // over): the text control gets it with the arrow keys' modifiers swapped,
+  // then the window's own keys and the kind's.
+  void MwpBoxKeyDown(uint16_t& key, TShiftState shift);
+  void MwpBoxKeyUp(uint16_t& key, TShiftState shift);
+  // The window's keys (Tab, Enter, Esc, F1, Ctrl+F6, the menu keys) and then
+  // the kind's key handler. `toControl` gives the key to the text control
+  // first (False from the text control's own key path).
+  void FormKeyDown(uint16_t& key, TShiftState shift, bool toControl);
+  void MWPBoxMouseDown(TMouseButton button, TShiftState shift, const TCaretPosition& pointer);
+  void MWPBoxMouseMove(TShiftState shift, const TCaretPosition& pointer);
+  void MWPBoxMouseUp(TMouseButton button, TShiftState shift, const TCaretPosition& pointer);
+  // Back one history entry (the kind's Esc), then the window takes focus.
+  void FormHistory();
+  void TBHistoryClick();
+  // Window List entry `index` (TPopMenus order): the window shows it and
+  // keeps the item it showed as its newest history entry.
+  void PopMenuWindowListClick(int index);
+  // The caption for the caret's place (the kind's title routine).
+  void TxtBoxClick();
+  // Follows what the caret is on; True when something was opened.
+  bool TxtBox_DblClick();
+  bool Vrs_DblClick();
+
+  // ---- Tool bar, tabs and layout (MdicformToolBar.cpp) ------------------------
+  QWidget* ToolBar = nullptr;
+  std::array<QToolButton*, kToolBarButtonCount> ToolBarButtons{};
+  QToolButton* CmdLockWindow = nullptr;
+  QToolButton* CmdFontPlus = nullptr;
+  QToolButton* CmdFontMinus = nullptr;
+  QWidget* TabControlPanel = nullptr;
+  QTabBar* TabControl = nullptr;
   void SetupWindowToolbarInit();
   void SetupWindowToolbarResize();
+  void SetupWindowToolBarAudioButton();
+  // The pop-up item button `position` (1 to 15) follows.
+  int SetupWindowToolbarPopTypes(int position) const;
+  // The tabs of the versions or note modules the reader can switch to.
   void ShowTabs();
+  // True when the text control moved or changed size.
   bool FormControls_Resize();
+  // The tab bar's events: leaving a tab stores its first visible line,
+  // choosing one switches the version or note module in place.
+  void TabControlChanging(int leaving);
+  void TabControlChange(int index);
+  // Screen-reader mode: Tab on the tab bar walks through the tabs.
+  bool TabControlExit();
+
+  // ---- Commands (MdicformCommands.cpp) --------------------------------------
+  // Those the main window calls directly; `fromMenu` False stands for a
+  // call without sender (the main window, tool bar or tab bar).
+  void PopMenuNextClick();
+  void PopMenuPreviousClick();
+  void PopMenuStrongsClick(bool fromMenu);
+  void PopMenuFootnotesClick(bool fromMenu);
+  void PopMenuVariantsClick(bool fromMenu);
+  void PopMenuReadCurrentVerseClick();
+  void PopMenuStartReadingFromCurrentVerseClick(bool fromMenu);
+  // The sub-menu commands; a null item comes from the tab bar.
+  void PopMenuVrsnClick(QAction* item);
+  void PopMenuAltVrsnClick(QAction* item);
+  void PopMenuNoteClick(QAction* item);
+  void PopMenuXrefsClick(bool fromMenu);
+  void CmdFontPlusClick();
+  void CmdFontMinusClick();
+  void CmdLockWindowClick();
   // The window's own Maximize/Restore command: enlarge to the child area,
   // or back to the bounds before.
   void PopMenuMaximizeRestoreClick();
@@ -269,6 +385,9 @@ class TMdiChild : public TForm {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // A right click or the keyboard's menu request opens the pop-up menu.
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool HandleEvent(QEvent* event);
@@ -278,19 +397,40 @@ class TMdiChild : public TForm {
   void SetChildDisplayFlagsForVersion();
   int32_t TextLength() const;
 
-  QWidget* toolBar_ = nullptr;
-  QWidget* tabControlPanel_ = nullptr;
+  // Menu, tool bar and command helpers (MdicformMenu.cpp, MdicformToolBar.cpp,
+  // MdicformCommands.cpp).
+  void CreatePopMenus();
+  void CreateToolBar();
+  void ApplyPopView(int column);
+  void PopMenuShortCutExec(int item);
+  void SetDisplayFlag(int item, uint8_t flag, bool fromMenu);
+  // Adds a tab (or finds it among the first ones); its index, -1 when the
+  // tab module list leaves it out.
+  int TabControlAdd(int& count, const QString& name, bool force);
+  void TabControlDelete(int count);
+  void ChangeFontSize(int step);
+  void RunCommand(int item);
+  void VersionCommand(int32_t version, bool fromMenu);
+  void NoteCommand(int32_t module, bool fromMenu);
+  void ContextCommand();
+  void EditCommand();
+  void RotateCarousel();
+  void CopyAppend(bool plainOnly);
+  void CopyAppendRTF();
+  void CopyWindowCommand();
+  void SaveRTFTextCommand();
+  void VerseListCommand();
+  void NoteSearchCommand();
+  void ThemesCommand(bool fromMenu);
+  void UserNoteCommand();
+  void ReadContinuously();
+
+  std::vector<bool> handled_;  // a command item has a click handler
+  bool tabsUpdating_ = false;  // the tabs are being rebuilt: no tab change runs
+  int lastTab_ = -1;           // the tab selected before the current one
 };
 
 // The picture driver's first fill of a picture window; the picture windows
 // install it. Without one a picture window shows nothing and closes.
 using TImageFormInit = bool (*)(TMdiChild& window);
 void SetImageFormInit(TImageFormInit init);
-
-// ScreenAlternateVersions: removes, from the last entry to the first, every
-// alternate that may not stand beside `version`. The test is installed by
-// the context menus (it checks code pages and directions); until then every
-// alternate other than the version itself and -1 stays.
-using TAltVersionCheck = bool (*)(int32_t alternate, int32_t version);
-void SetAltVersionCheck(TAltVersionCheck check);
-void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions);

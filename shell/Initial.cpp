@@ -14,6 +14,7 @@
 #include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
 #include "display/MwpCntrl.h"
+#include "display/PopRtns.h"
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
@@ -166,7 +167,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
       {QStringLiteral("InitialCompileModule"), nullptr},
       {QStringLiteral("InitialDirectoryBackup"), nullptr},
-      {QStringLiteral("InitialPopRtns"), nullptr},
+      {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
       {QStringLiteral("InitialJaws"), nullptr},

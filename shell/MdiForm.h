@@ -84,7 +84,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FShowStatusLine = true;
 
   // ---- Desktop and run-time settings ------------------------------------------------
-  bool FPowerUser = false;
   bool FCopyRTFMode = true;
   bool FAutomaticPaste = true;
   bool FFloatingWordLookup = true;  // Floating Window Word Lookup: the default dictionary's index loaded
@@ -93,7 +92,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FEditorTabSize = 8;
   int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;
-  int FShortBookNames = 3;
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.

@@ -13,12 +13,16 @@
 #include "core/CrashLog.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/MessageDialog.h"
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/WindowServices.h"
+#include "editor/BasicEd.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
@@ -97,6 +101,10 @@ void InstallWindowSystemSeams() {
   if (!Platform::CurrentProgramEnvironment().Setting(QStringLiteral("Unattended"))) InstallProgramBoxes();
   InstallProgressWindow();
   SetFontRegistrar([](const QString& file) { (void)QFontDatabase::addApplicationFont(file); });
+  // Help stops reading aloud as every opener does; Edit Note asks the
+  // editor whether a notes set keeps its notes in one file.
+  SetHelpPrefixRoutine(MdiPrefixRoutine);
+  WindowServices().noteConsolidated = IsNoteConsolidated;
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {
