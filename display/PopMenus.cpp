@@ -99,6 +99,11 @@ QAction* SubItem(TMdiChild& window, int list, int index) {
     if (menu != nullptr) menu->addAction(action);
     window.addAction(action);
     TMdiChild* owner = &window;
+    // The command decides about the check itself (an alternate goes when it
+    // was checked).
+    QObject::connect(action, &QAction::triggered, owner, [action] {
+      if (action->isCheckable()) action->setChecked(!action->isChecked());
+    });
     switch (list) {
       case pmlNotes:
         QObject::connect(action, &QAction::triggered, owner, [owner, action] { owner->PopMenuNoteClick(action); });

@@ -1,0 +1,98 @@
+// The keys, mouse and history of the text windows over the bundled King
+// James Version, through the window's own key and mouse events.
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/WindowServices.h"
+#include "display/MwpCntrl.h"
+#include "modules/BibleCtl.h"
+#include "tests/display/CommandsFixture.h"
+
+namespace {
+
+using WindowInput = KjvCommands;
+
+void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QCoreApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+  QCoreApplication::sendEvent(widget, &release);
+}
+
+TEST_F(WindowInput, EscGoesBackThroughTheHistoryAndClosesAWindowWithoutOne) {
+  TMdiChild* p = Passage(1);
+  ASSERT_EQ(TB_Text(nullptr, 500, 0, {}, 0), p);
+  ASSERT_EQ(p->NoteNmbr, 500);
+  ASSERT_EQ(p->NoteStack.size(), 1u);
+  EXPECT_TRUE(p->ToolBarButtons[TBHistory]->isEnabled()) << "the history button offers the way back";
+
+  QPointer<TMdiChild> window = p;
+  Press(p->MWPBox, Qt::Key_Escape);
+  EXPECT_EQ(p->NoteNmbr, 1) << "back to the verse it left";
+  EXPECT_TRUE(p->NoteStack.empty());
+  EXPECT_FALSE(p->ToolBarButtons[TBHistory]->isEnabled());
+
+  Press(p->MWPBox, Qt::Key_Escape);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(window.isNull() || window->Closed) << "no history: Esc closes the window";
+}
+
+TEST_F(WindowInput, ThePlainArrowMovesVerseByVerseAndTabGoesToTheNextWindow) {
+  TMdiChild* first = Passage(1);
+  Press(first->MWPBox, Qt::Key_Down);
+  EXPECT_EQ(first->NoteNmbr, 2) << "a plain arrow means what Ctrl+arrow means elsewhere";
+  Press(first->MWPBox, Qt::Key_Up);
+  EXPECT_EQ(first->NoteNmbr, 1);
+
+  TMdiChild* second = Passage(100);
+  SetChildActive(first, QStringLiteral("test"));
+  Press(first->MWPBox, Qt::Key_Tab);
+  EXPECT_EQ(ActiveChild(), second);
+}
+
+TEST_F(WindowInput, ARightClickShiftF10AndTheMenuKeyOpenTheMenu) {
+  TMdiChild* p = Passage(1);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(20, 20), p->MWPBox->mapToGlobal(QPoint(20, 20)));
+  QCoreApplication::sendEvent(p->MWPBox->viewport(), &click);
+  EXPECT_TRUE(p->Popup->isVisible());
+  EXPECT_TRUE(p->PopMenuItems[PopMenuNext]->isVisible()) << "set up for the window as it opened";
+  p->Popup->hide();
+
+  Press(p->MWPBox, Qt::Key_F10, Qt::ShiftModifier);
+  EXPECT_TRUE(p->Popup->isVisible());
+  p->Popup->hide();
+  Press(p->MWPBox, Qt::Key_Menu);
+  EXPECT_TRUE(p->Popup->isVisible());
+  p->Popup->hide();
+}
+
+TEST_F(WindowInput, EnterOnAVerseNumberActsAsADoubleClickAndOpensTheVersesNote) {
+  const int32_t notes = AddListed(QStringLiteral("MHC"), mcNotes);
+  BibleCtl->SetModuleDefault(NTS, notes);
+  BibleCtl->EndAccess();
+  TMdiChild* p = Passage(1);
+  const int position = p->MWPBox->FindText(QStringLiteral("1"), 0);
+  ASSERT_GE(position, 0);
+  p->MWPBox->SetSelStart(position);
+  p->MWPBox->PositionCaretToSelStart();
+  ASSERT_TRUE(IsVerseId(p->MWPBox->GetHypertextAtCaret(std::nullopt, true)));
+  // The default notes set has no note there: its text opens in the editor.
+  std::vector<std::pair<uint8_t, int32_t>> edited;
+  SetEditorOpener([&edited](uint8_t noteType, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t,
+                            int32_t, int32_t) -> QWidget* {
+    edited.emplace_back(noteType, noteNmbr);
+    return nullptr;
+  });
+  Press(p->MWPBox, Qt::Key_Return);
+  SetEditorOpener(nullptr);
+  ASSERT_EQ(edited.size(), 1u);
+  EXPECT_EQ(edited[0], (std::pair<uint8_t, int32_t>{NTS, 1}));
+}
+
+}  // namespace
