@@ -12,6 +12,14 @@ void InstallMdiLink(TMdiLink* link) { installedLink = link; }
 
 bool DebugMode() { return installedLink && installedLink->FDebugFlag; }
 
+void DesktopBeginUpdate() {
+  if (installedLink) ++installedLink->FDesktopUpdateCount;
+}
+
+void DesktopEndUpdate() {
+  if (installedLink && installedLink->FDesktopUpdateCount > 0) --installedLink->FDesktopUpdateCount;
+}
+
 void ForceReconfigureAndShutDown() {
   ReconfigureAtShutdown = true;
   if (installedLink && installedLink->FReady) installedLink->Close();

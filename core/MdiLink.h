@@ -85,6 +85,7 @@ class TMdiLink {
   int FDefaultHeight = 0;          // top band of the default layout; 0 until the first tiling sets it
   int FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
   int FTextWindowSequence = 0;     // the last SequenceNo given to a text window
+  int FDesktopUpdateCount = 0;     // depth of the desktop update brackets
   bool FOpenNewWindow = false;     // Window > Open New Window
   bool FSyncScrolling = false;     // Window > Synchronise Scrolling
   bool FTileSingleWindow = false;  // Window > Tile Single Window is checked
@@ -176,6 +177,12 @@ class TMdiLink {
   // Gives the keyboard focus to the Quick Study panel when it is shown
   // (Ctrl+F6 in a text window).
   virtual void FocusResourcePanel() {}
+
+  // The Tab Window button works in single-window tiling only.
+  virtual void SetTabWindowEnabled(bool /*on*/) {}
+  // Shows or hides the user tool bar as the Show Tool Bar option says and
+  // lays the main window out again.
+  virtual void ApplyShowToolBar() {}
 };
 
 // The installed main window link, or nullptr while there is no main window.
@@ -186,6 +193,19 @@ void InstallMdiLink(TMdiLink* link);
 
 // True when the main window exists and its debug mode is on.
 bool DebugMode();
+
+// Brackets a series of window changes (a desktop load, a tiling, a round of
+// synchronised scrolling) on the main window's counter; nests. Nothing
+// without a main window.
+void DesktopBeginUpdate();
+void DesktopEndUpdate();
+class ScopedDesktopUpdate {
+ public:
+  ScopedDesktopUpdate() { DesktopBeginUpdate(); }
+  ~ScopedDesktopUpdate() { DesktopEndUpdate(); }
+  ScopedDesktopUpdate(const ScopedDesktopUpdate&) = delete;
+  ScopedDesktopUpdate& operator=(const ScopedDesktopUpdate&) = delete;
+};
 
 // Sets ReconfigureAtShutdown, so that shutdown deletes the catalogue files
 // and the next start rebuilds them, and closes the main window when it

@@ -836,6 +836,7 @@ void SyncXrefWindow(TMdiChild* window, int32_t verse) {
 void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, int32_t module) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || !main->FSyncScrolling || !syncOn) return;
+  ScopedDesktopUpdate bracket;
   // The followers must not start rounds of their own.
   main->SetSyncScrolling(false);
   TRichBoxModel::SetFocusEnabled(false);

@@ -698,6 +698,7 @@ void TMdiChild::resizeEvent(QResizeEvent* event) {
 void TMdiChild::FormResize() {
   if (!MwpCntrl.Enabled || NCResizing || !isEnabled()) return;
   AdjustFormDimensions(this);
+  ScopedDesktopUpdate bracket;
   UpdateBegin();
   if (FormId <= ctNTS) Form_Resize();
   SetupWindowToolbarResize();

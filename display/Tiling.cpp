@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMdiArea>
 #include <QScreen>
+#include <QToolButton>
 #include <QWidget>
 #include <algorithm>
 #include <array>
@@ -53,12 +54,18 @@ QRect GetWindowChildSize() {
 
 void AdjustDimensions(QRect& rect) {
   const QRect area = GetWindowChildSize();
+  const int right = area.left() + area.width();
+  const int bottom = area.top() + area.height();
+  int width = std::min(rect.width(), area.width());
+  int height = std::min(rect.height(), area.height());
   int left = std::max(rect.left(), area.left());
   int top = std::max(rect.top(), area.top());
-  int width = rect.width();
-  int height = rect.height();
-  if (left + width > area.left() + area.width()) width = area.left() + area.width() - left + 1;
-  if (top + height > area.top() + area.height()) height = area.top() + area.height() - top + 1;
+  // A window that starts outside the area moves in; one that runs past its
+  // edge ends there.
+  if (left >= right) left = right - width;
+  if (top >= bottom) top = bottom - height;
+  if (left + width > right) width = right - left;
+  if (top + height > bottom) height = bottom - top;
   rect = QRect(left, top, width, height);
 }
 
@@ -407,7 +414,15 @@ void TileCascade() {
   QPoint point = area.topLeft();
   for (TMdiChild* window : TiledWindows()) {
     QWidget* frame = ChildFrame(window);
-    (void)ChildSetBounds(window, QRect(point, frame->geometry().size()));
+    const QSize size = frame->geometry().size();
+    // A window that would mostly lie past the area starts the next round
+    // at the top left; none is placed past the area's edges.
+    if (point.x() + size.width() / 2 > area.left() + area.width() ||
+        point.y() + size.height() / 2 > area.top() + area.height())
+      point = area.topLeft();
+    QRect bounds(point, size);
+    AdjustDimensions(bounds);
+    (void)ChildSetBounds(window, bounds);
     ChildBringToFront(window, QStringLiteral("Tiling.TileCascade"));
     const int step = frame->frameGeometry().height() - frame->geometry().height();
     point += QPoint(step, step);
@@ -526,7 +541,9 @@ void TileWindow() {
   TMdiLink* main = MdiForm();
   if (tiling || main == nullptr) return;
   tiling = true;
+  ScopedDesktopUpdate bracket;
   QWidget* active = ActiveChild();
+  main->SetTabWindowEnabled(false);
   switch (main->FTilingMode) {
     case 1:
       TileCascade();
@@ -545,30 +562,61 @@ void TileWindow() {
       break;
     case 6:
       TileSingleWindow();
+      main->SetTabWindowEnabled(true);
       break;
     case 8:
       TileDefaultWindow();
       break;
     default:
-      break;
+      break;  // custom cascade places windows as they come
   }
-  // Program style keeps no window locked.
-  if (main->FTilingMode == 5) {
-    int32_t cursor = 0;
-    TMdiChild* window = nullptr;
-    while (GetChild(cursor, window)) window->LockedWindow = false;
-  }
-  // Windows enlarged by their own command keep the whole width.
+  TileMaximized();
+  if (active != nullptr) ChildBringToFront(active, QStringLiteral("Tiling.TileWindow"));
+  tiling = false;
+}
+
+void TileMaximized() {
+  TMdiLink* main = MdiForm();
+  const bool programStyle = main != nullptr && main->FTilingMode == 5;
   const QRect area = GetWindowChildSize();
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    if (!window->WindowMaximized) continue;
-    const QRect bounds = ChildFrame(window)->geometry();
-    (void)ChildSetBounds(window, QRect(area.left(), bounds.top(), area.width(), bounds.height()));
+    // Windows enlarged by their own command keep the whole width.
+    if (window->WindowMaximized) {
+      const QRect bounds = ChildFrame(window)->geometry();
+      (void)ChildSetBounds(window, QRect(area.left(), bounds.top(), area.width(), bounds.height()));
+    }
+    // Program style keeps no window locked.
+    if (programStyle) window->LockedWindow = false;
+    if (window->CmdLockWindow != nullptr) {
+      window->CmdLockWindow->setVisible(!programStyle);
+      window->CmdLockWindow->setEnabled(!programStyle);
+    }
   }
-  if (active != nullptr) ChildBringToFront(active, QStringLiteral("Tiling.TileWindow"));
-  tiling = false;
+}
+
+void TileMinimized() {
+  // The window the reader works in stays the active one.
+  TMdiChild* active = GetActiveChild();
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (window->isMinimized()) ChildBringToFront(window, QStringLiteral("Tiling.TileMinimized"));
+  }
+  TMdiChild::FormSetFocus(active, QStringLiteral("Tiling.TileMinimized"));
+}
+
+void TileRestoreMaximizedWindows() {
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (window->WindowMaximized) window->PopMenuMaximizeRestoreClick();
+  }
+}
+
+void TileToolBar() {
+  if (TMdiLink* main = MdiForm()) main->ApplyShowToolBar();
 }
 
 void TileWindowLater() {

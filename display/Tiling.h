@@ -1,10 +1,10 @@
 #pragma once
-// Placing the text windows in the child area of the main window. This holds
-// the areas, the fitting and bounds helpers, the Quick Study scaling, the
-// custom-cascade classes, and the tiling dispatch with the default layout
-// and single-window modes; the other modes join it later and leave windows
-// where they are until then. Rectangles are screen coordinates in non-MDI
-// mode. GUI thread only.
+// Placing the text windows in the child area of the main window: the areas,
+// the fitting and bounds helpers, the Quick Study scaling, the custom-cascade
+// classes and lines, and the eight tiling modes (1 cascade, 2 horizontal,
+// 3 vertical, 4 both, 5 program style, 6 single window, 7 custom cascade,
+// 8 default layout). No mode places a window past the child area.
+// Rectangles are screen coordinates in non-MDI mode. GUI thread only.
 
 #include <QRect>
 #include <QString>
@@ -19,8 +19,8 @@ class TMdiChild;
 // where the windows go: right of the Quick Study panel).
 QRect GetWindowSize();
 QRect GetWindowChildSize();
-// Fits the rectangle into the child area (its right and bottom edges may
-// pass by one pixel, as stored positions always did).
+// Fits the rectangle into the child area: a window starting outside moves
+// in, one running past an edge is cut there.
 void AdjustDimensions(QRect& rect);
 void AdjustFormDimensions(QWidget* form);
 // Sets the bounds when they differ; True when the size or place changed.
@@ -72,8 +72,19 @@ void TileCount(int& notes, int& others);
 // The program-style sizes to start from: column width half the child
 // area's width, band height a third of its height.
 void TileQELStyleInitial();
-// Arranges all windows in the current tiling mode.
+// Arranges all windows in the current tiling mode (inside a desktop update
+// bracket; a call while tiling runs does nothing), then TileMaximized.
 void TileWindow();
+// After tiling: windows enlarged by their own command keep the area's width;
+// the lock buttons show except in program style, which unlocks every window.
+void TileMaximized();
+// Arrange Icons: every minimised window comes to front, then the active
+// text window takes the focus.
+void TileMinimized();
+// Every window enlarged by its own Maximize/Restore goes back.
+void TileRestoreMaximizedWindows();
+// The main window shows or hides its user tool bar as its option says.
+void TileToolBar();
 // TileWindow once the current event has been handled: a window's resize
 // handler asks for it, and a window system takes no new bounds for a window
 // inside that window's own resize. Several asks make one tiling.

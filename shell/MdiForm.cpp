@@ -128,14 +128,6 @@ void SetCloseGuard(TCloseGuard guard) { closeGuard = std::move(guard); }
 
 void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
 
-void DesktopBeginUpdate() {
-  if (TMdiForm* main = MdiFormWindow()) ++main->FDesktopUpdateCount;
-}
-
-void DesktopEndUpdate() {
-  if (TMdiForm* main = MdiFormWindow()) main->FDesktopUpdateCount = std::max(0, main->FDesktopUpdateCount - 1);
-}
-
 int FormResizeValue(int value, int limit) { return value < 0 || value > limit ? limit : value; }
 
 // ---- Creation ------------------------------------------------------------------------
@@ -872,4 +864,14 @@ void SetButtons() {
   if (IsWine()) caption += IsWineEmulatorForMac() ? QStringLiteral(" [MacWine]") : QStringLiteral(" [Wine]");
   main->setWindowTitle(caption.trimmed());
   main->StatusArea()->findChild<TStaticText*>(QStringLiteral("WebSite"))->setText(kWebAddress);
+}
+
+void TMdiForm::SetTabWindowEnabled(bool on) {
+  // The fixed buttons, right to left: A-, A+, Tab, Def, Cust, Reset.
+  if (fixedButtons_[2] != nullptr) fixedButtons_[2]->setEnabled(on);
+}
+
+void TMdiForm::ApplyShowToolBar() {
+  // The layout shows or hides the tool bar area by the option.
+  FormResize();
 }

@@ -75,7 +75,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FReferenceWidth = 0, FReferenceHeight = 0;
   int FEditorTop = 0, FEditorLeft = 0, FEditorWidth = 0, FEditorHeight = 0;
   // The tiling mode, band heights and program-style sizes are TMdiLink fields.
-  int FDesktopUpdateCount = 0;
 
   // ---- Tool bar -------------------------------------------------------------------
   std::vector<TButtons> FButtons;
@@ -166,6 +165,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The menu key in a text window: the tool bar area takes the focus when
   // it is shown, else the main window.
   void SetFocusOnMainMenuBar() override;
+  // The Tab Window button (single-window tiling only) and the Show Tool
+  // Bar option.
+  void SetTabWindowEnabled(bool on) override;
+  void ApplyShowToolBar() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
@@ -228,9 +231,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 // The one main window; null before it is created and after the shutdown.
 TMdiForm* MdiFormWindow();
 
-// Brackets a series of window changes (a desktop load); nests.
-void DesktopBeginUpdate();
-void DesktopEndUpdate();
 
 // A value below 0 or above the limit becomes the limit.
 int FormResizeValue(int value, int limit);

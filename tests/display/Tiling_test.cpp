@@ -1,5 +1,6 @@
 #include "display/Tiling.h"
 
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
@@ -163,6 +164,132 @@ TEST_F(TilingModes, ProgramStyleSizesStayInsideTheArea) {
     EXPECT_EQ(main.FQelStyleWidth, c.clampedWidth) << c.width;
     EXPECT_EQ(main.FQelStyleNoteWidth, c.clampedNoteWidth) << c.noteWidth;
   }
+}
+
+TEST_F(TilingModes, TwoPassagesAndANotesWindowInEachOfTheEightModes) {
+  main.FQelStyleWidth = 300;
+  main.FQelStyleNoteWidth = 400;
+  main.FQelStyleHeight = 450;
+  const QRect area = main.FChildArea;  // 100, 50, 1000 x 700
+  // A new window of the cascades keeps the size it was made with, and
+  // steps one caption height (the frame the platform draws) from the one
+  // before.
+  const QSize made(695, 477);
+  for (int mode = 1; mode <= 8; ++mode) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    main.FTilingMode = mode == 7 ? 7 : 1;  // custom cascade places windows as they are made
+    main.FDefaultHeight = 350;
+    main.FCustomCascadeLines.clear();
+    TMdiChild* first = Make(ctVSN, VSN);
+    TMdiChild* second = Make(ctVSN, VSN);
+    TMdiChild* notes = Make(ctNTS, NTS);
+    main.FTilingMode = mode;
+    TileWindow();
+    QWidget* frame = ChildFrame(first);
+    const int step = frame->frameGeometry().height() - frame->geometry().height();
+    switch (mode) {
+      case 1:
+        EXPECT_EQ(first->geometry(), QRect(area.topLeft(), made));
+        EXPECT_EQ(second->geometry(), QRect(area.topLeft() + QPoint(step, step), made));
+        EXPECT_EQ(notes->geometry(), QRect(area.topLeft() + QPoint(2 * step, 2 * step), made));
+        break;
+      case 2:
+        EXPECT_EQ(first->geometry(), QRect(100, 50, 1000, 233));
+        EXPECT_EQ(second->geometry(), QRect(100, 283, 1000, 233));
+        EXPECT_EQ(notes->geometry(), QRect(100, 516, 1000, 233));
+        break;
+      case 3:
+        EXPECT_EQ(first->geometry(), QRect(100, 50, 333, 700));
+        EXPECT_EQ(second->geometry(), QRect(433, 50, 333, 700));
+        EXPECT_EQ(notes->geometry(), QRect(766, 50, 333, 700));
+        break;
+      case 4:
+        EXPECT_EQ(first->geometry(), QRect(100, 50, 500, 350));
+        EXPECT_EQ(second->geometry(), QRect(600, 50, 500, 350));
+        EXPECT_EQ(notes->geometry(), QRect(100, 400, 1000, 350));
+        break;
+      case 5:
+        EXPECT_TRUE(first->Closed) << "one passage window in program style: the newer stays";
+        EXPECT_EQ(second->geometry(), QRect(400, 50, 700, 450));
+        EXPECT_EQ(notes->geometry(), QRect(700, 500, 400, 250));
+        break;
+      case 6:
+        for (TMdiChild* w : {first, second, notes}) EXPECT_EQ(w->geometry(), area);
+        break;
+      case 7: {
+        // The first keeps its size inside the area; each later one goes one
+        // caption below and right of the one before (its own class, else
+        // the last window), never past the area.
+        EXPECT_EQ(first->geometry(), QRect(area.topLeft(), made));
+        QRect expected(first->geometry().topLeft() + QPoint(step - 4, step - 4), made);
+        AdjustDimensions(expected);
+        EXPECT_EQ(second->geometry(), expected);
+        QRect below(second->geometry().topLeft() + QPoint(step - 4, step - 4), made);
+        AdjustDimensions(below);
+        EXPECT_EQ(notes->geometry(), below);
+        break;
+      }
+      case 8:
+        EXPECT_EQ(first->geometry(), QRect(100, 50, 500, 350));
+        EXPECT_EQ(second->geometry(), QRect(600, 50, 500, 350));
+        EXPECT_EQ(notes->geometry(), QRect(100, 400, 1000, 350));
+        break;
+    }
+    // Only program style takes the lock buttons away.
+    EXPECT_EQ(notes->CmdLockWindow->isHidden(), mode == 5);
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+TEST_F(TilingModes, NoWindowIsPlacedPastTheChildArea) {
+  struct Case {
+    QRect rect;
+    QRect fitted;
+  };
+  const Case cases[] = {
+      {QRect(300, 100, 500, 400), QRect(300, 100, 500, 400)},   // inside
+      {QRect(900, 600, 500, 400), QRect(900, 600, 200, 150)},   // cut at the right and bottom edges
+      {QRect(1500, 900, 300, 200), QRect(800, 550, 300, 200)},  // outside: moved in
+      {QRect(0, 0, 1500, 900), QRect(100, 50, 1000, 700)},      // larger than the area
+  };
+  for (const Case& c : cases) {
+    QRect rect = c.rect;
+    AdjustDimensions(rect);
+    EXPECT_EQ(rect, c.fitted);
+  }
+}
+
+TEST_F(TilingModes, AnEmptyChildAreaDividesByNothingAndPlacesNothingPastIt) {
+  main.FChildArea = QRect(100, 50, 0, 0);
+  Make(ctVSN, VSN);
+  Make(ctNTS, NTS);
+  Make(ctXRF, VSN);
+  for (int mode = 1; mode <= 8; ++mode) {
+    main.FTilingMode = mode;
+    TileWindow();
+    for (TMdiChild* w : Windows()) {
+      EXPECT_LE(w->geometry().left(), 100) << mode;
+      EXPECT_LE(w->geometry().top(), 50) << mode;
+    }
+  }
+}
+
+TEST_F(TilingModes, ArrangeIconsAndRestoreBringBackWhatTheReaderMinimisedOrEnlarged) {
+  main.FTilingMode = 2;
+  TMdiChild* a = Make(ctVSN, VSN);
+  TMdiChild* b = Make(ctNTS, NTS);
+  a->MwpCntrl.Enabled = 1;
+  a->SetBounds(150, 60, 300, 200);
+  a->PopMenuMaximizeRestoreClick();
+  ASSERT_TRUE(a->WindowMaximized);
+  TileRestoreMaximizedWindows();
+  EXPECT_FALSE(a->WindowMaximized);
+  EXPECT_EQ(a->geometry(), QRect(150, 60, 300, 200));
+  b->showMinimized();
+  SetChildActive(a, QStringLiteral("test"));
+  TileMinimized();
+  EXPECT_EQ(ActiveChild(), a) << "the active window keeps the focus";
 }
 
 }  // namespace

@@ -45,7 +45,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
     QStringLiteral("-InitialCompileModule"),
-    QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("-InitialPopRtns"),
+    QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
     QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
