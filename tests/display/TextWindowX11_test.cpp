@@ -1,0 +1,96 @@
+// Text windows on a real X server with a window manager, driven by real
+// pointer and key events: the pop-up menu opens on a right click, Shift+F10
+// and the menu key, and Back returns a passage window to the verse it left.
+#include <QMenu>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "tests/display/CommandsFixture.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+
+constexpr int32_t kExodus1v1 = 1534;
+constexpr int32_t kJohn3v16 = 26137;
+
+class TextWindowX11 : public KjvCommands {
+ protected:
+  // A window on the screen, exposed, active, its text taking the keys.
+  static void Ready(TMdiChild& window) {
+    window.raise();
+    window.activateWindow();
+    ASSERT_TRUE(X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
+    // On the first line shown: the current entry stays the first one.
+    ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), QPoint(120, 8)));
+    ASSERT_TRUE(X11::WaitFor([&] { return window.isActiveWindow() && window.MWPBox->hasFocus(); }));
+  }
+  static bool MenuOpens(TMdiChild& window) { return X11::WaitFor([&] { return window.Popup->isVisible(); }, 5000); }
+  static bool MenuCloses(TMdiChild& window) {
+    return X11::Key(QStringLiteral("Escape")) && X11::WaitFor([&] { return !window.Popup->isVisible(); }, 5000);
+  }
+};
+
+TEST_F(TextWindowX11, TheMenuOpensOnARightClickShiftF10AndTheMenuKey) {
+  QEL_REQUIRE_X11();
+  TMdiChild* p = Passage(kJohn3v16);
+  ASSERT_NE(p, nullptr);
+  Ready(*p);
+
+  ASSERT_TRUE(X11::Click(p->MWPBox->viewport(), QPoint(150, 100), 3));
+  EXPECT_TRUE(MenuOpens(*p)) << "right click";
+  EXPECT_TRUE(p->PopMenuItems[PopMenuNext]->isVisible());
+  EXPECT_TRUE(MenuCloses(*p));
+  EXPECT_FALSE(p->Closed) << "Esc closed the menu, not the window";
+
+  ASSERT_TRUE(X11::WaitFor([&] { return p->MWPBox->hasFocus(); }));
+  ASSERT_TRUE(X11::Key(QStringLiteral("shift+F10")));
+  EXPECT_TRUE(MenuOpens(*p)) << "Shift+F10";
+  EXPECT_TRUE(MenuCloses(*p));
+
+  ASSERT_TRUE(X11::WaitFor([&] { return p->MWPBox->hasFocus(); }));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Menu")));
+  EXPECT_TRUE(MenuOpens(*p)) << "the menu key";
+  EXPECT_TRUE(MenuCloses(*p));
+}
+
+TEST_F(TextWindowX11, BackReturnsToTheVerseLeft) {
+  QEL_REQUIRE_X11();
+  TMdiChild* passage = Passage(kJohn3v16);
+  TMdiChild* xrefs = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
+  ASSERT_NE(passage, nullptr);
+  ASSERT_NE(xrefs, nullptr);
+  ShowWindow(*xrefs);
+  xrefs->move(passage->x() + 60, passage->y() + 420);
+  Ready(*xrefs);
+
+  // Context on the first cross reference shows it in the passage window.
+  ASSERT_TRUE(X11::Click(xrefs->MWPBox->viewport(), QPoint(150, 8), 3));
+  ASSERT_TRUE(MenuOpens(*xrefs));
+  QAction* context = xrefs->PopMenuItems[PopMenuContext];
+  ASSERT_TRUE(context->isVisible());
+  ASSERT_EQ(xrefs->CurrentVerse(), kExodus1v1);
+  ASSERT_TRUE(X11::Click(xrefs->Popup, xrefs->Popup->actionGeometry(context).center()));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == kExodus1v1; }, 10000));
+  EXPECT_EQ(passage->NoteStack.size(), 1u);
+
+  // The history button goes back.
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->ToolBarButtons[TBHistory]->isEnabled(); }));
+  QToolButton* back = passage->ToolBarButtons[TBHistory];
+  ASSERT_TRUE(X11::Click(back, back->rect().center()));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == kJohn3v16; }, 10000));
+  EXPECT_EQ(passage->MWPBox->GetScrollBarPosition(), kJohn3v16) << "the verse it left is at the top again";
+
+  // And Esc does the same.
+  Ready(*xrefs);
+  ASSERT_TRUE(X11::Click(xrefs->MWPBox->viewport(), QPoint(150, 8), 3));
+  ASSERT_TRUE(MenuOpens(*xrefs));
+  ASSERT_TRUE(X11::Click(xrefs->Popup, xrefs->Popup->actionGeometry(context).center()));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == kExodus1v1; }, 10000));
+  Ready(*passage);
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == kJohn3v16; }, 10000));
+  EXPECT_FALSE(passage->Closed);
+}
+
+}  // namespace
