@@ -421,6 +421,13 @@ TEST_F(MsgsTest, HelpOpensTheLocalPageOrTheWebAddress) {
   TB_Help(13);
   EXPECT_EQ(opener.opened.size(), 2u);
   Platform::InstallUrlOpener(nullptr);
+
+  // Help first stops what the text windows read aloud, as their openers do.
+  QStringList callers;
+  SetHelpPrefixRoutine([&callers](const QString& caller) { callers << caller; });
+  TB_Help(13);
+  SetHelpPrefixRoutine(nullptr);
+  EXPECT_EQ(callers, QStringList{QStringLiteral("Msgs.TB_Help")});
 }
 
 TEST_F(MsgsTest, WebHelpQuestionIsAskedOnceOutsideTheCompatibilityBranch) {

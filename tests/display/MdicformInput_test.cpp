@@ -18,6 +18,8 @@ namespace {
 
 using WindowInput = KjvCommands;
 
+constexpr int32_t kGenesis1v1 = 1;
+
 void Press(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, modifiers);
   QCoreApplication::sendEvent(widget, &press);
@@ -93,6 +95,29 @@ TEST_F(WindowInput, EnterOnAVerseNumberActsAsADoubleClickAndOpensTheVersesNote) 
   SetEditorOpener(nullptr);
   ASSERT_EQ(edited.size(), 1u);
   EXPECT_EQ(edited[0], (std::pair<uint8_t, int32_t>{NTS, 1}));
+}
+
+TEST_F(WindowInput, ARealDoubleClickInTheTextIsFollowed) {
+  const int32_t notes = AddListed(QStringLiteral("MHC"), mcNotes);
+  BibleCtl->SetModuleDefault(NTS, notes);
+  BibleCtl->EndAccess();
+  TMdiChild* p = Passage(kGenesis1v1);
+  std::vector<int32_t> edited;
+  SetEditorOpener([&edited](uint8_t, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t, int32_t,
+                            int32_t) -> QWidget* {
+    edited.push_back(noteNmbr);
+    return nullptr;
+  });
+  // The first verse's number, where the control shows it.
+  const QPoint at = p->MWPBox->SelStartToPoint(p->MWPBox->FindText(QStringLiteral("1"), 0)) + QPoint(2, 4);
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                            QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, p->MWPBox->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p->MWPBox->viewport(), &event);
+  }
+  SetEditorOpener(nullptr);
+  EXPECT_EQ(edited, (std::vector<int32_t>{1})) << "the verse's note, in the editor while it has none";
 }
 
 }  // namespace
