@@ -410,6 +410,9 @@ class TMdiChild : public TForm {
   void TabControlDelete(int count);
   void ChangeFontSize(int step);
   void RunCommand(int item);
+  // The caption of a sub-menu item, or of the selected tab without one;
+  // False when the tab bar's editor tab took the click.
+  bool SubMenuCaption(QAction* item, QString& caption);
   void VersionCommand(int32_t version, bool fromMenu);
   void NoteCommand(int32_t module, bool fromMenu);
   void ContextCommand();

@@ -87,14 +87,6 @@ void PasteIntoWordProcessor() {
   if (services.pasteIntoWordProcessor) (void)services.pasteIntoWordProcessor();
 }
 
-QString Abbreviation(uint8_t noteType, int32_t module) {
-  if (!BibleCtl) return QString();
-  QString abbreviation;
-  if (BibleCtl->FindModuleType(noteType, module)) abbreviation = BibleCtl->GetModuleAbr();
-  BibleCtl->EndAccess();
-  return abbreviation;
-}
-
 // The note type and module of an active module's abbreviation.
 bool ModuleOf(const QString& abbreviation, uint8_t& noteType, int32_t& module) {
   if (!BibleCtl || abbreviation.isEmpty()) return false;
@@ -328,21 +320,31 @@ void TMdiChild::PopMenuMaximizeRestoreClick() {
 
 // ---- Modules and versions -----------------------------------------------------------------------
 
+bool TMdiChild::SubMenuCaption(QAction* item, QString& caption) {
+  if (item != nullptr) {
+    caption = item->text();
+    return true;
+  }
+  caption = TabControl->tabText(TabControl->currentIndex());
+  // The tab of the note being edited leaves the tab bar where it was.
+  if (EditorIsClipboardTarget() && caption == PopMenuItems[PopMenuEdit]->text()) {
+    TabControl->setCurrentIndex(std::max(1, OwnTabIndex));
+    return false;
+  }
+  return true;
+}
+
 void TMdiChild::PopMenuVrsnClick(QAction* item) {
   const bool fromMenu = item != nullptr;
-  const QString caption = fromMenu ? item->text() : TabControl->tabText(TabControl->currentIndex());
-  // The tab of the note being edited brings its editor forward instead.
-  if (!fromMenu && EditorIsClipboardTarget() && caption == PopMenuItems[PopMenuEdit]->text()) {
-    TabControl->setCurrentIndex(std::max(1, OwnTabIndex));
-    return;
-  }
+  QString caption;
+  if (!SubMenuCaption(item, caption)) return;
   const int32_t version = PopNotePtr(caption);
   if (version < 0) return;
   VersionCommand(version, fromMenu);
 }
 
 void TMdiChild::VersionCommand(int32_t version, bool fromMenu) {
-  AddWindowTabModule(Abbreviation(VSN, version), true);
+  AddWindowTabModule(PopModuleAbbreviation(VSN, version), true);
   TAltVersion alternates = AltVersionId;
   alternates.erase(std::remove(alternates.begin(), alternates.end(), version), alternates.end());
   ::ScreenAlternateVersions(version, alternates);
@@ -368,7 +370,7 @@ void TMdiChild::PopMenuAltVrsnClick(QAction* item) {
     if (item->isChecked()) {
       AltVersionId.erase(std::remove(AltVersionId.begin(), AltVersionId.end(), version), AltVersionId.end());
     } else {
-      AddWindowTabModule(Abbreviation(VSN, version), true);
+      AddWindowTabModule(PopModuleAbbreviation(VSN, version), true);
       AltVersionId.push_back(version);
       if (QMenu* menu = PopMenuItems[PopMenuAltVrsn]->menu(); menu != nullptr && AltVersionId.size() == 1)
         menu->setDefaultAction(item);
@@ -380,11 +382,8 @@ void TMdiChild::PopMenuAltVrsnClick(QAction* item) {
 
 void TMdiChild::PopMenuNoteClick(QAction* item) {
   const bool fromMenu = item != nullptr;
-  const QString caption = fromMenu ? item->text() : TabControl->tabText(TabControl->currentIndex());
-  if (!fromMenu && EditorIsClipboardTarget() && caption == PopMenuItems[PopMenuEdit]->text()) {
-    TabControl->setCurrentIndex(std::max(1, OwnTabIndex));
-    return;
-  }
+  QString caption;
+  if (!SubMenuCaption(item, caption)) return;
   const QString abbreviation = PopNoteName(caption);
   uint8_t noteType = ntUndefined;
   int32_t module = -1;
@@ -424,7 +423,7 @@ void TMdiChild::ThemesCommand(bool fromMenu) {
   if (!BibleCtl) return;
   const int32_t themes = BibleCtl->GetModuleThemes();
   if (themes < 0) return;
-  AddWindowTabModule(Abbreviation(NTS, themes), true);
+  AddWindowTabModule(PopModuleAbbreviation(NTS, themes), true);
   (void)TB_Note(this, NoteLang, NTS, themes, fromMenu ? CurrentVerse() : NoteNmbr, QString(), false);
 }
 
@@ -483,7 +482,7 @@ void TMdiChild::EditCommand() {
   if (!FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule)) return;
   const QString findText =
       MWPBox != nullptr && MwpCntrl.SelStart > 0 ? MWPBox->GetWordAtCaret(std::nullopt, false) : QString();
-  AddWindowTabModule(Abbreviation(textType, textModule), false);
+  AddWindowTabModule(PopModuleAbbreviation(textType, textModule), false);
   int32_t note = CurrentVerse();
   if (NoteType != NTS && NoteType != VSN && FormId != ctNTS) --note;
   (void)TB_Edit(this, 0, textType, textModule, note, QString(), findText, NoteLine, NoteChar, 0);
@@ -524,7 +523,7 @@ void TMdiChild::RotateCarousel() {
   if (next == NotePtr) return;
   NotePtr = next;
   MwpCntrl.SelStart = 0;
-  AddWindowTabModule(Abbreviation(NoteType, NotePtr), false);
+  AddWindowTabModule(PopModuleAbbreviation(NoteType, NotePtr), false);
   FormRefresh(-1);
 }
 

@@ -14,6 +14,7 @@
 #include "display/Mdicform.h"
 #include "display/PopMenus.h"
 #include "display/RichBox.h"
+#include "display/SrchXref.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
@@ -303,10 +304,8 @@ void TMdiChild::PopMenuSetup() {
     int32_t textModule = -1;
     const bool editable = FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule);
     show(PopMenuEdit, editable);
-    if (editable && BibleCtl) {
-      QString name;
-      if (BibleCtl->FindModuleType(textType, textModule)) name = BibleCtl->GetModuleAbr();
-      BibleCtl->EndAccess();
+    if (editable) {
+      const QString name = PopModuleAbbreviation(textType, textModule);
       const TWindowServices& services = WindowServices();
       const QString consolidated =
           name.isEmpty() || !services.noteConsolidated ? QString() : services.noteConsolidated(name);
@@ -321,14 +320,7 @@ void TMdiChild::PopMenuSetup() {
   // 4. Reading aloud, where an audio Bible or pronunciations are there.
   const TWindowServices& services = WindowServices();
   const auto answers = [](const std::function<bool()>& query) { return query && query(); };
-  const int32_t moduleCode = [this] {
-    if (!BibleCtl) return -1;
-    int32_t code = -1;
-    if (BibleCtl->FindModuleType(NoteType, NotePtr)) code = BibleCtl->GetModuleCode();
-    BibleCtl->EndAccess();
-    return code;
-  }();
-  if (answers(services.audioBibleEnabled) && NoteType == VSN && moduleCode == 0) {
+  if (answers(services.audioBibleEnabled) && NoteType == VSN && CatalogueModuleCode(NoteType, NotePtr) == mcBible) {
     const bool drivers = answers(services.audioDriversInstalled);
     PopMenuSeparators[N1]->setVisible(true);
     for (int item : {PopMenuReadCurrentVerse, PopMenuStartReadingFromCurrentVerse}) {

@@ -24,7 +24,6 @@
 #include "display/SrchXref.h"
 #include "display/WindowIcons.h"
 #include "display/WindowServices.h"
-#include "modules/BibleCtl.h"
 #include "modules/Common.h"
 
 namespace {
@@ -282,12 +281,8 @@ void TMdiChild::ShowTabs() {
   if (TabsShown(*this)) {
     int count = 0;
     OwnTabIndex = -1;
-    QString own;
-    if (BibleCtl) {
-      if (BibleCtl->FindModuleType(FormId == ctNTS ? NoteType : uint8_t{VSN}, FormId == ctNTS ? NotePtr : VersionId))
-        own = BibleCtl->GetModuleAbr();
-      BibleCtl->EndAccess();
-    }
+    const QString own = FormId == ctNTS ? PopModuleAbbreviation(NoteType, NotePtr)
+                                        : PopModuleAbbreviation(VSN, VersionId);
     const auto firstWord = [](const QAction* action) {
       return action->text().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     };

@@ -26,27 +26,12 @@ constexpr int32_t kAttrVariants = 1 << 4;
 constexpr uint8_t kCodeNotes = 6;
 constexpr uint8_t kCodeThemes = 21;
 
-bool ModuleExists(uint8_t noteType, int32_t module) {
-  if (!BibleCtl) return false;
-  const bool found = BibleCtl->FindModuleType(noteType, module);
-  BibleCtl->EndAccess();
-  return found;
-}
-
 bool VersionCodePage(int32_t version, uint8_t& codePage) {
   if (!BibleCtl || version < 0) return false;
   const bool found = BibleCtl->FindModuleType(VSN, version);
   if (found) codePage = BibleCtl->GetModuleCodePage();
   BibleCtl->EndAccess();
   return found;
-}
-
-QString ModuleAbbreviation(uint8_t noteType, int32_t module) {
-  if (!BibleCtl) return QString();
-  QString abbreviation;
-  if (BibleCtl->FindModuleType(noteType, module)) abbreviation = BibleCtl->GetModuleAbr();
-  BibleCtl->EndAccess();
-  return abbreviation;
 }
 
 QAction*& Item(TMdiChild& window, int item) {
@@ -155,7 +140,7 @@ QKeySequence PopDigitShortCut(TDigitShortCut kind, int n) {
 }
 
 int PopLookup(uint8_t noteType, int32_t module, const std::vector<QAction*>& items) {
-  const QString abbreviation = ModuleAbbreviation(noteType, module);
+  const QString abbreviation = PopModuleAbbreviation(noteType, module);
   if (abbreviation.isEmpty()) return -1;
   for (size_t i = 0; i < items.size(); ++i) {
     const QString first = items[i]->text().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
@@ -184,8 +169,8 @@ bool PopLoadNotes(TMdiChild& window, uint8_t noteType, int32_t noteNmbr) {
   QMenu* menu = Item(window, PopMenuNote)->menu();
   int listed = 0;
   int shortCuts = 0;
-  for (int32_t module = 0; ModuleExists(noteType, module); ++module) {
-    const QString abbreviation = ModuleAbbreviation(noteType, module);
+  for (int32_t module = 0; PopModuleExists(noteType, module); ++module) {
+    const QString abbreviation = PopModuleAbbreviation(noteType, module);
     if (!PopModuleSelected(noteType, module) || IsInstallationModule(abbreviation)) continue;
     QAction* action = SubItem(window, pmlNotes, listed++);
     if (IsWindowTabModule(abbreviation) >= 0 && shortCuts < 10)
@@ -212,7 +197,7 @@ void PopLoadVersions(TMdiChild& window, int32_t defaultVersion, int32_t version,
   QMenu* menu = Item(window, alternates ? PopMenuAltVrsn : PopMenuVrsn)->menu();
   int listed = 0;
   int shortCuts = 0;
-  for (int32_t j = 0; ModuleExists(VSN, j); ++j) {
+  for (int32_t j = 0; PopModuleExists(VSN, j); ++j) {
     if (!PopModuleSelected(VSN, j)) continue;
     bool marked = false;
     if (alternates) {
@@ -223,7 +208,7 @@ void PopLoadVersions(TMdiChild& window, int32_t defaultVersion, int32_t version,
       marked = j == defaultVersion;
     }
     QAction* action = SubItem(window, list, listed++);
-    if (IsWindowTabModule(ModuleAbbreviation(VSN, j)) >= 0 && shortCuts < 10)
+    if (IsWindowTabModule(PopModuleAbbreviation(VSN, j)) >= 0 && shortCuts < 10)
       action->setShortcut(PopDigitShortCut(alternates ? dsAlt : dsShift, shortCuts++));
     action->setVisible(true);
     action->setEnabled(true);

@@ -80,14 +80,22 @@ bool VersionFacts(int32_t version, uint8_t& codePage, uint8_t& code) {
   return found;
 }
 
-bool ModuleExists(uint8_t noteType, int32_t module) {
+}  // namespace
+
+bool PopModuleExists(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return false;
   const bool found = BibleCtl->FindModuleType(noteType, module);
   BibleCtl->EndAccess();
   return found;
 }
 
-}  // namespace
+QString PopModuleAbbreviation(uint8_t noteType, int32_t module) {
+  if (!BibleCtl) return QString();
+  QString abbreviation;
+  if (BibleCtl->FindModuleType(noteType, module)) abbreviation = BibleCtl->GetModuleAbr();
+  BibleCtl->EndAccess();
+  return abbreviation;
+}
 
 bool PopModuleSelected(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return false;
@@ -141,7 +149,7 @@ bool PopVersionTypesCompatible(int a, int b) {
 
 bool PopCheckVersion(int32_t a, int32_t b) {
   if (a == b || a == -1 || b == -1) return false;
-  if (!ModuleExists(VSN, a) || !ModuleExists(VSN, b)) return false;
+  if (!PopModuleExists(VSN, a) || !PopModuleExists(VSN, b)) return false;
   if (!PopModuleSelected(VSN, a) || !PopModuleSelected(VSN, b)) return false;
   return PopVersionTypesCompatible(PopVrsnType(a), PopVrsnType(b));
 }

@@ -26,6 +26,10 @@ bool PopViewShows(int item, int view);
 
 // ---- Versions side by side ------------------------------------------------------
 
+// Whether the catalogue has the module, and its abbreviation (empty when
+// it has not).
+bool PopModuleExists(uint8_t noteType, int32_t module);
+QString PopModuleAbbreviation(uint8_t noteType, int32_t module);
 // Whether the module is chosen for lists (kinds after verse notes always
 // are), and whether it runs right to left; False for a module the catalogue
 // does not have.

@@ -37,6 +37,21 @@ QAction* SubItem(const TMdiChild& window, int list, const char* abbreviation) {
   return nullptr;
 }
 
+// Reading aloud as an installed audio Bible would: every verse read is
+// recorded; after `stopAfter` verses (0: never) the reader stops it.
+TWindowServices ReadingAloud(std::vector<int32_t>& read, size_t stopAfter = 0) {
+  TWindowServices services;
+  services.audioBibleEnabled = [] { return true; };
+  services.audioDriversInstalled = [] { return true; };
+  services.readVerse = [&read, stopAfter](int32_t verse, int32_t& last) {
+    read.push_back(verse);
+    last = verse;
+    if (read.size() == stopAfter) (void)SetAudioInterruptFlg(QStringLiteral("test"));
+    return true;
+  };
+  return services;
+}
+
 using WindowCommands = KjvCommands;
 
 // A command whose tool is not installed is offered disabled, its tool tip
@@ -270,15 +285,7 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
        }},
       {PopMenuReadCurrentVerse, [&] {
          std::vector<int32_t> read;
-         TWindowServices services;
-         services.audioBibleEnabled = [] { return true; };
-         services.audioDriversInstalled = [] { return true; };
-         services.readVerse = [&read](int32_t verse, int32_t& last) {
-           read.push_back(verse);
-           last = verse;
-           return true;
-         };
-         ScopedWindowServices scope(services);
+         ScopedWindowServices scope(ReadingAloud(read));
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuReadContinuously)) << "passage windows read from the verse on";
          Choose(*p, PopMenuReadCurrentVerse);
@@ -286,16 +293,7 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
        }},
       {PopMenuStartReadingFromCurrentVerse, [&] {
          std::vector<int32_t> read;
-         TWindowServices services;
-         services.audioBibleEnabled = [] { return true; };
-         services.audioDriversInstalled = [] { return true; };
-         services.readVerse = [&read](int32_t verse, int32_t& last) {
-           read.push_back(verse);
-           last = verse;
-           if (read.size() == 3) (void)SetAudioInterruptFlg(QStringLiteral("test"));
-           return true;
-         };
-         ScopedWindowServices scope(services);
+         ScopedWindowServices scope(ReadingAloud(read, 3));
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuStartReadingFromCurrentVerse);
          EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 3})) << "verse after verse until stopped";
@@ -358,15 +356,7 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
        }},
       {PopMenuReadContinuously, [&] {
          std::vector<int32_t> read;
-         TWindowServices services;
-         services.audioBibleEnabled = [] { return true; };
-         services.audioDriversInstalled = [] { return true; };
-         services.readVerse = [&read](int32_t verse, int32_t& last) {
-           read.push_back(verse);
-           last = verse;
-           return true;
-         };
-         ScopedWindowServices scope(services);
+         ScopedWindowServices scope(ReadingAloud(read));
          TMdiChild* x = Open(ctXRF, 1, {3, kExodus1v1, kJohn3v16, 1});
          ShowWindow(*x);
          Choose(*x, PopMenuReadContinuously);
