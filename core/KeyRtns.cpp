@@ -2,8 +2,6 @@
 
 #include <array>
 
-#include "core/QelTypes.h"
-#include "core/ShellServices.h"
 #include "core/UniCode.h"
 
 namespace {
@@ -134,29 +132,4 @@ int KeyLoad(const QStringList& lines, int index) {
     for (int i = 0; i < values.size() && i < 80; ++i) keyStacks[kOldKinds[i % 5]].entries.append(values[i]);
   }
   return next;
-}
-
-TShiftState KeyMoveCodes(uint8_t kind, uint16_t key, TShiftState& shift) {
-  constexpr uint16_t kEnter = 13;
-  constexpr uint16_t kLeft = 37;
-  constexpr uint16_t kRight = 39;
-  constexpr uint16_t kDown = 40;
-  const TShiftState before = shift;
-  bool swaps = false;
-  if (kind == ctIMG) {
-    return before;
-  }
-  if (ScreenReader() && IsJawsScreenReader()) {
-    swaps = key == kEnter;
-  } else if (kind == ctNTS) {
-    swaps = key == kLeft || key == kRight;
-  } else {
-    swaps = key >= kLeft && key <= kDown;
-  }
-  if (!swaps) return before;
-  if (shift == 0)
-    shift = ssCtrl;
-  else if (shift == ssCtrl)
-    shift = 0;
-  return before;
 }

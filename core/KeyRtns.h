@@ -9,8 +9,6 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "core/WinSys.h"
-
 // The kinds of history, 0 to 28 (the names are those of the desktop files).
 enum TKeyType : uint8_t {
   ktSCH = 0,   // search words and phrases
@@ -91,11 +89,3 @@ void KeySave(QStringList& lines);
 // and SRG. Returns the index of the line after the empty line that ended
 // the section (the line count when the list ended first).
 int KeyLoad(const QStringList& lines, int index);
-
-// The arrow keys of the text windows: a plain arrow means what Ctrl+arrow
-// means elsewhere and the reverse. Swaps no modifier and Ctrl alone (any
-// other combination stays) for Left, Up, Right and Down in verse-list
-// windows, Left and Right in notes windows, only Enter in screen-reader
-// mode with JAWS, never in picture windows. Returns the shift state as it
-// was. `kind` is a TChildType.
-TShiftState KeyMoveCodes(uint8_t kind, uint16_t key, TShiftState& shift);

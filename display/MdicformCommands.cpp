@@ -27,6 +27,7 @@
 #include "display/MwpCntrl.h"
 #include "display/PopMenus.h"
 #include "display/RichBox.h"
+#include "display/Select.h"
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
 #include "display/WindowServices.h"

@@ -25,7 +25,6 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
-#include "study/KeyRtns.h"
 
 namespace {
 

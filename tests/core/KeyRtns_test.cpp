@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/QelTypes.h"
-#include "core/ShellServices.h"
-
 TEST(KeyRtns, NewestFirstWithoutDuplicatesAndAtMostSixteen) {
   InitialKeyRtns();
   KeyPush(QStringLiteral("faith"), ktSCH);
@@ -63,37 +60,4 @@ TEST(KeyRtns, OlderDesktopsHoldFiveKindsWithoutNames) {
   EXPECT_EQ(KeyEntries(ktSCH), QStringList{QStringLiteral("love")});
   EXPECT_EQ(KeyEntries(ktVSN), QStringList{QStringLiteral("Ge 1:1")});
   EXPECT_EQ(KeyEntries(ktSRG), QStringList{QStringLiteral("Joh")});
-}
-
-TEST(KeyRtns, TextWindowsSwapPlainAndCtrlArrows) {
-  constexpr uint16_t kEnter = 13, kLeft = 37, kUp = 38, kDown = 40, kPageDown = 34;
-  struct Case {
-    uint8_t kind;
-    uint16_t key;
-    TShiftState shift;
-    TShiftState mapped;
-  };
-  const Case cases[] = {
-      {ctVSN, kDown, 0, ssCtrl},         {ctVSN, kUp, ssCtrl, 0},
-      {ctSCH, kLeft, 0, ssCtrl},         {ctXRF, kDown, ssShift, ssShift},
-      {ctVSN, kDown, ssCtrl | ssShift, ssCtrl | ssShift},
-      {ctNTS, kLeft, 0, ssCtrl},         {ctNTS, kDown, 0, 0},  // notes windows: Left and Right only
-      {ctIMG, kLeft, 0, 0},              {ctVSN, kPageDown, 0, 0},
-      {ctVSN, kEnter, 0, 0},
-  };
-  for (const Case& c : cases) {
-    TShiftState shift = c.shift;
-    EXPECT_EQ(KeyMoveCodes(c.kind, c.key, shift), c.shift);
-    EXPECT_EQ(shift, c.mapped) << int(c.kind) << " " << c.key << " " << int(c.shift);
-  }
-  // With JAWS reading the screen only Enter swaps.
-  SetScreenReader(true);
-  SetScreenReadersDetected(true, false, false);
-  TShiftState shift = 0;
-  (void)KeyMoveCodes(ctVSN, kDown, shift);
-  EXPECT_EQ(shift, 0);
-  (void)KeyMoveCodes(ctVSN, kEnter, shift);
-  EXPECT_EQ(shift, ssCtrl);
-  SetScreenReadersDetected(false, false, false);
-  SetScreenReader(false);
 }

@@ -8,7 +8,9 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/ShellServices.h"
 #include "display/MdiCTL.h"
+#include "display/Select.h"
 #include "display/WindowServices.h"
 #include "display/MwpCntrl.h"
 #include "modules/BibleCtl.h"
@@ -118,6 +120,39 @@ TEST_F(WindowInput, ARealDoubleClickInTheTextIsFollowed) {
   }
   SetEditorOpener(nullptr);
   EXPECT_EQ(edited, (std::vector<int32_t>{1})) << "the verse's note, in the editor while it has none";
+}
+
+TEST(TextWindowKeys, PlainAndCtrlArrowsChangePlaces) {
+  constexpr uint16_t kEnter = 13, kLeft = 37, kUp = 38, kDown = 40, kPageDown = 34;
+  struct Case {
+    uint8_t kind;
+    uint16_t key;
+    TShiftState shift;
+    TShiftState mapped;
+  };
+  const Case cases[] = {
+      {ctVSN, kDown, 0, ssCtrl},         {ctVSN, kUp, ssCtrl, 0},
+      {ctSCH, kLeft, 0, ssCtrl},         {ctXRF, kDown, ssShift, ssShift},
+      {ctVSN, kDown, ssCtrl | ssShift, ssCtrl | ssShift},
+      {ctNTS, kLeft, 0, ssCtrl},         {ctNTS, kDown, 0, 0},  // notes windows: Left and Right only
+      {ctIMG, kLeft, 0, 0},              {ctVSN, kPageDown, 0, 0},
+      {ctVSN, kEnter, 0, 0},
+  };
+  for (const Case& c : cases) {
+    TShiftState shift = c.shift;
+    EXPECT_EQ(KeyMoveCodes(c.kind, c.key, shift), c.shift);
+    EXPECT_EQ(shift, c.mapped) << int(c.kind) << " " << c.key << " " << int(c.shift);
+  }
+  // With JAWS reading the screen only Enter swaps.
+  SetScreenReader(true);
+  SetScreenReadersDetected(true, false, false);
+  TShiftState shift = 0;
+  (void)KeyMoveCodes(ctVSN, kDown, shift);
+  EXPECT_EQ(shift, 0);
+  (void)KeyMoveCodes(ctVSN, kEnter, shift);
+  EXPECT_EQ(shift, ssCtrl);
+  SetScreenReadersDetected(false, false, false);
+  SetScreenReader(false);
 }
 
 }  // namespace
