@@ -121,6 +121,7 @@ void TMdiChild::CreateToolBar() {
   ToolBar = new QWidget(this);
   ToolBar->setObjectName(QStringLiteral("ToolBar"));
   ToolBar->setFixedHeight(kButtonSize);
+  ToolBar->installEventFilter(this);
   layout->addWidget(TabControlPanel);
   layout->addWidget(ToolBar);
   const auto button = [this](const QString& name) {
@@ -355,7 +356,9 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* event) {
     (void)TabControlExit();
     return true;
   }
-  if (watched == TabControl && event->type() == QEvent::Enter) HideAllFloatingWindows();
+  if ((watched == TabControl || watched == ToolBar) && event->type() == QEvent::Enter) HideAllFloatingWindows();
+  // The buttons at the right end follow the tool bar's width.
+  if (watched == ToolBar && event->type() == QEvent::Resize && MwpCntrl.Enabled) SetupWindowToolbarResize();
   return TForm::eventFilter(watched, event);
 }
 

@@ -43,6 +43,9 @@ class KjvCommands : public TextWindowKjv {
     TextWindowKjv::SetUp();
     InstallMdiLink(&main);
     main.FPowerUser = true;
+    // A desktop's band is set: the first default tiling of a run would
+    // switch Open New Window on.
+    main.FDefaultHeight = 350;
     SetActivateLock(false);
     InstallNoteCatalogue(&notes_);
     Platform::InstallUrlOpener(&urls);

@@ -397,6 +397,7 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::Message() << "item " << row.item);
     walked.insert(row.item);
+    main.FOpenNewWindow = false;
     row.run();
     MdiCloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
