@@ -10,9 +10,11 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/DialogBox.h"
 #include "core/IoLib.h"
+#include "core/KeyRtns.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -35,8 +37,6 @@
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
-#include "study/ClpBrd.h"
-#include "study/KeyRtns.h"
 
 namespace {
 

@@ -10,13 +10,12 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "core/ClpBrd.h"
 #include "display/DispNote.h"
 #include "display/MdiCTL.h"
 #include "display/WindowServices.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
-#include "study/ClpBrd.h"
-#include "study/KeyRtns.h"
 #include "tests/display/CommandsFixture.h"
 #include "tests/support/ModalDriver.h"
 
