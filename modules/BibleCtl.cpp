@@ -973,6 +973,15 @@ void TBibleCtl::SetModuleHandle(TModuleHandle handle) {
   ShowError(QStringLiteral("SetModuleHandle - Value Out of Range ") + QString::number(handle));
 }
 
+ScopedCatalogueCursor::ScopedCatalogueCursor(TBibleCtl* catalogue)
+    : catalogue_(catalogue), saved_(catalogue != nullptr ? catalogue->FModuleHandle : kNoModuleHandle) {}
+
+ScopedCatalogueCursor::~ScopedCatalogueCursor() {
+  if (catalogue_ == nullptr) return;
+  const bool stillThere = saved_ >= 0 && saved_ < catalogue_->FEntryCount;
+  catalogue_->FModuleHandle = stillThere ? saved_ : kNoModuleHandle;
+}
+
 void TBibleCtl::RangeCheck(const QString& property) {
   if (FModuleHandle >= 0 && FModuleHandle <= FEntryCount && FModuleHandle < Capacity()) return;
   if (!UDPath.isEmpty()) FileSave(UDPath);
@@ -981,10 +990,8 @@ void TBibleCtl::RangeCheck(const QString& property) {
 }
 
 QString TBibleCtl::Name(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
-  const QString name = FindModuleType(noteType, notePtr) ? Str(FModuleHandle).abbreviation : QString();
-  FModuleHandle = saved;
-  return name;
+  ScopedCatalogueCursor keep(this);
+  return FindModuleType(noteType, notePtr) ? Str(FModuleHandle).abbreviation : QString();
 }
 
 namespace {
@@ -992,15 +999,10 @@ bool IsCurrentPair(uint8_t noteType, int32_t notePtr) { return noteType == ntUnd
 }  // namespace
 
 TModuleHandle TBibleCtl::TitledEntry(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
-  TModuleHandle handle = kNoModuleHandle;
-  if (FindModuleType(noteType, notePtr)) {
-    handle = FModuleHandle;
-  } else if (IsCurrentPair(noteType, notePtr) && saved >= 0 && saved < FEntryCount) {
-    handle = saved;
-  }
-  FModuleHandle = saved;
-  return handle;
+  ScopedCatalogueCursor keep(this);
+  if (FindModuleType(noteType, notePtr)) return FModuleHandle;
+  const TModuleHandle current = keep.Saved();
+  return IsCurrentPair(noteType, notePtr) && current >= 0 && current < FEntryCount ? current : kNoModuleHandle;
 }
 
 QString TBibleCtl::Title(uint8_t noteType, int32_t notePtr) {
@@ -1019,23 +1021,19 @@ QString TBibleCtl::TitleAndDate(uint8_t noteType, int32_t notePtr) {
 }
 
 bool TBibleCtl::ModuleOnCDRom(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
+  ScopedCatalogueCursor keep(this);
   bool found = false;
   if (IsCurrentPair(noteType, notePtr)) {
-    found = saved >= 0 && saved < FEntryCount;
+    found = keep.Saved() >= 0 && keep.Saved() < FEntryCount;
   } else {
     found = FindModuleType(noteType, notePtr);
   }
-  const bool onMedium = found && !GetModuleCDPath().isEmpty() && IsOnCDRom(GetModulePath());
-  FModuleHandle = saved;
-  return onMedium;
+  return found && !GetModuleCDPath().isEmpty() && IsOnCDRom(GetModulePath());
 }
 
 int32_t TBibleCtl::GetModuleTypeSpan(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
-  const int32_t span = FindModuleType(noteType, notePtr) ? GetModuleSpan() : 3000;
-  FModuleHandle = saved;
-  return span;
+  ScopedCatalogueCursor keep(this);
+  return FindModuleType(noteType, notePtr) ? GetModuleSpan() : 3000;
 }
 
 // ---- Readers of the current entry --------------------------------------------
@@ -1438,10 +1436,8 @@ bool TBibleCtl::GetControlFileExists() {
 }
 
 QString TBibleCtl::SystemValue(const QString& name) {
-  const TModuleHandle saved = FModuleHandle;
-  const QString value = FindModule(name) ? Str(FModuleHandle).title : QString();
-  FModuleHandle = saved;
-  return value;
+  ScopedCatalogueCursor keep(this);
+  return FindModule(name) ? Str(FModuleHandle).title : QString();
 }
 
 void TBibleCtl::SetSystemValue(const QString& name, const QString& property, const QString& value) {
@@ -1460,22 +1456,21 @@ void TBibleCtl::SetCdRomPath(const QString& path) {
 }
 
 QString TBibleCtl::GetCDDate() {
-  const TModuleHandle saved = FModuleHandle;
-  const bool found = FindModule(QStringLiteral("&CDDATE"));
-  const QString value = found ? Str(FModuleHandle).title : QString();
-  FModuleHandle = saved;
-  if (!found || CDPath.isEmpty()) return QStringLiteral("9999/12/31");
-  return value;
+  ScopedCatalogueCursor keep(this);
+  if (!FindModule(QStringLiteral("&CDDATE")) || CDPath.isEmpty()) return QStringLiteral("9999/12/31");
+  return Str(FModuleHandle).title;
 }
 void TBibleCtl::SetCdDate(const QString& date) {
   SetSystemValue(QStringLiteral("&CDDATE"), QStringLiteral("CdDate"), date);
 }
 
 int32_t TBibleCtl::GetCdType() {
-  const TModuleHandle saved = FModuleHandle;
-  if (!FindModule(QStringLiteral("&CDTYPE"))) SetCdType(GetCDRomType());
-  const QString value = Str(FModuleHandle).title;
-  FModuleHandle = saved;
+  QString value;
+  {
+    ScopedCatalogueCursor keep(this);
+    if (!FindModule(QStringLiteral("&CDTYPE"))) SetCdType(GetCDRomType());
+    value = Str(FModuleHandle).title;
+  }
   for (int kind = 0; kind < kMediumKindCount; ++kind) {
     if (value == MediumKindName(kind)) return kind;
   }
@@ -1499,9 +1494,10 @@ QString TBibleCtl::GetPgm() { return SystemValue(QStringLiteral("&&PGM")); }
 void TBibleCtl::SetPgm(const QString& text) { SetSystemValue(QStringLiteral("&&PGM"), QStringLiteral("Pgm"), text); }
 
 QString TBibleCtl::GetSystemInfo() {
-  const TModuleHandle saved = FModuleHandle;
-  SetSystemInfo();
-  FModuleHandle = saved;
+  {
+    ScopedCatalogueCursor keep(this);
+    SetSystemInfo();
+  }
   return SystemValue(QStringLiteral("&SYSTEM"));
 }
 void TBibleCtl::SetSystemInfo() {
@@ -1679,12 +1675,13 @@ void TBibleCtl::SetSelected(bool flag) {
 }
 
 void TBibleCtl::ClearAllSelectedModules() {
-  const TModuleHandle saved = FModuleHandle;
-  for (TModuleHandle h = 0; h < FEntryCount; ++h) {
-    FModuleHandle = h;
-    SetModuleSelected(false);
+  {
+    ScopedCatalogueCursor keep(this);
+    for (TModuleHandle h = 0; h < FEntryCount; ++h) {
+      FModuleHandle = h;
+      SetModuleSelected(false);
+    }
   }
-  FModuleHandle = saved;
   FDirty = 1;
 }
 
@@ -1767,7 +1764,7 @@ TModuleHandle TBibleCtl::GetModuleOldest() {
 }
 
 int32_t TBibleCtl::GetModuleThemes() {
-  const TModuleHandle saved = FModuleHandle;
+  ScopedCatalogueCursor keep(this);
   int32_t last = -1;
   int32_t result = -1;
   for (int32_t p = 0; p < static_cast<int32_t>(FTypeIndex[NTS].size()); ++p) {
@@ -1778,12 +1775,11 @@ int32_t TBibleCtl::GetModuleThemes() {
     }
     last = p;
   }
-  FModuleHandle = saved;
   return result >= 0 ? result : last;
 }
 
 int32_t TBibleCtl::GetModuleTSK() {
-  const TModuleHandle saved = FModuleHandle;
+  ScopedCatalogueCursor keep(this);
   int32_t lastNamed = -1;
   int32_t lastCompiled = -1;
   int32_t last = -1;
@@ -1793,13 +1789,12 @@ int32_t TBibleCtl::GetModuleTSK() {
     if (GetModuleDBCode() == kDbCompiled) lastCompiled = p;
     if (CompareModuleAbr(GetModuleAbr(), QStringLiteral("TSK")) == 0) lastNamed = p;
   }
-  FModuleHandle = saved;
   if (lastNamed >= 0) return lastNamed;
   return lastCompiled >= 0 ? lastCompiled : last;
 }
 
 QString TBibleCtl::GetModuleLastAccessDate(uint8_t noteType, int32_t notePtr) {
-  const TModuleHandle saved = FModuleHandle;
+  ScopedCatalogueCursor keep(this);
   QString date;
   if (FindModuleType(noteType, notePtr)) {
     switch (GetModuleDBCode()) {
@@ -1823,7 +1818,6 @@ QString TBibleCtl::GetModuleLastAccessDate(uint8_t noteType, int32_t notePtr) {
       default: break;
     }
   }
-  FModuleHandle = saved;
   return date;
 }
 
@@ -1871,19 +1865,15 @@ TNoteModule TBibleCtl::CurrentNoteModule() const {
 }
 
 std::optional<TNoteModule> TBibleCtl::NoteModuleOfType(uint8_t noteType, TNotePtr notePtr) {
-  const TModuleHandle saved = FModuleHandle;
-  std::optional<TNoteModule> module;
-  if (FindModuleType(noteType, notePtr)) module = CurrentNoteModule();
-  FModuleHandle = saved;
-  return module;
+  ScopedCatalogueCursor keep(this);
+  if (!FindModuleType(noteType, notePtr)) return std::nullopt;
+  return CurrentNoteModule();
 }
 
 std::optional<TNoteModule> TBibleCtl::NoteModuleNamed(const QString& abbreviation) {
-  const TModuleHandle saved = FModuleHandle;
-  std::optional<TNoteModule> module;
-  if (FindModule(abbreviation)) module = CurrentNoteModule();
-  FModuleHandle = saved;
-  return module;
+  ScopedCatalogueCursor keep(this);
+  if (!FindModule(abbreviation)) return std::nullopt;
+  return CurrentNoteModule();
 }
 
 std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModuleType(uint8_t noteType, TNotePtr notePtr) {

@@ -210,10 +210,12 @@ QString SystemConfigurationInformation();
 // selects an entry, the accessors without an entry argument read or write
 // it, and EndAccess releases it. Readers called without a valid cursor
 // throw std::out_of_range; setters run RangeCheck, which saves the
-// catalogue and raises SystemError. Routines that must not disturb a
-// caller's selection save the cursor with GetModuleHandle and put it back
-// with SetModuleHandle (Name, Title, TitleAndDate, ModuleOnCDRom,
-// GetModuleTypeSpan and the derived look-ups do).
+// catalogue and raises SystemError. A caller holds the cursor for its
+// access with a ScopedCatalogueCursor (below), which puts it back as the
+// scope ends: released when nothing was selected before, else on the entry
+// the caller's own caller had selected. Routines that must not disturb a
+// caller's selection do the same (Name, Title, TitleAndDate, ModuleOnCDRom,
+// GetModuleTypeSpan and the derived look-ups).
 //
 // Module paths are kept as stored: prefixed with "&cd\", "&hd\", "&ud\" or
 // "&sd\" when they lie in one of the program's folders, with '\' between
@@ -681,6 +683,32 @@ class TBibleCtl {
   std::vector<TFastKey> FFastIndex;
   std::array<std::vector<TModuleHandle>, kNoteTypeCount> FTypeIndex;  // one column per note type
   int32_t FLastHit = 0;  // shared last-hit position of FindModule
+
+  friend class ScopedCatalogueCursor;
+};
+
+// Holds the catalogue's cursor for one scope. Made before a finder moves
+// the cursor, it puts the cursor back as the scope ends, on every way out (a
+// return or an exception): where nothing was selected the access simply
+// ends, as EndAccess ends it; inside another access that access's entry is
+// selected again (none when the entry is no longer in the catalogue). With
+// a null catalogue it does nothing. The catalogue outlives the guard.
+//
+//   ScopedCatalogueCursor cursor(BibleCtl.get());
+//   if (BibleCtl->FindModule(abbreviation)) path = BibleCtl->GetModulePath();
+class ScopedCatalogueCursor {
+ public:
+  explicit ScopedCatalogueCursor(TBibleCtl* catalogue);
+  ~ScopedCatalogueCursor();
+  ScopedCatalogueCursor(const ScopedCatalogueCursor&) = delete;
+  ScopedCatalogueCursor& operator=(const ScopedCatalogueCursor&) = delete;
+
+  // The cursor as it stood when the guard was made.
+  TModuleHandle Saved() const { return saved_; }
+
+ private:
+  TBibleCtl* catalogue_;
+  TModuleHandle saved_;
 };
 
 // The one catalogue; null before InitialBibleCtl and after FinalBibleCtl.

@@ -384,10 +384,8 @@ constexpr int kTestPicture = 193;
 // have it. The cursor is kept.
 QString NoteControlFolder(uint8_t noteType, int32_t notePtr) {
   if (!BibleCtl) return QString();
-  const TModuleHandle saved = BibleCtl->GetModuleHandle();
-  const QString folder = BibleCtl->FindModuleType(noteType, notePtr) ? BibleCtl->GetModuleNoteControlPath() : QString();
-  BibleCtl->SetModuleHandle(saved);
-  return folder;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, notePtr) ? BibleCtl->GetModuleNoteControlPath() : QString();
 }
 
 // The first file of the folder whose name without extension is `name`.
@@ -403,20 +401,25 @@ QString FirstFileNamed(const QString& folder, const QString& name) {
 
 bool UpDateConfiguration(const QString& abbreviation, int rebuild) {
   Q_UNUSED(rebuild);  // the generated system dictionary and library are rebuilt at the next start
-  if (!BibleCtl || !BibleCtl->FindModule(abbreviation)) {
+  QString folder;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && BibleCtl->FindModule(abbreviation)) folder = MakePath(BibleCtl->GetModulePath());
+  }
+  if (folder.isEmpty()) {
     StartupLog(QStringLiteral("UPDT: Module not found: ") + abbreviation);
     return false;
   }
-  const QString folder = MakePath(BibleCtl->GetModulePath());
-  BibleCtl->EndAccess();
   TDBControl header;
   if (!header.VersionLoad(folder, folder)) {
     StartupLog(QStringLiteral("UPDT: LoadVersion failed for module: ") + abbreviation);
     return false;
   }
-  if (BibleCtl->FindActiveModule(abbreviation)) BibleCtl->SetModuleAbr(header.ModuleAbr());
-  if (BibleCtl->AddModuleFromVersionData(header, UnMakePath(folder))) BibleCtl->SetModuleAbr(abbreviation);
-  BibleCtl->EndAccess();
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(abbreviation)) BibleCtl->SetModuleAbr(header.ModuleAbr());
+    if (BibleCtl->AddModuleFromVersionData(header, UnMakePath(folder))) BibleCtl->SetModuleAbr(abbreviation);
+  }
   StartupLog(QStringLiteral("UPDT: LoadVersion OK for module: ") + abbreviation);
   return true;
 }
@@ -436,12 +439,12 @@ void GetTestImage(uint8_t& noteType, int32_t& notePtr, int32_t& number) {
   notePtr = -1;
   number = -1;
   if (!BibleCtl) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   for (const QString& maps : {QStringLiteral("Map") + Opt.language, QStringLiteral("MapENG")}) {
     if (BibleCtl->FindActiveModule(maps) && BibleCtl->GetModuleNoteType() == TPC) {
       noteType = TPC;
       notePtr = BibleCtl->GetModuleNotePtr();
       number = kTestPicture;
-      BibleCtl->EndAccess();
       return;
     }
   }
@@ -450,14 +453,16 @@ void GetTestImage(uint8_t& noteType, int32_t& notePtr, int32_t& number) {
     notePtr = 0;
     number = kTestPicture;
   }
-  BibleCtl->EndAccess();
 }
 
 QString SetUpReadMe(const QString& listLine) {
   const QString abbreviation = Token(listLine, 1);
-  if (abbreviation.isEmpty() || !BibleCtl || !BibleCtl->FindModule(abbreviation)) return QString();
-  const QString folder = BibleCtl->GetModuleNoteControlPath();
-  BibleCtl->EndAccess();
+  QString folder;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (abbreviation.isEmpty() || !BibleCtl || !BibleCtl->FindModule(abbreviation)) return QString();
+    folder = BibleCtl->GetModuleNoteControlPath();
+  }
   for (const QString& name : {abbreviation + QStringLiteral(".doc"), QStringLiteral("Copyrite.Dat")}) {
     const QString file = PathCombine(folder, name);
     if (File_Exists(file)) return file;

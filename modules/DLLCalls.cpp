@@ -90,6 +90,7 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
   int32_t error = 0;
   QString abbreviation;
   const bool keep = noteType == ntUndefined && notePtr == kDefaultNotePtr;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if (!keep) {
     if (MdsPtr != nullptr && MdsPtr->qel.opened && MdsPtr->qel.notePtr == notePtr &&
         MdsPtr->qel.noteType == noteType) {
@@ -115,7 +116,6 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
   }
   if (ok) {
     if (MdsPtr == nullptr) {
-      if (BibleCtl) BibleCtl->EndAccess();
       Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (1):") +
              SelectionTail(callerId, noteType, notePtr, abbreviation));
     }
@@ -123,7 +123,6 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
       const bool found = BibleCtl->FindModuleType(noteType, notePtr);
       abbreviation = found ? BibleCtl->GetModuleAbr() : QString();
       if (!found || BibleCtl->GetModuleDatabasePtr() != MdsPtr) {
-        BibleCtl->EndAccess();
         Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (2):") +
                SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
       }
@@ -132,11 +131,9 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
       MdsPtr->qel.displayFlags = displayFlags;
     }
   } else if (callerId > 0) {
-    if (BibleCtl) BibleCtl->EndAccess();
     Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (3):") +
            SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
   }
-  if (BibleCtl) BibleCtl->EndAccess();
   return ok;
 }
 
@@ -158,10 +155,9 @@ bool DoElm(uint8_t noteType, TNotePtr notePtr, int32_t elementCount) {
   if (!SetMdsPtr(noteType, notePtr, 0, 12) || MdsPtr == nullptr) return false;
   bool answer = true;
   if (SearchState.phraseSearch == 0 || elementCount <= 2) {
-    answer = false;
-    if (BibleCtl && BibleCtl->FindModuleType(MdsPtr->qel.noteType, MdsPtr->qel.notePtr))
-      answer = BibleCtl->GetModuleCombined();
-    if (BibleCtl) BibleCtl->EndAccess();
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    answer = BibleCtl && BibleCtl->FindModuleType(MdsPtr->qel.noteType, MdsPtr->qel.notePtr) &&
+             BibleCtl->GetModuleCombined();
   }
   const TDBControl& header = MdsPtr->header;
   const uint8_t flags = MdsPtr->qel.displayFlags;
@@ -172,11 +168,9 @@ bool DoElm(uint8_t noteType, TNotePtr notePtr, int32_t elementCount) {
 
 int32_t GetDataBaseHandle(uint8_t noteType, TNotePtr notePtr) {
   if (!BibleCtl) return -1;
-  int32_t handle = -1;
-  if (BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleDBCode() == 1)
-    handle = BibleCtl->GetModuleHandle();
-  BibleCtl->EndAccess();
-  return handle;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleDBCode() == 1) return BibleCtl->GetModuleHandle();
+  return -1;
 }
 
 int32_t ElapsedTime() {

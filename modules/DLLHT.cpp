@@ -229,12 +229,14 @@ bool LookUpTopic(const QString& word, THT& ht) {
   if (!BibleCtl) return false;
   const int32_t dictionary = BibleCtl->DefaultDictionary();
   const TNotePtr module = std::max(dictionary, 0);
-  const TModuleHandle saved = BibleCtl->GetModuleHandle();
-  const bool found = BibleCtl->FindModuleType(TPC, module);
-  const QString abbreviation = found ? BibleCtl->GetModuleAbr() : QString();
-  const int32_t noteIndex = found ? BibleCtl->GetModuleNoteIndex() : 0;
-  BibleCtl->SetModuleHandle(saved);
-  if (!found) return false;
+  QString abbreviation;
+  int32_t noteIndex = 0;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->FindModuleType(TPC, module)) return false;
+    abbreviation = BibleCtl->GetModuleAbr();
+    noteIndex = BibleCtl->GetModuleNoteIndex();
+  }
   if (dictionary >= 0) return LookUpInTopicDictionary(word, module, abbreviation, noteIndex, ht);
   return LookUpInTopicIndex(word, ht);
 }

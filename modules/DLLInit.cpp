@@ -64,9 +64,8 @@ int32_t QelInit() {
   CurrentRef.verseInChapter = 1;
   CurrentRef.verse = 1;
   if (!BibleCtl) return 301;
-  const bool found = BibleCtl->FindModuleType(VSN, 0);
-  BibleCtl->EndAccess();
-  return found ? 0 : 301;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(VSN, 0) ? 0 : 301;
 }
 
 void ShutDownAllDatabases() {

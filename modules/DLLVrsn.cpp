@@ -593,12 +593,15 @@ TMds* MDSCreate(int32_t handle) {
 }
 
 void MDSDestroy(int32_t handle) {
-  if (handle != -1 && SelectEntry(handle)) {
-    TMds* record = BibleCtl->GetModuleDatabasePtr();
-    BibleCtl->SetModuleDatabasePtr(nullptr);
-    BibleCtl->EndAccess();
-    if (record != nullptr) FreeRecord(record);
+  TMds* record = nullptr;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (handle != -1 && SelectEntry(handle)) {
+      record = BibleCtl->GetModuleDatabasePtr();
+      BibleCtl->SetModuleDatabasePtr(nullptr);
+    }
   }
+  if (record != nullptr) FreeRecord(record);
   MdsPtr = nullptr;
 }
 
@@ -611,6 +614,7 @@ TMds* MDSGet(int32_t handle) {
 int32_t MDSGetMdsID() { return MdsPtr == nullptr ? -1 : MdsPtr->qel.catalogueHandle; }
 
 void QelCls(int32_t handle) {
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   TMds* record = MDSGet(handle);
   if (record == nullptr) return;
   MdsPtr = record;
@@ -640,6 +644,7 @@ int32_t QELOpn(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
 }
 
 int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   MdsPtr = MDSGet(handle);
   if (MdsPtr != nullptr && MdsPtr->qel.opened) return kOpenOk;
 
@@ -661,9 +666,8 @@ int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
     }
     if (result != kOpenOk) {
       if (result != kOpenOutOfResources) return result;
-      if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) {
-        const QString abbreviation = BibleCtl->GetModuleAbr();
-        BibleCtl->EndAccess();
+      const QString abbreviation = BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
+      if (!abbreviation.isEmpty()) {
         SignalContinue(QStringLiteral("DllVrsn:QELOpen - Out of resources for module: ") + abbreviation, mtError);
         return kOpenOutOfResources;
       }
@@ -678,17 +682,14 @@ int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
       case 3: MdsPtr->qel.partMask = 4; break;
       default: MdsPtr->qel.partMask = 1; break;
     }
-    BibleCtl->EndAccess();
   }
   return kOpenOk;
 }
 
 bool SmartScrollingFlag(uint8_t noteType, TNotePtr notePtr) {
   if (!BibleCtl) return false;
-  const bool found = BibleCtl->FindModuleType(noteType, notePtr);
-  const bool flag = found && BibleCtl->GetModuleSmartScrolling();
-  BibleCtl->EndAccess();
-  return flag;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleSmartScrolling();
 }
 
 // ---- The tokens of a verse ---------------------------------------------------------------
@@ -874,8 +875,6 @@ QString ErrorLocation(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     if (SetMdsPtr(VSN, DefaultVersion, 0, -29)) Vrs2Ref(verse, 1, where);
   }
   if (where.isEmpty()) where = QString::number(verse);
-  QString abbreviation;
-  if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) abbreviation = BibleCtl->GetModuleAbr();
-  if (BibleCtl) BibleCtl->EndAccess();
+  const QString abbreviation = BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
   return where + QLatin1Char(' ') + abbreviation;
 }

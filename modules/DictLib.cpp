@@ -105,13 +105,13 @@ std::optional<TNoteModule> CreateSystemModule(const QString& abbreviation, uint8
   record.Author = QStringLiteral("Lumvera Bible");
   record.Radix = 50;
   record.Title = title;
-  if (!BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation)) {
-    BibleCtl->EndAccess();
-    return std::nullopt;
+  bool saved = false;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation)) return std::nullopt;
+    BibleCtl->SetModuleSelected(true);
+    saved = SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record);
   }
-  BibleCtl->SetModuleSelected(true);
-  const bool saved = SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record);
-  BibleCtl->EndAccess();
   cachedSystemDictionary = kDefaultNotePtr;
   const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
   if (!saved || !module) return std::nullopt;
@@ -148,6 +148,7 @@ void GetTopicModules(TItems& items) {
     TItem item;
   };
   std::vector<TFound> found;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   const auto listed = [&found](const QString& abbreviation) {
     return std::any_of(found.begin(), found.end(),
                        [&](const TFound& f) { return SysSameText(f.item.abbreviation, abbreviation); });
@@ -182,7 +183,6 @@ void GetTopicModules(TItems& items) {
       found.push_back({item.title + item.author, item});
     }
   }
-  BibleCtl->EndAccess();
   std::stable_sort(found.begin(), found.end(),
                    [](const TFound& a, const TFound& b) { return StringCompareText(a.sortKey, b.sortKey) < 0; });
   for (TFound& f : found) items.push_back(std::move(f.item));
@@ -204,15 +204,15 @@ void FixDictionaryEntriesIndentation(QStringList& lines, const std::vector<int32
 
 int LoadDefaultDictionary() {
   if (!BibleCtl || !Asks(floatingWordLookupChecked)) return -1;
-  int loaded = -1;
-  if (BibleCtl->FindModuleType(TPC, BibleCtl->DefaultDictionary())) {
-    const QString abbreviation = BibleCtl->GetModuleAbr();
-    const int32_t index = BibleCtl->GetModuleNoteIndex();
-    BibleCtl->EndAccess();
-    loaded = LoadDictionary(abbreviation, index, QString(), false, true);
+  QString abbreviation;
+  int32_t index = 0;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->FindModuleType(TPC, BibleCtl->DefaultDictionary())) return -1;
+    abbreviation = BibleCtl->GetModuleAbr();
+    index = BibleCtl->GetModuleNoteIndex();
   }
-  BibleCtl->EndAccess();
-  return loaded;
+  return LoadDictionary(abbreviation, index, QString(), false, true);
 }
 
 void InitializeNoteControl(TNoteControl& record, const QString& abbreviation, uint8_t moduleCode) {
@@ -350,9 +350,9 @@ struct TLibrary {
   }
 
   void PurgeItems(QStringList& lines) const {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     for (int i = static_cast<int>(lines.size()) - 1; i >= 4; --i)
       if (HasLink(lines[i]) && !KeepsLinkTo(LinkedModule(lines[i]))) lines.removeAt(i);
-    if (BibleCtl) BibleCtl->EndAccess();
   }
 
   // The subject note: the template's category lines become the works of
@@ -494,6 +494,7 @@ void BuildSystemDictionaryAndLibrary() {
 
 void BuildSystemDictionaryAndLibraryForModule(const QString& abbreviation) {
   if (!BibleCtl || !Asks(mainWindowShowsTextWindows)) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if (BibleCtl->FindModule(abbreviation)) {
     const uint8_t code = BibleCtl->GetModuleCode();
     if (code == mcDictionary || code == mcLibraryIndex) {
@@ -501,7 +502,6 @@ void BuildSystemDictionaryAndLibraryForModule(const QString& abbreviation) {
       BuildSystemDictionaryAndLibrary();
     }
   }
-  BibleCtl->EndAccess();
 }
 
 void BuildSystemDictionaryAndLibraryPDA(const QStringList& filter) {

@@ -36,9 +36,8 @@ void SwapSelection(uint16_t from, uint16_t to) {
 }
 
 QString NoteName(uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
-  QString abbreviation = QStringLiteral("Unknown");
-  if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) abbreviation = BibleCtl->GetModuleAbr();
-  if (BibleCtl) BibleCtl->EndAccess();
+  QString abbreviation = BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
+  if (abbreviation.isEmpty()) abbreviation = QStringLiteral("Unknown");
   return abbreviation + QLatin1Char('-') + QString::number(noteNumber);
 }
 

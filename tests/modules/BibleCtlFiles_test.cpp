@@ -512,6 +512,44 @@ TEST_F(CatalogueTest, LookUpsKeepTheCursor) {
   EXPECT_EQ(catalogue.GetModuleHandle(), kNoModuleHandle);
 }
 
+// The cursor guard puts the cursor back on every way out of its scope: an
+// access begun with nothing selected ends, one begun inside another gives
+// the outer access its entry back, unless that entry has gone.
+TEST_F(CatalogueTest, TheCursorGuardPutsTheCursorBack) {
+  TBibleCtl catalogue;
+  AddBible(catalogue);
+  Add(catalogue, QStringLiteral("Mine"), mcNotes, UDPath + QStringLiteral("Mine"));
+  const auto findMine = [&catalogue] {
+    ScopedCatalogueCursor cursor(&catalogue);
+    return catalogue.FindModule(QStringLiteral("Mine"));
+  };
+  const auto failInsideAnAccess = [&catalogue] {
+    ScopedCatalogueCursor cursor(&catalogue);
+    if (catalogue.FindModule(QStringLiteral("Mine"))) throw std::runtime_error("stop");
+  };
+
+  catalogue.EndAccess();
+  EXPECT_TRUE(findMine());
+  EXPECT_EQ(catalogue.GetModuleHandle(), kNoModuleHandle);
+  EXPECT_THROW(failInsideAnAccess(), std::runtime_error);
+  EXPECT_EQ(catalogue.GetModuleHandle(), kNoModuleHandle);
+
+  ASSERT_TRUE(catalogue.FindModule(QStringLiteral("KJV")));
+  const TModuleHandle bible = catalogue.GetModuleHandle();
+  EXPECT_TRUE(findMine());
+  EXPECT_EQ(catalogue.GetModuleHandle(), bible);
+  EXPECT_THROW(failInsideAnAccess(), std::runtime_error);
+  EXPECT_EQ(catalogue.GetModuleAbr(), QStringLiteral("KJV"));
+
+  ASSERT_TRUE(catalogue.FindModule(QStringLiteral("Mine")));
+  {
+    ScopedCatalogueCursor cursor(&catalogue);
+    (void)catalogue.DeleteEntry(catalogue.GetModuleHandle());  // the last entry goes
+  }
+  EXPECT_EQ(catalogue.GetModuleHandle(), kNoModuleHandle);
+  ScopedCatalogueCursor none(nullptr);  // no catalogue: nothing to hold
+}
+
 TEST_F(CatalogueTest, AnEntryOnAnAbsentMediumIsSkipped) {
   CDPath = Folder(QStringLiteral("Medium/Qel"));
   TBibleCtl catalogue;
