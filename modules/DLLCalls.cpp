@@ -22,6 +22,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLData.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/DLLVrsn.h"
 #include "modules/GrkHeb.h"
@@ -335,6 +336,18 @@ bool PlaceVerse(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t calle
 int32_t ReferenceToBookNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   QString text;
   return PlaceVerse(noteType, notePtr, verse, 17, 3, text) ? CurrentRef.book + 1 : 0;
+}
+
+int32_t ReferenceToChapterNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
+  QString text;
+  return PlaceVerse(noteType, notePtr, verse, 18, 3, text) ? CurrentRef.chapter : 0;
+}
+
+int32_t ReferencePassageToVerseNumber(uint8_t noteType, TNotePtr notePtr, const QString& reference) {
+  int32_t low = 0;
+  int32_t high = 0;
+  if (GetRange(noteType, notePtr, reference, low, high) != 0) return 0;
+  return std::max(low, 0);
 }
 
 int32_t ReferenceToVerseNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse) {

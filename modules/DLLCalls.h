@@ -123,8 +123,15 @@ bool ReadTokenFile(uint8_t noteType, TNotePtr notePtr, int32_t n, QString& text)
 
 // The 1-based book number of a verse of the module; 0 when it has none.
 int32_t ReferenceToBookNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+// The verse's chapter (from 1); 0 when the module has no such verse.
+int32_t ReferenceToChapterNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
 // The verse's number in its chapter; 0 when the module has no such verse.
 int32_t ReferenceToVerseNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+// The absolute verse a reference text names in the module's versification
+// ("Joh 3:16"; "Joh 3" the chapter's first verse, "Jude 5" Jude 1:5, a range
+// its first verse); 0 when the text names no verse of the module. The
+// engine's current module is left as it was.
+int32_t ReferencePassageToVerseNumber(uint8_t noteType, TNotePtr notePtr, const QString& reference);
 // The reference text of a verse of the module in a style of Vrs2Ref; the
 // engine's current module is left as it was.
 QString VrsToRef(uint8_t noteType, TNotePtr notePtr, int32_t verse, int32_t style);

@@ -9,6 +9,7 @@
 #include "core/EngineSeam.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DictCtl.h"
 #include "modules/DictLib.h"
@@ -420,6 +421,30 @@ TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
     EXPECT_EQ(low, c.low) << c.text;
     EXPECT_EQ(high, c.high) << c.text;
   }
+}
+
+// A typed reference as the passage dialogs read it: the verse it names in
+// the Bible, and back into book, chapter and verse.
+TEST_F(Hypertext, ReferencePassageToVerseNumberAndBack) {
+  const struct {
+    const char* text;
+    int32_t verse;
+  } cases[] = {
+      {"John 3:16", V(John, 3, 16)}, {"joh 3:16", V(John, 3, 16)}, {"John 3", V(John, 3, 1)},
+      {"Jude 5", V(Jude, 1, 5)},     {"Gen 3:5-4:2", V(Gen, 3, 5)}, {"Rev 22:21", 31102},
+      {"", 0},                       {"faith", 0},                  {"John 30:1", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReferencePassageToVerseNumber(VSN, 0, QString::fromUtf8(c.text)), c.verse) << c.text;
+  }
+  ASSERT_TRUE(selection.SetMdsPtr(VSN, 3, 0, 0));
+  EXPECT_EQ(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 3:16")), V(John, 3, 16));
+  EXPECT_EQ(selection.CurrentNotePtr(), 3) << "the current module stays";
+  const int32_t verse = V(John, 3, 16);
+  EXPECT_EQ(ReferenceToBookNumber(VSN, 0, verse), John + 1);
+  EXPECT_EQ(ReferenceToChapterNumber(VSN, 0, verse), 3);
+  EXPECT_EQ(ReferenceToVerseNumber(VSN, 0, verse), 16);
+  EXPECT_EQ(ReferenceToChapterNumber(VSN, 0, 40000), 0);
 }
 
 namespace {
