@@ -123,7 +123,15 @@ QString InsertThaiSoftSpaces(const QString& line) {
 }
 
 QString ProcessMixedCaseTokens(const QString& line) {
-  if ((BuildOptions() & kOptionMixedCaseTokens) == 0) return line;
+  // Without the option, a module that is not case sensitive is cut the same
+  // way: its words are stored with one case and a code for a capital first
+  // letter, which cannot carry a capital inside a word ("MeribahKadesh").
+  // Greek, Hebrew and special code pages keep their words whole.
+  const TDBControl& header = BuildTarget().header;
+  const uint8_t codePage = header.StdByte(VF::kCodePage);
+  const bool caseFolded = header.StdByte(VF::kCaseSensitive) == 0 && codePage != kCodePageGreek &&
+                          codePage != kCodePageHebrew && codePage != kCodePageSpecial;
+  if ((BuildOptions() & kOptionMixedCaseTokens) == 0 && !caseFolded) return line;
   QString text = line;
   for (qsizetype i = text.size() - 1; i >= 1; --i) {
     const uint8_t before = IsCharacterType(text[i - 1]);

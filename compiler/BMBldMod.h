@@ -197,6 +197,7 @@ QString JoinMark();
 constexpr uint8_t kCodePageChinese = 3;
 constexpr uint8_t kCodePageGreek = 4;
 constexpr uint8_t kCodePageHebrew = 5;
+constexpr uint8_t kCodePageSpecial = 7;
 constexpr uint8_t kCodePageKorean = 10;
 constexpr uint8_t kCodePageThai = 11;
 
@@ -208,9 +209,11 @@ QString InsertSpaces(const QString& line);
 QString InsertChinesesSpaces(const QString& line);
 // Code page 11 only: every "/" becomes U+200B, a break that shows nothing.
 QString InsertThaiSoftSpaces(const QString& line);
-// Module option MixedCaseTokens only: the join mark before every capital
-// letter that follows a small letter or a digit ("McDonald" gives
-// "Mc \036 Donald").
+// The join mark before every capital letter that follows a small letter or
+// a digit ("McDonald" gives "Mc \036 Donald"), with the module option
+// MixedCaseTokens and in every module that is not case sensitive (but for
+// the Greek, Hebrew and special code pages), so that the case codes of the
+// compiled text keep such capitals.
 QString ProcessMixedCaseTokens(const QString& line);
 
 // Splits glued punctuation: a hyphen, dash, colon, full stop or square

@@ -354,7 +354,17 @@ void FixPunctuationImbedded(QString& line, QChar ch, bool before) {
   }
 }
 
-void FixXref(QString& line) { line.replace(QStringLiteral("# "), QStringLiteral("#")); }
+void FixXref(QString& line) {
+  line.replace(QStringLiteral("# "), QStringLiteral("#"));
+  // A verse link glued to the punctuation after a word ("north,\@\\#Ps")
+  // begins a piece of its own: in a note build "#" counts as a letter, so
+  // the word, its marks and the link would otherwise make one token.
+  for (qsizetype i = line.size() - 3; i >= 1; --i) {
+    if (line[i] == QLatin1Char('\\') && line[i + 1] == QLatin1Char('\\') && line[i + 2] == QLatin1Char('#') &&
+        line[i - 1] != kBlank && line[i - 1] != QLatin1Char('\\') && LetterBeforeBlank(line, i - 1))
+      line.insert(i, JoinMark());
+  }
+}
 
 void FixCase(QString& line) {
   QString& t = line;

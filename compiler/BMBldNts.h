@@ -118,7 +118,8 @@ QString FixNumericPunctuation(const QString& line);
 // Every `ch` between two letters or digits gets a join mark before it
 // (before = True) or after it.
 void FixPunctuationImbedded(QString& line, QChar ch, bool before);
-// Every "# " loses its blank.
+// Every "# " loses its blank; a verse link glued to the end of a word (after
+// its punctuation) gets the join mark in front of it.
 void FixXref(QString& line);
 // Modules that are not case sensitive: a join mark at every change of case
 // and before digits glued to punctuation inside a word.

@@ -179,6 +179,13 @@ bool TBookSource::Open() {
     }
   }
   if (!OpenList(fileName_, kLineInput, file_)) return false;
+  // The notes builder wrote its build text in its final form; reading it
+  // with the loader's typography again would undo some of its work ("# "
+  // before a join mark closes up and glues the mark to the word).
+  if (noteSource) {
+    QStringList asWritten;
+    if (LoadFromFileEx(asWritten, fileName_)) file_->Lines = asWritten;
+  }
   if (kept.on) {
     TKeptBook& book = kept.books[fileName_];
     book = TKeptBook{};
@@ -401,7 +408,7 @@ class TTokenPieces {
         const int32_t code = BuildTarget().header.ModuleCode();
         p.startsWithEscape = source.noteSource && word[0] == QChar(27) && word.size() > 1;
         const uint8_t rest = GetTokenType(word.mid(1));
-        p.mixedCase = (rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != 7 &&
+        p.mixedCase = (rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != kCodePageSpecial &&
                       !source.caseSensitive && !word.contains(QLatin1Char('#'));
         p.capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
         if (!source.caseSensitive) p.folded = FoldWord(word);
@@ -525,7 +532,9 @@ bool TokenizeBook(const QString& fileName, int book) {
         if (piece.leadingOpen) ++footnoteDepth;
       }
 
-      if (strongs && internalVerse < 1 && piece.digits) {
+      // A Strong's number follows its word in the verse text; digits in a
+      // footnote are the footnote's own words ("70 talents").
+      if (strongs && internalVerse < 1 && piece.digits && footnoteDepth == 0) {
         const bool hebrew = source.verseNumber < kFirstGreekVerse;
         if (piece.numberOk && piece.number == 0) {
           // Nothing is written for 0.

@@ -210,7 +210,8 @@ bool TTextPass::TokenizeBook(const QString& fileName, int book) {
         }
         result = WriteToken(piece.leading, kRecordMarks, source, piece) && result;
       }
-      if (source.strongs && internalVerse <= 0 && piece.digits) {
+      // As the tokenizer decided: digits in a footnote are words.
+      if (source.strongs && internalVerse <= 0 && piece.digits && footnoteDepth == 0) {
         WriteStrongs(piece.word.text.toInt());
       } else if (!piece.word.text.isEmpty()) {
         result = WriteToken(piece.word, kRecordWord, source, piece) && result;

@@ -313,7 +313,9 @@ void BldToken(int32_t& pos, QString& text) {
           }
         }
         if (doubleJoin) {
-          c2 = QLatin1Char(' ');
+          // A mark joined to the word before ends the unit, unless it
+          // leads the word after it ("T" join "\@homas" is one word).
+          if (c2 != QLatin1Char('-')) c2 = QLatin1Char(' ');
           doubleJoin = false;
         } else if (text.startsWith(QLatin1Char(' '))) {
           stopAfterJoin = false;

@@ -106,13 +106,22 @@ TEST_F(LinePreparationTest, HebrewModulesKeepDigitsGluedToCapitals) {
   EXPECT_EQ(FormatLine("see 1John"), "see 1John");
 }
 
-TEST_F(LinePreparationTest, MixedCaseTokensOnlyWithTheOption) {
+// A capital after a small letter or a digit starts a joined word where the
+// module folds case; a case-sensitive module or a Hebrew one keeps the word
+// whole unless the option asks.
+TEST_F(LinePreparationTest, MixedCaseTokensWhereTheModuleFoldsCase) {
+  EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "Mc" + J + "Donald");
+  EXPECT_EQ(ProcessMixedCaseTokens("MCDONALD"), "MCDONALD");
+  EXPECT_EQ(ProcessMixedCaseTokens("x2Y"), "x2" + J + "Y");
+  BuildTarget().header.SetStdByte(VersionFormat::kCaseSensitive, 1);
   EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "McDonald");
   tools_->ModuleOptions = kOptionMixedCaseTokens;
   tools_->FormShowRtn();
   EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "Mc" + J + "Donald");
-  EXPECT_EQ(ProcessMixedCaseTokens("MCDONALD"), "MCDONALD");
-  EXPECT_EQ(ProcessMixedCaseTokens("x2Y"), "x2" + J + "Y");
+  tools_->ModuleOptions = 0;
+  BuildTarget().header.SetStdByte(VersionFormat::kCaseSensitive, 0);
+  SetCodePage(kCodePageHebrew);
+  EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "McDonald");
 }
 
 TEST_F(LinePreparationTest, ChineseAndThaiBreaksByCodePage) {

@@ -1,6 +1,9 @@
 #include "modules/DLLVTxt.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -521,6 +524,96 @@ TEST_F(KjvText, EveryBookIsFoundByItsNameAndAbbreviation) {
         c.low == c.high ? TVerseListArray{1, c.low} : TVerseListArray{3, c.low, 0, c.high};
     EXPECT_EQ(ht.verseList, expected) << text;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Small modules compiled by qelbuild and read back through the engine: the
+// words and markup a reader sees must be those of the source.
+class CompiledText : public EngineTest {
+ protected:
+  // Runs qelbuild on `source` into Modules/<name>; False with its output
+  // reported when it failed.
+  bool Compile(const QString& source, const QString& name, bool notes) {
+    QProcess build;
+    build.setProcessChannelMode(QProcess::MergedChannels);
+    QStringList arguments{QStringLiteral("--user-data"), root + QStringLiteral("log"), source,
+                          root + QStringLiteral("Modules/") + name, name};
+    if (notes) arguments.prepend(QStringLiteral("--notes"));
+    build.start(TestSupport::QelBuildProgram(), arguments);
+    const bool built = build.waitForFinished(300000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0;
+    EXPECT_TRUE(built) << build.readAll().toStdString();
+    return built;
+  }
+  static void Write(const QString& path, const QStringList& lines) {
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+  }
+  // Words of their own for note n, since a module needs a few hundred.
+  static QString OwnWords(int n) {
+    QStringList words;
+    for (int w = 0; w < 12; ++w) words << QString(QChar(u'a' + (12 * n + w) / 26 % 26)) + QChar(u'a' + (12 * n + w) % 26);
+    return words.join(QLatin1Char(' '));
+  }
+};
+
+// A capital inside a word, a format code inside a word and a link after
+// punctuation and a closing format code read back as they were written.
+TEST_F(CompiledText, NotesKeepWordsCodesAndLinksAsWritten) {
+  const QStringList written = {
+      QStringLiteral(" The waters of MeribahKadesh are named."),
+      QStringLiteral(" T\\@homas\\@ is the apostle."),
+      QStringLiteral(" On the sides of the north,\\@\\\\#Ps 48:2\\\\ the city."),
+      QStringLiteral(" He said (\\@so it is\\@).\\\\#Ge 1:1\\\\ Then more."),
+      QStringLiteral(" See \\\\#Ge 1:1\\\\ here and \\\\#Ps 48:2\\\\ there."),
+  };
+  const QString source = root + QStringLiteral("src/");
+  Write(source + QStringLiteral("Topic.Def"),
+        {QStringLiteral("ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG"),
+         QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40")});
+  QStringList notes;
+  for (int n = 1; n < 40; ++n) {
+    notes << QStringLiteral("%1 Topic").arg(n, 5, 10, QLatin1Char('0'));
+    notes << (n <= written.size() ? written[n - 1] : QStringLiteral(" The note about ") + OwnWords(n) + QLatin1Char('.'));
+  }
+  Write(source + QStringLiteral("Topic00/t00000"), notes);
+  ASSERT_TRUE(Compile(source, QStringLiteral("Topic"), true));
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Topic"), mcBook, root + QStringLiteral("Modules/Topic"));
+  TBibleCtlNoteCatalogue catalogue;
+  InstallNoteCatalogue(&catalogue);
+  for (int n = 1; n <= written.size(); ++n) {
+    QString stamp;
+    ASSERT_TRUE(NoteOpen(TPC, 0, n, stamp)) << n;
+    QString line;
+    QStringList lines;
+    while (NoteGet(line, true)) lines << line;
+    while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+    EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), written[n - 1].toStdString()) << n;
+  }
+  InstallNoteCatalogue(nullptr);
+}
+
+// The words of a Bible's verse keep their capitals, also one inside a word
+// of a module that is not case sensitive; in a Bible with Strong's numbers
+// the numbers of a footnote are its words, not Strong's numbers.
+TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
+  const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
+  const QString source = root + QStringLiteral("src/");
+  QDir().mkpath(source);
+  for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
+  QStringList obadiah;
+  ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
+  obadiah[1] = QStringLiteral("1:2 They came to MeribahKadesh and to Kadesh 6946. {22000 men, 70 talents}");
+  Write(source + QStringLiteral("Ob"), obadiah);
+  ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+  QString text;
+  ASSERT_EQ(VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(), "They came to MeribahKadesh and to Kadesh.");
+  ASSERT_EQ(VerseTxt(VSN, 0, 2, dfFootnotes | dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_TRUE(text.contains(QStringLiteral("22000 men, 70 talents"))) << text.toStdString();
 }
 
 }  // namespace
