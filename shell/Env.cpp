@@ -970,7 +970,10 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   }
   main.FDesktopTitle = ExtractFilePrefix(path);
   DesktopEndUpdate();
-  if (main.FLayoutReady && !failed) EnvConfigDefaults();
+  if (main.FLayoutReady && !failed) {
+    EnvConfigDefaults();
+    main.StatusUpDt();
+  }
   main.FPowerUser = true;
   ProgressFormEnd(21);
   main.FReady = ready;

@@ -45,7 +45,10 @@
 #include "shell/ConfigureUserSystem.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuActions.h"
 #include "shell/Multinst.h"
+#include "shell/StatusLine.h"
 #include "shell/Wine.h"
 #include "shell/WindowMenu.h"
 
@@ -185,16 +188,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   }
   SetMdiApplication(LegacyMdiApplication, mdiArea_);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("mnuFile"));
-  QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-  exit->setObjectName(QStringLiteral("FileExit"));
-  QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-  window->setObjectName(QStringLiteral("mnuWindow"));
-  windowMenu_ = new TWindowMenu(window, [this](QWidget* target) { WindowListClick(target); });
-  connect(windowMenu_->OpenNewWindowItem(), &QAction::triggered, this, [this]() { SetNewWindowFlg(!FOpenNewWindow); });
-  connect(windowMenu_->SynchroniseScrollingItem(), &QAction::triggered, this,
-          [this]() { SetSyncScrolling(!FSyncScrolling); });
+  mainMenu_ = new TMainMenu(menuBar(), [this](const QString& name) { RunMenuCommand(*this, name); });
+  windowMenu_ = new TWindowMenu(mainMenu_->Menu(QStringLiteral("mnuWindow")),
+                                [this](QWidget* target) { WindowListClick(target); });
   SetSyncScrolling(FSyncScrolling);
   SetNewWindowFlg(FOpenNewWindow);
 
@@ -417,14 +413,22 @@ bool TMdiForm::event(QEvent* event) {
     (void)SetChildrenVisible(true);
     return true;
   }
-  // The reopen requests of the editor and the dictionary have no dialogs to
-  // reopen in this program yet; they are taken and dropped.
-  if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteAccountingMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteBackupMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteVerseListMsg)) {
+  // The reopen requests run the command that opens their dialog again; the
+  // bookkeeping's only with a bookkeeping client folder, which this program
+  // does not keep yet.
+  if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg)) {
+    RunCommand(QStringLiteral("ViewDictionary"));
     return true;
   }
+  if (type == Platform::MessageEventType(CM_ExecuteBackupMsg)) {
+    RunCommand(QStringLiteral("ToolsDirectoryBackup"));
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_ExecuteVerseListMsg)) {
+    RunCommand(QStringLiteral("EditVerseList"));
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_ExecuteAccountingMsg)) return true;
   return handled;
 }
 
@@ -492,6 +496,27 @@ void TMdiForm::SetNewWindowFlg(bool on) {
 void TMdiForm::SetSyncScrolling(bool on) {
   FSyncScrolling = on;
   windowMenu_->SynchroniseScrollingItem()->setChecked(on);
+}
+
+void TMdiForm::RunCommand(const QString& itemName) { RunMenuCommand(*this, itemName); }
+
+// The Quick Study panel is not shown by this window yet.
+bool TMdiForm::ResourcesHide() { return false; }
+
+void TMdiForm::StatusUpDt() {
+  TStatusModules modules;
+  if (BibleCtl) {
+    modules.bible = BibleCtl->Name(VSN, DefaultVersion);
+    modules.notes = BibleCtl->Name(NTS, BibleCtl->GetModuleDefault(NTS));
+    modules.topics = BibleCtl->Name(TPC, BibleCtl->GetModuleDefault(TPC));
+    modules.greek = BibleCtl->Name(GRK, BibleCtl->GetModuleDefault(GRK));
+    modules.hebrew = BibleCtl->Name(HEB, BibleCtl->GetModuleDefault(HEB));
+  }
+  mainMenu_->Item(QStringLiteral("OptionsStrongs"))->setChecked(DisplayFlags & dfStrongs);
+  mainMenu_->Item(QStringLiteral("OptionsFootNotes"))->setChecked(DisplayFlags & dfFootnotes);
+  mainMenu_->Item(QStringLiteral("OptionsVariants"))->setChecked(DisplayFlags & dfVariants);
+  SetCaptionForLabel(statusLine_, StatusLineText(modules, FSyncScrolling, FDesktopTitle));
+  statusLine_->update();
 }
 
 void TMdiForm::WindowListAdd(QWidget* window, const QString& caption) { windowMenu_->Add(window, caption); }
@@ -594,7 +619,9 @@ void TMdiForm::FormShowRtn() {
   FPrinterModules.clear();
   NtsInit();
   SetStartValues();
+  ApplyEarlyMenuRules(*this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  (void)mainMenu_->MenuInit(MenuCommandHasAction);
 
   const int result = PStartUp();
   QApplication::restoreOverrideCursor();
@@ -633,6 +660,9 @@ void TMdiForm::FailurePath() {
 }
 
 void TMdiForm::SuccessPath() {
+  ApplyStartMenuRules(*this);
+  // Without its captions the menu cannot be shown: the program is closing.
+  if (!mainMenu_->MenuTitleLoad()) return;
   FTilingMode = 7;
   NtsInit();
   FLayoutReady = true;
@@ -674,12 +704,15 @@ void TMdiForm::SuccessPath() {
     close();
     return;
   }
+  SetRng(DefaultVersion, FDefaultRange);
+  StatusUpDt();
   SetButtons();
   // The tool bar's hints: the area's from message 289, then the six fixed
   // buttons' from its following lines.
   toolBarArea_->setToolTip(FmtHint(GetMessage(kHintDisplayFonts)));
   for (const int index : {1, 0, 5, 4, 3, 2}) fixedButtons_[static_cast<size_t>(index)]->setToolTip(FmtHint(GetMessage(0)));
   ClearExcessMessageLines();
+  mainMenu_->CustomInit(false, false);
   statusLine_->setAutoFillBackground(true);
   webSite_->setAutoFillBackground(true);
 
@@ -697,6 +730,7 @@ void TMdiForm::SuccessPath() {
   FStarted = true;
   FAllowMessagePump = true;
   Doevents();
+  mainMenu_->StandardShortCuts();
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();
   FormResize();

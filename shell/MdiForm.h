@@ -28,6 +28,7 @@
 
 class QMdiArea;
 class QTimer;
+class TMainMenu;
 class QToolButton;
 class TStaticText;
 class TWindowMenu;
@@ -95,6 +96,14 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
   QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
+  // The maps-and-charts topic module and its note (View > Maps & Charts);
+  // -1 when the module is not installed.
+  int32_t FMapsModule = -1;
+  int32_t FMapsNote = 0;
+  // The title of the verse-list window (View > Verse List).
+  QString FVerseListTitle;
+  // The Open New Window setting parked while program-style tiling is on.
+  bool FSavedNewWindowFlg = false;
 
   // The pending View Dictionary request of a text window (a dictionary or
   // library index note): note type 15 when there is none. The dictionary
@@ -129,8 +138,15 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // warning 346 and close, so that the next start installs the archives.
   // Acts once per run.
   void AutoLoadModules();
-  // The Window menu (its checks and the list of open windows).
+  // The menu bar's items (FMenuItems) and the Window menu's list of open
+  // windows.
+  TMainMenu* MainMenu() const { return mainMenu_; }
   TWindowMenu* WindowMenu() const { return windowMenu_; }
+  // Runs a menu command as a click of its item (the reopen messages, the
+  // tool bar).
+  void RunCommand(const QString& itemName);
+  // Turns the Quick Study panel off when it is on; whether it was on.
+  bool ResourcesHide();
   // The area that holds the text windows in MDI mode; nullptr otherwise.
   QMdiArea* MdiClientArea() const { return mdiArea_; }
   // A chosen entry of the Window menu's list: the window comes back to its
@@ -169,6 +185,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // Bar option.
   void SetTabWindowEnabled(bool on) override;
   void ApplyShowToolBar() override;
+  void StatusUpDt() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
@@ -208,6 +225,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 
   QWidget* client_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
+  TMainMenu* mainMenu_ = nullptr;
   TWindowMenu* windowMenu_ = nullptr;
   QWidget* toolBarArea_ = nullptr;
   QWidget* statusArea_ = nullptr;
