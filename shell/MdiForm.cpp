@@ -49,6 +49,7 @@
 #include "shell/MenuActions.h"
 #include "shell/Multinst.h"
 #include "shell/StatusLine.h"
+#include "shell/ToolBarArea.h"
 #include "shell/Wine.h"
 #include "shell/WindowMenu.h"
 
@@ -69,7 +70,6 @@ std::function<void(TMdiForm&)> readyHook;
 // Messages of the catalogue this window shows.
 constexpr int kErrorInsertCDRestartProgram = 75;
 constexpr int kErrorShutDownEditor = 153;
-constexpr int kHintDisplayFonts = 289;
 constexpr int kWarningAddNewModules = 346;
 constexpr int kWarningObsoleteNonUnicodeVersions = 358;
 constexpr uint8_t kHelpInstallFailure = 51;
@@ -77,12 +77,6 @@ constexpr uint8_t kHelpInstallFailure = 51;
 // The close timer after a damaged message file.
 constexpr int kBringToFrontInterval = 1000;
 constexpr int kBringToFrontChildInterval = 100;
-
-// The six fixed buttons, from the right edge leftwards.
-const std::array<const char*, 6> kFixedButtons = {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow",
-                                                  "CmdDefault",   "CmdCustomise", "CmdResetProgram"};
-// Their captions until the tool bar's icons are loaded.
-const std::array<const char*, 6> kFixedCaptions = {"A-", "A+", "Tab", "Def", "Cust", "Reset"};
 
 // The maker's web address shown in the status area.
 const QString kWebAddress = QStringLiteral("www.lumverabible.org");
@@ -194,7 +188,7 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SetSyncScrolling(FSyncScrolling);
   SetNewWindowFlg(FOpenNewWindow);
 
-  BuildToolBar();
+  toolBar_ = new TToolBarArea(*this, toolBarArea_);
   qApp->installEventFilter(this);
 
   timer_ = new QTimer(this);
@@ -240,71 +234,12 @@ TMdiForm::~TMdiForm() {
   }
 }
 
-void TMdiForm::BuildToolBar() {
-  FButtons.assign(12, TButtons{});
-  for (int i = 0; i < 12; ++i) FormButtonAdd(i);
-  for (size_t i = 0; i < kFixedButtons.size(); ++i) {
-    auto* button = new QToolButton(toolBarArea_);
-    button->setObjectName(QLatin1String(kFixedButtons[i]));
-    button->setText(QLatin1String(kFixedCaptions[i]));
-    fixedButtons_[i] = button;
-  }
-  connect(fixedButtons_[0], &QToolButton::clicked, this, [this]() {
-    // Font Minus and Font Plus change the display size by one point.
-    Opt.fontSize = std::max(6, Opt.fontSize - 1);
-    SetDefaultWindowFontSize();
-  });
-  connect(fixedButtons_[1], &QToolButton::clicked, this, [this]() {
-    Opt.fontSize = std::min(72, Opt.fontSize + 1);
-    SetDefaultWindowFontSize();
-  });
-}
-
-void TMdiForm::FormButtonAdd(int index) {
-  while (static_cast<int>(buttonWidgets_.size()) <= index) {
-    auto* button = new QToolButton(toolBarArea_);
-    button->setObjectName(QStringLiteral("UserButton%1").arg(buttonWidgets_.size()));
-    button->setText(QStringLiteral("f%1").arg(buttonWidgets_.size() + 1));
-    buttonWidgets_.push_back(button);
-  }
-  if (static_cast<int>(FButtons.size()) <= index) FButtons.resize(static_cast<size_t>(index) + 1);
-}
-
 // ---- Layout ---------------------------------------------------------------------------
 
 void TMdiForm::FormResize() {
   if (!FLayoutReady) return;
   const int clientWidth = client_->width();
-  const int w = FIconSize + 4;
-  const int buttonHeight = 28;
-  const bool iconBar = FToolBarRows == 1;
-  const int perRow = iconBar ? static_cast<int>(buttonWidgets_.size()) : FButtonsPerRow;
-  for (size_t i = 12; i < buttonWidgets_.size(); ++i) buttonWidgets_[i]->setVisible(iconBar && FShowToolBar);
-  const int barHeight = FShowToolBar ? buttonHeight * FToolBarRows + 2 : 0;
-  toolBarArea_->setGeometry(0, 0, clientWidth, barHeight);
-  toolBarArea_->setVisible(FShowToolBar);
-  // The fixed buttons are squares at the right edge; the user buttons share
-  // the rest of the row.
-  const int side = barHeight;
-  for (size_t i = 0; i < fixedButtons_.size(); ++i) {
-    fixedButtons_[i]->setGeometry(clientWidth - side * static_cast<int>(i + 1), 0, side, side);
-  }
-  const int rowWidth = std::max(0, clientWidth - side * static_cast<int>(fixedButtons_.size()));
-  size_t next = 0;
-  for (int row = 1; row <= FToolBarRows; ++row) {
-    for (int column = 1; column <= perRow && next < buttonWidgets_.size(); ++column, ++next) {
-      QToolButton* button = buttonWidgets_[next];
-      int left = 0, width = 0;
-      if (iconBar) {
-        left = (column - 1) * w;
-        width = w;
-      } else {
-        left = (column - 1) * rowWidth / FButtonsPerRow;
-        width = column * rowWidth / FButtonsPerRow - left;
-      }
-      button->setGeometry(left, buttonHeight * (row - 1) + 1, width, buttonHeight);
-    }
-  }
+  const int barHeight = toolBar_->Layout(clientWidth);
   const int statusHeight = FShowStatusLine ? 21 : 0;
   statusArea_->setVisible(FShowStatusLine);
   statusArea_->setGeometry(0, client_->height() - statusHeight, clientWidth, statusHeight);
@@ -479,9 +414,22 @@ void TMdiForm::FormKeyDown(int& key, int shiftState) {
     if (audioInterrupt && audioInterrupt(QStringLiteral("TMdiForm.FormKeyDown"))) key = 0;
     return;
   }
-  if (shiftState == kCtrl && key == kF1 && !buttonWidgets_.empty()) {
-    buttonWidgets_[0]->click();
+  // Ctrl+F1 runs the first button; the keys of hypertext buttons from the
+  // thirteenth on work here too (the others are menu short cuts).
+  if (shiftState == kCtrl && key == kF1) {
+    toolBar_->Button(0)->click();
     key = 0;
+    return;
+  }
+  const TShortCut pressed = static_cast<TShortCut>(key | (shiftState & 1 ? scShift : 0) | (shiftState & 4 ? scCtrl : 0) |
+                                                   (shiftState & 2 ? scAlt : 0));
+  for (int index = 12; index < static_cast<int>(FButtons.size()); ++index) {
+    if (FButtons[static_cast<size_t>(index)].shortCut != pressed) continue;
+    if (FButtons[static_cast<size_t>(index)].command == miHypertext) {
+      toolBar_->FXClick(index);
+      key = 0;
+    }
+    return;
   }
 }
 
@@ -707,11 +655,7 @@ void TMdiForm::SuccessPath() {
   SetRng(DefaultVersion, FDefaultRange);
   StatusUpDt();
   SetButtons();
-  // The tool bar's hints: the area's from message 289, then the six fixed
-  // buttons' from its following lines.
-  toolBarArea_->setToolTip(FmtHint(GetMessage(kHintDisplayFonts)));
-  for (const int index : {1, 0, 5, 4, 3, 2}) fixedButtons_[static_cast<size_t>(index)]->setToolTip(FmtHint(GetMessage(0)));
-  ClearExcessMessageLines();
+  toolBar_->LoadHints();
   mainMenu_->CustomInit(false, false);
   statusLine_->setAutoFillBackground(true);
   webSite_->setAutoFillBackground(true);
@@ -723,7 +667,6 @@ void TMdiForm::SuccessPath() {
   } else {
     EnvDeskTopSetUp(true);
   }
-  for (QToolButton* button : buttonWidgets_) button->setVisible(FShowToolBar);
 
   FLastTop = pos().y();
   FLastLeft = pos().x();
@@ -887,10 +830,7 @@ void TMdiForm::ShutdownWindows() {
 void SetButtons() {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return;
-  for (size_t i = 0; i < main->FButtons.size(); ++i) {
-    main->FButtons[i].hint = FmtHint(GetMessage(293));
-  }
-  ClearExcessMessageLines();
+  main->ToolBar()->RefreshButtons();
   QString caption = InstallMessages[15].isEmpty() ? ProductName : InstallMessages[15];
   caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
   if (ScreenReader() && !IsJawsScreenReader()) caption += GetMessage(34) + QLatin1Char(' ');

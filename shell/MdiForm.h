@@ -29,6 +29,7 @@
 class QMdiArea;
 class QTimer;
 class TMainMenu;
+class TToolBarArea;
 class QToolButton;
 class TStaticText;
 class TWindowMenu;
@@ -152,8 +153,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // A chosen entry of the Window menu's list: the window comes back to its
   // normal state, its text takes the focus and it becomes the active one.
   void WindowListClick(QWidget* window);
-  // The six fixed buttons and the user buttons' widgets.
+  // The tool bar: its panel, and its buttons with their commands.
   QWidget* ToolBarArea() const { return toolBarArea_; }
+  TToolBarArea* ToolBar() const { return toolBar_; }
   TStaticText* StatusLine() const { return statusLine_; }
   QWidget* StatusArea() const { return statusArea_; }
 
@@ -216,8 +218,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildToolBar();
-  void FormButtonAdd(int index);
   void FailurePath();
   void SuccessPath();
   void SetStartValues();
@@ -231,8 +231,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   QWidget* statusArea_ = nullptr;
   TStaticText* statusLine_ = nullptr;
   TStaticText* webSite_ = nullptr;
-  std::vector<QToolButton*> buttonWidgets_;
-  std::array<QToolButton*, 6> fixedButtons_{};
+  TToolBarArea* toolBar_ = nullptr;
   QTimer* timer_ = nullptr;
   QTimer* floatTimer_ = nullptr;
   QTimer* bringToFrontTimer_ = nullptr;

@@ -367,7 +367,12 @@ void RunMenuCommand(TMdiForm& main, const QString& name, const TCommandSource& s
     ShowNotAvailable(main, name);
     return;
   }
-  it->second(main, source);
+  // A command that fails is reported once, here; the program goes on.
+  try {
+    it->second(main, source);
+  } catch (const std::exception& error) {
+    SignalContinue(QString::fromUtf8(error.what()));
+  }
 }
 
 void RunMenuCommand(TMdiForm& main, int value, const TCommandSource& source) {

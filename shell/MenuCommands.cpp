@@ -220,6 +220,7 @@ TMenuTitleLine ParseMenuTitleLine(const QString& line) {
 
 std::optional<TMenuTitles> ParseMenuTitles(const QStringList& lines) {
   TMenuTitles titles;
+  titles.buttonCommands.loaded = true;
   for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) {
     const QString line = lines.value(value - 1);
     if (line.isEmpty()) return std::nullopt;

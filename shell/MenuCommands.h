@@ -59,13 +59,22 @@ TMenuTitleLine ParseMenuTitleLine(const QString& line);
 // The commands offered for tool bar buttons, in message order: the names,
 // each command's index among them (-1 when not offered) and the command
 // values in the names' order.
+// Until the captions are loaded (an empty list) every command counts as
+// offered, so that a desktop read that early keeps its buttons.
 struct TButtonCommandList {
   QStringList names;
   std::vector<uint8_t> commands;
   std::array<int, kLastMenuCommand + 1> index;
+  bool loaded = false;
   TButtonCommandList() { index.fill(-1); }
-  bool Offered(int value) const { return IsMenuItemsSubSet(value) && index[static_cast<size_t>(value)] >= 0; }
-  QString NameOf(int value) const { return Offered(value) ? names[index[static_cast<size_t>(value)]] : QString(); }
+  bool Offered(int value) const {
+    return IsMenuItemsSubSet(value) && (!loaded || index[static_cast<size_t>(value)] >= 0);
+  }
+  // The name a command is offered under; empty when it has none.
+  QString NameOf(int value) const {
+    return IsMenuItemsSubSet(value) && index[static_cast<size_t>(value)] >= 0 ? names[index[static_cast<size_t>(value)]]
+                                                                               : QString();
+  }
 };
 
 // MenuTitleLoad over the caption lines that follow the window caption of

@@ -126,6 +126,8 @@ TEST(MenuCommands, TheToolBarKeysAndDefaults) {
 
 TEST(MenuCommands, ADesktopNamesAButtonCommandByItsItemAndOlderNamesStillWork) {
   TButtonCommandList offered;
+  EXPECT_EQ(FunctionKeyNumber(QStringLiteral("EditCut"), offered), miEditCut) << "before the captions are loaded";
+  offered.loaded = true;
   for (uint8_t value : {uint8_t(miViewPassage), uint8_t(miToolsBackup), uint8_t(miDeskTopLoad),
                         uint8_t(miSearchForPhrase)}) {
     offered.index[value] = static_cast<int>(offered.names.size());
