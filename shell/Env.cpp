@@ -21,6 +21,7 @@
 #include "shell/MdiForm.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuCommands.h"
+#include "shell/Resource.h"
 #include "shell/ToolBarArea.h"
 #include "platform/PathResolver.h"
 #include "core/KeyRtns.h"
@@ -47,7 +48,7 @@ const std::array<const char*, 9> kTilingLines = {
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("ProgramVersion="), QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
-    QStringLiteral("WindowTabModule="), QStringLiteral("DictionaryWidth="), QStringLiteral("SearchModules="),
+    QStringLiteral("WindowTabModule="), QStringLiteral("SearchModules="),
     QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
@@ -715,6 +716,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   Opt.printInColour = false;
   SetDefaultColours();
   main.FWindowTabModules.clear();
+  (void)main.ResourcesHide();
   // The buttons are the desktop's: each starts without command or icon.
   for (TButtons& record : main.FButtons) {
     record.command = miUndefined;
@@ -755,6 +757,9 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
         accepted = true;
       } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
+        accepted = true;
+      } else if (keyword == QLatin1String("DictionaryWidth=")) {
+        main.Resources()->ApplySavedWidth(EnvNumber(value));
         accepted = true;
       } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
         accepted = true;

@@ -48,6 +48,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Multinst.h"
+#include "shell/Resource.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
 #include "shell/Wine.h"
@@ -189,6 +190,7 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SetNewWindowFlg(FOpenNewWindow);
 
   toolBar_ = new TToolBarArea(*this, toolBarArea_);
+  resources_ = new TResources(*this, client_);
   qApp->installEventFilter(this);
 
   timer_ = new QTimer(this);
@@ -245,8 +247,12 @@ void TMdiForm::FormResize() {
   statusArea_->setGeometry(0, client_->height() - statusHeight, clientWidth, statusHeight);
   statusLine_->setGeometry(0, 0, clientWidth, statusHeight);
   webSite_->setGeometry(clientWidth - 159, 0, 159, statusHeight);
+  // The Quick Study panel follows the area; the windows go right of it.
+  resources_->TrackParentForm();
   if (mdiArea_ != nullptr) {
-    mdiArea_->setGeometry(0, barHeight, clientWidth, std::max(0, client_->height() - barHeight - statusHeight));
+    const int panel = QuickStudyWidth();
+    mdiArea_->setGeometry(panel, barHeight, std::max(0, clientWidth - panel),
+                          std::max(0, client_->height() - barHeight - statusHeight));
   }
   FMaximized = false;
   if (FStarted) {
@@ -277,13 +283,25 @@ QRect TMdiForm::ChildArea() const {
     const QWidget* viewport = mdiArea_->viewport();
     return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
   }
-  const int bar = FShowToolBar ? toolBarArea_->height() : 0;
-  const int status = FShowStatusLine ? statusArea_->height() : 0;
   // The tiling keeps a margin of 5 pixels above the status line.
   constexpr int kHeightAdjustment = 5;
-  return QRect(client_->mapToGlobal(QPoint(0, bar)),
-               QSize(client_->width(), std::max(0, client_->height() - bar - status - kHeightAdjustment)));
+  const QRect area = ResourceArea();
+  const int panel = QuickStudyWidth();
+  return QRect(client_->mapToGlobal(area.topLeft() + QPoint(panel, 0)),
+               QSize(std::max(0, area.width() - panel), std::max(0, area.height() - kHeightAdjustment)));
 }
+
+QRect TMdiForm::ResourceArea() const {
+  const int bar = FShowToolBar ? toolBarArea_->height() : 0;
+  const int status = FShowStatusLine ? statusArea_->height() : 0;
+  return QRect(0, bar, client_->width(), std::max(0, client_->height() - bar - status));
+}
+
+int TMdiForm::QuickStudyWidth() const {
+  return resources_ != nullptr && resources_->isVisible() ? resources_->width() : 0;
+}
+
+void TMdiForm::ActivateResourcePanel() { resources_->ActivateResourcePanel(); }
 
 int TMdiForm::ClientWidth() const { return client_->width(); }
 
@@ -448,8 +466,7 @@ void TMdiForm::SetSyncScrolling(bool on) {
 
 void TMdiForm::RunCommand(const QString& itemName) { RunMenuCommand(*this, itemName); }
 
-// The Quick Study panel is not shown by this window yet.
-bool TMdiForm::ResourcesHide() { return false; }
+bool TMdiForm::ResourcesHide() { return resources_->ResourcesHide(); }
 
 void TMdiForm::StatusUpDt() {
   TStatusModules modules;
@@ -667,12 +684,14 @@ void TMdiForm::SuccessPath() {
   } else {
     EnvDeskTopSetUp(true);
   }
+  resources_->ResourceFormCreate();
 
   FLastTop = pos().y();
   FLastLeft = pos().x();
   FStarted = true;
   FAllowMessagePump = true;
   Doevents();
+  (void)resources_->CreateResourcesForm();
   mainMenu_->StandardShortCuts();
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();

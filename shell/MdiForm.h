@@ -29,6 +29,7 @@
 class QMdiArea;
 class QTimer;
 class TMainMenu;
+class TResources;
 class TToolBarArea;
 class QToolButton;
 class TStaticText;
@@ -146,8 +147,12 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // Runs a menu command as a click of its item (the reopen messages, the
   // tool bar).
   void RunCommand(const QString& itemName);
-  // Turns the Quick Study panel off when it is on; whether it was on.
+  // The Quick Study panel; turning it off when it is on (whether it was on).
+  TResources* Resources() const { return resources_; }
   bool ResourcesHide();
+  // Where the Quick Study panel goes: the client area below the tool bar
+  // and above the status line, in client coordinates.
+  QRect ResourceArea() const;
   // The area that holds the text windows in MDI mode; nullptr otherwise.
   QMdiArea* MdiClientArea() const { return mdiArea_; }
   // A chosen entry of the Window menu's list: the window comes back to its
@@ -167,10 +172,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // the status line, in screen coordinates.
   QRect ChildArea() const override;
   int ClientWidth() const override;
-  // No Quick Study panel is shown yet: the text windows take the whole
-  // area, and a request to show the panel changes nothing.
-  int QuickStudyWidth() const override { return 0; }
-  void ActivateResourcePanel() override {}
+  // The Quick Study panel's width while it is shown (the text windows go
+  // right of it), else 0; showing it when it is hidden.
+  int QuickStudyWidth() const override;
+  void ActivateResourcePanel() override;
   // The Window menu's checks hold these two settings.
   void SetNewWindowFlg(bool on) override;
   void SetSyncScrolling(bool on) override;
@@ -232,6 +237,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   TStaticText* statusLine_ = nullptr;
   TStaticText* webSite_ = nullptr;
   TToolBarArea* toolBar_ = nullptr;
+  TResources* resources_ = nullptr;
   QTimer* timer_ = nullptr;
   QTimer* floatTimer_ = nullptr;
   QTimer* bringToFrontTimer_ = nullptr;

@@ -26,6 +26,7 @@
 #include "shell/Configur.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "shell/Resource.h"
 #include "shell/WindowCommands.h"
 #include "core/ClpBrd.h"
 
@@ -113,6 +114,37 @@ void EditCut(TMdiForm&, const TCommandSource&) {
 }
 
 void SearchBookMark(TMdiForm& main, const TCommandSource& source);
+void ShowNotAvailable(TMdiForm& main, const QString& name);
+
+// The older library dialogs serve screen readers and program-style tiling
+// instead of the Quick Study panel.
+bool UserLegacyFavouritesForm(const TMdiForm& main) { return ScreenReader() || main.FTilingMode == 5; }
+
+// The Library commands: the Quick Study panel, or the older dialogs, which
+// this version does not have.
+void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
+  if (UserLegacyFavouritesForm(main)) {
+    ShowNotAvailable(main, QStringLiteral("LibraryIndicies"));  // the dictionary viewer's library mode
+    return;
+  }
+  main.Resources()->SelectLibraryPage();
+}
+
+void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
+  if (UserLegacyFavouritesForm(main)) {
+    ShowNotAvailable(main, QStringLiteral("LibrarySelectionPreferences"));  // the Select Notes dialog
+    return;
+  }
+  main.Resources()->SelectFavouritesPage();
+}
+
+void ViewLibrary(TMdiForm& main, const TCommandSource& source) {
+  if (UserLegacyFavouritesForm(main)) {
+    LibraryIndicies(main, source);
+    return;
+  }
+  main.Resources()->SelectLibraryPage();
+}
 
 // The display options: the global bit, the item's check, and every verse
 // window taking the bit and showing itself again. The focus returns to the
@@ -211,7 +243,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ViewPassage"), nullptr},  // the Go to Passage dialog
       {QStringLiteral("ViewVerseList"), ViewVerseList},
       {QStringLiteral("ViewNote"), nullptr},  // the Go to Note dialog
-      {QStringLiteral("ViewLibrary"), nullptr},  // the Quick Study panel
+      {QStringLiteral("ViewLibrary"), ViewLibrary},
       {QStringLiteral("ViewTopic"), nullptr},  // the Topics dialog
       {QStringLiteral("ViewDictionary"), nullptr},  // the dictionary viewer
       {QStringLiteral("ViewDefinition"), nullptr},  // the Topics dialog
@@ -251,8 +283,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("OptionsFloatingWindowWordLookup"), OptionsFloatingWindowWordLookup},
       {QStringLiteral("ViewMeditationAid"), Help(68)},
       // Library
-      {QStringLiteral("LibraryIndicies"), nullptr},  // the Quick Study panel
-      {QStringLiteral("LibrarySelectionPreferences"), nullptr},  // the Quick Study panel
+      {QStringLiteral("LibraryIndicies"), LibraryIndicies},
+      {QStringLiteral("LibrarySelectionPreferences"), LibrarySelectionPreferences},
       // Audio
       {QStringLiteral("AudioReadCurrentVerse"), AudioRead},
       {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead},
@@ -296,7 +328,8 @@ const std::map<QString, TAction>& Actions() {
       // Window
       {QStringLiteral("WindowOpenNewWindow"),
        [](TMdiForm& main, const TCommandSource&) { main.SetNewWindowFlg(!main.FOpenNewWindow); }},
-      {QStringLiteral("WindowResourcesMenu"), nullptr},  // the Quick Study panel
+      {QStringLiteral("WindowResourcesMenu"),
+       [](TMdiForm& main, const TCommandSource&) { main.Resources()->SelectLibraryPage(); }},
       {QStringLiteral("WindowTileDefault"), Tile(8)},
       {QStringLiteral("WindowTileQELStyle"), Tile(5)},
       {QStringLiteral("WindowTileCustomCascade"), Tile(7)},

@@ -24,7 +24,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
-#include "shell/OutsideLinks.h"
+#include "shell/HyperLinks.h"
 #include "shell/ToolBar.h"
 
 namespace {
@@ -239,48 +239,11 @@ void TToolBarArea::FXClick(int index) {
 }
 
 void TToolBarArea::ButtonExec(int index) {
-  const QString link = main_.FButtons[static_cast<size_t>(index)].hypertext.trimmed();
-  // A plain web address needs no module to name it.
-  if (ClassifyOutsideLink(link).kind == TOutsideLinkKind::Web) {
-    (void)OpenOutsideLink(link);
-    return;
+  const QString link = main_.FButtons[static_cast<size_t>(index)].hypertext;
+  if (ClassifyOutsideLink(link).kind != TOutsideLinkKind::Web) {
+    if (TEngineSelection* engine = EngineSelection()) (void)engine->SetMdsPtr(VSN, DefaultVersion, 0, kButtonExecCaller);
   }
-  if (TEngineSelection* engine = EngineSelection()) (void)engine->SetMdsPtr(VSN, DefaultVersion, 0, kButtonExecCaller);
-  THT item;
-  if (!HTPARSE(link, item, VSN, DefaultVersion, -1)) return;
-  switch (item.noteType) {
-    case IMG:
-      (void)TB_Image(link, item.modulePtr, std::max(item.noteNumber, 0), ntUndefined, -1, false);
-      break;
-    case VSN: {
-      TVerseListArray verses = EmptyVerseList();
-      if (item.linkKind == 2) HTCOPY(verses, item);
-      if (verses[0] > 1) {
-        CurrentVerseList = verses;
-        (void)TB_Xref(&main_, CurrentVerseList, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, QString());
-      } else {
-        const int32_t verse = verses[0] == 1 ? verses[1] : item.noteNumber;
-        (void)TB_Text(&main_, verse, DefaultVersion, AltVersions, DisplayFlags);
-      }
-      break;
-    }
-    case WE:
-      (void)OpenOutsideLink(link);
-      break;
-    case DOC:
-      (void)OpenOutsideLink(item.secondText.isEmpty() ? link : item.secondText);
-      break;
-    case GRK:
-    case HEB:
-    case TPC:
-    case NTS:
-      (void)TB_Note(&main_, link, item.noteType, item.modulePtr, std::max(item.noteNumber, 0), item.secondText, false);
-      break;
-    default:
-      // Media links play with the audio and video tools, which this version
-      // does not have.
-      break;
-  }
+  (void)FollowHypertextLink(&main_, link, VSN, DefaultVersion);
 }
 
 void TToolBarArea::RightClick(int index, int x) {

@@ -23,7 +23,7 @@
 #include "shell/Icons.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
-#include "shell/OutsideLinks.h"
+#include "shell/HyperLinks.h"
 #include "shell/ToolBar.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ModalDriver.h"

@@ -1,9 +1,12 @@
-#include "shell/OutsideLinks.h"
+#include "shell/HyperLinks.h"
 
 #include <QFileInfo>
 #include <QSet>
 
+#include "core/Common.h"
 #include "core/CommonGui.h"
+#include "display/MdiCTL.h"
+#include "modules/Common.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -69,4 +72,51 @@ bool OpenOutsideLink(const QString& text) {
     return false;
   }
   return Platform::OpenUrl(link.url);
+}
+
+bool FollowHypertextLink(QWidget* caller, const QString& text, uint8_t noteType, int32_t module) {
+  const QString link = text.trimmed();
+  if (ClassifyOutsideLink(link).kind == TOutsideLinkKind::Web) {
+    (void)OpenOutsideLink(link);
+    return true;
+  }
+  THT item;
+  if (!HTPARSE(link, item, noteType, module, -1)) return false;
+  switch (item.noteType) {
+    case IMG:
+      (void)TB_Image(link, item.modulePtr, std::max(item.noteNumber, 0), ntUndefined, -1, false);
+      break;
+    case VSN: {
+      TVerseListArray verses = EmptyVerseList();
+      if (item.linkKind == 2) HTCOPY(verses, item);
+      if (verses[0] > 1) {
+        CurrentVerseList = verses;
+        (void)TB_Xref(caller, CurrentVerseList, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, QString());
+      } else {
+        const int32_t verse = verses[0] == 1 ? verses[1] : item.noteNumber;
+        (void)TB_Text(caller, verse, DefaultVersion, AltVersions, DisplayFlags);
+      }
+      break;
+    }
+    case WE:
+      (void)OpenOutsideLink(link);
+      break;
+    case DOC:
+      (void)OpenOutsideLink(item.secondText.isEmpty() ? link : item.secondText);
+      break;
+    case GRK:
+    case HEB:
+    case TPC:
+    case NTS: {
+      // A link without its own module names one of the context's kind.
+      const int32_t target = item.modulePtr == kDefaultNotePtr && item.noteType == noteType ? module : item.modulePtr;
+      (void)TB_Note(caller, link, item.noteType, target, std::max(item.noteNumber, 0), item.secondText, false);
+      break;
+    }
+    default:
+      // Media links play with the audio and video tools, which this version
+      // does not have.
+      break;
+  }
+  return true;
 }
