@@ -860,8 +860,7 @@ void SetButtons() {
 }
 
 void TMdiForm::SetTabWindowEnabled(bool on) {
-  // The fixed buttons, right to left: A-, A+, Tab, Def, Cust, Reset.
-  if (fixedButtons_[2] != nullptr) fixedButtons_[2]->setEnabled(on);
+  if (QToolButton* button = toolBar_->FixedButton(QStringLiteral("CmdTabWindow"))) button->setEnabled(on);
 }
 
 void TMdiForm::ApplyShowToolBar() {
