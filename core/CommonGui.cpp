@@ -12,7 +12,7 @@
 #include "platform/ProgramEnvironment.h"
 #include "platform/UrlOpener.h"
 
-void LinkToDocument(const QString& path) {
+QString ResolveDocumentPath(const QString& path) {
   QString local = Platform::FromStoredPath(path.trimmed());
   if (local.startsWith(QLatin1String("?:"))) {
     // "?:" stands for any volume: the first one that holds the rest of the
@@ -28,7 +28,11 @@ void LinkToDocument(const QString& path) {
       }
     }
   }
-  local = Platform::ResolvePath(FixHyperlinkPath(local));
+  return Platform::ResolvePath(FixHyperlinkPath(local));
+}
+
+void LinkToDocument(const QString& path) {
+  const QString local = ResolveDocumentPath(path);
   if (!QFileInfo(local).isFile()) return;
   (void)Platform::OpenUrl(QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath()));
 }

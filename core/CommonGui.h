@@ -10,6 +10,9 @@
 
 class TStaticText;
 
+// The local path of a document link: a path beginning "?:" is looked for
+// below the root of every mounted volume; names match ignoring case.
+QString ResolveDocumentPath(const QString& path);
 // Opens a document with the program the desktop associates with it. A path
 // beginning "?:" is looked for below the root of every mounted volume. The
 // path is handed over as one file address; nothing in it is run as a

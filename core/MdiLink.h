@@ -144,6 +144,16 @@ class TMdiLink {
   // modules (the search dialog stores both when a search starts).
   QString FSearchText;
   bool FMultiDataBaseSearch = false;
+  // The default search range of the default Bible (SetRng, shell/StatusLine.h):
+  // its text ("Ge 1:1 - Re 22:21"), the range text the search dialog shows,
+  // and its first and last verse; empty texts and 0 when no range is set.
+  QString FDefaultRange;
+  QString FSearchRangeText;
+  int32_t FSearchRangeLow = 0;
+  int32_t FSearchRangeHigh = 0;
+  // Rebuilds the status line (the default modules, synchronised scrolling
+  // and the desktop) and the check marks of the display options.
+  virtual void StatusUpDt() {}
   // Whether a desktop is current, and saving it into its file.
   virtual bool DesktopIsCurrent() const { return false; }
   virtual void SaveCurrentDesktop() {}

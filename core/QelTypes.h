@@ -121,16 +121,15 @@ struct THT {
 };
 
 // One user tool bar button. The button control itself belongs to the main
-// window and is kept there.
+// window and is kept there, index for index.
 struct TButtons {
-  uint8_t state = 0;
-  QString text;
-  int32_t value = 0;
-  uint8_t command = 0;  // 1..109 a menu command, 110 miHypertext, 0 none, 111 obsolete
-  QString iconFile;
-  uint16_t shortCut = 0;
-  QString hypertext;
-  QString hint;
+  QString iconKey;        // the icon loaded now; emptied whenever it must be loaded again
+  int32_t iconSize = 0;   // the tool bar icon size the glyph was loaded for
+  uint8_t command = 0;    // 1..109 a menu command, 110 miHypertext, 0 none, 111 obsolete
+  QString iconName;       // icon file name without extension; "F" + (index + 1) when none was chosen
+  uint16_t shortCut = 0;  // the key: a virtual-key code with the Shift, Ctrl and Alt bits
+  QString hypertext;      // the link a hypertext button runs
+  QString hint;           // a hypertext button's hint text
 };
 
 // A caret position of a text control: x and y in pixels, y counted from the

@@ -26,16 +26,6 @@ constexpr KeyPair kKeys[] = {
     {189, Qt::Key_Minus},
 };
 
-// The Qt key of a Windows virtual-key code, or 0.
-int QtKeyOf(int virtualKey) {
-  for (const KeyPair& pair : kKeys) {
-    if (pair.virtualKey == virtualKey) return pair.key;
-  }
-  if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) return virtualKey;
-  if (virtualKey >= 112 && virtualKey <= 123) return Qt::Key_F1 + (virtualKey - 112);
-  return 0;
-}
-
 QString KeyText(int key) {
   if ((key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z')) return QString(QChar(key).toLower());
   if (key == Qt::Key_Return) return QStringLiteral("\r");
@@ -45,6 +35,15 @@ QString KeyText(int key) {
 }
 
 }  // namespace
+
+int QtKeyOf(int virtualKey) {
+  for (const KeyPair& pair : kKeys) {
+    if (pair.virtualKey == virtualKey) return pair.key;
+  }
+  if ((virtualKey >= '0' && virtualKey <= '9') || (virtualKey >= 'A' && virtualKey <= 'Z')) return virtualKey;
+  if (virtualKey >= 112 && virtualKey <= 123) return Qt::Key_F1 + (virtualKey - 112);
+  return 0;
+}
 
 int VirtualKeyOf(int qtKey) {
   if (qtKey == Qt::Key_Enter) return 13;  // the keypad's Enter

@@ -24,6 +24,9 @@ int VirtualKeyOf(int qtKey);
 // The same for a key pressed with modifiers, except that Ctrl+C and Ctrl+X
 // give the control codes 3 and 24, on which the text controls copy.
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// The Qt key of a Windows virtual-key code (F1 to F12, letters, digits and
+// the keys above), or 0.
+int QtKeyOf(int virtualKey);
 
 // Stops the window from drawing itself; EndUpdateEx lets it draw again and
 // redraws it with all its children.

@@ -19,6 +19,10 @@
 #include "shell/Desktop.h"
 #include "display/MdiCTL.h"
 #include "shell/MdiForm.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuCommands.h"
+#include "shell/Resource.h"
+#include "shell/ToolBarArea.h"
 #include "platform/PathResolver.h"
 #include "core/KeyRtns.h"
 
@@ -44,7 +48,7 @@ const std::array<const char*, 9> kTilingLines = {
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("ProgramVersion="), QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
-    QStringLiteral("WindowTabModule="), QStringLiteral("DictionaryWidth="), QStringLiteral("SearchModules="),
+    QStringLiteral("WindowTabModule="), QStringLiteral("SearchModules="),
     QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
@@ -112,7 +116,61 @@ struct TLoadState {
   bool lexiconLines = false;
   int mdiTop = 0, mdiLeft = 0, mdiWidth = 0;
   int defaultNotesIndex = 0;
+  int button = -1;  // the tool bar button the last "FunctionKey=" line started
 };
+
+// The five lines of a tool bar button: "FunctionKey=" starts the next button
+// and names its command; the other four apply to it. False for any other
+// line.
+bool ApplyToolBarLine(TMdiForm& main, TLoadState& state, const QString& keyword, const QString& value) {
+  TToolBarArea& toolBar = *main.ToolBar();
+  if (keyword == QLatin1String("FunctionKey=")) {
+    ++state.button;
+    toolBar.FormButtonAdd(state.button);
+    TButtons& record = main.FButtons[static_cast<size_t>(state.button)];
+    record.command = FunctionKeyNumber(value, main.MainMenu()->ButtonCommands());
+    if (record.command == miUnknown) {
+      (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteToolBar")), value);
+      StartupLog(QStringLiteral("ENV: Obsolete Tool Bar Item: ") + value);
+    }
+    return true;
+  }
+  static const QStringList kButtonKeys = {QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
+                                          QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint=")};
+  if (!kButtonKeys.contains(keyword)) return false;
+  if (state.button < 0) return true;  // before any button: nothing to apply it to
+  const int index = state.button;
+  TButtons& record = main.FButtons[static_cast<size_t>(index)];
+  if (keyword == QLatin1String("FunctionShortCut=")) {
+    record.shortCut = TextToShortCut(value);
+    toolBar.FormButtonShortCutAdd(index);
+  } else if (keyword == QLatin1String("FunctionHypertext=")) {
+    record.hypertext = value.trimmed();
+    if (!record.hypertext.isEmpty()) record.command = miHypertext;
+  } else if (keyword == QLatin1String("FunctionHint=")) {
+    record.hint = value.trimmed();
+  } else {
+    const QString name = value.isEmpty() ? ButtonKeyName(index) : value;
+    if (name != record.iconName) {
+      record.iconName = name.left(1).toUpper() + name.mid(1).toLower();
+      record.iconKey.clear();
+    }
+  }
+  return true;
+}
+
+// The lines of every button that has a command.
+void SaveToolBar(const TMdiForm& main, QStringList& out) {
+  for (const TButtons& record : main.FButtons) {
+    if (record.command == miUndefined || record.command == miUnknown) continue;
+    out << QStringLiteral("FunctionKey=") +
+               (record.command == miHypertext ? QStringLiteral("0") : MenuItemName(record.command));
+    out << QStringLiteral("FunctionShortCut=") + ShortCutToText(record.shortCut);
+    out << QStringLiteral("FunctionIcon=") + record.iconName;
+    out << QStringLiteral("FunctionHypertext=") + record.hypertext.trimmed();
+    out << QStringLiteral("FunctionHint=") + record.hint.trimmed();
+  }
+}
 
 int Scaled(int value, int percent) { return value * percent / 100; }
 
@@ -497,6 +555,7 @@ QStringList EnvSysSave() {
   for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
     add(QStringLiteral("UL=") + QString::number(UserVerseList[i]));
   }
+  SaveToolBar(main, out);
   out << QString();
   KeySave(out);
   add(QStringLiteral("DefaultVersion=") + NotePtrToStr(VSN, DefaultVersion));
@@ -657,6 +716,15 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   Opt.printInColour = false;
   SetDefaultColours();
   main.FWindowTabModules.clear();
+  (void)main.ResourcesHide();
+  // The buttons are the desktop's: each starts without command or icon.
+  for (TButtons& record : main.FButtons) {
+    record.command = miUndefined;
+    record.iconName.clear();
+    record.iconKey.clear();
+    record.hypertext.clear();
+    record.hint.clear();
+  }
   if (!merge) {
     MdiCloseAll();
     main.FWindowRecords.clear();
@@ -687,6 +755,11 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     if (line.contains(QLatin1Char('='))) {
       QString value = line;
       if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
+        accepted = true;
+      } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
+        accepted = true;
+      } else if (keyword == QLatin1String("DictionaryWidth=")) {
+        main.Resources()->ApplySavedWidth(EnvNumber(value));
         accepted = true;
       } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
         accepted = true;
@@ -911,7 +984,12 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     }
   }
 
-  // The final steps.
+  // The final steps. Buttons the desktop did not name go from index 12 on;
+  // a desktop written without tool bar lines gets the standard buttons.
+  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= std::max(12, state.button + 1); --index) {
+    main.ToolBar()->FormButtonDelete(index);
+  }
+  if (state.button < 0) main.ToolBar()->SetButtonDefaults();
   SortStringArray(main.FWindowTabModules);
   if (CurrentVerseList.empty() || CurrentVerseList[0] < 1) CurrentVerseList = UserVerseList;
   if (!state.lexiconLines && BibleCtl) {
@@ -970,7 +1048,10 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   }
   main.FDesktopTitle = ExtractFilePrefix(path);
   DesktopEndUpdate();
-  if (main.FLayoutReady && !failed) EnvConfigDefaults();
+  if (main.FLayoutReady && !failed) {
+    EnvConfigDefaults();
+    main.StatusUpDt();
+  }
   main.FPowerUser = true;
   ProgressFormEnd(21);
   main.FReady = ready;

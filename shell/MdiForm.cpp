@@ -45,7 +45,12 @@
 #include "shell/ConfigureUserSystem.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/MainMenu.h"
+#include "shell/MenuActions.h"
 #include "shell/Multinst.h"
+#include "shell/Resource.h"
+#include "shell/StatusLine.h"
+#include "shell/ToolBarArea.h"
 #include "shell/Wine.h"
 #include "shell/WindowMenu.h"
 
@@ -66,7 +71,6 @@ std::function<void(TMdiForm&)> readyHook;
 // Messages of the catalogue this window shows.
 constexpr int kErrorInsertCDRestartProgram = 75;
 constexpr int kErrorShutDownEditor = 153;
-constexpr int kHintDisplayFonts = 289;
 constexpr int kWarningAddNewModules = 346;
 constexpr int kWarningObsoleteNonUnicodeVersions = 358;
 constexpr uint8_t kHelpInstallFailure = 51;
@@ -74,12 +78,6 @@ constexpr uint8_t kHelpInstallFailure = 51;
 // The close timer after a damaged message file.
 constexpr int kBringToFrontInterval = 1000;
 constexpr int kBringToFrontChildInterval = 100;
-
-// The six fixed buttons, from the right edge leftwards.
-const std::array<const char*, 6> kFixedButtons = {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow",
-                                                  "CmdDefault",   "CmdCustomise", "CmdResetProgram"};
-// Their captions until the tool bar's icons are loaded.
-const std::array<const char*, 6> kFixedCaptions = {"A-", "A+", "Tab", "Def", "Cust", "Reset"};
 
 // The maker's web address shown in the status area.
 const QString kWebAddress = QStringLiteral("www.lumverabible.org");
@@ -185,20 +183,14 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   }
   SetMdiApplication(LegacyMdiApplication, mdiArea_);
 
-  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->setObjectName(QStringLiteral("mnuFile"));
-  QAction* exit = file->addAction(QStringLiteral("E&xit"), this, &QWidget::close);
-  exit->setObjectName(QStringLiteral("FileExit"));
-  QMenu* window = menuBar()->addMenu(QStringLiteral("&Window"));
-  window->setObjectName(QStringLiteral("mnuWindow"));
-  windowMenu_ = new TWindowMenu(window, [this](QWidget* target) { WindowListClick(target); });
-  connect(windowMenu_->OpenNewWindowItem(), &QAction::triggered, this, [this]() { SetNewWindowFlg(!FOpenNewWindow); });
-  connect(windowMenu_->SynchroniseScrollingItem(), &QAction::triggered, this,
-          [this]() { SetSyncScrolling(!FSyncScrolling); });
+  mainMenu_ = new TMainMenu(menuBar(), [this](const QString& name) { RunMenuCommand(*this, name); });
+  windowMenu_ = new TWindowMenu(mainMenu_->Menu(QStringLiteral("mnuWindow")),
+                                [this](QWidget* target) { WindowListClick(target); });
   SetSyncScrolling(FSyncScrolling);
   SetNewWindowFlg(FOpenNewWindow);
 
-  BuildToolBar();
+  toolBar_ = new TToolBarArea(*this, toolBarArea_);
+  resources_ = new TResources(*this, client_);
   qApp->installEventFilter(this);
 
   timer_ = new QTimer(this);
@@ -244,78 +236,23 @@ TMdiForm::~TMdiForm() {
   }
 }
 
-void TMdiForm::BuildToolBar() {
-  FButtons.assign(12, TButtons{});
-  for (int i = 0; i < 12; ++i) FormButtonAdd(i);
-  for (size_t i = 0; i < kFixedButtons.size(); ++i) {
-    auto* button = new QToolButton(toolBarArea_);
-    button->setObjectName(QLatin1String(kFixedButtons[i]));
-    button->setText(QLatin1String(kFixedCaptions[i]));
-    fixedButtons_[i] = button;
-  }
-  connect(fixedButtons_[0], &QToolButton::clicked, this, [this]() {
-    // Font Minus and Font Plus change the display size by one point.
-    Opt.fontSize = std::max(6, Opt.fontSize - 1);
-    SetDefaultWindowFontSize();
-  });
-  connect(fixedButtons_[1], &QToolButton::clicked, this, [this]() {
-    Opt.fontSize = std::min(72, Opt.fontSize + 1);
-    SetDefaultWindowFontSize();
-  });
-}
-
-void TMdiForm::FormButtonAdd(int index) {
-  while (static_cast<int>(buttonWidgets_.size()) <= index) {
-    auto* button = new QToolButton(toolBarArea_);
-    button->setObjectName(QStringLiteral("UserButton%1").arg(buttonWidgets_.size()));
-    button->setText(QStringLiteral("f%1").arg(buttonWidgets_.size() + 1));
-    buttonWidgets_.push_back(button);
-  }
-  if (static_cast<int>(FButtons.size()) <= index) FButtons.resize(static_cast<size_t>(index) + 1);
-}
-
 // ---- Layout ---------------------------------------------------------------------------
 
 void TMdiForm::FormResize() {
   if (!FLayoutReady) return;
   const int clientWidth = client_->width();
-  const int w = FIconSize + 4;
-  const int buttonHeight = 28;
-  const bool iconBar = FToolBarRows == 1;
-  const int perRow = iconBar ? static_cast<int>(buttonWidgets_.size()) : FButtonsPerRow;
-  for (size_t i = 12; i < buttonWidgets_.size(); ++i) buttonWidgets_[i]->setVisible(iconBar && FShowToolBar);
-  const int barHeight = FShowToolBar ? buttonHeight * FToolBarRows + 2 : 0;
-  toolBarArea_->setGeometry(0, 0, clientWidth, barHeight);
-  toolBarArea_->setVisible(FShowToolBar);
-  // The fixed buttons are squares at the right edge; the user buttons share
-  // the rest of the row.
-  const int side = barHeight;
-  for (size_t i = 0; i < fixedButtons_.size(); ++i) {
-    fixedButtons_[i]->setGeometry(clientWidth - side * static_cast<int>(i + 1), 0, side, side);
-  }
-  const int rowWidth = std::max(0, clientWidth - side * static_cast<int>(fixedButtons_.size()));
-  size_t next = 0;
-  for (int row = 1; row <= FToolBarRows; ++row) {
-    for (int column = 1; column <= perRow && next < buttonWidgets_.size(); ++column, ++next) {
-      QToolButton* button = buttonWidgets_[next];
-      int left = 0, width = 0;
-      if (iconBar) {
-        left = (column - 1) * w;
-        width = w;
-      } else {
-        left = (column - 1) * rowWidth / FButtonsPerRow;
-        width = column * rowWidth / FButtonsPerRow - left;
-      }
-      button->setGeometry(left, buttonHeight * (row - 1) + 1, width, buttonHeight);
-    }
-  }
+  const int barHeight = toolBar_->Layout(clientWidth);
   const int statusHeight = FShowStatusLine ? 21 : 0;
   statusArea_->setVisible(FShowStatusLine);
   statusArea_->setGeometry(0, client_->height() - statusHeight, clientWidth, statusHeight);
   statusLine_->setGeometry(0, 0, clientWidth, statusHeight);
   webSite_->setGeometry(clientWidth - 159, 0, 159, statusHeight);
+  // The Quick Study panel follows the area; the windows go right of it.
+  resources_->TrackParentForm();
   if (mdiArea_ != nullptr) {
-    mdiArea_->setGeometry(0, barHeight, clientWidth, std::max(0, client_->height() - barHeight - statusHeight));
+    const int panel = QuickStudyWidth();
+    mdiArea_->setGeometry(panel, barHeight, std::max(0, clientWidth - panel),
+                          std::max(0, client_->height() - barHeight - statusHeight));
   }
   FMaximized = false;
   if (FStarted) {
@@ -346,13 +283,25 @@ QRect TMdiForm::ChildArea() const {
     const QWidget* viewport = mdiArea_->viewport();
     return QRect(viewport->mapToGlobal(QPoint(0, 0)), viewport->size());
   }
-  const int bar = FShowToolBar ? toolBarArea_->height() : 0;
-  const int status = FShowStatusLine ? statusArea_->height() : 0;
   // The tiling keeps a margin of 5 pixels above the status line.
   constexpr int kHeightAdjustment = 5;
-  return QRect(client_->mapToGlobal(QPoint(0, bar)),
-               QSize(client_->width(), std::max(0, client_->height() - bar - status - kHeightAdjustment)));
+  const QRect area = ResourceArea();
+  const int panel = QuickStudyWidth();
+  return QRect(client_->mapToGlobal(area.topLeft() + QPoint(panel, 0)),
+               QSize(std::max(0, area.width() - panel), std::max(0, area.height() - kHeightAdjustment)));
 }
+
+QRect TMdiForm::ResourceArea() const {
+  const int bar = FShowToolBar ? toolBarArea_->height() : 0;
+  const int status = FShowStatusLine ? statusArea_->height() : 0;
+  return QRect(0, bar, client_->width(), std::max(0, client_->height() - bar - status));
+}
+
+int TMdiForm::QuickStudyWidth() const {
+  return resources_ != nullptr && resources_->isVisible() ? resources_->width() : 0;
+}
+
+void TMdiForm::ActivateResourcePanel() { resources_->ActivateResourcePanel(); }
 
 int TMdiForm::ClientWidth() const { return client_->width(); }
 
@@ -417,14 +366,22 @@ bool TMdiForm::event(QEvent* event) {
     (void)SetChildrenVisible(true);
     return true;
   }
-  // The reopen requests of the editor and the dictionary have no dialogs to
-  // reopen in this program yet; they are taken and dropped.
-  if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteAccountingMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteBackupMsg) ||
-      type == Platform::MessageEventType(CM_ExecuteVerseListMsg)) {
+  // The reopen requests run the command that opens their dialog again; the
+  // bookkeeping's only with a bookkeeping client folder, which this program
+  // does not keep yet.
+  if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg)) {
+    RunCommand(QStringLiteral("ViewDictionary"));
     return true;
   }
+  if (type == Platform::MessageEventType(CM_ExecuteBackupMsg)) {
+    RunCommand(QStringLiteral("ToolsDirectoryBackup"));
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_ExecuteVerseListMsg)) {
+    RunCommand(QStringLiteral("EditVerseList"));
+    return true;
+  }
+  if (type == Platform::MessageEventType(CM_ExecuteAccountingMsg)) return true;
   return handled;
 }
 
@@ -475,9 +432,22 @@ void TMdiForm::FormKeyDown(int& key, int shiftState) {
     if (audioInterrupt && audioInterrupt(QStringLiteral("TMdiForm.FormKeyDown"))) key = 0;
     return;
   }
-  if (shiftState == kCtrl && key == kF1 && !buttonWidgets_.empty()) {
-    buttonWidgets_[0]->click();
+  // Ctrl+F1 runs the first button; the keys of hypertext buttons from the
+  // thirteenth on work here too (the others are menu short cuts).
+  if (shiftState == kCtrl && key == kF1) {
+    toolBar_->Button(0)->click();
     key = 0;
+    return;
+  }
+  const TShortCut pressed = static_cast<TShortCut>(key | (shiftState & 1 ? scShift : 0) | (shiftState & 4 ? scCtrl : 0) |
+                                                   (shiftState & 2 ? scAlt : 0));
+  for (int index = 12; index < static_cast<int>(FButtons.size()); ++index) {
+    if (FButtons[static_cast<size_t>(index)].shortCut != pressed) continue;
+    if (FButtons[static_cast<size_t>(index)].command == miHypertext) {
+      toolBar_->FXClick(index);
+      key = 0;
+    }
+    return;
   }
 }
 
@@ -492,6 +462,26 @@ void TMdiForm::SetNewWindowFlg(bool on) {
 void TMdiForm::SetSyncScrolling(bool on) {
   FSyncScrolling = on;
   windowMenu_->SynchroniseScrollingItem()->setChecked(on);
+}
+
+void TMdiForm::RunCommand(const QString& itemName) { RunMenuCommand(*this, itemName); }
+
+bool TMdiForm::ResourcesHide() { return resources_->ResourcesHide(); }
+
+void TMdiForm::StatusUpDt() {
+  TStatusModules modules;
+  if (BibleCtl) {
+    modules.bible = BibleCtl->Name(VSN, DefaultVersion);
+    modules.notes = BibleCtl->Name(NTS, BibleCtl->GetModuleDefault(NTS));
+    modules.topics = BibleCtl->Name(TPC, BibleCtl->GetModuleDefault(TPC));
+    modules.greek = BibleCtl->Name(GRK, BibleCtl->GetModuleDefault(GRK));
+    modules.hebrew = BibleCtl->Name(HEB, BibleCtl->GetModuleDefault(HEB));
+  }
+  mainMenu_->Item(QStringLiteral("OptionsStrongs"))->setChecked(DisplayFlags & dfStrongs);
+  mainMenu_->Item(QStringLiteral("OptionsFootNotes"))->setChecked(DisplayFlags & dfFootnotes);
+  mainMenu_->Item(QStringLiteral("OptionsVariants"))->setChecked(DisplayFlags & dfVariants);
+  SetCaptionForLabel(statusLine_, StatusLineText(modules, FSyncScrolling, FDesktopTitle));
+  statusLine_->update();
 }
 
 void TMdiForm::WindowListAdd(QWidget* window, const QString& caption) { windowMenu_->Add(window, caption); }
@@ -594,7 +584,9 @@ void TMdiForm::FormShowRtn() {
   FPrinterModules.clear();
   NtsInit();
   SetStartValues();
+  ApplyEarlyMenuRules(*this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  (void)mainMenu_->MenuInit(MenuCommandHasAction);
 
   const int result = PStartUp();
   QApplication::restoreOverrideCursor();
@@ -633,6 +625,9 @@ void TMdiForm::FailurePath() {
 }
 
 void TMdiForm::SuccessPath() {
+  ApplyStartMenuRules(*this);
+  // Without its captions the menu cannot be shown: the program is closing.
+  if (!mainMenu_->MenuTitleLoad()) return;
   FTilingMode = 7;
   NtsInit();
   FLayoutReady = true;
@@ -674,12 +669,11 @@ void TMdiForm::SuccessPath() {
     close();
     return;
   }
+  SetRng(DefaultVersion, FDefaultRange);
+  StatusUpDt();
   SetButtons();
-  // The tool bar's hints: the area's from message 289, then the six fixed
-  // buttons' from its following lines.
-  toolBarArea_->setToolTip(FmtHint(GetMessage(kHintDisplayFonts)));
-  for (const int index : {1, 0, 5, 4, 3, 2}) fixedButtons_[static_cast<size_t>(index)]->setToolTip(FmtHint(GetMessage(0)));
-  ClearExcessMessageLines();
+  toolBar_->LoadHints();
+  mainMenu_->CustomInit(false, false);
   statusLine_->setAutoFillBackground(true);
   webSite_->setAutoFillBackground(true);
 
@@ -690,13 +684,15 @@ void TMdiForm::SuccessPath() {
   } else {
     EnvDeskTopSetUp(true);
   }
-  for (QToolButton* button : buttonWidgets_) button->setVisible(FShowToolBar);
+  resources_->ResourceFormCreate();
 
   FLastTop = pos().y();
   FLastLeft = pos().x();
   FStarted = true;
   FAllowMessagePump = true;
   Doevents();
+  (void)resources_->CreateResourcesForm();
+  mainMenu_->StandardShortCuts();
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();
   FormResize();
@@ -853,10 +849,7 @@ void TMdiForm::ShutdownWindows() {
 void SetButtons() {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return;
-  for (size_t i = 0; i < main->FButtons.size(); ++i) {
-    main->FButtons[i].hint = FmtHint(GetMessage(293));
-  }
-  ClearExcessMessageLines();
+  main->ToolBar()->RefreshButtons();
   QString caption = InstallMessages[15].isEmpty() ? ProductName : InstallMessages[15];
   caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
   if (ScreenReader() && !IsJawsScreenReader()) caption += GetMessage(34) + QLatin1Char(' ');
@@ -867,8 +860,7 @@ void SetButtons() {
 }
 
 void TMdiForm::SetTabWindowEnabled(bool on) {
-  // The fixed buttons, right to left: A-, A+, Tab, Def, Cust, Reset.
-  if (fixedButtons_[2] != nullptr) fixedButtons_[2]->setEnabled(on);
+  if (QToolButton* button = toolBar_->FixedButton(QStringLiteral("CmdTabWindow"))) button->setEnabled(on);
 }
 
 void TMdiForm::ApplyShowToolBar() {

@@ -28,6 +28,9 @@
 
 class QMdiArea;
 class QTimer;
+class TMainMenu;
+class TResources;
+class TToolBarArea;
 class QToolButton;
 class TStaticText;
 class TWindowMenu;
@@ -95,6 +98,14 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
   QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
+  // The maps-and-charts topic module and its note (View > Maps & Charts);
+  // -1 when the module is not installed.
+  int32_t FMapsModule = -1;
+  int32_t FMapsNote = 0;
+  // The title of the verse-list window (View > Verse List).
+  QString FVerseListTitle;
+  // The Open New Window setting parked while program-style tiling is on.
+  bool FSavedNewWindowFlg = false;
 
   // The pending View Dictionary request of a text window (a dictionary or
   // library index note): note type 15 when there is none. The dictionary
@@ -129,15 +140,27 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // warning 346 and close, so that the next start installs the archives.
   // Acts once per run.
   void AutoLoadModules();
-  // The Window menu (its checks and the list of open windows).
+  // The menu bar's items (FMenuItems) and the Window menu's list of open
+  // windows.
+  TMainMenu* MainMenu() const { return mainMenu_; }
   TWindowMenu* WindowMenu() const { return windowMenu_; }
+  // Runs a menu command as a click of its item (the reopen messages, the
+  // tool bar).
+  void RunCommand(const QString& itemName);
+  // The Quick Study panel; turning it off when it is on (whether it was on).
+  TResources* Resources() const { return resources_; }
+  bool ResourcesHide();
+  // Where the Quick Study panel goes: the client area below the tool bar
+  // and above the status line, in client coordinates.
+  QRect ResourceArea() const;
   // The area that holds the text windows in MDI mode; nullptr otherwise.
   QMdiArea* MdiClientArea() const { return mdiArea_; }
   // A chosen entry of the Window menu's list: the window comes back to its
   // normal state, its text takes the focus and it becomes the active one.
   void WindowListClick(QWidget* window);
-  // The six fixed buttons and the user buttons' widgets.
+  // The tool bar: its panel, and its buttons with their commands.
   QWidget* ToolBarArea() const { return toolBarArea_; }
+  TToolBarArea* ToolBar() const { return toolBar_; }
   TStaticText* StatusLine() const { return statusLine_; }
   QWidget* StatusArea() const { return statusArea_; }
 
@@ -149,10 +172,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // the status line, in screen coordinates.
   QRect ChildArea() const override;
   int ClientWidth() const override;
-  // No Quick Study panel is shown yet: the text windows take the whole
-  // area, and a request to show the panel changes nothing.
-  int QuickStudyWidth() const override { return 0; }
-  void ActivateResourcePanel() override {}
+  // The Quick Study panel's width while it is shown (the text windows go
+  // right of it), else 0; showing it when it is hidden.
+  int QuickStudyWidth() const override;
+  void ActivateResourcePanel() override;
   // The Window menu's checks hold these two settings.
   void SetNewWindowFlg(bool on) override;
   void SetSyncScrolling(bool on) override;
@@ -169,6 +192,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // Bar option.
   void SetTabWindowEnabled(bool on) override;
   void ApplyShowToolBar() override;
+  void StatusUpDt() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
@@ -199,8 +223,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildToolBar();
-  void FormButtonAdd(int index);
   void FailurePath();
   void SuccessPath();
   void SetStartValues();
@@ -208,13 +230,14 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 
   QWidget* client_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
+  TMainMenu* mainMenu_ = nullptr;
   TWindowMenu* windowMenu_ = nullptr;
   QWidget* toolBarArea_ = nullptr;
   QWidget* statusArea_ = nullptr;
   TStaticText* statusLine_ = nullptr;
   TStaticText* webSite_ = nullptr;
-  std::vector<QToolButton*> buttonWidgets_;
-  std::array<QToolButton*, 6> fixedButtons_{};
+  TToolBarArea* toolBar_ = nullptr;
+  TResources* resources_ = nullptr;
   QTimer* timer_ = nullptr;
   QTimer* floatTimer_ = nullptr;
   QTimer* bringToFrontTimer_ = nullptr;

@@ -17,15 +17,11 @@ QString MenuText(const QString& caption) {
 
 TWindowMenu::TWindowMenu(QMenu* menu, std::function<void(QWidget*)> onEntry)
     : QObject(menu), menu_(menu), onEntry_(std::move(onEntry)) {
-  openNewWindow_ = menu_->addAction(QStringLiteral("Open &New Window"));
-  openNewWindow_->setObjectName(QStringLiteral("WindowOpenNewWindow"));
-  openNewWindow_->setCheckable(true);
-  synchroniseScrolling_ = menu_->addAction(QStringLiteral("&Synchronise Scrolling"));
-  synchroniseScrolling_->setObjectName(QStringLiteral("WindowSynchroniseScrolling"));
-  synchroniseScrolling_->setCheckable(true);
-  listBar_ = menu_->addSeparator();
-  listBar_->setObjectName(QStringLiteral("WindowBar2"));
-  listBar_->setVisible(false);
+  for (QAction* item : menu_->actions()) {
+    if (item->objectName() == QLatin1String("WindowOpenNewWindow")) openNewWindow_ = item;
+    if (item->objectName() == QLatin1String("WindowSynchroniseScrolling")) synchroniseScrolling_ = item;
+    if (item->objectName() == QLatin1String("WindowBar2")) listBar_ = item;
+  }
 }
 
 void TWindowMenu::Add(QWidget* window, const QString& caption) {

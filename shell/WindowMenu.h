@@ -1,9 +1,10 @@
 #pragma once
-// The Window menu of the main window: the Open New Window and Synchronise
-// Scrolling checks and the list of open text windows (one entry per window,
-// below a separator that is hidden while the list is empty). The main
-// window owns the menu; the entries hold the windows they stand for and
-// never own them. GUI thread only.
+// The list of open text windows at the end of the main window's Window menu:
+// one entry per window, below the separator WindowBar2, which is hidden
+// while the list is empty. The menu's other items come from the main menu
+// (shell/MainMenu.h); this object finds the two checks it offers by name.
+// The entries hold the windows they stand for and never own them. GUI
+// thread only.
 
 #include <QObject>
 #include <QPointer>
@@ -18,8 +19,9 @@ class QWidget;
 
 class TWindowMenu : public QObject {
  public:
-  // Builds the menu's items into `menu` (not owned). `onEntry` runs when the
-  // reader chooses a list entry, with its window.
+  // Keeps the list of `menu` (not owned), which holds the items
+  // WindowOpenNewWindow, WindowSynchroniseScrolling and WindowBar2.
+  // `onEntry` runs when the reader chooses a list entry, with its window.
   TWindowMenu(QMenu* menu, std::function<void(QWidget*)> onEntry);
 
   QAction* OpenNewWindowItem() const { return openNewWindow_; }

@@ -868,8 +868,8 @@ lines(237, "Reconfigure Lumvera Bible",
 lines(238, "Recovery")
 lines(239, "Rename a Desktop", "&New name:")
 lines(240, "Quick Study",
-      "Library", "Favourites", "Bibles", "Commentaries", "Books", "Dictionaries",
-      "Greek", "Hebrew", "Notes",
+      "Library", "Favourites", "Bibles", "Commentaries", "Books", "Greek",
+      "Hebrew", "Parallel Bibles", "Dictionaries",
       "&Update",
       "Double click an item to open it",
       "Tick the modules you want to see in the menus",
@@ -1008,7 +1008,7 @@ lines(288, "Text Editor Hints",
       "Help on the text editor (F1)",
       "(This item could not be read.)",
       "Go to the next window")
-lines(289, "Tool bar: right-click a button to configure it",
+lines(289, "Tool bar: click an empty button to give it a command",
       "Larger text", "Smaller text", "Default text size", "Customise the program",
       "Reset the program", "Go to the next window")
 lines(290, "Move the mouse over a link to see its text; click to open it.")

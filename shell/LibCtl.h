@@ -1,0 +1,38 @@
+#pragma once
+// Library trees: the outline of a library module (shell/LibraryOutline.h)
+// shown in a tree view, the library modules listed beside it, and the
+// chosen item opened. Two hosts show libraries: the Quick Study panel's
+// Library page and the dictionary viewer in library mode. Built outlines are
+// kept per module and note until the cache is cleared. GUI thread only.
+
+#include <QString>
+#include <cstdint>
+
+class QListWidget;
+class QTreeWidget;
+class QWidget;
+
+// One host's views: the list of library module titles (the panel's is
+// hidden and sorted), the tree, and the item last opened (-1 none).
+struct TLibraryView {
+  QListWidget* libraries = nullptr;
+  QTreeWidget* tree = nullptr;
+  int selected = -1;
+};
+
+// Fills the list and shows a library. Kind 15: every selected library
+// module (module code 19) is listed and the catalogue's default library (else
+// the first) is shown, its kind, module and note written back. Another kind:
+// that topic module alone; False when it does not exist.
+bool ShowLibrary(uint8_t& kind, int32_t& module, int32_t& note, TLibraryView& view);
+// Builds (or takes from the cache) the module's outline and loads the
+// tree; False when the module does not exist or its note does not open.
+bool ShowLibraryForModule(uint8_t kind, int32_t module, int32_t note, TLibraryView& view);
+// The selected item's index counted over the whole tree in order; -1 none.
+int LibraryItemIndex(const QTreeWidget* tree);
+// Opens the selected item: a linked item is followed in the library's
+// context (True, with kind and module those of the library); a heading
+// opens or closes (False).
+bool LibraryExec(uint8_t& kind, int32_t& module, int32_t note, TLibraryView& view, QWidget* caller);
+// Forgets every built outline.
+void ClearLibraryOutlines();

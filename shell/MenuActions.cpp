@@ -1,0 +1,481 @@
+#include "shell/MenuActions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <functional>
+#include <map>
+
+#include "core/Common.h"
+#include "core/CommonGui.h"
+#include "core/Debug.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "core/ShowText.h"
+#include "core/StrngLst.h"
+#include "core/VBForms.h"
+#include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "display/RichBoxModel.h"
+#include "modules/BibleCtl.h"
+#include "modules/Common.h"
+#include "modules/DictLib.h"
+#include "shell/Configur.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "shell/Resource.h"
+#include "shell/WindowCommands.h"
+#include "core/ClpBrd.h"
+
+namespace {
+
+using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
+
+int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+
+QString PlainCaption(const QAction* item) {
+  QString caption = item != nullptr ? item->text() : QString();
+  caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+  caption.remove(QLatin1Char('&'));
+  caption.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+  return caption;
+}
+
+// ---- The active text window ------------------------------------------------------
+
+// The items of a text window's command menu that the main menu runs, by
+// their place in the window's list of commands.
+enum TWindowCommand : int {
+  wcNext = 0,
+  wcPrevious = 1,
+  wcXrefs = 5,
+  wcEditNote = 18,
+  wcParagraphMode = 37,
+  wcAnnotate = 40,
+};
+
+QAction* WindowItem(TMdiChild* window, TWindowCommand command) {
+  return window != nullptr ? window->PopMenuItems[static_cast<size_t>(command)] : nullptr;
+}
+
+// Clicks the active text window's own item for the command, when the window
+// has it and it is enabled; nothing without an active window.
+void RunWindowItem(TWindowCommand command, bool needsLoadedText) {
+  TMdiChild* window = GetActiveChild();
+  if (window == nullptr) return;
+  if (needsLoadedText && (window->MWPBox == nullptr || !window->MWPBox->IsTextBoxLoaded())) return;
+  QAction* item = WindowItem(window, command);
+  if (item != nullptr && item->isEnabled()) item->trigger();
+}
+
+template <typename Visit>
+void ForEachWindow(Visit visit) {
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) visit(window);
+}
+
+// ---- Commands ---------------------------------------------------------------------
+
+void ViewVerseList(TMdiForm& main, const TCommandSource&) {
+  const auto holdsVerse = [](const TVerseListArray& list) { return list.size() > 1 && list[0] > 0; };
+  const TVerseListArray* list = holdsVerse(UserVerseList)      ? &UserVerseList
+                                : holdsVerse(CurrentVerseList) ? &CurrentVerseList
+                                                               : nullptr;
+  if (list == nullptr) {
+    (void)ErrMsgRtn(Msg("ErrorEmptyVerseList"));
+    return;
+  }
+  (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, main.FVerseListTitle);
+}
+
+void ViewMaps(TMdiForm& main, const TCommandSource&) {
+  if (main.FMapsModule < 0) return;
+  (void)TB_Note(&main, QString(), TPC, main.FMapsModule, main.FMapsNote, QString(), false);
+}
+
+// Cut and Copy take the active text window's selection (the editor's when
+// no text window is active, once the editor exists).
+void EditCopy(TMdiForm&, const TCommandSource&) {
+  TMdiChild* window = GetActiveChild();
+  if (window == nullptr || window->MWPBox == nullptr || !window->MWPBox->IsTextBoxLoaded()) return;
+  window->MWPBox->CopyToClipboard();
+  window->MWPBox->SetSelLength(0);
+}
+
+void EditCut(TMdiForm&, const TCommandSource&) {
+  // The text control is read-only: cutting copies.
+  TMdiChild* window = GetActiveChild();
+  if (window == nullptr || window->MWPBox == nullptr) return;
+  window->MWPBox->CopyToClipboard();
+}
+
+void SearchBookMark(TMdiForm& main, const TCommandSource& source);
+void ShowNotAvailable(TMdiForm& main, const QString& name);
+
+// The older library dialogs serve screen readers and program-style tiling
+// instead of the Quick Study panel.
+bool UserLegacyFavouritesForm(const TMdiForm& main) { return ScreenReader() || main.FTilingMode == 5; }
+
+// The Library commands: the Quick Study panel, or the older dialogs, which
+// this version does not have.
+void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
+  if (UserLegacyFavouritesForm(main)) {
+    ShowNotAvailable(main, QStringLiteral("LibraryIndicies"));  // the dictionary viewer's library mode
+    return;
+  }
+  main.Resources()->SelectLibraryPage();
+}
+
+void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
+  if (UserLegacyFavouritesForm(main)) {
+    ShowNotAvailable(main, QStringLiteral("LibrarySelectionPreferences"));  // the Select Notes dialog
+    return;
+  }
+  main.Resources()->SelectFavouritesPage();
+}
+
+void ViewLibrary(TMdiForm& main, const TCommandSource& source) {
+  if (UserLegacyFavouritesForm(main)) {
+    LibraryIndicies(main, source);
+    return;
+  }
+  main.Resources()->SelectLibraryPage();
+}
+
+// The display options: the global bit, the item's check, and every verse
+// window taking the bit and showing itself again. The focus returns to the
+// window that had it.
+void ToggleDisplayFlag(TMdiForm& main, const char* itemName, uint8_t bit) {
+  TMdiChild* active = GetActiveChild();
+  TRichBoxModel::SetFocusEnabled(false);
+  DisplayFlags ^= bit;
+  main.MainMenu()->Item(QLatin1String(itemName))->setChecked((DisplayFlags & bit) != 0);
+  ForEachWindow([bit](TMdiChild* window) {
+    if (window->FormId > ctVSN) return;
+    if ((window->ChildDisplayFlags & bit) == (DisplayFlags & bit)) return;
+    window->ChildDisplayFlags ^= bit;
+    window->FormRefresh(window->NoteNmbr);
+  });
+  TRichBoxModel::SetFocusEnabled(true);
+  if (active != nullptr && MdiCheck(active) != nullptr && active->MWPBox != nullptr) active->MWPBox->setFocus();
+}
+
+void OptionsParagraphMode(TMdiForm& main, const TCommandSource&) {
+  main.FParagraphMode = !main.FParagraphMode;
+  main.MainMenu()->Item(QStringLiteral("OptionsParagraphMode"))->setChecked(main.FParagraphMode);
+  ForEachWindow([&main](TMdiChild* window) {
+    QAction* item = WindowItem(window, wcParagraphMode);
+    if (window->FormId != ctVSN || item == nullptr || item->isChecked() == main.FParagraphMode) return;
+    item->setChecked(main.FParagraphMode);
+    window->FormRefresh(window->NoteNmbr);
+  });
+}
+
+void OptionsFloatingWindowLookup(TMdiForm& main, const TCommandSource&) {
+  QAction* item = main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowLookup"));
+  item->setChecked(!item->isChecked());
+  if (item->isChecked()) {
+    main.FFloatingWordLookup = true;
+    main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowWordLookup"))->setChecked(true);
+  }
+}
+
+void OptionsFloatingWindowWordLookup(TMdiForm& main, const TCommandSource&) {
+  main.FFloatingWordLookup = !main.FFloatingWordLookup;
+  main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowWordLookup"))->setChecked(main.FFloatingWordLookup);
+  (void)LoadDefaultDictionary();
+}
+
+void HelpWhatIsNew(TMdiForm& main, const TCommandSource&) {
+  QStringList lines;
+  if (!LoadFromFile(lines, HDPath + QStringLiteral("WhatsNew.") + Opt.language)) return;
+  auto* viewer = new TShowText(&main);
+  viewer->setWindowTitle(PlainCaption(main.MainMenu()->Item(QStringLiteral("HelpWhatIsNew"))));
+  viewer->SetLines(lines);
+  (void)ShowForm(viewer);
+}
+
+void HelpSubmitErrorReport(TMdiForm&, const TCommandSource&) {
+  (void)CopyStartupLogFileToDesktop();
+  ClipPutText(ProgramVersion + QStringLiteral(", ") + ProgramDate, 0);
+  const QString address = GetMessage(Msg("ControlErrorReportWebsite"));
+  ClearExcessMessageLines();
+  LinkToWindowsExplorer(address);
+}
+
+void HelpCheckForProgramUpdates(TMdiForm&, const TCommandSource&) {
+  QString address = GetMessage(Msg("ControlCheckForProgramUpdates"));
+  ClearExcessMessageLines();
+  address.replace(QStringLiteral("99999"), ProgramRevisionCode());
+  LinkToWindowsExplorer(address);
+}
+
+TAction Help(uint8_t topic) {
+  return [topic](TMdiForm&, const TCommandSource&) { TB_Help(topic); };
+}
+
+TAction Tile(int mode) {
+  return [mode](TMdiForm& main, const TCommandSource&) { WindowTileCommand(main, mode); };
+}
+
+TAction WindowCommand(TWindowCommand command, bool needsLoadedText) {
+  return [command, needsLoadedText](TMdiForm&, const TCommandSource&) { RunWindowItem(command, needsLoadedText); };
+}
+
+TAction DisplayFlag(const char* itemName, uint8_t bit) {
+  return [itemName, bit](TMdiForm& main, const TCommandSource&) { ToggleDisplayFlag(main, itemName, bit); };
+}
+
+// The audio items run only with an audio Bible installed; none can be yet.
+void AudioRead(TMdiForm&, const TCommandSource&) { (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound")); }
+
+// ---- The table ------------------------------------------------------------------------
+
+// Every command item of the menu. An empty action: the command's dialog is
+// not in this version.
+const std::map<QString, TAction>& Actions() {
+  static const std::map<QString, TAction> actions = {
+      // File > Open
+      {QStringLiteral("ViewPassage"), nullptr},  // the Go to Passage dialog
+      {QStringLiteral("ViewVerseList"), ViewVerseList},
+      {QStringLiteral("ViewNote"), nullptr},  // the Go to Note dialog
+      {QStringLiteral("ViewLibrary"), ViewLibrary},
+      {QStringLiteral("ViewTopic"), nullptr},  // the Topics dialog
+      {QStringLiteral("ViewDictionary"), nullptr},  // the dictionary viewer
+      {QStringLiteral("ViewDefinition"), nullptr},  // the Topics dialog
+      {QStringLiteral("ViewMaps"), ViewMaps},
+      {QStringLiteral("ToolsCalendar"), nullptr},  // the calendar calculator
+      {QStringLiteral("ToolsAstroCalendar"), nullptr},  // the historical calendar
+      {QStringLiteral("ViewBibleStories"), nullptr},  // the picture stories
+      // File > Open User Material, File
+      {QStringLiteral("EditNote"), nullptr},  // the Go to Note dialog and the editor
+      {QStringLiteral("EditModule"), nullptr},  // the Topics dialog and the editor
+      {QStringLiteral("EditTextFile"), nullptr},  // the editor
+      {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
+      {QStringLiteral("Print"), nullptr},  // the print dialog
+      {QStringLiteral("PrintSetPrinterOptions"), nullptr},  // the Customise dialog
+      {QStringLiteral("FileExit"), [](TMdiForm& main, const TCommandSource&) { main.close(); }},
+      // Edit
+      {QStringLiteral("EditCut"), EditCut},
+      {QStringLiteral("EditCopy"), EditCopy},
+      {QStringLiteral("EditPaste"), nullptr},  // pastes into the editor
+      {QStringLiteral("EditCurrentNote"), WindowCommand(wcEditNote, false)},
+      {QStringLiteral("EditAnnotateVerse"), WindowCommand(wcAnnotate, true)},
+      {QStringLiteral("SearchForPhrase"), nullptr},  // the search dialog
+      {QStringLiteral("SearchForWord"), nullptr},  // the search dialog
+      {QStringLiteral("SearchBookMark"), SearchBookMark},
+      {QStringLiteral("ExportVerses"), nullptr},  // the export dialog
+      // View
+      {QStringLiteral("DeskTopLoad"), nullptr},  // the Manage Desktops dialog
+      {QStringLiteral("ViewNext"), WindowCommand(wcNext, true)},
+      {QStringLiteral("ViewPrevious"), WindowCommand(wcPrevious, true)},
+      {QStringLiteral("ViewCrossReferences"), WindowCommand(wcXrefs, false)},
+      {QStringLiteral("OptionsStrongs"), DisplayFlag("OptionsStrongs", dfStrongs)},
+      {QStringLiteral("OptionsFootNotes"), DisplayFlag("OptionsFootNotes", dfFootnotes)},
+      {QStringLiteral("OptionsVariants"), DisplayFlag("OptionsVariants", dfVariants)},
+      {QStringLiteral("ViewProjectorMode"), nullptr},  // projector mode
+      {QStringLiteral("OptionsParagraphMode"), OptionsParagraphMode},
+      {QStringLiteral("OptionsFloatingWindowLookup"), OptionsFloatingWindowLookup},
+      {QStringLiteral("OptionsFloatingWindowWordLookup"), OptionsFloatingWindowWordLookup},
+      {QStringLiteral("ViewMeditationAid"), Help(68)},
+      // Library
+      {QStringLiteral("LibraryIndicies"), LibraryIndicies},
+      {QStringLiteral("LibrarySelectionPreferences"), LibrarySelectionPreferences},
+      // Audio
+      {QStringLiteral("AudioReadCurrentVerse"), AudioRead},
+      {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead},
+      {QStringLiteral("AudioDiagnosticsTestAudio"), nullptr},  // the diagnostics
+      // Customer File
+      {QStringLiteral("ProcessBooks"), nullptr},  // the bookkeeping
+      {QStringLiteral("MailOrders"), [](TMdiForm&, const TCommandSource&) {}},
+      {QStringLiteral("MailInventory"), [](TMdiForm&, const TCommandSource&) {}},
+      {QStringLiteral("MailIndex"), [](TMdiForm&, const TCommandSource&) {}},
+      {QStringLiteral("MailPrinter"), [](TMdiForm&, const TCommandSource&) {}},
+      {QStringLiteral("MailConfigure"), [](TMdiForm&, const TCommandSource&) {}},
+      // Tools
+      {QStringLiteral("ToolsCustomise"), nullptr},  // the Customise dialog
+      {QStringLiteral("ToolsCopyCDFilestoDisk"), nullptr},  // the installation tools
+      {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
+      {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
+      {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
+      {QStringLiteral("ToolsCreateUserMaterial"), nullptr},  // the note set tools
+      {QStringLiteral("EditModuleCheck"), nullptr},  // the Compile Module dialog
+      {QStringLiteral("EditCompileModule"), nullptr},  // the Compile Module dialog
+      {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
+      {QStringLiteral("EditNotesCheck"), nullptr},  // the system tools
+      {QStringLiteral("ToolsSystemTools"), nullptr},  // the system tools
+      {QStringLiteral("ImportModule"), nullptr},  // note import
+      {QStringLiteral("ImportVerseList"), nullptr},  // verse list files
+      {QStringLiteral("ExportModule"), nullptr},  // note export
+      {QStringLiteral("ExportVerseList"), nullptr},  // verse list files
+      {QStringLiteral("ToolsBackup"), nullptr},  // backup
+      {QStringLiteral("ToolsRestore"), nullptr},  // restore
+      {QStringLiteral("ToolsDirectoryBackup"), nullptr},  // backup
+      {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
+      {QStringLiteral("ToolsReconfigureSystem"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestPrinter"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestMouse"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestAudio"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestVGA"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsWindowsResources"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsHelpTest"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsCustom"), nullptr},  // the text converters
+      // Window
+      {QStringLiteral("WindowOpenNewWindow"),
+       [](TMdiForm& main, const TCommandSource&) { main.SetNewWindowFlg(!main.FOpenNewWindow); }},
+      {QStringLiteral("WindowResourcesMenu"),
+       [](TMdiForm& main, const TCommandSource&) { main.Resources()->SelectLibraryPage(); }},
+      {QStringLiteral("WindowTileDefault"), Tile(8)},
+      {QStringLiteral("WindowTileQELStyle"), Tile(5)},
+      {QStringLiteral("WindowTileCustomCascade"), Tile(7)},
+      {QStringLiteral("WindowTileSingleWindow"), Tile(6)},
+      {QStringLiteral("WindowTileCascade"), Tile(1)},
+      {QStringLiteral("WindowTileHorizontal"), Tile(2)},
+      {QStringLiteral("WindowTileVertical"), Tile(3)},
+      {QStringLiteral("WindowTileVerticalHorizontal"), Tile(4)},
+      {QStringLiteral("WindowSynchroniseScrolling"),
+       [](TMdiForm& main, const TCommandSource&) {
+         main.SetSyncScrolling(!main.FSyncScrolling);
+         main.StatusUpDt();
+       }},
+      {QStringLiteral("WindowArrangeIcons"), nullptr},  // the text windows' minimised places
+      {QStringLiteral("DebugState"),
+       [](TMdiForm& main, const TCommandSource&) {
+         main.FDebugFlag = !main.FDebugFlag;
+         main.MainMenu()->Item(QStringLiteral("DebugState"))->setChecked(main.FDebugFlag);
+       }},
+      {QStringLiteral("WindowCloseAllWindows"),
+       [](TMdiForm& main, const TCommandSource&) { WindowCloseAllWindows(main); }},
+      // Help
+      {QStringLiteral("HelpGettingStartedTutorial"), nullptr},  // the tutorial
+      {QStringLiteral("HelpWhatIsNew"), HelpWhatIsNew},
+      {QStringLiteral("HelpTableOfContents"), Help(0)},
+      {QStringLiteral("HelpTechSupport"), Help(114)},
+      {QStringLiteral("HelpWebsite"), Help(72)},
+      {QStringLiteral("HelpOrdering"), Help(75)},
+      {QStringLiteral("HelpSubmitErrorReport"), HelpSubmitErrorReport},
+      {QStringLiteral("HelpCheckForProgramUpdates"), HelpCheckForProgramUpdates},
+      {QStringLiteral("ToolsModuleStatus"), nullptr},  // the installation tools
+      {QStringLiteral("HelpHallOfShame"), Help(48)},
+      {QStringLiteral("HelpAbout"), nullptr},  // the about box
+  };
+  return actions;
+}
+
+void ShowNotAvailable(TMdiForm& main, const QString& name) {
+  (void)MessageBox(NotAvailableText(PlainCaption(main.MainMenu()->Item(name))), mtInformation, 0, ProductName);
+}
+
+void SearchBookMark(TMdiForm& main, const TCommandSource&) {
+  if (main.FBookMarks.isEmpty()) {
+    (void)ErrMsgRtn(Msg("ErrorBookMarkNoEntries"));
+    return;
+  }
+  // The bookmarks dialog is not in this version.
+  ShowNotAvailable(main, QStringLiteral("SearchBookMark"));
+}
+
+}  // namespace
+
+QString NotAvailableText(const QString& caption) {
+  return caption + QStringLiteral(" is not available in this version.");
+}
+
+bool MenuCommandHasAction(const QString& name) { return Actions().count(name) != 0; }
+
+bool MenuCommandWaits(const QString& name) {
+  const auto it = Actions().find(name);
+  return it != Actions().end() && !it->second;
+}
+
+void RunMenuCommand(TMdiForm& main, const QString& name, const TCommandSource& source) {
+  const auto it = Actions().find(name);
+  if (it == Actions().end()) return;
+  if (!it->second) {
+    ShowNotAvailable(main, name);
+    return;
+  }
+  // A command that fails is reported once, here; the program goes on.
+  try {
+    it->second(main, source);
+  } catch (const std::exception& error) {
+    SignalContinue(QString::fromUtf8(error.what()));
+  }
+}
+
+void RunMenuCommand(TMdiForm& main, int value, const TCommandSource& source) {
+  const QString name = MenuItemName(value);
+  if (!name.isEmpty()) RunMenuCommand(main, name, source);
+}
+
+void ResetProgram(bool askFirst) {
+  if (askFirst && !QueryMessage(Msg("QueryResetProgram"))) return;
+  (void)FileDelete(UDPath + QStringLiteral("PPCError.Log"));
+  (void)FileDelete(UDPath + QStringLiteral("Desktop.Idt"));
+  LoadUserConfiguration();
+  DoNotShowSplashMenu = false;
+  SaveUserConfiguration();
+  for (const char* key :
+       {"LoadDefaultDesktop", "ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary", "RebuildSystemDictionary"}) {
+    IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
+  }
+  ReconfigureAtShutdown = true;
+  ShutDownProgram();
+}
+
+void ApplyEarlyMenuRules(TMdiForm& main) {
+  TMainMenu& menu = *main.MainMenu();
+  const bool myComputer = IsMyComputer();
+  for (const char* name : {"DebugState", "ToolsSystemTools", "ToolsCustom"}) {
+    menu.Item(QLatin1String(name))->setVisible(myComputer);
+    menu.Item(QLatin1String(name))->setEnabled(myComputer);
+  }
+  menu.Item(QStringLiteral("WindowResourcesMenu"))->setVisible(false);
+  menu.Item(QStringLiteral("DebugState"))->setChecked(false);
+  menu.Item(QStringLiteral("ToolsModuleStatus"))->setVisible(File_Exists(SDPath + QStringLiteral("Internet.Lst")));
+}
+
+void ApplyStartMenuRules(TMdiForm& main) {
+  TMainMenu& menu = *main.MainMenu();
+  menu.Item(QStringLiteral("HelpWhatIsNew"))->setVisible(File_Exists(HDPath + QStringLiteral("WhatsNew.") + Opt.language));
+  // No handheld connection exists on this system, so the PDA item stays
+  // disabled (and the missing connection library is nothing to warn about).
+  menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(false);
+  const QString controlLine = GetMessage(msgControl);
+  ClearExcessMessageLines();
+  const bool hallOfShame = controlLine.contains(QLatin1Char(':'));
+  menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);
+  menu.Item(QStringLiteral("HelpHallOfShame"))->setEnabled(hallOfShame);
+  // No audio Bible can sit on a CD drive here.
+  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false);
+  for (int mode = 1; mode <= 8; ++mode) menu.Item(TilingItemName(mode))->setChecked(false);
+  uint8_t noteType = ntUndefined;
+  int32_t notePtr = -1;
+  int32_t number = -1;
+  GetTestImage(noteType, notePtr, number);
+  menu.Item(QStringLiteral("ToolsDiagnosticsTestVGA"))->setEnabled(notePtr >= 0);
+  main.FMapsModule = -1;
+  if (BibleCtl && !MapsModuleAbbreviation.isEmpty() && BibleCtl->FindActiveModule(MapsModuleAbbreviation) &&
+      BibleCtl->GetModuleNoteType() == TPC) {
+    main.FMapsModule = BibleCtl->GetModuleNotePtr();
+    main.FMapsNote = BibleCtl->GetModuleNoteIndex();
+  }
+  if (BibleCtl) BibleCtl->EndAccess();
+  menu.Item(QStringLiteral("ViewMaps"))->setEnabled(main.FMapsModule >= 0);
+  // Reading aloud needs audio drivers, which no audio Bible has installed
+  // here; the compatibility branches hide the whole Audio menu.
+  menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(false);
+  menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(false);
+  if (IsWine()) {
+    menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
+    menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
+  }
+  menu.Item(QStringLiteral("HelpGettingStartedTutorial"))->setEnabled(!IsWine());
+  QAction* testAudio = menu.Item(QStringLiteral("AudioDiagnosticsTestAudio"));
+  testAudio->setText(menu.Item(QStringLiteral("ToolsDiagnosticsTestAudio"))->text());
+}

@@ -1,0 +1,258 @@
+// The main menu on the main window (phase 2 does not run): its set-up from
+// the table and message 223, who sees which item, the short cuts, and a walk
+// over every item: each runs its command or says it is not in this version,
+// and only the menu's own rules disable one.
+#include "shell/MainMenu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QSet>
+#include <gtest/gtest.h>
+
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
+#include "platform/UrlOpener.h"
+#include "platform/WindowMessages.h"
+#include "shell/MdiForm.h"
+#include "shell/MenuActions.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/MessageFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Records the window messages posted to it.
+class MessageRecorder : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    types.push_back(event->type());
+    return true;
+  }
+  std::vector<QEvent::Type> types;
+};
+
+// Answers every question No and every other box OK.
+class NoBoxes : public Platform::BoxSeam {
+ public:
+  int Show(const Platform::BoxRequest& request) override {
+    shown.push_back(request);
+    return request.buttons == Platform::kBoxOk ? Platform::kAnswerOk : Platform::kAnswerNo;
+  }
+  std::vector<Platform::BoxRequest> shown;
+};
+
+class MainMenuTest : public ::testing::Test {
+ protected:
+  MainMenuTest() : main_(new TMdiForm(nullptr, false)) {
+    Platform::InstallUrlOpener(&urls_);
+    // Posted messages (the shutdown) come here instead of to the window.
+    main_->messageWindow = &messages_;
+  }
+  ~MainMenuTest() override {
+    Platform::InstallUrlOpener(nullptr);
+    delete main_;
+    FinalMsgs();
+    ReconfigureAtShutdown = false;
+  }
+  TMainMenu& Menu() { return *main_->MainMenu(); }
+  QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
+  void LoadShippedMessages() {
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  }
+  bool ShutDownPosted() {
+    QApplication::processEvents();
+    return std::count(messages_.types.begin(), messages_.types.end(),
+                      Platform::MessageEventType(CM_ShutDownMsg)) > 0;
+  }
+
+  UserFolderFixture folders_;
+  Platform::RecordingUrlOpener urls_;
+  MessageRecorder messages_;
+  TMdiForm* main_;
+};
+
+TEST_F(MainMenuTest, MenuInitIndexesTheItemsClearsTheirKeysAndReportsWhatDoesNotFit) {
+  Menu().SetShortCut(Item("ViewPassage"), scCtrl | kVkF1, true);
+  EXPECT_TRUE(Menu().MenuInit(MenuCommandHasAction).isEmpty()) << "the menu fits its table";
+  EXPECT_TRUE(Item("ViewPassage")->shortcut().isEmpty());
+  EXPECT_EQ(Menu().Item(miViewPassage), Item("ViewPassage"));
+  EXPECT_EQ(Menu().HelpTopic(miViewPassage), 142);
+  EXPECT_EQ(Menu().HelpTopic(miHelpTableOfContents), 0);
+  for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) {
+    EXPECT_EQ(Menu().Item(value) == nullptr, IsReservedMenuValue(value)) << value;
+  }
+
+  const QStringList reports =
+      Menu().MenuInit([](const QString& name) { return name != QLatin1String("ViewNote"); });
+  EXPECT_EQ(reports, QStringList{QStringLiteral("Missing OnClick Handler for ViewNote")});
+  EXPECT_EQ(folders_.errors.boxes.shown.back().caption, QStringLiteral("Menus"));
+}
+
+TEST_F(MainMenuTest, TheCaptionsComeFromMessage223AndAShortMessageClosesTheProgram) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  EXPECT_EQ(Item("FileExit")->text(), QStringLiteral("E&xit"));
+  EXPECT_EQ(Item("mnuWindow")->text(), QStringLiteral("&Window"));
+  EXPECT_EQ(Menu().ButtonCommands().NameOf(miViewPassage), QStringLiteral("Go to Passage"));
+  EXPECT_FALSE(Menu().ButtonCommands().Offered(miOptionsFloatingWindowLookup));
+  EXPECT_FALSE(ShutDownPosted());
+
+  TestSupport::MessageFixture messages;
+  messages.sections[msgFormLumveraBibleParentForm] = {QStringLiteral("Caption"), QStringLiteral("&File")};
+  ASSERT_TRUE(messages.Write(folders_.Root() + QStringLiteral("Messages.Tst")));
+  ASSERT_EQ(LoadMessages(folders_.Root() + QStringLiteral("Messages.Tst")), lmLoaded);
+  EXPECT_FALSE(Menu().MenuTitleLoad());
+  EXPECT_TRUE(ShutDownPosted());
+}
+
+TEST_F(MainMenuTest, TheStandardKeysWorkInTheMainWindowAndToolBarKeysInEveryWindow) {
+  const TShortCut ctrlF1 = scCtrl | kVkF1;
+  EXPECT_EQ(KeySequenceOf(ctrlF1), QKeySequence(Qt::ControlModifier | Qt::Key_F1));
+  EXPECT_EQ(ShortCutOf(QKeySequence(Qt::ShiftModifier | Qt::Key_Insert)), scShift | 45);
+  EXPECT_EQ(ShortCutOf(KeySequenceOf(scCtrl | scAlt | 'Q')), scCtrl | scAlt | 'Q');
+
+  Menu().StandardShortCuts();
+  EXPECT_EQ(Item("EditCopy")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_C));
+  EXPECT_EQ(Item("FileExit")->shortcut(), QKeySequence(Qt::AltModifier | Qt::Key_F4));
+  EXPECT_EQ(Item("EditCopy")->shortcutContext(), Qt::WindowShortcut);
+
+  Menu().SetShortCut(Item("ViewNote"), scCtrl | 'C', true);  // a second item with the key
+  ASSERT_NE(Menu().ItemWithShortCut(scCtrl | 'C'), nullptr);
+  Menu().RemoveShortCut(scCtrl | 'C');
+  EXPECT_EQ(Menu().ItemWithShortCut(scCtrl | 'C'), nullptr);
+  EXPECT_TRUE(Item("ViewNote")->shortcut().isEmpty());
+  EXPECT_TRUE(Item("EditCopy")->shortcut().isEmpty());
+  Menu().StandardShortCuts();
+  EXPECT_EQ(Item("EditCopy")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_C));
+
+  Menu().SetShortCut(Item("ViewNote"), kVkF1 + 1, true);
+  EXPECT_EQ(Item("ViewNote")->shortcutContext(), Qt::ApplicationShortcut);
+}
+
+TEST_F(MainMenuTest, PowerUsersSeeTheirItemsAndTheCustomerFileNeedsBookkeepingAndAFolder) {
+  Menu().SetPowerUserOptions(false);
+  EXPECT_FALSE(Item("EditModule")->isVisible());
+  EXPECT_FALSE(Item("WindowArrangeIcons")->isVisible());
+  EXPECT_TRUE(Item("ToolsDeleteFilesFromDisk")->isVisible());
+  Menu().SetPowerUserOptions(true);
+  EXPECT_TRUE(Item("EditModule")->isVisible());
+  EXPECT_TRUE(Item("WindowTileCustomCascade")->isVisible());
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("GrkHeb.Txt"), "x"));
+  Menu().SetPowerUserOptions(true);
+  EXPECT_FALSE(Item("ToolsDeleteFilesFromDisk")->isVisible()) << "whether or not the user is a power user";
+
+  const struct {
+    bool bookkeeping, folder, shown;
+  } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+  for (const auto& c : cases) {
+    Menu().CustomInit(c.bookkeeping, c.folder);
+    EXPECT_EQ(Item("mnuMailing")->isVisible(), c.shown);
+    EXPECT_EQ(Item("ProcessBooks")->isVisible(), c.shown);
+    EXPECT_EQ(Item("ProcessBooks")->isEnabled(), c.shown);
+    EXPECT_FALSE(Item("MailOrders")->isVisible());
+  }
+}
+
+TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRulesDisableOne) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  ApplyEarlyMenuRules(*main_);
+  ApplyStartMenuRules(*main_);
+  Menu().SetPowerUserOptions(true);
+  main_->FDesktopTitle = QStringLiteral("Study");
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  // The rules that disable an item here: no maps module, no handheld, no
+  // audio Bible on a CD, no test picture, no audio drivers, and the
+  // tutorial on the compatibility branches.
+  QSet<QString> disabledByRule = {QStringLiteral("ViewMaps"), QStringLiteral("ToolsPDASync"),
+                                  QStringLiteral("ToolsCopyCDFilestoDisk"), QStringLiteral("ToolsDiagnosticsTestVGA"),
+                                  QStringLiteral("AudioReadCurrentVerse"),
+                                  QStringLiteral("AudioStartReadingFromCurrentVerse")};
+  if (IsWine()) disabledByRule << QStringLiteral("HelpGettingStartedTutorial");
+  int run = 0;
+  int waiting = 0;
+  for (QAction* item : Menu().Items()) {
+    const QString name = item->objectName();
+    if (item->menu() != nullptr || item->isSeparator() || !item->isVisible()) continue;
+    // Exit ends the program; it has a test of its own.
+    if (name == QLatin1String("FileExit")) continue;
+    if (!item->isEnabled()) {
+      EXPECT_TRUE(disabledByRule.contains(name)) << name.toStdString() << " is disabled";
+      continue;
+    }
+    ASSERT_TRUE(MenuCommandHasAction(name)) << name.toStdString();
+    boxes.shown.clear();
+    item->trigger();
+    QApplication::processEvents();
+    const QString notAvailable = NotAvailableText(item->text().remove(QLatin1Char('&')));
+    const bool saidSo = std::any_of(boxes.shown.begin(), boxes.shown.end(),
+                                    [&](const Platform::BoxRequest& box) { return box.text == notAvailable; });
+    EXPECT_EQ(saidSo, MenuCommandWaits(name)) << name.toStdString();
+    ++(MenuCommandWaits(name) ? waiting : run);
+  }
+  EXPECT_GT(run, 30);
+  EXPECT_GT(waiting, 0);
+  EXPECT_FALSE(ShutDownPosted()) << "Reset Program asked and was told No";
+}
+
+TEST_F(MainMenuTest, ResetProgramAsksTheUserButNotTheProgramAndThenClosesForARebuild) {
+  LoadShippedMessages();
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  ResetProgram(true);
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_FALSE(ReconfigureAtShutdown);
+  EXPECT_FALSE(ShutDownPosted());
+
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Desktop.Idt"), "RunNumber=1"));
+  boxes.shown.clear();
+  ResetProgram(false);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(File_Exists(UDPath + QStringLiteral("Desktop.Idt")));
+  EXPECT_TRUE(ReconfigureAtShutdown);
+  EXPECT_TRUE(ShutDownPosted());
+  const QString ini = QString::fromLatin1(TestSupport::ReadAll(UDPath + QStringLiteral("User.Ini")));
+  for (const char* key : {"LoadDefaultDesktop=1", "RebuildSystemLibrary=1", "RebuildSystemDictionary=1"}) {
+    EXPECT_TRUE(ini.contains(QLatin1String(key))) << key;
+  }
+}
+
+TEST_F(MainMenuTest, VerseListDisplayOptionsScrollingAndTheStatusLine) {
+  main_->RunCommand(QStringLiteral("ViewVerseList"));
+  ASSERT_FALSE(folders_.errors.boxes.shown.empty());
+  EXPECT_TRUE(folders_.errors.boxes.shown.back().caption.contains(QStringLiteral("ErrorEmptyVerseList")) ||
+              folders_.errors.boxes.shown.back().text.contains(QStringLiteral("ErrorEmptyVerseList")));
+
+  DisplayFlags = 0;
+  main_->RunCommand(QStringLiteral("OptionsFootNotes"));
+  EXPECT_EQ(DisplayFlags, dfFootnotes);
+  EXPECT_TRUE(Item("OptionsFootNotes")->isChecked());
+  Item("OptionsFootNotes")->trigger();  // from the menu: the same toggle, not two
+  EXPECT_EQ(DisplayFlags, 0);
+  EXPECT_FALSE(Item("OptionsFootNotes")->isChecked());
+
+  main_->FDesktopTitle = QStringLiteral("Study");
+  main_->SetSyncScrolling(false);
+  Item("WindowSynchroniseScrolling")->trigger();
+  EXPECT_TRUE(main_->FSyncScrolling);
+  EXPECT_TRUE(Item("WindowSynchroniseScrolling")->isChecked());
+  EXPECT_EQ(main_->StatusLine()->text(), QStringLiteral("(* /  |  |  | )    [Study]"));
+}
+
+TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
+  LoadShippedMessages();
+  main_->RunCommand(QStringLiteral("HelpCheckForProgramUpdates"));
+  ASSERT_EQ(urls_.opened.size(), 1u);
+  EXPECT_TRUE(urls_.opened[0].toString().endsWith(QStringLiteral("revision=") + ProgramRevisionCode()));
+  main_->RunCommand(QStringLiteral("HelpSubmitErrorReport"));
+  ASSERT_EQ(urls_.opened.size(), 2u);
+  EXPECT_TRUE(urls_.opened[1].toString().contains(QStringLiteral("errorreport")));
+  EXPECT_EQ(folders_.errors.clipboard.Text(), ProgramVersion + QStringLiteral(", ") + ProgramDate);
+}
+
+}  // namespace

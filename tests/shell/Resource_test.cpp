@@ -1,0 +1,211 @@
+// The Quick Study panel on the main window (phase 2 does not run): its width
+// and the text windows beside it, the Library page over a library module of
+// a real note store, and the Favourites pages saving their choice.
+#include "shell/Resource.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "modules/DictLib.h"
+#include "modules/NoteFiles.h"
+#include "modules/NotesCtl.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "tests/modules/CatalogueFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
+
+namespace {
+
+class QuickStudyTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    AddBible(*BibleCtl);
+    AddBible(*BibleCtl, QStringLiteral("WEB"));
+    DefaultVersion = 0;
+    BibleCtl->SetModuleDefault(VSN, 0);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    InitialDLLNotes();
+    main_ = new TMdiForm(nullptr, false);
+    ASSERT_TRUE(main_->MainMenu()->MenuTitleLoad());
+    Panel().ResourceFormCreate();
+    main_->setGeometry(20, 20, 1000, 700);
+    main_->FLayoutReady = true;
+    main_->FStarted = true;
+    main_->FReady = true;
+    main_->show();
+    main_->FormResize();
+    Settle();
+  }
+  void TearDown() override {
+    MdiCloseAll();
+    delete main_;
+    NoteTextReset();
+    FinalMsgs();
+    FinalBibleCtl();
+    AltVersions.clear();
+  }
+  TResources& Panel() { return *main_->Resources(); }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+  QRect ClientOnScreen() const {
+    return QRect(main_->centralWidget()->mapToGlobal(QPoint(0, 0)), main_->centralWidget()->size());
+  }
+
+  // A library module (a topic module whose index note is an outline) with a
+  // second note its outline links to.
+  void AddLibrary(const QString& abbreviation, QStringList outline) {
+    TNoteControl record;
+    InitializeNoteControl(record, abbreviation, mcLibraryIndex);
+    record.Title = abbreviation + QStringLiteral(" Library");
+    ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation));
+    ASSERT_TRUE(SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record));
+    BibleCtl->SetModuleSelected(true);
+    BibleCtl->EndAccess();
+    const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
+    ASSERT_TRUE(module);
+    ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, outline, QString(), false, true));
+    QStringList work = {QStringLiteral("A work of the library.")};
+    ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 1, work, QString(), false, true));
+  }
+
+  TMdiForm* main_ = nullptr;
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+};
+
+TEST_F(QuickStudyTest, ThePanelTakesAFifthOfTheClientAndTheWindowsGoBesideIt) {
+  const int client = main_->centralWidget()->width();
+  ASSERT_EQ(client, 1000);
+  main_->FQuickStudyWidth = -300;
+  main_->RunCommand(QStringLiteral("ViewLibrary"));
+  Settle();
+  ASSERT_TRUE(Panel().isVisible());
+  EXPECT_EQ(main_->FQuickStudyWidth, 200) << "a fifth of the client, not the last width";
+  EXPECT_TRUE(main_->MainMenu()->Item(QStringLiteral("WindowResourcesMenu"))->isChecked());
+  EXPECT_EQ(Panel().PageControl()->currentWidget()->objectName(), QStringLiteral("ResourceLibraryPage"));
+  EXPECT_EQ(main_->QuickStudyWidth(), Panel().width());
+  EXPECT_EQ(main_->ChildArea().left(), ClientOnScreen().left() + Panel().width());
+  EXPECT_EQ(main_->ChildArea().right(), ClientOnScreen().right());
+  EXPECT_EQ(Panel().y(), main_->ToolBarArea()->height() + 2) << "below the tool bar";
+
+  Panel().ResourceExpandContract();
+  Settle();
+  EXPECT_TRUE(Panel().IsResourceFormExpanded());
+  EXPECT_EQ(main_->FQuickStudyWidth, 400);
+  Panel().ResourceExpandContract();
+  Settle();
+  EXPECT_EQ(main_->FQuickStudyWidth, 200);
+
+  main_->RunCommand(QStringLiteral("LibrarySelectionPreferences"));
+  EXPECT_EQ(Panel().PageControl()->currentWidget()->objectName(), QStringLiteral("ResourceFavouritesPage"));
+
+  EXPECT_TRUE(main_->ResourcesHide());
+  Settle();
+  EXPECT_FALSE(Panel().isVisible());
+  EXPECT_EQ(main_->FQuickStudyWidth, -200) << "the width it comes back with";
+  EXPECT_EQ(main_->ChildArea().left(), ClientOnScreen().left());
+  EXPECT_FALSE(main_->ResourcesHide()) << "it was not shown";
+}
+
+TEST_F(QuickStudyTest, InCustomCascadeAWindowKeepsItsPlaceInTheAreaBesideThePanel) {
+  main_->FTilingMode = 7;
+  const QRect area = main_->ChildArea();
+  TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, QRect(area.left(), area.top() + 10, 500, 300), VSN, 0);
+  ASSERT_NE(window, nullptr);
+  window->show();
+  Settle();
+  const QRect before = window->geometry();
+  ASSERT_EQ(before.left(), area.left());
+  main_->ActivateResourcePanel();
+  Settle();
+  const int panel = main_->QuickStudyWidth();
+  ASSERT_GT(panel, 0);
+  EXPECT_EQ(window->geometry().left(), area.left() + panel);
+  EXPECT_EQ(window->geometry().width(), before.width() * (1000 - panel) / 1000) << before.width() << " " << panel;
+  EXPECT_EQ(window->geometry().top(), before.top());
+  (void)main_->ResourcesHide();
+  Settle();
+  EXPECT_EQ(window->geometry().left(), before.left());
+  EXPECT_NEAR(window->geometry().width(), before.width(), 1);
+}
+
+TEST_F(QuickStudyTest, TheLibraryPageShowsTheOutlineAndOpensItsWorks) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\"),
+                                       QStringLiteral("   Gone \\\\==> NoModule 1\\\\"),
+                                       QStringLiteral(" Empty heading"), QStringLiteral(" Another heading")});
+  Panel().SelectLibraryPage();
+  Settle();
+  QTreeWidget* tree = Panel().LibraryItems();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  QTreeWidgetItem* title = tree->topLevelItem(0);
+  EXPECT_TRUE(title->text(0).startsWith(QStringLiteral("MyLib"))) << title->text(0).toStdString();
+  ASSERT_GE(title->childCount(), 2);
+  QTreeWidgetItem* heading = title->child(0);
+  EXPECT_EQ(heading->text(0), QStringLiteral("Commentaries"));
+  ASSERT_EQ(heading->childCount(), 1) << "the link to a missing module went";
+  EXPECT_EQ(title->child(title->childCount() - 1)->text(0), QStringLiteral("Another heading"))
+      << "the last line stays; the empty heading before it goes";
+
+  tree->setCurrentItem(heading);
+  const bool expanded = heading->isExpanded();
+  Panel().LibraryItemOpen();
+  EXPECT_NE(heading->isExpanded(), expanded) << "a heading opens or closes";
+  Panel().LibraryItemOpen();
+  EXPECT_EQ(heading->isExpanded(), expanded);
+
+  tree->setCurrentItem(heading->child(0));
+  const int windowsBefore = GetChildCount();
+  Panel().LibraryItemOpen();
+  Settle();
+  EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened in a notes window";
+}
+
+TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
+  Panel().SelectFavouritesPage();
+  Panel().Favourites()->setCurrentIndex(fkBibles);
+  Settle();
+  QListWidget* list = Panel().List(fkBibles);
+  ASSERT_EQ(list->count(), 2);
+  EXPECT_EQ(list->currentRow(), 0) << "the default Bible is selected";
+  EXPECT_FALSE(Panel().Update(fkBibles)->isEnabled());
+
+  // A tick on WEB, then a click on its text: it becomes the default.
+  list->item(1)->setCheckState(Qt::Checked);
+  Q_EMIT list->itemClicked(list->item(1));
+  EXPECT_TRUE(Panel().Update(fkBibles)->isEnabled());
+  Q_EMIT list->itemClicked(list->item(1));
+  EXPECT_EQ(Panel().CurrentFavourites().defaultEntry, 1);
+  Panel().Update(fkBibles)->click();
+  EXPECT_EQ(DefaultVersion, 1);
+  EXPECT_EQ(BibleCtl->GetModuleDefault(VSN), 1);
+  EXPECT_TRUE(main_->FWindowTabModules.contains(QStringLiteral("WEB")));
+  EXPECT_TRUE(main_->StatusLine()->text().startsWith(QStringLiteral("(WEB"))) << main_->StatusLine()->text().toStdString();
+  EXPECT_FALSE(Panel().Update(fkBibles)->isEnabled());
+
+  Panel().Favourites()->setCurrentIndex(fkParallel);
+  Settle();
+  QListWidget* parallel = Panel().List(fkParallel);
+  ASSERT_EQ(parallel->count(), 2);
+  parallel->item(1)->setCheckState(Qt::Checked);  // the default Bible now
+  Q_EMIT parallel->itemClicked(parallel->item(1));
+  EXPECT_EQ(parallel->item(1)->checkState(), Qt::Unchecked) << "the default Bible is no alternate";
+  parallel->item(0)->setCheckState(Qt::Checked);
+  Q_EMIT parallel->itemClicked(parallel->item(0));
+  Panel().Update(fkParallel)->click();
+  EXPECT_EQ(AltVersions, (TAltVersion{0}));
+}
+
+}  // namespace
