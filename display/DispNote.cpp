@@ -74,12 +74,10 @@ TModuleFacts ModuleFacts(uint8_t noteType, int32_t notePtr) {
     facts.title = module->title;
     facts.compiled = module->dbCode == BibleCtlFormat::kDbCompiled;
   }
-  if (BibleCtl) {
-    if (BibleCtl->FindModuleType(noteType, notePtr)) {
-      facts.fontName = BibleCtl->GetModuleFontName();
-      facts.fontStyle = BibleCtl->GetModuleFontStyle();
-    }
-    BibleCtl->EndAccess();
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (BibleCtl && BibleCtl->FindModuleType(noteType, notePtr)) {
+    facts.fontName = BibleCtl->GetModuleFontName();
+    facts.fontStyle = BibleCtl->GetModuleFontStyle();
   }
   return facts;
 }

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/IoLib.h"
@@ -573,10 +575,14 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
                    int32_t noteNmbr, const QString& positionText, bool fromDictionary) {
   MdiPrefixRoutine(QStringLiteral("MdiCtl.TB_Note"));
   // Index notes of dictionaries and libraries open in the View Dictionary window.
-  if (BibleCtl && BibleCtl->FindModuleType(noteType, module)) {
-    const uint8_t code = BibleCtl->GetModuleCode();
-    const int32_t indexNote = BibleCtl->GetModuleNoteIndex();
-    BibleCtl->EndAccess();
+  std::optional<std::pair<uint8_t, int32_t>> codeAndIndexNote;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && BibleCtl->FindModuleType(noteType, module))
+      codeAndIndexNote.emplace(BibleCtl->GetModuleCode(), BibleCtl->GetModuleNoteIndex());
+  }
+  if (codeAndIndexNote) {
+    const auto [code, indexNote] = *codeAndIndexNote;
     int mode = -1;
     if ((code == kCodeDictionary || code == kCodeLibraryIndex) && noteNmbr == indexNote) {
       mode = code == kCodeDictionary ? 0 : 1;
@@ -593,8 +599,6 @@ TMdiChild* TB_Note(QWidget* caller, const QString& noteLang, uint8_t noteType, i
       if (TMdiLink* main = MdiForm()) main->ViewDictionary(noteType, module, noteNmbr, mode);
       return nullptr;
     }
-  } else if (BibleCtl) {
-    BibleCtl->EndAccess();
   }
   TMdiChild* window = ReusableWindow(noteType == NTS ? TOpener::NoteNts : TOpener::NoteOther);
   if (window != nullptr) {
@@ -647,11 +651,13 @@ TMdiChild* TB_Srch(QWidget* caller, uint8_t noteType, int32_t module, uint8_t di
   window->PreviousActiveForm = nullptr;
   window->ChildDisplayFlags = displayFlags;
   int32_t version = DefaultVersion;
-  if (noteType == VSN && BibleCtl && BibleCtl->FindModuleType(VSN, module) &&
-      BibleCtl->GetModuleCode() == kCodeBible) {
-    version = module;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (noteType == VSN && BibleCtl && BibleCtl->FindModuleType(VSN, module) &&
+        BibleCtl->GetModuleCode() == kCodeBible) {
+      version = module;
+    }
   }
-  if (BibleCtl) BibleCtl->EndAccess();
   if (!window->FormInit(ctSCH, QString(), noteType, module, -1, ntUndefined, -1, version, alternates,
                         CurrentVerseList, 0, 0, false, ParagraphModeOption(), QString())) {
     return nullptr;
@@ -763,8 +769,11 @@ void MdiUpdateChildren() {
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
     if (window->NoteType == VSN && BibleCtl) {
-      bool selected = BibleCtl->FindModuleType(VSN, window->NotePtr) && BibleCtl->GetModuleSelected();
-      BibleCtl->EndAccess();
+      bool selected = false;
+      {
+        ScopedCatalogueCursor cursor(BibleCtl.get());
+        selected = BibleCtl->FindModuleType(VSN, window->NotePtr) && BibleCtl->GetModuleSelected();
+      }
       if (!selected) {
         window->SetVersionId(DefaultVersion);
         window->NotePtr = DefaultVersion;
@@ -795,12 +804,9 @@ void MdiRefresh(uint8_t kinds) {
 // ---- Synchronised scrolling ------------------------------------------------------------------
 
 TSyncFamily SyncFamilyOf(uint8_t noteType, int32_t module) {
-  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, module)) {
-    if (BibleCtl) BibleCtl->EndAccess();
-    return {ntUndefined, kCodeMissing};
-  }
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, module)) return {ntUndefined, kCodeMissing};
   const uint8_t code = BibleCtl->GetModuleCode();
-  BibleCtl->EndAccess();
   if (noteType == NTS) return {VSN, kCodeBible};
   return {noteType, code};
 }

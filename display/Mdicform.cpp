@@ -57,10 +57,8 @@ constexpr int32_t kAttrVariants = 1 << 4;
 constexpr int32_t kGreekCodePage = 4;
 
 bool IsBible(int32_t version) {
-  if (!BibleCtl) return false;
-  const bool found = BibleCtl->FindModuleType(VSN, version);
-  BibleCtl->EndAccess();
-  return found;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl && BibleCtl->FindModuleType(VSN, version);
 }
 
 uint8_t AvailableFlags(int32_t version) {
@@ -295,8 +293,10 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   bool isDefault = false;
   NoteVersionId = BibleCtl ? GetAssociatedBibleVersion(noteType, notePtr, isDefault) : DefaultVersion;
   NoteVersionCode = 0;
-  if (BibleCtl && BibleCtl->FindModuleType(VSN, NoteVersionId)) NoteVersionCode = BibleCtl->GetModuleCode();
-  if (BibleCtl) BibleCtl->EndAccess();
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && BibleCtl->FindModuleType(VSN, NoteVersionId)) NoteVersionCode = BibleCtl->GetModuleCode();
+  }
   SetVersionId(kind == ctNTS ? NoteVersionId : version);
   SetChildDisplayFlagsForVersion();
 
@@ -401,9 +401,11 @@ void TMdiChild::SetChildDisplayFlagsForVersion() {
   }
   TMdiLink* main = MdiForm();
   bool greek = false;
-  if (BibleCtl && BibleCtl->FindModuleType(VSN, VersionId))
-    greek = BibleCtl->GetModuleCodePage() == kGreekCodePage;
-  if (BibleCtl) BibleCtl->EndAccess();
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && BibleCtl->FindModuleType(VSN, VersionId))
+      greek = BibleCtl->GetModuleCodePage() == kGreekCodePage;
+  }
   // A Greek version after the start shows what it has, whatever the
   // default flags; a search window keeps them.
   const bool showAll = main != nullptr && main->FReady && greek && FormId != ctSCH;

@@ -126,13 +126,9 @@ int32_t LastListIndex(const TMdiChild& window) {
 int64_t DocumentTextSize(const TMdiChild& window) { return LengthOf(window.MwpCntrl.Lines); }
 
 int32_t CatalogueModuleCode(uint8_t noteType, int32_t notePtr) {
-  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr)) {
-    if (BibleCtl) BibleCtl->EndAccess();
-    return -1;
-  }
-  const int32_t code = BibleCtl->GetModuleCode();
-  BibleCtl->EndAccess();
-  return code;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr)) return -1;
+  return BibleCtl->GetModuleCode();
 }
 
 int32_t VerseLabelStyle() { return MdiForm() != nullptr ? MdiForm()->FVerseLabelStyle : 1; }

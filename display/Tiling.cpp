@@ -147,10 +147,9 @@ uint8_t CustomCascadeType(TChildType kind, uint8_t noteType, int32_t module) {
     case HEB:
       return 2;
     case TPC: {
-      bool dictionary = false;
-      if (BibleCtl && BibleCtl->FindModuleType(TPC, module))
-        dictionary = BibleCtl->GetModuleCode() == kCodeDictionary;
-      if (BibleCtl) BibleCtl->EndAccess();
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      const bool dictionary =
+          BibleCtl && BibleCtl->FindModuleType(TPC, module) && BibleCtl->GetModuleCode() == kCodeDictionary;
       return dictionary ? 8 : 3;
     }
     case NTS:
