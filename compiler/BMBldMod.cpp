@@ -338,10 +338,8 @@ QString ModuleName() {
 
 bool IsDefaultBibleName(const QString& name) {
   if (!BibleCtl) return false;
-  bool same = false;
-  if (BibleCtl->FindModuleType(VSN, DefaultVersion)) same = CompareModuleAbr(BibleCtl->GetModuleAbr(), name) == 0;
-  BibleCtl->EndAccess();
-  return same;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(VSN, DefaultVersion) && CompareModuleAbr(BibleCtl->GetModuleAbr(), name) == 0;
 }
 
 bool IsKeptWithoutComment(const QString& fileName, const QString& name) {
@@ -754,14 +752,12 @@ bool IsBinaryModule(const QString& folder) {
 
 bool IsQelGreekModule(const QString& abbreviation) {
   if (!BibleCtl) return false;
-  const bool greek = BibleCtl->FindModule(abbreviation) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
-  BibleCtl->EndAccess();
-  return greek;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModule(abbreviation) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
 }
 
 bool IsQelGreekModule(uint8_t noteType, int32_t index) {
   if (!BibleCtl) return false;
-  const bool greek = BibleCtl->FindModuleType(noteType, index) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
-  BibleCtl->EndAccess();
-  return greek;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, index) && BibleCtl->GetModuleCodePage() == kCodePageGreek;
 }

@@ -6,7 +6,7 @@
 
 QString IsNoteConsolidated(const QString& moduleName) {
   if (!BibleCtl) return QString();
-  const TModuleHandle saved = BibleCtl->GetModuleHandle();
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   QString result;
   if (BibleCtl->FindModule(moduleName)) {
     const QString folder = BibleCtl->GetModuleNoteControlPath();
@@ -20,7 +20,5 @@ QString IsNoteConsolidated(const QString& moduleName) {
       if (File_Exists(folder + name + QStringLiteral(".dat"))) result = name + QStringLiteral(".dat");
     }
   }
-  BibleCtl->EndAccess();
-  if (saved >= 0 && saved < BibleCtl->EntryCount()) BibleCtl->SetModuleHandle(saved);
   return result;
 }

@@ -136,6 +136,7 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   }
   // The notes window shows the first commentary that is installed.
   if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     for (int i = 0; i < lines.size(); ++i) {
       if (!SysSameText(lines[i], QStringLiteral("NotePtr=") + kDefaultCommentaries.first())) continue;
       QString module;
@@ -146,7 +147,6 @@ void RestoreDefaultDesktop(bool saveCurrent) {
         }
       }
       if (module.isEmpty() && BibleCtl->FindModuleType(NTS, 0)) module = BibleCtl->GetModuleAbr();
-      BibleCtl->EndAccess();
       if (!module.isEmpty()) lines[i] = QStringLiteral("NotePtr=") + module;
       break;
     }

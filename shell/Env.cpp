@@ -380,11 +380,8 @@ uint8_t StrToFormId(QString& line) {
 
 QString NotePtrToStr(uint8_t noteType, int32_t notePtr) {
   if (!BibleCtl) return QStringLiteral("-1");
-  const TModuleHandle saved = BibleCtl->GetModuleHandle();
-  const bool found = BibleCtl->FindModuleType(noteType, notePtr);
-  const QString name = found ? BibleCtl->GetModuleAbr() : QStringLiteral("-1");
-  BibleCtl->SetModuleHandle(saved);
-  return name;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, notePtr) ? BibleCtl->GetModuleAbr() : QStringLiteral("-1");
 }
 
 QString RemoveAliasNames(const QString& name) {
@@ -398,6 +395,7 @@ int32_t StrToNotePtr(uint8_t noteType, QString& line) {
   const QString value = RemoveAliasNames(GetModifier(line));
   line.clear();
   if (!BibleCtl) return -1;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if (BibleCtl->FindModule(value)) BibleCtl->SetModuleSelectedDomain(true);
   int32_t result = -1;
   if (BibleCtl->FindActiveModule(value)) {
@@ -415,7 +413,6 @@ int32_t StrToNotePtr(uint8_t noteType, QString& line) {
       result = -1;
     }
   }
-  BibleCtl->EndAccess();
   return result;
 }
 
@@ -598,13 +595,13 @@ QStringList EnvSysSave() {
                                                              {GRK, "GreekLexicon="}, {HEB, "HebrewLexicon="},
                                                              {TPC, "Topics="},       {IMG, "Images="}};
     for (const auto& [type, key] : kLists) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
       TModuleHandle handle = -1;
       while (BibleCtl->GetNextModuleHandle(handle)) {
         if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type) {
           add(QLatin1String(key) + BibleCtl->GetModuleAbr());
         }
       }
-      BibleCtl->EndAccess();
     }
   }
   for (const QString& bookmark : main.FBookMarks) add(QStringLiteral("BookMark=") + bookmark);
@@ -849,10 +846,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
         const int32_t module = DefaultStrToNotePtr(type, value);
         if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+        ScopedCatalogueCursor cursor(BibleCtl.get());
         if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
           BibleCtl->SetModuleDefault(NTS, 0);
         }
-        if (BibleCtl) BibleCtl->EndAccess();
         ++state.defaultNotesIndex;
         accepted = true;
       } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
@@ -993,10 +990,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   SortStringArray(main.FWindowTabModules);
   if (CurrentVerseList.empty() || CurrentVerseList[0] < 1) CurrentVerseList = UserVerseList;
   if (!state.lexiconLines && BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     for (uint8_t type = GRK; type <= IMG; ++type) {
       for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
     }
-    BibleCtl->EndAccess();
   }
   if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
     main.FEditorWidth = main.width();
@@ -1132,6 +1129,7 @@ void EnvConfig(bool apply) {
 
 void EnvConfigDefaults() {
   if (!BibleCtl) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if (BibleCtl->DefaultLibrary() < 0) {
     for (int32_t n = 0; BibleCtl->FindModuleType(TPC, n); ++n) {
       if (BibleCtl->GetModuleCode() == mcLibraryIndex) {
@@ -1159,5 +1157,4 @@ void EnvConfigDefaults() {
     BibleCtl->SetModuleSelected(true);
     BibleCtl->SetModuleDefault(VSN, DefaultVersion);
   }
-  BibleCtl->EndAccess();
 }

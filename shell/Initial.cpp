@@ -40,18 +40,14 @@ class TCatalogueFontLookup : public TModuleFontLookup {
  public:
   QString ModuleFontName(int32_t moduleIndex) override {
     if (!BibleCtl) return Opt.fontName;
-    const TModuleHandle saved = BibleCtl->GetModuleHandle();
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     const int32_t index = moduleIndex >= 0 ? moduleIndex : DefaultVersion;
-    const QString name = BibleCtl->FindModuleType(VSN, index) ? BibleCtl->GetModuleFontName() : Opt.fontName;
-    BibleCtl->SetModuleHandle(saved);
-    return name;
+    return BibleCtl->FindModuleType(VSN, index) ? BibleCtl->GetModuleFontName() : Opt.fontName;
   }
   int32_t ModuleFontId(int32_t moduleIndex) override {
     if (!BibleCtl) return 10;
-    const TModuleHandle saved = BibleCtl->GetModuleHandle();
-    const int32_t id = BibleCtl->GetModuleFontId(VSN, moduleIndex >= 0 ? moduleIndex : DefaultVersion).toInt();
-    BibleCtl->SetModuleHandle(saved);
-    return id;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->GetModuleFontId(VSN, moduleIndex >= 0 ? moduleIndex : DefaultVersion).toInt();
   }
 };
 

@@ -644,6 +644,7 @@ void TMdiForm::SuccessPath() {
   // The default Bible: the language's own, else the first Bible installed.
   DefaultVersion = -1;
   if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!LanguageDefaultVersion.isEmpty() && BibleCtl->FindActiveModule(LanguageDefaultVersion) &&
         BibleCtl->GetModuleNoteType() == VSN) {
       DefaultVersion = BibleCtl->GetModuleNotePtr();
@@ -655,7 +656,6 @@ void TMdiForm::SuccessPath() {
         }
       }
     }
-    BibleCtl->EndAccess();
   }
   // Without an engine to select with, a Bible in the catalogue is enough.
   TEngineSelection* engine = EngineSelection();
