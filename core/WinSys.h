@@ -6,6 +6,11 @@
 // stand-ins in platform/; the window helpers that need widgets are in
 // core/WinSysGui.h.
 //
+// The sections below are built in WinSys.cpp (start-up log to registry),
+// WinSysFiles.cpp (paths and names to drives and folders),
+// WinSysProcesses.cpp (window messages, processes, fonts) and
+// WinSysDebugTexts.cpp.
+//
 // Paths keep the program's Windows spelling ("Bible\Kjv\Text.Dat") and are
 // found on disk without regard to case (platform/PathResolver.h); the paths
 // this unit builds use PathDelimiter.
