@@ -26,6 +26,7 @@
 #include "shell/Configur.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "shell/ProjectorMode.h"
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
 #include "core/ClpBrd.h"
@@ -277,7 +278,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("OptionsStrongs"), DisplayFlag("OptionsStrongs", dfStrongs)},
       {QStringLiteral("OptionsFootNotes"), DisplayFlag("OptionsFootNotes", dfFootnotes)},
       {QStringLiteral("OptionsVariants"), DisplayFlag("OptionsVariants", dfVariants)},
-      {QStringLiteral("ViewProjectorMode"), nullptr},  // projector mode
+      {QStringLiteral("ViewProjectorMode"), [](TMdiForm& main, const TCommandSource&) { ViewProjectorModeClick(main); }},
       {QStringLiteral("OptionsParagraphMode"), OptionsParagraphMode},
       {QStringLiteral("OptionsFloatingWindowLookup"), OptionsFloatingWindowLookup},
       {QStringLiteral("OptionsFloatingWindowWordLookup"), OptionsFloatingWindowWordLookup},
@@ -343,7 +344,7 @@ const std::map<QString, TAction>& Actions() {
          main.SetSyncScrolling(!main.FSyncScrolling);
          main.StatusUpDt();
        }},
-      {QStringLiteral("WindowArrangeIcons"), nullptr},  // the text windows' minimised places
+      {QStringLiteral("WindowArrangeIcons"), [](TMdiForm& main, const TCommandSource&) { WindowArrangeIcons(main); }},
       {QStringLiteral("DebugState"),
        [](TMdiForm& main, const TCommandSource&) {
          main.FDebugFlag = !main.FDebugFlag;

@@ -67,7 +67,10 @@ void SetWindowMode(TMdiForm& main, int mode) {
     main.FTilingMode = kCustomCascade;
     GiveCustomCascadePlaces();
   }
-  main.FTilingMode = mode;
+  if (mode != main.FTilingMode) {
+    main.FTilingMode = mode;
+    TileRestoreMaximizedWindows();
+  }
   main.FTileSingleWindow = mode == 6;
   for (int m = 1; m <= 8; ++m) {
     if (QAction* item = main.MainMenu()->Item(TilingItemName(m))) item->setChecked(m == mode);
@@ -94,6 +97,8 @@ void WindowCloseAllWindows(TMdiForm& main) {
   main.StatusUpDt();
   main.BringFormToFront(0, false);
 }
+
+void WindowArrangeIcons(TMdiForm&) { TileMinimized(); }
 
 void WindowMaximizeRestore(TMdiForm& main) {
   const bool wasMaximized = main.FMaximized;

@@ -31,6 +31,10 @@ void WindowTileCommand(TMdiForm& main, int mode);
 // current one.
 void WindowCloseAllWindows(TMdiForm& main);
 
+// Arrange Icons: the minimised text windows come to the front, then the
+// active one takes the focus again.
+void WindowArrangeIcons(TMdiForm& main);
+
 // The program's own maximise: the first request takes the work area (or,
 // when the window covers it already, only notes that it is maximised), the
 // next returns to the bounds it had.

@@ -57,6 +57,9 @@ class MainMenuTest : public ::testing::Test {
     delete main_;
     FinalMsgs();
     ReconfigureAtShutdown = false;
+    // The walk turns projector mode on, which enlarges the fonts.
+    SetViewProjectorMode(false);
+    Opt = savedOpt_;
   }
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
@@ -69,6 +72,7 @@ class MainMenuTest : public ::testing::Test {
                       Platform::MessageEventType(CM_ShutDownMsg)) > 0;
   }
 
+  TOpt savedOpt_ = Opt;
   UserFolderFixture folders_;
   Platform::RecordingUrlOpener urls_;
   MessageRecorder messages_;

@@ -6,7 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "core/QelTypes.h"
+#include "platform/Boxes.h"
 #include "tests/core/ErrorCapture.h"
 
 class UserFolderFixture {
@@ -34,4 +37,20 @@ class UserFolderFixture {
  private:
   QTemporaryDir dir_;
   QString savedUser_, savedProgram_, savedShared_;
+};
+
+// Answers questions from a queue (then No) and every other box OK; keeps
+// every box it was shown.
+class AnsweringBoxes : public Platform::BoxSeam {
+ public:
+  int Show(const Platform::BoxRequest& request) override {
+    shown.push_back(request);
+    if (request.buttons == Platform::kBoxOk) return Platform::kAnswerOk;
+    if (answers.empty()) return Platform::kAnswerNo;
+    const int answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+  std::vector<Platform::BoxRequest> shown;
+  std::vector<int> answers;
 };

@@ -31,21 +31,6 @@
 
 namespace {
 
-// Answers questions from a queue (then No) and every other box OK.
-class AnsweringBoxes : public Platform::BoxSeam {
- public:
-  int Show(const Platform::BoxRequest& request) override {
-    shown.push_back(request);
-    if (request.buttons == Platform::kBoxOk) return Platform::kAnswerOk;
-    if (answers.empty()) return Platform::kAnswerNo;
-    const int answer = answers.front();
-    answers.erase(answers.begin());
-    return answer;
-  }
-  std::vector<Platform::BoxRequest> shown;
-  std::vector<int> answers;
-};
-
 // Draws an icon file of one colour.
 void WriteIcon(const QString& path) {
   QImage image(32, 32, QImage::Format_ARGB32);
@@ -285,7 +270,7 @@ TEST_F(ToolBarTest, TheFixedButtonsSayWhatTheyDoAndTheTextSizeStaysWithinItsLimi
   Bar().LoadHints();
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdFontPlus"))->toolTip(), QStringLiteral("Larger text"));
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdFontMinus"))->toolTip(), QStringLiteral("Smaller text"));
-  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdDefault"))->toolTip(), QStringLiteral("Default text size"));
+  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdDefault"))->toolTip(), QStringLiteral("Load the default desktop"));
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdCustomise"))->toolTip(), QStringLiteral("Customise the program"));
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdResetProgram"))->toolTip(), QStringLiteral("Reset the program"));
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdTabWindow"))->toolTip(), QStringLiteral("Go to the next window"));
