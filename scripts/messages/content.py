@@ -1009,7 +1009,7 @@ lines(288, "Text Editor Hints",
       "(This item could not be read.)",
       "Go to the next window")
 lines(289, "Tool bar: click an empty button to give it a command",
-      "Larger text", "Smaller text", "Default text size", "Customise the program",
+      "Larger text", "Smaller text", "Load the default desktop", "Customise the program",
       "Reset the program", "Go to the next window")
 lines(290, "Move the mouse over a link to see its text; click to open it.")
 lines(291, "Right-click to give this button a command")
