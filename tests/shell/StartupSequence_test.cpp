@@ -25,7 +25,7 @@
 #include "display/RichBox.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
-#include "tests/shell/ModuleFixture.h"
+#include "tests/shell/WholeStartFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -52,45 +52,23 @@ const QStringList kPhaseOne = {
     QStringLiteral("-InitialAudio"),
 };
 
-class WholeStart : public ::testing::Test {
+class WholeStart : public WholeStartFixture {
  protected:
-  void SetUp() override {
-    root_ = temp_.path() + QLatin1Char('/');
-    program_ = root_ + QStringLiteral("Program/");
-    user_ = root_ + QStringLiteral("User/");
-    QDir().mkpath(program_ + QStringLiteral("KJV"));
-    for (const char* file : {"Messages.Eng", "Desktop.Idt", "Paragrap.Map"}) {
-      ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/") + QLatin1String(file),
-                              program_ + QLatin1String(file)));
-    }
-    ASSERT_TRUE(TestSupport::WriteAll(program_ + QStringLiteral("Qel"), "program"));
-    CopyCompiledKjv(program_ + QStringLiteral("KJV/"));
-    environment_.programFile = program_ + QStringLiteral("Qel");
-    environment_.settings[QStringLiteral("UserDataFolder")] = user_;
-    environment_.settings[QStringLiteral("SharedDataFolder")] = root_ + QStringLiteral("Shared");
-    environment_.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
-  }
   void TearDown() override {
     SetStepObserver(nullptr);
-    SetMainWindowReadyHook(nullptr);
-    SetStartupLogPath(QString());
+    WholeStartFixture::TearDown();
   }
 
-  // Phase 1, the main window until it is ready, then its close.
+  // Phase 1 in its order, the main window until it is ready, then its close.
   void RunOnce(const std::function<void(TMdiForm&)>& whileReady) {
     QStringList steps;
     SetStepObserver([&steps](const QString& name, bool hasRoutine) {
       steps << (hasRoutine ? name : QLatin1Char('-') + name);
     });
-    ASSERT_TRUE(InitialQEL());
+    TMdiForm* main = Start();
     SetStepObserver(nullptr);
     EXPECT_EQ(steps, kPhaseOne);
-    auto* main = new TMdiForm;
-    main->show();
-    QElapsedTimer timer;
-    timer.start();
-    while (!main->FReady && !timer.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    ASSERT_TRUE(main->FReady) << "the main window never became ready";
+    ASSERT_NE(main, nullptr) << "the main window never became ready";
     // The text windows made during the start show once the posted requests
     // of the ready window have run.
     const QList<TMdiChild*> made = main->findChildren<TMdiChild*>();
@@ -109,17 +87,6 @@ class WholeStart : public ::testing::Test {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
   }
-
-  QTemporaryDir temp_;
-  QString root_, program_, user_;
-  Platform::FakeProgramEnvironment environment_;
-  Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
-  Platform::RecordingBoxes boxes_;
-  Platform::ScopedBoxSeam scopedBoxes_{&boxes_};
-  Platform::MemoryClipboard clipboard_;
-  Platform::ScopedClipboardSeam scopedClipboard_{&clipboard_};
-  Platform::MemoryRegistryStore registry_;
-  Platform::ScopedRegistry scopedRegistry_{&registry_};
 };
 
 TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownInOrder) {
