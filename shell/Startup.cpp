@@ -404,9 +404,9 @@ bool IsQuietTimeDiary(uint8_t noteType, int32_t index) {
 
 bool IsQuietTimeModuleInstalled(const QString& abbreviation) {
   if (abbreviation.compare(QLatin1String("QT_Diary"), Qt::CaseInsensitive) != 0) return false;
-  if (BibleCtl && BibleCtl->FindModule(QStringLiteral("QT_Diary"))) {
-    BibleCtl->EndAccess();
-    return true;
+  if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindModule(QStringLiteral("QT_Diary"))) return true;
   }
   return File_Exists(UDPath + QStringLiteral("QT_Diary.Map"));
 }
@@ -487,12 +487,14 @@ int GetModuleInfo() {
     GetDirectoryContents(scanList, first);
     scanList.removeFirst();
   }
-  for (const TPseudoModule& module : kPseudoModules) {
-    AddVirtualModule(QLatin1String(module.abbreviation), module.noteType, module.moduleCode,
-                     QLatin1String(module.title));
-    StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") + QLatin1String(module.abbreviation));
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    for (const TPseudoModule& module : kPseudoModules) {
+      AddVirtualModule(QLatin1String(module.abbreviation), module.noteType, module.moduleCode,
+                       QLatin1String(module.title));
+      StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") + QLatin1String(module.abbreviation));
+    }
   }
-  BibleCtl->EndAccess();
   CopyBibleLandStories();
   StartupWindow().ShowSetupReadMe();
   return 1;
@@ -549,13 +551,12 @@ bool CheckDBFiles(const QStringList& entries, const QString& name, QChar kind) {
   return false;
 }
 
-void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
-  QString folder = scanList.first();
-  ProgressFormStatus(folder);
-  StartupLog(QStringLiteral("**Processing ") + folder);
-  if (folder.size() > 2) folder = UnMakePath(Platform::ResolvePath(folder));
-  const QString prefix = folder + PathDelimiter;
+namespace {
 
+// The folder's sub-folders ('1' + name) and note map files ('2' + name without
+// extension), sorted. Empty sub-folders are deleted on the way; other files
+// are left out.
+QStringList ReadFolderEntries(const QString& folder) {
   QStringList entries;
   const QDir dir(folder);
   for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
@@ -578,7 +579,10 @@ void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
   SortFileNames(entries);
   StartupLog(QStringLiteral("  Sorted Directory Contents"));
   LogEntries(entries);
+  return entries;
+}
 
+void DropEmptyFolders(QStringList& entries, const QString& prefix) {
   StartupLog(QStringLiteral("  Empty Directories Ignored"));
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (!IsFolderEntry(entries[i]) || !FolderIsEmpty(prefix + EntryName(entries[i]))) continue;
@@ -586,7 +590,10 @@ void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
     (void)DirectoryDelete(prefix + EntryName(entries[i]), true);
     entries.removeAt(i);
   }
+}
 
+// A folder of ours is a note set's group folder or holds a module's Text.Dat.
+void DropForeignFolders(QStringList& entries, const QString& prefix) {
   StartupLog(QStringLiteral("  Non-Qel Directories Ignored"));
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (!IsFolderEntry(entries[i])) continue;
@@ -597,7 +604,10 @@ void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
     StartupLog(QStringLiteral("  Ignored: Non-Qel Dir: ") + name);
     entries.removeAt(i);
   }
+}
 
+// The group folders of the note sets whose map files are listed.
+void DropNoteGroupFolders(QStringList& entries) {
   StartupLog(QStringLiteral("  Checking Old Style Notes"));
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (i >= entries.size()) continue;
@@ -607,14 +617,97 @@ void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
   }
   StartupLog(QStringLiteral("  Purged Directory Contents of extraneous Note Directories"));
   LogEntries(entries);
+}
 
+// A map file with a folder of the same name gives way to the folder.
+void DropMapsOfFolders(QStringList& entries) {
   StartupLog(QStringLiteral("  Delete Map Files if a Directory exists for them"));
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (!IsMapEntry(entries[i]) || !CheckDBFiles(entries, EntryName(entries[i]), QLatin1Char('1'))) continue;
     StartupLog(QStringLiteral("  Map: Directory ignored, Note Map File Exists ") + EntryName(entries[i]));
     entries.removeAt(i);
   }
+}
 
+// A compiled module's folder, read through its Version.Dat. False for an
+// uncertified module, which is left as it is.
+bool RegisterCompiledModule(const TDBControl& header, const QString& path, const QString& name, bool firstFolder) {
+  const QString abbreviation = header.ModuleAbr();
+  const int32_t errors = header.StdInt(VersionFormat::kErrorCount);
+  if (!QualityCheck(errors)) {
+    (void)MessageBox(QStringLiteral("Uncertified module ") + path + QStringLiteral(" contains ") +
+                         QString::number(errors) + QStringLiteral(" compile errors.") +
+                         QStringLiteral(" Complain to the provider of this module.") +
+                         QStringLiteral(" The modules published with this program are certified."),
+                     mtWarning, 0, QStringLiteral("Compiled Module"));
+    return false;
+  }
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindModule(abbreviation) && BibleCtl->GetModuleCDPath().isEmpty()) {
+      BibleCtl->SetModuleCDPath(path);
+      StartupLog(QStringLiteral("  Vsn8: ModuleCDPath: ") + abbreviation);
+    }
+  }
+  const int format = header.StdByte(VersionFormat::kVersionId);
+  if (format == 8) {
+    scannedLanguage = header.StdByte(VersionFormat::kLanguageCode);
+    QString updatePath;
+    const int result = CheckUpdate(abbreviation, path, updatePath);
+    if ((result == cuUpToDate || result == cuUpdateFailed) && !firstFolder) {
+      StartupLog(QStringLiteral("  Vsn8: Version not added, already exists in Bible.Win ") + name);
+    } else {
+      StartupLog(QStringLiteral("  Vsn8:  Version added to Bible.Win ") + name + QLatin1Char(' ') +
+                 QString::number(result) + QStringLiteral("Update Path: ") + updatePath);
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (BibleCtl->AddModuleFromVersionData(header, updatePath)) {
+        if (result == cuUpdated) BibleCtl->SetModuleCDPath(path);
+        (void)FontLoad(BibleCtl->GetModulePath());
+      }
+    }
+  } else if (format >= 9) {
+    StartupLog(QStringLiteral("  Vsn8: Ignored corrupted Version.Dat file for ") + name);
+  }
+  return true;
+}
+
+// A note set's folder, read through its notes control file.
+void RegisterNoteFolder(const QString& path, const QString& name) {
+  TNoteControl record;
+  bool loaded = false;
+  for (const char* file : {"T03000", "G03000", "H03000"}) {
+    InitNotesCtl(record);
+    const QString control = path + PathDelimiter + QLatin1String(file);
+    if (File_Exists(control) && LoadNotesCtl(control, record)) {
+      loaded = true;
+      break;
+    }
+  }
+  if (!loaded) {
+    StartupLog(QStringLiteral("  Vsn: No Notes Control File. Unknown Directory Ignored ") + name);
+    return;
+  }
+  bool known = false;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    known = BibleCtl->FindModule(record.ModuleAbr);
+    if (!known) {
+      StartupLog(QStringLiteral("  Vsn: Processing Notes Control for Topics: ") + record.ModuleAbr);
+      (void)BibleCtl->AddModuleFromNoteControlData(record, path);
+    }
+  }
+  if (known) {
+    StartupLog(QStringLiteral("  Vsn: Module already exists and not added: ") + record.ModuleAbr);
+  } else if (CompareModuleAbr(record.ModuleAbr.chopped(std::min<qsizetype>(2, record.ModuleAbr.size())),
+                              name.chopped(std::min<qsizetype>(2, name.size()))) != 0) {
+    StartupLog(QStringLiteral("  Vsn: Notes Control ModuleAbr does not match directory: ") + record.ModuleAbr +
+               QLatin1Char(' ') + name);
+  }
+}
+
+// Registers the module of each folder and takes its entry off the list; an
+// uncertified module's entry stays.
+void RegisterModuleFolders(QStringList& entries, const QString& prefix, bool firstFolder) {
   StartupLog(QStringLiteral("  Check Directories"));
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (!IsFolderEntry(entries[i])) continue;
@@ -623,144 +716,112 @@ void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
     ProgressFormStatus(path);
     TDBControl header;
     if (header.VersionLoad(path + PathDelimiter, path + PathDelimiter)) {
-      const QString abbreviation = header.ModuleAbr();
-      const int32_t errors = header.StdInt(VersionFormat::kErrorCount);
-      if (!QualityCheck(errors)) {
-        (void)MessageBox(QStringLiteral("Uncertified module ") + path + QStringLiteral(" contains ") +
-                             QString::number(errors) + QStringLiteral(" compile errors.") +
-                             QStringLiteral(" Complain to the provider of this module.") +
-                             QStringLiteral(" The modules published with this program are certified."),
-                         mtWarning, 0, QStringLiteral("Compiled Module"));
-        continue;
-      }
-      if (BibleCtl->FindModule(abbreviation) && BibleCtl->GetModuleCDPath().isEmpty()) {
-        BibleCtl->SetModuleCDPath(path);
-        StartupLog(QStringLiteral("  Vsn8: ModuleCDPath: ") + abbreviation);
-      }
-      BibleCtl->EndAccess();
-      const int format = header.StdByte(VersionFormat::kVersionId);
-      if (format == 8) {
-        scannedLanguage = header.StdByte(VersionFormat::kLanguageCode);
-        QString updatePath;
-        const int result = CheckUpdate(abbreviation, path, updatePath);
-        if ((result == cuUpToDate || result == cuUpdateFailed) && !firstFolder) {
-          StartupLog(QStringLiteral("  Vsn8: Version not added, already exists in Bible.Win ") + name);
-        } else {
-          StartupLog(QStringLiteral("  Vsn8:  Version added to Bible.Win ") + name + QLatin1Char(' ') +
-                     QString::number(result) + QStringLiteral("Update Path: ") + updatePath);
-          if (BibleCtl->AddModuleFromVersionData(header, updatePath)) {
-            if (result == cuUpdated) BibleCtl->SetModuleCDPath(path);
-            (void)FontLoad(BibleCtl->GetModulePath());
-          }
-          BibleCtl->EndAccess();
-        }
-      } else if (format >= 9) {
-        StartupLog(QStringLiteral("  Vsn8: Ignored corrupted Version.Dat file for ") + name);
-      }
+      if (!RegisterCompiledModule(header, path, name, firstFolder)) continue;
     } else if (name.endsWith(QLatin1String("00"))) {
       StartupLog(QStringLiteral("  Vsn5b: Obsolete Version 5 or Unknown Directory Ignored ") + name);
       (void)DirectoryDelete(path, false);
     } else {
-      TNoteControl record;
-      bool loaded = false;
-      for (const char* file : {"T03000", "G03000", "H03000"}) {
-        InitNotesCtl(record);
-        const QString control = path + PathDelimiter + QLatin1String(file);
-        if (File_Exists(control) && LoadNotesCtl(control, record)) {
-          loaded = true;
-          break;
-        }
-      }
-      if (!loaded) {
-        StartupLog(QStringLiteral("  Vsn: No Notes Control File. Unknown Directory Ignored ") + name);
-      } else if (BibleCtl->FindModule(record.ModuleAbr)) {
-        BibleCtl->EndAccess();
-        StartupLog(QStringLiteral("  Vsn: Module already exists and not added: ") + record.ModuleAbr);
-      } else {
-        StartupLog(QStringLiteral("  Vsn: Processing Notes Control for Topics: ") + record.ModuleAbr);
-        (void)BibleCtl->AddModuleFromNoteControlData(record, path);
-        BibleCtl->EndAccess();
-        if (CompareModuleAbr(record.ModuleAbr.chopped(std::min<qsizetype>(2, record.ModuleAbr.size())),
-                             name.chopped(std::min<qsizetype>(2, name.size()))) != 0) {
-          StartupLog(QStringLiteral("  Vsn: Notes Control ModuleAbr does not match directory: ") + record.ModuleAbr +
-                     QLatin1Char(' ') + name);
-        }
-      }
+      RegisterNoteFolder(path, name);
     }
     entries.removeAt(i);
   }
+}
 
+// A note map file: a notes module in the catalogue, with the facts of its
+// notes control file where it has one.
+void RegisterMapFile(const QString& prefix, const QString& name, bool firstFolder) {
+  const QString path = prefix + name;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (BibleCtl->FindModule(name) && BibleCtl->GetModuleCDPath().isEmpty()) {
+    BibleCtl->SetModuleCDPath(path);
+    if (!BibleCtl->GetModuleCDPath().isEmpty()) StartupLog(QStringLiteral("  Map: ModuleCDPath: ") + path);
+  }
+  const bool active = BibleCtl->FindActiveModule(name);
+  if (active && !firstFolder) return;
+  ProgressFormStatus(path);
+  if (!BibleCtl->AddModuleWithNoteType(name, NTS)) return;
+  StartupLog(QStringLiteral("  Map:  Note Added to Bible.Win ") + name);
+  BibleCtl->SetModuleCode(name.left(3).compare(QLatin1String("TSK"), Qt::CaseInsensitive) == 0 ? mcXrefs : mcNotes);
+  BibleCtl->SetModuleCodePage(0);
+  BibleCtl->SetModuleIndex(0);
+  if (IsInstallationModule(name)) {
+    BibleCtl->SetModuleDBCode(1);
+    BibleCtl->SetModuleTitle(QStringLiteral("Install Files - DO NOT ACCESS"));
+    BibleCtl->SetModulePath(prefix + name.mid(1));
+  } else {
+    BibleCtl->SetModuleDBCode(0);
+    BibleCtl->SetModulePath(path);
+    TNoteControl record;
+    record.ModuleAbr = name;
+    InitNotesCtl(record);
+    const QString control = BibleCtl->GetModuleNoteControlFile(NTS);
+    if (File_Exists(control) && LoadNotesCtl(control, record)) {
+      StartupLog(QStringLiteral("  Map: Processing Notes Control for Notes: ") + name);
+      (void)BibleCtl->AddModuleFromNoteControlData(record, path);
+    } else {
+      BibleCtl->SetModuleDate(BibleCtl->GetModuleLastAccessDate(NTS, BibleCtl->GetModuleNotePtr()));
+    }
+  }
+}
+
+void RegisterMapFiles(const QStringList& entries, const QString& prefix, bool firstFolder) {
   StartupLog(QStringLiteral("  Process Map Files"));
   for (const QString& entry : entries) {
-    const QString name = EntryName(entry);
     if (IsFolderEntry(entry)) {
-      StartupLog(QStringLiteral("  Map: Directory Dropped ") + name);
+      StartupLog(QStringLiteral("  Map: Directory Dropped ") + EntryName(entry));
       continue;
     }
-    const QString path = prefix + name;
-    if (BibleCtl->FindModule(name) && BibleCtl->GetModuleCDPath().isEmpty()) {
-      BibleCtl->SetModuleCDPath(path);
-      if (!BibleCtl->GetModuleCDPath().isEmpty()) StartupLog(QStringLiteral("  Map: ModuleCDPath: ") + path);
-    }
-    const bool active = BibleCtl->FindActiveModule(name);
-    BibleCtl->EndAccess();
-    if (active && !firstFolder) continue;
-    ProgressFormStatus(path);
-    if (!BibleCtl->AddModuleWithNoteType(name, NTS)) continue;
-    StartupLog(QStringLiteral("  Map:  Note Added to Bible.Win ") + name);
-    BibleCtl->SetModuleCode(name.left(3).compare(QLatin1String("TSK"), Qt::CaseInsensitive) == 0 ? mcXrefs : mcNotes);
-    BibleCtl->SetModuleCodePage(0);
-    BibleCtl->SetModuleIndex(0);
-    if (IsInstallationModule(name)) {
-      BibleCtl->SetModuleDBCode(1);
-      BibleCtl->SetModuleTitle(QStringLiteral("Install Files - DO NOT ACCESS"));
-      BibleCtl->SetModulePath(prefix + name.mid(1));
-    } else {
-      BibleCtl->SetModuleDBCode(0);
-      BibleCtl->SetModulePath(path);
-      TNoteControl record;
-      record.ModuleAbr = name;
-      InitNotesCtl(record);
-      const QString control = BibleCtl->GetModuleNoteControlFile(NTS);
-      if (File_Exists(control) && LoadNotesCtl(control, record)) {
-        StartupLog(QStringLiteral("  Map: Processing Notes Control for Notes: ") + name);
-        (void)BibleCtl->AddModuleFromNoteControlData(record, path);
-      } else {
-        BibleCtl->SetModuleDate(BibleCtl->GetModuleLastAccessDate(NTS, BibleCtl->GetModuleNotePtr()));
-      }
-    }
-    BibleCtl->EndAccess();
+    RegisterMapFile(prefix, EntryName(entry), firstFolder);
   }
+}
+
+}  // namespace
+
+void GetDirectoryContents(QStringList& scanList, bool firstFolder) {
+  QString folder = scanList.first();
+  ProgressFormStatus(folder);
+  StartupLog(QStringLiteral("**Processing ") + folder);
+  if (folder.size() > 2) folder = UnMakePath(Platform::ResolvePath(folder));
+  const QString prefix = folder + PathDelimiter;
+
+  QStringList entries = ReadFolderEntries(folder);
+  DropEmptyFolders(entries, prefix);
+  DropForeignFolders(entries, prefix);
+  DropNoteGroupFolders(entries);
+  DropMapsOfFolders(entries);
+  RegisterModuleFolders(entries, prefix, firstFolder);
+  RegisterMapFiles(entries, prefix, firstFolder);
   StartupLog(QStringLiteral("** End **"));
 }
 
 int CheckUpdate(const QString& abbreviation, const QString& scannedFolder, QString& updatePath) {
   updatePath = scannedFolder;
-  if (!BibleCtl->FindActiveModule(abbreviation)) {
-    BibleCtl->EndAccess();
-    return cuNotInCatalogue;
-  }
   int result = cuUpToDate;
-  const QString installed = UnMakePath(BibleCtl->GetModulePath());
-  if (BibleCtl->GetModuleCombined()) {
-    result = cuCombined;
-  } else if (BibleCtl->GetModuleLanguageCode() != scannedLanguage) {
-    result = cuUpToDate;
-  } else if (BibleCtl->GetModuleDBCode() == 0) {
-    result = IsOnHardDrive(installed) || IsOnUserHardDrive(installed) ? cuTextModule : cuUpToDate;
-  } else if (!File_Exists(installed + PathDelimiter + QStringLiteral("Text.Dat"))) {
-    result = cuNoText;
-  } else if (GetFileAge(installed + PathDelimiter + QStringLiteral("Text.Dat")) <
-             GetFileAge(scannedFolder + PathDelimiter + QStringLiteral("Text.Dat"))) {
-    BibleCtl->EndAccess();
-    if (!UpdateModule(abbreviation, scannedFolder, installed)) return cuUpdateFailed;
-    updatePath = installed;
-    return cuUpdated;
-  } else {
-    StartupLog(QStringLiteral("CheckUpdate: ") + abbreviation + QStringLiteral(" on Hard Drive does not need updating."));
+  QString installed;
+  bool scannedIsNewer = false;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->FindActiveModule(abbreviation)) return cuNotInCatalogue;
+    installed = UnMakePath(BibleCtl->GetModulePath());
+    if (BibleCtl->GetModuleCombined()) {
+      result = cuCombined;
+    } else if (BibleCtl->GetModuleLanguageCode() != scannedLanguage) {
+      result = cuUpToDate;
+    } else if (BibleCtl->GetModuleDBCode() == 0) {
+      result = IsOnHardDrive(installed) || IsOnUserHardDrive(installed) ? cuTextModule : cuUpToDate;
+    } else if (!File_Exists(installed + PathDelimiter + QStringLiteral("Text.Dat"))) {
+      result = cuNoText;
+    } else if (GetFileAge(installed + PathDelimiter + QStringLiteral("Text.Dat")) <
+               GetFileAge(scannedFolder + PathDelimiter + QStringLiteral("Text.Dat"))) {
+      scannedIsNewer = true;
+    } else {
+      StartupLog(QStringLiteral("CheckUpdate: ") + abbreviation + QStringLiteral(" on Hard Drive does not need updating."));
+    }
   }
-  BibleCtl->EndAccess();
-  return result;
+  if (!scannedIsNewer) return result;
+  if (!UpdateModule(abbreviation, scannedFolder, installed)) return cuUpdateFailed;
+  updatePath = installed;
+  return cuUpdated;
 }
 
 bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, const QString& installedFolder) {
@@ -899,8 +960,10 @@ int AutoLoadModule(bool log) {
       break;
     }
     QString name = abbreviation;
-    if (BibleCtl->FindModule(abbreviation)) name = BibleCtl->GetModuleAbr();
-    BibleCtl->EndAccess();
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (BibleCtl->FindModule(abbreviation)) name = BibleCtl->GetModuleAbr();
+    }
     if (name.compare(QLatin1String("PocketLumveraBible"), Qt::CaseInsensitive) != 0 &&
         name.compare(QLatin1String("Latin"), Qt::CaseInsensitive) != 0) {
       added += QLatin1Char(' ') + name;
@@ -926,6 +989,7 @@ void InstallLatinParser() {
     if (root.isEmpty()) continue;
     const QString program = root + QStringLiteral("Latin") + PathDelimiter + QStringLiteral("Words.Exe");
     if (!File_Exists(program)) continue;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!BibleCtl->AddModuleWithNoteType(QStringLiteral("Latin"), LAT)) return;
     BibleCtl->SetModuleCode(mcLatin);
     BibleCtl->SetModulePath(Platform::ResolvePath(program));
@@ -935,7 +999,6 @@ void InstallLatinParser() {
     BibleCtl->SetModuleSmartScrolling(date >= QLatin1String("2003/12/10"));
     BibleCtl->SetModuleTitle(QStringLiteral("Words 1.97 - Latin-to-English Dictionary Program"));
     BibleCtl->SetModuleAuthor(QStringLiteral("An outside program, started with the word to look up"));
-    BibleCtl->EndAccess();
     StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win Latin"));
     return;
   }
@@ -949,6 +1012,7 @@ void InstallPocketPC() {
       File_Exists(HDPath + QStringLiteral("Rapi.dll"))) {
     return;
   }
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if (!BibleCtl->AddModuleWithNoteType(QStringLiteral("PocketPC"), PPC)) return;
   BibleCtl->SetModuleCode(mcPocketPC);
   BibleCtl->SetModulePath(HDPath + QStringLiteral("PocketLumveraBible") + PathDelimiter +
@@ -956,16 +1020,15 @@ void InstallPocketPC() {
   BibleCtl->SetModuleDBCode(3);
   BibleCtl->SetModuleTitle(QStringLiteral("Pocket Lumvera Bible"));
   BibleCtl->SetModuleAuthor(QStringLiteral("The handheld edition of this program"));
-  BibleCtl->EndAccess();
   StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win PocketPC"));
 }
 
 void ProcessKeldarChain() {
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   if ((BibleCtl->FindModule(QStringLiteral("TCNotes")) || BibleCtl->FindModule(QStringLiteral("TopicalIndex"))) &&
       BibleCtl->GetModuleThemes() == -1) {
     BibleCtl->SetModuleCode(mcThemes);
   }
-  BibleCtl->EndAccess();
 }
 
 void CopyBibleLandStories() {
