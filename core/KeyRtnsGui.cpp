@@ -1,0 +1,21 @@
+#include "core/KeyRtnsGui.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/KeyRtns.h"
+
+void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear) {
+  if (box == nullptr) return;
+  QString text = box->currentText();
+  KeyInit();
+  if (clear) box->clear();
+  for (QString entry = KeyPop(kind); !entry.isEmpty(); entry = KeyPop(kind)) {
+    if (text.isEmpty()) text = entry;
+    if (box->findText(entry, Qt::MatchFixedString) < 0) box->addItem(entry);
+  }
+  KeyInit();
+  // The text is set as if typed, so that the dialog's change handler runs.
+  box->setEditText(text);
+  if (box->lineEdit() != nullptr) box->lineEdit()->selectAll();
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The keyboard entry histories in a dialog's drop-down lists. GUI thread
+// only.
+
+#include <cstdint>
+
+class QComboBox;
+
+// Fills the box's list from the history of the kind, newest first, leaving
+// out entries the list already holds (ignoring case); the box keeps its
+// text, or shows the newest entry when it had none, wholly selected. The
+// browse cursors start again at the newest entry. With `clear` the list is
+// emptied first.
+void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear);
