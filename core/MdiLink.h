@@ -193,6 +193,19 @@ class TMdiLink {
   // Shows or hides the user tool bar as the Show Tool Bar option says and
   // lays the main window out again.
   virtual void ApplyShowToolBar() {}
+
+  // ---- The search and Go to Passage dialogs -------------------------------------
+  // What they keep between their uses (the desktop saves them under their
+  // names without the "F"): the tool bar's search mode (words, else a
+  // phrase), the modules checked at the last search, the search dialog's
+  // options, and whether Go to Passage shows the verse's note beside the
+  // passage (and the passage beside a note).
+  bool FSearchForWords = true;
+  QStringList FSearchModules;
+  bool FShowAlternateVersions = false;
+  bool FSearchUserVerseList = false;
+  bool FShowBiblesOnly = false;
+  bool FOpenAssociatedResources = true;
 };
 
 // The installed main window link, or nullptr while there is no main window.

@@ -97,7 +97,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
-  QStringList FBookMarks, FSearchModules, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
+  QStringList FBookMarks, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
   // The maps-and-charts topic module and its note (View > Maps & Charts);
   // -1 when the module is not installed.
   int32_t FMapsModule = -1;

@@ -1,0 +1,91 @@
+#include "study/Wheel.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/FormDefaults.h"
+#include "core/KeyRtns.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/VCL_FM.h"
+#include "modules/DLLSrch.h"
+#include "study/SearchRtns.h"
+
+namespace {
+
+constexpr int kFormWordWheel = 286;
+constexpr uint8_t kHelpWordWheel = 149;
+
+}  // namespace
+
+TWordWheel::TWordWheel(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("WordWheel"));
+  setWindowTitle(QStringLiteral("Word Wheel*"));
+  prompt_ = new TStaticText(QStringLiteral("Choose a word:*"), this);
+  prompt_->setObjectName(QStringLiteral("WWPrompt"));
+  prompt_->setGeometry(12, 10, 220, 18);
+  text_ = new QLineEdit(this);
+  text_->setObjectName(QStringLiteral("WWText"));
+  text_->setGeometry(12, 28, 220, 24);
+  prompt_->setBuddy(text_);
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("WWList"));
+  list_->setGeometry(12, 58, 220, 190);
+  const auto button = [&](const char* name, const char* caption, int top) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), this);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setGeometry(244, top, 85, 25);
+    return b;
+  };
+  cmdOk_ = button("CmdOK", "OK*", 28);
+  cmdExit_ = button("CmdExit", "Exit*", 60);
+  cmdHelp_ = button("CmdHelp", "Help*", 92);
+  cmdOk_->setDefault(true);
+  resize(341, 260);
+  connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& word) {
+    if (!word.isEmpty()) text_->setText(word);
+  });
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+    if (list_->currentItem() != nullptr) text_->setText(list_->currentItem()->text());
+    CmdOKClick();
+  });
+  connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });
+  connect(cmdExit_, &QPushButton::clicked, this, [this] { reject(); });
+  connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpWordWheel); });
+}
+
+void TWordWheel::FormInit(uint8_t noteType, TNotePtr notePtr, bool& answer) {
+  noteType_ = noteType;
+  notePtr_ = notePtr;
+  answer_ = &answer;
+  answer = false;
+  const QString word = Parserr();
+  if (word.isEmpty()) return;
+  setWindowTitle(GetMessage(kFormWordWheel) + QStringLiteral(" <") + word + QLatin1Char('>'));
+  SetCaptionForLabel(prompt_, GetMessage(0), text_);
+  ClearExcessMessageLines();
+  text_->clear();
+  list_->clear();
+  const TWheelOffer offer = SoundAlikeWords(noteType, notePtr, word);
+  list_->addItems(offer.words);
+  if (offer.words.isEmpty()) {
+    text_->setText(offer.editText);
+    list_->setEnabled(false);
+  }
+  SetFormDefaults(this);
+}
+
+void TWordWheel::CmdOKClick() {
+  const QString word = Parserr();
+  TMdiLink* main = MdiForm();
+  if (!text_->text().isEmpty() && !word.isEmpty() && main != nullptr) {
+    if (const std::optional<QString> query = ReplaceUnresolvedWord(main->FSearchText, word, text_->text())) {
+      main->FSearchText = *query;
+      KeyPush(*query, ktSCH);
+      if (answer_ != nullptr) *answer_ = true;
+    }
+  }
+  accept();
+}

@@ -1,0 +1,146 @@
+// The Go to Passage dialog over the King James Version: a typed reference
+// moves the lists and opens its verse, a bad one is reported and kept, an
+// open passage window is reused unless a new one is asked for, and the edit
+// form leaves the options it never showed alone.
+#include "study/ShowPass.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "display/WindowServices.h"
+#include "tests/study/StudyDialogs.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+class PassageDialog : public StudyDialogs {
+ protected:
+  // A dialog of the mode, prepared; the test owns it.
+  std::unique_ptr<TShowPass> Open(uint16_t mode = pmViewPassage) {
+    auto dialog = std::make_unique<TShowPass>();
+    dialog->FormInit(nullptr, mode);
+    return dialog;
+  }
+};
+
+TEST_F(PassageDialog, ATypedReferenceMovesTheListsAndOpensItsVerse) {
+  std::unique_ptr<TShowPass> dialog = Open();
+  ASSERT_EQ(dialog->ModuleList()->count(), 1);
+  EXPECT_EQ(dialog->ModuleList()->item(0)->text(), QStringLiteral("KJV - KJV title"));
+  EXPECT_EQ(dialog->BookList()->count(), 66);
+  EXPECT_EQ(dialog->BookList()->currentRow(), 39) << "an empty list starts at the 40th book";
+
+  dialog->DLText()->setEditText(QStringLiteral("John 3:16"));
+  EXPECT_EQ(dialog->BookList()->currentRow(), 42);
+  EXPECT_EQ(dialog->ChapterList()->currentRow(), 2);
+  EXPECT_EQ(dialog->ChapterList()->count(), 21);
+  EXPECT_EQ(dialog->VerseList()->currentRow(), 15);
+  EXPECT_EQ(dialog->VerseList()->count(), 36);
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("John 3:16")) << "the typed text stays as typed";
+  dialog->show();
+  Settle(50);
+  Keep(dialog.get(), QStringLiteral("GoToPassage.png"));
+
+  dialog->CmdOKClick();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(boxes.shown.empty());
+  const std::vector<TMdiChild*> windows = Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->FormId, ctVSN);
+  EXPECT_EQ(windows[0]->NoteNmbr, kJohn3v16);
+  EXPECT_EQ(KeyEntries(ktVSN), QStringList{QStringLiteral("John 3:16")});
+  windows[0]->resize(640, 360);
+  windows[0]->show();
+  Settle();
+  Keep(windows[0], QStringLiteral("John3v16.png"));
+  EXPECT_TRUE(windows[0]->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
+}
+
+TEST_F(PassageDialog, ABadReferenceIsReportedAndKeptARangeRunsItsStart) {
+  std::unique_ptr<TShowPass> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("John 30:1"));
+  dialog->CmdOKClick();
+  EXPECT_TRUE(dialog->Failed());
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("John 30:1"))) << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("John 30:1"));
+  EXPECT_TRUE(Windows().empty());
+  EXPECT_TRUE(KeyEntries(ktVSN).isEmpty());
+
+  dialog->DLText()->setEditText(QStringLiteral("Gen 1:3-5"));
+  dialog->CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0]->NoteNmbr, 3);
+  EXPECT_EQ(KeyEntries(ktVSN), QStringList{QStringLiteral("Gen 1:3")});
+}
+
+TEST_F(PassageDialog, AnOpenPassageWindowIsReusedUnlessANewOneIsAsked) {
+  std::unique_ptr<TShowPass> first = Open();
+  first->DLText()->setEditText(QStringLiteral("Gen 1:1"));
+  first->CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  TMdiChild* window = Windows()[0];
+
+  std::unique_ptr<TShowPass> again = Open();
+  EXPECT_FALSE(again->DLWindow()->isChecked());
+  EXPECT_EQ(again->DLText()->count(), 1) << "the history is offered";
+  again->DLText()->setEditText(QStringLiteral("Rev 22:21"));
+  again->CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0], window);
+  EXPECT_EQ(window->NoteNmbr, kLastVerse);
+
+  std::unique_ptr<TShowPass> fresh = Open();
+  fresh->DLWindow()->setChecked(true);
+  fresh->DLText()->setEditText(QStringLiteral("Ps 23:1"));
+  fresh->CmdOKClick();
+  EXPECT_EQ(Windows().size(), 2u);
+  EXPECT_TRUE(main.FOpenNewWindow) << "the option follows the box";
+}
+
+TEST_F(PassageDialog, TheEditFormLeavesTheOptionsItNeverShowed) {
+  main.FOpenAssociatedResources = true;
+  std::unique_ptr<TShowPass> dialog = Open(pmEditNote);
+  EXPECT_FALSE(dialog->CmdOK()->isEnabled()) << "no notes module in text form";
+  dialog->DLText()->setEditText(QStringLiteral("John 3:16"));
+  dialog->CmdOKClick();
+  EXPECT_TRUE(main.FOpenAssociatedResources);
+
+  main.FTilingMode = 5;  // program style: no new windows
+  main.FOpenNewWindow = true;
+  std::unique_ptr<TShowPass> passage = Open();
+  EXPECT_FALSE(passage->DLWindow()->isEnabled());
+  passage->DLText()->setEditText(QStringLiteral("John 3:16"));
+  passage->CmdOKClick();
+  EXPECT_TRUE(main.FOpenNewWindow) << "a disabled box is not the reader's answer";
+}
+
+TEST_F(PassageDialog, ALetterTypedInAPassageWindowStartsTheReference) {
+  TWindowServices services;
+  services.goToPassage = [](TMdiChild& window, const QString& typed) { GoToPassage(&window, pmViewPassage, typed); };
+  ScopedWindowServices scope(services);
+  TMdiChild* window = TB_Text(nullptr, 1, 0, {}, 0);
+  ASSERT_NE(window, nullptr);
+  window->resize(640, 360);
+  window->show();
+  Settle(50);
+
+  QString offered;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TShowPass*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->DLText()->currentText();
+    dialog->DLText()->setEditText(offered + QStringLiteral("ohn 3:16"));
+    dialog->CmdOKClick();
+  });
+  uint16_t key = 'J';
+  window->FormKeyDown(key, 0, true);
+  EXPECT_EQ(offered, QStringLiteral("j"));
+  ASSERT_EQ(Windows().size(), 1u) << "the passage window is reused";
+  EXPECT_EQ(window->NoteNmbr, kJohn3v16);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// The search dialog, its word wheel and its range dialog over the King
+// James Version: a query searched in a range opens a search window with the
+// engine's verses and its words marked; a missing word offers the word
+// wheel, whose choice is searched; a search without hits and an engine
+// failure are reported and leave the dialog open.
+#include "study/Srch.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "core/VCL_FM.h"
+#include "modules/DLLSrch.h"
+#include "study/Setrange.h"
+#include "study/Wheel.h"
+#include "tests/study/StudyDialogs.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+class SearchDialog : public StudyDialogs {
+ protected:
+  std::unique_ptr<TSearchDialog> Open(bool wordMode = true) {
+    auto dialog = std::make_unique<TSearchDialog>();
+    dialog->FormInit(false, wordMode);
+    return dialog;
+  }
+
+  // The words drawn as hits in a window's text control.
+  static QStringList HitTokens(const TRichBox& box) {
+    QStringList hits;
+    for (int i = 0; i < static_cast<int>(box.Tokens().size()); ++i) {
+      if (box.Fonts()[static_cast<size_t>(box.Tokens()[static_cast<size_t>(i)].font)].colour != box.FontColour())
+        hits << box.TokenText(i).toLower();
+    }
+    return hits;
+  }
+};
+
+TEST_F(SearchDialog, AQueryInARangeOpensASearchWindowWithTheEnginesVerses) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  ASSERT_EQ(dialog->Modules().size(), 1u);
+  EXPECT_EQ(dialog->DLSearchDataBase()->item(0)->checkState(), Qt::Checked);
+  EXPECT_FALSE(dialog->CmdOK()->isEnabled()) << "nothing to search yet";
+  dialog->DLText()->setEditText(QStringLiteral("faith & love"));
+  dialog->DLSearchRange()->setEditText(QStringLiteral("New"));
+  EXPECT_TRUE(dialog->CmdOK()->isEnabled());
+  dialog->show();
+  Settle(50);
+  Keep(dialog.get(), QStringLiteral("SearchDialog.png"));
+
+  TSearchRequest request;
+  request.query = QStringLiteral("faith & love");
+  request.rangeLow = kMatthew1v1;
+  request.rangeHigh = kLastVerse;
+  const TSearchOutcome expected = RunSearch(request);
+  ASSERT_EQ(expected.kind, skFound);
+
+  dialog->CmdOKClick();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(main.FSearchText, QStringLiteral("faith & love"));
+  EXPECT_FALSE(main.FMultiDataBaseSearch);
+  EXPECT_EQ(main.FSearchModules, QStringList{QStringLiteral("KJV")});
+  EXPECT_EQ(main.FDefaultRange, QStringLiteral("Mt 1:1 - Re 22:21"));
+  EXPECT_EQ(KeyEntries(ktSCH), QStringList{QStringLiteral("faith & love")});
+  const std::vector<TMdiChild*> windows = Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  TMdiChild& window = *windows[0];
+  EXPECT_EQ(window.FormId, ctSCH);
+  const int32_t n = expected.list[0];
+  EXPECT_EQ(TVerseListArray(window.VerseList.begin(), window.VerseList.begin() + n + 1),
+            TVerseListArray(expected.list.begin(), expected.list.begin() + n + 1));
+  window.resize(640, 360);
+  window.show();
+  Settle();
+  Keep(&window, QStringLiteral("SearchFaithAndLove.png"));
+  const QStringList hits = HitTokens(*window.MWPBox);
+  EXPECT_TRUE(hits.contains(QStringLiteral("faith"))) << hits.join('|').toStdString();
+  EXPECT_TRUE(hits.contains(QStringLiteral("love"))) << hits.join('|').toStdString();
+}
+
+TEST_F(SearchDialog, AMissingWordOffersTheWordWheelAndItsChoiceIsSearched) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("fiath"));
+  QStringList offered;
+  bool listEnabled = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* wheel = dynamic_cast<TWordWheel*>(modal);
+    ASSERT_NE(wheel, nullptr);
+    for (int i = 0; i < wheel->WWList()->count(); ++i) offered << wheel->WWList()->item(i)->text();
+    listEnabled = wheel->WWList()->isEnabled();
+    Keep(wheel, QStringLiteral("WordWheel.png"));
+    const QList<QListWidgetItem*> faith = wheel->WWList()->findItems(QStringLiteral("faith"), Qt::MatchFixedString);
+    ASSERT_FALSE(faith.isEmpty());
+    wheel->WWList()->setCurrentItem(faith.first());
+    EXPECT_EQ(wheel->WWText()->text().toLower(), QStringLiteral("faith"));
+    wheel->CmdOKClick();
+  });
+  dialog->CmdOKClick();
+  EXPECT_TRUE(listEnabled);
+  EXPECT_TRUE(offered.contains(QStringLiteral("faith"), Qt::CaseInsensitive)) << offered.join(' ').toStdString();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0]->VerseList[0], 231);
+  EXPECT_EQ(main.FSearchText.toLower(), QStringLiteral("faith"));
+}
+
+TEST_F(SearchDialog, NoHitAndAnEngineFailureAreReportedAndTheDialogStays) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->DLText()->setEditText(QStringLiteral("faith & firmament"));
+  dialog->CmdOKClick();
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("faith & firmament (KJV)")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("faith & firmament"));
+
+  TSearchSource* source = SearchSource();
+  InstallSearchSource(nullptr);
+  dialog->DLText()->setEditText(QStringLiteral("faith"));
+  dialog->CmdOKClick();
+  InstallSearchSource(source);
+  EXPECT_NE(dialog->result(), QDialog::Accepted) << "a failed search is no success";
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Search Failure"))) << boxes.shown[1].text.toStdString();
+  EXPECT_TRUE(Windows().empty());
+
+  dialog->DLSearchRange()->setEditText(QStringLiteral("Nowhere 9"));
+  dialog->CmdOKClick();
+  ASSERT_EQ(boxes.shown.size(), 3u);
+  EXPECT_TRUE(boxes.shown[2].text.contains(QStringLiteral("Nowhere 9"))) << boxes.shown[2].text.toStdString();
+}
+
+TEST_F(SearchDialog, TwoWordsOfTheActiveWindowOpenAPhraseSearch) {
+  std::unique_ptr<TSearchDialog> words = Open(true);
+  EXPECT_TRUE(words->WordSearch()->isChecked());
+  EXPECT_TRUE(words->DLText()->currentText().isEmpty());
+
+  std::unique_ptr<TSearchDialog> phrase = Open(false);
+  EXPECT_TRUE(phrase->PhraseSearch()->isChecked());
+  phrase->DLText()->setEditText(QStringLiteral("in the beginning"));
+  phrase->CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(Windows()[0]->VerseList[1], 1);
+}
+
+class RangeDialog : public StudyDialogs {};
+
+TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
+  QString range = QStringLiteral("Matt 5:1 - Matt 7:29");
+  bool answer = true;
+  TSetRanges dialog;
+  dialog.FormInit(range, 0, answer);
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(dialog.FromBook()->currentRow(), 39);
+  EXPECT_EQ(dialog.FromChapter()->currentRow(), 4);
+  EXPECT_EQ(dialog.FromVerse()->currentRow(), 0);
+  EXPECT_EQ(dialog.ToChapter()->currentRow(), 6);
+  EXPECT_EQ(dialog.ToVerse()->currentRow(), 28);
+  dialog.show();
+  Settle(50);
+  Keep(&dialog, QStringLiteral("SearchRange.png"));
+
+  dialog.Shortcut(rsNewTestament)->setChecked(true);
+  EXPECT_EQ(dialog.FromBook()->currentRow(), 39);
+  EXPECT_EQ(dialog.ToBook()->currentRow(), 65);
+  EXPECT_EQ(dialog.ToVerse()->currentRow(), 20);
+
+  // A to-book before the from-book takes the from lists to its start.
+  dialog.ToBook()->setCurrentRow(1);
+  Q_EMIT dialog.ToBook()->itemClicked(dialog.ToBook()->item(1));
+  EXPECT_FALSE(dialog.Shortcut(rsNewTestament)->isChecked());
+  EXPECT_EQ(dialog.FromBook()->currentRow(), 1);
+  EXPECT_EQ(dialog.FromChapter()->currentRow(), 0);
+  EXPECT_EQ(dialog.ToChapter()->currentRow(), 39);
+  EXPECT_EQ(dialog.ToVerse()->currentRow(), 37);
+  dialog.CmdOKClick();
+  EXPECT_TRUE(answer);
+  EXPECT_EQ(range, QStringLiteral("Ex 1:1 - Ex 40:38"));
+}
+
+TEST_F(RangeDialog, ExitLeavesTheCallersRange) {
+  QString range = QStringLiteral("rubbish");
+  bool answer = false;
+  auto* dialog = new TSetRanges;
+  dialog->FormInit(range, 0, answer);
+  EXPECT_EQ(dialog->FromBook()->currentRow(), 0) << "an unreadable range opens at the first verse";
+  EXPECT_EQ(dialog->ToVerse()->currentRow(), 0);
+  TestSupport::WhenModal([](QWidget* modal) { TestSupport::PressKey(modal, Qt::Key_Escape); });
+  ShowForm(dialog);
+  EXPECT_FALSE(answer);
+  EXPECT_EQ(range, QStringLiteral("rubbish"));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// The study tools over the bundled King James Version (compiled once and
+// kept, tests/support/CompiledKjv.h): the engine started over a catalogue
+// that holds it, every module marked for the lists, the program's English
+// message file, and empty keyboard histories.
+
+#include <gtest/gtest.h>
+
+#include "core/KeyRtns.h"
+#include "core/Msgs.h"
+#include "modules/DLLData.h"
+#include "tests/modules/EngineFixture.h"
+#include "tests/support/TestSupport.h"
+
+class StudyKjv : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    QString error;
+    const QString folder = TestSupport::CompiledKjv(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    BibleCtl->SetSelected(true);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    InitialKeyRtns();
+  }
+  void TearDown() override {
+    KeyEnd();
+    InitialMsgs();
+    SearchState.rangeLow = 1;
+    SearchState.rangeHigh = INT32_MAX;
+  }
+
+  // Absolute verse numbers of the standard versification.
+  static constexpr int32_t kJohn3v16 = 26137;
+  static constexpr int32_t kMatthew1v1 = 23146;
+  static constexpr int32_t kLastVerse = 31102;
+
+  EngineFixture::TEngineScope engine;
+};
