@@ -12,6 +12,7 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "display/SrchXref.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
@@ -137,6 +138,15 @@ int32_t Disptxt_TabBookDown(TMdiChild& window) {
   return -1;
 }
 
+namespace {
+
+// Letters and digits: the virtual keys whose codes are their characters.
+bool IsReferenceKey(uint16_t key) {
+  return (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z');
+}
+
+}  // namespace
+
 void DispTxt_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
   const bool ctrl = shift == ssCtrl;
   const bool alt = shift == ssAlt;
@@ -171,6 +181,13 @@ void DispTxt_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
       }
       break;
     default:
+      // A reference typed into a passage window goes to Go to Passage.
+      if ((shift == 0 || shift == ssShift) && IsReferenceKey(key)) {
+        if (const TWindowServices& services = WindowServices(); services.goToPassage) {
+          const QChar typed(key);
+          services.goToPassage(window, shift == ssShift ? typed : typed.toLower());
+        }
+      }
       break;
   }
   key = 0;

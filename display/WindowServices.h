@@ -33,6 +33,10 @@ struct TWindowServices {
   std::function<void(TMdiChild&)> imagePrint;
   std::function<void(TMdiChild&)> imagePrintAsIs;
 
+  // Go to Passage, its reference started with the text typed in a passage
+  // window (a letter or digit, which a passage window does not use itself).
+  std::function<void(TMdiChild&, const QString& typed)> goToPassage;
+
   // Hover pop-ups: hide them all; the key and mouse routines that arm them.
   std::function<void()> hideFloatingWindows;
   std::function<void(TMdiChild&, uint16_t key, TShiftState shift)> keyboardFloatingWindow;

@@ -31,6 +31,7 @@
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
 #include "shell/Multinst.h"
+#include "study/ShowPass.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ void InstallWindowSystemSeams() {
   // editor whether a notes set keeps its notes in one file.
   SetHelpPrefixRoutine(MdiPrefixRoutine);
   WindowServices().noteConsolidated = IsNoteConsolidated;
+  InstallStudyCommands();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {
@@ -117,6 +119,13 @@ void InstallWindowSystemSeams() {
 }
 
 }  // namespace
+
+void InstallStudyCommands() {
+  // A reference typed into a passage window opens Go to Passage.
+  WindowServices().goToPassage = [](TMdiChild& window, const QString& typed) {
+    GoToPassage(&window, pmViewPassage, typed);
+  };
+}
 
 void ChooseWindowSystem() {
   if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return;

@@ -6,6 +6,11 @@
 class QApplication;
 class QElapsedTimer;
 
+// What the study dialogs answer in the text windows (a reference typed into
+// a passage window opens Go to Passage); the start installs it with the
+// window system's seams.
+void InstallStudyCommands();
+
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
 // a program may place its own windows (the text windows move with the main
