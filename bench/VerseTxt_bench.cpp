@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/KjvEngine.h"
 #include "core/QelTypes.h"
 #include "display/Common.h"
 #include "modules/BibleCtl.h"
@@ -22,7 +23,6 @@
 #include "modules/DLLData.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLVTxt.h"
-#include "tests/support/CompiledKjv.h"
 
 namespace {
 
@@ -42,22 +42,7 @@ bool StartEngine(QString& error) {
   static char name[] = "qel_bench_versetxt";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
-  const QString folder = TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
-                                                  QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), failure);
-  if (folder.isEmpty()) {
-    error = failure;
-    return false;
-  }
-  HDPath = QStringLiteral(QEL_SOURCE_DIR "/data/");
-  BibleCtl = std::make_unique<TBibleCtl>();
-  InitialDLLInit();
-  (void)BibleCtl->AddModuleWithModuleCode(QStringLiteral("KJV"), mcBible);
-  BibleCtl->SetModuleCode(mcBible);
-  BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbCompiled);
-  BibleCtl->SetModulePath(folder.chopped(1));
-  BibleCtl->EndAccess();
-  DefaultVersion = 0;
-  if (QelInit() != 0) failure = QStringLiteral("the KJV is not in the catalogue");
+  (void)StartKjvEngine(failure);
   error = failure;
   return failure.isEmpty();
 }
