@@ -29,6 +29,8 @@
 #include "shell/ProjectorMode.h"
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
+#include "study/ShowPass.h"
+#include "study/Srch.h"
 #include "core/ClpBrd.h"
 
 namespace {
@@ -215,6 +217,17 @@ void HelpCheckForProgramUpdates(TMdiForm&, const TCommandSource&) {
   LinkToWindowsExplorer(address);
 }
 
+// Go to Passage, Go to Note and Edit Note: the dialog of the mode.
+TAction GoToPassageCommand(uint16_t mode) {
+  return [mode](TMdiForm& main, const TCommandSource&) { GoToPassage(&main, mode); };
+}
+
+// The search dialog: a tool bar button opens it in the main window's word
+// mode and keeps the mode it ends in; the menu's items ask for their mode.
+TAction SearchCommand(bool wordMode) {
+  return [wordMode](TMdiForm&, const TCommandSource& source) { SearchWordsOrPhrase(source.fromToolBar, wordMode); };
+}
+
 TAction Help(uint8_t topic) {
   return [topic](TMdiForm&, const TCommandSource&) { TB_Help(topic); };
 }
@@ -241,9 +254,9 @@ void AudioRead(TMdiForm&, const TCommandSource&) { (void)ErrMsgRtn(Msg("WarningN
 const std::map<QString, TAction>& Actions() {
   static const std::map<QString, TAction> actions = {
       // File > Open
-      {QStringLiteral("ViewPassage"), nullptr},  // the Go to Passage dialog
+      {QStringLiteral("ViewPassage"), GoToPassageCommand(pmViewPassage)},
       {QStringLiteral("ViewVerseList"), ViewVerseList},
-      {QStringLiteral("ViewNote"), nullptr},  // the Go to Note dialog
+      {QStringLiteral("ViewNote"), GoToPassageCommand(pmViewNote)},
       {QStringLiteral("ViewLibrary"), ViewLibrary},
       {QStringLiteral("ViewTopic"), nullptr},  // the Topics dialog
       {QStringLiteral("ViewDictionary"), nullptr},  // the dictionary viewer
@@ -253,7 +266,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsAstroCalendar"), nullptr},  // the historical calendar
       {QStringLiteral("ViewBibleStories"), nullptr},  // the picture stories
       // File > Open User Material, File
-      {QStringLiteral("EditNote"), nullptr},  // the Go to Note dialog and the editor
+      {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},
       {QStringLiteral("EditModule"), nullptr},  // the Topics dialog and the editor
       {QStringLiteral("EditTextFile"), nullptr},  // the editor
       {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
@@ -266,8 +279,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditPaste"), nullptr},  // pastes into the editor
       {QStringLiteral("EditCurrentNote"), WindowCommand(wcEditNote, false)},
       {QStringLiteral("EditAnnotateVerse"), WindowCommand(wcAnnotate, true)},
-      {QStringLiteral("SearchForPhrase"), nullptr},  // the search dialog
-      {QStringLiteral("SearchForWord"), nullptr},  // the search dialog
+      {QStringLiteral("SearchForPhrase"), SearchCommand(false)},
+      {QStringLiteral("SearchForWord"), SearchCommand(true)},
       {QStringLiteral("SearchBookMark"), SearchBookMark},
       {QStringLiteral("ExportVerses"), nullptr},  // the export dialog
       // View

@@ -6,8 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTimer>
 #include <QMenu>
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
@@ -21,6 +23,7 @@
 #include "shell/MenuActions.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -178,6 +181,12 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
                                   QStringLiteral("AudioReadCurrentVerse"),
                                   QStringLiteral("AudioStartReadingFromCurrentVerse")};
   if (IsWine()) disabledByRule << QStringLiteral("HelpGettingStartedTutorial");
+  // The dialogs that commands open (Go to Passage, the search) close at once.
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [] {
+    if (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+  });
+  closer.start(20);
   int run = 0;
   int waiting = 0;
   for (QAction* item : Menu().Items()) {
@@ -202,6 +211,33 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
   EXPECT_GT(run, 30);
   EXPECT_GT(waiting, 0);
   EXPECT_FALSE(ShutDownPosted()) << "Reset Program asked and was told No";
+}
+
+TEST_F(MainMenuTest, TheFindingCommandsOpenGoToPassageAndTheSearchDialogInTheirModes) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  // The dialog a command shows: its name and caption; it is closed at once.
+  const auto opened = [](const std::function<void()>& command) {
+    QString seen;
+    TestSupport::WhenModal([&seen](QWidget* modal) {
+      seen = modal->objectName() + QLatin1Char('|') + modal->windowTitle();
+      modal->close();
+    });
+    command();
+    return seen;
+  };
+  EXPECT_EQ(opened([&] { Item("ViewPassage")->trigger(); }), QStringLiteral("ShowPass|Go to Passage"));
+  EXPECT_EQ(opened([&] { Item("SearchForWord")->trigger(); }), QStringLiteral("Search|Word Search"));
+  EXPECT_EQ(opened([&] { Item("SearchForPhrase")->trigger(); }), QStringLiteral("Search|Search for Word or Phrase"));
+  main_->FSearchForWords = true;
+  EXPECT_EQ(opened([&] { RunMenuCommand(*main_, QStringLiteral("SearchForPhrase"), {nullptr, true}); }),
+            QStringLiteral("Search|Word Search"))
+      << "a tool bar button searches in the main window's mode";
+  EXPECT_FALSE(MenuCommandWaits(QStringLiteral("ViewPassage")));
+  EXPECT_FALSE(MenuCommandWaits(QStringLiteral("SearchForWord")));
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(MainMenuTest, ResetProgramAsksTheUserButNotTheProgramAndThenClosesForARebuild) {

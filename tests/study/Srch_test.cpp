@@ -148,6 +148,39 @@ TEST_F(SearchDialog, TwoWordsOfTheActiveWindowOpenAPhraseSearch) {
   EXPECT_EQ(Windows()[0]->VerseList[1], 1);
 }
 
+TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch) {
+  QString error;
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  ASSERT_EQ(dialog->Modules().size(), 2u);
+  dialog->DLText()->setEditText(QStringLiteral("firm"));
+  dialog->MultiDataBaseSearch()->click();
+  EXPECT_FALSE(dialog->CmdOK()->isEnabled()) << "ticking the box waits for a change";
+  dialog->DLText()->setEditText(QStringLiteral("firmament"));
+  EXPECT_TRUE(dialog->CmdOK()->isEnabled());
+  dialog->CmdOKClick();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_FALSE(main.FMultiDataBaseSearch) << "one module checked: a single search";
+  EXPECT_FALSE(dialog->MultiDataBaseSearch()->isChecked());
+
+  std::unique_ptr<TSearchDialog> both = Open();
+  EXPECT_EQ(main.FSearchModules, QStringList{QStringLiteral("KJV")});
+  both->DLText()->setEditText(QStringLiteral("fiath"));
+  both->findChild<QPushButton*>(QStringLiteral("CmdSelectAll"))->click();
+  EXPECT_TRUE(both->MultiDataBaseSearch()->isChecked());
+  both->CmdOKClick();
+  EXPECT_EQ(both->result(), QDialog::Accepted) << "the dialog closes after the modules were searched";
+  EXPECT_TRUE(boxes.shown.empty()) << "a miss says nothing in a search of several modules";
+  EXPECT_TRUE(main.FMultiDataBaseSearch);
+  EXPECT_EQ(main.FSearchModules, (QStringList{QStringLiteral("KJ2"), QStringLiteral("KJV")}));
+
+  std::unique_ptr<TSearchDialog> again = Open();
+  EXPECT_TRUE(again->MultiDataBaseSearch()->isChecked()) << "two modules remembered";
+  EXPECT_EQ(again->DLSearchDataBase()->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(again->DLSearchDataBase()->item(1)->checkState(), Qt::Checked);
+}
+
 class RangeDialog : public StudyDialogs {};
 
 TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
