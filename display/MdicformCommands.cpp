@@ -91,12 +91,12 @@ void PasteIntoWordProcessor() {
 // The note type and module of an active module's abbreviation.
 bool ModuleOf(const QString& abbreviation, uint8_t& noteType, int32_t& module) {
   if (!BibleCtl || abbreviation.isEmpty()) return false;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   const bool found = BibleCtl->FindActiveModule(abbreviation);
   if (found) {
     noteType = BibleCtl->GetModuleNoteType();
     module = BibleCtl->GetModuleNotePtr();
   }
-  BibleCtl->EndAccess();
   return found;
 }
 

@@ -343,8 +343,8 @@ void TMdiChild::PopMenuSetup() {
   if (PopMenuItems[PopMenuUser]->isEnabled()) {
     UserNotePtr = NotePtr;
     if (NoteType == NTS && BibleCtl) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
       if (BibleCtl->FindActiveModule(QStringLiteral("Notes"))) UserNotePtr = BibleCtl->GetModuleNotePtr();
-      BibleCtl->EndAccess();
     }
     if (UserNotePtr == NotePtr) show(PopMenuUser, false);
   }

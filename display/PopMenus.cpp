@@ -28,9 +28,9 @@ constexpr uint8_t kCodeThemes = 21;
 
 bool VersionCodePage(int32_t version, uint8_t& codePage) {
   if (!BibleCtl || version < 0) return false;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   const bool found = BibleCtl->FindModuleType(VSN, version);
   if (found) codePage = BibleCtl->GetModuleCodePage();
-  BibleCtl->EndAccess();
   return found;
 }
 
@@ -314,10 +314,8 @@ void PopView(TMdiChild& window, int view) {
   const bool editorTarget = services.editorIsClipboardTarget && services.editorIsClipboardTarget();
   const bool rightToLeft = [&] {
     if (!BibleCtl) return false;
-    const bool found = BibleCtl->FindModuleType(window.NoteType, window.NotePtr);
-    const bool reverse = found && BibleCtl->GetModuleReverseText();
-    BibleCtl->EndAccess();
-    return reverse;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindModuleType(window.NoteType, window.NotePtr) && BibleCtl->GetModuleReverseText();
   }();
   if (editorTarget || rightToLeft) {
     Show(window, PopMenuCopyWindow, false);

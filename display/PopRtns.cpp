@@ -71,12 +71,12 @@ const std::array<const char*, 5> kDigitPrefixes = {"Alt+", "Ctrl+", "Shift+", "C
 // The version's catalogue code page and module code; False when unknown.
 bool VersionFacts(int32_t version, uint8_t& codePage, uint8_t& code) {
   if (!BibleCtl || version < 0) return false;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   const bool found = BibleCtl->FindModuleType(VSN, version);
   if (found) {
     codePage = BibleCtl->GetModuleCodePage();
     code = BibleCtl->GetModuleCode();
   }
-  BibleCtl->EndAccess();
   return found;
 }
 
@@ -84,32 +84,26 @@ bool VersionFacts(int32_t version, uint8_t& codePage, uint8_t& code) {
 
 bool PopModuleExists(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return false;
-  const bool found = BibleCtl->FindModuleType(noteType, module);
-  BibleCtl->EndAccess();
-  return found;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, module);
 }
 
 QString PopModuleAbbreviation(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return QString();
-  QString abbreviation;
-  if (BibleCtl->FindModuleType(noteType, module)) abbreviation = BibleCtl->GetModuleAbr();
-  BibleCtl->EndAccess();
-  return abbreviation;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, module) ? BibleCtl->GetModuleAbr() : QString();
 }
 
 bool PopModuleSelected(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return false;
-  const bool found = BibleCtl->FindModuleType(noteType, module);
-  const bool selected = found && (noteType > VSN || BibleCtl->GetModuleSelected());
-  BibleCtl->EndAccess();
-  return selected;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, module) && (noteType > VSN || BibleCtl->GetModuleSelected());
 }
 
 bool PopModuleReverseText(uint8_t noteType, int32_t module) {
   if (!BibleCtl) return false;
-  const bool reverse = BibleCtl->FindModuleType(noteType, module) && BibleCtl->GetModuleReverseText();
-  BibleCtl->EndAccess();
-  return reverse;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(noteType, module) && BibleCtl->GetModuleReverseText();
 }
 
 bool PopViewShows(int item, int view) {
@@ -188,9 +182,8 @@ QString PopNoteName(const QString& text) {
   const QString first = text.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
   const auto active = [](const QString& abbreviation) {
     if (!BibleCtl || abbreviation.isEmpty()) return false;
-    const bool found = BibleCtl->FindActiveModule(abbreviation);
-    BibleCtl->EndAccess();
-    return found;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindActiveModule(abbreviation);
   };
   if (active(first)) return first;
   QString plain = first;
@@ -204,8 +197,6 @@ QString PopNoteName(const QString& text) {
 int32_t PopNotePtr(const QString& text) {
   const QString abbreviation = PopNoteName(text);
   if (abbreviation.isEmpty() || !BibleCtl) return -1;
-  int32_t module = -1;
-  if (BibleCtl->FindActiveModule(abbreviation)) module = BibleCtl->GetModuleNotePtr();
-  BibleCtl->EndAccess();
-  return module;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindActiveModule(abbreviation) ? BibleCtl->GetModuleNotePtr() : -1;
 }
