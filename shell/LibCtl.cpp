@@ -41,9 +41,8 @@ QStringList ReadOutline(int32_t module, int32_t note, const QString& abbreviatio
   }
   const bool system = IsSystemLibrary(TPC, module);
   const auto installed = [](const QString& name) {
-    const bool found = BibleCtl->FindActiveModule(name);
-    BibleCtl->EndAccess();
-    return found;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindActiveModule(name);
   };
   return BuildLibraryOutline(BibleCtl->Title(TPC, module), lines, system, installed);
 }

@@ -474,12 +474,14 @@ void ApplyStartMenuRules(TMdiForm& main) {
   GetTestImage(noteType, notePtr, number);
   menu.Item(QStringLiteral("ToolsDiagnosticsTestVGA"))->setEnabled(notePtr >= 0);
   main.FMapsModule = -1;
-  if (BibleCtl && !MapsModuleAbbreviation.isEmpty() && BibleCtl->FindActiveModule(MapsModuleAbbreviation) &&
-      BibleCtl->GetModuleNoteType() == TPC) {
-    main.FMapsModule = BibleCtl->GetModuleNotePtr();
-    main.FMapsNote = BibleCtl->GetModuleNoteIndex();
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && !MapsModuleAbbreviation.isEmpty() && BibleCtl->FindActiveModule(MapsModuleAbbreviation) &&
+        BibleCtl->GetModuleNoteType() == TPC) {
+      main.FMapsModule = BibleCtl->GetModuleNotePtr();
+      main.FMapsNote = BibleCtl->GetModuleNoteIndex();
+    }
   }
-  if (BibleCtl) BibleCtl->EndAccess();
   menu.Item(QStringLiteral("ViewMaps"))->setEnabled(main.FMapsModule >= 0);
   // Reading aloud needs audio drivers, which no audio Bible has installed
   // here; the compatibility branches hide the whole Audio menu.

@@ -67,12 +67,12 @@ QToolButton* SmallButton(QWidget* parent, const char* name) {
 std::vector<TFavouriteModule> CatalogueModules(uint8_t noteType) {
   std::vector<TFavouriteModule> modules;
   if (!BibleCtl) return modules;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   for (int32_t n = 0; n < BibleCtl->ModuleTypeCount(noteType); ++n) {
     if (!BibleCtl->FindModuleType(noteType, n)) continue;
     modules.push_back({n, BibleCtl->GetModuleAbr(), BibleCtl->TitleAndDate(noteType, n), BibleCtl->GetModuleCode(),
                        BibleCtl->GetModuleSelected()});
   }
-  BibleCtl->EndAccess();
   return modules;
 }
 
@@ -418,10 +418,10 @@ void TResources::LibraryPageShow() {
   AskToSaveFavourites();
   if (BibleCtl) {
     // The generated system library is the library shown first.
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     if (BibleCtl->FindActiveModule(QStringLiteral("SysLib")) && BibleCtl->GetModuleNoteType() == TPC) {
       BibleCtl->SetDefaultLibrary(BibleCtl->GetModuleNotePtr());
     }
-    BibleCtl->EndAccess();
   }
   libraryKind_ = ntUndefined;
   (void)ShowLibrary(libraryKind_, libraryModule_, libraryNote_, libraryView_);
