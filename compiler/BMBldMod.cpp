@@ -122,6 +122,8 @@ QString InsertThaiSoftSpaces(const QString& line) {
   return text;
 }
 
+bool IsCasedCapital(QChar ch) { return IsCharacterType(ch) == chUpper && ch.toLower() != ch; }
+
 QString ProcessMixedCaseTokens(const QString& line) {
   // Without the option, a module that is not case sensitive is cut the same
   // way: its words are stored with one case and a code for a capital first
@@ -135,7 +137,7 @@ QString ProcessMixedCaseTokens(const QString& line) {
   QString text = line;
   for (qsizetype i = text.size() - 1; i >= 1; --i) {
     const uint8_t before = IsCharacterType(text[i - 1]);
-    if (IsCharacterType(text[i]) == chUpper && (before == chLower || before == chNumber))
+    if (IsCasedCapital(text[i]) && (before == chLower || before == chNumber))
       text.insert(i, JoinMark());
   }
   return text;

@@ -209,7 +209,10 @@ QString InsertSpaces(const QString& line);
 QString InsertChinesesSpaces(const QString& line);
 // Code page 11 only: every "/" becomes U+200B, a break that shows nothing.
 QString InsertThaiSoftSpaces(const QString& line);
-// The join mark before every capital letter that follows a small letter or
+// A capital of a script that has case ("D", not a Hebrew letter, which the
+// character classes count as capital too but which has no small form).
+bool IsCasedCapital(QChar ch);
+// The join mark before every cased capital that follows a small letter or
 // a digit ("McDonald" gives "Mc \036 Donald"), with the module option
 // MixedCaseTokens and in every module that is not case sensitive (but for
 // the Greek, Hebrew and special code pages), so that the case codes of the

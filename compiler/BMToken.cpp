@@ -1,6 +1,7 @@
 #include "compiler/BMToken.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <limits>
 #include <map>
 #include <unordered_map>
@@ -408,8 +409,11 @@ class TTokenPieces {
         const int32_t code = BuildTarget().header.ModuleCode();
         p.startsWithEscape = source.noteSource && word[0] == QChar(27) && word.size() > 1;
         const uint8_t rest = GetTokenType(word.mid(1));
-        p.mixedCase = (rest & chUpper) && (rest & chLower) && codePage != kCodePageHebrew && codePage != kCodePageSpecial &&
-                      !source.caseSensitive && !word.contains(QLatin1Char('#'));
+        // Letters without case (Hebrew in an English footnote) count as
+        // capitals in the character classes but mix with nothing.
+        const bool casedCapital = std::any_of(word.cbegin() + 1, word.cend(), IsCasedCapital);
+        p.mixedCase = casedCapital && (rest & chLower) && codePage != kCodePageHebrew &&
+                      codePage != kCodePageSpecial && !source.caseSensitive && !word.contains(QLatin1Char('#'));
         p.capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
         if (!source.caseSensitive) p.folded = FoldWord(word);
         p.invalidCharacters = (GetTokenType(p.folded) & chOther) && !IsInvalidTokenMarkerInToken(p.leading.mid(2)) &&

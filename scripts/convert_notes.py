@@ -9,6 +9,14 @@ builder.
   mhcc            -> MHCC      commentary, one note at the first verse of each section
   scofield        -> Scofield  reference notes, one note per verse
   nave            -> Nave      topics, one note per topic, note 0 the topic index
+  commentary      -> any verse-keyed commentary in the form of mhcc.tsv and
+                     scofield.tsv (osisID of a section's first verse, reference,
+                     OSIS markup), named on the command line; the two above are
+                     this conversion with their own names
+
+Verses are placed in the program's versification (its canon table,
+modules/BibleDat.cpp); a commentary's sections on verses it does not have
+are reported and left out.
 
 A note set named N is written as:
   N.Def            the module definition
@@ -32,9 +40,11 @@ The source markup becomes the program's note markup:
 References that name no verse of the KJV are listed, with their notes, in
 N.Unlinked beside the note set.
 Punctuation that stands alone between blanks joins the word before it (an
-opening quote or bracket the word after it), a spaced ellipsis ". . ."
-becomes one character, and backslashes in the source text, which the note
-markup reserves, are left out. A word of marks alone that the notes module
+opening quote or bracket the word after it), a spaced ellipsis ". . ." and
+two dots in a row (an ellipsis cut short) become one character, a straight
+double quote opens after a blank or bracket also when format codes stand
+between ("\\@"word" gives "\\@“word"), and backslashes in the source
+text, which the note markup reserves, are left out. A word of marks alone that the notes module
 builder would report as an orphan token ("(…", "{})") gets the markup's
 "!!" (shown, not made a token). The Hebrew dictionary's acute accents
 that stand for apostrophes become apostrophes ("Job´ s" -> "Job’s"), and a
@@ -55,6 +65,8 @@ written already in that form, so loading it changes nothing.
 Usage:
   convert_notes.py WORK [WORK ...] --out DIR [--data DIR]
   (WORK: strongs-greek strongs-hebrew mhcc scofield nave, or all)
+  convert_notes.py commentary --source FILE.tsv --name ABBR --title TITLE
+                   [--language ENG] [--author NAME] [--created "YEAR PLACE"] --out DIR
 """
 
 import argparse
@@ -64,7 +76,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from convert_kjv import CANON, markup_parts, read_tsv, write_text  # noqa: E402
+from convert_bible import CANON, CANON_BOOKS, OSIS_BIBLE, markup_parts, read_tsv, write_text  # noqa: E402
 
 RADIX = 50       # notes per note file
 SPAN = 3000      # notes per folder
@@ -83,27 +95,19 @@ PARAGRAPH = "\x06"    # a paragraph break (blank line)
 # ---- Versification --------------------------------------------------------
 
 class Bible:
-    """The KJV's books, chapters and verses, read from kjv.plain.tsv."""
+    """The books, chapters and verses of the program's canon (the KJV's)."""
 
     EXTRA_NAMES = {"is": "Isa", "1jn": "1Jo", "2jn": "2Jo", "3jn": "3Jo", "psa": "Ps",
                    "est": "Es", "mk": "Mr", "jn": "Joh"}
 
-    def __init__(self, data):
-        self.osis = []            # osis book names in order
-        self.chapters = []        # per book: list of verse counts
+    def __init__(self):
+        self.osis = list(OSIS_BIBLE)                              # osis book names in order
+        self.chapters = [counts for _n, _a, counts in CANON_BOOKS]  # per book: verses per chapter
         self.first_verse = []     # absolute verse of each book's first verse
         number = 0
-        for osis, _ref, _text in read_tsv(os.path.join(data, "kjv.plain.tsv")):
-            book, chapter, verse = osis.rsplit(".", 2)
-            number += 1
-            if not self.osis or self.osis[-1] != book:
-                self.osis.append(book)
-                self.chapters.append([])
-                self.first_verse.append(number)
-            counts = self.chapters[-1]
-            while len(counts) < int(chapter):
-                counts.append(0)
-            counts[int(chapter) - 1] += 1
+        for counts in self.chapters:
+            self.first_verse.append(number + 1)
+            number += sum(counts)
         self.total = number
         self.first_nt = self.first_verse[39]
         self.names = {}
@@ -247,13 +251,21 @@ def loader_form(text):
             .replace("\u2013", "-"))
 
 
+# The characters that follow a backslash in the note markup's format codes.
+FORMAT_CODE_CHARACTERS = "\\@%_~^;!$"
+
+
 def curly_quotes(text):
-    """Straight double quotes in pairs become curly ones."""
+    """Straight double quotes become curly ones: an opening quote after a
+    blank, an opening bracket or a dash, looking past the format codes
+    between ("\\@"Word" opens), a closing one elsewhere."""
     out = []
-    opening = True
     for i, ch in enumerate(text):
         if ch == '"':
-            before = text[i - 1] if i else " "
+            at = i - 1
+            while at >= 1 and text[at - 1] == "\\" and text[at] in FORMAT_CODE_CHARACTERS:
+                at -= 2
+            before = text[at] if at >= 0 else " "
             opening = before in " (\x01\x03[\u2014" or before == BREAK or before == PARAGRAPH
             out.append("\u201C" if opening else "\u201D")
         else:
@@ -304,10 +316,12 @@ STRAY_CLOSING = re.compile(r" ([\u201D\u2019)])(?= |$)")
 def tidy(line):
     """Punctuation that stands alone between blanks joins the word before
     it (an opening quote or bracket the word after it); a spaced ellipsis
-    (three dots, or two as the Hebrew dictionary sometimes has it) becomes
-    one character."""
+    (three dots, or two as the Hebrew dictionary sometimes has it) and two
+    dots in a row (an ellipsis cut short: "made unto us.. righteousness")
+    become one character."""
     line = line.replace(" . . . ", " \u2026 ")
     line = re.sub(r"(?<=[^\s.]) \. \.(?= [^.])", " \u2026", line)
+    line = re.sub(r"(?<!\.)\.\.(?!\.)", "\u2026", line)
     for _ in range(2):
         line = STRAY_MARKS.sub(r"\1", line)
         line = STRAY_OPENING.sub(r"\1\2", line)
@@ -431,7 +445,7 @@ def control_file(name, title, note_type, module_code, **values):
         ("AssociatedBibleVersion", values.get("bible", "")), ("CodePage", "English"),
         ("StrongsNumbers", "0"), ("Variants", "0"), ("LargeDatabase", "0"), ("FootNotes", "0"),
         ("CaseSensitive", "0"), ("SmartScrolling", values.get("smart", "0")),
-        ("ReverseDisplay", "0"), ("Language", "ENG"), ("UseModuleFont", "0"),
+        ("ReverseDisplay", "0"), ("Language", values.get("language", "ENG")), ("UseModuleFont", "0"),
         ("Author", values.get("author", "")), ("CopyRightHolder", "Public Domain"),
         ("Creator", "scripts/convert_notes.py"),
         ("CreationDatePlace", values.get("created", "")), ("Categories", ""),
@@ -439,14 +453,14 @@ def control_file(name, title, note_type, module_code, **values):
     return ["%s=%s" % field for field in fields]
 
 
-def definition(name, title, code, extra, created, author):
+def definition(name, title, code, extra, created, author, language="ENG"):
     return [
         "* %s; public domain. Written by scripts/convert_notes.py:" % title,
         "* change the converter, not this file.",
         "ModuleShortTitle %s" % name,
         'ModuleTitle "%s"' % title,
         "ModuleCode %s" % code,
-        "LanguageCode ENG",
+        "LanguageCode %s" % language,
         "ModuleOwner PD",
         'Author "%s"' % author,
         'CreationDatPlace "%s"' % created,
@@ -562,9 +576,8 @@ def convert_strongs_work(data, out, bible, hebrew):
 class OsisText:
     """Walks the OSIS markup of a commentary section."""
 
-    def __init__(self, bible, scofield):
+    def __init__(self, bible):
         self.bible = bible
-        self.scofield = scofield
         self.pieces = []
         self.reference = None
         self.hi = []       # what each open <hi> closes with
@@ -644,25 +657,36 @@ def read_tsv_rows(path, fields):
     return rows
 
 
-def convert_commentary_work(data, out, bible, scofield):
-    source = "scofield.tsv" if scofield else "mhcc.tsv"
-    name = "Scofield" if scofield else "MHCC"
-    title = "Scofield Reference Notes (1917)" if scofield else "Concise Commentary on the Whole Bible"
-    author = "C. I. Scofield" if scofield else "Matthew Henry"
-    created = "1917 New York" if scofield else "1706 London"
+# The verse-keyed commentaries of ../shared/data, with their names.
+COMMENTARIES = {
+    "mhcc": dict(source="mhcc.tsv", name="MHCC", title="Concise Commentary on the Whole Bible",
+                 author="Matthew Henry", created="1706 London"),
+    "scofield": dict(source="scofield.tsv", name="Scofield", title="Scofield Reference Notes (1917)",
+                     author="C. I. Scofield", created="1917 New York"),
+}
+
+
+def convert_commentary_work(data, out, bible, source, name, title, author="", created="", language="ENG"):
+    """A verse-keyed commentary (osisID of a section's first verse,
+    reference, section text in OSIS markup; verse 0 introduces a chapter or
+    book) as a note set of verse notes."""
     notes = [Note(0, header_line(0, None, "Introduction"))]
-    notes[0].lines = [typographic(title + " (" + created.split()[0] + "), by " + author + "."),
-                      "Public domain. Converted from the text of the public-domain edition."]
+    about = title + (" (" + created.split()[0] + ")" if created else "") + (", by " + author if author else "") + "."
+    notes[0].lines = [typographic(about), "Public domain. Converted from the text of the public-domain edition."]
     # Book and chapter introductions (verse 0) go in front of the note on
     # the first verse of their chapter.
     by_number = {}
+    left_out = []
     for osis, reference, markup in read_tsv_rows(os.path.join(data, source), 3):
         book_name, chapter, verse = osis.rsplit(".", 2)
-        book = bible.osis.index(book_name)
+        book = bible.osis.index(book_name) if book_name in bible.osis else None
         chapter, verse = max(1, int(chapter)), max(1, int(verse))
+        if book is None or not bible.exists(book, chapter, verse):
+            left_out.append(osis)  # a verse the program's Bible does not have
+            continue
         number = bible.note_number(bible.absolute(book, chapter, verse))
         CURRENT_NOTE[0] = number
-        lines = OsisText(bible, scofield).feed(markup)
+        lines = OsisText(bible).feed(markup)
         if not lines:
             continue
         note = by_number.get(number)
@@ -674,13 +698,16 @@ def convert_commentary_work(data, out, bible, scofield):
             note.lines.append("")
         note.lines.extend(lines)
     notes.extend(by_number.values())
+    if left_out:
+        print("%s: %d sections on verses the program's Bible does not have left out (%s ...)"
+              % (name, len(left_out), ", ".join(left_out[:5])), file=sys.stderr)
     extra = ["NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses %d FirstNTVerse %d"
              % (bible.total, bible.first_nt), "SmartScrolling"]
     return write_note_set(
         out, name, "v", notes,
-        definition(name, title, "Notes", extra, created, author),
+        definition(name, title, "Notes", extra, created, author, language),
         control_file(name, title, "ntNTS", "Notes", bible="KJV", smart="1", author=author,
-                     created=created))
+                     created=created, language=language))
 
 
 # ---- Topics ---------------------------------------------------------------------------
@@ -767,23 +794,32 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = os.path.dirname(here)
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    ap.add_argument("works", nargs="+", choices=WORKS + ["all"])
+    ap.add_argument("works", nargs="+", choices=WORKS + ["all", "commentary"])
     ap.add_argument("--data", default=os.environ.get(
         "QEL_SHARED_DATA", os.path.join(root, "..", "shared", "data")))
     ap.add_argument("--out", required=True, help="folder that receives the note sets")
+    ap.add_argument("--source", help="commentary: its TSV file (a name in --data, or a path)")
+    ap.add_argument("--name", help="commentary: module abbreviation (note set name)")
+    ap.add_argument("--title", help="commentary: module title")
+    ap.add_argument("--language", default="ENG", help="commentary: language code or name (ENG)")
+    ap.add_argument("--author", default="", help="commentary: author")
+    ap.add_argument("--created", default="", help='commentary: creation date and place ("1706 London")')
     args = ap.parse_args()
     works = WORKS if "all" in args.works else args.works
-    bible = Bible(args.data)
-    if bible.total != 31102:
-        sys.exit("expected 31102 verses in kjv.plain.tsv, found %d" % bible.total)
+    if "commentary" in works and not (args.source and args.name and args.title):
+        ap.error("a commentary needs --source, --name and --title")
+    bible = Bible()
     os.makedirs(args.out, exist_ok=True)
     for work in works:
         if work.startswith("strongs"):
             result = convert_strongs_work(args.data, args.out, bible, work.endswith("hebrew"))
         elif work == "nave":
             result = convert_nave_work(args.data, args.out, bible)
+        elif work == "commentary":
+            result = convert_commentary_work(args.data, args.out, bible, args.source, args.name, args.title,
+                                             args.author, args.created, args.language)
         else:
-            result = convert_commentary_work(args.data, args.out, bible, work == "scofield")
+            result = convert_commentary_work(args.data, args.out, bible, **COMMENTARIES[work])
         print("%s: %d notes in %d files -> %s" % (work, result[0], result[1], args.out))
 
 

@@ -113,6 +113,8 @@ TEST_F(LinePreparationTest, MixedCaseTokensWhereTheModuleFoldsCase) {
   EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "Mc" + J + "Donald");
   EXPECT_EQ(ProcessMixedCaseTokens("MCDONALD"), "MCDONALD");
   EXPECT_EQ(ProcessMixedCaseTokens("x2Y"), "x2" + J + "Y");
+  // Hebrew letters have no small form: a pointed word stays whole.
+  EXPECT_EQ(ProcessMixedCaseTokens("צִיצִ֛ת"), "צִיצִ֛ת");
   BuildTarget().header.SetStdByte(VersionFormat::kCaseSensitive, 1);
   EXPECT_EQ(ProcessMixedCaseTokens("McDonald"), "McDonald");
   tools_->ModuleOptions = kOptionMixedCaseTokens;

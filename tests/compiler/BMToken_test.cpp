@@ -108,8 +108,9 @@ TEST_F(TokenizerTest, RunawayFootnotesAndVariantsAreReportedAtTheNextVerse) {
 
 TEST_F(TokenizerTest, TokenChecks) {
   const QString longWord(40, QLatin1Char('a'));
-  // "McDonald" would be cut at its capital; "MCDonald" cannot be.
-  const QStringList records = Records({"1:1 " + longWord + " MCDonald king’s word ¶ x"});
+  // "McDonald" would be cut at its capital; "MCDonald" cannot be. A pointed
+  // Hebrew word has letters and marks but no case.
+  const QStringList records = Records({"1:1 " + longWord + " MCDonald king’s word ¶ x יצִ֛ת"});
   const QStringList errors = ErrLines();
   EXPECT_TRUE(errors.contains("Token Truncated <" + longWord + ">  At - File: book0-1; Ge 1:1"));
   EXPECT_TRUE(records.contains("2|" + QString("A") + QString(30, 'a') + "|00001|0"));

@@ -3,8 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
+#include <QSet>
 #include <QRegularExpression>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 #include "core/Common.h"
@@ -323,8 +326,9 @@ class KjvText : public EngineTest {
 // - The divine names are printed in capitals; the export writes one of them
 //   ("Jah", Psalm 68:4) in small letters: a word the module shows in capitals
 //   is compared without regard to case.
-// - The compiler gives an em dash its typographic spacing (U+00A0 on both
-//   sides); it is compared without.
+// - The engine gives em dashes and an ellipsis their typographic spacing
+//   (U+00A0 on both sides) and puts one between nested quotes; they are
+//   compared without.
 QString ExpectedPlain(const QString& line) {
   QString expected = line.section(QLatin1Char('\t'), 2);
   expected.remove(QStringLiteral("\\nd "));
@@ -333,14 +337,28 @@ QString ExpectedPlain(const QString& line) {
   return expected;
 }
 
-QString AssembledPlain(int32_t verse, uint8_t flags) {
-  QString text;
-  EXPECT_EQ(VerseTxt(VSN, 0, verse, flags, text, lsPlain, true, {}, true, true), kVerseOk);
+const QRegularExpression& TitlePattern() {
   static const QRegularExpression title(QStringLiteral("\\\\![^\\\\]*(\\\\[^!][^\\\\]*)*\\\\!"));
-  text.remove(title);
-  text.replace(QStringLiteral("\u00A0\u2014\u00A0"), QStringLiteral("\u2014"));
+  return title;
+}
+
+// A verse text as the engine built it, with the normalisations above.
+QString Plain(QString text) {
+  text.remove(TitlePattern());
+  static const QRegularExpression spacedMarks(QStringLiteral("\u00A0([\u2014\u2026]+)\u00A0"));
+  text.replace(spacedMarks, QStringLiteral("\\1"));
+  text.replace(QStringLiteral("\u2019\u00A0\u201D"), QStringLiteral("\u2019\u201D"));
+  text.replace(QStringLiteral("\u201C\u00A0\u2018"), QStringLiteral("\u201C\u2018"));
   return RemoveFormattingCodes(text, lsPlain);
 }
+
+QString Assembled(int32_t verse, uint8_t flags, TNotePtr notePtr = 0) {
+  QString text;
+  EXPECT_EQ(VerseTxt(VSN, notePtr, verse, flags, text, lsPlain, true, {}, true, true), kVerseOk);
+  return text;
+}
+
+QString AssembledPlain(int32_t verse, uint8_t flags) { return Plain(Assembled(verse, flags)); }
 
 bool SameText(const QString& text, const QString& expected) {
   if (text == expected) return true;
@@ -524,6 +542,111 @@ TEST_F(KjvText, EveryBookIsFoundByItsNameAndAbbreviation) {
         c.low == c.high ? TVerseListArray{1, c.low} : TVerseListArray{3, c.low, 0, c.high};
     EXPECT_EQ(ht.verseList, expected) << text;
   }
+}
+
+// The World English Bible of ../shared/data, converted by the general
+// converter (scripts/convert_bible.py) and compiled: its 66 books a Bible in
+// the program's versification, its deuterocanonical books a non-standard
+// Bible of their own in the export's order. Every verse reads as the
+// export's plain text with the normalisations of the KJV above, and these
+// for the export's own ways:
+// - three dots are an ellipsis, and a closing quote stands before a colon
+//   or semicolon and after a full stop or comma, as the compiler's loader
+//   writes them where it can: the order of quotes and marks is compared
+//   loosely;
+// - a speaker's name ("Beloved", Song of Solomon) is a title of its verse;
+// - the glossary the export appends to Revelation 22:21 stands in the
+//   module's Copyrite.Dat, one entry a line; the verse is read without it;
+// - where a footnote stood the export's plain text may lose a blank
+//   ("God’s Spirit" stays, "Godcreated" does not), and it keeps blanks
+//   before a few marks ("while’ ?"): blanks are compared loosely there.
+class WebText : public EngineTest {
+ protected:
+  void SetUp() override {
+    if (TestSupport::SharedDataDir().isEmpty()) GTEST_SKIP() << "../shared/data is not present; real-text test skipped";
+    QString error;
+    folder = TestSupport::CompiledWeb(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEB"), mcBible, folder + QStringLiteral("WEB"));
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder + QStringLiteral("WEBDC"));
+  }
+  static QStringList Lines(const QString& name) {
+    QFile file(TestSupport::SharedDataDir() + QLatin1Char('/') + name);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  }
+  QString folder;
+};
+
+// Equal but for blanks, where the export lost or added one beside a
+// footnote or a mark, and for the order of closing quotes and marks.
+bool SameLetters(const QString& text, const QString& expected) {
+  const auto loose = [](QString s) {
+    s.remove(QLatin1Char(' '));
+    // The mark goes past every closing quote beside it ("dwell;”’").
+    static const QRegularExpression markBeforeQuotes(QStringLiteral("([:;.,])([\u2019\u201D]+)"));
+    s.replace(markBeforeQuotes, QStringLiteral("\\2\\1"));
+    return s;
+  };
+  return loose(text) == loose(expected);
+}
+
+TEST_F(WebText, EveryVerseReadsAsItsPlainText) {
+  // The program's versification is the KJV's: a verse belongs to the Bible
+  // when the KJV has it, else to the deuterocanonical module, but for two
+  // empty verses the program's versification lacks.
+  QHash<QString, int32_t> kjvVerse;
+  QSet<QString> kjvBooks;
+  const QStringList kjv = Lines(QStringLiteral("kjv.plain.tsv"));
+  for (int i = 0; i < kjv.size(); ++i) {
+    kjvVerse.insert(kjv[i].section(QLatin1Char('\t'), 0, 0), i + 1);
+    kjvBooks.insert(kjv[i].section(QLatin1Char('.'), 0, 0));
+  }
+  const QString glossary = QStringLiteral(" The following words used in the World English Bible");
+  int mismatches = 0;
+  int loose = 0;
+  int bible = 0;
+  int32_t deuterocanon = 0;
+  for (const QString& line : Lines(QStringLiteral("web.plain.tsv"))) {
+    const QString osis = line.section(QLatin1Char('\t'), 0, 0);
+    int32_t verse = kjvVerse.value(osis);
+    TNotePtr module = 0;
+    if (verse == 0 && kjvBooks.contains(osis.section(QLatin1Char('.'), 0, 0))) {
+      EXPECT_TRUE(line.section(QLatin1Char('\t'), 2).isEmpty()) << osis.toStdString();
+      continue;
+    }
+    if (verse == 0) {
+      verse = ++deuterocanon;
+      module = 1;
+    } else {
+      ++bible;
+    }
+    QString expected = ExpectedPlain(line);
+    if (expected.contains(glossary)) expected.truncate(expected.indexOf(glossary));
+    expected.replace(QStringLiteral("..."), QStringLiteral("\u2026"));
+    const QString raw = Assembled(verse, 0, module);
+    for (auto title = TitlePattern().globalMatch(raw); title.hasNext();) {
+      const QString words = RemoveFormattingCodes(title.next().captured(), lsPlain).trimmed();
+      const qsizetype at = expected.indexOf(words);
+      if (!words.isEmpty() && at >= 0) expected.remove(at, words.size());
+    }
+    const QString text = Plain(raw);
+    if (SameText(text, expected)) continue;
+    if (SameLetters(text, expected)) {
+      ++loose;
+      continue;
+    }
+    if (++mismatches <= 30)
+      ADD_FAILURE() << osis.toStdString() << "\n got:  " << text.toStdString() << "\n want: " << expected.toStdString();
+  }
+  std::printf("WEB: %d verses, deuterocanon %d verses, %d equal but for blanks\n", bible, deuterocanon, loose);
+  EXPECT_EQ(bible, 31102);
+  EXPECT_EQ(deuterocanon, 6687);
+  EXPECT_EQ(mismatches, 0);
+  // The glossary, one entry a line.
+  QStringList about;
+  ASSERT_TRUE(LoadFromFile(about, folder + QStringLiteral("WEB/Copyrite.Dat")));
+  EXPECT_TRUE(about.contains(QStringLiteral("Abaddon: Abaddon is Hebrew for destruction."))) << about.mid(0, 6).join('\n').toStdString();
 }
 
 }  // namespace

@@ -12,16 +12,21 @@ namespace TestSupport {
 
 namespace {
 
-// What the compiled files depend on: the module's sources, the compiler and
+// What the compiled files depend on: the recipe's inputs, the compiler and
 // the header and token-cache writers it uses.
-QString Digest(const QString& sourceDir) {
+QString Digest(const QString& sourceDir, const QStringList& inputs) {
   QStringList files;
-  const auto add = [&](const QString& folder, const QStringList& patterns) {
-    QDirIterator it(sourceDir + folder, patterns, QDir::Files);
+  const auto add = [&](const QString& path, const QStringList& patterns) {
+    const QString full = QDir::isAbsolutePath(path) ? path : sourceDir + QLatin1Char('/') + path;
+    if (QFileInfo(full).isFile()) {
+      files << full;
+      return;
+    }
+    QDirIterator it(full, patterns, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) files << it.next();
   };
-  add(QStringLiteral("/data/modules/KJV"), {QStringLiteral("*")});
-  add(QStringLiteral("/compiler"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")});
+  for (const QString& input : inputs) add(input, {QStringLiteral("*")});
+  add(QStringLiteral("compiler"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")});
   for (const char* name : {"CompiledModuleFormat.h", "VersionFormat.h", "TextOptFormat.h", "BibleDat.cpp",
                            "TextOpt.cpp", "AsmRtns.h"})
     files << sourceDir + QStringLiteral("/modules/") + QLatin1String(name);
@@ -30,7 +35,7 @@ QString Digest(const QString& sourceDir) {
   for (const QString& name : files) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) continue;
-    hash.addData(name.mid(sourceDir.size()).toUtf8());
+    hash.addData(QFileInfo(name).fileName().toUtf8());
     hash.addData(file.readAll());
   }
   return QString::fromLatin1(hash.result().toHex().left(16));
@@ -38,9 +43,22 @@ QString Digest(const QString& sourceDir) {
 
 }  // namespace
 
-QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot, QString& error) {
-  const QString key = Digest(sourceDir);
-  const QString folder = cacheRoot + QStringLiteral("/") + key + QStringLiteral("/KJV/");
+QString RunQelBuild(const QString& qelbuild, const QStringList& arguments, const QString& logs) {
+  QProcess build;
+  build.setProcessChannelMode(QProcess::MergedChannels);
+  build.start(qelbuild, QStringList{QStringLiteral("--user-data"), logs} + arguments);
+  if (build.waitForFinished(15 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0)
+    return QString();
+  return QStringLiteral("qelbuild failed: ") + QString::fromLocal8Bit(build.readAll()) +
+         QString::fromLocal8Bit(QFile(logs + QStringLiteral("/Tools.Err")).exists()
+                                    ? QByteArray("see ") + (logs + QStringLiteral("/Tools.Err")).toLocal8Bit()
+                                    : QByteArray());
+}
+
+QString CompiledModules(const QString& sourceDir, const QString& cacheRoot, const TModuleRecipe& recipe,
+                        QString& error) {
+  const QString key = Digest(sourceDir, recipe.inputs);
+  const QString folder = cacheRoot + QStringLiteral("/") + key + QLatin1Char('/');
   const QString done = folder + QStringLiteral("Compiled.Ok");
   if (QFileInfo::exists(done)) return folder;
 
@@ -57,24 +75,26 @@ QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QSt
   for (const QString& old : QDir(cacheRoot).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
     QDir(cacheRoot + QLatin1Char('/') + old).removeRecursively();
   const QString staging = cacheRoot + QStringLiteral("/") + key + QStringLiteral(".building");
-  QProcess build;
-  build.setProcessChannelMode(QProcess::MergedChannels);
-  build.start(qelbuild, {QStringLiteral("--user-data"), staging + QStringLiteral("/log"),
-                         sourceDir + QStringLiteral("/data/modules/KJV"), staging + QStringLiteral("/KJV"),
-                         QStringLiteral("KJV")});
-  if (!build.waitForFinished(15 * 60 * 1000) || build.exitStatus() != QProcess::NormalExit || build.exitCode() != 0) {
-    error = QStringLiteral("qelbuild failed: ") + QString::fromLocal8Bit(build.readAll()) +
-            QString::fromLocal8Bit(QFile(staging + QStringLiteral("/log/Tools.Err")).exists()
-                                       ? QByteArray("see ") + (staging + QStringLiteral("/log/Tools.Err")).toLocal8Bit()
-                                       : QByteArray());
-    return QString();
-  }
-  QFile(staging + QStringLiteral("/KJV/Compiled.Ok")).open(QIODevice::WriteOnly);
+  QDir().mkpath(staging);
+  error = recipe.build(staging);
+  if (!error.isEmpty()) return QString();
+  QFile(staging + QStringLiteral("/Compiled.Ok")).open(QIODevice::WriteOnly);
   if (!QDir().rename(staging, cacheRoot + QStringLiteral("/") + key)) {
     error = QStringLiteral("cannot move the compiled module into ") + cacheRoot;
     return QString();
   }
   return folder;
+}
+
+QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot, QString& error) {
+  const TModuleRecipe recipe{{QStringLiteral("data/modules/KJV")}, [&](const QString& folder) {
+                               return RunQelBuild(qelbuild,
+                                                  {sourceDir + QStringLiteral("/data/modules/KJV"),
+                                                   folder + QStringLiteral("/KJV"), QStringLiteral("KJV")},
+                                                  folder + QStringLiteral("/log"));
+                             }};
+  const QString folder = CompiledModules(sourceDir, cacheRoot, recipe, error);
+  return folder.isEmpty() ? folder : folder + QStringLiteral("KJV/");
 }
 
 }  // namespace TestSupport

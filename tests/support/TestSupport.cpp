@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace TestSupport {
 
@@ -26,6 +27,34 @@ QString OutputDir(const QString& subfolder) {
 
 QString CompiledKjv(QString& error) {
   return CompiledKjv(QelBuildProgram(), SourceDir(), OutputDir(QStringLiteral("kjv")), error);
+}
+
+QString CompiledWeb(QString& error) {
+  const QString data = SharedDataDir();
+  const TModuleRecipe recipe{
+      {QStringLiteral("scripts/convert_bible.py"), data + QStringLiteral("/web.markup.tsv"),
+       data + QStringLiteral("/web.intro.tsv")},
+      [&](const QString& folder) {
+        QProcess convert;
+        convert.setProcessChannelMode(QProcess::MergedChannels);
+        convert.start(QStringLiteral("python3"),
+                      {SourceDir() + QStringLiteral("/scripts/convert_bible.py"), QStringLiteral("web"),
+                       QStringLiteral("--data"), data, QStringLiteral("--out"), folder + QStringLiteral("/src/WEB"),
+                       QStringLiteral("--name"), QStringLiteral("WEB"), QStringLiteral("--title"),
+                       QStringLiteral("World English Bible"), QStringLiteral("--language"), QStringLiteral("ENG"),
+                       QStringLiteral("--deuterocanon"), QStringLiteral("WEBDC")});
+        if (!convert.waitForFinished(10 * 60 * 1000) || convert.exitStatus() != QProcess::NormalExit ||
+            convert.exitCode() != 0)
+          return QStringLiteral("convert_bible.py failed: ") + QString::fromLocal8Bit(convert.readAll());
+        for (const QString& name : {QStringLiteral("WEB"), QStringLiteral("WEBDC")}) {
+          const QString failed = RunQelBuild(QelBuildProgram(),
+                                             {folder + QStringLiteral("/src/") + name, folder + QLatin1Char('/') + name, name},
+                                             folder + QStringLiteral("/log"));
+          if (!failed.isEmpty()) return failed;
+        }
+        return QString();
+      }};
+  return CompiledModules(SourceDir(), OutputDir(QStringLiteral("web")), recipe, error);
 }
 
 QString QelBuildProgram() { return QStringLiteral(QEL_QELBUILD); }

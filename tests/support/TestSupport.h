@@ -22,6 +22,13 @@ QString OutputDir(const QString& subfolder = QString());
 // could not be built.
 QString CompiledKjv(QString& error);
 
+// The World English Bible of the shared data folder converted by
+// scripts/convert_bible.py and compiled, kept under OutputDir("web"): the
+// folder (with a trailing "/") holding the module folders WEB (its 66
+// books) and WEBDC (its deuterocanonical books) and their sources in src/;
+// empty, with the reason in `error`, when it could not be made.
+QString CompiledWeb(QString& error);
+
 // The module compiler program (qelbuild) of this build tree.
 QString QelBuildProgram();
 

@@ -1,0 +1,174 @@
+"""The developer converters (scripts/convert_bible.py, scripts/convert_notes.py)
+on small made-up exports: what they keep, what they report, and the module
+sources they write for a Bible and a commentary that are not the bundled ones."""
+
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts")
+sys.path.insert(0, SCRIPTS)
+
+import convert_bible  # noqa: E402
+import convert_notes  # noqa: E402
+
+
+def read(path):
+    with open(path, encoding="utf-8-sig") as f:
+        return f.read().splitlines()
+
+
+def write_tsv(path, rows):
+    with open(path, "w", encoding="utf-8") as f:
+        for row in rows:
+            f.write("\t".join(row) + "\n")
+
+
+class VerseText(unittest.TestCase):
+    def convert(self, markup, new_testament=False):
+        report = convert_bible.Report()
+        text, _paragraph, after = convert_bible.convert_verse(markup, "Ge 1:1", new_testament, True, report)
+        return text, report.lines, after
+
+    def test_strongs_numbers(self):
+        cases = [
+            # markup, text, number of reports
+            ('<w lemma="strong:H5315 H2416">soul</w>', "soul 5315 2416", 0),
+            ('<w lemma="strong:H5315 strong:H2416">soul</w>', "soul 5315 2416", 0),
+            ('<w lemma="strong:H0430">God</w>', "God 430", 0),
+            ('<w lemma="strong:H9000">word</w>', "word", 1),       # past the Hebrew lexicon
+            ('<w lemma="strong:G0026">word</w>', "word", 1),       # Greek in the Old Testament
+            ('<w lemma="strong:H0000">word</w>', "word", 1),
+        ]
+        for markup, text, reports in cases:
+            with self.subTest(markup=markup):
+                got, lines, _after = self.convert(markup)
+                self.assertEqual(got, text)
+                self.assertEqual(len(lines), reports, lines)
+
+    def test_greek_gaps_are_reported(self):
+        got, lines, _after = self.convert('<w lemma="strong:G3203">word</w> <w lemma="strong:G0026">love</w>', True)
+        self.assertEqual(got, "word love 26")
+        self.assertEqual(len(lines), 1)
+
+    def test_a_number_in_the_verse_text_is_reported(self):
+        # It would be read as a Strong's number; in a footnote it is a word.
+        got, lines, _after = self.convert('<w lemma="strong:H0430">God</w> made 70 <note>or, 70 more</note>')
+        self.assertEqual(got, "God 430 made {or, 70 more}")
+        self.assertEqual(len(lines), 1)
+
+    def test_marks_the_compiler_would_misread(self):
+        J = " \x1e "
+        cases = [
+            # Its footnote, variant and format marks become others.
+            ("a {b} c|d", "a (b) c" + J + "!!/" + J + "d"),
+            # Marks inside a word are joined; those the compiler reports
+            # when alone are shown but not made tokens.
+            ("man’s", "man" + J + "’" + J + "s"),
+            ("Hodges/Farstad", "Hodges" + J + "!!/" + J + "Farstad"),
+            ("<note>7\u00bd\u00d77\u00bd feet</note>", "{7\u00bd" + J + "!!\u00d7" + J + "7\u00bd feet}"),
+            ("<note>a 1/25th part, 1,000</note>", "{a 1" + J + "!!/" + J + "25th part, 1,000}"),
+            ("<note>they will yield...and you</note>", "{they will yield" + J + "\u2026" + J + "and you}"),
+            # A closing quote glued to the next word gets its blank.
+            ("your sins,”he said", "your sins,” he said"),
+            # A title ends before a footnote at its end.
+            ("<title>For the Musician. <note>a term</note></title>God", "\\!For the Musician.\\! {a term} God"),
+        ]
+        for markup, text in cases:
+            with self.subTest(markup=markup):
+                self.assertEqual(self.convert(markup)[0], text)
+
+    def test_text_after_the_end_of_the_book_is_kept_apart(self):
+        got, _lines, after = self.convert('last words.<div type="book" eID="Rev"/><title>Glossary</title>'
+                                          '<item><seg>Abba</seg> Father.</item>')
+        self.assertEqual(got, "last words.")
+        self.assertEqual(convert_bible.appendix_lines(after), ["Glossary", "Abba: Father."])
+
+
+class NoteText(unittest.TestCase):
+    def test_quotes_beside_format_codes(self):
+        cases = [
+            ('the \\@"teens"\\@;', "the \\@\u201Cteens\u201D\\@;"),
+            ('a "teenth".', "a \u201Cteenth\u201D."),
+            ('(\\@\\$"sing"\\$\\@)', "(\\@\\$\u201Csing\u201D\\$\\@)"),
+            ('"start', "\u201Cstart"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(convert_notes.curly_quotes(text), expected)
+
+    def test_dot_runs(self):
+        cases = [
+            ("made unto us.. righteousness", "made unto us\u2026 righteousness"),
+            ("and so . . . on", "and so \u2026 on"),
+            ("three... stay", "three... stay"),
+            ("one. two", "one. two"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(convert_notes.tidy(text), expected)
+
+
+class Conversions(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.data = self.dir.name
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def run_script(self, *arguments):
+        return subprocess.run([sys.executable] + list(arguments), capture_output=True, text=True, check=True)
+
+    def test_a_bible_with_its_names_and_deuterocanon(self):
+        write_tsv(os.path.join(self.data, "tiny.markup.tsv"), [
+            ("Obad.1.%d" % v, "Obadiah 1:%d" % v, "verse %d of Obadiah." % v) for v in range(1, 22)
+        ] + [
+            ("Tob.1.1", "Tobit 1:1", "The book of Tobit."),
+            ("Tob.1.2", "Tobit 1:2", 'Second.<div type="book" eID="Tob"/><title>Words</title>'
+                                     '<item><seg>Abba</seg> Father.</item>'),
+            ("Odes.1.1", "Odes 1:1", "A book no table has."),
+        ])
+        out = os.path.join(self.data, "TNY")
+        result = self.run_script(os.path.join(SCRIPTS, "convert_bible.py"), "tiny", "--data", self.data,
+                                 "--out", out, "--name", "TNY", "--title", "Tiny Bible", "--language", "FRA",
+                                 "--deuterocanon", "TNYDC")
+        definition = read(os.path.join(out, "TNY.Def"))
+        self.assertIn("ModuleShortTitle TNY", definition)
+        self.assertIn('ModuleTitle "Tiny Bible"', definition)
+        self.assertIn("LanguageCode FRA", definition)
+        # One book of the canon is not the whole Bible.
+        self.assertIn("ModuleCode NonStdBible", definition)
+        self.assertEqual(read(os.path.join(out, "Books.Inp")), ["Ob"])
+        self.assertEqual(read(os.path.join(out, "Ob"))[20], "1:21 verse 21 of Obadiah.")
+
+        deuterocanon = os.path.join(self.data, "TNYDC")
+        self.assertIn("ModuleShortTitle TNYDC", read(os.path.join(deuterocanon, "TNYDC.Def")))
+        self.assertEqual(read(os.path.join(deuterocanon, "Tob")), ["1:1 The book of Tobit.", "1:2 Second."])
+        self.assertEqual(read(os.path.join(deuterocanon, "Copyrite.Dat"))[-2:], ["Words", "Abba: Father."])
+        self.assertIn("Odes: a book the program does not know", result.stderr)
+
+    def test_a_commentary_with_its_names(self):
+        write_tsv(os.path.join(self.data, "notes.tsv"), [
+            ("Gen.1.0", "Genesis 1", "About the chapter."),
+            ("Gen.1.1", "Genesis 1:1", "In the <hi type=\"italic\">beginning</hi>."),
+            ("Tob.1.1", "Tobit 1:1", "A verse the Bible does not have."),
+        ])
+        out = os.path.join(self.data, "out")
+        result = self.run_script(os.path.join(SCRIPTS, "convert_notes.py"), "commentary", "--data", self.data,
+                                 "--source", "notes.tsv", "--name", "NTS", "--title", "Some Notes",
+                                 "--language", "DEU", "--out", out)
+        definition = read(os.path.join(out, "NTS.Def"))
+        self.assertIn('ModuleTitle "Some Notes"', definition)
+        self.assertIn("LanguageCode DEU", definition)
+        self.assertIn("NTS: 1 sections on verses the program's Bible does not have left out (Tob.1.1", result.stderr)
+        notes = "\n".join(line for root, _dirs, files in os.walk(out) for name in files
+                          if name.startswith("v") for line in read(os.path.join(root, name)))
+        self.assertIn("About the chapter.", notes)
+        self.assertIn("\\@beginning\\@", notes)
+
+
+if __name__ == "__main__":
+    unittest.main()
