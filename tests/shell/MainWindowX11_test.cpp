@@ -1,0 +1,197 @@
+// The started workstation on a real X server with a window manager, driven
+// by real keys and clicks as a new user would: every menu of the menu bar
+// opens from Alt and its letter, and the fixed tool bar buttons do what
+// their tool tips say.
+#include <QAction>
+#include <algorithm>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "core/QelTypes.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "shell/Env.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "shell/Resource.h"
+#include "shell/ToolBarArea.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+// What a command visibly did: the boxes it showed, the dialogs it opened
+// (closed again at once), and the Quick Study panel's page.
+struct TOutcome {
+  QStringList boxes;
+  QStringList dialogs;
+  int panelPage = -1;  // -1 while the panel is hidden
+  bool Empty() const { return boxes.isEmpty() && dialogs.isEmpty() && panelPage < 0; }
+  bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
+  return out << "boxes [" << outcome.boxes.join(QStringLiteral(" | ")).toStdString() << "] dialogs ["
+             << outcome.dialogs.join(QStringLiteral(" | ")).toStdString() << "] page " << outcome.panelPage;
+}
+
+class MainWindowX11 : public WholeStartFixture {
+ protected:
+  MainWindowX11() : WholeStartFixture(&answers_) {}
+
+  void SetUp() override {
+    WholeStartFixture::SetUp();
+    if (HasFatalFailure() || !X11::Available()) return;
+    main_ = Start();
+    ASSERT_NE(main_, nullptr) << "the workstation did not start";
+    ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+    // The start shows the desktop's passage window and then gives it the
+    // focus: the test begins once that has happened.
+    ASSERT_TRUE(X11::WaitFor([this] {
+      const QList<TMdiChild*> windows = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+      return std::any_of(windows.begin(), windows.end(), [](TMdiChild* window) {
+        return window->isVisible() && window->MWPBox != nullptr && window->MWPBox->hasFocus() &&
+               X11::ActiveWindow() == window->winId();
+      });
+    })) << "the passage window never took the focus";
+    // A dialog a command opens is recorded and closed, so that the walk
+    // goes on.
+    QObject::connect(&dialogCloser_, &QTimer::timeout, [this] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialogs_ << dialog->windowTitle();
+        dialog->close();
+      }
+    });
+    dialogCloser_.start(100);
+  }
+  void TearDown() override {
+    dialogCloser_.stop();
+    if (main_ != nullptr) Stop(main_);
+    WholeStartFixture::TearDown();
+  }
+
+  // The main window in front and active, the keys going to it.
+  void Activate() {
+    main_->raise();
+    main_->activateWindow();
+    // The start gives the passage window the focus a moment after the
+    // window is ready: the keys go to the main window once Qt sees it active.
+    ASSERT_TRUE(X11::WaitFor(
+        [this] { return X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_; }, 10000));
+  }
+  TOutcome Observed() const {
+    TOutcome outcome;
+    for (const Platform::BoxRequest& box : answers_.shown) outcome.boxes << box.text;
+    outcome.dialogs = dialogs_;
+    TResources* panel = main_->Resources();
+    if (panel->IsResourceFormVisible()) outcome.panelPage = panel->PageControl()->currentIndex();
+    return outcome;
+  }
+  void ClearOutcome() {
+    answers_.shown.clear();
+    dialogs_.clear();
+    (void)main_->ResourcesHide();
+    QApplication::processEvents();
+  }
+  // What `act` does, once it has shown (a command that does nothing is
+  // given a few seconds).
+  TOutcome OutcomeOf(const std::function<void()>& act) {
+    ClearOutcome();
+    act();
+    X11::WaitFor([this] { return !Observed().Empty(); }, 3000);
+    X11::WaitFor([] { return false; }, 200);  // what follows the first sign
+    return Observed();
+  }
+
+  AnsweringBoxes answers_;
+  TMdiForm* main_ = nullptr;
+  QTimer dialogCloser_;
+  QStringList dialogs_;
+};
+
+TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
+  QEL_REQUIRE_X11();
+  QSet<QChar> letters;
+  int menus = 0;
+
+  for (QAction* title : main_->menuBar()->actions()) {
+    if (title->menu() == nullptr || !title->isVisible()) continue;
+    const QRegularExpressionMatch mnemonic = QRegularExpression(QStringLiteral("&([^&])")).match(title->text());
+    ASSERT_TRUE(mnemonic.hasMatch()) << title->text().toStdString() << " has no access letter";
+    const QChar letter = mnemonic.captured(1).at(0).toLower();
+    EXPECT_FALSE(letters.contains(letter)) << "two menus share the letter " << QString(letter).toStdString();
+    letters << letter;
+
+    Activate();
+    ASSERT_TRUE(X11::Key(QStringLiteral("alt+") + letter));
+    EXPECT_TRUE(X11::WaitFor([title] { return title->menu()->isVisible(); }, 5000))
+        << "Alt+" << QString(letter).toStdString() << " did not open " << title->text().toStdString();
+    ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(X11::WaitFor([title] { return !title->menu()->isVisible(); }, 5000));
+    ++menus;
+  }
+  EXPECT_GE(menus, 7) << "File, Edit, View, Library, Tools, Window and Help at least";
+}
+
+TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
+  QEL_REQUIRE_X11();
+  TToolBarArea& bar = *main_->ToolBar();
+  auto click = [](QToolButton* button) { ASSERT_TRUE(X11::Click(button, button->rect().center())); };
+  QList<TMdiChild*> windows;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    windows = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* window) { return !window->isVisible(); });
+    return windows.size() == 1;
+  })) << "the default desktop's passage window";
+  TMdiChild* passage = windows.first();
+
+  // Larger and smaller text: the window on the screen takes the size.
+  QToolButton* larger = bar.FixedButton(QStringLiteral("CmdFontPlus"));
+  QToolButton* smaller = bar.FixedButton(QStringLiteral("CmdFontMinus"));
+  EXPECT_EQ(larger->toolTip(), QStringLiteral("Larger text"));
+  EXPECT_EQ(smaller->toolTip(), QStringLiteral("Smaller text"));
+  const int size = Opt.fontSize;
+  Activate();
+  click(larger);
+  EXPECT_TRUE(X11::WaitFor([&] { return Opt.fontSize == size + 1 && passage->ChildFontSize == size + 1; }, 5000));
+  click(smaller);
+  EXPECT_TRUE(X11::WaitFor([&] { return Opt.fontSize == size && passage->ChildFontSize == size; }, 5000));
+
+  // Customise: what the menu's Customise does.
+  QToolButton* customise = bar.FixedButton(QStringLiteral("CmdCustomise"));
+  EXPECT_EQ(customise->toolTip(), QStringLiteral("Customise the program"));
+  QAction* customiseItem = main_->MainMenu()->Item(QStringLiteral("ToolsCustomise"));
+  Activate();
+  const TOutcome byMenu = OutcomeOf([customiseItem] { customiseItem->trigger(); });
+  EXPECT_FALSE(byMenu.Empty());
+  EXPECT_EQ(OutcomeOf([&] { click(customise); }), byMenu);
+
+  // Reset asks first; No keeps everything.
+  QToolButton* reset = bar.FixedButton(QStringLiteral("CmdResetProgram"));
+  EXPECT_EQ(reset->toolTip(), QStringLiteral("Reset the program"));
+  const TOutcome asked = OutcomeOf([&] { click(reset); });
+  ASSERT_EQ(asked.boxes.size(), 1);
+  EXPECT_EQ(answers_.shown.back().buttons, Platform::kBoxYesNo);
+  EXPECT_FALSE(ReconfigureAtShutdown);
+  EXPECT_TRUE(main_->isVisible());
+
+  // The default desktop comes back in place of the one loaded.
+  QToolButton* defaults = bar.FixedButton(QStringLiteral("CmdDefault"));
+  EXPECT_EQ(defaults->toolTip(), QStringLiteral("Load the default desktop"));
+  const QString defaultTitle = main_->FDesktopTitle;
+  main_->FDesktopTitle = QStringLiteral("Study");
+  click(defaults);
+  EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == defaultTitle; }, 10000));
+}
+
+}  // namespace
