@@ -1,6 +1,7 @@
 #include "core/IoLib.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -42,6 +44,11 @@ ToolLogSink* CurrentToolLogSink() { return toolLogSink; }
 void Signal(const QString& text) {
   StartupLog(SysTimeStamp() + QLatin1Char(' ') + text);
   throw SystemError(CopyMessageToClipboard(text));
+}
+
+void SignalModuleDamage(const QString& text) {
+  StartupLog(SysTimeStamp() + QLatin1Char(' ') + text);
+  throw ModuleDamageError(CopyMessageToClipboard(text));
 }
 
 void SignalContinue(const QString& text, uint8_t dialogType) {
@@ -418,9 +425,32 @@ bool SameFile(const QString& path1, const QString& path2) {
 QString GetTempFileName(const QString& baseName) {
   QString name;
   if (!baseName.isEmpty()) name = QFileInfo(Platform::FromStoredPath(baseName)).fileName() + QLatin1Char('-');
+  name += QString::number(::getpid()) + QLatin1Char('_');
   if (const TMdiLink* main = MdiForm()) name += QString::number(main->FRunNumber) + QLatin1Char('_');
   name += QString::number(tempFileCounter++) + QStringLiteral(".$$$");
   return name;
+}
+
+int RemoveStaleTemporaryFiles(const QString& folder) {
+  // The process id follows the base name's dash, or starts a name without one.
+  static const QRegularExpression form(QStringLiteral("^(?:.+-)?(\\d{1,9})_(?:\\d+_)?\\d+\\.\\$\\$\\$$"));
+  QStringList folders = {folder};
+  for (const QFileInfo& sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+    folders << sub.filePath();
+  }
+  int removed = 0;
+  for (const QString& dir : folders) {
+    for (const QFileInfo& file : QDir(dir).entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
+      const QRegularExpressionMatch match = form.match(file.fileName());
+      if (!match.hasMatch()) continue;
+      const pid_t pid = static_cast<pid_t>(match.captured(1).toLong());
+      if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+      if (!QFile::remove(file.filePath())) continue;
+      StartupLog(QStringLiteral("IOLib: Removed a temporary file a stopped run left: ") + file.filePath());
+      ++removed;
+    }
+  }
+  return removed;
 }
 
 bool FileRename(const QString& oldName, const QString& newName) {

@@ -28,6 +28,13 @@ class SystemError : public std::exception {
   QByteArray utf8_;
 };
 
+// Damage found in a module's files, raised by SignalModuleDamage: the
+// module is at fault, not what asked for its text (a desktop, a window).
+class ModuleDamageError : public SystemError {
+ public:
+  using SystemError::SystemError;
+};
+
 // ---- The tool log seam ---------------------------------------------------
 // While the system tools are running they are the log of every building and
 // conversion tool, and the error routines write there too. The tool context
@@ -55,6 +62,10 @@ enum TMsgDlgType : uint8_t { mtWarning = 0, mtError = 1, mtInformation = 2, mtCo
 // clipboard and raises SystemError with the text's display form. The log line
 // is written first, so a crash that follows still leaves it behind.
 [[noreturn]] void Signal(const QString& text);
+
+// Signal for damage found in a module's files: the text names the module
+// and the file; raises ModuleDamageError.
+[[noreturn]] void SignalModuleDamage(const QString& text);
 
 // Non-fatal: logs "<stamp> <text>", writes the text to the tool log at level 3
 // when a tool sink is installed, appends it to the clipboard and shows its
@@ -182,9 +193,17 @@ void FinalIOLib();
 [[nodiscard]] bool FileRename(const QString& oldName, const QString& newName);
 
 // A new temporary file name without folder: [<base's file name>-]
-// [<run number>_]<counter>.$$$, with the main window's run number while it
-// exists. The counter starts at 0 and grows by one per call.
+// <process id>_[<run number>_]<counter>.$$$, with the main window's run
+// number while it exists. The counter starts at 0 and grows by one per
+// call; the process id keeps two processes writing beside each other from
+// ever choosing the same name.
 QString GetTempFileName(const QString& baseName = QString());
+
+// Deletes the temporary files GetTempFileName named that a process which has
+// ended left in the folder and its direct sub-folders (a kill in the middle
+// of a save leaves them): only names of that form whose process id names no
+// running process. Each deletion is logged. Returns how many were deleted.
+int RemoveStaleTemporaryFiles(const QString& folder);
 
 // Shows a name while a long folder operation works (a status label that is
 // repainted at once); empty for none.

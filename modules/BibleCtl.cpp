@@ -651,6 +651,13 @@ void TBibleCtl::DeleteInvalidEntries() {
     const uint8_t header = record.Byte(kHeader);
     bool invalid = (header != kHeaderAvailable && header != kHeaderAbsentMedium) ||
                    record.Byte(kModuleCode) == mcUndefined || !ValidateModuleAbr(strings.abbreviation);
+    if (!invalid && !StaysBelowItsRoot(strings.path)) {
+      // A damaged or altered catalogue must not send the engine outside
+      // the folders it names.
+      StartupLog(QStringLiteral("BibleCtl: Entry ") + strings.abbreviation + QStringLiteral(" dropped: its path <") +
+                 strings.path + QStringLiteral("> leaves its folder"));
+      invalid = true;
+    }
     if (!invalid && record.Byte(kDatabaseCode) == kDbCompiled) {
       const QString path = ExpandedPath(h);
       invalid = IsOnHardDrive(path) && !Directory_Exists(path);
@@ -1359,7 +1366,6 @@ void TBibleCtl::GetHDPath() {
   UDPath = GetUDPath(HDPath);
   SetStartupLogPath(UDPath);
   SDPath = GetSDPath();
-  FileLoad(UDPath);
 }
 
 void TBibleCtl::GetCdPath() {

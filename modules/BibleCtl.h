@@ -532,7 +532,7 @@ class TBibleCtl {
 
   // ---- The five paths and the system entries ----------------------------------
 
-  // Resolves HDPath, UDPath and SDPath and loads the catalogue from UDPath.
+  // Resolves HDPath, UDPath and SDPath; reads and writes nothing in them.
   void GetHDPath();
   // Finds and checks the program medium (CDPath); marks the entries on an
   // absent medium, or brings them back when the medium is there again.
@@ -727,8 +727,16 @@ class TBibleCtlNoteCatalogue : public TNoteCatalogue {
 // install medium (Common.801 in the setup source folder) the catalogue
 // holds only the placeholder "_DUMMY_" and the folders stay empty;
 // otherwise the folders are resolved, the catalogue loaded from the user
-// data folder and the medium checked.
+// data folder and the medium checked. The two halves below, run in turn;
+// the start runs them apart, so that it can claim the user data folder
+// before anything in it is read or written.
 void InitialBibleCtl();
+// The first half: the path prefixes, the catalogue object and the five
+// paths. False in install mode (the folders stay empty).
+bool InitialBibleCtlPaths();
+// The second half: the catalogue loaded from UDPath, the medium checked and
+// a changed catalogue saved. Nothing in install mode.
+void InitialBibleCtlCatalogue();
 // Frees the catalogue (saving it is the shutdown's business).
 void FinalBibleCtl();
 

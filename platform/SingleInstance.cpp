@@ -1,8 +1,11 @@
 #include "platform/SingleInstance.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -16,6 +19,11 @@ namespace {
 // The longest message a later start sends: an instance name is a title and a
 // folder path.
 constexpr qint64 kLongestMessage = 8192;
+// What the first process answers once it has the message.
+constexpr char kAnswer[] = "ok\n";
+// A lock file gets its content the moment it is made: one that is still
+// unreadable after this long was damaged, not caught half written.
+constexpr qint64 kLockWriteMs = 1000;
 
 QString RuntimeBase(const QString& instanceName) {
   QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
@@ -23,6 +31,13 @@ QString RuntimeBase(const QString& instanceName) {
   const QByteArray hash =
       QCryptographicHash::hash(instanceName.toUtf8(), QCryptographicHash::Sha256).toHex().left(32);
   return folder + QStringLiteral("/qel-") + QString::fromLatin1(hash);
+}
+
+bool LockIsReadable(const QString& file) {
+  qint64 pid = 0;
+  QString host;
+  QString application;
+  return QLockFile(file).getLockInfo(&pid, &host, &application);
 }
 
 }  // namespace
@@ -40,55 +55,117 @@ QString SingleInstance::SocketName(const QString& instanceName) {
   return RuntimeBase(instanceName) + QStringLiteral(".sock");
 }
 
-bool SingleInstance::BecomeFirst() {
-  lock_ = std::make_unique<QLockFile>(LockFileName(name_));
-  // A lock never goes stale by age: only a lock whose process is gone is
-  // taken over.
-  lock_->setStaleLockTime(0);
-  if (!lock_->tryLock(0)) {
-    if (lock_->error() == QLockFile::LockFailedError) {
-      lock_.reset();
-      return false;
+SingleInstance::Claim SingleInstance::BecomeFirst() {
+  problem_.clear();
+  const QString file = LockFileName(name_);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    lock_ = std::make_unique<QLockFile>(file);
+    // A lock never goes stale by age: only a lock whose process is gone is
+    // taken over (QLockFile does that itself).
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) {
+      Listen();
+      return Claim::First;
     }
-    // No lock can be made (no runtime folder): run without the rule.
+    const QLockFile::LockError error = lock_->error();
     lock_.reset();
-    return true;
+    // No lock can be made here (no runtime folder): run without the rule.
+    if (error != QLockFile::LockFailedError) return Claim::First;
+    if (LockIsReadable(file)) return Claim::Running;
+    if (!RemoveUnreadableLock()) return Claim::Unusable;
   }
-  server_ = new QLocalServer(this);
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  const QString socket = SocketName(name_);
-  QLocalServer::removeServer(socket);  // left behind by a process that died; the lock is ours
-  if (!server_->listen(socket)) return true;
-  connect(server_, &QLocalServer::newConnection, this, &SingleInstance::AcceptConnections);
-  return true;
+  problem_ = QStringLiteral("The lock file <") + file + QStringLiteral("> cannot be taken.");
+  return Claim::Unusable;
 }
 
-void SingleInstance::AcceptConnections() {
-  while (QLocalSocket* peer = server_->nextPendingConnection()) {
-    connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-    connect(peer, &QLocalSocket::readyRead, this, [this, peer]() {
-      if (!peer->canReadLine()) {
-        if (peer->bytesAvailable() > kLongestMessage) peer->abort();
-        return;
-      }
-      const QString message = QString::fromUtf8(peer->readLine(kLongestMessage)).chopped(1);
-      peer->disconnectFromServer();
-      if (message == name_ && handler_) handler_();
-    });
+// An empty or garbage lock names no process, so it is no process's lock; an
+// empty folder in its place holds nothing. Either is removed, under the same
+// removal lock QLockFile takes for stale locks, so that two starts never
+// remove each other's fresh lock. Anything else in the way is reported.
+bool SingleInstance::RemoveUnreadableLock() {
+  const QString file = LockFileName(name_);
+  QLockFile removal(file + QStringLiteral(".rmlock"));
+  if (!removal.tryLock(2000)) {
+    problem_ = QStringLiteral("The lock file <") + file + QStringLiteral("> is being removed by another start.");
+    return false;
   }
+  for (;;) {
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink()) return true;
+    if (LockIsReadable(file)) return true;  // another start took it meanwhile
+    if (info.isDir()) {
+      if (QDir().rmdir(file)) return true;
+      problem_ = QStringLiteral("A folder <") + file +
+                 QStringLiteral("> is in the place of the program's lock file. Remove it, then start again.");
+      return false;
+    }
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age >= 0 && age < kLockWriteMs) {
+      QThread::msleep(50);
+      continue;
+    }
+    if (QFile::remove(file)) return true;
+    problem_ = QStringLiteral("The lock file <") + file +
+               QStringLiteral("> is damaged and cannot be removed. Remove it, then start again.");
+    return false;
+  }
+}
+
+void SingleInstance::Listen() {
+  thread_ = new QThread;
+  thread_->setObjectName(QStringLiteral("SingleInstance"));
+  server_ = new QLocalServer;
+  server_->setSocketOptions(QLocalServer::UserAccessOption);
+  server_->moveToThread(thread_);
+  thread_->start();
+  QLocalServer* server = server_;
+  const QString name = name_;
+  const QString socket = SocketName(name_);
+  QMetaObject::invokeMethod(
+      server,
+      [this, server, name, socket]() {
+        QLocalServer::removeServer(socket);  // left behind by a process that died; the lock is ours
+        if (!server->listen(socket)) return;
+        connect(server, &QLocalServer::newConnection, server, [this, server, name]() {
+          while (QLocalSocket* peer = server->nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            connect(peer, &QLocalSocket::readyRead, peer, [this, peer, name]() {
+              if (!peer->canReadLine()) {
+                if (peer->bytesAvailable() > kLongestMessage) peer->abort();
+                return;
+              }
+              const QString message = QString::fromUtf8(peer->readLine(kLongestMessage)).chopped(1);
+              if (message == name) {
+                peer->write(kAnswer);
+                QMetaObject::invokeMethod(this, [this]() { Answered(); }, Qt::QueuedConnection);
+              }
+              peer->disconnectFromServer();
+            });
+          }
+        });
+      },
+      Qt::BlockingQueuedConnection);
+}
+
+void SingleInstance::Answered() {
+  if (handler_) handler_();
 }
 
 bool SingleInstance::SignalFirst(int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
+  const auto remaining = [&deadline]() { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); };
   const QByteArray message = name_.toUtf8() + '\n';
   do {
     QLocalSocket socket;
     socket.connectToServer(SocketName(name_));
-    if (socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) {
+    if (socket.waitForConnected(remaining())) {
       socket.write(message);
-      const bool sent = socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
-      socket.disconnectFromServer();
-      return sent;
+      if (!socket.waitForBytesWritten(remaining())) return false;
+      // A stopped process still accepts the connection: only its answer
+      // tells that it is there.
+      while (!socket.canReadLine() && socket.waitForReadyRead(remaining())) {
+      }
+      return socket.canReadLine() && socket.readLine() == QByteArray(kAnswer);
     }
     // The first process holds the lock but may not be listening yet.
     QThread::msleep(50);
@@ -97,9 +174,19 @@ bool SingleInstance::SignalFirst(int timeoutMs) {
 }
 
 void SingleInstance::Release() {
-  if (server_ != nullptr) {
-    server_->close();
-    delete server_;
+  if (thread_ != nullptr) {
+    QLocalServer* server = server_;
+    QMetaObject::invokeMethod(
+        server,
+        [server]() {
+          server->close();
+          delete server;  // with the connections it made
+        },
+        Qt::BlockingQueuedConnection);
+    thread_->quit();
+    thread_->wait();
+    delete thread_;
+    thread_ = nullptr;
     server_ = nullptr;
   }
   if (lock_) {

@@ -2,22 +2,30 @@
 // One running process per instance name. The first process to start under a
 // name takes an atomic lock file and listens on a local socket; a later
 // process under the same name finds the lock taken, sends the name through
-// the socket (the first process then comes to the front) and ends.
+// the socket and waits a few seconds for the first to confirm it (the first
+// then comes to the front), and ends.
 //
 // The lock file and the socket live in the user's private runtime folder
 // (XDG_RUNTIME_DIR, readable by the user alone), under a name made from a
 // hash of the instance name, so no other user can take or answer them. A
-// lock left behind by a process that died is taken over; a socket left
-// behind is replaced. The first process acts only on a message that is
-// exactly its own instance name. GUI thread only.
+// lock left behind by a process that died is taken over, and so is a lock
+// whose content is unreadable (empty or garbage, older than a moment) or an
+// empty folder in its place; a socket left behind is replaced. A lock that
+// is in the way and cannot be removed is reported as unusable. The first
+// process acts only on a message that is exactly its own instance name.
+//
+// The socket is answered on a thread of its own, so a later start hears
+// back even while the first process is busy; the handler itself runs on the
+// thread that made the object (the GUI thread), between its other events.
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class QLocalServer;
 class QLockFile;
+class QLocalServer;
+class QThread;
 
 namespace Platform {
 
@@ -26,17 +34,27 @@ class SingleInstance : public QObject {
   explicit SingleInstance(const QString& instanceName, QObject* parent = nullptr);
   ~SingleInstance() override;
 
-  // Takes the lock and starts listening; True when this process is the
-  // first. A lock or socket that cannot be made at all also answers True
-  // (the program then runs without the rule: a later start does not find it).
-  bool BecomeFirst();
+  enum class Claim {
+    First,     // this process holds the lock (or no lock can be made at all)
+    Running,   // a live process holds it
+    Unusable,  // something is in the lock's place that cannot be used or removed
+  };
 
-  // For a later process: hands the instance name to the first one. Tries for
-  // at most timeoutMs (the first may still be starting) and never waits for
-  // an answer. True when the message was delivered.
-  bool SignalFirst(int timeoutMs = 3000);
+  // Takes the lock and starts listening. A lock that cannot be made at all
+  // (no runtime folder) also answers First: the program then runs without
+  // the rule and a later start does not find it.
+  Claim BecomeFirst();
 
-  // Called on this process's event loop when a later start signalled it.
+  // Why the lock is unusable, naming its file (after Claim::Unusable).
+  QString Problem() const { return problem_; }
+
+  // For a later process: hands the instance name to the first one and waits
+  // at most timeoutMs in all (the first may still be starting) for its
+  // answer. True when the first process confirmed it; False when it did not
+  // answer (stopped, or gone).
+  bool SignalFirst(int timeoutMs = 5000);
+
+  // Called on this object's thread when a later start signalled it.
   void SetSignalHandler(std::function<void()> handler) { handler_ = std::move(handler); }
 
   // Stops listening and gives the lock up (also done on destruction).
@@ -47,11 +65,15 @@ class SingleInstance : public QObject {
   static QString SocketName(const QString& instanceName);
 
  private:
-  void AcceptConnections();
+  bool RemoveUnreadableLock();
+  void Listen();
+  void Answered();
 
   QString name_;
+  QString problem_;
   std::unique_ptr<QLockFile> lock_;
-  QLocalServer* server_ = nullptr;
+  QThread* thread_ = nullptr;
+  QLocalServer* server_ = nullptr;  // lives on thread_
   std::function<void()> handler_;
 };
 

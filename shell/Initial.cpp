@@ -85,6 +85,19 @@ bool DoSetupStep() {
   return false;
 }
 
+// Install mode has no user data folder and runs without the rule.
+bool ApplySingleInstanceRule() {
+  if (UDPath.isEmpty()) return true;
+  switch (InitialMultInst()) {
+    case TInstanceRule::First: return true;
+    case TInstanceRule::SecondSignalled: phaseOneEnd = TPhaseOneEnd::SecondInstance; break;
+    case TInstanceRule::SecondNotAnswering:
+    case TInstanceRule::LockUnusable: phaseOneEnd = TPhaseOneEnd::InstanceRuleFailed; break;
+  }
+  FinalizeMultInst();
+  return false;
+}
+
 }  // namespace
 
 std::function<bool()> AlwaysGoOn(void (*routine)()) {
@@ -101,6 +114,14 @@ void NotifyStep(const QString& name, bool hasRoutine) {
 }
 
 TPhaseOneEnd PhaseOneEnd() { return phaseOneEnd; }
+
+int PhaseOneExitCode() {
+  switch (phaseOneEnd) {
+    case TPhaseOneEnd::Prerequisites:
+    case TPhaseOneEnd::InstanceRuleFailed: return 1;
+    default: return 0;
+  }
+}
 bool StartedByAutomation() { return startedByAutomation; }
 
 bool ApplicationInitialize() {
@@ -144,9 +165,22 @@ std::vector<TOrderedStep> InitialQELSteps() {
       // User.Ini answers the catalogue's questions from here on (it is read
       // once the catalogue has found the user data folder).
       {QStringLiteral("InitialConfigur"), AlwaysGoOn(InitialConfigur)},
-      // Fixes the five paths and loads the catalogue; everything below may
-      // touch files.
-      {QStringLiteral("InitialBibleCtl"), AlwaysGoOn(InitialBibleCtl)},
+      // Fixes the five paths; nothing in them is read or written yet.
+      {QStringLiteral("InitialBibleCtlPaths"), []() {
+         (void)InitialBibleCtlPaths();
+         return true;
+       }},
+      // One workstation per user data folder, decided before anything there
+      // is touched.
+      {QStringLiteral("InitialMultInst"), ApplySingleInstanceRule},
+      // The folder is ours now: what an earlier run killed in a save left
+      // goes before anything is read.
+      {QStringLiteral("RemoveStaleTemporaryFiles"), []() {
+         if (!UDPath.isEmpty()) (void)RemoveStaleTemporaryFiles(UDPath);
+         return true;
+       }},
+      // Loads the catalogue; everything below may touch files.
+      {QStringLiteral("InitialBibleCtl"), AlwaysGoOn(InitialBibleCtlCatalogue)},
       {QStringLiteral("CheckPrerequisites"), nullptr},
       {QStringLiteral("InitialWine"), []() {
          InitialWine(QStringLiteral("InitialQEL"));

@@ -6,7 +6,9 @@
 // list, the Unicode tables before any text comparison, the system flags
 // before the options, the canon tables before the file layer and the
 // catalogue, the catalogue (which fixes the five paths) before everything
-// that touches a file.
+// that touches a file. The single-instance rule comes as soon as the paths
+// are known and before the catalogue is loaded, so a second start on the
+// same user data folder reads and writes nothing there.
 //
 // A step whose routine answers False ends phase 1: the program then ends
 // without a main window (the automation server switches, a program medium
@@ -34,9 +36,15 @@ using TStepObserver = std::function<void(const QString& name, bool hasRoutine)>;
 void SetStepObserver(TStepObserver observer);
 void NotifyStep(const QString& name, bool hasRoutine);
 
-// Why phase 1 ended the program, when it did.
-enum class TPhaseOneEnd { None, AutomationSwitch, Prerequisites, InstallMode };
+// Why phase 1 ended the program, when it did: the automation switches,
+// install mode and a second start on a user data folder end it as they
+// should; a failed prerequisite check and an instance rule that could not be
+// applied (reported) are failed starts.
+enum class TPhaseOneEnd { None, AutomationSwitch, Prerequisites, InstallMode, SecondInstance, InstanceRuleFailed };
 TPhaseOneEnd PhaseOneEnd();
+// The process's exit status for the end phase 1 came to: 0 for the ends
+// that are no failure, 1 for the others.
+int PhaseOneExitCode();
 
 // Whether an automation client started the program ("AUTOMATION" or
 // "EMBEDDING" on the command line).

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "platform/SingleInstance.h"
@@ -12,33 +13,44 @@ namespace {
 
 std::unique_ptr<Platform::SingleInstance> instance;
 std::function<void()> multiInstanceHandler;
-bool firstInstance = false;
 
 }  // namespace
 
-QString InstanceName() { return ApplicationTitle + UDPath; }
+QString RunningTitle() { return QStringLiteral("Lumvera Bible Unicode"); }
 
-bool InitialMultInst() {
+QString InstanceName() { return RunningTitle() + UDPath; }
+
+TInstanceRule InitialMultInst() {
+  instance.reset();  // a rule applied before in this process is given up first
   instance = std::make_unique<Platform::SingleInstance>(InstanceName());
   return InitInstance();
 }
 
-bool InitInstance() {
-  firstInstance = instance->BecomeFirst();
-  if (firstInstance) {
-    DoFirstInstance();
-  } else {
-    BroadcastFocusMessage();
+TInstanceRule InitInstance() {
+  switch (instance->BecomeFirst()) {
+    case Platform::SingleInstance::Claim::First:
+      DoFirstInstance();
+      return TInstanceRule::First;
+    case Platform::SingleInstance::Claim::Running:
+      return BroadcastFocusMessage();
+    case Platform::SingleInstance::Claim::Unusable:
+      break;
   }
-  return firstInstance;
+  SignalContinue(QStringLiteral("MultInst: The program cannot tell whether it is already running for <") + UDPath +
+                 QStringLiteral(">. ") + instance->Problem());
+  return TInstanceRule::LockUnusable;
 }
 
 void DoFirstInstance() { instance->SetSignalHandler(NewWndProc); }
 
-void BroadcastFocusMessage() {
-  const bool delivered = instance->SignalFirst();
-  StartupLog(delivered ? QStringLiteral("MultInst: Program already running, brought to the front")
-                       : QStringLiteral("MultInst: Program already running, not answering"));
+TInstanceRule BroadcastFocusMessage() {
+  if (instance->SignalFirst()) {
+    StartupLog(QStringLiteral("MultInst: Program already running, signalled to come to the front"));
+    return TInstanceRule::SecondSignalled;
+  }
+  SignalContinue(QStringLiteral("MultInst: The program is already running for <") + UDPath +
+                 QStringLiteral("> but does not answer. End it, or wait until it answers, then start again."));
+  return TInstanceRule::SecondNotAnswering;
 }
 
 void NewWndProc() {
@@ -50,5 +62,4 @@ void SetMultiInstanceHandler(std::function<void()> handler) { multiInstanceHandl
 void FinalizeMultInst() {
   multiInstanceHandler = nullptr;
   instance.reset();
-  firstInstance = false;
 }

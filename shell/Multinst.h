@@ -1,33 +1,44 @@
 #pragma once
-// The single-instance rule: one workstation per user data folder. A second
-// start finds the first through the instance name (the application title
+// The single-instance rule: one workstation per user data folder. A start
+// finds an earlier one through the instance name (the running title
 // followed by UDPath), signals it to come to the front and ends; the first
 // runs its handler (the main window: restore, raise, look for queued module
-// archives). Applied by the program body after phase 1, because the name
-// needs UDPath. The lock and the signal are platform/SingleInstance.h.
+// archives). Applied in phase 1 as soon as UDPath is known and before
+// anything in the user data folder is read or written, so that two starts
+// at the same moment never work on one folder. The lock and the signal are
+// platform/SingleInstance.h.
 
 #include <QString>
 #include <functional>
 
-// The application title the program body sets before the rule is applied
-// ("Lumvera Bible Unicode"), and during phase 1 ("LumveraBible").
+// The application title: "LumveraBible" during phase 1, then the running
+// title.
 extern QString ApplicationTitle;
+// "Lumvera Bible Unicode": the title the program runs under, and the one
+// the instance name is made of.
+QString RunningTitle();
 
-// ApplicationTitle + UDPath, with nothing between them.
+// RunningTitle() + UDPath, with nothing between them.
 QString InstanceName();
 
-// Computes the instance name and applies the rule (InitInstance). True when
-// this is the first instance; False when another one runs under the name
-// and has been signalled: the program then ends without a main window.
-bool InitialMultInst();
+enum class TInstanceRule {
+  First,               // this start owns the user data folder
+  SecondSignalled,     // another start owns it and confirmed the signal
+  SecondNotAnswering,  // another start owns it but did not answer (reported)
+  LockUnusable,        // the lock is damaged beyond repair (reported)
+};
+
+// Computes the instance name and applies the rule (InitInstance). Anything
+// but First ends the start without a main window; the two last have told
+// the user why, naming the folder or the lock file.
+TInstanceRule InitialMultInst();
 
 // The lock test and the branch to BroadcastFocusMessage or DoFirstInstance.
-bool InitInstance();
-// Holds the lock and starts listening for later starts.
+TInstanceRule InitInstance();
+// Starts answering later starts.
 void DoFirstInstance();
-// The second instance's signal; never waits for an answer beyond a few
-// seconds.
-void BroadcastFocusMessage();
+// The later start's signal; waits a few seconds at most for the answer.
+TInstanceRule BroadcastFocusMessage();
 
 // What the first instance does when signalled: the installed handler (the
 // main window's), nothing while none is installed.

@@ -148,17 +148,17 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
     WriteCrashReport(error.what());
     return 1;
   }
-  if (!goOn) return 0;
+  // The single-instance rule ran inside phase 1, once UDPath was known.
+  if (!goOn) return PhaseOneExitCode();
   SetCrashLogFile(UDPath + QStringLiteral("Startup.Log"));
-  ApplicationTitle = QStringLiteral("Lumvera Bible Unicode");
-  if (!InitialMultInst()) {
-    FinalizeMultInst();
-    return 0;
-  }
+  ApplicationTitle = RunningTitle();
   auto* main = new TMdiForm;
   ProgressFormStatus(QStringLiteral("Program Configuration and Verification Phase"));
   main->show();
-  const int code = app.exec();
+  int code = app.exec();
+  // A start that ended before the workstation was ready is a failed start,
+  // unless the user cancelled it.
+  if (code == 0 && !main->FStarted && !main->FConfigureCancelled) code = 1;
   FinalizeMultInst();
   delete main;
   return code;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 
 #include <QDate>
 
@@ -220,6 +221,17 @@ bool ChooseLanguage() {
   return true;
 }
 
+// A desktop the start can load: a non-empty ".Usr" file in the user data
+// folder's Desktops folder. (The template's copy in the user data folder is
+// made before the first desktop is saved, so it proves nothing.)
+bool DesktopExists() {
+  QStringList names;
+  GetFileNames(UDPath + QStringLiteral("Desktops") + PathDelimiter + QStringLiteral("*.Usr"), names);
+  return std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
+    return QFileInfo(UDPath + QStringLiteral("Desktops") + PathDelimiter + QFileInfo(name).fileName()).size() > 0;
+  });
+}
+
 }  // namespace
 
 // ---- Phase 2 ---------------------------------------------------------------------
@@ -237,7 +249,15 @@ int PStartUp() {
     }
     StartupLog(QStringLiteral("Startup.PStartup: Directory <") + UDPath + QStringLiteral("> created"));
   }
-  if (!File_Exists(UDPath + QStringLiteral("Desktop.Idt"))) window.RestoreDefaultDesktop(false);
+  if (!DesktopExists()) {
+    // The template's copy without a desktop: a run ended while it saved its
+    // first desktop. A first start needs no word.
+    if (File_Exists(UDPath + QStringLiteral("Desktop.Idt"))) {
+      SignalContinueWarning(QStringLiteral("Startup.PStartup: No desktop was found in <") + UDPath +
+                            QStringLiteral("Desktops>; the default desktop is shown."));
+    }
+    window.RestoreDefaultDesktop(false);
+  }
   if (!WinInit()) return kStartupFailed;
   const int result = QelInit();
   if (result == kStartupOk) window.ClearLastSearchText();

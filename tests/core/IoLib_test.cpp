@@ -1,9 +1,11 @@
 #include "core/IoLib.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <functional>
 #include <gtest/gtest.h>
@@ -345,19 +347,53 @@ TEST_F(FileLayerTest, NamesAreFoundWhateverTheirCaseAndCreatedInOurs) {
   EXPECT_EQ(Contents(QStringLiteral("KJV/Text.Dat")), QByteArray("new"));
 }
 
-TEST(TempFileNameTest, CountsUpAndCarriesTheRunNumber) {
+TEST(TempFileNameTest, CountsUpAndCarriesTheProcessAndRunNumber) {
+  const QString pid = QString::number(::getpid());
   const QString first = GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt"));
-  const QRegularExpression form(QStringLiteral("^Notes\\.Txt-(\\d+)\\.\\$\\$\\$$"));
+  const QRegularExpression form(QStringLiteral("^Notes\\.Txt-") + pid + QStringLiteral("_(\\d+)\\.\\$\\$\\$$"));
   const QRegularExpressionMatch match = form.match(first);
   ASSERT_TRUE(match.hasMatch()) << first.toStdString();
   const int n = match.captured(1).toInt();
-  EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt")), QStringLiteral("Notes.Txt-%1.$$$").arg(n + 1));
-  EXPECT_EQ(GetTempFileName(), QStringLiteral("%1.$$$").arg(n + 2));
+  EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt")), QStringLiteral("Notes.Txt-%1_%2.$$$").arg(pid).arg(n + 1));
+  EXPECT_EQ(GetTempFileName(), QStringLiteral("%1_%2.$$$").arg(pid).arg(n + 2));
   TMdiLink main;
   main.FRunNumber = 7;
   InstallMdiLink(&main);
-  EXPECT_EQ(GetTempFileName(QStringLiteral("Bible.Ext")), QStringLiteral("Bible.Ext-7_%1.$$$").arg(n + 3));
+  EXPECT_EQ(GetTempFileName(QStringLiteral("Bible.Ext")), QStringLiteral("Bible.Ext-%1_7_%2.$$$").arg(pid).arg(n + 3));
   InstallMdiLink(nullptr);
+}
+
+// A run killed in the middle of a save leaves its temporary file; the next
+// start removes those of processes that have ended, in the folder and the
+// folders directly below it, and nothing else.
+TEST(TempFileNameTest, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse) {
+  QTemporaryDir dir;
+  // The id of a process that has ended (and been reaped).
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const QString dead = QString::number(child);
+  const QString live = QString::number(::getppid());
+  const QString root = dir.path() + QLatin1Char('/');
+  const struct {
+    QString name;
+    bool removed;
+  } files[] = {
+      {QStringLiteral("User.Ini-%1_3.$$$").arg(dead), true},
+      {QStringLiteral("%1_0.$$$").arg(dead), true},
+      {QStringLiteral("Desktops/Daily.DTP-%1_7_12.$$$").arg(dead), true},
+      {QStringLiteral("User.Ini-%1_3.$$$").arg(live), false},              // its process still runs
+      {QStringLiteral("Notes.$$$"), false},                                 // not a name we make
+      {QStringLiteral("Sermon-%1_3.$$$.txt").arg(dead), false},
+      {QStringLiteral("Desktops/Old/Daily.DTP-%1_1.$$$").arg(dead), false},  // too deep
+  };
+  for (const auto& file : files) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(root + file.name).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(root + file.name, "x")) << file.name.toStdString();
+  }
+  EXPECT_EQ(RemoveStaleTemporaryFiles(root), 3);
+  for (const auto& file : files) EXPECT_EQ(QFile::exists(root + file.name), !file.removed) << file.name.toStdString();
 }
 
 // ---- Directories and file names -----------------------------------------

@@ -1,7 +1,8 @@
 // A process the single-instance tests start: applies the rule for the user
-// data folder given as argument 1 and reports "first" or "second" on its
-// output; a first instance then waits (at most argument 2 ms) for a later
-// start's signal and reports "signalled".
+// data folder given as argument 1 and reports on its output "first",
+// "second signalled", "second not answering" or "unusable" (then ends with
+// status 1 for the two last); a first instance then waits (at most argument
+// 2 ms) for a later start's signal and reports "signalled".
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdio>
@@ -13,11 +14,13 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const QStringList args = app.arguments();
   UDPath = args.value(1);
-  ApplicationTitle = QStringLiteral("Lumvera Bible Unicode");
-  if (!InitialMultInst()) {
-    std::printf("second\n");
+  const TInstanceRule rule = InitialMultInst();
+  if (rule != TInstanceRule::First) {
+    std::printf("%s\n", rule == TInstanceRule::SecondSignalled      ? "second signalled"
+                        : rule == TInstanceRule::SecondNotAnswering ? "second not answering"
+                                                                    : "unusable");
     FinalizeMultInst();
-    return 0;
+    return rule == TInstanceRule::SecondSignalled ? 0 : 1;
   }
   std::printf("first\n");
   std::fflush(stdout);

@@ -1,8 +1,14 @@
 #include "shell/Multinst.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+
+#include "core/QelTypes.h"
+#include "platform/SingleInstance.h"
 
 namespace {
 
@@ -15,8 +21,16 @@ std::unique_ptr<QProcess> StartProbe(const QString& userFolder, int waitMs = 500
 }
 
 QString FirstLine(QProcess& probe) {
-  if (!probe.canReadLine()) probe.waitForReadyRead(5000);
+  if (!probe.canReadLine()) probe.waitForReadyRead(10000);
   return QString::fromUtf8(probe.readLine()).trimmed();
+}
+
+QString LockFileOf(const QString& userFolder) {
+  const QString saved = UDPath;
+  UDPath = userFolder;
+  const QString lock = Platform::SingleInstance::LockFileName(InstanceName());
+  UDPath = saved;
+  return lock;
 }
 
 TEST(Multinst, ASecondStartOnOneUserFolderSignalsTheFirstAndEnds) {
@@ -26,9 +40,9 @@ TEST(Multinst, ASecondStartOnOneUserFolderSignalsTheFirstAndEnds) {
   ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
 
   auto second = StartProbe(folder);
-  ASSERT_TRUE(second->waitForFinished(5000));
+  ASSERT_TRUE(second->waitForFinished(10000));
   EXPECT_EQ(second->exitCode(), 0);
-  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("second"));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("second signalled"));
   EXPECT_EQ(FirstLine(*first), QStringLiteral("signalled"));
   ASSERT_TRUE(first->waitForFinished(5000));
 
@@ -36,6 +50,68 @@ TEST(Multinst, ASecondStartOnOneUserFolderSignalsTheFirstAndEnds) {
   auto third = StartProbe(folder, 0);
   EXPECT_EQ(FirstLine(*third), QStringLiteral("first"));
   third->waitForFinished(5000);
+}
+
+TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFront) {
+  QTemporaryDir dir;
+  const QString folder = dir.path() + QStringLiteral("/User/");
+  auto first = StartProbe(folder, 30000);
+  ASSERT_EQ(FirstLine(*first), QStringLiteral("first"));
+  ASSERT_EQ(::kill(static_cast<pid_t>(first->processId()), SIGSTOP), 0);
+
+  auto second = StartProbe(folder);
+  const bool ended = second->waitForFinished(20000);
+  ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("second not answering"));
+  EXPECT_EQ(second->exitCode(), 1);
+  EXPECT_TRUE(second->readAllStandardError().contains("does not answer"));
+  first->kill();
+  first->waitForFinished(5000);
+}
+
+// What a crash, a full disk or a user can leave in the lock's place. Nothing
+// there names a live process, so the start takes the lock over; what cannot
+// be removed is reported and the start ends with status 1.
+TEST(Multinst, ALockNoLiveProcessHoldsIsTakenOverAndAnUnusableOneIsReported) {
+  struct Case {
+    const char* name;
+    std::function<void(const QString&)> damage;
+    const char* expected;
+  };
+  const auto oldFile = [](const QString& lock, const QByteArray& bytes) {
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+  };
+  const Case cases[] = {
+      {"empty", [&](const QString& lock) { oldFile(lock, QByteArray()); }, "first"},
+      {"garbage", [&](const QString& lock) { oldFile(lock, QByteArray("\x01\xFFgarbage\n\n", 11)); }, "first"},
+      {"empty folder", [](const QString& lock) { ASSERT_TRUE(QDir().mkpath(lock)); }, "first"},
+      {"folder with a file",
+       [](const QString& lock) {
+         ASSERT_TRUE(QDir().mkpath(lock));
+         QFile file(lock + QStringLiteral("/keep"));
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+       },
+       "unusable"},
+  };
+  for (const Case& c : cases) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/User/");
+    const QString lock = LockFileOf(folder);
+    c.damage(lock);
+    auto probe = StartProbe(folder, 0);
+    EXPECT_EQ(FirstLine(*probe), QLatin1String(c.expected)) << c.name;
+    ASSERT_TRUE(probe->waitForFinished(10000)) << c.name;
+    EXPECT_EQ(probe->exitCode(), QLatin1String(c.expected) == QLatin1String("first") ? 0 : 1) << c.name;
+    if (QLatin1String(c.expected) == QLatin1String("unusable")) {
+      EXPECT_TRUE(probe->readAllStandardError().contains(lock.toUtf8())) << c.name << ": the report names the lock";
+    }
+    QDir(lock).removeRecursively();
+    QFile::remove(lock);
+  }
 }
 
 TEST(Multinst, TwoUserFoldersRunSideBySide) {
@@ -48,11 +124,11 @@ TEST(Multinst, TwoUserFoldersRunSideBySide) {
   b->waitForFinished(5000);
 }
 
-TEST(Multinst, TheNameIsTheTitleFollowedByTheUserFolder) {
-  const QString saved = ApplicationTitle;
-  ApplicationTitle = QStringLiteral("Lumvera Bible Unicode");
-  EXPECT_TRUE(InstanceName().startsWith(QStringLiteral("Lumvera Bible Unicode")));
-  ApplicationTitle = saved;
+TEST(Multinst, TheNameIsTheRunningTitleFollowedByTheUserFolder) {
+  const QString saved = UDPath;
+  UDPath = QStringLiteral("/home/reader/User/");
+  EXPECT_EQ(InstanceName(), QStringLiteral("Lumvera Bible Unicode/home/reader/User/"));
+  UDPath = saved;
 }
 
 }  // namespace

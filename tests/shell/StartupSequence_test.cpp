@@ -38,6 +38,8 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialUnicodeTranslationTables"), QStringLiteral("InitialWinSys"),
     QStringLiteral("InitialQELTypes"),       QStringLiteral("InitialBibleDat"),
     QStringLiteral("InitialIOLib"),          QStringLiteral("InitialConfigur"),
+    QStringLiteral("InitialBibleCtlPaths"),  QStringLiteral("InitialMultInst"),
+    QStringLiteral("RemoveStaleTemporaryFiles"),
     QStringLiteral("InitialBibleCtl"),       QStringLiteral("-CheckPrerequisites"),
     QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
@@ -59,8 +61,9 @@ class WholeStart : public WholeStartFixture {
     WholeStartFixture::TearDown();
   }
 
-  // Phase 1 in its order, the main window until it is ready, then its close.
-  void RunOnce(const std::function<void(TMdiForm&)>& whileReady) {
+  // Phase 1, the main window until it is ready, then its close.
+  // A desktop that fails to load may show its windows early.
+  void RunOnce(const std::function<void(TMdiForm&)>& whileReady, bool desktopLoads = true) {
     QStringList steps;
     SetStepObserver([&steps](const QString& name, bool hasRoutine) {
       steps << (hasRoutine ? name : QLatin1Char('-') + name);
@@ -72,7 +75,9 @@ class WholeStart : public WholeStartFixture {
     // The text windows made during the start show once the posted requests
     // of the ready window have run.
     const QList<TMdiChild*> made = main->findChildren<TMdiChild*>();
-    EXPECT_TRUE(std::none_of(made.begin(), made.end(), [](TMdiChild* w) { return w->isVisible(); }));
+    if (desktopLoads) {
+      EXPECT_TRUE(std::none_of(made.begin(), made.end(), [](TMdiChild* w) { return w->isVisible(); }));
+    }
     QApplication::processEvents();
     whileReady(*main);
     main->close();
@@ -185,6 +190,62 @@ TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMar
   const QByteArray ini = TestSupport::ReadAll(user_ + QStringLiteral("User.Ini"));
   EXPECT_TRUE(ini.contains("RebuildSystemDictionary=0") && ini.contains("RebuildSystemLibrary=0")) << ini.constData();
   EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
+}
+
+// A run killed while it saved its first desktop leaves the template's copy
+// and no desktop. The next start shows the default desktop and says so.
+TEST_F(WholeStart, AUserFolderWithTheTemplateCopyButNoDesktopStartsWithTheDefaultDesktop) {
+  ASSERT_TRUE(QDir().mkpath(user_));
+  ASSERT_TRUE(QFile::copy(program_ + QStringLiteral("Desktop.Idt"), user_ + QStringLiteral("Desktop.Idt")));
+  RunOnce([](TMdiForm& main) {
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
+    ASSERT_EQ(windows.size(), 1);
+    EXPECT_TRUE(windows.first()->ChildCaption.contains(QStringLiteral("<Ge 1:1>")));
+  });
+  const auto said = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
+    return box.text.contains(QLatin1String("default desktop"));
+  });
+  EXPECT_EQ(said, 1);
+  EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr")));
+}
+
+// A damaged file of the default Bible: the reader is told which module and
+// which file, in a box, and the desktop that showed it is kept.
+TEST_F(WholeStart, ADamagedModuleFileIsNamedInABoxAndTheDesktopIsKept) {
+  RunOnce([](TMdiForm&) {});
+  const QString desktop = user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
+  ASSERT_TRUE(QFile::exists(desktop));
+  boxes_.shown.clear();
+  // The text cut to a few bytes: the verse index points past its end.
+  const QString kjv = program_ + QStringLiteral("KJV/");
+  ASSERT_TRUE(QFile::resize(kjv + QStringLiteral("Text.Dat"), 16));
+  RunOnce([](TMdiForm&) {}, false);
+  const auto naming = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
+    return box.text.contains(QLatin1String("KJV")) && box.text.contains(QLatin1String("Text.Dat"));
+  });
+  EXPECT_EQ(naming, 1) << "one box names the module and its file";
+  EXPECT_TRUE(QFile::exists(desktop)) << "the desktop was thrown away for a module's fault";
+}
+
+// A file of the only Bible deleted: the start cannot go on, and says which
+// file is missing instead of asking for the program's disc alone.
+TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
+  ASSERT_TRUE(QFile::remove(program_ + QStringLiteral("KJV/Xref.Dat")));
+  ASSERT_TRUE(InitialQEL());
+  auto* main = new TMdiForm;
+  main->show();
+  QElapsedTimer timer;
+  timer.start();
+  while (main->isVisible() && !main->FStarted && !timer.hasExpired(20000)) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_FALSE(main->FStarted);
+  const auto naming = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [this](const Platform::BoxRequest& box) {
+    return box.text.contains(program_ + QStringLiteral("KJV/Xref.Dat is missing"));
+  });
+  EXPECT_EQ(naming, 1);
+  delete main;
 }
 
 TEST_F(WholeStart, TheAutomationSwitchesEndPhaseOneBeforeAnyUnitStarts) {

@@ -3,6 +3,7 @@
 // run. Each process runs on the offscreen display with the compiled KJV in
 // its shared data folder, and ends in order on SIGTERM.
 #include <QDir>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -71,6 +72,7 @@ TEST_F(TwoInstances, OneUserFolderKeepsOneWorkstationTwoFoldersRunSideBySide) {
   auto second = Start(first);
   ASSERT_TRUE(second->waitForFinished(30000));
   EXPECT_EQ(second->exitCode(), 0);
+  EXPECT_TRUE(Log(first).contains(QStringLiteral("MultInst: Program already running, signalled to come to the front")));
   EXPECT_FALSE(second->readAllStandardOutput().contains("Ready ")) << "the second start opened no main window";
   QElapsedTimer timer;
   timer.start();
@@ -86,6 +88,48 @@ TEST_F(TwoInstances, OneUserFolderKeepsOneWorkstationTwoFoldersRunSideBySide) {
   EXPECT_TRUE(EndInOrder(*b));
   EXPECT_TRUE(QFile::exists(first + QStringLiteral("Bible.Ctl")));
   EXPECT_TRUE(QFile::exists(other + QStringLiteral("Bible.Ctl")));
+}
+
+// Started together on a folder that does not exist yet: the one that loses
+// the race touches nothing there, so the winner's start shows no error and
+// its catalogue is whole.
+TEST_F(TwoInstances, TwoStartsAtTheSameMomentOnANewFolderLeaveOneWorkstationAndNoErrors) {
+  const QString folder = temp_.path() + QStringLiteral("/New/");
+  std::unique_ptr<QProcess> starts[] = {Start(folder), Start(folder)};
+  QElapsedTimer timer;
+  timer.start();
+  while (std::all_of(std::begin(starts), std::end(starts), [](auto& p) { return p->state() != QProcess::NotRunning; }) &&
+         !timer.hasExpired(60000)) {
+    for (auto& p : starts) p->waitForFinished(100);
+  }
+  const auto ended = std::find_if(std::begin(starts), std::end(starts),
+                                  [](auto& p) { return p->state() == QProcess::NotRunning; });
+  ASSERT_NE(ended, std::end(starts)) << "one of the two starts ends";
+  QProcess& loser = **ended;
+  QProcess& winner = **(ended == std::begin(starts) ? std::begin(starts) + 1 : std::begin(starts));
+  EXPECT_EQ(loser.exitCode(), 0);
+  // Boxes of an unattended run are written to the error output.
+  const QByteArray loserErrors = loser.readAllStandardError();
+  EXPECT_FALSE(loserErrors.contains("[Error]") || loserErrors.contains("[Warning]")) << loserErrors.constData();
+  ASSERT_TRUE(WaitReady(winner)) << winner.readAllStandardError().constData();
+  EXPECT_TRUE(EndInOrder(winner));
+  const QByteArray errors = winner.readAllStandardError();
+  EXPECT_FALSE(errors.contains("could not be saved") || errors.contains("MoveFileEx")) << errors.constData();
+  for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"}) {
+    EXPECT_TRUE(QFile::exists(folder + QLatin1String(file))) << file;
+  }
+  EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.$$$")}).isEmpty());
+}
+
+// A start that cannot become a workstation (here: no Bible anywhere) says so
+// and ends with a status that tells its caller.
+TEST_F(TwoInstances, AStartThatFailsEndsWithANonZeroStatus) {
+  shared_ = temp_.path() + QStringLiteral("/EmptyShared/");
+  QDir().mkpath(shared_);
+  auto start = Start(temp_.path() + QStringLiteral("/User/"));
+  ASSERT_TRUE(start->waitForFinished(60000));
+  EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(start->exitCode(), 0) << start->readAllStandardError().constData();
 }
 
 }  // namespace
