@@ -165,6 +165,19 @@ void LogHeader(const TDBControl& header) {
 // The first validation failure, or an empty text.
 QString Validate(const TDBControl& header) {
   const int code = header.StdByte(VF::kModuleCode);
+  // The counts size the build's tables and files: each is checked before
+  // anything is made from it.
+  const std::pair<const char*, int32_t> counts[] = {{"Verses", header.StdInt(VF::kNumberOfVerses)},
+                                                    {"Chapters", header.StdInt(VF::kNumberOfChapters)},
+                                                    {"Books", header.StdInt(VF::kNumberOfBooks)}};
+  for (const auto& [name, count] : counts) {
+    if (count < 1 || count > CompiledModuleFormat::kMaxVerses) {
+      return QStringLiteral("*** Error *** Invalid Number of %1 %2: a module holds 1 to %3")
+          .arg(QLatin1String(name))
+          .arg(count)
+          .arg(CompiledModuleFormat::kMaxVerses);
+    }
+  }
   if (header.FVersionExt.title.isEmpty()) return QStringLiteral("*** Error *** Missing Module Title");
   if ((code == 0 || code == 6 || code == 7 || code == 20 || code == 21) &&
       header.StdInt(VF::kNumberOfVerses) != 31102)
@@ -416,6 +429,12 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
     if (!ReadLine(source, line)) {
       if (book == 0) return true;
       SysLog(endOfFile, 3);
+      return false;
+    }
+    // Every book has a line of its own: a count beyond the lines left never
+    // sizes the book tables.
+    if (book == 0 && books > source.lines->size() - source.next + 1) {
+      SysLog(QStringLiteral("*** Error *** Number of Books %1 exceeds the lines of the book list").arg(books), 3);
       return false;
     }
     if (book == 0) header.VersionInit();

@@ -2,12 +2,16 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
 #include "core/StartupStatus.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "platform/Boxes.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/UrlOpener.h"
@@ -31,10 +35,65 @@ QString ResolveDocumentPath(const QString& path) {
   return Platform::ResolvePath(FixHyperlinkPath(local));
 }
 
-void LinkToDocument(const QString& path) {
-  const QString local = ResolveDocumentPath(path);
-  if (!QFileInfo(local).isFile()) return;
-  (void)Platform::OpenUrl(QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath()));
+namespace {
+
+// A link hands the desktop documents only: never a program, a script or a
+// launcher, whatever its permissions say.
+bool IsProgramFile(const QFileInfo& file) {
+  static const QStringList kinds = {
+      QStringLiteral("exe"), QStringLiteral("com"),  QStringLiteral("bat"),      QStringLiteral("cmd"),
+      QStringLiteral("scr"), QStringLiteral("pif"),  QStringLiteral("msi"),      QStringLiteral("vbs"),
+      QStringLiteral("vbe"), QStringLiteral("js"),   QStringLiteral("jse"),      QStringLiteral("wsf"),
+      QStringLiteral("wsh"), QStringLiteral("ps1"),  QStringLiteral("jar"),      QStringLiteral("sh"),
+      QStringLiteral("py"),  QStringLiteral("pl"),   QStringLiteral("desktop"),  QStringLiteral("appimage"),
+      QStringLiteral("run"), QStringLiteral("lnk"),  QStringLiteral("reg"),      QStringLiteral("hta"),
+      QStringLiteral("cpl"), QStringLiteral("dll"),  QStringLiteral("so"),       QStringLiteral("bin")};
+  return file.isExecutable() || kinds.contains(file.suffix(), Qt::CaseInsensitive);
+}
+
+// Whether the file (a canonical path) lies inside the folder.
+bool IsInsideFolder(const QString& canonicalFile, const QString& folder) {
+  if (folder.isEmpty()) return false;
+  QString root = QFileInfo(UnMakePath(Platform::ResolvePath(MakePath(folder)))).canonicalFilePath();
+  if (root.isEmpty()) return false;
+  if (!root.endsWith(QLatin1Char('/'))) root += QLatin1Char('/');
+  return canonicalFile.startsWith(root);
+}
+
+}  // namespace
+
+void LinkToDocument(const QString& path, const QString& moduleFolder) {
+  QString local = Platform::FromStoredPath(path.trimmed());
+  // A relative path is the module's own (else the program's).
+  if (!local.startsWith(QLatin1String("?:")) && QFileInfo(local).isRelative()) {
+    local = PathCombine(moduleFolder.isEmpty() ? HDPath : moduleFolder, local);
+  }
+  local = ResolveDocumentPath(local);
+  const QFileInfo file(local);
+  const QString tell = QStringLiteral("CommonGui.LinkToDocument: The link names <") + local + QStringLiteral(">, ");
+  if (!file.isFile()) {
+    SignalContinueWarning(tell + QStringLiteral("which was not found."));
+    return;
+  }
+  const QString canonical = file.canonicalFilePath();
+  const QStringList allowed = {moduleFolder, HDPath, SDPath, UDPath};
+  if (std::none_of(allowed.cbegin(), allowed.cend(),
+                   [&canonical](const QString& folder) { return IsInsideFolder(canonical, folder); })) {
+    SignalContinueWarning(tell + QStringLiteral("which lies outside the module's folder and the program's folders. "
+                                                "It is not opened."));
+    return;
+  }
+  if (IsProgramFile(file)) {
+    SignalContinueWarning(tell + QStringLiteral("which is a program, not a document. It is not opened."));
+    return;
+  }
+  Platform::BoxRequest ask;
+  ask.caption = QStringLiteral("Open Document");
+  ask.text = QStringLiteral("Open <") + canonical + QStringLiteral("> with the program the desktop uses for it?");
+  ask.buttons = Platform::kBoxYesNo;
+  ask.icon = Platform::BoxIcon::Question;
+  if (Platform::ShowBox(ask) != Platform::kAnswerYes) return;
+  (void)Platform::OpenUrl(QUrl::fromLocalFile(canonical));
 }
 
 void LinkToWindowsExplorer(const QString& path) {

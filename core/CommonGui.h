@@ -13,11 +13,15 @@ class TStaticText;
 // The local path of a document link: a path beginning "?:" is looked for
 // below the root of every mounted volume; names match ignoring case.
 QString ResolveDocumentPath(const QString& path);
-// Opens a document with the program the desktop associates with it. A path
-// beginning "?:" is looked for below the root of every mounted volume. The
-// path is handed over as one file address; nothing in it is run as a
-// command. A missing file is ignored.
-void LinkToDocument(const QString& path);
+// Opens the document a DOC or WE link names with the program the desktop
+// associates with it, once the reader agreed to (a Yes/No box). A relative
+// path is taken from the module's folder (else the program folder); a path
+// beginning "?:" is looked for below the root of every mounted volume. Only
+// a document inside the module's folder or the program, shared or user data
+// folder is opened, and never a program or script: anything else, and a
+// missing file, is told in a box naming the file. The path is handed over
+// as one file address; nothing in it is run as a command.
+void LinkToDocument(const QString& path, const QString& moduleFolder = QString());
 // Opens a folder, file or web address (http, https) with the desktop; other
 // kinds of address are refused.
 void LinkToWindowsExplorer(const QString& path);

@@ -327,7 +327,8 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
       return;
     case DOC:
     case WE:
-      LinkToDocument(FixHyperlinkPath(item.noteType == DOC ? item.secondText : text));
+      LinkToDocument(FixHyperlinkPath(item.noteType == DOC ? item.secondText : text),
+                     ModuleFolderOf(window.NoteType, window.NotePtr));
       return;
     case MMP:
     case SMP:

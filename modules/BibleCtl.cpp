@@ -1917,6 +1917,10 @@ TBibleCtlNoteCatalogue noteCatalogue;
 }
 
 void InitialBibleCtl() {
+  if (InitialBibleCtlPaths()) InitialBibleCtlCatalogue();
+}
+
+bool InitialBibleCtlPaths() {
   ScopedProgressLevel progress(20, QStringLiteral("InitialBibleCtl"));
   if (SPPath != QLatin1String(".")) GetSPPath();
   BibleCtl = std::make_unique<TBibleCtl>();
@@ -1930,10 +1934,18 @@ void InitialBibleCtl() {
     UDPath.clear();
     SDPath.clear();
     CDPath.clear();
-    return;
+    return false;
   }
   SPPath.clear();
   BibleCtl->GetHDPath();
+  return true;
+}
+
+void InitialBibleCtlCatalogue() {
+  // Install mode keeps its placeholder catalogue and has no folders.
+  if (!BibleCtl || !SPPath.isEmpty() || UDPath.isEmpty()) return;
+  ScopedProgressLevel progress(20, QStringLiteral("InitialBibleCtl"));
+  BibleCtl->FileLoad(UDPath);
   BibleCtl->GetCdPath();
   if (BibleCtl->Dirty()) {
     BibleCtl->FileSave(UDPath);

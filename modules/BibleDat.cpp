@@ -1,5 +1,7 @@
 #include "modules/BibleDat.h"
 
+#include "modules/CompiledModuleFormat.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "modules/CompiledModuleFormat.h"
 #include "platform/PathResolver.h"
 
 namespace {
@@ -858,6 +861,13 @@ bool TDBControl::VersionStdLoad(const QString& dir) {
   if (Flag(kFlagUnicodeHotTokens) && count < kVersionStdSize) {
     Signal(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat holds ") + QString::number(count) +
            QStringLiteral(" bytes but is marked as the full header: ") + path);
+  }
+
+  // The verse count sizes the reader's tables and bounds every verse it is
+  // asked for.
+  if (NumberOfVerses() < 1 || NumberOfVerses() > CompiledModuleFormat::kMaxVerses) {
+    throw SystemError(QStringLiteral("BibleDat.VersionStdLoad - Version.Dat gives ") +
+                      QString::number(NumberOfVerses()) + QStringLiteral(" verses: ") + path);
   }
 
   DecodeHotTokens();

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
@@ -292,7 +293,25 @@ bool HasStoredPrefix(const QString& stored, TPathRoot root) {
   return stored[name] == QLatin1Char('\\') || stored[name] == QLatin1Char('/');
 }
 
+bool StaysBelowItsRoot(const QString& stored) {
+  for (TPathRoot root : kPathRoots) {
+    if (!HasStoredPrefix(stored, root)) continue;
+    int depth = 0;
+    static const QRegularExpression delimiter(QStringLiteral("[\\\\/]"));
+    for (const QString& part : stored.mid(StoredPathPrefix(root).size()).split(delimiter)) {
+      if (part == QLatin1String("..")) {
+        if (--depth < 0) return false;
+      } else if (!part.isEmpty() && part != QLatin1String(".")) {
+        ++depth;
+      }
+    }
+    return true;
+  }
+  return true;
+}
+
 QString ExpandStoredPath(const QString& stored) {
+  if (!StaysBelowItsRoot(stored)) return QString();
   for (TPathRoot root : kPathRoots) {
     if (!HasStoredPrefix(stored, root)) continue;
     const QString folder = PathRootFolder(root);

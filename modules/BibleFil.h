@@ -162,8 +162,12 @@ QString PathRootFolder(TPathRoot root);
 // after it).
 bool HasStoredPrefix(const QString& stored, TPathRoot root);
 // A stored path as a local path: the first prefix found is replaced by its
-// folder when that folder is known; delimiters become local ones.
+// folder when that folder is known; delimiters become local ones. A path
+// whose ".." steps lead out of its prefix's folder ("&hd\..\outside") is
+// refused: empty.
 QString ExpandStoredPath(const QString& stored);
+// False for a prefixed stored path whose ".." steps leave its root.
+bool StaysBelowItsRoot(const QString& stored);
 // A local path in the stored form: prefix + the rest after the folder,
 // '\' between components.
 QString StoredPathBelow(TPathRoot root, const QString& localPath);

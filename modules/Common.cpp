@@ -380,12 +380,16 @@ namespace {
 
 constexpr int kTestPicture = 193;
 
-// The notes control folder of a module; empty when the catalogue does not
-// have it. The cursor is kept.
-QString NoteControlFolder(uint8_t noteType, int32_t notePtr) {
+// A folder of a module the catalogue gives (its path or its notes control
+// folder); empty when the catalogue does not have it. The cursor is kept.
+QString CatalogueFolder(uint8_t noteType, int32_t notePtr, QString (TBibleCtl::*folderOf)() const) {
   if (!BibleCtl) return QString();
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  return BibleCtl->FindModuleType(noteType, notePtr) ? BibleCtl->GetModuleNoteControlPath() : QString();
+  return BibleCtl->FindModuleType(noteType, notePtr) ? (BibleCtl.get()->*folderOf)() : QString();
+}
+
+QString NoteControlFolder(uint8_t noteType, int32_t notePtr) {
+  return CatalogueFolder(noteType, notePtr, &TBibleCtl::GetModuleNoteControlPath);
 }
 
 // The first file of the folder whose name without extension is `name`.
@@ -422,6 +426,10 @@ bool UpDateConfiguration(const QString& abbreviation, int rebuild) {
   }
   StartupLog(QStringLiteral("UPDT: LoadVersion OK for module: ") + abbreviation);
   return true;
+}
+
+QString ModuleFolderOf(uint8_t noteType, int32_t notePtr) {
+  return CatalogueFolder(noteType, notePtr, &TBibleCtl::GetModulePath);
 }
 
 QString GetImagePath(uint8_t noteType, int32_t notePtr, int32_t number) {

@@ -132,6 +132,8 @@ bool UpDateConfiguration(const QString& abbreviation, int rebuild);
 // Picture n of a module: its notes control folder + "i" + five digits (no
 // extension) when a file of that name with any extension exists; else empty.
 QString GetImagePath(uint8_t noteType, int32_t notePtr, int32_t number);
+// The folder of a module in the catalogue; empty when it has none.
+QString ModuleFolderOf(uint8_t noteType, int32_t notePtr);
 // Media file n: the first (sorted) file "m" + five digits + "." + any
 // extension in the notes control folder; else empty.
 QString GetMultiMediaPath(uint8_t noteType, int32_t notePtr, int32_t number);

@@ -121,6 +121,9 @@ constexpr int32_t kMaxRelativeStep = 127;
 constexpr int32_t kShortAbsoluteVerses = 32768;  // modules below this use 2 bytes
 constexpr int32_t kMaxListBytes = 32767;
 constexpr int32_t kMaxListVerses = 49999;
+// Verse lists keep an absolute verse in at most three bytes: no module can
+// hold more verses (or notes) than this.
+constexpr int32_t kMaxVerses = 0xFFFFFF;
 constexpr int AbsoluteEntryBytes(int32_t totalVerses) {
   return totalVerses < kShortAbsoluteVerses ? 2 : 3;
 }

@@ -304,25 +304,39 @@ void ReadStrongsIndexHeader() {
       header[CMF::kHeaderMarkerByte] == 0 ? CMF::kLegacyPlainIndexRecord : header[CMF::kHeaderBlockSizeByte];
 }
 
+namespace {
+QString moduleOpenFailure;
+}  // namespace
+
+QString ModuleOpenFailure() { return moduleOpenFailure; }
+
 int32_t DoInit(const QString& folder) {
   TMds& mds = Current();
+  moduleOpenFailure.clear();
   for (uint8_t n = 0; n < kDataFileCount; ++n) {
     mds.qel.files[n].recordSize = 0;
     const QString path = folder + DataFileName(n);
     if (DLLOpen(n, path)) continue;
     if (n == dfVersion && DLLOpen(n, path)) continue;
     if (n == dfXrefNdxs) continue;
-    if (n == dfVersion) return 304;
-    return File_Exists(path) ? 301 : 304;
+    const bool present = n != dfVersion && File_Exists(path);
+    moduleOpenFailure = path + (present ? QStringLiteral(" cannot be opened") : QStringLiteral(" is missing"));
+    return present ? 301 : 304;
   }
   mds.qel.opened = true;
   mds.qel.separatorToken = CompiledModuleFormat::kPartSeparatorToken;
   DLLClose(dfVersion);
 
-  if (!mds.header.VersionLoad(folder, folder)) return 302;
+  if (!mds.header.VersionLoad(folder, folder)) {
+    moduleOpenFailure = folder + DataFileName(dfVersion) + QStringLiteral(" cannot be read");
+    return 302;
+  }
   ReadTextIndexHeader();
   if (!mds.textOpt.LoadCache(folder)) {
-    if (mds.header.VersionId() < 8) return 303;
+    if (mds.header.VersionId() < 8) {
+      moduleOpenFailure = folder + QStringLiteral("TextOpt.Dat cannot be read");
+      return 303;
+    }
     mds.textOpt.LastCode = 0;
   }
   ReadWordIndexHeader();
@@ -398,7 +412,7 @@ int32_t ReadNdxB(int32_t recordSize, int32_t n, const uint8_t* buffer, int32_t& 
     }
     default: {
       const int32_t handle = MdsPtr != nullptr ? MdsPtr->qel.catalogueHandle : -1;
-      Signal(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") + QString::number(handle) +
+      SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") + QString::number(handle) +
              QStringLiteral(" - ") + QString::number(recordSize));
     }
   }
@@ -406,7 +420,8 @@ int32_t ReadNdxB(int32_t recordSize, int32_t n, const uint8_t* buffer, int32_t& 
 
 int32_t ReadNdx(int32_t n, uint8_t fileNumber, int32_t& offset) {
   const int32_t recordSize = File(fileNumber).recordSize;
-  if (recordSize < 1 || recordSize > CMF::kBlockSize16) Signal(QStringLiteral("DLLVrsn:ReadNdx - Invalid Recsize"));
+  if (recordSize < 1 || recordSize > CMF::kBlockSize16)
+    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdx - Invalid Recsize") + DamagedFiles({fileNumber}));
   offset = 0;
   if (n < 1) return 0;
   std::array<uint8_t, kRecordBuffer> buffer{};
@@ -435,7 +450,8 @@ void ReadFil(int32_t w) {
     WordEntry.tokensOffset = static_cast<int32_t>(CMF::GetLE(record.data() + 4, 3));
   } else {
     if (qel.xrefPart1 < CMF::kWordPartSize || recordSize > kRecordBuffer)
-      Signal(QStringLiteral("DLLVrsn:ReadFil - Invalid word index record size ") + QString::number(recordSize));
+      SignalModuleDamage(QStringLiteral("DLLVrsn:ReadFil - Invalid word index record size ") +
+                         QString::number(recordSize) + DamagedFiles({dfXrefNdx}));
     ReadNdxA(dfXrefNdx, w + 1, record.data(), recordSize);
     xrefLength = ReadNdxB(qel.xrefPart2, w + 1, record.data() + qel.xrefPart1, xrefOffset, 0xFF);
     int32_t tokensOffset = static_cast<int32_t>(CMF::GetLE(record.data(), 3));
@@ -446,7 +462,8 @@ void ReadFil(int32_t w) {
     WordEntry.tokensOffset = tokensOffset;
   }
   if (xrefLength < std::numeric_limits<int16_t>::min() || xrefLength > std::numeric_limits<int16_t>::max())
-    Signal(QStringLiteral("DLLVrsn:ReadFil - Xref length out of range ") + QString::number(xrefLength));
+    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadFil - Xref length out of range ") + QString::number(xrefLength) +
+                       DamagedFiles({dfXrefNdx}));
   WordEntry.xrefOffset = xrefOffset;
   WordEntry.xrefLength = static_cast<int16_t>(xrefLength);
   WordEntry.bytesToRead = static_cast<int16_t>(xrefLength);
@@ -491,7 +508,17 @@ QString TOpenModuleSource::HotToken(int32_t slot) {
 }
 
 QByteArray TOpenModuleSource::ReadXref(int32_t offset, int32_t length) {
-  QByteArray bytes(std::max(length, 0), '\0');
+  // A stretch read from a damaged index must lie inside Xref.Dat before
+  // anything is allocated for it.
+  const int64_t size = DataFileSize(dfXref);
+  if (offset < 0 || length < 0 || int64_t{offset} + length > size) {
+    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadXref - Damaged word index: verse list %1+%2 outside Xref.Dat (%3 bytes)")
+                           .arg(offset)
+                           .arg(length)
+                           .arg(size) +
+                       DamagedFiles({dfXrefNdx, dfXrefNdxs, dfXref}));
+  }
+  QByteArray bytes(length, '\0');
   DRead(dfXref, static_cast<int32_t>(bytes.size()), bytes.data(), offset);
   return bytes;
 }
@@ -742,7 +769,8 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   // a damaged entry must not ask for a buffer of its own choosing.
   const int64_t textSize = DataFileSize(dfText);
   if (length < 0 || start < 0 || textSize < 0 || start + length > textSize)
-    Signal(QStringLiteral("DLLVrsn:Getext - Damaged verse index at ") + ErrorLocation(noteType, notePtr, verse));
+    SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Damaged verse index at ") +
+                       ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfTextNdx, dfText}));
 
   // A text held in memory or mapped is decoded where it lies.
   const uint8_t* bytes = DataFileBytes(dfText, start, length);
@@ -750,7 +778,8 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     QByteArray& coded = CodedVerse();
     coded.resize(length);
     if (length > 0 && DRead(dfText, static_cast<int32_t>(length), coded.data(), start) != length)
-      Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+      SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") +
+                         ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText, dfTextNdx}));
     bytes = reinterpret_cast<const uint8_t*>(coded.constData());
   }
 
@@ -804,17 +833,19 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     } else {
       const int width = large ? 3 : 2;
       if (at + width > length)
-        Signal(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") + ErrorLocation(noteType, notePtr, verse));
+        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") +
+                         ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText, dfTextNdx}));
       token = Decode(CMF::GetLE(bytes + at, width));
       at += width;
     }
 
     if (token < firstStrongs) {
       if (token > lastWord)
-        Signal(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") + ErrorLocation(noteType, notePtr, verse));
+        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") +
+                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
       if (token >= 128 && token <= 255)
-        Signal(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") +
-               ErrorLocation(noteType, notePtr, verse));
+        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") +
+                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
     } else {
       if (token > lastStrongs) {
         SignalContinue(QStringLiteral("DLLVrsn:Getext4 - Strongs number > ") +
@@ -864,6 +895,20 @@ bool IsNewParagraph(uint8_t noteType, int32_t verse) {
   const int32_t n = NoteMap(VSN, DefaultVersion, verse);
   if (n < 1 || n > kParagraphMapSize * 8) return false;
   return ((*ParagraphMap)[static_cast<size_t>((n - 1) / 8)] & (0x80u >> ((n - 1) % 8))) != 0;
+}
+
+QString DamagedFiles(std::initializer_list<uint8_t> files) {
+  QString folder;
+  const int32_t handle = MdsPtr != nullptr ? MdsPtr->qel.catalogueHandle : -1;
+  if (BibleCtl && handle >= 0 && handle < BibleCtl->EntryCount()) {
+    const TModuleHandle saved = BibleCtl->GetModuleHandle();
+    BibleCtl->SetModuleHandle(handle);
+    folder = MakePath(BibleCtl->GetModulePath());
+    BibleCtl->SetModuleHandle(saved);
+  }
+  QStringList names;
+  for (const uint8_t file : files) names << folder + DataFileName(file);
+  return QStringLiteral(" (damaged: ") + names.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
 QString ErrorLocation(uint8_t noteType, TNotePtr notePtr, int32_t verse) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "modules/DLLData.h"
@@ -82,6 +83,9 @@ int64_t DataFileSize(uint8_t fileNumber);
 // read; 303 an older module without its token cache; 304 a required file
 // is missing.
 int32_t DoInit(const QString& folder);
+// Why the last DoInit failed, naming the file; empty after one that
+// succeeded.
+QString ModuleOpenFailure();
 // Closes every open data file of MdsPtr.
 void DoEnd();
 
@@ -243,3 +247,7 @@ bool IsNewParagraph(uint8_t noteType, int32_t verse);
 // style), else its number; then a blank and the module's abbreviation. The
 // selection is kept.
 QString ErrorLocation(uint8_t noteType, TNotePtr notePtr, int32_t verse);
+// The tail of a damage report: " (damaged: <file> or <file>)", each of the
+// current module's data files named with its folder where the catalogue
+// knows it.
+QString DamagedFiles(std::initializer_list<uint8_t> files);

@@ -136,7 +136,10 @@ void SingleInstance::Listen() {
               }
               const QString message = QString::fromUtf8(peer->readLine(kLongestMessage)).chopped(1);
               if (message == name) {
+                // The answer leaves before the handler runs: a handler that
+                // ends the program would otherwise take it along unsent.
                 peer->write(kAnswer);
+                (void)peer->waitForBytesWritten(1000);
                 QMetaObject::invokeMethod(this, [this]() { Answered(); }, Qt::QueuedConnection);
               }
               peer->disconnectFromServer();

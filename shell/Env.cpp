@@ -1031,18 +1031,30 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   if (protectedLoad) {
     try {
       (void)EnvLoad(lines, merge, path);
-    } catch (const std::exception&) {
+    } catch (const ModuleDamageError& error) {
+      // A module the desktop shows is damaged, not the desktop: it is kept,
+      // and the report names the module and its file. The start loads its
+      // desktop twice; the same damage is told once, repeats go to the log.
       failed = true;
+      static QStringList told;
+      const QString text = QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") + error.Message();
+      if (told.contains(text)) {
+        StartupLog(text);
+      } else {
+        told << text;
+        SignalContinue(text);
+      }
+    } catch (const std::exception& error) {
+      failed = true;
+      const auto* system = dynamic_cast<const SystemError*>(&error);
+      SignalContinue(QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") +
+                     (system != nullptr ? system->Message() : QString::fromUtf8(error.what())));
+      (void)SysSendToRecycleBin(path);
     }
   } else {
     (void)EnvLoad(lines, merge, path);
   }
-  if (failed) {
-    SignalContinue(QStringLiteral("Error Loading desktop: ") + path);
-    (void)SysSendToRecycleBin(path);
-  } else if (main.FLayoutReady) {
-    SetButtons();
-  }
+  if (!failed && main.FLayoutReady) SetButtons();
   main.FDesktopTitle = ExtractFilePrefix(path);
   DesktopEndUpdate();
   if (main.FLayoutReady && !failed) {

@@ -38,6 +38,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
+#include "modules/DLLVrsn.h"
 #include "modules/DictLib.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/WindowMessages.h"
@@ -662,7 +663,9 @@ void TMdiForm::SuccessPath() {
   const bool selected =
       DefaultVersion >= 0 && (engine == nullptr || engine->SetMdsPtr(VSN, DefaultVersion, DisplayFlags, -50));
   if (!selected) {
-    (void)ErrMsgRtn(kErrorInsertCDRestartProgram);
+    // A damaged or incomplete default Bible is named; the message's own
+    // text covers a Bible that is not there at all.
+    (void)ErrMsgRtn(kErrorInsertCDRestartProgram, DefaultVersion >= 0 ? ModuleOpenFailure() : QString());
     if (BibleCtl) BibleCtl->DeleteControlFile();
     IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
     IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));

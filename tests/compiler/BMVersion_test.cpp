@@ -116,6 +116,36 @@ TEST_F(DefinitionTest, StoppingFaultsGiveTheirMessage) {
   }
 }
 
+// The counts of a definition size what the build makes: out of their range
+// they stop it before anything is made (a lexicon of 2147483647 entries
+// used to grow until the system killed the build).
+TEST_F(DefinitionTest, CountsOutsideTheirRangeStopTheBuild) {
+  const auto lexicon = [](const QString& counts) {
+    return QStringList{"ModuleShortTitle Lex ModuleTitle Lex ModuleCode Greek LanguageCode ENG", counts};
+  };
+  const std::pair<QStringList, QString> cases[] = {
+      {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 2147483647"),
+       "*** Error *** Invalid Number of Verses 2147483647: a module holds 1 to 16777215"},
+      {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses -1"),
+       "*** Error *** Invalid Number of Verses -1: a module holds 1 to 16777215"},
+      {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 0"),
+       "*** Error *** Invalid Number of Verses 0: a module holds 1 to 16777215"},
+      {lexicon("NumberOfBooks 1 NumberOfChapters 0 NumberOfVerses 5"),
+       "*** Error *** Invalid Number of Chapters 0: a module holds 1 to 16777215"},
+      {lexicon("NumberOfBooks 16777216 NumberOfChapters 1 NumberOfVerses 5"),
+       "*** Error *** Invalid Number of Books 16777216: a module holds 1 to 16777215"},
+      {QStringList{"ModuleShortTitle K ModuleTitle K ModuleCode NonStdBible LanguageCode ENG",
+                   "NumberOfBooks 16000000 NumberOfChapters 3 NumberOfVerses 10", "DefineContents",
+                   "Kings Ki 3 10", "2 3 5"},
+       "*** Error *** Number of Books 16000000 exceeds the lines of the book list"},
+  };
+  for (const auto& [lines, message] : cases) {
+    EXPECT_FALSE(Make(lines)) << message.toStdString();
+    ASSERT_FALSE(errors.isEmpty()) << message.toStdString();
+    EXPECT_EQ(errors.first(), message);
+  }
+}
+
 // A one-book module of its own versification.
 QStringList OneBook(const QString& bookLine, const QStringList& counts) {
   return QStringList{"ModuleShortTitle K ModuleTitle K ModuleCode NonStdBible LanguageCode ENG",

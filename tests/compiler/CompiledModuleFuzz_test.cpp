@@ -57,6 +57,12 @@ TEST_F(CompiledModuleFuzz, Seeds) {
                           "0d00" "0223230000ffffffff" "ffffffff"),
   };
   for (const QByteArray& seed : seeds) EXPECT_EQ(RunSeed(seed), 0);
+  // Inputs the fuzzer found: a word index whose verse lists reach far beyond
+  // Xref.Dat (the reader allocated what they asked for).
+  const QString found = TestSupport::SourceDir() + "/tests/compiler/fixtures/CompiledModuleSeeds/";
+  for (const QString& name : QDir(found).entryList(QDir::Files)) {
+    EXPECT_EQ(RunSeed(TestSupport::ReadAll(found + name)), 0) << name.toStdString();
+  }
 }
 
 }  // namespace

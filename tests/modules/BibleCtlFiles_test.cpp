@@ -340,11 +340,20 @@ TEST_F(CatalogueTest, LoadDropsUnusableEntries) {
   ASSERT_TRUE(catalogue.AddModuleWithNoteType(QStringLiteral("Unset"), NTS));  // code stays Undefined
   Add(catalogue, QStringLiteral("Gone"), mcBook, HDPath + QStringLiteral("Gone"), kDbCompiled);
   Add(catalogue, QStringLiteral("Plain"), mcBook, HDPath + QStringLiteral("Plain"), kDbText);
+  Add(catalogue, QStringLiteral("Escape"), mcBook, HDPath + QStringLiteral("Escape"), kDbText);
   catalogue.SetCdRomPath(QStringLiteral("/media/disc/Qel/"));
   ASSERT_TRUE(catalogue.FileSave(UDPath));
+  // A stored path whose ".." steps leave its folder, as an altered file has it.
+  QByteArray ext = TestSupport::ReadAll(UDPath + QStringLiteral("Bible.Ext"));
+  ASSERT_TRUE(ext.contains("&hd\\Escape"));
+  ext.replace("&hd\\Escape", "&hd\\..\\..\\outside\\Escape");
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Bible.Ext"), ext));
 
   TBibleCtl loaded;
   loaded.FileLoad(UDPath);
+  EXPECT_FALSE(loaded.FindModule(QStringLiteral("Escape")));
+  EXPECT_EQ(ExpandStoredPath(QStringLiteral("&hd\\..\\..\\outside\\KJV")), QString());
+  EXPECT_EQ(ExpandStoredPath(QStringLiteral("&hd\\Bible\\..\\KJV")), HDPath + QStringLiteral("Bible/../KJV"));
   EXPECT_FALSE(loaded.FindModule(QStringLiteral("Unset")));
   EXPECT_FALSE(loaded.FindModule(QStringLiteral("Gone")));  // compiled, its folder is missing
   EXPECT_TRUE(loaded.FindModule(QStringLiteral("Plain")));

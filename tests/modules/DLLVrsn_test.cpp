@@ -214,6 +214,20 @@ TEST_F(ReaderTest, DamagedGroupsAndIndexesAreReportedNotReadOutOfBounds) {
   EXPECT_EQ(record_.qel.wordCount, 32);
 }
 
+// A verse list's stretch comes from an index that may be damaged: the
+// reader checks it against Xref.Dat before it allocates anything.
+TEST_F(ReaderTest, AVerseListStretchOutsideXrefDatIsReportedBeforeAnythingIsAllocated) {
+  Open(dfXref, "0123456789abcdef");
+  EXPECT_EQ(OpenModuleSource().ReadXref(8, 8), QByteArray("89abcdef"));
+  EXPECT_EQ(OpenModuleSource().ReadXref(16, 0), QByteArray());
+  const std::pair<int32_t, int32_t> damaged[] = {{8, 9}, {-1, 4}, {0, INT32_MAX}, {INT32_MAX, 2}, {0, -5}};
+  for (const auto& [offset, length] : damaged) {
+    EXPECT_TRUE(Fault([&] { (void)OpenModuleSource().ReadXref(offset, length); })
+                    .startsWith("DLLVrsn:ReadXref - Damaged word index"))
+        << offset << "+" << length;
+  }
+}
+
 TEST_F(ReaderTest, ReadsBeyondTheFileGiveZeros) {
   Open(dfText, "ABCDEF");  // read by seeking
   Open(dfTextNdx, "abcdef");  // held in memory
@@ -243,6 +257,7 @@ TEST_F(ReaderTest, OpeningAFolder) {
   header.SetStdInt(VF::kCompilerVersion, 1);
   header.SetStdInt(VF::kLowestHotSlot, 5);
   header.SetModuleCode(0);
+  header.SetNumberOfVerses(31102);
   ASSERT_TRUE(header.VersionSave(Folder()));
   QByteArray head(CMF::kWordPartSize, '\0');
   head[0] = CMF::kWordIndexMarker;

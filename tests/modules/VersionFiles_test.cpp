@@ -93,6 +93,7 @@ class VersionFiles : public ::testing::Test {
     header.SetStdByte(VF::kVersionId, 8);
     header.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled);
     header.SetModuleCode(mcBook);
+    header.SetNumberOfVerses(120);
     return header;
   }
 
@@ -200,6 +201,7 @@ TEST_F(VersionFiles, OlderLayoutReadsTheShortHotTokens) {
   record.SetStdByte(VF::kVersionId, 7);
   record.SetStdByte(VF::kFlags, VF::kFlagWindowsAnsi);
   record.SetModuleCode(20);  // a Bible text module's code
+  record.SetNumberOfVerses(31102);
   const QByteArray slot("\x05" "Moses");
   for (int i = 0; i < slot.size(); ++i) record.SetStdByte(VF::HotTokenShortOffset(9) + i, static_cast<uint8_t>(slot[i]));
   record.SetStdByte(VF::HotTokenShortOffset(10), 200);  // a damaged length byte reads no further than its slot
