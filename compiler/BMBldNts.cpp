@@ -174,10 +174,14 @@ QStringList LettersFrequencyCountListLines(const TLetters& letters) {
 
 bool LettersFrequencyCountListDisplay(const QString& folder, const TLetters& letters) {
   (void)SaveToFile(LettersFrequencyCountListLines(letters), PathCombine(folder, QStringLiteral("Letters.Lst")));
+  // A text without letters (an empty note set) is in no case at all.
+  bool capitals = false;
   for (int c = 32; c < 65536; ++c) {
-    if (letters.count[c] > 0 && IsLower(QChar(static_cast<char16_t>(c)))) return false;
+    if (letters.count[c] == 0) continue;
+    if (IsLower(QChar(static_cast<char16_t>(c)))) return false;
+    if (IsUpper(QChar(static_cast<char16_t>(c)))) capitals = true;
   }
-  return true;
+  return capitals;
 }
 
 // ---- Note line normalisation --------------------------------------------------------

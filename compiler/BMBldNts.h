@@ -67,8 +67,9 @@ void LettersFrequencyCountListInitialize(TLetters& letters);
 void LettersFrequencyCountListIncrement(TLetters& letters, const QString& line, const QString& location);
 // The list's lines, as LettersFrequencyCountListDisplay writes them.
 QStringList LettersFrequencyCountListLines(const TLetters& letters);
-// Writes folder + "Letters.Lst". True when no counted character from 32 up
-// is a lower-case letter (the text is in capitals only).
+// Writes folder + "Letters.Lst". True when the counted characters from 32
+// up hold capitals and no lower-case letter (the text is in capitals only);
+// False for a text without letters.
 bool LettersFrequencyCountListDisplay(const QString& folder, const TLetters& letters);
 
 // ---- Builder state -------------------------------------------------------------

@@ -478,15 +478,13 @@ bool FileRename(const QString& oldName, const QString& newName) {
     return true;
   }
   Doevents();
-  StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Retry Failed attempting to do a FileCopy."));
+  StartupLog(QStringLiteral("IOLib.FileRename: Rename failed twice, copying instead: ") + oldName);
   if (FileCopy(oldName, newName) && FileCompare(oldName, newName, false)) {
-    if (FileDelete(oldName)) StartupLog(QStringLiteral("IOLib.FileRename (Windows7) FileCopy Retry Sucessful"));
+    if (FileDelete(oldName)) StartupLog(QStringLiteral("IOLib.FileRename: Copied in place of a rename: ") + newName);
     return true;
   }
   SignalContinue(QStringLiteral("IOLib.FileRename: Unable to rename file: ") + oldName + QStringLiteral(" to ") +
-                 newName +
-                 QStringLiteral(" If running Windows 7, retry the operation. It seems to be phantom bug in Windows 7 "
-                                "MoveFile function."));
+                 newName + QStringLiteral(". ") + InstallMessages[29]);
   // The old file may go only when the new name already holds every byte of
   // it; a file that merely has the same size and date is someone else's.
   if (FileCompare(oldName, newName, false)) return FileDelete(oldName);

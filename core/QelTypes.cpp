@@ -27,7 +27,13 @@ int32_t ExportFlagsLimit = 200;
 QString SystemVariableFont;
 QString SystemFixedFont;
 std::array<QString, 13> DefaultFontNames;
-std::array<QString, 35> InstallMessages;
+// The advice after a failed write must never be missing: it is there before
+// any message file is read (a first start on a full or read-only disk).
+std::array<QString, 35> InstallMessages = [] {
+  std::array<QString, 35> texts;
+  texts[29] = QStringLiteral("Check that the folder exists, that you may write to it and that its disk is not full.");
+  return texts;
+}();
 
 const std::array<QString, 5> ImageFileExtensions = {
     QStringLiteral(".Bmp"), QStringLiteral(".Gif"), QStringLiteral(".Jpg"),

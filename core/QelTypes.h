@@ -240,9 +240,10 @@ extern QString SystemFixedFont;
 extern std::array<QString, 13> DefaultFontNames;  // by font slot: 0 text, 1 Greek, 2 Hebrew
 
 // The installer texts of the chosen language, indexes 0 to 34. They stay
-// empty until the language form loads them; the core reads a few of them
-// (12 the folder-creation failure, 29 the advice appended to failed writes,
-// 31 the text appended to every copied error message).
+// empty until the language form loads them (29 starts with a built-in
+// English text); the core reads a few of them (12 the folder-creation
+// failure, 29 the advice appended to failed writes, 31 the text appended to
+// every copied error message).
 extern std::array<QString, 35> InstallMessages;
 
 extern const std::array<QString, 5> ImageFileExtensions;

@@ -270,17 +270,15 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
     // Virus scanners and indexers sometimes hold a file for a moment.
     Doevents();
     if (SaveAttempt(bytes, target, temporary)) {
-      StartupLog(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful for ") + name);
+      StartupLog(QStringLiteral("StrngLst.SaveToFile: Saved at the second attempt: ") + name);
       return true;
     }
   } catch (const SimulatedCrash&) {
     return false;
   }
   if (report) {
-    SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + temporary + QStringLiteral(">  for <") +
-                   name + QStringLiteral("> ") + InstallMessages[29] +
-                   QStringLiteral(" ( If running Windows 7, retry the operation. It seems to be phantom bug in "
-                                  "Windows 7 MoveFile function.)"));
+    SignalContinue(QStringLiteral("StrngLst.SaveToFile: File not saved: <") + name + QStringLiteral("> ") +
+                   InstallMessages[29]);
   }
   return false;
 }

@@ -584,13 +584,18 @@ void TBibleCtl::FileLoad(const QString& dir) {
   InitialBibleCtl();
   const bool consistent = FinishInterruptedSave(dir);
   if (File_Exists(dir + kExtensionFile)) {
-    if (!consistent || !LoadEntries(dir)) {
+    // An empty Bible.Ext (a full disk, a kill before its first write) holds
+    // no catalogue at all, and says so rather than blaming Bible.Ctl.
+    const bool emptyExtension = FileLength(dir + kExtensionFile) == 0;
+    if (!consistent || emptyExtension || !LoadEntries(dir)) {
       // Bible.Ctl does not belong to Bible.Ext: reading it would give every
       // entry another's fields. Nothing is read; the scan rebuilds it all.
       InitialBibleCtl();
       DeleteControlFile();
       DeleteBibleCtlFiles(dir);
-      SignalContinue(QStringLiteral("Bible.Ctl Corrupted"));
+      SignalContinue(emptyExtension ? QStringLiteral("BibleCtl: ") + dir + kExtensionFile +
+                                          QStringLiteral(" is empty; the module catalogue is built again.")
+                                    : QStringLiteral("Bible.Ctl Corrupted"));
     }
   }
   InitialFastIndexing();
@@ -1989,10 +1994,17 @@ void BibleWinLog(const QString& heading) {
 }
 
 void DeleteBibleCtlFiles(const QString& dir) {
-  // The mark goes first: without it nothing left over can come back.
+  // The mark goes first: without it nothing left over can come back. Then
+  // Bible.Ext, whose presence makes a load read Bible.Ctl: a deletion cut
+  // short never leaves it behind without its Bible.Ctl.
   (void)FileDelete(dir + kCommitMark);
-  for (const QString& name : CatalogueFiles()) {
-    (void)FileDelete(Staged(dir + name));
-    (void)FileDelete(dir + name);
+  try {
+    for (const QString& name : {kExtensionFile, kControlFile, kSummaryFile}) {
+      (void)FileDelete(Staged(dir + name));
+      if (!SaveStepMayRun(TCatalogueSaveStep::Delete)) return;
+      (void)FileDelete(dir + name);
+    }
+  } catch (const SimulatedCatalogueCrash&) {
+    // Stopped dead where it stood, as a kill would.
   }
 }

@@ -286,6 +286,7 @@ enum class TCatalogueSaveStep {
   ReplaceExtension,
   ReplaceSummary,
   EndCommit,         // the commit mark removed
+  Delete,            // before each of the three files a deletion removes
 };
 using TCatalogueSaveHook = std::function<TSaveStepAction(TCatalogueSaveStep)>;
 void SetCatalogueSaveHook(TCatalogueSaveHook hook);  // an empty hook removes it

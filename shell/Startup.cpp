@@ -98,7 +98,8 @@ bool Loadmsgs() {
   int result = LoadMessages(fileName);
   if (result != lmLoaded) {
     if (result != lmFileCorrupt || Opt.language.compare(QLatin1String("Eng"), Qt::CaseInsensitive) == 0) {
-      ShowInitialisationBox(QStringLiteral("Message File Corrupted. See Tools.Err."));
+      ShowInitialisationBox(QStringLiteral("Message File Corrupted: ") + fileName +
+                            QStringLiteral(". Reinstall the program."));
     } else {
       Opt.language = QStringLiteral("Eng");
       ShowInitialisationBox(QStringLiteral("Message File Corrupted, using English Message File Instead."));
@@ -106,7 +107,10 @@ bool Loadmsgs() {
       result = LoadMessages(english);
       if (result != lmLoaded) {
         ShowInitialisationBox(QStringLiteral("Unable to Load Message File: ") + english);
-        if (result == lmFileCorrupt) ShowInitialisationBox(QStringLiteral("English Message File Corrupted. See Tools.Err"));
+        if (result == lmFileCorrupt) {
+          ShowInitialisationBox(QStringLiteral("English Message File Corrupted: ") + english +
+                                QStringLiteral(". Reinstall the program."));
+        }
       }
     }
   }
@@ -213,7 +217,12 @@ QStringList InstalledLanguages() {
 // user chooses.
 bool ChooseLanguage() {
   const QStringList languages = InstalledLanguages();
-  if (languages.isEmpty()) return false;
+  if (languages.isEmpty()) {
+    ShowInitialisationBox(QStringLiteral("No message file was found: ") + PathCombine(HDPath, QStringLiteral("Messages.Eng")) +
+                          QStringLiteral(". Reinstall the program."));
+    StartupWindow().FStartupAborted = true;  // told; no second box
+    return false;
+  }
   int chosen = 0;
   if (languages.size() > 1) chosen = StartupWindow().ChooseLanguage(languages);
   if (chosen < 0 || chosen >= languages.size()) return false;

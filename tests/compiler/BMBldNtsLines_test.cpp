@@ -221,6 +221,10 @@ TEST_F(NoteLinesTest, LetterListCountsCharactersLineBreaksAndFirstPlaces) {
   LettersFrequencyCountListInitialize(letters);
   LettersFrequencyCountListIncrement(letters, QStringLiteral("GOD IS 1"), QString());
   EXPECT_TRUE(LettersFrequencyCountListDisplay(UDPath, letters));
+  // No letters at all (an empty note set) is not a text in capitals.
+  LettersFrequencyCountListInitialize(letters);
+  LettersFrequencyCountListIncrement(letters, QStringLiteral("00001 ... 2"), QString());
+  EXPECT_FALSE(LettersFrequencyCountListDisplay(UDPath, letters));
 }
 
 // ---- Checks ----------------------------------------------------------------------------------

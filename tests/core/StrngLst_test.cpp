@@ -241,7 +241,7 @@ TEST_F(TextFileTest, OneFailedAttemptIsRetried) {
   EXPECT_EQ(Bytes(QStringLiteral("R.Txt")), QByteArray("new\r\n"));
   EXPECT_TRUE(capture.boxes.shown.empty());
   ASSERT_FALSE(capture.LogLines().isEmpty());
-  EXPECT_TRUE(capture.LogLines().last().startsWith(QStringLiteral("StrngLst.SaveToFile (Windows7) Retry1 Successful")));
+  EXPECT_TRUE(capture.LogLines().last().startsWith(QStringLiteral("StrngLst.SaveToFile: Saved at the second attempt: ")));
   EXPECT_EQ(Files(), QStringList{QStringLiteral("R.Txt")});
 }
 

@@ -374,6 +374,39 @@ TEST_F(CatalogueTest, LoadDropsUnusableEntries) {
   EXPECT_EQ(empty.GetPgm(), QStringLiteral("Reconfigure"));
 }
 
+// A deletion cut short, and a Bible.Ext that is empty, are no damaged
+// Bible.Ctl: the next load builds the catalogue again without blaming it.
+TEST_F(CatalogueTest, ADeletionCutShortOrAnEmptyExtensionIsNotReportedAsCorrupted) {
+  for (int stopAt = 1; stopAt <= 3; ++stopAt) {
+    const QString dir = Folder(QStringLiteral("Cut%1").arg(stopAt));
+    TBibleCtl catalogue;
+    AddBible(catalogue);
+    ASSERT_TRUE(catalogue.FileSave(dir));
+    int step = 0;
+    SetCatalogueSaveHook([&step, stopAt](TCatalogueSaveStep s) {
+      return s == TCatalogueSaveStep::Delete && ++step == stopAt ? TSaveStepAction::Crash : TSaveStepAction::Run;
+    });
+    DeleteBibleCtlFiles(dir);
+    SetCatalogueSaveHook(nullptr);
+    capture.boxes.shown.clear();
+    TBibleCtl loaded;
+    loaded.FileLoad(dir);
+    EXPECT_TRUE(capture.BoxTexts().isEmpty()) << "stopped before deletion " << stopAt << ": "
+                                             << capture.BoxTexts().join('|').toStdString();
+  }
+  const QString dir = Folder(QStringLiteral("EmptyExt"));
+  TBibleCtl catalogue;
+  AddBible(catalogue);
+  ASSERT_TRUE(catalogue.FileSave(dir));
+  ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext"), QByteArray()));
+  capture.boxes.shown.clear();
+  TBibleCtl loaded;
+  loaded.FileLoad(dir);
+  ASSERT_EQ(capture.BoxTexts().size(), 1);
+  EXPECT_EQ(capture.BoxTexts()[0], QStringLiteral("BibleCtl: ") + dir +
+                                       QStringLiteral("Bible.Ext is empty; the module catalogue is built again."));
+}
+
 TEST_F(CatalogueTest, DamagedFilesAreReportedAndNeverMisread) {
   TBibleCtl catalogue;
   AddBible(catalogue);

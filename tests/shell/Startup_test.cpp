@@ -74,6 +74,18 @@ TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
   FinalMsgs();
 }
 
+// Without any message file the start says which file it looked for, once.
+TEST(Startup, AMissingMessageFileIsNamedOnce) {
+  UserFolderFixture folders;
+  QFile::remove(HDPath + QStringLiteral("Messages.Eng"));
+  StartupWindow().FStartupAborted = false;
+  EXPECT_EQ(PStartUp(), kStartupFailed);
+  ASSERT_EQ(folders.errors.boxes.shown.size(), 1u);
+  EXPECT_TRUE(folders.errors.boxes.shown[0].text.contains(HDPath + QStringLiteral("Messages.Eng")));
+  EXPECT_TRUE(StartupWindow().FStartupAborted) << "the general failure box is not shown as well";
+  StartupWindow().FStartupAborted = false;
+}
+
 // ---- Queued archives ----------------------------------------------------------
 
 class AutoLoadTest : public ::testing::Test {
