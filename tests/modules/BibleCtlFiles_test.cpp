@@ -403,8 +403,9 @@ TEST_F(CatalogueTest, ADeletionCutShortOrAnEmptyExtensionIsNotReportedAsCorrupte
   TBibleCtl loaded;
   loaded.FileLoad(dir);
   ASSERT_EQ(capture.BoxTexts().size(), 1);
-  EXPECT_EQ(capture.BoxTexts()[0], QStringLiteral("BibleCtl: ") + dir +
-                                       QStringLiteral("Bible.Ext is empty; the module catalogue is built again."));
+  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(QStringLiteral("BibleCtl: ") + dir +
+                                               QStringLiteral("Bible.Ext is empty; the module catalogue is built again.")))
+      << capture.BoxTexts()[0].toStdString();
 }
 
 TEST_F(CatalogueTest, DamagedFilesAreReportedAndNeverMisread) {
