@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
 #include <new>
@@ -451,6 +452,27 @@ int RemoveStaleTemporaryFiles(const QString& folder) {
     }
   }
   return removed;
+}
+
+QString FolderWriteProblem(const QString& folder, int64_t bytesNeeded) {
+  const QString local = Platform::ResolveForCreation(UnMakePath(folder.trimmed()));
+  if (!QFileInfo(local).isDir() && !QDir().mkpath(local)) return QStringLiteral("it cannot be created");
+  // A file is really written: a folder can be read-only, or its disk full,
+  // whatever its permissions say.
+  QFile probe(local + QLatin1Char('/') + GetTempFileName());
+  bool written = probe.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+  written = written && probe.write("$$$.$$$", 7) == 7 && probe.flush();
+  const QString reason = probe.errorString();
+  probe.close();
+  if (probe.exists()) (void)probe.remove();
+  if (!written) return QStringLiteral("no file can be written in it (") + reason + QLatin1Char(')');
+  const QStorageInfo disk(local);
+  if (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < bytesNeeded) {
+    return QStringLiteral("its disk is full (%1 KB free, %2 KB needed)")
+        .arg(disk.bytesAvailable() / 1024)
+        .arg((bytesNeeded + 1023) / 1024);
+  }
+  return QString();
 }
 
 bool FileRename(const QString& oldName, const QString& newName) {

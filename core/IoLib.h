@@ -205,6 +205,13 @@ QString GetTempFileName(const QString& baseName = QString());
 // running process. Each deletion is logged. Returns how many were deleted.
 int RemoveStaleTemporaryFiles(const QString& folder);
 
+// Why files cannot be written in the folder, for a message: empty when the
+// folder exists (or was made now), takes a file and its disk has room for
+// bytesNeeded more; else "it cannot be created", "no file can be written in
+// it (<reason>)" or "its disk is full (<n> KB free, <m> KB needed)". Shows
+// nothing itself.
+QString FolderWriteProblem(const QString& folder, int64_t bytesNeeded);
+
 // Shows a name while a long folder operation works (a status label that is
 // repainted at once); empty for none.
 using TStatusLabel = std::function<void(const QString&)>;

@@ -98,6 +98,33 @@ bool ApplySingleInstanceRule() {
   return false;
 }
 
+// A first start writes about 60 KB into the user data folder (the
+// catalogue, User.Ini, the first desktop, the notes folder); this leaves
+// room for the first session's notes and desktops too.
+constexpr int64_t kFirstStartRoomNeeded = 256 * 1024;
+
+// Every later step writes in the user data folder and would report each
+// failed write on its own: a folder that takes no file, or (at a first
+// start, which must write its catalogue and desktop) a disk too full for
+// them, is told once, by name, and the start ends. A later start on a
+// nearly full disk goes on: the reader's texts are there to be read.
+bool CheckUserFolderWritable() {
+  if (UDPath.isEmpty()) return true;
+  const bool existed = Directory_Exists(UDPath);
+  const bool firstStart = !File_Exists(UDPath + QStringLiteral("Bible.Ctl"));
+  const QString problem = FolderWriteProblem(UDPath, firstStart ? kFirstStartRoomNeeded : 0);
+  if (problem.isEmpty()) {
+    if (!existed) StartupLog(QStringLiteral("Initial: Directory <") + UDPath + QStringLiteral("> created"));
+    return true;
+  }
+  SignalContinue(QStringLiteral("The program cannot start: the user data folder <") + UDPath +
+                 QStringLiteral("> cannot be written, ") + problem +
+                 QStringLiteral(". Free space on its disk or allow writing to it, then start the program again."));
+  phaseOneEnd = TPhaseOneEnd::UserFolderUnwritable;
+  FinalizeMultInst();
+  return false;
+}
+
 }  // namespace
 
 std::function<bool()> AlwaysGoOn(void (*routine)()) {
@@ -118,7 +145,8 @@ TPhaseOneEnd PhaseOneEnd() { return phaseOneEnd; }
 int PhaseOneExitCode() {
   switch (phaseOneEnd) {
     case TPhaseOneEnd::Prerequisites:
-    case TPhaseOneEnd::InstanceRuleFailed: return 1;
+    case TPhaseOneEnd::InstanceRuleFailed:
+    case TPhaseOneEnd::UserFolderUnwritable: return 1;
     default: return 0;
   }
 }
@@ -173,8 +201,11 @@ std::vector<TOrderedStep> InitialQELSteps() {
       // One workstation per user data folder, decided before anything there
       // is touched.
       {QStringLiteral("InitialMultInst"), ApplySingleInstanceRule},
-      // The folder is ours now: what an earlier run killed in a save left
-      // goes before anything is read.
+      // The folder is ours now; a start that could write nothing there
+      // ends with one message.
+      {QStringLiteral("CheckUserFolder"), CheckUserFolderWritable},
+      // What an earlier run killed in a save left goes before anything is
+      // read.
       {QStringLiteral("RemoveStaleTemporaryFiles"), []() {
          if (!UDPath.isEmpty()) (void)RemoveStaleTemporaryFiles(UDPath);
          return true;

@@ -39,8 +39,17 @@ void NotifyStep(const QString& name, bool hasRoutine);
 // Why phase 1 ended the program, when it did: the automation switches,
 // install mode and a second start on a user data folder end it as they
 // should; a failed prerequisite check and an instance rule that could not be
-// applied (reported) are failed starts.
-enum class TPhaseOneEnd { None, AutomationSwitch, Prerequisites, InstallMode, SecondInstance, InstanceRuleFailed };
+// applied (reported) and a user data folder that cannot be written (reported)
+// are failed starts.
+enum class TPhaseOneEnd {
+  None,
+  AutomationSwitch,
+  Prerequisites,
+  InstallMode,
+  SecondInstance,
+  InstanceRuleFailed,
+  UserFolderUnwritable,
+};
 TPhaseOneEnd PhaseOneEnd();
 // The process's exit status for the end phase 1 came to: 0 for the ends
 // that are no failure, 1 for the others.

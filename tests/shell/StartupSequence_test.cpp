@@ -39,7 +39,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialQELTypes"),       QStringLiteral("InitialBibleDat"),
     QStringLiteral("InitialIOLib"),          QStringLiteral("InitialConfigur"),
     QStringLiteral("InitialBibleCtlPaths"),  QStringLiteral("InitialMultInst"),
-    QStringLiteral("RemoveStaleTemporaryFiles"),
+    QStringLiteral("CheckUserFolder"),       QStringLiteral("RemoveStaleTemporaryFiles"),
     QStringLiteral("InitialBibleCtl"),       QStringLiteral("-CheckPrerequisites"),
     QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),

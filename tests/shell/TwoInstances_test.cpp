@@ -22,7 +22,9 @@ class TwoInstances : public ::testing::Test {
     CopyCompiledKjv(shared_ + QStringLiteral("KJV/"));
   }
 
-  std::unique_ptr<QProcess> Start(const QString& userFolder) {
+  // Started with the program's path as the last argument of `wrapper` when
+  // one is given.
+  std::unique_ptr<QProcess> Start(const QString& userFolder, const QStringList& wrapper = {}) {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -32,7 +34,11 @@ class TwoInstances : public ::testing::Test {
     environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
     process->setProcessEnvironment(environment);
     process->setProcessChannelMode(QProcess::SeparateChannels);
-    process->start(QStringLiteral(QEL_PROGRAM), {});
+    if (wrapper.isEmpty()) {
+      process->start(QStringLiteral(QEL_PROGRAM), {});
+    } else {
+      process->start(wrapper.first(), wrapper.mid(1) << QStringLiteral(QEL_PROGRAM));
+    }
     return process;
   }
 
@@ -130,6 +136,50 @@ TEST_F(TwoInstances, AStartThatFailsEndsWithANonZeroStatus) {
   ASSERT_TRUE(start->waitForFinished(60000));
   EXPECT_EQ(start->exitStatus(), QProcess::NormalExit);
   EXPECT_NE(start->exitCode(), 0) << start->readAllStandardError().constData();
+}
+
+// A first start on a user data folder that takes no file, or whose disk is
+// full, shows one box that names the folder, not one per failed write, and
+// ends with a failed status. The folder is a small file system of the
+// start's own (a mount namespace of its own), so this needs the right to
+// mount.
+TEST_F(TwoInstances, AFirstStartOnAFolderThatCannotBeWrittenShowsOneBoxNamingIt) {
+  struct Case {
+    const char* name;
+    const char* mount;  // the options of the folder's file system
+    bool fill;          // filled to the last byte before the start
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"too small a disk", "size=64k", false, "its disk is full"},
+      {"a full disk", "size=64k", true, "no file can be written in it"},
+      {"a read-only disk", "ro,size=64k", false, "no file can be written in it"},
+  };
+  const QString script = QStringLiteral(
+      "mount -t tmpfs -o \"$1\" tmpfs \"$2\" || exit 99; "
+      "[ \"$3\" = fill ] && cat /dev/zero > \"$2/Filler\" 2>/dev/null; shift 3; exec \"$@\"");
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const QString folder = temp_.path() + QStringLiteral("/User-") + QString::number(&test - cases) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder));
+    auto start = Start(folder, {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                                QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                QStringLiteral("sh"), QLatin1String(test.mount), folder,
+                                QLatin1String(test.fill ? "fill" : "no")});
+    ASSERT_TRUE(start->waitForFinished(60000));
+    const QString errors = QString::fromLocal8Bit(start->readAllStandardError());
+    if (start->exitCode() == 99 || (start->exitCode() != 0 && errors.contains(QStringLiteral("unshare")))) {
+      GTEST_SKIP() << "no right to mount a file system here: " << errors.toStdString();
+    }
+    QStringList boxes;
+    for (const QString& line : errors.split(QLatin1Char('\n'))) {
+      if (line.startsWith(QLatin1Char('['))) boxes << line;
+    }
+    ASSERT_EQ(boxes.size(), 1) << errors.toStdString();
+    EXPECT_TRUE(boxes.first().contains(folder)) << boxes.first().toStdString();
+    EXPECT_TRUE(boxes.first().contains(QLatin1String(test.reason))) << boxes.first().toStdString();
+    EXPECT_EQ(start->exitCode(), 1);
+  }
 }
 
 }  // namespace

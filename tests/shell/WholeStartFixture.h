@@ -19,6 +19,7 @@
 #include "platform/Registry.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
+#include "shell/Multinst.h"
 #include "tests/shell/ModuleFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -43,6 +44,9 @@ class WholeStartFixture : public ::testing::Test {
     environment_.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
   }
   void TearDown() override {
+    // The instance lock and its listening thread go while Qt is still up,
+    // as the program's own end gives them up.
+    FinalizeMultInst();
     SetMainWindowReadyHook(nullptr);
     SetStartupLogPath(QString());
   }
