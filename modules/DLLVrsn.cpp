@@ -901,10 +901,9 @@ QString DamagedFiles(std::initializer_list<uint8_t> files) {
   QString folder;
   const int32_t handle = MdsPtr != nullptr ? MdsPtr->qel.catalogueHandle : -1;
   if (BibleCtl && handle >= 0 && handle < BibleCtl->EntryCount()) {
-    const TModuleHandle saved = BibleCtl->GetModuleHandle();
+    ScopedCatalogueCursor cursor(BibleCtl.get());
     BibleCtl->SetModuleHandle(handle);
     folder = MakePath(BibleCtl->GetModulePath());
-    BibleCtl->SetModuleHandle(saved);
   }
   QStringList names;
   for (const uint8_t file : files) names << folder + DataFileName(file);
