@@ -8,6 +8,8 @@ builder.
   strongs-hebrew  -> StrongsH  Hebrew lexicon, one note per Strong's number
   mhcc            -> MHCC      commentary, one note at the first verse of each section
   scofield        -> Scofield  reference notes, one note per verse
+  scofield-xrefs  -> ScofXref  cross references: the verses each reference
+                               note refers to, one note per verse
   nave            -> Nave      topics, one note per topic, note 0 the topic index
   commentary      -> any verse-keyed commentary in the form of mhcc.tsv and
                      scofield.tsv (osisID of a section's first verse, reference,
@@ -64,7 +66,7 @@ written already in that form, so loading it changes nothing.
 
 Usage:
   convert_notes.py WORK [WORK ...] --out DIR [--data DIR]
-  (WORK: strongs-greek strongs-hebrew mhcc scofield nave, or all)
+  (WORK: strongs-greek strongs-hebrew mhcc scofield scofield-xrefs nave, or all)
   convert_notes.py commentary --source FILE.tsv --name ABBR --title TITLE
                    [--language ENG] [--author NAME] [--created "YEAR PLACE"] --out DIR
 """
@@ -710,6 +712,105 @@ def convert_commentary_work(data, out, bible, source, name, title, author="", cr
                      created=created, language=language))
 
 
+# ---- Cross references ---------------------------------------------------------
+
+class NoteSubjects:
+    """The subjects of a reference note: its titles and bold headwords,
+    without the references and asides they may hold."""
+
+    def __init__(self):
+        self.headwords = []
+        self.current = None   # the text of the headword being read
+        self.open = []        # the roles of the open title, hi and reference elements
+
+    def text(self, s):
+        if self.current is not None and "aside" not in self.open:
+            self.current.append(s)
+
+    def tag(self, t):
+        name = tag_name(t)
+        if t.endswith("/>") or name not in ("title", "hi", "reference"):
+            return
+        if t.startswith("</"):
+            if self.open and self.open.pop() == "subject" and self.current is not None:
+                self.headwords.append("".join(self.current))
+                self.current = None
+            return
+        kind = attribute(t, "type")
+        if name == "title" or (name == "hi" and kind == "bold"):
+            self.open.append("subject")
+            self.current = []
+        else:
+            self.open.append("aside" if name == "reference" or kind == "italic" else "other")
+
+    def subjects(self):
+        cleaned = [re.sub(r"\s+", " ", subject).strip(" ,;:.") for subject in self.headwords]
+        return [subject for subject in cleaned if subject]
+
+
+def reference_notes(data, bible):
+    """The notes of the reference notes by note number: (short name,
+    heading, subjects, references), the references being the verse links
+    of its notes in order. A book or chapter introduction (verse 0) counts
+    for the first verse of its chapter."""
+    notes = {}
+    for osis, _reference, markup in read_tsv_rows(os.path.join(data, "scofield.tsv"), 3):
+        book_name, chapter, verse = osis.rsplit(".", 2)
+        book = bible.osis.index(book_name)
+        chapter, verse = max(1, int(chapter)), max(1, int(verse))
+        number = bible.note_number(bible.absolute(book, chapter, verse))
+        own = bible.passage(book, chapter, verse)
+        _short, _heading, subjects, references = notes.setdefault(
+            number, (bible.short_name(book, chapter, verse), "%s %d:%d" % (CANON[book][0], chapter, verse), [], []))
+        walker = NoteSubjects()
+        for is_tag, part in markup_parts(markup):
+            if not is_tag:
+                walker.text(source_text(part))
+                continue
+            walker.tag(part)
+            if tag_name(part) == "reference" and not part.startswith("</"):
+                target = attribute(part, "osisRef") or ""
+                # A reference to another note stands for the verse of that note.
+                if target.startswith("Scofield:"):
+                    target = target[len("Scofield:"):]
+                for link_text in verse_links(bible, target) or []:
+                    if link_text != own and link_text not in references:
+                        references.append(link_text)
+        subjects.extend(subject for subject in walker.subjects() if subject not in subjects)
+    return notes
+
+
+def convert_xrefs_work(data, out, bible):
+    """A cross-reference module: for every verse the reference notes annotate,
+    one note with the subjects of its notes as a title and a line of
+    references ("#" and the passages, parted by ";") that lists the verses
+    they refer to."""
+    name = "ScofXref"
+    title = "Cross References of the Scofield Reference Notes (1917)"
+    author = "C. I. Scofield"
+    created = "1917 New York"
+    notes = [Note(0, header_line(0, None, "Introduction"))]
+    notes[0].lines = [title + ", by " + author + ": the verses each reference note refers to.",
+                      "Public domain. Converted from the text of the public-domain edition."]
+    for number, (short, heading, subjects, references) in reference_notes(data, bible).items():
+        if not references:
+            continue
+        note = Note(number, header_line(number, short, heading))
+        # What the references are about, then the line the cross-reference
+        # window reads them from.
+        if subjects:
+            note.lines = [no_token_marks(typographic(TITLE + "; ".join(subjects) + TITLE))]
+        note.lines.append("#" + "; ".join(references))
+        notes.append(note)
+    extra = ["NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses %d FirstNTVerse %d"
+             % (bible.total, bible.first_nt), "SmartScrolling"]
+    return write_note_set(
+        out, name, "v", notes,
+        definition(name, title, "Xrefs", extra, created, author),
+        control_file(name, title, "ntNTS", "Xrefs", bible="KJV", smart="1", author=author,
+                     created=created))
+
+
 # ---- Topics ---------------------------------------------------------------------------
 
 # The export sometimes took a name before a numbered book for a reference:
@@ -787,7 +888,7 @@ def convert_nave_work(data, out, bible):
                      created="1896 Chicago"))
 
 
-WORKS = ["strongs-greek", "strongs-hebrew", "mhcc", "scofield", "nave"]
+WORKS = ["strongs-greek", "strongs-hebrew", "mhcc", "scofield", "scofield-xrefs", "nave"]
 
 
 def main():

@@ -144,11 +144,12 @@ class RealWorksTest : public BuildFixture {
   QTemporaryDir work_;
 };
 
-TEST_F(RealWorksTest, ShippedLexiconsAreWhatTheConverterWrites) {
+TEST_F(RealWorksTest, ShippedNoteSetsAreWhatTheConverterWrites) {
   QEL_REQUIRE_SHARED_DATA();
   ASSERT_TRUE(Convert(QStringLiteral("strongs-greek")));
   ASSERT_TRUE(Convert(QStringLiteral("strongs-hebrew")));
-  for (const QString& set : {QStringLiteral("StrongsG"), QStringLiteral("StrongsH")}) {
+  ASSERT_TRUE(Convert(QStringLiteral("scofield-xrefs")));
+  for (const QString& set : {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"), QStringLiteral("ScofXref")}) {
     const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/") + set;
     const QString fresh = work_.path() + QStringLiteral("/src");
     QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);

@@ -1,6 +1,7 @@
 #pragma once
-// The bundled King James Version, compiled once for the tests
-// (TestSupport::CompiledKjv), copied into a module folder of the test's own.
+// The bundled modules, compiled once for the tests (TestSupport::CompiledKjv,
+// TestSupport::CompiledNoteSet), copied into a module folder of the test's
+// own.
 
 #include <QDir>
 #include <QFile>
@@ -9,13 +10,23 @@
 
 #include "tests/support/TestSupport.h"
 
-inline void CopyCompiledKjv(const QString& dir) {
-  QString error;
-  const QString compiled = TestSupport::CompiledKjv(error);
+inline void CopyCompiledModule(const QString& compiled, const QString& error, const QString& dir) {
   ASSERT_FALSE(compiled.isEmpty()) << error.toStdString();
   QDir().mkpath(dir);
   for (const QString& name : QDir(compiled).entryList(QDir::Files)) {
     if (name == QLatin1String("Compiled.Ok")) continue;
     ASSERT_TRUE(QFile::copy(compiled + name, dir + name)) << name.toStdString();
   }
+}
+
+inline void CopyCompiledKjv(const QString& dir) {
+  QString error;
+  const QString compiled = TestSupport::CompiledKjv(error);
+  CopyCompiledModule(compiled, error, dir);
+}
+
+inline void CopyCompiledNoteSet(const QString& name, const QString& dir) {
+  QString error;
+  const QString compiled = TestSupport::CompiledNoteSet(name, error);
+  CopyCompiledModule(compiled, error, dir);
 }

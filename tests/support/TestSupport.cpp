@@ -57,6 +57,18 @@ QString CompiledWeb(QString& error) {
   return CompiledModules(SourceDir(), OutputDir(QStringLiteral("web")), recipe, error);
 }
 
+QString CompiledNoteSet(const QString& name, QString& error) {
+  const QString source = SourceDir() + QStringLiteral("/data/modules/") + name;
+  const TModuleRecipe recipe{{QStringLiteral("data/modules/") + name}, [&](const QString& folder) {
+                               return RunQelBuild(QelBuildProgram(),
+                                                  {QStringLiteral("--notes"), source, folder + QLatin1Char('/') + name,
+                                                   name},
+                                                  folder + QStringLiteral("/log"));
+                             }};
+  const QString folder = CompiledModules(SourceDir(), OutputDir(QStringLiteral("compiled/") + name), recipe, error);
+  return folder.isEmpty() ? folder : folder + name + QLatin1Char('/');
+}
+
 QString QelBuildProgram() { return QStringLiteral(QEL_QELBUILD); }
 
 QByteArray ReadAll(const QString& path) {

@@ -21,6 +21,9 @@ QString OutputDir(const QString& subfolder = QString());
 // kept under OutputDir("kjv"); empty, with the reason in `error`, when it
 // could not be built.
 QString CompiledKjv(QString& error);
+// A bundled note set (data/modules/<name>) compiled the same way, kept under
+// OutputDir("compiled/<name>").
+QString CompiledNoteSet(const QString& name, QString& error);
 
 // The World English Bible of the shared data folder converted by
 // scripts/convert_bible.py and compiled, kept under OutputDir("web"): the
