@@ -315,6 +315,12 @@ int MessageIdForName(const QString& name) {
   return 0;
 }
 
+QString BoxCaption(const QString& caption, int id) {
+  // The message's name is the developer's handle on it; a reader sees the
+  // caption alone.
+  return DebugMode() ? AssignMessageId(caption, id) : caption;
+}
+
 QString AssignMessageId(const QString& text, int id) {
   return text + QStringLiteral(" [") + MessageName(id) + QLatin1Char(']');
 }
@@ -669,7 +675,7 @@ QString ErrMsgRtn(int id, const QString& detail, bool log, bool show) {
                  mtError, 0, cut);
       return QString();
   }
-  const QString caption = GetMessage(id) + QStringLiteral(" [") + MessageName(id) + QLatin1Char(']');
+  const QString caption = BoxCaption(GetMessage(id), id);
   QString text = GetMessageText();
   if (!cut.isEmpty()) {
     if (text.contains(QLatin1String("%1"))) {
@@ -693,7 +699,7 @@ bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
   if (queryCaption.isEmpty()) {
     queryCaption = MdiForm() ? MdiForm()->FButtonCaptions[bcQueryCaption] : QStringLiteral("Question");
   }
-  const QString caption = queryCaption + QStringLiteral(" [") + MessageName(id) + QLatin1Char(']');
+  const QString caption = BoxCaption(queryCaption, id);
   const QString first = GetMessage(id);
   QString text = TrimRight(first + QLatin1Char(' ') + GetMessageText());
   if (!detail.isEmpty()) text += QStringLiteral(" <<") + detail.trimmed() + QStringLiteral(">>");

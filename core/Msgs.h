@@ -135,18 +135,22 @@ int MessageIdForName(const QString& name);
 // text + " [" + name of id + "]".
 QString AssignMessageId(const QString& text, int id);
 
+// The caption of a report or question box: the caption alone, and in debug
+// mode with the message's name in square brackets after it.
+QString BoxCaption(const QString& caption, int id);
+
 // ---- Reports and questions --------------------------------------------------
 
 // Reports an Error (error box), Status (information box) or Warning
 // (warning box) message. The detail, cut to 256 characters and "…", takes
 // the place of every "%1" in the text, or is appended as " <<detail>>". The
-// finished text is shown when `show`, written to the start-up log when
-// `log`, and returned. A message of another class is refused with an
-// internal-error box and an empty result.
+// finished text is shown when `show` (caption: line 1, see BoxCaption),
+// written to the start-up log when `log`, and returned. A message of
+// another class is refused with an internal-error box and an empty result.
 QString ErrMsgRtn(int id, const QString& detail = QString(), bool log = true, bool show = true);
 
 // Asks the question of a Query message (caption: the query caption of
-// message 10 + " [name]"); true when the user answers Yes. The help topic,
+// message 10, see BoxCaption); true when the user answers Yes. The help topic,
 // when not 0, puts a Help button on the box.
 bool QueryMessage(int id, const QString& detail = QString(), uint8_t helpTopic = 0);
 

@@ -276,13 +276,18 @@ TEST_F(MsgsTest, ReadsLineByLineAndStopsAtTheEndOfTheMessage) {
   ClearExcessMessageLines();
 }
 
-TEST_F(MsgsTest, DebugModeNamesFormMessages) {
+TEST_F(MsgsTest, DebugModeNamesFormMessagesAndBoxes) {
   ASSERT_EQ(Load(), lmLoaded);
   TMdiLink mdi;
   mdi.FDebugFlag = true;
   InstallMdiLink(&mdi);
   EXPECT_EQ(GetMessage(162), QStringLiteral("FormAboutBox line 1 [FormAboutBox]"));
   EXPECT_EQ(GetMessage(290), QStringLiteral("HintFloatingWindow line 1"));
+  (void)ErrMsgRtn(62, QString(), false, true);
+  (void)QueryMessage(320);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("ErrorCrossReferences caption [ErrorCrossReferences]"));
+  EXPECT_TRUE(boxes.shown[1].caption.endsWith(QStringLiteral(" [QueryEditDataChanged]")));
 }
 
 TEST_F(MsgsTest, ListsReadUpToTheirEndMark) {
@@ -319,7 +324,8 @@ TEST_F(MsgsTest, ErrMsgRtnPlacesOrAppendsTheDetail) {
   EXPECT_EQ(ErrMsgRtn(36, QStringLiteral("KJV"), true, true),
             QStringLiteral("Module KJV names a Bible KJV lacks."));
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Associated Bible [ErrorAssociatedBibleNotFound]"));
+  // The message's name is for developers: a reader sees the caption alone.
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Associated Bible"));
   EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Error);
   EXPECT_EQ(boxes.shown[0].buttons, Platform::kBoxOk);
   EXPECT_TRUE(TestSupport::ReadAll(logDir.filePath(QStringLiteral("Startup.Log")))
@@ -366,7 +372,7 @@ TEST_F(MsgsTest, QueryMessageAsksYesOrNo) {
   EXPECT_TRUE(QueryMessage(320, QStringLiteral(" Notes.Txt "), 38));
   EXPECT_FALSE(QueryMessage(320));
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Please Confirm [QueryEditDataChanged]"));
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Please Confirm"));
   EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Save the changes you made? <<Notes.Txt>>"));
   EXPECT_EQ(boxes.shown[0].icon, BoxIcon::Question);
   EXPECT_EQ(boxes.shown[0].buttons, Platform::kBoxYesNo);
