@@ -175,11 +175,12 @@ TUserSystemChoices ConfigureUserSystemDefaults() {
   }
   // No audio Bible medium is known to this program, so there is none to copy.
   choices.copyAudio = false;
-  choices.copyAudioEnabled = false;
+  choices.copyAudioOffered = false;
   StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible already on Hard Drive or not in system"));
   if (CDPath.isEmpty()) {
-    choices.copyMedium = false;
-    choices.copyMediumEnabled = false;
+    // Supplementary material is installed from a medium too.
+    choices.copyMedium = choices.supplementary = false;
+    choices.copyMediumOffered = choices.supplementaryOffered = false;
     IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("0"));
     IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("0"));
   } else if (FreeHardDriveSpace(SDPath) / 1024 > kCopyMediumFreeMB) {
@@ -189,8 +190,9 @@ TUserSystemChoices ConfigureUserSystemDefaults() {
     choices.copyAudio = false;
     choices.supplementary = false;
     choices.screenReader = false;
-    choices.optionsShown = false;
-    StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible not copied Hard Drive because running under WINE"));
+    choices.copyAudioOffered = choices.supplementaryOffered = choices.screenReaderOffered = false;
+    StartupLog(QStringLiteral(
+        "ConfigureUserSystem.FormCreate: Audio Bible, supplementary material and screen reader mode not offered on this system"));
   }
   if (Userlevel(1)) choices.copyMedium = false;
   return choices;

@@ -90,17 +90,26 @@ struct TUserSystemChoices {
   bool copyAudio = false;       // copy the audio Bible medium
   bool screenReader = false;    // screen-reader mode
   bool supplementary = false;   // supplementary material of the medium
-  bool copyMediumEnabled = true;
-  bool copyAudioEnabled = true;
-  bool optionsShown = true;     // audio, supplementary and screen-reader boxes
+  // Which of the four the reader is offered; a choice that does not apply
+  // here is not shown.
+  bool copyMediumOffered = true;
+  bool copyAudioOffered = true;
+  bool screenReaderOffered = true;
+  bool supplementaryOffered = true;
+  // True when there is anything for the reader to choose.
+  bool AnyOffered() const {
+    return copyMediumOffered || copyAudioOffered || screenReaderOffered || supplementaryOffered;
+  }
 };
 
-// Loads the configuration and decides the boxes: no program medium (CDPath
-// empty) unchecks and disables copying it and writes "0" to "ScanForQelCD"
-// and "ScanForAudioCD"; no audio Bible to copy unchecks and disables the
-// audio box; on the compatibility branches the audio, supplementary and
-// screen-reader boxes are unchecked and hidden; at the developer level
-// nothing is copied from the medium. Each decision is logged.
+// Loads the configuration and decides the boxes: without a program medium
+// (CDPath empty) copying it and its supplementary material are neither
+// chosen nor offered, and "0" is written to "ScanForQelCD" and
+// "ScanForAudioCD"; with no audio Bible to copy the audio box is neither
+// chosen nor offered; on the compatibility branches the audio,
+// supplementary and screen-reader boxes are neither chosen nor offered; at
+// the developer level nothing is copied from the medium. Each decision is
+// logged.
 TUserSystemChoices ConfigureUserSystemDefaults();
 
 // The OK button: the flags take the boxes, "ScanForAudioCD" := "1",

@@ -8,6 +8,7 @@
 #include "core/FormDefaults.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
+#include "core/WinSys.h"
 
 namespace {
 constexpr int kFormConfigureUserSystem = 177;
@@ -16,13 +17,15 @@ constexpr uint8_t kHelpConfigureUserSystem = 23;
 
 TConfigureUserSystem::TConfigureUserSystem(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("ConfigureUserSystem"));
-  // Line 1 the caption; lines 2, 3, 4 and 6 the four boxes in this order.
+  // Line 1 the caption; lines 2, 3, 4 and 6 the four boxes in this order;
+  // line 7 what a cancel means.
   setWindowTitle(GetMessage(kFormConfigureUserSystem));
   const QString screenReaderText = GetMessage(0);
   const QString audioText = GetMessage(0);
   const QString mediumText = GetMessage(0);
   (void)GetMessage(0);
   const QString supplementaryText = GetMessage(0);
+  cancelNotice_ = GetMessage(0);
   ClearExcessMessageLines();
 
   copyMedium_ = new QCheckBox(mediumText, this);
@@ -48,13 +51,16 @@ TConfigureUserSystem::TConfigureUserSystem(QWidget* parent) : TForm(parent) {
   layout->addLayout(buttons);
 
   choices_ = ConfigureUserSystemDefaults();
-  copyMedium_->setChecked(choices_.copyMedium);
-  copyMedium_->setEnabled(choices_.copyMediumEnabled);
-  copyAudio_->setChecked(choices_.copyAudio);
-  copyAudio_->setEnabled(choices_.copyAudioEnabled);
-  screenReader_->setChecked(choices_.screenReader);
-  supplementary_->setChecked(choices_.supplementary);
-  for (QCheckBox* box : {copyAudio_, screenReader_, supplementary_}) box->setVisible(choices_.optionsShown);
+  const std::pair<QCheckBox*, std::pair<bool, bool>> boxes[] = {
+      {copyMedium_, {choices_.copyMedium, choices_.copyMediumOffered}},
+      {copyAudio_, {choices_.copyAudio, choices_.copyAudioOffered}},
+      {screenReader_, {choices_.screenReader, choices_.screenReaderOffered}},
+      {supplementary_, {choices_.supplementary, choices_.supplementaryOffered}}};
+  for (const auto& [box, state] : boxes) {
+    box->setChecked(state.first);
+    box->setEnabled(state.second);
+    box->setVisible(state.second);
+  }
   SetFormDefaults(this);
 
   connect(ok_, &QPushButton::clicked, this, &TConfigureUserSystem::CmdOKClick);
@@ -74,8 +80,19 @@ void TConfigureUserSystem::CmdOKClick() {
 
 bool TConfigureUserSystem::Run(QWidget* parent) {
   auto* form = new TConfigureUserSystem(parent);
+  if (!form->choices_.AnyOffered()) {
+    // Nothing applies on this system: the choices stand as they are.
+    StartupLog(QStringLiteral("ConfigureUserSystem: nothing to choose on this system; the settings are taken as they are"));
+    ConfigureUserSystemAccept(form->choices_);
+    delete form;
+    return true;
+  }
   bool accepted = false;
+  const QString caption = form->windowTitle();
+  const QString notice = form->cancelNotice_;
   QObject::connect(form->ok_, &QPushButton::clicked, form, [&accepted, form]() { accepted = form->accepted_; });
   (void)ShowForm(form);
+  // A cancelled first run ends the program: the reader is told so.
+  if (!accepted) (void)MessageBox(notice, mtInformation, 0, caption);
   return accepted;
 }

@@ -3,7 +3,8 @@
 // administrator: copy the program medium to disk, copy the audio Bible,
 // screen-reader mode, supplementary material. Its decisions are made by
 // shell/Configur.h (ConfigureUserSystemDefaults, ConfigureUserSystemAccept);
-// the dialog only shows them. OK saves them; Cancel ends the start.
+// the dialog only shows them, and only those that apply. OK saves them;
+// Cancel ends the start, and the reader is told that the program closes.
 
 #include "core/VBForms.h"
 #include "shell/Configur.h"
@@ -25,7 +26,10 @@ class TConfigureUserSystem : public TForm {
   // True after OK, False after Cancel or a close without a button.
   bool Accepted() const { return accepted_; }
 
-  // Shows the dialog modally; True when the user pressed OK.
+  // Shows the dialog modally; True when the user pressed OK. When nothing
+  // applies on this system the dialog is not shown: the choices are taken
+  // as they are and the answer is True. After a cancel a box says that the
+  // program closes.
   static bool Run(QWidget* parent);
 
  private:
@@ -39,5 +43,6 @@ class TConfigureUserSystem : public TForm {
   QPushButton* cancel_ = nullptr;
   QPushButton* help_ = nullptr;
   TUserSystemChoices choices_;
+  QString cancelNotice_;
   bool accepted_ = false;
 };

@@ -620,7 +620,8 @@ lines(176, "Configure Button",
 lines(177, "Configure Lumvera Bible",
       "&Screen reader support", "Copy the &audio Bible CD to the hard disk",
       "Copy the whole &CD to the hard disk", "Installation options",
-      "Install su&pplementary material")
+      "Install su&pplementary material",
+      "The configuration was cancelled: Lumvera Bible closes now and asks again at its next start.")
 lines(178, "Conversion Tools", "&Tools:", "&Input file:", "&Output file:", "&Parameters:")
 lines(179, "Copy CD Files to Disk",
       "Material on the CD:", "Copy &everything", "&Copy", "Copy the whole C&D",
