@@ -99,6 +99,8 @@ void DispTxt_PositionToVerseNo(TMdiChild& window, int32_t verse, int direction) 
   if (!window.MWPBox->SetScrollBarPositionEx(verse, direction) || ViewProjectorMode()) {
     SrchXref_ReLoadTextBox(window, verse, direction);
   }
+  // The caret goes with the reader to the verse now at the top.
+  window.MWPBox->PositionCaretToFirstLineOnScreen();
   window.SyncScrollingDebounce(verse);
 }
 

@@ -13,9 +13,19 @@
 
 namespace {
 
+// Punctuation that belongs to the word before it: a mark that neither opens
+// (brackets, opening quotes) nor is a dash.
+bool StartsWithClosingMark(const QString& text) {
+  if (text.isEmpty() || !text.at(0).isPunct()) return false;
+  const QChar::Category category = text.at(0).category();
+  return category != QChar::Punctuation_Open && category != QChar::Punctuation_InitialQuote &&
+         category != QChar::Punctuation_Dash;
+}
+
 constexpr char16_t kLineBreakMark = 0xFF40;
 constexpr char16_t kParagraphMark = 0xFF41;
 constexpr char16_t kNewItemMark = 0xFF42;
+constexpr char16_t kVerseMark = 0xFF43;
 
 // Tokens live in one array that is never shrunk; a layout pass reuses it.
 constexpr size_t kFirstTokenCapacity = 16384;
@@ -152,6 +162,7 @@ void TRichBoxModel::SetVisible(bool visible) {
 
 void TRichBoxModel::StringListChange() {
   displayToken_ = 0;
+  topKept_ = {};
   rebuild_ = true;
   LineControlBuild();
 }
@@ -164,8 +175,15 @@ void TRichBoxModel::ResizeRichBox() {
   caretColumn_ = 0;
   caret_ = TCaretPosition{};
   selStart_ = CaretToSelStart(caret_);
+  KeepTopForNewLayout();
   rebuild_ = true;
   if (IsTextBoxLoaded()) LineControlBuild();
+}
+
+void TRichBoxModel::KeepTopForNewLayout() {
+  if (!IsTextBoxLoaded() || !IsValidTokenControlPtr(displayToken_)) return;
+  const TTokenControl& top = tokens_[static_cast<size_t>(displayToken_)];
+  topKept_ = {top.sourceLine, top.start};
 }
 
 void TRichBoxModel::AutoSizeWindow(int heightLimit) {
@@ -182,6 +200,7 @@ void TRichBoxModel::AutoSizeWindow(int heightLimit) {
     noScrollBar_ = true;
   }
   enabled_ = true;
+  KeepTopForNewLayout();
   rebuild_ = true;
   LineControlBuild();
 }
@@ -225,8 +244,19 @@ int TRichBoxModel::LineControlBuild() {
   // Laid out again over the full width when the text fits without a scroll bar.
   if (dropped == 1 || extreme) LineControlSetup(false);
   // A new width breaks the lines elsewhere and drops other blanks: the top
-  // line shown starts at the token shown before, or the last one.
-  SetTokenControlDisplayPtr(displayToken_);
+  // line shown is the one holding the text that was at the top (else the
+  // token shown before, or the last one), and the scroll position follows it.
+  if (topKept_.sourceLine >= 0 && !tokens_.empty()) {
+    const TDocumentPlace kept = topKept_;
+    const auto at = std::lower_bound(tokens_.begin(), tokens_.end(), kept, [](const TTokenControl& t, const TDocumentPlace& p) {
+      return t.sourceLine < p.sourceLine || (t.sourceLine == p.sourceLine && t.start < p.start);
+    });
+    SetTokenControlDisplayPtr(static_cast<int>(std::min<ptrdiff_t>(at - tokens_.begin(), tokens_.size() - 1)));
+    if (scrollBar_) SetScrollPosition(tokens_[static_cast<size_t>(displayToken_)].line);
+  } else {
+    SetTokenControlDisplayPtr(displayToken_);
+  }
+  topKept_ = {};
   view_.ScrollBarShow(scrollBar_);
   ShowExtremeScrollBar();
   ScrollBarSetLimits();
@@ -514,9 +544,11 @@ void TRichBoxModel::LineControlTextOut(int x, const QString& text, int sourceLin
   const int count = static_cast<int>(tokens_.size());
   if (count > 1) {
     // Italic text carries a blank's width after it so that the next upright
-    // letter does not touch it; another italic token or a blank gives it back.
+    // letter does not touch it; another italic token, a blank or punctuation
+    // that closes (a full stop or comma after a supplied word) gives it back.
     TTokenControl& previous = tokens_[static_cast<size_t>(count - 1)];
-    if (previous.y == y_ && previous.italicPad > 0 && (pad > 0 || text.startsWith(u' '))) {
+    const bool givesBack = pad > 0 || text.startsWith(u' ') || StartsWithClosingMark(text);
+    if (previous.y == y_ && previous.italicPad > 0 && givesBack) {
       const int back = previous.italicPad;
       if (highestX_ == previous.x + previous.width) highestX_ -= back;
       previous.width -= back;
@@ -633,6 +665,18 @@ int TRichBoxModel::LineNumberToSelStart(int line) const {
   if (tokens_.empty() || line < 0) return 0;
   if (line >= LinesInRichBox()) return tokens_.back().textPosition + tokens_.back().length;
   return tokens_[static_cast<size_t>(lineArray_[static_cast<size_t>(line)].firstToken)].textPosition;
+}
+
+int TRichBoxModel::LineTextToSelStart(int line) const {
+  if (tokens_.empty() || line < 0 || line >= LinesInRichBox()) return LineNumberToSelStart(line);
+  const int first = lineArray_[static_cast<size_t>(line)].firstToken;
+  int i = first;
+  if (tokens_[static_cast<size_t>(i)].mark == kVerseMark) {
+    ++i;
+    while (i < static_cast<int>(tokens_.size()) && TokenText(i) == u" ") ++i;
+  }
+  if (i >= static_cast<int>(tokens_.size()) || tokens_[static_cast<size_t>(i)].line != line) i = first;
+  return tokens_[static_cast<size_t>(i)].textPosition;
 }
 
 QString TRichBoxModel::GetTextBoxText(int start, int maximumLength) const {
@@ -796,7 +840,8 @@ void TRichBoxModel::PaintRichBox(const QString& /*sender*/, const QRect& rect) {
   if (IsTextBoxLoaded()) {
     ScrollBarSetLimits();
     if (!caretShown_) {
-      if (selStart_ == -1) selStart_ = tokens_[static_cast<size_t>(displayToken_)].textPosition;
+      // Without a place of its own the caret goes to the top verse's text.
+      if (selStart_ == -1) selStart_ = LineTextToSelStart(tokens_[static_cast<size_t>(displayToken_)].line);
       PositionCaretToSelStart();
     }
     if (selLength_ > 0) SetSelLength(selLength_);
@@ -893,7 +938,18 @@ void TRichBoxModel::PositionCaretToSelStart() {
 }
 
 void TRichBoxModel::PositionCaretToFirstLineOnScreen() {
-  SetSelStart(LineNumberToSelStart(GetFirstVisibleLineNumber()));
+  SetSelStart(LineTextToSelStart(GetFirstVisibleLineNumber()));
+  PositionCaretToSelStart();
+}
+
+void TRichBoxModel::PositionCaretToSelStartVerse() {
+  if (IsTextBoxLoaded() && selStart_ >= 0) {
+    const int token = SelStartToTokenControlPtr(selStart_);
+    if (IsValidTokenControlPtr(token) && tokens_[static_cast<size_t>(token)].mark == kVerseMark &&
+        tokens_[static_cast<size_t>(token)].textPosition == selStart_) {
+      selStart_ = LineTextToSelStart(tokens_[static_cast<size_t>(token)].line);
+    }
+  }
   PositionCaretToSelStart();
 }
 

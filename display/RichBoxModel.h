@@ -292,6 +292,9 @@ class TRichBoxModel {
   // Text position of the line's first token; a line past the last gives the
   // position after the last token, a negative one 0.
   int LineNumberToSelStart(int line) const;
+  // The same past a verse label that begins the line (the verse's number and
+  // the blank after it): where the verse's text begins.
+  int LineTextToSelStart(int line) const;
   // The control's text from `start` (0-based), at most `maximumLength`.
   QString GetTextBoxText(int start, int maximumLength) const;
 
@@ -338,7 +341,11 @@ class TRichBoxModel {
   bool IsCaretShown() const { return caretShown_; }
   void PositionCaret(const TCaretPosition& caret);
   void PositionCaretToSelStart();
+  // The caret at the text of the top line, past its verse label.
   void PositionCaretToFirstLineOnScreen();
+  // As PositionCaretToSelStart, except that a selection start on a verse
+  // label puts the caret at that verse's text.
+  void PositionCaretToSelStartVerse();
   void RestoreCaret();
   void CaretErase();
   void CaretReset();
@@ -404,6 +411,9 @@ class TRichBoxModel {
   void PositionToLineNo(int line);
   // The display token := that token's line start; True when it changed.
   bool SetTokenControlDisplayPtr(int token);
+  // Remembers the top line's place before the layout is made again for a
+  // new size, so that the same text stays at the top.
+  void KeepTopForNewLayout();
 
   // ---- Selection ----------------------------------------------------------------
   int GetSelStart() const;
@@ -607,9 +617,10 @@ class TRichBoxModel {
   // The whole text as plain text (as GetSelText converts it).
   QString GetPlainTextForClipBoard() const;
   // Replace the clipboard with the selection as plain text, or as RTF (the
-  // document's header, the selection and "}").
+  // document's header, the selection and "}"), or as both at once.
   void CopyToClipboard();
   void CopyToClipboardRTF();
+  void CopyToClipboardTextAndRTF();
   // The RTF words that switch from font `last` (-1 = none yet) to `font`;
   // `last` becomes `font`.
   QString FontControlToRTFString(int& last, int font) const;
@@ -744,6 +755,14 @@ class TRichBoxModel {
   int32_t extremeMinimum_ = -1;
   int32_t extremeMaximum_ = -1;
   int displayToken_ = 0;
+  // The top line's first token by its place in the document (line, start),
+  // kept while the layout is made again for a new size: line numbers change
+  // with the width, the place does not. sourceLine -1: none kept.
+  struct TDocumentPlace {
+    int32_t sourceLine = -1;
+    int32_t start = 0;
+  };
+  TDocumentPlace topKept_;
   int selStart_ = -1;
   int selLength_ = 0;
   TCaretPosition caret_;

@@ -402,6 +402,8 @@ void SrchXref_PositionToVerseNo(TMdiChild& window, int32_t verse) {
     window.MWPBox->SetSelStart(-1);
     SrchXref_ReLoadTextBox(window, index, direction);
   }
+  // The caret goes with the reader to the entry now at the top.
+  window.MWPBox->PositionCaretToFirstLineOnScreen();
   window.SyncScrollingDebounce(verse);
 }
 

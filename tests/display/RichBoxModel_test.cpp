@@ -71,6 +71,22 @@ TEST_F(RichBoxModelTest, ItalicTextKeepsItsPadOnlyBeforeUprightText) {
   // The very first token of the control never gives its pad back.
   Show({"\\i1 ab cd\\par "});
   EXPECT_EQ(Token(0).width, 18);
+
+  // Punctuation that closes stands right after the italic word (a supplied
+  // word at the end of a clause: "in Egypt [already]."); a mark that opens
+  // or a dash keeps its distance.
+  const struct {
+    const char16_t* after;
+    bool givesBack;
+  } marks[] = {{u".", true},      {u",", true},      {u";", true},      {u"?", true},     {u")", true},
+               {u"\u2019", true}, {u"(", false}, {u"\u201C", false}, {u"\u2014", false}};
+  for (const auto& mark : marks) {
+    const QString after = QString::fromUtf16(mark.after);
+    Show({QStringLiteral("in Egypt \\i1 already\\i0 ") + after + QStringLiteral("x\\par ")});
+    const int already = Find("already");
+    EXPECT_EQ(Token(already).width, mark.givesBack ? 42 : 48) << after.toStdString();
+    EXPECT_EQ(Token(already + 1).x, Token(already).x + Token(already).width) << after.toStdString();
+  }
 }
 
 TEST_F(RichBoxModelTest, KeepsMarksOutOfTheDrawingAndOutOfPositions) {
