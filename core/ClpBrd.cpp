@@ -64,6 +64,13 @@ void ClipPutRTF(const QString& text, uint8_t rightToLeft) {
   ClipAppendRTF(text, rightToLeft);
 }
 
+void ClipPutTextAndRTF(const QString& text, const QString& rtf, uint8_t rightToLeft) {
+  (void)ClipClr();
+  ClipAppendRTF(rtf, rightToLeft);
+  // Set beside the RTF, not appended (an appended text would clear it).
+  if (!text.isEmpty()) Platform::Clipboard().SetText(Prepared(text, rightToLeft));
+}
+
 QString ClipGetText() { return Platform::Clipboard().Text(); }
 
 QString FormatHebrewForClipBoard(const QString& text) {

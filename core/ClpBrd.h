@@ -28,6 +28,9 @@ void ClipAppendRTF(const QString& text, uint8_t rightToLeft);
 void ClipPutText(const QString& text, uint8_t rightToLeft);
 // ClipClr, then ClipAppendRTF.
 void ClipPutRTF(const QString& text, uint8_t rightToLeft);
+// One copy in both forms, as a paste elsewhere chooses: ClipClr, then the
+// plain text as ClipAppend and the RTF as ClipAppendRTF put them.
+void ClipPutTextAndRTF(const QString& text, const QString& rtf, uint8_t rightToLeft);
 // The clipboard's text, empty when it holds none.
 QString ClipGetText();
 

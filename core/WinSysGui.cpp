@@ -7,7 +7,9 @@
 #include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include "core/WinSys.h"
 
@@ -58,7 +60,8 @@ int VirtualKeyOf(int qtKey) {
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
   const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   if (held == Qt::ControlModifier) {
-    if (qtKey == Qt::Key_C) return 3;
+    // Ctrl+Insert copies as Ctrl+C does in every edit control.
+    if (qtKey == Qt::Key_C || qtKey == Qt::Key_Insert) return 3;
     if (qtKey == Qt::Key_X) return 24;
   }
   return VirtualKeyOf(qtKey);
@@ -145,3 +148,121 @@ int GetSystemParametersInfo(int action) {
 int SysGetScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
 
 QPoint SysGetCursorPos() { return QCursor::pos(); }
+
+// ---- Window rectangles with their frames ---------------------------------------
+
+namespace {
+
+QMargins lastFrame;  // the frame the window manager drew last around one of our windows
+
+// The window's own frame; zeros until it is shown and framed.
+QMargins OwnFrame(const QWidget* window) {
+  const QWindow* handle = window->windowHandle();
+  if (handle == nullptr || !window->isVisible()) return {};
+  const QMargins frame = handle->frameMargins();
+  if (!frame.isNull()) lastFrame = frame;
+  return frame;
+}
+
+// A placement that waits for the window manager's frame. It lives with its
+// window and acts while a placement is pending: at each show and, while the
+// window shows, every 50 ms for at most 10 s (a window manager may draw no
+// frame at all).
+class FramePlacement : public QObject {
+ public:
+  explicit FramePlacement(QWidget* window) : QObject(window), window_(window) {
+    timer_.setInterval(kInterval);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Fit(); });
+    window->installEventFilter(this);
+  }
+
+  // The window's placement; null when it has none yet.
+  static FramePlacement* Find(const QWidget* window) {
+    for (QObject* child : window->children()) {
+      if (auto* placement = dynamic_cast<FramePlacement*>(child)) return placement;
+    }
+    return nullptr;
+  }
+  static FramePlacement* Of(QWidget* window) {
+    FramePlacement* placement = Find(window);
+    return placement != nullptr ? placement : new FramePlacement(window);
+  }
+
+  bool Pending() const { return pending_; }
+  QRect Outer() const { return outer_; }
+
+  void Place(const QRect& outer) {
+    outer_ = outer;
+    pending_ = true;
+    placed_ = QRect();
+    ticks_ = 0;
+    Fit();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && pending_ && event->type() == QEvent::Show) {
+      ticks_ = 0;
+      QTimer::singleShot(0, this, [this] { Fit(); });
+    }
+    return false;
+  }
+
+ private:
+  static constexpr int kInterval = 50;
+  static constexpr int kTicks = 200;
+
+  void Fit() {
+    if (!pending_) return;
+    // Placed meanwhile by other means: that placement stands.
+    if (!placed_.isNull() && window_->geometry() != placed_) {
+      pending_ = false;
+      timer_.stop();
+      return;
+    }
+    const QMargins own = OwnFrame(window_);
+    const QRect client = outer_.marginsRemoved(own.isNull() ? lastFrame : own);
+    if (window_->geometry() != client) window_->setGeometry(client);
+    placed_ = client;
+    if (!own.isNull() || (window_->isVisible() && ++ticks_ > kTicks)) {
+      pending_ = false;
+      timer_.stop();
+    } else if (window_->isVisible()) {
+      timer_.start();
+    } else {
+      timer_.stop();  // the next show goes on
+    }
+  }
+
+  QWidget* window_;
+  QTimer timer_;
+  QRect outer_;
+  QRect placed_;  // the client rectangle this placement gave the window
+  bool pending_ = false;
+  int ticks_ = 0;
+};
+
+}  // namespace
+
+QMargins SysGetWindowFrame(const QWidget* window) {
+  if (window == nullptr || !window->isWindow()) return {};
+  const QMargins own = OwnFrame(window);
+  return own.isNull() ? lastFrame : own;
+}
+
+QRect SysGetWindowRect(const QWidget* window) {
+  if (window == nullptr) return {};
+  if (!window->isWindow()) return window->geometry();
+  if (const FramePlacement* placement = FramePlacement::Find(window); placement != nullptr && placement->Pending())
+    return placement->Outer();
+  return window->geometry().marginsAdded(OwnFrame(window));
+}
+
+void SysSetWindowRect(QWidget* window, const QRect& outer) {
+  if (window == nullptr) return;
+  if (!window->isWindow()) {
+    window->setGeometry(outer);
+    return;
+  }
+  FramePlacement::Of(window)->Place(outer);
+}

@@ -4,7 +4,9 @@
 // program's windows cannot be seen from here, so the finders look only at
 // this program's top-level windows.
 
+#include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <qnamespace.h>
 #include <vector>
@@ -21,8 +23,9 @@ bool SysSendKeyCodeLater(QWidget* window, int virtualKey);
 // The Windows virtual-key code of a Qt key (the inverse of the keys above),
 // 0 for a key without one.
 int VirtualKeyOf(int qtKey);
-// The same for a key pressed with modifiers, except that Ctrl+C and Ctrl+X
-// give the control codes 3 and 24, on which the text controls copy.
+// The same for a key pressed with modifiers, except that Ctrl+C (and
+// Ctrl+Insert) and Ctrl+X give the control codes 3 and 24, on which the text
+// controls copy.
 int VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // The Qt key of a Windows virtual-key code (F1 to F12, letters, digits and
 // the keys above), or 0.
@@ -66,3 +69,24 @@ int SysGetScrollBarWidth();
 
 // The mouse position in screen coordinates.
 QPoint SysGetCursorPos();
+
+// ---- Window rectangles with their frames ---------------------------------------
+// Windows places and reads a top-level window by its outer rectangle, frame
+// included; on X11 the window manager draws the frame after the program has
+// placed the window. These give the program the Windows view. A window
+// inside another (an MDI sub-window) has no frame of its own here: its
+// rectangle is its geometry in the parent.
+
+// The frame around a top-level window as the window manager draws it: its
+// own once it is framed, else the frame the program's windows got last
+// (zeros while none has been framed).
+QMargins SysGetWindowFrame(const QWidget* window);
+
+// The window's outer rectangle (screen coordinates for a top-level window).
+QRect SysGetWindowRect(const QWidget* window);
+
+// Places the window so that its outer rectangle is `outer`. Before the
+// window manager has framed a top-level window its frame stands in as
+// SysGetWindowFrame gives it, and the window is placed again once its own
+// frame is known (the window reads back `outer` meanwhile).
+void SysSetWindowRect(QWidget* window, const QRect& outer);

@@ -381,8 +381,7 @@ void FormMove(int dTop, int dLeft) {
   if (IsMdiApplication()) return;
   for (const QPointer<QWidget>& entry : openList) {
     if (entry.isNull()) continue;
-    const QRect bounds = entry->geometry();
-    ChildSetBounds(entry.data(), bounds.translated(dLeft, dTop));
+    ChildSetBounds(entry.data(), ChildBounds(entry.data()).translated(dLeft, dTop));
   }
 }
 

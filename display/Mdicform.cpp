@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "display/DispNote.h"
 #include "display/DispTxt.h"
 #include "display/MdiCTL.h"
@@ -76,8 +78,9 @@ uint8_t AvailableFlags(int32_t version) {
 void TakeLayoutFromResizedWindow(TMdiChild* window) {
   TMdiLink* main = MdiForm();
   const QRect area = GetWindowChildSize();
-  const int w = window->width();
-  const int h = window->height();
+  const QRect bounds = ChildBounds(window);
+  const int w = bounds.width();
+  const int h = bounds.height();
   if (main->FTilingMode == 5 && w <= area.width() && h <= area.height()) {
     // The band below holds the notes side only while a notes window is open.
     const TReuseQuery notesSide = ReuseQueryFor(TOpener::ProgramStyleResize, 5);
@@ -124,10 +127,11 @@ void SetImageFormInit(TImageFormInit init) {
 // ---- Creation -------------------------------------------------------------------------
 
 TMdiChild::TMdiChild(QWidget* owner, const TChildRequest& request) : TForm(owner) {
-  // A window of its own (not a dialog), with the usual frame buttons; it
-  // stays above its owner.
+  // A window of its own with the usual frame buttons, owned by the main
+  // window: the window system keeps it above its owner (the dialog type is
+  // what makes a window manager know the owner) and hides it with it.
   // Pictures have no maximise button.
-  setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+  setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint |
                  (request.kind == ctIMG ? Qt::WindowFlags() : Qt::WindowFlags(Qt::WindowMaximizeButtonHint)));
   setObjectName(QStringLiteral("MdiChild"));
@@ -213,7 +217,11 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
   if (request.bounds.height() < 1) {
     TileWindowNew(this, INT_MAX);
   } else {
-    SetBounds(request.bounds.left(), request.bounds.top(), request.bounds.width(), request.bounds.height());
+    // Stored bounds are kept inside the area for text windows: below the
+    // main window's menu, tool bar and Quick Study panel.
+    QRect bounds = request.bounds;
+    if (main != nullptr) AdjustDimensions(bounds);
+    SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
   }
   if (request.windowState == wsMinimized) setWindowState(Qt::WindowMinimized);
 
@@ -604,6 +612,8 @@ void TMdiChild::SyncScrollingDebounceTimerTimer() {
 
 void TMdiChild::FormSync(int32_t verse) {
   if (!GetSyncScrolling() || Closed) return;
+  // The moves made here follow the leader; they start no round of their own.
+  const QScopedValueRollback<bool> following(following_, true);
   switch (FormId) {
     case ctXRF:
       SyncXrefWindow(this, verse);
@@ -622,6 +632,7 @@ void TMdiChild::FormSync(int32_t verse) {
   PopMenuSetup();
   SetupWindowToolbarResize();
   ShowTabs();
+  LastSyncIndex = SrchIndexPtr;
 }
 
 // ---- Close ------------------------------------------------------------------------------
@@ -729,8 +740,8 @@ void TMdiChild::Form_Resize() {
 
 void TMdiChild::SetBounds(int left, int top, int width, int height) {
   const QRect bounds(left, top, width, height);
-  if (geometry() == bounds) return;
-  setGeometry(bounds);
+  if (SysGetWindowRect(this) == bounds) return;
+  SysSetWindowRect(this, bounds);
   if (MWPBox != nullptr) RefreshTimerTimer(false);
 }
 
@@ -863,6 +874,9 @@ void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam)
 void TMdiChild::CM_RichBoxUpdateTitle(intptr_t wParam, intptr_t lParam) {
   SrchIndexPtr = static_cast<int32_t>(wParam);
   if (!SrchXref_FormTitle(*this) && FormId == ctNTS) DispNote_ShowTitle(*this, static_cast<int32_t>(lParam));
+  // Every move of the top entry lets the other windows follow, whichever key,
+  // bar or wheel made it; a window that is following another does not lead.
+  if (!following_ && !Initialising) CM_RichBoxSyncScroll(wParam);
 }
 
 void TMdiChild::CM_RichBoxSyncScroll(intptr_t wParam) {
@@ -887,5 +901,5 @@ void TMdiChild::CM_SetChildFocus() {
   if (MWPBox == nullptr) return;
   activateWindow();
   FormSetFocus(this, QStringLiteral("Env"));
-  MWPBox->PositionCaretToSelStart();
+  MWPBox->PositionCaretToSelStartVerse();
 }

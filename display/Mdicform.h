@@ -260,8 +260,8 @@ class TMdiChild : public TForm {
   // ---- Resizing, messages, timers ------------------------------------------
   void FormResize();
   void Form_Resize();
-  // Moves and sizes the window; nothing (not even a repaint) when the
-  // bounds are the current ones.
+  // Moves and sizes the window by its outer rectangle, frame included;
+  // nothing (not even a repaint) when the bounds are the current ones.
   void SetBounds(int left, int top, int width, int height);
   // Requests the deferred repaint (`fromTimer` False) or runs it.
   void RefreshTimerTimer(bool fromTimer);
@@ -431,6 +431,8 @@ class TMdiChild : public TForm {
   std::vector<bool> handled_;  // a command item has a click handler
   bool tabsUpdating_ = false;  // the tabs are being rebuilt: no tab change runs
   int lastTab_ = -1;           // the tab selected before the current one
+
+  bool following_ = false;  // FormSync is moving the window after a leader
 };
 
 // The picture driver's first fill of a picture window; the picture windows

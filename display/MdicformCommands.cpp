@@ -303,7 +303,7 @@ void TMdiChild::PopMenuMaximizeRestoreClick() {
   const int32_t enabled = MwpCntrl.Enabled;
   MwpCntrl.Enabled = 0;
   if (!WindowMaximized) {
-    const QRect bounds = ChildFrame(this)->geometry();
+    const QRect bounds = ChildBounds(this);
     NormalLeft = bounds.left();
     NormalTop = bounds.top();
     NormalWidth = bounds.width();

@@ -107,6 +107,11 @@ void TRichBoxModel::CopyToClipboardRTF() {
   ClipAppendRTF(lines_[0] + GetSelTextRTF() + QLatin1Char('}'), 1);
 }
 
+void TRichBoxModel::CopyToClipboardTextAndRTF() {
+  if (!IsLive() || lines_.isEmpty()) return;
+  ClipPutTextAndRTF(GetSelText(), lines_[0] + GetSelTextRTF() + QLatin1Char('}'), 1);
+}
+
 int TRichBoxModel::FindText(const QString& text, int start) const {
   if (text.isEmpty() || text_.isEmpty()) return -1;
   const int index = AdjustSelStartForControlCharacters(std::max(0, start));

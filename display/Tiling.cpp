@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/MdiLink.h"
+#include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
@@ -69,9 +70,16 @@ void AdjustDimensions(QRect& rect) {
   rect = QRect(left, top, width, height);
 }
 
+QRect ChildBounds(QWidget* form) { return form != nullptr ? SysGetWindowRect(ChildFrame(form)) : QRect(); }
+
+int ChildCaptionStep(QWidget* form) {
+  const QMargins frame = SysGetWindowFrame(ChildFrame(form));
+  return frame.top() + frame.bottom();
+}
+
 void AdjustFormDimensions(QWidget* form) {
   if (form == nullptr) return;
-  QRect bounds = ChildFrame(form)->geometry();
+  QRect bounds = ChildBounds(form);
   AdjustDimensions(bounds);
   (void)ChildSetBounds(form, bounds);
 }
@@ -79,11 +87,11 @@ void AdjustFormDimensions(QWidget* form) {
 bool ChildSetBounds(QWidget* form, const QRect& bounds) {
   if (form == nullptr) return false;
   QWidget* frame = ChildFrame(form);
-  if (frame->geometry() == bounds) return false;
+  if (ChildBounds(form) == bounds) return false;
   if (auto* child = dynamic_cast<TMdiChild*>(form); child != nullptr && frame == form) {
     child->SetBounds(bounds.left(), bounds.top(), bounds.width(), bounds.height());
   } else {
-    frame->setGeometry(bounds);
+    SysSetWindowRect(frame, bounds);
   }
   return true;
 }
@@ -207,7 +215,7 @@ void CustomCascadeReadValue(const QString& line, uint8_t& cascadeClass, QRect& r
 }
 
 QString CustomCascadeLineOf(const TMdiChild* window) {
-  const QRect bounds = ChildFrame(const_cast<TMdiChild*>(window))->geometry();
+  const QRect bounds = ChildBounds(const_cast<TMdiChild*>(window));
   return CustomCascadeWriteValue(
       window->CascadeClass,
       QRect(UnScaleFormLeft(bounds.left()), bounds.top(), UnScaleFormWidth(bounds.width()), bounds.height()));
@@ -269,9 +277,8 @@ void TileCustomCascadeChildSetDimensions(TMdiChild* window, int32_t limit) {
     if (reference == nullptr) reference = sameKind != nullptr ? sameKind : last;
     if (reference != nullptr) {
       // One caption height below and to the right of the reference.
-      QWidget* frame = ChildFrame(reference);
-      const QRect r = frame->geometry();
-      const int offset = frame->frameGeometry().height() - r.height() - 4;
+      const QRect r = ChildBounds(reference);
+      const int offset = ChildCaptionStep(reference) - 4;
       const int left = r.left() + offset;
       const int top = r.top() + offset;
       const int width = std::min(r.width(), area.left() + area.width() - left);
@@ -292,11 +299,11 @@ void CustomCascadeSetWindowPosition() {
     windows.push_back(window);
   }
   const auto areaOf = [](TMdiChild* w) {
-    const QRect r = ChildFrame(w)->geometry();
+    const QRect r = ChildBounds(w);
     return static_cast<int64_t>(r.width()) * r.height();
   };
   const auto distanceOf = [](TMdiChild* w) {
-    const QRect r = ChildFrame(w)->geometry();
+    const QRect r = ChildBounds(w);
     return static_cast<int64_t>(r.left()) * r.left() + static_cast<int64_t>(r.top()) * r.top();
   };
   std::stable_sort(windows.begin(), windows.end(), [&](TMdiChild* a, TMdiChild* b) {
@@ -355,7 +362,7 @@ void SetWindowPosition() {
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    const QRect r = ChildFrame(window)->geometry();
+    const QRect r = ChildBounds(window);
     if (!IsNormal(window))
       others.push_back(window);
     else if (window->FormId == ctIMG)
@@ -412,8 +419,7 @@ void TileCascade() {
   const QRect area = GetWindowChildSize();
   QPoint point = area.topLeft();
   for (TMdiChild* window : TiledWindows()) {
-    QWidget* frame = ChildFrame(window);
-    const QSize size = frame->geometry().size();
+    const QSize size = ChildBounds(window).size();
     // A window that would mostly lie past the area starts the next round
     // at the top left; none is placed past the area's edges.
     if (point.x() + size.width() / 2 > area.left() + area.width() ||
@@ -423,7 +429,7 @@ void TileCascade() {
     AdjustDimensions(bounds);
     (void)ChildSetBounds(window, bounds);
     ChildBringToFront(window, QStringLiteral("Tiling.TileCascade"));
-    const int step = frame->frameGeometry().height() - frame->geometry().height();
+    const int step = ChildCaptionStep(window);
     point += QPoint(step, step);
   }
 }
@@ -583,7 +589,7 @@ void TileMaximized() {
   while (GetChild(cursor, window)) {
     // Windows enlarged by their own command keep the whole width.
     if (window->WindowMaximized) {
-      const QRect bounds = ChildFrame(window)->geometry();
+      const QRect bounds = ChildBounds(window);
       (void)ChildSetBounds(window, QRect(area.left(), bounds.top(), area.width(), bounds.height()));
     }
     // Program style keeps no window locked.

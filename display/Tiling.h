@@ -23,6 +23,12 @@ QRect GetWindowChildSize();
 // in, one running past an edge is cut there.
 void AdjustDimensions(QRect& rect);
 void AdjustFormDimensions(QWidget* form);
+// A window's bounds as the tiling sees them: the outer rectangle of its
+// frame, as Windows gives a window's bounds (in MDI mode the sub-window's).
+QRect ChildBounds(QWidget* form);
+// The height of a window's caption and lower edge together: the step from
+// one cascaded window to the next.
+int ChildCaptionStep(QWidget* form);
 // Sets the bounds when they differ; True when the size or place changed.
 bool ChildSetBounds(QWidget* form, const QRect& bounds);
 // Brings the window to front and makes it the most recently active one.

@@ -333,7 +333,9 @@ TSystemDescription CurrentSystemDescription() {
   facts.winXP = IsWinXP();
   facts.vista = IsVista();
   facts.windows7 = IsWindows7();
-  facts.wine = IsWine();
+  // The program runs on Linux itself; IsWine only selects its compatibility
+  // branches and is no fact about the system.
+  facts.wine = false;
   facts.jaws = IsJawsScreenReader();
   facts.windowEyes = IsWindowEyesScreenReader();
   facts.screenReader = IsScreenReader();
@@ -1431,7 +1433,18 @@ void TBibleCtl::GetCdPath() {
 
 bool TBibleCtl::GetControlFileExists() {
   if (!FindModuleType(VSN, 0)) {
-    StartupLog(QStringLiteral("ControlFile - No Bible Modules"));
+    // Entries of no module kind (the system entries) share the last column.
+    const bool anyModule = std::any_of(FTypeIndex.begin(), FTypeIndex.begin() + VSN + 1,
+                                       [](const auto& column) { return !column.empty(); });
+    if (anyModule) {
+      StartupLog(QStringLiteral("ControlFile - No Bible Modules"));
+    } else if (!FNoModulesLogged) {
+      // A first start: the module scan is still to build the catalogue. Said
+      // once, where the log takes it (the first call may come before the user
+      // folder exists).
+      StartupLog(QStringLiteral("ControlFile - No modules catalogued yet; the module scan builds the catalogue"));
+      FNoModulesLogged = QFileInfo(StartupLogPath()).isDir();
+    }
     return false;
   }
   const QString& path = Str(FModuleHandle).path;

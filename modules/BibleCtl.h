@@ -539,7 +539,8 @@ class TBibleCtl {
   // absent medium, or brings them back when the medium is there again.
   void GetCdPath();
   // True when the first Bible version exists, has a path and "&&PGM" is not
-  // "Reconfigure"; each failing test is logged.
+  // "Reconfigure"; each failing test is logged. A catalogue without any
+  // module (a first start, before the module scan) is logged once, as that.
   bool GetControlFileExists();
 
   // System entries hold a value in their title. Every setter creates its
@@ -679,6 +680,7 @@ class TBibleCtl {
   int32_t FLastFindPosition = 0;
   int32_t FEntryCount = 0;
   uint8_t FDirty = 0;
+  bool FNoModulesLogged = false;
   int32_t FDefaultLibrary = -1;
   TModuleHandle FModuleHandle = kNoModuleHandle;
   std::vector<TFastKey> FFastIndex;

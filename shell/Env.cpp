@@ -14,6 +14,7 @@
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
@@ -178,7 +179,7 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   state.savedArea.setWidth(width);
   const QRect present = WorkArea();
   if (state.savedArea == present || state.savedArea.width() <= 0 || state.savedArea.height() <= 0) return;
-  QRect bounds = main.geometry();
+  QRect bounds = SysGetWindowRect(&main);
   bounds.moveLeft(std::max(bounds.left(), present.left()));
   bounds.moveTop(std::max(bounds.top(), present.top()));
   state.hFactor = present.width() * 100 / state.savedArea.width();
@@ -190,7 +191,7 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   const int height2 = Scaled(bounds.height(), state.vFactor);
   bounds.setWidth(oneMonitor ? std::min(present.width() - bounds.left(), width2) : width2);
   bounds.setHeight(oneMonitor ? std::min(present.height() - bounds.top(), height2) : height2);
-  main.setGeometry(bounds);
+  SysSetWindowRect(&main, bounds);
 }
 
 // One keyed line of a text-window record; False when it is not one.
@@ -523,7 +524,8 @@ QStringList EnvSysSave() {
   add(QStringLiteral("ScreenLeft=") + QString::number(area.left()));
   add(QStringLiteral("ScreenTop=") + QString::number(area.top()));
   add(QStringLiteral("ScreenWidth=") + QString::number(area.width()));
-  const QRect bounds = main.geometry();
+  // The main window's bounds with its frame, as they are read back.
+  const QRect bounds = SysGetWindowRect(&main);
   add(QStringLiteral("MdiTop=") + QString::number(bounds.top()));
   add(QStringLiteral("MdiLeft=") + QString::number(bounds.left()));
   add(QStringLiteral("MdiWidth=") + QString::number(bounds.width()));
@@ -796,7 +798,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       } else if (keyword == QLatin1String("MdiHeight=")) {
         const int height = std::min(EnvNumber(value), ScreenHeight());
         const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-        if (bounds.width() > 0 && bounds.height() > 0 && main.geometry() != bounds) main.setGeometry(bounds);
+        if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
+          SysSetWindowRect(&main, bounds);
         main.FReferenceHeight = height;
         accepted = true;
       } else if (keyword == QLatin1String("EditorTop=")) {
@@ -903,7 +906,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         main.FReferenceHeight = main.height();
         // The program's own maximise: the work area of the main window's
         // monitor (the text windows keep their places).
-        if (!main.FMaximized) main.setGeometry(WorkArea());
+        if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
         main.FMaximized = true;
         accepted = true;
       } else if (line == QLatin1String("DeskTopWindowState=Normal")) {

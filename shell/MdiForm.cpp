@@ -136,7 +136,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   TMdiLink::window = this;
   messageWindow = this;
   setObjectName(QStringLiteral("MdiForm"));
-  setWindowTitle(QStringLiteral("-"));
+  // The window may show while the start works (the configuration dialog
+  // and the progress come first): it carries the program's caption from
+  // the start.
+  setWindowTitle(MainWindowCaption());
 
   // The MDI choice must be known before anything else is built. The Mac
   // edition of the compatibility layer places only MDI children well.
@@ -204,12 +207,13 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   bringToFrontChildTimer_ = new QTimer(this);
   bringToFrontChildTimer_->setInterval(kBringToFrontChildInterval);
 
+  // The work area of the screen, frame included.
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   FRestoreLeft = area.left();
   FRestoreTop = area.top();
   FRestoreWidth = area.width();
   FRestoreHeight = area.height();
-  setGeometry(area);
+  SysSetWindowRect(this, area);
 
   InstallMdiLink(this);
   SetAudioInterrupt(StopReadingAloud);
@@ -495,9 +499,23 @@ void TMdiForm::WindowListClick(QWidget* window) {
   auto* child = dynamic_cast<TMdiChild*>(window);
   if (child == nullptr || child->Closed) return;
   QWidget* frame = ChildFrame(child);
-  if (!child->WindowStateIsNormal()) frame->showNormal();
+  if (frame->isMinimized()) frame->showNormal();
+  // The chosen window comes to the front and takes the keyboard.
+  frame->raise();
+  frame->activateWindow();
   if (child->MWPBox != nullptr) child->MWPBox->setFocus();
   SetChildActive(child, QStringLiteral("MdiForm.WindowListClick"));
+}
+
+void TMdiForm::EditCopyClick() {
+  TMdiChild* window = GetActiveChild();
+  if (window == nullptr || window->MWPBox == nullptr || !window->MWPBox->IsTextBoxLoaded()) return;
+  if (FCopyRTFMode) {
+    window->MWPBox->CopyToClipboardTextAndRTF();
+  } else {
+    window->MWPBox->CopyToClipboard();
+  }
+  window->MWPBox->SetSelLength(0);
 }
 
 void TMdiForm::SetFocusOnMainMenuBar() {
@@ -849,16 +867,23 @@ void TMdiForm::ShutdownWindows() {
 
 // ---- The title and tool bar --------------------------------------------------------------
 
+QString MainWindowCaption() {
+  QString caption = InstallMessages[15].isEmpty() ? ProductName : InstallMessages[15];
+  caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
+  // The screen-reader mark needs the message file; before it is loaded the
+  // caption goes without it.
+  if (ScreenReader() && !IsJawsScreenReader() && IsMessageFileLoaded()) caption += GetMessage(34) + QLatin1Char(' ');
+  ClearExcessMessageLines();
+  // The compatibility branches are the program's own business: the caption
+  // does not name them.
+  return caption.trimmed();
+}
+
 void SetButtons() {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return;
   main->ToolBar()->RefreshButtons();
-  QString caption = InstallMessages[15].isEmpty() ? ProductName : InstallMessages[15];
-  caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
-  if (ScreenReader() && !IsJawsScreenReader()) caption += GetMessage(34) + QLatin1Char(' ');
-  ClearExcessMessageLines();
-  if (IsWine()) caption += IsWineEmulatorForMac() ? QStringLiteral(" [MacWine]") : QStringLiteral(" [Wine]");
-  main->setWindowTitle(caption.trimmed());
+  main->setWindowTitle(MainWindowCaption());
   main->StatusArea()->findChild<TStaticText*>(QStringLiteral("WebSite"))->setText(kWebAddress);
 }
 

@@ -193,6 +193,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void SetTabWindowEnabled(bool on) override;
   void ApplyShowToolBar() override;
   void StatusUpDt() override;
+  // Edit > Copy, and the copy keys of the text controls: the active text
+  // window's selection goes to the clipboard as plain text and, in RTF copy
+  // mode, as RTF beside it; the selection is then cleared.
+  void EditCopyClick() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
@@ -258,10 +262,12 @@ TMdiForm* MdiFormWindow();
 // A value below 0 or above the limit becomes the limit.
 int FormResizeValue(int value, int limit);
 
-// The main window's title and tool bar captions: the product name, the
-// version, the screen-reader and compatibility marks; the buttons' captions
-// and hints; the web address.
+// The main window's title and tool bar captions: the caption; the buttons'
+// captions and hints; the web address.
 void SetButtons();
+// The main window's caption: the product name, the version and the
+// screen-reader mark.
+QString MainWindowCaption();
 
 // Makes the text window of a desktop record, owned by the main window, and
 // shows it; True when it was made (the passage windows, so far). A factory

@@ -102,12 +102,7 @@ void ViewMaps(TMdiForm& main, const TCommandSource&) {
 
 // Cut and Copy take the active text window's selection (the editor's when
 // no text window is active, once the editor exists).
-void EditCopy(TMdiForm&, const TCommandSource&) {
-  TMdiChild* window = GetActiveChild();
-  if (window == nullptr || window->MWPBox == nullptr || !window->MWPBox->IsTextBoxLoaded()) return;
-  window->MWPBox->CopyToClipboard();
-  window->MWPBox->SetSelLength(0);
-}
+void EditCopy(TMdiForm& main, const TCommandSource&) { main.EditCopyClick(); }
 
 void EditCut(TMdiForm&, const TCommandSource&) {
   // The text control is read-only: cutting copies.

@@ -9,6 +9,7 @@
 #include "core/WinSys.h"
 #include "display/Common.h"
 #include "display/MdiCTL.h"
+#include "display/Tiling.h"
 #include "display/RichBox.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
@@ -136,7 +137,7 @@ TEST_F(TextWindow, SetBoundsWithTheCurrentBoundsDoesNothing) {
   TMdiChild* window = Make(ctVSN, VSN);
   window->SetBounds(10, 20, 300, 200);
   window->RefreshTimer->stop();
-  const QRect bounds = window->geometry();
+  const QRect bounds = ChildBounds(window);
   window->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
   EXPECT_FALSE(window->RefreshTimer->isActive()) << "not even a repaint";
   window->SetBounds(bounds.x() + 5, bounds.y(), bounds.width(), bounds.height());
@@ -175,10 +176,10 @@ TEST_F(TextWindow, AMaximiseFromTheFrameEnlargesOverTheChildAreaAndAMinimisedWin
   window->setWindowState(Qt::WindowMaximized);
   EXPECT_FALSE(window->windowState() & Qt::WindowMaximized) << "the window system never maximises";
   EXPECT_TRUE(window->WindowMaximized);
-  EXPECT_EQ(window->geometry(), QRect(0, 0, 1000, 700));
+  EXPECT_EQ(ChildBounds(window), QRect(0, 0, 1000, 700));
   window->PopMenuMaximizeRestoreClick();
   EXPECT_FALSE(window->WindowMaximized);
-  EXPECT_EQ(window->geometry(), QRect(40, 30, 300, 200));
+  EXPECT_EQ(ChildBounds(window), QRect(40, 30, 300, 200));
 
   window->setWindowState(Qt::WindowMinimized);
   window->setWindowState(Qt::WindowMaximized);
@@ -212,8 +213,8 @@ TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {
   passage->SetBounds(100, 50, 500, 300);
   QApplication::processEvents();
   EXPECT_EQ(main.FDefaultHeight, 300);
-  EXPECT_EQ(passage->geometry(), QRect(100, 50, 1000, 300)) << "and the tiling follows";
-  EXPECT_EQ(notes->geometry(), QRect(100, 350, 1000, 400));
+  EXPECT_EQ(ChildBounds(passage), QRect(100, 50, 1000, 300)) << "and the tiling follows";
+  EXPECT_EQ(ChildBounds(notes), QRect(100, 350, 1000, 400));
   main.FReady = false;
 }
 
@@ -372,6 +373,80 @@ TEST_F(SyncKjv, TwoPassageWindowsScrollTogetherAfterTheDebounce) {
   ASSERT_TRUE(WaitUntil([&] { return !leader->SyncScrollingDebounceTimer->isActive(); }, 2000));
   QApplication::processEvents();
   EXPECT_EQ(follower->MWPBox->GetScrollBarPosition(), verse);
+}
+
+TEST_F(SyncKjv, EveryMoveOfTheTopVerseLetsTheOtherWindowFollow) {
+  main.FTilingMode = 8;
+  main.FOpenNewWindow = true;
+  main.FSyncScrolling = true;
+  TMdiChild* leader = TB_Text(nullptr, 1, 0, {}, 0);
+  TMdiChild* follower = TB_Text(leader, 1, 0, {}, 0);
+  ASSERT_TRUE(leader != nullptr && follower != nullptr && leader != follower);
+  for (TMdiChild* window : {leader, follower}) {
+    window->SetBounds(100, 100, 640, 360);
+    window->show();
+  }
+  ASSERT_TRUE(WaitUntil([&] { return !follower->SyncScrollingDebounceTimer->isActive(); }, 2000));
+  const auto press = [leader](Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
+    for (int i = 0; i < times; ++i) {
+      QKeyEvent down(QEvent::KeyPress, key, modifiers);
+      QApplication::sendEvent(leader->MWPBox, &down);
+      QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+      QApplication::sendEvent(leader->MWPBox, &up);
+    }
+  };
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int times;
+  } moves[] = {{"Page Down", Qt::Key_PageDown, Qt::NoModifier, 1},
+               {"Down past the screen", Qt::Key_Down, Qt::NoModifier, 40},
+               {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 1},
+               {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, 1},
+               {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 1}};
+  for (const auto& move : moves) {
+    const int32_t before = leader->MWPBox->GetScrollBarPosition();
+    press(move.key, move.modifiers, move.times);
+    const int32_t top = leader->MWPBox->GetScrollBarPosition();
+    ASSERT_NE(top, before) << move.what << " moved nothing";
+    EXPECT_TRUE(WaitUntil([&] { return follower->MWPBox->GetScrollBarPosition() == top; }, 3000))
+        << move.what << ": the follower stayed at " << follower->MWPBox->GetScrollBarPosition() << ", not " << top;
+  }
+}
+
+TEST_F(SyncKjv, TheCaretGoesToTheTextOfTheVerseTheReaderMovedTo) {
+  main.FTilingMode = 8;
+  TMdiChild* window = TB_Text(nullptr, 26136, 0, {}, 0);  // John 3:15
+  ASSERT_NE(window, nullptr);
+  window->SetBounds(100, 100, 640, 360);
+  window->show();
+  QApplication::processEvents();
+  TRichBox& box = *window->MWPBox;
+  const auto caretOnText = [&box] {
+    const TTokenControl& token = box.Tokens()[static_cast<size_t>(box.Caret().z)];
+    return token.mark == 0 && box.TokenText(box.Caret().z) != QLatin1String(" ");
+  };
+  // Opened, the window's caret stands at its first verse's text, not on
+  // the verse's number.
+  (void)Platform::SendWindowMessage(window, CM_SetChildFocus, 0, 0);
+  EXPECT_EQ(window->CurrentVerse(), 26136);
+  EXPECT_TRUE(caretOnText()) << "the caret is drawn over the verse number";
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+  } moves[] = {{"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier},
+               {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier},
+               {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier},
+               {"Page Down", Qt::Key_PageDown, Qt::NoModifier}};
+  for (const auto& move : moves) {
+    QKeyEvent down(QEvent::KeyPress, move.key, move.modifiers);
+    QApplication::sendEvent(window->MWPBox, &down);
+    QApplication::processEvents();
+    EXPECT_EQ(window->CurrentVerse(), box.GetScrollBarPosition()) << move.what << ": the caret is not in the top verse";
+    EXPECT_TRUE(caretOnText()) << move.what;
+  }
 }
 
 TEST_F(SyncKjv, KeysReachTheTextControlFirstAndThenThePassageDriver) {

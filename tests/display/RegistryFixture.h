@@ -14,6 +14,7 @@
 #include "core/ShellServices.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/Tiling.h"
 #include "platform/Boxes.h"
 
 class TestMainLink : public TMdiLink {
@@ -96,7 +97,7 @@ class TextWindowTest : public ::testing::Test {
       if (windows[i].expected.isNull()) {
         EXPECT_TRUE(made[i]->Closed) << what << " " << i;
       } else {
-        EXPECT_EQ(made[i]->geometry(), windows[i].expected) << what << " " << i;
+        EXPECT_EQ(ChildBounds(made[i]), windows[i].expected) << what << " " << i;
       }
     }
     MdiCloseAll();

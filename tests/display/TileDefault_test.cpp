@@ -46,8 +46,8 @@ TEST_F(TileDefault, AStoredBandIsKeptAndAMinimisedWindowIsNotMoved) {
   notes->SetBounds(10, 10, 120, 80);
   notes->showMinimized();
   TileDefaultWindow();
-  EXPECT_EQ(passage->geometry(), QRect(0, 0, 1000, 200));
-  EXPECT_EQ(notes->normalGeometry(), QRect(10, 10, 120, 80));
+  EXPECT_EQ(ChildBounds(passage), QRect(0, 0, 1000, 200));
+  EXPECT_EQ(ChildBounds(notes), QRect(10, 10, 120, 80));
   EXPECT_FALSE(main.FResourcePanelShown) << "only the first tiling opens the panel";
 }
 

@@ -57,14 +57,13 @@ TEST_F(CustomCascade, LinesReadByClassNameOrNumberWithTheirFontSize) {
 TEST_F(CustomCascade, ANewWindowGoesBelowItsClassElseToItsStoredLine) {
   main.FCustomCascadeLines = {QStringLiteral("ccNts 10 120 300 400 -1")};
   TMdiChild* notes = Make(ctNTS, NTS);
-  EXPECT_EQ(notes->geometry(), QRect(120, 60, 400, 300)) << "the stored place of its class";
+  EXPECT_EQ(ChildBounds(notes), QRect(120, 60, 400, 300)) << "the stored place of its class";
 
   TMdiChild* first = Make(ctVSN, VSN);
   first->SetBounds(300, 100, 400, 300);
   TMdiChild* second = Make(ctVSN, VSN);
-  QWidget* frame = ChildFrame(first);
-  const int offset = frame->frameGeometry().height() - frame->geometry().height() - 4;
-  EXPECT_EQ(second->geometry(), QRect(300 + offset, 100 + offset, 400, 300)) << "one caption below and right";
+  const int offset = ChildCaptionStep(first) - 4;
+  EXPECT_EQ(ChildBounds(second), QRect(300 + offset, 100 + offset, 400, 300)) << "one caption below and right";
 }
 
 TEST_F(CustomCascade, ClosingAWindowRemembersItsPlaceKeptWhileOthersOfItsClassAreOpen) {

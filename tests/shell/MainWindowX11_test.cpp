@@ -113,7 +113,6 @@ class MainWindowX11 : public WholeStartFixture {
   }
 
   AnsweringBoxes answers_;
-  TMdiForm* main_ = nullptr;
   QTimer dialogCloser_;
   QStringList dialogs_;
 };

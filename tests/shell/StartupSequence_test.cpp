@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,6 +18,9 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
+#include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
@@ -61,36 +65,28 @@ class WholeStart : public WholeStartFixture {
     WholeStartFixture::TearDown();
   }
 
-  // Phase 1, the main window until it is ready, then its close.
-  // A desktop that fails to load may show its windows early.
+  // Phase 1 in its recorded order, the main window until it is ready, then
+  // its close. A desktop that fails to load may show its windows early.
   void RunOnce(const std::function<void(TMdiForm&)>& whileReady, bool desktopLoads = true) {
     QStringList steps;
     SetStepObserver([&steps](const QString& name, bool hasRoutine) {
       steps << (hasRoutine ? name : QLatin1Char('-') + name);
     });
+    bool madeHidden = false;
+    SetMainWindowReadyHook([&madeHidden](TMdiForm& main) {
+      // The text windows made during the start wait hidden until the posted
+      // requests of the ready window have run.
+      const QList<TMdiChild*> made = main.findChildren<TMdiChild*>();
+      madeHidden = std::none_of(made.begin(), made.end(), [](TMdiChild* w) { return w->isVisible(); });
+    });
     TMdiForm* main = Start();
     SetStepObserver(nullptr);
     EXPECT_EQ(steps, kPhaseOne);
-    ASSERT_NE(main, nullptr) << "the main window never became ready";
-    // The text windows made during the start show once the posted requests
-    // of the ready window have run.
-    const QList<TMdiChild*> made = main->findChildren<TMdiChild*>();
-    if (desktopLoads) {
-      EXPECT_TRUE(std::none_of(made.begin(), made.end(), [](TMdiChild* w) { return w->isVisible(); }));
-    }
-    QApplication::processEvents();
+    ASSERT_NE(main, nullptr);
+    if (desktopLoads) EXPECT_TRUE(madeHidden);
     whileReady(*main);
-    main->close();
-    QApplication::processEvents();
-    EXPECT_EQ(MdiFormWindow(), main);  // the window lives until the process ends; here, until deleted
-    delete main;
+    Stop();
     EXPECT_FALSE(BibleCtl) << "the shutdown frees the catalogue";
-  }
-
-  QStringList LogLines() const {
-    QFile file(user_ + QStringLiteral("Startup.Log"));
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
   }
 };
 
@@ -122,6 +118,25 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     ASSERT_GT(passage.Paragraphs().size(), 31);  // Genesis 1:1 and the verses after it
     EXPECT_TRUE(passage.Paragraphs()[0].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Lumvera Bible 4.28"));
+    // The shipped cross references serve a verse: Genesis 1:2 refers to
+    // Jeremiah 4:23-27, Isaiah 24:1 and 45:18, Ezekiel 28:12-15 and Isaiah
+    // 14:9-14, each verse of a range listed.
+    const int32_t xrefs = BibleCtl->GetModuleTSK();
+    ASSERT_GE(xrefs, 0);
+    THT item;
+    item.noteType = NTS;
+    item.modulePtr = xrefs;
+    item.noteNumber = 2;
+    ASSERT_TRUE(GetCXref(kjv, 0, item));
+    TVerseListArray verses;
+    HTCOPY(verses, item);
+    ASSERT_EQ(verses.size(), 18u);
+    EXPECT_EQ(verses[0], 17);
+    EXPECT_EQ(verses[1], Ref2Vrs(QStringLiteral("Jer 4:23")));
+    EXPECT_EQ(verses[5], Ref2Vrs(QStringLiteral("Jer 4:27")));
+    EXPECT_EQ(verses[6], Ref2Vrs(QStringLiteral("Isa 24:1")));
+    EXPECT_EQ(verses[7], Ref2Vrs(QStringLiteral("Isa 45:18")));
     // The picture of the ready workstation: the main window with its passage
     // (the text control paints what is pending first).
     const QImage box = passage.MWPBox->RenderToImage();
@@ -145,6 +160,17 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   EXPECT_EQ(LogLines().filter(QStringLiteral("  Vsn8:  Version added to Bible.Win KJV 1Update Path: ") + program_ +
                               QStringLiteral("KJV")).size(),
             1);
+  // No cross-reference box: the bundled content has its module. (Whether
+  // any box shows at all is for the real display to say: this platform
+  // knows no font families by their Windows names.)
+  for (const Platform::BoxRequest& box : boxes_.shown)
+    EXPECT_FALSE(box.caption.startsWith(QStringLiteral("Cross References"))) << box.text.toStdString();
+  // The log says what is so: no module is catalogued yet (once), not that
+  // the modules lack a Bible; and nothing calls the system Wine.
+  EXPECT_EQ(LogLines().filter(QStringLiteral("ControlFile - No Bible Modules")).size(), 0);
+  EXPECT_EQ(LogLines().filter(QStringLiteral("ControlFile - No modules catalogued yet")).size(), 1);
+  EXPECT_EQ(LogLines().filter(QRegularExpression(QStringLiteral("\\bwine\\b"), QRegularExpression::CaseInsensitiveOption)),
+            QStringList());
   // The ordered shutdown saved the catalogue, the configuration and the desktop.
   for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"}) {
     EXPECT_TRUE(QFile::exists(user_ + QLatin1String(file))) << file;

@@ -1,18 +1,21 @@
 #pragma once
-// The whole workstation started in this process with its real units over a
-// program folder of the test's own (the message file, the default desktop
-// template and the bundled King James Version), unattended, with the boxes,
-// clipboard and registry caught: phase 1, the main window until it is
-// ready, and its close with the ordered shutdown.
+// The whole workstation started in this process with its real units on
+// folders of the test's own: a program folder with the shipped message file,
+// default desktop and paragraph map and the bundled modules compiled (the
+// King James Version, the Strong's lexicons and the cross references), a
+// user data folder and a shared folder. Nobody is at the screen (the
+// start-up dialogs take their defaults); the boxes, the clipboard and the
+// registry are caught. Start() runs phase 1 and the main window until it is
+// ready; Stop() closes it with the ordered shutdown.
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <functional>
 #include <gtest/gtest.h>
 
+#include "display/Mdicform.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
@@ -31,19 +34,23 @@ class WholeStartFixture : public ::testing::Test {
     root_ = temp_.path() + QLatin1Char('/');
     program_ = root_ + QStringLiteral("Program/");
     user_ = root_ + QStringLiteral("User/");
-    QDir().mkpath(program_ + QStringLiteral("KJV"));
+    QDir().mkpath(program_);
     for (const char* file : {"Messages.Eng", "Desktop.Idt", "Paragrap.Map"}) {
       ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/") + QLatin1String(file),
                               program_ + QLatin1String(file)));
     }
     ASSERT_TRUE(TestSupport::WriteAll(program_ + QStringLiteral("Qel"), "program"));
     CopyCompiledKjv(program_ + QStringLiteral("KJV/"));
+    for (const char* notes : {"StrongsG", "StrongsH", "ScofXref"})
+      CopyCompiledNoteSet(QLatin1String(notes), program_ + QLatin1String(notes) + QLatin1Char('/'));
     environment_.programFile = program_ + QStringLiteral("Qel");
     environment_.settings[QStringLiteral("UserDataFolder")] = user_;
     environment_.settings[QStringLiteral("SharedDataFolder")] = root_ + QStringLiteral("Shared");
     environment_.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
   }
   void TearDown() override {
+    delete main_;  // a test that failed while the workstation ran
+    main_ = nullptr;
     // The instance lock and its listening thread go while Qt is still up,
     // as the program's own end gives them up.
     FinalizeMultInst();
@@ -51,30 +58,62 @@ class WholeStartFixture : public ::testing::Test {
     SetStartupLogPath(QString());
   }
 
-  // Phase 1 and the main window, shown, until it is ready (null when it
-  // never became ready).
+  // Phase 1 and the main window, shown, until it is ready and its text
+  // windows show; nullptr (with a failure) when it never got there.
   TMdiForm* Start() {
-    if (!InitialQEL()) return nullptr;
-    auto* main = new TMdiForm;
-    main->show();
-    QElapsedTimer timer;
-    timer.start();
-    while (!main->FReady && !timer.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (!main->FReady) {
-      delete main;
+    if (!InitialQEL()) {
+      ADD_FAILURE() << "phase 1 ended the program";
       return nullptr;
     }
-    return main;
+    main_ = new TMdiForm;
+    main_->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (!main_->FReady && !timer.hasExpired(60000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (!main_->FReady) {
+      ADD_FAILURE() << "the main window never became ready";
+      return nullptr;
+    }
+    QApplication::processEvents();
+    return main_;
   }
-  // The close and the ordered shutdown.
-  static void Stop(TMdiForm* main) {
+
+  // The same for a main window of the test's own.
+  void Stop(TMdiForm* main) {
+    if (main == main_) {
+      Stop();
+      return;
+    }
     main->close();
     QApplication::processEvents();
     delete main;
   }
 
+  // Closes the main window, which runs the ordered shutdown, and frees it.
+  void Stop() {
+    if (main_ == nullptr) return;
+    main_->close();
+    QApplication::processEvents();
+    delete main_;
+    main_ = nullptr;
+  }
+
+  // The text windows that show.
+  QList<TMdiChild*> ShownTextWindows() const {
+    QList<TMdiChild*> windows = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible() || w->Closed; });
+    return windows;
+  }
+
+  QStringList LogLines() const {
+    QFile file(user_ + QStringLiteral("Startup.Log"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
+  }
+
   QTemporaryDir temp_;
   QString root_, program_, user_;
+  TMdiForm* main_ = nullptr;
   Platform::FakeProgramEnvironment environment_;
   Platform::ScopedProgramEnvironment scopedEnvironment_{&environment_};
   Platform::RecordingBoxes boxes_;

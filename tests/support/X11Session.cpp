@@ -74,6 +74,24 @@ bool Click(const QWidget* widget, QPoint local, int button) {
   return MoveTo(widget, local) && XDoTool({QStringLiteral("click"), QString::number(button)});
 }
 
+bool ClickAt(QPoint global, int button) {
+  return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
+                  QString::number(global.y())}) &&
+         XDoTool({QStringLiteral("click"), QString::number(button)});
+}
+
+bool DragAt(QPoint from, QPoint to) {
+  const auto moveTo = [](QPoint p) {
+    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+  };
+  if (!moveTo(from) || !XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
+  constexpr int kSteps = 4;
+  for (int step = 1; step <= kSteps; ++step) {
+    if (!moveTo(from + (to - from) * step / kSteps)) return false;
+  }
+  return XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
 bool DoubleClick(const QWidget* widget, QPoint local) {
   return MoveTo(widget, local) &&
          XDoTool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
@@ -115,6 +133,26 @@ QList<int> FrameExtents(const QWidget* widget) {
   while (matches.hasNext()) extents.append(matches.next().captured().toInt());
   if (extents.size() != 4) extents = {0, 0, 0, 0};
   return extents;
+}
+
+QRect FramedGeometry(const QWidget* widget) {
+  QList<int> extents;
+  if (!WaitFor([&] {
+        extents = FrameExtents(widget);
+        return extents != QList<int>{0, 0, 0, 0};
+      }))
+    return QRect();
+  const QRect client = widget->window()->geometry();
+  return client.adjusted(-extents[0], -extents[2], extents[1], extents[3]);
+}
+
+bool CloseByWindowManager(const QWidget* widget) {
+  bool ok = false;
+  Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
+                                 QStringLiteral("0x%1").arg(widget->window()->winId(), 0, 16)},
+      &ok);
+  QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  return ok;
 }
 
 QByteArray Clipboard(const QString& target) {

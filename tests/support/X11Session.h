@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -31,6 +32,12 @@ bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000);
 // Real pointer and key events through the X server.
 bool MoveTo(const QWidget* widget, QPoint local);
 bool Click(const QWidget* widget, QPoint local, int button = 1);
+// A click at a place of the screen (global coordinates): on a window
+// manager's frame, for one.
+bool ClickAt(QPoint global, int button = 1);
+// The left button pressed at one place of the screen, moved in a few steps
+// to another and released there (a frame edge dragged, for one).
+bool DragAt(QPoint from, QPoint to);
 bool DoubleClick(const QWidget* widget, QPoint local);
 bool Key(const QString& keys);      // xdotool key names: "ctrl+c", "Return", "alt+F4"
 bool TypeText(const QString& text);
@@ -43,6 +50,13 @@ bool IsAbove(const QWidget* upper, const QWidget* lower);
 // The frame the window manager draws around a top-level window: left, right,
 // top, bottom in pixels (all 0 when it draws none or has not yet).
 QList<int> FrameExtents(const QWidget* widget);
+// The rectangle of the window with that frame, in screen coordinates, as
+// the window manager has placed it; waits until the window is framed.
+// Empty when it never is.
+QRect FramedGeometry(const QWidget* widget);
+// Asks the window manager to close the window as its title bar's close
+// button does (_NET_CLOSE_WINDOW, through wmctrl).
+bool CloseByWindowManager(const QWidget* widget);
 
 // The clipboard as another program sees it (xclip), in one of its formats:
 // "text/plain", "text/rtf", ...; empty when the owner offers nothing.

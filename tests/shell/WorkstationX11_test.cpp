@@ -1,0 +1,262 @@
+// The workstation on a real X display with a window manager, as a reader
+// meets it: where the windows open, which stays above which, what the
+// clipboard holds after a copy, how the title bar closes the program and
+// how the boxes answer keys. Every test starts the workstation on folders
+// of its own and drives it with real X events.
+#include <QApplication>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
+#include "core/Msgs.h"
+#include "display/MdiCTL.h"
+#include "display/RichBox.h"
+#include "platform/SystemClipboard.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+
+class WorkstationX11 : public WholeStartFixture {
+ protected:
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+  }
+
+  // The screen's area for windows (without panels and docks).
+  static QRect AvailableArea(const QWidget& window) { return window.screen()->availableGeometry(); }
+
+  // The passage window of the default desktop.
+  TMdiChild* Passage() const {
+    const QList<TMdiChild*> windows = ShownTextWindows();
+    return windows.isEmpty() ? nullptr : windows.first();
+  }
+
+  // Waits until the ordered shutdown has run (the catalogue is freed).
+  static bool ShutDown() {
+    return X11::WaitFor([] { return !BibleCtl; });
+  }
+};
+
+TEST_F(WorkstationX11, TheMainWindowOpensInsideTheAvailableAreaWithItsCaptionAtFirstAndLaterStarts) {
+  for (int run = 1; run <= 2; ++run) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr);
+    const QRect framed = X11::FramedGeometry(main);
+    ASSERT_FALSE(framed.isEmpty()) << "the window manager never framed the main window";
+    // The frame may settle once more after the first placement.
+    X11::WaitFor([&] { return AvailableArea(*main).contains(X11::FramedGeometry(main)); }, 5000);
+    const QRect settled = X11::FramedGeometry(main);
+    EXPECT_TRUE(AvailableArea(*main).contains(settled))
+        << "run " << run << ": frame " << settled.x() << "," << settled.y() << " " << settled.width() << "x"
+        << settled.height() << " outside " << AvailableArea(*main).width() << "x" << AvailableArea(*main).height();
+    // It fills the area (less a pixel or two a window manager may keep).
+    EXPECT_GE(settled.width(), AvailableArea(*main).width() - 4) << "run " << run;
+    EXPECT_GE(settled.height(), AvailableArea(*main).height() - 4) << "run " << run;
+    EXPECT_EQ(main->windowTitle(), QStringLiteral("Lumvera Bible 4.28")) << "run " << run;
+    Stop();
+  }
+}
+
+TEST_F(WorkstationX11, ThePassageWindowOpensBelowTheToolBarAndStaysAboveTheMainWindow) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = Passage();
+  ASSERT_NE(passage, nullptr);
+  const QRect passageFrame = X11::FramedGeometry(passage);
+  ASSERT_FALSE(passageFrame.isEmpty());
+  const QWidget* toolBar = main->ToolBarArea();
+  const int toolBarBottom = toolBar->mapToGlobal(QPoint(0, toolBar->height())).y();
+  EXPECT_GE(passageFrame.top(), toolBarBottom) << "the passage window's frame covers the tool bar row";
+  const QRect mainFrame = X11::FramedGeometry(main);
+  EXPECT_TRUE(mainFrame.contains(passageFrame)) << "the passage window lies outside the main window";
+
+  // A click on the main window's tool bar and one on its menu bar leave the
+  // passage window above it.
+  ASSERT_TRUE(X11::Click(toolBar, QPoint(toolBar->width() / 2, toolBar->height() / 2)));
+  X11::WaitFor([&] { return X11::ActiveWindow() == main->winId(); }, 3000);
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(passage, main); }, 3000))
+      << "a click on the tool bar put the passage window behind the main window";
+  QMenuBar* menu = main->menuBar();
+  ASSERT_TRUE(X11::Click(menu, QPoint(8, menu->height() / 2)));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(passage, main); }, 3000))
+      << "a click on the menu bar put the passage window behind the main window";
+}
+
+TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* first = Passage();
+  ASSERT_NE(first, nullptr);
+  // A second passage window, at John 3:16, made the active one.
+  TDesktopWindowRecord record;
+  record.formId = ctVSN;
+  record.noteType = VSN;
+  record.notePtr = record.versionId = DefaultVersion;
+  record.noteNmbr = 26137;  // John 3:16
+  ASSERT_TRUE(MakeTextWindow(record));
+  QApplication::processEvents();
+  TMdiChild* second = nullptr;
+  for (TMdiChild* window : ShownTextWindows()) {
+    if (window != first) second = window;
+  }
+  ASSERT_NE(second, nullptr);
+  ASSERT_FALSE(X11::FramedGeometry(second).isEmpty());
+  second->activateWindow();
+  second->raise();
+  ASSERT_TRUE(X11::WaitFor([&] { return X11::IsAbove(second, first); }));
+
+  // Window > the first window's entry, with the mouse.
+  QMenuBar* menu = main->menuBar();
+  QAction* windowMenu = nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuWindow")) windowMenu = action;
+  }
+  ASSERT_NE(windowMenu, nullptr);
+  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(windowMenu).center()));
+  QMenu* list = windowMenu->menu();
+  ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible(); }));
+  QAction* entry = nullptr;
+  for (QAction* action : list->actions()) {
+    if (action->text().contains(first->ChildCaption.left(12))) entry = action;
+  }
+  ASSERT_NE(entry, nullptr) << "no entry for the first window";
+  ASSERT_TRUE(X11::Click(list, list->actionGeometry(entry).center()));
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(first, second); }, 5000)) << "the chosen window was not raised";
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == first->winId(); }, 5000))
+      << "the chosen window was not made active";
+  EXPECT_TRUE(X11::IsAbove(first, main) && X11::IsAbove(second, main));
+}
+
+TEST_F(WorkstationX11, ResizingAPassageWindowByItsFrameKeepsTheTopVerse) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = Passage();
+  ASSERT_NE(passage, nullptr);
+  ASSERT_FALSE(X11::FramedGeometry(passage).isEmpty());
+  // The reader goes to John 3:36 and drags the frame's lower right corner,
+  // five times, each a little further in or out.
+  passage->FormRefresh(26157);
+  X11::WaitFor([&] { return passage->MWPBox->GetScrollBarPosition() == 26157; });
+  ASSERT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157);
+  for (const QPoint step : {QPoint(-60, -40), QPoint(40, 30), QPoint(-80, -20), QPoint(70, 50), QPoint(-30, -30)}) {
+    const QRect frame = X11::FramedGeometry(passage);
+    const QPoint corner = frame.bottomRight() - QPoint(2, 2);
+    const QSize before = passage->size();
+    ASSERT_TRUE(X11::DragAt(corner, corner + step));
+    X11::WaitFor([&] { return passage->size() != before; }, 3000);
+    // Let the repaint and any tiling after the resize run.
+    X11::WaitFor([] { return false; }, 600);
+    EXPECT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157) << "after a drag by " << step.x() << "," << step.y();
+  }
+}
+
+TEST_F(WorkstationX11, TheTitleBarsCloseButtonRunsTheOrderedShutdown) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  const QRect frame = X11::FramedGeometry(main);
+  ASSERT_FALSE(frame.isEmpty());
+  const QList<int> extents = X11::FrameExtents(main);
+  // The window manager's close button: the right end of the title bar.
+  const QPoint closeButton(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2);
+  ASSERT_TRUE(X11::ClickAt(closeButton));
+  EXPECT_TRUE(ShutDown()) << "the close button did not close the main window";
+  EXPECT_FALSE(main->isVisible());
+  for (const char* file : {"Bible.Ctl", "User.Ini", "Desktops/Lumvera Bible DeskTop.Usr"})
+    EXPECT_TRUE(QFile::exists(user_ + QLatin1String(file))) << file;
+}
+
+TEST_F(WorkstationX11, AltF4AndTheWindowManagersCloseRunTheOrderedShutdown) {
+  for (const bool altF4 : {true, false}) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr);
+    ASSERT_FALSE(X11::FramedGeometry(main).isEmpty());
+    if (altF4) {
+      // Alt+F4 closes the active window: the main window, once clicked.
+      ASSERT_TRUE(X11::Click(main->menuBar(), QPoint(main->menuBar()->width() - 4, 4)));
+      ASSERT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == main->winId(); }));
+      ASSERT_TRUE(X11::Key(QStringLiteral("alt+F4")));
+    } else {
+      ASSERT_TRUE(X11::CloseByWindowManager(main));
+    }
+    EXPECT_TRUE(ShutDown()) << (altF4 ? "Alt+F4" : "the window manager's close") << " did not close the program";
+    delete main_;
+    main_ = nullptr;
+  }
+}
+
+TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
+  Platform::SystemClipboard system;
+  Platform::ScopedClipboardSeam seam(&system);
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = Passage();
+  ASSERT_NE(passage, nullptr);
+  TRichBox* text = passage->MWPBox;
+  ASSERT_FALSE(X11::FramedGeometry(passage).isEmpty());
+  for (const char* keys : {"ctrl+c", "ctrl+Insert"}) {
+    ASSERT_TRUE(system.Clear());
+    // A selection made with the keyboard from the start of the first line.
+    ASSERT_TRUE(X11::Click(text->viewport(), QPoint(40, 8)));
+    ASSERT_TRUE(X11::Key(QStringLiteral("Home")));
+    ASSERT_TRUE(X11::Key(QStringLiteral("shift+Down")));
+    ASSERT_TRUE(X11::WaitFor([&] { return text->GetSelLength() > 0; })) << "no selection";
+    ASSERT_TRUE(X11::Key(QString::fromLatin1(keys)));
+    QByteArray plain;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      plain = X11::Clipboard(QStringLiteral("text/plain"));
+      return !plain.isEmpty();
+    }, 5000)) << keys << " put no text on the clipboard";
+    EXPECT_TRUE(plain.contains("In the beginning")) << keys << ": " << plain.constData();
+    EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf")) << keys;
+  }
+}
+
+TEST_F(WorkstationX11, BoxesOfTheReadyWorkstationAnswerEnterAndEscape) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TProgramBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  const struct {
+    const char* key;
+    bool question;
+    bool yes;
+  } cases[] = {{"Return", false, true}, {"KP_Enter", false, true}, {"Escape", false, true},
+               {"Return", true, true},  {"KP_Enter", true, true},  {"Escape", true, false}};
+  for (const auto& c : cases) {
+    bool active = false;
+    const auto leftOpen = std::make_shared<bool>(false);
+    QTimer::singleShot(50, main, [&] {
+      QPointer<QWidget> box;
+      if (!X11::WaitFor([&] {
+            box = QApplication::activeModalWidget();
+            return box && X11::ActiveWindow() == box->winId();
+          }))
+        return;
+      active = true;
+      X11::Key(QString::fromLatin1(c.key));
+      // A box the key left open is closed after a while, answering No.
+      QTimer::singleShot(3000, main, [box, leftOpen] {
+        if (!box) return;
+        *leftOpen = true;
+        box->close();
+      });
+    });
+    const bool answer = c.question ? QueryMessage(320) : (ErrMsgRtn(62), true);
+    EXPECT_TRUE(active) << "the box never became the active window";
+    EXPECT_FALSE(*leftOpen) << c.key << " left the box open";
+    if (c.question) {
+      EXPECT_EQ(answer, c.yes) << c.key;
+    }
+  }
+}
+
+}  // namespace
