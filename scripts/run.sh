@@ -30,20 +30,36 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program/Qel" "$@"
 fi
 
-# No display: a virtual X server of our own, the program's picture once it is
+# No display: a virtual X server of our own with a window manager, as a
+# reader's desktop has one (window frames), the program's picture once it is
 # ready, then its ordered shutdown.
 screenshot="$run/Qel-ready.png"
 rm -f "$screenshot"
 displayfile="$(mktemp)"
+wmhome="$(mktemp -d)"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$displayfile" 2>/dev/null &
 xvfb=$!
-stop_xvfb() { kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; rm -f "$displayfile"; }
+wm=""
+stop_xvfb() {
+  [ -n "$wm" ] && { kill "$wm" 2>/dev/null || true; }
+  kill "$xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$displayfile" "$wmhome"
+}
 trap stop_xvfb EXIT
 for _ in $(seq 100); do
   [ -s "$displayfile" ] && break
   sleep 0.1
 done
 export DISPLAY=":$(head -n1 "$displayfile")"
+if command -v openbox >/dev/null; then
+  HOME="$wmhome" openbox --sm-disable >/dev/null 2>&1 &
+  wm=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.1
+  done
+fi
 export QEL_UNATTENDED=1
 export QEL_READY_SCREENSHOT="$screenshot"
 

@@ -45,10 +45,12 @@ void PaintTextWindowsNow(TMdiForm& main) {
   }
 }
 
-// The picture of the main window with the windows it owns, each where it
-// stands on the screen (the frames the window manager draws are left out).
+// The picture of the screen with the main window and the windows it owns,
+// each where it stands (the frames the window manager draws are left out,
+// dark grey like the rest of the screen); a window reaching past the screen
+// widens the picture.
 QImage DesktopPicture(TMdiForm& main) {
-  QRect area = main.frameGeometry();
+  QRect area = main.screen() != nullptr ? main.screen()->geometry().united(main.frameGeometry()) : main.frameGeometry();
   std::vector<QWidget*> owned;
   for (QObject* child : main.children()) {
     auto* widget = qobject_cast<QWidget*>(child);
