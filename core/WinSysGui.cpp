@@ -201,10 +201,15 @@ class FramePlacement : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == window_ && pending_ && event->type() == QEvent::Show) {
-      ticks_ = 0;
-      QTimer::singleShot(0, this, [this] { Fit(); });
+    if (watched != window_ || !pending_ || event->type() != QEvent::Show) return false;
+    // Placed by other means while it was hidden: that placement stands.
+    // (Once it shows, the window manager moves it as it frames it.)
+    if (!placed_.isNull() && window_->geometry() != placed_) {
+      pending_ = false;
+      return false;
     }
+    ticks_ = 0;
+    QTimer::singleShot(0, this, [this] { Fit(); });
     return false;
   }
 
@@ -214,12 +219,6 @@ class FramePlacement : public QObject {
 
   void Fit() {
     if (!pending_) return;
-    // Placed meanwhile by other means: that placement stands.
-    if (!placed_.isNull() && window_->geometry() != placed_) {
-      pending_ = false;
-      timer_.stop();
-      return;
-    }
     const QMargins own = OwnFrame(window_);
     const QRect client = outer_.marginsRemoved(own.isNull() ? lastFrame : own);
     if (window_->geometry() != client) window_->setGeometry(client);

@@ -177,7 +177,12 @@ void TRichBoxModel::ResizeRichBox() {
   selStart_ = CaretToSelStart(caret_);
   KeepTopForNewLayout();
   rebuild_ = true;
-  if (IsTextBoxLoaded()) LineControlBuild();
+  if (IsTextBoxLoaded()) {
+    LineControlBuild();
+    // The caret goes back to the top line, at its text past a verse number.
+    selStart_ = LineTextToSelStart(GetFirstVisibleLineNumber());
+    if (caretShown_) PositionCaretToSelStart();
+  }
 }
 
 void TRichBoxModel::KeepTopForNewLayout() {

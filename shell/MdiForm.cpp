@@ -368,6 +368,13 @@ bool TMdiForm::event(QEvent* event) {
     return true;
   }
   if (type == Platform::MessageEventType(CM_SetChildrenVisibleMsg)) {
+    // Windows placed while this window was still taking its place (its
+    // frame comes from the window manager) are fitted into their area first.
+    int32_t cursor = 0;
+    TMdiChild* child = nullptr;
+    while (GetChild(cursor, child)) {
+      if (child->WindowStateIsNormal()) AdjustFormDimensions(child);
+    }
     (void)SetChildrenVisible(true);
     return true;
   }

@@ -76,6 +76,13 @@ TEST_F(WorkstationX11, ThePassageWindowOpensBelowTheToolBarAndStaysAboveTheMainW
   EXPECT_GE(passageFrame.top(), toolBarBottom) << "the passage window's frame covers the tool bar row";
   const QRect mainFrame = X11::FramedGeometry(main);
   EXPECT_TRUE(mainFrame.contains(passageFrame)) << "the passage window lies outside the main window";
+  // Its caret stands at the text of its first verse, not over the verse's
+  // number.
+  const TRichBox& text = *passage->MWPBox;
+  X11::WaitFor([&] { return text.IsCaretShown(); }, 3000);
+  ASSERT_GE(text.Caret().z, 0);
+  EXPECT_EQ(text.Tokens()[static_cast<size_t>(text.Caret().z)].mark, 0) << "the caret is on the verse number";
+  EXPECT_EQ(passage->CurrentVerse(), 1);
 
   // A click on the main window's tool bar and one on its menu bar leave the
   // passage window above it.
