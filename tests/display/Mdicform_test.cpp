@@ -387,6 +387,9 @@ TEST_F(SyncKjv, EveryMoveOfTheTopVerseLetsTheOtherWindowFollow) {
     window->show();
   }
   ASSERT_TRUE(WaitUntil([&] { return !follower->SyncScrollingDebounceTimer->isActive(); }, 2000));
+  // The window's short cuts (Ctrl+Page Down) go to the active window.
+  leader->activateWindow();
+  ASSERT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == leader; }, 2000));
   const auto press = [leader](Qt::Key key, Qt::KeyboardModifiers modifiers, int times) {
     for (int i = 0; i < times; ++i) {
       QKeyEvent down(QEvent::KeyPress, key, modifiers);
@@ -401,9 +404,9 @@ TEST_F(SyncKjv, EveryMoveOfTheTopVerseLetsTheOtherWindowFollow) {
     Qt::KeyboardModifiers modifiers;
     int times;
   } moves[] = {{"Page Down", Qt::Key_PageDown, Qt::NoModifier, 1},
-               {"Down past the screen", Qt::Key_Down, Qt::NoModifier, 40},
+               {"Ctrl+Down (by line) past the screen", Qt::Key_Down, Qt::ControlModifier, 40},
                {"Page Up", Qt::Key_PageUp, Qt::NoModifier, 1},
-               {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier, 1},
+               {"Down (by verse)", Qt::Key_Down, Qt::NoModifier, 1},
                {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier, 1}};
   for (const auto& move : moves) {
     const int32_t before = leader->MWPBox->GetScrollBarPosition();
@@ -436,9 +439,9 @@ TEST_F(SyncKjv, TheCaretGoesToTheTextOfTheVerseTheReaderMovedTo) {
     const char* what;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
-  } moves[] = {{"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier},
+  } moves[] = {{"Down (by verse)", Qt::Key_Down, Qt::NoModifier},
                {"Ctrl+Page Down", Qt::Key_PageDown, Qt::ControlModifier},
-               {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier},
+               {"Up (by verse)", Qt::Key_Up, Qt::NoModifier},
                {"Page Down", Qt::Key_PageDown, Qt::NoModifier}};
   for (const auto& move : moves) {
     QKeyEvent down(QEvent::KeyPress, move.key, move.modifiers);

@@ -173,65 +173,64 @@ TEST_F(TilingModes, TwoPassagesAndANotesWindowInEachOfTheEightModes) {
   // A new window of the cascades keeps the size it was made with, and
   // steps one caption height (the frame the platform draws) from the one
   // before.
-  const QSize made(695, 477);
   for (int mode = 1; mode <= 8; ++mode) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     main.FTilingMode = mode == 7 ? 7 : 1;  // custom cascade places windows as they are made
     main.FDefaultHeight = 350;
     main.FCustomCascadeLines.clear();
     TMdiChild* first = Make(ctVSN, VSN);
+    const QSize made = ChildBounds(first).size();
     TMdiChild* second = Make(ctVSN, VSN);
     TMdiChild* notes = Make(ctNTS, NTS);
     main.FTilingMode = mode;
     TileWindow();
-    QWidget* frame = ChildFrame(first);
-    const int step = frame->frameGeometry().height() - frame->geometry().height();
+    const int step = ChildCaptionStep(first);
     switch (mode) {
       case 1:
-        EXPECT_EQ(first->geometry(), QRect(area.topLeft(), made));
-        EXPECT_EQ(second->geometry(), QRect(area.topLeft() + QPoint(step, step), made));
-        EXPECT_EQ(notes->geometry(), QRect(area.topLeft() + QPoint(2 * step, 2 * step), made));
+        EXPECT_EQ(ChildBounds(first), QRect(area.topLeft(), made));
+        EXPECT_EQ(ChildBounds(second), QRect(area.topLeft() + QPoint(step, step), made));
+        EXPECT_EQ(ChildBounds(notes), QRect(area.topLeft() + QPoint(2 * step, 2 * step), made));
         break;
       case 2:
-        EXPECT_EQ(first->geometry(), QRect(100, 50, 1000, 233));
-        EXPECT_EQ(second->geometry(), QRect(100, 283, 1000, 233));
-        EXPECT_EQ(notes->geometry(), QRect(100, 516, 1000, 233));
+        EXPECT_EQ(ChildBounds(first), QRect(100, 50, 1000, 233));
+        EXPECT_EQ(ChildBounds(second), QRect(100, 283, 1000, 233));
+        EXPECT_EQ(ChildBounds(notes), QRect(100, 516, 1000, 233));
         break;
       case 3:
-        EXPECT_EQ(first->geometry(), QRect(100, 50, 333, 700));
-        EXPECT_EQ(second->geometry(), QRect(433, 50, 333, 700));
-        EXPECT_EQ(notes->geometry(), QRect(766, 50, 333, 700));
+        EXPECT_EQ(ChildBounds(first), QRect(100, 50, 333, 700));
+        EXPECT_EQ(ChildBounds(second), QRect(433, 50, 333, 700));
+        EXPECT_EQ(ChildBounds(notes), QRect(766, 50, 333, 700));
         break;
       case 4:
-        EXPECT_EQ(first->geometry(), QRect(100, 50, 500, 350));
-        EXPECT_EQ(second->geometry(), QRect(600, 50, 500, 350));
-        EXPECT_EQ(notes->geometry(), QRect(100, 400, 1000, 350));
+        EXPECT_EQ(ChildBounds(first), QRect(100, 50, 500, 350));
+        EXPECT_EQ(ChildBounds(second), QRect(600, 50, 500, 350));
+        EXPECT_EQ(ChildBounds(notes), QRect(100, 400, 1000, 350));
         break;
       case 5:
         EXPECT_TRUE(first->Closed) << "one passage window in program style: the newer stays";
-        EXPECT_EQ(second->geometry(), QRect(400, 50, 700, 450));
-        EXPECT_EQ(notes->geometry(), QRect(700, 500, 400, 250));
+        EXPECT_EQ(ChildBounds(second), QRect(400, 50, 700, 450));
+        EXPECT_EQ(ChildBounds(notes), QRect(700, 500, 400, 250));
         break;
       case 6:
-        for (TMdiChild* w : {first, second, notes}) EXPECT_EQ(w->geometry(), area);
+        for (TMdiChild* w : {first, second, notes}) EXPECT_EQ(ChildBounds(w), area);
         break;
       case 7: {
         // The first keeps its size inside the area; each later one goes one
         // caption below and right of the one before (its own class, else
         // the last window), never past the area.
-        EXPECT_EQ(first->geometry(), QRect(area.topLeft(), made));
-        QRect expected(first->geometry().topLeft() + QPoint(step - 4, step - 4), made);
+        EXPECT_EQ(ChildBounds(first), QRect(area.topLeft(), made));
+        QRect expected(ChildBounds(first).topLeft() + QPoint(step - 4, step - 4), made);
         AdjustDimensions(expected);
-        EXPECT_EQ(second->geometry(), expected);
-        QRect below(second->geometry().topLeft() + QPoint(step - 4, step - 4), made);
+        EXPECT_EQ(ChildBounds(second), expected);
+        QRect below(ChildBounds(second).topLeft() + QPoint(step - 4, step - 4), made);
         AdjustDimensions(below);
-        EXPECT_EQ(notes->geometry(), below);
+        EXPECT_EQ(ChildBounds(notes), below);
         break;
       }
       case 8:
-        EXPECT_EQ(first->geometry(), QRect(100, 50, 500, 350));
-        EXPECT_EQ(second->geometry(), QRect(600, 50, 500, 350));
-        EXPECT_EQ(notes->geometry(), QRect(100, 400, 1000, 350));
+        EXPECT_EQ(ChildBounds(first), QRect(100, 50, 500, 350));
+        EXPECT_EQ(ChildBounds(second), QRect(600, 50, 500, 350));
+        EXPECT_EQ(ChildBounds(notes), QRect(100, 400, 1000, 350));
         break;
     }
     // Only program style takes the lock buttons away.
@@ -268,8 +267,8 @@ TEST_F(TilingModes, AnEmptyChildAreaDividesByNothingAndPlacesNothingPastIt) {
     main.FTilingMode = mode;
     TileWindow();
     for (TMdiChild* w : Windows()) {
-      EXPECT_LE(w->geometry().left(), 100) << mode;
-      EXPECT_LE(w->geometry().top(), 50) << mode;
+      EXPECT_LE(ChildBounds(w).left(), 100) << mode;
+      EXPECT_LE(ChildBounds(w).top(), 50) << mode;
     }
   }
 }
@@ -284,7 +283,7 @@ TEST_F(TilingModes, ArrangeIconsAndRestoreBringBackWhatTheReaderMinimisedOrEnlar
   ASSERT_TRUE(a->WindowMaximized);
   TileRestoreMaximizedWindows();
   EXPECT_FALSE(a->WindowMaximized);
-  EXPECT_EQ(a->geometry(), QRect(150, 60, 300, 200));
+  EXPECT_EQ(ChildBounds(a), QRect(150, 60, 300, 200));
   b->showMinimized();
   SetChildActive(a, QStringLiteral("test"));
   TileMinimized();
