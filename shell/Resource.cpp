@@ -307,7 +307,7 @@ void TResources::Retile(int oldWidth) {
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
     if (!window->WindowStateIsNormal() || client <= 0) continue;
-    const QRect bounds = window->geometry();
+    const QRect bounds = ChildBounds(window);
     const int oldArea = client - oldWidth;
     const int newArea = client - newWidth;
     if (oldArea <= 0 || newArea <= 0) continue;

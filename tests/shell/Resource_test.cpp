@@ -14,6 +14,7 @@
 #include "core/Msgs.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
@@ -126,19 +127,19 @@ TEST_F(QuickStudyTest, InCustomCascadeAWindowKeepsItsPlaceInTheAreaBesideThePane
   ASSERT_NE(window, nullptr);
   window->show();
   Settle();
-  const QRect before = window->geometry();
+  const QRect before = ChildBounds(window);
   ASSERT_EQ(before.left(), area.left());
   main_->ActivateResourcePanel();
   Settle();
   const int panel = main_->QuickStudyWidth();
   ASSERT_GT(panel, 0);
-  EXPECT_EQ(window->geometry().left(), area.left() + panel);
-  EXPECT_EQ(window->geometry().width(), before.width() * (1000 - panel) / 1000) << before.width() << " " << panel;
-  EXPECT_EQ(window->geometry().top(), before.top());
+  EXPECT_EQ(ChildBounds(window).left(), area.left() + panel);
+  EXPECT_EQ(ChildBounds(window).width(), before.width() * (1000 - panel) / 1000) << before.width() << " " << panel;
+  EXPECT_EQ(ChildBounds(window).top(), before.top());
   (void)main_->ResourcesHide();
   Settle();
-  EXPECT_EQ(window->geometry().left(), before.left());
-  EXPECT_NEAR(window->geometry().width(), before.width(), 1);
+  EXPECT_EQ(ChildBounds(window).left(), before.left());
+  EXPECT_NEAR(ChildBounds(window).width(), before.width(), 1);
 }
 
 TEST_F(QuickStudyTest, TheLibraryPageShowsTheOutlineAndOpensItsWorks) {

@@ -16,6 +16,7 @@
 #include "core/Msgs.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
+#include "modules/BibleCtl.h"
 #include "platform/SystemClipboard.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/X11Session.h"
