@@ -916,6 +916,8 @@ def main():
             result = convert_strongs_work(args.data, args.out, bible, work.endswith("hebrew"))
         elif work == "nave":
             result = convert_nave_work(args.data, args.out, bible)
+        elif work == "scofield-xrefs":
+            result = convert_xrefs_work(args.data, args.out, bible)
         elif work == "commentary":
             result = convert_commentary_work(args.data, args.out, bible, args.source, args.name, args.title,
                                              args.author, args.created, args.language)
