@@ -178,6 +178,7 @@ class TMdiChild : public TForm {
   int32_t XrefVerseNo = 0;
   TVerseListArray VerseList = EmptyVerseList();
   QString VerseListTitle;
+  bool ShowHint = true;  // the window's hints (kept by the desktop)
   uint8_t NoteTypeImage = ntUndefined;
   int32_t NotePtrImage = -1;
   TMwpCntrl MwpCntrl;    // the text control's document

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <exception>
 #include <set>
@@ -30,6 +31,7 @@
 namespace {
 
 constexpr int kErrorDesktopLocked = 67;
+constexpr int32_t kSmallestIcon = 16, kLargestIcon = 64;
 
 const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
 
@@ -63,14 +65,14 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("PrinterFontCharSet="), QStringLiteral("EditorFontCharSet="),
     QStringLiteral("PersonalNotesFontCharSet="), QStringLiteral("DefaultDrivePath="), QStringLiteral("FileName="),
     QStringLiteral("HelpId="), QStringLiteral("DoubleClick="), QStringLiteral("BasicEditor="),
-    QStringLiteral("NoteStack="), QStringLiteral("VertPosn="), QStringLiteral("ChildFontSize="),
-    QStringLiteral("NormalTop="), QStringLiteral("NormalLeft="), QStringLiteral("NormalHeight="),
-    QStringLiteral("NormalWidth="), QStringLiteral("CallerForm="), QStringLiteral("VerseListTitle="),
-    QStringLiteral("SearchPtr="), QStringLiteral("XrefVerseNo="), QStringLiteral("TopicLang="),
-    QStringLiteral("TopicType="), QStringLiteral("TopicPtr="), QStringLiteral("TopicNmbr="),
-    QStringLiteral("TopicLine="), QStringLiteral("TopicCaption="), QStringLiteral("TopicFormId="),
-    QStringLiteral("SrchVerseList="), QStringLiteral("SrchSearchText="), QStringLiteral("SrchIndexLow="),
-    QStringLiteral("SrchIndexHigh="), QStringLiteral("SrchIndexPtr="), QStringLiteral("AltVersions="),
+    
+    
+    
+    
+    
+    
+    
+    
 };
 
 // The flag lines of the format that this program accepts without a setting
@@ -85,10 +87,10 @@ const std::set<QString> kAcceptedFlags = {
     QStringLiteral("GermanVerseStyle=T"), QStringLiteral("IgnoreNumbersFilenamesInternetAddresses=N"),
     QStringLiteral("PrintInColour=T"), QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
     QStringLiteral("EditorEnglishGrammarCheck=T"), QStringLiteral("EditorShowRightMargin=Y"),
-    QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), QStringLiteral("ShowHint=F"),
-    QStringLiteral("ChildWordWrap=F"), QStringLiteral("DebugFlg=T"),
-    QStringLiteral("WindowState=Maximized"), QStringLiteral("WindowMaximized=Y"), QStringLiteral("LockedWindow=Y"),
-    QStringLiteral("TSKXrefs=Y"),
+    QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), 
+    
+    QStringLiteral("WindowState=Maximized"), 
+    
 };
 
 [[noreturn]] void ConversionError(const QString& text) {
@@ -114,10 +116,13 @@ struct TLoadState {
   QRect savedArea;
   bool inRecord = false;
   TDesktopWindowRecord pending;
+  int topicEntry = -1;  // the pending stack entry the topic lines fill
   bool lexiconLines = false;
   int mdiTop = 0, mdiLeft = 0, mdiWidth = 0;
   int defaultNotesIndex = 0;
   int button = -1;  // the tool bar button the last "FunctionKey=" line started
+  // The windows made, with the caller numbers their records hold.
+  std::vector<std::pair<QPointer<TMdiChild>, int32_t>> callers;
 };
 
 // The five lines of a tool bar button: "FunctionKey=" starts the next button
@@ -194,6 +199,18 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   SysSetWindowRect(&main, bounds);
 }
 
+// A window's history holds at most this many entries; a desktop that
+// announces more is cut to it.
+constexpr int32_t kMaxNoteStack = kSearchNoteStackLimit;
+
+TState* PendingTopic(TLoadState& state) {
+  std::vector<TState>& stack = state.pending.noteStack;
+  if (state.topicEntry < 0 || state.topicEntry >= static_cast<int>(stack.size())) {
+    Signal(QStringLiteral("Env: Topic line without an announced entry"));
+  }
+  return &stack[static_cast<size_t>(state.topicEntry)];
+}
+
 // One keyed line of a text-window record; False when it is not one.
 bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
   TDesktopWindowRecord& w = state.pending;
@@ -204,19 +221,69 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
   else if (keyword == QLatin1String("NoteNmbr=")) w.noteNmbr = EnvNumber(line);
   else if (keyword == QLatin1String("NoteLine=")) w.noteLine = EnvNumber(line);
   else if (keyword == QLatin1String("NoteChar=")) w.noteChar = EnvNumber(line);
-  else if (keyword == QLatin1String("VersionId=")) w.versionId = StrToNotePtr(VSN, line);
+  else if (keyword == QLatin1String("NoteStack=")) {
+    const int32_t highest = EnvNumber(line);
+    if (highest >= kMaxNoteStack) {
+      StartupLog(QStringLiteral("Env: NoteStack=") + QString::number(highest) + QStringLiteral(" cut to ") +
+                 QString::number(kMaxNoteStack));
+    }
+    w.noteStack.assign(static_cast<size_t>(std::clamp(highest + 1, 0, kMaxNoteStack)), TState{});
+    state.topicEntry = -1;
+  } else if (keyword == QLatin1String("VersionId=")) w.versionId = StrToNotePtr(VSN, line);
   else if (keyword == QLatin1String("AltVersionId=")) {
     const int32_t version = StrToNotePtr(VSN, line);
     if (version >= 0) w.altVersionIds.push_back(version);
   } else if (keyword == QLatin1String("NoteTypeImage=")) w.noteTypeImage = StrToNoteTypeInternal(line);
   else if (keyword == QLatin1String("NotePtrImage=")) w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
+  else if (keyword == QLatin1String("VertPosn=")) w.vertPosn = EnvNumber(line);
+  else if (keyword == QLatin1String("ChildFontSize=")) w.childFontSize = EnvNumber(line);
   else if (keyword == QLatin1String("Top=")) w.top = EnvNumber(line);
   else if (keyword == QLatin1String("Left=")) w.left = EnvNumber(line);
   else if (keyword == QLatin1String("Height=")) w.height = Scaled(EnvNumber(line), state.vFactor);
   else if (keyword == QLatin1String("Width=")) w.width = Scaled(EnvNumber(line), state.hFactor);
+  else if (keyword == QLatin1String("NormalTop=")) w.normalTop = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalLeft=")) w.normalLeft = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalHeight=")) w.normalHeight = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalWidth=")) w.normalWidth = EnvNumber(line);
+  else if (keyword == QLatin1String("CallerForm=")) w.callerForm = EnvNumber(line);
+  else if (keyword == QLatin1String("VerseListTitle=")) w.verseListTitle = GetModifier(line);
+  else if (keyword == QLatin1String("SearchPtr=")) w.searchPtr = EnvNumber(line);
+  else if (keyword == QLatin1String("SearchText=")) {
+    w.searchText = GetModifier(line);
+    MdiFormWindow()->FSearchText = w.searchText;
+  } else if (keyword == QLatin1String("XrefVerseNo=")) w.xrefVerseNo = EnvNumber(line);
   else if (keyword == QLatin1String("VL=")) {
     // The verse list of the record fills the shared list from its count on.
     w.verseList.push_back(EnvNumber(line));
+  } else if (keyword == QLatin1String("TopicLang=")) {
+    ++state.topicEntry;
+    PendingTopic(state)->TopicLang = GetModifier(line);
+  } else if (keyword == QLatin1String("TopicType=")) PendingTopic(state)->TopicType = StrToNoteTypeInternal(line);
+  else if (keyword == QLatin1String("TopicPtr=")) {
+    TState* entry = PendingTopic(state);
+    entry->TopicPtr = StrToNotePtr(entry->TopicType, line);
+  } else if (keyword == QLatin1String("TopicNmbr=")) PendingTopic(state)->TopicNmbr = EnvNumber(line);
+  else if (keyword == QLatin1String("TopicLine=")) PendingTopic(state)->TopicLine = EnvNumber(line);
+  else if (keyword == QLatin1String("TopicCaption=")) PendingTopic(state)->TopicCaption = GetModifier(line);
+  else if (keyword == QLatin1String("TopicFormId=")) {
+    TState* entry = PendingTopic(state);
+    entry->TopicFormId = static_cast<TChildType>(StrToFormId(line));
+  } else if (keyword == QLatin1String("SrchVerseList=")) {
+    TState* entry = PendingTopic(state);
+    StrToVerseList(GetModifier(line), entry->SrchVerseList);
+  } else if (keyword == QLatin1String("SrchSearchText=")) PendingTopic(state)->SrchSearchText = GetModifier(line);
+  else if (keyword == QLatin1String("SrchIndexLow=")) PendingTopic(state)->SrchIndexLow = EnvNumber(line);
+  else if (keyword == QLatin1String("SrchIndexHigh=")) PendingTopic(state)->SrchIndexHigh = EnvNumber(line);
+  else if (keyword == QLatin1String("SrchIndexPtr=")) PendingTopic(state)->SrchIndexPtr = EnvNumber(line);
+  else if (keyword == QLatin1String("AltVersions=")) {
+    TState* entry = PendingTopic(state);
+    entry->AltVersions.clear();
+    if (BibleCtl) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      for (const QString& name : GetModifier(line).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (BibleCtl->FindModule(name)) entry->AltVersions.push_back(BibleCtl->GetModuleNotePtr());
+      }
+    }
   } else {
     return false;
   }
@@ -229,17 +296,66 @@ bool ApplyRecordFlag(TLoadState& state, const QString& line) {
   else if (line == QLatin1String("VariantsFlg=T")) w.displayFlags |= dfVariants;
   else if (line == QLatin1String("FootNotesFlg=T")) w.displayFlags |= dfFootnotes;
   else if (line == QLatin1String("WindowState=Minimized")) w.minimized = true;
+  else if (line == QLatin1String("WindowState=Maximized")) w.minimized = false;
   else if (line == QLatin1String("ParagraphMode=T")) w.paragraphMode = true;
   else if (line == QLatin1String("SyncScroll=F")) w.syncScroll = false;
+  else if (line == QLatin1String("ShowHint=F")) w.showHint = false;
+  else if (line == QLatin1String("ChildWordWrap=F")) w.childWordWrap = false;
+  else if (line == QLatin1String("DebugFlg=T")) w.debug = true;  // accepted; the display stays off
+  else if (line == QLatin1String("WindowMaximized=Y")) w.windowMaximized = true;
+  else if (line == QLatin1String("LockedWindow=Y")) w.lockedWindow = true;
+  else if (line == QLatin1String("TSKXrefs=Y")) w.tskXrefs = true;
   else return false;
   return true;
 }
 
+// The count at the head of a record's verse list, and for a search window
+// the length of its second part, are checked against the entries that
+// follow them; counts beyond them are cut back (and logged).
+void CheckVerseListCounts(TDesktopWindowRecord& w) {
+  TVerseListArray& list = w.verseList;
+  if (list.empty()) {
+    list = EmptyVerseList();
+    return;
+  }
+  const auto entries = static_cast<int32_t>(list.size()) - 1;
+  if (list[0] < 0 || list[0] > entries) {
+    StartupLog(QStringLiteral("Env: verse list count ") + QString::number(list[0]) + QStringLiteral(" cut to ") +
+               QString::number(std::max(entries, 0)));
+    list[0] = std::clamp(list[0], 0, entries);
+  }
+  const auto trailer = static_cast<size_t>(list[0]) + 1;
+  if (w.formId != ctSCH || trailer >= list.size()) return;
+  const auto values = static_cast<int32_t>(list.size() - trailer) - 1;
+  if (list[trailer] < 0 || list[trailer] > values) {
+    StartupLog(QStringLiteral("Env: search trailer length ") + QString::number(list[trailer]) +
+               QStringLiteral(" cut to ") + QString::number(values));
+    list[trailer] = std::clamp(list[trailer], 0, values);
+  }
+}
+
+// The caller numbers of the windows a load made become the windows: the
+// number is a position among the open text windows.
+void IdsToCallerForm(const std::vector<std::pair<QPointer<TMdiChild>, int32_t>>& callers) {
+  for (const auto& [window, id] : callers) {
+    if (window.isNull()) continue;
+    QWidget* caller = IdToCallerForm(id);
+    window->CallerForm = caller != window.data() ? caller : nullptr;
+  }
+}
+
 void StartRecord(TLoadState& state) {
   const TChildType kind = state.pending.formId;
+  const int32_t noteLine = state.pending.noteLine, noteChar = state.pending.noteChar;
+  const int32_t vertPosn = state.pending.vertPosn;
   state.pending = TDesktopWindowRecord{};
-  state.pending.formId = kind;  // kept from the previous record
+  // Kept from the previous record.
+  state.pending.formId = kind;
+  state.pending.noteLine = noteLine;
+  state.pending.noteChar = noteChar;
+  state.pending.vertPosn = vertPosn;
   state.pending.verseList.clear();
+  state.topicEntry = -1;
   state.inRecord = true;
 }
 
@@ -441,17 +557,14 @@ void StrToVerseList(const QString& text, TVerseListArray& list) {
     list.push_back(0);
     return;
   }
+  // The count is checked against the numbers that follow it: a count
+  // beyond them (or below 0) is cut to them, so that a damaged count never
+  // sizes the list.
   const int32_t count = ParseNumber(tokens[0]);
-  list.assign(static_cast<size_t>(std::max(count, 0)) + 1, 0);
-  list[0] = count;
-  for (qsizetype i = 1; i < tokens.size(); ++i) {
-    const int32_t value = ParseNumber(tokens[i]);
-    if (static_cast<size_t>(i) < list.size()) {
-      list[static_cast<size_t>(i)] = value;
-    } else {
-      list.push_back(value);
-    }
-  }
+  const auto following = static_cast<int32_t>(tokens.size() - 1);
+  list.reserve(tokens.size());
+  list.push_back(std::clamp(count, 0, following));
+  for (qsizetype i = 1; i < tokens.size(); ++i) list.push_back(ParseNumber(tokens[i]));
 }
 
 QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours) {
@@ -506,6 +619,89 @@ bool EnvDeskTopSetTitle(const QString& path, const QString& title) {
 }
 
 // ---- Writing --------------------------------------------------------------------------
+
+QStringList EnvChildSave(const TDesktopWindowRecord& w) {
+  QStringList out;
+  auto number = [&out](const char* key, int32_t value) { out << QLatin1String(key) + QString::number(value); };
+  auto flag = [&out](bool on, const char* line) {
+    if (on) out << QLatin1String(line);
+  };
+  out << QStringLiteral("[MdiChild Form]") << QString();
+  out << QStringLiteral("FormId=") + FormIdToStr(w.formId);
+  out << QStringLiteral("NoteLang=") + w.noteLang;
+  out << QStringLiteral("NoteType=") + NoteTypeToStr(w.noteType);
+  out << QStringLiteral("NotePtr=") + NotePtrToStr(w.noteType, w.notePtr);
+  number("NoteNmbr=", w.noteNmbr);
+  number("NoteLine=", w.noteLine);
+  number("NoteChar=", w.noteChar);
+  number("NoteStack=", static_cast<int32_t>(w.noteStack.size()) - 1);
+  out << QStringLiteral("VersionId=") + NotePtrToStr(VSN, w.versionId);
+  for (int32_t alternate : w.altVersionIds) out << QStringLiteral("AltVersionId=") + NotePtrToStr(VSN, alternate);
+  out << QStringLiteral("NoteTypeImage=") + NoteTypeToStr(w.noteTypeImage);
+  out << QStringLiteral("NotePtrImage=") + NotePtrToStr(w.noteTypeImage, w.notePtrImage);
+  flag(!w.showHint, "ShowHint=F");
+  flag(w.displayFlags & dfStrongs, "StrongsFlg=T");
+  flag(w.displayFlags & dfVariants, "VariantsFlg=T");
+  flag(w.displayFlags & dfFootnotes, "FootNotesFlg=T");
+  flag(!w.childWordWrap, "ChildWordWrap=F");
+  flag(w.debug, "DebugFlg=T");
+  flag(!w.syncScroll, "SyncScroll=F");
+  if (w.formId == ctNTS) number("VertPosn=", w.vertPosn);
+  flag(w.minimized, "WindowState=Minimized");
+  flag(w.windowMaximized, "WindowMaximized=Y");
+  if (w.childFontSize != 0) number("ChildFontSize=", w.childFontSize);
+  number("Top=", w.top);
+  number("Left=", w.left);
+  number("Height=", w.height);
+  number("Width=", w.width);
+  number("NormalTop=", w.normalTop);
+  number("NormalLeft=", w.normalLeft);
+  number("NormalHeight=", w.normalHeight);
+  number("NormalWidth=", w.normalWidth);
+  number("CallerForm=", w.callerForm);
+  flag(w.lockedWindow, "LockedWindow=Y");
+  flag(w.paragraphMode, "ParagraphMode=T");
+  flag(w.tskXrefs, "TSKXrefs=Y");
+  out << QString();
+  out << QStringLiteral("VerseListTitle=") + w.verseListTitle;
+  const bool hasList = w.verseList.size() > 1;
+  if (hasList) {
+    number("SearchPtr=", w.searchPtr);
+    out << QStringLiteral("SearchText=") + w.searchText;
+    number("XrefVerseNo=", w.xrefVerseNo);
+  }
+  if (hasList && w.verseList[0] > 0) {
+    out << QStringLiteral("[Mdi Verse List]") << QString();
+    for (int32_t v : w.verseList) number("VL=", v);
+    out << QString();
+  }
+  if (!w.noteStack.empty()) {
+    out << QStringLiteral("[Mdi Topic Stack]");
+    for (auto entry = w.noteStack.rbegin(); entry != w.noteStack.rend(); ++entry) {
+      out << QStringLiteral("TopicLang=") + entry->TopicLang;
+      out << QStringLiteral("TopicType=") + NoteTypeToStr(entry->TopicType);
+      out << QStringLiteral("TopicPtr=") + NotePtrToStr(entry->TopicType, entry->TopicPtr);
+      number("TopicNmbr=", entry->TopicNmbr);
+      number("TopicLine=", entry->TopicLine);
+      out << QStringLiteral("TopicCaption=") + entry->TopicCaption;
+      out << QStringLiteral("TopicFormId=") + FormIdToStr(entry->TopicFormId);
+      out << QStringLiteral("SrchVerseList=") + VerseListToStr(entry->SrchVerseList);
+      out << QStringLiteral("SrchSearchText=") + entry->SrchSearchText;
+      number("SrchIndexLow=", entry->SrchIndexLow);
+      number("SrchIndexHigh=", entry->SrchIndexHigh);
+      number("SrchIndexPtr=", entry->SrchIndexPtr);
+      QStringList names;
+      for (int32_t alternate : entry->AltVersions) {
+        const QString name = NotePtrToStr(VSN, alternate);
+        if (name != QLatin1String("-1")) names << name;
+      }
+      out << QStringLiteral("AltVersions=") + names.join(QLatin1Char(' '));
+    }
+  }
+  out << QStringLiteral("[MdiChild End]");
+  return out;
+}
+
 
 QStringList EnvSysSave() {
   TMdiForm& main = *MdiFormWindow();
@@ -607,35 +803,14 @@ QStringList EnvSysSave() {
     }
   }
   for (const QString& bookmark : main.FBookMarks) add(QStringLiteral("BookMark=") + bookmark);
-  // Windows that were never made keep their records, so that nothing of the
-  // desktop is lost while no text window can show them.
-  for (const TDesktopWindowRecord& w : main.FWindowRecords) {
-    out << QStringLiteral("[MdiChild Form]") << QString();
-    out << QStringLiteral("FormId=") + FormIdToStr(w.formId);
-    out << QStringLiteral("NoteLang=") + w.noteLang;
-    out << QStringLiteral("NoteType=") + NoteTypeToStr(w.noteType);
-    out << QStringLiteral("NotePtr=") + NotePtrToStr(w.noteType, w.notePtr);
-    out << QStringLiteral("NoteNmbr=") + QString::number(w.noteNmbr);
-    out << QStringLiteral("NoteLine=") + QString::number(w.noteLine);
-    out << QStringLiteral("NoteChar=") + QString::number(w.noteChar);
-    out << QStringLiteral("VersionId=") + NotePtrToStr(VSN, w.versionId);
-    for (int32_t alternate : w.altVersionIds) out << QStringLiteral("AltVersionId=") + NotePtrToStr(VSN, alternate);
-    out << QStringLiteral("NoteTypeImage=") + NoteTypeToStr(w.noteTypeImage);
-    out << QStringLiteral("NotePtrImage=") + NotePtrToStr(w.noteTypeImage, w.notePtrImage);
-    if (w.displayFlags & dfStrongs) out << QStringLiteral("StrongsFlg=T");
-    if (w.displayFlags & dfVariants) out << QStringLiteral("VariantsFlg=T");
-    if (w.displayFlags & dfFootnotes) out << QStringLiteral("FootNotesFlg=T");
-    if (!w.syncScroll) out << QStringLiteral("SyncScroll=F");
-    if (w.minimized) out << QStringLiteral("WindowState=Minimized");
-    out << QStringLiteral("Top=") + QString::number(w.top) << QStringLiteral("Left=") + QString::number(w.left)
-        << QStringLiteral("Height=") + QString::number(w.height) << QStringLiteral("Width=") + QString::number(w.width);
-    if (w.paragraphMode) out << QStringLiteral("ParagraphMode=T");
-    if (w.verseList.size() > 1 && w.verseList[0] > 0) {
-      out << QString() << QStringLiteral("[Mdi Verse List]") << QString();
-      for (int32_t v : w.verseList) out << QStringLiteral("VL=") + QString::number(v);
-      out << QString();
+  // The text windows as they are now, in the order they were made; picture
+  // windows last.
+  for (const bool pictures : {false, true}) {
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) {
+      if ((window->FormId == ctIMG) == pictures) out << EnvChildSave(RecordOfWindow(*window));
     }
-    out << QStringLiteral("[MdiChild End]");
   }
   return out;
 }
@@ -645,6 +820,11 @@ void EnvDeskTopSave(const QString& path) {
   if (main == nullptr) return;
   if (IsFileReadOnly(path)) {
     (void)ErrMsgRtn(kErrorDesktopLocked, path);
+    return;
+  }
+  for (const QString& unread : main->FUnreadDesktops) {
+    if (CompareFileName(unread, path) != 0) continue;
+    StartupLog(QStringLiteral("Desktop not saved over a desktop that could not be read <") + path + QLatin1Char('>'));
     return;
   }
   const QString folder = QFileInfo(Platform::FromStoredPath(path)).absolutePath();
@@ -739,9 +919,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     if (line == QLatin1String("[MdiChild End]")) {
       state.inRecord = false;
       TDesktopWindowRecord record = state.pending;
-      if (record.verseList.empty()) record.verseList = EmptyVerseList();
+      CheckVerseListCounts(record);
       main.FWindowRecords.push_back(record);
-      (void)MakeTextWindow(record);
+      TMdiChild* made = nullptr;
+      if (MakeTextWindow(record, &made) && made != nullptr) state.callers.emplace_back(made, record.callerForm);
       continue;
     }
     if (line == QLatin1String("[KeyBoard Stack]")) {
@@ -749,238 +930,247 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       continue;
     }
     if (line.startsWith(QLatin1Char('['))) continue;
-    const QString keyword = GetKeyWord(line);
-    bool accepted = false;
-    if (line.contains(QLatin1Char('='))) {
-      QString value = line;
-      if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
-        accepted = true;
-      } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
-        accepted = true;
-      } else if (keyword == QLatin1String("DictionaryWidth=")) {
-        main.Resources()->ApplySavedWidth(EnvNumber(value));
-        accepted = true;
-      } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
-        accepted = true;
-      } else if (keyword == QLatin1String("DeskTop=")) {
-        if (!merge) main.FDesktopTitle = GetModifier(line);
-        accepted = true;
-      } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
-        for (int mode = 1; mode <= 8; ++mode) {
-          if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
-            main.FTilingMode = mode;
-            accepted = true;
+    // A value that does not convert costs its own line only: it is logged
+    // and the rest of the desktop loads.
+    try {
+      const QString keyword = GetKeyWord(line);
+      bool accepted = false;
+      if (line.contains(QLatin1Char('='))) {
+        QString value = line;
+        if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
+          accepted = true;
+        } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
+          accepted = true;
+        } else if (keyword == QLatin1String("DictionaryWidth=")) {
+          main.Resources()->ApplySavedWidth(EnvNumber(value));
+          accepted = true;
+        } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
+          accepted = true;
+        } else if (keyword == QLatin1String("DeskTop=")) {
+          if (!merge) main.FDesktopTitle = GetModifier(line);
+          accepted = true;
+        } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
+          for (int mode = 1; mode <= 8; ++mode) {
+            if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
+              main.FTilingMode = mode;
+              accepted = true;
+            }
           }
+        } else if (keyword == QLatin1String("ScreenHeight=")) {
+          state.savedArea.setHeight(EnvNumber(value));
+          accepted = true;
+        } else if (keyword == QLatin1String("ScreenLeft=")) {
+          state.savedArea.moveLeft(EnvNumber(value));
+          accepted = true;
+        } else if (keyword == QLatin1String("ScreenTop=")) {
+          state.savedArea.moveTop(EnvNumber(value));
+          accepted = true;
+        } else if (keyword == QLatin1String("ScreenWidth=")) {
+          ApplyScreenWidth(main, state, EnvNumber(value));
+          accepted = true;
+        } else if (keyword == QLatin1String("MdiTop=")) {
+          state.mdiTop = std::max(EnvNumber(value), ScreenTop());
+          accepted = true;
+        } else if (keyword == QLatin1String("MdiLeft=")) {
+          state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
+          accepted = true;
+        } else if (keyword == QLatin1String("MdiWidth=")) {
+          state.mdiWidth = EnvNumber(value);
+          if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+          main.FReferenceWidth = state.mdiWidth;
+          accepted = true;
+        } else if (keyword == QLatin1String("MdiHeight=")) {
+          const int height = std::min(EnvNumber(value), ScreenHeight());
+          const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+          if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
+            SysSetWindowRect(&main, bounds);
+          main.FReferenceHeight = height;
+          accepted = true;
+        } else if (keyword == QLatin1String("EditorTop=")) {
+          main.FEditorTop = std::max(EnvNumber(value), 1);
+          accepted = true;
+        } else if (keyword == QLatin1String("EditorLeft=")) {
+          main.FEditorLeft = std::max(EnvNumber(value), 1);
+          accepted = true;
+        } else if (keyword == QLatin1String("EditorWidth=")) {
+          main.FEditorWidth = Scaled(EnvNumber(value), state.hFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("EditorHeight=")) {
+          main.FEditorHeight = Scaled(EnvNumber(value), state.vFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultHeight=")) {
+          main.FDefaultHeight = Scaled(EnvNumber(value), state.vFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("QelStyleHeight=")) {
+          main.FQelStyleHeight = Scaled(EnvNumber(value), state.vFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("QelStyleWidth=")) {
+          main.FQelStyleWidth = main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("QelStyleNoteWidth=")) {
+          main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
+          accepted = true;
+        } else if (keyword == QLatin1String("IconSize=")) {
+          // The saved size is kept; a size no icon set is drawn for gives the
+          // standard one.
+          const int32_t size = EnvNumber(value);
+          main.FIconSize = size >= kSmallestIcon && size <= kLargestIcon ? size : 24;
+          accepted = true;
+        } else if (keyword == QLatin1String("UL=")) {
+          UserVerseList.push_back(EnvNumber(value));
+          UserVerseList[0] += 1;
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultVersion=")) {
+          const int32_t version = DefaultStrToNotePtr(VSN, value);
+          if (version >= 0) {
+            DefaultVersion = version;
+            if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
+          }
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultAltVersion=")) {
+          const int32_t version = DefaultStrToNotePtr(VSN, value);
+          if (version >= 0) AltVersions.push_back(version);
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultNotes=")) {
+          const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
+          const int32_t module = DefaultStrToNotePtr(type, value);
+          if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+          ScopedCatalogueCursor cursor(BibleCtl.get());
+          if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
+            BibleCtl->SetModuleDefault(NTS, 0);
+          }
+          ++state.defaultNotesIndex;
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
+          const int32_t module = DefaultStrToNotePtr(TPC, value);
+          if (module >= 0 && BibleCtl) {
+            if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
+            else BibleCtl->SetDefaultLibrary(module);
+          }
+          accepted = true;
+        } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
+                   keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
+                   keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
+          static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
+                                                                   {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
+                                                                   {"Topics=", TPC},       {"Images=", IMG}};
+          for (const auto& [key, type] : kTypes) {
+            if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
+          }
+          if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
+          accepted = true;
+        } else if (keyword == QLatin1String("EditorRightMargin=")) {
+          bool ok = false;
+          const int margin = GetModifier(line).toInt(&ok);
+          main.FEditorRightMargin = ok ? margin : 70;
+          accepted = true;
+        } else if (keyword == QLatin1String("BookMark=")) {
+          main.FBookMarks << GetModifier(line);
+          accepted = true;
+        } else if (keyword == QLatin1String("TextColour=")) {
+          EnvGetColours(Opt.textColour, value);
+          accepted = true;
+        } else if (keyword == QLatin1String("BackgroundColour=")) {
+          EnvGetColours(Opt.backgroundColour, value);
+          accepted = true;
+        } else if (keyword == QLatin1String("HighlightColour=")) {
+          EnvGetColours(Opt.highlightColour, value);
+          // Before the window is laid out only the lines up to here apply.
+          if (!main.FLayoutReady) return true;
+          accepted = true;
+        } else if (ApplyFontLine(keyword, line)) {
+          accepted = true;
+        } else if (keyword == QLatin1String("SearchText=")) {
+          main.FSearchText = GetModifier(line);
+          accepted = true;
         }
-      } else if (keyword == QLatin1String("ScreenHeight=")) {
-        state.savedArea.setHeight(EnvNumber(value));
-        accepted = true;
-      } else if (keyword == QLatin1String("ScreenLeft=")) {
-        state.savedArea.moveLeft(EnvNumber(value));
-        accepted = true;
-      } else if (keyword == QLatin1String("ScreenTop=")) {
-        state.savedArea.moveTop(EnvNumber(value));
-        accepted = true;
-      } else if (keyword == QLatin1String("ScreenWidth=")) {
-        ApplyScreenWidth(main, state, EnvNumber(value));
-        accepted = true;
-      } else if (keyword == QLatin1String("MdiTop=")) {
-        state.mdiTop = std::max(EnvNumber(value), ScreenTop());
-        accepted = true;
-      } else if (keyword == QLatin1String("MdiLeft=")) {
-        state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
-        accepted = true;
-      } else if (keyword == QLatin1String("MdiWidth=")) {
-        state.mdiWidth = EnvNumber(value);
-        if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
-        main.FReferenceWidth = state.mdiWidth;
-        accepted = true;
-      } else if (keyword == QLatin1String("MdiHeight=")) {
-        const int height = std::min(EnvNumber(value), ScreenHeight());
-        const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-        if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
-          SysSetWindowRect(&main, bounds);
-        main.FReferenceHeight = height;
-        accepted = true;
-      } else if (keyword == QLatin1String("EditorTop=")) {
-        main.FEditorTop = std::max(EnvNumber(value), 1);
-        accepted = true;
-      } else if (keyword == QLatin1String("EditorLeft=")) {
-        main.FEditorLeft = std::max(EnvNumber(value), 1);
-        accepted = true;
-      } else if (keyword == QLatin1String("EditorWidth=")) {
-        main.FEditorWidth = Scaled(EnvNumber(value), state.hFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("EditorHeight=")) {
-        main.FEditorHeight = Scaled(EnvNumber(value), state.vFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("DefaultHeight=")) {
-        main.FDefaultHeight = Scaled(EnvNumber(value), state.vFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("QelStyleHeight=")) {
-        main.FQelStyleHeight = Scaled(EnvNumber(value), state.vFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("QelStyleWidth=")) {
-        main.FQelStyleWidth = main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("QelStyleNoteWidth=")) {
-        main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
-        accepted = true;
-      } else if (keyword == QLatin1String("IconSize=")) {
-        (void)EnvNumber(value);
-        main.FIconSize = 24;  // every desktop is shown with the standard icons
-        accepted = true;
-      } else if (keyword == QLatin1String("UL=")) {
-        UserVerseList.push_back(EnvNumber(value));
-        UserVerseList[0] += 1;
-        accepted = true;
-      } else if (keyword == QLatin1String("DefaultVersion=")) {
-        const int32_t version = DefaultStrToNotePtr(VSN, value);
-        if (version >= 0) {
-          DefaultVersion = version;
-          if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
-        }
-        accepted = true;
-      } else if (keyword == QLatin1String("DefaultAltVersion=")) {
-        const int32_t version = DefaultStrToNotePtr(VSN, value);
-        if (version >= 0) AltVersions.push_back(version);
-        accepted = true;
-      } else if (keyword == QLatin1String("DefaultNotes=")) {
-        const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
-        const int32_t module = DefaultStrToNotePtr(type, value);
-        if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
-        ScopedCatalogueCursor cursor(BibleCtl.get());
-        if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
-          BibleCtl->SetModuleDefault(NTS, 0);
-        }
-        ++state.defaultNotesIndex;
-        accepted = true;
-      } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
-        const int32_t module = DefaultStrToNotePtr(TPC, value);
-        if (module >= 0 && BibleCtl) {
-          if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
-          else BibleCtl->SetDefaultLibrary(module);
-        }
-        accepted = true;
-      } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
-                 keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
-                 keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
-        static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
-                                                                 {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
-                                                                 {"Topics=", TPC},       {"Images=", IMG}};
-        for (const auto& [key, type] : kTypes) {
-          if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
-        }
-        if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
-        accepted = true;
-      } else if (keyword == QLatin1String("EditorRightMargin=")) {
-        bool ok = false;
-        const int margin = GetModifier(line).toInt(&ok);
-        main.FEditorRightMargin = ok ? margin : 70;
-        accepted = true;
-      } else if (keyword == QLatin1String("BookMark=")) {
-        main.FBookMarks << GetModifier(line);
-        accepted = true;
-      } else if (keyword == QLatin1String("TextColour=")) {
-        EnvGetColours(Opt.textColour, value);
-        accepted = true;
-      } else if (keyword == QLatin1String("BackgroundColour=")) {
-        EnvGetColours(Opt.backgroundColour, value);
-        accepted = true;
-      } else if (keyword == QLatin1String("HighlightColour=")) {
-        EnvGetColours(Opt.highlightColour, value);
-        // Before the window is laid out only the lines up to here apply.
-        if (!main.FLayoutReady) return true;
-        accepted = true;
-      } else if (ApplyFontLine(keyword, line)) {
-        accepted = true;
-      } else if (keyword == QLatin1String("SearchText=")) {
-        main.FSearchText = GetModifier(line);
-        accepted = true;
       }
-    }
-    // Flag lines are recognised only as the whole line.
-    if (!accepted) {
-      if (line == QLatin1String("DeskTopWindowState=Maximized")) {
-        main.FReferenceWidth = main.width();
-        main.FReferenceHeight = main.height();
-        // The program's own maximise: the work area of the main window's
-        // monitor (the text windows keep their places).
-        if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
-        main.FMaximized = true;
-        accepted = true;
-      } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
-        main.FMaximized = false;
-        main.FReferenceWidth = main.width();
-        main.FReferenceHeight = main.height();
-        accepted = true;
-      } else if (state.inRecord && ApplyRecordFlag(state, line)) {
-        accepted = true;
-      } else if (line == QLatin1String("ShowHints=F")) {
-        main.FShowHints = false;
-        accepted = true;
-      } else if (line == QLatin1String("MdiSyncFlg=T")) {
-        // The windows of the desktop take the setting as they are made.
-        main.SetSyncScrolling(true);
-        accepted = true;
-      } else if (line == QLatin1String("NewWindowFlg=T")) {
-        main.SetNewWindowFlg(true);
-        accepted = true;
-      } else if (line == QLatin1String("FloatingWindowWordLookup=F")) {
-        main.FFloatingWordLookup = false;
-        accepted = true;
-      } else if (line == QLatin1String("ShowToolBar=F")) {
-        main.FShowToolBar = false;
-        accepted = true;
-      } else if (line == QLatin1String("ShowStatusLine=F")) {
-        main.FShowStatusLine = false;
-        accepted = true;
-      } else if (line == QLatin1String("WordWrap=F")) {
-        main.FWordWrap = false;
-        accepted = true;
-      } else if (line == QLatin1String("ShowTabs=F")) {
-        main.FShowTabs = false;
-        accepted = true;
-      } else if (line == QLatin1String("CopyRTFMode=N")) {
-        main.FCopyRTFMode = false;
-        accepted = true;
-      } else if (line == QLatin1String("AutomaticPasteIntoWordProcessor=F")) {
-        main.FAutomaticPaste = false;
-        accepted = true;
-      } else if (line == QLatin1String("IconToolBar=T")) {
-        main.FToolBarRows = 1;
-        main.FButtonsPerRow = 12;
-        accepted = true;
-      } else if (line == QLatin1String("DefaultStrongs=T")) {
-        DisplayFlags |= dfStrongs;
-        accepted = true;
-      } else if (line == QLatin1String("DefaultFootNotes=T")) {
-        DisplayFlags |= dfFootnotes;
-        accepted = true;
-      } else if (line == QLatin1String("DefaultVariants=T")) {
-        DisplayFlags |= dfVariants;
-        accepted = true;
-      } else if (line == QLatin1String("ShortBookNames=Y")) {
-        main.FShortBookNames = 1;
-        accepted = true;
-      } else if (line == QLatin1String("StandardMenuCaptions=Y")) {
-        main.FStandardMenuCaptions = 2;
-        accepted = true;
-      } else if (line == QLatin1String("StandardMenuCaptions=XrefLong")) {
-        main.FStandardMenuCaptions = 3;
-        accepted = true;
-      } else if (line == QLatin1String("FirstTime=Y")) {
-        SetDefaultFonts(0);
-        accepted = true;
-      } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
-                 kAcceptedFlags.count(line) != 0) {
-        accepted = true;
+      // Flag lines are recognised only as the whole line.
+      if (!accepted) {
+        if (line == QLatin1String("DeskTopWindowState=Maximized")) {
+          main.FReferenceWidth = main.width();
+          main.FReferenceHeight = main.height();
+          // The program's own maximise: the work area of the main window's
+          // monitor (the text windows keep their places).
+          if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
+          main.FMaximized = true;
+          accepted = true;
+        } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
+          main.FMaximized = false;
+          main.FReferenceWidth = main.width();
+          main.FReferenceHeight = main.height();
+          accepted = true;
+        } else if (state.inRecord && ApplyRecordFlag(state, line)) {
+          accepted = true;
+        } else if (line == QLatin1String("ShowHints=F")) {
+          main.FShowHints = false;
+          accepted = true;
+        } else if (line == QLatin1String("MdiSyncFlg=T")) {
+          // The windows of the desktop take the setting as they are made.
+          main.SetSyncScrolling(true);
+          accepted = true;
+        } else if (line == QLatin1String("NewWindowFlg=T")) {
+          main.SetNewWindowFlg(true);
+          accepted = true;
+        } else if (line == QLatin1String("FloatingWindowWordLookup=F")) {
+          main.FFloatingWordLookup = false;
+          accepted = true;
+        } else if (line == QLatin1String("ShowToolBar=F")) {
+          main.FShowToolBar = false;
+          accepted = true;
+        } else if (line == QLatin1String("ShowStatusLine=F")) {
+          main.FShowStatusLine = false;
+          accepted = true;
+        } else if (line == QLatin1String("WordWrap=F")) {
+          main.FWordWrap = false;
+          accepted = true;
+        } else if (line == QLatin1String("ShowTabs=F")) {
+          main.FShowTabs = false;
+          accepted = true;
+        } else if (line == QLatin1String("CopyRTFMode=N")) {
+          main.FCopyRTFMode = false;
+          accepted = true;
+        } else if (line == QLatin1String("AutomaticPasteIntoWordProcessor=F")) {
+          main.FAutomaticPaste = false;
+          accepted = true;
+        } else if (line == QLatin1String("IconToolBar=T")) {
+          main.FToolBarRows = 1;
+          main.FButtonsPerRow = 12;
+          accepted = true;
+        } else if (line == QLatin1String("DefaultStrongs=T")) {
+          DisplayFlags |= dfStrongs;
+          accepted = true;
+        } else if (line == QLatin1String("DefaultFootNotes=T")) {
+          DisplayFlags |= dfFootnotes;
+          accepted = true;
+        } else if (line == QLatin1String("DefaultVariants=T")) {
+          DisplayFlags |= dfVariants;
+          accepted = true;
+        } else if (line == QLatin1String("ShortBookNames=Y")) {
+          main.FShortBookNames = 1;
+          accepted = true;
+        } else if (line == QLatin1String("StandardMenuCaptions=Y")) {
+          main.FStandardMenuCaptions = 2;
+          accepted = true;
+        } else if (line == QLatin1String("StandardMenuCaptions=XrefLong")) {
+          main.FStandardMenuCaptions = 3;
+          accepted = true;
+        } else if (line == QLatin1String("FirstTime=Y")) {
+          SetDefaultFonts(0);
+          accepted = true;
+        } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
+                   kAcceptedFlags.count(line) != 0) {
+          accepted = true;
+        }
       }
-    }
-    if (!accepted) {
-      (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
-                           QStringLiteral("\" (ignored)"),
-                       mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+      if (!accepted) {
+        (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
+                             QStringLiteral("\" (ignored)"),
+                         mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+      }
+    } catch (const SystemError& error) {
+      StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line + QStringLiteral(" (") +
+                 error.Message() + QLatin1Char(')'));
     }
   }
 
@@ -1002,6 +1192,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     main.FEditorWidth = main.width();
     main.FEditorHeight = main.height();
   }
+  IdsToCallerForm(state.callers);
   return true;
 }
 
@@ -1019,6 +1210,11 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   if (IsDailyDesktop(QFileInfo(path).fileName())) main.FDailyDesktopFile = path;
   QStringList lines;
   bool loaded = LoadFromFile(lines, path);
+  const auto markUnread = [&main, &path](bool unread) {
+    main.FUnreadDesktops.removeIf([&path](const QString& p) { return CompareFileName(p, path) == 0; });
+    if (unread) main.FUnreadDesktops << path;
+  };
+  markUnread(!loaded);
   if (!loaded) {
     // Rebuilding the default desktop loads it; the unreadable file is left.
     SignalContinue(QStringLiteral("Attempt to load non-existent Desktop <") + path + QStringLiteral(">"));
@@ -1049,6 +1245,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
       }
     } catch (const std::exception& error) {
       failed = true;
+      markUnread(true);
       const auto* system = dynamic_cast<const SystemError*>(&error);
       SignalContinue(QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") +
                      (system != nullptr ? system->Message() : QString::fromUtf8(error.what())));

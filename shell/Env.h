@@ -59,8 +59,9 @@ int32_t DefaultStrToNotePtr(uint8_t noteType, QString& line);
 // All elements (the count first) separated by single blanks; "0" for a list
 // of fewer than two elements.
 QString VerseListToStr(const TVerseListArray& list);
-// The count n, then the elements: the list gets n + 1 elements and grows
-// when more follow; a token that is no number raises SystemError.
+// The count n, then the elements, all of which are kept; a count beyond the
+// elements that follow is cut to them. A token that is no number raises
+// SystemError.
 void StrToVerseList(const QString& text, TVerseListArray& list);
 
 // A colour array as the desktop writes it: the ten colours in their text
@@ -86,8 +87,13 @@ int32_t EnvDeskTopTitle(const QString& path, QString& title);
 
 // ---- Writing and reading ---------------------------------------------------------------
 
-// The desktop's lines as EnvDeskTopSave writes them (the run number raised).
+struct TDesktopWindowRecord;
+
+// The desktop's lines as EnvDeskTopSave writes them (the run number raised),
+// with one record for every open text window.
 QStringList EnvSysSave();
+// The lines of one text window's record.
+QStringList EnvChildSave(const TDesktopWindowRecord& record);
 // Saves the current desktop into the path, unless the file is locked
 // (read-only: message 67) or its folder cannot be written. The file is
 // replaced safely.

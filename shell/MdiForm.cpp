@@ -89,15 +89,39 @@ TMdiForm* MdiFormWindow() { return theMainWindow; }
 
 void SetTextWindowFactory(TTextWindowFactory factory) { textWindowFactory = std::move(factory); }
 
-bool MakeTextWindow(const TDesktopWindowRecord& record) {
+bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
+  if (made != nullptr) *made = nullptr;
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return false;
   if (textWindowFactory) return textWindowFactory(*main, record);
-  const QRect bounds(record.left, record.top, record.width, record.height);
+  const QRect bounds(ScaleFormLeft(record.left), ChildFormTopInternal(record.top), ScaleFormWidth(record.width),
+                     record.height);
   TMdiChild* window = MdiMake(main, record.formId, record.minimized ? wsMinimized : wsNormal, bounds,
                               record.noteType, record.notePtr);
   if (window == nullptr) return false;
   window->ChildDisplayFlags = record.displayFlags;
+  window->XrefVerseNo = record.xrefVerseNo;
+  window->TSKXrefs = record.tskXrefs;
+  window->NoteStack = record.noteStack;
+  for (TState& entry : window->NoteStack) entry.CreatedFromDictionary = false;
+  window->WindowMaximized = record.windowMaximized;
+  window->ShowHint = record.showHint;
+  // The bounds to return to from the window's own maximise stay inside the
+  // child area.
+  const QRect area = GetWindowChildSize();
+  window->NormalTop = record.normalTop;
+  window->NormalLeft = record.normalLeft;
+  window->NormalHeight = record.normalTop + record.normalHeight > area.height() ? area.height() - record.normalTop
+                                                                                 : record.normalHeight;
+  window->NormalWidth = record.normalLeft + record.normalWidth > area.width() ? area.width() - record.normalLeft
+                                                                               : record.normalWidth;
+  window->ChildWordWrap = record.childWordWrap;
+  window->SearchPtr = record.searchPtr;
+  window->LockedWindow = record.lockedWindow;
+  window->DebugFlg = false;
+  window->ChildFontSize = record.childFontSize;
+  window->VerseListTitle = record.verseListTitle;
+  window->SearchText = record.searchText;
   if (!window->FormInit(record.formId, record.noteLang, record.noteType, record.notePtr, record.noteNmbr,
                         record.noteTypeImage, record.notePtrImage, record.versionId, record.altVersionIds,
                         record.verseList, record.noteLine, record.noteChar, false, record.paragraphMode,
@@ -105,8 +129,58 @@ bool MakeTextWindow(const TDesktopWindowRecord& record) {
     if (!window->Closed) window->close();
     return false;
   }
-  if (!window->Closed) window->SetSyncScrolling(record.syncScroll);
+  if (window->Closed) return true;
+  window->SetSyncScrolling(record.syncScroll);
+  if (record.formId == ctNTS && window->MWPBox != nullptr && record.vertPosn > 0) {
+    window->MWPBox->SetScrollBarPosition(record.vertPosn);
+  }
+  if (made != nullptr) *made = window;
   return true;
+}
+
+TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
+  TDesktopWindowRecord r;
+  r.formId = window.FormId;
+  r.noteLang = window.NoteLang;
+  r.noteType = window.NoteType;
+  r.notePtr = window.NotePtr;
+  r.noteNmbr = window.NoteNmbr;
+  r.noteLine = window.NoteLine;
+  r.noteChar = window.NoteChar;
+  r.versionId = window.VersionId;
+  r.altVersionIds = window.AltVersionId;
+  r.noteTypeImage = window.NoteTypeImage;
+  r.notePtrImage = window.NotePtrImage;
+  r.displayFlags = window.ChildDisplayFlags;
+  r.showHint = window.ShowHint;
+  r.childWordWrap = window.ChildWordWrap;
+  r.debug = window.DebugFlg;
+  r.syncScroll = window.GetSyncScrolling();
+  if (window.FormId == ctNTS && window.MWPBox != nullptr) r.vertPosn = window.MWPBox->GetScrollBarPosition();
+  r.minimized = window.isMinimized();
+  r.windowMaximized = window.WindowMaximized;
+  r.childFontSize = window.ChildFontSize;
+  const QRect bounds = ChildFrame(const_cast<TMdiChild*>(&window))->geometry();
+  r.top = ChildFormTopExternal(bounds.top());
+  r.left = UnScaleFormLeft(bounds.left());
+  r.height = bounds.height();
+  r.width = UnScaleFormWidth(bounds.width());
+  r.normalTop = window.NormalTop;
+  r.normalLeft = window.NormalLeft;
+  r.normalHeight = window.NormalHeight;
+  r.normalWidth = window.NormalWidth;
+  r.callerForm = CallerFormToId(window.CallerForm.data());
+  r.lockedWindow = window.LockedWindow;
+  const QAction* paragraphMode = window.PopMenuItems[PopMenuParagraphMode];
+  r.paragraphMode = paragraphMode != nullptr && paragraphMode->isChecked();
+  r.tskXrefs = window.TSKXrefs;
+  r.verseListTitle = window.VerseListTitle;
+  r.verseList = window.VerseList;
+  r.searchPtr = window.SearchPtr;
+  r.searchText = window.SearchText;
+  r.xrefVerseNo = window.XrefVerseNo;
+  r.noteStack = window.NoteStack;
+  return r;
 }
 
 void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }

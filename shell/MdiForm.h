@@ -23,6 +23,7 @@
 #include "core/Common.h"
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
+#include "display/Mdicform.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 
@@ -55,6 +56,21 @@ struct TDesktopWindowRecord {
   bool paragraphMode = false;
   bool syncScroll = true;  // the window takes part in synchronised scrolling
   TVerseListArray verseList = EmptyVerseList();
+  bool showHint = true;
+  bool childWordWrap = true;
+  bool debug = false;
+  int32_t vertPosn = 0;  // notes windows: the scroll bar's position
+  bool windowMaximized = false;
+  int32_t childFontSize = 0;
+  int32_t normalTop = 0, normalLeft = 0, normalHeight = 0, normalWidth = 0;
+  int32_t callerForm = -1;  // position of the caller among the open windows
+  bool lockedWindow = false;
+  bool tskXrefs = false;
+  QString verseListTitle;
+  int32_t searchPtr = 0;
+  QString searchText;
+  int32_t xrefVerseNo = 0;
+  std::vector<TState> noteStack;  // oldest first, as the window keeps it
 };
 
 class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, public TShutdownWindow {
@@ -121,6 +137,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The text-window records of the current desktop, as loaded; the desktop
   // writes them back as they are.
   std::vector<TDesktopWindowRecord> FWindowRecords;
+  // Desktop files this run could not read: never written over, so that what
+  // they hold is not replaced by whatever is open instead.
+  QStringList FUnreadDesktops;
 
   // ---- Operations ------------------------------------------------------------------
 
@@ -275,7 +294,12 @@ QString MainWindowCaption();
 // restores them.
 using TTextWindowFactory = std::function<bool(TMdiForm& main, const TDesktopWindowRecord& record)>;
 void SetTextWindowFactory(TTextWindowFactory factory);
-bool MakeTextWindow(const TDesktopWindowRecord& record);
+// The window made is handed back through `made` (null from a factory).
+bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made = nullptr);
+// The record that brings the window back as it is now: its module, its
+// verse or note, its place and its history. Top is relative to the child
+// area, left and width without the Quick Study panel's scaling.
+TDesktopWindowRecord RecordOfWindow(const TMdiChild& window);
 
 
 // Stops reading aloud in every text window; True when a reading was going

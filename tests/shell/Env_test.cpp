@@ -28,9 +28,11 @@ TEST(Env, VerseListsAsText) {
     const char* text;
     TVerseListArray list;
   } cases[] = {
-      {"3 5 6", {3, 5, 6, 0}},  // fewer verses than the count: the rest stay 0
-      {"1 5 6", {1, 5, 6}},     // more: the list grows
+      {"3 5 6", {2, 5, 6}},            // fewer verses than the count: the count is cut to them
+      {"1 5 6", {1, 5, 6}},            // more: the list keeps them (a search trailer)
       {"0", {0}},
+      {"2147483647 1", {1, 1}},        // a damaged count sizes nothing
+      {"-4 7", {0, 7}},
   };
   for (const auto& c : cases) {
     TVerseListArray list;
@@ -259,7 +261,8 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
   EXPECT_EQ(syncOfRecord, (std::vector<bool>{false, true}));
   EXPECT_TRUE(main_->FShowChildren);
   EXPECT_TRUE(main_->FReady);
-  EXPECT_EQ(EnvSysSave().filter(QStringLiteral("SyncScroll=F")).size(), 1) << "written back for its window only";
+  EXPECT_TRUE(EnvSysSave().filter(QStringLiteral("[MdiChild Form]")).isEmpty())
+      << "only the windows open are saved, and the factory made none";
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 

@@ -25,6 +25,7 @@
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "shell/Initial.h"
@@ -283,6 +284,47 @@ TEST_F(WholeStart, TheAutomationSwitchesEndPhaseOneBeforeAnyUnitStarts) {
     EXPECT_EQ(PhaseOneEnd(), TPhaseOneEnd::AutomationSwitch);
     EXPECT_EQ(steps, kPhaseOne.mid(0, 3)) << switchText;
   }
+}
+
+// The desktop saved at shutdown holds the windows open then, where they
+// are and at their verses: a second passage window moved to John 3:16 and a
+// first one moved away from its place both come back at the next start.
+TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
+  constexpr int32_t kJohn3v16 = 26137;
+  QRect firstBounds, secondBounds;
+  RunOnce([&](TMdiForm& main) {
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
+    ASSERT_EQ(windows.size(), 1);
+    TMdiChild& first = *windows.first();
+    first.setGeometry(first.geometry().translated(40, 30));
+    QApplication::processEvents();
+    main.SetNewWindowFlg(true);
+    TMdiChild* second = TB_Text(&first, kJohn3v16, first.NotePtr, {}, 0);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, &first);
+    QApplication::processEvents();
+    second->setGeometry(first.geometry().right() + 20, first.geometry().top() + 10, 300, 250);
+    QApplication::processEvents();
+    EXPECT_EQ(second->NoteNmbr, kJohn3v16);
+    firstBounds = first.geometry();
+    secondBounds = second->geometry();
+  });
+  const QByteArray desktop = TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+  EXPECT_EQ(desktop.count("[MdiChild Form]"), 2) << desktop.constData();
+
+  RunOnce([&](TMdiForm& main) {
+    QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
+    ASSERT_EQ(windows.size(), 2);
+    std::sort(windows.begin(), windows.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    EXPECT_EQ(windows[0]->NoteNmbr, 1);
+    EXPECT_EQ(windows[1]->NoteNmbr, kJohn3v16);
+    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16"))) << windows[1]->ChildCaption.toStdString();
+    EXPECT_EQ(windows[0]->geometry(), firstBounds);
+    EXPECT_EQ(windows[1]->geometry(), secondBounds);
+    EXPECT_EQ(windows[1]->CallerForm.data(), windows[0]) << "the caller of a restored window is a window again";
+  });
 }
 
 }  // namespace
