@@ -1214,7 +1214,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
     main.FUnreadDesktops.removeIf([&path](const QString& p) { return CompareFileName(p, path) == 0; });
     if (unread) main.FUnreadDesktops << path;
   };
-  markUnread(!loaded);
+  markUnread(!loaded && File_Exists(path));
   if (!loaded) {
     // Rebuilding the default desktop loads it; the unreadable file is left.
     SignalContinue(QStringLiteral("Attempt to load non-existent Desktop <") + path + QStringLiteral(">"));

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -264,6 +265,92 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
   EXPECT_TRUE(EnvSysSave().filter(QStringLiteral("[MdiChild Form]")).isEmpty())
       << "only the windows open are saved, and the factory made none";
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
+// A value that does not convert costs its own line, logged; the rest of the
+// desktop loads. The saved icon size is kept, an impossible one is not.
+TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
+  main_->FLayoutReady = true;
+  const QStringList lines = {QStringLiteral("RunNumber=3"), QStringLiteral("DeskTop=Study"),
+                             QStringLiteral("DefaultHeight=abc"), QStringLiteral("IconSize=16"),
+                             QStringLiteral("WordWrap=F")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  EXPECT_FALSE(main_->FWordWrap) << "the lines after the bad one still apply";
+  EXPECT_EQ(main_->FIconSize, 16);
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: DefaultHeight=abc")).size(), 1);
+  EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("IconSize=16")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("IconSize=100000")}, false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(main_->FIconSize, 24);
+}
+
+// Counts read from a desktop are checked against what follows them: a
+// history, a verse list and a search trailer that claim more entries than
+// the file holds are cut to them, and none sizes anything by itself.
+TEST_F(EnvLoadTest, CountsInWindowRecordsAreCutToTheEntriesThatFollowThem) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const QStringList lines = {
+      QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"), QStringLiteral("NoteStack=2000000000"),
+      QStringLiteral("TopicLang=ENG"), QStringLiteral("SrchVerseList=2147483647 4 5"),
+      QStringLiteral("[Mdi Verse List]"), QStringLiteral("VL=3"), QStringLiteral("VL=10"), QStringLiteral("VL=20"),
+      QStringLiteral("VL=30"), QStringLiteral("VL=900"), QStringLiteral("VL=7"), QStringLiteral("[MdiChild End]"),
+      QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctXRF"), QStringLiteral("NoteStack=0"),
+      QStringLiteral("TopicLang=ENG"), QStringLiteral("TopicLang=GRK"), QStringLiteral("TopicNmbr=5"),
+      QStringLiteral("VL=9"), QStringLiteral("VL=1"), QStringLiteral("[MdiChild End]")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(made[0].noteStack.size(), 50u) << "a history is never longer than a window keeps";
+  EXPECT_EQ(made[0].noteStack[0].SrchVerseList, (TVerseListArray{2, 4, 5}));
+  EXPECT_EQ(made[0].verseList, (TVerseListArray{3, 10, 20, 30, 1, 7})) << "the trailer holds one value";
+  EXPECT_EQ(made[1].noteStack.size(), 1u);
+  EXPECT_EQ(made[1].noteStack[0].TopicLang, QStringLiteral("ENG")) << "a topic beyond the announced one is skipped";
+  EXPECT_EQ(made[1].verseList, (TVerseListArray{1, 1}));
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: TopicLang=GRK")).size(), 1);
+}
+
+// Each step of a save can fail or stop the program: the desktop's file then
+// holds the old desktop or the new one, whole.
+TEST_F(EnvLoadTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewDesktopWhole) {
+  main_->FDesktopTitle = QStringLiteral("Study");
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  for (const TSaveStep step : {TSaveStep::WriteTemporary, TSaveStep::MakeBackup, TSaveStep::RenameNew,
+                               TSaveStep::DeleteBackup, TSaveStep::Done}) {
+    for (const TSaveStepAction action : {TSaveStepAction::Fail, TSaveStepAction::Crash}) {
+      SetSafeSaveHook({});
+      main_->FRunNumber = 0;
+      EnvDeskTopSave(path);
+      const QByteArray old = TestSupport::ReadAll(path);
+      ASSERT_TRUE(old.startsWith("RunNumber=1\r\n"));
+      SetSafeSaveHook([step, action](TSaveStep now) { return now == step ? action : TSaveStepAction::Run; });
+      EnvDeskTopSave(path);
+      SetSafeSaveHook({});
+      const QByteArray now = TestSupport::ReadAll(path);
+      QByteArray expectedNew = old;
+      expectedNew.replace("RunNumber=1", "RunNumber=2");
+      EXPECT_TRUE(now == old || now == expectedNew) << static_cast<int>(step) << "/" << static_cast<int>(action);
+    }
+  }
+}
+
+// A desktop file that could not be read is never written over: the windows
+// open instead of it would replace what it holds.
+TEST_F(EnvLoadTest, ADesktopThatCouldNotBeReadIsNotSavedOverItself) {
+  main_->FLayoutReady = true;
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  // A file that opens but cannot be read through.
+  ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), path));
+  QStringList probe;
+  ASSERT_FALSE(LoadFromFile(probe, path));
+  EnvDeskTopLoad(path, false);  // no template here: the default desktop cannot replace it
+  main_->FDesktopTitle = QStringLiteral("Study");
+  EnvDeskTopSave(path);
+  EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the unread desktop was replaced";
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop not saved over a desktop that could not be read")).size(), 1);
 }
 
 }  // namespace
