@@ -6,7 +6,10 @@
 #include <QPointer>
 #include <QScreen>
 #include <exception>
+#include <limits>
+#include <optional>
 #include <set>
+#include <variant>
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
@@ -31,7 +34,6 @@
 namespace {
 
 constexpr int kErrorDesktopLocked = 67;
-constexpr int32_t kSmallestIcon = 16, kLargestIcon = 64;
 
 const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
 
@@ -56,7 +58,7 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
     QStringLiteral("ControlParm="), QStringLiteral("BackupCompression="), QStringLiteral("DefaultRange="),
-    QStringLiteral("PrinterOutputFile="), QStringLiteral("PrinterModules="), QStringLiteral("CustomCascadeDefault="),
+    QStringLiteral("PrinterModules="), QStringLiteral("CustomCascadeDefault="),
     QStringLiteral("PrinterOutput="), QStringLiteral("AstroCalendarSettings="),
     QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
     QStringLiteral("FloatingBackgroundColour="), QStringLiteral("FloatingTextColour="),
@@ -78,15 +80,15 @@ const std::set<QString> kAcceptedKeywords = {
 // The flag lines of the format that this program accepts without a setting
 // of its own to change.
 const std::set<QString> kAcceptedFlags = {
-    QStringLiteral("PowerUser=Y"), QStringLiteral("Sockets=Y"),
-    QStringLiteral("MultiLineTabs=T"), QStringLiteral("ReverseHebrewText=T"), QStringLiteral("ShowWindowsToolBar=F"),
-    QStringLiteral("CopyIncludeVerseNumbers=Y"), QStringLiteral("OpenAssociatedResources=T"), QStringLiteral("SearchForWords=T"),
-    QStringLiteral("ShowAlternateVersions=F"), QStringLiteral("DefaultParagraphMode=T"),
-    QStringLiteral("AdvancedShowPassageStyle=T"), QStringLiteral("FloatingWindowLookup=F"),
-    QStringLiteral("UseUSSpellings=T"), QStringLiteral("SmartMouseMove=F"), QStringLiteral("FrenchVerseStyle=T"),
-    QStringLiteral("GermanVerseStyle=T"), QStringLiteral("IgnoreNumbersFilenamesInternetAddresses=N"),
-    QStringLiteral("PrintInColour=T"), QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
-    QStringLiteral("EditorEnglishGrammarCheck=T"), QStringLiteral("EditorShowRightMargin=Y"),
+    
+    
+    
+    QStringLiteral("DefaultParagraphMode=T"),
+    QStringLiteral("FloatingWindowLookup=F"),
+    QStringLiteral("FrenchVerseStyle=T"),
+    QStringLiteral("GermanVerseStyle=T"), 
+    QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
+    
     QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), 
     
     QStringLiteral("WindowState=Maximized"), 
@@ -178,7 +180,10 @@ void SaveToolBar(const TMdiForm& main, QStringList& out) {
   }
 }
 
-int Scaled(int value, int percent) { return value * percent / 100; }
+int Scaled(int value, int percent) {
+  const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
+  return static_cast<int>(std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   state.savedArea.setWidth(width);
@@ -197,6 +202,202 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   bounds.setWidth(oneMonitor ? std::min(present.width() - bounds.left(), width2) : width2);
   bounds.setHeight(oneMonitor ? std::min(present.height() - bounds.top(), height2) : height2);
   SysSetWindowRect(&main, bounds);
+}
+
+// ---- The key table -------------------------------------------------------------------
+//
+// The settings a desktop keeps in one line each, with where the value lives,
+// how the load scales it, the values it may take and the value a load gives
+// it before reading. The writer, the reader and the reset all go by this
+// table; lines with rules of their own (the main window's bounds, the
+// colours, fonts, modules, tool bar and window records) are handled beside
+// it.
+
+// Where a key keeps its value: a field of the main window or of the options.
+using TKeyTarget =
+    std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
+
+enum class TKeyForm : uint8_t {
+  Number,  // "Key=" n, always written
+  Text,    // "Key=" text, always written
+  Flag,    // the whole line, written only when the target holds the flag's value
+};
+enum class TKeyScale : uint8_t { None, Horizontal, Vertical };
+// What a key does besides setting its target.
+enum class TKeyRule : uint8_t {
+  None,
+  AtLeastOne,         // raised to 1
+  NoteWidthFollows,   // the program-style notes width takes the same value
+  CourierNew,         // "Courier" (exact) is read as "Courier New"
+};
+// Where the writer puts the line: the file keeps the order older readers
+// rely on (before the colours only what the early start-up load needs).
+enum class TKeyGroup : uint8_t { Layout, Options, Printer, Editor };
+
+struct TDesktopKey {
+  const char* line;  // the keyword, or the whole line of a flag
+  TKeyForm form;
+  TKeyTarget target;
+  TKeyGroup group;
+  int flagValue = 0;  // a flag: the value its line gives the target
+  std::optional<int> reset;  // numbers and flags; none: the target keeps its value
+  TKeyScale scale = TKeyScale::None;
+  int lowest = std::numeric_limits<int>::min();
+  int highest = std::numeric_limits<int>::max();
+  TKeyRule rule = TKeyRule::None;
+};
+
+const std::vector<TDesktopKey>& DesktopKeys() {
+  using F = TKeyForm;
+  using G = TKeyGroup;
+  using S = TKeyScale;
+  using R = TKeyRule;
+  constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
+  static const std::vector<TDesktopKey> keys = {
+      {"PowerUser=Y", F::Flag, &TMdiForm::FPowerUser, G::Layout, 1},
+      {"Sockets=Y", F::Flag, &TMdiForm::FSockets, G::Layout, 1},
+      {"EditorLeft=", F::Number, &TMdiForm::FEditorLeft, G::Layout, 0, {}, S::None, kMin, kMax, R::AtLeastOne},
+      {"EditorWidth=", F::Number, &TMdiForm::FEditorWidth, G::Layout, 0, {}, S::Horizontal, 0},
+      {"EditorHeight=", F::Number, &TMdiForm::FEditorHeight, G::Layout, 0, {}, S::Vertical, 0},
+      {"DefaultHeight=", F::Number, &TMdiForm::FDefaultHeight, G::Layout, 0, 0, S::Vertical, 0},
+      {"QelStyleHeight=", F::Number, &TMdiForm::FQelStyleHeight, G::Layout, 0, {}, S::Vertical, 0},
+      {"QelStyleWidth=", F::Number, &TMdiForm::FQelStyleWidth, G::Layout, 0, {}, S::Horizontal, 0, kMax,
+       R::NoteWidthFollows},
+      {"QelStyleNoteWidth=", F::Number, &TMdiForm::FQelStyleNoteWidth, G::Layout, 0, {}, S::Horizontal, 0},
+      {"MultiLineTabs=T", F::Flag, &TMdiForm::FMultiLineTabs, G::Options, 1, 0},
+      {"ReverseHebrewText=T", F::Flag, &TMdiForm::FReverseHebrewText, G::Options, 1, 0},
+      {"ShowHints=F", F::Flag, &TMdiForm::FShowHints, G::Options, 0, 1},
+      {"ShowToolBar=F", F::Flag, &TMdiForm::FShowToolBar, G::Options, 0, 1},
+      {"ShowWindowsToolBar=F", F::Flag, &TMdiForm::FShowWindowsToolBar, G::Options, 0, 1},
+      {"ShowStatusLine=F", F::Flag, &TMdiForm::FShowStatusLine, G::Options, 0, 1},
+      {"WordWrap=F", F::Flag, &TMdiForm::FWordWrap, G::Options, 0, 1},
+      {"AutomaticPasteIntoWordProcessor=F", F::Flag, &TMdiForm::FAutomaticPaste, G::Options, 0, 1},
+      {"FloatingWindowWordLookup=F", F::Flag, &TMdiForm::FFloatingWordLookup, G::Options, 0, 1},
+      {"ShowTabs=F", F::Flag, &TMdiForm::FShowTabs, G::Options, 0, 1},
+      {"CopyIncludeVerseNumbers=Y", F::Flag, &TMdiForm::FCopyIncludeVerseNumbers, G::Options, 1, 0},
+      {"CopyRTFMode=N", F::Flag, &TMdiForm::FCopyRTFMode, G::Options, 0, 1},
+      {"OpenAssociatedResources=T", F::Flag, &TMdiForm::FOpenAssociatedResources, G::Options, 1},
+      {"IconSize=", F::Number, &TMdiForm::FIconSize, G::Options, 0, 24, S::None, 16, 64},
+      {"SearchForWords=T", F::Flag, &TMdiForm::FSearchForWords, G::Options, 1, 0},
+      {"ShowAlternateVersions=F", F::Flag, &TMdiForm::FShowAlternateVersions, G::Options, 0, 1},
+      {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
+      {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
+      {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
+      {"IgnoreNumbersFilenamesInternetAddresses=N", F::Flag, &TMdiForm::FIgnoreNumbersFilenamesInternetAddresses,
+       G::Printer, 0, 1},
+      {"Printer=", F::Text, &TOpt::printer, G::Printer},
+      {"PrinterPageSize=", F::Number, &TOpt::printerPageSize, G::Printer},
+      {"PrinterLineSize=", F::Number, &TOpt::printerLineSize, G::Printer},
+      {"PrinterTopMargin=", F::Number, &TOpt::printerTopMargin, G::Printer},
+      {"PrinterLeftMargin=", F::Number, &TOpt::printerLeftMargin, G::Printer},
+      {"PrinterLineSpacing=", F::Number, &TOpt::printerLineSpacing, G::Printer},
+      {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
+      {"PrinterOutputFile=", F::Text, &TMdiForm::FPrinterOutputFile, G::Printer},
+      {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
+      {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
+      {"PrinterFontSize=", F::Number, &TOpt::printerFontSize, G::Printer},
+      {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
+      {"PrinterFixedFontName=", F::Text, &TOpt::printerFixedFontName, G::Printer, 0, {}, S::None, kMin, kMax,
+       R::CourierNew},
+      {"EditorFontName=", F::Text, &TOpt::editorFontName, G::Editor, 0, {}, S::None, kMin, kMax, R::CourierNew},
+      {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
+      {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
+      {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
+      {"EditorEnglishGrammarCheck=T", F::Flag, &TMdiForm::FEditorEnglishGrammarCheck, G::Editor, 1, 0},
+      {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
+      {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
+      {"PersonalNotesFontName=", F::Text, &TOpt::personalNotesFontName, G::Editor},
+  };
+  return keys;
+}
+
+int KeyNumber(const TMdiForm& main, const TKeyTarget& target) {
+  return std::visit(
+      [&main](auto field) -> int {
+        using T = decltype(field);
+        if constexpr (std::is_same_v<T, int TMdiForm::*> || std::is_same_v<T, bool TMdiForm::*>) {
+          return static_cast<int>(main.*field);
+        } else if constexpr (std::is_same_v<T, int32_t TOpt::*> || std::is_same_v<T, bool TOpt::*>) {
+          return static_cast<int>(Opt.*field);
+        } else {
+          return 0;
+        }
+      },
+      target);
+}
+
+void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
+  std::visit(
+      [&main, value](auto field) {
+        using T = decltype(field);
+        if constexpr (std::is_same_v<T, int TMdiForm::*>) main.*field = value;
+        else if constexpr (std::is_same_v<T, bool TMdiForm::*>) main.*field = value != 0;
+        else if constexpr (std::is_same_v<T, int32_t TOpt::*>) Opt.*field = value;
+        else if constexpr (std::is_same_v<T, bool TOpt::*>) Opt.*field = value != 0;
+      },
+      target);
+}
+
+QString& KeyText(TMdiForm& main, const TKeyTarget& target) {
+  if (const auto* field = std::get_if<QString TMdiForm::*>(&target)) return main.**field;
+  return Opt.*std::get<QString TOpt::*>(target);
+}
+
+// The lines of a group, in table order.
+void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
+  for (const TDesktopKey& key : DesktopKeys()) {
+    if (key.group != group) continue;
+    switch (key.form) {
+      case TKeyForm::Number:
+        out << QLatin1String(key.line) + QString::number(KeyNumber(main, key.target));
+        break;
+      case TKeyForm::Text:
+        out << QLatin1String(key.line) + KeyText(main, key.target);
+        break;
+      case TKeyForm::Flag:
+        if (KeyNumber(main, key.target) == key.flagValue) out << QLatin1String(key.line);
+        break;
+    }
+  }
+}
+
+void ResetKeys(TMdiForm& main) {
+  for (const TDesktopKey& key : DesktopKeys()) {
+    if (key.reset) SetKeyNumber(main, key.target, *key.reset);
+  }
+}
+
+// The key's rule applied to the line; False when no key of the table takes
+// it. A number outside the key's limits is a bad value (SystemError).
+bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
+  const QString keyword = GetKeyWord(line);
+  for (const TDesktopKey& key : DesktopKeys()) {
+    if (key.form == TKeyForm::Flag) {
+      if (line != QLatin1String(key.line)) continue;
+      SetKeyNumber(main, key.target, key.flagValue);
+      return true;
+    }
+    if (keyword != QLatin1String(key.line)) continue;
+    if (key.form == TKeyForm::Text) {
+      const QString value = GetModifier(line);
+      const bool courier = key.rule == TKeyRule::CourierNew && value == QLatin1String("Courier");
+      KeyText(main, key.target) = courier ? QStringLiteral("Courier New") : value;
+      return true;
+    }
+    QString value = line;
+    int number = EnvNumber(value);
+    if (number < key.lowest || number > key.highest) {
+      Signal(QStringLiteral("Env: ") + keyword + QString::number(number) + QStringLiteral(" outside ") +
+             QString::number(key.lowest) + QStringLiteral("..") + QString::number(key.highest));
+    }
+    if (key.scale == TKeyScale::Horizontal) number = Scaled(number, state.hFactor);
+    if (key.scale == TKeyScale::Vertical) number = Scaled(number, state.vFactor);
+    if (key.rule == TKeyRule::AtLeastOne) number = std::max(number, 1);
+    SetKeyNumber(main, key.target, number);
+    if (key.rule == TKeyRule::NoteWidthFollows) main.FQelStyleNoteWidth = number;
+    return true;
+  }
+  return false;
 }
 
 // A window's history holds at most this many entries; a desktop that
@@ -383,38 +584,6 @@ bool ApplyFontLine(const QString& keyword, QString line) {
     Opt.fixedFontSize = EnvNumber(line);
   } else if (keyword == QLatin1String("FixedFontName=")) {
     Opt.fixedFontName = courier(value);
-  } else if (keyword == QLatin1String("PrinterFontName=")) {
-    Opt.printerFontName = value;
-  } else if (keyword == QLatin1String("PrinterFontSize=")) {
-    Opt.printerFontSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterFixedFontSize=")) {
-    Opt.printerFixedFontSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterFixedFontName=")) {
-    Opt.printerFixedFontName = courier(value);
-  } else if (keyword == QLatin1String("EditorFontName=")) {
-    Opt.editorFontName = courier(value);
-  } else if (keyword == QLatin1String("EditorFontSize=")) {
-    Opt.editorFontSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("EditorTabSize=")) {
-    Opt.editorTabSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("EditorMaximumMemoLines=")) {
-    Opt.editorMaximumMemoLines = EnvNumber(line);
-  } else if (keyword == QLatin1String("PersonalNotesFontName=")) {
-    Opt.personalNotesFontName = value;
-  } else if (keyword == QLatin1String("Printer=")) {
-    Opt.printer = value;
-  } else if (keyword == QLatin1String("PrinterPageSize=")) {
-    Opt.printerPageSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterLineSize=")) {
-    Opt.printerLineSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterTopMargin=")) {
-    Opt.printerTopMargin = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterLeftMargin=")) {
-    Opt.printerLeftMargin = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterLineSpacing=")) {
-    Opt.printerLineSpacing = EnvNumber(line);
-  } else if (keyword == QLatin1String("PrinterIndex=")) {
-    Opt.printerIndex = EnvNumber(line);
   } else {
     return false;
   }
@@ -620,6 +789,12 @@ bool EnvDeskTopSetTitle(const QString& path, const QString& title) {
 
 // ---- Writing --------------------------------------------------------------------------
 
+QStringList DesktopKeyLines() {
+  QStringList lines;
+  for (const TDesktopKey& key : DesktopKeys()) lines << QLatin1String(key.line);
+  return lines;
+}
+
 QStringList EnvChildSave(const TDesktopWindowRecord& w) {
   QStringList out;
   auto number = [&out](const char* key, int32_t value) { out << QLatin1String(key) + QString::number(value); };
@@ -727,25 +902,11 @@ QStringList EnvSysSave() {
   add(QStringLiteral("MdiWidth=") + QString::number(bounds.width()));
   add(QStringLiteral("MdiHeight=") + QString::number(bounds.height()));
   add(QStringLiteral("EditorTop=") + QString::number(main.FEditorTop));
-  add(QStringLiteral("EditorLeft=") + QString::number(main.FEditorLeft));
-  add(QStringLiteral("EditorWidth=") + QString::number(main.FEditorWidth));
-  add(QStringLiteral("EditorHeight=") + QString::number(main.FEditorHeight));
-  add(QStringLiteral("DefaultHeight=") + QString::number(main.FDefaultHeight));
-  add(QStringLiteral("QelStyleHeight=") + QString::number(main.FQelStyleHeight));
-  add(QStringLiteral("QelStyleWidth=") + QString::number(main.FQelStyleWidth));
-  add(QStringLiteral("QelStyleNoteWidth=") + QString::number(main.FQelStyleNoteWidth));
+  WriteKeys(main, TKeyGroup::Layout, out);
   add(main.FMaximized ? QStringLiteral("DeskTopWindowState=Maximized") : QStringLiteral("DeskTopWindowState=Normal"));
-  add(Flag(!main.FShowHints, "ShowHints=F"));
-  add(Flag(!main.FShowToolBar, "ShowToolBar=F"));
-  add(Flag(!main.FShowStatusLine, "ShowStatusLine=F"));
-  add(Flag(!main.FWordWrap, "WordWrap=F"));
-  add(Flag(!main.FAutomaticPaste, "AutomaticPasteIntoWordProcessor=F"));
-  add(Flag(!main.FFloatingWordLookup, "FloatingWindowWordLookup=F"));
+  WriteKeys(main, TKeyGroup::Options, out);
   add(QStringLiteral("DictionaryWidth=") + QString::number(main.FQuickStudyWidth));
-  add(Flag(!main.FShowTabs, "ShowTabs=F"));
-  add(Flag(!main.FCopyRTFMode, "CopyRTFMode=N"));
   add(Flag(main.FOpenNewWindow, "NewWindowFlg=T"));
-  add(QStringLiteral("IconSize=") + QString::number(main.FIconSize));
   add(Flag(main.FToolBarRows == 1, "IconToolBar=T"));
   for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
     add(QStringLiteral("UL=") + QString::number(UserVerseList[i]));
@@ -767,13 +928,7 @@ QStringList EnvSysSave() {
   add(QStringLiteral("TextColour=") + EnvPutColours(Opt.textColour));
   add(QStringLiteral("BackgroundColour=") + EnvPutColours(Opt.backgroundColour));
   add(QStringLiteral("HighlightColour=") + EnvPutColours(Opt.highlightColour));
-  add(QStringLiteral("Printer=") + Opt.printer);
-  add(QStringLiteral("PrinterPageSize=") + QString::number(Opt.printerPageSize));
-  add(QStringLiteral("PrinterLineSize=") + QString::number(Opt.printerLineSize));
-  add(QStringLiteral("PrinterTopMargin=") + QString::number(Opt.printerTopMargin));
-  add(QStringLiteral("PrinterLeftMargin=") + QString::number(Opt.printerLeftMargin));
-  add(QStringLiteral("PrinterLineSpacing=") + QString::number(Opt.printerLineSpacing));
-  add(QStringLiteral("PrinterIndex=") + QString::number(Opt.printerIndex));
+  WriteKeys(main, TKeyGroup::Printer, out);
   DefaultFontNames[0] = Opt.fontName;
   add(QStringLiteral("StandardFontName=") + Opt.standardFontName);
   add(QStringLiteral("StandardFixedFont=") + Opt.standardFixedFont);
@@ -783,8 +938,7 @@ QStringList EnvSysSave() {
   add(QStringLiteral("FontSize=") + QString::number(Opt.fontSize));
   add(QStringLiteral("FixedFontSize=") + QString::number(Opt.fixedFontSize));
   add(QStringLiteral("FixedFontName=") + Opt.fixedFontName);
-  add(QStringLiteral("EditorRightMargin=") + QString::number(main.FEditorRightMargin));
-  add(QStringLiteral("PersonalNotesFontName=") + Opt.personalNotesFontName);
+  WriteKeys(main, TKeyGroup::Editor, out);
   for (uint8_t type = GRK; type <= NTS; ++type) {
     add(QStringLiteral("DefaultNotes=") + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1));
   }
@@ -867,8 +1021,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     BibleCtl->SetDefaultDictionary(-1);
     BibleCtl->SetDefaultLibrary(-1);
   }
-  main.FAutomaticPaste = true;
-  main.FFloatingWordLookup = true;
+  ResetKeys(main);
   main.SetNewWindowFlg(false);
   main.SetSyncScrolling(false);
   main.FShortBookNames = 3;
@@ -876,23 +1029,16 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   UserVerseList = EmptyVerseList();
   AltVersions.clear();
   main.FTilingMode = 8;
-  main.FWordWrap = main.FShowTabs = main.FShowHints = true;
   main.FBookMarks.clear();
   main.FSearchModules.clear();
   main.FPrinterModules.clear();
-  main.FDefaultHeight = 0;
   main.FToolBarRows = 1;
   main.FButtonsPerRow = 12;
-  main.FIconSize = 24;
   main.FSearchText.clear();
-  main.FShowToolBar = main.FShowStatusLine = true;
-  main.FCopyRTFMode = true;
   DisplayFlags = 0;
-  main.FEditorRightMargin = 70;
   main.FormResize();
   SetDefaultFonts(0);
   Opt.editorFontStyle = 0;
-  Opt.printInColour = false;
   SetDefaultColours();
   main.FWindowTabModules.clear();
   (void)main.ResourcesHide();
@@ -938,6 +1084,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       if (line.contains(QLatin1Char('='))) {
         QString value = line;
         if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
+          accepted = true;
+        } else if (ApplyKey(main, state, line)) {
           accepted = true;
         } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
           accepted = true;
@@ -989,33 +1137,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         } else if (keyword == QLatin1String("EditorTop=")) {
           main.FEditorTop = std::max(EnvNumber(value), 1);
           accepted = true;
-        } else if (keyword == QLatin1String("EditorLeft=")) {
-          main.FEditorLeft = std::max(EnvNumber(value), 1);
-          accepted = true;
-        } else if (keyword == QLatin1String("EditorWidth=")) {
-          main.FEditorWidth = Scaled(EnvNumber(value), state.hFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("EditorHeight=")) {
-          main.FEditorHeight = Scaled(EnvNumber(value), state.vFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultHeight=")) {
-          main.FDefaultHeight = Scaled(EnvNumber(value), state.vFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("QelStyleHeight=")) {
-          main.FQelStyleHeight = Scaled(EnvNumber(value), state.vFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("QelStyleWidth=")) {
-          main.FQelStyleWidth = main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("QelStyleNoteWidth=")) {
-          main.FQelStyleNoteWidth = Scaled(EnvNumber(value), state.hFactor);
-          accepted = true;
-        } else if (keyword == QLatin1String("IconSize=")) {
-          // The saved size is kept; a size no icon set is drawn for gives the
-          // standard one.
-          const int32_t size = EnvNumber(value);
-          main.FIconSize = size >= kSmallestIcon && size <= kLargestIcon ? size : 24;
-          accepted = true;
         } else if (keyword == QLatin1String("UL=")) {
           UserVerseList.push_back(EnvNumber(value));
           UserVerseList[0] += 1;
@@ -1059,11 +1180,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
           }
           if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
           accepted = true;
-        } else if (keyword == QLatin1String("EditorRightMargin=")) {
-          bool ok = false;
-          const int margin = GetModifier(line).toInt(&ok);
-          main.FEditorRightMargin = ok ? margin : 70;
-          accepted = true;
         } else if (keyword == QLatin1String("BookMark=")) {
           main.FBookMarks << GetModifier(line);
           accepted = true;
@@ -1102,8 +1218,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
           accepted = true;
         } else if (state.inRecord && ApplyRecordFlag(state, line)) {
           accepted = true;
-        } else if (line == QLatin1String("ShowHints=F")) {
-          main.FShowHints = false;
+        } else if (ApplyKey(main, state, line)) {
           accepted = true;
         } else if (line == QLatin1String("MdiSyncFlg=T")) {
           // The windows of the desktop take the setting as they are made.
@@ -1111,27 +1226,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
           accepted = true;
         } else if (line == QLatin1String("NewWindowFlg=T")) {
           main.SetNewWindowFlg(true);
-          accepted = true;
-        } else if (line == QLatin1String("FloatingWindowWordLookup=F")) {
-          main.FFloatingWordLookup = false;
-          accepted = true;
-        } else if (line == QLatin1String("ShowToolBar=F")) {
-          main.FShowToolBar = false;
-          accepted = true;
-        } else if (line == QLatin1String("ShowStatusLine=F")) {
-          main.FShowStatusLine = false;
-          accepted = true;
-        } else if (line == QLatin1String("WordWrap=F")) {
-          main.FWordWrap = false;
-          accepted = true;
-        } else if (line == QLatin1String("ShowTabs=F")) {
-          main.FShowTabs = false;
-          accepted = true;
-        } else if (line == QLatin1String("CopyRTFMode=N")) {
-          main.FCopyRTFMode = false;
-          accepted = true;
-        } else if (line == QLatin1String("AutomaticPasteIntoWordProcessor=F")) {
-          main.FAutomaticPaste = false;
           accepted = true;
         } else if (line == QLatin1String("IconToolBar=T")) {
           main.FToolBarRows = 1;

@@ -99,6 +99,10 @@ QStringList EnvChildSave(const TDesktopWindowRecord& record);
 // replaced safely.
 void EnvDeskTopSave(const QString& path);
 
+// The keys the desktop's key table reads and writes: keywords ("IconSize=")
+// and the whole lines of flags ("ShowToolBar=F"), in the order written.
+QStringList DesktopKeyLines();
+
 // Loads a desktop file; with merge the open windows, the title and the tool
 // folders stay. A file that cannot be read rebuilds the default desktop; a
 // file that does not parse is reported, set aside in the trash and left.

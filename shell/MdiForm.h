@@ -107,6 +107,19 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FFloatingWordLookup = true;  // Floating Window Word Lookup: the default dictionary's index loaded
   int FEditorRightMargin = 70;
   bool FEditorShowRightMargin = false;
+  bool FEditorEnglishGrammarCheck = false;
+  // Settings a desktop keeps for the windows and dialogs that use them.
+  bool FSockets = false;
+  bool FReverseHebrewText = false;
+  bool FShowWindowsToolBar = true;
+  bool FCopyIncludeVerseNumbers = false;
+  bool FOpenAssociatedResources = false;
+  bool FSearchForWords = false;
+  bool FShowAlternateVersions = true;
+  bool FAdvancedShowPassageStyle = false;
+  bool FSmartMouseMove = true;
+  bool FIgnoreNumbersFilenamesInternetAddresses = true;
+  QString FPrinterOutputFile;
   int FEditorTabSize = 8;
   int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;

@@ -353,4 +353,49 @@ TEST_F(EnvLoadTest, ADesktopThatCouldNotBeReadIsNotSavedOverItself) {
   EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop not saved over a desktop that could not be read")).size(), 1);
 }
 
+// Every key of the desktop file is written and read back: a desktop holding
+// each key with a value other than its reset loads and saves to the same
+// lines; a desktop without them gives every key its reset again.
+TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
+  main_->FLayoutReady = true;
+  QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study")};
+  int n = 0;
+  for (const QString& key : DesktopKeyLines()) {
+    if (!key.endsWith(QLatin1Char('='))) {
+      lines << key;  // a flag: its line is its value
+    } else if (key.startsWith(QLatin1String("IconSize="))) {
+      lines << key + QStringLiteral("32");
+    } else {
+      // Numbers and texts alike: a number no reset gives, distinct per key.
+      lines << key + QString::number(100 + ++n);
+    }
+  }
+  // The lines with rules of their own that keep what they read.
+  const QStringList own = {
+      QStringLiteral("MdiSyncFlg=T"), QStringLiteral("NewWindowFlg=T"), QStringLiteral("Windows=Cascade"),
+      QStringLiteral("DeskTopWindowState=Normal"), QStringLiteral("UL=5"), QStringLiteral("UL=7"),
+      QStringLiteral("DefaultStrongs=T"), QStringLiteral("DefaultFootNotes=T"), QStringLiteral("DefaultVariants=T"),
+      QStringLiteral("StandardFontSize=13"), QStringLiteral("FontSize=11"), QStringLiteral("FixedFontSize=9"),
+      QStringLiteral("FontName=Liberation Serif"), QStringLiteral("BookMark=Ge 1:1")};
+  lines << own;
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  const QStringList saved = EnvSysSave();
+  for (const QString& line : lines.mid(2)) {
+    EXPECT_TRUE(saved.contains(line)) << line.toStdString();
+  }
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+
+  // Read back without them, every flag is off again.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  const QStringList plain = EnvSysSave();
+  for (const QString& key : DesktopKeyLines()) {
+    if (!key.endsWith(QLatin1Char('=')) && key != QLatin1String("PowerUser=Y") &&
+        key != QLatin1String("Sockets=Y") && key != QLatin1String("OpenAssociatedResources=T")) {
+      EXPECT_FALSE(plain.contains(key)) << key.toStdString();
+    }
+  }
+  EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
+}
+
 }  // namespace
