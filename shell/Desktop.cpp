@@ -1,6 +1,16 @@
 #include "shell/Desktop.h"
 
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <array>
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -9,8 +19,10 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "platform/PathResolver.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
 
@@ -174,3 +186,338 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   }
   LoadDesktopCompletion();
 }
+
+// ---- The Manage Desktop dialog ---------------------------------------------------------
+
+namespace {
+
+constexpr int kControlDesktops = 13;
+constexpr int kErrorDesktopNameAlreadyExists = 68;
+// Per page: the caption message and the help topic.
+constexpr std::array<int, 8> kPageCaptions = {204, 180, 189, 205, 190, 239, 242, 220};
+constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
+
+// A desktop file of another desktop under the name, in any letter case.
+bool OtherDesktopExists(const QString& name, const QString& except) {
+  const QString path = GetDeskTopPath(name);
+  if (!File_Exists(path) && !Platform::PathExistsAnyCase(path)) return false;
+  return except.isEmpty() || CompareFileName(GetDeskTopPath(except), path) != 0;
+}
+
+}  // namespace
+
+TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("DeskTops"));
+  setWindowTitle(QStringLiteral("Manage Desktop"));
+  pageControl_ = new QTabBar(this);
+  pageControl_->setObjectName(QStringLiteral("PageControl"));
+  QStringList tabs;
+  GetMessageList(kControlDesktops, tabs);
+  static const char* const kTabs[] = {"Load", "Create", "Daily", "Lock/Unlock", "Delete", "Rename", "SaveAs", "Merge"};
+  for (int i = 0; i < 8; ++i) pageControl_->addTab(tabs.value(i + 1, QLatin1String(kTabs[i])));
+  list_ = new QListWidget(this);
+  list_->setObjectName(QStringLiteral("DeskTopList"));
+  nameLabel_ = new TStaticText(this);
+  nameLabel_->setText(QStringLiteral("New Desktop Name:"));
+  nameLabel_->setObjectName(QStringLiteral("NewDesktopNameLab"));
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("NewDeskTopName"));
+  nameLabel_->setBuddy(name_);
+  default_ = new QPushButton(QStringLiteral("Load Default"), this);
+  default_->setObjectName(QStringLiteral("CmdDefault"));
+  ok_ = new QPushButton(QStringLiteral("OK"), this);
+  ok_->setObjectName(QStringLiteral("CmdOK"));
+  exit_ = new QPushButton(QStringLiteral("Cancel"), this);
+  exit_->setObjectName(QStringLiteral("CmdExit"));
+  help_ = new QPushButton(QStringLiteral("&Help"), this);
+  help_->setObjectName(QStringLiteral("CmdHelp"));
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(pageControl_);
+  layout->addWidget(list_, 1);
+  auto* nameRow = new QHBoxLayout;
+  nameRow->addWidget(nameLabel_);
+  nameRow->addWidget(name_, 1);
+  layout->addLayout(nameRow);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(default_);
+  buttons->addStretch();
+  for (QPushButton* button : {ok_, exit_, help_}) buttons->addWidget(button);
+  layout->addLayout(buttons);
+  resize(549, 602);
+
+  connect(pageControl_, &QTabBar::currentChanged, this, &TDeskTops::PageControlChange);
+  connect(list_, &QListWidget::itemClicked, this, &TDeskTops::DeskTopListClick);
+  connect(list_, &QListWidget::itemDoubleClicked, this, [this]() { ok_->click(); });
+  connect(name_, &QLineEdit::textEdited, this, [this]() {
+    if (page_ == pgCreate) ok_->setEnabled(true);
+  });
+  connect(ok_, &QPushButton::clicked, this, &TDeskTops::CmdOKClick);
+  connect(exit_, &QPushButton::clicked, this, &QWidget::close);
+  connect(default_, &QPushButton::clicked, this, &TDeskTops::CmdDefaultClick);
+  connect(help_, &QPushButton::clicked, this, &TDeskTops::CmdHelpClick);
+}
+
+void TDeskTops::FormInit(int page) {
+  page_ = std::clamp(page, 0, 7);
+  // The Load tab is in front whatever the page; the page's own caption and
+  // controls show on it.
+  const QSignalBlocker blocker(pageControl_);
+  pageControl_->setCurrentIndex(pgLoad);
+  FormInitial();
+  SetFormDefaults(this);
+}
+
+void TDeskTops::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(ok_, exit_, help_, key, shiftState); }
+
+void TDeskTops::PageControlChange(int index) {
+  page_ = index;
+  FormInitial();
+}
+
+void TDeskTops::FormInitial() {
+  TMdiForm* main = MdiFormWindow();
+  const QString current = main != nullptr ? main->FDesktopTitle : QString();
+  list_->setVisible(true);
+  list_->setEnabled(true);
+  list_->clear();
+  nameLabel_->setVisible(false);
+  name_->setVisible(false);
+  name_->setEnabled(false);
+  ok_->setEnabled(true);
+  default_->setVisible(false);
+
+  setWindowTitle(GetMessage(kPageCaptions[static_cast<size_t>(page_)]));
+  const QString second = GetMessage(0);
+  ClearExcessMessageLines();
+  switch (page_) {
+    case pgLoad:
+      default_->setVisible(true);
+      if (!second.isEmpty()) default_->setText(second);
+      break;
+    case pgCreate:
+      list_->setVisible(false);
+      list_->setEnabled(false);
+      nameLabel_->setVisible(true);
+      if (!second.isEmpty()) nameLabel_->setText(second);
+      name_->setVisible(true);
+      name_->setEnabled(true);
+      name_->clear();
+      break;
+    case pgDaily: {
+      QStringList lines;
+      dailyDesktopName_.clear();
+      dailyDate_.clear();
+      if (LoadFromFile(lines, GetDeskTopPath(QStringLiteral("Daily.DTP")))) {
+        dailyDesktopName_ = lines.value(0);
+        dailyDate_ = lines.value(1);
+      }
+      break;
+    }
+    case pgLock:
+      lockSuffix_ = QStringLiteral(" (") + (second.isEmpty() ? QStringLiteral("Locked") : second) + QLatin1Char(')');
+      break;
+    case pgRename:
+      nameLabel_->setVisible(true);
+      if (!second.isEmpty()) nameLabel_->setText(second);
+      name_->setVisible(true);
+      name_->setEnabled(true);
+      if (isVisible()) name_->setFocus();
+      break;
+    default:
+      break;
+  }
+
+  QStringList names;
+  GetFileNames(GetDeskTopPath(QStringLiteral("*.Usr")), names);
+  for (const QString& fileName : names) {
+    if (!IsValidDeskTopFileName(fileName)) continue;
+    QString title;
+    if (EnvDeskTopTitle(GetDeskTopPath(fileName), title) == -1) continue;
+    if (page_ == pgDelete && CompareFileName(title, current) == 0) continue;
+    if (page_ == pgLock && IsDefaultDesktop(title)) continue;
+    const bool locked = IsFileReadOnly(GetDeskTopPath(title));
+    // Locked desktops cannot be deleted, renamed, saved over or merged.
+    if (page_ >= pgDelete && locked) continue;
+    auto* item = new QListWidgetItem(page_ == pgLock && locked ? title + lockSuffix_ : title, list_);
+    if ((page_ == pgDaily && CompareFileName(title, dailyDesktopName_) == 0) ||
+        ((page_ == pgLoad || page_ == pgCreate) && CompareFileName(title, current) == 0)) {
+      list_->setCurrentItem(item);
+    }
+  }
+
+  switch (page_) {
+    case pgCreate:
+      if (isVisible() && name_->isEnabled()) name_->setFocus();
+      ok_->setEnabled(false);
+      break;
+    case pgDaily:
+      ok_->setEnabled(list_->count() > 2);
+      break;
+    case pgRename:
+      list_->setCurrentItem(nullptr);
+      list_->clearSelection();
+      ok_->setEnabled(false);
+      break;
+    default:
+      ok_->setEnabled(list_->currentItem() != nullptr);
+      if (ok_->isEnabled() && isVisible()) ok_->setFocus();
+      break;
+  }
+  selection_ = list_->currentItem() != nullptr ? list_->currentRow() : -1;
+}
+
+void TDeskTops::DeskTopListClick() {
+  if (page_ == pgDaily) {
+    // A second click on the chosen desktop takes the choice back.
+    if (list_->currentRow() == selection_) {
+      list_->setCurrentItem(nullptr);
+      list_->clearSelection();
+      selection_ = -1;
+    } else {
+      selection_ = list_->currentRow();
+    }
+  } else if (page_ == pgLock) {
+    CmdLock();
+  } else if (page_ == pgRename && list_->currentItem() != nullptr) {
+    name_->setText(list_->currentItem()->text());
+  }
+  ok_->setEnabled(true);
+}
+
+QString TDeskTops::SelectedTitle() const {
+  const QListWidgetItem* item = list_->currentItem();
+  return item != nullptr && item->isSelected() ? item->text() : QString();
+}
+
+void TDeskTops::CmdOKClick() {
+  // The name becomes a valid file name.
+  QString name = ExtendedAnsiToUnicode(CreateValidFileName(name_->text()).trimmed());
+  name_->setText(name);
+  switch (page_) {
+    case pgLoad:
+      hide();
+      CmdLoad(false);
+      break;
+    case pgCreate:
+      CmdCreate();
+      break;
+    case pgDaily:
+      CmdDaily();
+      break;
+    case pgLock:
+      close();
+      break;
+    case pgDelete:
+      CmdDelete();
+      break;
+    case pgRename:
+      CmdRename();
+      break;
+    case pgSaveAs:
+      CmdSaveAs();
+      break;
+    case pgMerge:
+      CmdLoad(true);
+      break;
+    default:
+      break;
+  }
+  list_->clearSelection();
+  ok_->setEnabled(false);
+}
+
+void TDeskTops::CmdLoad(bool merge) {
+  const QString title = SelectedTitle();
+  if (!title.isEmpty()) LoadDesktop(title, merge);
+  close();
+}
+
+void TDeskTops::CmdCreate() {
+  TMdiForm* main = MdiFormWindow();
+  const QString name = name_->text();
+  if (name.isEmpty() || main == nullptr) return;
+  // A new desktop never takes the place of another one.
+  if (OtherDesktopExists(name, QString())) {
+    (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
+  main->FDesktopTitle = name;
+  EnvDeskTopSave(GetDeskTopPath(name));
+  close();
+}
+
+void TDeskTops::CmdDaily() {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  const QString title = SelectedTitle();
+  if (title.isEmpty()) {
+    (void)FileDelete(daily);
+  } else if (!SaveToFile({title, QStringLiteral("0000/00/00")}, daily, false)) {
+    (void)FileDelete(daily);
+  }
+  close();
+}
+
+void TDeskTops::CmdLock() {
+  TMdiForm* main = MdiFormWindow();
+  QListWidgetItem* item = list_->currentItem();
+  selection_ = list_->currentRow();
+  if (item == nullptr) return;
+  const qsizetype suffix = item->text().indexOf(lockSuffix_);
+  if (suffix >= 0) {
+    item->setText(item->text().left(suffix));
+    (void)FileReadOnlyClr(GetDeskTopPath(item->text()));
+    return;
+  }
+  const QString title = item->text();
+  if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
+    // The current desktop is kept as it is now; the work goes on in the
+    // default desktop.
+    EnvDeskTopSave(GetDeskTopPath(title));
+    main->FDesktopTitle = EnvDeskTopDefaults();
+    }
+  if (FileReadOnlySet(GetDeskTopPath(title))) item->setText(title + lockSuffix_);
+}
+
+void TDeskTops::CmdDelete() {
+  QListWidgetItem* item = list_->currentItem();
+  if (item == nullptr || !item->isSelected()) return;
+  (void)SendToRecycleBin(GetDeskTopPath(item->text()));
+  delete item;
+  if (list_->count() == 0) close();
+}
+
+void TDeskTops::CmdRename() {
+  TMdiForm* main = MdiFormWindow();
+  const QString name = name_->text();
+  const QString title = SelectedTitle();
+  if (name.isEmpty() || title.isEmpty()) return;
+  // Renaming never replaces another desktop; a change of letter case only
+  // is a rename of the same file.
+  if (OtherDesktopExists(name, title) || !FileRename(GetDeskTopPath(title), GetDeskTopPath(name))) {
+    (void)ErrMsgRtn(kErrorDesktopNameAlreadyExists, name);
+    return;
+  }
+  if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
+    main->FDesktopTitle = name;
+    }
+  (void)EnvDeskTopSetTitle(GetDeskTopPath(name), name);
+  close();
+}
+
+void TDeskTops::CmdSaveAs() {
+  TMdiForm* main = MdiFormWindow();
+  const QString title = SelectedTitle();
+  if (title.isEmpty() || main == nullptr) return;
+  main->FDesktopTitle = title;
+  EnvDeskTopSave(GetDeskTopPath(title));
+  close();
+}
+
+void TDeskTops::CmdDefaultClick() {
+  hide();
+  RestoreDefaultDesktop(true);
+  close();
+}
+
+void TDeskTops::CmdHelpClick() { TB_Help(kPageHelp[static_cast<size_t>(page_)]); }

@@ -1,11 +1,18 @@
 #pragma once
 // The user's desktops as files: where they are, switching to another one,
-// and the default desktop rebuilt from the template "Desktop.Idt" that ships
-// in the program folder. (The Manage Desktop dialog belongs here too.) GUI
-// thread only.
+// the default desktop rebuilt from the template "Desktop.Idt" that ships in
+// the program folder, and the Manage Desktop dialog. GUI thread only.
 
 #include <QString>
 #include <QStringList>
+
+#include "core/VBForms.h"
+
+class TStaticText;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QTabBar;
 
 // UDPath + "Desktops" + delimiter + name, with ".Usr" appended unless the
 // name is "Daily.DTP" or "*.Usr" or already ends in ".Usr" (any case).
@@ -34,3 +41,59 @@ int FindString(const QStringList& lines, const QString& text, bool required);
 void DefaultDesktopSettings(QStringList& lines);
 // The editor takes the lower half of the text window area.
 void DefaultEditorSize(QStringList& lines);
+
+// ---- The Manage Desktop dialog ---------------------------------------------------------
+
+// Eight pages over the list of desktops: load, create, the desktop of the
+// day, lock or unlock, delete, rename, save as, merge. The caller creates
+// the dialog, calls FormInit with the page and shows it (ShowForm). A
+// locked desktop is left off the pages that would change it; create and
+// rename never replace another desktop (message 68).
+class TDeskTops : public TForm {
+ public:
+  enum TPage : uint8_t { pgLoad, pgCreate, pgDaily, pgLock, pgDelete, pgRename, pgSaveAs, pgMerge };
+
+  explicit TDeskTops(QWidget* parent = nullptr);
+
+  void FormInit(int page);
+  void FormKeyDown(int& key, int shiftState) override;
+
+  QTabBar* PageControl() const { return pageControl_; }
+  QListWidget* DeskTopList() const { return list_; }
+  QLineEdit* NewDeskTopName() const { return name_; }
+  TStaticText* NewDesktopNameLab() const { return nameLabel_; }
+  QPushButton* CmdOK() const { return ok_; }
+  QPushButton* CmdDefault() const { return default_; }
+  int Page() const { return page_; }
+
+  // The page actions (OK runs the one of the page).
+  void CmdOKClick();
+  void DeskTopListClick();
+
+ private:
+  void PageControlChange(int index);
+  void FormInitial();
+  void CmdLoad(bool merge);
+  void CmdCreate();
+  void CmdDaily();
+  void CmdLock();
+  void CmdDelete();
+  void CmdRename();
+  void CmdSaveAs();
+  void CmdDefaultClick();
+  void CmdHelpClick();
+  QString SelectedTitle() const;
+
+  QTabBar* pageControl_ = nullptr;
+  QListWidget* list_ = nullptr;
+  TStaticText* nameLabel_ = nullptr;
+  QLineEdit* name_ = nullptr;
+  QPushButton* default_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* exit_ = nullptr;
+  QPushButton* help_ = nullptr;
+  int page_ = pgLoad;
+  int selection_ = -1;  // the remembered list selection
+  QString dailyDesktopName_, dailyDate_;
+  QString lockSuffix_;
+};

@@ -1,0 +1,151 @@
+// The Manage Desktop dialog over a folder of desktops: which desktops each
+// page lists, and what its OK does; a new or renamed desktop never takes the
+// place of another one.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "shell/Desktop.h"
+#include "shell/Env.h"
+#include "shell/MdiForm.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class DesktopDialog : public ::testing::Test {
+ protected:
+  DesktopDialog() : main_(new TMdiForm(nullptr, false)) {
+    InitialQELTypes();  // the product name, which names the default desktop
+    QDir().mkpath(UDPath + QStringLiteral("Desktops"));
+    for (const char* title : {"Gospels", "Prophets", "Study", "Lumvera Bible DeskTop"}) Write(QLatin1String(title));
+    main_->FDesktopTitle = QStringLiteral("Study");
+    (void)FileReadOnlySet(GetDeskTopPath(QStringLiteral("Prophets")));
+  }
+  ~DesktopDialog() override {
+    (void)FileReadOnlyClr(GetDeskTopPath(QStringLiteral("Prophets")));
+    (void)FileReadOnlyClr(GetDeskTopPath(QStringLiteral("Study")));
+    delete main_;
+  }
+  static void Write(const QString& title) {
+    ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=") + title}, GetDeskTopPath(title), false));
+  }
+  static QStringList Items(TDeskTops& dialog) {
+    QStringList items;
+    for (int i = 0; i < dialog.DeskTopList()->count(); ++i) items << dialog.DeskTopList()->item(i)->text();
+    return items;
+  }
+  static void Choose(TDeskTops& dialog, const QString& title) {
+    const QList<QListWidgetItem*> found = dialog.DeskTopList()->findItems(title, Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1) << title.toStdString();
+    dialog.DeskTopList()->setCurrentItem(found.first());
+    dialog.DeskTopListClick();
+  }
+
+  UserFolderFixture folders_;
+  TMdiForm* main_;
+};
+
+TEST_F(DesktopDialog, EachPageListsTheDesktopsItMayChange) {
+  TDeskTops dialog;
+  const struct {
+    int page;
+    QStringList items;
+    bool okEnabled;
+  } pages[] = {
+      {TDeskTops::pgLoad, {"Gospels", "Lumvera Bible DeskTop", "Prophets", "Study"}, true},  // the current one chosen
+      {TDeskTops::pgDelete, {"Gospels", "Lumvera Bible DeskTop"}, false},  // neither current nor locked
+      {TDeskTops::pgLock, {"Gospels", "Prophets (Locked)", "Study"}, false},  // never the default desktop
+      {TDeskTops::pgMerge, {"Gospels", "Lumvera Bible DeskTop", "Study"}, false},
+      {TDeskTops::pgDaily, {"Gospels", "Lumvera Bible DeskTop", "Prophets", "Study"}, true},
+  };
+  for (const auto& c : pages) {
+    dialog.FormInit(c.page);
+    EXPECT_EQ(Items(dialog), c.items) << c.page;
+    EXPECT_EQ(dialog.CmdOK()->isEnabled(), c.okEnabled) << c.page;
+    EXPECT_EQ(dialog.CmdDefault()->isVisibleTo(&dialog), c.page == TDeskTops::pgLoad) << c.page;
+  }
+  dialog.FormInit(TDeskTops::pgCreate);
+  EXPECT_FALSE(dialog.DeskTopList()->isVisibleTo(&dialog));
+  EXPECT_TRUE(dialog.NewDeskTopName()->isVisibleTo(&dialog));
+  EXPECT_FALSE(dialog.CmdOK()->isEnabled()) << "until a name is typed";
+}
+
+// Create and rename refuse a name another desktop has (in any letter case)
+// with message 68 and change no file; a free name works.
+TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
+  const QByteArray gospels = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Gospels")));
+  {
+    TDeskTops dialog;
+    dialog.FormInit(TDeskTops::pgCreate);
+    dialog.NewDeskTopName()->setText(QStringLiteral("gospels"));
+    dialog.CmdOKClick();
+    EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Gospels"))), gospels);
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+    EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 68";
+    dialog.NewDeskTopName()->setText(QStringLiteral("Psalms"));
+    dialog.CmdOKClick();
+    EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Psalms"));
+    EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Psalms"))).contains("DeskTop=Psalms"));
+  }
+  main_->FDesktopTitle = QStringLiteral("Study");
+  const QByteArray study = TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study")));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Study"));
+  EXPECT_EQ(dialog.NewDeskTopName()->text(), QStringLiteral("Study"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("GOSPELS"));
+  dialog.CmdOKClick();
+  EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Gospels"))), gospels);
+  EXPECT_EQ(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))), study);
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 2u) << "message 68 again";
+  // A free name, and the current desktop follows it.
+  dialog.FormInit(TDeskTops::pgRename);
+  Choose(dialog, QStringLiteral("Study"));
+  dialog.NewDeskTopName()->setText(QStringLiteral("Epistles"));
+  dialog.CmdOKClick();
+  EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Study"))));
+  EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Epistles"))).contains("DeskTop=Epistles"));
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Epistles"));
+}
+
+TEST_F(DesktopDialog, TheDesktopOfTheDayIsChosenOrTakenBack) {
+  const QString daily = GetDeskTopPath(QStringLiteral("Daily.DTP"));
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgDaily);
+  Choose(dialog, QStringLiteral("Gospels"));
+  dialog.CmdOKClick();
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, daily));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Gospels"), QStringLiteral("0000/00/00")}));
+  // The chosen desktop shows chosen; a second click on it takes it back.
+  dialog.FormInit(TDeskTops::pgDaily);
+  ASSERT_NE(dialog.DeskTopList()->currentItem(), nullptr);
+  EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Gospels"));
+  dialog.DeskTopListClick();
+  dialog.CmdOKClick();
+  EXPECT_FALSE(File_Exists(daily));
+}
+
+// Locking the current desktop keeps it as it is and goes on in the default
+// desktop; unlocking makes a desktop writable again.
+TEST_F(DesktopDialog, LockingTheCurrentDesktopSavesItAndSwitchesToTheDefault) {
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgLock);
+  main_->FRunNumber = 6;
+  Choose(dialog, QStringLiteral("Study"));
+  EXPECT_TRUE(IsFileReadOnly(GetDeskTopPath(QStringLiteral("Study"))));
+  EXPECT_TRUE(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))).startsWith("RunNumber=7"));
+  EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
+  EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Study (Locked)"));
+  Choose(dialog, QStringLiteral("Prophets"));
+  EXPECT_FALSE(IsFileReadOnly(GetDeskTopPath(QStringLiteral("Prophets"))));
+  EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Prophets"));
+}
+
+}  // namespace
