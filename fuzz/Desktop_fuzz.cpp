@@ -14,6 +14,7 @@
 #include <cstdlib>
 
 #include "core/IoLib.h"
+#include "core/QelTypes.h"
 #include "platform/Boxes.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
@@ -68,6 +69,7 @@ int FuzzDesktopFile(const uint8_t* data, size_t size) {
     // The load's own protection reports it and sets the file aside.
   }
   SetTextWindowFactory(nullptr);
+  UserVerseList = CurrentVerseList = EmptyVerseList();
   return 0;
 }
 

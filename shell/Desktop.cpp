@@ -443,6 +443,7 @@ void TDeskTops::CmdCreate() {
     return;
   }
   main->FDesktopTitle = name;
+  main->StatusUpDt();
   EnvDeskTopSave(GetDeskTopPath(name));
   close();
 }
@@ -475,6 +476,7 @@ void TDeskTops::CmdLock() {
     // default desktop.
     EnvDeskTopSave(GetDeskTopPath(title));
     main->FDesktopTitle = EnvDeskTopDefaults();
+    main->StatusUpDt();
     }
   if (FileReadOnlySet(GetDeskTopPath(title))) item->setText(title + lockSuffix_);
 }

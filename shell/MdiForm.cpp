@@ -121,6 +121,7 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   window->DebugFlg = false;
   window->ChildFontSize = record.childFontSize;
   window->VerseListTitle = record.verseListTitle;
+  main->FVerseListTitle = record.verseListTitle;
   window->SearchText = record.searchText;
   if (!window->FormInit(record.formId, record.noteLang, record.noteType, record.notePtr, record.noteNmbr,
                         record.noteTypeImage, record.notePtrImage, record.versionId, record.altVersionIds,

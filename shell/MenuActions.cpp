@@ -24,6 +24,7 @@
 #include "modules/Common.h"
 #include "modules/DictLib.h"
 #include "shell/Configur.h"
+#include "shell/Desktop.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/ProjectorMode.h"
@@ -279,7 +280,12 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("SearchBookMark"), SearchBookMark},
       {QStringLiteral("ExportVerses"), nullptr},  // the export dialog
       // View
-      {QStringLiteral("DeskTopLoad"), nullptr},  // the Manage Desktops dialog
+      {QStringLiteral("DeskTopLoad"),
+       [](TMdiForm& main, const TCommandSource&) {
+         auto* dialog = new TDeskTops(&main);
+         dialog->FormInit(TDeskTops::pgLoad);
+         (void)ShowForm(dialog);
+       }},
       {QStringLiteral("ViewNext"), WindowCommand(wcNext, true)},
       {QStringLiteral("ViewPrevious"), WindowCommand(wcPrevious, true)},
       {QStringLiteral("ViewCrossReferences"), WindowCommand(wcXrefs, false)},

@@ -171,6 +171,8 @@ class EnvLoadTest : public ::testing::Test {
   ~EnvLoadTest() override {
     delete main_;
     SetTextWindowFactory(nullptr);
+    // A desktop's verse list becomes the program's when it has none.
+    UserVerseList = CurrentVerseList = EmptyVerseList();
   }
   UserFolderFixture folders_;
   TMdiForm* main_;

@@ -13,12 +13,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "platform/UrlOpener.h"
+#include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/Icons.h"
 #include "shell/MainMenu.h"
@@ -112,11 +114,17 @@ TEST_F(ToolBarTest, TheStandardButtonsRunTheirCommandsByClickAndKeyAndSayWhatThe
   EXPECT_EQ(Item("DeskTopLoad")->shortcutContext(), Qt::ApplicationShortcut);
   EXPECT_EQ(Item("EditCopy")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_C)) << "standard keys stay";
 
-  // A click runs the command as its menu item would: the desktop dialog is
-  // not in this version and says so.
+  // A click runs the command as its menu item would: F6 opens the Manage
+  // Desktop dialog.
+  bool opened = false;
+  QTimer::singleShot(0, [&opened] {
+    if (auto* dialog = dynamic_cast<TDeskTops*>(QApplication::activeModalWidget())) {
+      opened = dialog->Page() == TDeskTops::pgLoad;
+      dialog->close();
+    }
+  });
   Bar().Button(5)->click();
-  ASSERT_FALSE(boxes_.shown.empty());
-  EXPECT_TRUE(boxes_.shown.back().text.endsWith(QStringLiteral("is not available in this version.")));
+  EXPECT_TRUE(opened);
   // A disabled command does nothing: Maps without the maps module.
   Item("ViewMaps")->setEnabled(false);
   boxes_.shown.clear();
