@@ -161,7 +161,8 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.minimized = window.isMinimized();
   r.windowMaximized = window.WindowMaximized;
   r.childFontSize = window.ChildFontSize;
-  const QRect bounds = ChildFrame(const_cast<TMdiChild*>(&window))->geometry();
+  // The bounds as the window registry places a window: with its frame.
+  const QRect bounds = ChildBounds(const_cast<TMdiChild*>(&window));
   r.top = ChildFormTopExternal(bounds.top());
   r.left = UnScaleFormLeft(bounds.left());
   r.height = bounds.height();
