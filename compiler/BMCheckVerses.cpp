@@ -5,6 +5,7 @@
 
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -76,6 +77,18 @@ const TDBControl& StandardBible() {
 }
 
 }  // namespace
+
+QStringList SourceNoteFiles(const QString& abbreviation) {
+  QStringList files;
+  if (!SystemTools || abbreviation.isEmpty()) return files;
+  bool first = true;
+  int counter = 0;
+  QString name;
+  while (GetNextFileName(first, QStringLiteral("v?????"), name, SystemTools->SourceFolder + abbreviation, counter)) {
+    files << name;
+  }
+  return files;
+}
 
 bool IsBibleTextModuleCode(int32_t code) {
   return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||

@@ -25,6 +25,12 @@
 // Module codes whose sources are note sets keyed by five-digit verse numbers.
 bool IsBibleTextModuleCode(int32_t code);
 
+// The note files of a Bible-text note set among the run's sources: the
+// files named "v" and five characters in the set's numbered folders of the
+// source folder (SystemTools), in folder and name order, as full paths.
+// What the verse check lists in Books.Inp for such a module.
+QStringList SourceNoteFiles(const QString& abbreviation);
+
 // The 16 bracket counters, two per tracked pair: "<" ">", "[[" "]]", "[" "]",
 // "(" ")", the double quote twice, "{" "}", "«" "»", "|" twice.
 constexpr int kBracketPairs = 8;

@@ -14,6 +14,7 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
+#include "platform/Seams.h"
 
 TSystemTools* SystemTools = nullptr;
 
@@ -78,6 +79,29 @@ TSystemToolsHooks& SystemToolsHooks() {
   static TSystemToolsHooks hooks;
   return hooks;
 }
+
+namespace {
+
+TSystemToolsHooks& toolHooks = SystemToolsHooks();
+const TSeamDeclaration toolSeams[] = {
+    {"SystemTools.closeTextWindows", toolHooks.closeTextWindows},
+    {"SystemTools.shutDownAllDatabases", toolHooks.shutDownAllDatabases},
+    {"SystemTools.unloadDictionaries", toolHooks.unloadDictionaries},
+    {"SystemTools.beginBuildRecord", toolHooks.beginBuildRecord},
+    {"SystemTools.endBuildRecord", toolHooks.endBuildRecord},
+    {"SystemTools.selectDefaultBible", toolHooks.selectDefaultBible},
+    {"SystemTools.flushNoteBuffer", toolHooks.flushNoteBuffer},
+    {"SystemTools.isDebugMode", toolHooks.isDebugMode},
+    {"SystemTools.systemToolsMenuEnabled", toolHooks.systemToolsMenuEnabled},
+    {"SystemTools.noteSetNeedsCompiling", toolHooks.noteSetNeedsCompiling},
+    {"SystemTools.findActiveModule", toolHooks.findActiveModule},
+    {"SystemTools.isInstalledBible", toolHooks.isInstalledBible},
+    {"SystemTools.noteFiles", toolHooks.noteFiles},
+    {"SystemTools.freeMegabytes", toolHooks.freeMegabytes, TSeamUse::TestsOnly},
+    {"SystemTools.buildSystemDictionaryAndLibraryForModule", toolHooks.buildSystemDictionaryAndLibraryForModule},
+};
+
+}  // namespace
 
 TToolPaths& RememberedToolPaths() {
   static TToolPaths paths;

@@ -16,12 +16,14 @@
 #include "core/UniCode.h"
 #include "core/VB.h"
 #include "core/WinSys.h"
+#include "platform/Seams.h"
 
 namespace {
 
 bool IsTrimmed(QChar ch) { return ch.unicode() <= 0x20; }
 
 TSystemDictionarySeam* systemDictionarySeam = nullptr;
+const TSeamDeclaration systemDictionarySeamDeclaration("Common.systemDictionary", systemDictionarySeam);
 
 // Equal lines keep their order, so results do not depend on the sort's luck.
 template <typename Less>

@@ -1,9 +1,12 @@
 #include "core/EngineSeam.h"
 
+#include "platform/Seams.h"
+
 TRef CurrentRef;
 
 namespace {
 TEngineSelection* installedSelection = nullptr;
+const TSeamDeclaration selectionSeam("EngineSeam.selection", installedSelection);
 }
 
 void InstallEngineSelection(TEngineSelection* selection) { installedSelection = selection; }

@@ -6,12 +6,14 @@
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "platform/Seams.h"
 
 namespace {
 
 constexpr int kInstallTextCopyFailed = 30;
 
 TFontRegistrar fontRegistrar;
+const TSeamDeclaration registrarSeam("Fonts.fontRegistrar", fontRegistrar);
 
 QStringList FontFileNames(const QString& folder) {
   QStringList names;

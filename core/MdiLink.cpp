@@ -1,9 +1,11 @@
 #include "core/MdiLink.h"
 
 #include "core/QelTypes.h"
+#include "platform/Seams.h"
 
 namespace {
 TMdiLink* installedLink = nullptr;
+const TSeamDeclaration linkSeam("MdiLink.link", installedLink);
 }
 
 TMdiLink* MdiForm() { return installedLink; }

@@ -1,5 +1,7 @@
 #include "core/ShellServices.h"
 
+#include "platform/Seams.h"
+
 namespace {
 bool wineBranches = true;
 bool screenReader = false;
@@ -10,6 +12,8 @@ bool windowEyesDetected = false;
 bool otherScreenReader = false;
 std::function<QString()> screenCharacteristics;
 std::function<QString()> windowMode;
+const TSeamDeclaration screenSeam("ShellServices.screenCharacteristics", screenCharacteristics);
+const TSeamDeclaration windowModeSeam("ShellServices.windowMode", windowMode);
 }  // namespace
 
 bool IsWine() { return wineBranches; }
@@ -42,6 +46,7 @@ void SetWindowModeProvider(std::function<QString()> provider) { windowMode = std
 
 namespace {
 std::function<std::optional<QString>(const QString&)> iniRegistryReader;
+const TSeamDeclaration iniReaderSeam("ShellServices.iniRegistryReader", iniRegistryReader);
 }
 
 QString IniRegistryRead(const QString& key) {

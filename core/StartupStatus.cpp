@@ -5,6 +5,7 @@
 
 #include "core/Msgs.h"
 #include "core/VB.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct TProgressState {
 
 TProgressState state;
 TProgressViewFactory viewFactory;
+const TSeamDeclaration viewFactorySeam("StartupStatus.viewFactory", viewFactory);
 
 bool Usable(uint8_t id) {
   return state.captionsLoaded || id == kScanningDrives || id == kProgramInitialization;

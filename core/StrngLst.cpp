@@ -19,6 +19,7 @@
 #include "core/VB.h"
 #include "core/WinSys.h"
 #include "platform/PathResolver.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ bool LoadFromFileAscii(QStringList& list, const QString& fileName) {
 namespace {
 
 TSafeSaveHook safeSaveHook;
+const TSeamDeclaration safeSaveSeam("StrngLst.safeSaveHook", safeSaveHook, TSeamUse::TestsOnly);
 
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCrash {};
@@ -478,6 +480,7 @@ namespace {
 std::vector<TStrngLst*> openLineFiles;
 int32_t lineFileCounter = 0;
 std::function<void(const QStringList&)> printerLineSink;
+const TSeamDeclaration printerSeam("StrngLst.printerLineSink", printerLineSink, "printing");
 // Every line file object alive, open or not, so that an error text may
 // name a line file only when it still exists.
 std::set<const TStrngLst*> liveLineFiles;

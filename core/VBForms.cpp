@@ -15,11 +15,15 @@
 #include "core/StartupStatus.h"
 #include "core/VB.h"
 #include "core/WinSysGui.h"
+#include "platform/Seams.h"
 
 namespace {
 
 std::vector<QPointer<QWidget>> modalForms;
 TShowFormHooks showFormHooks;
+const TSeamDeclaration interruptAudioSeam("VBForms.interruptAudio", showFormHooks.interruptAudio);
+const TSeamDeclaration hidePopUpsSeam("VBForms.hideAllFloatingWindows", showFormHooks.hideAllFloatingWindows,
+                                      "the floating pop-ups of the text windows");
 
 QAbstractButton* ButtonNamed(QWidget* form, std::initializer_list<const char*> names) {
   for (const char* name : names) {

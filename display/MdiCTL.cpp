@@ -15,6 +15,7 @@
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/VB.h"
+#include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/DispNote.h"
 #include "display/RichBox.h"
@@ -23,6 +24,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -47,6 +49,9 @@ TEditorOpener editorOpener;
 TXrefSync xrefSync;
 std::function<bool()> audioActive;
 std::function<void(TMdiChild*)> returnToDictionary;
+const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener, "the text editor");
+const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive, "the audio Bible");
+const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary, "the View Dictionary window");
 
 // Message 336: may a locked window show the new request?
 constexpr int kQueryUpdateLockedWindow = 336;
@@ -782,6 +787,16 @@ void MdiUpdateChildren() {
     window->ShowTabs();
     window->SetupWindowToolbarResize();
   }
+}
+
+void InitialMdiCTL() {
+  SetNoteWindowsRefresh([](int windowMask) { MdiRefresh(static_cast<uint8_t>(windowMask)); });
+  SetShowFormHooks({[](const QString& caller) { (void)SetAudioInterruptFlg(caller); }, {}});
+}
+
+void FinalMdiCTL() {
+  SetNoteWindowsRefresh({});
+  SetShowFormHooks({});
 }
 
 void MdiRefresh(uint8_t kinds) {

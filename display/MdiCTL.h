@@ -186,6 +186,13 @@ void MdiUpdateChildren();
 // means all but pictures).
 void MdiRefresh(uint8_t kinds);
 
+// What the engine and the dialogs ask of the text windows goes to the
+// registry while the main window lives: the refresh after a note of the
+// highlight module changed (NoteHighLightForms), and stopping a reading
+// when a dialog opens (ShowForm). FinalMdiCTL takes both away.
+void InitialMdiCTL();
+void FinalMdiCTL();
+
 // Synchronised scrolling: moves every other window of the source's module
 // family to the verse, and lets one cross-reference window follow.
 void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, int32_t module);

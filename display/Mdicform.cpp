@@ -35,11 +35,13 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
 #include "modules/DictLib.h"
+#include "platform/Seams.h"
 #include "platform/WindowMessages.h"
 
 namespace {
 
 TImageFormInit imageFormInit = nullptr;
+const TSeamDeclaration imageSeam("Mdicform.imageFormInit", imageFormInit, "the picture driver");
 
 // Sequence numbers when there is no main window to count them (tools, tests).
 int32_t looseSequence = 0;

@@ -10,6 +10,7 @@
 #include "display/PrntRTF.h"
 #include "display/TextBox.h"
 #include "modules/NoteRTF.h"
+#include "platform/Seams.h"
 #include "platform/SystemPalette.h"
 
 namespace {
@@ -20,6 +21,7 @@ QString standardColours;
 QStringList reportedFonts;
 
 TModuleFontLookup* moduleFonts = nullptr;
+const TSeamDeclaration fontsSeam("MwpCntrl.moduleFonts", moduleFonts);
 
 QString ModuleFontName(int32_t moduleIndex) {
   return moduleFonts != nullptr ? moduleFonts->ModuleFontName(moduleIndex) : Opt.fontName;
@@ -29,8 +31,15 @@ int32_t ModuleFontId(int32_t moduleIndex) {
   return moduleFonts != nullptr ? moduleFonts->ModuleFontId(moduleIndex) : 11 + moduleIndex;
 }
 
+// Entries 0 to 7 and 12 to 19 of the system palette: the sixteen colours
+// that \cf1 to \cf16 select. Made on first use when the start did not.
 const QString& StandardColours() {
-  if (standardColours.isEmpty()) InitialMwpCntrl();
+  if (standardColours.isEmpty()) {
+    const std::array<TColour, 20>& palette = Platform::SystemDefaultPalette();
+    for (size_t i = 0; i < palette.size(); ++i) {
+      if (i < 8 || i >= 12) standardColours += MWPBox_Colour(palette[i]);
+    }
+  }
   return standardColours;
 }
 
@@ -149,14 +158,9 @@ void InitialMwpCntrl() {
   SetNoteMarkupModeSwitch([](uint8_t mode, uint8_t noteType, TNotePtr notePtr) {
     HTStrings(-1, -1, mode, noteType, notePtr);
   });
-  // Entries 0 to 7 and 12 to 19 of the system palette: the sixteen colours
-  // that \cf1 to \cf16 select.
-  const std::array<TColour, 20>& palette = Platform::SystemDefaultPalette();
   reportedFonts.clear();  // a new run reports every font again
   standardColours.clear();
-  for (size_t i = 0; i < palette.size(); ++i) {
-    if (i < 8 || i >= 12) standardColours += MWPBox_Colour(palette[i]);
-  }
+  (void)StandardColours();
 }
 
 QString MWPBox_MGetFontRTFHeader(TTextMetrics& canvas, const QString& name) {

@@ -22,6 +22,7 @@
 #include "platform/Boxes.h"
 #include "platform/PathResolver.h"
 #include "platform/ProgramEnvironment.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -379,6 +380,8 @@ const std::array<QString, 3>& CatalogueFiles() {
 
 TCatalogueSaveHook catalogueSaveHook;
 TMdsUseCountReader mdsUseCountReader;
+const TSeamDeclaration saveHookSeam("BibleCtl.catalogueSaveHook", catalogueSaveHook, TSeamUse::TestsOnly);
+const TSeamDeclaration useCountSeam("BibleCtl.mdsUseCountReader", mdsUseCountReader);
 
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCatalogueCrash {};
@@ -1965,6 +1968,15 @@ void InitialBibleCtlCatalogue() {
   ScopedProgressLevel progress(20, QStringLiteral("InitialBibleCtl"));
   BibleCtl->FileLoad(UDPath);
   BibleCtl->GetCdPath();
+  // A damaged module found from here on is moved out of the folders that
+  // hold the modules; a medium is never written to.
+  SetModuleRootsProvider([]() {
+    QStringList roots;
+    for (const QString& path : {HDPath, SDPath, UDPath}) {
+      if (!path.isEmpty()) roots << path;
+    }
+    return roots;
+  });
   if (BibleCtl->Dirty()) {
     BibleCtl->FileSave(UDPath);
     BibleCtl->FileLoad(UDPath);
@@ -1973,6 +1985,7 @@ void InitialBibleCtlCatalogue() {
 
 void FinalBibleCtl() {
   if (NoteCatalogue() == &noteCatalogue) InstallNoteCatalogue(nullptr);
+  SetModuleRootsProvider({});
   BibleCtl.reset();
 }
 

@@ -21,6 +21,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/CompiledModuleFormat.h"
 #include "platform/PathResolver.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -729,6 +730,7 @@ TModuleRootsProvider& RootsProvider() {
   static TModuleRootsProvider provider;
   return provider;
 }
+const TSeamDeclaration rootsSeam("BibleDat.moduleRootsProvider", RootsProvider());
 
 // The folder's path with symbolic links resolved; empty when it does not
 // exist.

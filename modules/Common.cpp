@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 #include "core/Common.h"
@@ -21,6 +22,7 @@
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMapFormat.h"
+#include "platform/PathResolver.h"
 
 // ---- Note folders and note files ---------------------------------------------------
 
@@ -63,6 +65,17 @@ void GetNoteFileNames(const QString& abbreviation, QStringList& names) {
   int counter = 0;
   QString name;
   while (GetNextFileName(first, QStringLiteral("*"), name, base, counter)) names.append(name);
+}
+
+bool NoteSetNeedsCompiling(const QString& abbreviation, const QString& destinationFolder) {
+  QStringList names;
+  GetNoteFileNames(abbreviation, names);
+  if (names.isEmpty()) return true;
+  const QFileInfo compiled(Platform::ResolvePath(PathCombine(destinationFolder, QStringLiteral("Text.Dat"))));
+  if (!compiled.exists()) return true;
+  return std::any_of(names.cbegin(), names.cend(), [&](const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).lastModified() > compiled.lastModified();
+  });
 }
 
 void FixDalnorNote(const QString& abbreviation, const QString& noteFileName, QStringList& lines) {

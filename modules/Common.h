@@ -34,6 +34,11 @@ QString CreateNoteDirectoryPath(const QString& abbreviation, int k);
 // unknown module.
 void GetNoteFileNames(const QString& abbreviation, QStringList& names);
 
+// Whether a note set must be compiled again into the destination folder:
+// True when no active module has the abbreviation, or when one of its note
+// files is newer than the compiled Text.Dat there (or there is none).
+bool NoteSetNeedsCompiling(const QString& abbreviation, const QString& destinationFolder);
+
 // Loads and tidies one note file: trailing blanks cut; empty lines at the
 // end of a note, repeated empty lines and empty lines right below a header
 // removed; a note whose only text is the placeholder "no note here" (any

@@ -81,6 +81,32 @@ class TDLLSelection final : public TEngineSelection {
 
 }  // namespace
 
+namespace {
+int32_t buildRecordHandle = -1;
+}  // namespace
+
+void BeginBuildRecord() {
+  EndBuildRecord();
+  if (!BibleCtl) return;
+  const bool found = BibleCtl->FindModuleType(VSN, DefaultVersion);
+  const int32_t handle = found ? BibleCtl->GetModuleHandle() : -1;
+  BibleCtl->EndAccess();
+  if (handle == -1) return;
+  TMds* record = MDSCreate(handle);
+  BibleCtl->EndAccess();
+  record->qel.noteType = VSN;
+  record->qel.notePtr = DefaultVersion;
+  record->qel.catalogueHandle = handle;
+  MdsPtr = record;
+  buildRecordHandle = handle;
+}
+
+void EndBuildRecord() {
+  if (buildRecordHandle == -1) return;
+  MDSDestroy(buildRecordHandle);
+  buildRecordHandle = -1;
+}
+
 TEngineSelection& EngineSelectionOfDLL() {
   static TDLLSelection selection;
   return selection;

@@ -36,6 +36,14 @@ struct TMds;
 // file, and counts one more use of it.
 bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId);
 
+// The record a tool run builds in. Begin: the default Bible's catalogue
+// entry gets a fresh open-module record with every data file closed (a
+// build may rewrite the module's files) and that record becomes current.
+// End: the record is freed; no module is current. Nothing happens without
+// a catalogue or a default Bible.
+void BeginBuildRecord();
+void EndBuildRecord();
+
 // Saves the current selection and its display flags; returns MdsPtr.
 TMds* MdsPtrPush();
 // Restores the selection saved last and its display flags; returns MdsPtr.

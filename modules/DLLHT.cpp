@@ -16,10 +16,12 @@
 #include "modules/DictLib.h"
 #include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
+#include "platform/Seams.h"
 
 namespace {
 
 TLinkServices* linkServices = nullptr;
+const TSeamDeclaration linkServicesSeam("DLLHT.linkServices", linkServices, "the media table of the video window");
 
 // The lexicon a Strong's link opens when it names none.
 TNotePtr DefaultLexicon(uint8_t noteType) {

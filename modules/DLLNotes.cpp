@@ -20,6 +20,7 @@
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
 #include "modules/NoteText.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ qsizetype readPosition = -1;       // 0-based into compiledText; -1 used up or n
 
 TCompiledNoteBuilder compiledNoteBuilder;
 std::function<void(int)> windowsRefresh;
+const TSeamDeclaration builderSeam("DLLNotes.compiledNoteBuilder", compiledNoteBuilder);
+const TSeamDeclaration refreshSeam("DLLNotes.windowsRefresh", windowsRefresh);
 
 // ---- The cache of long compiled note texts ----
 struct TNoteCache {

@@ -20,12 +20,14 @@
 #include "modules/DLLVTxt.h"
 #include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
+#include "platform/Seams.h"
 
 bool SearchInUserVerseList = false;
 
 namespace {
 
 TSearchSource* installedSource = nullptr;
+const TSeamDeclaration sourceSeam("DLLSrch.searchSource", installedSource);
 
 // Unused elements of the area hold this value.
 constexpr int32_t kFill = 32639;

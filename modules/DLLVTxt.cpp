@@ -17,6 +17,7 @@
 #include "modules/DLLVrsn.h"
 #include "modules/GrkHeb.h"
 #include "modules/VersionFormat.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ constexpr QChar kLineBreakMark(0x1F);
 constexpr QChar kDroppedJoinMark(0x14);
 
 TVerseAnnotations* annotations = nullptr;
+const TSeamDeclaration annotationsSeam("DLLVTxt.annotations", annotations, "the verse annotations");
 
 TMds& Mds() {
   if (MdsPtr == nullptr) Signal(QStringLiteral("DLLVTxt - No module selected"));

@@ -17,6 +17,7 @@
 #include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -41,6 +42,9 @@ QStringList compositeEntry;
 TRegistryFlagWriter registryFlagWriter;
 TMainWindowQuestion mainWindowShowsTextWindows;
 TMainWindowQuestion floatingWordLookupChecked;
+const TSeamDeclaration flagWriterSeam("DictLib.registryFlagWriter", registryFlagWriter);
+const TSeamDeclaration showsWindowsSeam("DictLib.mainWindowShowsTextWindows", mainWindowShowsTextWindows);
+const TSeamDeclaration wordLookupSeam("DictLib.floatingWordLookupChecked", floatingWordLookupChecked);
 
 bool Asks(const std::function<bool()>& question) { return question && question(); }
 

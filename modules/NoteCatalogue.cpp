@@ -1,7 +1,10 @@
 #include "modules/NoteCatalogue.h"
 
+#include "platform/Seams.h"
+
 namespace {
 TNoteCatalogue* installedCatalogue = nullptr;
+const TSeamDeclaration catalogueSeam("NoteCatalogue.catalogue", installedCatalogue);
 }
 
 void InstallNoteCatalogue(TNoteCatalogue* catalogue) { installedCatalogue = catalogue; }

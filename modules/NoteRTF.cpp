@@ -10,6 +10,7 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteText.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ TNoteMarkupModeSwitch& MarkupModeSwitch() {
   static TNoteMarkupModeSwitch handler;
   return handler;
 }
+const TSeamDeclaration modeSwitchSeam("NoteRTF.markupModeSwitch", MarkupModeSwitch());
 
 QString Ctl(const char* word) { return QString(kCtl) + QLatin1String(word); }
 QString ParagraphBreak() { return Ctl("par "); }

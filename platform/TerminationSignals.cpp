@@ -1,5 +1,7 @@
 #include "platform/TerminationSignals.h"
 
+#include "platform/Seams.h"
+
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <csignal>
@@ -12,6 +14,7 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 std::function<void()> terminationRequest;
+const TSeamDeclaration requestSeam("TerminationSignals.terminationRequest", terminationRequest);
 
 extern "C" void OnTerminationSignal(int) {
   const char byte = 1;

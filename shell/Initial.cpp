@@ -12,27 +12,34 @@
 #include "core/WinSys.h"
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
+#include "compiler/BMCheckVerses.h"
 #include "compiler/SystemTools.h"
 #include "display/MwpCntrl.h"
 #include "display/PopRtns.h"
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
+#include "modules/BibleFil.h"
+#include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
 #include "modules/DictLib.h"
 #include "shell/Configur.h"
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
 #include "platform/ProgramEnvironment.h"
+#include "platform/Seams.h"
 #include "core/ClpBrd.h"
 #include "core/KeyRtns.h"
 
 namespace {
 
 TStepObserver stepObserver;
+const TSeamDeclaration observerSeam("Initial.stepObserver", stepObserver, TSeamUse::TestsOnly);
 
 // The text windows' documents ask the catalogue for a Bible's font and its
 // number in the document's font table.
@@ -56,13 +63,36 @@ void InitialTextWindowFonts() {
   InitialMwpCntrl();
   InstallModuleFontLookup(&lookup);
 }
+
 // The module compiler's tools (Build Module, Build Notes) and what a tool
-// run needs of the engine.
+// run needs of the program: each hook is the routine of the unit that does
+// the work. Closing the text windows is the main window's (shell/MdiForm).
 void InitialModuleCompiler() {
   InitialBMBldMod();
   InitialBMBldNts();
-  SystemToolsHooks().shutDownAllDatabases = ShutDownAllDatabases;
-  SystemToolsHooks().buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
+  TSystemToolsHooks& hooks = SystemToolsHooks();
+  hooks.shutDownAllDatabases = ShutDownAllDatabases;
+  hooks.unloadDictionaries = UnloadDictionaries;
+  hooks.beginBuildRecord = BeginBuildRecord;
+  hooks.endBuildRecord = EndBuildRecord;
+  hooks.selectDefaultBible = []() { (void)SetMdsPtr(VSN, DefaultVersion, DisplayFlags, 0); };
+  hooks.flushNoteBuffer = []() { (void)NoteTextFlushNoteBufferAndReset(); };
+  hooks.isDebugMode = IsDebugMode;
+  // The System Tools menu item is there on the developer's own computer.
+  hooks.systemToolsMenuEnabled = IsMyComputer;
+  hooks.noteSetNeedsCompiling = NoteSetNeedsCompiling;
+  hooks.findActiveModule = [](const QString& abbreviation) -> std::optional<int32_t> {
+    const TNotePtr found = FindModulePtr(abbreviation);
+    return found == kDefaultNotePtr ? std::nullopt : std::optional<int32_t>(found);
+  };
+  hooks.isInstalledBible = [](int32_t notePtr) {
+    if (!BibleCtl) return false;
+    const bool found = BibleCtl->FindModuleType(VSN, notePtr);
+    BibleCtl->EndAccess();
+    return found;
+  };
+  hooks.noteFiles = SourceNoteFiles;
+  hooks.buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
 }
 
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;

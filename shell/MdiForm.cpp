@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QWindowStateChangeEvent>
 
+#include "compiler/SystemTools.h"
 #include "core/Common.h"
 #include "core/EngineSeam.h"
 #include "core/FormDefaults.h"
@@ -41,6 +42,7 @@
 #include "modules/DLLVrsn.h"
 #include "modules/DictLib.h"
 #include "platform/ProgramEnvironment.h"
+#include "platform/Seams.h"
 #include "platform/WindowMessages.h"
 #include "shell/Configur.h"
 #include "shell/ConfigureUserSystem.h"
@@ -68,6 +70,12 @@ TTextWindowFactory textWindowFactory;
 TAudioInterrupt audioInterrupt;
 TCloseGuard closeGuard;
 std::function<void(TMdiForm&)> readyHook;
+const TSeamDeclaration factorySeam("MdiForm.textWindowFactory", textWindowFactory, TSeamUse::TestsOnly);
+const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
+const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive, "the audio Bible");
+const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen, "the text editor");
+const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront,
+                                       "the text editor");
 
 // Messages of the catalogue this window shows.
 constexpr int kErrorInsertCDRestartProgram = 75;
@@ -222,12 +230,24 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   LoadUserConfiguration();
   if (IsWineEmulatorForMac()) LegacyMdiApplication = true;
   SetWindowModeProvider([]() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
+  // The screen as support people need it: the work area, the font scaling
+  // (the standard OK button is 75 pixels wide) and this window's place.
+  SetScreenCharacteristicsProvider([this]() {
+    return WindowToStr(ScreenWindow()) + QStringLiteral(" FS=") + QString::number(OkButtonWidth * 100 / 75) +
+           QStringLiteral("% (T=") + QString::number(y()) + QStringLiteral(", L=") + QString::number(x()) +
+           QStringLiteral(", W=") + QString::number(width()) + QStringLiteral(", H=") + QString::number(height()) +
+           QLatin1Char(')');
+  });
 
   // A module built while the workstation runs rebuilds the system dictionary
   // and library at once; during the start and a desktop load it waits.
   SetMainWindowShowsTextWindows(
       [this]() { return FStarted && FShowChildren && !IsDesktopLoading() && !isMinimized(); });
   SetFloatingWordLookupChecked([this]() { return FFloatingWordLookup; });
+  // The text windows answer the engine and the dialogs, and a tool run
+  // closes them first.
+  InitialMdiCTL();
+  SystemToolsHooks().closeTextWindows = MdiCloseAll;
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive) {
@@ -311,6 +331,11 @@ TMdiForm::~TMdiForm() {
   if (MdiForm() == this) InstallMdiLink(nullptr);
   if (theMainWindow == this) {
     theMainWindow = nullptr;
+    FinalMdiCTL();
+    SystemToolsHooks().closeTextWindows = {};
+    SetAudioInterrupt(nullptr);
+    SetScreenCharacteristicsProvider(nullptr);
+    SetWindowModeProvider(nullptr);
     SetMainWindowShowsTextWindows(nullptr);
     SetFloatingWordLookupChecked(nullptr);
     SetMdiApplication(false, nullptr);

@@ -5,6 +5,7 @@
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "platform/Seams.h"
 #include "platform/SingleInstance.h"
 
 QString ApplicationTitle = QStringLiteral("LumveraBible");
@@ -13,6 +14,7 @@ namespace {
 
 std::unique_ptr<Platform::SingleInstance> instance;
 std::function<void()> multiInstanceHandler;
+const TSeamDeclaration handlerSeam("Multinst.multiInstanceHandler", multiInstanceHandler);
 
 }  // namespace
 

@@ -17,12 +17,14 @@
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "display/RichBoxModel.h"
+#include "platform/Seams.h"
 #include "core/ClpBrd.h"
 #include "core/KeyRtns.h"
 
 namespace {
 
 TShutdownWindow* shutdownWindow = nullptr;
+const TSeamDeclaration windowSeam("Shutdown.shutdownWindow", shutdownWindow);
 
 
 }  // namespace

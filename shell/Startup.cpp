@@ -25,6 +25,7 @@
 #include "modules/DLLInit.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
+#include "platform/Seams.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
@@ -35,6 +36,13 @@ namespace {
 TStartupWindow defaultStartupWindow;
 TStartupWindow* startupWindow = nullptr;
 TArchiveInstaller archiveInstaller;
+const TSeamDeclaration windowSeam("Startup.startupWindow", startupWindow);
+const TSeamDeclaration installerSeam("Startup.archiveInstaller", archiveInstaller, "the module archive reader");
+TInstallServices installServices;
+const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial,
+                                         "the supplementary material of the installation subsystem");
+const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule,
+                                        "the module removal of the installation subsystem");
 
 
 // The bit map of a note set: one bit per verse of the standard canon.
@@ -67,6 +75,8 @@ bool TStartupWindow::ConfigureUserSystem() {
 }
 
 void SetArchiveInstaller(TArchiveInstaller installer) { archiveInstaller = std::move(installer); }
+
+TInstallServices& InstallServices() { return installServices; }
 
 void InstallStartupWindow(TStartupWindow* window) { startupWindow = window; }
 
@@ -340,7 +350,10 @@ int SetupWin() {
     BibleCtl->SetUserHardDiskPath(UDPath);
     BibleCtl->SetPgm(stamp);
     BibleCtl->SetSystemInfo();
-    if (InstallSupplementryCDMaterial) InstallSupplementryCDMaterial = false;
+    if (InstallSupplementryCDMaterial) {
+      if (installServices.addSupplementaryMaterial) installServices.addSupplementaryMaterial();
+      InstallSupplementryCDMaterial = false;
+    }
     (void)GetModuleInfo();
     if (!CDPath.isEmpty()) BibleCtl->DeleteInactiveEntries();
     if (BibleCtl->FindModule(QStringLiteral("Notes")) && BibleCtl->GetModuleTitle().isEmpty()) {
@@ -1093,9 +1106,17 @@ void MoveTextFilesToUserDirectory() {
       if (IsGeneratedModule(abbreviation)) continue;
       const QString path = BibleCtl->GetModulePath();
       if (BibleCtl->GetModuleCode() == mcLibraryIndex && abbreviation.left(3).compare(QLatin1String("Lib"), Qt::CaseInsensitive) == 0) {
-        // An obsolete library leaves the catalogue; its files stay on disk.
-        StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Deleted: <") + path + QStringLiteral(">"));
-        BibleCtl->SetModuleHeader(2);
+        // An obsolete library leaves the catalogue. Its files go when the
+        // installation routines can remove them; the log says which.
+        const auto& remove = installServices.deleteModule;
+        if (remove && remove(abbreviation, true)) {
+          StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Deleted: <") + path + QStringLiteral(">"));
+        } else {
+          (void)BibleCtl->FindModuleType(type, index);
+          BibleCtl->SetModuleHeader(2);
+          StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Not Deleted, its Files Kept: <") +
+                     path + QStringLiteral(">"));
+        }
         continue;
       }
       if (BibleCtl->GetModuleDBCode() != 0) continue;

@@ -179,6 +179,19 @@ bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, cons
 using TArchiveInstaller = std::function<bool(const QString& archive, const QString& targetFolder)>;
 void SetArchiveInstaller(TArchiveInstaller installer);
 
+// What the start asks of the installation routines (the supplementary
+// material of a program medium, the removal of a module from the disk).
+// They are installed by the installation subsystem; until then each is
+// empty and the start goes on without it.
+struct TInstallServices {
+  // Looks for the supplementary material of the program medium and offers it.
+  std::function<void()> addSupplementaryMaterial;
+  // Removes a module's files from the disk and marks its entry absent (with
+  // markAbsent); False when no active module has the abbreviation.
+  std::function<bool(const QString& abbreviation, bool markAbsent)> deleteModule;
+};
+TInstallServices& InstallServices();
+
 // Installs the archives queued in UDPath + "AutoLoad.Lst"; the number
 // installed. Archives are never taken from the shared temporary folder, and
 // after an install only the archive's own volumes are deleted.

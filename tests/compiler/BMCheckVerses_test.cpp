@@ -1,5 +1,7 @@
 #include "compiler/BMCheckVerses.h"
 
+#include <QFileInfo>
+
 #include "compiler/BMBldMod.h"
 #include "tests/compiler/ToolsFixture.h"
 
@@ -110,6 +112,24 @@ TEST_F(CheckVersesTest, BibleTextNumbersMapToTheDefaultBible) {
   }
   QString identifier = "1:1";
   EXPECT_FALSE(CheckVerse(identifier, "1:1 text"));
+}
+
+}  // namespace
+
+namespace {
+
+// A Bible text kept as a note set: its book files are the verse note files
+// of the set's folders in the source folder; the control file and other
+// files are not among them.
+TEST_F(CheckVersesTest, TheNoteFilesOfABibleTextNoteSetAreItsVerseFiles) {
+  for (const char* file : {"Gosp00/v00001", "Gosp00/v02999", "Gosp00/v03000", "Gosp00/notes.txt",
+                           "Gosp03/v03001", "Other00/v00001"}) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Source() + file).path()));
+    WriteSource(QLatin1String(file), {"x"});
+  }
+  EXPECT_EQ(SourceNoteFiles("Gosp"), (QStringList{Source() + "Gosp00/v00001", Source() + "Gosp00/v02999",
+                                                   Source() + "Gosp03/v03001"}));
+  EXPECT_TRUE(SourceNoteFiles("None").isEmpty());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/IoLib.h"
 #include "core/UniCode.h"
 #include "display/PrntRTF.h"
+#include "modules/NoteRTF.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/DisplayFakes.h"
 
@@ -30,6 +31,7 @@ class MwpCntrlTest : public ::testing::Test {
                         {"Test Greek", 0x1A}};
   }
   void TearDown() override {
+    SetNoteMarkupModeSwitch({});  // InitialMwpCntrl installs it
     Opt = saved_;
     DefaultFontNames = {};
   }

@@ -11,6 +11,7 @@
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
 #include "platform/ProgramEnvironment.h"
 #include "tests/modules/CatalogueFixture.h"
 
@@ -211,8 +212,17 @@ TEST_F(FoldersTest, StartUpResolvesTheFoldersAndLoadsTheCatalogue) {
   EXPECT_EQ(StartupLogPath(), UDPath);
   EXPECT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("KJV")));
   EXPECT_FALSE(BibleCtl->Dirty());
+  // A module folder that cannot be used is moved aside from the folders
+  // the catalogue now knows; a folder elsewhere stays.
+  EXPECT_EQ(ModuleRoots(), (QStringList{HDPath, SDPath, UDPath}));
+  Touch(SDPath + QStringLiteral("Broken/Version.Dat"));
+  EXPECT_TRUE(QuarantineModuleDirectory(SDPath + QStringLiteral("Broken")));
+  EXPECT_FALSE(QFileInfo::exists(SDPath + QStringLiteral("Broken")));
+  Touch(root + QStringLiteral("Elsewhere/Version.Dat"));
+  EXPECT_FALSE(QuarantineModuleDirectory(root + QStringLiteral("Elsewhere")));
   FinalBibleCtl();
   EXPECT_FALSE(BibleCtl);
+  EXPECT_TRUE(ModuleRoots().isEmpty());
 }
 
 TEST_F(FoldersTest, StartedFromAnInstallMediumTheCatalogueHoldsOnlyThePlaceholder) {

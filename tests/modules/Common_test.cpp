@@ -3,7 +3,9 @@
 // module's pictures and media files.
 #include "modules/Common.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/Common.h"
@@ -39,6 +41,29 @@ TEST_F(CommonNotes, NoteFileNamesListTheControlFileFirst) {
   EXPECT_TRUE(NoteErase(QStringLiteral("Study")));
   GetNoteFileNames(QStringLiteral("Study"), names);
   EXPECT_EQ(names, QStringList{root + QStringLiteral("Study00/t03000")}) << "the control file stays";
+}
+
+// A note set is compiled again when its module is unknown, nothing was
+// compiled yet, or a note file changed after the compiled text.
+TEST_F(CommonNotes, ANoteSetNeedsCompilingWhenANoteIsNewerThanItsText) {
+  AddPlain(TPC, 0, QStringLiteral("Study"));
+  const QString note = root + QStringLiteral("Study03/t03050");
+  const QString text = root + QStringLiteral("Dest/Text.Dat");
+  WriteFile(note, "03050 C\r\n c\r\n");
+  const QString dest = root + QStringLiteral("Dest/");
+  EXPECT_TRUE(NoteSetNeedsCompiling(QStringLiteral("Study"), dest)) << "nothing compiled yet";
+  WriteFile(text, "compiled");
+  const auto age = [](const QString& file, int days) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+  };
+  age(note, 2);
+  age(text, 1);
+  EXPECT_FALSE(NoteSetNeedsCompiling(QStringLiteral("Study"), dest));
+  age(note, 0);
+  EXPECT_TRUE(NoteSetNeedsCompiling(QStringLiteral("Study"), dest));
+  EXPECT_TRUE(NoteSetNeedsCompiling(QStringLiteral("Unknown"), dest));
 }
 
 TEST_F(CommonNotes, CleanUpTidiesNotesAndDropsOnlyThePlaceholder) {

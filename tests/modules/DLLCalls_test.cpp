@@ -3,8 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
+#include "core/QelTypes.h"
+#include "modules/BibleCtl.h"
+#include "tests/support/CanonHeader.h"
+#include "tests/support/FakeEngineSelection.h"
 #include "tests/support/TestSupport.h"
 
 TEST(DLLCallsTest, CrcRtnIsCrc16Arc) {
@@ -321,4 +326,86 @@ TEST_F(WordList, WordsComeBackInTheirStoredCase) {
   EXPECT_FALSE(ReadTokenFile(VSN, 0, -1, text));
 }
 
+// A tool run builds in a fresh record of the default Bible, whose files it
+// may rewrite: none of them is open, and the record goes at the end.
+class BuildRecord : public EngineTest {};
+
+TEST_F(BuildRecord, TheDefaultBibleGetsAFreshRecordWithItsFilesClosed) {
+  EngineFixture::TModuleSource source;
+  source.abbreviation = QStringLiteral("KJV");
+  source.words = {QStringLiteral("God")};
+  AddModule(source);
+  ASSERT_TRUE(SetMdsPtr(VSN, 0, 0, 1));
+  TMds* opened = MdsPtr;
+  ASSERT_TRUE(opened->qel.files[dfText].open);
+
+  BeginBuildRecord();
+  ASSERT_NE(MdsPtr, nullptr);
+  EXPECT_FALSE(MdsPtr->qel.opened);
+  EXPECT_TRUE(std::none_of(MdsPtr->qel.files.begin(), MdsPtr->qel.files.end(),
+                           [](const TDataFile& file) { return file.open; }));
+  ASSERT_TRUE(BibleCtl->FindModuleType(VSN, 0));
+  EXPECT_EQ(BibleCtl->GetModuleDatabasePtr(), MdsPtr);
+  BibleCtl->EndAccess();
+
+  EndBuildRecord();
+  EXPECT_EQ(MdsPtr, nullptr);
+  ASSERT_TRUE(BibleCtl->FindModuleType(VSN, 0));
+  EXPECT_EQ(BibleCtl->GetModuleDatabasePtr(), nullptr);
+  BibleCtl->EndAccess();
+  EXPECT_TRUE(SetMdsPtr(VSN, 0, 0, 1)) << "the Bible opens again after the run";
+
+  DefaultVersion = 3;  // no such Bible: nothing to build in
+  BeginBuildRecord();
+  EXPECT_EQ(MdsPtr->qel.notePtr, 0);
+  DefaultVersion = 0;
+}
+
 }  // namespace
+
+// The reference calls select the module they are given and read the verse in
+// its versification: a Bible (VSN, 0) and a Koran (VSN, 5), which numbers
+// its verses in its own canon.
+TEST(DLLCallsReferences, BookChapterVerseAndPassagesInTheModuleGiven) {
+  const TDBControl bible = TestSupport::CanonHeader(mcBible);
+  const TDBControl koran = TestSupport::CanonHeader(mcKoran);
+  TestSupport::FakeEngineSelection selection;
+  selection.Add(VSN, 0, &bible);
+  selection.Add(VSN, 5, &koran);
+  const ScopedEngineSelection scoped(&selection);
+
+  struct Place {
+    TNotePtr module;
+    int32_t verse, book, chapter, inChapter;
+  };
+  const Place places[] = {
+      {0, 1, 1, 1, 1},            // Genesis 1:1
+      {0, 26137, 43, 3, 16},      // John 3:16
+      {0, 31102, 66, 22, 21},     // the last verse
+      {0, 31103, 0, 0, 0},        // past the end
+      {0, 0, 0, 0, 0},
+      {5, 8, 1, 2, 1},            // the Koran is one book; its second sura starts at verse 8
+      {7, 1, 0, 0, 0},            // not installed
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(ReferenceToBookNumber(VSN, p.module, p.verse), p.book) << p.module << " " << p.verse;
+    EXPECT_EQ(ReferenceToChapterNumber(VSN, p.module, p.verse), p.chapter) << p.module << " " << p.verse;
+    EXPECT_EQ(ReferenceToVerseNumber(VSN, p.module, p.verse), p.inChapter) << p.module << " " << p.verse;
+  }
+
+  struct Passage {
+    TNotePtr module;
+    const char* reference;
+    int32_t verse;
+  };
+  const Passage passages[] = {
+      {0, "John 3:16", 26137}, {0, "jude 5", 30678}, {0, "Rev 22:21", 31102},
+      {0, "Gen 51:1", 0},      {0, "no such book", 0}, {0, "", 0},
+      {5, "Gen 1:1", 0},       {5, "Su 2:1", 8},        {7, "John 3:16", 0},
+  };
+  for (const Passage& p : passages) {
+    EXPECT_EQ(ReferencePassageToVerseNumber(VSN, p.module, QString::fromLatin1(p.reference)), p.verse)
+        << p.module << " " << p.reference;
+  }
+  EXPECT_TRUE(selection.stack.empty());
+}

@@ -4,6 +4,7 @@
 
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "modules/DictLib.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -15,6 +16,7 @@ class ConfigurTest : public ::testing::Test {
   void TearDown() override {
     SetSafeSaveHook({});
     SetIniRegistryReader({});
+    SetRegistryFlagWriter({});
   }
   QString IniFile() const { return UserConfigurationFileName(); }
   QByteArray IniBytes() const { return TestSupport::ReadAll(IniFile()); }

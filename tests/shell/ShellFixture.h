@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "modules/DictLib.h"
 #include "platform/Boxes.h"
 #include "tests/core/ErrorCapture.h"
 
@@ -26,6 +28,9 @@ class UserFolderFixture {
     QDir().mkpath(SDPath);
   }
   ~UserFolderFixture() {
+    // Nothing reads or writes the folder's User.Ini once it is gone.
+    SetIniRegistryReader({});
+    SetRegistryFlagWriter({});
     UDPath = savedUser_;
     HDPath = savedProgram_;
     SDPath = savedShared_;

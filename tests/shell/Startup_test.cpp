@@ -220,6 +220,41 @@ TEST(StartupMove, ANoteSetInTheProgramFolderMovesWithItsGroupFolders) {
   BibleCtl.reset();
 }
 
+// An obsolete library leaves the catalogue; the log says "Deleted" only when
+// the installation routines removed its files.
+TEST(StartupMove, AnObsoleteLibraryIsDeletedOnlyWhenItsFilesCanBeRemoved) {
+  UserFolderFixture folders;
+  for (const bool canRemove : {false, true}) {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    Write(UDPath + QStringLiteral("LibOld00/t00000"));
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("LibOld"), mcLibraryIndex));
+    BibleCtl->SetModuleCode(mcLibraryIndex);
+    BibleCtl->SetModulePath(UDPath + QStringLiteral("LibOld"));
+    BibleCtl->EndAccess();
+    QStringList removed;
+    if (canRemove) {
+      InstallServices().deleteModule = [&removed](const QString& abbreviation, bool markAbsent) {
+        removed << abbreviation + (markAbsent ? QStringLiteral(" absent") : QString());
+        QDir(UDPath + QStringLiteral("LibOld00")).removeRecursively();
+        if (!BibleCtl->FindModule(abbreviation)) return false;
+        BibleCtl->SetModuleHeader(2);
+        BibleCtl->EndAccess();
+        return true;
+      };
+    }
+    MoveTextFilesToUserDirectory();
+    InstallServices().deleteModule = {};
+    const QStringList log = folders.errors.LogLines();
+    EXPECT_EQ(log.filter(QStringLiteral("Obsolete Library Deleted: <") + UDPath + QStringLiteral("LibOld>")).size(),
+              canRemove ? 1 : 0);
+    EXPECT_EQ(log.filter(QStringLiteral("Obsolete Library Not Deleted, its Files Kept")).size(), 1);
+    EXPECT_EQ(removed, canRemove ? QStringList{QStringLiteral("LibOld absent")} : QStringList{});
+    EXPECT_EQ(QFile::exists(UDPath + QStringLiteral("LibOld00/t00000")), !canRemove);
+    EXPECT_FALSE(BibleCtl->FindActiveModule(QStringLiteral("LibOld")));
+    BibleCtl.reset();
+  }
+}
+
 TEST(StartupMove, APortableInstallationKeepsItsModulesAndBookNameListsKeepTheirShape) {
   UserFolderFixture folders;
   UDPath = HDPath;  // the user data folder is the program folder

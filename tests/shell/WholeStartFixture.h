@@ -24,6 +24,7 @@
 #include "shell/MdiForm.h"
 #include "shell/Multinst.h"
 #include "tests/shell/ModuleFixture.h"
+#include "tests/support/SeamGuard.h"
 #include "tests/support/TestSupport.h"
 
 class WholeStartFixture : public ::testing::Test {
@@ -122,4 +123,6 @@ class WholeStartFixture : public ::testing::Test {
   Platform::ScopedClipboardSeam scopedClipboard_{&clipboard_};
   Platform::MemoryRegistryStore registry_;
   Platform::ScopedRegistry scopedRegistry_{&registry_};
+  // The start installs its seams for the life of the process.
+  TestSupport::ScopedSeamReset seams_;
 };
