@@ -370,9 +370,16 @@ int32_t ReferenceToChapterNumber(uint8_t noteType, TNotePtr notePtr, int32_t ver
 }
 
 int32_t ReferencePassageToVerseNumber(uint8_t noteType, TNotePtr notePtr, const QString& reference) {
+  // Only the module's own versification counts: a passage it lacks is no
+  // verse of it even when its associated Bible has one, and a module that
+  // cannot be selected has none.
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr) return 0;
+  const MdsPtrSaver saved(*selection);
+  if (!selection->SetMdsPtr(noteType, notePtr, 0, 19)) return 0;
   int32_t low = 0;
   int32_t high = 0;
-  if (GetRange(noteType, notePtr, reference, low, high) != 0) return 0;
+  if (GetRangeInner(noteType, notePtr, reference, low, high) != 0) return 0;
   return std::max(low, 0);
 }
 

@@ -137,7 +137,8 @@ int32_t ReferenceToChapterNumber(uint8_t noteType, TNotePtr notePtr, int32_t ver
 int32_t ReferenceToVerseNumber(uint8_t noteType, TNotePtr notePtr, int32_t verse);
 // The absolute verse a reference text names in the module's versification
 // ("Joh 3:16"; "Joh 3" the chapter's first verse, "Jude 5" Jude 1:5, a range
-// its first verse); 0 when the text names no verse of the module. The
+// its first verse); 0 when the text names no verse of the module (its
+// associated Bible is not asked) or the module cannot be selected. The
 // engine's current module is left as it was.
 int32_t ReferencePassageToVerseNumber(uint8_t noteType, TNotePtr notePtr, const QString& reference);
 // The reference text of a verse of the module in a style of Vrs2Ref; the
