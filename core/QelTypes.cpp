@@ -21,6 +21,7 @@ bool ReconfigureAtShutdown = false;
 QString ObsoleteVersionDirectories;
 QString LanguageDefaultVersion;
 int32_t CDPathCount = 0;
+std::array<QString, 11> CDGroupFolders;
 int32_t PrintVerseLimit = 200;
 int32_t ExportVerseLimit = 200;
 int32_t ExportFlagsLimit = 200;

@@ -232,6 +232,9 @@ extern bool ReconfigureAtShutdown;
 extern QString ObsoleteVersionDirectories;
 extern QString LanguageDefaultVersion;
 extern int32_t CDPathCount;
+// The program medium's folders of the language groups chosen: entries 1 to
+// CDPathCount; entry 0 is a copy of entry 1.
+extern std::array<QString, 11> CDGroupFolders;
 extern int32_t PrintVerseLimit;
 extern int32_t ExportVerseLimit;
 extern int32_t ExportFlagsLimit;

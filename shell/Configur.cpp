@@ -1,9 +1,11 @@
 #include "shell/Configur.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -99,6 +101,8 @@ void LoadUserConfiguration() {
   DoNotShowSplashMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), false);
   DoNotShowTutorialMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), true);
   LegacyMdiApplication = ini->ReadBool(kConfigure, QStringLiteral("LegacyMdiApplication"), IsWineEmulatorForMac());
+  // The catalogue's description of the system follows the screen-reader mode.
+  if (BibleCtl) BibleCtl->SetSystemInfo();
   TMemIniFileFree(ini);
 }
 
@@ -207,4 +211,70 @@ void ConfigureUserSystemAccept(const TUserSystemChoices& choices) {
   IniRegistryWrite(QStringLiteral("ScanForQelCD"),
                    !CDPath.isEmpty() || InstallQelCD2HD ? QStringLiteral("1") : QStringLiteral("0"));
   SaveUserConfiguration();
+  if (BibleCtl) BibleCtl->SetSystemInfo();
+}
+
+// ---- The language groups of the program medium ------------------------------------
+
+namespace {
+const QString kCDOption = QStringLiteral("CDOption");
+constexpr int kControlPrimaryVersionDirectories = 24;
+}  // namespace
+
+const std::array<QString, kCDGroupCount> CDGroupKeys = {
+    QStringLiteral("CDOptEnglish"),       QStringLiteral("CDOptDutch"),       QStringLiteral("CDOptFrench"),
+    QStringLiteral("CDOptGerman"),        QStringLiteral("CDOptEasternEurope"), QStringLiteral("CDOptSouthernEurope"),
+    QStringLiteral("CDOptScandinavia"),   QStringLiteral("CDOptAsia"),        QStringLiteral("CDOptOthers"),
+    QStringLiteral("CDOptUser")};
+
+TCDGroupChoices CDOptionDefaults() {
+  TCDGroupChoices choices;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("CDOption"));
+  (void)GetMessage(kControlPrimaryVersionDirectories);
+  int enabledCount = 0;
+  int lastEnabled = -1;
+  for (int group = 0; group < kCDGroupCount; ++group) {
+    choices.folders[group] = GetMessage(0);
+    choices.enabled[group] = !choices.folders[group].isEmpty() && Directory_Exists(CDPath + choices.folders[group]);
+    choices.checked[group] = choices.enabled[group] && ini->ReadBool(kCDOption, CDGroupKeys[group], true);
+    if (choices.enabled[group]) {
+      ++enabledCount;
+      lastEnabled = group;
+    }
+  }
+  ClearExcessMessageLines();
+  TMemIniFileFree(ini);
+  if (enabledCount == 1) {
+    choices.checked[lastEnabled] = true;
+    choices.chooseAtOnce = true;
+  }
+  return choices;
+}
+
+void CDOptionAccept(const TCDGroupChoices& choices) {
+  CDPathCount = 0;
+  for (int group = 0; group < kCDGroupCount; ++group) {
+    if (choices.checked[group] && !choices.folders[group].isEmpty()) CDGroupFolders[++CDPathCount] = choices.folders[group];
+  }
+  if (CDPathCount == 0) {
+    const auto firstEnabled = std::find(choices.enabled.begin(), choices.enabled.end(), true);
+    CDPathCount = 1;
+    CDGroupFolders[1] = choices.folders[firstEnabled == choices.enabled.end() ? 0 : firstEnabled - choices.enabled.begin()];
+  }
+  // The folders are named "Bible" + a language code: the user's language
+  // comes first.
+  for (int entry = 2; entry <= CDPathCount; ++entry) {
+    if (CompareFileName(CDGroupFolders[entry].mid(5, 3), Opt.language) == 0) {
+      std::swap(CDGroupFolders[1], CDGroupFolders[entry]);
+      break;
+    }
+  }
+  CDGroupFolders[0] = CDGroupFolders[1];
+  // Groups missing on the medium keep their stored choice.
+  if (std::find(choices.enabled.begin(), choices.enabled.end(), true) == choices.enabled.end()) return;
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("CDOption"));
+  for (int group = 0; group < kCDGroupCount; ++group) {
+    if (choices.enabled[group]) (void)ini->WriteBool(kCDOption, CDGroupKeys[group], choices.checked[group]);
+  }
+  (void)TMemIniFileSave(ini);
 }

@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 #include "platform/MemIniFile.h"
@@ -116,3 +117,34 @@ TUserSystemChoices ConfigureUserSystemDefaults();
 // "ScanForQelCD" := "1" with a program medium, else the copy flag; the
 // flags are saved.
 void ConfigureUserSystemAccept(const TUserSystemChoices& choices);
+
+// ---- The language groups of the program medium ----------------------------------
+// The program medium keeps its modules in one folder per language group;
+// the CD options dialog (shell/CDOption.h) lets the user choose the groups
+// the module scan takes, and keeps the choice in the [CDOption] section.
+
+constexpr int kCDGroupCount = 10;
+
+struct TCDGroupChoices {
+  // The medium's folder of each group (lines 2 to 11 of message 24).
+  std::array<QString, kCDGroupCount> folders;
+  // A group can be chosen only when its folder is on the medium.
+  std::array<bool, kCDGroupCount> enabled{};
+  std::array<bool, kCDGroupCount> checked{};
+  // Exactly one group is on the medium: it is taken without asking.
+  bool chooseAtOnce = false;
+};
+
+// The [CDOption] keys of the groups, in group order.
+extern const std::array<QString, kCDGroupCount> CDGroupKeys;
+
+// The boxes as the dialog opens: each group checked as stored (True when
+// absent) when its folder exists under CDPath, else unchecked and disabled;
+// the only group on the medium is checked.
+TCDGroupChoices CDOptionDefaults();
+
+// The OK button: CDGroupFolders 1 to CDPathCount := the chosen groups'
+// folders in group order (the first group on the medium when none was
+// chosen), the folder of the user's language first; entry 0 := entry 1.
+// The choice of every enabled group is stored.
+void CDOptionAccept(const TCDGroupChoices& choices);

@@ -44,6 +44,7 @@
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
 #include "platform/WindowMessages.h"
+#include "shell/CDOption.h"
 #include "shell/Configur.h"
 #include "shell/ConfigureUserSystem.h"
 #include "shell/Desktop.h"
@@ -51,7 +52,10 @@
 #include "shell/MainMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Multinst.h"
+#include "shell/Opening.h"
 #include "shell/Resource.h"
+#include "shell/Setup4.h"
+#include "shell/SetupReadMe.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
 #include "shell/Wine.h"
@@ -892,6 +896,26 @@ int TMdiForm::ChooseLanguage(const QStringList& languages) {
   });
   (void)ShowForm(form);
   return chosen;
+}
+
+// Nobody at the screen (an unattended start) sees no screen: the agreement
+// counts as given and every dialog takes its defaults.
+bool TMdiForm::ShowAgreement() { return Unattended() || TOpenscr::Run(this); }
+
+void TMdiForm::ShowScreenReaderReadMe() {
+  if (!Unattended()) (void)ShowForm(new TVIForm(this));
+}
+
+void TMdiForm::ShowCDOptions() {
+  if (Unattended()) {
+    TStartupWindow::ShowCDOptions();
+  } else {
+    TCDOption::Run(this);
+  }
+}
+
+void TMdiForm::ShowSetupReadMe() {
+  if (!Unattended()) (void)ShowForm(new TSetupReadMe(this));
 }
 
 bool TMdiForm::ConfigureUserSystem() {

@@ -237,7 +237,11 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 
   // ---- TStartupWindow ----------------------------------------------------------------
   int ChooseLanguage(const QStringList& languages) override;
+  bool ShowAgreement() override;
   bool ConfigureUserSystem() override;
+  void ShowScreenReaderReadMe() override;
+  void ShowCDOptions() override;
+  void ShowSetupReadMe() override;
   void ShowText(const QString& title, const QStringList& lines) override;
   void EnvDeskTopSetUpEarly() override;
   void RestoreDefaultDesktop(bool saveCurrent) override;

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -73,6 +74,8 @@ bool TStartupWindow::ConfigureUserSystem() {
   ConfigureUserSystemAccept(ConfigureUserSystemDefaults());
   return true;
 }
+
+void TStartupWindow::ShowCDOptions() { CDOptionAccept(CDOptionDefaults()); }
 
 void SetArchiveInstaller(TArchiveInstaller installer) { archiveInstaller = std::move(installer); }
 
@@ -525,6 +528,11 @@ int GetModuleInfo() {
   scanList << UnMakePath(HDPath);
   if (CompareFileName(UDPath, HDPath) != 0) scanList << UnMakePath(UDPath);
   GetReferenceWorks(scanList);
+  if (!CDPath.isEmpty()) {
+    for (int entry = 1; entry <= std::min(CDPathCount, kCDGroupCount); ++entry) {
+      if (!CDGroupFolders[entry].isEmpty()) scanList << UnMakePath(MakePath(CDPath) + CDGroupFolders[entry]);
+    }
+  }
   for (bool first = true; !scanList.isEmpty(); first = false) {
     GetDirectoryContents(scanList, first);
     scanList.removeFirst();

@@ -46,7 +46,8 @@ class TStartupWindow {
   // as its OK button does.
   virtual bool ConfigureUserSystem();
   virtual void ShowScreenReaderReadMe() {}
-  virtual void ShowCDOptions() {}
+  // The CD options; the default takes the stored choice as its OK button does.
+  virtual void ShowCDOptions();
   virtual void ShowSetupReadMe() {}
   // A text window with a title and lines (the obsolete-program notice).
   virtual void ShowText(const QString& /*title*/, const QStringList& /*lines*/) {}

@@ -1,11 +1,16 @@
 #include "shell/Configur.h"
 
+#include <QDir>
 #include <gtest/gtest.h>
 
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "modules/BibleCtl.h"
 #include "modules/DictLib.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -116,6 +121,97 @@ TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {
                                                   QStringLiteral("[Registry]"), QStringLiteral("ScanForQelCD=0")}));
   EXPECT_EQ(GetFileNameKey(QStringLiteral("C:\\Spell\\Eng.Dct"), QStringLiteral("CreationDate")),
             QStringLiteral("CreationDate_Eng.Dct"));
+}
+
+TEST_F(ConfigurTest, LoadingOrConfirmingTheFlagsDescribesTheSystemInTheCatalogue) {
+  for (const bool confirm : {false, true}) {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    if (confirm) {
+      ConfigureUserSystemAccept(TUserSystemChoices{});
+    } else {
+      LoadUserConfiguration();
+    }
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("&SYSTEM"))) << confirm;
+    EXPECT_FALSE(BibleCtl->GetModuleTitle().isEmpty()) << confirm;
+    BibleCtl->EndAccess();
+    BibleCtl.reset();
+  }
+}
+
+// ---- The medium's language groups ------------------------------------------------
+
+class CDOptionTest : public ConfigurTest {
+ protected:
+  void SetUp() override {
+    ConfigurTest::SetUp();
+    TestSupport::MessageFixture messages;
+    messages.sections[24] = {QStringLiteral("Bible Version Folders")};
+    for (const char* folder : {"BibleEng", "BibleDut", "BibleFre", "BibleGer", "BibleEEu", "BibleSEu", "BibleSca",
+                               "BibleAsi", "BibleOth", "BibleUsr"}) {
+      messages.sections[24] << QLatin1String(folder);
+    }
+    ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
+    ASSERT_EQ(LoadMessages(HDPath + QStringLiteral("Messages.Eng")), lmLoaded);
+    savedLanguage_ = Opt.language;
+    CDPath = folders.Root() + QStringLiteral("Medium/");
+  }
+  void TearDown() override {
+    CDPath.clear();
+    CDPathCount = 0;
+    CDGroupFolders = {};
+    Opt.language = savedLanguage_;
+    FinalMsgs();
+    ConfigurTest::TearDown();
+  }
+  void OnMedium(std::initializer_list<const char*> folders) {
+    for (const char* folder : folders) ASSERT_TRUE(QDir().mkpath(CDPath + QLatin1String(folder)));
+  }
+  QStringList Chosen() const {
+    QStringList chosen;
+    for (int entry = 1; entry <= CDPathCount; ++entry) chosen << CDGroupFolders[entry];
+    return chosen;
+  }
+  QString savedLanguage_;
+};
+
+TEST_F(CDOptionTest, TheOnlyGroupOnTheMediumIsTakenWithoutAsking) {
+  OnMedium({"BibleFre"});
+  WriteIni("[CDOption]\r\nCDOptFrench=0\r\n");
+  const TCDGroupChoices choices = CDOptionDefaults();
+  EXPECT_TRUE(choices.chooseAtOnce);
+  EXPECT_TRUE(choices.checked[2]);
+  EXPECT_FALSE(choices.enabled[0]) << "no English folder on the medium";
+  CDOptionAccept(choices);
+  EXPECT_EQ(Chosen(), QStringList{QStringLiteral("BibleFre")});
+  EXPECT_EQ(CDGroupFolders[0], QStringLiteral("BibleFre"));
+}
+
+TEST_F(CDOptionTest, TheUsersLanguageComesFirstAndNothingChosenTakesTheFirstGroupOnTheMedium) {
+  OnMedium({"BibleEng", "BibleDut", "BibleGer"});
+  Opt.language = QStringLiteral("dut");
+  TCDGroupChoices choices = CDOptionDefaults();
+  EXPECT_FALSE(choices.chooseAtOnce);
+  choices.checked[3] = false;  // German off
+  CDOptionAccept(choices);
+  EXPECT_EQ(Chosen(), (QStringList{QStringLiteral("BibleDut"), QStringLiteral("BibleEng")}));
+
+  choices.checked = {};
+  CDOptionAccept(choices);
+  EXPECT_EQ(Chosen(), QStringList{QStringLiteral("BibleEng")});
+}
+
+TEST_F(CDOptionTest, OnlyTheGroupsOnTheMediumAreStored) {
+  OnMedium({"BibleEng", "BibleDut"});
+  WriteIni("[CDOption]\r\nCDOptAsia=0\r\nCDOptDutch=1\r\n");
+  TCDGroupChoices choices = CDOptionDefaults();
+  EXPECT_FALSE(choices.checked[7]) << "Asia is not on the medium";
+  choices.checked[1] = false;
+  CDOptionAccept(choices);
+  const QByteArray ini = IniBytes();
+  EXPECT_TRUE(ini.contains("CDOptAsia=0")) << "a group missing on the medium keeps its choice";
+  EXPECT_TRUE(ini.contains("CDOptDutch=0"));
+  EXPECT_TRUE(ini.contains("CDOptEnglish=1"));
+  EXPECT_FALSE(ini.contains("CDOptGerman"));
 }
 
 }  // namespace

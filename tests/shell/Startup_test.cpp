@@ -10,6 +10,7 @@
 #include "core/Msgs.h"
 #include "modules/BibleCtl.h"
 #include "modules/NotesCtl.h"
+#include "shell/Configur.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
@@ -196,6 +197,33 @@ TEST(StartupScan, AFolderIsScannedIntoTheCatalogue) {
   EXPECT_EQ(log.filter(QStringLiteral("  Dir: File-1 Dropped: Paragrap.Map")).size(), 1);
   EXPECT_EQ(log.last(), QStringLiteral("** End **"));
   BibleCtl.reset();
+}
+
+TEST(StartupScan, TheProgramMediumsChosenGroupFoldersAreScanned) {
+  UserFolderFixture folders;
+  TestSupport::MessageFixture messages;
+  messages.sections[24] = {QStringLiteral("Bible Version Folders")};
+  for (const char* folder : {"BibleEng", "BibleDut", "BibleFre", "BibleGer", "BibleEEu", "BibleSEu", "BibleSca",
+                             "BibleAsi", "BibleOth", "BibleUsr"}) {
+    messages.sections[24] << QLatin1String(folder);
+  }
+  ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
+  ASSERT_EQ(LoadMessages(HDPath + QStringLiteral("Messages.Eng")), lmLoaded);
+  CDPath = folders.Root() + QStringLiteral("Medium/");
+  Write(CDPath + QStringLiteral("BibleDut/Dagboek.Map"), QByteArray(3892, '\0'));
+  Write(CDPath + QStringLiteral("BibleEng/Journal.Map"), QByteArray(3892, '\0'));
+  Write(UserConfigurationFileName(), "[CDOption]\r\nCDOptEnglish=0\r\n");
+  BibleCtl = std::make_unique<TBibleCtl>();
+  EXPECT_EQ(GetModuleInfo(), 1);
+  EXPECT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Dagboek"))) << "the Dutch group is chosen";
+  BibleCtl->EndAccess();
+  EXPECT_FALSE(BibleCtl->FindActiveModule(QStringLiteral("Journal"))) << "the English group is switched off";
+  BibleCtl->EndAccess();
+  BibleCtl.reset();
+  CDPath.clear();
+  CDPathCount = 0;
+  CDGroupFolders = {};
+  FinalMsgs();
 }
 
 // ---- Text modules into the user folder ------------------------------------------------------
