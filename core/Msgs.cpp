@@ -15,6 +15,7 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/PathResolver.h"
+#include "platform/Seams.h"
 #include "platform/UrlOpener.h"
 
 QString MapsModuleAbbreviation;
@@ -784,6 +785,7 @@ void SetUpSystemHelpPath() {
 
 namespace {
 std::function<void(const QString&)> helpPrefixRoutine;
+const TSeamDeclaration helpPrefixSeam("Msgs.helpPrefixRoutine", helpPrefixRoutine);
 }  // namespace
 
 void SetHelpPrefixRoutine(std::function<void(const QString& caller)> routine) {

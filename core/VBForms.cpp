@@ -22,8 +22,7 @@ namespace {
 std::vector<QPointer<QWidget>> modalForms;
 TShowFormHooks showFormHooks;
 const TSeamDeclaration interruptAudioSeam("VBForms.interruptAudio", showFormHooks.interruptAudio);
-const TSeamDeclaration hidePopUpsSeam("VBForms.hideAllFloatingWindows", showFormHooks.hideAllFloatingWindows,
-                                      "the floating pop-ups of the text windows");
+const TSeamDeclaration hidePopUpsSeam("VBForms.hideAllFloatingWindows", showFormHooks.hideAllFloatingWindows);
 
 QAbstractButton* ButtonNamed(QWidget* form, std::initializer_list<const char*> names) {
   for (const char* name : names) {

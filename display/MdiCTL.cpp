@@ -19,6 +19,7 @@
 #include "core/WinSys.h"
 #include "display/DispNote.h"
 #include "display/RichBox.h"
+#include "display/WindowServices.h"
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
@@ -791,7 +792,8 @@ void MdiUpdateChildren() {
 
 void InitialMdiCTL() {
   SetNoteWindowsRefresh([](int windowMask) { MdiRefresh(static_cast<uint8_t>(windowMask)); });
-  SetShowFormHooks({[](const QString& caller) { (void)SetAudioInterruptFlg(caller); }, {}});
+  SetShowFormHooks({[](const QString& caller) { (void)SetAudioInterruptFlg(caller); },
+                    [](const QString&) { HideAllFloatingWindows(); }});
 }
 
 void FinalMdiCTL() {

@@ -2,10 +2,37 @@
 
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "platform/Seams.h"
 
 namespace {
 
 TWindowServices services;
+
+// The entries as seams: the start installs what is built, the rest waits
+// for the part that will provide it.
+const TSeamDeclaration serviceSeams[] = {
+    {"WindowServices.print", services.print, "printing"},
+    {"WindowServices.bookMark", services.bookMark, "the bookmarks dialog"},
+    {"WindowServices.annotate", services.annotate, "the verse annotations"},
+    {"WindowServices.wordCount", services.wordCount, "the word count"},
+    {"WindowServices.library", services.library, "the library indexes"},
+    {"WindowServices.imageCopy", services.imageCopy, "the picture driver"},
+    {"WindowServices.imagePrint", services.imagePrint, "the picture driver"},
+    {"WindowServices.imagePrintAsIs", services.imagePrintAsIs, "the picture driver"},
+    {"WindowServices.hideFloatingWindows", services.hideFloatingWindows, "the hover pop-ups"},
+    {"WindowServices.keyboardFloatingWindow", services.keyboardFloatingWindow, "the hover pop-ups"},
+    {"WindowServices.mouseMove", services.mouseMove, "the hover pop-ups"},
+    {"WindowServices.noteConsolidated", services.noteConsolidated},
+    {"WindowServices.editorIsClipboardTarget", services.editorIsClipboardTarget, "the text editor"},
+    {"WindowServices.pasteIntoWordProcessor", services.pasteIntoWordProcessor, "pasting into a word processor"},
+    {"WindowServices.audioBibleEnabled", services.audioBibleEnabled, "the audio Bible"},
+    {"WindowServices.audioDriversInstalled", services.audioDriversInstalled, "the audio Bible"},
+    {"WindowServices.audioLexiconEnabled", services.audioLexiconEnabled, "the audio Bible"},
+    {"WindowServices.readVerse", services.readVerse, "the audio Bible"},
+    {"WindowServices.pronounceWord", services.pronounceWord, "the audio Bible"},
+    {"WindowServices.recordingPath", services.recordingPath, "the audio Bible"},
+    {"WindowServices.playRecording", services.playRecording, "the audio Bible"},
+};
 
 const QString kWaiting = QStringLiteral("Not available in this version: ");
 
