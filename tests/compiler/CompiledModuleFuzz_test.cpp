@@ -1,23 +1,27 @@
-// The compiled-module fuzz target's entry on its seeds, so that every test
-// run exercises it: damaged and empty files, and the files of a real module
-// compiled here (also left in the test output folder as a corpus seed for
-// the fuzzer's own build).
+// The entries of the fuzz targets that read a compiled module (its files,
+// and its verses decoded into display text) on their seeds, so that every
+// test run exercises them: damaged and empty files, and the files of a real
+// module compiled here (also left in the test output folder as corpus seeds
+// for the fuzzers' own build).
 #include <QDir>
 #include <QFile>
 #include <array>
 
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
+#include "fuzz/CompiledModuleInput.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/TestSupport.h"
 
 int FuzzCompiledModule(const uint8_t* data, size_t size);
-QByteArray FrameCompiledModule(uint8_t flags, const std::array<QByteArray, 6>& files);
+int FuzzVerseText(const uint8_t* data, size_t size);
 
 namespace {
 
-int RunSeed(const QByteArray& input) {
-  return FuzzCompiledModule(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
+using FuzzInput::FrameCompiledModule;
+
+int RunSeed(int (*target)(const uint8_t*, size_t), const QByteArray& input) {
+  return target(reinterpret_cast<const uint8_t*>(input.constData()), static_cast<size_t>(input.size()));
 }
 
 class CompiledModuleFuzz : public ToolsFixture {};
@@ -32,6 +36,8 @@ TEST_F(CompiledModuleFuzz, Seeds) {
   for (size_t i = 0; i < files.size(); ++i) files[i] = TestSupport::ReadAll(module + names[i]);
   const QByteArray real = FrameCompiledModule(8, files);
   (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/compiled-module-kjv3", real);
+  // The verse decoder's input: the display flags, then the module.
+  (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/verse-text-kjv3", QByteArray(1, '\0') + real);
 
   // Damage: every file cut short, a word index asking for a huge group, an
   // index of a block size no reader knows, a group whose words overflow.
@@ -56,12 +62,17 @@ TEST_F(CompiledModuleFuzz, Seeds) {
       QByteArray::fromHex("08" "0200" "8182" "0d00" "00000000000000000000000000" "0000" "0000"
                           "0d00" "0223230000ffffffff" "ffffffff"),
   };
-  for (const QByteArray& seed : seeds) EXPECT_EQ(RunSeed(seed), 0);
+  for (const QByteArray& seed : seeds) {
+    EXPECT_EQ(RunSeed(FuzzCompiledModule, seed), 0);
+    // Every display flag off, then all of them on (Strong's numbers,
+    // footnotes, variants, red letters and the rest).
+    for (const char flags : {'\0', '\xFF'}) EXPECT_EQ(RunSeed(FuzzVerseText, flags + seed), 0);
+  }
   // Inputs the fuzzer found: a word index whose verse lists reach far beyond
   // Xref.Dat (the reader allocated what they asked for).
   const QString found = TestSupport::SourceDir() + "/tests/compiler/fixtures/CompiledModuleSeeds/";
   for (const QString& name : QDir(found).entryList(QDir::Files)) {
-    EXPECT_EQ(RunSeed(TestSupport::ReadAll(found + name)), 0) << name.toStdString();
+    EXPECT_EQ(RunSeed(FuzzCompiledModule, TestSupport::ReadAll(found + name)), 0) << name.toStdString();
   }
 }
 
