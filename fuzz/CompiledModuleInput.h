@@ -16,7 +16,9 @@
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "modules/DLLData.h"
+#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
+#include "platform/Clipboard.h"
 
 namespace FuzzInput {
 
@@ -83,6 +85,23 @@ class TModuleSelection : public TEngineSelection {
 
  private:
   const TVersification* header_;
+};
+
+// The record as the engine's current module for the life of the object,
+// with its token type found; damage reports go to a clipboard of this run.
+class TCurrentModule {
+ public:
+  explicit TCurrentModule(TMds& record) : current_(&record), selection_(&record.header), engine_(&selection_) {
+    (void)record.textNdx.DetermineTokensType(&record.qel.files[dfTokens].memory);
+  }
+
+ private:
+  Platform::MemoryClipboard clipboard_;
+  Platform::ScopedClipboardSeam clipboardSeam_{&clipboard_};
+  TScopedMds current_;
+  TModuleSelection selection_;
+  ScopedEngineSelection engine_;
+  TScopedOpenModuleSource source_;
 };
 
 // Runs a step of the target; damage reported the program's way ends it.

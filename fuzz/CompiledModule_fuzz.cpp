@@ -21,14 +21,7 @@ int FuzzCompiledModule(const uint8_t* data, size_t size) {
   TMds record;
   FuzzInput::LoadCompiledModule(record, data, size);
 
-  // The damage reports go to a clipboard of this run only.
-  Platform::MemoryClipboard clipboard;
-  const Platform::ScopedClipboardSeam clipboardSeam(&clipboard);
-  const TScopedMds current(&record);
-  FuzzInput::TModuleSelection selection(&record.header);
-  const ScopedEngineSelection engine(&selection);
-  const TScopedOpenModuleSource source;
-  (void)record.textNdx.DetermineTokensType(&record.qel.files[dfTokens].memory);
+  const FuzzInput::TCurrentModule current(record);
 
   Guarded([&] {
     ReadTextIndexHeader();

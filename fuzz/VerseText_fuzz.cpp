@@ -21,13 +21,7 @@ int FuzzVerseText(const uint8_t* data, size_t size) {
   TMds record;
   FuzzInput::LoadCompiledModule(record, data + 1, size - 1);
 
-  Platform::MemoryClipboard clipboard;
-  const Platform::ScopedClipboardSeam clipboardSeam(&clipboard);
-  const TScopedMds current(&record);
-  FuzzInput::TModuleSelection selection(&record.header);
-  const ScopedEngineSelection engine(&selection);
-  const TScopedOpenModuleSource source;
-  (void)record.textNdx.DetermineTokensType(&record.qel.files[dfTokens].memory);
+  const FuzzInput::TCurrentModule current(record);
 
   const TAltVersion noAltVersions{};
   for (int32_t verse = -1; verse <= 40; ++verse) {

@@ -145,11 +145,7 @@ class CDOptionTest : public ConfigurTest {
   void SetUp() override {
     ConfigurTest::SetUp();
     TestSupport::MessageFixture messages;
-    messages.sections[24] = {QStringLiteral("Bible Version Folders")};
-    for (const char* folder : {"BibleEng", "BibleDut", "BibleFre", "BibleGer", "BibleEEu", "BibleSEu", "BibleSca",
-                               "BibleAsi", "BibleOth", "BibleUsr"}) {
-      messages.sections[24] << QLatin1String(folder);
-    }
+    messages.sections[24] = MediumGroupFoldersMessage();
     ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
     ASSERT_EQ(LoadMessages(HDPath + QStringLiteral("Messages.Eng")), lmLoaded);
     savedLanguage_ = Opt.language;

@@ -4,6 +4,7 @@
 // clipboard and log are caught (tests/core/ErrorCapture.h).
 
 #include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <vector>
@@ -13,6 +14,14 @@
 #include "modules/DictLib.h"
 #include "platform/Boxes.h"
 #include "tests/core/ErrorCapture.h"
+
+// Message 24 as the program medium's language-group folders name it.
+inline QStringList MediumGroupFoldersMessage() {
+  return {QStringLiteral("Bible Version Folders"), QStringLiteral("BibleEng"), QStringLiteral("BibleDut"),
+          QStringLiteral("BibleFre"), QStringLiteral("BibleGer"), QStringLiteral("BibleEEu"),
+          QStringLiteral("BibleSEu"), QStringLiteral("BibleSca"), QStringLiteral("BibleAsi"),
+          QStringLiteral("BibleOth"), QStringLiteral("BibleUsr")};
+}
 
 class UserFolderFixture {
  public:
