@@ -13,6 +13,7 @@
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
+#include "core/MultiSel.h"
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kFormSearch = 243;
+constexpr int kFormSelectSearchItems = 256;
 constexpr int kErrorInvalidSearchRange = 96;
 constexpr int kErrorVersesNotFoundInSearch = 160;
 constexpr uint8_t kHelpWordSearch = 148;
@@ -120,6 +122,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   cmdSetRange_ = button("CmdSetRange", "Set &Range*", 150);
   cmdSelectAll_ = button("CmdSelectAll", "Select &All*", 200);
   cmdClear_ = button("CmdClear", "C&lear*", 232);
+  cmdSelect_ = button("CmdSelect", "S&elect*", 264);
   cmdOk_->setDefault(true);
   resize(461, 422);
 
@@ -153,6 +156,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   });
   connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { CmdSelectAllClick(); });
   connect(cmdClear_, &QPushButton::clicked, this, [this] { CmdClearClick(); });
+  connect(cmdSelect_, &QPushButton::clicked, this, [this] { CmdSelectClick(); });
   connect(cmdSetRange_, &QPushButton::clicked, this, [this] { CmdSetRangeClick(); });
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { reject(); });
@@ -222,7 +226,7 @@ void TSearchDialog::SrchInit() {
   SetCaptionForButton(cmdSetRange_, GetMessage(0));
   wordCaption_ = GetMessage(0);
   SetCaptionForCheckBox(multi_, GetMessage(0));
-  (void)GetMessage(0);  // the multi-select button, which this dialog does not offer
+  SetCaptionForButton(cmdSelect_, GetMessage(0));
   SetCaptionForCheckBox(userVerseList_, GetMessage(0));
   SetCaptionForButton(cmdSelectAll_, GetMessage(0));
   SetCaptionForButton(cmdClear_, GetMessage(0));
@@ -347,6 +351,20 @@ void TSearchDialog::CmdSelectAllClick() {
   filling_ = false;
   cmdOk_->setEnabled(!text_->currentText().trimmed().isEmpty());
   EnableSearchRange();
+}
+
+void TSearchDialog::CmdSelectClick() {
+  // The check marks the dialog sets are not the reader's clicks in the list.
+  filling_ = true;
+  (void)DoCheckList(modules_, kFormSelectSearchItems, multi_->isChecked(), this);
+  filling_ = false;
+  const std::vector<int> rows = CheckedRows();
+  if (!rows.empty()) {
+    modules_->setCurrentRow(rows.front());
+    SelectModule(rows.front());
+  }
+  EnableSearchRange();
+  DLTextChange();
 }
 
 void TSearchDialog::CmdClearClick() {

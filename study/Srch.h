@@ -43,6 +43,7 @@ class TSearchDialog : public TForm {
   QCheckBox* SchWindow() const { return newWindow_; }
   QPushButton* CmdOK() const { return cmdOk_; }
   QPushButton* CmdSetRange() const { return cmdSetRange_; }
+  QPushButton* CmdSelect() const { return cmdSelect_; }
   // The module whose hits the last search window shows (ntUndefined, -1
   // before).
   uint8_t ResultNoteType() const { return resultNoteType_; }
@@ -73,6 +74,7 @@ class TSearchDialog : public TForm {
   void MultiDataBaseSearchClick();
   void CmdSelectAllClick();
   void CmdClearClick();
+  void CmdSelectClick();
   void CmdSetRangeClick();
   void SetCaptionForMode();
   void FocusQuery();
@@ -93,6 +95,7 @@ class TSearchDialog : public TForm {
   TCheckListBox* modules_ = nullptr;
   QPushButton* cmdSelectAll_ = nullptr;
   QPushButton* cmdClear_ = nullptr;
+  QPushButton* cmdSelect_ = nullptr;
   QPushButton* cmdOk_ = nullptr;
   QPushButton* cmdExit_ = nullptr;
   QPushButton* cmdHelp_ = nullptr;

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/MultiSel.h"
 #include "core/VCL_FM.h"
 #include "modules/DLLSrch.h"
 #include "study/Setrange.h"
@@ -179,6 +180,28 @@ TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch
   EXPECT_TRUE(again->MultiDataBaseSearch()->isChecked()) << "two modules remembered";
   EXPECT_EQ(again->DLSearchDataBase()->item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(again->DLSearchDataBase()->item(1)->checkState(), Qt::Checked);
+}
+
+TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {
+  QString error;
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  ASSERT_EQ(dialog->Modules().size(), 2u);  // KJ2, KJV; KJV checked
+  dialog->DLText()->setEditText(QStringLiteral("faith"));
+  dialog->MultiDataBaseSearch()->click();
+  TestSupport::WhenModal([](QWidget* modal) {
+    auto* select = static_cast<TMultiSelect*>(modal);
+    EXPECT_EQ(select->SelectFrom()->count(), 1);
+    select->SelectFrom()->setFocus();
+    TestSupport::PressKey(select->SelectFrom(), Qt::Key_Space);  // KJ2 joins KJV
+    TestSupport::PressKey(modal, Qt::Key_Return);
+  });
+  dialog->CmdSelect()->click();
+  EXPECT_EQ(dialog->DLSearchDataBase()->item(0)->checkState(), Qt::Checked);
+  EXPECT_EQ(dialog->DLSearchDataBase()->item(1)->checkState(), Qt::Checked);
+  EXPECT_TRUE(dialog->CmdOK()->isEnabled());
+  EXPECT_EQ(dialog->DLSearchDataBase()->currentRow(), 0) << "the first checked module is the current one";
 }
 
 class RangeDialog : public StudyDialogs {};

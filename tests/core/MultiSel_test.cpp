@@ -1,0 +1,99 @@
+#include "core/MultiSel.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/VCL_FM.h"
+#include "platform/Boxes.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using TestSupport::PressKey;
+using TestSupport::WhenModal;
+
+class MultiSelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    for (const char* text : {"ESV", "KJV", "WEB", "ASV"}) {
+      auto* item = new QListWidgetItem(QString::fromLatin1(text), &checkList);
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(Qt::Unchecked);
+    }
+    checkList.item(1)->setCheckState(Qt::Checked);
+  }
+  void TearDown() override { InitialMsgs(); }
+
+  std::vector<bool> Checks() const {
+    std::vector<bool> checks;
+    for (int i = 0; i < checkList.count(); ++i) checks.push_back(checkList.item(i)->checkState() == Qt::Checked);
+    return checks;
+  }
+
+  TCheckListBox checkList;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam boxScope{&boxes};
+};
+
+TEST_F(MultiSelTest, SpaceMovesItemsUpAndDownOnlyMoveTheHighlightAndEnterAppliesThem) {
+  QStringList chosen;
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Modules to Search"));
+    EXPECT_EQ(dialog->HelpTopic(), 131);
+    QListWidget* from = dialog->SelectFrom();
+    from->setFocus();
+    PressKey(from, Qt::Key_Down);
+    PressKey(from, Qt::Key_Down);
+    PressKey(from, Qt::Key_Down);  // stops at ASV, the last
+    EXPECT_EQ(from->count(), 3) << "the arrows move no item";
+    PressKey(from, Qt::Key_Space);
+    EXPECT_TRUE(modal->grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/MultiSelect.png")));
+    for (int i = 0; i < dialog->Selected()->count(); ++i) chosen.append(dialog->Selected()->item(i)->text());
+    PressKey(modal, Qt::Key_Return);
+  });
+  EXPECT_TRUE(DoCheckList(&checkList, 256, true, nullptr));
+  EXPECT_EQ(chosen, (QStringList{"ASV", "KJV"}));
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, true}));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MultiSelTest, ExitLeavesTheChecksAndAClickInSingleModeReplacesTheChoice) {
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    dialog->Selected()->setFocus();
+    PressKey(dialog->Selected(), Qt::Key_Space);  // returns KJV
+    EXPECT_EQ(dialog->Selected()->count(), 0);
+    PressKey(modal, Qt::Key_Escape);
+  });
+  EXPECT_FALSE(DoCheckList(&checkList, 261, true, nullptr));
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, false}));
+
+  WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TMultiSelect*>(modal);
+    Q_EMIT dialog->SelectFrom()->itemClicked(dialog->SelectFrom()->item(0));  // ESV
+    EXPECT_EQ(dialog->Selected()->count(), 1);
+    EXPECT_EQ(dialog->SelectFrom()->item(dialog->SelectFrom()->count() - 1)->text(), QStringLiteral("KJV"));
+    dialog->CmdOK()->click();
+  });
+  EXPECT_TRUE(DoCheckList(&checkList, 256, false, nullptr));
+  EXPECT_EQ(Checks(), (std::vector<bool>{true, false, false, false}));
+}
+
+TEST_F(MultiSelTest, AnUnknownMessageIsReportedAndTheDialogStillWorks) {
+  WhenModal([&](QWidget* modal) {
+    EXPECT_EQ(static_cast<TMultiSelect*>(modal)->HelpTopic(), 130);
+    PressKey(modal, Qt::Key_Return);
+  });
+  EXPECT_TRUE(DoCheckList(&checkList, 243, true, nullptr));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("MultiSelect:FormInit - Missing form: FormSearch")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(Checks(), (std::vector<bool>{false, true, false, false}));
+}
+
+}  // namespace
