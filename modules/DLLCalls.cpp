@@ -88,12 +88,10 @@ int32_t buildRecordHandle = -1;
 void BeginBuildRecord() {
   EndBuildRecord();
   if (!BibleCtl) return;
-  const bool found = BibleCtl->FindModuleType(VSN, DefaultVersion);
-  const int32_t handle = found ? BibleCtl->GetModuleHandle() : -1;
-  BibleCtl->EndAccess();
-  if (handle == -1) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl->FindModuleType(VSN, DefaultVersion)) return;
+  const int32_t handle = BibleCtl->GetModuleHandle();
   TMds* record = MDSCreate(handle);
-  BibleCtl->EndAccess();
   record->qel.noteType = VSN;
   record->qel.notePtr = DefaultVersion;
   record->qel.catalogueHandle = handle;

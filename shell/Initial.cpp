@@ -87,9 +87,8 @@ void InitialModuleCompiler() {
   };
   hooks.isInstalledBible = [](int32_t notePtr) {
     if (!BibleCtl) return false;
-    const bool found = BibleCtl->FindModuleType(VSN, notePtr);
-    BibleCtl->EndAccess();
-    return found;
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindModuleType(VSN, notePtr);
   };
   hooks.noteFiles = SourceNoteFiles;
   hooks.buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;

@@ -117,19 +117,21 @@ bool ShowLibrary(uint8_t& kind, int32_t& module, int32_t& note, TLibraryView& vi
   kind = TPC;
   QListWidgetItem* chosen = nullptr;
   const int32_t defaultLibrary = BibleCtl->DefaultLibrary();
-  for (int32_t n = 0; n < BibleCtl->ModuleTypeCount(TPC); ++n) {
-    if (!BibleCtl->FindModuleType(TPC, n)) continue;
-    if (!BibleCtl->GetModuleSelected() || BibleCtl->GetModuleCode() != mcLibraryIndex) continue;
-    auto* entry = new QListWidgetItem(BibleCtl->Title(TPC, n), view.libraries);
-    entry->setData(kModuleRole, n);
-    entry->setData(kNoteRole, BibleCtl->GetModuleNoteIndex());
-    if (n == defaultLibrary || chosen == nullptr) {
-      chosen = entry;
-      module = n;
-      note = BibleCtl->GetModuleNoteIndex();
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    for (int32_t n = 0; n < BibleCtl->ModuleTypeCount(TPC); ++n) {
+      if (!BibleCtl->FindModuleType(TPC, n)) continue;
+      if (!BibleCtl->GetModuleSelected() || BibleCtl->GetModuleCode() != mcLibraryIndex) continue;
+      auto* entry = new QListWidgetItem(BibleCtl->Title(TPC, n), view.libraries);
+      entry->setData(kModuleRole, n);
+      entry->setData(kNoteRole, BibleCtl->GetModuleNoteIndex());
+      if (n == defaultLibrary || chosen == nullptr) {
+        chosen = entry;
+        module = n;
+        note = BibleCtl->GetModuleNoteIndex();
+      }
     }
   }
-  BibleCtl->EndAccess();
   if (chosen == nullptr) {
     view.tree->clear();
     return true;

@@ -479,17 +479,20 @@ void TResources::ListClicked(int row) {
 }
 
 void TResources::SaveSelectionFlags(uint8_t noteType, bool tabs) {
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   for (const TFavouriteEntry& entry : current_.entries) {
     const QString abbreviation = BibleCtl->Name(noteType, entry.module);
     if (tabs && entry.ticked) AddWindowTabModule(abbreviation, false);
     if (tabs && !entry.ticked) RemoveWindowTabModule(abbreviation);
     if (BibleCtl->FindModuleType(noteType, entry.module)) BibleCtl->SetModuleSelected(entry.ticked);
   }
-  BibleCtl->EndAccess();
 }
 
 void TResources::SaveFavourites() {
   if (!BibleCtl) return;
+  // The page's modules and defaults are set through the cursor; whoever
+  // held an entry before the save holds it again after.
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   const TFavouritesKind kind = current_.kind;
   const uint8_t noteType = FavouritesKindInfo(kind).noteType;
   const int32_t chosen =
@@ -501,7 +504,6 @@ void TResources::SaveFavourites() {
         AddWindowTabModule(BibleCtl->Name(VSN, version), false);
         if (BibleCtl->FindModuleType(VSN, version)) BibleCtl->SetModuleSelected(true);
       }
-      BibleCtl->EndAccess();
       while (BibleCtl->DeleteDefaultNote(VSN, 1)) {
       }
       for (size_t i = 0; i < AltVersions.size(); ++i) {

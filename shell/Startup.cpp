@@ -359,10 +359,12 @@ int SetupWin() {
     }
     (void)GetModuleInfo();
     if (!CDPath.isEmpty()) BibleCtl->DeleteInactiveEntries();
-    if (BibleCtl->FindModule(QStringLiteral("Notes")) && BibleCtl->GetModuleTitle().isEmpty()) {
-      BibleCtl->SetModuleTitle(QStringLiteral("My Personal Notes"));
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (BibleCtl->FindModule(QStringLiteral("Notes")) && BibleCtl->GetModuleTitle().isEmpty()) {
+        BibleCtl->SetModuleTitle(QStringLiteral("My Personal Notes"));
+      }
     }
-    BibleCtl->EndAccess();
     BibleCtl->SetAlternateTitles();
     ProcessKeldarChain();
     (void)AutoLoadModule(false);
@@ -1105,8 +1107,11 @@ void CopyBibleLandStories() {
 
 // ---- Text modules into the user folder --------------------------------------------------
 
-void MoveTextFilesToUserDirectory() {
-  StartupLog(QStringLiteral("  MoveTextFiles Begin"));
+namespace {
+// Moves each text module of the kinds kept in the user folder there, one
+// catalogue entry at a time.
+void MoveTextModulesToUserDirectory() {
+  ScopedCatalogueCursor cursor(BibleCtl.get());
   for (const uint8_t type : {GRK, HEB, TPC, NTS}) {
     StartupLog(QStringLiteral("  MoveTextFiles-0: Module NoteType: ") + NoteTypeToStr(type));
     for (int32_t index = 0; BibleCtl->FindModuleType(type, index); ++index) {
@@ -1152,7 +1157,12 @@ void MoveTextFilesToUserDirectory() {
       }
     }
   }
-  BibleCtl->EndAccess();
+}
+}  // namespace
+
+void MoveTextFilesToUserDirectory() {
+  StartupLog(QStringLiteral("  MoveTextFiles Begin"));
+  MoveTextModulesToUserDirectory();
   if (!HDPath.isEmpty() && Directory_Exists(HDPath + QStringLiteral("Desktops"))) {
     (void)DirectoryRename(HDPath + QStringLiteral("Desktops"), UDPath + QStringLiteral("Desktops"));
   }

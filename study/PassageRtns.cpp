@@ -50,14 +50,16 @@ std::vector<TModuleItem> PassageModuleItems(uint8_t noteType, bool textFormOnly)
   if (!BibleCtl) return items;
   const int32_t count = BibleCtl->ModuleTypeCount(noteType);
   for (TNotePtr p = 0; p < count; ++p) {
-    if (!BibleCtl->FindModuleType(noteType, p)) {
-      BibleCtl->EndAccess();
-      continue;
+    QString abbreviation;
+    bool textForm = false;
+    bool selected = false;
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (!BibleCtl->FindModuleType(noteType, p)) continue;
+      abbreviation = BibleCtl->GetModuleAbr();
+      textForm = BibleCtl->GetModuleDBCode() == 0;
+      selected = IsModuleMarked(noteType);
     }
-    const QString abbreviation = BibleCtl->GetModuleAbr();
-    const bool textForm = BibleCtl->GetModuleDBCode() == 0;
-    const bool selected = IsModuleMarked(noteType);
-    BibleCtl->EndAccess();
     if (!selected || IsInstallationModule(abbreviation) || (textFormOnly && !textForm)) continue;
     items.push_back({p, BibleCtl->Title(noteType, p)});
   }
@@ -68,13 +70,9 @@ std::vector<TModuleItem> PassageModuleItems(uint8_t noteType, bool textFormOnly)
 }
 
 uint8_t ModuleCodeOf(uint8_t noteType, TNotePtr notePtr) {
-  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr)) {
-    if (BibleCtl) BibleCtl->EndAccess();
-    return mcUndefined;
-  }
-  const uint8_t code = BibleCtl->GetModuleCode();
-  BibleCtl->EndAccess();
-  return code;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl || !BibleCtl->FindModuleType(noteType, notePtr)) return mcUndefined;
+  return BibleCtl->GetModuleCode();
 }
 
 TNotePtr BookBibleFor(TNotePtr bible) {

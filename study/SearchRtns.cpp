@@ -31,17 +31,17 @@ QString RangeKeywords() {
 
 // One module of the catalogue for the search list, when it qualifies.
 std::optional<TSearchModule> ListedModule(uint8_t noteType, TNotePtr p, bool compiledOnly) {
-  if (!BibleCtl->FindModuleType(noteType, p) || !IsModuleMarked(noteType)) {
-    BibleCtl->EndAccess();
-    return std::nullopt;
-  }
   TSearchModule module;
-  module.noteType = noteType;
-  module.notePtr = p;
-  module.moduleCode = BibleCtl->GetModuleCode();
-  module.abbreviation = BibleCtl->GetModuleAbr();
-  const bool compiled = BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbCompiled;
-  BibleCtl->EndAccess();
+  bool compiled = false;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->FindModuleType(noteType, p) || !IsModuleMarked(noteType)) return std::nullopt;
+    module.noteType = noteType;
+    module.notePtr = p;
+    module.moduleCode = BibleCtl->GetModuleCode();
+    module.abbreviation = BibleCtl->GetModuleAbr();
+    compiled = BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbCompiled;
+  }
   if (compiledOnly && !compiled) return std::nullopt;
   if (noteType == NTS && IsInstallationModule(module.abbreviation)) return std::nullopt;
   module.line = BibleCtl->Title(noteType, p);

@@ -258,9 +258,8 @@ void TSearchDialog::SelectModuleInit() {
     // Modules no longer installed leave the remembered set.
     main->FSearchModules.erase(std::remove_if(main->FSearchModules.begin(), main->FSearchModules.end(),
                                               [](const QString& abr) {
-                                                const bool gone = !BibleCtl->FindActiveModule(abr);
-                                                BibleCtl->EndAccess();
-                                                return gone;
+                                                ScopedCatalogueCursor cursor(BibleCtl.get());
+                                                return !BibleCtl->FindActiveModule(abr);
                                               }),
                                main->FSearchModules.end());
   }

@@ -209,4 +209,30 @@ TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
   EXPECT_EQ(AltVersions, (TAltVersion{0}));
 }
 
+// A caller that holds a catalogue entry still holds it after the panel has
+// listed the libraries and saved a Favourites page (the list used to end the
+// access, a save to leave it on the page's default).
+TEST_F(QuickStudyTest, ListingLibrariesAndSavingFavouritesKeepTheCallersCatalogueEntry) {
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries")});
+  ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("WEB")));
+  const TModuleHandle web = BibleCtl->GetModuleHandle();
+
+  Panel().SelectLibraryPage();
+  Settle();
+  ASSERT_EQ(Panel().LibraryItems()->topLevelItemCount(), 1);
+  EXPECT_EQ(BibleCtl->GetModuleHandle(), web) << "after the library list";
+
+  Panel().SelectFavouritesPage();
+  for (const TFavouritesKind kind : {fkBibles, fkParallel}) {
+    Panel().Favourites()->setCurrentIndex(kind);
+    Settle();
+    QListWidget* list = Panel().List(kind);
+    ASSERT_EQ(list->count(), 2);
+    list->item(1)->setCheckState(Qt::Checked);
+    Q_EMIT list->itemClicked(list->item(1));
+    Panel().Update(kind)->click();
+    EXPECT_EQ(BibleCtl->GetModuleHandle(), web) << "after saving page " << static_cast<int>(kind);
+  }
+}
+
 }  // namespace

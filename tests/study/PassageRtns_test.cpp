@@ -21,13 +21,16 @@ TEST_F(PassageKjv, ListsTheMarkedModulesSortedWithoutPseudoEntries) {
   BibleCtl->SetSelected(true);
   ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Hidden")));
   BibleCtl->SetModuleSelected(false);
-  BibleCtl->EndAccess();
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("ASV")));
+  const TModuleHandle callers = BibleCtl->GetModuleHandle();
 
   QStringList lines;
   for (const TModuleItem& item : PassageModuleItems(VSN, false)) {
     lines << item.line;
     EXPECT_EQ(BibleCtl->Title(VSN, item.notePtr), item.line);
   }
+  EXPECT_EQ(BibleCtl->GetModuleHandle(), callers) << "the caller's catalogue entry stays selected";
+  BibleCtl->EndAccess();
   EXPECT_EQ(lines, (QStringList{QStringLiteral("ASV - ASV title"), QStringLiteral("KJV - KJV title")}));
   EXPECT_TRUE(PassageModuleItems(VSN, true).empty()) << "the edit form lists note sets kept as text only";
 }
