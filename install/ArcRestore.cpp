@@ -1,0 +1,191 @@
+#include "install/ArcRestore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <vector>
+
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+struct TStagedFile {
+  QString staged;
+  QString target;
+  uint32_t dateTime = 0;
+};
+
+QString Local(const QString& path) { return Platform::FromStoredPath(path); }
+
+void Report(const TRestoreOptions& options, const QString& messageName, const QString& detail) {
+  const int id = MessageIdForName(messageName);
+  if (options.errorsByName) {
+    StartupLog(QStringLiteral("Error: ") + messageName + QStringLiteral(" Modifier <") + detail + QLatin1Char('>'));
+  } else {
+    (void)ErrMsgRtn(id, detail);
+  }
+}
+
+bool IsControlFileName(const QString& name) {
+  static const QStringList names = {QStringLiteral("g03000"), QStringLiteral("h03000"), QStringLiteral("t03000"),
+                                    QStringLiteral("v03000")};
+  return names.contains(name);
+}
+
+// The installer puts a few files of the shared archives elsewhere.
+QString InstallRedirection(const QString& archiveName, const QString& name, const QString& notePath) {
+  const bool shared = archiveName.compare(QLatin1String("common"), Qt::CaseInsensitive) == 0 ||
+                      archiveName.compare(QLatin1String("betaeng"), Qt::CaseInsensitive) == 0;
+  const QString suffix = QFileInfo(name).suffix();
+  if (shared && (suffix.compare(QLatin1String("Bmp"), Qt::CaseInsensitive) == 0 ||
+                 suffix.compare(QLatin1String("Ico"), Qt::CaseInsensitive) == 0 ||
+                 suffix.compare(QLatin1String("Png"), Qt::CaseInsensitive) == 0)) {
+    return notePath + QStringLiteral("Icons") + PathDelimiter + name;
+  }
+  if (name.compare(QLatin1String("Internet.Lst"), Qt::CaseInsensitive) == 0 && !SDPath.isEmpty()) return SDPath + name;
+  if (name.compare(QLatin1String("Latin"), Qt::CaseInsensitive) == 0 && !HDPath.isEmpty()) return HDPath + name;
+  return QString();
+}
+
+// A picture of the shared archives replaces all three forms of its name.
+void RemovePictureForms(const QString& target) {
+  const QFileInfo info(target);
+  for (const char* suffix : {".Bmp", ".Ico", ".Png"}) {
+    (void)FileDelete(MakePath(info.path()) + info.completeBaseName() + QLatin1String(suffix));
+  }
+}
+
+// Moves a staged file over its target.
+bool MoveIntoPlace(const TStagedFile& file) {
+  const QString target = Platform::ResolveForCreation(file.target);
+  if (!MakeDir4File(target)) return false;
+  if (QFileInfo::exists(target)) {
+    QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
+    if (!QFile::remove(target)) return false;
+  }
+  if (!QFile::rename(file.staged, target) && !QFile::copy(file.staged, target)) return false;
+  if (file.dateTime != 0) (void)SetFDT(target, file.dateTime);
+  return true;
+}
+
+}  // namespace
+
+int NoteSpan(uint8_t noteType, const QString& archiveName) {
+  switch (noteType) {
+    case IMG: return 200;
+    case TPC: {
+      if (BibleCtl) {
+        ScopedCatalogueCursor cursor(BibleCtl.get());
+        if (BibleCtl->FindModule(archiveName)) {
+          const int32_t span = BibleCtl->GetModuleSpan();
+          if (span > 0) return span;
+        }
+      }
+      return archiveName.startsWith(QLatin1String("4tp"), Qt::CaseInsensitive) ? 1000 : 3000;
+    }
+    default: return 3000;
+  }
+}
+
+QString NoteFolderName(const QString& archiveName, int span, const QString& fileName, bool firstEntry,
+                       uint8_t noteType) {
+  int folder = 0;
+  const bool controlFile = firstEntry && IsControlFileName(fileName);
+  const bool indexFile = fileName.startsWith(u'i') || fileName.startsWith(u'm');
+  if (!controlFile && !(indexFile && noteType != IMG) && span > 0) {
+    bool numeric = false;
+    const int number = fileName.mid(1).toInt(&numeric);
+    if (numeric && number > 0) folder = number / span * (span >= 1000 ? span / 1000 : span / 100);
+  }
+  return archiveName + QStringLiteral("%1").arg(folder, 2, 10, QLatin1Char('0'));
+}
+
+TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions& options) {
+  TRestoreResult result;
+  TArcReader reader(options.nextVolume);
+  if (!reader.Open(firstVolume)) {
+    Report(options, reader.ErrorMessage(), reader.ErrorDetail());
+    return result;
+  }
+  result.title = reader.Title();
+  const QString archiveName = reader.BaseName();
+  const QString folder = MakePath(options.folder);
+  const QString notePath = MakePath(options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : options.notePath);
+  // The staging folder lies beside the targets, so that moving a file into
+  // place is a rename on the same disk.
+  const QString stagingRoot = options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : UnMakePath(notePath);
+  const QString staging = Local(stagingRoot) + QStringLiteral("/.") + archiveName + QStringLiteral(".$restore");
+  (void)DirectoryDeleteTree(staging, true);
+  if (!QDir().mkpath(staging)) {
+    Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), staging);
+    return result;
+  }
+
+  std::vector<TStagedFile> staged;
+  bool ok = true;
+  bool first = true;
+  int span = 0;
+  TArchive entry;
+  while (ok && reader.NextEntry(entry)) {
+    if (first) {
+      result.noteType = reader.NoteType();
+      span = NoteSpan(result.noteType, archiveName);
+    }
+    if (!ModuleArchive::IsSafeEntryName(entry.name)) {
+      Report(options, QStringLiteral("ErrorDamagedBackupArchive"),
+             QStringLiteral("the archive names a file outside its folder: ") + entry.name);
+      ok = false;
+      break;
+    }
+    TStagedFile file;
+    file.dateTime = entry.dateTime;
+    file.staged = staging + QStringLiteral("/%1").arg(staged.size());
+    const uint8_t noteType = reader.NoteType();
+    if (noteType == VSN) {
+      const QString redirected = options.install ? InstallRedirection(archiveName, entry.name, notePath) : QString();
+      file.target = redirected.isEmpty() ? folder + entry.name : redirected;
+    } else {
+      file.target = notePath + NoteFolderName(archiveName, span, entry.name, first, noteType) + PathDelimiter + entry.name;
+    }
+    first = false;
+    QFile out(file.staged);
+    if (!out.open(QIODevice::WriteOnly)) {
+      Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+      ok = false;
+      break;
+    }
+    const bool read = reader.ReadContent([&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); });
+    out.close();
+    if (!read) break;
+    staged.push_back(file);
+  }
+  if (reader.Failed()) {
+    Report(options, reader.ErrorMessage(), reader.ErrorDetail());
+    ok = false;
+  }
+  if (ok && staged.empty()) {
+    Report(options, QStringLiteral("ErrorDamagedBackupArchive"), firstVolume);
+    ok = false;
+  }
+  if (ok) {
+    for (const TStagedFile& file : staged) {
+      if (options.install && file.target.startsWith(notePath + QStringLiteral("Icons") + PathDelimiter)) {
+        RemovePictureForms(file.target);
+      }
+      if (!MoveIntoPlace(file)) {
+        Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+        ok = false;
+        break;
+      }
+      result.files << Platform::ResolvePath(file.target);
+    }
+  }
+  (void)DirectoryDeleteTree(staging, true);
+  result.ok = ok;
+  return result;
+}
