@@ -91,10 +91,11 @@ TCompiledKjv& Kjv() {
 
 // The hit check of a results window (DispSrch_Eliminate): where the index
 // may disagree with the shown text, every verse of the result is tested and
-// those without a hit are dropped. Answers the verses left.
+// those without a hit are dropped, unless the search read them all already.
+// Answers the verses left.
 int32_t HitCheck(TVerseListArray& list) {
   const int32_t count = list[0];
-  if (!SearchSource()->DoElm(3)) return count;
+  if (!SearchSource()->DoElm(3) || HitsChecked(list, 0)) return count;
   int32_t kept = 0;
   for (int32_t i = 1; i <= count; ++i) {
     const int32_t verse = list[static_cast<size_t>(i)];

@@ -61,8 +61,10 @@ void DispSrch_VLstClr(TVerseListArray& list, int32_t index) {
 
 void DispSrch_Eliminate(TMdiChild& window, int32_t last) {
   // A list without its trailer (a verse list, a damaged desktop record) has
-  // no hits to test: its verses are shown as they are.
-  if (!DispSrch_HasTrailer(window.VerseList) || !DoElm(window.NoteType, window.NotePtr, 3)) {
+  // no hits to test: its verses are shown as they are. Nor has a result
+  // whose verses the search found in their text as this window shows it.
+  if (!DispSrch_HasTrailer(window.VerseList) || !DoElm(window.NoteType, window.NotePtr, 3) ||
+      HitsChecked(window.VerseList, window.ChildDisplayFlags)) {
     // The index's hits always match the displayed text of this module.
     window.SearchPtr = VerseListCount(window) + 1;
     return;

@@ -63,6 +63,12 @@ bool IsCapitalsRecord(int32_t lengthField) { return lengthField > kCapitalsRecor
 constexpr int32_t kTrailerPhrase = 1;
 constexpr int32_t kTrailerStrongs = 2;
 constexpr int32_t kTrailerNegative = 4;
+// Every verse of the list was found holding a hit in its text, read with the
+// display flags kept in the bits above kTrailerTextFlagsShift.
+constexpr int32_t kTrailerHitsChecked = 8;
+constexpr int32_t kTrailerTextFlagsShift = 4;
+// The display flags that change what Getext gives of a verse.
+constexpr uint8_t kTextFlags = dfStrongs | dfFootnotes | dfVariants;
 
 // A list or record that would leave the area: the search fails (result 7).
 struct TAreaFault {};
@@ -98,6 +104,14 @@ std::vector<int32_t> userVerses;  // sorted, when the search works on the user v
 // search, not a trailer) and the last record of their chain.
 int32_t loadedFlags = -1;
 int32_t loadedLastRecord = 0;
+// The verses of this search whose text was found holding a group of the
+// query, by the display flags it was read with (flags + 1; 0 not found so).
+// Which list a verse came from does not matter: a results window keeps a
+// verse when any group of the query holds in it.
+std::vector<uint8_t> heldWith;
+// The display flags every verse of the result was found holding a hit with
+// (set by DoSearch for SrchUnld), or -1.
+int32_t resultHeldWith = -1;
 
 // The state of the word wheel between calls.
 struct TWordWheel {
@@ -642,11 +656,31 @@ struct TGroupPosition {
   bool capitals = false;  // the word must stand in capitals (code 2 before it)
   int32_t low = INT32_MAX;  // the least first and the greatest last token of the ranges
   int32_t high = INT32_MIN;
+  // For a position of many ranges (a wildcard matching many words), whether
+  // each token from low to high lies in one of them.
+  std::vector<uint8_t> members;
 };
+
+// Positions with more ranges than this get their members table, when their
+// tokens span no more than a three-byte token can hold (records read back
+// from a damaged trailer may claim any span).
+constexpr size_t kRangesWithoutTable = 8;
+constexpr int64_t kMembersTableLimit = 1 << 23;
+
+void MakeMembersTable(TGroupPosition& p) {
+  if (p.ranges.size() <= kRangesWithoutTable || p.low > p.high) return;
+  if (int64_t{p.high} - p.low >= kMembersTableLimit) return;
+  p.members.assign(static_cast<size_t>(int64_t{p.high} - p.low) + 1, 0);
+  for (const auto& [first, last] : p.ranges) {
+    if (first > last) continue;
+    std::fill(p.members.begin() + (first - p.low), p.members.begin() + (last - p.low) + 1, 1);
+  }
+}
 
 bool InRanges(const TGroupPosition& p, int32_t token) {
   // Most tokens of a verse lie outside every range.
   if (token < p.low || token > p.high) return false;
+  if (!p.members.empty()) return p.members[static_cast<size_t>(token - p.low)] != 0;
   return std::any_of(p.ranges.begin(), p.ranges.end(),
                      [token](const auto& r) { return token >= r.first && token <= r.second; });
 }
@@ -761,7 +795,7 @@ std::vector<TGroup> Groups(int32_t start) {
     TGroup& group = groups.back();
     std::vector<TGroupPosition>& positions = group.positions;
     if (positions.empty() || positions.back().position != position)
-      positions.push_back(TGroupPosition{position, {}});
+      positions.emplace_back().position = position;
     positions.back().ranges.emplace_back(A[r + rfFirst], A[r + rfLast]);
     positions.back().low = std::min(positions.back().low, A[r + rfFirst]);
     positions.back().high = std::max(positions.back().high, A[r + rfLast]);
@@ -769,6 +803,9 @@ std::vector<TGroup> Groups(int32_t start) {
     if (IsCapitalsRecord(A[r + rfLength])) positions.back().capitals = true;
     if (IsStrongsToken(A[r + rfFirst])) group.strongs = true;
     previous = position;
+  }
+  for (TGroup& group : groups) {
+    for (TGroupPosition& p : group.positions) MakeMembersTable(p);
   }
   return groups;
 }
@@ -796,6 +833,30 @@ bool VerseHolds() {
   return false;
 }
 
+// How NoteHeld records a verse read with the source's display flags now.
+uint8_t HeldMark(TSearchSource& source) {
+  return static_cast<uint8_t>((source.DisplayFlags() & kTextFlags) + 1);
+}
+
+void NoteHeld(int32_t verse, uint8_t mark) {
+  if (verse >= 1 && static_cast<size_t>(verse) < heldWith.size()) heldWith[static_cast<size_t>(verse)] = mark;
+}
+
+// The display flags with which every one of the verses was found holding a
+// group of the query, or -1 (also for no verses: nothing to skip).
+int32_t FlagsAllHeldWith(const int32_t* verses, int32_t count) {
+  if (count <= 0) return -1;
+  uint8_t mark = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t verse = verses[i];
+    if (verse < 1 || static_cast<size_t>(verse) >= heldWith.size()) return -1;
+    const uint8_t m = heldWith[static_cast<size_t>(verse)];
+    if (m == 0 || (mark != 0 && m != mark)) return -1;
+    mark = m;
+  }
+  return mark - 1;
+}
+
 // Removes the verses of the current list whose text does not hold the hits
 // of the current group.
 void DoPhrase() {
@@ -804,10 +865,15 @@ void DoPhrase() {
   const int32_t n = Count(p);
   if (n <= 0) return;
   CheckList(p);
+  const uint8_t held = HeldMark(source);
   for (SearchState.checkCursor = 1; SearchState.checkCursor <= n; ++SearchState.checkCursor) {
     int32_t& verse = Area()[p + SearchState.checkCursor];
     source.Getext(verse);
-    if (!VerseHolds()) verse = 0;
+    if (VerseHolds()) {
+      NoteHeld(verse, held);
+    } else {
+      verse = 0;
+    }
   }
   ListPurg(p);
 }
@@ -820,11 +886,13 @@ int32_t ScanVerses(int32_t candidates) {
   const int32_t p = SearchState.listPointer;
   const int32_t room = std::min(SearchState.freeSlots, kSearchListAreaSize - p) - 1;
   int32_t n = 0;
+  const uint8_t held = HeldMark(source);
   const auto test = [&](int32_t verse) {
     source.Getext(verse);
     if (!VerseHolds()) return true;
     if (n >= room) return false;
     Area()[p + ++n] = verse;
+    NoteHeld(verse, held);
     return true;
   };
   bool fits = true;
@@ -987,6 +1055,7 @@ int32_t ListSrch() {
   LoadFacts(source);
   negativeSearch = IsNegativeSearch(SearchState.query);
   groupNeeds = {};
+  heldWith.assign(static_cast<size_t>(std::max(facts.totalVerses, 0)) + 1, 0);
   const QStringList tokens = QueryTokens(SearchState.query);
   if (tokens.isEmpty()) return srFound;
   source.SetDisplayFlags(source.DisplayFlags() & ~dfStrongs);
@@ -1105,6 +1174,7 @@ void ListInit() {
   SearchListArea[kSearchListsStart] = -1;
   SearchState.recordCount = 0;
   loadedFlags = -1;
+  resultHeldWith = -1;
   ++recordGeneration;
 }
 
@@ -1257,6 +1327,7 @@ int32_t DoSearch(const QString& query, TVerseListArray& list, bool phrase) {
   const int32_t count = std::max(Count(p), 0);
   list.assign(SearchListArea.begin() + p, SearchListArea.begin() + p + count + 1);
   list[0] = count;
+  resultHeldWith = FlagsAllHeldWith(list.data() + 1, count);
   SrchUnld(list);
   return srFound;
 }
@@ -1312,6 +1383,7 @@ void SrchUnld(TVerseListArray& list) {
   if (SearchState.phraseSearch) flags |= kTrailerPhrase;
   if (SearchState.strongsResult != 0) flags |= kTrailerStrongs;
   if (negativeSearch) flags |= kTrailerNegative;
+  if (resultHeldWith >= 0) flags |= kTrailerHitsChecked | (resultHeldWith << kTrailerTextFlagsShift);
   list.push_back(kTokenRecordSize * SearchState.recordCount + 1);
   list.push_back(flags);
   list.insert(list.end(), SearchListArea.begin() + RecordsBottom(),
@@ -1372,6 +1444,18 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
   }
   loadedLastRecord = SearchState.currentRecord;
   ++recordGeneration;
+}
+
+bool HitsChecked(const TVerseListArray& list, uint8_t displayFlags) {
+  if (list.empty() || list[0] <= 0) return false;
+  const size_t trailer = static_cast<size_t>(list[0]) + 1;
+  if (trailer + 1 >= list.size()) return false;
+  const int32_t flags = list[trailer + 1];
+  if ((flags & kTrailerHitsChecked) == 0) return false;
+  // A hit check selects the module with the window's flags, and shows the
+  // Strong's numbers when the search looked for any (ApplyTrailerFlags).
+  const int32_t shown = (displayFlags | ((flags & kTrailerStrongs) != 0 ? dfStrongs : 0)) & kTextFlags;
+  return ((flags >> kTrailerTextFlagsShift) & kTextFlags) == shown;
 }
 
 int32_t VerseHit(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t displayFlags,

@@ -27,7 +27,8 @@
 // n verses a result carries a trailer for marking its hits later:
 // element n + 1 = 8 x (token records) + 1, element n + 2 = flags (bit 0
 // phrase search, bit 1 Strong's numbers searched, bit 2 the query began with
-// "~"), then the token records of eight elements each (next record, first
+// "~", bit 3 every verse was found holding a hit in its text while the
+// search ran, read with the display flags in bits 4 to 6), then the token records of eight elements each (next record, first
 // token, last token, query position, word length (plus 1 << 20 for a word
 // that must stand in capitals), Xref.Dat offset and length, the layout mark
 // 123456789). The results windows keep such lists and
@@ -140,6 +141,13 @@ QString Parserr();
 bool IsNegativeSearch(const QString& query);
 
 // ---- Hits in one verse ------------------------------------------------------------
+
+// Whether the result's trailer says that every one of its verses holds a hit
+// in its text as a hit check with these display flags reads it (VerseHit):
+// the search read them all already (a word in capitals, a word too common
+// for a verse list, a group checked against the text), and a results window
+// need not test them again.
+bool HitsChecked(const TVerseListArray& list, uint8_t displayFlags);
 
 // Whether the verse holds a hit of the search whose result is `list`: 0 a
 // hit, 2 none, 1 a verse the module does not have. The module is selected

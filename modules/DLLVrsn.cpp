@@ -384,12 +384,26 @@ int32_t Index16(int32_t position, int32_t& offset, const uint8_t* block) {
   return static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize16, position));
 }
 
+namespace {
+
+// Where the bytes that give item n lie in an index file: a plain index's
+// entry and the next one, or the block holding the item.
+struct TIndexRecord {
+  int64_t offset;
+  int32_t size;
+};
+
+TIndexRecord IndexRecordOf(int32_t n, int32_t recordSize) {
+  if (recordSize == CMF::kLegacyPlainIndexRecord || recordSize == CMF::kPlainIndexRecord)
+    return {int64_t{recordSize} * (n - 1), 2 * recordSize};
+  return {int64_t{recordSize} * CMF::BlockOfItem(n), recordSize};
+}
+
+}  // namespace
+
 void ReadNdxA(uint8_t fileNumber, int32_t n, uint8_t* buffer, int32_t recordSize) {
-  if (recordSize == CMF::kLegacyPlainIndexRecord || recordSize == CMF::kPlainIndexRecord) {
-    DRead(fileNumber, 2 * recordSize, buffer, int64_t{recordSize} * (n - 1));
-    return;
-  }
-  DRead(fileNumber, recordSize, buffer, int64_t{recordSize} * CMF::BlockOfItem(n));
+  const TIndexRecord record = IndexRecordOf(n, recordSize);
+  DRead(fileNumber, record.size, buffer, record.offset);
 }
 
 int32_t ReadNdxB(int32_t recordSize, int32_t n, const uint8_t* buffer, int32_t& offset, uint32_t mask) {
@@ -424,6 +438,11 @@ int32_t ReadNdx(int32_t n, uint8_t fileNumber, int32_t& offset) {
     SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdx - Invalid Recsize") + DamagedFiles({fileNumber}));
   offset = 0;
   if (n < 1) return 0;
+  // An index held in memory or mapped is read where it lies; a record cut
+  // short by the end of the file is read into a buffer filled with zeros.
+  const TIndexRecord record = IndexRecordOf(n, recordSize);
+  if (const uint8_t* bytes = DataFileBytes(fileNumber, record.offset, record.size))
+    return ReadNdxB(recordSize, n, bytes, offset, 0xFF);
   std::array<uint8_t, kRecordBuffer> buffer{};
   ReadNdxA(fileNumber, n, buffer.data(), recordSize);
   return ReadNdxB(recordSize, n, buffer.data(), offset, 0xFF);
@@ -796,9 +815,10 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
 
   // The footnote and variant brackets as FootNote and Variants follow them,
   // kept in locals: this loop reads every token of every verse a search
-  // checks.
+  // checks. The codes that open and close them lie below the hot tokens.
   uint8_t footnote = 0;
   uint8_t variant = 0;
+  bool hidden = false;  // inside a footnote or variant reading the flags hide
   const bool showStrongs = (qel.displayFlags & dfStrongs) != 0;
   const bool showFootnotes = (qel.displayFlags & dfFootnotes) != 0;
   const uint8_t keptReading = (qel.displayFlags & dfVariants) != 0 ? 2 : 1;
@@ -811,6 +831,7 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   const bool sixteenBit = !large && header.StdByte(VF::kSixteenBitTokens) != 0;
   const int separator = qel.separatorToken;
   const int64_t lastWord = 256 + int64_t{qel.wordCount};
+  static_assert(CMF::kFootnoteToken < CMF::kFirstHotToken && CMF::kVariantToken < CMF::kFirstHotToken);
 
   int32_t count = 0;
   int32_t partStart = 0;
@@ -821,32 +842,30 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
     partStart = count;
     ++partIndex;
   };
+  const auto cutShort = [&]() {
+    SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") +
+                       ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText, dfTextNdx}));
+  };
   int32_t* out = data.data();
   for (int64_t at = 0; at < length;) {
     int64_t token = 0;
     if (sixteenBit) {
       if (at + 2 > length) break;  // an odd byte left over ends nothing
-      token = CMF::GetLE(bytes + at, 2);
+      token = bytes[at] | (bytes[at + 1] << 8);
       at += 2;
     } else if ((bytes[at] & CMF::kCodedTokenBit) == 0) {
       token = bytes[at++];
+    } else if (large) {
+      if (at + 3 > length) cutShort();
+      token = Decode(bytes[at] | (bytes[at + 1] << 8) | (uint32_t{bytes[at + 2]} << 16));
+      at += 3;
     } else {
-      const int width = large ? 3 : 2;
-      if (at + width > length)
-        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext - Verse text cut short at ") +
-                         ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText, dfTextNdx}));
-      token = Decode(CMF::GetLE(bytes + at, width));
-      at += width;
+      if (at + 2 > length) cutShort();
+      token = Decode(bytes[at] | (bytes[at + 1] << 8));
+      at += 2;
     }
 
-    if (token < firstStrongs) {
-      if (token > lastWord)
-        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") +
-                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
-      if (token >= 128 && token <= 255)
-        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") +
-                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
-    } else {
+    if (token >= firstStrongs) {
       if (token > lastStrongs) {
         SignalContinue(QStringLiteral("DLLVrsn:Getext4 - Strongs number > ") +
                            QString::number(CMF::kMaxStrongsNumber) + QStringLiteral(" at ") +
@@ -855,17 +874,28 @@ void Getext(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
         token = lastStrongs;
       }
       if (!showStrongs) continue;
+    } else if (token >= 128) {
+      if (token > lastWord)
+        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext1 - Word Number too large at ") +
+                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
+      if (token <= 255)
+        SignalModuleDamage(QStringLiteral("DLLVrsn:Getext2 - Word Number > 127 & < 256 at ") +
+                           ErrorLocation(noteType, notePtr, verse) + DamagedFiles({dfText}));
     }
-    if (token == CMF::kVariantToken) {
-      variant = static_cast<uint8_t>((variant + 1) % 3);
-      continue;
+    if (token < CMF::kFirstHotToken) {
+      if (token == CMF::kVariantToken) {
+        variant = static_cast<uint8_t>((variant + 1) % 3);
+        hidden = (variant != 0 && variant != keptReading) || (footnote != 0 && !showFootnotes);
+        continue;
+      }
+      if (token == CMF::kFootnoteToken) {
+        if (variant != 0 && variant != keptReading) continue;
+        footnote ^= 1;
+        hidden = footnote != 0 && !showFootnotes;
+        continue;
+      }
     }
-    if (variant != 0 && variant != keptReading) continue;
-    if (token == CMF::kFootnoteToken) {
-      footnote ^= 1;
-      continue;
-    }
-    if (footnote != 0 && !showFootnotes) continue;
+    if (hidden) continue;
     out[++count] = static_cast<int32_t>(token);
     blankSeen = blankSeen || token == blank;
     if (token == separator) endPart();

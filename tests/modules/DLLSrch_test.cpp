@@ -258,6 +258,40 @@ TEST_F(Search, HiddenFootnotesAreCheckedAgainstTheText) {
   EXPECT_EQ(VerseHit(VSN, 0, 12, dfFootnotes, list), 0);
 }
 
+TEST_F(Search, AResultSaysWhenItsVersesWereReadAlready) {
+  SearchModel::Options options;
+  options.footnotes = true;
+  options.stopWordVerses = 3;  // "the" and "and" keep no verse list
+  SearchModel noted(Fixture(), options);
+  ScopedSearchModel scope(noted);
+  struct Case {
+    const char* query;
+    bool checked;  // with display flags 0
+  };
+  const Case cases[] = {
+      {"note", false},         // from the index alone: its only verse has it in a footnote
+      {"LORD", true},          // a word in capitals is read in every verse
+      {"the", true},           // so is a word without a verse list
+      {"note | hate", true},   // an operator has every group checked
+      {"the | neighbour", true},
+      {"25 & love", false},    // read without the Strong's numbers a window shows
+      {"~ hate", false},
+  };
+  for (const Case& c : cases) {
+    TVerseListArray list;
+    ASSERT_EQ(DoSearch(QString::fromUtf8(c.query), list, false), srFound) << c.query;
+    ASSERT_GT(list[0], 0) << c.query;
+    EXPECT_EQ(HitsChecked(list, 0), c.checked) << c.query;
+    EXPECT_FALSE(HitsChecked(list, dfFootnotes)) << c.query << ": read with the footnotes hidden";
+    // Whatever a result claims, a window's own test agrees with it.
+    for (const uint8_t flags : {uint8_t{0}, uint8_t{dfFootnotes}}) {
+      if (!HitsChecked(list, flags)) continue;
+      for (int32_t i = 1; i <= list[0]; ++i)
+        EXPECT_EQ(VerseHit(VSN, 0, list[static_cast<size_t>(i)], flags, list), 0) << c.query << " " << list[i];
+    }
+  }
+}
+
 TEST_F(Search, VerseHitMarksTheHits) {
   TVerseListArray list;
   ASSERT_EQ(DoSearch(QStringLiteral("in the beginning"), list, true), srFound);
@@ -302,7 +336,9 @@ TEST_F(Search, TrailerLayout) {
   EXPECT_EQ(hate[7], kTokenRecordMark);
 
   ASSERT_EQ(DoSearch(QStringLiteral("in the beginning"), list, true), srFound);
-  EXPECT_EQ(list[static_cast<size_t>(list[0]) + 2], 1);  // phrase flag
+  // The phrase flag, and every verse read (a phrase's order is checked in
+  // the text) with display flags 0.
+  EXPECT_EQ(list[static_cast<size_t>(list[0]) + 2], 1 + 8);
   ASSERT_EQ(DoSearch(QStringLiteral("lov*"), list, false), srFound);
   // love, loved, lovely, lover are neighbours in the word list: one record.
   EXPECT_EQ(list[static_cast<size_t>(list[0]) + 1], 9);
