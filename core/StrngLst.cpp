@@ -480,7 +480,7 @@ namespace {
 std::vector<TStrngLst*> openLineFiles;
 int32_t lineFileCounter = 0;
 std::function<void(const QStringList&)> printerLineSink;
-const TSeamDeclaration printerSeam("StrngLst.printerLineSink", printerLineSink, "printing");
+const TSeamDeclaration printerSeam("StrngLst.printerLineSink", printerLineSink);
 // Every line file object alive, open or not, so that an error text may
 // name a line file only when it still exists.
 std::set<const TStrngLst*> liveLineFiles;

@@ -20,6 +20,7 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/PrntRTFGui.h"
 #include "display/RichBox.h"
 #include "display/WindowServices.h"
 #include "editor/BasicEd.h"
@@ -109,6 +110,7 @@ void InstallWindowSystemSeams() {
   SetHelpPrefixRoutine(MdiPrefixRoutine);
   WindowServices().noteConsolidated = IsNoteConsolidated;
   InstallStudyCommands();
+  InstallPrinting();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

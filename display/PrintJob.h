@@ -1,0 +1,136 @@
+#pragma once
+// Print jobs: what the printer options dialog asked for, turned into one
+// document of display RTF and sent to one place: the printer (through the
+// page renderer), the clipboard (one RTF text) or a file (RTF, or HTML for
+// notes, optionally one file per note).
+//
+// Bible text prints verse by verse in each chosen version, with a heading
+// where a chapter starts or the verses jump; notes print one after another
+// with their verse as title. Clipboard and file output stop at the
+// program's verse limit (PrintVerseLimit) and the reader is told.
+//
+// The program's alternate versions are the job's versions while it runs
+// and are put back on every way out. GUI thread only.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/QelTypes.h"
+
+class TPrintCanvas;
+class TPrintRTF;
+class TTextMetrics;
+
+enum TPrintDestination : uint8_t { pdPrinter = 0, pdClipboard = 1, pdFile = 2 };
+
+// What the job prints, by the window it was asked from.
+enum TPrintKind : uint8_t {
+  pkMain = 0,       // the main window's Print: a range of the chosen versions
+  pkGreek = 1,      // a Greek lexicon
+  pkHebrew = 2,     // a Hebrew lexicon
+  pkTopics = 3,     // a topics book
+  pkNotes = 4,      // a notes module over a range of verses
+  pkPassage = 5,    // a passage window's versions over a range
+  pkVerseList = 6,  // a search or cross-reference window's verse list
+};
+
+struct TPrintChoices {
+  uint8_t kind = pkPassage;
+  std::vector<int32_t> versions;  // Bible versions (note pointers); the first is the main version
+  std::vector<int32_t> notes;     // notes modules (note pointers)
+  uint8_t destination = pdPrinter;
+  bool twoColumns = false;
+  bool doubleSpace = false;
+  int copies = 1;                 // printer only
+  QString fileName;               // file output
+  bool html = false;              // notes as HTML files
+  bool splitFiles = false;        // one HTML file per note
+  bool verseList = false;         // print `list` instead of the range
+  bool includeAlternateVersions = false;
+  bool paragraphMode = false;
+  uint8_t displayFlags = 0;
+  QString pageTitle;
+  QString rangeText;              // "John 3", "Gen 1:1-2:3", ...
+  TVerseListArray list;           // element 0 the count, as verse lists are kept
+};
+
+// The file an output goes to: the file name's suffix (after its first dot)
+// becomes "rtf", or "htm" for HTML; a name without a dot gets one. Only the
+// file name changes, never a folder of its path.
+QString PrintOutputFileName(const QString& fileName, bool html);
+
+// The file of one note when notes are split into files: the output file's
+// name up to and including the dot of its ".rtf" or ".htm", the note
+// number in five digits and ".htm".
+QString SplitNoteFileName(const QString& fileName, int32_t note);
+
+// Makes the program's alternate versions those given, and puts the previous
+// ones back when it goes out of scope.
+class TAlternateVersionsScope {
+ public:
+  explicit TAlternateVersionsScope(TAltVersion versions);
+  ~TAlternateVersionsScope();
+  TAlternateVersionsScope(const TAlternateVersionsScope&) = delete;
+  TAlternateVersionsScope& operator=(const TAlternateVersionsScope&) = delete;
+
+ private:
+  TAltVersion saved_;
+};
+
+class TPrintJob {
+ public:
+  // `metrics` measures the fonts named in the document header.
+  TPrintJob(TPrintChoices choices, TTextMetrics& metrics);
+  ~TPrintJob();
+
+  // Runs the job. For the printer, `printer` is the device of each copy
+  // (nullptr when no printer could be opened: reported, nothing printed).
+  // False when it stopped on an error the reader was told about; the dialog
+  // then stays open.
+  [[nodiscard]] bool Run(TPrintCanvas* printer);
+
+  // The RTF put on the clipboard by a clipboard job.
+  const QString& ClipboardText() const { return clipboard_; }
+  // The files a file job wrote.
+  const QStringList& WrittenFiles() const { return written_; }
+  // The range was cut at the verse limit.
+  bool Limited() const { return limited_; }
+  // Verses or notes that could not be printed were skipped.
+  bool Errors() const { return error_; }
+
+ private:
+  bool PrepareRange();
+  bool RunOnce(TPrintCanvas* printer);
+  void PrintBody();
+  void PrtLine(QString text);
+  void PrtLongLine(const QString& text);
+  void PrtPieces(QString text);
+  QString Title() const;
+  bool GetVerseText(int32_t version, int32_t verse, int32_t style, QString& text);
+  void PrintPassage(int32_t version, int32_t previous, int32_t verse, size_t index, bool verseListMode);
+  void PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode);
+  void PrintNotes();
+  void PrintNote(int32_t module, int32_t number);
+  bool OpenFile(const QString& name);
+  bool CloseFile();
+  uint8_t MainCodePage() const;
+
+  TPrintChoices choices_;
+  TTextMetrics& metrics_;
+  int32_t main_ = 0;
+  uint8_t mainCodePage_ = 0;
+  int32_t low_ = 0;
+  int32_t high_ = 0;
+  std::vector<int32_t> verses_;  // the verse list to print when one is given
+  std::unique_ptr<TPrintRTF> renderer_;
+  std::optional<QStringList> file_;
+  QString fileName_;
+  QString clipboard_;
+  QStringList written_;
+  bool limited_ = false;
+  bool error_ = false;
+};

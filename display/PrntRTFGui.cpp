@@ -1,0 +1,111 @@
+#include "display/PrntRTFGui.h"
+
+#include <QColor>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "core/QelTypes.h"
+#include "core/StrngLst.h"
+#include "display/RichBoxMetrics.h"
+
+namespace {
+
+bool NeedsOverride(QStringView text) {
+  for (const QChar c : text) {
+    if (c.unicode() >= 0x0590) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+TQtPrintCanvas::TQtPrintCanvas(QPrinter& printer) : printer_(printer) { SetFont(TPrintFont{}); }
+
+TQtPrintCanvas::~TQtPrintCanvas() {
+  if (painter_.isActive()) painter_.end();
+}
+
+int TQtPrintCanvas::DpiX() const { return printer_.logicalDpiX(); }
+int TQtPrintCanvas::DpiY() const { return printer_.logicalDpiY(); }
+
+bool TQtPrintCanvas::BeginDocument() {
+  printer_.setPageOrientation(QPageLayout::Portrait);
+  if (!painter_.begin(&printer_)) return false;
+  painter_.setFont(qfont_);
+  return true;
+}
+
+void TQtPrintCanvas::NewPage() {
+  if (painter_.isActive()) printer_.newPage();
+}
+
+void TQtPrintCanvas::EndDocument() {
+  if (painter_.isActive()) painter_.end();
+}
+
+void TQtPrintCanvas::SetFont(const TPrintFont& font) {
+  if (metrics_ && font.name == font_.name && font.size == font_.size && font.bold == font_.bold &&
+      font.italic == font_.italic && font.underline == font_.underline && font.colour == font_.colour)
+    return;
+  font_ = font;
+  qfont_ = QFont(font.name);
+  qfont_.setPointSize(std::max(1, font.size));
+  qfont_.setBold(font.bold);
+  qfont_.setItalic(font.italic);
+  qfont_.setUnderline(font.underline);
+  // Tokens are measured one by one; kerning across them would not add up.
+  qfont_.setKerning(false);
+  qfont_.setStyleStrategy(QFont::PreferQuality);
+  metrics_ = std::make_unique<QFontMetrics>(qfont_, &printer_);
+  if (painter_.isActive()) {
+    painter_.setFont(qfont_);
+    painter_.setPen(QColor(font.colour & 0xFF, (font.colour >> 8) & 0xFF, (font.colour >> 16) & 0xFF));
+  }
+}
+
+TPrintExtent TQtPrintCanvas::TextExtent(QStringView text) {
+  const int width = NeedsOverride(text) ? metrics_->horizontalAdvance(LeftToRightRun(text))
+                                        : metrics_->horizontalAdvance(text.toString());
+  return {width, metrics_->height()};
+}
+
+void TQtPrintCanvas::DrawText(int x, int y, const QString& text) {
+  if (!painter_.isActive()) return;
+  painter_.setFont(qfont_);
+  painter_.setPen(QColor(font_.colour & 0xFF, (font_.colour >> 8) & 0xFF, (font_.colour >> 16) & 0xFF));
+  painter_.drawText(x, y + metrics_->ascent(), NeedsOverride(text) ? LeftToRightRun(text) : text);
+}
+
+std::unique_ptr<QPrinter> OpenOptionsPrinter() {
+  const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
+  QPrinterInfo info;
+  if (Opt.printerIndex >= 0 && Opt.printerIndex < printers.size()) info = printers[Opt.printerIndex];
+  else info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) return nullptr;
+  auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+  if (!printer->isValid()) return nullptr;
+  printer->setPageOrientation(QPageLayout::Portrait);
+  return printer;
+}
+
+std::unique_ptr<QPrinter> OpenPdfPrinter(const QString& fileName, int dpi) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setOutputFormat(QPrinter::PdfFormat);
+  printer->setOutputFileName(fileName);
+  printer->setResolution(dpi);
+  printer->setPageSize(QPageSize(QPageSize::Letter));
+  printer->setPageOrientation(QPageLayout::Portrait);
+  return printer;
+}
+
+void InstallPrinting() {
+  SetPrinterLineSink([](const QStringList& lines) {
+    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter();
+    if (!printer) {
+      PrintPlainLines(lines, nullptr);
+      return;
+    }
+    TQtPrintCanvas canvas(*printer);
+    PrintPlainLines(lines, &canvas);
+  });
+}

@@ -1,0 +1,218 @@
+// Print jobs over the bundled King James Version: passages to the
+// clipboard, files and a PDF printer, the verse limit, the output file's
+// name, and the reader's alternate versions around a job.
+#include "display/PrintJob.h"
+
+#include <QDir>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/ClpBrd.h"
+#include "display/PrntRTFGui.h"
+#include "display/RichBoxMetrics.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/display/VerseListFixture.h"
+
+namespace {
+
+TEST(PrintJobFiles, TheOutputFileChangesOnlyItsSuffix) {
+  struct Case {
+    QString name;
+    bool html;
+    QString expected;
+  };
+  const Case cases[] = {
+      {"x.txt", false, "x.rtf"},
+      {"x", false, "x.rtf"},
+      {"notes.rtf", true, "notes.htm"},
+      {"x.tar.gz", false, "x.rtf"},
+      // A dot in a folder's name is not the file's.
+      {"/home/me/my.notes/print", false, "/home/me/my.notes/print.rtf"},
+      {"/home/me/my.notes/print.txt", true, "/home/me/my.notes/print.htm"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PrintOutputFileName(c.name, c.html), c.expected) << c.name.toStdString();
+  EXPECT_EQ(SplitNoteFileName(QStringLiteral("/a.b/notes.htm"), 42), QStringLiteral("/a.b/notes.00042.htm"));
+  EXPECT_EQ(SplitNoteFileName(QStringLiteral("notes.RTF"), 7), QStringLiteral("notes.00007.htm"));
+}
+
+class PrintJobKjv : public TextWindowKjv {
+ protected:
+  void SetUp() override {
+    TextWindowKjv::SetUp();
+    Opt.printerFontName = QStringLiteral("DejaVu Serif");
+    Opt.printerFixedFontName = QStringLiteral("DejaVu Sans Mono");
+    Opt.printerFontSize = 11;
+    Opt.printerFixedFontSize = 10;
+    Opt.printerLeftMargin = 6;
+    Opt.printerTopMargin = 6;
+    Opt.printerLineSize = 65;
+    Opt.printerPageSize = 59;
+    Opt.printerLineSpacing = 100;
+    savedLimit_ = PrintVerseLimit;
+    PrintVerseLimit = 200;
+  }
+  void TearDown() override {
+    PrintVerseLimit = savedLimit_;
+    TextWindowKjv::TearDown();
+  }
+
+  static TPrintChoices Passage(const QString& range, uint8_t destination) {
+    TPrintChoices choices;
+    choices.kind = pkPassage;
+    choices.versions = {0};
+    choices.destination = destination;
+    choices.rangeText = range;
+    return choices;
+  }
+
+  TQtTextMetrics metrics;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam boxScope{&boxes};
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardScope{&clipboard};
+  int32_t savedLimit_ = 200;
+};
+
+TEST_F(PrintJobKjv, ThreeHundredVersesToTheClipboardStopAtTheLimitAndSaySo) {
+  // Genesis 1:1 to 12:1 is 300 verses.
+  TPrintJob job(Passage(QStringLiteral("Genesis 1:1-12:1"), pdClipboard), metrics);
+  ASSERT_TRUE(job.Run(nullptr));
+  EXPECT_TRUE(job.Limited());
+  const QString rtf = QString::fromUtf8(clipboard.rtf);
+  EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf"))) << rtf.left(80).toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
+  // Verse 200 is Genesis 8:16, verse 201 Genesis 8:17.
+  EXPECT_TRUE(rtf.contains(QStringLiteral("Go forth of the ark")));
+  EXPECT_FALSE(rtf.contains(QStringLiteral("Bring forth with thee every living thing")));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("200"))) << boxes.shown[0].text.toStdString();
+
+  // Within the limit nothing is said.
+  boxes.shown.clear();
+  TPrintJob small(Passage(QStringLiteral("John 3:16"), pdClipboard), metrics);
+  ASSERT_TRUE(small.Run(nullptr));
+  EXPECT_FALSE(small.Limited());
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PrintJobKjv, AFileNamedTxtIsWrittenAsRtfBesideIt) {
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qel.print-XXXXXX"));
+  ASSERT_TRUE(dir.isValid());
+  TPrintChoices choices = Passage(QStringLiteral("John 3:16-17"), pdFile);
+  choices.fileName = dir.filePath(QStringLiteral("x.txt"));
+  choices.pageTitle = QStringLiteral("Gospel");
+  TPrintJob job(choices, metrics);
+  ASSERT_TRUE(job.Run(nullptr));
+  const QString written = dir.filePath(QStringLiteral("x.rtf"));
+  EXPECT_EQ(job.WrittenFiles(), QStringList{written});
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("x.txt"))));
+  const QString rtf = QString::fromUtf8(TestSupport::ReadAll(written));
+  EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("\\margl")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("\\qc Gospel")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("\\b1 John 3\\b0")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("For God so loved the world")));
+  EXPECT_TRUE(rtf.trimmed().endsWith(QLatin1Char('}')));
+
+  // A folder that does not exist is said and nothing is written.
+  TPrintChoices nowhere = choices;
+  nowhere.fileName = dir.filePath(QStringLiteral("missing/x.txt"));
+  TPrintJob failing(nowhere, metrics);
+  EXPECT_FALSE(failing.Run(nullptr));
+  EXPECT_FALSE(boxes.shown.empty());
+}
+
+TEST_F(PrintJobKjv, AJobPutsTheAlternateVersionsBackOnEveryWayOut) {
+  AltVersions = {3};
+  {
+    // No printer: the job stops after it took the versions over.
+    TPrintChoices choices = Passage(QStringLiteral("John 3:16"), pdPrinter);
+    choices.versions = {0, 0};
+    TPrintJob job(choices, metrics);
+    EXPECT_FALSE(job.Run(nullptr));
+  }
+  EXPECT_EQ(AltVersions, TAltVersion{3});
+  {
+    TPrintChoices choices = Passage(QStringLiteral("John 3:16"), pdClipboard);
+    choices.versions = {0, 0};
+    TPrintJob job(choices, metrics);
+    EXPECT_TRUE(job.Run(nullptr));
+    EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("(KJV)")));
+  }
+  EXPECT_EQ(AltVersions, TAltVersion{3});
+  {
+    TPrintJob job(Passage(QStringLiteral("not a range"), pdClipboard), metrics);
+    EXPECT_FALSE(job.Run(nullptr));
+  }
+  EXPECT_EQ(AltVersions, TAltVersion{3});
+  AltVersions.clear();
+}
+
+TEST_F(PrintJobKjv, APassageRangePrintsOneHeadingPerChapterOnAPdfPrinter) {
+  const QString pdf = TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/KjvJohn2-3.pdf");
+  QFile::remove(pdf);
+  {
+    auto printer = OpenPdfPrinter(pdf, 300);
+    TQtPrintCanvas canvas(*printer);
+    TPrintChoices choices = Passage(QStringLiteral("John 2:25-3:2"), pdPrinter);
+    choices.pageTitle = QStringLiteral("John");
+    TPrintJob job(choices, metrics);
+    ASSERT_TRUE(job.Run(&canvas));
+  }
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+  // The same job to the clipboard shows the headings.
+  TPrintJob copy(Passage(QStringLiteral("John 2:25-3:2"), pdClipboard), metrics);
+  ASSERT_TRUE(copy.Run(nullptr));
+  const QString rtf = QString::fromUtf8(clipboard.rtf);
+  EXPECT_EQ(rtf.count(QStringLiteral("\\b1 John 2\\b0")), 1);
+  EXPECT_EQ(rtf.count(QStringLiteral("\\b1 John 3\\b0")), 1);
+}
+
+TEST_F(PrintJobKjv, JohnThreeInTheKjvAndTheWebSideBySideOnPdfPages) {
+  QEL_REQUIRE_SHARED_DATA();
+  QString error;
+  const QString web = TestSupport::CompiledWeb(error);
+  ASSERT_FALSE(web.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEB"), mcBible, web + QStringLiteral("WEB"));
+  const QString folder = TestSupport::OutputDir(QStringLiteral("print"));
+  const QString pdf = folder + QStringLiteral("/KjvWebJohn3.pdf");
+  QFile::remove(pdf);
+  {
+    auto printer = OpenPdfPrinter(pdf, 300);
+    TQtPrintCanvas canvas(*printer);
+    TPrintChoices choices = Passage(QStringLiteral("John 3"), pdPrinter);
+    choices.versions = {0, 1};
+    choices.pageTitle = QStringLiteral("John 3");
+    TPrintJob job(choices, metrics);
+    ASSERT_TRUE(job.Run(&canvas));
+    EXPECT_FALSE(job.Errors());
+  }
+  ASSERT_GT(QFileInfo(pdf).size(), 1000);
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+    GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+  for (const QString& old : QDir(folder).entryList({QStringLiteral("KjvWebJohn3-*.png")})) QFile::remove(folder + QLatin1Char('/') + old);
+  QProcess run;
+  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                         folder + QStringLiteral("/KjvWebJohn3")});
+  ASSERT_TRUE(run.waitForFinished(60000));
+  EXPECT_EQ(run.exitCode(), 0);
+  const QStringList pages = QDir(folder).entryList({QStringLiteral("KjvWebJohn3-*.png")});
+  EXPECT_GE(pages.size(), 2) << "36 verses in two versions fill more than a page";
+  for (const QString& page : pages) EXPECT_FALSE(QImage(folder + QLatin1Char('/') + page).isNull());
+
+  // Each verse in both versions, the second with its abbreviation.
+  TPrintChoices copy = Passage(QStringLiteral("John 3:16"), pdClipboard);
+  copy.versions = {0, 1};
+  TPrintJob job(copy, metrics);
+  ASSERT_TRUE(job.Run(nullptr));
+  const QString rtf = QString::fromUtf8(clipboard.rtf);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("(KJV)")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("(WEB)")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("only begotten Son")));
+}
+
+}  // namespace
