@@ -202,10 +202,10 @@ class TMdiLink {
   // passage (and the passage beside a note).
   bool FSearchForWords = true;
   QStringList FSearchModules;
-  bool FShowAlternateVersions = false;
+  bool FShowAlternateVersions = true;
   bool FSearchUserVerseList = false;
   bool FShowBiblesOnly = false;
-  bool FOpenAssociatedResources = true;
+  bool FOpenAssociatedResources = false;
 };
 
 // The installed main window link, or nullptr while there is no main window.

@@ -14,6 +14,7 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MailRtns.h"
 #include "core/Msgs.h"
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
@@ -27,6 +28,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MenuCommands.h"
 #include "shell/Resource.h"
+#include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
 #include "platform/PathResolver.h"
 #include "core/KeyRtns.h"
@@ -53,11 +55,11 @@ const std::array<const char*, 9> kTilingLines = {
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("ProgramVersion="), QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
-    QStringLiteral("WindowTabModule="), QStringLiteral("SearchModules="),
+    QStringLiteral("WindowTabModule="),
     QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
-    QStringLiteral("ControlParm="), QStringLiteral("BackupCompression="), QStringLiteral("DefaultRange="),
+    QStringLiteral("ControlParm="), QStringLiteral("BackupCompression="),
     QStringLiteral("PrinterModules="), QStringLiteral("CustomCascadeDefault="),
     QStringLiteral("PrinterOutput="), QStringLiteral("AstroCalendarSettings="),
     QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
@@ -214,13 +216,14 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 // it.
 
 // Where a key keeps its value: a field of the main window or of the options.
-using TKeyTarget =
-    std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
+using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, QStringList TMdiForm::*,
+                                int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
 
 enum class TKeyForm : uint8_t {
   Number,  // "Key=" n, always written
   Text,    // "Key=" text, always written
   Flag,    // the whole line, written only when the target holds the flag's value
+  List,    // "Key=" the lines joined by "\", always written; a load empties it first
 };
 enum class TKeyScale : uint8_t { None, Horizontal, Vertical };
 // What a key does besides setting its target.
@@ -279,7 +282,13 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"OpenAssociatedResources=T", F::Flag, &TMdiForm::FOpenAssociatedResources, G::Options, 1},
       {"IconSize=", F::Number, &TMdiForm::FIconSize, G::Options, 0, 24, S::None, 16, 64},
       {"SearchForWords=T", F::Flag, &TMdiForm::FSearchForWords, G::Options, 1, 0},
+      {"SearchModules=", F::List, &TMdiForm::FSearchModules, G::Options},
       {"ShowAlternateVersions=F", F::Flag, &TMdiForm::FShowAlternateVersions, G::Options, 0, 1},
+      // The search dialog's other boxes keep their last state with the
+      // desktop too.
+      {"SearchUserVerseList=T", F::Flag, &TMdiForm::FSearchUserVerseList, G::Options, 1, 0},
+      {"ShowBiblesOnly=T", F::Flag, &TMdiForm::FShowBiblesOnly, G::Options, 1, 0},
+      {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
@@ -338,6 +347,10 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
       target);
 }
 
+QStringList& KeyList(TMdiForm& main, const TKeyTarget& target) {
+  return main.*std::get<QStringList TMdiForm::*>(target);
+}
+
 QString& KeyText(TMdiForm& main, const TKeyTarget& target) {
   if (const auto* field = std::get_if<QString TMdiForm::*>(&target)) return main.**field;
   return Opt.*std::get<QString TOpt::*>(target);
@@ -357,6 +370,9 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
       case TKeyForm::Flag:
         if (KeyNumber(main, key.target) == key.flagValue) out << QLatin1String(key.line);
         break;
+      case TKeyForm::List:
+        out << QLatin1String(key.line) + StringsToStr(KeyList(main, key.target));
+        break;
     }
   }
 }
@@ -364,6 +380,7 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
 void ResetKeys(TMdiForm& main) {
   for (const TDesktopKey& key : DesktopKeys()) {
     if (key.reset) SetKeyNumber(main, key.target, *key.reset);
+    if (key.form == TKeyForm::List) KeyList(main, key.target).clear();
   }
 }
 
@@ -382,6 +399,12 @@ bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
       const QString value = GetModifier(line);
       const bool courier = key.rule == TKeyRule::CourierNew && value == QLatin1String("Courier");
       KeyText(main, key.target) = courier ? QStringLiteral("Courier New") : value;
+      return true;
+    }
+    if (key.form == TKeyForm::List) {
+      QStringList& list = KeyList(main, key.target);
+      list.clear();
+      StrToStrings(GetModifier(line), list, QStringLiteral("\\"));
       return true;
     }
     QString value = line;
@@ -925,6 +948,7 @@ QStringList EnvSysSave() {
   add(Flag(DisplayFlags & dfStrongs, "DefaultStrongs=T"));
   add(Flag(DisplayFlags & dfFootnotes, "DefaultFootNotes=T"));
   add(Flag(DisplayFlags & dfVariants, "DefaultVariants=T"));
+  add(QStringLiteral("DefaultRange=") + main.FDefaultRange);
   add(QStringLiteral("TextColour=") + EnvPutColours(Opt.textColour));
   add(QStringLiteral("BackgroundColour=") + EnvPutColours(Opt.backgroundColour));
   add(QStringLiteral("HighlightColour=") + EnvPutColours(Opt.highlightColour));
@@ -1030,7 +1054,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   AltVersions.clear();
   main.FTilingMode = 8;
   main.FBookMarks.clear();
-  main.FSearchModules.clear();
   main.FPrinterModules.clear();
   main.FToolBarRows = 1;
   main.FButtonsPerRow = 12;
@@ -1179,6 +1202,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
             if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
           }
           if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultRange=")) {
+          // The range of the default Bible, which only the full load knows.
+          if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
           accepted = true;
         } else if (keyword == QLatin1String("BookMark=")) {
           main.FBookMarks << GetModifier(line);

@@ -113,9 +113,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FReverseHebrewText = false;
   bool FShowWindowsToolBar = true;
   bool FCopyIncludeVerseNumbers = false;
-  bool FOpenAssociatedResources = false;
-  bool FSearchForWords = false;
-  bool FShowAlternateVersions = true;
   bool FAdvancedShowPassageStyle = false;
   bool FSmartMouseMove = true;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;

@@ -367,6 +367,8 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
       lines << key;  // a flag: its line is its value
     } else if (key.startsWith(QLatin1String("IconSize="))) {
       lines << key + QStringLiteral("32");
+    } else if (key == QLatin1String("SearchModules=")) {
+      lines << key + QStringLiteral("KJV\\StrongsG\\ScofXref");
     } else {
       // Numbers and texts alike: a number no reset gives, distinct per key.
       lines << key + QString::number(100 + ++n);
@@ -386,6 +388,11 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     EXPECT_TRUE(saved.contains(line)) << line.toStdString();
   }
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+  // The dialogs read what the desktop loaded, through the link they know.
+  const TMdiLink& link = *main_;
+  EXPECT_TRUE(link.FSearchForWords && link.FSearchUserVerseList && link.FShowBiblesOnly && link.FMultiDataBaseSearch &&
+              link.FOpenAssociatedResources && !link.FShowAlternateVersions);
+  EXPECT_EQ(link.FSearchModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG"), QStringLiteral("ScofXref")}));
 
   // Read back without them, every flag is off again.
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
@@ -397,6 +404,7 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     }
   }
   EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules="))) << "the modules of the last search are forgotten";
   EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
 }
 

@@ -1,0 +1,202 @@
+// The desktop across a restart of the workstation, on a real X server with a
+// window manager and with real keys and clicks only: the reader opens a
+// second passage window at John 3:16 by typing the reference, drags it by
+// its title bar, leaves the program by File > Exit or by the close button of
+// the main window's title bar, and starts it again. Both windows come back
+// where the window manager had framed them and at their verses.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QWindow>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "modules/BibleCtl.h"
+#include "shell/MdiForm.h"
+#include "shell/Qel.h"
+#include "study/ShowPass.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+
+constexpr int32_t kJohn3v16 = 26137;
+// A window manager may settle a frame a pixel or two away from the place
+// asked for.
+constexpr int kSlack = 4;
+
+struct TPlace {
+  QRect framed;
+  int32_t verse = 0;
+};
+
+class DesktopRestartX11 : public WholeStartFixture {
+ protected:
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+    InstallStudyCommands();
+  }
+
+  // The text windows shown, in the order they were made, once each is on
+  // the screen inside its frame.
+  QList<TMdiChild*> FramedWindows(int count) {
+    QList<TMdiChild*> windows;
+    const bool all = X11::WaitFor([&] {
+      windows = ShownTextWindows();
+      if (windows.size() != count) return false;
+      return std::all_of(windows.begin(), windows.end(), [](TMdiChild* w) {
+        return w->windowHandle() != nullptr && w->windowHandle()->isExposed() && !X11::FramedGeometry(w).isEmpty();
+      });
+    });
+    QStringList kinds;
+    for (TMdiChild* w : windows) kinds << QString::number(w->FormId) + QLatin1Char(' ') + w->ChildCaption;
+    EXPECT_TRUE(all) << "expected " << count << " framed text windows, found " << windows.size() << ": "
+                     << kinds.join(QStringLiteral(" | ")).toStdString();
+    std::sort(windows.begin(), windows.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    return windows;
+  }
+
+  // Types "John 3:16" into the passage window, ticks Go to Passage's New
+  // window box with the pointer and presses Enter.
+  void OpenJohn3v16InANewWindow(TMdiChild& passage) {
+    ASSERT_TRUE(X11::Click(passage.MWPBox->viewport(), QPoint(120, 8)));
+    ASSERT_TRUE(X11::WaitFor([&] { return passage.MWPBox->hasFocus(); }));
+    QString reference;
+    bool newWindow = false;
+    TestSupport::WhenModal([&](QWidget* modal) {
+      auto* goTo = dynamic_cast<TShowPass*>(modal);
+      if (goTo == nullptr || !X11::WaitFor([&] { return goTo->isActiveWindow(); })) return;
+      (void)X11::TypeText(QStringLiteral("ohn 3:16"));
+      (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); });
+      reference = goTo->DLText()->currentText();
+      QCheckBox* box = goTo->DLWindow();
+      if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+      newWindow = X11::WaitFor([box] { return box->isChecked(); }, 5000);
+      (void)X11::Key(QStringLiteral("Return"));
+    });
+    ASSERT_TRUE(X11::TypeText(QStringLiteral("J")));
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(reference, QStringLiteral("John 3:16"));
+    EXPECT_TRUE(newWindow) << "the New window box was not ticked";
+  }
+
+  // Drags the window's title bar by an offset and waits until the window
+  // manager has moved it there.
+  static void DragByTitleBar(TMdiChild& window, QPoint offset) {
+    const QRect frame = X11::FramedGeometry(&window);
+    const QList<int> extents = X11::FrameExtents(&window);
+    ASSERT_EQ(extents.size(), 4);
+    ASSERT_GT(extents[2], 8) << "the window has no title bar";
+    const QPoint grip(frame.left() + frame.width() / 3, frame.top() + extents[2] / 2);
+    ASSERT_TRUE(X11::DragAt(grip, grip + offset));
+    EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(&window).topLeft() == frame.topLeft() + offset; }, 5000))
+        << "the window manager did not move the window by its title bar";
+  }
+
+  // File > Exit, chosen with the pointer.
+  static void ExitFromTheFileMenu(TMdiForm& main) {
+    QMenuBar* bar = main.menuBar();
+    QAction* file = nullptr;
+    for (QAction* action : bar->actions()) {
+      if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuFile")) file = action;
+    }
+    ASSERT_NE(file, nullptr) << "no File menu";
+    ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(file).center()));
+    QMenu* menu = file->menu();
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); }));
+    QAction* exit = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("FileExit")) exit = action;
+    }
+    ASSERT_NE(exit, nullptr) << "no File > Exit";
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(exit).center()));
+  }
+
+  // A click on the close button at the right end of the main window's title
+  // bar.
+  static void ClickTheCloseButton(TMdiForm& main) {
+    const QRect frame = X11::FramedGeometry(&main);
+    ASSERT_FALSE(frame.isEmpty());
+    const QList<int> extents = X11::FrameExtents(&main);
+    ASSERT_TRUE(X11::ClickAt(QPoint(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2)));
+  }
+
+  // A first start, the second window opened and both moved, the program
+  // left as `leave` does; the places and verses the reader left.
+  std::vector<TPlace> FirstSession(void (*leave)(TMdiForm&)) {
+    TMdiForm* main = Start();
+    if (main == nullptr) return {};
+    QList<TMdiChild*> windows = FramedWindows(1);
+    if (windows.size() != 1) return {};
+    TMdiChild& first = *windows.first();
+    OpenJohn3v16InANewWindow(first);
+    if (HasFatalFailure()) return {};
+    windows = FramedWindows(2);
+    if (windows.size() != 2) return {};
+    TMdiChild& second = *windows[1];
+    EXPECT_TRUE(X11::WaitFor([&] { return second.NoteNmbr == kJohn3v16; })) << second.NoteNmbr;
+    EXPECT_EQ(first.NoteNmbr, 1);
+    DragByTitleBar(second, QPoint(-60, 40));
+    DragByTitleBar(first, QPoint(30, 20));
+    if (HasFatalFailure()) return {};
+    std::vector<TPlace> places;
+    for (TMdiChild* window : windows) places.push_back({X11::FramedGeometry(window), window->NoteNmbr});
+
+    leave(*main);
+    EXPECT_TRUE(X11::WaitFor([] { return !BibleCtl; })) << "the program did not end";
+    EXPECT_FALSE(main->isVisible());
+    delete main_;
+    main_ = nullptr;
+    return places;
+  }
+
+  // The second start shows the windows the first one left.
+  void ExpectTheSameWindows(const std::vector<TPlace>& left) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr);
+    const QList<TMdiChild*> windows = FramedWindows(static_cast<int>(left.size()));
+    ASSERT_EQ(windows.size(), static_cast<qsizetype>(left.size()));
+    for (size_t i = 0; i < left.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "window " << i + 1);
+      TMdiChild& window = *windows[static_cast<qsizetype>(i)];
+      EXPECT_EQ(window.NoteNmbr, left[i].verse);
+      EXPECT_EQ(window.CurrentVerse(), left[i].verse);
+      QRect framed;
+      const bool settled = X11::WaitFor([&] {
+        framed = X11::FramedGeometry(&window);
+        const QPoint moved = framed.topLeft() - left[i].framed.topLeft();
+        const QSize grown = framed.size() - left[i].framed.size();
+        return moved.manhattanLength() <= kSlack && std::abs(grown.width()) + std::abs(grown.height()) <= kSlack;
+      }, 5000);
+      EXPECT_TRUE(settled) << "left at " << left[i].framed.x() << "," << left[i].framed.y() << " "
+                           << left[i].framed.width() << "x" << left[i].framed.height() << ", back at " << framed.x()
+                           << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+    }
+    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16"))) << windows[1]->ChildCaption.toStdString();
+    Stop();
+  }
+};
+
+TEST_F(DesktopRestartX11, FileExitAndARestartBringBackBothWindowsWhereTheyWereAtTheirVerses) {
+  const std::vector<TPlace> left = FirstSession(ExitFromTheFileMenu);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(left.size(), 2u);
+  EXPECT_EQ(left[1].verse, kJohn3v16);
+  ExpectTheSameWindows(left);
+}
+
+TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindowsWhereTheyWereAtTheirVerses) {
+  const std::vector<TPlace> left = FirstSession(ClickTheCloseButton);
+  ASSERT_FALSE(HasFailure());
+  ASSERT_EQ(left.size(), 2u);
+  ExpectTheSameWindows(left);
+}
+
+}  // namespace
