@@ -15,6 +15,8 @@
 #include "compiler/BMCheckVerses.h"
 #include "compiler/SystemTools.h"
 #include "display/MwpCntrl.h"
+#include "install/ArcInstall.h"
+#include "install/ModuleDelete.h"
 #include "display/PopRtns.h"
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
@@ -92,6 +94,13 @@ void InitialModuleCompiler() {
   };
   hooks.noteFiles = SourceNoteFiles;
   hooks.buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
+}
+
+// Module archives: the start's queued archives are installed by the archive
+// reader, and obsolete modules removed by the installation routines.
+void InitialArchives() {
+  SetArchiveInstaller(InstallArchive);
+  InstallServices().deleteModule = DeleteModule;
 }
 
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
@@ -255,6 +264,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialRandom"), nullptr},
       {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
       {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
+      {QStringLiteral("InitialArchives"), AlwaysGoOn(InitialArchives)},
       {QStringLiteral("InitialCompileModule"), nullptr},
       {QStringLiteral("InitialDirectoryBackup"), nullptr},
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},

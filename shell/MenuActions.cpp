@@ -20,6 +20,8 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
+#include "install/BackupForm.h"
+#include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
@@ -327,8 +329,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ImportVerseList"), nullptr},  // verse list files
       {QStringLiteral("ExportModule"), nullptr},  // note export
       {QStringLiteral("ExportVerseList"), nullptr},  // verse list files
-      {QStringLiteral("ToolsBackup"), nullptr},  // backup
-      {QStringLiteral("ToolsRestore"), nullptr},  // restore
+      {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
+      {QStringLiteral("ToolsRestore"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TRestr(&main)); }},
       {QStringLiteral("ToolsDirectoryBackup"), nullptr},  // backup
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
       {QStringLiteral("ToolsReconfigureSystem"), nullptr},  // the diagnostics

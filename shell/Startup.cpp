@@ -26,6 +26,7 @@
 #include "modules/DLLInit.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
+#include "install/ArcInstall.h"
 #include "platform/Seams.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
@@ -38,12 +39,11 @@ TStartupWindow defaultStartupWindow;
 TStartupWindow* startupWindow = nullptr;
 TArchiveInstaller archiveInstaller;
 const TSeamDeclaration windowSeam("Startup.startupWindow", startupWindow);
-const TSeamDeclaration installerSeam("Startup.archiveInstaller", archiveInstaller, "the module archive reader");
+const TSeamDeclaration installerSeam("Startup.archiveInstaller", archiveInstaller);
 TInstallServices installServices;
 const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial,
                                          "the supplementary material of the installation subsystem");
-const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule,
-                                        "the module removal of the installation subsystem");
+const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule);
 
 
 // The bit map of a note set: one bit per verse of the standard canon.
@@ -949,11 +949,12 @@ bool InstallIntoStaging(const QString& archive, const QString& target) {
 }  // namespace
 
 int AutoLoadModule(bool log) {
-  Q_UNUSED(log);
-  // Only queued archives are installed. The system's temporary folder is
-  // shared with every user and program, so it is never searched for
-  // archives; a search of the program and user data folders belongs to the
-  // installer's archive routines.
+  // The system's temporary folder is shared with every user and program, so
+  // it is never searched for archives; the program and user data folders
+  // are the program's and the user's own.
+  for (const QString& folder : {HDPath, UDPath}) {
+    if (!folder.isEmpty() && archiveInstaller) (void)FindRestoreArchiveFiles(folder, log);
+  }
   const QString listFile = UDPath + QStringLiteral("AutoLoad.Lst");
   if (!File_Exists(listFile)) return 0;
   if (!archiveInstaller) {

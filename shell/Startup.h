@@ -175,8 +175,8 @@ bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, cons
 
 // How a module archive is installed into a target folder. Archives are
 // restored into a staging folder beside the target and swapped in only on
-// success. With no installer (this program restores no archives yet) the
-// queued list stays for a later start.
+// success. The start installs the archive reader's installer; with none
+// (a test of the start alone) the queued list stays for a later start.
 using TArchiveInstaller = std::function<bool(const QString& archive, const QString& targetFolder)>;
 void SetArchiveInstaller(TArchiveInstaller installer);
 
@@ -193,7 +193,8 @@ struct TInstallServices {
 };
 TInstallServices& InstallServices();
 
-// Installs the archives queued in UDPath + "AutoLoad.Lst"; the number
+// Queues the archives found in the program and user data folders, then
+// installs the archives queued in UDPath + "AutoLoad.Lst"; the number
 // installed. Archives are never taken from the shared temporary folder, and
 // after an install only the archive's own volumes are deleted.
 int AutoLoadModule(bool log);

@@ -51,6 +51,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
     QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
+    QStringLiteral("InitialArchives"),
     QStringLiteral("-InitialCompileModule"),
     QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "install/ArcInstall.h"
+#include "install/ArcWriter.h"
 #include "modules/BibleCtl.h"
 #include "modules/NotesCtl.h"
 #include "shell/Configur.h"
@@ -143,6 +146,20 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
   EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Beta.802")));
   EXPECT_EQ(QString::fromUtf8(TestSupport::ReadAll(ListFile())).trimmed(), archives_ + QStringLiteral("Gamma.801"));
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Beta.$new")).exists());
+}
+
+TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiveReader) {
+  // A real archive, as the backup writes it, where a download left it.
+  Write(folders_.Root() + QStringLiteral("Source/Text.Dat"), "the module's text");
+  TArcWriter writer(UDPath, QStringLiteral("Alpha"), QStringLiteral("Alpha - a module"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Text.Dat"), VSN));
+  ASSERT_TRUE(writer.End());
+  SetArchiveInstaller(InstallArchive);
+  EXPECT_EQ(AutoLoadModule(false), 1);
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Alpha/Text.Dat")), QByteArray("the module's text"));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Alpha.801")));
+  EXPECT_FALSE(QFile::exists(ListFile()));
 }
 
 // ---- The module scan ------------------------------------------------------------------

@@ -1,0 +1,28 @@
+#pragma once
+// Installing archives without the restore dialog: the archives an
+// installation or the start's queue (AutoLoad.Lst) names. The program's
+// start installs InstallArchive as its archive installer.
+
+#include <QString>
+
+// Installs the archive whose first volume is `archive` (B.101 or B.801)
+// into `targetFolder`: a whole-folder archive's files go into the folder
+// (a few shared files to their fixed places), a note-style archive's note
+// folders beside it (named after the archive). Nothing is registered in the
+// catalogue; the caller's catalogue scan finds the module. Failures are
+// logged by message name, never shown. False when the archive is missing,
+// damaged or names a file outside its place; then nothing was replaced.
+[[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
+
+// True for the names of the installation's own archives: "lang" and three
+// letters, names beginning "beta", and "common" (ignoring case), each a
+// valid module abbreviation.
+bool IsInstallModule(const QString& name);
+
+// Queues the module archives of `folder` for installation at the start:
+// moves HDPath + "AutoLoad.Lst" into the user data folder, then adds every
+// first volume (".801" or ".101") of the folder that is not an installation
+// archive and not yet listed to UDPath + "AutoLoad.Lst" (sorted; written
+// only when not empty). With `log` each entry looked at is logged. The
+// number of entries looked at.
+int FindRestoreArchiveFiles(const QString& folder, bool log);

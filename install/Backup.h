@@ -1,0 +1,46 @@
+#pragma once
+// What the Backup dialog does, without the dialog: the items it offers and
+// writing one of them as a module archive (ArcWriter.h). Compiled modules
+// are archived whole; modules kept as note files by a range of notes.
+// GUI thread (it uses the catalogue); failures are reported through the
+// message routines.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The formats of the dialog, as the main window remembers them.
+enum TBackupFormat : int { bfCompressOn = 0, bfCompressOff = 1, bfInternet = 2 };
+
+// The list texts (catalogue titles, "KJV - King James Version") of the
+// modules that can be backed up, sorted. Unselected compiled modules are
+// left out, except the language, installation and beta entries while the
+// system tools are offered; with `textModulesOnly` only modules kept as
+// note files are listed.
+QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible);
+
+// The main window's default folder slot of the backup and restore dialogs.
+constexpr int kBackupFolderSlot = 1;
+
+// The folder the dialogs start in: the one remembered in the slot, else the
+// user data folder's "Backups" folder (made when missing).
+QString BackupDefaultFolder();
+
+struct TBackupRun {
+  QString item;          // a list text; its first word is the module
+  QString range;         // notes to back up; empty: all
+  QString targetFolder;  // where the volumes go
+  TBackupFormat format = bfCompressOff;
+  // Asked when the disk has less than 32 KB free (see TArcWriterOptions).
+  std::function<bool()> blankDisk;
+};
+
+// True when the module chosen by `item` is kept as note files (its range
+// can be chosen): a lexicon, topics or notes module of data-base code 0.
+bool BackupTakesRange(const QString& item);
+
+// Writes the archive of the run's item into its target folder. False,
+// reported, when the item is unknown, the range is invalid (nothing is
+// written then), a file cannot be stored or the user gave up for want of
+// a blank disk. `volumes` receives the volumes written.
+[[nodiscard]] bool RunBackup(const TBackupRun& run, QStringList* volumes = nullptr);

@@ -1,0 +1,127 @@
+#include "install/Restore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/WinSys.h"
+#include "install/ArcRestore.h"
+#include "modules/BibleCtl.h"
+#include "modules/Common.h"
+#include "modules/DictLib.h"
+#include "modules/NotesCtl.h"
+#include "platform/PathResolver.h"
+
+namespace {
+
+bool IsInstallationArchive(const QString& name) {
+  for (const char* fixed : {"install.801", "Common.801", "betaeng.801"}) {
+    if (name.compare(QLatin1String(fixed), Qt::CaseInsensitive) == 0) return true;
+  }
+  return name.startsWith(QLatin1String("Lang"), Qt::CaseInsensitive);
+}
+
+bool IsSpellingArchive(const QString& name) {
+  return name.compare(QLatin1String("SpellSys"), Qt::CaseInsensitive) == 0 ||
+         name.compare(QLatin1String("SpellUsr"), Qt::CaseInsensitive) == 0;
+}
+
+// The catalogue codes of note-style kinds.
+uint8_t ModuleCodeOfNoteType(uint8_t noteType) {
+  switch (noteType) {
+    case GRK: return 2;
+    case HEB: return 3;
+    case TPC: return 5;
+    default: return 6;
+  }
+}
+
+void RegisterNoteSet(const QString& name, uint8_t noteType, const QString& path) {
+  BibleCtl->SetModuleCode(ModuleCodeOfNoteType(noteType));
+  BibleCtl->SetModuleCodePage(0);
+  BibleCtl->SetModuleDBCode(0);
+  BibleCtl->SetModuleIndex(0);
+  BibleCtl->SetModuleLanguageCode(0);
+  // The generated topic file is made again from the restored notes.
+  (void)FileDelete(BibleCtl->GetModuleNoteControlPath() + QStringLiteral("t02999"));
+  TNoteControl record;
+  InitNotesCtl(record);
+  record.ModuleAbr = name;
+  if (LoadNotesCtl(BibleCtl->GetModuleNoteControlFile(noteType), record)) {
+    (void)BibleCtl->AddModuleFromNoteControlData(record, path);
+  }
+}
+
+}  // namespace
+
+QStringList RestorableArchives(const QString& folder, bool developer) {
+  QStringList archives;
+  for (const QString& name : QDir(Platform::ResolvePath(folder)).entryList(QDir::Files, QDir::Name)) {
+    if (name.startsWith(u'.') || name.startsWith(u'&') || !ModuleArchive::IsFirstVolumeName(name)) continue;
+    if (!developer && IsInstallationArchive(name)) continue;
+    archives << name;
+  }
+  return archives;
+}
+
+void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath, bool installMode) {
+  if (!BibleCtl || name.startsWith(u'&') || IsSpellingArchive(name)) return;
+  if (IsWine() && name.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->AddModuleWithNoteType(name, noteType)) return;
+    const QString path = notePath + name;
+    BibleCtl->SetModulePath(path);
+    BibleCtl->SetModuleSelected(true);
+    if (noteType == VSN) {
+      if (!UpDateConfiguration(name, installMode ? 0 : 1)) StartupLog(QStringLiteral("Restore: no module header in ") + path);
+    } else if (noteType == IMG) {
+      BibleCtl->SetModuleCode(10);
+      BibleCtl->SetModuleCodePage(0);
+      BibleCtl->SetModuleDBCode(1);
+      BibleCtl->SetModuleIndex(0);
+      BibleCtl->SetModuleLanguageCode(0);
+    } else {
+      RegisterNoteSet(name, noteType, path);
+    }
+  }
+  AddWindowTabModule(name, false);
+  (void)BibleCtl->FileSave(UDPath);
+}
+
+bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume) {
+  const QString name = QFileInfo(firstVolume).completeBaseName();
+  QString notePath = SDPath;
+  if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindModule(name)) {
+      const QString path = UnMakePath(BibleCtl->GetModulePath());
+      if (!path.isEmpty() && path != QLatin1String("*")) notePath = MakePath(QFileInfo(path).path());
+    }
+  }
+  // Which kind it is shows in its first entry; note sets never go into the
+  // shared data folder.
+  TArcReader probe;
+  TArchive first;
+  if (!probe.Open(firstVolume) || !probe.NextEntry(first)) {
+    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorDamagedBackupArchive")), firstVolume);
+    return false;
+  }
+  const uint8_t noteType = probe.NoteType();
+  if (noteType != VSN && CompareFileName(notePath, SDPath) == 0 && !UDPath.isEmpty()) notePath = UDPath;
+  if (notePath.isEmpty()) notePath = UDPath;
+  TRestoreOptions options;
+  options.folder = notePath + name;
+  options.notePath = notePath;
+  options.nextVolume = nextVolume;
+  const TRestoreResult result = RestoreArchive(firstVolume, options);
+  StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") + SDPath +
+             QStringLiteral("> ArcName: ") + name);
+  if (!result.ok) return false;
+  if (noteType == VSN) (void)FileDelete(options.folder + PathDelimiter + name + QStringLiteral(".Map"));
+  RegisterRestoredModule(name, noteType, notePath, false);
+  BuildSystemDictionaryAndLibraryForModule(name);
+  return true;
+}

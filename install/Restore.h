@@ -1,0 +1,31 @@
+#pragma once
+// What the Restore Backups dialog does, without the dialog: the archives a
+// folder offers, restoring the chosen one into the module folders and
+// registering what was restored in the module catalogue. GUI thread (it
+// uses the catalogue); boxes go through the message routines.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "install/ArcReader.h"
+
+// The first volumes of the archives in `folder` the dialog lists, sorted:
+// files ending ".801" or ".101" whose names do not begin with "&"; below
+// developer level not the installation archives ("install.801",
+// "Common.801", "betaeng.801", names beginning "Lang").
+QStringList RestorableArchives(const QString& folder, bool developer);
+
+// Restores the archive whose first volume is `firstVolume` as the dialog
+// does: a module the catalogue knows goes back where it is, any other into
+// the shared data folder (note sets into the user data folder), then the
+// module is registered. `nextVolume` asks for the next disk. True when the
+// archive was restored.
+[[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume);
+
+// Registers the module `name` restored under `notePath` (the folder that
+// holds its folder, trailing delimiter) in the catalogue and saves the
+// catalogue: nothing for installation entries ("&...") and spelling
+// archives; compiled modules from their header, note sets from their notes
+// control file, picture sets as such.
+void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath, bool installMode);

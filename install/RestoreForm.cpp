@@ -1,0 +1,162 @@
+#include "install/RestoreForm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/Common.h"
+#include "core/CommonGui.h"
+#include "core/FormDefaults.h"
+#include "core/IoLib.h"
+#include "core/IoLibGui.h"
+#include "core/KeyRtns.h"
+#include "core/KeyRtnsGui.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "install/Backup.h"
+#include "install/Restore.h"
+
+namespace {
+
+constexpr uint8_t kHelpRestoreBackups = 89;
+constexpr uint8_t kFolderHistory = 21;
+
+
+bool AskForNextDisk(const QString&) {
+  return QueryMessage(MessageIdForName(QStringLiteral("QueryInsertNextBackupDisk")));
+}
+
+}  // namespace
+
+TRestr::TRestr(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("Restr"));
+  const auto button = [this](const char* name, const char* caption) {
+    auto* b = new QPushButton(QLatin1String(caption), this);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+  };
+  auto* fileLabel = new TStaticText(QString(), this);
+  fileLabel->setObjectName(QStringLiteral("FileLab"));
+  titleBox_ = new QListWidget(this);
+  titleBox_->setObjectName(QStringLiteral("TitleBox"));
+  directoryLabel_ = new TStaticText(QString(), this);
+  directoryLabel_->setObjectName(QStringLiteral("RS_DirectoryLab"));
+  directory_ = new QComboBox(this);
+  directory_->setObjectName(QStringLiteral("RS_Directory"));
+  directory_->setEditable(true);
+  status_ = new TStaticText(QString(), this);
+  status_->setObjectName(QStringLiteral("Status"));
+  cmdOk_ = button("CmdOK", "OK*");
+  cmdOk_->setDefault(true);
+  cmdExit_ = button("CmdExit", "Exit*");
+  cmdHelp_ = button("CmdHelp", "Help*");
+  cmdBrowse_ = button("CmdBrowse", "Browse*");
+  cmdRestoreAll_ = button("CmdRestoreAll", "All");
+  cmdRestoreAll_->setVisible(Userlevel(1));
+
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(directoryLabel_, 0, 0);
+  grid->addWidget(directory_, 1, 0);
+  grid->addWidget(cmdBrowse_, 1, 1);
+  grid->addWidget(fileLabel, 2, 0);
+  grid->addWidget(titleBox_, 3, 0, 5, 1);
+  grid->addWidget(cmdOk_, 3, 1);
+  grid->addWidget(cmdExit_, 4, 1);
+  grid->addWidget(cmdHelp_, 5, 1);
+  grid->addWidget(cmdRestoreAll_, 6, 1);
+  grid->addWidget(status_, 8, 0, 1, 2);
+
+  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormRestoreBackups"))));
+  SetCaptionForLabel(directoryLabel_, GetMessage(0), directory_);
+  SetCaptionForLabel(fileLabel, GetMessage(0), titleBox_);
+  freeSpaceText_ = GetMessage(0);
+  ClearExcessMessageLines();
+  SetFormDefaults(this);
+  cmdOk_->setEnabled(false);
+  KeyLoadComboBox(directory_, kFolderHistory, true);
+  directory_->setCurrentText(BackupDefaultFolder());
+  DirectoryChange();
+
+  connect(directory_, &QComboBox::editTextChanged, this, &TRestr::DirectoryChange);
+  connect(titleBox_, &QListWidget::itemSelectionChanged, this,
+          [this] { cmdOk_->setEnabled(titleBox_->currentRow() >= 0 && titleBox_->currentItem()->isSelected()); });
+  connect(cmdBrowse_, &QPushButton::clicked, this, &TRestr::CmdBrowseClick);
+  connect(cmdOk_, &QPushButton::clicked, this, &TRestr::CmdOKClick);
+  connect(cmdRestoreAll_, &QPushButton::clicked, this, &TRestr::CmdRestoreAllClick);
+  connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
+  connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpRestoreBackups); });
+}
+
+// The archives of the typed folder, one line each by title.
+void TRestr::DirectoryChange() {
+  titleBox_->clear();
+  files_.clear();
+  cmdOk_->setEnabled(false);
+  const QString folder = MakePath(directory_->currentText().trimmed());
+  if (folder.isEmpty() || !Directory_Exists(folder)) return;
+  (void)ShowFreeSpace(status_, freeSpaceText_, folder);
+  files_ = RestorableArchives(folder, Userlevel(1));
+  for (const QString& file : files_) titleBox_->addItem(GetModuleTitle(folder + file));
+  titleBox_->clearSelection();
+}
+
+void TRestr::CmdBrowseClick() {
+  QString folder = directory_->currentText();
+  if (DialogueBrowseDirectories(this, folder)) directory_->setCurrentText(folder);
+  DirectoryChange();
+}
+
+void TRestr::SetRunning(bool running) {
+  for (QWidget* control : {static_cast<QWidget*>(directoryLabel_), static_cast<QWidget*>(directory_),
+                           static_cast<QWidget*>(cmdBrowse_)}) {
+    control->setEnabled(!running);
+  }
+  cmdOk_->setEnabled(false);
+}
+
+void TRestr::CmdOKClick() {
+  const int row = titleBox_->currentRow();
+  if (row < 0 || row >= files_.size()) {
+    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")));
+    return;
+  }
+  SetRunning(true);
+  const QString folder = MakePath(directory_->currentText().trimmed());
+  status_->setText(GetMessage(MessageIdForName(QStringLiteral("StatusCopyingMessage"))) + QLatin1Char(' ') + files_[row]);
+  ClearExcessMessageLines();
+  if (RestoreModuleArchive(folder + files_[row], &AskForNextDisk)) restored_ = true;
+  KeyPush(folder, kFolderHistory);
+  status_->clear();
+  SetRunning(false);
+}
+
+// Every line from the chosen one on, each archive's last volume deleted
+// once restored; then the dialog closes.
+void TRestr::CmdRestoreAllClick() {
+  const QString folder = MakePath(directory_->currentText().trimmed());
+  const QStringList files = files_;
+  for (int row = std::max(titleBox_->currentRow(), 0); row < files.size(); ++row) {
+    titleBox_->setCurrentRow(row);
+    CmdOKClick();
+    (void)FileDelete(folder + files[row]);
+  }
+  close();
+}
+
+void TRestr::closeEvent(QCloseEvent* event) {
+  const QString folder = directory_->currentText().trimmed();
+  if (!folder.isEmpty()) SaveDefaultDirectory(MakePath(folder), kBackupFolderSlot);
+  if (restored_) {
+    MdiRefresh(0);
+    MdiUpdateChildren();
+  }
+  TForm::closeEvent(event);
+}

@@ -1,0 +1,92 @@
+// The Backup and Restore Backups dialogs, offscreen: a module is backed up
+// into a folder, removed, and restored from its archive by title.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "install/BackupForm.h"
+#include "install/RestoreForm.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class BackupRestoreForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {UDPath, SDPath};
+    UDPath = dir_.path() + QStringLiteral("/User/");
+    SDPath = dir_.path() + QStringLiteral("/Shared/");
+    backups_ = dir_.path() + QStringLiteral("/Backups/");
+    for (const QString& folder : {UDPath, SDPath, backups_, SDPath + QStringLiteral("Tiny/")}) QDir().mkpath(folder);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    for (const auto& [name, content] : files_) ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Tiny/") + name, content));
+    BibleCtl = std::make_unique<TBibleCtl>();
+    TDBControl header;
+    header.SetModuleCode(mcBible);
+    header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
+    header.FVersionExt.title = QStringLiteral("Tiny Bible");
+    ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, SDPath + QStringLiteral("Tiny/")));
+    BibleCtl->SetModuleSelected(true);
+    BibleCtl->EndAccess();
+  }
+  void TearDown() override {
+    BibleCtl.reset();
+    FinalMsgs();
+    UDPath = saved_.first;
+    SDPath = saved_.second;
+  }
+
+  QTemporaryDir dir_;
+  ErrorCapture errors_;
+  std::pair<QString, QString> saved_;
+  QString backups_;
+  const std::map<QString, QByteArray> files_ = {{QStringLiteral("Text.Dat"), QByteArray(9000, 't')},
+                                                {QStringLiteral("Tokens.Dat"), QByteArray("tokens")}};
+};
+
+TEST_F(BackupRestoreForms, AModuleIsBackedUpAndRestoredByItsTitle) {
+  {
+    TBackup backup;
+    QListWidget* names = backup.NoteNames();
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_TRUE(names->item(0)->text().startsWith(QStringLiteral("Tiny - Tiny Bible")));
+    EXPECT_FALSE(backup.CmdOK()->isEnabled());
+    backup.Directory()->setCurrentText(backups_);
+    names->setCurrentRow(0);
+    ASSERT_TRUE(backup.CmdOK()->isEnabled());
+    // A compiled module has no range of notes.
+    EXPECT_FALSE(backup.RangeText()->isEnabled());
+    backup.CmdOK()->click();
+    EXPECT_TRUE(QFile::exists(backups_ + QStringLiteral("Tiny.801")));
+    EXPECT_FALSE(backup.CmdOK()->isEnabled());
+  }
+  ASSERT_TRUE(QDir(SDPath + QStringLiteral("Tiny")).removeRecursively());
+  {
+    TRestr restore;
+    restore.Directory()->setCurrentText(backups_);
+    ASSERT_EQ(restore.TitleBox()->count(), 1);
+    EXPECT_TRUE(restore.TitleBox()->item(0)->text().startsWith(QStringLiteral("Tiny - Tiny Bible")));
+    EXPECT_FALSE(restore.CmdOK()->isEnabled());
+    restore.TitleBox()->setCurrentRow(0);
+    ASSERT_TRUE(restore.CmdOK()->isEnabled());
+    restore.CmdOK()->click();
+  }
+  for (const auto& [name, content] : files_) {
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
+  }
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
+  EXPECT_EQ(BibleCtl->GetModuleNoteType(), VSN);
+}
+
+}  // namespace
