@@ -21,6 +21,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
+#include "platform/Seams.h"
 #include "core/UniCode.h"
 #include "core/VB.h"
 #include "core/WinSys.h"
@@ -35,7 +36,9 @@ SystemError::SystemError(const QString& message) : message_(message), utf8_(mess
 
 namespace {
 ToolLogSink* toolLogSink = nullptr;
-}
+// A system tool installs itself while it runs.
+const TSeamDeclaration toolLogSeam("IoLib.toolLogSink", toolLogSink, TSeamUse::OnDemand);
+}  // namespace
 
 void SetToolLogSink(ToolLogSink* sink) { toolLogSink = sink; }
 ToolLogSink* CurrentToolLogSink() { return toolLogSink; }

@@ -22,8 +22,6 @@ constexpr int kErrorInvalidVerseCrossReference = 99;
 }  // namespace
 
 bool DispXref_FormInit(TMdiChild& window) {
-  // The registry asks the cross-reference windows to follow through here.
-  SetXrefSync(DispXref_FormSync);
   if (VerseListCount(window) == 0) {
     SysPostMessage(&window, CM_CloseFormRtn, 0, 0);
     return false;

@@ -18,6 +18,7 @@
 #include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/DispNote.h"
+#include "display/DispXref.h"
 #include "display/RichBox.h"
 #include "display/WindowServices.h"
 #include "display/SrchXref.h"
@@ -52,6 +53,7 @@ std::function<bool()> audioActive;
 std::function<void(TMdiChild*)> returnToDictionary;
 const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener, "the text editor");
 const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive, "the audio Bible");
+const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
 const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary, "the View Dictionary window");
 
 // Message 336: may a locked window show the new request?
@@ -791,12 +793,14 @@ void MdiUpdateChildren() {
 }
 
 void InitialMdiCTL() {
+  SetXrefSync(DispXref_FormSync);
   SetNoteWindowsRefresh([](int windowMask) { MdiRefresh(static_cast<uint8_t>(windowMask)); });
   SetShowFormHooks({[](const QString& caller) { (void)SetAudioInterruptFlg(caller); },
                     [](const QString&) { HideAllFloatingWindows(); }});
 }
 
 void FinalMdiCTL() {
+  SetXrefSync({});
   SetNoteWindowsRefresh({});
   SetShowFormHooks({});
 }

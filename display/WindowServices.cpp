@@ -16,6 +16,7 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.annotate", services.annotate, "the verse annotations"},
     {"WindowServices.wordCount", services.wordCount, "the word count"},
     {"WindowServices.library", services.library, "the library indexes"},
+    {"WindowServices.goToPassage", services.goToPassage},
     {"WindowServices.imageCopy", services.imageCopy, "the picture driver"},
     {"WindowServices.imagePrint", services.imagePrint, "the picture driver"},
     {"WindowServices.imagePrintAsIs", services.imagePrintAsIs, "the picture driver"},

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 
+#include "platform/Seams.h"
 namespace Platform {
 
 namespace {
 BoxSeam* installedSeam = nullptr;
-}
+// An unattended start keeps the default: the boxes go to the error output
+// and take their default answers.
+const TSeamDeclaration boxesSeam("Boxes.boxes", installedSeam);
+}  // namespace
 
 int DefaultAnswer(int buttons) {
   switch (buttons) {

@@ -1,9 +1,12 @@
 #include "platform/Clipboard.h"
 
+#include "platform/Seams.h"
+
 namespace Platform {
 
 namespace {
 ClipboardSeam* installedSeam = nullptr;
+const TSeamDeclaration clipboardSeam("Clipboard.clipboard", installedSeam);
 
 MemoryClipboard& ProcessClipboard() {
   static MemoryClipboard clipboard;

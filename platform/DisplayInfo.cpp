@@ -1,10 +1,13 @@
 #include "platform/DisplayInfo.h"
 
+#include "platform/Seams.h"
+
 namespace Platform {
 
 namespace {
 const FixedDisplayInfo headlessDisplay(728);
 const DisplayInfo* installedDisplay = nullptr;
+const TSeamDeclaration displaySeam("DisplayInfo.display", installedDisplay);
 }  // namespace
 
 bool FixedDisplayInfo::FontExists(const QString& family) const {

@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <QStorageInfo>
 
+#include "platform/Seams.h"
+
 namespace Platform {
 
 namespace {
 ProgramEnvironment* installed = nullptr;
-}
+// The program reads its own process; tests give it made-up settings.
+const TSeamDeclaration environmentSeam("ProgramEnvironment.environment", installed, TSeamUse::TestsOnly);
+}  // namespace
 
 QString SettingVariableName(const QString& name) {
   QString variable = QStringLiteral("QEL_");

@@ -5,6 +5,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include "platform/Seams.h"
+
 namespace Platform {
 
 QString RegistryRootName(RegistryRoot root) {
@@ -260,7 +262,9 @@ QString DefaultRegistryFolder() {
 
 namespace {
 RegistryStore* installedStore = nullptr;
-}
+// The program keeps the reader's own store; tests put one of theirs in.
+const TSeamDeclaration storeSeam("Registry.store", installedStore, TSeamUse::TestsOnly);
+}  // namespace
 
 RegistryStore& Registry() {
   if (installedStore) return *installedStore;

@@ -10,6 +10,10 @@
 // test of whether something is installed. A test starts the program as it
 // really starts and checks the whole inventory, so a new seam is checked
 // from the day it is declared and cannot be left to the tests alone.
+// A seam nobody declared is found on the sources (scripts/check_seams.py, the
+// SeamDeclarations test): storage that an Install... or Set... function or a
+// Scoped... class fills from its parameter, and the function objects of a
+// hooks struct handed out by reference.
 //
 // A seam whose work belongs to a unit that is not built yet is declared as
 // awaiting it; the start leaves it empty until that unit installs it, and
@@ -31,6 +35,8 @@ enum class TSeamUse {
   Program,    // the start installs it
   Awaiting,   // its routine belongs to a unit not built yet; the start leaves it empty
   TestsOnly,  // a stand-in or fault injection for tests; the program keeps the default
+  OnDemand,   // installed only while a piece of work runs (a tool's log) or when a
+              // setting asks (the ready report); empty once the start is done
 };
 
 struct TSeam {

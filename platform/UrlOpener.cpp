@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "platform/Seams.h"
+
 namespace Platform {
 
 namespace {
 UrlOpener* installedOpener = nullptr;
-}
+const TSeamDeclaration openerSeam("UrlOpener.opener", installedOpener);
+}  // namespace
 
 void InstallUrlOpener(UrlOpener* opener) { installedOpener = opener; }
 

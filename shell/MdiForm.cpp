@@ -75,6 +75,8 @@ TAudioInterrupt audioInterrupt;
 TCloseGuard closeGuard;
 std::function<void(TMdiForm&)> readyHook;
 const TSeamDeclaration factorySeam("MdiForm.textWindowFactory", textWindowFactory, TSeamUse::TestsOnly);
+// The start's ready reports, when a setting asks for them.
+const TSeamDeclaration readySeam("MdiForm.readyHook", readyHook, TSeamUse::OnDemand);
 const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
 const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive, "the audio Bible");
 const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen, "the text editor");

@@ -13,6 +13,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
+#include "platform/Seams.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/MainMenu.h"
@@ -30,6 +31,8 @@ const QString kProjectorFont = QStringLiteral("Tahoma");
 constexpr int kProjectorFontFactor = 4;
 
 TMonitorAreas monitorAreas;
+// The program asks the screens; tests give made-up monitors.
+const TSeamDeclaration monitorsSeam("ProjectorMode.monitorAreas", monitorAreas, TSeamUse::TestsOnly);
 
 QList<QRect> ScreenWorkAreas() {
   QList<QRect> areas;

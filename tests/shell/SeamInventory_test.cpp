@@ -3,23 +3,24 @@
 // units declared (platform/Seams.h) is checked. A seam the start is to fill
 // must have something installed; one declared as waiting for a unit not built
 // yet must still be empty (else its declaration is out of date); a test hook
-// must never be installed by the program.
+// must never be installed by the program, nor one installed on demand be left
+// in place by the start. (That every seam is declared at all is checked on
+// the sources: scripts/check_seams.py.)
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <gtest/gtest.h>
 
 #include "core/CrashLog.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
-#include "platform/DisplayInfo.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
 #include "platform/Seams.h"
-#include "platform/UrlOpener.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "tests/shell/ModuleFixture.h"
@@ -48,9 +49,6 @@ class SeamInventory : public ::testing::Test {
   void TearDown() override {
     SetMainWindowReadyHook(nullptr);
     SetCrashLogFile(QString());
-    // What the program body installs for the process beyond its seams.
-    Platform::InstallDisplayInfo(nullptr);
-    Platform::InstallUrlOpener(nullptr);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
   }
 
@@ -68,27 +66,34 @@ class SeamInventory : public ::testing::Test {
 
 TEST_F(SeamInventory, TheRunningProgramInstallsEverySeamItsUnitsWaitFor) {
   ASSERT_FALSE(DeclaredSeams().empty());
-  QStringList missing, early, testHooks, waiting;
+  QStringList missing, early, testHooks, leftOn, waiting;
   bool ready = false;
+  std::vector<QString> standIns;  // what this test put in before the start
   SetMainWindowReadyHook([&](TMdiForm& main) {
     ready = true;
     for (const TSeam& seam : DeclaredSeams()) {
       const bool installed = seam.installed();
+      const bool byTheStart =
+          installed && std::find(standIns.begin(), standIns.end(), seam.name) == standIns.end();
       switch (seam.use) {
         case TSeamUse::Program:
           if (!installed) missing << seam.name;
           break;
         case TSeamUse::Awaiting:
-          if (installed) early << seam.name;
+          if (byTheStart) early << seam.name;
           waiting << seam.name + QStringLiteral(" (") + seam.awaiting + QLatin1Char(')');
           break;
         case TSeamUse::TestsOnly:
-          if (installed) testHooks << seam.name;
+          if (byTheStart) testHooks << seam.name;
+          break;
+        case TSeamUse::OnDemand:
+          if (byTheStart) leftOn << seam.name;
           break;
       }
     }
     main.close();
   });
+  standIns = InstalledSeams();
   QElapsedTimer sinceStart;
   sinceStart.start();
   EXPECT_EQ(QelMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), sinceStart), 0);
@@ -96,6 +101,7 @@ TEST_F(SeamInventory, TheRunningProgramInstallsEverySeamItsUnitsWaitFor) {
   EXPECT_TRUE(missing.isEmpty()) << "left at their defaults by the start: " << missing.join(u", ").toStdString();
   EXPECT_TRUE(early.isEmpty()) << "declared as waiting but installed: " << early.join(u", ").toStdString();
   EXPECT_TRUE(testHooks.isEmpty()) << "test hooks installed by the program: " << testHooks.join(u", ").toStdString();
+  EXPECT_TRUE(leftOn.isEmpty()) << "installed on demand and left by the start: " << leftOn.join(u", ").toStdString();
   RecordProperty("awaiting", waiting.join(u"; ").toStdString());
 }
 
