@@ -21,6 +21,9 @@ class TextWindowX11 : public KjvCommands {
     window.raise();
     window.activateWindow();
     ASSERT_TRUE(X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
+    // A click before the window manager has framed a new window does not
+    // activate it: wait for the frame first.
+    ASSERT_FALSE(X11::FramedGeometry(&window).isEmpty());
     // On the first line shown: the current entry stays the first one.
     ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), QPoint(120, 8)));
     ASSERT_TRUE(X11::WaitFor([&] { return window.isActiveWindow() && window.MWPBox->hasFocus(); }));
