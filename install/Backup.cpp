@@ -11,7 +11,6 @@
 #include "core/WinSys.h"
 #include "install/ArcWriter.h"
 #include "modules/BibleCtl.h"
-#include "modules/Common.h"
 #include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
 
@@ -176,11 +175,8 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
   if (!range) return false;
   const int32_t low = range->first / module.radix * module.radix;
   const int32_t high = range->second;
-  QString base;
-  {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    base = CreateNoteDirectoryPath(module.abbreviation, -1);
-  }
+  // The numbered folders lie beside the module's path, named after it.
+  const QString base = MakePath(QFileInfo(UnMakePath(module.path)).path()) + module.abbreviation;
   const int lastFolder = high / module.span * std::max(module.span / 1000, 1);
   const int step = module.radix == 4 ? 1 : 3;
   const QString baseName = QString(module.abbreviation).remove(u'&');
@@ -189,9 +185,20 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
   bool ok = true;
   for (int folderNumber = 0; ok && folderNumber <= lastFolder; folderNumber += step) {
     const QString folder = Platform::ResolvePath(base + QStringLiteral("%1").arg(folderNumber, 2, 10, QLatin1Char('0')));
+    QStringList taken;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
       if (name.startsWith(u'.') || IsBackupFileName(name)) continue;
       if (!TakesNoteFile(name, module, folderNumber, low, high)) continue;
+      // The notes control file of folder 00 goes first: a reader puts the
+      // first entry of that name into folder 00 and a later one (the first
+      // notes of folder 03 have the same name) where its number says.
+      if (folderNumber == 0 && name.mid(1).toInt() == kControlFileNumber) {
+        taken.prepend(name);
+      } else {
+        taken << name;
+      }
+    }
+    for (const QString& name : taken) {
       if (!writer.Add(folder + QLatin1Char('/') + name, module.noteType, static_cast<uint8_t>(module.radix))) {
         ok = false;
         break;

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "core/Fonts.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "install/ArcRestore.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleFil.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
@@ -21,6 +23,13 @@ bool IsInstallationArchive(const QString& name) {
     if (name.compare(QLatin1String(fixed), Qt::CaseInsensitive) == 0) return true;
   }
   return name.startsWith(QLatin1String("Lang"), Qt::CaseInsensitive);
+}
+
+bool IsObsoleteArchive(const QString& name) {
+  for (const char* prefix : {"topics", "3topics", "4topics", "greek", "hebrew"}) {
+    if (name.startsWith(QLatin1String(prefix), Qt::CaseInsensitive)) return true;
+  }
+  return false;
 }
 
 bool IsSpellingArchive(const QString& name) {
@@ -57,10 +66,19 @@ void RegisterNoteSet(const QString& name, uint8_t noteType, const QString& path)
 }  // namespace
 
 QStringList RestorableArchives(const QString& folder, bool developer) {
+  // A program medium with the current topics module makes the older topic
+  // and lexicon archives obsolete.
+  const bool newTopics = !CDPath.isEmpty() && File_Exists(CDPath + QStringLiteral("bible") + PathDelimiter +
+                                                          QStringLiteral("tpceng") + PathDelimiter +
+                                                          QStringLiteral("Text.Dat"));
   QStringList archives;
   for (const QString& name : QDir(Platform::ResolvePath(folder)).entryList(QDir::Files, QDir::Name)) {
     if (name.startsWith(u'.') || name.startsWith(u'&') || !ModuleArchive::IsFirstVolumeName(name)) continue;
     if (!developer && IsInstallationArchive(name)) continue;
+    if (newTopics && IsObsoleteArchive(name)) {
+      (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteModule")), name);
+      continue;
+    }
     archives << name;
   }
   return archives;
@@ -120,8 +138,14 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") + SDPath +
              QStringLiteral("> ArcName: ") + name);
   if (!result.ok) return false;
-  if (noteType == VSN) (void)FileDelete(options.folder + PathDelimiter + name + QStringLiteral(".Map"));
+  if (noteType == VSN) {
+    // The note map is made again when needed; the module's fonts are staged
+    // for the user's font folder.
+    (void)FileDelete(options.folder + PathDelimiter + name + QStringLiteral(".Map"));
+    (void)FontLoad(options.folder);
+  }
   RegisterRestoredModule(name, noteType, notePath, false);
   BuildSystemDictionaryAndLibraryForModule(name);
+  if (!SDPath.isEmpty()) ReconfigureSharedPath();
   return true;
 }

@@ -13,14 +13,17 @@
 // The first volumes of the archives in `folder` the dialog lists, sorted:
 // files ending ".801" or ".101" whose names do not begin with "&"; below
 // developer level not the installation archives ("install.801",
-// "Common.801", "betaeng.801", names beginning "Lang").
+// "Common.801", "betaeng.801", names beginning "Lang"). When the program
+// medium holds the current topics module, the older topic and lexicon
+// archives are reported obsolete and left out.
 QStringList RestorableArchives(const QString& folder, bool developer);
 
 // Restores the archive whose first volume is `firstVolume` as the dialog
 // does: a module the catalogue knows goes back where it is, any other into
 // the shared data folder (note sets into the user data folder), then the
-// module is registered. `nextVolume` asks for the next disk. True when the
-// archive was restored.
+// module is registered, its fonts staged and the shared path file written
+// again. `nextVolume` asks for the next disk. True when the archive was
+// restored.
 [[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume);
 
 // Registers the module `name` restored under `notePath` (the folder that

@@ -1,0 +1,98 @@
+// Backups of catalogued modules: a note set by its range of notes (the
+// numbered folders walked, the files its kind keeps), restored into the
+// numbered folders again; an invalid range writes nothing.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "install/ArcRestore.h"
+#include "install/Backup.h"
+#include "modules/BibleCtl.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class BackupTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {UDPath, SDPath};
+    UDPath = Path(QStringLiteral("User/"));
+    SDPath = Path(QStringLiteral("Shared/"));
+    for (const QString& folder : {UDPath, SDPath, Path(QStringLiteral("Backups/"))}) QDir().mkpath(folder);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    BibleCtl = std::make_unique<TBibleCtl>();
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Topics1"), mcBook));
+    BibleCtl->SetModuleCode(mcBook);
+    BibleCtl->SetModuleTitle(QStringLiteral("Topics of a test"));
+    BibleCtl->SetModulePath(SDPath + QStringLiteral("Topics1"));
+    BibleCtl->SetModuleDBCode(0);
+    BibleCtl->EndAccess();
+  }
+  void TearDown() override {
+    BibleCtl.reset();
+    FinalMsgs();
+    UDPath = saved_.first;
+    SDPath = saved_.second;
+  }
+  QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
+  void Put(const QString& relative) {
+    QDir().mkpath(QFileInfo(SDPath + relative).path());
+    ASSERT_TRUE(TestSupport::WriteAll(SDPath + relative, relative.toUtf8()));
+  }
+  TBackupRun Run(const QString& range) const {
+    TBackupRun run;
+    run.item = QStringLiteral("Topics1 - Topics of a test");
+    run.range = range;
+    run.targetFolder = Path(QStringLiteral("Backups/"));
+    return run;
+  }
+
+  QTemporaryDir dir_;
+  ErrorCapture errors_;
+  std::pair<QString, QString> saved_;
+};
+
+TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
+  for (const char* file : {"Topics100/t03000", "Topics100/t00001", "Topics100/t02999", "Topics100/Replace.Lst",
+                           "Topics100/t00002.Bak", "Topics100/i00031", "Topics100/notes.txt", "Topics103/t03000",
+                           "Topics103/t03001", "Topics106/t06001"}) {
+    Put(QLatin1String(file));
+  }
+  EXPECT_TRUE(BackupTakesRange(QStringLiteral("Topics1 - Topics of a test")));
+  QStringList volumes;
+  ASSERT_TRUE(RunBackup(Run(QStringLiteral("0 - 3001")), &volumes));
+  ASSERT_EQ(volumes, QStringList{Path(QStringLiteral("Backups/Topics1.801"))});
+
+  TRestoreOptions options;
+  options.notePath = UDPath;
+  const TRestoreResult restored = RestoreArchive(volumes.first(), options);
+  ASSERT_TRUE(restored.ok);
+  EXPECT_EQ(restored.noteType, TPC);
+  QStringList files;
+  for (const QString& file : restored.files) files << file.mid(UDPath.size());
+  files.sort();
+  // The control file (back in folder 00, though notes of folder 03 begin
+  // with its name), notes in range, the index; not the generated topic
+  // file, backup copies, names of other lengths or notes beyond the range.
+  EXPECT_EQ(files, (QStringList{QStringLiteral("Topics100/i00031"),
+                                QStringLiteral("Topics100/t00001"), QStringLiteral("Topics100/t03000"),
+                                QStringLiteral("Topics103/t03000"), QStringLiteral("Topics103/t03001")}));
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics100/t03000")), QByteArray("Topics100/t03000"));
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics103/t03000")), QByteArray("Topics103/t03000"));
+}
+
+TEST_F(BackupTest, AnInvalidRangeOrAnUnknownItemWritesNothing) {
+  Put(QStringLiteral("Topics100/t00001"));
+  EXPECT_FALSE(RunBackup(Run(QStringLiteral("12 - 3"))));
+  TBackupRun unknown = Run(QString());
+  unknown.item = QStringLiteral("Nothing - not catalogued");
+  EXPECT_FALSE(RunBackup(unknown));
+  EXPECT_EQ(errors_.boxes.shown.size(), 2u);
+  EXPECT_TRUE(QDir(Path(QStringLiteral("Backups"))).entryList(QDir::Files).isEmpty());
+}
+
+}  // namespace
