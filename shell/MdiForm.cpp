@@ -32,6 +32,7 @@
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/Parser.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "display/Tiling.h"
@@ -761,6 +762,7 @@ void TMdiForm::SuccessPath() {
   ApplyStartMenuRules(*this);
   // Without its captions the menu cannot be shown: the program is closing.
   if (!mainMenu_->MenuTitleLoad()) return;
+  InitaliseParsingsCodes();
   FTilingMode = 7;
   NtsInit();
   FLayoutReady = true;
