@@ -99,6 +99,16 @@ class TMdiLink {
   bool FPowerUser = false;         // Options > Power User: the extra text-window commands
   int FShortBookNames = 3;         // reference style of copied verses (1 short, 3 full book names)
   QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
+  // Options > Floating Window Lookup and Floating Window Word Lookup (both
+  // on by default): resting the mouse on an item opens its pop-up, and
+  // plain words are looked up too.
+  bool FFloatingWindowLookup = true;
+  bool FFloatingWordLookup = true;
+  // The height of the tool bar area and the status line together (pixels);
+  // pop-ups keep half of it, at least 20 pixels, from the main window's
+  // right and bottom edges.
+  virtual int ToolBarAndStatusLineHeight() const { return FToolBarAndStatusLineHeight; }
+  int FToolBarAndStatusLineHeight = 0;
   // Custom-cascade lines, sorted (saved with the desktop).
   QStringList FCustomCascadeLines;
 

@@ -545,11 +545,14 @@ int32_t TMdiChild::AltNumber(int32_t paragraph) const {
 }
 
 int32_t TMdiChild::CurrentVerse() const {
+  return VerseAtParagraph(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
+}
+
+int32_t TMdiChild::VerseAtParagraph(int32_t paragraph) const {
   switch (FormId) {
     case ctXRF:
     case ctSCH:
     case ctVSN: {
-      const int32_t paragraph = MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1;
       const int32_t index = AltNumber(paragraph) + SrchIndexLow - 1;
       return FormId == ctVSN ? index : VerseIndexToVerseNo(*this, index);
     }

@@ -229,6 +229,8 @@ class TMdiChild : public TForm {
   // The verse at the caret, the version of the caret's paragraph, the entry
   // of a paragraph when alternates are shown (1-based), and versions shown.
   int32_t CurrentVerse() const;
+  // The verse (or note number) of an internal paragraph number of the control.
+  int32_t VerseAtParagraph(int32_t paragraph) const;
   int32_t CurrentVersion() const;
   int32_t AltNumber(int32_t paragraph) const;
   int32_t NumberOfVersions() const { return static_cast<int32_t>(AltVersionId.size()) + 1; }

@@ -220,7 +220,7 @@ void TMdiChild::MWPBoxMouseDown(TMouseButton button, TShiftState shift, const TC
 void TMdiChild::MWPBoxMouseMove(TShiftState shift, const TCaretPosition& pointer) {
   if (!MwpCntrl.Enabled || MWPBox == nullptr) return;
   MWPBox->HookMouseMove(QStringLiteral("MdiChild.MWPBoxMouseMove"), shift, pointer);
-  if (const TWindowServices& services = WindowServices(); services.mouseMove) services.mouseMove(*this, pointer);
+  if (const TWindowServices& services = WindowServices(); services.mouseMove) services.mouseMove(*this, shift, pointer);
 }
 
 void TMdiChild::MWPBoxMouseUp(TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {

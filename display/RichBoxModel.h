@@ -550,6 +550,8 @@ class TRichBoxModel {
   // its internal paragraph.
   int GetCurrentLineControlPtr() const;
   int GetCurrentParagraphNo() const;
+  // The paragraph of the display line at the caret (1 when none).
+  int GetParagraphNoAt(const TCaretPosition& caret) const;
 
   // Reload thresholds: low := n, high := last line - n.
   void SetReloadLimits(int n);

@@ -90,6 +90,12 @@ int TRichBoxModel::GetCurrentParagraphNo() const {
   return lineArray_[static_cast<size_t>(line)].paragraph;
 }
 
+int TRichBoxModel::GetParagraphNoAt(const TCaretPosition& caret) const {
+  const int line = CaretToLineControlPtr(caret);
+  if (!IsValidLineControlPtr(line)) return 1;
+  return lineArray_[static_cast<size_t>(line)].paragraph;
+}
+
 // ---- Reload thresholds --------------------------------------------------------------
 
 void TRichBoxModel::SetReloadLimits(int n) {

@@ -39,8 +39,9 @@ struct TWindowServices {
 
   // Hover pop-ups: hide them all; the key and mouse routines that arm them.
   std::function<void()> hideFloatingWindows;
-  std::function<void(TMdiChild&, uint16_t key, TShiftState shift)> keyboardFloatingWindow;
-  std::function<void(TMdiChild&, const TCaretPosition& pointer)> mouseMove;
+  // The keyboard look-up sets the key to 0 when it used it.
+  std::function<void(TMdiChild&, uint16_t& key, TShiftState shift)> keyboardFloatingWindow;
+  std::function<void(TMdiChild&, TShiftState shift, const TCaretPosition& pointer)> mouseMove;
 
   // The consolidated note file of a notes set's text module (its name),
   // empty when the set keeps its notes apart; the editor answers.

@@ -44,7 +44,7 @@ constexpr QChar kLineBreakMark(0x1F);
 constexpr QChar kDroppedJoinMark(0x14);
 
 TVerseAnnotations* annotations = nullptr;
-const TSeamDeclaration annotationsSeam("DLLVTxt.annotations", annotations, "the verse annotations");
+const TSeamDeclaration annotationsSeam("DLLVTxt.annotations", annotations);
 
 TMds& Mds() {
   if (MdsPtr == nullptr) Signal(QStringLiteral("DLLVTxt - No module selected"));

@@ -14,6 +14,7 @@
 #include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
 #include "compiler/SystemTools.h"
+#include "display/Markup.h"
 #include "display/MwpCntrl.h"
 #include "install/ArcInstall.h"
 #include "install/ModuleDelete.h"
@@ -272,6 +273,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
       {QStringLiteral("InitialJaws"), nullptr},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
+      {QStringLiteral("InitialMarkup"), AlwaysGoOn(InstallAnnotations)},
       {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
       {QStringLiteral("InitialAudio"), nullptr},

@@ -303,7 +303,6 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, &QWidget::close);
-  floatTimer_ = new QTimer(this);
   bringToFrontTimer_ = new QTimer(this);
   connect(bringToFrontTimer_, &QTimer::timeout, this, [this]() { BringToFrontRtn(bringToFrontTimer_); });
   bringToFrontTimer_->start(kBringToFrontInterval);
@@ -408,6 +407,10 @@ QRect TMdiForm::ResourceArea() const {
   const int bar = FShowToolBar ? toolBarArea_->height() : 0;
   const int status = FShowStatusLine ? statusArea_->height() : 0;
   return QRect(0, bar, client_->width(), std::max(0, client_->height() - bar - status));
+}
+
+int TMdiForm::ToolBarAndStatusLineHeight() const {
+  return (FShowToolBar ? toolBarArea_->height() : 0) + (FShowStatusLine ? statusArea_->height() : 0);
 }
 
 int TMdiForm::QuickStudyWidth() const {
@@ -763,6 +766,7 @@ void TMdiForm::SuccessPath() {
   // Without its captions the menu cannot be shown: the program is closing.
   if (!mainMenu_->MenuTitleLoad()) return;
   InitaliseParsingsCodes();
+  CreateAnnotatedTextControlSet();
   FTilingMode = 7;
   NtsInit();
   FLayoutReady = true;
@@ -969,7 +973,6 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   }
   // No timer may run into the shutdown.
   timer_->stop();
-  floatTimer_->stop();
   bringToFrontTimer_->stop();
   bringToFrontChildTimer_->stop();
   (void)PShutdown();

@@ -104,7 +104,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // ---- Desktop and run-time settings ------------------------------------------------
   bool FCopyRTFMode = true;
   bool FAutomaticPaste = true;
-  bool FFloatingWordLookup = true;  // Floating Window Word Lookup: the default dictionary's index loaded
   int FEditorRightMargin = 70;
   bool FEditorShowRightMargin = false;
   bool FEditorEnglishGrammarCheck = false;
@@ -204,6 +203,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The Quick Study panel's width while it is shown (the text windows go
   // right of it), else 0; showing it when it is hidden.
   int QuickStudyWidth() const override;
+  int ToolBarAndStatusLineHeight() const override;
   void ActivateResourcePanel() override;
   // The Window menu's checks hold these two settings.
   void SetNewWindowFlg(bool on) override;
@@ -276,7 +276,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   TToolBarArea* toolBar_ = nullptr;
   TResources* resources_ = nullptr;
   QTimer* timer_ = nullptr;
-  QTimer* floatTimer_ = nullptr;
   QTimer* bringToFrontTimer_ = nullptr;
   QTimer* bringToFrontChildTimer_ = nullptr;
   bool startOnShow_ = false;   // the compatibility branches run phase 2 from the first show

@@ -179,6 +179,7 @@ void OptionsParagraphMode(TMdiForm& main, const TCommandSource&) {
 void OptionsFloatingWindowLookup(TMdiForm& main, const TCommandSource&) {
   QAction* item = main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowLookup"));
   item->setChecked(!item->isChecked());
+  main.FFloatingWindowLookup = item->isChecked();
   if (item->isChecked()) {
     main.FFloatingWordLookup = true;
     main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowWordLookup"))->setChecked(true);

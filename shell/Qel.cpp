@@ -18,6 +18,8 @@
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "display/Annotate.h"
+#include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
@@ -111,6 +113,9 @@ void InstallWindowSystemSeams() {
   WindowServices().noteConsolidated = IsNoteConsolidated;
   InstallStudyCommands();
   InstallPrinting();
+  // Hover pop-ups and the Annotate command of the text windows.
+  InstallFloatingWindows();
+  WindowServices().annotate = AnnotateVerse;
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

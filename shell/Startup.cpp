@@ -1,5 +1,7 @@
 #include "shell/Startup.h"
 
+#include "display/Markup.h"
+
 #include <algorithm>
 #include <QDir>
 #include <QFileInfo>
@@ -384,6 +386,19 @@ int SetupWin() {
   ShutDownAllDatabases();
   FinalClpBrd();
   return 1;
+}
+
+void CreateAnnotatedTextControlSet() {
+  if (!BibleCtl || UDPath.isEmpty()) return;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (BibleCtl->FindModule(kAnnotationsModule)) return;
+  TNoteControl record;
+  InitializeNoteControl(record, kAnnotationsModule, mcNotes);
+  record.Title = kAnnotationsTitle;
+  BldNote(kAnnotationsModule, 80, UDPath);
+  if (!BibleCtl->AddModuleFromNoteControlData(record, UDPath + kAnnotationsModule)) return;
+  BibleCtl->SetModuleSelected(false);
+  (void)SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(NTS), record);
 }
 
 void BldDir() {

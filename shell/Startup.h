@@ -125,6 +125,9 @@ void BldNote(const QString& name, int32_t radix, const QString& folder);
 // (radix 80) with its notes control file, and the removal of obsolete empty
 // folders in the program folder.
 void BldDir();
+// The annotations module "SysMrk" of the user data folder: catalogued, with
+// its empty note set and notes control file, when the catalogue has none.
+void CreateAnnotatedTextControlSet();
 
 // The catalogue stamp: ProgramVersion + " " + ProgramDate + " <" + computer
 // name + ">".

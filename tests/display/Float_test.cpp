@@ -1,0 +1,369 @@
+#include "display/Float.h"
+
+#include <gtest/gtest.h>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "display/FloatExt.h"
+#include "display/MdiCTL.h"
+#include "display/Parser.h"
+#include "display/RichBox.h"
+#include "display/WindowServices.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "tests/display/RegistryFixture.h"
+#include "tests/modules/EngineFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(FloatingWindowSize, TheFontFollowsItsOwnerWithinItsLimitsAndTheFactorOnce) {
+  const TOpt saved = Opt;
+  Opt.floatingWindowFontSize = 10;
+  const struct {
+    int32_t displaySize;
+    int factor;
+    bool projector;
+    int32_t expected;
+  } cases[] = {
+      {20, 1, false, 12},
+      {40, 1, false, 20},  // the upper limit, twice the floating size
+      {10, 1, false, 10},  // the lower limit
+      {20, 3, false, 36},  // original-language text: three times, once
+      {40, 3, false, 60},
+      {20, 1, true, 20},   // projector mode: twice the floating size
+      {20, 3, true, 60},
+  };
+  for (const auto& c : cases) {
+    Opt.fontSize = c.displaySize;
+    SetViewProjectorMode(c.projector);
+    EXPECT_EQ(GetFloatingWindowFontSize(c.factor), c.expected) << c.displaySize << " x" << c.factor;
+  }
+  SetViewProjectorMode(false);
+  Opt = saved;
+}
+
+class FloatingPlacement : public TextWindowTest {};
+
+TEST_F(FloatingPlacement, APopUpThatWouldPassTheMainWindowMovesInsideByTheMargin) {
+  QWidget frame;
+  frame.setGeometry(100, 100, 800, 600);
+  main.window = &frame;
+  const QRect bounds = frame.frameGeometry();
+  const QSize size(200, 100);
+  const struct {
+    int band;  // tool bar area and status line together
+    QPoint at;
+    QPoint expected;
+  } cases[] = {
+      {30, {200, 200}, {200, 200}},  // fits: at the mouse
+      // Too far right or down: the margin is 20 while the band is below 40.
+      {30, {bounds.right() - 50, 200}, {bounds.right() + 1 - 200 - 20, 200}},
+      {30, {200, bounds.bottom() - 10}, {200, bounds.bottom() + 1 - 100 - 20}},
+      // A higher band gives half of it.
+      {90, {bounds.right() - 50, bounds.bottom() - 10}, {bounds.right() + 1 - 200 - 45, bounds.bottom() + 1 - 100 - 45}},
+  };
+  for (const auto& c : cases) {
+    main.FToolBarAndStatusLineHeight = c.band;
+    EXPECT_EQ(FloatingWindowPlace(c.at, size), c.expected) << c.band << " " << c.at.x() << "," << c.at.y();
+  }
+  main.window = nullptr;
+}
+
+// The bundled King James Version with the Strong's lexicons, and a passage
+// window showing Genesis 1 with the numbers.
+class FloatKjv : public TextWindowTest {
+ protected:
+  void SetUp() override {
+    TextWindowTest::SetUp();
+    engine_ = std::make_unique<EngineFixture::TEngineScope>();
+    for (const auto& [name, code] : {std::pair{"KJV", mcBible}, {"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
+      QString error;
+      const QString folder = QLatin1String(name) == QLatin1String("KJV")
+                                 ? TestSupport::CompiledKjv(error)
+                                 : TestSupport::CompiledNoteSet(QLatin1String(name), error);
+      ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+      EngineFixture::TEngineScope::AddCompiled(QLatin1String(name), code, folder);
+    }
+    saved_ = Opt;
+    Opt.fontName = QStringLiteral("DejaVu Serif");
+    Opt.fontSize = 12;
+    Opt.floatingWindowFontSize = 10;
+    for (int c = 0; c < kWindowClassCount; ++c) {
+      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
+      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
+      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
+    }
+    DisplayFlags = dfStrongs;
+    InitialDLLNotes();
+    InstallFloatingWindows();
+    frame_.setGeometry(0, 0, 1200, 900);
+    main.window = &frame_;
+  }
+  void TearDown() override {
+    CloseAllFloatingWindows();
+    TextWindowTest::TearDown();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    main.window = nullptr;
+    NoteTextReset();
+    engine_.reset();
+    DisplayFlags = 0;
+    Opt = saved_;
+  }
+
+  TMdiChild* OpenGenesis() {
+    TMdiChild* window = TB_Text(nullptr, 1, 0, {}, dfStrongs);
+    EXPECT_NE(window, nullptr);
+    if (window == nullptr) return nullptr;
+    window->SetBounds(100, 100, 640, 360);
+    window->show();
+    QApplication::processEvents();
+    return window;
+  }
+
+  // The middle of the first place where the text shows in the control, in
+  // its viewport's coordinates.
+  static QPoint PointOf(TRichBox& control, const QString& text) {
+    const int position = control.FindText(text, 0);
+    EXPECT_GE(position, 0) << text.toStdString();
+    const TCaretPosition caret = control.SelStartToCaret(position + 1);
+    return QPoint(caret.x, caret.y + 4);
+  }
+
+  static void MoveMouse(QWidget* viewport, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
+    QApplication::sendEvent(viewport, &move);
+  }
+
+  static void Click(QWidget* viewport, const QPoint& at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, viewport->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(viewport, &event);
+    }
+  }
+
+  static QString PopupText(int index) {
+    TFloatingWindow* popup = FloatingWindowAt(index);
+    return popup != nullptr ? popup->MWPBox->GetPlainTextForClipBoard() : QString();
+  }
+
+  TOpt saved_;
+  QWidget frame_;
+  std::unique_ptr<EngineFixture::TEngineScope> engine_;
+  ScopedWindowServices services_{TWindowServices{}};
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+};
+
+TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClosesFirst) {
+  TMdiChild* window = OpenGenesis();
+  ASSERT_NE(window, nullptr);
+  QWidget* viewport = window->MWPBox->viewport();
+  const QPoint number = PointOf(*window->MWPBox, QStringLiteral("0430"));
+
+  // Shift held, or the look-up switched off: nothing is armed.
+  MoveMouse(viewport, number, Qt::ShiftModifier);
+  EXPECT_FALSE(IsFloatTimerArmed());
+  main.FFloatingWindowLookup = false;
+  MoveMouse(viewport, number);
+  EXPECT_FALSE(IsFloatTimerArmed());
+  main.FFloatingWindowLookup = true;
+
+  MoveMouse(viewport, number);
+  ASSERT_TRUE(IsFloatTimerArmed());
+  EXPECT_EQ(FloatingWindowCount(), 0) << "the pop-up waits for the delay";
+  ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
+  TFloatingWindow* entry = FloatingWindowAt(0);
+  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << PopupText(0).toStdString();
+  EXPECT_TRUE(entry->windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_TRUE(entry->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(IsFloatTimerArmed());
+  const QRect placed = entry->frameGeometry();
+  EXPECT_TRUE(frame_.frameGeometry().contains(placed)) << "inside the main window";
+  EXPECT_TRUE(entry->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/FloatStrongs.png")));
+
+  // A click on the link to another entry opens a pop-up on top.
+  Click(entry->MWPBox->viewport(), PointOf(*entry->MWPBox, QStringLiteral("0433")));
+  ASSERT_EQ(FloatingWindowCount(), 2);
+  EXPECT_TRUE(PopupText(1).contains(QStringLiteral("\u2019\u0115l\u00f4ahh"))) << PopupText(1).toStdString();
+  EXPECT_EQ(FloatingWindowAt(0), entry);
+
+  // Esc in the top pop-up closes it alone.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(FloatingWindowAt(1)->MWPBox, &escape);
+  EXPECT_EQ(FloatingWindowCount(), 1);
+  EXPECT_EQ(FloatingWindowAt(0), entry);
+
+  // A click in the text window closes them all.
+  Click(viewport, QPoint(5, 5));
+  EXPECT_EQ(FloatingWindowCount(), 0);
+}
+
+TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
+  ASSERT_NE(OpenGenesis(), nullptr);
+  LoadGreekParsingCodes({QStringLiteral("V Verb"), QStringLiteral("N Noun")});
+  const struct {
+    const char16_t* hypertext;
+    const char16_t* word;
+    uint8_t noteType;
+    int32_t number;
+  } cases[] = {
+      {u"", u"\uFF440430", HEB, 430},          // an Old Testament Strong's number
+      {u"", u"\uFF442316", GRK, 2316},         // a New Testament one
+      {u"{V}", u"", LAT, 0},                   // a parsing code
+      {u"#Ge 1:2", u"", VSN, 2},               // a verse reference
+      {u"", u"beginning", ntUndefined, 0},     // a plain word without a dictionary
+  };
+  for (const auto& c : cases) {
+    TFloatingSource source;
+    source.textWindow = true;
+    source.noteType = VSN;
+    source.notePtr = 0;
+    source.noteNmbr = 1;
+    source.hypertext = source.markedHypertext = QString::fromUtf16(c.hypertext);
+    source.word = source.plainWord = QString::fromUtf16(c.word);
+    THT item;
+    EXPECT_EQ(ClassifyFloatingItem(source, item), c.noteType != ntUndefined) << source.hypertext.toStdString();
+    EXPECT_EQ(item.noteType, c.noteType) << source.hypertext.toStdString() << source.word.toStdString();
+    if (c.noteType == LAT) EXPECT_EQ(FloatingResultList(), QStringList{QStringLiteral("Verb")});
+    if (c.noteType == VSN) {
+      ASSERT_GE(item.verseList.size(), 2u);
+      EXPECT_EQ(item.verseList[1], c.number);
+    } else if (c.noteType != ntUndefined) {
+      EXPECT_EQ(item.noteNumber, c.number);
+    }
+  }
+  // A word in braces is not a parsing code; the link parser may take it.
+  TFloatingSource braces;
+  braces.hypertext = braces.markedHypertext = QStringLiteral("{love}");
+  THT item;
+  (void)ClassifyFloatingItem(braces, item);
+  EXPECT_NE(item.noteType, LAT);
+  FinalParser();
+}
+
+TEST_F(FloatKjv, AVerseListShowsItsFirst200Verses) {
+  ASSERT_NE(OpenGenesis(), nullptr);
+  THT item;
+  item.noteType = VSN;
+  item.verseList = TVerseListArray{250};
+  for (int32_t verse = 1; verse <= 250; ++verse) item.verseList.push_back(verse);
+  QStringList list;
+  int factor = 0;
+  ASSERT_TRUE(BuildFloatingWindowList(item, list, factor));
+  EXPECT_EQ(list.size(), 200);
+  EXPECT_EQ(factor, 1);
+  EXPECT_TRUE(list.first().contains(QStringLiteral("beginning"))) << list.first().toStdString();
+}
+
+// The Latin look-up with a stand-in for the outside program: a script that
+// counts its runs and answers from a file of the test.
+class LatinLookup : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder_.isValid());
+    root_ = folder_.path() + QLatin1Char('/');
+    savedHd_ = HDPath;
+    savedUd_ = UDPath;
+    HDPath = root_ + QStringLiteral("Program/");
+    UDPath = root_ + QStringLiteral("User/");
+    QDir().mkpath(HDPath + QStringLiteral("Latin"));
+    QDir().mkpath(UDPath);
+    SetStartupLogPath(UDPath);
+    BibleCtl = std::make_unique<TBibleCtl>();
+    ASSERT_TRUE(BibleCtl->AddModuleWithNoteType(QStringLiteral("Latin"), LAT));
+    BibleCtl->SetModuleCode(mcLatin);
+    BibleCtl->SetModuleDBCode(3);
+    // Module data naming another program is never run.
+    BibleCtl->SetModulePath(root_ + QStringLiteral("elsewhere"));
+    BibleCtl->EndAccess();
+    InitialFloatExt();
+    SetLatinWaitLimit(5000);
+  }
+  void TearDown() override {
+    InitialFloatExt();
+    SetLatinWaitLimit(5000);
+    BibleCtl.reset();
+    SetStartupLogPath(QString());
+    HDPath = savedHd_;
+    UDPath = savedUd_;
+  }
+
+  // The program: counts a run, checks its arguments, then answers.
+  void WriteProgram(const QByteArray& body) {
+    const QString path = LatinProgramPath();
+    ASSERT_TRUE(TestSupport::WriteAll(path, "#!/bin/sh\necho run >> \"" + (root_ + QStringLiteral("runs")).toUtf8() +
+                                                 "\"\n[ \"$(tr -d '\\r' < \"$1\")\" = \"amo\" ] || exit 3\n" + body));
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
+  }
+  int Runs() const {
+    return static_cast<int>(TestSupport::ReadAll(root_ + QStringLiteral("runs")).count("run"));
+  }
+  QString Log() const { return QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Startup.Log"))); }
+
+  QTemporaryDir folder_;
+  QString root_, savedHd_, savedUd_;
+};
+
+TEST_F(LatinLookup, AWordIsLookedUpOnceAndItsAbbreviationsSpelledOut) {
+  WriteProgram("printf 'am.o  V 1 1 PRES ACTIVE IND 1 S\\nlove\\n*\\n' > \"$2\"\n");
+  THT item;
+  ASSERT_TRUE(IsLatinWord(QStringLiteral("Amo"), item));
+  EXPECT_EQ(item.noteType, LAT);
+  EXPECT_EQ(item.secondText, QStringLiteral("Amo"));
+  EXPECT_EQ(FloatingResultList(),
+            (QStringList{QStringLiteral("\\="), QStringLiteral("am.o  V 1 1 Present Active Indicative 1 S"),
+                         QStringLiteral("love")}));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("LatinIn.Txt")));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("LatinOut.Txt")));
+  ASSERT_TRUE(IsLatinWord(QStringLiteral("amo"), item));
+  EXPECT_EQ(Runs(), 1) << "the same word again comes from the cache";
+  EXPECT_EQ(FloatingResultList().size(), 3);
+  EXPECT_TRUE(LatinEnabled());
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("1234"), item));
+}
+
+TEST_F(LatinLookup, AnUnknownWordGivesNothingAndIsNotAskedAgain) {
+  WriteProgram("printf 'amo\\n  UNKNOWN\\n' > \"$2\"\n");
+  THT item;
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item));
+  EXPECT_TRUE(FloatingResultList().isEmpty());
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item));
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_TRUE(LatinEnabled());
+}
+
+TEST_F(LatinLookup, AMissingOrHangingProgramSwitchesTheLookUpOffAndSaysSo) {
+  THT item;
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item)) << "no program in the program folder";
+  EXPECT_FALSE(LatinEnabled());
+  EXPECT_TRUE(Log().contains(QStringLiteral("Latin Parser disabled. Looking up Latin word: amo"))) << Log().toStdString();
+
+  InitialFloatExt();
+  SetLatinWaitLimit(300);
+  WriteProgram("sleep 30\n");
+  QElapsedTimer clock;
+  clock.start();
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item));
+  EXPECT_LT(clock.elapsed(), 10000) << "the wait is bounded";
+  EXPECT_FALSE(LatinEnabled());
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amare"), item)) << "off for the rest of the run";
+  EXPECT_EQ(Runs(), 1);
+}
+
+TEST_F(LatinLookup, WithoutTheLatinModuleNoWordIsLookedUp) {
+  WriteProgram("printf 'love\\n' > \"$2\"\n");
+  BibleCtl = std::make_unique<TBibleCtl>();
+  THT item;
+  EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item));
+  EXPECT_EQ(Runs(), 0);
+}
+
+}  // namespace
