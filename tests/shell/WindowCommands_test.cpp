@@ -16,6 +16,7 @@
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "platform/DisplayInfo.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
@@ -72,23 +73,23 @@ TEST_F(WindowCommandsTest, LeavingProgramStyleBringsBackTheOpenNewWindowSettingO
 TEST_F(WindowCommandsTest, MaximiseOverACoveredWorkAreaOnlyNotesItAndTheNextRequestRestores) {
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect before(workArea.left() + 10, workArea.top() + 10, workArea.width() / 2, workArea.height() / 2);
-  main_->setGeometry(before);
+  SysSetWindowRect(main_, before);
   WindowMaximizeRestore(*main_);
   EXPECT_TRUE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), workArea);
+  EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
-  EXPECT_EQ(main_->geometry(), before);
+  EXPECT_EQ(SysGetWindowRect(main_), before);
 
   // Covering the work area already: the first request only sets the flag,
   // the second restores what was stored before.
-  main_->setGeometry(workArea);
+  SysSetWindowRect(main_, workArea);
   main_->FMaximized = false;
   WindowMaximizeRestore(*main_);
   EXPECT_TRUE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), workArea);
+  EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
   EXPECT_FALSE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), before);
+  EXPECT_EQ(SysGetWindowRect(main_), before);
 }
 
 TEST(ProjectorSuffix, IsTheCaptionWithoutItsFirstAmpersandInParentheses) {
