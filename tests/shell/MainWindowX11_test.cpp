@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/WindowServices.h"
 #include "shell/Env.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
@@ -280,6 +282,38 @@ TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestor
   EXPECT_FALSE(main_->FMaximized);
   EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == before; }, 10000))
       << "back where it was";
+}
+
+TEST_F(MainWindowX11, AnotherProgramInFrontClosesThePopUpsAndBackAtTheMainWindowTheTextWindowTakesTheKeys) {
+  QEL_REQUIRE_X11();
+  TMdiChild* passage = GetActiveChild();
+  ASSERT_NE(passage, nullptr);
+  int popUpsClosed = 0;
+  TWindowServices services = WindowServices();
+  services.hideFloatingWindows = [&popUpsClosed, hide = services.hideFloatingWindows] {
+    ++popUpsClosed;
+    if (hide) hide();
+  };
+  ScopedWindowServices counting(services);
+
+  // Another program's window, chosen by a click on its text.
+  QProcess other;
+  other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("320x120+900+820"),
+                                           QStringLiteral("Another program")});
+  ASSERT_TRUE(other.waitForStarted());
+  X11::WaitFor([] { return false; }, 1500);  // the window manager maps it
+  ASSERT_TRUE(X11::ClickAt(QPoint(1000, 845)));
+  EXPECT_TRUE(X11::WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }, 10000));
+  EXPECT_GT(popUpsClosed, 0);
+
+  // A click on the main window's status line brings the reader back to the
+  // passage window.
+  ASSERT_TRUE(X11::Click(main_->StatusLine(), QPoint(10, 5)));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
+  }, 10000));
+  other.kill();
+  other.waitForFinished();
 }
 
 }  // namespace
