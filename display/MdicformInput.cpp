@@ -9,6 +9,7 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VBForms.h"
+#include "core/WinSysGui.h"
 #include "display/DispNote.h"
 #include "display/DispSrch.h"
 #include "display/DispTxt.h"
@@ -117,6 +118,9 @@ void TMdiChild::FormKeyDown(uint16_t& key, TShiftState shift, bool toControl) {
         QWidget* target = shift & ssShift ? previous : next;
         if (target != nullptr) {
           ChildBringToFront(target, QStringLiteral("MdiChild.FormKeyDown"));
+          // The text windows are windows of their own on the desktop: the
+          // next one becomes the active window, so the keys follow it.
+          (void)SysBringWindowToTop(ChildFrame(target));
           if (TMdiChild* window = MdiCheck(target)) FormSetFocus(window, QStringLiteral("MdiChild.FormKeyDown"));
         }
       }

@@ -36,6 +36,7 @@
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "display/Tiling.h"
+#include "display/WindowServices.h"
 #include "core/MessageDialog.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
@@ -257,10 +258,8 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SystemToolsHooks().closeTextWindows = MdiCloseAll;
 
   connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-    if (state == Qt::ApplicationActive) {
-      AutoLoadModules();
-      (void)BringModalFormToFront();
-    }
+    if (state == Qt::ApplicationActive) AppOnActivate();
+    if (state == Qt::ApplicationInactive) AppOnDeActivate();
   });
 
   QFont font = QApplication::font();
@@ -666,6 +665,29 @@ void TMdiForm::SignalMultiInstance() {
   raise();
   activateWindow();
   AutoLoadModules();
+}
+
+void TMdiForm::AppOnActivate() {
+  // Back from another program through the main window, the reader goes on
+  // in the text window used last; a text window or dialog the reader chose
+  // keeps the keys.
+  // Which window was chosen is known once the activation has settled.
+  QTimer::singleShot(0, this, [this] {
+    TMdiChild* child = GetActiveChild();
+    if (FReady && QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr &&
+        child != nullptr && !child->Closed && child->isVisible() && !ChildFrame(child)->isMinimized()) {
+      ChildBringToFront(child, QStringLiteral("MdiForm.AppOnActivate"));
+      (void)SysBringWindowToTop(ChildFrame(child));
+      if (child->MWPBox != nullptr) child->MWPBox->setFocus();
+    }
+  });
+  AutoLoadModules();
+  (void)BringModalFormToFront();
+}
+
+void TMdiForm::AppOnDeActivate() {
+  // Pop-ups do not stay above the program the reader went to.
+  HideAllFloatingWindows();
 }
 
 void TMdiForm::AutoLoadModules() {

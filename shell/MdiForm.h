@@ -168,6 +168,12 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // warning 346 and close, so that the next start installs the archives.
   // Acts once per run.
   void AutoLoadModules();
+  // The program becomes the active one again: the text window used last
+  // takes the keys when the main window was chosen, a queued installation
+  // closes the program, and an open modal dialog comes to the front.
+  void AppOnActivate();
+  // Another program becomes the active one: the floating pop-ups close.
+  void AppOnDeActivate();
   // The menu bar's items (FMenuItems) and the Window menu's list of open
   // windows.
   TMainMenu* MainMenu() const { return mainMenu_; }

@@ -34,6 +34,7 @@ constexpr int kStandardButtons = 12;
 constexpr int kFontSizeMinimum = 8;
 constexpr int kFontSizeMaximum = 100;
 constexpr int32_t kButtonExecCaller = 74;
+constexpr uint16_t kVirtualKeyTab = 9;
 
 // The fixed buttons from the right edge leftwards, with their icons.
 struct TFixedButton {
@@ -443,22 +444,10 @@ void TToolBarArea::DefaultDesktop() {
 }
 
 void TToolBarArea::TabWindow() {
-  // The next text window after the active one, in the order they were
-  // made, comes to the front.
+  // Ctrl+Tab goes to the active text window, whose key handler brings the
+  // next window forward and makes it the active one.
   TMdiChild* active = GetActiveChild();
-  TMdiChild* first = nullptr;
-  TMdiChild* next = nullptr;
-  bool passed = active == nullptr;
-  int32_t cursor = 0;
-  TMdiChild* window = nullptr;
-  while (GetChild(cursor, window)) {
-    if (first == nullptr) first = window;
-    if (passed && next == nullptr && window != active) next = window;
-    if (window == active) passed = true;
-  }
-  if (next == nullptr) next = first;
-  if (next == nullptr || next == active) return;
-  if (next->isMinimized()) next->showNormal();
-  ChildBringToFront(next, QStringLiteral("MdiForm.CmdTabWindowClick"));
-  if (next->MWPBox != nullptr) next->MWPBox->setFocus();
+  if (active == nullptr || active->Closed) return;
+  uint16_t key = kVirtualKeyTab;
+  active->FormKeyDown(key, ssCtrl, false);
 }

@@ -6,6 +6,7 @@
 #include "core/StrngLst.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
@@ -101,19 +102,22 @@ void WindowCloseAllWindows(TMdiForm& main) {
 void WindowArrangeIcons(TMdiForm&) { TileMinimized(); }
 
 void WindowMaximizeRestore(TMdiForm& main) {
+  // The main window is placed by its outer rectangle, the window manager's
+  // frame included, so that the maximised window covers the work area and
+  // no more.
   const bool wasMaximized = main.FMaximized;
   main.FMaximized = !wasMaximized;
   if (wasMaximized) {
-    main.setGeometry(main.FRestoreLeft, main.FRestoreTop, main.FRestoreWidth, main.FRestoreHeight);
+    SysSetWindowRect(&main, QRect(main.FRestoreLeft, main.FRestoreTop, main.FRestoreWidth, main.FRestoreHeight));
   } else {
     const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
-    if (main.geometry() != workArea) {
-      const QRect bounds = main.geometry();
+    const QRect bounds = SysGetWindowRect(&main);
+    if (bounds != workArea) {
       main.FRestoreLeft = bounds.left();
       main.FRestoreTop = bounds.top();
       main.FRestoreWidth = bounds.width();
       main.FRestoreHeight = bounds.height();
-      main.setGeometry(workArea);
+      SysSetWindowRect(&main, workArea);
     }
   }
   if (main.StatusLine() != nullptr) main.StatusLine()->update();

@@ -1,12 +1,13 @@
 // The started workstation on a real X server with a window manager, driven
 // by real keys and clicks as a new user would: every menu of the menu bar
-// opens from Alt and its letter, and the fixed tool bar buttons do what
-// their tool tips say.
+// opens from Alt and its letter, and every tool bar button does what its
+// tool tip says, by a click and by the key the tip names.
 #include <QAction>
 #include <algorithm>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
@@ -15,15 +16,19 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include "core/FormDefaults.h"
 #include "core/QelTypes.h"
+#include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/WindowServices.h"
 #include "shell/Env.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
 #include "shell/ToolBarArea.h"
+#include "shell/WindowCommands.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/X11Session.h"
@@ -42,6 +47,15 @@ struct TOutcome {
 std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
   return out << "boxes [" << outcome.boxes.join(QStringLiteral(" | ")).toStdString() << "] dialogs ["
              << outcome.dialogs.join(QStringLiteral(" | ")).toStdString() << "] page " << outcome.panelPage;
+}
+
+// "Ctrl+F1" as xdotool names the keys.
+QString XdotoolKeys(const QString& shortCut) {
+  QString keys = shortCut;
+  for (const char* modifier : {"Ctrl", "Shift", "Alt"}) {
+    keys.replace(QLatin1String(modifier) + QLatin1Char('+'), QString::fromLatin1(modifier).toLower() + QLatin1Char('+'));
+  }
+  return keys;
 }
 
 class MainWindowX11 : public WholeStartFixture {
@@ -142,6 +156,43 @@ TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
   EXPECT_GE(menus, 7) << "File, Edit, View, Library, Tools, Window and Help at least";
 }
 
+TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
+  QEL_REQUIRE_X11();
+  TToolBarArea& bar = *main_->ToolBar();
+  TMainMenu& menu = *main_->MainMenu();
+  ASSERT_GE(bar.ButtonCount(), 12);
+  for (int index = 0; index < 12; ++index) {
+    QToolButton* button = bar.Button(index);
+    const uint8_t command = main_->FButtons[static_cast<size_t>(index)].command;
+    SCOPED_TRACE(button->toolTip().toStdString());
+    // "Ctrl+F1 <Go to Passage>": the key and the name of the button's command.
+    const QRegularExpressionMatch tip =
+        QRegularExpression(QStringLiteral("^(\\S+) <(.+)>$")).match(button->toolTip());
+    ASSERT_TRUE(tip.hasMatch());
+    ASSERT_EQ(tip.captured(2), menu.ButtonCommands().NameOf(command));
+    QAction* item = menu.Item(command);
+    ASSERT_NE(item, nullptr);
+
+    Activate();
+    const TOutcome byMenu = OutcomeOf([item] { item->trigger(); });
+    Activate();
+    const TOutcome byClick = OutcomeOf([button] { ASSERT_TRUE(X11::Click(button, button->rect().center())); });
+    // A click does what the button does (the search buttons open the search
+    // dialog with the tool bar's own choice of word or phrase search), and
+    // every other button what its menu item does.
+    Activate();
+    const TOutcome bySignal = OutcomeOf([button] { button->click(); });
+    EXPECT_EQ(byClick, bySignal) << "a real click reaches the button";
+    if (command != miSearchForPhrase && command != miSearchForWord) {
+      EXPECT_EQ(byClick, byMenu);
+    }
+    EXPECT_EQ(byMenu.Empty(), !item->isEnabled()) << "only a disabled command does nothing";
+    Activate();
+    const TOutcome byKey = OutcomeOf([&tip] { ASSERT_TRUE(X11::Key(XdotoolKeys(tip.captured(1)))); });
+    EXPECT_EQ(byKey, byMenu) << "the key the tip names does the same";
+  }
+}
+
 TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   QEL_REQUIRE_X11();
   TToolBarArea& bar = *main_->ToolBar();
@@ -191,6 +242,78 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   main_->FDesktopTitle = QStringLiteral("Study");
   click(defaults);
   EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == defaultTitle; }, 10000));
+
+  // The next window comes to the front (single-window tiling only).
+  QToolButton* tab = bar.FixedButton(QStringLiteral("CmdTabWindow"));
+  EXPECT_EQ(tab->toolTip(), QStringLiteral("Go to the next window"));
+  main_->SetNewWindowFlg(true);
+  ASSERT_NE(TB_Text(main_, 26137, DefaultVersion, {}, DisplayFlags), nullptr);  // John 3:16
+  main_->RunCommand(QStringLiteral("WindowTileSingleWindow"));
+  ASSERT_TRUE(X11::WaitFor([&] { return tab->isEnabled(); }, 5000));
+  QList<TMdiChild*> open = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+  open.removeIf([](TMdiChild* window) { return !window->isVisible() || window->Closed; });
+  ASSERT_EQ(open.size(), 2);
+  for (int turn = 0; turn < 2; ++turn) {
+    ASSERT_TRUE(X11::WaitFor([] { return GetActiveChild() != nullptr; }, 5000));
+    TMdiChild* before = GetActiveChild();
+    TMdiChild* next = before == open[0] ? open[1] : open[0];
+    click(tab);
+    EXPECT_TRUE(X11::WaitFor([&] { return GetActiveChild() == next && X11::ActiveWindow() == next->winId(); }, 10000))
+        << "turn " << turn;
+  }
+}
+
+TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestores) {
+  QEL_REQUIRE_X11();
+  const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QRect before(workArea.left() + 40, workArea.top() + 30, workArea.width() / 2, workArea.height() / 2);
+  SysSetWindowRect(main_, before);
+  ASSERT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == before; }, 10000));
+  main_->FMaximized = false;
+
+  WindowMaximizeRestore(*main_);
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == workArea; }, 10000))
+      << "the window with its frame fills the work area";
+  // The resize cleared the flag, as every resize does: the next request
+  // finds the work area covered and only notes it; the one after restores.
+  WindowMaximizeRestore(*main_);
+  EXPECT_TRUE(main_->FMaximized);
+  WindowMaximizeRestore(*main_);
+  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == before; }, 10000))
+      << "back where it was";
+}
+
+TEST_F(MainWindowX11, AnotherProgramInFrontClosesThePopUpsAndBackAtTheMainWindowTheTextWindowTakesTheKeys) {
+  QEL_REQUIRE_X11();
+  TMdiChild* passage = GetActiveChild();
+  ASSERT_NE(passage, nullptr);
+  int popUpsClosed = 0;
+  TWindowServices services = WindowServices();
+  services.hideFloatingWindows = [&popUpsClosed, hide = services.hideFloatingWindows] {
+    ++popUpsClosed;
+    if (hide) hide();
+  };
+  ScopedWindowServices counting(services);
+
+  // Another program's window, chosen by a click on its text.
+  QProcess other;
+  other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("320x120+900+820"),
+                                           QStringLiteral("Another program")});
+  ASSERT_TRUE(other.waitForStarted());
+  X11::WaitFor([] { return false; }, 1500);  // the window manager maps it
+  ASSERT_TRUE(X11::ClickAt(QPoint(1000, 845)));
+  EXPECT_TRUE(X11::WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }, 10000));
+  EXPECT_GT(popUpsClosed, 0);
+
+  // A click on the main window's status line brings the reader back to the
+  // passage window.
+  ASSERT_TRUE(X11::Click(main_->StatusLine(), QPoint(10, 5)));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
+  }, 10000));
+  other.kill();
+  other.waitForFinished();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
+#include "shell/LibCtl.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "tests/modules/CatalogueFixture.h"
@@ -51,6 +52,9 @@ class QuickStudyTest : public CatalogueTest {
   void TearDown() override {
     MdiCloseAll();
     delete main_;
+    // The outlines are kept for the run by module and note: the next test's
+    // library of the same name has other lines.
+    ClearLibraryOutlines();
     NoteTextReset();
     FinalMsgs();
     FinalBibleCtl();

@@ -6,7 +6,9 @@
 #include "shell/WindowCommands.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 #include "core/FormDefaults.h"
@@ -16,6 +18,9 @@
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "platform/DisplayInfo.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
@@ -72,23 +77,48 @@ TEST_F(WindowCommandsTest, LeavingProgramStyleBringsBackTheOpenNewWindowSettingO
 TEST_F(WindowCommandsTest, MaximiseOverACoveredWorkAreaOnlyNotesItAndTheNextRequestRestores) {
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect before(workArea.left() + 10, workArea.top() + 10, workArea.width() / 2, workArea.height() / 2);
-  main_->setGeometry(before);
+  SysSetWindowRect(main_, before);
   WindowMaximizeRestore(*main_);
   EXPECT_TRUE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), workArea);
+  EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
-  EXPECT_EQ(main_->geometry(), before);
+  EXPECT_EQ(SysGetWindowRect(main_), before);
 
   // Covering the work area already: the first request only sets the flag,
   // the second restores what was stored before.
-  main_->setGeometry(workArea);
+  SysSetWindowRect(main_, workArea);
   main_->FMaximized = false;
   WindowMaximizeRestore(*main_);
   EXPECT_TRUE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), workArea);
+  EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
   EXPECT_FALSE(main_->FMaximized);
-  EXPECT_EQ(main_->geometry(), before);
+  EXPECT_EQ(SysGetWindowRect(main_), before);
+}
+
+TEST_F(WindowCommandsTest, CloseAllSavesAWritableDesktopClosesEveryWindowAndTurnsToTheDefaultDesktop) {
+  main_->FStarted = true;
+  ASSERT_TRUE(MakeDir(UDPath + QStringLiteral("Desktops")));
+  const QString locked = GetDeskTopPath(QStringLiteral("Locked"));
+  ASSERT_TRUE(TestSupport::WriteAll(locked, "RunNumber=1"));
+  ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner));
+  for (const char* title : {"Study", "Locked"}) {
+    SCOPED_TRACE(title);
+    main_->FDesktopTitle = QLatin1String(title);
+    QPointer<TMdiChild> first = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+    QPointer<TMdiChild> second = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
+    ASSERT_TRUE(first && second);
+    Item("WindowCloseAllWindows")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(!first || first->Closed);
+    EXPECT_TRUE(!second || second->Closed);
+    EXPECT_EQ(GetChildCount(), 0);
+    EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
+    EXPECT_TRUE(main_->StatusLine()->text().endsWith(QLatin1Char('[') + EnvDeskTopDefaults() + QLatin1Char(']')));
+  }
+  EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Study")))) << "the desktop was saved first";
+  EXPECT_EQ(TestSupport::ReadAll(locked), QByteArray("RunNumber=1")) << "a read-only desktop is left as it is";
+  (void)QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST(ProjectorSuffix, IsTheCaptionWithoutItsFirstAmpersandInParentheses) {
