@@ -19,8 +19,11 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "core/VB.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
 #include "platform/PathResolver.h"
 #include "shell/Env.h"
@@ -28,6 +31,7 @@
 
 namespace {
 
+constexpr int kQueryCreateNewDesktop = 318;
 constexpr int kQueryDeskTopLocked = 319;
 
 bool desktopLoading = false;
@@ -62,6 +66,27 @@ bool IsDailyDesktop(const QString& name) {
 }
 
 bool IsDesktopLoading() { return desktopLoading; }
+void SetDesktopLoading(bool on) { desktopLoading = on; }
+
+void SetFocusForDesktop() {
+  TMdiChild* target = FindChild(ctVSN, ctVSN, NoteTypeBit(VSN), false);
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (target == nullptr && GetChild(cursor, window)) {
+    if (!window->isMinimized()) target = window;
+  }
+  if (target != nullptr) (void)SysPostMessage(target, CM_SetChildFocus, 0, 0);
+}
+
+bool CreateNewDesktop() {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr || !IsDefaultDesktop(main->FDesktopTitle) || !QueryMessage(kQueryCreateNewDesktop)) return false;
+  Doevents();
+  auto* dialog = new TDeskTops(main);
+  dialog->FormInit(TDeskTops::pgCreate);
+  (void)ShowForm(dialog);
+  return true;
+}
 
 void LoadDesktopCompletion() {
   desktopLoading = false;
@@ -86,6 +111,7 @@ void LoadDesktop(const QString& name, bool merge) {
   main->FormResize();
   if (BibleCtl) BibleCtl->SetSystemInfo();
   LoadDesktopCompletion();
+  SetFocusForDesktop();
 }
 
 int FindString(const QStringList& lines, const QString& text, bool required) {
@@ -184,6 +210,7 @@ void RestoreDefaultDesktop(bool saveCurrent) {
     EnvDeskTopSave(path);
     main->FormResize();
   }
+  SetFocusForDesktop();
   LoadDesktopCompletion();
 }
 

@@ -21,7 +21,9 @@ QString GetDeskTopPath(const QString& name);
 bool IsValidDeskTopFileName(const QString& name);
 // Line 2 of the desktop file is "DeskTop=" + the name without extension.
 bool IsDailyDesktop(const QString& name);
+// True while a desktop's lines apply (another switch waits meanwhile).
 bool IsDesktopLoading();
+void SetDesktopLoading(bool on);
 
 // Switches to the named desktop: the current one is saved unless locked; a
 // locked target is loaded only when the user agrees (query 319).
@@ -32,6 +34,16 @@ void LoadDesktopCompletion();
 // Copies the template into the user data folder, fits it to this machine
 // and the installed modules, saves it as the default desktop and loads it.
 void RestoreDefaultDesktop(bool saveCurrent);
+
+// After a desktop was loaded: the keyboard goes to the active window when it
+// is a Bible passage that may be reused, else to the first text window, in
+// their order, that is not minimised.
+void SetFocusForDesktop();
+
+// On the default desktop, offers to keep it unchanged (query 318): on Yes
+// the Manage Desktop dialog opens on its Create page and the result is True.
+// Commands that change settings ask first.
+bool CreateNewDesktop();
 
 // The first line holding the text (plain substring); -1 when none. With
 // required, a missing line raises SystemError ("Desktop:FindString.

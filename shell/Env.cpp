@@ -1,6 +1,7 @@
 #include "shell/Env.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPointer>
@@ -16,6 +17,7 @@
 #include "core/IoLib.h"
 #include "core/MailRtns.h"
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -24,6 +26,7 @@
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "display/MdiCTL.h"
+#include "display/Tiling.h"
 #include "shell/MdiForm.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuCommands.h"
@@ -36,6 +39,8 @@
 namespace {
 
 constexpr int kErrorDesktopLocked = 67;
+// The tool bar's standard buttons, which every desktop has.
+constexpr int kStandardButtons = 12;
 
 const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
 
@@ -59,15 +64,14 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
-    QStringLiteral("ControlParm="), QStringLiteral("BackupCompression="),
-    QStringLiteral("PrinterModules="), QStringLiteral("CustomCascadeDefault="),
-    QStringLiteral("PrinterOutput="), QStringLiteral("AstroCalendarSettings="),
+    QStringLiteral("ControlParm="),
+    QStringLiteral("PrinterModules="),
     QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
     QStringLiteral("FloatingBackgroundColour="), QStringLiteral("FloatingTextColour="),
     QStringLiteral("FloatingHighlightColour="), QStringLiteral("StandardFontCharSet="),
     QStringLiteral("FontCharSet="), QStringLiteral("FixedFontCharSet="), QStringLiteral("PrinterFixedFontCharSet="),
     QStringLiteral("PrinterFontCharSet="), QStringLiteral("EditorFontCharSet="),
-    QStringLiteral("PersonalNotesFontCharSet="), QStringLiteral("DefaultDrivePath="), QStringLiteral("FileName="),
+    QStringLiteral("PersonalNotesFontCharSet="), QStringLiteral("FileName="),
     QStringLiteral("HelpId="), QStringLiteral("DoubleClick="), QStringLiteral("BasicEditor="),
     
     
@@ -95,6 +99,19 @@ const std::set<QString> kAcceptedFlags = {
     
     QStringLiteral("WindowState=Maximized"), 
     
+};
+
+// While a desktop's lines apply, another switch of desktops waits: the
+// windows a load makes can run events of their own.
+class TDesktopLoadingScope {
+ public:
+  TDesktopLoadingScope() : was_(IsDesktopLoading()) { SetDesktopLoading(true); }
+  ~TDesktopLoadingScope() { SetDesktopLoading(was_); }
+  TDesktopLoadingScope(const TDesktopLoadingScope&) = delete;
+  TDesktopLoadingScope& operator=(const TDesktopLoadingScope&) = delete;
+
+ private:
+  bool was_;
 };
 
 [[noreturn]] void ConversionError(const QString& text) {
@@ -187,6 +204,54 @@ int Scaled(int value, int percent) {
   return static_cast<int>(std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// A custom-cascade line of the desktop, scaled to the present work area
+// and stored for its class.
+void ApplyCustomCascadeLine(const TLoadState& state, const QString& value) {
+  uint8_t cascadeClass = 0;
+  QRect rect;
+  CustomCascadeReadValue(value, cascadeClass, rect);
+  if (cascadeClass == 0) return;
+  const int top = Scaled(ChildFormTopExternal(rect.top()), state.vFactor);
+  const QRect scaled(Scaled(rect.left(), state.hFactor), ChildFormTopInternal(top), Scaled(rect.width(), state.hFactor),
+                     Scaled(rect.height(), state.vFactor));
+  CustomCascadeUpdate(nullptr, CustomCascadeWriteValue(cascadeClass, scaled));
+}
+
+// A stored custom-cascade line with the present font size of its class.
+QString CascadeLineWithFontSize(const QString& line) {
+  QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  for (uint8_t cascadeClass = 1; !fields.isEmpty() && !CustomCascadeID(cascadeClass).isEmpty(); ++cascadeClass) {
+    if (fields[0] != CustomCascadeID(cascadeClass)) continue;
+    while (fields.size() < 6) fields << QStringLiteral("0");
+    fields[5] = QString::number(Opt.windowFontSize[cascadeClass]);
+  }
+  return fields.join(QLatin1Char(' '));
+}
+
+// Buttons whose command this program no longer has: past the twelve
+// standard ones they go; one of the twelve, or a desktop older than the
+// present commands of the tool bar, brings back the standard tool bar.
+void CheckObsoleteToolBar(TMdiForm& main, const QString& path) {
+  bool standardObsolete = false;
+  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= 0; --index) {
+    TButtons& record = main.FButtons[static_cast<size_t>(index)];
+    if (record.command != miUnknown) continue;
+    if (index < kStandardButtons) {
+      standardObsolete = true;
+      continue;
+    }
+    // Only the last button can go; one between others becomes free.
+    record.command = miUndefined;
+    main.ToolBar()->FormButtonDelete(index);
+  }
+  if (!standardObsolete && FileCreationDate(path) >= QLatin1String("20000704")) return;
+  (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteToolBar")), path);
+  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= kStandardButtons; --index) {
+    main.ToolBar()->FormButtonDelete(index);
+  }
+  main.ToolBar()->SetButtonDefaults();
+}
+
 void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
   state.savedArea.setWidth(width);
   const QRect present = WorkArea();
@@ -224,6 +289,7 @@ enum class TKeyForm : uint8_t {
   Text,    // "Key=" text, always written
   Flag,    // the whole line, written only when the target holds the flag's value
   List,    // "Key=" the lines joined by "\", always written; a load empties it first
+  Named,   // "Key=" the name of the number (`names`), always written
 };
 enum class TKeyScale : uint8_t { None, Horizontal, Vertical };
 // What a key does besides setting its target.
@@ -232,6 +298,8 @@ enum class TKeyRule : uint8_t {
   AtLeastOne,         // raised to 1
   NoteWidthFollows,   // the program-style notes width takes the same value
   CourierNew,         // "Courier" (exact) is read as "Courier New"
+  WrittenWhenSet,     // a text written only when it is not empty
+  UnknownNameIsZero,  // a name the key does not know reads as 0 (else the value stays)
 };
 // Where the writer puts the line: the file keeps the order older readers
 // rely on (before the colours only what the early start-up load needs).
@@ -248,7 +316,11 @@ struct TDesktopKey {
   int lowest = std::numeric_limits<int>::min();
   int highest = std::numeric_limits<int>::max();
   TKeyRule rule = TKeyRule::None;
+  const std::vector<const char*>* names = nullptr;  // a named number: the name of each value
 };
+
+const std::vector<const char*> kBackupCompressionNames = {"On", "Off", "Internet"};
+const std::vector<const char*> kPrinterOutputNames = {"WindowsPrinter", "Clipboard", "File"};
 
 const std::vector<TDesktopKey>& DesktopKeys() {
   using F = TKeyForm;
@@ -294,6 +366,8 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
       {"IgnoreNumbersFilenamesInternetAddresses=N", F::Flag, &TMdiForm::FIgnoreNumbersFilenamesInternetAddresses,
        G::Printer, 0, 1},
+      {"BackupCompression=", F::Named, &TMdiForm::FBackupCompression, G::Printer, 0, {}, S::None, kMin, kMax,
+       R::None, &kBackupCompressionNames},
       {"Printer=", F::Text, &TOpt::printer, G::Printer},
       {"PrinterPageSize=", F::Number, &TOpt::printerPageSize, G::Printer},
       {"PrinterLineSize=", F::Number, &TOpt::printerLineSize, G::Printer},
@@ -303,6 +377,8 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
       {"PrinterOutputFile=", F::Text, &TMdiForm::FPrinterOutputFile, G::Printer},
       {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
+      {"PrinterOutput=", F::Named, &TMdiForm::FPrinterOutput, G::Printer, 0, {}, S::None, kMin, kMax,
+       R::UnknownNameIsZero, &kPrinterOutputNames},
       {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
       {"PrinterFontSize=", F::Number, &TOpt::printerFontSize, G::Printer},
       {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
@@ -315,6 +391,8 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"EditorEnglishGrammarCheck=T", F::Flag, &TMdiForm::FEditorEnglishGrammarCheck, G::Editor, 1, 0},
       {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
       {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
+      {"AstroCalendarSettings=", F::Text, &TMdiForm::FAstroCalendarSettings, G::Editor, 0, {}, S::None, kMin, kMax,
+       R::WrittenWhenSet},
       {"PersonalNotesFontName=", F::Text, &TOpt::personalNotesFontName, G::Editor},
   };
   return keys;
@@ -365,8 +443,14 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
         out << QLatin1String(key.line) + QString::number(KeyNumber(main, key.target));
         break;
       case TKeyForm::Text:
-        out << QLatin1String(key.line) + KeyText(main, key.target);
+        if (key.rule != TKeyRule::WrittenWhenSet || !KeyText(main, key.target).isEmpty())
+          out << QLatin1String(key.line) + KeyText(main, key.target);
         break;
+      case TKeyForm::Named: {
+        const size_t value = static_cast<size_t>(KeyNumber(main, key.target));
+        out << QLatin1String(key.line) + QLatin1String(value < key.names->size() ? (*key.names)[value] : (*key.names)[0]);
+        break;
+      }
       case TKeyForm::Flag:
         if (KeyNumber(main, key.target) == key.flagValue) out << QLatin1String(key.line);
         break;
@@ -399,6 +483,17 @@ bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
       const QString value = GetModifier(line);
       const bool courier = key.rule == TKeyRule::CourierNew && value == QLatin1String("Courier");
       KeyText(main, key.target) = courier ? QStringLiteral("Courier New") : value;
+      return true;
+    }
+    if (key.form == TKeyForm::Named) {
+      const QString name = GetModifier(line);
+      for (size_t value = 0; value < key.names->size(); ++value) {
+        if (name == QLatin1String((*key.names)[value])) {
+          SetKeyNumber(main, key.target, static_cast<int>(value));
+          return true;
+        }
+      }
+      if (key.rule == TKeyRule::UnknownNameIsZero) SetKeyNumber(main, key.target, 0);
       return true;
     }
     if (key.form == TKeyForm::List) {
@@ -735,6 +830,13 @@ int32_t DefaultStrToNotePtr(uint8_t noteType, QString& line) {
   return StrToNotePtr(noteType, line);
 }
 
+void FixPaths(QStringList& lines) {
+  for (QString& line : lines) {
+    line.replace(QStringLiteral("r:\\zz\\"), QStringLiteral("r:\\aa\\"));
+    line.replace(QStringLiteral("R:\\zz\\"), QStringLiteral("r:\\aa\\"));
+  }
+}
+
 QString VerseListToStr(const TVerseListArray& list) {
   if (list.size() < 2) return QStringLiteral("0");
   QStringList numbers;
@@ -962,6 +1064,9 @@ QStringList EnvSysSave() {
   add(QStringLiteral("FontSize=") + QString::number(Opt.fontSize));
   add(QStringLiteral("FixedFontSize=") + QString::number(Opt.fixedFontSize));
   add(QStringLiteral("FixedFontName=") + Opt.fixedFontName);
+  for (const QString& cascade : main.FCustomCascadeLines) {
+    add(QStringLiteral("CustomCascadeDefault=") + CascadeLineWithFontSize(cascade));
+  }
   WriteKeys(main, TKeyGroup::Editor, out);
   for (uint8_t type = GRK; type <= NTS; ++type) {
     add(QStringLiteral("DefaultNotes=") + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1));
@@ -1203,6 +1308,14 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
           }
           if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
           accepted = true;
+        } else if (keyword == QLatin1String("CustomCascadeDefault=")) {
+          ApplyCustomCascadeLine(state, GetModifier(line));
+          accepted = true;
+        } else if (keyword == QLatin1String("DefaultDrivePath=")) {
+          // Older desktops name the folder the file dialogs start in; one
+          // that is gone is passed over.
+          (void)QDir::setCurrent(Platform::FromStoredPath(GetModifier(line)));
+          accepted = true;
         } else if (keyword == QLatin1String("DefaultRange=")) {
           // The range of the default Bible, which only the full load knows.
           if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
@@ -1290,8 +1403,11 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
                          mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
       }
     } catch (const SystemError& error) {
-      StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line + QStringLiteral(" (") +
-                 error.Message() + QLatin1Char(')'));
+      const QString text = QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line +
+                           QStringLiteral(" (") + error.Message() + QLatin1Char(')');
+      StartupLog(text);
+      // A developer sees each skipped line at once.
+      if (Userlevel(1)) SignalContinue(text);
     }
   }
 
@@ -1346,6 +1462,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
     RestoreDefaultDesktop(false);
     return;
   }
+  if (Userlevel(1)) FixPaths(lines);
+  const TDesktopLoadingScope loading;
   const bool protectedLoad = PosText(QStringLiteral("DebugDesktop"), path) == 0;
   bool failed = false;
   if (protectedLoad) {
@@ -1379,6 +1497,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   main.FDesktopTitle = ExtractFilePrefix(path);
   DesktopEndUpdate();
   if (main.FLayoutReady && !failed) {
+    CheckObsoleteToolBar(main, path);
     EnvConfigDefaults();
     main.StatusUpDt();
   }

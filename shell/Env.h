@@ -103,6 +103,10 @@ void EnvDeskTopSave(const QString& path);
 // and the whole lines of flags ("ShowToolBar=F"), in the order written.
 QStringList DesktopKeyLines();
 
+// Developer desktops name the old tools drive "r:\zz\": every line gets
+// "r:\aa\" in its place.
+void FixPaths(QStringList& lines);
+
 // Loads a desktop file; with merge the open windows, the title and the tool
 // folders stay. A file that cannot be read rebuilds the default desktop; a
 // file that does not parse is reported, set aside in the trash and left.

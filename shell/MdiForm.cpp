@@ -35,6 +35,7 @@
 #include "display/Parser.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
+#include "display/SrchXref.h"
 #include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "core/MessageDialog.h"
@@ -150,6 +151,12 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   window->SetSyncScrolling(record.syncScroll);
   if (record.formId == ctNTS && window->MWPBox != nullptr && record.vertPosn > 0) {
     window->MWPBox->SetScrollBarPosition(record.vertPosn);
+  }
+  // A list of verses opens at its first entry: the entry the reader had
+  // reached comes back.
+  if ((record.formId == ctSCH || record.formId == ctXRF) && record.noteNmbr != window->NoteNmbr) {
+    const int32_t index = VerseNoToVerseIndex(*window, record.noteNmbr);
+    if (index >= 1) SrchXref_ReloadAroundIndex(*window, index);
   }
   if (made != nullptr) *made = window;
   return true;

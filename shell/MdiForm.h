@@ -114,6 +114,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FCopyIncludeVerseNumbers = false;
   bool FAdvancedShowPassageStyle = false;
   bool FSmartMouseMove = true;
+  int FBackupCompression = 0;  // 0 on, 1 off, 2 for sending over the Internet
+  int FPrinterOutput = 0;      // 0 the printer, 1 the clipboard, 2 a file
+  QString FAstroCalendarSettings;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
   QString FPrinterOutputFile;
   int FEditorTabSize = 8;

@@ -2,18 +2,24 @@
 // reader does with a file.
 #include "shell/Env.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
+#include "shell/MenuCommands.h"
 #include "shell/WindowMenu.h"
 #include <QAction>
 #include "tests/shell/ShellFixture.h"
@@ -367,6 +373,10 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
       lines << key;  // a flag: its line is its value
     } else if (key.startsWith(QLatin1String("IconSize="))) {
       lines << key + QStringLiteral("32");
+    } else if (key == QLatin1String("BackupCompression=")) {
+      lines << key + QStringLiteral("Internet");
+    } else if (key == QLatin1String("PrinterOutput=")) {
+      lines << key + QStringLiteral("File");
     } else if (key == QLatin1String("SearchModules=")) {
       lines << key + QStringLiteral("KJV\\StrongsG\\ScofXref");
     } else {
@@ -380,7 +390,10 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
       QStringLiteral("DeskTopWindowState=Normal"), QStringLiteral("UL=5"), QStringLiteral("UL=7"),
       QStringLiteral("DefaultStrongs=T"), QStringLiteral("DefaultFootNotes=T"), QStringLiteral("DefaultVariants=T"),
       QStringLiteral("StandardFontSize=13"), QStringLiteral("FontSize=11"), QStringLiteral("FixedFontSize=9"),
-      QStringLiteral("FontName=Liberation Serif"), QStringLiteral("BookMark=Ge 1:1")};
+      QStringLiteral("FontName=Liberation Serif"), QStringLiteral("BookMark=Ge 1:1"),
+      // After FontSize=, which sets every window kind's size: the passage
+      // windows' own size comes back.
+      QStringLiteral("CustomCascadeDefault=ccVsn 10 120 300 400 14")};
   lines << own;
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   const QStringList saved = EnvSysSave();
@@ -406,6 +419,137 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
   EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules="))) << "the modules of the last search are forgotten";
   EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
+}
+
+// Lines older desktops carry, and the named settings: a folder that is gone
+// and names the program does not know change nothing they should not; a
+// custom-cascade place is scaled like the windows; the calendar's settings
+// are written only when there are some.
+TEST_F(EnvLoadTest, OlderLinesAndNamedSettingsTakeEffectAndUnknownNamesAreSafe) {
+  main_->FLayoutReady = true;
+  const QString before = QDir::currentPath();
+  const QString folder = QDir(UDPath).canonicalPath();
+  main_->FBackupCompression = 1;
+  const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QString half = QString::number(area.width() / 2);
+  const QStringList lines = {QStringLiteral("ScreenHeight=") + QString::number(area.height()),
+                             QStringLiteral("ScreenLeft=") + QString::number(area.left()),
+                             QStringLiteral("ScreenTop=") + QString::number(area.top()),
+                             QStringLiteral("ScreenWidth=") + half,
+                             QStringLiteral("DefaultDrivePath=") + folder,
+                             QStringLiteral("DefaultDrivePath=") + folder + QStringLiteral("/gone"),
+                             QStringLiteral("BackupCompression=Zip"),
+                             QStringLiteral("PrinterOutput=Plotter"),
+                             QStringLiteral("CustomCascadeDefault=ccNts 10 100 200 300 -1")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Old.Usr")));
+  EXPECT_EQ(QDir::currentPath(), folder);
+  QDir::setCurrent(before);
+  EXPECT_EQ(main_->FBackupCompression, 1) << "an unknown name keeps the setting";
+  EXPECT_EQ(main_->FPrinterOutput, 0) << "an unknown printer output is the printer";
+  const int factor = area.width() * 100 / (area.width() / 2);
+  const QStringList saved = EnvSysSave();
+  EXPECT_TRUE(saved.contains(QStringLiteral("CustomCascadeDefault=ccNts 10 ") + QString::number(100 * factor / 100) +
+                             QStringLiteral(" 200 ") + QString::number(300 * factor / 100) + QLatin1Char(' ') +
+                             QString::number(Opt.fontSize)))
+      << saved.filter(QStringLiteral("CustomCascade")).join(u'|').toStdString();
+  EXPECT_TRUE(saved.contains(QStringLiteral("BackupCompression=Off")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("PrinterOutput=WindowsPrinter")));
+  EXPECT_TRUE(saved.filter(QStringLiteral("AstroCalendarSettings=")).isEmpty());
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
+TEST(Env, FixPathsMovesTheOldToolsDriveOnly) {
+  QStringList lines = {QStringLiteral("SourcePath=r:\\zz\\src"), QStringLiteral("WorkingPath=R:\\zz\\work r:\\zz\\"),
+                       QStringLiteral("ControlPath=r:\\ZZ\\x"), QStringLiteral("DestinationPath=c:\\zz\\")};
+  FixPaths(lines);
+  EXPECT_EQ(lines, QStringList({QStringLiteral("SourcePath=r:\\aa\\src"), QStringLiteral("WorkingPath=r:\\aa\\work r:\\aa\\"),
+                                QStringLiteral("ControlPath=r:\\ZZ\\x"), QStringLiteral("DestinationPath=c:\\zz\\")}));
+}
+
+// Tool bar buttons whose commands are gone: past the standard twelve they
+// are dropped quietly after the load; among the twelve, or in a desktop
+// from before the present tool bar, the standard buttons come back.
+TEST_F(EnvLoadTest, ObsoleteToolBarButtonsGoAndOldDesktopsGetTheStandardToolBar) {
+  main_->FLayoutReady = true;
+  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(QStringLiteral("Buttons"));
+  auto buttons = [](const QStringList& commands) {
+    QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Buttons")};
+    for (const QString& command : commands) {
+      lines << QStringLiteral("FunctionKey=") + command << QStringLiteral("FunctionShortCut=")
+            << QStringLiteral("FunctionIcon=") << QStringLiteral("FunctionHypertext=") << QStringLiteral("FunctionHint=");
+    }
+    return lines;
+  };
+  QStringList twelve;
+  for (int i = 0; i < 12; ++i) twelve << MenuItemName(DefaultButtonCommand(i));
+  twelve[3] = MenuItemName(DefaultButtonCommand(5));
+
+  ASSERT_TRUE(SaveToFile(buttons(twelve + QStringList{QStringLiteral("ViewGone")}), path, false));
+  EnvDeskTopLoad(path, false);
+  EXPECT_EQ(main_->FButtons.size(), 12u);
+  EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(5)) << "the desktop's own choices stay";
+  EXPECT_EQ(folders_.errors.BoxTexts().size(), 1) << "the gone command is named once";
+
+  twelve[0] = QStringLiteral("ViewGone");
+  ASSERT_TRUE(SaveToFile(buttons(twelve), path, false));
+  EnvDeskTopLoad(path, false);
+  EXPECT_EQ(main_->FButtons[0].command, DefaultButtonCommand(0));
+  EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(3));
+  EXPECT_TRUE(folders_.errors.BoxTexts().last().contains(path)) << folders_.errors.BoxTexts().join(u'|').toStdString();
+
+  twelve[0] = MenuItemName(DefaultButtonCommand(0));
+  ASSERT_TRUE(SaveToFile(buttons(twelve), path, false));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(1999, 12, 31), QTime(12, 0)), QFileDevice::FileModificationTime));
+  file.close();
+  const qsizetype shown = folders_.errors.BoxTexts().size();
+  EnvDeskTopLoad(path, false);
+  EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(3)) << "a desktop from 1999 gets the standard tool bar";
+  EXPECT_EQ(folders_.errors.BoxTexts().size(), shown + 1);
+}
+
+// While a desktop's lines apply, a switch to another desktop (a window's
+// event during the load, say) waits; afterwards switches work again.
+TEST_F(EnvLoadTest, ASwitchOfDesktopsDuringALoadIsLeftAlone) {
+  main_->FLayoutReady = true;
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(QStringLiteral("Study"));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("[MdiChild Form]"),
+                          QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]")},
+                         path, false));
+  bool loadingSeen = false;
+  SetTextWindowFactory([&](TMdiForm& main, const TDesktopWindowRecord&) {
+    loadingSeen = IsDesktopLoading();
+    LoadDesktop(QStringLiteral("Elsewhere"), false);
+    EXPECT_NE(main.FDesktopTitle, QStringLiteral("Elsewhere"));
+    return true;
+  });
+  EnvDeskTopLoad(path, false);
+  EXPECT_TRUE(loadingSeen);
+  EXPECT_FALSE(IsDesktopLoading());
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Study"));
+  EXPECT_FALSE(File_Exists(GetDeskTopPath(QStringLiteral("Elsewhere"))));
+}
+
+// A developer sees each line a load had to skip, not only the log.
+TEST_F(EnvLoadTest, ADeveloperIsShownTheLinesALoadSkips) {
+  main_->FLayoutReady = true;
+  SetIsWine(false);
+  SetDeveloperSetting(true);
+  EXPECT_TRUE(EnvLoad({QStringLiteral("DefaultHeight=abc")}, false, QStringLiteral("Study.Usr")));
+  SetDeveloperSetting(false);
+  SetIsWine(true);
+  const QString skipped = QStringLiteral("line skipped: DefaultHeight=abc");
+  EXPECT_EQ(folders_.errors.BoxTexts().filter(skipped).size(), 1);
+  EXPECT_TRUE(EnvLoad({QStringLiteral("DefaultHeight=abc")}, false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(folders_.errors.BoxTexts().filter(skipped).size(), 1) << "a reader finds it in the log only";
+  EXPECT_GE(folders_.errors.LogLines().filter(skipped).size(), 2);
 }
 
 }  // namespace

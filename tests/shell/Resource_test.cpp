@@ -217,7 +217,9 @@ TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
 // listed the libraries and saved a Favourites page (the list used to end the
 // access, a save to leave it on the page's default).
 TEST_F(QuickStudyTest, ListingLibrariesAndSavingFavouritesKeepTheCallersCatalogueEntry) {
-  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries")});
+  // A name of its own: the panel keeps the outlines it read for the run,
+  // and the library test's outline of "MyLib" differs.
+  AddLibrary(QStringLiteral("ShortLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries")});
   ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("WEB")));
   const TModuleHandle web = BibleCtl->GetModuleHandle();
 

@@ -1,0 +1,119 @@
+// The text windows of a desktop through the real windows of the started
+// workstation: windows of every kind there is (passages with and without
+// Strong's numbers, search results, cross references, a dictionary entry
+// and notes), each placed and scrolled, are saved into the desktop, closed
+// and made again from it as they were.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "display/SrchXref.h"
+#include "modules/BibleCtl.h"
+#include "shell/Desktop.h"
+#include "shell/Env.h"
+#include "shell/MdiForm.h"
+#include "study/SearchRtns.h"
+#include "tests/shell/WholeStartFixture.h"
+
+namespace {
+
+constexpr int32_t kJohn3v16 = 26137;
+constexpr int32_t kPsalm23v1 = 14237;
+constexpr int32_t kRomans5v1 = 28033;
+constexpr int32_t kStrongsFaith = 4102;  // Greek pistis
+
+class DesktopWindows : public WholeStartFixture {
+ protected:
+  static int32_t Module(const char* name) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindActiveModule(QLatin1String(name)) ? BibleCtl->GetModuleNotePtr() : -1;
+  }
+
+  // Every open text window's record as the desktop writes it, in the order
+  // the windows were made.
+  static QList<QStringList> Records() {
+    QList<QStringList> records;
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) records << EnvChildSave(RecordOfWindow(*window));
+    return records;
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+};
+
+TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QList<TMdiChild*> shown = ShownTextWindows();
+  ASSERT_EQ(shown.size(), 1);
+  TMdiChild* passage = shown.first();
+  const int32_t kjv = DefaultVersion;
+  const int32_t strongsG = Module("StrongsG");
+  const int32_t notes = Module("Notes");
+  ASSERT_GE(strongsG, 0);
+  ASSERT_GE(notes, 0);
+  main->SetNewWindowFlg(true);
+
+  passage->FormRefresh(kRomans5v1);
+  TMdiChild* strongs = TB_Text(passage, kPsalm23v1, kjv, {}, dfStrongs);
+  TSearchRequest request;
+  request.notePtr = kjv;
+  request.query = QStringLiteral("faith");
+  const TSearchOutcome outcome = RunSearch(request);
+  ASSERT_EQ(outcome.kind, skFound);
+  CurrentVerseList = outcome.list;
+  main->FSearchText = request.query;
+  TMdiChild* search = TB_Srch(passage, VSN, kjv, 0, false);
+  const TVerseListArray references = {3, kJohn3v16 - 1, kJohn3v16 + 2, kRomans5v1};
+  TMdiChild* xrefs = TB_Xref(passage, references, kjv, kJohn3v16, 0, {}, false, false, QStringLiteral("John 3:16"));
+  TMdiChild* dictionary = TB_Note(passage, QString(), GRK, strongsG, kStrongsFaith, QString(), false);
+  TMdiChild* note = TB_Note(passage, QString(), NTS, notes, kJohn3v16, QString(), false);
+  const QList<TMdiChild*> made = {passage, strongs, search, xrefs, dictionary, note};
+  ASSERT_FALSE(made.contains(nullptr));
+  Settle();
+  ASSERT_EQ(ShownTextWindows().size(), 6);
+  // Each in a place of its own, the search results moved on to a later hit.
+  for (int i = 0; i < made.size(); ++i) made[i]->setGeometry(20 + 60 * i, 30 + 25 * i, 380 + 10 * i, 260 - 5 * i);
+  SrchXref_ReloadAroundIndex(*search, 40);
+  Settle();
+  EXPECT_EQ(search->NoteNmbr, outcome.list[40]);
+
+  const QList<QStringList> before = Records();
+  ASSERT_EQ(before.size(), 6);
+  const QString path = GetDeskTopPath(main->FDesktopTitle);
+  EnvDeskTopSave(path);
+  MdiCloseAll();
+  Settle();
+  EXPECT_TRUE(ShownTextWindows().isEmpty());
+
+  EnvDeskTopLoad(path, false);
+  LoadDesktopCompletion();
+  Settle();
+  shown = ShownTextWindows();
+  ASSERT_EQ(shown.size(), 6);
+  const QList<QStringList> after = Records();
+  ASSERT_EQ(after.size(), before.size());
+  for (int i = 0; i < before.size(); ++i) {
+    EXPECT_EQ(after[i].join(QLatin1Char('\n')).toStdString(), before[i].join(QLatin1Char('\n')).toStdString())
+        << "window " << i + 1;
+  }
+  // What the reader sees: the kinds, the verses and the hits.
+  std::sort(shown.begin(), shown.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+  const TChildType kinds[] = {ctVSN, ctVSN, ctSCH, ctXRF, ctNTS, ctNTS};
+  for (int i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i]->FormId, kinds[i]) << "window " << i + 1;
+  EXPECT_EQ(shown[0]->NoteNmbr, kRomans5v1);
+  EXPECT_EQ(shown[1]->ChildDisplayFlags & dfStrongs, dfStrongs);
+  EXPECT_EQ(shown[2]->VerseList, outcome.list);
+  EXPECT_EQ(shown[2]->NoteNmbr, outcome.list[40]);
+  EXPECT_EQ(shown[3]->VerseList, references);
+  EXPECT_EQ(shown[4]->NoteNmbr, kStrongsFaith);
+  EXPECT_EQ(shown[5]->NoteNmbr, kJohn3v16);
+  Stop();
+}
+
+}  // namespace
