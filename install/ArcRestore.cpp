@@ -146,6 +146,12 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     file.dateTime = entry.dateTime;
     file.staged = staging + QStringLiteral("/%1").arg(staged.size());
     const uint8_t noteType = reader.NoteType();
+    if (noteType == VSN && folder.isEmpty()) {
+      // A whole-folder archive with nowhere to go: never the current folder.
+      Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), archiveName);
+      ok = false;
+      break;
+    }
     if (noteType == VSN) {
       const QString redirected = options.install ? InstallRedirection(archiveName, entry.name, notePath) : QString();
       file.target = redirected.isEmpty() ? folder + entry.name : redirected;

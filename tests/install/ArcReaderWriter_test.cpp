@@ -248,6 +248,15 @@ TEST_F(ArchiveTest, NamesReachingOutsideTheTargetRefuseTheWholeArchive) {
             QStringList());
 }
 
+TEST_F(ArchiveTest, AWholeFolderArchiveWithoutATargetFolderWritesNothing) {
+  const QStringList volumes = Backup({{QStringLiteral("Stray.Dat"), QByteArray("x")}}, QStringLiteral("Stray"));
+  TRestoreOptions options;
+  options.notePath = Path(QStringLiteral("notes/"));
+  EXPECT_FALSE(RestoreArchive(volumes.first(), options).ok);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("Stray.Dat")));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("notes/Stray.Dat"))));
+}
+
 TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   const QString target = Path(QStringLiteral("modules/Kept"));
   Put(target + QStringLiteral("/A.Dat"), "installed A");
