@@ -28,34 +28,18 @@ namespace {
 // the message file and a main window link; false (with the reason in
 // `error`) when the module cannot be had.
 bool StartProgram(QString& error) {
-  static bool started = false;
-  static QString failure;
-  if (started) {
-    error = failure;
-    return failure.isEmpty();
-  }
-  started = true;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "qel_bench_search_dialog";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  if (!StartKjvEngine(failure)) {
-    error = failure;
-    return false;
-  }
-  BibleCtl->SetSelected(true);
-  if (LoadMessages(QStringLiteral(QEL_SOURCE_DIR "/data/Messages.Eng")) != lmLoaded) {
-    failure = QStringLiteral("data/Messages.Eng does not load");
-  }
-  InitialKeyRtns();
-  Opt.fontName = QStringLiteral("DejaVu Serif");
-  Opt.fixedFontName = QStringLiteral("DejaVu Sans Mono");
-  Opt.fontSize = 12;
-  static TMdiLink main;
-  InstallMdiLink(&main);
-  error = failure;
-  return failure.isEmpty();
+  return StartKjvEngineOnce<QApplication>("qel_bench_search_dialog", error, [] {
+    BibleCtl->SetSelected(true);
+    const bool messages = LoadMessages(QStringLiteral(QEL_SOURCE_DIR "/data/Messages.Eng")) == lmLoaded;
+    InitialKeyRtns();
+    Opt.fontName = QStringLiteral("DejaVu Serif");
+    Opt.fixedFontName = QStringLiteral("DejaVu Sans Mono");
+    Opt.fontSize = 12;
+    static TMdiLink main;
+    InstallMdiLink(&main);
+    return messages ? QString() : QStringLiteral("data/Messages.Eng does not load");
+  });
 }
 
 // One search from OK to the painted window per iteration; the dialog is

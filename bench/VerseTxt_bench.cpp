@@ -28,28 +28,9 @@ namespace {
 
 constexpr int32_t kVerses = 31102;
 
-// The engine over a catalogue holding the compiled KJV; false (with the
-// reason in `error`) when the module cannot be had.
-bool StartEngine(QString& error) {
-  static bool started = false;
-  static QString failure;
-  if (started) {
-    error = failure;
-    return failure.isEmpty();
-  }
-  started = true;
-  static int argc = 1;
-  static char name[] = "qel_bench_versetxt";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-  (void)StartKjvEngine(failure);
-  error = failure;
-  return failure.isEmpty();
-}
-
 void AssembleAll(benchmark::State& state, int32_t style, uint8_t flags) {
   QString error;
-  if (!StartEngine(error)) {
+  if (!StartKjvEngineOnce<QCoreApplication>("qel_bench_versetxt", error)) {
     state.SkipWithError(error.toStdString().c_str());
     return;
   }

@@ -37,20 +37,6 @@ QString ResolveDocumentPath(const QString& path) {
 
 namespace {
 
-// A link hands the desktop documents only: never a program, a script or a
-// launcher, whatever its permissions say.
-bool IsProgramFile(const QFileInfo& file) {
-  static const QStringList kinds = {
-      QStringLiteral("exe"), QStringLiteral("com"),  QStringLiteral("bat"),      QStringLiteral("cmd"),
-      QStringLiteral("scr"), QStringLiteral("pif"),  QStringLiteral("msi"),      QStringLiteral("vbs"),
-      QStringLiteral("vbe"), QStringLiteral("js"),   QStringLiteral("jse"),      QStringLiteral("wsf"),
-      QStringLiteral("wsh"), QStringLiteral("ps1"),  QStringLiteral("jar"),      QStringLiteral("sh"),
-      QStringLiteral("py"),  QStringLiteral("pl"),   QStringLiteral("desktop"),  QStringLiteral("appimage"),
-      QStringLiteral("run"), QStringLiteral("lnk"),  QStringLiteral("reg"),      QStringLiteral("hta"),
-      QStringLiteral("cpl"), QStringLiteral("dll"),  QStringLiteral("so"),       QStringLiteral("bin")};
-  return file.isExecutable() || kinds.contains(file.suffix(), Qt::CaseInsensitive);
-}
-
 // Whether the file (a canonical path) lies inside the folder.
 bool IsInsideFolder(const QString& canonicalFile, const QString& folder) {
   if (folder.isEmpty()) return false;
@@ -83,7 +69,7 @@ void LinkToDocument(const QString& path, const QString& moduleFolder) {
                                                 "It is not opened."));
     return;
   }
-  if (IsProgramFile(file)) {
+  if (IsProgramFile(local)) {
     SignalContinueWarning(tell + QStringLiteral("which is a program, not a document. It is not opened."));
     return;
   }

@@ -34,11 +34,7 @@ TDialogBox::TDialogBox(QWidget* parent) : TForm(parent) {
   text_->setGeometry(12, 32, 320, 24);
   prompt_->setBuddy(text_);
   const auto button = [&](const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(left, 68, 75, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(left, 68, 75, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 92);
   cmdExit_ = button("CmdExit", "Exit*", 174);

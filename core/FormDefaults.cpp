@@ -315,6 +315,14 @@ void SetEditBoxDefaults(QWidget* edit) {
   if (edit->height() - 7 < fontHeight) edit->resize(edit->width(), fontHeight + 7);
 }
 
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption, const QRect& geometry) {
+  auto* button = new QPushButton(caption, parent);
+  button->setObjectName(QLatin1String(name));
+  button->setAutoDefault(false);
+  if (!geometry.isNull()) button->setGeometry(geometry);
+  return button;
+}
+
 void AutoFontSize(QWidget* /*form*/, QFont& font, int width, int height, const QString& text) {
   constexpr int kSmallest = 6;
   const auto size = [&] { return QFontMetrics(font).size(0, text); };

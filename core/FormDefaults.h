@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+class QPushButton;
 class QTabWidget;
 class QToolButton;
 class QWidget;
@@ -49,6 +50,12 @@ void SetFormColour(QWidget* form);
 
 // Standard font and the edit background, and a height that holds the font.
 void SetEditBoxDefaults(QWidget* edit);
+
+// A dialog's command button under its component name. It never presses
+// itself on Enter: the form's key handler decides (core/VBForms.h). An
+// empty geometry leaves the placing to the caller.
+QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption,
+                          const QRect& geometry = QRect());
 
 // Shrinks the font until the text fits width x height (pixels): first while
 // it is too wide, then while it is too high, never below 6 points. At the

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStorageInfo>
 #include <algorithm>
 #include <cerrno>
@@ -789,6 +790,23 @@ bool IsBackupFileName(const QString& fileName) {
     if (SysSameText(suffix, QLatin1String(backup))) return true;
   }
   return SysSameText(fileName, QStringLiteral("Thumbs.DB"));
+}
+
+bool IsProgramFile(const QString& path) {
+  static const QSet<QString> kinds = {
+      QStringLiteral("exe"),  QStringLiteral("com"), QStringLiteral("bat"),     QStringLiteral("cmd"),
+      QStringLiteral("msi"),  QStringLiteral("scr"), QStringLiteral("pif"),     QStringLiteral("lnk"),
+      QStringLiteral("vbs"),  QStringLiteral("vbe"), QStringLiteral("js"),      QStringLiteral("jse"),
+      QStringLiteral("wsf"),  QStringLiteral("wsh"), QStringLiteral("ps1"),     QStringLiteral("hta"),
+      QStringLiteral("cpl"),  QStringLiteral("reg"), QStringLiteral("url"),     QStringLiteral("dll"),
+      QStringLiteral("jar"),  QStringLiteral("sh"),  QStringLiteral("bash"),    QStringLiteral("csh"),
+      QStringLiteral("ksh"),  QStringLiteral("zsh"), QStringLiteral("py"),      QStringLiteral("pl"),
+      QStringLiteral("rb"),   QStringLiteral("php"), QStringLiteral("desktop"), QStringLiteral("app"),
+      QStringLiteral("run"),  QStringLiteral("bin"), QStringLiteral("appimage"), QStringLiteral("so"),
+      QStringLiteral("deb"),  QStringLiteral("rpm"),
+  };
+  const QFileInfo file(path);
+  return file.isExecutable() || kinds.contains(file.suffix().toLower());
 }
 
 bool IsDVDPath(const QString& path) {

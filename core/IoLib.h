@@ -302,6 +302,11 @@ QString FileCreationDateString(const QString& fileName);
 // Names backups and copies leave out: ".Bak", ".UnDo", ".$$$" and the
 // whole argument "Thumbs.DB", ignoring case.
 bool IsBackupFileName(const QString& fileName);
+// A file that runs something when the desktop opens it: one with execute
+// permission, or with the extension of a program, script, installer or
+// launcher of either system (ignoring case). Links never hand one to the
+// desktop.
+bool IsProgramFile(const QString& path);
 // A path on the program's own medium: it contains "\qel\win32\" (either
 // delimiter), ignoring case.
 bool IsDVDPath(const QString& path);

@@ -45,11 +45,8 @@ TMessageDialog::TMessageDialog(QWidget* parent) : TForm(parent) {
   formText_->setGeometry(kTextLeft, kMargin, kTextWidth, 2 * kDesignLineHeight);
   const int buttonTop = kMargin + 2 * kDesignLineHeight + kMargin;
   const auto button = [&](const char* name, const char* caption, int place) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), panel);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(ButtonLeft(place), buttonTop, kButtonWidth, kButtonHeight);
-    return b;
+    return DialogButton(panel, name, QString::fromLatin1(caption),
+                        QRect(ButtonLeft(place), buttonTop, kButtonWidth, kButtonHeight));
   };
   cmdYes_ = button("CmdYes", "OK", 0);
   cmdNo_ = button("CmdNo", "Cancel", 1);

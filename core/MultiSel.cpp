@@ -49,11 +49,7 @@ TMultiSelect::TMultiSelect(QWidget* parent) : TForm(parent) {
   std::tie(fromLab_, from_) = list("SelectFromLab", "SelectFrom", 12);
   std::tie(selectedLab_, selected_) = list("SelectedLab", "Selected", 244);
   const auto button = [&](const char* name, const char* caption, int left) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(left, 258, 75, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(left, 258, 75, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 146);
   cmdExit_ = button("CmdExit", "Exit*", 228);

@@ -1,7 +1,6 @@
 #include "shell/HyperLinks.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
@@ -11,30 +10,6 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "platform/UrlOpener.h"
-
-namespace {
-
-// Extensions of files that run something when the desktop opens them.
-const QSet<QString>& RunnableExtensions() {
-  static const QSet<QString> extensions = {
-      QStringLiteral("exe"), QStringLiteral("com"),  QStringLiteral("bat"),  QStringLiteral("cmd"),
-      QStringLiteral("msi"), QStringLiteral("scr"),  QStringLiteral("pif"),  QStringLiteral("lnk"),
-      QStringLiteral("vbs"), QStringLiteral("vbe"),  QStringLiteral("js"),   QStringLiteral("jse"),
-      QStringLiteral("wsf"), QStringLiteral("wsh"),  QStringLiteral("ps1"),  QStringLiteral("hta"),
-      QStringLiteral("cpl"), QStringLiteral("jar"),  QStringLiteral("sh"),   QStringLiteral("bash"),
-      QStringLiteral("csh"), QStringLiteral("ksh"),  QStringLiteral("zsh"),  QStringLiteral("py"),
-      QStringLiteral("pl"),  QStringLiteral("rb"),   QStringLiteral("php"),  QStringLiteral("desktop"),
-      QStringLiteral("app"), QStringLiteral("run"),  QStringLiteral("bin"),  QStringLiteral("appimage"),
-      QStringLiteral("deb"), QStringLiteral("rpm"),  QStringLiteral("reg"),  QStringLiteral("url"),
-  };
-  return extensions;
-}
-
-}  // namespace
-
-bool IsRunnableFileName(const QString& name) {
-  return RunnableExtensions().contains(QFileInfo(name).suffix().toLower());
-}
 
 TOutsideLink ClassifyOutsideLink(const QString& text) {
   TOutsideLink link;
@@ -53,7 +28,7 @@ TOutsideLink ClassifyOutsideLink(const QString& text) {
   if (scheme.size() > 1 && scheme != QLatin1String("file")) return link;
   const QString path = ResolveDocumentPath(scheme == QLatin1String("file") ? url.toLocalFile() : target);
   const QFileInfo file(path);
-  if (path.isEmpty() || !file.isFile() || file.isExecutable() || IsRunnableFileName(file.fileName())) return link;
+  if (path.isEmpty() || !file.isFile() || IsProgramFile(path)) return link;
   link.kind = TOutsideLinkKind::Document;
   link.url = QUrl::fromLocalFile(file.absoluteFilePath());
   link.shown = file.absoluteFilePath();

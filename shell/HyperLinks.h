@@ -28,9 +28,6 @@ struct TOutsideLink {
 // program, script, installer or launcher.
 TOutsideLink ClassifyOutsideLink(const QString& text);
 
-// True for a file name whose extension marks something that runs.
-bool IsRunnableFileName(const QString& name);
-
 // Asks whether to open the link and opens it when the user agrees; a
 // refused link is reported. True when it was opened.
 bool OpenOutsideLink(const QString& text);

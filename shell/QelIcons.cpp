@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -35,6 +36,37 @@ QPen Pen(const QColor& colour, qreal width = 2.0) {
   pen.setCapStyle(Qt::RoundCap);
   pen.setJoinStyle(Qt::RoundJoin);
   return pen;
+}
+
+// A closed outline of straight edges: drawn in `ink`, filled with `fill`.
+struct TOutline {
+  QColor ink;
+  qreal width;
+  QBrush fill;
+  std::vector<QPointF> corners;
+};
+
+void Draw(QPainter& p, const TOutline& outline) {
+  p.setPen(Pen(outline.ink, outline.width));
+  p.setBrush(outline.fill);
+  QPainterPath path;
+  path.moveTo(outline.corners.front());
+  for (size_t i = 1; i < outline.corners.size(); ++i) path.lineTo(outline.corners[i]);
+  path.closeSubpath();
+  p.drawPath(path);
+}
+
+// The corners of a star or a gear: `count` points around `centre`, the
+// first at `startAngle`, each at its own distance.
+std::vector<QPointF> Around(QPointF centre, int count, qreal startAngle,
+                            const std::function<qreal(int)>& radius) {
+  std::vector<QPointF> corners;
+  for (int i = 0; i < count; ++i) {
+    const qreal angle = startAngle + i * 2 * M_PI / count;
+    const qreal distance = radius(i);
+    corners.emplace_back(centre.x() + distance * std::cos(angle), centre.y() + distance * std::sin(angle));
+  }
+  return corners;
 }
 
 void Text(QPainter& p, const QRectF& box, const QString& text, int pixelSize, const QColor& colour, bool bold = true) {
@@ -72,16 +104,7 @@ void Book(QPainter& p) {
 
 // A sheet with a folded corner and lines.
 void Sheet(QPainter& p, const QColor& lines = kInk) {
-  p.setPen(Pen(kInk));
-  p.setBrush(kPaper);
-  QPainterPath sheet;
-  sheet.moveTo(7, 3);
-  sheet.lineTo(20, 3);
-  sheet.lineTo(26, 9);
-  sheet.lineTo(26, 29);
-  sheet.lineTo(7, 29);
-  sheet.closeSubpath();
-  p.drawPath(sheet);
+  Draw(p, {kInk, 2, kPaper, {{7, 3}, {20, 3}, {26, 9}, {26, 29}, {7, 29}}});
   p.drawLine(QPointF(20, 3), QPointF(20, 9));
   p.drawLine(QPointF(20, 9), QPointF(26, 9));
   p.setPen(Pen(lines, 1.5));
@@ -109,19 +132,8 @@ void Library(QPainter& p) {
 }
 
 void Map(QPainter& p) {
-  p.setPen(Pen(kInk));
-  p.setBrush(QColor(0xe8, 0xdc, 0xb0));
-  QPainterPath map;
-  map.moveTo(3, 7);
-  map.lineTo(11, 4);
-  map.lineTo(21, 8);
-  map.lineTo(29, 5);
-  map.lineTo(29, 25);
-  map.lineTo(21, 28);
-  map.lineTo(11, 24);
-  map.lineTo(3, 27);
-  map.closeSubpath();
-  p.drawPath(map);
+  Draw(p, {kInk, 2, QColor(0xe8, 0xdc, 0xb0),
+           {{3, 7}, {11, 4}, {21, 8}, {29, 5}, {29, 25}, {21, 28}, {11, 24}, {3, 27}}});
   p.drawLine(QPointF(11, 4), QPointF(11, 24));
   p.drawLine(QPointF(21, 8), QPointF(21, 28));
   p.setPen(Pen(kAccent, 2));
@@ -131,16 +143,7 @@ void Map(QPainter& p) {
 
 void BookMark(QPainter& p) {
   Book(p);
-  p.setPen(Pen(kAccent, 1.0));
-  p.setBrush(kAccent);
-  QPainterPath ribbon;
-  ribbon.moveTo(19, 4);
-  ribbon.lineTo(25, 4);
-  ribbon.lineTo(25, 18);
-  ribbon.lineTo(22, 15);
-  ribbon.lineTo(19, 18);
-  ribbon.closeSubpath();
-  p.drawPath(ribbon);
+  Draw(p, {kAccent, 1, kAccent, {{19, 4}, {25, 4}, {25, 18}, {22, 15}, {19, 18}}});  // the ribbon
 }
 
 void Desktop(QPainter& p) {
@@ -197,13 +200,7 @@ void Edit(QPainter& p) {
   p.setPen(Pen(kInk, 1.5));
   p.setBrush(kGold);
   p.drawRect(QRectF(-3, -13, 6, 20));
-  p.setBrush(kInk);
-  QPainterPath tip;
-  tip.moveTo(-3, 7);
-  tip.lineTo(3, 7);
-  tip.lineTo(0, 12);
-  tip.closeSubpath();
-  p.drawPath(tip);
+  Draw(p, {kInk, 1.5, kInk, {{-3, 7}, {3, 7}, {0, 12}}});  // the tip
   p.restore();
 }
 
@@ -243,18 +240,7 @@ void Globe(QPainter& p) {
 }
 
 void Star(QPainter& p) {
-  p.setPen(Pen(kInk, 1.5));
-  p.setBrush(kGold);
-  QPainterPath star;
-  for (int i = 0; i < 10; ++i) {
-    const qreal radius = i % 2 == 0 ? 13 : 5.5;
-    const qreal angle = -M_PI / 2 + i * M_PI / 5;
-    const QPointF point(16 + radius * std::cos(angle), 16.5 + radius * std::sin(angle));
-    if (i == 0) star.moveTo(point);
-    else star.lineTo(point);
-  }
-  star.closeSubpath();
-  p.drawPath(star);
+  Draw(p, {kInk, 1.5, kGold, Around({16, 16.5}, 10, -M_PI / 2, [](int i) { return i % 2 == 0 ? 13 : 5.5; })});
 }
 
 void Letters(QPainter& p, const QString& text, const QColor& colour) {
@@ -262,35 +248,14 @@ void Letters(QPainter& p, const QString& text, const QColor& colour) {
 }
 
 void Home(QPainter& p) {
-  p.setPen(Pen(kInk));
-  p.setBrush(kPaper);
-  QPainterPath house;
-  house.moveTo(4, 15);
-  house.lineTo(16, 4);
-  house.lineTo(28, 15);
-  house.lineTo(25, 15);
-  house.lineTo(25, 28);
-  house.lineTo(7, 28);
-  house.lineTo(7, 15);
-  house.closeSubpath();
-  p.drawPath(house);
+  Draw(p, {kInk, 2, kPaper, {{4, 15}, {16, 4}, {28, 15}, {25, 15}, {25, 28}, {7, 28}, {7, 15}}});
   p.setBrush(kAccent);
   p.drawRect(QRectF(13, 19, 6, 9));
 }
 
 void Gear(QPainter& p) {
-  p.setPen(Pen(kInk, 1.5));
-  p.setBrush(QColor(0x9a, 0xa5, 0xb5));
-  QPainterPath gear;
-  for (int i = 0; i < 16; ++i) {
-    const qreal radius = (i / 2) % 2 == 0 ? 13 : 9.5;
-    const qreal angle = i * M_PI / 8;
-    const QPointF point(16 + radius * std::cos(angle), 16 + radius * std::sin(angle));
-    if (i == 0) gear.moveTo(point);
-    else gear.lineTo(point);
-  }
-  gear.closeSubpath();
-  p.drawPath(gear);
+  Draw(p, {kInk, 1.5, QColor(0x9a, 0xa5, 0xb5),
+           Around({16, 16}, 16, 0, [](int i) { return (i / 2) % 2 == 0 ? 13 : 9.5; })});
   p.setBrush(kPaper);
   p.drawEllipse(QPointF(16, 16), 4, 4);
 }
@@ -299,29 +264,11 @@ void Reset(QPainter& p) {
   p.setPen(Pen(kAccent, 3));
   p.setBrush(Qt::NoBrush);
   p.drawArc(QRectF(6, 6, 20, 20), 60 * 16, 290 * 16);
-  p.setBrush(kAccent);
-  p.setPen(Pen(kAccent, 1));
-  QPainterPath head;
-  head.moveTo(19, 2);
-  head.lineTo(26, 8);
-  head.lineTo(17, 11);
-  head.closeSubpath();
-  p.drawPath(head);
+  Draw(p, {kAccent, 1, kAccent, {{19, 2}, {26, 8}, {17, 11}}});  // the arrow's head
 }
 
 void ArrowRight(QPainter& p) {
-  p.setPen(Pen(kInk, 1.5));
-  p.setBrush(kGreen);
-  QPainterPath arrow;
-  arrow.moveTo(4, 12);
-  arrow.lineTo(17, 12);
-  arrow.lineTo(17, 5);
-  arrow.lineTo(28, 16);
-  arrow.lineTo(17, 27);
-  arrow.lineTo(17, 20);
-  arrow.lineTo(4, 20);
-  arrow.closeSubpath();
-  p.drawPath(arrow);
+  Draw(p, {kInk, 1.5, kGreen, {{4, 12}, {17, 12}, {17, 5}, {28, 16}, {17, 27}, {17, 20}, {4, 20}}});
 }
 
 void Close(QPainter& p) {

@@ -80,10 +80,7 @@ TToolBar::TToolBar(TMdiForm& main, TToolBarArea& toolBar) : TForm(&main), main_(
   hintLabel_ = new TStaticText(QStringLiteral("H&int:"), this);
   hintLabel_->setObjectName(QStringLiteral("ButtonHintTextLab"));
   const auto makeButton = [this](const char* name, const QString& caption) {
-    auto* button = new QPushButton(caption, this);
-    button->setObjectName(QLatin1String(name));
-    button->setAutoDefault(false);
-    return button;
+    return DialogButton(this, name, caption);
   };
   const TMdiLink& link = main_;
   ok_ = makeButton("CmdOK", link.FButtonCaptions[bcOK]);

@@ -51,11 +51,7 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
     });
   }
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(340, top, 85, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(340, top, 85, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);

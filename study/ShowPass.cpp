@@ -101,11 +101,7 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   associated_->setGeometry(12, 346, 300, 22);
   associated_->hide();
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(474, top, 85, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(474, top, 85, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);

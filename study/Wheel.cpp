@@ -33,11 +33,7 @@ TWordWheel::TWordWheel(QWidget* parent) : TForm(parent) {
   list_->setObjectName(QStringLiteral("WWList"));
   list_->setGeometry(12, 58, 220, 190);
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(244, top, 85, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(244, top, 85, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);

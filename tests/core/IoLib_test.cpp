@@ -541,6 +541,25 @@ TEST_F(DirectoryTest, RenamingFiles) {
   EXPECT_TRUE(capture.boxes.shown.empty());
 }
 
+// One list of what runs decides for every link: the program files of
+// either system, and any file with execute permission whatever its name.
+TEST_F(DirectoryTest, AProgramFileIsKnownByItsExtensionOrItsPermission) {
+  const std::pair<QString, bool> names[] = {
+      {QStringLiteral("Setup.EXE"), true},  {QStringLiteral("codec.dll"), true},    {QStringLiteral("libx.so"), true},
+      {QStringLiteral("go.bash"), true},    {QStringLiteral("gem.rb"), true},       {QStringLiteral("page.PHP"), true},
+      {QStringLiteral("pkg.deb"), true},    {QStringLiteral("pkg.rpm"), true},      {QStringLiteral("site.url"), true},
+      {QStringLiteral("x.desktop"), true},  {QStringLiteral("Notes.pdf"), false},   {QStringLiteral("Genesis.txt"), false},
+      {QStringLiteral("map.png"), false},   {QStringLiteral("README"), false},
+  };
+  for (const auto& [name, program] : names) {
+    Make({name});
+    EXPECT_EQ(IsProgramFile(Path(name)), program) << name.toStdString();
+  }
+  QFile document(Path(QStringLiteral("Genesis.txt")));
+  ASSERT_TRUE(document.setPermissions(document.permissions() | QFileDevice::ExeUser));
+  EXPECT_TRUE(IsProgramFile(document.fileName())) << "a document that may run is a program";
+}
+
 TEST_F(DirectoryTest, SmallNameTests) {
   const std::pair<QString, bool> backups[] = {
       {QStringLiteral("Notes.Bak"), true},   {QStringLiteral("x.UNDO"), true},
