@@ -12,6 +12,7 @@
 #include "modules/DLLVTxt.h"
 #include "modules/NoteMapFormat.h"
 #include "modules/NoteMaps.h"
+#include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -44,12 +45,7 @@ class AnnotateKjv : public TextWindowTest {
     NoteMapClear();
     InstallAnnotations();
     saved_ = Opt;
-    Opt.fontName = QStringLiteral("DejaVu Serif");
-    Opt.fontSize = 12;
-    for (int c = 0; c < kWindowClassCount; ++c) {
-      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 255));
-      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
-    }
+    UseDisplayTestOptions();
   }
   void TearDown() override {
     InstallVerseAnnotations(nullptr);

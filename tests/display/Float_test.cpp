@@ -16,6 +16,7 @@
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
+#include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -92,14 +93,8 @@ class FloatKjv : public TextWindowTest {
       EngineFixture::TEngineScope::AddCompiled(QLatin1String(name), code, folder);
     }
     saved_ = Opt;
-    Opt.fontName = QStringLiteral("DejaVu Serif");
-    Opt.fontSize = 12;
+    UseDisplayTestOptions();
     Opt.floatingWindowFontSize = 10;
-    for (int c = 0; c < kWindowClassCount; ++c) {
-      Opt.backgroundColour[c] = static_cast<int32_t>(RgbColour(255, 255, 240));
-      Opt.textColour[c] = static_cast<int32_t>(RgbColour(0, 0, 0));
-      Opt.highlightColour[c] = static_cast<int32_t>(RgbColour(128, 0, 0));
-    }
     DisplayFlags = dfStrongs;
     InitialDLLNotes();
     InstallFloatingWindows();
