@@ -1,5 +1,6 @@
 #include "shell/Desktop.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
 #include "platform/PathResolver.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
@@ -114,6 +116,31 @@ void LoadDesktop(const QString& name, bool merge) {
   SetFocusForDesktop();
 }
 
+QString NoteOfTheDay(const QString& module, const QDate& today) {
+  if (!BibleCtl) return QStringLiteral("0");
+  uint8_t noteType = 0;
+  int32_t notePtr = -1;
+  int32_t index = 0;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (!BibleCtl->FindModule(module)) return QStringLiteral("0");
+    noteType = BibleCtl->GetModuleNoteType();
+    notePtr = BibleCtl->GetModuleNotePtr();
+    index = BibleCtl->GetModuleIndex();
+  }
+  QString day = today.toString(QStringLiteral("MM/dd"));
+  day[2] = QLatin1Char('/');
+  QStringList lines;
+  if (NoteRead(noteType, notePtr, index, lines)) {
+    for (const QString& line : lines) {
+      if (line.contains(day)) return line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).right(5);
+    }
+  }
+  SignalContinue(QStringLiteral("Default Desktop Module ") + module + QStringLiteral("Does not have daily index entry for ") +
+                 day);
+  return QStringLiteral("0");
+}
+
 int FindString(const QStringList& lines, const QString& text, bool required) {
   for (int i = 0; i < lines.size(); ++i) {
     if (lines[i].contains(text)) return i;
@@ -194,8 +221,11 @@ void RestoreDefaultDesktop(bool saveCurrent) {
       if (lines[i] == QLatin1String("DeskTopWindowState=Normal")) lines[i] = QStringLiteral("DeskTopWindowState=Maximized");
     }
   }
+  // A devotional's window opens at today's note.
   const int daily = lines.indexOf(QStringLiteral("NoteNmbr=$"));
-  if (daily > 0) lines[daily] = QStringLiteral("NoteNmbr=0");
+  if (daily > 0) {
+    lines[daily] = QStringLiteral("NoteNmbr=") + NoteOfTheDay(GetModifier(lines[daily - 1]), QDate::currentDate());
+  }
   main->FDesktopTitle = EnvDeskTopDefaults();
   const QString path = GetDeskTopPath(main->FDesktopTitle);
   if (!SaveToFile(lines, path)) return;

@@ -45,6 +45,12 @@ void SetFocusForDesktop();
 // Commands that change settings ask first.
 bool CreateNewDesktop();
 
+// The note of the day of a devotional module: its index note lists the
+// days ("mm/dd") each with the number of its note, the last five characters
+// of the line's first word. "0" when the module is not in the catalogue or
+// has no entry for today (reported).
+QString NoteOfTheDay(const QString& module, const QDate& today);
+
 // The first line holding the text (plain substring); -1 when none. With
 // required, a missing line raises SystemError ("Desktop:FindString.
 // Corrupted Default Desktop: Keyword: <text> missing. Reinstall program.").

@@ -18,6 +18,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
+#include "shell/Desktop.h"
 #include "shell/Icons.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
@@ -540,6 +541,8 @@ void TResources::SaveFavourites() {
   main_.StatusUpDt();
   current_.changed = false;
   pageWidgets_[kind].update->setEnabled(false);
+  // A change to the default desktop may go into a desktop of its own.
+  (void)CreateNewDesktop();
 }
 
 void TResources::ResourcesRefresh() {

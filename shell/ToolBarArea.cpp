@@ -437,9 +437,9 @@ void TToolBarArea::ChangeFontSize(int delta) {
 void TToolBarArea::DefaultDesktop() {
   QToolButton* button = FixedButton(QStringLiteral("CmdDefault"));
   button->setEnabled(false);
-  // Making a new desktop first belongs to the Manage Desktops dialog, which
-  // this version does not have; the default desktop is rebuilt and loaded.
-  RestoreDefaultDesktop(true);
+  // On the default desktop the reader may first keep it as a new one; else
+  // the default desktop is rebuilt and loaded.
+  if (!CreateNewDesktop()) RestoreDefaultDesktop(true);
   button->setEnabled(true);
 }
 

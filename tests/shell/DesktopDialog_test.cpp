@@ -8,12 +8,21 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "core/Msgs.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "modules/DictLib.h"
+#include "modules/NoteFiles.h"
+#include "modules/NotesCtl.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
+#include "tests/modules/CatalogueFixture.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -50,6 +59,34 @@ class DesktopDialog : public ::testing::Test {
   UserFolderFixture folders_;
   TMdiForm* main_;
 };
+
+// A command that changes settings on the default desktop first offers to
+// keep them in a desktop of their own: Yes opens the dialog on its Create
+// page; No goes on; on any other desktop nobody is asked.
+TEST_F(DesktopDialog, ANewDesktopIsOfferedOnlyOnTheDefaultDesktop) {
+  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  std::vector<Platform::BoxRequest>& shown = folders_.errors.boxes.shown;
+  EXPECT_FALSE(CreateNewDesktop());
+  EXPECT_TRUE(shown.empty()) << "\"Study\" is not the default desktop";
+
+  main_->FDesktopTitle = EnvDeskTopDefaults();
+  folders_.errors.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(CreateNewDesktop());
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].buttons, Platform::kBoxYesNo);
+
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  int page = -1;
+  TestSupport::WhenModal([&page](QWidget* modal) {
+    if (auto* dialog = dynamic_cast<TDeskTops*>(modal)) page = dialog->Page();
+    modal->close();
+  });
+  EXPECT_TRUE(CreateNewDesktop());
+  EXPECT_EQ(page, TDeskTops::pgCreate);
+}
 
 TEST_F(DesktopDialog, EachPageListsTheDesktopsItMayChange) {
   TDeskTops dialog;
@@ -146,6 +183,47 @@ TEST_F(DesktopDialog, LockingTheCurrentDesktopSavesItAndSwitchesToTheDefault) {
   Choose(dialog, QStringLiteral("Prophets"));
   EXPECT_FALSE(IsFileReadOnly(GetDeskTopPath(QStringLiteral("Prophets"))));
   EXPECT_EQ(dialog.DeskTopList()->currentItem()->text(), QStringLiteral("Prophets"));
+}
+
+// The default desktop's devotional window opens at the note of the day,
+// which the module's index note names beside the date.
+class NoteOfTheDayTest : public CatalogueTest {
+ protected:
+  void SetUp() override {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    InitialDLLNotes();
+  }
+  void TearDown() override {
+    NoteTextReset();
+    FinalBibleCtl();
+  }
+  ErrorCapture errors_;
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+};
+
+TEST_F(NoteOfTheDayTest, TheIndexNoteNamesTodaysNote) {
+  const QString name = QStringLiteral("Sermonix_MorningEvening");
+  TNoteControl record;
+  InitializeNoteControl(record, name, mcDictionary);
+  record.Title = QStringLiteral("Morning and Evening");
+  ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + name));
+  ASSERT_TRUE(SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record));
+  BibleCtl->EndAccess();
+  const std::optional<TNoteModule> module = FindNoteModule(name);
+  ASSERT_TRUE(module);
+  QStringList index = {QStringLiteral("ME00001 01/01 New Year"), QStringLiteral("ME00409 12/24 Christmas Eve"),
+                       QStringLiteral("ME00410 12/25 Christmas Day")};
+  ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, index, QString(), false, true));
+
+  EXPECT_EQ(NoteOfTheDay(name, QDate(2026, 12, 25)), QStringLiteral("00410"));
+  EXPECT_EQ(NoteOfTheDay(name, QDate(2027, 1, 1)), QStringLiteral("00001"));
+  EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(u'|').toStdString();
+  EXPECT_EQ(NoteOfTheDay(name, QDate(2026, 7, 4)), QStringLiteral("0"));
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].contains(QStringLiteral("daily index entry for 07/04")));
+  EXPECT_EQ(NoteOfTheDay(QStringLiteral("NoSuchModule"), QDate(2026, 12, 25)), QStringLiteral("0"));
+  EXPECT_EQ(errors_.BoxTexts().size(), 1) << "a module that is not there is passed over";
 }
 
 }  // namespace

@@ -113,6 +113,19 @@ TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) 
   EXPECT_EQ(shown[3]->VerseList, references);
   EXPECT_EQ(shown[4]->NoteNmbr, kStrongsFaith);
   EXPECT_EQ(shown[5]->NoteNmbr, kJohn3v16);
+
+  // The keyboard after a switch: the active window when it is a passage,
+  // else the first window that is not minimised.
+  const auto focusAfterASwitch = [](TMdiChild* active) {
+    active->activateWindow();
+    Settle();
+    SetFocusForDesktop();
+    Settle();
+    return GetActiveChild();
+  };
+  EXPECT_EQ(focusAfterASwitch(shown[1]), shown[1]);
+  shown[0]->showMinimized();
+  EXPECT_EQ(focusAfterASwitch(shown[3]), shown[1]);
   Stop();
 }
 
