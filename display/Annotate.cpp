@@ -95,11 +95,7 @@ TAnnotate::TAnnotate(QWidget* parent) : TForm(parent) {
   connect(styles_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TextStylesClick(styles_->row(item)); });
 
   const auto button = [&](const char* name, const QString& text, int left) {
-    auto* b = new QPushButton(text, this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(left, 258, 80, 25);
-    return b;
+    return DialogButton(this, name, text, QRect(left, 258, 80, 25));
   };
   cmdUndo_ = button("CmdUndo", caption(3, "&Undo"), 12);
   cmdClear_ = button("CmdClear", caption(4, "C&lear"), 98);

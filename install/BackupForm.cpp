@@ -46,10 +46,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
     return text;
   };
   const auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return DialogButton(this, name, QLatin1String(caption));
   };
   auto* notesTitle = label("NotesTitle");
   noteNames_ = new QListWidget(this);

@@ -38,10 +38,7 @@ bool AskForNextDisk(const QString&) {
 TRestr::TRestr(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Restr"));
   const auto button = [this](const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), this);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+    return DialogButton(this, name, QLatin1String(caption));
   };
   auto* fileLabel = new TStaticText(QString(), this);
   fileLabel->setObjectName(QStringLiteral("FileLab"));

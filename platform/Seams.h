@@ -35,7 +35,7 @@ enum class TSeamUse {
   Program,    // the start installs it
   Awaiting,   // its routine belongs to a unit not built yet; the start leaves it empty
   TestsOnly,  // a stand-in or fault injection for tests; the program keeps the default
-  OnDemand,   // installed only while a piece of work runs (a tool's log) or when a
+  OnDemand,   // installed only while some work runs (a tool's log) or when a
               // setting asks (the ready report); empty once the start is done
 };
 
