@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/Common.h"
@@ -668,9 +669,14 @@ bool CanBeginInside(const QString& outer, qsizetype at, const QString& inner) {
 //    a table is always replaced entry by entry.
 // A later entry with the same markup as an earlier one is never found
 // either way and is left out.
+struct TCandidate {
+  int16_t entry;
+  std::u16string markup;  // a copy: the pass reads it without the table
+};
+
 struct TInside {
-  int16_t entry;   // the earlier entry
-  qsizetype at;    // where it can begin in the later entry's markup
+  TCandidate earlier;
+  qsizetype at;  // where it can begin in the later entry's markup
 };
 
 struct TOnePassPlan {
@@ -678,10 +684,16 @@ struct TOnePassPlan {
   uint16_t mask = 0;
   int32_t lastIndex = -2;
   bool onePass = false;
-  std::array<std::vector<int16_t>, 256> byFirst;
-  std::vector<std::pair<char16_t, int16_t>> wide;  // markup beginning with a character above 255
+  std::array<bool, kReplacementCount> selected{};
+  std::bitset<256> starts;  // the first characters below 256 of the candidates
+  std::array<std::vector<TCandidate>, 256> byFirst;
+  std::vector<TCandidate> wide;  // markup beginning with a character above 255
   std::array<std::vector<TInside>, kReplacementCount> inside;
 };
+
+std::u16string Utf16(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
 
 const TOnePassPlan& OnePassPlan() {
   static TOnePassPlan plan;
@@ -693,13 +705,16 @@ const TOnePassPlan& OnePassPlan() {
   plan.mask = MarkupReps.selectionMask;
   plan.lastIndex = MarkupReps.lastIndex;
   plan.onePass = true;
-  for (std::vector<int16_t>& entries : plan.byFirst) entries.clear();
+  for (std::vector<TCandidate>& entries : plan.byFirst) entries.clear();
   for (std::vector<TInside>& entries : plan.inside) entries.clear();
   plan.wide.clear();
+  plan.starts.reset();
+  plan.selected.fill(false);
   std::vector<int16_t> kept;
   for (int32_t i = 0; i <= MarkupReps.lastIndex; ++i) {
     const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
     if (!EntrySelected(entry)) continue;
+    plan.selected[static_cast<size_t>(i)] = true;
     const QString& later = entry.markup;
     bool repeat = false;
     for (const int16_t k : kept) {
@@ -710,15 +725,17 @@ const TOnePassPlan& OnePassPlan() {
       }
       if (later.at(0).unicode() == k + 32) plan.onePass = false;
       for (qsizetype at = 1; at < later.size(); ++at)
-        if (CanBeginInside(later, at, earlier)) plan.inside[static_cast<size_t>(i)].push_back({k, at});
+        if (CanBeginInside(later, at, earlier)) plan.inside[static_cast<size_t>(i)].push_back({{k, Utf16(earlier)}, at});
     }
     if (repeat) continue;
     kept.push_back(static_cast<int16_t>(i));
     const char16_t first = later.at(0).unicode();
+    TCandidate candidate{static_cast<int16_t>(i), Utf16(later)};
     if (first < 256) {
-      plan.byFirst[first].push_back(static_cast<int16_t>(i));
+      plan.starts.set(first);
+      plan.byFirst[first].push_back(std::move(candidate));
     } else {
-      plan.wide.emplace_back(first, static_cast<int16_t>(i));
+      plan.wide.push_back(std::move(candidate));
     }
   }
   return plan;
@@ -727,16 +744,17 @@ const TOnePassPlan& OnePassPlan() {
 // What replaces an occurrence of entry i: its on- or off-string by the
 // entry's state (which it toggles), with the font strings around
 // footnotes.
+void Append(std::u16string& out, QStringView text) {
+  out.append(text.utf16(), static_cast<size_t>(text.size()));
+}
+
 struct TExpansion {
-  std::array<bool, kReplacementCount> on{};  // every selected entry starts on
+  std::array<bool, kReplacementCount> on;  // every selected entry starts on
   bool inFootnote = false;
 
-  TExpansion() {
-    for (int32_t i = 0; i <= MarkupReps.lastIndex; ++i)
-      on[static_cast<size_t>(i)] = EntrySelected(MarkupReps.entries[static_cast<size_t>(i)]);
-  }
+  explicit TExpansion(const TOnePassPlan& plan) : on(plan.selected) {}
 
-  void AppendTo(QString& text, int32_t i) {
+  void AppendTo(std::u16string& text, int32_t i) {
     const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
     bool& state = on[static_cast<size_t>(i)];
     if (entry.kind == rkFootnoteOpen) {
@@ -749,68 +767,69 @@ struct TExpansion {
     QString font;
     if (state) {
       if (entry.kind >= rkNormalFont && entry.kind <= rkTitleFont) MarkupReps.fontState = entry.kind;
-      text += entry.on;
+      Append(text, entry.on);
       if (entry.kind == rkFootnoteClose) {
         HtStgFont(MarkupReps.fontState, inFootnote, font);
-        text += font;
+        Append(text, font);
       }
     } else {
       if (entry.kind == rkFootnoteFont || entry.kind == rkTitleFont) MarkupReps.fontState = 1;
-      text += entry.off;
+      Append(text, entry.off);
       if (entry.kind == rkFootnoteClose || inFootnote) {
         HtStgFont(MarkupReps.fontState, inFootnote, font);
-        text += font;
+        Append(text, font);
       }
     }
     state = !state;
   }
 };
 
+QString ToQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
 // Every selected entry replaced, in one pass over the text; nothing when an
 // earlier entry stands inside the text a later one was found at.
 std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan) {
-  TExpansion expansion;
-  QString out;
-  out.reserve(text.size() * 2);
-  const QStringView view(text);
+  TExpansion expansion(plan);
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.size()) * 2);
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
   const qsizetype n = text.size();
-  qsizetype copied = 0;  // the text before this is in `out`
-  const auto matchAt = [&](qsizetype at, int16_t i) {
-    const QString& markup = MarkupReps.entries[static_cast<size_t>(i)].markup;
-    return markup.size() <= n - at && view.sliced(at, markup.size()) == markup;
-  };
-  for (qsizetype at = 0; at < n;) {
-    const char16_t c = view[at].unicode();
-    int32_t found = -1;
-    if (c < 256) {
-      for (const int16_t i : plan.byFirst[c]) {
-        if (matchAt(at, i)) {
-          found = i;
-          break;
-        }
-      }
-    } else {
-      for (const auto& [first, i] : plan.wide) {
-        if (first == c && matchAt(at, i)) {
-          found = i;
-          break;
-        }
-      }
+  const auto matchAt = [p, n](qsizetype at, const std::u16string& markup) {
+    const auto size = static_cast<qsizetype>(markup.size());
+    if (size > n - at) return false;
+    for (qsizetype k = 0; k < size; ++k) {
+      if (p[at + k] != markup[static_cast<size_t>(k)]) return false;
     }
-    if (found < 0) {
+    return true;
+  };
+  const auto candidateAt = [&](qsizetype at) -> const TCandidate* {
+    const char16_t c = p[at];
+    const std::vector<TCandidate>& candidates = c < 256 ? plan.byFirst[c] : plan.wide;
+    for (const TCandidate& candidate : candidates) {
+      if (matchAt(at, candidate.markup)) return &candidate;
+    }
+    return nullptr;
+  };
+  qsizetype copied = 0;  // the text before this is in `out`
+  for (qsizetype at = 0; at < n;) {
+    const char16_t c = p[at];
+    const TCandidate* found = (c < 256 && !plan.starts.test(c)) ? nullptr : candidateAt(at);
+    if (found == nullptr) {
       ++at;
       continue;
     }
-    for (const TInside& earlier : plan.inside[static_cast<size_t>(found)]) {
-      if (matchAt(at + earlier.at, earlier.entry)) return std::nullopt;
+    for (const TInside& inside : plan.inside[static_cast<size_t>(found->entry)]) {
+      if (matchAt(at + inside.at, inside.earlier.markup)) return std::nullopt;
     }
-    out += view.sliced(copied, at - copied);
-    expansion.AppendTo(out, found);
-    at += MarkupReps.entries[static_cast<size_t>(found)].markup.size();
+    out.append(p + copied, static_cast<size_t>(at - copied));
+    expansion.AppendTo(out, found->entry);
+    at += static_cast<qsizetype>(found->markup.size());
     copied = at;
   }
-  out += view.sliced(copied);
-  return out;
+  out.append(p + copied, static_cast<size_t>(n - copied));
+  return ToQString(out);
 }
 
 // Every selected entry replaced, one entry after another: each occurrence
@@ -878,25 +897,25 @@ QString ReplaceMarkupEntryByEntry(QString text) {
     }
   }
 
-  TExpansion expansion;
-  QString out;
-  out.reserve(text.size() * 2);
+  TExpansion expansion(OnePassPlan());
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.size()) * 2);
   qsizetype copied = 0;
   for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size(); at = text.indexOf(escape, copied)) {
-    out += QStringView(text).sliced(copied, at - copied);
+    Append(out, QStringView(text).sliced(copied, at - copied));
     const int32_t i = text.at(at + 1).unicode() - 32;
     copied = at + 2;
     if (i >= 0 && i <= lastIndex) expansion.AppendTo(out, i);
   }
-  out += QStringView(text).sliced(copied);
-  return out;
+  Append(out, QStringView(text).sliced(copied));
+  return ToQString(out);
 }
 
 QString ExpandMarkup(const QString& source, bool onePassAllowed) {
   // A literal "\\break" and the line-break code "\break" must survive
   // entries that replace "\".
   QString text = source;
-  const bool lineBreaks = text.contains(QLatin1String("break"));
+  const bool lineBreaks = IndexOfText(text, u"break") >= 0;
   if (lineBreaks) {
     text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
     text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
