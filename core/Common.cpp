@@ -182,10 +182,18 @@ QString DeCapitaliseText(const QString& text) {
 qsizetype IndexOfText(QStringView text, QStringView needle, qsizetype from) {
   if (from < 0) from = 0;
   if (needle.isEmpty()) return from <= text.size() ? from : -1;
-  const qsizetype last = text.size() - needle.size();
-  const QChar first = needle.front();
-  for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
-    if (text.sliced(at, needle.size()) == needle) return at;
+  // A plain loop: the texts are short and a markup code's first character
+  // (a backslash) stands in many places, where a library search would be
+  // called again each time.
+  const char16_t* t = text.utf16();
+  const char16_t* n = needle.utf16();
+  const qsizetype size = needle.size();
+  const qsizetype last = text.size() - size;
+  for (qsizetype at = from; at <= last; ++at) {
+    if (t[at] != n[0]) continue;
+    qsizetype k = 1;
+    while (k < size && t[at + k] == n[k]) ++k;
+    if (k == size) return at;
   }
   return -1;
 }

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/Common.h"
@@ -533,9 +535,18 @@ int32_t NoteNext(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t ste
   }
 }
 
+namespace {
+
+// Changes whenever the table does (HTClr, HTRep): the one-pass plan below
+// is worked out again after it.
+uint64_t markupGeneration = 0;
+
+}  // namespace
+
 void HTClr() {
   MarkupReps.lastIndex = -1;
   MarkupReps.fontState = 1;
+  ++markupGeneration;
 }
 
 void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off,
@@ -552,6 +563,7 @@ void HTRep(uint16_t mask, const QString& markup, const QString& on, const QStrin
     Signal(QStringLiteral("DllCalls:HTRep3 - Out of String Space"));
   MarkupReps.entries[static_cast<size_t>(MarkupReps.lastIndex)] =
       TReplacements{mask, kind, markup, on, off};
+  ++markupGeneration;
 }
 
 uint16_t HTSelect(uint16_t mask) {
@@ -631,18 +643,199 @@ void HtStgFont(uint8_t fontState, bool inFootnote, QString& text) {
   }
 }
 
-QString HTStr(const QString& source) {
-  // A literal "\\break" and the line-break code "\break" must survive
-  // entries that replace "\".
-  QString text = source;
-  const bool lineBreaks = text.contains(QLatin1String("break"));
-  if (lineBreaks) {
-    text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
-    text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
-    text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
-  }
-  text = FormatItalics(FormatStrongsNumbersInPsalmTitles(ConvertQELGreekHebrewToUnicode(text)));
+namespace {
 
+bool EntrySelected(const TReplacements& entry) {
+  return !entry.markup.isEmpty() && (entry.mask & ~MarkupReps.selectionMask) == 0;
+}
+
+// Whether `inner`, begun at offset `at` of `outer`, agrees with it as far
+// as both go: a text holding `outer` could hold `inner` from there on.
+bool CanBeginInside(const QString& outer, qsizetype at, const QString& inner) {
+  const qsizetype n = std::min(outer.size() - at, inner.size());
+  return QStringView(outer).sliced(at, n) == QStringView(inner).first(n);
+}
+
+// The selected entries by the first character of their markup, in table
+// order. Replacing, at every position of a text, the first of them found
+// there gives what replacing the entries one after another gives (each
+// taking its occurrences before the next is looked for), unless
+//  - an earlier entry is found inside the text a later one was found at:
+//    one after another, the earlier entry takes it and the later one is not
+//    found there. The text is then replaced entry by entry; each entry
+//    lists the earlier ones that can begin inside its markup, and where;
+//  - a markup begins with the code of an earlier entry's placeholder: one
+//    after another, it can match a placeholder put in for that entry. Such
+//    a table is always replaced entry by entry.
+// A later entry with the same markup as an earlier one is never found
+// either way and is left out.
+struct TCandidate {
+  int16_t entry;
+  std::u16string markup;  // a copy: the pass reads it without the table
+};
+
+struct TInside {
+  TCandidate earlier;
+  qsizetype at;  // where it can begin in the later entry's markup
+};
+
+struct TOnePassPlan {
+  uint64_t generation = UINT64_MAX;
+  uint16_t mask = 0;
+  int32_t lastIndex = -2;
+  bool onePass = false;
+  std::array<bool, kReplacementCount> selected{};
+  std::bitset<256> starts;  // the first characters below 256 of the candidates
+  std::array<std::vector<TCandidate>, 256> byFirst;
+  std::vector<TCandidate> wide;  // markup beginning with a character above 255
+  std::array<std::vector<TInside>, kReplacementCount> inside;
+};
+
+std::u16string Utf16(const QString& text) {
+  return std::u16string(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size()));
+}
+
+const TOnePassPlan& OnePassPlan() {
+  static TOnePassPlan plan;
+  if (plan.generation == markupGeneration && plan.mask == MarkupReps.selectionMask &&
+      plan.lastIndex == MarkupReps.lastIndex) {
+    return plan;
+  }
+  plan.generation = markupGeneration;
+  plan.mask = MarkupReps.selectionMask;
+  plan.lastIndex = MarkupReps.lastIndex;
+  plan.onePass = true;
+  for (std::vector<TCandidate>& entries : plan.byFirst) entries.clear();
+  for (std::vector<TInside>& entries : plan.inside) entries.clear();
+  plan.wide.clear();
+  plan.starts.reset();
+  plan.selected.fill(false);
+  std::vector<int16_t> kept;
+  for (int32_t i = 0; i <= MarkupReps.lastIndex; ++i) {
+    const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
+    if (!EntrySelected(entry)) continue;
+    plan.selected[static_cast<size_t>(i)] = true;
+    const QString& later = entry.markup;
+    bool repeat = false;
+    for (const int16_t k : kept) {
+      const QString& earlier = MarkupReps.entries[static_cast<size_t>(k)].markup;
+      if (earlier == later) {
+        repeat = true;
+        break;
+      }
+      if (later.at(0).unicode() == k + 32) plan.onePass = false;
+      for (qsizetype at = 1; at < later.size(); ++at)
+        if (CanBeginInside(later, at, earlier)) plan.inside[static_cast<size_t>(i)].push_back({{k, Utf16(earlier)}, at});
+    }
+    if (repeat) continue;
+    kept.push_back(static_cast<int16_t>(i));
+    const char16_t first = later.at(0).unicode();
+    TCandidate candidate{static_cast<int16_t>(i), Utf16(later)};
+    if (first < 256) {
+      plan.starts.set(first);
+      plan.byFirst[first].push_back(std::move(candidate));
+    } else {
+      plan.wide.push_back(std::move(candidate));
+    }
+  }
+  return plan;
+}
+
+// What replaces an occurrence of entry i: its on- or off-string by the
+// entry's state (which it toggles), with the font strings around
+// footnotes.
+void Append(std::u16string& out, QStringView text) {
+  out.append(text.utf16(), static_cast<size_t>(text.size()));
+}
+
+struct TExpansion {
+  std::array<bool, kReplacementCount> on;  // every selected entry starts on
+  bool inFootnote = false;
+
+  explicit TExpansion(const TOnePassPlan& plan) : on(plan.selected) {}
+
+  void AppendTo(std::u16string& text, int32_t i) {
+    const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
+    bool& state = on[static_cast<size_t>(i)];
+    if (entry.kind == rkFootnoteOpen) {
+      state = true;
+      inFootnote = true;
+    } else if (entry.kind == rkFootnoteClose) {
+      state = true;
+      inFootnote = false;
+    }
+    QString font;
+    if (state) {
+      if (entry.kind >= rkNormalFont && entry.kind <= rkTitleFont) MarkupReps.fontState = entry.kind;
+      Append(text, entry.on);
+      if (entry.kind == rkFootnoteClose) {
+        HtStgFont(MarkupReps.fontState, inFootnote, font);
+        Append(text, font);
+      }
+    } else {
+      if (entry.kind == rkFootnoteFont || entry.kind == rkTitleFont) MarkupReps.fontState = 1;
+      Append(text, entry.off);
+      if (entry.kind == rkFootnoteClose || inFootnote) {
+        HtStgFont(MarkupReps.fontState, inFootnote, font);
+        Append(text, font);
+      }
+    }
+    state = !state;
+  }
+};
+
+QString ToQString(const std::u16string& text) {
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// Every selected entry replaced, in one pass over the text; nothing when an
+// earlier entry stands inside the text a later one was found at.
+std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan) {
+  TExpansion expansion(plan);
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.size()) * 2);
+  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+  const qsizetype n = text.size();
+  const auto matchAt = [p, n](qsizetype at, const std::u16string& markup) {
+    const auto size = static_cast<qsizetype>(markup.size());
+    if (size > n - at) return false;
+    for (qsizetype k = 0; k < size; ++k) {
+      if (p[at + k] != markup[static_cast<size_t>(k)]) return false;
+    }
+    return true;
+  };
+  const auto candidateAt = [&](qsizetype at) -> const TCandidate* {
+    const char16_t c = p[at];
+    const std::vector<TCandidate>& candidates = c < 256 ? plan.byFirst[c] : plan.wide;
+    for (const TCandidate& candidate : candidates) {
+      if (matchAt(at, candidate.markup)) return &candidate;
+    }
+    return nullptr;
+  };
+  qsizetype copied = 0;  // the text before this is in `out`
+  for (qsizetype at = 0; at < n;) {
+    const char16_t c = p[at];
+    const TCandidate* found = (c < 256 && !plan.starts.test(c)) ? nullptr : candidateAt(at);
+    if (found == nullptr) {
+      ++at;
+      continue;
+    }
+    for (const TInside& inside : plan.inside[static_cast<size_t>(found->entry)]) {
+      if (matchAt(at + inside.at, inside.earlier.markup)) return std::nullopt;
+    }
+    out.append(p + copied, static_cast<size_t>(at - copied));
+    expansion.AppendTo(out, found->entry);
+    at += static_cast<qsizetype>(found->markup.size());
+    copied = at;
+  }
+  out.append(p + copied, static_cast<size_t>(n - copied));
+  return ToQString(out);
+}
+
+// Every selected entry replaced, one entry after another: each occurrence
+// becomes a placeholder (an escape character and the entry's code), which
+// later entries do not find, and the placeholders are expanded at the end.
+QString ReplaceMarkupEntryByEntry(QString text) {
   // The characters of the text below 256, and which stand side by side.
   std::bitset<256> single;
   std::bitset<256 * 256> pairs;
@@ -693,12 +886,9 @@ QString HTStr(const QString& source) {
     return second >= 256 || pairs.test(static_cast<size_t>(first) * 256 + second);
   };
 
-  std::array<bool, kReplacementCount> on{};
   for (int32_t i = 0; i <= lastIndex; ++i) {
     const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
-    if (entry.markup.isEmpty() || (entry.mask & ~MarkupReps.selectionMask) != 0) continue;
-    on[static_cast<size_t>(i)] = true;
-    if (!mayOccur(entry.markup)) continue;
+    if (!EntrySelected(entry) || !mayOccur(entry.markup)) continue;
     const QString placeholder = QString(escape) + QChar(i + 32);
     for (qsizetype at = IndexOfText(text, entry.markup); at >= 0;
          at = IndexOfText(text, entry.markup, at + placeholder.size())) {
@@ -707,46 +897,50 @@ QString HTStr(const QString& source) {
     }
   }
 
-  bool inFootnote = false;
-  for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size(); at = text.indexOf(escape, at)) {
+  TExpansion expansion(OnePassPlan());
+  std::u16string out;
+  out.reserve(static_cast<size_t>(text.size()) * 2);
+  qsizetype copied = 0;
+  for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size(); at = text.indexOf(escape, copied)) {
+    Append(out, QStringView(text).sliced(copied, at - copied));
     const int32_t i = text.at(at + 1).unicode() - 32;
-    text.remove(at, 2);
-    if (i < 0 || i > lastIndex) continue;
-    const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
-    bool& state = on[static_cast<size_t>(i)];
-    if (entry.kind == rkFootnoteOpen) {
-      state = true;
-      inFootnote = true;
-    } else if (entry.kind == rkFootnoteClose) {
-      state = true;
-      inFootnote = false;
-    }
-    QString inserted;
-    if (state) {
-      if (entry.kind >= rkNormalFont && entry.kind <= rkTitleFont) MarkupReps.fontState = entry.kind;
-      inserted = entry.on;
-      if (entry.kind == rkFootnoteClose) {
-        QString font;
-        HtStgFont(MarkupReps.fontState, inFootnote, font);
-        inserted += font;
-      }
-    } else {
-      if (entry.kind == rkFootnoteFont || entry.kind == rkTitleFont) MarkupReps.fontState = 1;
-      inserted = entry.off;
-      if (entry.kind == rkFootnoteClose || inFootnote) {
-        QString font;
-        HtStgFont(MarkupReps.fontState, inFootnote, font);
-        inserted += font;
-      }
-    }
-    state = !state;
-    text.insert(at, inserted);
-    // Inserted text is never searched again, not even for the escape.
-    at += inserted.size();
+    copied = at + 2;
+    if (i >= 0 && i <= lastIndex) expansion.AppendTo(out, i);
   }
+  Append(out, QStringView(text).sliced(copied));
+  return ToQString(out);
+}
+
+QString ExpandMarkup(const QString& source, bool onePassAllowed) {
+  // A literal "\\break" and the line-break code "\break" must survive
+  // entries that replace "\".
+  QString text = source;
+  const bool lineBreaks = IndexOfText(text, u"break") >= 0;
+  if (lineBreaks) {
+    text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
+    text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
+    text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+  }
+  text = FormatItalics(FormatStrongsNumbersInPsalmTitles(ConvertQELGreekHebrewToUnicode(text)));
+  const TOnePassPlan& plan = OnePassPlan();
+  std::optional<QString> replaced;
+  if (onePassAllowed && plan.onePass) {
+    const uint8_t font = MarkupReps.fontState;
+    replaced = ReplaceMarkupInOnePass(text, plan);
+    if (!replaced) MarkupReps.fontState = font;
+  }
+  text = replaced ? *std::move(replaced) : ReplaceMarkupEntryByEntry(text);
   if (lineBreaks) text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
   return text;
 }
+
+}  // namespace
+
+QString HTStr(const QString& source) { return ExpandMarkup(source, true); }
+
+QString HTStrEntryByEntry(const QString& source) { return ExpandMarkup(source, false); }
+
+bool HTStrInOnePass() { return OnePassPlan().onePass; }
 
 namespace {
 

@@ -245,6 +245,13 @@ void LoadReplaceList(const QString& folder, TReplaceList& list);
 // Unicode first, then Strong's numbers in titles and italic stretches are
 // tidied (below). "\break" stays as it is.
 QString HTStr(const QString& text);
+// HTStr replacing the entries strictly one after another. HTStr replaces them
+// all in one pass over the text, with the same result, where the selected
+// entries allow it (no markup begins with the placeholder code of an earlier
+// one: HTStrInOnePass) and the text does (no earlier entry's markup stands
+// inside the text a later entry was found at).
+QString HTStrEntryByEntry(const QString& text);
+bool HTStrInOnePass();
 
 // Italic stretches ("\@" ... "\@") grown to whole words: counted from the
 // end of the text, the first, third, ... marker closes a stretch and moves

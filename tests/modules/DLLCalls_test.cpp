@@ -246,6 +246,38 @@ TEST_F(MarkupExpansion, TogglesPrecedenceMasksAndLineBreaks) {
   EXPECT_EQ(HTStr(all + QStringLiteral("\\")), all + QStringLiteral("<b>"));
 }
 
+TEST_F(MarkupExpansion, AnEarlierEntryTakesWhatBeginsInsideALaterOne) {
+  // One after another, "ab" takes "xab" before "xa" is looked for; a single
+  // pass from the left finds "xa" first and must not keep it.
+  HTRep(1, QStringLiteral("ab"), QStringLiteral("<ab>"), QStringLiteral("</ab>"), rkToggle);
+  HTRep(1, QStringLiteral("xa"), QStringLiteral("<xa>"), QStringLiteral("</xa>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<bs>"), QStringLiteral("</bs>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<never>"), QStringLiteral("</never>"), rkToggle);
+  HTSelect(1);
+  ASSERT_TRUE(HTStrInOnePass());
+  const char16_t* texts[] = {u"xab xa", u"xa xab", u"xa ab\\\\x", u"axab"};
+  for (const char16_t* text : texts) {
+    const QString t = QString::fromUtf16(text);
+    EXPECT_EQ(HTStr(t), HTStrEntryByEntry(t)) << t.toStdString();
+  }
+  EXPECT_EQ(HTStr(QStringLiteral("xab xa")), QStringLiteral("x<ab> <xa>"));
+  // Without "ab" selected, "xa" is found first; an entry repeating an
+  // earlier markup is never found.
+  HTSelect(0);
+  HTClr();
+  HTRep(2, QStringLiteral("ab"), QStringLiteral("<ab>"), QStringLiteral("</ab>"), rkToggle);
+  HTRep(1, QStringLiteral("xa"), QStringLiteral("<xa>"), QStringLiteral("</xa>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<bs>"), QStringLiteral("</bs>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<never>"), QStringLiteral("</never>"), rkToggle);
+  HTSelect(1);
+  EXPECT_EQ(HTStr(QStringLiteral("xab xa\\\\")), QStringLiteral("<xa>b </xa><bs></bs>"));
+  // A markup that begins with an earlier entry's placeholder code ("!" for
+  // the second entry) can match a placeholder: such a table is replaced
+  // entry by entry.
+  HTRep(1, QStringLiteral("!z"), QStringLiteral("<z>"), QString(), rkToggle);
+  EXPECT_FALSE(HTStrInOnePass());
+}
+
 TEST_F(MarkupExpansion, GreekAndHebrewRunsBecomeUnicodeBeforeTheMarkup) {
   HTRep(1, QStringLiteral("\\~"), QString(), QString(), rkToggle);
   HTRep(1, QStringLiteral("\\^"), QString(), QString(), rkToggle);
