@@ -663,3 +663,38 @@ std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBloc
     return std::nullopt;
   return result;
 }
+
+QByteArray SquashBytes(QByteArrayView plain) {
+  auto work = std::make_unique<TCrushState>();
+  initCrush(*work);
+  std::vector<uint8_t> buffer(static_cast<size_t>(SquashFormat::kBlockLimit));
+  const auto* data = reinterpret_cast<const uint8_t*>(plain.data());
+  QByteArray result;
+  for (qsizetype pos = 0; pos < plain.size();) {
+    const qsizetype left = plain.size() - pos;
+    uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, SquashFormat::kPieceSize));
+    uint16_t outCount = static_cast<uint16_t>(SquashFormat::kBlockLimit);
+    (void)crush(data + pos, inCount, buffer.data(), outCount, *work, left <= SquashFormat::kPieceSize);
+    pos += inCount;
+    result.append(static_cast<char>(outCount & 0xFF));
+    result.append(static_cast<char>(outCount >> 8));
+    result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
+  }
+  return result;
+}
+
+std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed) {
+  // The blocks' bytes together are the one stream the file was crushed to.
+  QByteArray stream;
+  for (qsizetype pos = 0; pos < squashed.size();) {
+    if (squashed.size() - pos < 2) return std::nullopt;
+    const auto length = static_cast<qsizetype>(static_cast<uint8_t>(squashed[pos]) |
+                                                static_cast<uint8_t>(squashed[pos + 1]) << 8);
+    pos += 2;
+    if (length > squashed.size() - pos) return std::nullopt;
+    stream.append(squashed.data() + pos, length);
+    pos += length;
+  }
+  if (stream.isEmpty()) return QByteArray();
+  return ExpandCrushStream(stream);
+}

@@ -154,3 +154,22 @@ QByteArray CrushStream(QByteArrayView input, int inputBlock = 65535, int outputB
 // The expanded bytes, or nothing when the stream is damaged.
 std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBlock = 65535,
                                             int outputBlock = 65535);
+
+// ---- Squashed files ------------------------------------------------------
+// A squashed file is one crushed stream cut into blocks: each block is a
+// 16-bit little-endian length and the codec's output for the next piece of
+// at most 30720 bytes of the file; the codec runs on from block to block and
+// the last piece is crushed with the final flag. No header, no trailer; an
+// empty file squashes to nothing. Pictures squashed this way carry the
+// extension ".Qel".
+
+namespace SquashFormat {
+constexpr int kPieceSize = 30720;    // plain bytes crushed into one block
+constexpr int kBlockLimit = 61440;   // room for one block's crushed or expanded bytes
+}  // namespace SquashFormat
+
+QByteArray SquashBytes(QByteArrayView plain);
+
+// The file's bytes, or nothing when a length runs past the end or the
+// stream is damaged.
+std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed);

@@ -98,6 +98,13 @@ class TMdiLink {
   bool FDoubleClickHyperlinks = true;
   bool FPowerUser = false;         // Options > Power User: the extra text-window commands
   int FShortBookNames = 3;         // reference style of copied verses (1 short, 3 full book names)
+  // The printer options dialog's choices, kept between uses.
+  int FPrinterOutput = 0;          // 0 the printer, 1 the clipboard, 2 a file
+  bool FPrinterDoubleSpace = false;
+  bool FPrinterTwoColumns = false;
+  int FPrinterCopies = 1;
+  QString FPrinterOutputFile;
+  QStringList FPrinterModules;     // the versions to print (abbreviations)
   QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
   // Options > Floating Window Lookup and Floating Window Word Lookup (both
   // on by default): resting the mouse on an item opens its pop-up, and

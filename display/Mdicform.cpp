@@ -41,7 +41,7 @@
 namespace {
 
 TImageFormInit imageFormInit = nullptr;
-const TSeamDeclaration imageSeam("Mdicform.imageFormInit", imageFormInit, "the picture driver");
+const TSeamDeclaration imageSeam("Mdicform.imageFormInit", imageFormInit);
 
 // Sequence numbers when there is no main window to count them (tools, tests).
 int32_t looseSequence = 0;

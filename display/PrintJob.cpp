@@ -383,3 +383,50 @@ void TPrintJob::PrintNote(int32_t module, int32_t number) {
     }
   }
 }
+
+TPrintFormEnabled PrintFormRules(const TPrintFormState& state) {
+  TPrintFormEnabled enabled;
+  const bool printer = state.destination == pdPrinter;
+  const bool file = state.destination == pdFile;
+  enabled.copies = !file;
+  enabled.twoColumns = true;
+  enabled.doubleSpace = printer;
+  enabled.file = file;
+  // Only notes and topics can be written as HTML, and only to files.
+  enabled.html = file && (state.kind == pkTopics || state.kind == pkNotes);
+  enabled.splitFile = enabled.html && state.html;
+  enabled.verseList = state.kind == pkMain;
+  enabled.range = state.developer || state.kind == pkMain || state.kind == pkPassage;
+  if (state.kind == pkMain && state.verseList) enabled.range = false;
+  enabled.paragraphMode = !state.verseList;
+  return enabled;
+}
+
+int PrintFormCaption(uint8_t kind) {
+  switch (kind) {
+    case pkGreek: return 228;
+    case pkHebrew: return 229;
+    case pkNotes: return 230;
+    case pkPassage: return 231;
+    case pkVerseList: return 236;
+    default: return 227;
+  }
+}
+
+uint8_t PrintFormHelpTopic(uint8_t kind) {
+  static const uint8_t kTopics[] = {79, 80, 81, 84, 82, 83, 85};
+  return kind < std::size(kTopics) ? kTopics[kind] : 79;
+}
+
+uint8_t PrtTypeToNoteType(uint8_t kind) {
+  switch (kind) {
+    case pkMain:
+    case pkPassage:
+    case pkVerseList: return VSN;
+    case pkGreek: return GRK;
+    case pkHebrew: return HEB;
+    case pkTopics: return TPC;
+    case pkNotes: return NTS;
+    default: return ntUndefined;
+  }
+}

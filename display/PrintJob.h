@@ -134,3 +134,35 @@ class TPrintJob {
   bool limited_ = false;
   bool error_ = false;
 };
+
+// ---- The printer options dialog's rules ---------------------------------------
+
+// What the dialog's boxes say now.
+struct TPrintFormState {
+  uint8_t kind = pkMain;
+  uint8_t destination = pdPrinter;
+  bool html = false;
+  bool verseList = false;
+  bool developer = false;  // the developer level
+};
+
+// Which of the dialog's boxes may be used; a box that may not is also
+// unchecked.
+struct TPrintFormEnabled {
+  bool copies = true;
+  bool twoColumns = true;
+  bool doubleSpace = true;
+  bool file = false;        // the file name, its label and Browse
+  bool html = false;
+  bool splitFile = false;
+  bool verseList = false;
+  bool range = true;        // the range, its label and Set Range
+  bool paragraphMode = true;
+};
+TPrintFormEnabled PrintFormRules(const TPrintFormState& state);
+
+// The dialog's caption message and help topic for a kind.
+int PrintFormCaption(uint8_t kind);
+uint8_t PrintFormHelpTopic(uint8_t kind);
+// The note type whose numbers a kind's range counts.
+uint8_t PrtTypeToNoteType(uint8_t kind);

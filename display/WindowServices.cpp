@@ -11,15 +11,15 @@ TWindowServices services;
 // The entries as seams: the start installs what is built, the rest waits
 // for the part that will provide it.
 const TSeamDeclaration serviceSeams[] = {
-    {"WindowServices.print", services.print, "printing"},
+    {"WindowServices.print", services.print},
     {"WindowServices.bookMark", services.bookMark, "the bookmarks dialog"},
     {"WindowServices.annotate", services.annotate},
     {"WindowServices.wordCount", services.wordCount, "the word count"},
     {"WindowServices.library", services.library, "the library indexes"},
     {"WindowServices.goToPassage", services.goToPassage},
-    {"WindowServices.imageCopy", services.imageCopy, "the picture driver"},
-    {"WindowServices.imagePrint", services.imagePrint, "the picture driver"},
-    {"WindowServices.imagePrintAsIs", services.imagePrintAsIs, "the picture driver"},
+    {"WindowServices.imageCopy", services.imageCopy},
+    {"WindowServices.imagePrint", services.imagePrint},
+    {"WindowServices.imagePrintAsIs", services.imagePrintAsIs},
     {"WindowServices.hideFloatingWindows", services.hideFloatingWindows},
     {"WindowServices.keyboardFloatingWindow", services.keyboardFloatingWindow},
     {"WindowServices.mouseMove", services.mouseMove},

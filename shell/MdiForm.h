@@ -118,14 +118,13 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FPrinterOutput = 0;      // 0 the printer, 1 the clipboard, 2 a file
   QString FAstroCalendarSettings;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
-  QString FPrinterOutputFile;
   int FEditorTabSize = 8;
   int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
-  QStringList FBookMarks, FPrinterModules, FMenuCaptions, FRememberedModules, FAddedModules;
+  QStringList FBookMarks, FMenuCaptions, FRememberedModules, FAddedModules;
   // The maps-and-charts topic module and its note (View > Maps & Charts);
   // -1 when the module is not installed.
   int32_t FMapsModule = -1;

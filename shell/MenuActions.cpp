@@ -32,6 +32,7 @@
 #include "shell/ProjectorMode.h"
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
+#include "study/Print.h"
 #include "study/ShowPass.h"
 #include "study/Srch.h"
 #include "core/ClpBrd.h"
@@ -269,7 +270,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditModule"), nullptr},  // the Topics dialog and the editor
       {QStringLiteral("EditTextFile"), nullptr},  // the editor
       {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
-      {QStringLiteral("Print"), nullptr},  // the print dialog
+      {QStringLiteral("Print"), [](TMdiForm&, const TCommandSource&) { PrintFromMainWindow(); }},
       {QStringLiteral("PrintSetPrinterOptions"), nullptr},  // the Customise dialog
       {QStringLiteral("FileExit"), [](TMdiForm& main, const TCommandSource&) { main.close(); }},
       // Edit

@@ -21,6 +21,7 @@
 #include "display/Annotate.h"
 #include "display/Float.h"
 #include "display/MdiCTL.h"
+#include "display/DispImg.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBox.h"
@@ -33,6 +34,7 @@
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
+#include "study/Print.h"
 #include "shell/Multinst.h"
 #include "study/ShowPass.h"
 
@@ -116,6 +118,8 @@ void InstallWindowSystemSeams() {
   // Hover pop-ups and the Annotate command of the text windows.
   InstallFloatingWindows();
   WindowServices().annotate = AnnotateVerse;
+  InstallPrintDialog();
+  InstallPictureDriver();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

@@ -502,3 +502,21 @@ TEST(DLLSqshTest, CrcIsCrc16Arc) {
   EXPECT_EQ(crc(data, 0x5A5A), bitwise(data, 0x5A5A));
   EXPECT_EQ(crc(data.mid(1234), crc(data.left(1234), 7)), crc(data, 7));
 }
+
+TEST(DLLSqshTest, SquashedFilesExpandToTheirBytes) {
+  QByteArray text;
+  for (int i = 0; text.size() < 100000; ++i) text += QByteArray::number(i * 7919 % 1000) + " and so on; ";
+  for (const qsizetype size : {0, 1, 30720, 30721, 100000}) {
+    const QByteArray plain = text.left(size);
+    const QByteArray squashed = SquashBytes(plain);
+    EXPECT_EQ(ExpandSquashedBytes(squashed), std::optional<QByteArray>(plain)) << size;
+    // One block per piece of 30720 bytes, each led by its length.
+    qsizetype blocks = 0;
+    for (qsizetype pos = 0; pos < squashed.size(); ++blocks)
+      pos += 2 + (static_cast<uint8_t>(squashed[pos]) | static_cast<uint8_t>(squashed[pos + 1]) << 8);
+    EXPECT_EQ(blocks, (size + 30719) / 30720) << size;
+  }
+  const QByteArray squashed = SquashBytes(text.left(1000));
+  EXPECT_FALSE(ExpandSquashedBytes(squashed.left(squashed.size() - 1)).has_value()) << "a block cut short";
+  EXPECT_FALSE(ExpandSquashedBytes(QByteArray("\x01", 1)).has_value()) << "a length cut short";
+}

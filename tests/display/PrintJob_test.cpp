@@ -215,4 +215,34 @@ TEST_F(PrintJobKjv, JohnThreeInTheKjvAndTheWebSideBySideOnPdfPages) {
   EXPECT_TRUE(rtf.contains(QStringLiteral("only begotten Son")));
 }
 
+TEST(PrintForm, TheDestinationDecidesWhatMayBeUsed) {
+  struct Case {
+    const char* what;
+    TPrintFormState state;
+    bool copies, doubleSpace, file, html, split, range;
+  };
+  const Case cases[] = {
+      {"printer", {pkPassage, pdPrinter}, true, true, false, false, false, true},
+      {"clipboard", {pkPassage, pdClipboard}, true, false, false, false, false, true},
+      {"file", {pkPassage, pdFile}, false, false, true, false, false, true},
+      // Notes and topics go to HTML files, split only once HTML is chosen.
+      {"notes to a file", {pkNotes, pdFile}, false, false, true, true, false, false},
+      {"notes as HTML", {pkNotes, pdFile, true}, false, false, true, true, true, false},
+      {"notes to the printer", {pkNotes, pdPrinter, true}, true, true, false, false, false, false},
+      {"topics as HTML", {pkTopics, pdFile, true}, false, false, true, true, true, false},
+      // The main window's verse list replaces the range.
+      {"main window, verse list", {pkMain, pdPrinter, false, true}, true, true, false, false, false, false},
+      {"developer", {pkGreek, pdPrinter, false, false, true}, true, true, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    const TPrintFormEnabled enabled = PrintFormRules(c.state);
+    EXPECT_EQ(enabled.copies, c.copies) << c.what;
+    EXPECT_EQ(enabled.doubleSpace, c.doubleSpace) << c.what;
+    EXPECT_EQ(enabled.file, c.file) << c.what;
+    EXPECT_EQ(enabled.html, c.html) << c.what;
+    EXPECT_EQ(enabled.splitFile, c.split) << c.what;
+    EXPECT_EQ(enabled.range, c.range) << c.what;
+  }
+}
+
 }  // namespace

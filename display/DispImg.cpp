@@ -1,0 +1,307 @@
+#include "display/DispImg.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/DLLSqsh.h"
+#include "core/IoLib.h"
+#include "core/QelTypes.h"
+#include "core/VCL_FM.h"
+#include "core/WinSys.h"
+#include "display/Mdicform.h"
+#include "display/TextBoxGui.h"
+#include "display/Tiling.h"
+#include "display/WindowServices.h"
+#include "modules/BibleCtl.h"
+#include "modules/Common.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
+
+namespace {
+
+const QString kTemporaryName = QStringLiteral("Tmp.Bmp");
+
+QString ModuleName(uint8_t noteType, int32_t notePtr) {
+  return BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
+}
+
+QString NoteTypeName(uint8_t noteType) {
+  static const char* const kNames[] = {"Greek", "Hebrew", "Topics", "Images", "Notes", "Bible"};
+  return noteType < std::size(kNames) ? QLatin1String(kNames[noteType]) : QStringLiteral("None");
+}
+
+void ErrorRtn(const QString& code, const TMdiChild& window, const QString& tried, const QString& linked) {
+  SignalContinue(QStringLiteral("Error(") + code + QStringLiteral(") Loading Image.") + QStringLiteral(" ImageNotePtr=") +
+                 ModuleName(IMG, window.NotePtr) + QStringLiteral(" ImageNoteNmbr=") +
+                 QString::number(window.NoteNmbr) + QStringLiteral(" NoteTypeImage=") +
+                 NoteTypeName(window.NoteTypeImage) + QStringLiteral(" NotePtrImage=") +
+                 ModuleName(window.NoteTypeImage, window.NotePtrImage) + QStringLiteral(" ImagePath <") + tried +
+                 QStringLiteral(">") + QStringLiteral(" FileName <") + linked + QStringLiteral(">") +
+                 QStringLiteral(" Noteset likely defective. Redownload. If error persists contact creator of user "
+                                "noteset."),
+                 mtError);
+}
+
+// The scroll area of a picture window and the label inside it, made on first
+// use in the window's picture place.
+QScrollArea* PictureArea(TMdiChild& window) {
+  if (auto* area = window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea"))) return area;
+  auto* layout = new QVBoxLayout(window.Image);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* area = new QScrollArea(window.Image);
+  area->setObjectName(QStringLiteral("PictureArea"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  auto* label = new TImage(area);
+  label->setObjectName(QStringLiteral("Picture"));
+  area->setWidget(label);
+  layout->addWidget(area);
+  if (window.layout() != nullptr) window.layout()->addWidget(window.Image);
+  return area;
+}
+
+QLabel* PictureLabel(const TMdiChild& window) {
+  return window.Image ? window.Image->findChild<QLabel*>(QStringLiteral("Picture")) : nullptr;
+}
+
+// Left clicks on the picture pan it.
+class TPanFilter : public QObject {
+ public:
+  TPanFilter(TMdiChild& window, QObject* parent) : QObject(parent), window_(window) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      auto* mouse = static_cast<QMouseEvent*>(event);
+      if (mouse->button() == Qt::LeftButton) DispImg_FormMouseDown(window_, mouse->position().toPoint());
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  TMdiChild& window_;
+};
+
+// Reads the picture; a JPEG is read at full size and in colour.
+bool LoadPicture(const QString& file, QPixmap& picture) {
+  QImageReader reader(file);
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
+  const QImage image = reader.read();
+  if (image.isNull()) return false;
+  picture = QPixmap::fromImage(image);
+  return !picture.isNull();
+}
+
+// The first file of the path with any extension, or empty.
+QString FirstMatch(const QString& path) {
+  const QString name = ReadDir(path + QStringLiteral(".*"), 0, true);
+  if (name.isEmpty()) return QString();
+  return QFileInfo(path).dir().filePath(QFileInfo(name).fileName());
+}
+
+}  // namespace
+
+bool DispImg_GetImagePath(QString& path, const QString& folder) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const QString found = FirstMatch(path);
+    if (!found.isEmpty()) {
+      const QString suffix = QFileInfo(found).suffix();
+      const QString temporary = QDir(folder).filePath(kTemporaryName);
+      if (suffix.isEmpty()) {
+        QFile::remove(temporary);
+        (void)FileCopy(found, temporary);
+        path = temporary;
+        return true;
+      }
+      if (suffix.compare(QLatin1String("qel"), Qt::CaseInsensitive) == 0) {
+        QFile::remove(temporary);
+        QFile squashed(found);
+        if (squashed.open(QIODevice::ReadOnly)) {
+          const std::optional<QByteArray> bytes = ExpandSquashedBytes(squashed.readAll());
+          QFile out(temporary);
+          if (bytes && out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size()) {
+            out.close();
+          } else {
+            out.close();
+            QFile::remove(temporary);
+          }
+        }
+        path = temporary;
+        return true;
+      }
+      path = found;
+      return false;
+    }
+    // Not there: the notes layer may know another place for it.
+    const bool images = BibleCtl && BibleCtl->ModuleTypeCount(IMG) > 0;
+    if (attempt > 0 || !images || !NoteRetry(path)) break;
+  }
+  path.clear();
+  return false;
+}
+
+bool DispImg_FormInit(TMdiChild& window) {
+  window.setWindowTitle(QString());
+  window.Image->setEnabled(true);
+  const bool linked = window.NoteTypeImage != ntUndefined;
+  const QString linkedPath = linked ? GetImagePath(window.NoteTypeImage, window.NotePtrImage, window.NoteNmbr) : QString();
+  QString notePath;
+  const bool hasNote = NotePath(IMG, window.NotePtr, window.NoteNmbr, notePath);
+  if (!hasNote && linkedPath.isEmpty()) {
+    ErrorRtn(QStringLiteral("3"), window, notePath, linkedPath);
+    return false;
+  }
+  window.setWindowTitle(QString::number(window.NoteNmbr) + QStringLiteral(" (") +
+                        (linkedPath.isEmpty() ? ModuleName(IMG, window.NotePtr)
+                                              : ModuleName(window.NoteTypeImage, window.NotePtrImage)) +
+                        QLatin1Char(')'));
+  QFile::remove(QDir(UDPath).filePath(kTemporaryName));
+  QString file = linkedPath.isEmpty() ? notePath : linkedPath;
+  // A note path may already name the file with its extension.
+  if (!QFileInfo(file).isFile()) {
+    (void)DispImg_GetImagePath(file, UDPath);
+  } else if (!QFileInfo(file).suffix().isEmpty()) {
+    // kept as it is
+  } else {
+    QString bare = file;
+    (void)DispImg_GetImagePath(bare, UDPath);
+    if (!bare.isEmpty()) file = bare;
+  }
+  if (file.isEmpty() || !QFileInfo(file).isFile()) {
+    ErrorRtn(QStringLiteral("2"), window, file, linkedPath);
+    return false;
+  }
+  QPixmap picture;
+  const bool loaded = LoadPicture(file, picture);
+  if (QFileInfo(file).fileName() == kTemporaryName) QFile::remove(file);
+  if (!loaded) {
+    ErrorRtn(QStringLiteral("1"), window, file, linkedPath);
+    return false;
+  }
+  QScrollArea* area = PictureArea(window);
+  auto* label = PictureLabel(window);
+  label->setPixmap(picture);
+  label->resize(picture.size());
+  if (label->findChild<TPanFilter*>() == nullptr) label->installEventFilter(new TPanFilter(window, label));
+  window.Image->show();
+  area->show();
+  DispImg_Resize(window);
+  CentreChild(&window, GetWindowChildSize());
+  return true;
+}
+
+QPixmap DispImg_Picture(const TMdiChild& window) {
+  const QLabel* label = PictureLabel(window);
+  return label == nullptr ? QPixmap() : label->pixmap();
+}
+
+void DispImg_Resize(TMdiChild& window) {
+  const QPixmap picture = DispImg_Picture(window);
+  if (picture.isNull()) return;
+  const QRect area = GetWindowChildSize();
+  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  // The window's own parts above the picture (its tool bar).
+  const int above = window.ToolBar != nullptr && window.ToolBar->isVisible() ? window.ToolBar->height() : 0;
+  const int width = std::min(picture.width(), area.width() - frame.width());
+  const int height = std::min(picture.height() + above, area.height() - frame.height());
+  window.resize(std::max(1, width), std::max(1, height));
+}
+
+void DispImg_FormMouseDown(TMdiChild& window, QPoint point) {
+  QScrollArea* area = window.Image ? window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea")) : nullptr;
+  const QPixmap picture = DispImg_Picture(window);
+  if (area == nullptr || picture.isNull() || !window.Image->isVisible()) return;
+  const QSize client = area->viewport()->size();
+  QScrollBar* across = area->horizontalScrollBar();
+  QScrollBar* down = area->verticalScrollBar();
+  // The place clicked within the window, from the place in the picture.
+  const int x = point.x() - across->value();
+  const int y = point.y() - down->value();
+  if (picture.width() > client.width() && client.width() > 0)
+    across->setValue((picture.width() - client.width()) * x / client.width());
+  if (picture.height() > client.height() && client.height() > 0)
+    down->setValue((picture.height() - client.height()) * y / client.height());
+}
+
+void DispImg_Copy(TMdiChild& window) {
+  const QPixmap picture = DispImg_Picture(window);
+  if (!picture.isNull()) QGuiApplication::clipboard()->setPixmap(picture);
+}
+
+QRect ScaledPictureRect(QSize picture, QSize page, int dpiX, int dpiY) {
+  if (picture.isEmpty()) return {};
+  int left = dpiX;
+  int top = dpiY;
+  int roomX = page.width() - 2 * dpiX;
+  int roomY = page.height() - 2 * dpiY;
+  // A page too small for margins takes the picture edge to edge.
+  if (roomX <= 0 || roomY <= 0) {
+    left = top = 0;
+    roomX = page.width();
+    roomY = page.height();
+  }
+  if (roomX <= 0 || roomY <= 0) return {};
+  const int64_t factor = static_cast<int64_t>(roomX) * picture.height() / picture.width() / picture.height();
+  if (factor >= 1 && factor * picture.height() <= roomY)
+    return {left, top, static_cast<int>(factor * picture.width()), static_cast<int>(factor * picture.height())};
+  // Too wide or too tall for a whole multiple: shrink to the room.
+  const double scale = std::min(static_cast<double>(roomX) / picture.width(), static_cast<double>(roomY) / picture.height());
+  const int fitWidth = std::max(1, static_cast<int>(picture.width() * scale));
+  const int fitHeight = std::max(1, static_cast<int>(picture.height() * scale));
+  if (factor >= 1) {
+    // A whole multiple fits across but not down: the largest that fits down.
+    const int64_t down = roomY / picture.height();
+    if (down >= 1)
+      return {left, top, static_cast<int>(down * picture.width()), static_cast<int>(down * picture.height())};
+  }
+  return {left, top, fitWidth, fitHeight};
+}
+
+void PrintPicture(QPrinter& printer, const QPixmap& picture, bool asIs) {
+  printer.setPageOrientation(QPageLayout::Portrait);
+  QPainter painter;
+  if (!painter.begin(&printer)) return;
+  const QRect target = asIs ? QRect(QPoint(0, 0), picture.size())
+                            : ScaledPictureRect(picture.size(), QSize(painter.device()->width(), painter.device()->height()),
+                                                printer.logicalDpiX(), printer.logicalDpiY());
+  if (!target.isEmpty()) painter.drawPixmap(target, picture);
+  painter.end();
+}
+
+namespace {
+
+void PrintWithDialog(TMdiChild& window, bool asIs) {
+  const QPixmap picture = DispImg_Picture(window);
+  if (picture.isNull()) return;
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, &window);
+  if (dialog.exec() != QDialog::Accepted) return;
+  PrintPicture(printer, picture, asIs);
+}
+
+}  // namespace
+
+void DispImg_Print(TMdiChild& window) { PrintWithDialog(window, false); }
+void DispImg_PrintAsIs(TMdiChild& window) { PrintWithDialog(window, true); }
+
+void InstallPictureDriver() {
+  SetImageFormInit(DispImg_FormInit);
+  TWindowServices& services = WindowServices();
+  services.imageCopy = DispImg_Copy;
+  services.imagePrint = DispImg_Print;
+  services.imagePrintAsIs = DispImg_PrintAsIs;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The printer options dialog ("Print"): what to print (range or verse list,
+// versions, page title, paragraph style) and where (the printer, the
+// clipboard, or an RTF or HTML file). It is opened from the main window's
+// Print command and a text window's Print Window command; OK runs the print
+// job (display/PrintJob.h) and closes unless the job reported an error. The
+// main window remembers the destination, spacing, columns, copies and file.
+// GUI thread only.
+
+#include <QString>
+#include <cstdint>
+
+#include "core/QelTypes.h"
+#include "core/VBForms.h"
+#include "display/PrintJob.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class TMdiChild;
+
+class TPrinter : public TForm {
+ public:
+  explicit TPrinter(QWidget* parent = nullptr);
+
+  // Fills the dialog for a kind of print (TPrintKind); `module` is the
+  // window's module (its versions: it and the alternate versions).
+  void FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t displayFlags,
+                const TVerseListArray& verseList, const QString& pageTitle, const QString& rangeText,
+                int32_t module);
+
+  // The choices as the boxes show them.
+  TPrintChoices Choices() const;
+  // Runs the job; the dialog closes unless it reported an error.
+  void CmdOkClick();
+
+  QRadioButton* Destination(uint8_t which) const { return destinations_[which]; }
+  QCheckBox* HtmlFormat() const { return html_; }
+  QCheckBox* SplitFile() const { return split_; }
+  QLineEdit* FileName() const { return file_; }
+  QComboBox* Range() const { return range_; }
+  QComboBox* PageTitle() const { return title_; }
+
+ private:
+  void ApplyRules();
+  void LoadCaptions();
+  void Browse();
+  void SetRange();
+
+  uint8_t kind_ = pkMain;
+  int32_t module_ = -1;
+  TAltVersion altVersions_;
+  uint8_t displayFlags_ = 0;
+  TVerseListArray verseList_;
+
+  QTabWidget* pages_ = nullptr;
+  QCheckBox* twoColumns_ = nullptr;
+  QCheckBox* doubleSpace_ = nullptr;
+  QCheckBox* alternates_ = nullptr;
+  QCheckBox* verseListBox_ = nullptr;
+  QCheckBox* paragraphMode_ = nullptr;
+  QCheckBox* html_ = nullptr;
+  QCheckBox* split_ = nullptr;
+  QComboBox* title_ = nullptr;
+  QComboBox* range_ = nullptr;
+  QSpinBox* copies_ = nullptr;
+  QRadioButton* destinations_[3] = {};
+  QLineEdit* file_ = nullptr;
+  QPushButton* browse_ = nullptr;
+  QPushButton* setRange_ = nullptr;
+  QListWidget* versions_ = nullptr;
+};
+
+// The main window's Print: the dialog over the program's verse list.
+void PrintFromMainWindow();
+// A text window's Print Window.
+void PrintWindow(TMdiChild& window);
+// Installs Print Window in the text windows' services.
+void InstallPrintDialog();

@@ -1,0 +1,182 @@
+// The picture driver: PNG, JPEG, squashed and extensionless pictures in
+// picture windows (their pictures kept with the test output), panning,
+// pictures that cannot be shown, and where a picture goes on a printed page.
+#include "display/DispImg.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/DLLSqsh.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "modules/BibleCtlFormat.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/display/VerseListFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+TEST(PictureOnPage, AWholeMultipleBetweenOneInchMarginsOrShrunkToFit) {
+  struct Case {
+    const char* what;
+    QSize picture;
+    QRect expected;
+  };
+  // A page of 850 x 1100 at 100 dots per inch: 650 x 900 between margins.
+  const Case cases[] = {
+      {"small: three times", {200, 100}, {100, 100, 600, 300}},
+      {"exactly the room", {650, 300}, {100, 100, 650, 300}},
+      {"wider than the room shrinks", {1300, 200}, {100, 100, 650, 100}},
+      {"taller than the room shrinks", {100, 1800}, {100, 100, 50, 900}},
+      {"a multiple too tall takes the one that fits", {100, 400}, {100, 100, 200, 800}},
+      {"one pixel high and very wide", {5000, 1}, {100, 100, 650, 1}},
+      {"no picture", {0, 0}, {}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ScaledPictureRect(c.picture, QSize(850, 1100), 100, 100), c.expected) << c.what;
+}
+
+class PictureWindow : public TextWindowKjv {
+ protected:
+  void SetUp() override {
+    TextWindowKjv::SetUp();
+    SetImageFormInit(DispImg_FormInit);
+    ASSERT_TRUE(dir.isValid());
+    savedUser_ = UDPath;
+    UDPath = dir.filePath(QStringLiteral("User")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(UDPath));
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Pics"), mcBook));
+    BibleCtl->SetModuleCode(mcBook);
+    BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+    BibleCtl->SetModulePath(dir.filePath(QStringLiteral("Pics")));
+    BibleCtl->SetModuleTitle(QStringLiteral("Pictures"));
+    BibleCtl->EndAccess();
+    folder = dir.filePath(QStringLiteral("Pics00")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(folder));
+  }
+  void TearDown() override {
+    for (const QPointer<TMdiChild>& window : windows) delete window.data();
+    QCoreApplication::processEvents();
+    UDPath = savedUser_;
+    SetImageFormInit(nullptr);
+    TextWindowKjv::TearDown();
+  }
+
+  // A picture of the size with a colour band on its left half.
+  static QImage Picture(QSize size) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width() / 2; ++x) image.setPixel(x, y, qRgb(40, 90, 160));
+    return image;
+  }
+  static QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+  }
+
+  // A picture window for picture n of the topics module "Pics".
+  TMdiChild* Open(int32_t number, bool& shown) {
+    QPointer<TMdiChild> window = MdiMake(nullptr, ctIMG, wsNormal, QRect(0, 0, 200, 200), IMG, -1);
+    windows.push_back(window);
+    shown = window->FormInit(ctIMG, QString(), IMG, -1, number, TPC, 0, 0, {}, {}, 0, 0, true, false, QString());
+    QCoreApplication::processEvents();
+    return window.data();
+  }
+
+  QTemporaryDir dir;
+  QString folder;
+  std::vector<QPointer<TMdiChild>> windows;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam boxScope{&boxes};
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardScope{&clipboard};
+  QString savedUser_;
+};
+
+TEST_F(PictureWindow, PngJpegSquashedAndBarePicturesOpen) {
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+  };
+  const QImage picture = Picture(QSize(160, 120));
+  const Case cases[] = {
+      {"i00001.png", Encoded(picture, "PNG")},
+      {"i00002.jpg", Encoded(picture, "JPEG")},
+      {"i00003.Qel", SquashBytes(Encoded(picture, "BMP"))},
+      {"i00004", Encoded(picture, "PNG")},
+  };
+  for (const Case& c : cases) ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1String(c.name), c.bytes));
+  ASSERT_FALSE(cases[2].bytes.contains(Encoded(picture, "BMP").left(64))) << "the squashed picture is squashed";
+
+  const QString output = TestSupport::OutputDir(QStringLiteral("pictures"));
+  for (int32_t number = 1; number <= 4; ++number) {
+    bool shown = false;
+    TMdiChild* window = Open(number, shown);
+    ASSERT_TRUE(shown) << number << ": " << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+    const QPixmap shownPicture = DispImg_Picture(*window);
+    ASSERT_FALSE(shownPicture.isNull());
+    EXPECT_EQ(shownPicture.size(), picture.size());
+    const QImage seen = shownPicture.toImage();
+    EXPECT_LT(qBlue(seen.pixel(10, 60)) - qRed(seen.pixel(10, 60)), 200);
+    EXPECT_GT(qBlue(seen.pixel(10, 60)), qRed(seen.pixel(10, 60)) + 60) << number;
+    EXPECT_GT(qRed(seen.pixel(150, 60)), 200) << number;
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("%1 (Pics)").arg(number));
+    EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Tmp.Bmp"))) << "the temporary copy is deleted";
+    EXPECT_TRUE(window->grab().save(output + QStringLiteral("/Picture%1.png").arg(number)));
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(PictureWindow, APictureThatCannotBeShownIsReportedAndTheWindowCloses) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00005.png"), "not a picture"));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00006.Qel"), QByteArray("\x05\x00", 2) + "abc"));
+  struct Case {
+    int32_t number;
+    const char* code;
+  };
+  for (const Case& c : {Case{5, "Error(1)"}, Case{6, "Error(2)"}, Case{7, "Error(3)"}}) {
+    boxes.shown.clear();
+    bool shown = true;
+    (void)Open(c.number, shown);
+    EXPECT_FALSE(shown) << c.number;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.number;
+    EXPECT_TRUE(boxes.shown[0].text.contains(QLatin1String(c.code))) << boxes.shown[0].text.toStdString();
+  }
+}
+
+TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00008.png"), Encoded(Picture(QSize(4000, 3000)), "PNG")));
+  bool shown = false;
+  TMdiChild* window = Open(8, shown);
+  ASSERT_TRUE(shown);
+  window->resize(400, 300);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  const QSize client = area->viewport()->size();
+  ASSERT_LT(client.width(), 4000);
+  // The middle of the window shows the middle of the picture.
+  DispImg_FormMouseDown(*window, QPoint(client.width() / 2, client.height() / 2));
+  EXPECT_EQ(area->horizontalScrollBar()->value(), (4000 - client.width()) * (client.width() / 2) / client.width());
+  EXPECT_EQ(area->verticalScrollBar()->value(), (3000 - client.height()) * (client.height() / 2) / client.height());
+  // The right edge of the window shows the right edge of the picture.
+  const int left = area->horizontalScrollBar()->value();
+  DispImg_FormMouseDown(*window, QPoint(left + client.width(), 0));
+  EXPECT_EQ(area->horizontalScrollBar()->value(), 4000 - client.width());
+  EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+}  // namespace
