@@ -236,11 +236,16 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   ApplyRules();
 }
 
+uint8_t TPrinter::CheckedDestination() const {
+  for (uint8_t i = 0; i < 3; ++i)
+    if (destinations_[i]->isChecked()) return i;
+  return pdPrinter;
+}
+
 void TPrinter::ApplyRules() {
   TPrintFormState state;
   state.kind = kind_;
-  for (uint8_t i = 0; i < 3; ++i)
-    if (destinations_[i]->isChecked()) state.destination = i;
+  state.destination = CheckedDestination();
   state.html = html_->isChecked();
   state.verseList = verseListBox_->isChecked();
   state.developer = Userlevel(1);
@@ -264,8 +269,7 @@ void TPrinter::ApplyRules() {
 TPrintChoices TPrinter::Choices() const {
   TPrintChoices choices;
   choices.kind = kind_;
-  for (uint8_t i = 0; i < 3; ++i)
-    if (destinations_[i]->isChecked()) choices.destination = i;
+  choices.destination = CheckedDestination();
   choices.twoColumns = twoColumns_->isChecked();
   choices.doubleSpace = doubleSpace_->isChecked();
   choices.copies = copies_->value();

@@ -48,6 +48,7 @@ class TPrinter : public TForm {
 
  private:
   void ApplyRules();
+  uint8_t CheckedDestination() const;
   void LoadCaptions();
   void Browse();
   void SetRange();
