@@ -16,6 +16,7 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
+#include "tests/modules/NoteFixture.h"
 
 namespace {
 
@@ -243,6 +244,59 @@ TEST(PrintForm, TheDestinationDecidesWhatMayBeUsed) {
     EXPECT_EQ(enabled.splitFile, c.split) << c.what;
     EXPECT_EQ(enabled.range, c.range) << c.what;
   }
+}
+
+// Verse notes written to HTML files: one file per note when split, else
+// one document.
+class PrintNotesToFiles : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    TestSupport::NoteStoreTest::SetUp();
+    AddPlain(NTS, 0, QStringLiteral("Mine"));
+    for (const int32_t verse : {1, 2, 5}) {
+      QStringList lines{QStringLiteral("On verse %1: a < b and \\\\bold\\\\.").arg(verse)};
+      ASSERT_TRUE(NoteTextWrite(NTS, 0, verse, lines, QStringLiteral("V"), false, true));
+    }
+  }
+
+  TPrintChoices Notes(bool split) const {
+    TPrintChoices choices;
+    choices.kind = pkNotes;
+    choices.notes = {0};
+    choices.destination = pdFile;
+    choices.html = true;
+    choices.splitFiles = split;
+    choices.fileName = root + QStringLiteral("out/notes.txt");
+    choices.rangeText = QStringLiteral("Genesis 1:1-6");
+    return choices;
+  }
+
+  TQtTextMetrics metrics;
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam boxScope{&boxes};
+};
+
+TEST_F(PrintNotesToFiles, SplitHtmlWritesOneFilePerNoteAndNoMainFile) {
+  ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("out")));
+  TPrintJob split(Notes(true), metrics);
+  ASSERT_TRUE(split.Run(nullptr)) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  const QString out = root + QStringLiteral("out/");
+  EXPECT_EQ(split.WrittenFiles(), (QStringList{out + "notes.00001.htm", out + "notes.00002.htm", out + "notes.00005.htm"}));
+  EXPECT_FALSE(QFile::exists(out + QStringLiteral("notes.htm")));
+  const QString second = QString::fromUtf8(TestSupport::ReadAll(out + QStringLiteral("notes.00002.htm")));
+  EXPECT_TRUE(second.startsWith(QStringLiteral("<html>"))) << second.toStdString();
+  EXPECT_TRUE(second.trimmed().endsWith(QStringLiteral("</html>")));
+  EXPECT_TRUE(second.contains(QStringLiteral("On verse 2: a &lt; b and <b>bold</b>."))) << second.toStdString();
+  EXPECT_FALSE(second.contains(QStringLiteral("On verse 1")));
+
+  // Without splitting the notes make one document.
+  TPrintJob whole(Notes(false), metrics);
+  ASSERT_TRUE(whole.Run(nullptr));
+  EXPECT_EQ(whole.WrittenFiles(), QStringList{out + QStringLiteral("notes.htm")});
+  const QString all = QString::fromUtf8(TestSupport::ReadAll(out + QStringLiteral("notes.htm")));
+  EXPECT_EQ(all.count(QStringLiteral("<html>")), 1);
+  EXPECT_EQ(all.count(QStringLiteral("</html>")), 1);
+  EXPECT_EQ(all.count(QStringLiteral("On verse")), 3);
 }
 
 }  // namespace
