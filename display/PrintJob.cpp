@@ -253,6 +253,9 @@ bool TPrintJob::CloseFile() {
 
 void TPrintJob::PrintBody() {
   switch (choices_.kind) {
+    case pkGreek:
+    case pkHebrew:
+    case pkTopics:
     case pkNotes:
       PrintNotes();
       break;
@@ -345,16 +348,18 @@ void TPrintJob::PrintXrefs(const std::vector<int32_t>& verses, bool verseListMod
 }
 
 void TPrintJob::PrintNotes() {
+  const uint8_t noteType = PrtTypeToNoteType(choices_.kind);
   for (const int32_t module : choices_.notes) {
-    for (int32_t number = low_; number <= high_; ++number) PrintNote(module, number);
+    for (int32_t number = low_; number <= high_; ++number) PrintNote(noteType, module, number);
   }
 }
 
-void TPrintJob::PrintNote(int32_t module, int32_t number) {
+void TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number) {
   QStringList lines;
-  if (!NoteRead(NTS, module, number, lines)) return;
-  QString title = VrsToRef(VSN, DefaultVersion, number, kFullReference) + QStringLiteral(" (") +
-                  ModuleName(NTS, module) + QLatin1Char(')');
+  if (!NoteRead(noteType, module, number, lines)) return;
+  const bool verseNote = noteType == NTS;
+  QString title = (verseNote ? VrsToRef(VSN, DefaultVersion, number, kFullReference) : QString::number(number)) +
+                  QStringLiteral(" (") + ModuleName(noteType, module) + QLatin1Char(')');
   if (choices_.html) {
     if (choices_.splitFiles) {
       if (file_ && !CloseFile()) return;
@@ -366,12 +371,18 @@ void TPrintJob::PrintNote(int32_t module, int32_t number) {
     for (const QString& line : lines) PrtLine(line);
     return;
   }
-  const QString font = QStringLiteral("\\f1 \\b0 ");
-  if (!InTextFont(MainCodePage())) title = QStringLiteral("\\f10 ") + title + font;
-  title = QStringLiteral("\\li0\\fi0 \\par ") + font + QStringLiteral("\\b1 ") + title + QStringLiteral("\\b0 \\par \\par ");
-  NoteConvertToRTF(lines, true, NTS, module, number);
+  if (verseNote) {
+    const QString font = QStringLiteral("\\f1 \\b0 ");
+    if (!InTextFont(MainCodePage())) title = QStringLiteral("\\f10 ") + title + font;
+    title = QStringLiteral("\\li0\\fi0 \\par ") + font + QStringLiteral("\\b1 ") + title + QStringLiteral("\\b0 \\par \\par ");
+  } else {
+    // Entries of a lexicon or topics book carry their own heading; a
+    // range of them is parted by a rule.
+    title = high_ > low_ ? QStringLiteral("\\li0\\fi0 ") + QString(15, QChar(0x2014)) + QStringLiteral("\\par ") : QString();
+  }
+  NoteConvertToRTF(lines, true, noteType, module, number);
   if (lines.isEmpty()) return;
-  lines.prepend(title);
+  if (!title.isEmpty()) lines.prepend(title);
   for (QString line : lines) {
     while (line.endsWith(QLatin1Char(' '))) line.chop(1);
     const qsizetype at = line.indexOf(QLatin1String("\\break"));

@@ -114,7 +114,7 @@ class TPrintJob {
   void PrintPassage(int32_t version, int32_t previous, int32_t verse, size_t index, bool verseListMode);
   void PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode);
   void PrintNotes();
-  void PrintNote(int32_t module, int32_t number);
+  void PrintNote(uint8_t noteType, int32_t module, int32_t number);
   bool OpenFile(const QString& name);
   bool CloseFile();
   uint8_t MainCodePage() const;

@@ -292,7 +292,7 @@ TPrintChoices TPrinter::Choices() const {
     choices.versions.push_back(module_);
     if (choices.includeAlternateVersions)
       choices.versions.insert(choices.versions.end(), altVersions_.begin(), altVersions_.end());
-  } else if (kind_ == pkNotes) {
+  } else if (kind_ >= pkGreek && kind_ <= pkNotes) {
     choices.notes.push_back(module_);
   }
   return choices;

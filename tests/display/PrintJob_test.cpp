@@ -299,4 +299,21 @@ TEST_F(PrintNotesToFiles, SplitHtmlWritesOneFilePerNoteAndNoMainFile) {
   EXPECT_EQ(all.count(QStringLiteral("On verse")), 3);
 }
 
+TEST_F(PrintNotesToFiles, ALexiconEntryPrintsItsNote) {
+  AddPlain(GRK, 0, QStringLiteral("Lex"));
+  WriteFile(root + QStringLiteral("Lex00/g00000"), "00026 Agape\r\n Love, charity.\r\n");
+  Platform::MemoryClipboard clipboard;
+  Platform::ScopedClipboardSeam clipboardScope{&clipboard};
+  TPrintChoices choices;
+  choices.kind = pkGreek;
+  choices.notes = {0};
+  choices.destination = pdClipboard;
+  choices.rangeText = QStringLiteral("26");
+  TPrintJob job(choices, metrics);
+  ASSERT_TRUE(job.Run(nullptr)) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  const QString rtf = QString::fromUtf8(clipboard.rtf);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("Love, charity."))) << rtf.toStdString();
+  EXPECT_FALSE(rtf.contains(QStringLiteral("In the beginning")));
+}
+
 }  // namespace
