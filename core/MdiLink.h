@@ -171,6 +171,10 @@ class TMdiLink {
   // Rebuilds the status line (the default modules, synchronised scrolling
   // and the desktop) and the check marks of the display options.
   virtual void StatusUpDt() {}
+  // The modules offered or the defaults changed (Select Notes): the Quick
+  // Study panel is filled again and, when the default Bible changed, the
+  // default search range follows it.
+  virtual void ModulesSelectionChanged(bool /*defaultBibleChanged*/) {}
   // Whether a desktop is current, and saving it into its file.
   virtual bool DesktopIsCurrent() const { return false; }
   virtual void SaveCurrentDesktop() {}

@@ -649,7 +649,12 @@ void TMdiForm::SetFocusOnMainMenuBar() {
 
 void TMdiForm::ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) {
   FDictionaryRequest = {noteType, notePtr, noteNmbr, mode};
-  if (DebugMode()) StartupLog(QStringLiteral("MdiForm.ViewDictionary: no dictionary viewer for the request"));
+  DoClick(0);
+}
+
+void TMdiForm::ModulesSelectionChanged(bool defaultBibleChanged) {
+  if (Resources() != nullptr) Resources()->ResourcesRefresh();
+  if (defaultBibleChanged) SetRng(DefaultVersion, QStringLiteral("ge - re"));
 }
 
 void TMdiForm::StartCloseTimer(int milliseconds) {

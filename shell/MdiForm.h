@@ -219,9 +219,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void WindowListAdd(QWidget* window, const QString& caption) override;
   void WindowListDelete(QWidget* window) override;
   void WindowListUpdate(QWidget* window, const QString& caption) override;
-  // Records the request in FDictionaryRequest; there is no dictionary
-  // viewer to run yet.
+  // Records the request in FDictionaryRequest and has View Dictionary run
+  // once the caller has returned (CM_ExecuteDictionaryMsg).
   void ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) override;
+  void ModulesSelectionChanged(bool defaultBibleChanged) override;
   // The menu key in a text window: the tool bar area takes the focus when
   // it is shown, else the main window.
   void SetFocusOnMainMenuBar() override;

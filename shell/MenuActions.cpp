@@ -33,7 +33,11 @@
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
 #include "study/Print.h"
+#include "study/BookMark.h"
+#include "study/Dctnry.h"
+#include "study/SetNotes.h"
 #include "study/ShowPass.h"
+#include "study/ShowTpcs.h"
 #include "study/Srch.h"
 #include "core/ClpBrd.h"
 
@@ -134,7 +138,7 @@ void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
 
 void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
   if (UserLegacyFavouritesForm(main)) {
-    ShowNotAvailable(main, QStringLiteral("LibrarySelectionPreferences"));  // the Select Notes dialog
+    SelectNotes();
     return;
   }
   main.Resources()->SelectFavouritesPage();
@@ -247,6 +251,23 @@ TAction DisplayFlag(const char* itemName, uint8_t bit) {
 // The audio items run only with an audio Bible installed; none can be yet.
 void AudioRead(TMdiForm&, const TCommandSource&) { (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound")); }
 
+// The Topics dialog in one of its modes.
+TAction TopicsCommand(int mode) {
+  return [mode](TMdiForm&, const TCommandSource&) { ShowTopics(mode); };
+}
+
+// View Dictionary takes up the index a text window asked for; a library's
+// outline is on the Quick Study panel's library page.
+void ViewDictionaryCommand(TMdiForm& main, const TCommandSource&) {
+  const TMdiForm::TDictionaryRequest request = main.FDictionaryRequest;
+  main.FDictionaryRequest = {};
+  if (request.noteType != ntUndefined && request.mode == 1) {
+    main.Resources()->SelectLibraryPage();
+    return;
+  }
+  ViewDictionary(request.noteType, request.notePtr, request.noteNmbr);
+}
+
 // ---- The table ------------------------------------------------------------------------
 
 // Every command item of the menu. An empty action: the command's dialog is
@@ -258,16 +279,16 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ViewVerseList"), ViewVerseList},
       {QStringLiteral("ViewNote"), GoToPassageCommand(pmViewNote)},
       {QStringLiteral("ViewLibrary"), ViewLibrary},
-      {QStringLiteral("ViewTopic"), nullptr},  // the Topics dialog
-      {QStringLiteral("ViewDictionary"), nullptr},  // the dictionary viewer
-      {QStringLiteral("ViewDefinition"), nullptr},  // the Topics dialog
+      {QStringLiteral("ViewTopic"), TopicsCommand(tmViewTopic)},
+      {QStringLiteral("ViewDictionary"), ViewDictionaryCommand},
+      {QStringLiteral("ViewDefinition"), TopicsCommand(tmViewDefinition)},
       {QStringLiteral("ViewMaps"), ViewMaps},
       {QStringLiteral("ToolsCalendar"), nullptr},  // the calendar calculator
       {QStringLiteral("ToolsAstroCalendar"), nullptr},  // the historical calendar
       {QStringLiteral("ViewBibleStories"), nullptr},  // the picture stories
       // File > Open User Material, File
       {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},
-      {QStringLiteral("EditModule"), nullptr},  // the Topics dialog and the editor
+      {QStringLiteral("EditModule"), nullptr},  // ShowTopics(tmEditEntry) once the editor is there
       {QStringLiteral("EditTextFile"), nullptr},  // the editor
       {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
       {QStringLiteral("Print"), [](TMdiForm&, const TCommandSource&) { PrintFromMainWindow(); }},
@@ -390,14 +411,7 @@ void ShowNotAvailable(TMdiForm& main, const QString& name) {
   (void)MessageBox(NotAvailableText(PlainCaption(main.MainMenu()->Item(name))), mtInformation, 0, ProductName);
 }
 
-void SearchBookMark(TMdiForm& main, const TCommandSource&) {
-  if (main.FBookMarks.isEmpty()) {
-    (void)ErrMsgRtn(Msg("ErrorBookMarkNoEntries"));
-    return;
-  }
-  // The bookmarks dialog is not in this version.
-  ShowNotAvailable(main, QStringLiteral("SearchBookMark"));
-}
+void SearchBookMark(TMdiForm& main, const TCommandSource&) { SearchBookMarks(main.FBookMarks); }
 
 }  // namespace
 

@@ -36,7 +36,10 @@
 #include "shell/MdiForm.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
+#include "study/BookMark.h"
+#include "study/Dctnry.h"
 #include "study/ShowPass.h"
+#include "study/WordCnt.h"
 
 namespace {
 
@@ -138,6 +141,14 @@ void InstallStudyCommands() {
   WindowServices().goToPassage = [](TMdiChild& window, const QString& typed) {
     GoToPassage(&window, pmViewPassage, typed);
   };
+  // The windows' BookMark and Word Count commands; the bookmarks are the
+  // main window's.
+  WindowServices().bookMark = [](TMdiChild& window) {
+    if (TMdiForm* main = MdiFormWindow()) BookMarkWindow(main->FBookMarks, window);
+  };
+  WindowServices().wordCount = WordCountWindow;
+  // A notes window opened from the dictionary viewer brings it back.
+  InstallDictionaryReturn();
 }
 
 void ChooseWindowSystem() {

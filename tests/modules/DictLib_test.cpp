@@ -18,7 +18,7 @@
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteFiles.h"
-#include "tests/modules/CatalogueFixture.h"
+#include "tests/modules/DictionaryFixture.h"
 #include "tests/support/FakeEngineSelection.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/MessageFixture.h"
@@ -29,53 +29,8 @@ constexpr int kByAuthor = 29;  // the heading of the author notes
 
 // Installed dictionaries as plain note sets of a real catalogue, with their
 // index notes written through the note store.
-class DictLibTest : public CatalogueTest {
+class DictLibTest : public DictionaryTest {
  protected:
-  void SetUp() override {
-    BibleCtl = std::make_unique<TBibleCtl>();
-    AddBible(*BibleCtl);
-    SetIniRegistryReader([this](const QString& key) -> std::optional<QString> {
-      const auto it = flags.find(key);
-      return it == flags.end() ? std::nullopt : std::optional<QString>(it->second);
-    });
-    SetRegistryFlagWriter([this](const QString& key, const QString& value) { flags[key] = value; });
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
-    InitialDLLNotes();
-    InitialDictLib();
-  }
-  void TearDown() override {
-    FinalDictLib();
-    FinalMsgs();
-    SetMainWindowShowsTextWindows({});
-    SetFloatingWordLookupChecked({});
-    UnloadDictionaries();
-    NoteTextReset();
-    SetRegistryFlagWriter({});
-    FinalBibleCtl();
-  }
-
-  void AddDictionary(const QString& abbreviation, QStringList index) {
-    AddTopic(abbreviation, mcDictionary, std::move(index));
-  }
-
-  // A topic module with its index (or, for a book, its first) note, of the
-  // categories (as the notes control file writes them) and language given.
-  void AddTopic(const QString& abbreviation, uint8_t code, QStringList index, const QString& categories = QString(),
-                uint8_t language = 0, const QString& author = QString()) {
-    TNoteControl record;
-    InitializeNoteControl(record, abbreviation, code);
-    record.Title = abbreviation + (code == mcDictionary ? QStringLiteral(" Bible Dictionary") : QStringLiteral(" Works"));
-    record.Categories = ConvertToInternalCategories(categories, abbreviation);
-    record.Language = language;
-    record.Author = author;
-    ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + abbreviation));
-    ASSERT_TRUE(SaveNotesCtl(BibleCtl->GetModuleNoteControlFile(TPC), record));
-    BibleCtl->EndAccess();
-    const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
-    ASSERT_TRUE(module);
-    ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, index, QString(), false, true));
-  }
-
   // A note of a generated module as the note store reads it.
   static QStringList Note(const QString& abbreviation, int32_t number) {
     const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
@@ -84,10 +39,6 @@ class DictLibTest : public CatalogueTest {
     if (!NoteRead(TPC, module->notePtr, number, lines)) return {};
     return lines;
   }
-
-  std::map<QString, QString> flags;
-  TBibleCtlNoteCatalogue notes;
-  TestSupport::ScopedNoteCatalogue notesScope{&notes};
 };
 
 TEST_F(DictLibTest, SystemDictionaryMergesDictionariesAndBuildsCompositeEntries) {

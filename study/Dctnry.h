@@ -1,0 +1,102 @@
+#pragma once
+// The View Dictionary window: a dictionary's index as a list of headwords
+// shown a page at a time, with a scroll bar over the whole index, a search
+// box that jumps to the first matching headword (its drop-down the look-up
+// history) and the list of dictionaries. OK follows the chosen headword: a
+// pointer to another headword searches for it, an entry of another
+// dictionary's index shows that index, any other entry opens its note,
+// verse or picture (or, after asking, a document inside the module's or the
+// program's folders) and closes the window. Every index shown is pushed on
+// the look-up stack (study/DictionaryRtns.h); Exit goes back one and closes
+// the window when none is left. The window is made once and kept by the
+// main window; the page logic is modules/DictView.h. GUI thread only.
+
+#include <optional>
+#include <utility>
+
+#include "core/QelTypes.h"
+#include "core/VBForms.h"
+#include "modules/DictView.h"
+#include "study/DictionaryRtns.h"
+
+class QComboBox;
+class QListWidget;
+class QPushButton;
+class QScrollBar;
+class TStaticText;
+
+class TViewDictionary : public TForm {
+ public:
+  explicit TViewDictionary(QWidget* parent = nullptr);
+
+  // Prepares a showing of the index note `noteNmbr` (-1 the module's own) of
+  // the module (note type 15: every selected dictionary, the one at notePtr
+  // chosen), at the top line and chosen line given. False when no
+  // dictionary can be listed: the window is then not to be shown.
+  bool FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected);
+  // Goes back one look-up (or, with peek, takes the current one) into the
+  // window; the look-up, or nothing when the stack is exhausted.
+  std::optional<TLookup> FormUnStack(bool peek);
+
+  void CmdOKClick();
+  void CmdExitClick();
+
+  const TDictionaryView& View() const { return view_; }
+  const TLookupStack& Lookups() const { return lookups_; }
+  QComboBox* DictionaryEntry() const { return entry_; }
+  QListWidget* DictionaryItems() const { return items_; }
+  QListWidget* Dictionaries() const { return dictionaries_; }
+  QScrollBar* DictionaryScrollBar() const { return scrollBar_; }
+  QPushButton* CmdOK() const { return cmdOk_; }
+  QPushButton* CmdEdit() const { return cmdEdit_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  bool FormShowRtn();
+  void FormAdjustDisplay();
+  void DictionariesClick(bool click);
+  void ShowPage();
+  void EntryChanged();
+  void MovePage(int key);
+  void CmdEditClick();
+  void FollowEntry(const TDictionaryTarget& target);
+  int32_t PageSize() const;
+  TLookup Current() const;
+  QString SelectedAbbreviation() const;
+
+  TStaticText* entryLab_ = nullptr;
+  QComboBox* entry_ = nullptr;
+  TStaticText* itemsLab_ = nullptr;
+  QListWidget* items_ = nullptr;
+  QScrollBar* scrollBar_ = nullptr;
+  TStaticText* dictionariesLab_ = nullptr;
+  QListWidget* dictionaries_ = nullptr;
+  QPushButton* cmdEdit_ = nullptr;
+  QPushButton* cmdOk_ = nullptr;
+  QPushButton* cmdExit_ = nullptr;
+  QPushButton* cmdHelp_ = nullptr;
+
+  QString dictionaryCaption_ = QStringLiteral("Dictionary*");
+  TDictionaryView view_;
+  TDictionaryList listed_;
+  TLookupStack lookups_;
+  bool initialised_ = false;
+  bool updating_ = false;  // the page is being drawn: list and bar signals are not the reader's
+  uint8_t noteType_ = TPC;
+  TNotePtr notePtr_ = -1;
+  int32_t noteNmbr_ = -1;
+  int itemsHeight_ = 0;
+  // The top and chosen line of a look-up taken back, shown once its index is.
+  std::optional<std::pair<int32_t, int32_t>> restore_;
+};
+
+// The View Dictionary command: the index a text window asked for (note
+// type 15 when none), else the catalogue's default dictionary, in the
+// main window's viewer, made on first use.
+void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr);
+
+// A notes window opened from the viewer closes: the viewer comes back on
+// the look-up it showed. Installed by the program's start.
+void InstallDictionaryReturn();

@@ -1,0 +1,172 @@
+// The View Dictionary window over small dictionaries written by the test:
+// the list of dictionaries, typing, paging, the look-up stack, following an
+// entry to its note (and back when the note's window closes), and entries
+// that name documents or programs.
+#include "study/Dctnry.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+#include "core/KeyRtns.h"
+#include "core/MdiLink.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "modules/Common.h"
+#include "tests/study/DictionaryDialogs.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+class DictionaryViewer : public DictionaryDialogs {
+ protected:
+  // The viewer as the View Dictionary command makes it (not shown).
+  TViewDictionary& Viewer() {
+    if (main.viewDictionaryForm == nullptr) main.viewDictionaryForm = new TViewDictionary;
+    return *static_cast<TViewDictionary*>(main.viewDictionaryForm);
+  }
+
+  // Two dictionaries: 500 words, and one whose entries lead elsewhere.
+  void AddBoth() {
+    AddDictionary(QStringLiteral("Words"), WordIndex(500));
+    AddDictionary(QStringLiteral("Maps"),
+                  {QStringLiteral("$Index"), QStringLiteral("$Index 1 Words"), QStringLiteral("00007 Aaron"),
+                   QStringLiteral("100000 All the words"), QStringLiteral("00008 Guide @@ guide.pdf"),
+                   QStringLiteral("00009 Tool @@ tool.sh"), QStringLiteral("00010 Secrets @@ \"/etc/passwd\"")});
+    SelectAll();
+  }
+};
+
+TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
+  AddBoth();
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  EXPECT_EQ(Items(viewer.Dictionaries()),
+            (QStringList{QStringLiteral("Maps - Maps Bible Dictionary"), QStringLiteral("Words - Words Bible Dictionary")}));
+  EXPECT_EQ(viewer.Dictionaries()->currentRow(), 1);
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Dictionary"));
+  EXPECT_TRUE(viewer.CmdOK()->isEnabled());
+  EXPECT_EQ(viewer.DictionaryScrollBar()->maximum(), 499);
+
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("word123"));
+  EXPECT_EQ(viewer.DictionaryItems()->item(0)->text(), QStringLiteral("Word123"));
+  EXPECT_EQ(viewer.DictionaryScrollBar()->value(), 123);
+  const int page = viewer.View().pageSize;
+  ASSERT_GT(page, 3);
+  EXPECT_EQ(viewer.DictionaryItems()->count(), page + 1);
+
+  viewer.show();
+  viewer.DictionaryItems()->setFocus();
+  TestSupport::PressKey(viewer.DictionaryItems(), Qt::Key_PageDown);
+  EXPECT_EQ(viewer.DictionaryItems()->item(0)->text(), QStringLiteral("Word%1").arg(123 + page));
+  EXPECT_EQ(viewer.DictionaryScrollBar()->value(), 123 + page);
+  viewer.DictionaryScrollBar()->triggerAction(QAbstractSlider::SliderPageStepSub);
+  EXPECT_EQ(viewer.View().top, 123) << "the bar's page step is the list's Page Up";
+  viewer.DictionaryScrollBar()->setValue(400);
+  EXPECT_EQ(viewer.DictionaryItems()->item(0)->text(), QStringLiteral("Word400"));
+  EXPECT_TRUE(viewer.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/ViewDictionary.png")));
+
+  // One dictionary: no list of dictionaries, a longer page, its title.
+  const int height = viewer.DictionaryItems()->height();
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  EXPECT_FALSE(viewer.Dictionaries()->isVisible());
+  EXPECT_GT(viewer.DictionaryItems()->height(), height);
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Maps - Maps Bible Dictionary"));
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("zebra"));
+  EXPECT_FALSE(viewer.CmdOK()->isEnabled()) << "an unsorted index without the text";
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("guide"));
+  EXPECT_TRUE(viewer.CmdOK()->isEnabled());
+  EXPECT_EQ(viewer.DictionaryItems()->currentItem()->text(), QStringLiteral("Guide")) << "the target is not shown";
+  viewer.hide();
+}
+
+TEST_F(DictionaryViewer, ExitGoesBackThroughTheLookupsAndClosesWhenNoneIsLeft) {
+  AddBoth();
+  TViewDictionary& viewer = Viewer();
+  int closed = 0;
+  QObject::connect(&viewer, &QDialog::finished, [&closed] { ++closed; });
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+  EXPECT_EQ(viewer.Lookups().Size(), 1) << "the same index twice is one look-up";
+
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("All"));
+  viewer.CmdOKClick();  // leads to the index of Words, loaded already
+  EXPECT_EQ(viewer.Lookups().Size(), 3);
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Words - Words Bible Dictionary"));
+  EXPECT_EQ(viewer.View().Count(), 500);
+  EXPECT_EQ(closed, 0);
+
+  viewer.CmdExitClick();
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Maps - Maps Bible Dictionary"));
+  EXPECT_EQ(viewer.DictionaryItems()->currentItem()->text(), QStringLiteral("All the words"))
+      << "back at the remembered line";
+  viewer.CmdExitClick();
+  EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Words - Words Bible Dictionary"));
+  EXPECT_EQ(closed, 0);
+  viewer.CmdExitClick();
+  EXPECT_EQ(viewer.Lookups().Size(), 0);
+  EXPECT_EQ(closed, 1);
+}
+
+TEST_F(DictionaryViewer, AnEntryOpensItsNoteAndClosingTheNoteBringsTheViewerBack) {
+  AddBoth();
+  WriteNote(QStringLiteral("Maps"), 7, {QStringLiteral("Aaron, the brother of Moses.")});
+  InstallDictionaryReturn();
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  viewer.DictionaryItems()->setCurrentRow(0);
+  viewer.CmdOKClick();
+  EXPECT_EQ(viewer.result(), QDialog::Accepted) << "the note opened: the viewer closes";
+  EXPECT_EQ(KeyEntries(ktDCT), QStringList{QStringLiteral("Aaron")});
+  TMdiChild* window = GetActiveChild();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->NoteNmbr, 7);
+  window->close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(main.requests.size(), 1u);
+  EXPECT_EQ(main.requests[0][0], TPC);
+  EXPECT_EQ(main.requests[0][1], PtrOf(QStringLiteral("Maps")));
+  EXPECT_EQ(viewer.Lookups().Size(), 1) << "the look-up is taken back, not popped";
+}
+
+TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAsking) {
+  AddBoth();
+  const QString folder = ModuleFolderOf(TPC, PtrOf(QStringLiteral("Maps")));
+  ASSERT_FALSE(folder.isEmpty());
+  QDir().mkpath(folder);
+  for (const char* name : {"guide.pdf", "tool.sh"}) {
+    QFile file(folder + QLatin1Char('/') + QLatin1String(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("#!/bin/sh\n");
+  }
+  QFile(folder + QStringLiteral("/tool.sh")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  TViewDictionary& viewer = Viewer();
+  int closed = 0;
+  QObject::connect(&viewer, &QDialog::finished, [&closed] { ++closed; });
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+
+  const auto choose = [&](const QString& headword) {
+    viewer.DictionaryEntry()->setEditText(headword);
+    viewer.CmdOKClick();
+  };
+  boxes.answers = {Platform::kAnswerYes};
+  choose(QStringLiteral("Guide"));
+  ASSERT_EQ(urls.opened.size(), 1u);
+  EXPECT_TRUE(urls.opened[0].toLocalFile().endsWith(QStringLiteral("guide.pdf")));
+  EXPECT_EQ(boxes.shown.size(), 1u) << "asked first";
+  EXPECT_EQ(closed, 0) << "the viewer stays";
+
+  for (const char* refused : {"Tool", "Secrets"}) {
+    boxes.shown.clear();
+    choose(QString::fromLatin1(refused));
+    EXPECT_EQ(urls.opened.size(), 1u) << refused;
+    ASSERT_EQ(boxes.shown.size(), 1u) << refused;
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not opened"))) << boxes.shown[0].text.toStdString();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The Topics dialog over a topics module and a lexicon written by the test:
+// entries by number, range, INDEX or headword, the single module's index
+// opened at once, notes windows reused, the editor's line suffix, and
+// entries that name nothing.
+#include "study/ShowTpcs.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "display/Mdicform.h"
+#include "tests/study/DictionaryDialogs.h"
+
+namespace {
+
+class TopicsDialog : public DictionaryDialogs {
+ protected:
+  void AddTopics() {
+    AddTopic(QStringLiteral("Topics"), mcBook,
+             {QStringLiteral("$Index"), QStringLiteral("00001 FAITH"), QStringLiteral("00002 Grace")});
+    WriteNote(QStringLiteral("Topics"), 1, {QStringLiteral("Faith: Hebrews 11:1")});
+    WriteNote(QStringLiteral("Topics"), 2, {QStringLiteral("Grace: Ephesians 2:8")});
+    SelectAll();
+  }
+  // The text windows open now.
+  static std::vector<TMdiChild*> Windows() {
+    std::vector<TMdiChild*> windows;
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) windows.push_back(window);
+    return windows;
+  }
+};
+
+TEST_F(TopicsDialog, ASingleTopicsModuleOpensItsIndexAtOnceAndEntriesAreFoundByNumberOrHeadword) {
+  AddTopics();
+  TShowTopics dialog;
+  dialog.FormInit(nullptr, tmViewTopic);
+  ASSERT_EQ(Items(dialog.Topics()), QStringList{QStringLiteral("Topics - Topics Works")});
+  ASSERT_EQ(main.requests.size(), 1u) << "the index went to the dictionary viewer before the dialog showed";
+  EXPECT_EQ(main.requests[0][2], 0);
+  EXPECT_EQ(KeyEntries(ktTPC), QStringList{QStringLiteral("INDEX")});
+
+  const struct {
+    const char* entry;
+    int32_t note;
+  } found[] = {{"faith", 1}, {"2", 2}, {"Grace", 2}, {"index", 0}};
+  for (const auto& c : found) {
+    MdiCloseAll();
+    QCoreApplication::processEvents();
+    TShowTopics again;
+    again.FormInit(nullptr, tmViewTopic);
+    main.requests.clear();
+    again.NewWindow()->setChecked(true);
+    again.TopicItem()->setEditText(QString::fromLatin1(c.entry));
+    again.CmdOKClick();
+    EXPECT_FALSE(again.Failed()) << c.entry;
+    std::vector<int32_t> notes;
+    for (const TMdiChild* window : Windows()) notes.push_back(window->NoteNmbr);
+    if (c.note == 0) {
+      EXPECT_EQ(main.requests.size(), 1u) << c.entry;
+      EXPECT_TRUE(notes.empty()) << c.entry;
+    } else {
+      EXPECT_EQ(notes, std::vector<int32_t>{c.note}) << c.entry;
+    }
+  }
+
+  TShowTopics missing;
+  missing.FormInit(nullptr, tmViewTopic);
+  boxes.shown.clear();
+  missing.TopicItem()->setEditText(QStringLiteral("Zebra"));
+  missing.CmdOKClick();
+  EXPECT_TRUE(missing.Failed());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Invalid Topic Number"));
+  EXPECT_EQ(missing.TopicItem()->currentText(), QStringLiteral("Zebra"));
+}
+
+TEST_F(TopicsDialog, ANotesWindowOfTheKindIsReusedUnlessNewWindowIsTicked) {
+  AddTopics();
+  TMdiChild* window = TB_Note(nullptr, QString(), TPC, PtrOf(QStringLiteral("Topics")), 1, QString(), false);
+  ASSERT_NE(window, nullptr);
+  TShowTopics dialog;
+  dialog.FormInit(nullptr, tmViewTopic);
+  EXPECT_EQ(dialog.TopicItem()->currentText(), QStringLiteral("1")) << "the window's entry is proposed";
+  dialog.NewWindow()->setChecked(false);
+  dialog.TopicItem()->setEditText(QStringLiteral("grace"));
+  dialog.CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  EXPECT_EQ(window->NoteNmbr, 2);
+}
+
+TEST_F(TopicsDialog, EditOpensTheEditorAtTheLineAfterTheDashAndNoLexiconMeansNoOK) {
+  AddTopics();
+  std::vector<std::array<int32_t, 3>> opened;
+  SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&, const QString&, int32_t line,
+                      int32_t, int32_t) -> QWidget* {
+    opened.push_back({noteType, noteNmbr, line});
+    (void)module;
+    return nullptr;
+  });
+  TShowTopics edit;
+  edit.FormInit(nullptr, tmEditEntry);
+  EXPECT_FALSE(edit.NewWindow()->isVisible());
+  edit.TopicItem()->setEditText(QStringLiteral("2 - 14"));
+  edit.CmdOKClick();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::array<int32_t, 3>{TPC, 2, 14}));
+  SetEditorOpener({});
+
+  TShowTopics definitions;
+  definitions.FormInit(nullptr, tmViewDefinition);
+  EXPECT_EQ(definitions.Topics()->count(), 0);
+  EXPECT_FALSE(definitions.CmdOK()->isEnabled());
+}
+
+}  // namespace
