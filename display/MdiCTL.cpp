@@ -54,7 +54,7 @@ std::function<void(TMdiChild*)> returnToDictionary;
 const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener, "the text editor");
 const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive, "the audio Bible");
 const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
-const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary, "the View Dictionary window");
+const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary);
 
 // Message 336: may a locked window show the new request?
 constexpr int kQueryUpdateLockedWindow = 336;

@@ -12,9 +12,9 @@ TWindowServices services;
 // for the part that will provide it.
 const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.print", services.print},
-    {"WindowServices.bookMark", services.bookMark, "the bookmarks dialog"},
+    {"WindowServices.bookMark", services.bookMark},
     {"WindowServices.annotate", services.annotate},
-    {"WindowServices.wordCount", services.wordCount, "the word count"},
+    {"WindowServices.wordCount", services.wordCount},
     {"WindowServices.library", services.library, "the library indexes"},
     {"WindowServices.goToPassage", services.goToPassage},
     {"WindowServices.imageCopy", services.imageCopy},

@@ -6,6 +6,8 @@
 #include "core/DLLMisc.h"
 #include "modules/DictCtl.h"
 #include "modules/BibleCtl.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 
 namespace {
@@ -14,6 +16,45 @@ const QString kOutsideMark = QStringLiteral(" @@ ");
 const QString kPointerMark = QStringLiteral("==>");
 
 int32_t LastLine(const TDictionaryView& view) { return std::max(view.Count() - 1, 0); }
+
+// A Greek or Hebrew lexicon whose index note is no index (a Strong's lexicon
+// is one note per number).
+bool IsLexiconWithoutIndex(const TNoteModule& module, int32_t noteIndex) {
+  if (module.noteType != GRK && module.noteType != HEB) return false;
+  QStringList first;
+  return !NoteRead(module.noteType, module.notePtr, noteIndex, first) || first.isEmpty() || !IsIndex(first.first());
+}
+
+// The index of such a lexicon: every note in number order, by its number and
+// its headword (the first line of the note without its headword marks), kept
+// with the loaded indexes under the module's key.
+int LoadLexiconIndex(const TNoteModule& module, int32_t noteIndex) {
+  const QString key = BuildKey(module.abbreviation, noteIndex);
+  std::vector<TLoadedDictionary>& loaded = LoadedDictionaries();
+  for (size_t i = 0; i < loaded.size(); ++i) {
+    if (loaded[i].key.startsWith(key)) return static_cast<int>(i);
+  }
+  TLoadedDictionary index;
+  for (int32_t number = 1; number > 0 && number < kDictionarySlotSpan;) {
+    // A number without a note reads as nothing (or a blank line).
+    QStringList lines;
+    if (NoteRead(module.noteType, module.notePtr, number, lines) && !lines.isEmpty() &&
+        !lines.first().trimmed().isEmpty()) {
+      QString headword = lines.first();
+      headword.remove(QStringLiteral("\\$"));
+      index.lines.append(QStringLiteral("%1 %2").arg(number, 5, 10, QLatin1Char('0')).arg(headword.trimmed()));
+      index.numbers.push_back(number);
+    }
+    const int32_t next = NoteNext(module.noteType, module.notePtr, number, 1, true);
+    if (next <= number) break;
+    number = next;
+  }
+  if (index.lines.isEmpty()) return -1;
+  // Headwords in number order are not sorted: the viewer searches them line by line.
+  index.key = key + QStringLiteral(" \\U") + (module.noteType == GRK ? QStringLiteral(" \\G") : QStringLiteral(" \\H"));
+  loaded.push_back(std::move(index));
+  return static_cast<int>(loaded.size()) - 1;
+}
 
 }  // namespace
 
@@ -41,7 +82,9 @@ int ShowDictionaryForModule(TDictionaryView& view, const QString& abbreviation, 
     BibleCtl->EndAccess();
   }
   if (noteIndex < 0) noteIndex = 0;
-  const int loaded = LoadDictionary(module->abbreviation, noteIndex, QString(), false, true);
+  const int loaded = IsLexiconWithoutIndex(*module, noteIndex)
+                         ? LoadLexiconIndex(*module, noteIndex)
+                         : LoadDictionary(module->abbreviation, noteIndex, QString(), false, true);
   if (loaded < 0) return loaded;
   const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];
   view.key = index.key;

@@ -16,6 +16,7 @@
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
@@ -368,7 +369,15 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr) {
     main->viewDictionaryForm = viewer;
   }
   if (noteType == ntUndefined) {
-    notePtr = BibleCtl ? BibleCtl->DefaultDictionary() : -1;
+    // No index asked for: the lexicon the active window shows, else the
+    // default dictionary among all of them.
+    const TMdiChild* window = GetActiveChild();
+    if (window != nullptr && (window->NoteType == GRK || window->NoteType == HEB)) {
+      noteType = window->NoteType;
+      notePtr = window->NotePtr;
+    } else {
+      notePtr = BibleCtl ? BibleCtl->DefaultDictionary() : -1;
+    }
     noteNmbr = -1;
   }
   if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1)) return;

@@ -87,6 +87,8 @@ TEST_F(TopicsDialog, ANotesWindowOfTheKindIsReusedUnlessNewWindowIsTicked) {
   EXPECT_EQ(dialog.TopicItem()->currentText(), QStringLiteral("1")) << "the window's entry is proposed";
   dialog.NewWindow()->setChecked(false);
   dialog.TopicItem()->setEditText(QStringLiteral("grace"));
+  dialog.show();
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/Topics.png")));
   dialog.CmdOKClick();
   ASSERT_EQ(Windows().size(), 1u);
   EXPECT_EQ(window->NoteNmbr, 2);
