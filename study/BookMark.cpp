@@ -40,11 +40,7 @@ TBookMarks::TBookMarks(QStringList& bookMarks, const QString& language, uint8_t 
   name_->setObjectName(QStringLiteral("NewBookMarkName"));
   name_->setGeometry(12, 254, 300, 24);
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(324, top, 95, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(324, top, 95, 25));
   };
   cmdAdd_ = button("CmdAdd", "Add*", 28);
   cmdDelete_ = button("CmdDelete", "Delete*", 60);

@@ -75,11 +75,7 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   itemsLab_->setBuddy(items_);
   dictionariesLab_->setBuddy(dictionaries_);
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(354, top, 95, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(354, top, 95, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);

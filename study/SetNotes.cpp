@@ -44,11 +44,7 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   defaultLab_->setBuddy(defaults_);
   listHeight_ = list_->height();
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(388, top, 130, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(388, top, 130, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 62);
   cmdExit_ = button("CmdExit", "Exit*", 94);

@@ -50,11 +50,7 @@ TShowTopics::TShowTopics(QWidget* parent) : TForm(parent) {
   topicsLab_->setBuddy(topics_);
   itemLab_->setBuddy(item_);
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(354, top, 95, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(354, top, 95, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);

@@ -45,11 +45,7 @@ TWordCount::TWordCount(QWidget* parent) : TForm(parent) {
   caseSensitive_->setObjectName(QStringLiteral("CaseSensitiveSearch"));
   caseSensitive_->setGeometry(12, 110, 250, 22);
   const auto button = [&](const char* name, const char* caption, int top) {
-    auto* b = new QPushButton(QString::fromLatin1(caption), this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setGeometry(274, top, 95, 25);
-    return b;
+    return DialogButton(this, name, QString::fromLatin1(caption), QRect(274, top, 95, 25));
   };
   cmdOk_ = button("CmdOK", "OK*", 28);
   cmdExit_ = button("CmdExit", "Exit*", 60);
