@@ -13,7 +13,6 @@
 #include "modules/DLLVTxt.h"
 #include "modules/DLLVrsn.h"
 #include "tests/modules/EngineFixture.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -22,10 +21,7 @@ constexpr int32_t kVerses = 31102;
 class MarkupTablesKjv : public ::testing::Test {
  protected:
   void SetUp() override {
-    QString error;
-    const QString folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
   }
   void TearDown() override {
     HTClr();

@@ -168,10 +168,7 @@ class RichBoxKjvTest : public RichBoxTest {
  protected:
   void SetUp() override {
     RichBoxTest::SetUp();
-    QString error;
-    const QString folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     HTXTBOX(VSN, 0, 0, Opt.fontSize, Opt.fixedFontSize, 0);
     // The shipped paragraph map marks where the printed text starts a
     // paragraph.

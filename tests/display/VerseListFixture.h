@@ -22,17 +22,13 @@
 #include "modules/DLLVrsn.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/modules/EngineFixture.h"
-#include "tests/support/TestSupport.h"
 
 class TextWindowKjv : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = Opt;
     UseDisplayTestOptions();
-    QString error;
-    const QString folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     SetViewProjectorMode(false);
   }
   void TearDown() override {

@@ -19,6 +19,7 @@
 #include "modules/TextOpt.h"
 #include "modules/VersionFormat.h"
 #include "tests/modules/CatalogueFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace EngineFixture {
 
@@ -171,6 +172,15 @@ class TEngineScope {
     BibleCtl->SetModulePath(folder.endsWith(QLatin1Char('/')) ? folder.chopped(1) : folder);
     BibleCtl->SetModuleTitle(abbreviation + QStringLiteral(" title"));
     BibleCtl->EndAccess();
+  }
+
+  // Catalogues the bundled King James Version as "KJV", compiled once and
+  // kept for the run. Call it under ASSERT_NO_FATAL_FAILURE.
+  static void AddCompiledKjv() {
+    QString error;
+    const QString folder = TestSupport::CompiledKjv(error);
+    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+    AddCompiled(QStringLiteral("KJV"), mcBible, folder);
   }
 };
 

@@ -5,7 +5,6 @@
 
 #include "core/MdiLink.h"
 #include "tests/modules/EngineFixture.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -36,10 +35,7 @@ TEST(StatusLine, ARangeThatDoesNotParseFallsBackByVersion) {
 class DefaultRange : public CatalogueTest {
  protected:
   void SetUp() override {
-    QString error;
-    const QString folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     InstallMdiLink(&main_);
   }
   void TearDown() override { InstallMdiLink(nullptr); }
