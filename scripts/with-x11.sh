@@ -33,12 +33,30 @@ done
 [ -s "$workdir/display" ] || { echo "with-x11.sh: Xvfb did not start" >&2; exit 2; }
 export DISPLAY=":$(head -n1 "$workdir/display")"
 
-# openbox without a user's configuration: a plain frame, click to focus.
-HOME="$workdir" openbox --sm-disable >"$workdir/wm.log" 2>&1 &
-wm=$!
+# The display number is written before every client can connect when several
+# servers start at once (the test suites run side by side): wait until one can.
+for _ in $(seq 300); do
+  xprop -root >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || { cat "$workdir/xvfb.log" >&2; exit 2; }
+  sleep 0.1
+done
+
+# openbox without a user's configuration: a plain frame, click to focus. A
+# window manager that could not open the display is started again.
+start_wm() {
+  HOME="$workdir" openbox --sm-disable >"$workdir/wm.log" 2>&1 &
+  wm=$!
+}
+start_wm
+restarts=0
 for _ in $(seq 300); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  kill -0 "$wm" 2>/dev/null || { cat "$workdir/wm.log" >&2; exit 2; }
+  if ! kill -0 "$wm" 2>/dev/null; then
+    [ "$restarts" -lt 3 ] || { cat "$workdir/wm.log" >&2; exit 2; }
+    restarts=$((restarts + 1))
+    sleep 0.5
+    start_wm
+  fi
   sleep 0.1
 done
 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' ||
