@@ -228,7 +228,8 @@ TEST_F(OpenModules, EngineStartFindsTheBibleAndTheParagraphMap) {
   (void)ElapsedTime();
   EXPECT_LE(ElapsedTime(), 1000);
   ResetElapsedTime();
-  EXPECT_EQ(ElapsedTime(), 0) << "within the same tick";
+  // Counted from the reset; the millisecond tick may turn between the calls.
+  EXPECT_LE(ElapsedTime(), 50) << "counted from the reset";
 }
 
 }  // namespace
