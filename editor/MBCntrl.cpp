@@ -1,5 +1,9 @@
 #include "editor/MBCntrl.h"
 
+#include <algorithm>
+
+#include "core/IoLib.h"
+
 namespace {
 constexpr int32_t kLineEnd = 2;  // CR LF
 }
@@ -40,4 +44,43 @@ bool MapSelStart2ColumnRow(const QStringList& lines, int32_t offset, int32_t& co
     column = offset + 1;
   }
   return false;
+}
+
+int32_t MemoOffsetOfPosition(const QStringList& lines, int32_t position) {
+  if (position <= 0) return 0;
+  int32_t offset = 0;
+  for (qsizetype row = 0; row < lines.size(); ++row) {
+    const int32_t length = static_cast<int32_t>(lines[row].size());
+    if (position <= length || row == lines.size() - 1) return offset + std::min(position, length);
+    position -= length + 1;  // the text box's one-character break
+    offset += length + kLineEnd;
+  }
+  return offset;
+}
+
+int32_t MemoPositionOfOffset(const QStringList& lines, int32_t offset) {
+  if (offset <= 0) return 0;
+  int32_t position = 0;
+  for (qsizetype row = 0; row < lines.size(); ++row) {
+    const QString& line = lines[row];
+    const int32_t length = static_cast<int32_t>(line.size());
+    if (offset <= length || offset < length + kLineEnd || row == lines.size() - 1) {
+      int32_t column = std::min(offset, length);
+      if (column > 0 && column < length && line[column - 1].isHighSurrogate() && line[column].isLowSurrogate())
+        --column;
+      return position + column;
+    }
+    offset -= length + kLineEnd;
+    position += length + 1;
+  }
+  return position;
+}
+
+int32_t LinesThatFit(int32_t clientHeight, int32_t lineHeight, const QString& fontName) {
+  if (lineHeight <= 0) {
+    SignalContinue(QStringLiteral("MbCntrl.NumberOfLinesInWindow Windows TextHeight function failed for font: ") +
+                   fontName + QStringLiteral(". Repair font."));
+    return 10;
+  }
+  return (clientHeight - lineHeight + 1) / lineHeight;
 }

@@ -1,0 +1,53 @@
+#pragma once
+// The note tools' text routines that the editor and its neighbours share:
+// blanks in a line, the "$$" marks that prepare a text for paragraph
+// numbering, loading a note or a text file for editing, and the markup
+// clean-ups the editor runs before it saves (HTML codes to note codes, the
+// common indent of a text). Headless: string lists in, string lists out;
+// failures are reported through the message routines. GUI thread only (the
+// note store and the catalogue are).
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+#include "core/QelTypes.h"
+
+// Removes trailing blanks and turns every run of blanks after the leading
+// ones into one blank; the leading blanks stay. A text of blanks only (or
+// an empty one) is left as it is.
+void Edit_DeleteExtraneousSpaces(QString& text);
+
+// The leading blanks of the text; empty for an empty text and for a text
+// of blanks only.
+QString Edit_StrIndent(const QString& text);
+
+// Inserts a "$$" line before every paragraph of the lines that is to be
+// numbered, walking up from the end of the text (or from its last "\="
+// block) to the blank line at which `skipBlankLines` blank lines have been
+// counted (the first blank line for 0 and 1). A paragraph is a line after
+// a blank line, unless it begins "\!", or a line beginning with a capital or
+// "\\" after a document flow control line. Nothing happens when the text
+// already holds paragraph numbers.
+void Edit_FormatParagraphNumbers(QStringList& lines, int32_t skipBlankLines);
+
+// Fills `list` with a text file (isFile) or with one note for editing.
+// A file that cannot be read is reported (message 94, with its name); a
+// note is read by the note store, which reports its own failure; in a note
+// every control character but CR and LF becomes "%", "***Possible Missing
+// Codes" lines go and blank lines are tidied. Then, in both cases, a
+// dictionary index is turned into its editable form and text tables into
+// the editor's form. True when the file or note was read.
+[[nodiscard]] bool Edit_FormLoadTextFile(QStringList& list, const QString& fileName, bool isFile, uint8_t noteType,
+                                         TNotePtr module, int32_t noteNumber);
+
+// Replaces HTML codes by note codes in every line holding "<": <i> and </i>
+// italics, <b> bold, <u> underline, <h3> large font, <grk> Greek, <heb>
+// Hebrew, <p> an empty line (the line is split), </p> nothing, <br>
+// "\break", <ul> and <ol> an indented block "\=", </ul> and </ol> its end
+// "\+". True when a line changed.
+bool ReplaceHtmlCodesWithQELCodes(QStringList& lines);
+
+// Removes the indent every non-empty line shares (the smallest number of
+// leading blanks; nothing when a non-empty line has none).
+void RemoveSpuriousIndent(QStringList& lines);
