@@ -162,10 +162,23 @@ QString ConvertToUnicode(const QString& text) {
   return converted;
 }
 
+TTypingFont TypingFont(const QString& text) {
+  for (auto ch = text.crbegin(); ch != text.crend(); ++ch) {
+    if (ch->isUpper()) return tfStandard;
+    if (ch->isLower()) return tfGreek;
+  }
+  return tfUnchanged;
+}
+
+uint8_t BookNameFontSlot(int32_t codePage) {
+  if (codePage == kGreekCodePage || codePage == kHebrewCodePage || codePage < 0 || codePage > UINT8_MAX) return 0;
+  return static_cast<uint8_t>(codePage);
+}
+
 TSearchOutcome RunSearch(const TSearchRequest& request) {
   TSearchOutcome outcome;
   outcome.displayFlags = request.displayFlags;
-  if (CodePage(request.noteType, request.notePtr) == 4 && (request.displayFlags & dfFootnotes) == 0 &&
+  if (CodePage(request.noteType, request.notePtr) == kGreekCodePage && (request.displayFlags & dfFootnotes) == 0 &&
       QueryNeedsGreekFootnotes(request.query)) {
     outcome.displayFlags |= dfFootnotes;
   }

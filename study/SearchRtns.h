@@ -122,6 +122,25 @@ struct TSearchOutcome {
 // nothing is shown here.
 TSearchOutcome RunSearch(const TSearchRequest& request);
 
+// ---- Fonts ------------------------------------------------------------------------------
+
+// The code pages of the program's own Greek and Hebrew encodings.
+constexpr int32_t kGreekCodePage = 4;
+constexpr int32_t kHebrewCodePage = 5;
+
+// The font the query box of a Greek-coded module turns to while the reader
+// types: the last letter of the text decides, a capital the standard font
+// (an English word such as "NA"), a small letter the Greek font; with no
+// letter the font stays.
+enum TTypingFont : uint8_t { tfUnchanged, tfStandard, tfGreek };
+TTypingFont TypingFont(const QString& text);
+
+// The font slot of a list or box that shows the book names and references
+// of a Bible of the code page. Greek and Hebrew Bibles name their books in
+// English, which their script font would garble: those take the text font
+// (slot 0).
+uint8_t BookNameFontSlot(int32_t codePage);
+
 // ---- Word wheel ---------------------------------------------------------------------
 
 // The module's words that sound like the word (same first letter and sound

@@ -9,6 +9,7 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
+#include "modules/DLLCalls.h"
 #include "study/PassageRtns.h"
 #include "study/ShowPass.h"
 
@@ -87,6 +88,8 @@ void TSetRanges::FormInit(QString& range, TNotePtr bible, bool& answer) {
   for (QRadioButton* shortcut : shortcuts_) SetCaptionForRadioButton(shortcut, GetMessage(0));
   ClearExcessMessageLines();
   SetFormDefaults(this);
+  const int32_t codePage = CodePage(VSN, bible_);
+  for (int end = 0; end < 2; ++end) SetBookNameFont(Book(end), codePage);
 
   TMdiLink* main = MdiForm();
   abbreviations_ = main != nullptr && main->FShortBookNames == 1;

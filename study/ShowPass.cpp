@@ -24,6 +24,7 @@
 #include "modules/CommonGui.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
+#include "study/SearchRtns.h"
 
 namespace {
 
@@ -59,6 +60,15 @@ void FillNumberList(QListWidget* list, int32_t count, int wanted) {
   if (count == 0) return;
   list->setCurrentRow(std::clamp(wanted, 0, count - 1));
   list->scrollToItem(list->currentItem());
+}
+
+void SetBookNameFont(QWidget* widget, int32_t codePage) {
+  QString family = GetDefaultFontName(BookNameFontSlot(codePage));
+  if (family.isEmpty()) family = GetDefaultFontName(0);
+  if (family.isEmpty() || widget->font().family() == family) return;
+  QFont font = widget->font();
+  font.setFamily(family);
+  widget->setFont(font);
 }
 
 TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
@@ -271,6 +281,9 @@ void TShowPass::SelectModule() {
 void TShowPass::LoadBooks() {
   int row = books_->count() == 0 ? kFortiethBook : books_->currentRow();
   bookBiblePtr_ = BookBibleFor(biblePtr_);
+  const int32_t codePage = CodePage(VSN, bookBiblePtr_);
+  SetBookNameFont(books_, codePage);
+  SetBookNameFont(text_, codePage);
   TMdiLink* main = MdiForm();
   const bool abbreviations = main != nullptr && main->FShortBookNames != 3 && !ScreenReader();
   SetColumns(books_, abbreviations);

@@ -30,6 +30,10 @@ class TMdiChild;
 // INT_MAX the last), scrolled into view.
 void FillNumberList(QListWidget* list, int32_t count, int wanted);
 
+// Gives the widget the font family that shows the book names and references
+// of a Bible of the code page (the text font when its slot names none).
+void SetBookNameFont(QWidget* widget, int32_t codePage);
+
 class TShowPass : public TForm {
  public:
   explicit TShowPass(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -19,11 +20,14 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/TextBox.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/GrkHeb.h"
 #include "study/Setrange.h"
+#include "study/ShowPass.h"
 #include "study/Wheel.h"
 
 namespace {
@@ -55,6 +59,10 @@ TProposal ProposalOfActiveWindow() {
     if (window->FormId != ctIMG) {
       proposal.noteType = window->NoteType;
       proposal.notePtr = window->NotePtr;
+      // The window shows Greek in Unicode; the module's words are in the
+      // program's own Greek encoding.
+      if (CodePage(window->NoteType, window->NotePtr) == kGreekCodePage)
+        proposal.text = ConvertUnicodeToQelGreek(proposal.text);
     }
   } else {
     proposal.text = window->MWPBox->GetWordAtCaret(std::nullopt, false).trimmed();
@@ -202,6 +210,7 @@ void TSearchDialog::FormInit(bool remember, bool wordMode) {
     }
   }
   SetFormDefaults(this);
+  SetSearchVersion(noteType_, notePtr_);
   UpdateSearchRange();
   // A screen reader reaches the modules through the keys only when asked.
   modules_->setFocusPolicy(ScreenReader() ? Qt::NoFocus : Qt::StrongFocus);
@@ -286,7 +295,12 @@ void TSearchDialog::SelectModule(int row) {
   rangeLab_->setEnabled(ranged);
   range_->setEnabled(ranged);
   cmdSetRange_->setEnabled(ranged);
-  if (ranged) UpdateSearchRange();
+  if (ranged) {
+    SetSearchVersion(module.noteType, module.notePtr);
+    UpdateSearchRange();
+  } else {
+    SetSearchVersion(VSN, DefaultVersion);
+  }
   if (module.noteType == NTS && EngineSelection() != nullptr) {
     (void)EngineSelection()->SetMdsPtr(NTS, module.notePtr, 0, kCallerNotes);
   }
@@ -303,6 +317,11 @@ void TSearchDialog::UpdateSearchRange() {
   searchRange_ = *parsed;
   range_->setEditText(parsed->text);
   KeyPush(parsed->text, ktSRG);
+  // The range names books: a Greek or Hebrew Bible's range is shown in the
+  // default Bible's font.
+  int32_t codePage = CodePage(VSN, SearchRangeBible(noteType_, notePtr_));
+  if (codePage == kGreekCodePage || codePage == kHebrewCodePage) codePage = CodePage(VSN, DefaultVersion);
+  SetBookNameFont(range_, codePage);
 }
 
 void TSearchDialog::EnableSearchRange() {
@@ -386,7 +405,40 @@ void TSearchDialog::CmdSetRangeClick() {
   FocusQuery();
 }
 
+void TSearchDialog::SetSearchVersion(uint8_t noteType, TNotePtr notePtr) {
+  const int32_t codePage = CodePage(noteType, notePtr);
+  const TDefaultFont moduleFont = GetFont(static_cast<uint8_t>(std::clamp(codePage, 0, int32_t{UINT8_MAX})));
+  // The family and weight of the module's font; the size stays the
+  // dialog's, so that the box keeps its place among the controls.
+  QFont font = text_->font();
+  font.setFamily(moduleFont.name);
+  font.setBold(moduleFont.bold);
+  text_->setFont(font);
+  const int fontHeight = QFontMetrics(font).height();
+  if (fontHeight > text_->height()) text_->resize(text_->width(), fontHeight + 2);
+  greekFontSwitch_ = false;
+  FillHistory(text_, ktSCH);
+  if (codePage == kGreekCodePage) {
+    greekFontSwitch_ = true;
+    DLTextChange();
+  }
+  FillHistory(range_, ktSRG);
+}
+
+void TSearchDialog::SetQueryFontFamily(const QString& family) {
+  if (family.isEmpty() || text_->font().family() == family) return;
+  QFont font = text_->font();
+  font.setFamily(family);
+  text_->setFont(font);
+}
+
 void TSearchDialog::DLTextChange() {
+  if (greekFontSwitch_) {
+    // Capitals type English words (such as "NA") and small letters Greek.
+    const TTypingFont wanted = TypingFont(text_->currentText());
+    if (wanted == tfStandard) SetQueryFontFamily(Opt.standardFontName);
+    if (wanted == tfGreek) SetQueryFontFamily(GetFont(kGreekCodePage).name);
+  }
   const bool empty = text_->currentText().trimmed().isEmpty();
   cmdOk_->setEnabled(!empty && !CheckedRows().empty());
 }
@@ -491,6 +543,7 @@ bool TSearchDialog::DoSearch(bool phrase, bool multi) {
   for (bool again = true; again;) {
     again = false;
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    SetSearchVersion(noteType_, notePtr_);
     TSearchRequest request;
     request.noteType = noteType_;
     request.notePtr = notePtr_;

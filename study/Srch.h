@@ -70,6 +70,8 @@ class TSearchDialog : public TForm {
   bool DoWheel();
   bool ExecuteSearch();
   void DLTextChange();
+  void SetSearchVersion(uint8_t noteType, TNotePtr notePtr);
+  void SetQueryFontFamily(const QString& family);
   void ModuleClickCheck();
   void MultiDataBaseSearchClick();
   void CmdSelectAllClick();
@@ -110,6 +112,7 @@ class TSearchDialog : public TForm {
   TNotePtr resultNotePtr_ = -1;
   TSearchRange searchRange_;
   bool resultWindowFailed_ = false;
+  bool greekFontSwitch_ = false;  // the query box of a Greek module follows the letters typed
   bool filling_ = false;  // the list is being filled: its check signals are not the reader's
 };
 

@@ -12,10 +12,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <QTemporaryDir>
+
 #include "core/MultiSel.h"
 #include "core/VCL_FM.h"
 #include "modules/DLLSrch.h"
+#include "modules/GrkHeb.h"
 #include "study/Setrange.h"
+#include "study/ShowPass.h"
 #include "study/Wheel.h"
 #include "tests/study/StudyDialogs.h"
 #include "tests/support/ModalDriver.h"
@@ -202,6 +206,132 @@ TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {
   EXPECT_EQ(dialog->DLSearchDataBase()->item(1)->checkState(), Qt::Checked);
   EXPECT_TRUE(dialog->CmdOK()->isEnabled());
   EXPECT_EQ(dialog->DLSearchDataBase()->currentRow(), 0) << "the first checked module is the current one";
+}
+
+// A Bible in the program's Greek encoding (code page 4; the only other
+// code page a compiled module has is 0), one Greek word at John 1:1, beside
+// the King James Version, with font names of their own for the text, the
+// Greek and the dialogs.
+class ScriptBibles : public SearchDialog {
+ protected:
+  void SetUp() override {
+    SearchDialog::SetUp();
+    savedFonts_ = DefaultFontNames;
+    savedStandard_ = Opt.standardFontName;
+    DefaultFontNames[0] = QStringLiteral("DejaVu Serif");
+    DefaultFontNames[4] = QStringLiteral("Liberation Serif");
+    Opt.standardFontName = QStringLiteral("DejaVu Sans");
+    EngineFixture::TModuleSource greek;
+    greek.abbreviation = QStringLiteral("Grk");
+    greek.codePage = 4;
+    greek.words = {QStringLiteral("lo/gov")};
+    greek.text[kJohn1v1] = {EngineFixture::Word(0)};
+    const QString folder = dir_.path() + QStringLiteral("/Grk");
+    EngineFixture::WriteModule(folder, greek);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Grk"), mcBible, folder));
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Grk")));
+    BibleCtl->SetModuleCodePage(4);
+    greekPtr_ = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    BibleCtl->SetSelected(true);
+  }
+  void TearDown() override {
+    DefaultFontNames = savedFonts_;
+    Opt.standardFontName = savedStandard_;
+    DefaultVersion = 0;
+    SearchDialog::TearDown();
+  }
+
+  // Checks the module's row, as a click on its box does.
+  static void Check(TSearchDialog& dialog, const QString& abbreviation) {
+    for (int row = 0; row < dialog.DLSearchDataBase()->count(); ++row) {
+      if (dialog.Modules()[static_cast<size_t>(row)].abbreviation != abbreviation) continue;
+      dialog.DLSearchDataBase()->item(row)->setCheckState(Qt::Checked);
+      return;
+    }
+    ADD_FAILURE() << abbreviation.toStdString() << " is not listed";
+  }
+
+  static constexpr int32_t kJohn1v1 = 26046;
+  QTemporaryDir dir_;
+  TNotePtr greekPtr_ = -1;
+
+ private:
+  std::array<QString, 13> savedFonts_;
+  QString savedStandard_;
+};
+
+TEST_F(ScriptBibles, TheQueryBoxOfAGreekModuleFollowsTheLastLetterTyped) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  ASSERT_EQ(dialog->Modules().size(), 2u);  // Grk, KJV
+  EXPECT_EQ(dialog->DLText()->font().family(), QStringLiteral("DejaVu Serif")) << "the KJV's text font";
+  Check(*dialog, QStringLiteral("Grk"));
+  EXPECT_EQ(dialog->DLText()->font().family(), QStringLiteral("Liberation Serif"));
+  EXPECT_EQ(dialog->DLSearchRange()->font().family(), QStringLiteral("DejaVu Serif"))
+      << "a Greek Bible's range is shown in the default Bible's font";
+
+  struct Case {
+    const char* typed;
+    const char* family;
+  };
+  const char* const greek = "Liberation Serif";
+  const char* const standard = "DejaVu Sans";
+  const Case cases[] = {
+      {"lo/gov", greek},   {"lo/gov NA", standard}, {"NA lo/gov", greek}, {"NA 12 &", standard},
+      {"12", standard},    {"a", greek},            {"", greek},          {"qeo/ ", greek},
+  };
+
+  for (const Case& c : cases) {
+    dialog->DLText()->setEditText(QString::fromUtf8(c.typed));
+    EXPECT_EQ(dialog->DLText()->font().family(), QString::fromLatin1(c.family)) << c.typed;
+  }
+
+  // An English Bible's query box keeps its font whatever is typed.
+  Check(*dialog, QStringLiteral("KJV"));
+  for (const char* typed : {"faith", "NA", "lo/gov NA"}) {
+    dialog->DLText()->setEditText(QString::fromLatin1(typed));
+    EXPECT_EQ(dialog->DLText()->font().family(), QStringLiteral("DejaVu Serif")) << typed;
+  }
+}
+
+TEST_F(ScriptBibles, GreekSelectedInAWindowIsProposedInTheProgramsEncoding) {
+  TMdiChild* window = TB_Text(nullptr, kJohn1v1, greekPtr_, {}, 0);
+  ASSERT_NE(window, nullptr);
+  TRichBox& box = *window->MWPBox;
+  // Shown in Unicode, the accent a combining mark.
+  const QString word = QStringLiteral("\u03bb\u03bf\u0301\u03b3\u03bf\u03c2");
+  const int at = box.FindText(word, 0);
+  ASSERT_GE(at, 0);
+  box.SetSelStart(at);
+  box.SetSelLength(static_cast<int>(word.size()));
+
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("lo/gov"));
+  EXPECT_EQ(dialog->ResultNotePtr(), greekPtr_);
+  const int row = dialog->DLSearchDataBase()->currentRow();
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(dialog->Modules()[static_cast<size_t>(row)].abbreviation, QStringLiteral("Grk"));
+  EXPECT_EQ(dialog->DLSearchDataBase()->item(row)->checkState(), Qt::Checked);
+  EXPECT_EQ(dialog->DLText()->font().family(), QStringLiteral("Liberation Serif"));
+}
+
+// Book lists and reference boxes show the text font (not the dialogs'),
+// and a Greek Bible's English book names are not put in the Greek font.
+TEST_F(ScriptBibles, BookListsTakeTheTextFontAlsoForAGreekBible) {
+  for (const TNotePtr bible : {TNotePtr{0}, greekPtr_}) {
+    DefaultVersion = bible;
+    const QString expected = QStringLiteral("DejaVu Serif");
+    TShowPass passage;
+    passage.FormInit(nullptr, pmViewPassage);
+    EXPECT_EQ(passage.BookList()->font().family(), expected) << bible;
+    EXPECT_EQ(passage.DLText()->font().family(), expected) << bible;
+    QString range;
+    bool answer = false;
+    TSetRanges ranges;
+    ranges.FormInit(range, DefaultVersion, answer);
+    EXPECT_EQ(ranges.FromBook()->font().family(), expected) << bible;
+    EXPECT_EQ(ranges.ToBook()->font().family(), expected) << bible;
+  }
 }
 
 class RangeDialog : public StudyDialogs {};
