@@ -16,18 +16,26 @@
 #include "display/PrntRTF.h"
 #include "display/TextBox.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleFil.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/DLLVTxt.h"
 #include "modules/NoteRTF.h"
+#include "modules/NoteText.h"
+#include "core/MdiLink.h"
+#include "core/Tools.h"
+#include "display/BMCompare.h"
 #include "platform/Boxes.h"
+#include "platform/Seams.h"
 
 namespace {
 
 constexpr int kErrorInvalidPrintFileName = 94;
 constexpr int kErrorInvalidPrintRange = 95;
+constexpr int kErrorPrintExegesis = 144;
+constexpr int kErrorPrintNotes = 145;
 constexpr int kErrorPrintPassage = 147;
 
 // Text goes to a line in pieces of about this many characters, cut at word
@@ -69,6 +77,13 @@ QString WithoutLinkMarks(QString text) {
   return text;
 }
 
+// The version's abbreviation in small type, after its verse when several
+// versions print.
+QString VersionTag(int32_t version) {
+  return QLatin1Char(' ') + GetFootNoteFontSize(Opt.printerFontSize) + QLatin1Char('(') + ModuleName(VSN, version) +
+         QLatin1Char(')') + GetNormalTextFontSize(Opt.printerFontSize);
+}
+
 }  // namespace
 
 QString PrintOutputFileName(const QString& fileName, bool html) {
@@ -86,6 +101,54 @@ QString SplitNoteFileName(const QString& fileName, int32_t note) {
   const QString stem = known ? fileName.left(fileName.size() - suffix.size()) : fileName + QLatin1Char('.');
   return stem + QStringLiteral("%1").arg(note, 5, 10, QLatin1Char('0')) + QStringLiteral(".htm");
 }
+
+int PurgeFootNoteCrossReferenceBolding(QStringList& lines) {
+  if (std::none_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1Char('{')); }))
+    return 0;
+  int deletions = 0;
+  for (QString& line : lines) {
+    bool inFootnote = false;
+    for (qsizetype at = line.size() - 1; at >= 0; --at) {
+      const QChar c = line.at(at);
+      if (c == u'}') inFootnote = true;
+      if (c == u'{') inFootnote = false;
+      if (!inFootnote) continue;
+      const QStringView rest = QStringView(line).mid(at);
+      for (const QLatin1String code : {QLatin1String("\\\\#/"), QLatin1String("\\\\#"), QLatin1String("\\\\")}) {
+        if (rest.startsWith(code)) {
+          line.remove(at, code.size());
+          ++deletions;
+          break;
+        }
+      }
+    }
+  }
+  return deletions;
+}
+
+int PurgeTextCrossReferenceBolding(QStringList& lines) {
+  static const QString kOpen = QStringLiteral("\\\\#");
+  static const QString kClose = QStringLiteral("\\\\");
+  int links = 0;
+  for (QString& line : lines) {
+    for (qsizetype at = line.indexOf(kOpen); at >= 0; at = line.indexOf(kOpen, at)) {
+      const qsizetype close = line.indexOf(kClose, at + kOpen.size());
+      if (close >= 0) line.remove(close, kClose.size());
+      const bool slash = at + kOpen.size() < line.size() && line.at(at + kOpen.size()) == u'/';
+      line.remove(at, kOpen.size() + (slash ? 1 : 0));
+      ++links;
+    }
+  }
+  return links;
+}
+
+namespace {
+TSermonPrintExtras sermonPrintExtras;
+const TSeamDeclaration sermonSeam("PrintJob.sermonPrintExtras", sermonPrintExtras, "converters/Sermonix");
+}  // namespace
+
+void SetSermonPrintExtras(TSermonPrintExtras extras) { sermonPrintExtras = std::move(extras); }
+const TSermonPrintExtras& SermonPrintExtras() { return sermonPrintExtras; }
 
 TAlternateVersionsScope::TAlternateVersionsScope(TAltVersion versions) : saved_(AltVersions) {
   AltVersions = std::move(versions);
@@ -107,7 +170,7 @@ bool TPrintJob::PrepareRange() {
     for (size_t i = 1; i <= count && i < choices_.list.size(); ++i) verses_.push_back(choices_.list[i]);
   } else {
     const bool bible = choices_.kind == pkNotes || choices_.kind == pkPassage || choices_.kind == pkMain;
-    const uint8_t noteType = bible ? VSN : static_cast<uint8_t>(choices_.kind - 1);
+    const uint8_t noteType = bible ? static_cast<uint8_t>(VSN) : static_cast<uint8_t>(choices_.kind - 1);
     if (GetRange(noteType, bible ? main_ : 0, choices_.rangeText, low_, high_) != 0 || low_ < 0 || high_ < low_) {
       (void)ErrMsgRtn(kErrorInvalidPrintRange, choices_.rangeText);
       return false;
@@ -130,6 +193,19 @@ bool TPrintJob::PrepareRange() {
   return true;
 }
 
+bool TPrintJob::CheckModules() const {
+  if (choices_.kind != pkMain) return true;
+  if ((choices_.includeVerseNotes || choices_.verseTextWithVerseNotes) && choices_.notes.empty()) {
+    (void)ErrMsgRtn(kErrorPrintNotes);
+    return false;
+  }
+  if (choices_.exegesis && choices_.greek.empty() && choices_.hebrew.empty()) {
+    (void)ErrMsgRtn(kErrorPrintExegesis);
+    return false;
+  }
+  return true;
+}
+
 bool TPrintJob::Run(TPrintCanvas* printer) {
   if (choices_.versions.empty()) choices_.versions.push_back(DefaultVersion);
   if (choices_.includeAlternateVersions) {
@@ -140,7 +216,7 @@ bool TPrintJob::Run(TPrintCanvas* printer) {
   main_ = choices_.versions.front();
   mainCodePage_ = static_cast<uint8_t>(CodePage(VSN, main_));
   if (choices_.destination == pdFile && choices_.fileName.trimmed().isEmpty()) return false;
-  if (!PrepareRange()) return false;
+  if (!PrepareRange() || !CheckModules()) return false;
 
   TAlternateVersionsScope alternates(TAltVersion(choices_.versions.begin() + 1, choices_.versions.end()));
   const int runs = choices_.destination == pdPrinter ? std::max(1, choices_.copies) : 1;
@@ -150,8 +226,10 @@ bool TPrintJob::Run(TPrintCanvas* printer) {
   if (limited_) {
     Platform::BoxRequest box;
     box.caption = QStringLiteral("Print");
-    box.text = QStringLiteral("Only the first %1 verses were copied; print to the printer for more.")
-                   .arg(std::max(1, PrintVerseLimit));
+    box.text = choices_.destination == pdPrinter
+                   ? QStringLiteral("Only the first %1 verses were printed.").arg(std::max(1, ExportVerseLimit))
+                   : QStringLiteral("Only the first %1 verses were copied; print to the printer for more.")
+                         .arg(std::max(1, PrintVerseLimit));
     box.icon = Platform::BoxIcon::Information;
     (void)Platform::ShowBox(box);
   }
@@ -252,21 +330,27 @@ bool TPrintJob::CloseFile() {
 }
 
 void TPrintJob::PrintBody() {
+  verseFlags_ = choices_.displayFlags;
   switch (choices_.kind) {
     case pkGreek:
+      PrintRange(GRK, choices_.notes);
+      break;
     case pkHebrew:
+      PrintRange(HEB, choices_.notes);
+      break;
     case pkTopics:
+      for (const int32_t module : choices_.notes) PrintTopics(module);
+      break;
     case pkNotes:
-      PrintNotes();
+      PrintRange(NTS, choices_.notes);
       break;
     case pkVerseList:
       PrintXrefs(verses_, true);
       break;
+    case pkMain:
+      PrintAll();
+      break;
     default: {
-      if (choices_.verseList) {
-        PrintXrefs(verses_, true);
-        break;
-      }
       std::vector<int32_t> range;
       for (int32_t verse = low_; verse <= high_; ++verse) range.push_back(verse);
       PrintXrefs(range, false);
@@ -297,9 +381,9 @@ void TPrintJob::PrtPieces(QString text) {
   while (!text.isEmpty()) PrtLine(BufChop(text, kPrtLineSize, kPrtLineLimit));
 }
 
-bool TPrintJob::GetVerseText(int32_t version, int32_t verse, int32_t style, QString& text) {
+bool TPrintJob::GetVerseText(int32_t version, int32_t verse, int32_t style, uint8_t flags, QString& text) {
   if (!AltVersions.empty() && (style == 0 || style == 1 || style == 3)) style += 6;
-  if (VerseTxt(VSN, version, verse, choices_.displayFlags, text, style, true, AltVersions, false, false) != kVerseOk)
+  if (VerseTxt(VSN, version, verse, flags, text, style, true, AltVersions, false, false) != kVerseOk)
     return false;
   if (CodePage(VSN, version) == 0) {
     text.replace(QLatin1Char('['), QLatin1String("\\i1 "));
@@ -320,16 +404,13 @@ void TPrintJob::PrintPassage(int32_t version, int32_t previous, int32_t verse, s
     }
   }
   QString text;
-  if (!GetVerseText(version, verse, 0, text)) {
+  if (!GetVerseText(version, verse, 0, verseFlags_, text)) {
     (void)ErrMsgRtn(kErrorPrintPassage, VrsToRef(VSN, version, verse, kFullReference));
     error_ = true;
     return;
   }
   if (text.endsWith(QLatin1String("\\par "))) text.chop(5);
-  if (choices_.versions.size() > 1) {
-    text += QLatin1Char(' ') + GetFootNoteFontSize(Opt.printerFontSize) + QLatin1Char('(') + ModuleName(VSN, version) +
-            QLatin1Char(')') + GetNormalTextFontSize(Opt.printerFontSize);
-  }
+  if (choices_.versions.size() > 1) text += VersionTag(version);
   text += QStringLiteral("\\par ");
   if (choices_.paragraphMode) text = ConvertToParagraphMode(text, verse, true);
   const bool rightToLeft = ReverseTextFlg(VSN, version);
@@ -338,61 +419,249 @@ void TPrintJob::PrintPassage(int32_t version, int32_t previous, int32_t verse, s
   if (renderer_) renderer_->SetPrintDirection(0);
 }
 
-void TPrintJob::PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode) {
+void TPrintJob::PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode, bool noteBook) {
+  if (noteBook) PrtLine(QStringLiteral("\\par "));
   int32_t previous = -1;
   for (const int32_t verse : verses) {
-    for (size_t i = 0; i < choices_.versions.size(); ++i)
-      PrintPassage(choices_.versions[i], previous, verse, i, verseListMode);
+    for (size_t i = 0; i < choices_.versions.size(); ++i) {
+      if (noteBook) {
+        PrintXrefsForNoteBook(choices_.versions[i], verse);
+      } else {
+        PrintPassage(choices_.versions[i], previous, verse, i, verseListMode);
+      }
+    }
     previous = verse;
   }
 }
 
-void TPrintJob::PrintNotes() {
-  const uint8_t noteType = PrtTypeToNoteType(choices_.kind);
-  for (const int32_t module : choices_.notes) {
-    for (int32_t number = low_; number <= high_; ++number) PrintNote(noteType, module, number);
+void TPrintJob::PrintXrefsForNoteBook(int32_t version, int32_t verse) {
+  // Each verse labelled with its reference, as the reader writes them.
+  const TMdiLink* main = MdiForm();
+  const int32_t style = main != nullptr && main->FShortBookNames == 1 ? lsModuleAbbreviation : lsBookName;
+  QString text;
+  // Without the exegesis' Strong's numbers: these verses are no part of it.
+  if (!GetVerseText(version, verse, style, choices_.displayFlags, text)) {
+    (void)ErrMsgRtn(kErrorPrintPassage, VrsToRef(VSN, version, verse, kFullReference));
+    error_ = true;
+    return;
+  }
+  text.remove(QStringLiteral("\u00B6 "));
+  if (text.endsWith(QLatin1String("\\par "))) text.chop(5);
+  if (choices_.versions.size() > 1) text += VersionTag(version);
+  text += QStringLiteral("\\par ");
+  if (choices_.paragraphMode) text = ConvertToParagraphMode(text, verse, true);
+  PrtPieces(text);
+  if (renderer_) renderer_->SetPrintDirection(0);
+}
+
+void TPrintJob::PrintAll() {
+  const bool verseNotes = choices_.includeVerseNotes || choices_.verseTextWithVerseNotes;
+  if (!choices_.exegesis && !verseNotes) {
+    if (choices_.verseList) {
+      PrintXrefs(verses_, true);
+    } else if (choices_.includeVerseText) {
+      std::vector<int32_t> range;
+      for (int32_t verse = low_; verse <= high_; ++verse) range.push_back(verse);
+      PrintXrefs(range, false);
+    }
+    return;
+  }
+  std::vector<int32_t> verses = verses_;
+  if (!choices_.verseList) {
+    verses.clear();
+    for (int32_t verse = low_; verse <= high_; ++verse) verses.push_back(verse);
+  }
+  // The exegesis needs the verses' Strong's numbers shown: showing them
+  // marks them for its entries.
+  if (choices_.exegesis) verseFlags_ |= dfStrongs;
+  int16_t unused = 0;
+  std::vector<int32_t> notes = choices_.notes;
+  int32_t previous = -1;
+  int32_t printed = 0;
+  for (const int32_t verse : verses) {
+    // Each verse's entries are its own numbers'.
+    if (choices_.exegesis) (void)Exegesis(unused, exClear);
+    const bool withNotes = verseNotes && IsNoteForVerse(notes, verse);
+    if (choices_.exegesis || (withNotes && choices_.verseTextWithVerseNotes) || choices_.includeVerseText) {
+      for (size_t i = 0; i < choices_.versions.size(); ++i)
+        PrintPassage(choices_.versions[i], previous, verse, i, choices_.verseList);
+      previous = verse;
+    }
+    if (choices_.exegesis) PrintExegesis();
+    if (withNotes) {
+      for (const int32_t module : notes)
+        (void)PrintNote(NTS, module, verse, choices_.crossReferences, !choices_.verseTextWithVerseNotes, false);
+      if (choices_.verseTextWithVerseNotes) PrtLine(QStringLiteral("\\par "));
+    }
+    ++printed;
+    // Past the limit only the reader's own notes go on printing.
+    if (printed == PrintVerseLimit)
+      std::erase_if(notes, [](int32_t module) { return !IsUserNoteSet(NTS, module); });
+    if (printed >= ExportVerseLimit) {
+      limited_ = limited_ || printed < static_cast<int32_t>(verses.size());
+      break;
+    }
+  }
+  if (choices_.exegesis) (void)Exegesis(unused, exClear);
+}
+
+bool TPrintJob::IsNoteForVerse(const std::vector<int32_t>& modules, int32_t verse) {
+  return std::any_of(modules.begin(), modules.end(), [verse](int32_t module) { return NoteMTst(NTS, module, verse); });
+}
+
+void TPrintJob::PrintExegesis() {
+  // The Hebrew numbers first, then the Greek, each entry from every chosen
+  // lexicon; the marks are cleared for the next verse.
+  const std::pair<TExegesisOperation, const std::vector<int32_t>*> kinds[] = {{exNextHebrew, &choices_.hebrew},
+                                                                              {exNextGreek, &choices_.greek}};
+  for (const auto& [next, lexicons] : kinds) {
+    const uint8_t noteType = next == exNextHebrew ? HEB : GRK;
+    for (int16_t number = 0; Exegesis(number, next);) {
+      for (const int32_t module : *lexicons) (void)PrintNote(noteType, module, number, false, false, true);
+    }
+  }
+  int16_t unused = 0;
+  (void)Exegesis(unused, exClear);
+}
+
+void TPrintJob::PrintRange(uint8_t noteType, const std::vector<int32_t>& modules) {
+  for (const int32_t module : modules) {
+    for (int32_t number = low_; number <= high_; ++number) (void)PrintNote(noteType, module, number, choices_.crossReferences, true, high_ > low_);
   }
 }
 
-void TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number) {
+void TPrintJob::PrintTopics(int32_t module) {
+  // A compiled book ends at its last topic: stepping past it turns back,
+  // which ends the walk.
+  const int32_t high = high_;
+  bool first = true;
+  for (int32_t number = low_; number >= low_ && number <= high;) {
+    if (!first) PrtLine(QStringLiteral("\\par "));
+    if (progress_) progress_(number - low_ + 1, high - low_ + 1);
+    const bool printed = PrintNote(TPC, module, number, choices_.crossReferences, true, high > low_);
+    if (!printed && !first) break;  // the walk found no topic up to the end
+    first = false;
+    // The next topic that exists, looked for no further than the range.
+    const int32_t next = NoteNext(TPC, module, number, std::max(2, high - number), true);
+    if (next <= number) break;
+    number = next;
+  }
+}
+
+bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference,
+                          bool rule) {
   QStringList lines;
-  if (!NoteRead(noteType, module, number, lines)) return;
+  if (!NoteRead(noteType, module, number, lines)) return false;
+  if (SermonPrintExtras()) SermonPrintExtras()(noteType, module, lines);
+  lines = UnicodeInsertPunctuationSpaces(lines);
+  // The verses each section refers to, read before the links lose their
+  // marks.
+  const std::vector<std::vector<int32_t>> sections =
+      crossReferences ? SectionReferences(noteType, module, lines) : std::vector<std::vector<int32_t>>(1);
+  const TMdiLink* main = MdiForm();
+  if (main != nullptr && main->FShortBookNames == 3) ExpandBookAbbreviations(lines);
+  (void)PurgeFootNoteCrossReferenceBolding(lines);
+  (void)PurgeTextCrossReferenceBolding(lines);
+
   const bool verseNote = noteType == NTS;
-  QString title = (verseNote ? VrsToRef(VSN, DefaultVersion, number, kFullReference) : QString::number(number)) +
-                  QStringLiteral(" (") + ModuleName(noteType, module) + QLatin1Char(')');
+  QString title;
+  if (verseNote) {
+    title = (withReference ? VrsToRef(VSN, DefaultVersion, number, kFullReference) : QString()) + QStringLiteral(" (") +
+            ModuleName(noteType, module) + QLatin1Char(')');
+  } else if (choices_.html) {
+    title = QString::number(number) + QStringLiteral(" (") + ModuleName(noteType, module) + QLatin1Char(')');
+  }
   if (choices_.html) {
     if (choices_.splitFiles) {
-      if (file_ && !CloseFile()) return;
-      if (!OpenFile(SplitNoteFileName(PrintOutputFileName(choices_.fileName.trimmed(), true), number))) return;
+      if (file_ && !CloseFile()) return true;
+      if (!OpenFile(SplitNoteFileName(PrintOutputFileName(choices_.fileName.trimmed(), true), number))) return true;
     }
     ConvertToHtml(lines);
-    QString escaped = title.toHtmlEscaped();
-    lines.insert(1, QStringLiteral("<h3>") + escaped + QStringLiteral("</h3>"));
+    lines.insert(1, QStringLiteral("<h3>") + title.trimmed().toHtmlEscaped() + QStringLiteral("</h3>"));
     for (const QString& line : lines) PrtLine(line);
-    return;
+    return true;
   }
   if (verseNote) {
     const QString font = QStringLiteral("\\f1 \\b0 ");
     if (!InTextFont(MainCodePage())) title = QStringLiteral("\\f10 ") + title + font;
     title = QStringLiteral("\\li0\\fi0 \\par ") + font + QStringLiteral("\\b1 ") + title + QStringLiteral("\\b0 \\par \\par ");
   } else {
-    // Entries of a lexicon or topics book carry their own heading; a
-    // range of them is parted by a rule.
-    title = high_ > low_ ? QStringLiteral("\\li0\\fi0 ") + QString(15, QChar(0x2014)) + QStringLiteral("\\par ") : QString();
+    // Entries of a lexicon or topics book carry their own heading; several
+    // of them are parted by a rule.
+    title = rule ? QStringLiteral("\\li0\\fi0 ") + QString(15, QChar(0x2014)) + QStringLiteral("\\par ") : QString();
   }
   NoteConvertToRTF(lines, true, noteType, module, number);
-  if (lines.isEmpty()) return;
+  if (lines.isEmpty()) return true;
   if (!title.isEmpty()) lines.prepend(title);
+  const auto output = [this](const QString& text) {
+    if (renderer_) {
+      PrtLine(text);
+    } else {
+      PrtPieces(text);
+    }
+  };
+  size_t section = 0;
+  bool sectionEnded = false;
   for (QString line : lines) {
     while (line.endsWith(QLatin1Char(' '))) line.chop(1);
-    const qsizetype at = line.indexOf(QLatin1String("\\break"));
-    if (at >= 0) line.replace(std::max<qsizetype>(0, at - 1), at > 0 ? 7 : 6, QStringLiteral("\\par "));
-    if (renderer_) {
-      PrtLine(line);
-    } else {
-      PrtPieces(line);
+    if (sectionEnded && line == u"\\par") {
+      sectionEnded = false;
+      continue;
     }
+    sectionEnded = false;
+    // A "\break" (with the character before it) ends the section where it
+    // stands: the paragraph up to it, then the section's verses, then the
+    // rest of the paragraph, which a line joined to it may hold.
+    for (qsizetype at = line.indexOf(QLatin1String("\\break")); at >= 0; at = line.indexOf(QLatin1String("\\break"))) {
+      output(line.left(std::max<qsizetype>(0, at - 1)) + QStringLiteral("\\par "));
+      PrintSectionReferences(sections, section++);
+      line = line.mid(at + 6).trimmed();
+      sectionEnded = true;
+    }
+    if (!line.isEmpty() && !(sectionEnded && line == u"\\par")) output(line);
   }
+  PrintSectionReferences(sections, section);
+  return true;
+}
+
+std::vector<std::vector<int32_t>> TPrintJob::SectionReferences(uint8_t noteType, int32_t module,
+                                                               const QStringList& lines) {
+  std::vector<std::vector<int32_t>> sections(1);
+  bool isDefault = false;
+  const TNotePtr bible = GetAssociatedBibleVersion(noteType, module, isDefault);
+  QString paragraph;
+  const auto finish = [&] {
+    THT item;
+    if (!paragraph.trimmed().isEmpty() && HTPARSE(paragraph, item, VSN, bible, -1)) {
+      TVerseListArray list = EmptyVerseList();
+      HTCOPY(list, item);
+      for (int32_t i = 1; i <= list[0] && i < static_cast<int32_t>(list.size()); ++i) sections.back().push_back(list[i]);
+    }
+    paragraph.clear();
+  };
+  uint8_t state = pkProse;
+  int lineCount = 0;
+  for (int k = 0; k < lines.size(); ++k) {
+    ++lineCount;
+    const uint8_t before = state;
+    if (IsParagraph(lines, lineCount, k, state, before)) {
+      finish();
+      lineCount = Trim(lines[k]).isEmpty() ? 0 : 1;
+    }
+    if (Tools::Token(lines[k], 1) == u"\\break") {
+      finish();
+      sections.emplace_back();
+      continue;
+    }
+    paragraph += lines[k];
+  }
+  finish();
+  return sections;
+}
+
+void TPrintJob::PrintSectionReferences(const std::vector<std::vector<int32_t>>& sections, size_t section) {
+  if (section >= sections.size() || sections[section].empty()) return;
+  PrintXrefs(sections[section], true, true);
 }
 
 TPrintFormEnabled PrintFormRules(const TPrintFormState& state) {
@@ -409,8 +678,70 @@ TPrintFormEnabled PrintFormRules(const TPrintFormState& state) {
   enabled.verseList = state.kind == pkMain;
   enabled.range = state.developer || state.kind == pkMain || state.kind == pkPassage;
   if (state.kind == pkMain && state.verseList) enabled.range = false;
-  enabled.paragraphMode = !state.verseList;
+  // Verses with notes, lexicon entries or the verses a note refers to
+  // between them cannot run on as paragraphs.
+  enabled.paragraphMode = !(state.verseList || state.verseNotes || state.crossReferences || state.exegesis);
+  const bool entries = state.kind >= pkGreek && state.kind <= pkTopics;
+  enabled.exegesis = enabled.verseText = enabled.verseNotes = state.kind == pkMain;
+  enabled.verseTextWithVerseNotes = !entries;
+  enabled.crossReferences = state.kind != pkPassage && state.kind != pkVerseList;
   return enabled;
+}
+
+uint8_t PrintListNoteType(uint8_t list) {
+  static constexpr uint8_t kTypes[kPrintModuleLists] = {GRK, HEB, NTS, VSN};
+  return list < kPrintModuleLists ? kTypes[list] : static_cast<uint8_t>(ntUndefined);
+}
+
+std::array<TPrintModules, kPrintModuleLists> PrintDefaultModules(const QStringList& remembered) {
+  std::array<TPrintModules, kPrintModuleLists> lists;
+  if (!BibleCtl) return lists;
+  const auto listOf = [](uint8_t noteType) -> int {
+    for (uint8_t list = 0; list < kPrintModuleLists; ++list)
+      if (PrintListNoteType(list) == noteType) return list;
+    return -1;
+  };
+  const auto listed = [](const TPrintModules& list, const QString& abbreviation) {
+    return std::any_of(list.items.begin(), list.items.end(), [&abbreviation](const QString& line) {
+      return CompareModuleAbr(line.section(QLatin1Char(' '), 0, 0), abbreviation) == 0;
+    });
+  };
+  const auto add = [](TPrintModules& list, const QString& line, bool checked) {
+    list.items << line;
+    list.checked.push_back(checked);
+  };
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  for (const QString& abbreviation : remembered) {
+    if (IsInstallationModule(abbreviation) || !BibleCtl->FindActiveModule(abbreviation) ||
+        !BibleCtl->GetModuleSelected())
+      continue;
+    const uint8_t noteType = BibleCtl->GetModuleNoteType();
+    const int list = listOf(noteType);
+    if (list < 0 || listed(lists[list], abbreviation)) continue;
+    add(lists[list], BibleCtl->Title(noteType, BibleCtl->GetModuleNotePtr()), true);
+  }
+  for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
+    const uint8_t noteType = PrintListNoteType(list);
+    for (int32_t module = 0; module < BibleCtl->ModuleTypeCount(noteType); ++module) {
+      if (!BibleCtl->FindModuleType(noteType, module) || !BibleCtl->GetModuleSelected()) continue;
+      const QString abbreviation = BibleCtl->GetModuleAbr();
+      if (IsInstallationModule(abbreviation) || listed(lists[list], abbreviation)) continue;
+      add(lists[list], BibleCtl->Title(noteType, module), false);
+    }
+    int itemIndex = -1;
+    int topIndex = 0;
+    (void)SortCheckListBox(lists[list].items, lists[list].checked, itemIndex, topIndex);
+  }
+  return lists;
+}
+
+int32_t PrintListModule(uint8_t list, const QString& line) {
+  if (!BibleCtl) return -1;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl->FindActiveModule(line.section(QLatin1Char(' '), 0, 0)) ||
+      BibleCtl->GetModuleNoteType() != PrintListNoteType(list))
+    return -1;
+  return BibleCtl->GetModuleNotePtr();
 }
 
 int PrintFormCaption(uint8_t kind) {

@@ -6,15 +6,20 @@
 //
 // Bible text prints verse by verse in each chosen version, with a heading
 // where a chapter starts or the verses jump; notes print one after another
-// with their verse as title. Clipboard and file output stop at the
-// program's verse limit (PrintVerseLimit) and the reader is told.
+// with their verse as title. The main window's Print can put each verse's
+// notes beside it and the lexicon entries of its Strong's numbers after it
+// (exegesis); a note can be followed by the verses each of its sections
+// refers to. Clipboard and file output stop at the program's verse limit
+// (PrintVerseLimit) and the reader is told.
 //
 // The program's alternate versions are the job's versions while it runs
 // and are put back on every way out. GUI thread only.
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,7 +46,11 @@ enum TPrintKind : uint8_t {
 struct TPrintChoices {
   uint8_t kind = pkPassage;
   std::vector<int32_t> versions;  // Bible versions (note pointers); the first is the main version
-  std::vector<int32_t> notes;     // notes modules (note pointers)
+  // Notes modules (note pointers): the verse notes of the main window's
+  // Print, or the module a lexicon, topics or notes window prints.
+  std::vector<int32_t> notes;
+  std::vector<int32_t> greek;     // Greek lexicons of the exegesis
+  std::vector<int32_t> hebrew;    // Hebrew lexicons of the exegesis
   uint8_t destination = pdPrinter;
   bool twoColumns = false;
   bool doubleSpace = false;
@@ -52,6 +61,14 @@ struct TPrintChoices {
   bool verseList = false;         // print `list` instead of the range
   bool includeAlternateVersions = false;
   bool paragraphMode = false;
+  // The main window's Print: what each verse brings.
+  bool includeVerseText = true;
+  bool includeVerseNotes = false;
+  bool verseTextWithVerseNotes = false;  // the text only of verses with notes, each note after it
+  bool exegesis = false;                 // the lexicon entries of the verse's Strong's numbers
+  // After each section of a note (and a lexicon or topic entry), the
+  // verses it refers to.
+  bool crossReferences = false;
   uint8_t displayFlags = 0;
   QString pageTitle;
   QString rangeText;              // "John 3", "Gen 1:1-2:3", ...
@@ -67,6 +84,20 @@ QString PrintOutputFileName(const QString& fileName, bool html);
 // name up to and including the dot of its ".rtf" or ".htm", the note
 // number in five digits and ".htm".
 QString SplitNoteFileName(const QString& fileName, int32_t note);
+
+// Links inside footnote braces lose their marks ("\\#/", "\\#", "\\"),
+// scanning each line from its end; the number of marks removed.
+int PurgeFootNoteCrossReferenceBolding(QStringList& lines);
+// Every link "\\#" + reference + "\\" of the text loses its marks, so
+// that it prints as words; the number of links.
+int PurgeTextCrossReferenceBolding(QStringList& lines);
+
+// What a printed sermon of the sermon collection gains: the other sermons
+// on its text and its hymns. Called with every note a job prints, before
+// it is laid out. The start installs it; none leaves the notes as stored.
+using TSermonPrintExtras = std::function<void(uint8_t noteType, TNotePtr module, QStringList& lines)>;
+void SetSermonPrintExtras(TSermonPrintExtras extras);
+const TSermonPrintExtras& SermonPrintExtras();
 
 // Makes the program's alternate versions those given, and puts the previous
 // ones back when it goes out of scope.
@@ -87,6 +118,9 @@ class TPrintJob {
   TPrintJob(TPrintChoices choices, TTextMetrics& metrics);
   ~TPrintJob();
 
+  // Told how far a long job has come (the topics printed of a range).
+  void SetProgress(std::function<void(int32_t done, int32_t total)> progress) { progress_ = std::move(progress); }
+
   // Runs the job. For the printer, `printer` is the device of each copy
   // (nullptr when no printer could be opened: reported, nothing printed).
   // False when it stopped on an error the reader was told about; the dialog
@@ -104,17 +138,28 @@ class TPrintJob {
 
  private:
   bool PrepareRange();
+  bool CheckModules() const;
   bool RunOnce(TPrintCanvas* printer);
   void PrintBody();
   void PrtLine(QString text);
   void PrtLongLine(const QString& text);
   void PrtPieces(QString text);
   QString Title() const;
-  bool GetVerseText(int32_t version, int32_t verse, int32_t style, QString& text);
+  bool GetVerseText(int32_t version, int32_t verse, int32_t style, uint8_t flags, QString& text);
   void PrintPassage(int32_t version, int32_t previous, int32_t verse, size_t index, bool verseListMode);
-  void PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode);
-  void PrintNotes();
-  void PrintNote(uint8_t noteType, int32_t module, int32_t number);
+  void PrintXrefs(const std::vector<int32_t>& verses, bool verseListMode, bool noteBook = false);
+  void PrintXrefsForNoteBook(int32_t version, int32_t verse);
+  void PrintAll();
+  void PrintExegesis();
+  void PrintRange(uint8_t noteType, const std::vector<int32_t>& modules);
+  void PrintTopics(int32_t module);
+  // False when the note does not exist.
+  bool PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference, bool rule);
+  static bool IsNoteForVerse(const std::vector<int32_t>& modules, int32_t verse);
+  // The verses each section of a note's paragraphs refer to, a line
+  // beginning "\break" starting the next section.
+  static std::vector<std::vector<int32_t>> SectionReferences(uint8_t noteType, int32_t module, const QStringList& lines);
+  void PrintSectionReferences(const std::vector<std::vector<int32_t>>& sections, size_t section);
   bool OpenFile(const QString& name);
   bool CloseFile();
   uint8_t MainCodePage() const;
@@ -126,6 +171,8 @@ class TPrintJob {
   int32_t low_ = 0;
   int32_t high_ = 0;
   std::vector<int32_t> verses_;  // the verse list to print when one is given
+  uint8_t verseFlags_ = 0;        // the display flags verse texts are built with
+  std::function<void(int32_t, int32_t)> progress_;
   std::unique_ptr<TPrintRTF> renderer_;
   std::optional<QStringList> file_;
   QString fileName_;
@@ -144,6 +191,10 @@ struct TPrintFormState {
   bool html = false;
   bool verseList = false;
   bool developer = false;  // the developer level
+  // Checked boxes that take paragraph style away.
+  bool verseNotes = false;
+  bool crossReferences = false;
+  bool exegesis = false;
 };
 
 // Which of the dialog's boxes may be used; a box that may not is also
@@ -158,8 +209,34 @@ struct TPrintFormEnabled {
   bool verseList = false;
   bool range = true;        // the range, its label and Set Range
   bool paragraphMode = true;
+  // What the main window's Print alone can add to the verses.
+  bool exegesis = true;
+  bool verseText = true;
+  bool verseNotes = true;
+  bool verseTextWithVerseNotes = true;
+  bool crossReferences = true;
 };
 TPrintFormEnabled PrintFormRules(const TPrintFormState& state);
+
+// The module lists of the main window's Print, in the order of its tabs.
+enum TPrintModuleList : uint8_t { plGreek = 0, plHebrew = 1, plNotes = 2, plVersions = 3 };
+constexpr uint8_t kPrintModuleLists = 4;
+// The note type of each list.
+uint8_t PrintListNoteType(uint8_t list);
+
+// One list: lines "abbreviation - title" and their check marks.
+struct TPrintModules {
+  QStringList items;
+  std::vector<bool> checked;
+};
+// The lists as the dialog first shows them: each remembered module (by
+// abbreviation) that is installed, selected and no installation entry,
+// checked in the list of its kind; then every other such module of the
+// kind unchecked; each list sorted.
+std::array<TPrintModules, kPrintModuleLists> PrintDefaultModules(const QStringList& remembered);
+// The module a line names by its first word, in the list's note type; -1
+// when it is not installed.
+int32_t PrintListModule(uint8_t list, const QString& line);
 
 // The dialog's caption message and help topic for a kind.
 int PrintFormCaption(uint8_t kind);

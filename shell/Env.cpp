@@ -65,7 +65,6 @@ const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
     QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
     QStringLiteral("ControlParm="),
-    QStringLiteral("PrinterModules="),
     QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
     QStringLiteral("FloatingBackgroundColour="), QStringLiteral("FloatingTextColour="),
     QStringLiteral("FloatingHighlightColour="), QStringLiteral("StandardFontCharSet="),
@@ -289,6 +288,7 @@ enum class TKeyForm : uint8_t {
   Text,    // "Key=" text, always written
   Flag,    // the whole line, written only when the target holds the flag's value
   List,    // "Key=" the lines joined by "\", always written; a load empties it first
+  Lines,   // "Key=" one line per entry; a load empties the list, each line appends
   Named,   // "Key=" the name of the number (`names`), always written
 };
 enum class TKeyScale : uint8_t { None, Horizontal, Vertical };
@@ -377,6 +377,12 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
       {"PrinterOutputFile=", F::Text, &TMdiForm::FPrinterOutputFile, G::Printer},
       {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
+      {"PrinterModules=", F::Lines, &TMdiForm::FPrinterModules, G::Printer},
+      // The printer options dialog's other choices keep their last state
+      // with the desktop too.
+      {"PrinterDoubleSpace=T", F::Flag, &TMdiForm::FPrinterDoubleSpace, G::Printer, 1, 0},
+      {"PrinterTwoColumns=T", F::Flag, &TMdiForm::FPrinterTwoColumns, G::Printer, 1, 0},
+      {"PrinterCopies=", F::Number, &TMdiForm::FPrinterCopies, G::Printer, 0, 1, S::None, kMin, kMax, R::AtLeastOne},
       {"PrinterOutput=", F::Named, &TMdiForm::FPrinterOutput, G::Printer, 0, {}, S::None, kMin, kMax,
        R::UnknownNameIsZero, &kPrinterOutputNames},
       {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
@@ -457,6 +463,9 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
       case TKeyForm::List:
         out << QLatin1String(key.line) + StringsToStr(KeyList(main, key.target));
         break;
+      case TKeyForm::Lines:
+        for (const QString& entry : KeyList(main, key.target)) out << QLatin1String(key.line) + entry;
+        break;
     }
   }
 }
@@ -464,7 +473,7 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
 void ResetKeys(TMdiForm& main) {
   for (const TDesktopKey& key : DesktopKeys()) {
     if (key.reset) SetKeyNumber(main, key.target, *key.reset);
-    if (key.form == TKeyForm::List) KeyList(main, key.target).clear();
+    if (key.form == TKeyForm::List || key.form == TKeyForm::Lines) KeyList(main, key.target).clear();
   }
 }
 
@@ -500,6 +509,11 @@ bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
       QStringList& list = KeyList(main, key.target);
       list.clear();
       StrToStrings(GetModifier(line), list, QStringLiteral("\\"));
+      return true;
+    }
+    if (key.form == TKeyForm::Lines) {
+      const QString entry = GetModifier(line).trimmed();
+      if (!entry.isEmpty()) KeyList(main, key.target) << entry;
       return true;
     }
     QString value = line;
@@ -1159,7 +1173,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   AltVersions.clear();
   main.FTilingMode = 8;
   main.FBookMarks.clear();
-  main.FPrinterModules.clear();
   main.FToolBarRows = 1;
   main.FButtonsPerRow = 12;
   main.FSearchText.clear();

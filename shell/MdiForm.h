@@ -115,7 +115,6 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FAdvancedShowPassageStyle = false;
   bool FSmartMouseMove = true;
   int FBackupCompression = 0;  // 0 on, 1 off, 2 for sending over the Internet
-  int FPrinterOutput = 0;      // 0 the printer, 1 the clipboard, 2 a file
   QString FAstroCalendarSettings;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
   int FEditorTabSize = 8;

@@ -10,15 +10,18 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <memory>
 
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MultiSel.h"
 #include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "core/VCL_FM.h"
@@ -39,19 +42,19 @@ constexpr uint8_t kRangeHistory = 3;
 constexpr uint8_t kFileHistory = 6;
 // A selection longer than this is not a title.
 constexpr int kLongestSelectedTitle = 60;
-const QString kNotYet = QStringLiteral("Not available in this version.");
+// The tab of each module list, and the message its selection dialog
+// takes its captions from.
+constexpr int kListTab[kPrintModuleLists] = {4, 5, 3, 2};
+constexpr int kListMessage[kPrintModuleLists] = {232, 233, 234, 235};
+constexpr const char* kListNames[kPrintModuleLists][4] = {
+    {"PrintGreekTab", "PrinterGreekLab", "PrinterGreek", "CmdGreek"},
+    {"PrintHebrewTab", "PrinterHebrewLab", "PrinterHebrew", "CmdHebrew"},
+    {"PrintNotesTab", "PrinterNotesLab", "PrinterNotes", "CmdNotes"},
+    {"PrintVersionsTab", "PrinterVersionsLab", "PrinterVersions", "CmdVersions"}};
 
 QCheckBox* CheckBox(QWidget* parent, const char* name) {
   auto* box = new QCheckBox(parent);
   box->setObjectName(QString::fromLatin1(name));
-  return box;
-}
-
-// The boxes of what the job cannot print yet: shown, never usable.
-QCheckBox* Waiting(QWidget* parent, const char* name) {
-  QCheckBox* box = CheckBox(parent, name);
-  box->setEnabled(false);
-  box->setToolTip(kNotYet);
   return box;
 }
 
@@ -72,11 +75,15 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   alternates_ = CheckBox(format, "P_IncludeAlternateVersions");
   verseListBox_ = CheckBox(format, "P_VerseList");
   paragraphMode_ = CheckBox(format, "P_ParagraphMode");
-  for (QCheckBox* box : {twoColumns_, doubleSpace_, alternates_, verseListBox_, paragraphMode_})
+  exegesis_ = CheckBox(format, "P_Exegesis");
+  verseText_ = CheckBox(format, "P_IncludeVerseText");
+  verseText_->setChecked(true);
+  verseTextWithNotes_ = CheckBox(format, "P_IncludeVerseTextWithVerseNotes");
+  verseNotes_ = CheckBox(format, "P_IncludeVerseNotes");
+  crossReferences_ = CheckBox(format, "P_IncludeNoteXrefVerses");
+  for (QCheckBox* box : {twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
+                         crossReferences_, alternates_, verseListBox_, paragraphMode_})
     formatLayout->addWidget(box);
-  for (const char* name : {"P_Exegesis", "P_IncludeVerseTextWithVerseNotes", "P_IncludeVerseNotes",
-                           "P_IncludeNoteXrefVerses"})
-    formatLayout->addWidget(Waiting(format, name));
   auto* rangeLabel = new TStaticText(QString(), format);
   rangeLabel->setObjectName(QStringLiteral("P_Range"));
   range_ = new QComboBox(format);
@@ -128,13 +135,29 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
     outputLayout->addWidget(w);
   pages_->addTab(output, QString());
 
-  auto* versions = new QWidget(pages_);
-  versions->setObjectName(QStringLiteral("PrintVersionsTab"));
-  auto* versionsLayout = new QVBoxLayout(versions);
-  versions_ = new QListWidget(versions);
-  versions_->setObjectName(QStringLiteral("PrinterVersions"));
-  versionsLayout->addWidget(versions_);
-  pages_->addTab(versions, QString());
+  // The module lists of the main window's Print, a tab each.
+  std::array<QWidget*, kPrintModuleLists> tabs{};
+  for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
+    auto* tab = new QWidget(pages_);
+    tab->setObjectName(QString::fromLatin1(kListNames[list][0]));
+    auto* tabLayout = new QVBoxLayout(tab);
+    auto* label = new TStaticText(QString(), tab);
+    label->setObjectName(QString::fromLatin1(kListNames[list][1]));
+    lists_[list] = new TCheckListBox(tab);
+    lists_[list]->setObjectName(QString::fromLatin1(kListNames[list][2]));
+    label->setBuddy(lists_[list]);
+    auto* choose = new QPushButton(tab);
+    choose->setObjectName(QString::fromLatin1(kListNames[list][3]));
+    for (QWidget* w : std::initializer_list<QWidget*>{label, lists_[list], choose}) tabLayout->addWidget(w);
+    connect(choose, &QPushButton::clicked, this,
+            [this, list] { (void)DoCheckList(lists_[list], kListMessage[list], true, this); });
+    tabs[list] = tab;
+  }
+  for (const uint8_t list : {plVersions, plNotes, plGreek, plHebrew}) pages_->addTab(tabs[list], QString());
+  // A notes module ticked asks for verse notes.
+  connect(lists_[plNotes], &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (item->checkState() == Qt::Checked) verseNotes_->setChecked(true);
+  });
 
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QStringLiteral("OK*"), this);
@@ -148,7 +171,12 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   layout->addLayout(buttons);
 
   connect(html_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
-  connect(verseListBox_, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  for (QCheckBox* box : {verseListBox_, verseNotes_, crossReferences_, exegesis_})
+    connect(box, &QCheckBox::toggled, this, [this] { ApplyRules(); });
+  connect(verseTextWithNotes_, &QCheckBox::toggled, this, [this](bool checked) {
+    if (checked) verseNotes_->setChecked(true);
+    ApplyRules();
+  });
   connect(browse_, &QPushButton::clicked, this, [this] { Browse(); });
   connect(setRange_, &QPushButton::clicked, this, [this] { SetRange(); });
   connect(ok, &QPushButton::clicked, this, [this] { CmdOkClick(); });
@@ -161,9 +189,7 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
 
 void TPrinter::LoadCaptions() {
   setWindowTitle(GetMessage(227));
-  for (int page = 0; page < 2; ++page) pages_->setTabText(page, GetMessage(0));
-  pages_->setTabText(2, GetMessage(0));
-  for (int skipped = 0; skipped < 3; ++skipped) (void)GetMessage(0);  // the notes, Greek and Hebrew tabs
+  for (int page = 0; page < pages_->count(); ++page) pages_->setTabText(page, GetMessage(0));
   const auto caption = [this](const char* name) {
     QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
     const QString text = GetMessage(0);
@@ -206,19 +232,19 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   title_->setEditText(title);
   range_->setEditText(rangeText);
 
-  pages_->setTabVisible(2, kind_ == pkMain);
+  for (int page = 2; page < pages_->count(); ++page) pages_->setTabVisible(page, kind_ == pkMain);
   verseListBox_->setChecked(kind_ == pkVerseList);
   alternates_->setEnabled(!AltVersions.empty() || !altVersions_.empty());
   range_->setVisible(!(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1));
-  if (kind_ == pkMain && BibleCtl) {
-    const QStringList remembered = MdiForm() ? MdiForm()->FPrinterModules : QStringList();
-    for (int32_t version = 0; version < BibleCtl->ModuleTypeCount(VSN); ++version) {
-      const QString name = BibleCtl->Name(VSN, version);
-      auto* item = new QListWidgetItem(BibleCtl->Title(VSN, version), versions_);
-      item->setData(Qt::UserRole, version);
-      const bool chosen = remembered.isEmpty() ? version == DefaultVersion
-                                               : remembered.contains(name, Qt::CaseInsensitive);
-      item->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
+  if (kind_ == pkMain) {
+    const auto lists = PrintDefaultModules(MdiForm() ? MdiForm()->FPrinterModules : QStringList());
+    for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
+      const QSignalBlocker quiet(lists_[list]);
+      lists_[list]->clear();
+      for (qsizetype row = 0; row < lists[list].items.size(); ++row) {
+        auto* item = new QListWidgetItem(lists[list].items[row], lists_[list]);
+        item->setCheckState(lists[list].checked[static_cast<size_t>(row)] ? Qt::Checked : Qt::Unchecked);
+      }
     }
   }
 
@@ -249,7 +275,16 @@ void TPrinter::ApplyRules() {
   state.html = html_->isChecked();
   state.verseList = verseListBox_->isChecked();
   state.developer = Userlevel(1);
+  state.verseNotes = verseNotes_->isChecked();
+  state.crossReferences = crossReferences_->isChecked();
+  state.exegesis = exegesis_->isChecked();
   const TPrintFormEnabled enabled = PrintFormRules(state);
+  const std::pair<QCheckBox*, bool> extras[] = {{exegesis_, enabled.exegesis},
+                                                {verseText_, enabled.verseText},
+                                                {verseNotes_, enabled.verseNotes},
+                                                {verseTextWithNotes_, enabled.verseTextWithVerseNotes},
+                                                {crossReferences_, enabled.crossReferences}};
+  for (const auto& [box, usable] : extras) box->setEnabled(usable);
   copies_->setEnabled(enabled.copies);
   twoColumns_->setEnabled(enabled.twoColumns);
   doubleSpace_->setEnabled(enabled.doubleSpace);
@@ -279,14 +314,25 @@ TPrintChoices TPrinter::Choices() const {
   choices.verseList = verseListBox_->isChecked();
   choices.includeAlternateVersions = alternates_->isChecked();
   choices.paragraphMode = paragraphMode_->isChecked();
+  // A box that may not be used says nothing, whatever its mark.
+  const auto chosen = [](const QCheckBox* box) { return box->isEnabled() && box->isChecked(); };
+  choices.exegesis = chosen(exegesis_);
+  choices.includeVerseText = kind_ != pkMain || chosen(verseText_);
+  choices.includeVerseNotes = chosen(verseNotes_);
+  choices.verseTextWithVerseNotes = chosen(verseTextWithNotes_);
+  choices.crossReferences = chosen(crossReferences_);
   choices.displayFlags = displayFlags_;
   choices.pageTitle = ExtendedAnsiToUnicode(title_->currentText().trimmed());
   choices.rangeText = range_->currentText().trimmed();
   choices.list = verseList_;
   if (kind_ == pkMain) {
-    for (int row = 0; row < versions_->count(); ++row) {
-      const QListWidgetItem* item = versions_->item(row);
-      if (item->checkState() == Qt::Checked) choices.versions.push_back(item->data(Qt::UserRole).toInt());
+    std::vector<int32_t>* const targets[kPrintModuleLists] = {&choices.greek, &choices.hebrew, &choices.notes,
+                                                              &choices.versions};
+    for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
+      for (const QString& line : CheckedLines(list)) {
+        const int32_t module = PrintListModule(list, line);
+        if (module >= 0) targets[list]->push_back(module);
+      }
     }
   } else if (kind_ == pkPassage || kind_ == pkVerseList) {
     choices.versions.push_back(module_);
@@ -311,7 +357,8 @@ void TPrinter::CmdOkClick() {
     main->FPrinterOutputFile = choices.fileName;
     if (kind_ == pkMain) {
       main->FPrinterModules.clear();
-      for (const int32_t version : choices.versions) main->FPrinterModules << BibleCtl->Name(VSN, version);
+      for (const uint8_t list : {plGreek, plHebrew, plNotes, plVersions})
+        for (const QString& line : CheckedLines(list)) main->FPrinterModules << line.section(QLatin1Char(' '), 0, 0);
     }
   }
   if (!choices.pageTitle.isEmpty()) KeyPush(choices.pageTitle, kTitleHistory);
@@ -333,6 +380,15 @@ void TPrinter::CmdOkClick() {
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
     file_->setText(job.WrittenFiles().first());
   if (done) accept();
+}
+
+QStringList TPrinter::CheckedLines(uint8_t list) const {
+  QStringList lines;
+  for (int row = 0; row < lists_[list]->count(); ++row) {
+    const QListWidgetItem* item = lists_[list]->item(row);
+    if (item->checkState() == Qt::Checked) lines << item->text();
+  }
+  return lines;
 }
 
 void TPrinter::Browse() {

@@ -1,13 +1,15 @@
 #pragma once
 // The printer options dialog ("Print"): what to print (range or verse list,
-// versions, page title, paragraph style) and where (the printer, the
+// versions, notes and lexicons, page title, paragraph style) and where (the printer, the
 // clipboard, or an RTF or HTML file). It is opened from the main window's
 // Print command and a text window's Print Window command; OK runs the print
 // job (display/PrintJob.h) and closes unless the job reported an error. The
-// main window remembers the destination, spacing, columns, copies and file.
+// main window remembers the destination, spacing, columns, copies, file and
+// the modules its Print chose.
 // GUI thread only.
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 #include "core/QelTypes.h"
@@ -17,7 +19,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QListWidget;
+class TCheckListBox;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -45,6 +47,7 @@ class TPrinter : public TForm {
   QLineEdit* FileName() const { return file_; }
   QComboBox* Range() const { return range_; }
   QComboBox* PageTitle() const { return title_; }
+  TCheckListBox* ModuleList(uint8_t list) const { return lists_[list]; }
 
  private:
   void ApplyRules();
@@ -52,6 +55,8 @@ class TPrinter : public TForm {
   void LoadCaptions();
   void Browse();
   void SetRange();
+  // The checked lines of a module list.
+  QStringList CheckedLines(uint8_t list) const;
 
   uint8_t kind_ = pkMain;
   int32_t module_ = -1;
@@ -65,6 +70,11 @@ class TPrinter : public TForm {
   QCheckBox* alternates_ = nullptr;
   QCheckBox* verseListBox_ = nullptr;
   QCheckBox* paragraphMode_ = nullptr;
+  QCheckBox* exegesis_ = nullptr;
+  QCheckBox* verseText_ = nullptr;
+  QCheckBox* verseTextWithNotes_ = nullptr;
+  QCheckBox* verseNotes_ = nullptr;
+  QCheckBox* crossReferences_ = nullptr;
   QCheckBox* html_ = nullptr;
   QCheckBox* split_ = nullptr;
   QComboBox* title_ = nullptr;
@@ -74,7 +84,7 @@ class TPrinter : public TForm {
   QLineEdit* file_ = nullptr;
   QPushButton* browse_ = nullptr;
   QPushButton* setRange_ = nullptr;
-  QListWidget* versions_ = nullptr;
+  std::array<TCheckListBox*, kPrintModuleLists> lists_{};
 };
 
 // The main window's Print: the dialog over the program's verse list.

@@ -15,7 +15,15 @@
 #include "display/RichBoxMetrics.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
+#include "modules/DLLVTxt.h"
+#include "modules/NoteMapFormat.h"
+#include "modules/NoteMaps.h"
+#include "tests/display/RecordingCanvas.h"
 #include "tests/display/VerseListFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/modules/NoteFixture.h"
 
 namespace {
@@ -38,6 +46,23 @@ TEST(PrintJobFiles, TheOutputFileChangesOnlyItsSuffix) {
   for (const Case& c : cases) EXPECT_EQ(PrintOutputFileName(c.name, c.html), c.expected) << c.name.toStdString();
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("/a.b/notes.htm"), 42), QStringLiteral("/a.b/notes.00042.htm"));
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("notes.RTF"), 7), QStringLiteral("notes.00007.htm"));
+}
+
+// Turns the PDF's pages into PNG files beside it (stem-1.png, ...) for
+// people to look at; their names, or none when pdftoppm is not installed.
+QStringList KeepAsPngs(const QString& pdf, const QString& stem) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return {};
+  const QString folder = QFileInfo(pdf).absolutePath();
+  const QString pattern = stem + QStringLiteral("-*.png");
+  for (const QString& old : QDir(folder).entryList({pattern})) QFile::remove(folder + QLatin1Char('/') + old);
+  QProcess run;
+  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                         folder + QLatin1Char('/') + stem});
+  EXPECT_TRUE(run.waitForFinished(60000));
+  EXPECT_EQ(run.exitCode(), 0);
+  QStringList pages;
+  for (const QString& page : QDir(folder).entryList({pattern})) pages << folder + QLatin1Char('/') + page;
+  return pages;
 }
 
 class PrintJobKjv : public TextWindowKjv {
@@ -179,8 +204,7 @@ TEST_F(PrintJobKjv, JohnThreeInTheKjvAndTheWebSideBySideOnPdfPages) {
   const QString web = TestSupport::CompiledWeb(error);
   ASSERT_FALSE(web.isEmpty()) << error.toStdString();
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEB"), mcBible, web + QStringLiteral("WEB"));
-  const QString folder = TestSupport::OutputDir(QStringLiteral("print"));
-  const QString pdf = folder + QStringLiteral("/KjvWebJohn3.pdf");
+  const QString pdf = TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/KjvWebJohn3.pdf");
   QFile::remove(pdf);
   {
     auto printer = OpenPdfPrinter(pdf, 300);
@@ -193,17 +217,10 @@ TEST_F(PrintJobKjv, JohnThreeInTheKjvAndTheWebSideBySideOnPdfPages) {
     EXPECT_FALSE(job.Errors());
   }
   ASSERT_GT(QFileInfo(pdf).size(), 1000);
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-    GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
-  for (const QString& old : QDir(folder).entryList({QStringLiteral("KjvWebJohn3-*.png")})) QFile::remove(folder + QLatin1Char('/') + old);
-  QProcess run;
-  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                         folder + QStringLiteral("/KjvWebJohn3")});
-  ASSERT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0);
-  const QStringList pages = QDir(folder).entryList({QStringLiteral("KjvWebJohn3-*.png")});
+  const QStringList pages = KeepAsPngs(pdf, QStringLiteral("KjvWebJohn3"));
+  if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
   EXPECT_GE(pages.size(), 2) << "36 verses in two versions fill more than a page";
-  for (const QString& page : pages) EXPECT_FALSE(QImage(folder + QLatin1Char('/') + page).isNull());
+  for (const QString& page : pages) EXPECT_FALSE(QImage(page).isNull());
 
   // Each verse in both versions, the second with its abbreviation.
   TPrintChoices copy = Passage(QStringLiteral("John 3:16"), pdClipboard);
@@ -314,6 +331,247 @@ TEST_F(PrintNotesToFiles, ALexiconEntryPrintsItsNote) {
   const QString rtf = QString::fromUtf8(clipboard.rtf);
   EXPECT_TRUE(rtf.contains(QStringLiteral("Love, charity."))) << rtf.toStdString();
   EXPECT_FALSE(rtf.contains(QStringLiteral("In the beginning")));
+}
+
+}  // namespace
+
+namespace {
+
+// The bundled King James Version with the Strong's lexicons, a verse notes
+// set and a topics book of the reader's: what the main window's Print puts
+// beside the verses, and notes with the verses they refer to.
+class PrintJobStudy : public PrintJobKjv {
+ protected:
+  void SetUp() override {
+    PrintJobKjv::SetUp();
+    ASSERT_TRUE(folder_.isValid());
+    savedUd_ = UDPath;
+    UDPath = folder_.path() + QLatin1Char('/');
+    for (const auto& [name, code] : {std::pair{"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
+      QString error;
+      const QString compiled = TestSupport::CompiledNoteSet(QLatin1String(name), error);
+      ASSERT_FALSE(compiled.isEmpty()) << error.toStdString();
+      EngineFixture::TEngineScope::AddCompiled(QLatin1String(name), code, compiled);
+    }
+    AddPlain(QStringLiteral("Mine"), mcNotes);
+    AddPlain(QStringLiteral("Study"), mcBook);
+    ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Mine.Map"), QByteArray(NoteMapFormat::kPlainMapBytes, '\0')));
+    InitialDLLNotes();
+    NoteMapClear();
+  }
+  void TearDown() override {
+    NoteTextReset();
+    NoteMapClear();
+    UDPath = savedUd_;
+    PrintJobKjv::TearDown();
+  }
+
+  static void AddPlain(const QString& name, int32_t code) {
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(name, code));
+    BibleCtl->SetModuleCode(code);
+    BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+    BibleCtl->SetModulePath(UDPath + name);
+    BibleCtl->SetModuleTitle(name + QStringLiteral(" title"));
+    BibleCtl->EndAccess();
+  }
+  static void Write(uint8_t noteType, int32_t number, QStringList lines) {
+    ASSERT_TRUE(NoteTextWrite(noteType, 0, number, lines, QStringLiteral("T"), false, true));
+  }
+  static int32_t Verse(const QString& reference) { return ReferencePassageToVerseNumber(VSN, 0, reference); }
+
+  static TPrintChoices Main(const QString& range) {
+    TPrintChoices choices = Passage(range, pdClipboard);
+    choices.kind = pkMain;
+    return choices;
+  }
+  QString Copied(const TPrintChoices& choices) {
+    TPrintJob job(choices, metrics);
+    EXPECT_TRUE(job.Run(nullptr)) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+    return QString::fromUtf8(clipboard.rtf);
+  }
+
+  QTemporaryDir folder_;
+  QString savedUd_;
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+};
+
+TEST_F(PrintJobStudy, VerseNotesPrintBesideTheirVersesOrAlone) {
+  Write(NTS, Verse(QStringLiteral("John 3:16")), {QStringLiteral("The gospel in one verse.")});
+  TPrintChoices choices = Main(QStringLiteral("John 3:15-17"));
+  choices.notes = {0};
+
+  // With the verse text: only verses that have notes, each note after its verse.
+  choices.includeVerseText = false;
+  choices.verseTextWithVerseNotes = true;
+  QString rtf = Copied(choices);
+  const qsizetype verse = rtf.indexOf(QStringLiteral("For God so loved the world"));
+  const qsizetype note = rtf.indexOf(QStringLiteral("The gospel in one verse."));
+  EXPECT_GE(verse, 0) << rtf.toStdString();
+  EXPECT_GT(note, verse);
+  EXPECT_FALSE(rtf.contains(QStringLiteral("whosoever believeth in him should not perish, but have eternal life")))
+      << "John 3:15 has no note";
+  EXPECT_FALSE(rtf.contains(QStringLiteral("John 3:16 (Mine)"))) << "the verse above names it";
+
+  // Notes alone carry their verse in the title.
+  choices.verseTextWithVerseNotes = false;
+  choices.includeVerseNotes = true;
+  rtf = Copied(choices);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("John 3:16 (Mine)"))) << rtf.toStdString();
+  EXPECT_TRUE(rtf.contains(QStringLiteral("The gospel in one verse.")));
+  EXPECT_FALSE(rtf.contains(QStringLiteral("For God so loved the world")));
+
+  // Every verse with the notes among them.
+  choices.includeVerseText = true;
+  rtf = Copied(choices);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("should not perish, but have eternal life"))) << rtf.toStdString();
+  EXPECT_GT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), rtf.indexOf(QStringLiteral("For God so loved")));
+  EXPECT_LT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), rtf.indexOf(QStringLiteral("For God sent not")));
+}
+
+TEST_F(PrintJobStudy, VerseNotesStopAtTheVerseLimitOnThePrinterToo) {
+  // Genesis 10:15 is the 250th verse.
+  for (const QString& reference : {QStringLiteral("Genesis 1:1"), QStringLiteral("Genesis 10:15")})
+    Write(NTS, Verse(reference), {QStringLiteral("Note on ") + reference + QLatin1Char('.')});
+  TPrintChoices choices = Main(QStringLiteral("Genesis 1:1-10:15"));
+  choices.destination = pdPrinter;
+  choices.notes = {0};
+  choices.includeVerseText = false;
+  choices.includeVerseNotes = true;
+  TestSupport::RecordingCanvas canvas;
+  TPrintJob job(choices, metrics);
+  ASSERT_TRUE(job.Run(&canvas));
+  const QString printed = canvas.Texts().join(QLatin1Char(' ')).simplified();
+  EXPECT_TRUE(printed.contains(QStringLiteral("Note on Genesis 1:1."))) << printed.toStdString();
+  EXPECT_FALSE(printed.contains(QStringLiteral("Note on Genesis 10:15.")));
+  EXPECT_TRUE(job.Limited());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("200")));
+}
+
+// Notes beside the verses, the lexicon entries and the verses a note
+// refers to, on PDF pages kept as pictures.
+TEST_F(PrintJobStudy, TheMainWindowsPrintWithEverythingOnPdfPages) {
+  Write(NTS, Verse(QStringLiteral("John 3:16")),
+        {QStringLiteral("The love of God: see \\\\#Ro 5:8\\\\.")});
+  const QString pdf = TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/StudyJohn3.pdf");
+  QFile::remove(pdf);
+  {
+    auto printer = OpenPdfPrinter(pdf, 300);
+    TQtPrintCanvas canvas(*printer);
+    TPrintChoices choices = Main(QStringLiteral("John 3:16-17"));
+    choices.destination = pdPrinter;
+    choices.pageTitle = QStringLiteral("Study of John 3");
+    choices.notes = {0};
+    choices.verseTextWithVerseNotes = true;
+    choices.crossReferences = true;
+    choices.exegesis = true;
+    choices.greek = {0};
+    TPrintJob job(choices, metrics);
+    ASSERT_TRUE(job.Run(&canvas));
+    EXPECT_FALSE(job.Errors());
+  }
+  ASSERT_GT(QFileInfo(pdf).size(), 1000);
+  const QStringList pages = KeepAsPngs(pdf, QStringLiteral("StudyJohn3"));
+  if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+  for (const QString& page : pages) EXPECT_FALSE(QImage(page).isNull());
+}
+
+TEST_F(PrintJobStudy, ExegesisPrintsTheLexiconEntriesOfEachVerse) {
+  TPrintChoices choices = Main(QStringLiteral("John 3:16"));
+  choices.exegesis = true;
+  choices.greek = {0};
+  const QString rtf = Copied(choices);
+  const qsizetype verse = rtf.indexOf(QStringLiteral("only begotten"));
+  EXPECT_GE(verse, 0) << rtf.toStdString();
+  // "loved" is 25 and "world" 2889 in the Greek lexicon.
+  EXPECT_GT(rtf.indexOf(QStringLiteral("to love (in a social or moral sense)")), verse);
+  EXPECT_GT(rtf.indexOf(QStringLiteral("orderly arrangement")), verse);
+  int16_t number = 0;
+  EXPECT_FALSE(Exegesis(number, exNextGreek)) << "the marks are cleared after the job";
+
+  // A lexicon must be chosen, and a notes set for verse notes.
+  for (const bool notes : {false, true}) {
+    boxes.shown.clear();
+    TPrintChoices missing = Main(QStringLiteral("John 3:16"));
+    missing.exegesis = !notes;
+    missing.includeVerseNotes = notes;
+    TPrintJob job(missing, metrics);
+    EXPECT_FALSE(job.Run(nullptr));
+    EXPECT_EQ(boxes.shown.size(), 1u) << notes;
+  }
+}
+
+// A note's sections are each followed by the verses they refer to, the
+// links printing as words.
+TEST_F(PrintJobStudy, ANotePrintsTheVersesEachSectionRefersTo) {
+  Write(NTS, Verse(QStringLiteral("John 3:16")),
+        {QStringLiteral("God shows his love: \\\\#Ro 5:8\\\\."), QStringLiteral("\\break"),
+         QStringLiteral("Compare \\\\#1Jo 4:9\\\\.")});
+  TPrintChoices choices = Passage(QStringLiteral("John 3:16"), pdClipboard);
+  choices.kind = pkNotes;
+  choices.notes = {0};
+  choices.crossReferences = true;
+  const QString rtf = Copied(choices);
+  const qsizetype first = rtf.indexOf(QStringLiteral("God shows his love"));
+  const qsizetype romans = rtf.indexOf(QStringLiteral("commendeth his love toward us"));
+  const qsizetype second = rtf.indexOf(QStringLiteral("Compare"));
+  const qsizetype john = rtf.indexOf(QStringLiteral("In this was manifested the love of God"));
+  EXPECT_GE(first, 0) << rtf.toStdString();
+  EXPECT_GT(romans, first);
+  EXPECT_GT(second, romans);
+  EXPECT_GT(john, second);
+  EXPECT_FALSE(rtf.contains(QStringLiteral("\\\\#"))) << "the links lose their marks";
+
+  // Without the choice the note prints alone.
+  choices.crossReferences = false;
+  const QString alone = Copied(choices);
+  EXPECT_FALSE(alone.contains(QStringLiteral("commendeth his love toward us")));
+}
+
+// A topics range prints the topics that exist, note by note, on the
+// printer (copies stop at the first).
+TEST_F(PrintJobStudy, TopicsPrintNoteByNote) {
+  for (const int32_t topic : {3, 7, 120}) Write(TPC, topic, {QStringLiteral("%1 Topic").arg(topic), QStringLiteral("On topic %1.").arg(topic)});
+  TPrintChoices choices = Passage(QStringLiteral("1-500"), pdPrinter);
+  choices.kind = pkTopics;
+  choices.notes = {0};
+  TestSupport::RecordingCanvas canvas;
+  TPrintJob job(choices, metrics);
+  std::vector<std::pair<int32_t, int32_t>> progress;
+  job.SetProgress([&progress](int32_t done, int32_t total) { progress.emplace_back(done, total); });
+  ASSERT_TRUE(job.Run(&canvas));
+  const QString printed = canvas.Texts().join(QLatin1Char(' ')).simplified();
+  for (const int32_t topic : {3, 7, 120})
+    EXPECT_TRUE(printed.contains(QStringLiteral("topic %1.").arg(topic))) << printed.toStdString();
+  // Told at each topic (and at the number tried after the last), not at
+  // every number of the range.
+  EXPECT_TRUE(std::find(progress.begin(), progress.end(), std::pair<int32_t, int32_t>{120, 500}) != progress.end());
+  EXPECT_LE(progress.size(), 6u);
+}
+
+TEST(PrintJobLinks, CrossReferenceMarksArePurged) {
+  struct Case {
+    QString line;
+    QString footnotes;  // after the footnote purge
+    int footnoteMarks;
+    QString text;       // after the text purge
+    int links;
+  };
+  const Case cases[] = {
+      {"See \\\\#Ro 5:8\\\\ now", "See \\\\#Ro 5:8\\\\ now", 0, "See Ro 5:8 now", 1},
+      {"a {note \\\\#/Ro 5:8\\\\} b", "a {note Ro 5:8} b", 2, "a {note Ro 5:8} b", 1},
+      {"{\\\\#Ge 1:1\\\\} and \\\\#Ex 2:2\\\\", "{Ge 1:1} and \\\\#Ex 2:2\\\\", 2, "{Ge 1:1} and Ex 2:2", 2},
+      {"\\\\#Ge 1:1 without end", "\\\\#Ge 1:1 without end", 0, "Ge 1:1 without end", 1},
+  };
+  for (const Case& c : cases) {
+    QStringList footnotes{c.line};
+    EXPECT_EQ(PurgeFootNoteCrossReferenceBolding(footnotes), c.footnoteMarks) << c.line.toStdString();
+    EXPECT_EQ(footnotes.first(), c.footnotes) << c.line.toStdString();
+    QStringList text{c.line};
+    EXPECT_EQ(PurgeTextCrossReferenceBolding(text), c.links) << c.line.toStdString();
+    EXPECT_EQ(text.first(), c.text) << c.line.toStdString();
+  }
 }
 
 }  // namespace

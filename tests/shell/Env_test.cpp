@@ -379,6 +379,9 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
       lines << key + QStringLiteral("File");
     } else if (key == QLatin1String("SearchModules=")) {
       lines << key + QStringLiteral("KJV\\StrongsG\\ScofXref");
+    } else if (key == QLatin1String("PrinterModules=")) {
+      // One line per module, in their order.
+      lines << key + QStringLiteral("KJV") << key + QStringLiteral("StrongsG");
     } else {
       // Numbers and texts alike: a number no reset gives, distinct per key.
       lines << key + QString::number(100 + ++n);
@@ -406,6 +409,10 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(link.FSearchForWords && link.FSearchUserVerseList && link.FShowBiblesOnly && link.FMultiDataBaseSearch &&
               link.FOpenAssociatedResources && !link.FShowAlternateVersions);
   EXPECT_EQ(link.FSearchModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG"), QStringLiteral("ScofXref")}));
+  EXPECT_EQ(link.FPrinterOutput, 2);
+  EXPECT_TRUE(link.FPrinterDoubleSpace && link.FPrinterTwoColumns);
+  EXPECT_GT(link.FPrinterCopies, 100);
+  EXPECT_EQ(link.FPrinterModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG")}));
 
   // Read back without them, every flag is off again.
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
@@ -419,6 +426,8 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
   EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules="))) << "the modules of the last search are forgotten";
   EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("PrinterCopies=1")));
+  EXPECT_TRUE(plain.filter(QStringLiteral("PrinterModules=")).isEmpty()) << "the print modules are forgotten";
 }
 
 // Lines older desktops carry, and the named settings: a folder that is gone

@@ -5,10 +5,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/VCL_FM.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
@@ -52,6 +59,69 @@ TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   passage.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
   passage.Destination(pdFile)->setChecked(true);
   EXPECT_FALSE(passage.HtmlFormat()->isEnabled());
+  // Only the main window's Print adds notes and lexicon entries to verses.
+  for (const char* name : {"P_Exegesis", "P_IncludeVerseNotes", "P_IncludeNoteXrefVerses", "P_IncludeVerseText"})
+    EXPECT_FALSE(passage.findChild<QCheckBox*>(QString::fromLatin1(name))->isEnabled()) << name;
+  EXPECT_FALSE(passage.findChild<QTabWidget*>(QStringLiteral("PageControl"))->isTabVisible(5));
+}
+
+TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChosen) {
+  for (const auto& [name, code] : {std::pair{"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
+    QString error;
+    const QString compiled = TestSupport::CompiledNoteSet(QLatin1String(name), error);
+    ASSERT_FALSE(compiled.isEmpty()) << error.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QLatin1String(name), code, compiled);
+  }
+  BibleCtl->SetSelected(true);
+  TBibleCtlNoteCatalogue notes;
+  TestSupport::ScopedNoteCatalogue notesScope(&notes);
+  InitialDLLNotes();
+  main_.FPrinterModules = {QStringLiteral("StrongsG"), QStringLiteral("KJV"), QStringLiteral("Gone")};
+  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  TPrinter dialog;
+  dialog.FormInit(pkMain, {}, 0, CurrentVerseList, QString(), QString(), -1);
+  EXPECT_TRUE(dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"))->isTabVisible(5));
+  struct Expected {
+    uint8_t list;
+    const char* line;
+    Qt::CheckState state;
+  };
+  for (const Expected& e : {Expected{plGreek, "StrongsG - ", Qt::Checked}, Expected{plHebrew, "StrongsH - ", Qt::Unchecked},
+                            Expected{plVersions, "KJV - ", Qt::Checked}}) {
+    const TCheckListBox* list = dialog.ModuleList(e.list);
+    ASSERT_EQ(list->count(), 1) << e.line;
+    EXPECT_TRUE(list->item(0)->text().startsWith(QLatin1String(e.line))) << list->item(0)->text().toStdString();
+    EXPECT_EQ(list->item(0)->checkState(), e.state) << e.line;
+  }
+  EXPECT_EQ(dialog.ModuleList(plNotes)->count(), 0);
+  // Pictures of the format tab and a module tab.
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/PrintDialog.png")));
+  pages->setCurrentIndex(4);
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/PrintDialogGreek.png")));
+  pages->setCurrentIndex(0);
+
+  // Verse text with notes asks for the notes, and the paragraphs cannot run on.
+  const auto box = [&dialog](const char* name) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(name)); };
+  box("P_IncludeVerseTextWithVerseNotes")->setChecked(true);
+  EXPECT_TRUE(box("P_IncludeVerseNotes")->isChecked());
+  EXPECT_FALSE(box("P_ParagraphMode")->isEnabled());
+  box("P_IncludeVerseTextWithVerseNotes")->setChecked(false);
+  box("P_IncludeVerseNotes")->setChecked(false);
+  EXPECT_TRUE(box("P_ParagraphMode")->isEnabled());
+
+  // The exegesis of a verse to the clipboard, from the checked lexicon.
+  box("P_Exegesis")->setChecked(true);
+  dialog.Range()->setEditText(QStringLiteral("John 3:16"));
+  dialog.Destination(pdClipboard)->setChecked(true);
+  dialog.CmdOkClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  const QString rtf = QString::fromUtf8(clipboard.rtf);
+  EXPECT_TRUE(rtf.contains(QStringLiteral("only begotten")));
+  EXPECT_TRUE(rtf.contains(QStringLiteral("to love (in a social or moral sense)")));
+  EXPECT_EQ(main_.FPrinterModules, (QStringList{QStringLiteral("StrongsG"), QStringLiteral("KJV")}));
+  NoteTextReset();
+  InitialMsgs();
 }
 
 TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
