@@ -10,6 +10,7 @@
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "install/ArcWriter.h"
+#include "install/SpellArchive.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
@@ -78,13 +79,13 @@ bool Finish(TArcWriter& writer, bool ok, QStringList* volumes) {
 
 // A whole folder: every file but backup copies.
 bool BackupFolder(const QString& folder, const QString& baseName, const QString& title, const TBackupRun& run,
-                  QStringList* volumes) {
+                  QStringList* volumes, bool spelling = false) {
   const QString local = Platform::ResolvePath(folder);
   TArcWriter writer(run.targetFolder, baseName, title, WriterOptions(run, local));
   writer.Begin();
   bool ok = true;
   for (const QString& name : QDir(local).entryList(QDir::Files, QDir::Name)) {
-    if (name.startsWith(u'.') || IsBackupFileName(name)) continue;
+    if (name.startsWith(u'.') || IsBackupFileName(name) || (spelling && IsSoundCodeFile(name))) continue;
     if (!writer.Add(local + QLatin1Char('/') + name, VSN)) {
       ok = false;
       break;
@@ -225,9 +226,17 @@ QString BackupDefaultFolder() {
   return backups;
 }
 
-QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible) {
+QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible, const QStringList& spellingEntries) {
   QStringList items;
-  if (!BibleCtl) return items;
+  if (SpellSystemDictionaryPresent()) {
+    for (const QString& entry : spellingEntries) {
+      if (IsSpellingArchive(entry.section(u' ', 0, 0, QString::SectionSkipEmpty))) items << entry;
+    }
+  }
+  if (!BibleCtl) {
+    items.sort(Qt::CaseInsensitive);
+    return items;
+  }
   ScopedCatalogueCursor cursor(BibleCtl.get());
   for (const uint8_t noteType : {NTS, TPC, GRK, HEB, VSN}) {
     for (int32_t index = 0; BibleCtl->FindModuleType(noteType, index); ++index) {
@@ -252,6 +261,10 @@ bool BackupTakesRange(const QString& item) {
 }
 
 bool RunBackup(const TBackupRun& run, QStringList* volumes) {
+  const QString spelling = run.item.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (IsSpellingArchive(spelling) && Directory_Exists(run.targetFolder)) {
+    return BackupFolder(SpellingArchiveFolder(spelling), spelling, run.item, run, volumes, true);
+  }
   const auto module = ChosenModule(run.item);
   if (!module) {
     (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")), run.item);
