@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookkeeping/BkSelect.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -209,6 +210,21 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
   return Finish(writer, ok, volumes);
 }
 
+// The bookkeeping clients of the accounting and the user data folder, as
+// listed ("$Smith - Smith Holdings"), parallel to their folders.
+QStringList BackupClients(QStringList& folders) {
+  QStringList titles;
+  GetAccountClients(AccountingPath, folders, titles);
+  GetAccountClients(UDPath, folders, titles);
+  QStringList entries;
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    QString name = QFileInfo(UnMakePath(folders[i])).fileName();
+    name.chop(4);  // ".acc"
+    entries << QLatin1Char('$') + name + QStringLiteral(" - ") + titles[i];
+  }
+  return entries;
+}
+
 bool IsNoteStyle(uint8_t noteType) { return noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS; }
 
 }  // namespace
@@ -228,6 +244,8 @@ QString BackupDefaultFolder() {
 
 QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible, const QStringList& spellingEntries) {
   QStringList items;
+  QStringList clientFolders;
+  items << BackupClients(clientFolders);
   if (SpellSystemDictionaryPresent()) {
     for (const QString& entry : spellingEntries) {
       if (IsSpellingArchive(entry.section(u' ', 0, 0, QString::SectionSkipEmpty))) items << entry;
@@ -261,9 +279,14 @@ bool BackupTakesRange(const QString& item) {
 }
 
 bool RunBackup(const TBackupRun& run, QStringList* volumes) {
-  const QString spelling = run.item.section(u' ', 0, 0, QString::SectionSkipEmpty);
-  if (IsSpellingArchive(spelling) && Directory_Exists(run.targetFolder)) {
-    return BackupFolder(SpellingArchiveFolder(spelling), spelling, run.item, run, volumes, true);
+  const QString firstWord = run.item.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (IsSpellingArchive(firstWord) && Directory_Exists(run.targetFolder)) {
+    return BackupFolder(SpellingArchiveFolder(firstWord), firstWord, run.item, run, volumes, true);
+  }
+  if (run.item.startsWith(u'$') && Directory_Exists(run.targetFolder)) {
+    QStringList folders;
+    const qsizetype client = BackupClients(folders).indexOf(run.item);
+    if (client >= 0) return BackupFolder(folders[client], firstWord.mid(1), run.item, run, volumes);
   }
   const auto module = ChosenModule(run.item);
   if (!module) {

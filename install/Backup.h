@@ -16,7 +16,9 @@ enum TBackupFormat : int { bfCompressOn = 0, bfCompressOff = 1, bfInternet = 2 }
 // modules that can be backed up, sorted. Unselected compiled modules are
 // left out, except the language, installation and beta entries while the
 // system tools are offered; with `textModulesOnly` only modules kept as
-// note files are listed. The spelling folders' entries (list texts whose
+// note files are listed. The bookkeeping clients of the accounting and
+// the user data folder are listed as "$" + the client folder's name without
+// ".acc" + " - " + the client's title. The spelling folders' entries (list texts whose
 // first word is "SpellSys" or "SpellUsr") are added while a system spelling
 // dictionary is present.
 QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible,

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookkeeping/BkSelect.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
@@ -91,6 +92,20 @@ bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextV
   return result.ok;
 }
 
+// A bookkeeping client goes back into its folder in the accounting folder
+// (else the user data folder), named after the archive; it is no module.
+bool RestoreClientArchive(const QString& firstVolume, const QString& clientName,
+                          const TArcReader::TNextVolumePrompt& nextVolume, QStringList* volumes) {
+  const QString notePath = AccountingPath.isEmpty() ? UDPath : AccountingPath;
+  if (notePath.isEmpty() || clientName.isEmpty()) return false;
+  TRestoreOptions options;
+  options.folder = notePath + clientName + QStringLiteral(".acc");
+  options.nextVolume = nextVolume;
+  const TRestoreResult result = RestoreArchive(firstVolume, options);
+  if (volumes != nullptr) *volumes = result.volumes;
+  return result.ok;
+}
+
 }  // namespace
 
 QStringList RestorableArchives(const QString& folder, bool developer) {
@@ -145,6 +160,8 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
     return false;
   }
   if (IsSpellingArchive(name)) return RestoreSpellingArchive(firstVolume, nextVolume, volumes);
+  const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (titleWord.startsWith(u'$')) return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes);
   QString notePath = SDPath;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());

@@ -24,7 +24,9 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 // restored note set found elsewhere is moved), then the module is
 // registered, its fonts staged and the shared path file written again. A
 // spelling archive goes back into its spelling folder and is not
-// registered. The user's diary ("QT_Diary") is never restored over an
+// registered, and so is a bookkeeping client (an archive whose title begins
+// with "$"), which goes back into the accounting folder (else the user data
+// folder) as its name + ".acc". The user's diary ("QT_Diary") is never restored over an
 // installed one (logged). `nextVolume` asks for the next disk; `volumes`
 // receives the volumes read. True when the archive was restored.
 [[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,

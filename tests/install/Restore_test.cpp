@@ -176,4 +176,25 @@ TEST_F(RestoreSteps, TheSpellingFoldersAreBackedUpWithoutSoundCodesAndRestoredIn
   EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("SpellUsr")));
 }
 
+TEST_F(RestoreSteps, ABookkeepingClientIsBackedUpAndRestoredIntoItsFolder) {
+  const QString client = UDPath + QStringLiteral("Smith.acc/");
+  Put(client + QStringLiteral("Books.Ttl"), "t1 Smith Holdings\r\nopt 12\r\n");
+  Put(client + QStringLiteral("Books09.Jun"), "090601 e12a 50 101 Paper\r\n");
+  const QStringList items = BackupSelectModules(false, false);
+  ASSERT_EQ(items, QStringList{QStringLiteral("$Smith - Smith Holdings")});
+  TBackupRun run;
+  run.item = items[0];
+  run.targetFolder = Backups();
+  QStringList volumes;
+  ASSERT_TRUE(RunBackup(run, &volumes));
+  ASSERT_EQ(QFileInfo(volumes.value(0)).fileName(), QStringLiteral("Smith.801"));
+
+  ASSERT_TRUE(QDir(client).removeRecursively());
+  ASSERT_TRUE(RestoreModuleArchive(volumes[0], {}));
+  EXPECT_EQ(ReadAll(client + QStringLiteral("Books09.Jun")), QByteArray("090601 e12a 50 101 Paper\r\n"));
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Smith")).exists());
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("Smith")));
+}
+
 }  // namespace
