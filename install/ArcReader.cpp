@@ -36,6 +36,7 @@ bool TArcReader::Open(const QString& firstVolume) {
   folder_ = MakePath(info.absolutePath());
   baseName_ = info.completeBaseName();
   volumeNumber_ = 0;
+  volumesRead_.clear();
   if (!OpenVolume(1)) return Fail(kDamaged, firstVolume);
   QByteArray record(kTitleRecordSize, '\0');
   const qint64 got = volume_.read(record.data(), kTitleRecordSize);
@@ -63,6 +64,7 @@ bool TArcReader::OpenVolume(int number) {
       volume_.setFileName(local);
       if (!volume_.open(QIODevice::ReadOnly)) return false;
       volumeNumber_ = number;
+      volumesRead_ << local;
       last_ = isLast;
       remaining_ = volume_.size();
       return true;

@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -59,6 +60,8 @@ class TArcReader {
   uint8_t NoteType() const { return noteType_; }
   // The current volume's full name.
   QString VolumeName() const { return volume_.fileName(); }
+  // Every volume opened so far, first to current (local paths).
+  QStringList VolumesRead() const { return volumesRead_; }
 
   bool Failed() const { return !errorMessage_.isEmpty(); }
   // The message file's name of the failure ("ErrorDamagedBackupArchive",
@@ -81,6 +84,7 @@ class TArcReader {
   QString folder_;     // with a trailing delimiter
   QString baseName_;
   QFile volume_;
+  QStringList volumesRead_;
   int volumeNumber_ = 0;
   bool last_ = false;  // the current volume is the .8nn one
   qint64 remaining_ = 0;

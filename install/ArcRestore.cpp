@@ -3,11 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <vector>
 
 #include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "platform/PathResolver.h"
@@ -18,6 +20,7 @@ struct TStagedFile {
   QString staged;
   QString target;
   uint32_t dateTime = 0;
+  bool controlFile = false;  // the notes control file of folder 00
 };
 
 QString Local(const QString& path) { return Platform::FromStoredPath(path); }
@@ -58,6 +61,17 @@ void RemovePictureForms(const QString& target) {
   for (const char* suffix : {".Bmp", ".Ico", ".Png"}) {
     (void)FileDelete(MakePath(info.path()) + info.completeBaseName() + QLatin1String(suffix));
   }
+}
+
+// An older notes control file is written again as a line file: CR LF
+// lines, UTF-8 only where a character needs it. The safe save replaces it
+// whole, so a failed save leaves the restored file as it was.
+void ResaveOlderControlFile(const QString& fileName) {
+  QStringList lines;
+  if (!LoadFromFileEx(lines, fileName) || lines.isEmpty()) return;
+  const QString head = lines.first().left(5);
+  if (head.size() == 5 && std::all_of(head.begin(), head.end(), [](QChar c) { return c.isDigit(); })) return;
+  if (!SaveToFile(lines, fileName, false)) StartupLog(QStringLiteral("Restore: control file not saved again: ") + fileName);
 }
 
 // Moves a staged file over its target.
@@ -157,6 +171,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
       file.target = redirected.isEmpty() ? folder + entry.name : redirected;
     } else {
       file.target = notePath + NoteFolderName(archiveName, span, entry.name, first, noteType) + PathDelimiter + entry.name;
+      file.controlFile = first && IsControlFileName(entry.name);
     }
     first = false;
     QFile out(file.staged);
@@ -188,10 +203,12 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
         ok = false;
         break;
       }
+      if (file.controlFile) ResaveOlderControlFile(Platform::ResolvePath(file.target));
       result.files << Platform::ResolvePath(file.target);
     }
   }
   (void)DirectoryDeleteTree(staging, true);
+  result.volumes = reader.VolumesRead();
   result.ok = ok;
   return result;
 }

@@ -42,9 +42,12 @@ struct TRestoreResult {
   uint8_t noteType = 0;   // the archive's kind (TNoteType)
   QString title;          // from the title record
   QStringList files;      // the restored files, full local paths
+  QStringList volumes;    // the volumes read, first to last (local paths)
 };
 
-// Restores the archive whose first volume is `firstVolume`.
+// Restores the archive whose first volume is `firstVolume`. A note-style
+// archive's notes control file whose first line does not begin with five
+// digits (an older file) is written again in the program's line format.
 TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions& options);
 
 // The folder of a note file of a note-style archive, relative to the note

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookkeeping/BkSelect.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -10,6 +11,7 @@
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "install/ArcWriter.h"
+#include "install/SpellArchive.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
@@ -78,13 +80,13 @@ bool Finish(TArcWriter& writer, bool ok, QStringList* volumes) {
 
 // A whole folder: every file but backup copies.
 bool BackupFolder(const QString& folder, const QString& baseName, const QString& title, const TBackupRun& run,
-                  QStringList* volumes) {
+                  QStringList* volumes, bool spelling = false) {
   const QString local = Platform::ResolvePath(folder);
   TArcWriter writer(run.targetFolder, baseName, title, WriterOptions(run, local));
   writer.Begin();
   bool ok = true;
   for (const QString& name : QDir(local).entryList(QDir::Files, QDir::Name)) {
-    if (name.startsWith(u'.') || IsBackupFileName(name)) continue;
+    if (name.startsWith(u'.') || IsBackupFileName(name) || (spelling && IsSoundCodeFile(name))) continue;
     if (!writer.Add(local + QLatin1Char('/') + name, VSN)) {
       ok = false;
       break;
@@ -208,6 +210,21 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
   return Finish(writer, ok, volumes);
 }
 
+// The bookkeeping clients of the accounting and the user data folder, as
+// listed ("$Smith - Smith Holdings"), parallel to their folders.
+QStringList BackupClients(QStringList& folders) {
+  QStringList titles;
+  GetAccountClients(AccountingPath, folders, titles);
+  GetAccountClients(UDPath, folders, titles);
+  QStringList entries;
+  for (qsizetype i = 0; i < folders.size(); ++i) {
+    QString name = QFileInfo(UnMakePath(folders[i])).fileName();
+    name.chop(4);  // ".acc"
+    entries << QLatin1Char('$') + name + QStringLiteral(" - ") + titles[i];
+  }
+  return entries;
+}
+
 bool IsNoteStyle(uint8_t noteType) { return noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS; }
 
 }  // namespace
@@ -225,9 +242,19 @@ QString BackupDefaultFolder() {
   return backups;
 }
 
-QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible) {
+QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible, const QStringList& spellingEntries) {
   QStringList items;
-  if (!BibleCtl) return items;
+  QStringList clientFolders;
+  items << BackupClients(clientFolders);
+  if (SpellSystemDictionaryPresent()) {
+    for (const QString& entry : spellingEntries) {
+      if (IsSpellingArchive(entry.section(u' ', 0, 0, QString::SectionSkipEmpty))) items << entry;
+    }
+  }
+  if (!BibleCtl) {
+    items.sort(Qt::CaseInsensitive);
+    return items;
+  }
   ScopedCatalogueCursor cursor(BibleCtl.get());
   for (const uint8_t noteType : {NTS, TPC, GRK, HEB, VSN}) {
     for (int32_t index = 0; BibleCtl->FindModuleType(noteType, index); ++index) {
@@ -252,6 +279,15 @@ bool BackupTakesRange(const QString& item) {
 }
 
 bool RunBackup(const TBackupRun& run, QStringList* volumes) {
+  const QString firstWord = run.item.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (IsSpellingArchive(firstWord) && Directory_Exists(run.targetFolder)) {
+    return BackupFolder(SpellingArchiveFolder(firstWord), firstWord, run.item, run, volumes, true);
+  }
+  if (run.item.startsWith(u'$') && Directory_Exists(run.targetFolder)) {
+    QStringList folders;
+    const qsizetype client = BackupClients(folders).indexOf(run.item);
+    if (client >= 0) return BackupFolder(folders[client], firstWord.mid(1), run.item, run, volumes);
+  }
   const auto module = ChosenModule(run.item);
   if (!module) {
     (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")), run.item);

@@ -16,8 +16,13 @@ enum TBackupFormat : int { bfCompressOn = 0, bfCompressOff = 1, bfInternet = 2 }
 // modules that can be backed up, sorted. Unselected compiled modules are
 // left out, except the language, installation and beta entries while the
 // system tools are offered; with `textModulesOnly` only modules kept as
-// note files are listed.
-QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible);
+// note files are listed. The bookkeeping clients of the accounting and
+// the user data folder are listed as "$" + the client folder's name without
+// ".acc" + " - " + the client's title. The spelling folders' entries (list texts whose
+// first word is "SpellSys" or "SpellUsr") are added while a system spelling
+// dictionary is present.
+QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible,
+                                const QStringList& spellingEntries = {});
 
 // The main window's default folder slot of the backup and restore dialogs.
 constexpr int kBackupFolderSlot = 1;
@@ -27,7 +32,7 @@ constexpr int kBackupFolderSlot = 1;
 QString BackupDefaultFolder();
 
 struct TBackupRun {
-  QString item;          // a list text; its first word is the module
+  QString item;          // a list text; its first word is the module or spelling folder
   QString range;         // notes to back up; empty: all
   QString targetFolder;  // where the volumes go
   TBackupFormat format = bfCompressOff;

@@ -103,8 +103,8 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   SetCaptionForButton(cmdSetRange_, GetMessage(0));
   SetCaptionForButton(internet_, GetMessage(0));
   SetCaptionForCheckBox(textOnly_, GetMessage(0));
-  // The spelling dictionaries' lines follow; they are offered once the
-  // spelling checker keeps its dictionaries in folders of their own.
+  // The spelling folders' list texts, system then user dictionary.
+  spellingEntries_ = {GetMessage(0), GetMessage(0)};
   ClearExcessMessageLines();
 
   for (QWidget* control : {static_cast<QWidget*>(cmdSetRange_), static_cast<QWidget*>(rangeTitle_),
@@ -135,7 +135,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
 
 void TBackup::BuildList() {
   noteNames_->clear();
-  noteNames_->addItems(BackupSelectModules(textOnly_->isChecked(), Userlevel(1)));
+  noteNames_->addItems(BackupSelectModules(textOnly_->isChecked(), Userlevel(1), spellingEntries_));
   noteNames_->clearSelection();
   cmdOk_->setEnabled(false);
 }

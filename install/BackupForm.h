@@ -5,6 +5,8 @@
 // The format and "Show Text Modules Only" are kept for the rest of the run,
 // the folder in the main window's default folder slot 1. GUI thread only.
 
+#include <QStringList>
+
 #include "core/VBForms.h"
 
 class QCheckBox;
@@ -43,6 +45,7 @@ class TBackup : public TForm {
   void SetRunning(bool running);
 
   QListWidget* noteNames_ = nullptr;
+  QStringList spellingEntries_;
   QComboBox* directory_ = nullptr;
   QLineEdit* rangeText_ = nullptr;
   TStaticText* rangeTitle_ = nullptr;

@@ -3,12 +3,15 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "bookkeeping/BkSelect.h"
 #include "core/Fonts.h"
+#include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "install/ArcRestore.h"
+#include "install/SpellArchive.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
@@ -32,11 +35,6 @@ bool IsObsoleteArchive(const QString& name) {
   return false;
 }
 
-bool IsSpellingArchive(const QString& name) {
-  return name.compare(QLatin1String("SpellSys"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QLatin1String("SpellUsr"), Qt::CaseInsensitive) == 0;
-}
-
 // The catalogue codes of note-style kinds.
 uint8_t ModuleCodeOfNoteType(uint8_t noteType) {
   switch (noteType) {
@@ -58,9 +56,54 @@ void RegisterNoteSet(const QString& name, uint8_t noteType, const QString& path)
   TNoteControl record;
   InitNotesCtl(record);
   record.ModuleAbr = name;
-  if (LoadNotesCtl(BibleCtl->GetModuleNoteControlFile(noteType), record)) {
-    (void)BibleCtl->AddModuleFromNoteControlData(record, path);
+  if (LoadNotesCtl(BibleCtl->GetModuleNoteControlFile(noteType), record) &&
+      BibleCtl->AddModuleFromNoteControlData(record, path) && BibleCtl->FindModule(name)) {
+    // The first dictionary the user has becomes the default one.
+    if (BibleCtl->GetModuleCode() == mcDictionary && BibleCtl->DefaultDictionary() < 0) {
+      BibleCtl->SetDefaultDictionary(BibleCtl->GetModuleNotePtr());
+    }
   }
+  // Note sets are kept in the user data folder, not in the program's or the
+  // shared one.
+  if (!BibleCtl->FindModule(name)) return;
+  const QString modulePath = BibleCtl->GetModulePath();
+  const bool elsewhere = (IsOnHardDrive(modulePath) && CompareFileName(HDPath, UDPath) != 0) ||
+                         (IsOnSharedHardDrive(modulePath) && CompareFileName(SDPath, UDPath) != 0);
+  if (elsewhere && !UDPath.isEmpty() && !MoveTextFileToUserDirectory(name, noteType, UDPath)) {
+    StartupLog(QStringLiteral("Restore: note set not moved into the user folder: ") + name);
+  }
+}
+
+// A spelling folder is restored whole in its place; its sound-code files
+// are removed first, as they are made again from the restored word lists.
+bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
+                            QStringList* volumes) {
+  const QString folder = SpellingArchiveFolder(QFileInfo(firstVolume).completeBaseName());
+  if (folder.isEmpty()) return false;
+  QStringList names;
+  GetFileNames(folder + QStringLiteral("*.Ctl"), names);
+  for (const QString& file : names) (void)FileDelete(folder + file);
+  TRestoreOptions options;
+  options.folder = folder;
+  options.nextVolume = nextVolume;
+  const TRestoreResult result = RestoreArchive(firstVolume, options);
+  if (volumes != nullptr) *volumes = result.volumes;
+  if (!SDPath.isEmpty()) ReconfigureSharedPath();
+  return result.ok;
+}
+
+// A bookkeeping client goes back into its folder in the accounting folder
+// (else the user data folder), named after the archive; it is no module.
+bool RestoreClientArchive(const QString& firstVolume, const QString& clientName,
+                          const TArcReader::TNextVolumePrompt& nextVolume, QStringList* volumes) {
+  const QString notePath = AccountingPath.isEmpty() ? UDPath : AccountingPath;
+  if (notePath.isEmpty() || clientName.isEmpty()) return false;
+  TRestoreOptions options;
+  options.folder = notePath + clientName + QStringLiteral(".acc");
+  options.nextVolume = nextVolume;
+  const TRestoreResult result = RestoreArchive(firstVolume, options);
+  if (volumes != nullptr) *volumes = result.volumes;
+  return result.ok;
 }
 
 }  // namespace
@@ -109,8 +152,16 @@ void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString
   (void)BibleCtl->FileSave(UDPath);
 }
 
-bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume) {
+bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
+                          QStringList* volumes) {
   const QString name = QFileInfo(firstVolume).completeBaseName();
+  if (IsQuietTimeModuleInstalled(name)) {
+    StartupLog(QStringLiteral("Zazuv Avaz Module Already installed. Not restored."));
+    return false;
+  }
+  if (IsSpellingArchive(name)) return RestoreSpellingArchive(firstVolume, nextVolume, volumes);
+  const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (titleWord.startsWith(u'$')) return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes);
   QString notePath = SDPath;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -137,6 +188,7 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   const TRestoreResult result = RestoreArchive(firstVolume, options);
   StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") + SDPath +
              QStringLiteral("> ArcName: ") + name);
+  if (volumes != nullptr) *volumes = result.volumes;
   if (!result.ok) return false;
   if (noteType == VSN) {
     // The note map is made again when needed; the module's fonts are staged

@@ -20,15 +20,22 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 
 // Restores the archive whose first volume is `firstVolume` as the dialog
 // does: a module the catalogue knows goes back where it is, any other into
-// the shared data folder (note sets into the user data folder), then the
-// module is registered, its fonts staged and the shared path file written
-// again. `nextVolume` asks for the next disk. True when the archive was
-// restored.
-[[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume);
+// the shared data folder (note sets into the user data folder, where a
+// restored note set found elsewhere is moved), then the module is
+// registered, its fonts staged and the shared path file written again. A
+// spelling archive goes back into its spelling folder and is not
+// registered, and so is a bookkeeping client (an archive whose title begins
+// with "$"), which goes back into the accounting folder (else the user data
+// folder) as its name + ".acc". The user's diary ("QT_Diary") is never restored over an
+// installed one (logged). `nextVolume` asks for the next disk; `volumes`
+// receives the volumes read. True when the archive was restored.
+[[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
+                                        QStringList* volumes = nullptr);
 
 // Registers the module `name` restored under `notePath` (the folder that
 // holds its folder, trailing delimiter) in the catalogue and saves the
 // catalogue: nothing for installation entries ("&...") and spelling
 // archives; compiled modules from their header, note sets from their notes
-// control file, picture sets as such.
+// control file (the first dictionary becoming the default one), picture
+// sets as such.
 void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath, bool installMode);

@@ -119,31 +119,35 @@ void TRestr::SetRunning(bool running) {
   cmdOk_->setEnabled(false);
 }
 
-void TRestr::CmdOKClick() {
+void TRestr::CmdOKClick() { (void)RestoreChosen(nullptr); }
+
+bool TRestr::RestoreChosen(QStringList* volumes) {
   const int row = titleBox_->currentRow();
   if (row < 0 || row >= files_.size()) {
     (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")));
-    return;
+    return false;
   }
   SetRunning(true);
   const QString folder = MakePath(directory_->currentText().trimmed());
   status_->setText(GetMessage(MessageIdForName(QStringLiteral("StatusCopyingMessage"))) + QLatin1Char(' ') + files_[row]);
   ClearExcessMessageLines();
-  if (RestoreModuleArchive(folder + files_[row], &AskForNextDisk)) restored_ = true;
+  const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes);
+  if (ok) restored_ = true;
   KeyPush(folder, kFolderHistory);
   status_->clear();
   SetRunning(false);
+  return ok;
 }
 
-// Every line from the chosen one on, each archive's last volume deleted
-// once restored; then the dialog closes.
+// Every line from the chosen one on; the volumes of each archive restored
+// are deleted (a failed one keeps them); then the dialog closes.
 void TRestr::CmdRestoreAllClick() {
-  const QString folder = MakePath(directory_->currentText().trimmed());
   const QStringList files = files_;
   for (int row = std::max(titleBox_->currentRow(), 0); row < files.size(); ++row) {
     titleBox_->setCurrentRow(row);
-    CmdOKClick();
-    (void)FileDelete(folder + files[row]);
+    QStringList volumes;
+    if (!RestoreChosen(&volumes)) continue;
+    for (const QString& volume : volumes) (void)FileDelete(volume);
   }
   close();
 }

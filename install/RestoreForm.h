@@ -34,6 +34,8 @@ class TRestr : public TForm {
   void DirectoryChange();
   void CmdBrowseClick();
   void SetRunning(bool running);
+  // Restores the chosen line's archive; `volumes` receives the volumes read.
+  bool RestoreChosen(QStringList* volumes);
 
   QComboBox* directory_ = nullptr;
   QListWidget* titleBox_ = nullptr;

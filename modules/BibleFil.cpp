@@ -327,3 +327,37 @@ QString StoredPathBelow(TPathRoot root, const QString& localPath) {
   while (rest.endsWith(QLatin1Char('/'))) rest.chop(1);
   return StoredPathPrefix(root) + Platform::ToStoredPath(rest);
 }
+
+// ---- Note sets and the user folder ------------------------------------------------
+
+bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder) {
+  const QString oldPath = BibleCtl->GetModulePath();
+  const QString newPath = targetFolder + abbreviation;
+  StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation + QStringLiteral(" OldPath: <") +
+             oldPath + QStringLiteral("> NewPath: <") + newPath + QStringLiteral(">"));
+  const TModuleHandle handle = BibleCtl->GetModuleHandle();
+  if (!MakeDir(targetFolder)) return false;
+  if (noteType == NTS && File_Exists(oldPath + QStringLiteral(".Map")) &&
+      !FileRename(oldPath + QStringLiteral(".Map"), newPath + QStringLiteral(".Map"))) {
+    return false;
+  }
+  const QString oldParent = MakePath(QFileInfo(oldPath).absolutePath());
+  const QString base = QFileInfo(oldPath).fileName();
+  for (int n = 0; n <= 99; ++n) {
+    const QString group = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+    if (!Directory_Exists(oldParent + group)) continue;
+    if (!DirectoryRename(oldParent + group, targetFolder + group)) return false;
+  }
+  BibleCtl->SetModuleHandle(handle);
+  BibleCtl->SetModulePath(newPath);
+  return true;
+}
+
+bool IsQuietTimeModuleInstalled(const QString& abbreviation) {
+  if (abbreviation.compare(QLatin1String("QT_Diary"), Qt::CaseInsensitive) != 0) return false;
+  if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindModule(QStringLiteral("QT_Diary"))) return true;
+  }
+  return File_Exists(UDPath + QStringLiteral("QT_Diary.Map"));
+}

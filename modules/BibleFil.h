@@ -171,3 +171,15 @@ bool StaysBelowItsRoot(const QString& stored);
 // A local path in the stored form: prefix + the rest after the folder,
 // '\' between components.
 QString StoredPathBelow(TPathRoot root, const QString& localPath);
+
+// ---- Note sets and the user folder ------------------------------------------------
+
+// Moves the note set at the catalogue's cursor (its map and numbered
+// folders) into `targetFolder` (trailing delimiter) and points its
+// catalogue path there. False when a folder or the map cannot be moved;
+// what was moved before stays moved.
+bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder);
+
+// True for "QT_Diary" (the user's diary) while it is catalogued or its note
+// map lies in the user data folder: such an archive is never restored over it.
+bool IsQuietTimeModuleInstalled(const QString& abbreviation);

@@ -16,6 +16,8 @@
 #include "compiler/SystemTools.h"
 #include "display/Markup.h"
 #include "display/MwpCntrl.h"
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkSelect.h"
 #include "install/ArcInstall.h"
 #include "install/ModuleDelete.h"
 #include "display/PopRtns.h"
@@ -274,6 +276,12 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialJaws"), nullptr},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
       {QStringLiteral("InitialMarkup"), AlwaysGoOn(InstallAnnotations)},
+      // The bookkeeping is offered only once the main window found a client
+      // folder, which it looks for after this phase; the step then waits.
+      {QStringLiteral("InitialBkRtns"), []() {
+         if (BookkeepingEnabled) (void)InitialBkRtns();
+         return true;
+       }},
       {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
       {QStringLiteral("InitialAudio"), nullptr},

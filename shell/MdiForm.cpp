@@ -16,6 +16,7 @@
 #include <QWindowStateChangeEvent>
 
 #include "compiler/SystemTools.h"
+#include "bookkeeping/BkSelect.h"
 #include "core/Common.h"
 #include "core/EngineSeam.h"
 #include "core/FormDefaults.h"
@@ -848,7 +849,8 @@ void TMdiForm::SuccessPath() {
   StatusUpDt();
   SetButtons();
   toolBar_->LoadHints();
-  mainMenu_->CustomInit(false, false);
+  BookkeepingEnabled = IsAccountingSystem();
+  mainMenu_->CustomInit(BookkeepingEnabled, !AccountingPath.isEmpty());
   statusLine_->setAutoFillBackground(true);
   webSite_->setAutoFillBackground(true);
 

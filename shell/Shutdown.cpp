@@ -2,6 +2,8 @@
 
 #include <exception>
 
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkSelect.h"
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -73,7 +75,10 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // counted, so a list held by an open file is not reported.
       {QStringLiteral("FinalBibleDat"), AlwaysGoOn(FinalBibleDat)},
       {QStringLiteral("FinalDictLib"), AlwaysGoOn(FinalDictLib)},
-      {QStringLiteral("ResetBooks"), nullptr},
+      {QStringLiteral("ResetBooks"), []() {
+         if (BookkeepingEnabled) ResetBooks();
+         return true;
+       }},
       {QStringLiteral("VBCloseAll"), AlwaysGoOn(VBCloseAll)},
       {QStringLiteral("FinalIOLib"), AlwaysGoOn(FinalIOLib)},
       {QStringLiteral("FinalStartupStatus"), AlwaysGoOn(FinalStartupStatus)},

@@ -464,15 +464,6 @@ bool IsQuietTimeDiary(uint8_t noteType, int32_t index) {
   return !name.isEmpty() && name.left(8).compare(QLatin1String("QT_Diary"), Qt::CaseInsensitive) == 0;
 }
 
-bool IsQuietTimeModuleInstalled(const QString& abbreviation) {
-  if (abbreviation.compare(QLatin1String("QT_Diary"), Qt::CaseInsensitive) != 0) return false;
-  if (BibleCtl) {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl->FindModule(QStringLiteral("QT_Diary"))) return true;
-  }
-  return File_Exists(UDPath + QStringLiteral("QT_Diary.Map"));
-}
-
 // ---- Module discovery ------------------------------------------------------------
 
 namespace {
@@ -948,6 +939,12 @@ bool InstallIntoStaging(const QString& archive, const QString& target) {
     (void)DirectoryDeleteTree(staging, true);
     return false;
   }
+  // A note set's numbered folders went beside the target: the staging
+  // folder stayed empty and takes no one's place.
+  if (DirectoryEmpty(staging)) {
+    (void)DirectoryDeleteTree(staging, true);
+    return true;
+  }
   (void)DirectoryDeleteTree(previous, true);
   if (Directory_Exists(folder) && !DirectoryRename(folder, previous)) {
     (void)DirectoryDeleteTree(staging, true);
@@ -1184,29 +1181,6 @@ void MoveTextFilesToUserDirectory() {
   }
   BibleCtl->DeleteInactiveEntries();
   StartupLog(QStringLiteral("  MoveTextFiles End"));
-}
-
-bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder) {
-  const QString oldPath = BibleCtl->GetModulePath();
-  const QString newPath = targetFolder + abbreviation;
-  StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation + QStringLiteral(" OldPath: <") +
-             oldPath + QStringLiteral("> NewPath: <") + newPath + QStringLiteral(">"));
-  const TModuleHandle handle = BibleCtl->GetModuleHandle();
-  if (!MakeDir(targetFolder)) return false;
-  if (noteType == NTS && File_Exists(oldPath + QStringLiteral(".Map")) &&
-      !FileRename(oldPath + QStringLiteral(".Map"), newPath + QStringLiteral(".Map"))) {
-    return false;
-  }
-  const QString oldParent = MakePath(QFileInfo(oldPath).absolutePath());
-  const QString base = QFileInfo(oldPath).fileName();
-  for (int n = 0; n <= 99; ++n) {
-    const QString group = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    if (!Directory_Exists(oldParent + group)) continue;
-    if (!DirectoryRename(oldParent + group, targetFolder + group)) return false;
-  }
-  BibleCtl->SetModuleHandle(handle);
-  BibleCtl->SetModulePath(newPath);
-  return true;
 }
 
 bool MigrateToNewDirectoryFormat(const QString& abbreviation) {

@@ -212,11 +212,9 @@ void CopyBibleLandStories();
 // ---- Text modules into the user folder --------------------------------------------------
 
 void MoveTextFilesToUserDirectory();
-bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder);
 bool MigrateToNewDirectoryFormat(const QString& abbreviation);
 void RenameBookNameFile(const QString& folder);
 
 // ---- Quiet-time diary ------------------------------------------------------------
 
 bool IsQuietTimeDiary(uint8_t noteType, int32_t index);
-bool IsQuietTimeModuleInstalled(const QString& abbreviation);

@@ -65,7 +65,8 @@ TEST_F(ArcInstallTest, FilesGoIntoTheTargetAndAFewSharedOnesToTheirPlaces) {
   // A note set's numbered folders lie beside the target folder.
   Archive(QStringLiteral("Lexicon"), {QStringLiteral("g03000"), QStringLiteral("g03001")}, GRK);
   ASSERT_TRUE(InstallArchive(Path(QStringLiteral("Medium/Lexicon.801")), SDPath + QStringLiteral("Lexicon/")));
-  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon00/g03000")), QByteArray("g03000"));
+  // The control file is saved again as a line file.
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon00/g03000")), QByteArray("g03000\r\n"));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("g03001"));
 
   EXPECT_FALSE(InstallArchive(Path(QStringLiteral("Medium/Missing.801")), SDPath + QStringLiteral("Missing/")));

@@ -300,7 +300,8 @@ TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {
   const TRestoreResult restored = RestoreArchive(Path(QStringLiteral("Notes.801")), options);
   ASSERT_TRUE(restored.ok);
   EXPECT_EQ(restored.noteType, NTS);
-  EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Notes00/v03000"))), QByteArray("control"));
+  // The control file is saved again as a line file.
+  EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Notes00/v03000"))), QByteArray("control\r\n"));
   EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Notes00/i00031"))), QByteArray("index"));
   EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Notes00/v00050"))), QByteArray("notes 50"));
   EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Notes06/v06001"))), QByteArray("notes 6001"));

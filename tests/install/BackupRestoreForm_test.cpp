@@ -11,6 +11,7 @@
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "install/ArcWriter.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -87,6 +88,29 @@ TEST_F(BackupRestoreForms, AModuleIsBackedUpAndRestoredByItsTitle) {
   ScopedCatalogueCursor cursor(BibleCtl.get());
   ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
   EXPECT_EQ(BibleCtl->GetModuleNoteType(), VSN);
+}
+
+TEST_F(BackupRestoreForms, RestoreAllRestoresEveryLineAndDeletesEveryVolumeItRead) {
+  TArcWriterOptions options;
+  options.volumeSize = 4000;
+  TArcWriter writer(backups_, QStringLiteral("Tiny"), QStringLiteral("Tiny - Tiny Bible"), options);
+  writer.Begin();
+  for (const auto& [name, content] : files_) ASSERT_TRUE(writer.Add(SDPath + QStringLiteral("Tiny/") + name, VSN));
+  ASSERT_TRUE(writer.End());
+  ASSERT_GE(writer.Volumes().size(), 3);
+  ASSERT_TRUE(QDir(SDPath + QStringLiteral("Tiny")).removeRecursively());
+  ASSERT_TRUE(TestSupport::WriteAll(backups_ + QStringLiteral("Notes.txt"), "the user's own file"));
+  {
+    TRestr restore;
+    restore.Directory()->setCurrentText(backups_);
+    ASSERT_EQ(restore.TitleBox()->count(), 1);
+    restore.CmdRestoreAllClick();
+    EXPECT_FALSE(restore.isVisible());
+  }
+  for (const auto& [name, content] : files_) {
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
+  }
+  EXPECT_EQ(QDir(backups_).entryList(QDir::Files), QStringList{QStringLiteral("Notes.txt")});
 }
 
 }  // namespace

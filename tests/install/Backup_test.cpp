@@ -81,7 +81,8 @@ TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
   EXPECT_EQ(files, (QStringList{QStringLiteral("Topics100/i00031"),
                                 QStringLiteral("Topics100/t00001"), QStringLiteral("Topics100/t03000"),
                                 QStringLiteral("Topics103/t03000"), QStringLiteral("Topics103/t03001")}));
-  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics100/t03000")), QByteArray("Topics100/t03000"));
+  // The control file is saved again as a line file.
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics100/t03000")), QByteArray("Topics100/t03000\r\n"));
   EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics103/t03000")), QByteArray("Topics103/t03000"));
 }
 

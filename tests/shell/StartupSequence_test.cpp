@@ -56,7 +56,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
-    QStringLiteral("InitialMarkup"),
+    QStringLiteral("InitialMarkup"),         QStringLiteral("InitialBkRtns"),
     QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
     QStringLiteral("-InitialAudio"),
 };

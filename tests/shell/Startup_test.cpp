@@ -162,6 +162,21 @@ TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiv
   EXPECT_FALSE(QFile::exists(ListFile()));
 }
 
+TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFolders) {
+  Write(folders_.Root() + QStringLiteral("Source/g03000"), "control");
+  Write(folders_.Root() + QStringLiteral("Source/g03001"), "note");
+  TArcWriter writer(UDPath, QStringLiteral("Lexicon"), QStringLiteral("Lexicon - a lexicon"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/g03000"), GRK, 50));
+  ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/g03001"), GRK, 50));
+  ASSERT_TRUE(writer.End());
+  SetArchiveInstaller(InstallArchive);
+  EXPECT_EQ(AutoLoadModule(false), 1);
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("note"));
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon")).exists());
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon.$new")).exists());
+}
+
 // ---- The module scan ------------------------------------------------------------------
 
 TEST(StartupScan, NoteGroupFoldersBelongToTheirSetAndAMapGivesWayToAModuleFolder) {
