@@ -435,7 +435,9 @@ void TMdiForm::MoveOwnedWindows(int dy, int dx) {
     // Dialogs stay where they were shown; text windows (dialogs by their
     // base) move along.
     if (qobject_cast<QDialog*>(widget) != nullptr && !widget->property("qelTextWindow").toBool()) continue;
-    widget->move(widget->pos() + QPoint(dx, dy));
+    // Through the frame-aware placement: a window the window manager has
+    // not framed yet still ends where it should.
+    SysSetWindowRect(widget, SysGetWindowRect(widget).translated(dx, dy));
   }
 }
 
@@ -443,7 +445,10 @@ void TMdiForm::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (LegacyMdiApplication || !FReady) return;
   if (isMinimized() || isMaximized()) return;
-  const QPoint now = pos();
+  // The client area is what the text windows are placed against: when the
+  // window manager frames the main window after the start placed them, the
+  // area moves down by the frame and they move with it.
+  const QPoint now = geometry().topLeft();
   if (now.y() == FLastTop && now.x() == FLastLeft) return;
   MoveOwnedWindows(now.y() - FLastTop, now.x() - FLastLeft);
   FLastTop = now.y();
@@ -468,8 +473,8 @@ void TMdiForm::changeEvent(QEvent* event) {
     (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, 0, 0);
     BringFormToFront(0, true);
   }
-  FLastTop = pos().y();
-  FLastLeft = pos().x();
+  FLastTop = geometry().top();
+  FLastLeft = geometry().left();
 }
 
 // ---- Messages --------------------------------------------------------------------------
@@ -663,10 +668,27 @@ void TMdiForm::StartCloseTimer(int milliseconds) {
   timer_->start(milliseconds);
 }
 
-void TMdiForm::BringFormToFront(int /*callerCode*/, bool /*preferEditor*/) {
+void TMdiForm::BringFormToFront(int /*callerCode*/, bool preferEditor) {
   if (!FReady) return;
   raise();
   activateWindow();
+  // The reader goes on where the keys were: in the editor when it is asked
+  // for and open, else in the active text window (one a dialog just
+  // opened, say).
+  if (preferEditor) {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      if (FormType(window) == 1 && window->isVisible() && !window->isMinimized()) {
+        window->raise();
+        window->activateWindow();
+        return;
+      }
+    }
+  }
+  TMdiChild* child = GetActiveChild();
+  if (child == nullptr || child->Closed || !child->isVisible() || ChildFrame(child)->isMinimized()) return;
+  ChildBringToFront(child, QStringLiteral("MdiForm.BringFormToFront"));
+  (void)SysBringWindowToTop(ChildFrame(child));
+  if (child->MWPBox != nullptr) child->MWPBox->setFocus();
 }
 
 // ---- Single instance and queued modules -------------------------------------------------
@@ -863,8 +885,8 @@ void TMdiForm::SuccessPath() {
   }
   resources_->ResourceFormCreate();
 
-  FLastTop = pos().y();
-  FLastLeft = pos().x();
+  FLastTop = geometry().top();
+  FLastLeft = geometry().left();
   FStarted = true;
   FAllowMessagePump = true;
   Doevents();

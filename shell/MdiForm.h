@@ -88,6 +88,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FStarted = false;      // phase 2 succeeded: rescaling and pending installs wait for it
 
   // ---- Geometry -------------------------------------------------------------------
+  // Where the client area was when the text windows last moved with it.
   int FLastTop = 0, FLastLeft = 0;
   int FRestoreLeft = 0, FRestoreTop = 0, FRestoreWidth = 0, FRestoreHeight = 0;
   bool FMaximized = false;

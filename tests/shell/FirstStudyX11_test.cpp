@@ -1,8 +1,9 @@
 // A new reader's first session, on a real X server with a window manager:
-// the workstation starts for the first time in this process, and with real
-// key and mouse events only the reader goes to John 3:16 (typing the
-// reference into the passage window) and searches "faith" (the tool bar's
-// key), then sees the verse and the 231 verses listed.
+// the workstation starts for the first time in this process (the passage
+// window right below the tool bar), and with real key and mouse events only
+// the reader goes to John 3:16 (typing the reference into the passage
+// window) and searches "faith" (the tool bar's key), then sees the verse and
+// the 231 verses listed in a new window that takes the keys.
 #include <QApplication>
 #include <QComboBox>
 #include <QWindow>
@@ -51,6 +52,11 @@ TEST_F(FirstStudy, ANewReaderGoesToJohn3v16AndSearchesFaith) {
   const size_t startBoxes = boxes_.shown.size();  // the start's own reports (missing fonts)
   TMdiChild* passage = ReadyPassageWindow();
   ASSERT_NE(passage, nullptr);
+  // The default desktop's passage window opens at the top of the area
+  // below the tool bar, its frame included.
+  const QRect framed = X11::FramedGeometry(passage);
+  ASSERT_FALSE(framed.isNull());
+  EXPECT_NEAR(framed.top(), main->ChildArea().top(), 4) << "frame at " << framed.top();
   ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
   ASSERT_TRUE(X11::WaitFor([&] { return passage->MWPBox->hasFocus(); }));
 
@@ -96,6 +102,12 @@ TEST_F(FirstStudy, ANewReaderGoesToJohn3v16AndSearchesFaith) {
   }));
   EXPECT_EQ(results->VerseList[0], 231);
   EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("(1/231) <faith>"))) << results->ChildCaption.toStdString();
+  // The new window takes the keys: Down goes on to the second hit.
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == results->winId() && results->MWPBox->hasFocus(); }))
+      << "active X window " << X11::ActiveWindow() << ", the results " << results->winId();
+  ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("(2/231) <faith>")); }, 5000))
+      << results->ChildCaption.toStdString();
   // (The first start's cross-reference window may say that no
   // cross-reference module is installed; the reader's way said nothing.)
   for (size_t i = startBoxes; i < boxes_.shown.size(); ++i) {
