@@ -2,7 +2,9 @@
 // 31,102 verses assembled by the text engine, as plain text and as a passage
 // window's display text (label, paragraph marks, the window's markup table),
 // with Strong's numbers off and on. The module is compiled once by qelbuild
-// and kept in the build folder. Target: under 10 microseconds a verse.
+// and kept in the build folder. Targets (median a verse): plain text under
+// 3 microseconds; a passage window's text with Strong's numbers and
+// footnotes under 6.
 //
 // Each iteration assembles every verse; the counters give the median and the
 // mean time of one verse in microseconds.

@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <span>
 
 #include "core/QelTypes.h"
 
@@ -37,6 +38,10 @@ class TVersification {
   // Position of the book's first chapter; entry NumberOfBooks is chapters + 1.
   virtual int32_t GetBookChapterIndex(int32_t book) const = 0;
   virtual int32_t GetVersesPerChapter(int32_t chapterIndex) const = 0;
+  // The whole verses-per-chapter table GetVersesPerChapter reads (its entry
+  // i is chapter index i + 1), for walking many chapters at once; empty when
+  // the header keeps none. Valid while the header is not changed.
+  virtual std::span<const int32_t> VersesPerChapterTable() const { return {}; }
   // The book's standard abbreviation: the built-in canon's for canon modules.
   virtual QString DefaultBookAbbreviation(int32_t book) const = 0;
   // The header's code page (index into the code-page table): 0 English,

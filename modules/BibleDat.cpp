@@ -581,6 +581,12 @@ int32_t TDBControl::GetVersesPerChapter(int32_t chapterIndex) const {
   return -1;
 }
 
+std::span<const int32_t> TDBControl::VersesPerChapterTable() const {
+  if (!FVersionExt.versesPerChapter.empty()) return FVersionExt.versesPerChapter;
+  if (const TCanon* canon = CanonOfModuleCode(ModuleCode())) return canon->versesPerChapter;
+  return {};
+}
+
 bool TDBControl::IsStdBookNameUsed() const { return FVersionExt.bookNames.isEmpty(); }
 
 QString TDBControl::DefaultBookAbbreviation(int32_t book) const {
@@ -1135,12 +1141,19 @@ std::optional<TBookChapterVerse> SplitAbsoluteVerse(const TVersification& header
   if (next <= first) return std::nullopt;
   const int32_t base = header.ModuleCode() == mcBook ? 0 : 1;
   int32_t rest = verse - header.GetBookIndex(book) + 1;
+  // The book's chapters straight from the table where it holds them all;
+  // one query a chapter otherwise (which reports an index outside it).
+  const std::span<const int32_t> table = header.VersesPerChapterTable();
+  const bool inTable = first >= 1 && next - 1 <= static_cast<int32_t>(table.size());
+  const auto versesIn = [&](int32_t c) {
+    return inTable ? table[static_cast<size_t>(c - 1)] : header.GetVersesPerChapter(c);
+  };
   for (int32_t c = first; c < next; ++c) {
-    const int32_t count = header.GetVersesPerChapter(c);
+    const int32_t count = versesIn(c);
     if (rest <= count) return TBookChapterVerse{book, c - first + base, rest};
     rest -= count;
   }
-  return TBookChapterVerse{book, next - 1 - first + base, header.GetVersesPerChapter(next - 1)};
+  return TBookChapterVerse{book, next - 1 - first + base, versesIn(next - 1)};
 }
 
 QString BookAbrToBookName(const QString& abbreviation) {

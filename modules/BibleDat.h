@@ -222,6 +222,7 @@ class TDBControl : public TVersification {
   int32_t GetBookChapterIndex(int32_t book) const override;
   // Own table (1..its length), else the canon's, else -1.
   int32_t GetVersesPerChapter(int32_t chapterIndex) const override;
+  std::span<const int32_t> VersesPerChapterTable() const override;
   // True when the module has no book names of its own.
   bool IsStdBookNameUsed() const;
   // The built-in canon's abbreviation for canon module codes (even when the

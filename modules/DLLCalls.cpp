@@ -911,17 +911,61 @@ QString ReplaceMarkupEntryByEntry(QString text) {
   return ToQString(out);
 }
 
+// Which of the steps before the markup replacement a text needs, found in
+// one scan: most verses need none of them.
+struct TMarkupSteps {
+  bool lineBreaks = true;   // "break": a literal "\\break" or the code "\break"
+  bool greekHebrew = true;  // a Greek "\~" or Hebrew "\^" run
+  bool strongs = true;      // a Strong's number's display marker
+  bool italics = true;      // "\@"
+};
+
+TMarkupSteps StepsNeeded(QStringView text) {
+  constexpr char16_t kStrongsDisplayMarker = 0xFF44;
+  TMarkupSteps steps{false, false, false, false};
+  const char16_t* p = text.utf16();
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const char16_t c = p[i];
+    if (c == u'\\') {
+      const char16_t next = i + 1 < n ? p[i + 1] : u'\0';
+      if (next == u'~' || next == u'^') steps.greekHebrew = true;
+      if (next == u'@') steps.italics = true;
+    } else if (c == kStrongsDisplayMarker) {
+      steps.strongs = true;
+    } else if (c == u'b' && n - i >= 5 && p[i + 1] == u'r' && p[i + 2] == u'e' && p[i + 3] == u'a' &&
+               p[i + 4] == u'k') {
+      steps.lineBreaks = true;
+    }
+  }
+  return steps;
+}
+
 QString ExpandMarkup(const QString& source, bool onePassAllowed) {
+  QString text = source;
+  // The entry-by-entry form, the reference, takes every step as it stands.
+  TMarkupSteps steps = onePassAllowed ? StepsNeeded(text) : TMarkupSteps{};
+  if (!onePassAllowed) steps.lineBreaks = IndexOfText(text, u"break") >= 0;
   // A literal "\\break" and the line-break code "\break" must survive
   // entries that replace "\".
-  QString text = source;
-  const bool lineBreaks = IndexOfText(text, u"break") >= 0;
-  if (lineBreaks) {
+  if (steps.lineBreaks) {
     text.replace(QStringLiteral("\\\\break"), QStringLiteral("~~break"));
     text.replace(QStringLiteral("\\break"), QStringLiteral("*break"));
     text.replace(QStringLiteral("~~break"), QStringLiteral("\\\\break"));
+    steps = TMarkupSteps{};
   }
-  text = FormatItalics(FormatStrongsNumbersInPsalmTitles(ConvertQELGreekHebrewToUnicode(text)));
+  // A step that changed the text leaves the later ones to look for
+  // themselves whether it holds their codes.
+  if (steps.greekHebrew) {
+    text = ConvertQELGreekHebrewToUnicode(text);
+    steps.strongs = steps.italics = true;
+  }
+  if (steps.strongs) {
+    const qsizetype before = text.size();
+    text = FormatStrongsNumbersInPsalmTitles(text);
+    if (text.size() != before) steps.italics = true;
+  }
+  if (steps.italics) text = FormatItalics(text);
   const TOnePassPlan& plan = OnePassPlan();
   std::optional<QString> replaced;
   if (onePassAllowed && plan.onePass) {
@@ -930,7 +974,7 @@ QString ExpandMarkup(const QString& source, bool onePassAllowed) {
     if (!replaced) MarkupReps.fontState = font;
   }
   text = replaced ? *std::move(replaced) : ReplaceMarkupEntryByEntry(text);
-  if (lineBreaks) text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
+  if (steps.lineBreaks) text.replace(QStringLiteral("*break"), QStringLiteral("\\break"));
   return text;
 }
 

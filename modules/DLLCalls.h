@@ -245,11 +245,14 @@ void LoadReplaceList(const QString& folder, TReplaceList& list);
 // Unicode first, then Strong's numbers in titles and italic stretches are
 // tidied (below). "\break" stays as it is.
 QString HTStr(const QString& text);
-// HTStr replacing the entries strictly one after another. HTStr replaces them
-// all in one pass over the text, with the same result, where the selected
-// entries allow it (no markup begins with the placeholder code of an earlier
-// one: HTStrInOnePass) and the text does (no earlier entry's markup stands
-// inside the text a later entry was found at).
+// HTStr replacing the entries strictly one after another, after taking every
+// step before the replacement (Greek and Hebrew runs, Strong's numbers in
+// titles, italics) in turn. HTStr replaces them all in one pass over the
+// text, with the same result, where the selected entries allow it (no markup
+// begins with the placeholder code of an earlier one: HTStrInOnePass) and the
+// text does (no earlier entry's markup stands inside the text a later entry
+// was found at), and takes only the steps whose codes one scan of the text
+// finds.
 QString HTStrEntryByEntry(const QString& text);
 bool HTStrInOnePass();
 

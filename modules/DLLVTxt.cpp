@@ -368,19 +368,28 @@ void BldToken(int32_t& pos, QString& text) {
 
 namespace {
 
-// Takes every "||" out of the text, as QString::remove would, without its
-// search: a verse holds the mark at its start and end.
+// Takes every "||" out of the text, as QString::remove would: a verse holds
+// the mark at its start and end, so the text between is moved in runs
+// found by the library's character search.
 void RemoveVerseMarks(QString& text) {
-  if (!text.contains(QLatin1Char('|'))) return;
+  qsizetype bar = text.indexOf(QLatin1Char('|'));
+  if (bar < 0) return;
   QChar* p = text.data();
   const qsizetype size = text.size();
-  qsizetype n = 0;
-  for (qsizetype i = 0; i < size; ++i) {
-    if (p[i] == u'|' && i + 1 < size && p[i + 1] == u'|') {
-      ++i;
-      continue;
+  const QStringView all(p, size);
+  qsizetype n = bar;  // the text before this is final
+  for (qsizetype i = bar; i < size;) {
+    if (bar < 0) bar = size;
+    if (n != i) std::copy(p + i, p + bar, p + n);
+    n += bar - i;
+    if (bar == size) break;
+    if (bar + 1 < size && p[bar + 1] == u'|') {
+      i = bar + 2;
+    } else {
+      p[n++] = p[bar];
+      i = bar + 1;
     }
-    p[n++] = p[i];
+    bar = i < size ? all.indexOf(QLatin1Char('|'), i) : size;
   }
   text.truncate(n);
 }
@@ -498,9 +507,8 @@ int32_t VerseTxt(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
   TMds& mds = Mds();
   MarkRst();
   Getext(noteType, notePtr, verse);
-  const QString versionTag = QStringLiteral(" \\!(") + mds.header.ModuleAbr() + QStringLiteral(")\\!");
-
-  // Every style fills CurrentRef: a combined record numbers its parts from it.
+  // Every style fills CurrentRef: a combined record numbers its parts from
+  // it. The reference is formatted only where the label shows it.
   QString label;
   switch (style) {
     case lsModuleAbbreviation:
@@ -520,12 +528,11 @@ int32_t VerseTxt(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
       break;
     case lsVerseNumber:
     case lsVerseNumberTagged:
-      Vrs2Ref(verse, 3, label);
+      (void)Vrs2Place(verse);
       label = QString::number(CurrentRef.verseInChapter);
       break;
     default:
-      Vrs2Ref(verse, 3, label);
-      label.clear();
+      (void)Vrs2Place(verse);
       break;
   }
 
@@ -540,7 +547,7 @@ int32_t VerseTxt(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
   }
   if (!label.isEmpty()) label = QStringLiteral("\\!") + label + QStringLiteral("\\!");
   if (style == lsVerseNumberTagged || style == lsAbbreviationTagged || style == lsBookNameTagged)
-    label += versionTag;
+    label += QStringLiteral(" \\!(") + mds.header.ModuleAbr() + QStringLiteral(")\\!");
 
   if (BldVerse(annotationsOff, noteType, notePtr, verse, text, label, suppressBrackets, altVersions,
                displayFlags) != kVerseOk) {

@@ -60,30 +60,35 @@ void FmtRef(QString& reference, int32_t style) {
   CurrentRef.text = reference;
 }
 
-void Vrs2Ref(int32_t verse, int32_t style, QString& reference) {
+TVersePlace Vrs2Place(int32_t verse) {
   CurrentRef.verse = verse;
   CurrentRef.chapter = 0;
   CurrentRef.verseInChapter = 0;
   CurrentRef.text.clear();
   const TVersification* header = CurrentVersification();
-  if (header == nullptr || !VerseChk(verse)) {
-    reference.clear();
-    return;
-  }
-  if (ModuleCodeToNoteType(header->ModuleCode()) == TPC) {
-    reference = QString::number(verse);
-    CurrentRef.text = reference;
-    return;
-  }
+  if (header == nullptr || !VerseChk(verse)) return TVersePlace::None;
+  if (ModuleCodeToNoteType(header->ModuleCode()) == TPC) return TVersePlace::TopicNumber;
   const std::optional<TBookChapterVerse> place = SplitAbsoluteVerse(*header, verse);
-  if (!place) {
-    reference.clear();
-    return;
-  }
+  if (!place) return TVersePlace::None;
   CurrentRef.book = place->book;
   CurrentRef.chapter = place->chapter;
   CurrentRef.verseInChapter = place->verse;
-  FmtRef(reference, style);
+  return TVersePlace::BookChapterVerse;
+}
+
+void Vrs2Ref(int32_t verse, int32_t style, QString& reference) {
+  switch (Vrs2Place(verse)) {
+    case TVersePlace::None:
+      reference.clear();
+      break;
+    case TVersePlace::TopicNumber:
+      reference = QString::number(verse);
+      CurrentRef.text = reference;
+      break;
+    case TVersePlace::BookChapterVerse:
+      FmtRef(reference, style);
+      break;
+  }
 }
 
 int32_t ListXref(int32_t* list, int32_t capacity, const uint8_t* bytes, int32_t byteCount) {

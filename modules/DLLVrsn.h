@@ -36,6 +36,14 @@ bool VerseChk(int32_t verse);
 // have gives the empty text; topic modules answer the number itself.
 void Vrs2Ref(int32_t verse, int32_t style, QString& reference);
 
+// What Vrs2Place found for a verse.
+enum class TVersePlace { None, TopicNumber, BookChapterVerse };
+// Fills CurrentRef as Vrs2Ref does, without formatting the reference:
+// CurrentRef.text is left empty. None for a verse the module does not have
+// (chapter and verse in chapter 0), TopicNumber for a topic module (which
+// numbers its entries only), else BookChapterVerse.
+TVersePlace Vrs2Place(int32_t verse);
+
 // Formats CurrentRef's book, chapter and verse in a style, as Vrs2Ref does;
 // `reference` is the text kept before the chapter for the other styles.
 void FmtRef(QString& reference, int32_t style);

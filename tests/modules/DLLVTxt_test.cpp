@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QRegularExpression>
 #include <cstdio>
+#include <tuple>
 #include <gtest/gtest.h>
 
 #include "core/Common.h"
@@ -241,6 +242,18 @@ TEST_F(VerseText, LabelsByStyle) {
   EXPECT_EQ(reference, QStringLiteral("1 Samuel 1:1"));
   Vrs2Ref(31103, 3, reference);
   EXPECT_TRUE(reference.isEmpty());
+  // The place alone, as the unlabelled styles take it: the same book,
+  // chapter and verse, no text.
+  for (const int32_t verse : {1, 16075, 7214, 31102, 31103}) {
+    Vrs2Ref(verse, 3, reference);
+    const TRef formatted = CurrentRef;
+    const TVersePlace place = Vrs2Place(verse);
+    EXPECT_EQ(place == TVersePlace::BookChapterVerse, !reference.isEmpty()) << verse;
+    EXPECT_EQ(std::tuple(CurrentRef.verse, CurrentRef.book, CurrentRef.chapter, CurrentRef.verseInChapter),
+              std::tuple(formatted.verse, formatted.book, formatted.chapter, formatted.verseInChapter))
+        << verse;
+    EXPECT_TRUE(CurrentRef.text.isEmpty()) << verse;
+  }
 
   EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("God\\par "), 1, true), QStringLiteral("    God"));
   EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("\\li300 God   was"), 2, false), QStringLiteral(" God  was"));
