@@ -39,6 +39,7 @@
 #include "study/ShowPass.h"
 #include "study/ShowTpcs.h"
 #include "study/Srch.h"
+#include "study/Vlform.h"
 #include "core/ClpBrd.h"
 
 namespace {
@@ -101,6 +102,15 @@ void ViewVerseList(TMdiForm& main, const TCommandSource&) {
     return;
   }
   (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, main.FVerseListTitle);
+}
+
+// What the verse list dialogs need of the main window.
+TVerseListShell VerseListShell(TMdiForm& main) {
+  TVerseListShell shell;
+  shell.lastSearchText = main.FSearchText;
+  shell.setVerseListTitle = [&main](const QString& title) { main.FVerseListTitle = title; };
+  shell.viewVerseList = [&main] { ViewVerseList(main, TCommandSource()); };
+  return shell;
 }
 
 void ViewMaps(TMdiForm& main, const TCommandSource&) {
@@ -349,9 +359,11 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditNotesCheck"), nullptr},  // the system tools
       {QStringLiteral("ToolsSystemTools"), nullptr},  // the system tools
       {QStringLiteral("ImportModule"), nullptr},  // note import
-      {QStringLiteral("ImportVerseList"), nullptr},  // verse list files
+      {QStringLiteral("ImportVerseList"),
+       [](TMdiForm& main, const TCommandSource&) { ImportVerseListFile(&main, true, VerseListShell(main)); }},
       {QStringLiteral("ExportModule"), nullptr},  // note export
-      {QStringLiteral("ExportVerseList"), nullptr},  // verse list files
+      {QStringLiteral("ExportVerseList"),
+       [](TMdiForm& main, const TCommandSource&) { ExportVerseListFile(&main, VerseListShell(main)); }},
       {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
       {QStringLiteral("ToolsRestore"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TRestr(&main)); }},
       {QStringLiteral("ToolsDirectoryBackup"), nullptr},  // backup

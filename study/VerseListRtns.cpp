@@ -1,0 +1,293 @@
+#include "study/VerseListRtns.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <algorithm>
+#include <limits>
+
+#include "core/Common.h"
+#include "core/Msgs.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "modules/BibleCtl.h"
+#include "modules/Common.h"
+#include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
+
+namespace {
+
+constexpr int32_t kRangeMark = 0;
+
+int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+
+// The verses a list holds: its count, bounded by its elements.
+int32_t Held(const TVerseListArray& list) {
+  if (list.empty()) return 0;
+  return std::clamp<int32_t>(list[0], 0, static_cast<int32_t>(list.size()) - 1);
+}
+
+bool IsModuleSwitch(int32_t entry) { return entry >= kModuleSwitchBase; }
+
+// The entries with each run of three or more consecutive verses of one
+// book held as its first verse, a range mark and its last verse.
+std::vector<int32_t> MarkRuns(const TVerseListArray& list) {
+  const int32_t count = Held(list);
+  std::vector<int32_t> entries(list.begin() + 1, list.begin() + 1 + count);
+  if (count <= 2) return entries;
+  std::vector<int32_t> books(entries.size(), 0);
+  TNotePtr bible = DefaultVersion;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    if (IsModuleSwitch(entries[i])) {
+      bible = entries[i] - kModuleSwitchBase;
+      continue;
+    }
+    books[i] = ReferenceToBookNumber(VSN, bible, entries[i]);
+  }
+  const auto follows = [&](size_t i) {
+    return !IsModuleSwitch(entries[i]) && !IsModuleSwitch(entries[i - 1]) && entries[i] == entries[i - 1] + 1 &&
+           books[i] == books[i - 1] && books[i] != 0;
+  };
+  std::vector<int32_t> marked;
+  size_t start = 0;
+  while (start < entries.size()) {
+    size_t end = start;
+    while (end + 1 < entries.size() && follows(end + 1)) ++end;
+    marked.push_back(entries[start]);
+    if (end - start >= 2) {
+      marked.push_back(kRangeMark);
+      marked.push_back(entries[end]);
+    } else {
+      for (size_t i = start + 1; i <= end; ++i) marked.push_back(entries[i]);
+    }
+    start = end + 1;
+  }
+  return marked;
+}
+
+struct TReferenceParts {
+  QString book;
+  QString chapter;
+  QString verse;
+};
+
+// Book, chapter and verse of a style-1 reference ("Ge 1:1"). A book
+// abbreviation holding blanks keeps them: the chapter and verse are the
+// last word.
+TReferenceParts SplitReference(const QString& reference) {
+  TReferenceParts parts;
+  const qsizetype blank = reference.lastIndexOf(QLatin1Char(' '));
+  parts.book = blank < 0 ? QString() : reference.left(blank);
+  const QString place = reference.mid(blank + 1);
+  const qsizetype colon = place.indexOf(QLatin1Char(':'));
+  parts.chapter = colon < 0 ? place : place.left(colon);
+  parts.verse = colon < 0 ? QString() : place.mid(colon + 1);
+  return parts;
+}
+
+QString BibleAbbreviation(TNotePtr bible) {
+  if (!BibleCtl) return QString();
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModuleType(VSN, bible) ? BibleCtl->GetModuleAbr() : QString();
+}
+
+// The lines of a file appended to, as they stand (no typography applied, as
+// a line file's input would): UTF-8 when valid, else 8-bit.
+QStringList ExistingLines(const QString& fileName) {
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  const QByteArray bytes = file.readAll();
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+  if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
+  QStringList lines = text.split(QRegularExpression(QStringLiteral("\\r\\n|\\r|\\n")));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+}  // namespace
+
+QString DefaultVerseListFileName() { return UDPath + QStringLiteral("Verse.Lst"); }
+
+QStringList BuildVerseList(const QString& title, const TVerseListArray& list, int32_t width) {
+  if (width <= 0) width = std::numeric_limits<int32_t>::max();
+  QStringList result;
+  if (!title.isEmpty()) result << title;
+  QString line;
+  QString book;
+  QString chapter;
+  QString pendingSwitch;  // "/ABR" to write before the next verse
+  bool newLine = false;
+  TNotePtr bible = DefaultVersion;
+  for (const int32_t entry : MarkRuns(list)) {
+    if (entry == kRangeMark) {
+      line += QLatin1Char('-');
+      continue;
+    }
+    if (IsModuleSwitch(entry)) {
+      bible = entry - kModuleSwitchBase;
+      pendingSwitch = QLatin1Char('/') + BibleAbbreviation(bible);
+      book.clear();  // the next verse begins a line of its own
+      continue;
+    }
+    const TReferenceParts parts = SplitReference(VrsToRef(VSN, bible, entry, 1));
+    const bool inRun = line.endsWith(QLatin1Char('-'));
+    QString separator;
+    // A run's last verse stays on the line of its first: a line that ended
+    // with "-" would not read back as the verses of the run.
+    if ((line.size() > width && !inRun) || parts.book != book) {
+      result << line;
+      line = QStringLiteral("#");
+      newLine = true;
+      separator = QStringLiteral("  ");
+    } else if (parts.chapter != chapter) {
+      separator = QStringLiteral("  ");
+    } else {
+      separator = inRun ? QString() : QStringLiteral(",");
+    }
+    if (parts.book != book || newLine) {
+      newLine = false;
+      separator = QLatin1Char(' ');
+      if (!pendingSwitch.isEmpty()) separator += pendingSwitch + QLatin1Char(' ');
+      pendingSwitch.clear();
+      separator += parts.book + QLatin1Char(' ');
+      book = parts.book;
+      chapter.clear();
+    }
+    if (parts.chapter != chapter) {
+      chapter = parts.chapter;
+      separator += parts.chapter + QLatin1Char(':');
+    }
+    separator += parts.verse;
+    if (line.endsWith(QLatin1Char('-'))) separator = separator.trimmed();
+    line += separator;
+  }
+  if (line.trimmed() != QStringLiteral("#")) result << line;
+  return result;
+}
+
+void ReadVerseListLines(const QStringList& lines, TVerseListArray& list) {
+  if (list.empty()) list.push_back(0);
+  for (const QString& line : lines) {
+    THT item;
+    const int32_t count = Held(list);
+    const int32_t context = count > 0 ? list[static_cast<size_t>(count)] : 0;
+    if (HTPARSE(line, item, NTS, 0, IsModuleSwitch(context) ? 0 : context)) {
+      if (item.linkKind == 2) HTCOPY(list, item);
+      continue;
+    }
+    if (line.trimmed().startsWith(QLatin1Char('#')))
+      (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), line);
+  }
+}
+
+bool VLGet(const QString& fileName, bool append, QString* title) {
+  // The file is opened before anything is cleared: a file that cannot be
+  // read leaves the reader's lists as they were.
+  TStrngLst* file = nullptr;
+  if (!OpenList(fileName, kLineInput, file)) return false;
+  QStringList lines;
+  {
+    TLineFileCloser closer(file);
+    lines = file->Lines;
+  }
+  TVerseListArray working = append ? UserVerseList : EmptyVerseList();
+  if (working.empty()) working = EmptyVerseList();
+  working.resize(static_cast<size_t>(Held(working)) + 1);
+  if (title != nullptr) *title = QFileInfo(fileName).fileName();
+  ReadVerseListLines(lines, working);
+  UserVerseList = working;
+  CurrentVerseList = working;
+  return true;
+}
+
+bool VLPut(const QString& fileName, bool append, const TVerseListArray& list, const QString& title) {
+  const QString target = CreateValidFileName(fileName);
+  QStringList lines = append ? ExistingLines(target) : QStringList();
+  lines += BuildVerseList(title, list, Opt.printerLineSize);
+  // The save reports a file it cannot write.
+  return SaveToFile(lines, target, true);
+}
+
+// ---- The editor's list operations --------------------------------------------------
+
+void SSort(TVerseListArray& list) {
+  const int32_t count = Held(list);
+  std::sort(list.begin() + 1, list.begin() + 1 + count);
+}
+
+void SortVerseListUnique(TVerseListArray& list) {
+  SSort(list);
+  const int32_t count = Held(list);
+  const auto end = std::unique(list.begin() + 1, list.begin() + 1 + count);
+  list.resize(static_cast<size_t>(end - list.begin()));
+  list[0] = static_cast<int32_t>(list.size()) - 1;
+}
+
+TVerseListArray ParseVerseListEntry(const QString& text) {
+  THT item;
+  TVerseListArray verses = EmptyVerseList();
+  if (!HTPARSE(QLatin1Char('#') + text, item, NTS, 0, 0) || item.linkKind != 2) return verses;
+  TVerseListArray parsed;
+  HTCOPY(parsed, item);
+  for (int32_t i = 1; i <= Held(parsed); ++i) {
+    const int32_t verse = parsed[static_cast<size_t>(i)];
+    if (VerseListReference(verse).isEmpty()) continue;
+    verses.push_back(verse);
+    ++verses[0];
+  }
+  return verses;
+}
+
+bool IsVerseListEntry(const QString& text) {
+  THT item;
+  return HTPARSE(QLatin1Char('#') + text, item, NTS, 0, 0) && item.linkKind == 2;
+}
+
+void InsertVerses(TVerseListArray& list, int32_t position, const TVerseListArray& verses) {
+  if (list.empty()) list.push_back(0);
+  const int32_t count = Held(list);
+  list.resize(static_cast<size_t>(count) + 1);
+  position = std::clamp(position, 1, count + 1);
+  const int32_t added = Held(verses);
+  list.insert(list.begin() + position, verses.begin() + 1, verses.begin() + 1 + added);
+  list[0] = count + added;
+}
+
+void RemoveVerse(TVerseListArray& list, int32_t position) {
+  const int32_t count = Held(list);
+  if (position < 1 || position > count) return;
+  list.resize(static_cast<size_t>(count) + 1);
+  list.erase(list.begin() + position);
+  list[0] = count - 1;
+}
+
+void AppendStandardVerses(TVerseListArray& list, const TVerseListArray& more) {
+  if (list.empty()) list.push_back(0);
+  list.resize(static_cast<size_t>(Held(list)) + 1);
+  for (int32_t i = 1; i <= Held(more); ++i) {
+    const int32_t verse = more[static_cast<size_t>(i)];
+    if (verse < 1 || verse > kModuleSwitchBase - 1) continue;
+    list.push_back(verse);
+    ++list[0];
+  }
+}
+
+TVerseSpan ContextSpan(int32_t verse) { return TVerseSpan{std::max(1, verse - 5), verse + 5}; }
+
+QString VerseListReference(int32_t verse) {
+  if (verse < 1 || IsModuleSwitch(verse)) return QString();
+  return VrsToRef(VSN, DefaultVersion, verse, 1);
+}
+
+QStringList AutoEditLines(const TVerseListArray& list, const QString& findText) {
+  QStringList lines;
+  for (int32_t i = 1; i <= Held(list); ++i) {
+    lines << QStringLiteral("%1 00001 \"%2\" ").arg(list[static_cast<size_t>(i)], 5, 10, QLatin1Char('0')).arg(findText) +
+                 QChar(0xFFFF);
+  }
+  lines.sort();
+  return lines;
+}

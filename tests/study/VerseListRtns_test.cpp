@@ -1,0 +1,217 @@
+#include "study/VerseListRtns.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "modules/BibleCtl.h"
+#include "modules/BibleCtlFormat.h"
+#include "modules/DLLHT.h"
+#include "platform/Boxes.h"
+#include "tests/study/StudyKjv.h"
+#include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Absolute verses of the standard versification.
+constexpr int32_t kGe1v30 = 30;
+constexpr int32_t kGe2v1 = 32;
+constexpr int32_t kGe50v26 = 1533;
+constexpr int32_t kEx1v1 = 1534;
+
+TVerseListArray List(std::initializer_list<int32_t> verses) {
+  TVerseListArray list{static_cast<int32_t>(verses.size())};
+  list.insert(list.end(), verses);
+  return list;
+}
+
+class VerseListFiles : public StudyKjv {
+ protected:
+  void SetUp() override {
+    StudyKjv::SetUp();
+    // The same text catalogued a second time stands for a second Bible.
+    QString error;
+    const QString folder = TestSupport::CompiledKjv(error);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiled(QStringLiteral("AKJ"), mcBible, folder));
+    for (const TNotePtr bible : {0, 1}) {  // as the start's catalogue check marks them
+      ASSERT_TRUE(BibleCtl->FindModuleType(VSN, bible));
+      BibleCtl->SetModuleHeader(BibleCtlFormat::kHeaderAvailable);
+      BibleCtl->EndAccess();
+    }
+    second_ = FindModulePtr(QStringLiteral("AKJ"));
+    ASSERT_GE(second_, 0);
+    savedUser_ = UserVerseList;
+    savedCurrent_ = CurrentVerseList;
+    savedLineSize_ = Opt.printerLineSize;
+    Opt.printerLineSize = 65;
+  }
+  void TearDown() override {
+    UserVerseList = savedUser_;
+    CurrentVerseList = savedCurrent_;
+    Opt.printerLineSize = savedLineSize_;
+    StudyKjv::TearDown();
+  }
+  QString FilePath(const QString& name) const { return folder_.filePath(name); }
+  int32_t Switch() const { return kModuleSwitchBase + second_; }
+
+  QTemporaryDir folder_;
+  TNotePtr second_ = -1;
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+  Platform::RecordingBoxes boxes_;
+  Platform::ScopedBoxSeam boxScope_{&boxes_};
+  TVerseListArray savedUser_;
+  TVerseListArray savedCurrent_;
+  int32_t savedLineSize_ = 0;
+};
+
+TEST_F(VerseListFiles, WritesTheLayoutWithRunsChaptersAndBooks) {
+  struct Case {
+    const char* what;
+    QString title;
+    TVerseListArray list;
+    int32_t width;
+    QStringList lines;
+  };
+  const QString user = QStringLiteral("User List");
+  const std::vector<Case> cases = {
+      {"empty list", user, List({}), 65, {user, QString()}},
+      {"two verses stay two", QString(), List({1, 2}), 65, {QString(), QStringLiteral("# Ge 1:1,2")}},
+      {"three make a run", QString(), List({1, 2, 3}), 65, {QString(), QStringLiteral("# Ge 1:1-3")}},
+      {"the example",
+       user,
+       List({1, 2, 3, 5, kGe2v1, kEx1v1}),
+       65,
+       {user, QString(), QStringLiteral("# Ge 1:1-3,5  2:1"), QStringLiteral("# Ex 1:1")}},
+      {"a run across chapters",
+       QString(),
+       List({kGe1v30, kGe1v30 + 1, kGe2v1, kGe2v1 + 1, kGe2v1 + 2}),
+       65,
+       {QString(), QStringLiteral("# Ge 1:30-2:3")}},
+      {"no run across books",
+       QString(),
+       List({kGe50v26 - 1, kGe50v26, kEx1v1}),
+       65,
+       {QString(), QStringLiteral("# Ge 50:25,26"), QStringLiteral("# Ex 1:1")}},
+      {"a long line wraps, repeating book and chapter",
+       QString(),
+       List({1, 3, 5, 7}),
+       10,
+       {QString(), QStringLiteral("# Ge 1:1,3,5"), QStringLiteral("# Ge 1:7")}},
+      {"a wrap never splits a run",
+       QString(),
+       List({1, 3, 5, 6, 7}),
+       8,
+       {QString(), QStringLiteral("# Ge 1:1,3"), QStringLiteral("# Ge 1:5-7")}},
+      {"no limit", QString(), List({1, 3, 5, 7}), 0, {QString(), QStringLiteral("# Ge 1:1,3,5,7")}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BuildVerseList(c.title, c.list, c.width), c.lines) << c.what;
+}
+
+TEST_F(VerseListFiles, AModuleSwitchBeginsALineWithTheBiblesName) {
+  EXPECT_EQ(BuildVerseList(QString(), List({1, 2, Switch(), 3, 4, 5}), 65),
+            (QStringList{QString(), QStringLiteral("# Ge 1:1,2"), QStringLiteral("# /AKJ Ge 1:3-5")}));
+}
+
+TEST_F(VerseListFiles, ReadsReferenceLinesAndReportsEachBadOneOnce) {
+  TVerseListArray list = EmptyVerseList();
+  ReadVerseListLines({QStringLiteral("User List"), QString(), QStringLiteral("# Ge 1:1-3")}, list);
+  EXPECT_EQ(list, List({1, 2, 3}));
+  EXPECT_TRUE(boxes_.shown.empty());
+
+  list = EmptyVerseList();
+  ReadVerseListLines({QStringLiteral("# Xyz 1:1"), QStringLiteral("a comment"), QStringLiteral("# Ex 1:1"),
+                      QStringLiteral("# 2:1")},
+                     list);
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("Xyz"))) << boxes_.shown[0].text.toStdString();
+  // "2:1" continues the book read last.
+  EXPECT_EQ(list, List({kEx1v1, kEx1v1 + 22}));
+}
+
+TEST_F(VerseListFiles, AFileThatCannotBeReadLeavesBothListsAsTheyWere) {
+  UserVerseList = List({5, 6});
+  CurrentVerseList = List({7});
+  EXPECT_FALSE(VLGet(FilePath(QStringLiteral("missing.Lst")), false));
+  EXPECT_EQ(UserVerseList, List({5, 6}));
+  EXPECT_EQ(CurrentVerseList, List({7}));
+}
+
+TEST_F(VerseListFiles, ImportReplacesOrAppendsWithoutSortingOrRemovingDuplicates) {
+  const QString file = FilePath(QStringLiteral("Some.Lst"));
+  ASSERT_TRUE(VLPut(file, false, List({3, 1}), QStringLiteral("User List")));
+  UserVerseList = List({9, 3});
+  QString title;
+  ASSERT_TRUE(VLGet(file, true, &title));
+  EXPECT_EQ(UserVerseList, List({9, 3, 3, 1}));
+  EXPECT_EQ(CurrentVerseList, UserVerseList);
+  EXPECT_EQ(title, QStringLiteral("Some.Lst"));
+  ASSERT_TRUE(VLGet(file, false));
+  EXPECT_EQ(UserVerseList, List({3, 1}));
+  // Writing with Append adds the lines after those there.
+  ASSERT_TRUE(VLPut(file, true, List({kEx1v1}), QString()));
+  ASSERT_TRUE(VLGet(file, false));
+  EXPECT_EQ(UserVerseList, List({3, 1, kEx1v1}));
+}
+
+// 500 verses in runs, pairs and single verses over many books and
+// chapters, with a switch to the second Bible and back, written with the
+// printer's width and read again.
+TEST_F(VerseListFiles, FiveHundredVersesOfTwoBiblesComeBackTheSame) {
+  TVerseListArray list = EmptyVerseList();
+  int32_t verse = 1;
+  int32_t verses = 0;
+  for (int32_t i = 0; verses < 500; ++i) {
+    if (i == 40) list.push_back(Switch());
+    if (i == 90) list.push_back(kModuleSwitchBase + DefaultVersion);
+    const int32_t length = 1 + i % 5;  // 1 to 5 consecutive verses
+    for (int32_t k = 0; k < length && verses < 500; ++k, ++verses) list.push_back(verse + k);
+    verse += length + 1 + (i * 37) % 150;
+  }
+  list[0] = static_cast<int32_t>(list.size()) - 1;
+  ASSERT_LT(verse, 31102);
+  const QString file = FilePath(QStringLiteral("Round.Lst"));
+  ASSERT_TRUE(VLPut(file, false, list, QStringLiteral("User List")));
+  UserVerseList = List({1});
+  ASSERT_TRUE(VLGet(file, false));
+  EXPECT_EQ(UserVerseList, list);
+  EXPECT_TRUE(boxes_.shown.empty());
+  for (const QString& line : BuildVerseList(QString(), list, Opt.printerLineSize))
+    EXPECT_FALSE(line.endsWith(QLatin1Char('-'))) << line.toStdString();
+}
+
+TEST_F(VerseListFiles, EditorOperations) {
+  TVerseListArray list = List({5, 3, 5, 1});
+  SortVerseListUnique(list);
+  EXPECT_EQ(list, List({1, 3, 5}));
+
+  EXPECT_EQ(ParseVerseListEntry(QStringLiteral("Ge 1:1-3")), List({1, 2, 3}));
+  EXPECT_EQ(ParseVerseListEntry(QStringLiteral("Xyz 9")), List({}));
+  EXPECT_TRUE(IsVerseListEntry(QStringLiteral("Ex 1:1")));
+  EXPECT_FALSE(IsVerseListEntry(QStringLiteral("nonsense words")));
+
+  list = List({1, 2, 3, 4});
+  InsertVerses(list, 3, List({kEx1v1}));
+  EXPECT_EQ(list, List({1, 2, kEx1v1, 3, 4}));
+  InsertVerses(list, 0, List({9}));
+  InsertVerses(list, 99, List({8}));
+  EXPECT_EQ(list, List({9, 1, 2, kEx1v1, 3, 4, 8}));
+  RemoveVerse(list, 1);
+  RemoveVerse(list, 99);
+  EXPECT_EQ(list, List({1, 2, kEx1v1, 3, 4, 8}));
+
+  list = List({4});
+  AppendStandardVerses(list, List({31105, 12, Switch()}));
+  EXPECT_EQ(list, List({4, 12}));
+
+  EXPECT_EQ(ContextSpan(3).first, 1);
+  EXPECT_EQ(ContextSpan(3).last, 8);
+  EXPECT_EQ(ContextSpan(20).first, 15);
+
+  EXPECT_EQ(AutoEditLines(List({32, 7}), QStringLiteral("love")),
+            (QStringList{QStringLiteral("00007 00001 \"love\" ") + QChar(0xFFFF),
+                         QStringLiteral("00032 00001 \"love\" ") + QChar(0xFFFF)}));
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#include "study/Vlform.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include "core/KeyRtns.h"
+#include "core/StrngLst.h"
+#include "platform/Boxes.h"
+#include "tests/study/StudyKjv.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class VerseListFileDialog : public StudyKjv {
+ protected:
+  void SetUp() override {
+    StudyKjv::SetUp();
+    savedUser_ = UserVerseList;
+    savedCurrent_ = CurrentVerseList;
+    shell_.lastSearchText = QStringLiteral("faith");
+    shell_.setVerseListTitle = [this](const QString& title) { title_ = title; };
+    shell_.viewVerseList = [this] { ++shown_; };
+  }
+  void TearDown() override {
+    UserVerseList = savedUser_;
+    CurrentVerseList = savedCurrent_;
+    StudyKjv::TearDown();
+  }
+  QString FilePath(const QString& name) const { return folder_.filePath(name); }
+  QStringList FileLines(const QString& name) const {
+    return QString::fromUtf8(TestSupport::ReadAll(FilePath(name))).split(QStringLiteral("\r\n"));
+  }
+
+  QTemporaryDir folder_;
+  TVerseListShell shell_;
+  QString title_;
+  int shown_ = 0;
+  Platform::RecordingBoxes boxes_;
+  Platform::ScopedBoxSeam boxScope_{&boxes_};
+  TVerseListArray savedUser_;
+  TVerseListArray savedCurrent_;
+};
+
+TEST_F(VerseListFileDialog, ImportIsOfferedOnlyForAnExistingFileAndShowsWhatItLoaded) {
+  const QString file = FilePath(QStringLiteral("Mine.Lst"));
+  ASSERT_TRUE(TestSupport::WriteAll(file, "User List\r\n\r\n# Ge 1:1-3\r\n"));
+  UserVerseList = {1, 40};
+  TVL dialog;
+  dialog.CreateFormInit(false, true, shell_);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Import a Verse List"));
+  EXPECT_TRUE(dialog.Append()->isChecked());
+  dialog.FileName()->setEditText(FilePath(QStringLiteral("none.Lst")));
+  EXPECT_FALSE(dialog.CmdOk()->isEnabled());
+  dialog.FileName()->setEditText(file);
+  EXPECT_TRUE(dialog.CmdOk()->isEnabled());
+  dialog.Replace()->setChecked(true);
+  dialog.CmdOkClick();
+  EXPECT_EQ(UserVerseList, (TVerseListArray{3, 1, 2, 3}));
+  EXPECT_EQ(CurrentVerseList, UserVerseList);
+  EXPECT_EQ(title_, QStringLiteral("Mine.Lst"));
+  EXPECT_EQ(shown_, 1);
+  EXPECT_EQ(KeyGet(ktUVL), file);
+}
+
+TEST_F(VerseListFileDialog, ExportWritesTheUserListOrElseTheLastSearch) {
+  CurrentVerseList = {2, 1534, 1535};
+  UserVerseList = EmptyVerseList();
+  TVL dialog;
+  dialog.CreateFormInit(true, false, shell_);
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Export a Verse List"));
+  dialog.FileName()->setEditText(FilePath(QStringLiteral("Out.Lst")));
+  dialog.Replace()->setChecked(true);
+  dialog.CmdOkClick();
+  EXPECT_EQ(FileLines(QStringLiteral("Out.Lst")),
+            (QStringList{QStringLiteral("faith"), QString(), QStringLiteral("# Ex 1:1,2"), QString()}));
+
+  UserVerseList = {1, 1};
+  TVL again;
+  again.CreateFormInit(true, false, shell_);
+  again.FileName()->setEditText(FilePath(QStringLiteral("Out.Lst")));
+  again.CmdOkClick();  // Append is the default
+  EXPECT_EQ(FileLines(QStringLiteral("Out.Lst")),
+            (QStringList{QStringLiteral("faith"), QString(), QStringLiteral("# Ex 1:1,2"), QStringLiteral("User List"),
+                         QString(), QStringLiteral("# Ge 1:1"), QString()}));
+  EXPECT_EQ(shown_, 0);
+}
+
+}  // namespace
