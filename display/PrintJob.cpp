@@ -144,7 +144,7 @@ int PurgeTextCrossReferenceBolding(QStringList& lines) {
 
 namespace {
 TSermonPrintExtras sermonPrintExtras;
-const TSeamDeclaration sermonSeam("PrintJob.sermonPrintExtras", sermonPrintExtras, "converters/Sermonix");
+const TSeamDeclaration sermonSeam("PrintJob.sermonPrintExtras", sermonPrintExtras);
 }  // namespace
 
 void SetSermonPrintExtras(TSermonPrintExtras extras) { sermonPrintExtras = std::move(extras); }

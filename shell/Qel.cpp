@@ -18,6 +18,7 @@
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "converters/Sermonix.h"
 #include "display/Annotate.h"
 #include "display/Float.h"
 #include "display/MdiCTL.h"
@@ -122,6 +123,8 @@ void InstallWindowSystemSeams() {
   InstallFloatingWindows();
   WindowServices().annotate = AnnotateVerse;
   InstallPrintDialog();
+  // A printed sermon brings in its hymns and the other sermons on its text.
+  InstallSermonPrintExtras();
   InstallPictureDriver();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.

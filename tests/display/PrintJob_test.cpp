@@ -550,6 +550,20 @@ TEST_F(PrintJobStudy, TopicsPrintNoteByNote) {
   EXPECT_LE(progress.size(), 6u);
 }
 
+// What a sermon gains on paper comes in before the note is laid out.
+TEST_F(PrintJobStudy, APrintedEntryGetsTheSermonExtras) {
+  Write(TPC, 3, {QStringLiteral("3 Grace"), QStringLiteral("Saved by grace.")});
+  SetSermonPrintExtras([](uint8_t noteType, TNotePtr, QStringList& lines) {
+    if (noteType == TPC) lines << QStringLiteral("Hymn: Amazing grace.");
+  });
+  TPrintChoices choices = Passage(QStringLiteral("3"), pdClipboard);
+  choices.kind = pkTopics;
+  choices.notes = {0};
+  const QString rtf = Copied(choices);
+  SetSermonPrintExtras({});
+  EXPECT_GT(rtf.indexOf(QStringLiteral("Hymn: Amazing grace.")), rtf.indexOf(QStringLiteral("Saved by grace."))) << rtf.toStdString();
+}
+
 TEST(PrintJobLinks, CrossReferenceMarksArePurged) {
   struct Case {
     QString line;
