@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "bookkeeping/BkFil.h"
@@ -78,6 +79,22 @@ bool IsBookDate(const QString& date) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
+// Adds to a running total; false, leaving it, when the sum would not fit.
+bool AddTo(TAmount& total, TAmount amount) {
+  TAmount sum = 0;
+  if (__builtin_add_overflow(total, amount, &sum)) return false;
+  total = sum;
+  return true;
+}
+
+// The difference of two totals as printed, without overflow.
+QString PrintedDifference(TAmount a, TAmount b) {
+  const __int128 difference = static_cast<__int128>(a) - b;
+  const __int128 magnitude = difference < 0 ? -difference : difference;
+  return magnitude > std::numeric_limits<TAmount>::max() ? QStringLiteral("?")
+                                                         : AmountToPrint(static_cast<TAmount>(magnitude));
+}
+
 QString FormatChequeNumber(int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
 
 // The entry's n-th field (quoted description as one field).
@@ -118,7 +135,7 @@ class TBookCheck {
   void LogSplit(int after) {
     Log(beSplitNotBalanced, QString(), after,
         {QStringLiteral(" Credits: ") + AmountToPrint(credits_) + QStringLiteral(" Debits: ") + AmountToPrint(debits_) +
-         QStringLiteral(" Difference: ") + AmountToPrint(std::llabs(credits_ - debits_))});
+         QStringLiteral(" Difference: ") + PrintedDifference(credits_, debits_)});
   }
 
   bool checkMode_;
@@ -186,14 +203,17 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
   // A line crediting and debiting the bank states the batch's total.
   const bool batchLine = debit == QLatin1String("a010") && credit == QLatin1String("a010");
   if (!batchLine) {
-    batch_ += amount;
+    if (!AddTo(batch_, amount)) {
+      Log(beInvalidAmount, amountToken, position);
+      return entry;
+    }
   } else if (amount == batch_) {
     batch_ = 0;
   } else {
     Log(beBatchNotBalanced, QString(), position,
         {QStringLiteral("Correct Batch Balance: ") + AmountToPrint(batch_),
          QStringLiteral("Incorrect Balance:     ") + AmountToPrint(amount),
-         QStringLiteral("Difference:            ") + AmountToPrint(std::llabs(batch_ - amount))});
+         QStringLiteral("Difference:            ") + PrintedDifference(batch_, amount)});
     batch_ = 0;
     return entry;
   }
@@ -204,10 +224,11 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
                              ? debit == QLatin1String("c010") || credit == QLatin1String("d010")
                              : batchLine;
   if (splitPart) {
-    if (debit == QLatin1String("c010")) {
-      credits_ += amount;
-    } else if (credit == QLatin1String("d010")) {
-      debits_ += amount;
+    TAmount& total = debit == QLatin1String("c010") ? credits_ : debits_;
+    const bool counts = debit == QLatin1String("c010") || credit == QLatin1String("d010");
+    if (counts && !AddTo(total, amount)) {
+      Log(beInvalidAmount, amountToken, position);
+      return entry;
     }
     if (credits_ == debits_) credits_ = debits_ = 0;
   } else if (credits_ != debits_) {

@@ -16,6 +16,8 @@
 #include <QWindowStateChangeEvent>
 
 #include "compiler/SystemTools.h"
+#include "bookkeeping/BkExecForm.h"
+#include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
 #include "core/Common.h"
 #include "core/EngineSeam.h"
@@ -501,9 +503,7 @@ bool TMdiForm::event(QEvent* event) {
     (void)SetChildrenVisible(true);
     return true;
   }
-  // The reopen requests run the command that opens their dialog again; the
-  // bookkeeping's only with a bookkeeping client folder, which this program
-  // does not keep yet.
+  // The reopen requests run the command that opens their dialog again.
   if (type == Platform::MessageEventType(CM_ExecuteDictionaryMsg)) {
     RunCommand(QStringLiteral("ViewDictionary"));
     return true;
@@ -516,7 +516,12 @@ bool TMdiForm::event(QEvent* event) {
     RunCommand(QStringLiteral("EditVerseList"));
     return true;
   }
-  if (type == Platform::MessageEventType(CM_ExecuteAccountingMsg)) return true;
+  // The editor the Process Books dialog gave way to has closed: the dialog
+  // comes back for the same client.
+  if (type == Platform::MessageEventType(CM_ExecuteAccountingMsg)) {
+    if (BookkeepingEnabled && BooksCtl) (void)ShowForm(new TBooksProcess(this));
+    return true;
+  }
   return handled;
 }
 

@@ -6,6 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "bookkeeping/BkExecForm.h"
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkSelectForm.h"
 #include "core/Common.h"
 #include "core/CommonGui.h"
 #include "core/Debug.h"
@@ -91,6 +94,12 @@ void ForEachWindow(Visit visit) {
 }
 
 // ---- Commands ---------------------------------------------------------------------
+
+// The client selection, then the Process Books dialog for the client chosen.
+void ProcessBooks(TMdiForm& main) {
+  (void)ShowForm(new TBooksSelect(&main));
+  if (BooksCtl && !BooksCtl->ClientPath.isEmpty()) (void)ShowForm(new TBooksProcess(&main));
+}
 
 void ViewVerseList(TMdiForm& main, const TCommandSource&) {
   const auto holdsVerse = [](const TVerseListArray& list) { return list.size() > 1 && list[0] > 0; };
@@ -340,7 +349,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead},
       {QStringLiteral("AudioDiagnosticsTestAudio"), nullptr},  // the diagnostics
       // Customer File
-      {QStringLiteral("ProcessBooks"), nullptr},  // the bookkeeping
+      {QStringLiteral("ProcessBooks"), [](TMdiForm& main, const TCommandSource&) { ProcessBooks(main); }},
       {QStringLiteral("MailOrders"), [](TMdiForm&, const TCommandSource&) {}},
       {QStringLiteral("MailInventory"), [](TMdiForm&, const TCommandSource&) {}},
       {QStringLiteral("MailIndex"), [](TMdiForm&, const TCommandSource&) {}},

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "bookkeeping/BKPrintGui.h"
 #include "core/Common.h"
 #include "core/CrashLog.h"
 #include "core/Fonts.h"
@@ -119,6 +120,7 @@ void InstallWindowSystemSeams() {
   WindowServices().noteConsolidated = IsNoteConsolidated;
   InstallStudyCommands();
   InstallPrinting();
+  InstallReportPrinting();
   // Hover pop-ups and the Annotate command of the text windows.
   InstallFloatingWindows();
   WindowServices().annotate = AnnotateVerse;

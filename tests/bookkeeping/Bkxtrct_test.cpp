@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "core/StrngLst.h"
 #include "tests/support/TestSupport.h"
@@ -197,6 +199,47 @@ TEST_F(BookCheck, OutsideCheckModeAccountErrorsLeaveADateOnlyEntry) {
   // A missing book file fails silently.
   ASSERT_TRUE(QFile::remove(BookFile()));
   EXPECT_FALSE(Check());
+}
+
+TEST_F(BookCheck, AYearOfMonthsChecksWithExactlyTheDeliberateErrors) {
+  // Twelve months of 2009; March and September carry one mistake each.
+  std::map<int, QStringList> expectedErrors = {
+      {3, {QStringLiteral("*** Error Invalid Amount 1o.00")}},
+      {9, {QStringLiteral("*** Error Date Outside of Current Year 100915")}},
+  };
+  for (int month = 1; month <= 12; ++month) {
+    const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    QStringList lines = {QStringLiteral("* ") + MonthName(month - 1) + QStringLiteral(" 2009"),
+                         QStringLiteral("09") + mm + QStringLiteral("01 e12a 10 1") + mm + QStringLiteral(" Paper"),
+                         QStringLiteral("15 ar 25.00 Sales // Caf\u00e9 Ol\u00e9"), QStringLiteral("aa 35.00")};
+    if (month == 3) lines.insert(2, QStringLiteral("e12a 1o.00"));
+    if (month == 9) {
+      // Still part of the batch, so the batch total counts it.
+      lines.insert(2, QStringLiteral("100915 e12a 5"));
+      lines.last() = QStringLiteral("aa 40.00");
+    }
+    ASSERT_TRUE(SaveToFile(lines, client_ + QStringLiteral("Books09.") + MonthName(month - 1), false));
+  }
+  for (int month = 1; month <= 12; ++month) {
+    BooksCtl->SelectedMonth = MonthName(month - 1);
+    BooksCtl->CurrentMonth = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+    const bool clean = !expectedErrors.count(month);
+    EXPECT_EQ(Check(), clean) << month;
+    QStringList book;
+    ASSERT_TRUE(LoadFromFileEx(book, client_ + QStringLiteral("Books09.") + MonthName(month - 1)));
+    const QStringList errors = book.filter(QStringLiteral("*** Error "));
+    EXPECT_EQ(errors, clean ? QStringList{} : expectedErrors[month]) << month;
+    if (clean) {
+      EXPECT_EQ(BooksCtl->Entries.size(), 2) << month;
+    }
+  }
+}
+
+TEST_F(BookCheck, TotalsThatWouldOverflowAreRefusedNotWrapped) {
+  WriteBooks({QStringLiteral("090601 e12a 92233720368547758.00"), QStringLiteral("e12a 92233720368547758.00")});
+  EXPECT_FALSE(Check());
+  EXPECT_EQ(ReadBooks().filter(QStringLiteral("*** Error ")),
+            QStringList{QStringLiteral("*** Error Invalid Amount 92233720368547758.00")});
 }
 
 }  // namespace
