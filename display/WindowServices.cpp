@@ -15,7 +15,7 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.bookMark", services.bookMark},
     {"WindowServices.annotate", services.annotate},
     {"WindowServices.wordCount", services.wordCount},
-    {"WindowServices.library", services.library, "the library indexes"},
+    {"WindowServices.library", services.library},
     {"WindowServices.goToPassage", services.goToPassage},
     {"WindowServices.imageCopy", services.imageCopy},
     {"WindowServices.imagePrint", services.imagePrint},

@@ -19,8 +19,8 @@ constexpr uint8_t kAllLibraries = ntUndefined;
 constexpr uint8_t kProgressLibrary = 17;
 constexpr int kProgressEvery = 200;
 // The list entry's data: the module's note pointer and index note.
-constexpr int kModuleRole = Qt::UserRole;
-constexpr int kNoteRole = Qt::UserRole + 1;
+constexpr int kModuleRole = kLibraryModuleRole;
+constexpr int kNoteRole = kLibraryNoteRole;
 // A tree item's data: its line of the outline.
 constexpr int kLineRole = Qt::UserRole;
 

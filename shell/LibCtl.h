@@ -8,17 +8,13 @@
 #include <QString>
 #include <cstdint>
 
-class QListWidget;
+#include "study/LibraryView.h"
+
 class QTreeWidget;
 class QWidget;
 
-// One host's views: the list of library module titles (the panel's is
-// hidden and sorted), the tree, and the item last opened (-1 none).
-struct TLibraryView {
-  QListWidget* libraries = nullptr;
-  QTreeWidget* tree = nullptr;
-  int selected = -1;
-};
+// The views of a host (study/LibraryView.h): the panel's list of library
+// titles is hidden and sorted.
 
 // Fills the list and shows a library. Kind 15: every selected library
 // module (module code 19) is listed and the catalogue's default library (else

@@ -145,11 +145,11 @@ void ShowNotAvailable(TMdiForm& main, const QString& name);
 // instead of the Quick Study panel.
 bool UserLegacyFavouritesForm(const TMdiForm& main) { return ScreenReader() || main.FTilingMode == 5; }
 
-// The Library commands: the Quick Study panel, or the older dialogs, which
-// this version does not have.
+// The Library commands: the Quick Study panel, or the older dialogs: every
+// selected library in the dictionary viewer.
 void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
   if (UserLegacyFavouritesForm(main)) {
-    ShowNotAvailable(main, QStringLiteral("LibraryIndicies"));  // the dictionary viewer's library mode
+    ViewDictionary(ntUndefined, -1, -1, true);
     return;
   }
   main.Resources()->SelectLibraryPage();
@@ -275,16 +275,11 @@ TAction TopicsCommand(int mode) {
   return [mode](TMdiForm&, const TCommandSource&) { ShowTopics(mode); };
 }
 
-// View Dictionary takes up the index a text window asked for; a library's
-// outline is on the Quick Study panel's library page.
+// View Dictionary takes up the index or library a text window asked for.
 void ViewDictionaryCommand(TMdiForm& main, const TCommandSource&) {
   const TMdiForm::TDictionaryRequest request = main.FDictionaryRequest;
   main.FDictionaryRequest = {};
-  if (request.noteType != ntUndefined && request.mode == 1) {
-    main.Resources()->SelectLibraryPage();
-    return;
-  }
-  ViewDictionary(request.noteType, request.notePtr, request.noteNmbr);
+  ViewDictionary(request.noteType, request.notePtr, request.noteNmbr, request.mode == 1);
 }
 
 // ---- The table ------------------------------------------------------------------------

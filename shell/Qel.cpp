@@ -35,6 +35,7 @@
 #include "platform/ScreenDisplayInfo.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
+#include "shell/LibCtl.h"
 #include "shell/MdiForm.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
@@ -154,6 +155,12 @@ void InstallStudyCommands() {
   WindowServices().wordCount = WordCountWindow;
   // A notes window opened from the dictionary viewer brings it back.
   InstallDictionaryReturn();
+  // The viewer's library mode shows the libraries as the library tree does;
+  // a text window's Library command opens the main window's libraries.
+  InstallLibraryRoutines({ShowLibrary, ShowLibraryForModule, LibraryExec});
+  WindowServices().library = [] {
+    if (TMdiForm* main = MdiFormWindow()) main->RunCommand(QStringLiteral("LibraryIndicies"));
+  };
 }
 
 void ChooseWindowSystem() {

@@ -6,6 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include "core/CommonGui.h"
@@ -28,6 +29,7 @@ namespace {
 
 constexpr int kFormViewDictionary = 279;
 constexpr uint8_t kHelpViewDictionary = 137;
+constexpr uint8_t kHelpLibrary = 53;
 
 // Windows key codes of the keys that move the page.
 int PageKeyOf(int qtKey) {
@@ -71,6 +73,15 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   dictionaries_ = new QListWidget(this);
   dictionaries_->setObjectName(QStringLiteral("Dictionaries"));
   dictionaries_->setGeometry(12, 314, 330, 90);
+  // Library mode's outline takes the place of the entry box and the page.
+  libraryItemsLab_ = label("LibraryItemsLab", 10);
+  libraryItems_ = new QTreeWidget(this);
+  libraryItems_->setObjectName(QStringLiteral("LibraryItems"));
+  libraryItems_->setHeaderHidden(true);
+  libraryItems_->setGeometry(12, 28, 330, 260);
+  libraryItemsLab_->hide();
+  libraryItems_->hide();
+  libraryView_ = {dictionaries_, libraryItems_, -1};
   entryLab_->setBuddy(entry_);
   itemsLab_->setBuddy(items_);
   dictionariesLab_->setBuddy(dictionaries_);
@@ -84,15 +95,19 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   cmdOk_->setDefault(true);
   resize(461, 416);
   itemsHeight_ = items_->height();
+  treeHeight_ = libraryItems_->height();
 
-  // The window's own caption, then the library mode's captions (not built
-  // here) come first.
+  // The window's own caption, then the library mode's captions, then the
+  // dictionary mode's.
   (void)GetMessage(kFormViewDictionary);
-  for (int line = 0; line < 3; ++line) (void)GetMessage(0);
+  libraryCaption_ = GetMessage(0);
+  SetCaptionForLabel(libraryItemsLab_, GetMessage(0), libraryItems_);
+  librariesCaption_ = GetMessage(0);
   dictionaryCaption_ = GetMessage(0);
   SetCaptionForLabel(entryLab_, GetMessage(0), entry_);
   SetCaptionForLabel(itemsLab_, GetMessage(0), items_);
-  SetCaptionForLabel(dictionariesLab_, GetMessage(0), dictionaries_);
+  dictionariesCaption_ = GetMessage(0);
+  SetCaptionForLabel(dictionariesLab_, dictionariesCaption_, dictionaries_);
   SetCaptionForButton(cmdEdit_, GetMessage(0));
   ClearExcessMessageLines();
   setWindowTitle(dictionaryCaption_);
@@ -103,6 +118,7 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
     if (!updating_) EntryChanged();
   });
   connect(items_, &QListWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
+  connect(libraryItems_, &QTreeWidget::itemDoubleClicked, this, [this] { CmdOKClick(); });
   connect(dictionaries_, &QListWidget::itemClicked, this, [this] { DictionariesClick(true); });
   connect(scrollBar_, &QScrollBar::actionTriggered, this, [this](int action) {
     if (updating_) return;
@@ -120,15 +136,19 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   connect(cmdOk_, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdEdit_, &QPushButton::clicked, this, [this] { CmdEditClick(); });
-  connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpViewDictionary); });
+  connect(cmdHelp_, &QPushButton::clicked, this,
+          [this] { TB_Help(libraryMode_ ? kHelpLibrary : kHelpViewDictionary); });
 }
 
-bool TViewDictionary::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected) {
+bool TViewDictionary::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected,
+                               bool libraryMode, int32_t libraryPos) {
   BuildSystemDictionaryAndLibrary();
   if (!initialised_) lookups_.Clear();
   noteType_ = noteType;
   notePtr_ = notePtr;
   noteNmbr_ = noteNmbr;
+  libraryMode_ = libraryMode;
+  libraryView_.selected = libraryPos;
   if (top >= 0) restore_ = {top, std::max(selected, 0)};
   setWindowTitle(QString());
   lookups_.Stack(Current());
@@ -136,7 +156,7 @@ bool TViewDictionary::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteN
 }
 
 TLookup TViewDictionary::Current() const {
-  return {noteType_, notePtr_, noteNmbr_, view_.current, view_.top};
+  return {noteType_, notePtr_, noteNmbr_, view_.current, view_.top, libraryMode_, libraryView_.selected};
 }
 
 bool TViewDictionary::FormShowRtn() {
@@ -145,6 +165,23 @@ bool TViewDictionary::FormShowRtn() {
   const bool edit = main != nullptr && main->FPowerUser && !ScreenReader();
   cmdEdit_->setVisible(edit);
   cmdEdit_->setEnabled(edit);
+  FormSetType(libraryMode_);
+  const bool listed = libraryMode_ ? ShowLibraryRtn() : ShowDictionaryRtn();
+  SetFormDefaults(this);
+  initialised_ = true;
+  if (!listed) {
+    if (isVisible()) reject();
+    return false;
+  }
+  FormAdjustDisplay();
+  if (!libraryMode_ && listed_.selected >= 0) {
+    view_.key.clear();
+    DictionariesClick(false);
+  }
+  return true;
+}
+
+bool TViewDictionary::ShowDictionaryRtn() {
   const std::optional<TLookup> top = lookups_.UnStack(true);
   const uint8_t listedType = top ? top->noteType : noteType_;
   listed_ = DictionaryModuleItems(listedType, notePtr_);
@@ -160,31 +197,58 @@ bool TViewDictionary::FormShowRtn() {
   KeyInit();
   entry_->setEditText(typed);
   updating_ = false;
-  SetFormDefaults(this);
-  initialised_ = true;
-  if (listed_.items.empty()) {
-    if (isVisible()) reject();
+  return !listed_.items.empty();
+}
+
+bool TViewDictionary::ShowLibraryRtn() {
+  view_.key.clear();
+  listed_ = {};
+  const TLibraryRoutines& library = LibraryRoutines();
+  if (!library.show) {
+    dictionaries_->clear();
     return false;
   }
-  FormAdjustDisplay();
-  if (listed_.selected >= 0) {
-    view_.key.clear();
-    DictionariesClick(false);
+  const std::optional<TLookup> top = lookups_.UnStack(true);
+  uint8_t kind = top ? top->noteType : noteType_;
+  updating_ = true;
+  const bool shown = library.show(kind, notePtr_, noteNmbr_, libraryView_);
+  updating_ = false;
+  noteType_ = kind;
+  if (shown) lookups_.Refresh(Current());
+  cmdOk_->setEnabled(true);
+  QFont font = libraryItems_->font();
+  SetFontForControl(font);
+  libraryItems_->setFont(font);
+  return dictionaries_->count() > 0;
+}
+
+void TViewDictionary::FormSetType(bool library) {
+  setWindowTitle(library ? libraryCaption_ : dictionaryCaption_);
+  SetCaptionForLabel(dictionariesLab_, library ? librariesCaption_ : dictionariesCaption_, dictionaries_);
+  for (QWidget* control : std::initializer_list<QWidget*>{entry_, items_, scrollBar_, entryLab_, itemsLab_}) {
+    control->setVisible(!library);
   }
-  return true;
+  libraryItems_->setVisible(library);
+  libraryItemsLab_->setVisible(library);
 }
 
 void TViewDictionary::FormAdjustDisplay() {
-  const bool single = listed_.items.size() == 1;
+  const bool single = dictionaries_->count() == 1;
   dictionaries_->setVisible(!single);
   dictionaries_->setEnabled(!single);
   dictionariesLab_->setVisible(!single);
   dictionariesLab_->setEnabled(!single);
-  // With one dictionary its list gives way to a longer page of entries.
-  const int height = single ? dictionaries_->geometry().bottom() - items_->y() + 1 : itemsHeight_;
-  items_->resize(items_->width(), height);
-  scrollBar_->resize(scrollBar_->width(), height);
-  setWindowTitle(single ? listed_.items.front().title : dictionaryCaption_);
+  // With one module its list gives way to a longer page of entries or
+  // outline.
+  const int bottom = dictionaries_->geometry().bottom() + 1;
+  items_->resize(items_->width(), single ? bottom - items_->y() : itemsHeight_);
+  libraryItems_->resize(libraryItems_->width(), single ? bottom - libraryItems_->y() : treeHeight_);
+  scrollBar_->resize(scrollBar_->width(), items_->height());
+  if (single) {
+    setWindowTitle(dictionaries_->item(0)->text());
+  } else {
+    setWindowTitle(libraryMode_ ? libraryCaption_ : dictionaryCaption_);
+  }
   view_.pageSize = PageSize();
 }
 
@@ -197,12 +261,20 @@ int32_t TViewDictionary::PageSize() const {
 }
 
 QString TViewDictionary::SelectedAbbreviation() const {
+  if (libraryMode_) {
+    const QListWidgetItem* entry = dictionaries_->currentItem();
+    return entry != nullptr && BibleCtl ? BibleCtl->Name(TPC, entry->data(kLibraryModuleRole).toInt()) : QString();
+  }
   const int row = dictionaries_->currentRow();
   if (row < 0 || row >= static_cast<int>(listed_.items.size())) return {};
   return listed_.items[static_cast<size_t>(row)].abbreviation;
 }
 
 void TViewDictionary::DictionariesClick(bool click) {
+  if (libraryMode_) {
+    LibrariesClick(click);
+    return;
+  }
   const QString abbreviation = SelectedAbbreviation();
   const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
   if (!module) return;
@@ -228,6 +300,21 @@ void TViewDictionary::DictionariesClick(bool click) {
   cmdOk_->setEnabled(loaded >= 0);
   cmdEdit_->setEnabled(cmdEdit_->isVisible() && module->dbCode == 0);
   ShowPage();
+}
+
+void TViewDictionary::LibrariesClick(bool click) {
+  const QListWidgetItem* entry = dictionaries_->currentItem();
+  const TLibraryRoutines& library = LibraryRoutines();
+  if (entry == nullptr || !library.showForModule) return;
+  if (noteNmbr_ == -1 || click) noteNmbr_ = entry->data(kLibraryNoteRole).toInt();
+  // Another library chosen: its outline from the top.
+  if (click) libraryView_.selected = -1;
+  noteType_ = TPC;
+  notePtr_ = entry->data(kLibraryModuleRole).toInt();
+  if (library.showForModule(noteType_, notePtr_, noteNmbr_, libraryView_) || click) lookups_.Refresh(Current());
+  cmdOk_->setEnabled(true);
+  const std::optional<TNoteModule> module = FindNoteModule(SelectedAbbreviation());
+  cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
 }
 
 void TViewDictionary::ShowPage() {
@@ -272,6 +359,20 @@ bool TViewDictionary::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TViewDictionary::CmdOKClick() {
+  if (libraryMode_) {
+    // A title with a link opens and the window closes; a heading opens or
+    // closes in the outline.
+    const TLibraryRoutines& library = LibraryRoutines();
+    uint8_t kind = noteType_;
+    TNotePtr module = notePtr_;
+    QWidget* caller = MdiForm() != nullptr && MdiForm()->window != nullptr ? MdiForm()->window : this;
+    if (!library.exec || !library.exec(kind, module, noteNmbr_, libraryView_, caller)) return;
+    noteType_ = kind;
+    notePtr_ = module;
+    lookups_.Refresh(Current());
+    accept();
+    return;
+  }
   const int row = items_->currentRow();
   if (row < 0) return;
   view_.current = view_.top + row;
@@ -342,6 +443,8 @@ std::optional<TLookup> TViewDictionary::FormUnStack(bool peek) {
   notePtr_ = lookup->notePtr;
   noteNmbr_ = lookup->noteNmbr;
   restore_ = {lookup->top, lookup->selected};
+  libraryMode_ = lookup->libraryMode;
+  libraryView_.selected = lookup->libraryPos;
   return lookup;
 }
 
@@ -356,7 +459,7 @@ void TViewDictionary::CmdEditClick() {
   if (editor != nullptr) reject();
 }
 
-void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr) {
+void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, bool libraryMode) {
   TMdiLink* main = MdiForm();
   if (main == nullptr) return;
   auto* viewer = static_cast<TViewDictionary*>(main->viewDictionaryForm);
@@ -364,7 +467,7 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr) {
     viewer = new TViewDictionary(main->window);
     main->viewDictionaryForm = viewer;
   }
-  if (noteType == ntUndefined) {
+  if (noteType == ntUndefined && !libraryMode) {
     // No index asked for: the lexicon the active window shows, else the
     // default dictionary among all of them.
     const TMdiChild* window = GetActiveChild();
@@ -376,7 +479,7 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr) {
     }
     noteNmbr = -1;
   }
-  if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1)) return;
+  if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1, libraryMode)) return;
   (void)ShowForm(viewer);
 }
 
@@ -386,6 +489,6 @@ void InstallDictionaryReturn() {
     auto* viewer = main != nullptr ? static_cast<TViewDictionary*>(main->viewDictionaryForm) : nullptr;
     if (viewer == nullptr) return;
     const std::optional<TLookup> lookup = viewer->FormUnStack(true);
-    if (lookup) main->ViewDictionary(lookup->noteType, lookup->notePtr, lookup->noteNmbr, 0);
+    if (lookup) main->ViewDictionary(lookup->noteType, lookup->notePtr, lookup->noteNmbr, lookup->libraryMode ? 1 : 0);
   });
 }

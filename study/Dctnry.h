@@ -8,8 +8,10 @@
 // verse or picture (or, after asking, a document inside the module's or the
 // program's folders) and closes the window. Every index shown is pushed on
 // the look-up stack (study/DictionaryRtns.h); Exit goes back one and closes
-// the window when none is left. The window is made once and kept by the
-// main window; the page logic is modules/DictView.h. GUI thread only.
+// the window when none is left. In library mode the same window lists the
+// libraries and shows the outline of one (study/LibraryView.h); OK opens
+// the chosen title and closes the window. The window is made once and kept
+// by the main window; the page logic is modules/DictView.h. GUI thread only.
 
 #include <optional>
 #include <utility>
@@ -18,11 +20,13 @@
 #include "core/VBForms.h"
 #include "modules/DictView.h"
 #include "study/DictionaryRtns.h"
+#include "study/LibraryView.h"
 
 class QComboBox;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class QTreeWidget;
 class TStaticText;
 
 class TViewDictionary : public TForm {
@@ -32,8 +36,11 @@ class TViewDictionary : public TForm {
   // Prepares a showing of the index note `noteNmbr` (-1 the module's own) of
   // the module (note type 15: every selected dictionary, the one at notePtr
   // chosen), at the top line and chosen line given. False when no
-  // dictionary can be listed: the window is then not to be shown.
-  bool FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected);
+  // dictionary can be listed: the window is then not to be shown. In
+  // library mode the module is a library (15: every selected library, the
+  // default one shown) and `libraryPos` the outline item last opened.
+  bool FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected,
+                bool libraryMode = false, int32_t libraryPos = -1);
   // Goes back one look-up (or, with peek, takes the current one) into the
   // window; the look-up, or nothing when the stack is exhausted.
   std::optional<TLookup> FormUnStack(bool peek);
@@ -49,12 +56,18 @@ class TViewDictionary : public TForm {
   QScrollBar* DictionaryScrollBar() const { return scrollBar_; }
   QPushButton* CmdOK() const { return cmdOk_; }
   QPushButton* CmdEdit() const { return cmdEdit_; }
+  QTreeWidget* LibraryItems() const { return libraryItems_; }
+  bool LibraryMode() const { return libraryMode_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   bool FormShowRtn();
+  bool ShowDictionaryRtn();
+  bool ShowLibraryRtn();
+  void FormSetType(bool library);
+  void LibrariesClick(bool click);
   void FormAdjustDisplay();
   void DictionariesClick(bool click);
   void ShowPage();
@@ -77,8 +90,16 @@ class TViewDictionary : public TForm {
   QPushButton* cmdOk_ = nullptr;
   QPushButton* cmdExit_ = nullptr;
   QPushButton* cmdHelp_ = nullptr;
+  TStaticText* libraryItemsLab_ = nullptr;
+  QTreeWidget* libraryItems_ = nullptr;
 
   QString dictionaryCaption_ = QStringLiteral("Dictionary*");
+  QString dictionariesCaption_ = QStringLiteral("Dictionaries*");
+  QString libraryCaption_ = QStringLiteral("Library*");
+  QString librariesCaption_ = QStringLiteral("Libraries*");
+  bool libraryMode_ = false;
+  TLibraryView libraryView_;
+  int treeHeight_ = 0;
   TDictionaryView view_;
   TDictionaryList listed_;
   TLookupStack lookups_;
@@ -94,8 +115,9 @@ class TViewDictionary : public TForm {
 
 // The View Dictionary command: the index a text window asked for (note
 // type 15 when none), else the catalogue's default dictionary, in the
-// main window's viewer, made on first use.
-void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr);
+// main window's viewer, made on first use. In library mode: the library
+// asked for, else every selected library.
+void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, bool libraryMode = false);
 
 // A notes window opened from the viewer closes: the viewer comes back on
 // the look-up it showed. Installed by the program's start.

@@ -19,6 +19,8 @@ struct TLookup {
   int32_t noteNmbr = -1;
   int32_t selected = 0;  // the chosen line of the index
   int32_t top = 0;       // the first line shown
+  bool libraryMode = false;  // a library's outline, not a dictionary's index
+  int32_t libraryPos = -1;   // the outline item last opened
   // The same index of the same module; "all dictionaries" shows topics.
   bool SameIndex(const TLookup& other) const {
     const auto kind = [](uint8_t type) { return type == ntUndefined ? uint8_t{TPC} : type; };

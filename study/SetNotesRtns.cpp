@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Msgs.h"
+#include "display/Markup.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/DLLCalls.h"
@@ -37,11 +38,13 @@ struct TEntry {
   bool selected;
 };
 
-// The available modules of the note type, in catalogue order.
+// The available modules of the note type, in catalogue order. The verse
+// annotations' store is the program's own and never offered.
 std::vector<TEntry> Entries(uint8_t noteType) {
   std::vector<TEntry> entries;
   if (!BibleCtl) return entries;
   for (TNotePtr p = 0; p < BibleCtl->ModuleTypeCount(noteType); ++p) {
+    if (IsSystemMarkup(noteType, p)) continue;
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!BibleCtl->FindModuleType(noteType, p)) continue;
     entries.push_back({p, BibleCtl->GetModuleAbr(), BibleCtl->GetModuleCode(), BibleCtl->GetModuleSelected()});

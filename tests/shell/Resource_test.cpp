@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -23,6 +24,8 @@
 #include "shell/LibCtl.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "study/Dctnry.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 
@@ -176,6 +179,80 @@ TEST_F(QuickStudyTest, TheLibraryPageShowsTheOutlineAndOpensItsWorks) {
   Panel().LibraryItemOpen();
   Settle();
   EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened in a notes window";
+}
+
+// The library routines the dictionary viewer's library mode drives, as the
+// program's start installs them, for the length of a test.
+struct LibraryRoutinesInstalled {
+  LibraryRoutinesInstalled() { InstallLibraryRoutines({ShowLibrary, ShowLibraryForModule, LibraryExec}); }
+  ~LibraryRoutinesInstalled() { InstallLibraryRoutines({}); }
+};
+
+// With program-style tiling the Library command lists every selected
+// library in the dictionary viewer: a heading opens in the outline, a title
+// with a link opens its work and closes the viewer. A library asked for
+// alone takes the whole window under its own title.
+TEST_F(QuickStudyTest, TheOlderLibraryCommandShowsTheLibrariesInTheDictionaryViewer) {
+  const LibraryRoutinesInstalled routines;
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  AddLibrary(QStringLiteral("TwoLib"), {QStringLiteral("$Library"), QStringLiteral(" Sermons"),
+                                        QStringLiteral("   First \\\\==> TwoLib 1\\\\")});
+  main_->FTilingMode = 5;
+  const int windowsBefore = GetChildCount();
+  bool shown = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    shown = true;
+    EXPECT_TRUE(viewer->LibraryMode());
+    EXPECT_TRUE(viewer->LibraryItems()->isVisible());
+    EXPECT_FALSE(viewer->DictionaryItems()->isVisible());
+    EXPECT_FALSE(viewer->DictionaryEntry()->isVisible());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("Library"));
+    QListWidget* libraries = viewer->Dictionaries();
+    ASSERT_EQ(libraries->count(), 2);
+    EXPECT_TRUE(libraries->isVisible());
+    const QList<QListWidgetItem*> mine = libraries->findItems(QStringLiteral("MyLib"), Qt::MatchStartsWith);
+    ASSERT_EQ(mine.size(), 1);
+    libraries->setCurrentItem(mine.front());
+    Q_EMIT libraries->itemClicked(mine.front());
+    QTreeWidget* tree = viewer->LibraryItems();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_TRUE(tree->topLevelItem(0)->text(0).startsWith(QStringLiteral("MyLib")));
+    ASSERT_GE(tree->topLevelItem(0)->childCount(), 1);
+    QTreeWidgetItem* heading = tree->topLevelItem(0)->child(0);
+    tree->setCurrentItem(heading);
+    const bool expanded = heading->isExpanded();
+    viewer->CmdOKClick();
+    EXPECT_NE(heading->isExpanded(), expanded) << "a heading opens or closes";
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(viewer->grab().save(TestSupport::OutputDir(QStringLiteral("shell")) +
+                                    QStringLiteral("/LibraryViewer.png")));
+    ASSERT_EQ(heading->childCount(), 1);
+    tree->setCurrentItem(heading->child(0));
+    viewer->CmdOKClick();
+    EXPECT_FALSE(viewer->isVisible()) << "the work opened: the viewer closes";
+  });
+  main_->RunCommand(QStringLiteral("LibraryIndicies"));
+  Settle();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(GetChildCount(), windowsBefore + 1) << "the work opened in a notes window";
+
+  const std::optional<TNoteModule> two = FindNoteModule(QStringLiteral("TwoLib"));
+  ASSERT_TRUE(two);
+  shown = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    shown = true;
+    EXPECT_FALSE(viewer->Dictionaries()->isVisible()) << "one library: no list of them";
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("TwoLib - TwoLib Library"));
+    EXPECT_GT(viewer->LibraryItems()->height(), 260) << "the outline takes the list's place";
+    viewer->reject();
+  });
+  ViewDictionary(TPC, two->notePtr, -1, true);
+  EXPECT_TRUE(shown);
 }
 
 TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {

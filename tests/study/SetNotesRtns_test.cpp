@@ -3,6 +3,7 @@
 // leaving a tab writes.
 #include "study/SetNotesRtns.h"
 
+#include "platform/Boxes.h"
 #include "tests/modules/DictionaryFixture.h"
 
 namespace {
@@ -29,6 +30,14 @@ class SelectNotesTabs : public DictionaryTest {
     QStringList lines;
     for (const TNotesItem& item : items) lines << item.abbreviation + (item.checked ? QStringLiteral("+") : QString());
     return lines;
+  }
+  static void AddNotes(const QString& abbreviation) {
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(abbreviation, mcNotes));
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->SetModulePath(UDPath + abbreviation);
+    BibleCtl->SetModuleTitle(abbreviation + QStringLiteral(" title"));
+    BibleCtl->SetModuleSelected(true);
+    BibleCtl->EndAccess();
   }
   static bool Selected(uint8_t noteType, const QString& abbreviation) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -90,6 +99,54 @@ TEST_F(SelectNotesTabs, LeavingATabWritesTheChecksAndTheDefault) {
   (void)ApplyNotesTab(ntbVersions, versions, windowTabs);
   EXPECT_TRUE(AltVersions.empty()) << "a Bible unticked leaves the alternates";
   EXPECT_TRUE(LoadNotesTab(ntbAlternates, windowTabs).modules.size() == 1u) << "only Bibles ticked are alternates";
+}
+
+// The verse annotations' store is a notes module of the program's own.
+TEST_F(SelectNotesTabs, TheAnnotationsStoreIsOnNoList) {
+  QStringList windowTabs;
+  AddNotes(QStringLiteral("SysMrk"));
+  EXPECT_FALSE(NotesTabsPresent(false)[ntbNotes]) << "no notes of the reader's";
+  AddNotes(QStringLiteral("MyNotes"));
+  EXPECT_TRUE(NotesTabsPresent(false)[ntbNotes]);
+  TNotesTabLists notes = LoadNotesTab(ntbNotes, windowTabs);
+  EXPECT_EQ(Lines(notes.modules), QStringList{QStringLiteral("MyNotes+")});
+  ASSERT_EQ(notes.defaults.size(), 1u);
+  EXPECT_EQ(Lines(LoadNotesTab(ntbShowTabs, windowTabs).modules),
+            (QStringList{QStringLiteral("KJV"), QStringLiteral("MyNotes"), QStringLiteral("WEB")}));
+
+  notes.modules[0].checked = false;
+  (void)ApplyNotesTab(ntbNotes, notes, windowTabs);
+  EXPECT_FALSE(Selected(NTS, QStringLiteral("MyNotes")));
+  EXPECT_TRUE(Selected(NTS, QStringLiteral("SysMrk"))) << "leaving the tab leaves the store alone";
+}
+
+// A Bible in the old combined format ticked as a version or an alternate
+// is warned about (message 356); elsewhere it is not.
+TEST_F(SelectNotesTabs, ACombinedBibleTickedAsAVersionIsWarnedAbout) {
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("WEB")));
+    BibleCtl->SetModuleIndex(1);
+    BibleCtl->EndAccess();
+  }
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam scope(&boxes);
+  QStringList windowTabs;
+  const struct {
+    int tab;
+    bool ticked;
+    size_t boxes;
+  } cases[] = {{ntbVersions, true, 1}, {ntbAlternates, true, 1}, {ntbShowTabs, true, 0}, {ntbVersions, false, 0}};
+  for (const auto& c : cases) {
+    boxes.shown.clear();
+    TNotesTabLists lists = LoadNotesTab(c.tab, windowTabs);
+    for (TNotesItem& item : lists.modules) item.checked = item.abbreviation == QStringLiteral("KJV") || c.ticked;
+    (void)ApplyNotesTab(c.tab, lists, windowTabs);
+    ASSERT_EQ(boxes.shown.size(), c.boxes) << c.tab << " " << c.ticked;
+    if (c.boxes == 0) continue;
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("old combined format"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("WEB"))) << boxes.shown[0].text.toStdString();
+  }
 }
 
 }  // namespace
