@@ -24,6 +24,7 @@
 #include "core/WinSysGui.h"
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
+#include "shell/Custom.h"
 #include "shell/Desktop.h"
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
@@ -90,9 +91,7 @@ const std::set<QString> kAcceptedFlags = {
     
     QStringLiteral("DefaultParagraphMode=T"),
     QStringLiteral("FloatingWindowLookup=F"),
-    QStringLiteral("FrenchVerseStyle=T"),
-    QStringLiteral("GermanVerseStyle=T"), 
-    QStringLiteral("ProjectorMode=T"), QStringLiteral("EditorWrapEditorText=F"),
+    QStringLiteral("ProjectorMode=T"),
     
     QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), 
     
@@ -347,6 +346,15 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"ShowStatusLine=F", F::Flag, &TMdiForm::FShowStatusLine, G::Options, 0, 1},
       {"WordWrap=F", F::Flag, &TMdiForm::FWordWrap, G::Options, 0, 1},
       {"AutomaticPasteIntoWordProcessor=F", F::Flag, &TMdiForm::FAutomaticPaste, G::Options, 0, 1},
+      {"FrenchVerseStyle=T", F::Flag, &TMdiForm::FVerseStyle, G::Options, 1, 0},
+      {"GermanVerseStyle=T", F::Flag, &TMdiForm::FVerseStyle, G::Options, 2},
+      {"StandardMenuCaptions=Y", F::Flag, &TMdiForm::FStandardMenuCaptions, G::Options, 2, 1},
+      {"StandardMenuCaptions=XrefLong", F::Flag, &TMdiForm::FStandardMenuCaptions, G::Options, 3},
+      {"ShortBookNames=Y", F::Flag, &TMdiForm::FShortBookNames, G::Options, 1, 3},
+      // Always one of the two written; a desktop with neither line keeps
+      // double clicks.
+      {"DoubleClick=Y", F::Flag, &TMdiForm::FDoubleClickHyperlinks, G::Options, 1, 1},
+      {"DoubleClick=N", F::Flag, &TMdiForm::FDoubleClickHyperlinks, G::Options, 0},
       {"FloatingWindowWordLookup=F", F::Flag, &TMdiForm::FFloatingWordLookup, G::Options, 0, 1},
       {"ShowTabs=F", F::Flag, &TMdiForm::FShowTabs, G::Options, 0, 1},
       {"CopyIncludeVerseNumbers=Y", F::Flag, &TMdiForm::FCopyIncludeVerseNumbers, G::Options, 1, 0},
@@ -395,6 +403,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
       {"EditorEnglishGrammarCheck=T", F::Flag, &TMdiForm::FEditorEnglishGrammarCheck, G::Editor, 1, 0},
+      {"EditorWrapEditorText=F", F::Flag, &TMdiForm::FEditorWrapText, G::Editor, 0, 1},
       {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
       {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
       {"AstroCalendarSettings=", F::Text, &TMdiForm::FAstroCalendarSettings, G::Editor, 0, {}, S::None, kMin, kMax,
@@ -1167,8 +1176,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   ResetKeys(main);
   main.SetNewWindowFlg(false);
   main.SetSyncScrolling(false);
-  main.FShortBookNames = 3;
-  main.FStandardMenuCaptions = 1;
   UserVerseList = EmptyVerseList();
   AltVersions.clear();
   main.FTilingMode = 8;
@@ -1393,15 +1400,6 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         } else if (line == QLatin1String("DefaultVariants=T")) {
           DisplayFlags |= dfVariants;
           accepted = true;
-        } else if (line == QLatin1String("ShortBookNames=Y")) {
-          main.FShortBookNames = 1;
-          accepted = true;
-        } else if (line == QLatin1String("StandardMenuCaptions=Y")) {
-          main.FStandardMenuCaptions = 2;
-          accepted = true;
-        } else if (line == QLatin1String("StandardMenuCaptions=XrefLong")) {
-          main.FStandardMenuCaptions = 3;
-          accepted = true;
         } else if (line == QLatin1String("FirstTime=Y")) {
           SetDefaultFonts(0);
           accepted = true;
@@ -1443,6 +1441,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     main.FEditorHeight = main.height();
   }
   IdsToCallerForm(state.callers);
+  SetReferenceStyles(main);
   return true;
 }
 

@@ -120,7 +120,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
   int FEditorTabSize = 8;
   int FEditorMaximumMemoLines = 200;
-  int FStandardMenuCaptions = 1;
+  int FStandardMenuCaptions = 1;  // 1 plain, 2 standard, 3 long cross-reference captions
+  int FVerseStyle = 0;             // verse numbers written 0 plain, 1 French, 2 German style
+  bool FEditorWrapText = true;     // the editor wraps lines at its right margin
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.

@@ -29,6 +29,7 @@
 #include "modules/Common.h"
 #include "modules/DictLib.h"
 #include "shell/Configur.h"
+#include "shell/Custom.h"
 #include "shell/Desktop.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
@@ -282,6 +283,15 @@ void ViewDictionaryCommand(TMdiForm& main, const TCommandSource&) {
   ViewDictionary(request.noteType, request.notePtr, request.noteNmbr, request.mode == 1);
 }
 
+// The Customise dialog on one of its pages.
+TAction Customise(uint8_t page) {
+  return [page](TMdiForm& main, const TCommandSource&) {
+    auto* dialog = new TCustomise(main, &main);
+    dialog->FormInit(page);
+    (void)ShowForm(dialog);
+  };
+}
+
 // ---- The table ------------------------------------------------------------------------
 
 // Every command item of the menu. An empty action: the command's dialog is
@@ -306,7 +316,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditTextFile"), nullptr},  // the editor
       {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
       {QStringLiteral("Print"), [](TMdiForm&, const TCommandSource&) { PrintFromMainWindow(); }},
-      {QStringLiteral("PrintSetPrinterOptions"), nullptr},  // the Customise dialog
+      {QStringLiteral("PrintSetPrinterOptions"), Customise(TCustomise::pgPrinter)},
       {QStringLiteral("FileExit"), [](TMdiForm& main, const TCommandSource&) { main.close(); }},
       // Edit
       {QStringLiteral("EditCut"), EditCut},
@@ -351,7 +361,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("MailPrinter"), [](TMdiForm&, const TCommandSource&) {}},
       {QStringLiteral("MailConfigure"), [](TMdiForm&, const TCommandSource&) {}},
       // Tools
-      {QStringLiteral("ToolsCustomise"), nullptr},  // the Customise dialog
+      {QStringLiteral("ToolsCustomise"), Customise(TCustomise::pgPreferences)},
       {QStringLiteral("ToolsCopyCDFilestoDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
