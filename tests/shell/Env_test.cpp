@@ -368,8 +368,14 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   main_->FLayoutReady = true;
   QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study")};
   int n = 0;
+  // Flags that choose one value of a setting among several: each is read
+  // back alone, since a later one of the same setting replaces it.
+  const QStringList alternatives = {QStringLiteral("FrenchVerseStyle=T"), QStringLiteral("StandardMenuCaptions=Y"),
+                                    QStringLiteral("DoubleClick=N")};
   for (const QString& key : DesktopKeyLines()) {
-    if (!key.endsWith(QLatin1Char('='))) {
+    if (alternatives.contains(key)) {
+      continue;
+    } else if (!key.endsWith(QLatin1Char('='))) {
       lines << key;  // a flag: its line is its value
     } else if (key.startsWith(QLatin1String("IconSize="))) {
       lines << key + QStringLiteral("32");
@@ -413,17 +419,23 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(link.FPrinterDoubleSpace && link.FPrinterTwoColumns);
   EXPECT_GT(link.FPrinterCopies, 100);
   EXPECT_EQ(link.FPrinterModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG")}));
+  for (const QString& line : alternatives) {
+    EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=One"), line}, false, QStringLiteral("One.Usr")));
+    EXPECT_TRUE(EnvSysSave().contains(line)) << line.toStdString();
+  }
 
   // Read back without them, every flag is off again.
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
   const QStringList plain = EnvSysSave();
   for (const QString& key : DesktopKeyLines()) {
     if (!key.endsWith(QLatin1Char('=')) && key != QLatin1String("PowerUser=Y") &&
-        key != QLatin1String("Sockets=Y") && key != QLatin1String("OpenAssociatedResources=T")) {
+        key != QLatin1String("Sockets=Y") && key != QLatin1String("OpenAssociatedResources=T") &&
+        key != QLatin1String("DoubleClick=Y")) {
       EXPECT_FALSE(plain.contains(key)) << key.toStdString();
     }
   }
   EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
+  EXPECT_TRUE(plain.contains(QStringLiteral("DoubleClick=Y"))) << "links take a double click unless a desktop says not";
   EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules="))) << "the modules of the last search are forgotten";
   EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
   EXPECT_TRUE(plain.contains(QStringLiteral("PrinterCopies=1")));
