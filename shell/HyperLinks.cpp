@@ -49,7 +49,8 @@ bool OpenOutsideLink(const QString& text) {
   return Platform::OpenUrl(link.url);
 }
 
-bool FollowHypertextLink(QWidget* caller, const QString& text, uint8_t noteType, int32_t module) {
+bool FollowHypertextLink(QWidget* caller, const QString& text, uint8_t noteType, int32_t module,
+                         TLinkedDocuments documents) {
   const QString link = text.trimmed();
   if (ClassifyOutsideLink(link).kind == TOutsideLinkKind::Web) {
     (void)OpenOutsideLink(link);
@@ -74,10 +75,14 @@ bool FollowHypertextLink(QWidget* caller, const QString& text, uint8_t noteType,
       break;
     }
     case WE:
-      (void)OpenOutsideLink(link);
-      break;
     case DOC:
-      (void)OpenOutsideLink(item.secondText.isEmpty() ? link : item.secondText);
+      if (documents == TLinkedDocuments::ModuleFolders) {
+        // A document the module names: an existing one of its own folder or
+        // of the program's, after asking.
+        LinkToDocument(item.secondText.isEmpty() ? link : item.secondText, ModuleFolderOf(noteType, module));
+      } else {
+        (void)OpenOutsideLink(item.noteType == DOC && !item.secondText.isEmpty() ? item.secondText : link);
+      }
       break;
     case GRK:
     case HEB:

@@ -32,10 +32,18 @@ TOutsideLink ClassifyOutsideLink(const QString& text);
 // refused link is reported. True when it was opened.
 bool OpenOutsideLink(const QString& text);
 
+// Where a document a followed link names may lie: anywhere (the links of
+// the reader's own tool bar buttons), or only in the folder of the module
+// whose link it is and the program's folders (a module's own links, which
+// come with the module: LinkToDocument).
+enum class TLinkedDocuments { Anywhere, ModuleFolders };
+
 // Follows a link in the context of a module (a library's links name their
 // works; a button's are read in the default Bible's): pictures, passages
 // (one verse opens a passage window, several a cross-reference window),
 // notes and lexicon entries open in text windows; web pages and documents
-// as OpenOutsideLink opens them; media links do nothing in this version. A
-// plain web address is taken as it is. False when the link does not parse.
-bool FollowHypertextLink(QWidget* caller, const QString& link, uint8_t noteType, int32_t module);
+// as OpenOutsideLink opens them, documents kept to the folders `documents`
+// allows; media links do nothing in this version. A plain web address is
+// taken as it is. False when the link does not parse.
+bool FollowHypertextLink(QWidget* caller, const QString& link, uint8_t noteType, int32_t module,
+                         TLinkedDocuments documents = TLinkedDocuments::Anywhere);

@@ -162,7 +162,7 @@ bool LibraryExec(uint8_t& kind, int32_t& module, int32_t /*note*/, TLibraryView&
     return false;
   }
   const int32_t libraryModule = library->data(kModuleRole).toInt();
-  if (!FollowHypertextLink(caller, link, TPC, libraryModule)) return false;
+  if (!FollowHypertextLink(caller, link, TPC, libraryModule, TLinkedDocuments::ModuleFolders)) return false;
   kind = TPC;
   module = libraryModule;
   return true;

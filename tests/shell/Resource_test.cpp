@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
@@ -16,14 +17,18 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
+#include "platform/Boxes.h"
+#include "platform/UrlOpener.h"
 #include "shell/LibCtl.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "shell/Qel.h"
 #include "study/Dctnry.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/modules/CatalogueFixture.h"
@@ -253,6 +258,136 @@ TEST_F(QuickStudyTest, TheOlderLibraryCommandShowsTheLibrariesInTheDictionaryVie
   });
   ViewDictionary(TPC, two->notePtr, -1, true);
   EXPECT_TRUE(shown);
+}
+
+// A library's titles may name documents: only an existing document of the
+// library's own folder or of the program's opens, and only after asking;
+// one elsewhere, or a program, is refused.
+TEST_F(QuickStudyTest, ALibraryOpensOnlyDocumentsOfItsOwnOrTheProgramsFolders) {
+  Add(*BibleCtl, QStringLiteral("Docs"), mcDocument, UDPath + QStringLiteral("Docs"));
+  const QString own = Folder(QStringLiteral("User/MyLib"));
+  const QString outside = Folder(QStringLiteral("Outside"));
+  for (const QString& file : {own + QStringLiteral("Guide.pdf"), outside + QStringLiteral("Secret.pdf"),
+                              own + QStringLiteral("Setup.exe")}) {
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.write("x");
+  }
+  AddLibrary(QStringLiteral("MyLib"),
+             {QStringLiteral("$Library"), QStringLiteral(" Documents"),
+              QStringLiteral("   Guide \\\\==> Docs Guide.pdf\\\\"),
+              QStringLiteral("   Secret \\\\==> Docs ") + outside + QStringLiteral("Secret.pdf\\\\"),
+              QStringLiteral("   Setup \\\\==> Docs Setup.exe\\\\")});
+  Panel().SelectLibraryPage();
+  Settle();
+  QTreeWidget* tree = Panel().LibraryItems();
+  ASSERT_EQ(tree->topLevelItemCount(), 1);
+  ASSERT_GE(tree->topLevelItem(0)->childCount(), 1);
+  QTreeWidgetItem* heading = tree->topLevelItem(0)->child(0);
+  ASSERT_EQ(heading->childCount(), 3);
+
+  Platform::RecordingUrlOpener urls;
+  Platform::InstallUrlOpener(&urls);
+  const struct {
+    int title;
+    int answer;
+    bool opens;
+  } cases[] = {{0, Platform::kAnswerNo, false}, {0, Platform::kAnswerYes, true}, {1, Platform::kAnswerYes, false},
+               {2, Platform::kAnswerYes, false}};
+  for (const auto& c : cases) {
+    Platform::RecordingBoxes boxes;
+    boxes.answers = {c.answer};
+    Platform::ScopedBoxSeam seam(&boxes);
+    urls.opened.clear();
+    tree->setCurrentItem(heading->child(c.title));
+    Panel().LibraryItemOpen();
+    Settle();
+    const std::string name = heading->child(c.title)->text(0).toStdString();
+    EXPECT_EQ(urls.opened.size(), c.opens ? 1u : 0u) << name;
+    EXPECT_EQ(boxes.shown.size(), 1u) << name << ": one question or one refusal";
+    if (c.opens && !urls.opened.empty()) {
+      EXPECT_EQ(urls.opened[0].toLocalFile(), own + QStringLiteral("Guide.pdf"));
+    }
+  }
+  Platform::InstallUrlOpener(nullptr);
+}
+
+// A library a text window asks for (the notes opener given a library's
+// index note, a window's Library command) opens in the dictionary viewer's
+// library mode, one look-up further; Exit walks back to the library shown
+// before, its title opened there in sight, and then closes the viewer.
+TEST_F(QuickStudyTest, LibrariesAskedForByTextWindowsAreLookUpsExitWalksBack) {
+  const ScopedWindowServices services(WindowServices());
+  InstallStudyCommands();
+  AddLibrary(QStringLiteral("MyLib"), {QStringLiteral("$Library"), QStringLiteral(" Commentaries"),
+                                       QStringLiteral("   Introduction \\\\==> MyLib 1\\\\")});
+  AddLibrary(QStringLiteral("TwoLib"), {QStringLiteral("$Library"), QStringLiteral(" Sermons"),
+                                        QStringLiteral("   First \\\\==> TwoLib 1\\\\")});
+  main_->FTilingMode = 5;
+  TMdiChild* passage = MdiMake(main_, ctVSN, wsNormal, main_->ChildArea(), VSN, 0);
+  ASSERT_NE(passage, nullptr);
+  int windows = GetChildCount();
+
+  // The window's Library command: every library; MyLib's introduction opens.
+  bool shown = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    shown = true;
+    EXPECT_TRUE(viewer->LibraryMode());
+    const QList<QListWidgetItem*> mine = viewer->Dictionaries()->findItems(QStringLiteral("MyLib"), Qt::MatchStartsWith);
+    ASSERT_EQ(mine.size(), 1);
+    viewer->Dictionaries()->setCurrentItem(mine.front());
+    Q_EMIT viewer->Dictionaries()->itemClicked(mine.front());
+    const QList<QTreeWidgetItem*> titles =
+        viewer->LibraryItems()->findItems(QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(titles.size(), 1);
+    viewer->LibraryItems()->setCurrentItem(titles.front());
+    viewer->CmdOKClick();
+    EXPECT_FALSE(viewer->isVisible());
+  });
+  passage->PopMenuItemClick(PopMenuLibrary);
+  Settle();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(GetChildCount(), ++windows) << "the introduction opened";
+
+  // The notes opener given TwoLib's index note.
+  const std::optional<TNoteModule> two = FindNoteModule(QStringLiteral("TwoLib"));
+  ASSERT_TRUE(two);
+  int32_t indexNote = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModuleType(TPC, two->notePtr));
+    indexNote = BibleCtl->GetModuleNoteIndex();
+  }
+  shown = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* viewer = dynamic_cast<TViewDictionary*>(modal);
+    ASSERT_NE(viewer, nullptr);
+    shown = true;
+    EXPECT_TRUE(viewer->LibraryMode());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("TwoLib - TwoLib Library"));
+    ASSERT_EQ(viewer->Lookups().Size(), 2);
+    viewer->CmdExitClick();
+    ASSERT_TRUE(viewer->isVisible()) << "back to the library shown before";
+    EXPECT_TRUE(viewer->LibraryMode());
+    EXPECT_EQ(viewer->windowTitle(), QStringLiteral("MyLib - MyLib Library"));
+    EXPECT_EQ(viewer->Lookups().Size(), 1);
+    const QList<QTreeWidgetItem*> opened =
+        viewer->LibraryItems()->findItems(QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.front()->parent()->isExpanded()) << "the title opened there is in sight";
+    viewer->CmdExitClick();
+    EXPECT_FALSE(viewer->isVisible()) << "no look-up left";
+  });
+  EXPECT_EQ(TB_Note(main_, QString(), TPC, two->notePtr, indexNote, QString(), false), nullptr)
+      << "an index note opens no notes window";
+  Settle();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(GetChildCount(), windows);
+
+  InstallLibraryRoutines({});
+  SetReturnToDictionary({});
 }
 
 TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
