@@ -81,4 +81,27 @@ TEST_F(BookMarkDialog, TheMenuBrowsesAndSaysWhenThereIsNothing) {
   EXPECT_EQ(bookMarks, QStringList{QStringLiteral("\"Broken\" KJV x SelStart=0 ")}) << "a damaged line is kept, never read";
 }
 
+// With synchronised scrolling on, the windows that follow the one a
+// bookmark opened go to its verse too.
+TEST_F(BookMarkDialog, TheSynchronisedWindowsFollowABookmarkOpened) {
+  TMdiChild* first = TB_Text(nullptr, kMatthew1v1, 0, AltVersions, DisplayFlags);
+  ASSERT_NE(first, nullptr);
+  main.FOpenNewWindow = true;
+  TMdiChild* second = TB_Text(nullptr, kMatthew1v1, 0, AltVersions, DisplayFlags);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  Settle(50);
+  for (TMdiChild* window : {first, second}) window->SetSyncScrolling(true);
+  main.FSyncScrolling = true;
+  QString current;
+  ASSERT_TRUE(BookMarkExec(QStringLiteral("\"John\" KJV 26137 SelStart=0 "), current));
+  Settle(50);
+  EXPECT_EQ(current, QStringLiteral("\"*\" KJV 26137 SelStart=0 "));
+  const std::vector<TMdiChild*> windows = Windows();
+  EXPECT_EQ(windows.size(), 3u);
+  for (TMdiChild* window : windows) EXPECT_EQ(window->CurrentVerse(), kJohn3v16) << window->ChildCaption.toStdString();
+  main.FSyncScrolling = false;
+  main.FOpenNewWindow = false;
+}
+
 }  // namespace
