@@ -1,5 +1,11 @@
 #include "core/ClpBrd.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "core/IoLib.h"
 #include "core/UniCode.h"
 #include "platform/Clipboard.h"
 
@@ -84,9 +90,112 @@ QString FormatHebrewForClipBoard(const QString& text) {
 
 QString FormatRightToLeftText(const QString& text) { return FormatHebrewForClipBoard(text); }
 
+// ---- Tracked memory blocks -------------------------------------------------------
+
+std::vector<TMemoryBlocks> MemoryBlocks;
+
+namespace {
+
+// A global block: its bytes and whether it is locked.
+struct TGlobalMemory {
+  void* bytes = nullptr;
+  int locks = 0;
+};
+
+void GiveBack(const TMemoryBlocks& block) {
+  if (block.handle != nullptr) {
+    XMSUnLock(block.handle);
+    XMSFree(block.handle);
+  } else {
+    std::free(block.pointer);
+  }
+}
+
+}  // namespace
+
+void* XMSAlloc(int64_t size) {
+  if (size < 0) return nullptr;
+  auto* memory = new (std::nothrow) TGlobalMemory;
+  if (memory == nullptr) return nullptr;
+  memory->bytes = std::calloc(static_cast<size_t>(std::max<int64_t>(size, 1)), 1);
+  if (memory->bytes == nullptr) {
+    delete memory;
+    return nullptr;
+  }
+  return memory;
+}
+
+void* XMSLock(void* handle) {
+  if (handle == nullptr) return nullptr;
+  auto* memory = static_cast<TGlobalMemory*>(handle);
+  ++memory->locks;
+  return memory->bytes;
+}
+
+void XMSUnLock(void* handle) {
+  if (handle != nullptr && static_cast<TGlobalMemory*>(handle)->locks > 0) --static_cast<TGlobalMemory*>(handle)->locks;
+}
+
+void XMSFree(void* handle) {
+  if (handle == nullptr) return;
+  auto* memory = static_cast<TGlobalMemory*>(handle);
+  std::free(memory->bytes);
+  delete memory;
+}
+
+void* AllocateMemory(int64_t size, const QString& tag) {
+  if (size < 0 || size > UINT32_MAX) return nullptr;
+  TMemoryBlocks block;
+  block.size = static_cast<uint32_t>(size);
+  block.tag = tag;
+  if (size > kLargestHeapBlock) {
+    block.handle = XMSAlloc(size);
+    block.pointer = XMSLock(block.handle);
+    if (block.pointer == nullptr) {
+      XMSFree(block.handle);
+      return nullptr;
+    }
+  } else {
+    block.pointer = std::calloc(static_cast<size_t>(std::max<int64_t>(size, 1)), 1);
+    if (block.pointer == nullptr) return nullptr;
+  }
+  MemoryBlocks.push_back(block);
+  return block.pointer;
+}
+
+void FreeMemory(void*& pointer, int32_t caller) {
+  if (pointer == nullptr) return;
+  const auto found = std::find_if(MemoryBlocks.begin(), MemoryBlocks.end(),
+                                  [pointer](const TMemoryBlocks& block) { return block.pointer == pointer; });
+  if (found == MemoryBlocks.end())
+    Signal(QStringLiteral("ClpBrd:FreeMemory - XMS Invalid Memory Pointer at ") + QString::number(caller));
+  GiveBack(*found);
+  // The last entry takes the freed one's place.
+  *found = MemoryBlocks.back();
+  MemoryBlocks.pop_back();
+  pointer = nullptr;
+}
+
+uint32_t MemoryBlockSize(const void* pointer) {
+  for (const TMemoryBlocks& block : MemoryBlocks) {
+    if (block.pointer == pointer) return block.size;
+  }
+  return 0;
+}
+
 void InitialClpBrd() {
   rtfBuffer.clear();
   appended = 0;
+  MemoryBlocks.clear();
 }
 
-void FinalClpBrd() { InitialClpBrd(); }
+void FinalClpBrd() {
+  rtfBuffer.clear();
+  appended = 0;
+  const std::vector<TMemoryBlocks> leaked = std::move(MemoryBlocks);
+  MemoryBlocks.clear();
+  for (const TMemoryBlocks& block : leaked) {
+    SignalContinue(QStringLiteral("Clpbrd:FinalClpBrd - Memory Leak at ") + block.tag);
+    GiveBack(block);
+  }
+}

@@ -38,6 +38,41 @@ QString ClipGetText();
 QString FormatHebrewForClipBoard(const QString& text);
 QString FormatRightToLeftText(const QString& text);
 
-// Unit start and end: nothing gathered, nothing appended.
+// ---- Tracked memory blocks -------------------------------------------------------
+
+// Blocks above this size are "global" memory (a handle of their own, locked
+// while in use); smaller ones come from the heap.
+constexpr int64_t kLargestHeapBlock = 65535;
+
+struct TMemoryBlocks {
+  void* pointer = nullptr;
+  void* handle = nullptr;  // the global memory's handle; nullptr for a heap block
+  uint32_t size = 0;       // bytes
+  QString tag;             // the place that took it
+};
+
+// One entry per live block, in no particular order.
+extern std::vector<TMemoryBlocks> MemoryBlocks;
+
+// A zeroed block of `size` bytes registered under `tag`; nullptr when the
+// memory cannot be had (also for a negative size).
+void* AllocateMemory(int64_t size, const QString& tag);
+// Gives a registered block back and sets the pointer to nullptr (nothing for
+// nullptr). A pointer that is not registered is a fatal error naming the
+// caller's number ("ClpBrd:FreeMemory - XMS Invalid Memory Pointer at n").
+void FreeMemory(void*& pointer, int32_t caller);
+// The registered size of the block; 0 when the pointer is not registered.
+uint32_t MemoryBlockSize(const void* pointer);
+
+// Global memory: a handle, then its bytes while locked. XMSAlloc gives
+// nullptr for a negative size or when the memory cannot be had.
+void* XMSAlloc(int64_t size);
+void* XMSLock(void* handle);
+void XMSUnLock(void* handle);
+void XMSFree(void* handle);
+
+// Unit start: nothing gathered, nothing appended, no blocks. Unit end: each
+// block still registered is reported as a leak with its tag (the message
+// routine's continue form) and given back.
 void InitialClpBrd();
 void FinalClpBrd();

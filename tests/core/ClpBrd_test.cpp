@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/IoLib.h"
+#include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 
 namespace {
@@ -51,4 +53,48 @@ TEST_F(ClpBrdTest, HebrewPointsGoWithTheRightToLeftFlagAndRtfIsEscaped) {
   ClipPutRTF(QStringLiteral("\u05D1\u05B4"), 1);
   EXPECT_EQ(clipboard.rtf, QByteArray("\\u01489  "));
   EXPECT_EQ(FormatRightToLeftText(QStringLiteral("\u05BD\u05B0x")), QStringLiteral("\u05BDx"));
+}
+
+TEST_F(ClpBrdTest, MemoryBlocksAreRegisteredUntilFreedAndLargeOnesAreGlobal) {
+  void* small = AllocateMemory(kLargestHeapBlock, QStringLiteral("small"));
+  void* large = AllocateMemory(kLargestHeapBlock + 1, QStringLiteral("large"));
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(large, nullptr);
+  ASSERT_EQ(MemoryBlocks.size(), 2u);
+  EXPECT_EQ(MemoryBlocks[0].handle, nullptr);
+  EXPECT_NE(MemoryBlocks[1].handle, nullptr);
+  EXPECT_EQ(MemoryBlockSize(large), 65536u);
+  EXPECT_EQ(static_cast<unsigned char*>(large)[65535], 0);
+  EXPECT_EQ(AllocateMemory(-1, QStringLiteral("negative")), nullptr);
+  EXPECT_EQ(XMSAlloc(-1), nullptr);
+
+  FreeMemory(small, 7);
+  EXPECT_EQ(small, nullptr);
+  ASSERT_EQ(MemoryBlocks.size(), 1u);
+  EXPECT_EQ(MemoryBlocks[0].tag, QStringLiteral("large"));
+  EXPECT_EQ(MemoryBlockSize(small), 0u);
+  FreeMemory(large, 8);
+  EXPECT_TRUE(MemoryBlocks.empty());
+}
+
+TEST_F(ClpBrdTest, FreeingAnUnknownBlockIsFatalAndLeaksAreReportedAtTheEnd) {
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam scope(&boxes);
+  int local = 0;
+  void* unknown = &local;
+  try {
+    FreeMemory(unknown, 42);
+    ADD_FAILURE() << "no error";
+  } catch (const SystemError& error) {
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("XMS Invalid Memory Pointer at 42")))
+        << error.Message().toStdString();
+  }
+  boxes.shown.clear();
+  (void)AllocateMemory(16, QStringLiteral("TokenCache"));
+  (void)AllocateMemory(70000, QStringLiteral("VerseIndex"));
+  FinalClpBrd();
+  EXPECT_TRUE(MemoryBlocks.empty());
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Memory Leak at TokenCache")));
+  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("Memory Leak at VerseIndex")));
 }
