@@ -25,7 +25,7 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.mouseMove", services.mouseMove},
     {"WindowServices.noteConsolidated", services.noteConsolidated},
     {"WindowServices.editorIsClipboardTarget", services.editorIsClipboardTarget, "the text editor"},
-    {"WindowServices.pasteIntoWordProcessor", services.pasteIntoWordProcessor, "pasting into a word processor"},
+    {"WindowServices.pasteIntoWordProcessor", services.pasteIntoWordProcessor},
     {"WindowServices.audioBibleEnabled", services.audioBibleEnabled, "the audio Bible"},
     {"WindowServices.audioDriversInstalled", services.audioDriversInstalled, "the audio Bible"},
     {"WindowServices.audioLexiconEnabled", services.audioLexiconEnabled, "the audio Bible"},

@@ -10,7 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev
-  poppler-utils
+  poppler-utils libreoffice-writer-nogui
   xvfb xauth x11-utils openbox xdotool xclip wmctrl fonts-dejavu-core fonts-sil-ezra fonts-noto-core fonts-liberation
 )
 

@@ -525,6 +525,8 @@ bool TMdiForm::event(QEvent* event) {
   return handled;
 }
 
+void TMdiForm::StopBringToFrontTimer() { bringToFrontTimer_->stop(); }
+
 void TMdiForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!startOnShow_) return;

@@ -202,6 +202,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   TStaticText* StatusLine() const { return statusLine_; }
   QWidget* StatusArea() const { return statusArea_; }
 
+  // Stops bringing the dialogs and windows forward (a word processor the
+  // clipboard is pasted into keeps the focus); the next dialog starts it again.
+  void StopBringToFrontTimer();
+
   // ---- TMdiLink ---------------------------------------------------------------------
   void StartCloseTimer(int milliseconds) override;
   void BringFormToFront(int callerCode, bool preferEditor) override;

@@ -21,6 +21,7 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/WindowServices.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "install/BackupForm.h"
@@ -36,6 +37,7 @@
 #include "shell/ProjectorMode.h"
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
+#include "shell/Wine.h"
 #include "study/Print.h"
 #include "study/BookMark.h"
 #include "study/Dctnry.h"
@@ -44,6 +46,8 @@
 #include "study/ShowTpcs.h"
 #include "study/Srch.h"
 #include "study/Vlform.h"
+#include "study/Vrs2Cpbd.h"
+#include "study/Vrslst.h"
 #include "core/ClpBrd.h"
 
 namespace {
@@ -121,6 +125,29 @@ TVerseListShell VerseListShell(TMdiForm& main) {
   shell.setVerseListTitle = [&main](const QString& title) { main.FVerseListTitle = title; };
   shell.viewVerseList = [&main] { ViewVerseList(main, TCommandSource()); };
   return shell;
+}
+
+// Verses To Clipboard: the default Bible at the active window's verse.
+void ExportVerses(TMdiForm& main, const TCommandSource&) {
+  const TWindowServices& services = WindowServices();
+  const bool editorTarget = services.editorIsClipboardTarget && services.editorIsClipboardTarget();
+  TExportShell shell;
+  shell.frenchStyle = main.FVerseStyle == 1;
+  shell.referenceStyle = main.FShortBookNames == 3 ? 3 : 1;
+  shell.paragraphMode = main.FParagraphMode;
+  shell.wineForMac = IsWineEmulatorForMac();
+  shell.editorTarget = editorTarget;
+  shell.formatted = main.FCopyRTFMode;
+  shell.verseNumbers = main.FCopyIncludeVerseNumbers;
+  shell.remember = [&main](bool formatted, bool verseNumbers) {
+    main.FCopyRTFMode = formatted;
+    main.FCopyIncludeVerseNumbers = verseNumbers;
+  };
+  const TMdiChild* window = GetActiveChild();
+  auto* dialog = new TExport2ClipBoard(&main);
+  dialog->FormInit(DefaultVersion, window != nullptr ? window->CurrentVerse() : -1, false, editorTarget,
+                   std::move(shell));
+  (void)ShowForm(dialog);
 }
 
 void ViewMaps(TMdiForm& main, const TCommandSource&) {
@@ -314,7 +341,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},
       {QStringLiteral("EditModule"), nullptr},  // ShowTopics(tmEditEntry) once the editor is there
       {QStringLiteral("EditTextFile"), nullptr},  // the editor
-      {QStringLiteral("EditVerseList"), nullptr},  // the verse list editor
+      {QStringLiteral("EditVerseList"),
+       [](TMdiForm& main, const TCommandSource&) { EditVerseList(&main, VerseListShell(main)); }},
       {QStringLiteral("Print"), [](TMdiForm&, const TCommandSource&) { PrintFromMainWindow(); }},
       {QStringLiteral("PrintSetPrinterOptions"), Customise(TCustomise::pgPrinter)},
       {QStringLiteral("FileExit"), [](TMdiForm& main, const TCommandSource&) { main.close(); }},
@@ -327,7 +355,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("SearchForPhrase"), SearchCommand(false)},
       {QStringLiteral("SearchForWord"), SearchCommand(true)},
       {QStringLiteral("SearchBookMark"), SearchBookMark},
-      {QStringLiteral("ExportVerses"), nullptr},  // the export dialog
+      {QStringLiteral("ExportVerses"), ExportVerses},
       // View
       {QStringLiteral("DeskTopLoad"),
        [](TMdiForm& main, const TCommandSource&) {

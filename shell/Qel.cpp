@@ -32,6 +32,7 @@
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
+#include "platform/TopLevelWindows.h"
 #include "platform/ScreenDisplayInfo.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
@@ -41,6 +42,8 @@
 #include "shell/Multinst.h"
 #include "study/BookMark.h"
 #include "study/Dctnry.h"
+#include "study/SelWp.h"
+#include "study/SelWpRtns.h"
 #include "study/ShowPass.h"
 #include "study/WordCnt.h"
 
@@ -105,6 +108,31 @@ void InstallReadyReports(const QElapsedTimer& sinceStart) {
   });
 }
 
+// Pasting into the reader's word processor: found among the X11 windows,
+// asked about through the Select Word Processor dialog, and allowed by the
+// main window's preference.
+void InstallWordProcessorPaste() {
+  static Platform::X11TopLevelWindows windows;
+  Platform::InstallTopLevelWindows(&windows);
+  TWordProcessorHooks& hooks = WordProcessorHooks();
+  hooks.automaticPaste = [] {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr && main->FAutomaticPaste;
+  };
+  hooks.setAutomaticPaste = [](bool on) {
+    if (TMdiForm* main = MdiFormWindow()) main->FAutomaticPaste = on;
+  };
+  hooks.editorIsTarget = [] {
+    const TWindowServices& services = WindowServices();
+    return services.editorIsClipboardTarget && services.editorIsClipboardTarget();
+  };
+  hooks.stopBringToFront = [] {
+    if (TMdiForm* main = MdiFormWindow()) main->StopBringToFrontTimer();
+  };
+  InstallSelectWordProcessor();
+  WindowServices().pasteIntoWordProcessor = ClipPasteIntoWordProcessor;
+}
+
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
   static Platform::SystemClipboard clipboard;
@@ -129,6 +157,7 @@ void InstallWindowSystemSeams() {
   // A printed sermon brings in its hymns and the other sermons on its text.
   InstallSermonPrintExtras();
   InstallPictureDriver();
+  InstallWordProcessorPaste();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

@@ -12,6 +12,13 @@
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/TestSupport.h"
 
+// A verse list of the verses: the count, then the verses.
+inline TVerseListArray List(std::initializer_list<int32_t> verses) {
+  TVerseListArray list{static_cast<int32_t>(verses.size())};
+  list.insert(list.end(), verses);
+  return list;
+}
+
 class StudyKjv : public ::testing::Test {
  protected:
   void SetUp() override {

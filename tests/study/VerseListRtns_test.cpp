@@ -20,12 +20,6 @@ constexpr int32_t kGe2v1 = 32;
 constexpr int32_t kGe50v26 = 1533;
 constexpr int32_t kEx1v1 = 1534;
 
-TVerseListArray List(std::initializer_list<int32_t> verses) {
-  TVerseListArray list{static_cast<int32_t>(verses.size())};
-  list.insert(list.end(), verses);
-  return list;
-}
-
 class VerseListFiles : public StudyKjv {
  protected:
   void SetUp() override {

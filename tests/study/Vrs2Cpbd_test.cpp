@@ -1,0 +1,107 @@
+#include "study/Vrs2Cpbd.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QRadioButton>
+
+#include "core/KeyRtns.h"
+#include "core/VCL_FM.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
+#include "tests/study/StudyKjv.h"
+#include "tests/support/FakeNoteCatalogue.h"
+
+namespace {
+
+class VersesToClipboard : public StudyKjv {
+ protected:
+  void SetUp() override {
+    StudyKjv::SetUp();
+    savedUser_ = UserVerseList;
+    savedFlags_ = DisplayFlags;
+    DisplayFlags = 0;
+    ExportRemembered() = TExportRemembered();
+  }
+  void TearDown() override {
+    UserVerseList = savedUser_;
+    DisplayFlags = savedFlags_;
+    ExportRemembered() = TExportRemembered();
+    StudyKjv::TearDown();
+  }
+  TExportShell Shell() {
+    TExportShell shell;
+    shell.formatted = false;
+    shell.remember = [this](bool formatted, bool verseNumbers) {
+      rememberedFormatted_ = formatted;
+      rememberedNumbers_ = verseNumbers;
+    };
+    return shell;
+  }
+
+  TBibleCtlNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+  Platform::RecordingBoxes boxes_;
+  Platform::ScopedBoxSeam boxScope_{&boxes_};
+  Platform::MemoryClipboard clipboard_;
+  Platform::ScopedClipboardSeam clipboardScope_{&clipboard_};
+  TVerseListArray savedUser_;
+  uint8_t savedFlags_ = 0;
+  bool rememberedFormatted_ = true;
+  bool rememberedNumbers_ = false;
+};
+
+TEST_F(VersesToClipboard, CopiesAPassageAsPlainTextAndStatesTheLimits) {
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
+  EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Verses to Clipboard"));
+  EXPECT_EQ(dialog.VerseReference()->currentText(), QStringLiteral("Ge 1:1"));
+  ASSERT_NE(dialog.SelVersion()->currentItem(), nullptr);
+  EXPECT_TRUE(dialog.SelVersion()->currentItem()->text().startsWith(QStringLiteral("KJV - ")));
+  EXPECT_FALSE(dialog.CopyUserVerseList()->isEnabled());
+  EXPECT_TRUE(dialog.CopyTextMode()->isChecked());
+  EXPECT_TRUE(dialog.Limits()->text().contains(QStringLiteral("At most 200 verses")));
+
+  dialog.VerseReference()->setEditText(QStringLiteral("Ge 1:1-3"));
+  dialog.CopyIncludeVerseNumbers()->setChecked(true);
+  dialog.CmdCopyClick();
+  EXPECT_TRUE(clipboard_.text.startsWith(QStringLiteral(" \u201C1 In the beginning"))) << clipboard_.text.toStdString();
+  EXPECT_TRUE(clipboard_.text.endsWith(QStringLiteral("(Ge 1:1-3 KJV)\r\n\r\n")));
+  EXPECT_TRUE(dialog.VerseReference()->currentText().isEmpty());
+  EXPECT_EQ(KeyEntries(ktVSN).value(0), QStringLiteral("Ge 1:1-3"));
+  EXPECT_TRUE(rememberedNumbers_);
+  EXPECT_FALSE(rememberedFormatted_);
+  EXPECT_TRUE(boxes_.shown.empty());
+
+  // A reference that does not parse is reported and copies nothing.
+  clipboard_.text.clear();
+  dialog.VerseReference()->setEditText(QStringLiteral("Xyz 4:4"));
+  dialog.CmdCopyClick();
+  EXPECT_TRUE(clipboard_.text.isEmpty());
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("not valid"))) << boxes_.shown[0].text.toStdString();
+}
+
+TEST_F(VersesToClipboard, TheUserListIsCopiedOnceAndACutIsTold) {
+  UserVerseList = {3, 1, 2, 5};
+  TExport2ClipBoard dialog;
+  dialog.FormInit(DefaultVersion, -1, false, false, Shell());
+  ASSERT_TRUE(dialog.CopyUserVerseList()->isEnabled());
+  dialog.CopyUserVerseList()->setChecked(true);
+  dialog.CmdCopyClick();
+  EXPECT_FALSE(dialog.CopyUserVerseList()->isChecked());
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-2 KJV)\r\n\r\n \u201CAnd God called")))
+      << clipboard_.text.toStdString();
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:5 KJV)")));
+
+  dialog.VerseReference()->setEditText(QStringLiteral("Ge 1:1-10:1"));
+  dialog.CmdCopyClick();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("Only the first 200 verses were copied")))
+      << boxes_.shown[0].text.toStdString();
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-10:1 KJV)")));
+}
+
+}  // namespace
