@@ -73,7 +73,7 @@ lst(7,
     "2421639%Gregorian calendar from 14 February 1918",
     "2423480%Gregorian calendar from 1 March 1923",
     "2424517%Gregorian calendar from 1 January 1926",
-    "0%The Julian calendar is kept throughout")
+    "5373558%The Julian calendar is kept throughout")
 lst(8,
     "North polar region", "Northern middle latitudes", "Tropics",
     "Southern middle latitudes", "South polar region")
@@ -577,7 +577,9 @@ lines(165, "Astro Calendar",
       "#12:00%Set the time to noon",
       "#Julian Day%Compute the date from the Julian day number",
       # the time radio buttons
-      "Greenwich mean time", "Zone time of this computer", "Local mean time of a city")
+      "Greenwich mean time", "Zone time of this computer", "Local mean time of a city",
+      # the lunar eclipse's lines
+      "Total phase ends", "Partial phase ends", "Magnitudes", "Umbra", "Penumbra")
 lines(166, "Backup Modules",
       "Modules:", "Backup folder:", "Range:", "Compression", "&Off", "&On",
       "Set &Range", "&Internet format", "Show &text modules",
@@ -608,8 +610,8 @@ lines(174, "Calendar",
       "Calendar", "&Month:", "&Day:", "&Year:", "&Time:", "Day of &Week:",
       "Julian Period", "Julian &Day:",
       "Cycles", "&Indiction:", "&Lunar cycle:", "&Solar cycle:",
-      "Julian Time", "Julian period year:", "Era of the world:", "Olympiad:",
-      "Founding of Rome:", "Sabbatical year:", "Jubilee year:",
+      "Julian Time", "Julian period year", "Era of the world", "Olympiad",
+      "Founding of Rome", "Sabbatical year", "Jubilee year",
       "Calculate", "From &Calendar", "From &Julian Day", "From C&ycles",
       "Kalends", "Ides", "Nones",
       "Ash Wednesday:", "Easter Sunday:", "Ascension:", "Pentecost:", "Trinity Sunday:")
@@ -962,9 +964,9 @@ lines(286, "Word Wheel", "Words that sound like it:")
 # ---- Hint ---------------------------------------------------------------------
 
 lines(287, "Astro Calendar Hints",
-      "&Solar eclipses%Show the solar eclipses of the year",
-      "&Lunar eclipses%Show the lunar eclipses of the year",
-      "&Indiction%Show the indiction with the cycles",
+      "&Solar%Look for years with this solar cycle",
+      "&Lunar%Look for years with this lunar cycle",
+      "&Indiction%Look for years with this indiction",
       "BC years as &negative numbers%Show years before Christ as negative numbers",
       "Show &hints%Show these hints",
       "Time of the greatest solar eclipse",
