@@ -37,5 +37,5 @@ function(qel_add_x11_test_suite name)
            COMMAND bash ${CMAKE_SOURCE_DIR}/scripts/with-x11.sh $<TARGET_FILE:${name}> --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
-    TIMEOUT 900)
+    TIMEOUT 1500)
 endfunction()

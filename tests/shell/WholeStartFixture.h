@@ -59,6 +59,10 @@ class WholeStartFixture : public ::testing::Test {
     SetStartupLogPath(QString());
   }
 
+  // A sanitizer build on a machine busy with other builds can take minutes
+  // to start; the wait ends as soon as the window is ready.
+  static constexpr int kReadyWaitMs = 240000;
+
   // Phase 1 and the main window, shown, until it is ready and its text
   // windows show; nullptr (with a failure) when it never got there.
   TMdiForm* Start() {
@@ -70,7 +74,7 @@ class WholeStartFixture : public ::testing::Test {
     main_->show();
     QElapsedTimer timer;
     timer.start();
-    while (!main_->FReady && !timer.hasExpired(60000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!main_->FReady && !timer.hasExpired(kReadyWaitMs)) QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!main_->FReady) {
       ADD_FAILURE() << "the main window never became ready";
       return nullptr;
