@@ -43,25 +43,24 @@ QString NoteTypeName(uint8_t noteType) {
   return noteType < std::size(kNames) ? QLatin1String(kNames[noteType]) : QStringLiteral("None");
 }
 
-void ErrorRtn(const QString& code, const TMdiChild& window, const QString& tried, const QString& linked) {
+void ErrorRtn(const QString& code, const TPictureNote& note, const QString& tried, const QString& linked) {
   SignalContinue(QStringLiteral("Error(") + code + QStringLiteral(") Loading Image.") + QStringLiteral(" ImageNotePtr=") +
-                 ModuleName(IMG, window.NotePtr) + QStringLiteral(" ImageNoteNmbr=") +
-                 QString::number(window.NoteNmbr) + QStringLiteral(" NoteTypeImage=") +
-                 NoteTypeName(window.NoteTypeImage) + QStringLiteral(" NotePtrImage=") +
-                 ModuleName(window.NoteTypeImage, window.NotePtrImage) + QStringLiteral(" ImagePath <") + tried +
+                 ModuleName(IMG, note.imagePtr) + QStringLiteral(" ImageNoteNmbr=") + QString::number(note.number) +
+                 QStringLiteral(" NoteTypeImage=") + NoteTypeName(note.linkedType) + QStringLiteral(" NotePtrImage=") +
+                 ModuleName(note.linkedType, note.linkedPtr) + QStringLiteral(" ImagePath <") + tried +
                  QStringLiteral(">") + QStringLiteral(" FileName <") + linked + QStringLiteral(">") +
                  QStringLiteral(" Noteset likely defective. Redownload. If error persists contact creator of user "
                                 "noteset."),
                  mtError);
 }
 
-// The scroll area of a picture window and the label inside it, made on first
-// use in the window's picture place.
-QScrollArea* PictureArea(TMdiChild& window) {
-  if (auto* area = window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea"))) return area;
-  auto* layout = new QVBoxLayout(window.Image);
+// The scroll area of a picture's host and the label inside it, made on
+// first use.
+QScrollArea* PictureArea(QWidget& host) {
+  if (auto* area = host.findChild<QScrollArea*>(QStringLiteral("PictureArea"))) return area;
+  auto* layout = new QVBoxLayout(&host);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* area = new QScrollArea(window.Image);
+  auto* area = new QScrollArea(&host);
   area->setObjectName(QStringLiteral("PictureArea"));
   area->setFrameShape(QFrame::NoFrame);
   area->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -69,30 +68,29 @@ QScrollArea* PictureArea(TMdiChild& window) {
   label->setObjectName(QStringLiteral("Picture"));
   area->setWidget(label);
   layout->addWidget(area);
-  if (window.layout() != nullptr) window.layout()->addWidget(window.Image);
   return area;
 }
 
-QLabel* PictureLabel(const TMdiChild& window) {
-  return window.Image ? window.Image->findChild<QLabel*>(QStringLiteral("Picture")) : nullptr;
+QLabel* PictureLabel(const QWidget* host) {
+  return host != nullptr ? host->findChild<QLabel*>(QStringLiteral("Picture")) : nullptr;
 }
 
 // Left clicks on the picture pan it.
 class TPanFilter : public QObject {
  public:
-  TPanFilter(TMdiChild& window, QObject* parent) : QObject(parent), window_(window) {}
+  TPanFilter(QWidget& host, QObject* parent) : QObject(parent), host_(host) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::MouseButtonPress) {
       auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) DispImg_FormMouseDown(window_, mouse->position().toPoint());
+      if (mouse->button() == Qt::LeftButton) DispImg_PanPicture(host_, mouse->position().toPoint());
     }
     return QObject::eventFilter(watched, event);
   }
 
  private:
-  TMdiChild& window_;
+  QWidget& host_;
 };
 
 // Reads the picture; a JPEG is read at full size and in colour.
@@ -154,77 +152,101 @@ bool DispImg_GetImagePath(QString& path, const QString& folder) {
   return false;
 }
 
-bool DispImg_FormInit(TMdiChild& window) {
-  window.setWindowTitle(QString());
-  window.Image->setEnabled(true);
-  const bool linked = window.NoteTypeImage != ntUndefined;
-  const QString linkedPath = linked ? GetImagePath(window.NoteTypeImage, window.NotePtrImage, window.NoteNmbr) : QString();
+bool DispImg_LoadPicture(const TPictureNote& note, QPixmap& picture, QString& caption) {
+  const bool linked = note.linkedType != ntUndefined;
+  const QString linkedPath = linked ? GetImagePath(note.linkedType, note.linkedPtr, note.number) : QString();
   QString notePath;
-  const bool hasNote = NotePath(IMG, window.NotePtr, window.NoteNmbr, notePath);
+  const bool hasNote = NotePath(IMG, note.imagePtr, note.number, notePath);
   if (!hasNote && linkedPath.isEmpty()) {
-    ErrorRtn(QStringLiteral("3"), window, notePath, linkedPath);
+    ErrorRtn(QStringLiteral("3"), note, notePath, linkedPath);
     return false;
   }
-  window.setWindowTitle(QString::number(window.NoteNmbr) + QStringLiteral(" (") +
-                        (linkedPath.isEmpty() ? ModuleName(IMG, window.NotePtr)
-                                              : ModuleName(window.NoteTypeImage, window.NotePtrImage)) +
-                        QLatin1Char(')'));
+  caption = QString::number(note.number) + QStringLiteral(" (") +
+            (linkedPath.isEmpty() ? ModuleName(IMG, note.imagePtr) : ModuleName(note.linkedType, note.linkedPtr)) +
+            QLatin1Char(')');
   QFile::remove(QDir(UDPath).filePath(kTemporaryName));
   QString file = linkedPath.isEmpty() ? notePath : linkedPath;
   // A note path may already name the file with its extension.
   if (!QFileInfo(file).isFile()) {
     (void)DispImg_GetImagePath(file, UDPath);
-  } else if (!QFileInfo(file).suffix().isEmpty()) {
-    // kept as it is
-  } else {
+  } else if (QFileInfo(file).suffix().isEmpty()) {
     QString bare = file;
     (void)DispImg_GetImagePath(bare, UDPath);
     if (!bare.isEmpty()) file = bare;
   }
   if (file.isEmpty() || !QFileInfo(file).isFile()) {
-    ErrorRtn(QStringLiteral("2"), window, file, linkedPath);
+    ErrorRtn(QStringLiteral("2"), note, file, linkedPath);
     return false;
   }
-  QPixmap picture;
   const bool loaded = LoadPicture(file, picture);
   if (QFileInfo(file).fileName() == kTemporaryName) QFile::remove(file);
   if (!loaded) {
-    ErrorRtn(QStringLiteral("1"), window, file, linkedPath);
+    ErrorRtn(QStringLiteral("1"), note, file, linkedPath);
     return false;
   }
-  QScrollArea* area = PictureArea(window);
-  auto* label = PictureLabel(window);
+  return true;
+}
+
+void DispImg_ShowPicture(QWidget& host, const QPixmap& picture) {
+  QScrollArea* area = PictureArea(host);
+  auto* label = PictureLabel(&host);
   label->setPixmap(picture);
   label->resize(picture.size());
-  if (label->findChild<TPanFilter*>() == nullptr) label->installEventFilter(new TPanFilter(window, label));
-  window.Image->show();
+  if (label->findChild<TPanFilter*>() == nullptr) label->installEventFilter(new TPanFilter(host, label));
+  host.setEnabled(true);
+  host.show();
   area->show();
+}
+
+QPixmap DispImg_HostPicture(const QWidget* host) {
+  const QLabel* label = PictureLabel(host);
+  return label == nullptr ? QPixmap() : label->pixmap();
+}
+
+QSize DispImg_FittedSize(QSize picture, QSize frame) {
+  const QRect area = GetWindowChildSize();
+  return QSize(std::max(1, std::min(picture.width(), area.width() - frame.width())),
+               std::max(1, std::min(picture.height(), area.height() - frame.height())));
+}
+
+bool DispImg_FormInit(TMdiChild& window) {
+  window.setWindowTitle(QString());
+  window.Image->setEnabled(true);
+  QPixmap picture;
+  QString caption;
+  const bool loaded = DispImg_LoadPicture({window.NotePtr, window.NoteNmbr, window.NoteTypeImage, window.NotePtrImage},
+                                          picture, caption);
+  if (!caption.isEmpty()) window.setWindowTitle(caption);
+  if (!loaded) return false;
+  const bool placed = window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea")) != nullptr;
+  DispImg_ShowPicture(*window.Image, picture);
+  if (!placed && window.layout() != nullptr) window.layout()->addWidget(window.Image);
   DispImg_Resize(window);
   CentreChild(&window, GetWindowChildSize());
   return true;
 }
 
 QPixmap DispImg_Picture(const TMdiChild& window) {
-  const QLabel* label = PictureLabel(window);
-  return label == nullptr ? QPixmap() : label->pixmap();
+  return DispImg_HostPicture(window.Image);
 }
 
 void DispImg_Resize(TMdiChild& window) {
   const QPixmap picture = DispImg_Picture(window);
   if (picture.isNull()) return;
-  const QRect area = GetWindowChildSize();
   const QSize frame = window.frameGeometry().size() - window.geometry().size();
   // The window's own parts above the picture (its tool bar).
   const int above = window.ToolBar != nullptr && window.ToolBar->isVisible() ? window.ToolBar->height() : 0;
-  const int width = std::min(picture.width(), area.width() - frame.width());
-  const int height = std::min(picture.height() + above, area.height() - frame.height());
-  window.resize(std::max(1, width), std::max(1, height));
+  window.resize(DispImg_FittedSize(picture.size() + QSize(0, above), frame));
 }
 
 void DispImg_FormMouseDown(TMdiChild& window, QPoint point) {
-  QScrollArea* area = window.Image ? window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea")) : nullptr;
-  const QPixmap picture = DispImg_Picture(window);
-  if (area == nullptr || picture.isNull() || !window.Image->isVisible()) return;
+  if (window.Image != nullptr) DispImg_PanPicture(*window.Image, point);
+}
+
+void DispImg_PanPicture(QWidget& host, QPoint point) {
+  QScrollArea* area = host.findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  const QPixmap picture = DispImg_HostPicture(&host);
+  if (area == nullptr || picture.isNull() || !host.isVisible()) return;
   const QSize client = area->viewport()->size();
   QScrollBar* across = area->horizontalScrollBar();
   QScrollBar* down = area->verticalScrollBar();

@@ -1,5 +1,5 @@
 #pragma once
-// The picture driver: a picture window (and later a picture pop-up) shows
+// The picture driver: a picture window and a picture pop-up show
 // one picture note, the file of a picture module or the picture a note of
 // another module links to. The picture is sized to the window within the
 // child-window area, larger ones scroll, a click pans to the place clicked,
@@ -18,9 +18,40 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <cstdint>
+
+#include "core/QelTypes.h"
 
 class QPrinter;
+class QWidget;
 class TMdiChild;
+
+// A picture note: the picture module and the note's number, and the module
+// of a note that links to the picture (ntUndefined when none).
+struct TPictureNote {
+  int32_t imagePtr = -1;
+  int32_t number = 0;
+  uint8_t linkedType = ntUndefined;
+  int32_t linkedPtr = -1;
+};
+
+// Finds and reads the picture of the note, with the caption of the window
+// that shows it: the number and the module's name (the linked module's when
+// a linked note names the file). False when there is none to show,
+// reported ("Error(3)" no path, "(2)" no file, "(1)" not a picture); the
+// caption is set as soon as the note has a path.
+bool DispImg_LoadPicture(const TPictureNote& note, QPixmap& picture, QString& caption);
+
+// Shows the picture in a scroll area filling `host` (made on first use);
+// the host is enabled and shown, and a left click pans the picture.
+void DispImg_ShowPicture(QWidget& host, const QPixmap& picture);
+// The picture shown in the host; a null picture when it has none.
+QPixmap DispImg_HostPicture(const QWidget* host);
+// The size a picture is shown at: its own, within the child-window area
+// less `frame` (the window's parts around the picture).
+QSize DispImg_FittedSize(QSize picture, QSize frame);
+// Pans the host's picture to the place clicked (see DispImg_FormMouseDown).
+void DispImg_PanPicture(QWidget& host, QPoint point);
 
 // Loads and shows the picture of the window's note (its module in NotePtr,
 // the number in NoteNmbr, a linked note in NoteTypeImage and NotePtrImage);

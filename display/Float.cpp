@@ -14,6 +14,7 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
+#include "display/DispImg.h"
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -30,6 +31,11 @@ struct THover {
   QPointer<QWidget> hovered;                     // the text window or pop-up it was found in
   QPointer<QWidget> owner;                       // the window the first pop-up was opened from
   QPointer<QWidget> cursorWidget;                // shows the hand cursor while armed
+  // A hover over a basic editor: its text box and the point in it, and
+  // the editor's font size while an editor owns the pop-ups (0 otherwise).
+  QPointer<QWidget> editorBox;
+  QPoint editorPoint;
+  int32_t editorFontSize = 0;
   bool armed = false;
   bool editorKeyDown = false;
 };
@@ -110,6 +116,10 @@ TFloatingWindow::TFloatingWindow(QWidget* owner)
     MouseUp(button, shift, pointer);
   };
   MWPBox->SetInputHandlers(std::move(handlers));
+  Image = new QWidget(this);
+  Image->setObjectName(QStringLiteral("Image"));
+  Image->setEnabled(false);
+  Image->hide();
 
   popup_ = new QMenu(this);
   (void)GetMessage(kPopMenuFloatingWindow);
@@ -127,6 +137,7 @@ TFloatingWindow::TFloatingWindow(QWidget* owner)
   resize(SetWidth(ScreenWidth() / 2), std::max(40, MainBounds().height() / 2));
   move(ScreenWidth(), ScreenHeight());
   MWPBox->setGeometry(rect());
+  Image->setGeometry(rect());
 }
 
 TFloatingWindow::~TFloatingWindow() = default;
@@ -134,6 +145,7 @@ TFloatingWindow::~TFloatingWindow() = default;
 void TFloatingWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   MWPBox->setGeometry(rect());
+  Image->setGeometry(rect());
 }
 
 void TFloatingWindow::CopyClick() {
@@ -229,7 +241,26 @@ bool MouseMoveRtn(TRichBox& control, QWidget* window, TShiftState shift, int x, 
   if (window != nullptr) {
     QWidget* active = GetActiveForm();
     hover.owner = active != nullptr ? active : window;
+    hover.editorFontSize = 0;
   }
+  hover.armed = true;
+  Timer().start(delay);
+  return true;
+}
+
+bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at, const TFloatingSource& source,
+                        int32_t fontSize, int delay) {
+  FloatTimerDisable();
+  if (!FloatingLookupOn() || AudioActive() || shift != 0) return false;
+  if (!ClassifyEditorItem(source, hover.item)) return false;
+  hover.cursorWidget = &box;
+  box.setCursor(Qt::PointingHandCursor);
+  hover.hovered = &editor;
+  hover.editorBox = &box;
+  hover.editorPoint = at;
+  // A pop-up opened from the editor replaces those open.
+  hover.owner = &editor;
+  hover.editorFontSize = fontSize;
   hover.armed = true;
   Timer().start(delay);
   return true;
@@ -245,22 +276,27 @@ void FloatTimerExpired() {
   TFloatingWindow* parentPopup = AsPopup(hovered);
   TMdiChild* window = parentPopup == nullptr ? MdiCheck(hovered) : nullptr;
   TRichBox* control = parentPopup != nullptr ? parentPopup->MWPBox : window != nullptr ? window->MWPBox : nullptr;
-  if (control == nullptr || (window != nullptr && window->Closed)) {
+  QWidget* editorBox = parentPopup == nullptr && window == nullptr ? hover.editorBox.data() : nullptr;
+  if ((control == nullptr && editorBox == nullptr) || (window != nullptr && window->Closed)) {
     FloatTimerDisable();
     return;
   }
-  const QPoint at = control->viewport()->mapToGlobal(CaretToScreenPoint(hover.caret));
+  const QPoint at = editorBox != nullptr ? editorBox->mapToGlobal(hover.editorPoint)
+                                         : control->viewport()->mapToGlobal(CaretToScreenPoint(hover.caret));
   // A pop-up from a text window replaces those open; one from a pop-up
   // goes on top of it.
   DeleteFloatingWindows(parentPopup);
 
   auto* popup = new TFloatingWindow(hovered);
-  if (!GetFloatingWindowText(*popup->MWPBox, popup->MwpCntrl, hover.item)) {
+  if (!GetFloatingWindowText(*popup->MWPBox, popup->MwpCntrl, *popup->Image, hover.item)) {
     FloatTimerDisable();
     delete popup;
     return;
   }
-  popup->MWPBox->AutoSizeWindow(MainBounds().height());
+  if (popup->Image->isEnabled())
+    popup->resize(DispImg_FittedSize(DispImg_HostPicture(popup->Image).size(), QSize()));
+  else
+    popup->MWPBox->AutoSizeWindow(MainBounds().height());
   popup->move(FloatingWindowPlace(at, popup->size()));
   popup->show();
   popup->raise();
@@ -274,6 +310,7 @@ void FloatTimerDisable() {
   if (hover.armed || (floatTimer != nullptr && floatTimer->isActive())) {
     hover.caret = TCaretPosition{-1, -1, -1};
     hover.hovered = nullptr;
+    hover.editorBox = nullptr;
     if (floatTimer != nullptr) floatTimer->stop();
     hover.armed = false;
   }
@@ -283,6 +320,10 @@ void FloatTimerDisable() {
 
 bool IsFloatTimerArmed() {
   return hover.armed;
+}
+
+int FloatTimerDelay() {
+  return hover.armed && floatTimer != nullptr ? floatTimer->interval() : 0;
 }
 
 void CloseAllFloatingWindows() {
@@ -352,6 +393,8 @@ int32_t GetFloatingWindowFontSize(int factor) {
   int32_t base = Opt.fontSize;
   if (TMdiChild* owner = MdiCheck(hover.owner.data()); owner != nullptr && owner->ChildFontSize > 0)
     base = owner->ChildFontSize;
+  else if (hover.owner && hover.editorFontSize > 0)
+    base = hover.editorFontSize;
   // The factor is applied once, after the size is held to its range.
   return factor * std::clamp(base * 6 / 10, floating, 2 * floating);
 }

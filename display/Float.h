@@ -37,6 +37,7 @@ class QMenu;
 class QTimer;
 class TMdiChild;
 class TRichBox;
+struct TFloatingSource;
 
 class TFloatingWindow : public QWidget {
  public:
@@ -46,6 +47,9 @@ class TFloatingWindow : public QWidget {
   ~TFloatingWindow() override;
 
   TRichBox* MWPBox = nullptr;  // owned (a child widget)
+  // The place of a picture: disabled and hidden unless the pop-up shows
+  // one (the text control is hidden then).
+  QWidget* Image = nullptr;    // owned (a child widget)
   TMwpCntrl MwpCntrl;
   int Index = -1;              // place in the stack, 0 the oldest
   // The item that opened the pop-up.
@@ -78,12 +82,23 @@ class TFloatingWindow : public QWidget {
 // (the window's note type, pointer and number are the pop-up's item's).
 bool MouseMoveRtn(TRichBox& control, QWidget* window, TShiftState shift, int x, int y, uint8_t noteType,
                   int32_t notePtr, int32_t noteNmbr, int delay);
+// A mouse move over a basic editor's text box (delay 1000 ms): stops a
+// pending hover; arms the timer when the look-up is on, no shift key is
+// held and the editor's classifiers (ClassifyEditorItem) find an item in
+// `source`, which the editor fills from what lies under the mouse. `at` is
+// the mouse point in `box`; the pop-up opens there. The editor owns the
+// pop-ups, gets the keys back when the last one closes, and its font size
+// (points) is the base of the pop-up's text size.
+bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at, const TFloatingSource& source,
+                        int32_t fontSize, int delay);
 // Opens the pop-up for the armed item; nothing when the hover is not armed.
 void FloatTimerExpired();
 // Stops a pending hover and puts the cursor back.
 void FloatTimerDisable();
 // True while a hover is armed (the timer runs).
 bool IsFloatTimerArmed();
+// The armed hover's delay in milliseconds; 0 when none is armed.
+int FloatTimerDelay();
 
 // Closes every pop-up, newest first, and stops the hover.
 void CloseAllFloatingWindows();
@@ -105,7 +120,8 @@ void KeyBoardFloatingWindow(TRichBox& control, QWidget* window, uint16_t& key, T
 
 // The pop-up's text size for a content factor (1, or 3 for original-language
 // text): in projector mode factor x 2 x the floating window font size; else
-// 6/10 of the pop-up owner's font size (the display text size without one),
+// 6/10 of the pop-up owner's font size (a text window's, an editor's; the
+// display text size without one),
 // held between the floating window font size and twice that, times the
 // factor.
 int32_t GetFloatingWindowFontSize(int factor);

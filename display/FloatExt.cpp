@@ -2,7 +2,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "core/Common.h"
 #include "core/MdiLink.h"
@@ -11,6 +14,7 @@
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "display/Common.h"
+#include "display/DispImg.h"
 #include "display/DispNote.h"
 #include "display/Float.h"
 #include "display/Mdicform.h"
@@ -27,6 +31,7 @@
 #include "modules/NoteRTF.h"
 #include "modules/NotesCtl.h"
 #include "platform/ProcessRunner.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -37,6 +42,9 @@ QString latinLastWord;
 QString latinCached;
 int latinWaitLimit = 5000;
 int fontFactor = 1;
+
+TEnglishLexicons englishLexicons;
+const TSeamDeclaration englishLexiconsSeam("FloatExt.englishLexicons", englishLexicons);
 
 constexpr int kMaxVerses = 200;
 constexpr int kMaxParagraphs = 8096;
@@ -143,6 +151,13 @@ bool IsVerseReferencesOrHyperlink(const QString& hypertext, const TFloatingSourc
   }
 }
 
+bool IsOriginalLanguageText(const QString& hypertext, THT& item) {
+  if (!hypertext.startsWith(QStringLiteral("\\~")) && !hypertext.startsWith(QStringLiteral("\\^"))) return false;
+  item.flags[2] = 1;
+  item.secondText = hypertext;
+  return true;
+}
+
 bool IsDictionaryWord(const QString& word, THT& item) {
   return !word.trimmed().isEmpty() && NoteDictionary(item, word.trimmed());
 }
@@ -168,7 +183,9 @@ void GetNoteModuleText(const THT& item, QStringList& list) {
   SetUpMarkupTable(item.noteType, item.modulePtr, 1, fontFactor);
   if (const QStringList* entry = GetCompositeDictionaryEntry(item.noteType, item.modulePtr, item.noteNumber)) {
     list = *entry;
-  } else if (!NoteRead(item.noteType, item.modulePtr, item.noteNumber, list)) {
+  } else if (NoteRead(item.noteType, item.modulePtr, item.noteNumber, list)) {
+    if (englishLexicons) englishLexicons(item.noteType, item.modulePtr, item.noteNumber, list);
+  } else {
     list.clear();
     if (!DispNote_GetGreekHebrewVerbParsings(item.noteType, item.noteNumber, list)) list.clear();
   }
@@ -335,6 +352,23 @@ bool ClassifyFloatingItem(const TFloatingSource& source, THT& item) {
   return found;
 }
 
+bool ClassifyEditorItem(const TFloatingSource& source, THT& item) {
+  (void)SetMdsPtr(VSN, DefaultVersion, DisplayFlags, kClassifyCaller);
+  ClearItem(item);
+  if (source.hypertext.isEmpty() && source.word.isEmpty()) return false;
+  bool found = IsStrongsNumberInBibleTextNoteSet(source.word, source, item) ||
+               IsFootnoteMarker(source.markedHypertext, source, item) ||
+               IsVerseReferencesOrHyperlink(source.markedHypertext, source, item);
+  if (!found && source.wordLookup) {
+    THT latin;
+    found = IsOriginalLanguageText(source.hypertext, item) || IsDictionaryWord(source.plainWord, item) ||
+            IsLatinWord(source.plainWord, latin);
+    if (found && latin.noteType == LAT) item = latin;
+  }
+  if (found && item.noteType == IMG && item.linkedNoteType == ntUndefined) item.linkedNoteType = source.noteType;
+  return found;
+}
+
 bool IsFloatingHyperText(TRichBox& control, const TMdiChild* window, THT& item, uint8_t noteType,
                          int32_t notePtr, int32_t noteNmbr) {
   TFloatingSource source;
@@ -379,7 +413,19 @@ bool BuildFloatingWindowList(THT& item, QStringList& list, int& factor) {
   return !list.isEmpty();
 }
 
-bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, THT& item) {
+bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, QWidget& image, THT& item) {
+  if (item.noteType == IMG) {
+    QPixmap picture;
+    QString caption;
+    if (!DispImg_LoadPicture({item.modulePtr, item.noteNumber, item.linkedNoteType, item.modulePtr}, picture, caption))
+      return false;
+    DispImg_ShowPicture(image, picture);
+    image.raise();
+    control.hide();
+    return true;
+  }
+  image.setEnabled(false);
+  image.hide();
   QStringList list;
   int factor = 1;
   if (!BuildFloatingWindowList(item, list, factor)) return false;
@@ -388,6 +434,10 @@ bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, THT& item) {
   SetScreenReader(screenReader);
   control.HookRichBoxShow(QStringLiteral("FloatExt.GetFloatingWindowText"));
   return true;
+}
+
+void SetEnglishLexicons(TEnglishLexicons append) {
+  englishLexicons = std::move(append);
 }
 
 int FloatingFontFactor() {

@@ -10,7 +10,8 @@
 // word of the default dictionary and as a Latin word. The first that
 // matches fills the item (THT).
 //
-// Filling: a note, lexicon or topic item shows its note (a dictionary
+// Filling: a picture item shows its picture (the picture driver finds and
+// reads it); a note, lexicon or topic item shows its note (a dictionary
 // entry, a lexicon's verb parsings), from the line that holds the item's
 // text on; a footnote only its own lines; a verse or verse list up to 200
 // verses of the default Bible; a Latin word or a parsing code the shared
@@ -31,9 +32,11 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "core/QelTypes.h"
 
+class QWidget;
 class TMdiChild;
 class TRichBox;
 struct TMwpCntrl;
@@ -60,6 +63,14 @@ struct TFloatingSource {
 // window's note type.
 bool ClassifyFloatingItem(const TFloatingSource& source, THT& item);
 
+// The classifiers of a basic editor, in their order: a number of a
+// Bible-text note set with Strong's numbers (the word), a footnote marker
+// and a verse reference or link (the hypertext with its mark); with the
+// word look-up on, original-language text (the hypertext, "\~" or "\^"
+// first), a word of the default dictionary and a Latin word. The editor
+// fills the source from its text box; nothing in the editor changes.
+bool ClassifyEditorItem(const TFloatingSource& source, THT& item);
+
 // The source at the text control's mouse pointer in the window (or in a
 // pop-up, window null, with the pop-up's item), then ClassifyFloatingItem.
 bool IsFloatingHyperText(TRichBox& control, const TMdiChild* window, THT& item, uint8_t noteType,
@@ -70,9 +81,18 @@ bool IsFloatingHyperText(TRichBox& control, const TMdiChild* window, THT& item, 
 // original-language text). False when there is nothing to show.
 bool BuildFloatingWindowList(THT& item, QStringList& list, int& fontFactor);
 
-// Fills the pop-up's text control with the item's content; False when
-// there is nothing to show (the control is left as it was).
-bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, THT& item);
+// Fills the pop-up with the item's content: a picture item's picture in
+// `image` (enabled and shown, the text control hidden; a picture that
+// cannot be shown is reported), anything else in the text control. False
+// when there is nothing to show (the control is left as it was).
+bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, QWidget& image, THT& item);
+
+// Adds to a lexicon entry's lines the entry of the English lexicon when the
+// module is a literal-translation lexicon (note type, note pointer, note
+// number, the lines). The converters offer it; the program's start installs
+// it; without it an entry shows alone.
+using TEnglishLexicons = std::function<void(uint8_t, int32_t, int32_t, QStringList&)>;
+void SetEnglishLexicons(TEnglishLexicons append);
 
 // The font factor of the content shown last.
 int FloatingFontFactor();

@@ -19,9 +19,11 @@
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "converters/CnvtInt.h"
 #include "converters/Sermonix.h"
 #include "display/Annotate.h"
 #include "display/Float.h"
+#include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/DispImg.h"
 #include "display/Mdicform.h"
@@ -128,6 +130,8 @@ void InstallWindowSystemSeams() {
   InstallPrintDialog();
   // A printed sermon brings in its hymns and the other sermons on its text.
   InstallSermonPrintExtras();
+  // A literal lexicon's pop-up shows the English lexicon's entry under it.
+  SetEnglishLexicons(AppendEnglishLexicons);
   InstallPictureDriver();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.

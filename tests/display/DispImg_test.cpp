@@ -1,6 +1,7 @@
 // The picture driver: PNG, JPEG, squashed and extensionless pictures in
 // picture windows (their pictures kept with the test output), panning,
-// pictures that cannot be shown, and where a picture goes on a printed page.
+// pictures that cannot be shown, where a picture goes on a printed page,
+// and pictures in hover pop-ups.
 #include "display/DispImg.h"
 
 #include <QBuffer>
@@ -14,12 +15,19 @@
 #include <gtest/gtest.h>
 
 #include "core/DLLSqsh.h"
+#include "display/DispNote.h"
+#include "display/Float.h"
+#include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtlFormat.h"
+#include "modules/DLLNotes.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -180,3 +188,93 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
 }
 
 }  // namespace
+
+// A picture link in a note of the "Pics" book shows its picture in a hover
+// pop-up, sized to the picture.
+class PicturePopUp : public PictureWindow {
+ protected:
+  void SetUp() override {
+    PictureWindow::SetUp();
+    InitialDLLNotes();
+    InstallFloatingWindows();
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Pics")));
+    pics = BibleCtl->GetModuleNotePtr();
+  }
+  void TearDown() override {
+    CloseAllFloatingWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NoteTextReset();
+    PictureWindow::TearDown();
+  }
+
+  TFloatingSource LinkInNote(const QString& link) const {
+    TFloatingSource source;
+    source.textWindow = true;
+    source.windowKind = ctNTS;
+    source.noteType = TPC;
+    source.notePtr = pics;
+    source.noteNmbr = 3;
+    source.hypertext = source.markedHypertext = link;
+    source.wordLookup = false;
+    return source;
+  }
+
+  int32_t pics = -1;
+  ScopedWindowServices services{TWindowServices{}};
+  TBibleCtlNoteCatalogue notes;
+  TestSupport::ScopedNoteCatalogue notesScope{&notes};
+};
+
+TEST_F(PicturePopUp, APictureLinkIsClassifiedAndShowsItsPicture) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  THT item;
+  ASSERT_TRUE(ClassifyFloatingItem(LinkInNote(QStringLiteral("see picture 1")), item));
+  EXPECT_EQ(item.noteType, IMG);
+  EXPECT_EQ(item.noteNumber, 1);
+  EXPECT_EQ(item.modulePtr, pics) << "the picture of the note's own book";
+  EXPECT_EQ(item.linkedNoteType, TPC);
+
+  TFloatingWindow popup(nullptr);
+  ASSERT_TRUE(GetFloatingWindowText(*popup.MWPBox, popup.MwpCntrl, *popup.Image, item));
+  EXPECT_TRUE(popup.Image->isEnabled());
+  EXPECT_FALSE(popup.Image->isHidden());
+  EXPECT_TRUE(popup.MWPBox->isHidden()) << "the text control gives way to the picture";
+  EXPECT_EQ(DispImg_HostPicture(popup.Image).size(), QSize(160, 120));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Tmp.Bmp")));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  // A picture that is not there: reported once, no pop-up.
+  item.noteNumber = 2;
+  TFloatingWindow missing(nullptr);
+  EXPECT_FALSE(GetFloatingWindowText(*missing.MWPBox, missing.MwpCntrl, *missing.Image, item));
+  EXPECT_FALSE(missing.Image->isEnabled());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Loading Image"))) << boxes.shown[0].text.toStdString();
+}
+
+TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("t00000"),
+                                    "00003 Three\r\n The map {see picture 1} shows it.\r\n"));
+  QPointer<TMdiChild> window = MdiMake(nullptr, ctNTS, wsNormal, QRect(0, 0, 400, 300), TPC, pics);
+  windows.push_back(window);
+  window->FormId = ctNTS;
+  window->NoteType = TPC;
+  window->NotePtr = pics;
+  window->NoteNmbr = 3;
+  DispNote_FormLoad(*window, QString(), TPC, pics, 3, true);
+  window->show();
+  QCoreApplication::processEvents();
+  TRichBox& text = *window->MWPBox;
+  const int position = text.FindText(QStringLiteral("picture"), 0);
+  ASSERT_GE(position, 0) << text.Text().toStdString();
+  const TCaretPosition caret = text.SelStartToCaret(position + 2);
+  ASSERT_TRUE(MouseMoveRtn(text, window, 0, caret.x, caret.y + 4, TPC, pics, 3, 0));
+  FloatTimerExpired();
+  ASSERT_EQ(FloatingWindowCount(), 1);
+  TFloatingWindow* popup = FloatingWindowAt(0);
+  EXPECT_EQ(popup->size(), QSize(160, 120));
+  EXPECT_EQ(DispImg_HostPicture(popup->Image).size(), QSize(160, 120));
+  EXPECT_TRUE(popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
+}

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "display/FloatExt.h"
 #include "tests/modules/NoteFixture.h"
 
@@ -41,6 +43,21 @@ TEST_F(FloatContent, AFootnoteShowsAloneAndANoteFromItsAnchor) {
   EXPECT_EQ(Shown(QStringLiteral("continues"), false),
             (QStringList{QStringLiteral("\\-"), QStringLiteral("continues here"),
                          QStringLiteral("{b} Second footnote")}));
+}
+
+TEST_F(FloatContent, AnEntryGetsWhatTheEnglishLexiconsAddToIt) {
+  QStringList note{QStringLiteral("Literal entry.")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 5, note, QStringLiteral("H"), false, true));
+  std::vector<int32_t> asked;
+  SetEnglishLexicons([&asked](uint8_t noteType, int32_t notePtr, int32_t number, QStringList& lines) {
+    asked = {noteType, notePtr, number};
+    lines << QStringLiteral("\\+") << QStringLiteral("English entry.");
+  });
+  const QStringList shown = Shown(QString(), false);
+  SetEnglishLexicons(nullptr);
+  EXPECT_EQ(asked, (std::vector<int32_t>{TPC, 0, 5}));
+  ASSERT_EQ(shown.size(), 3) << shown.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(shown[2], QStringLiteral("English entry."));
 }
 
 }  // namespace

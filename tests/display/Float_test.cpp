@@ -1,7 +1,9 @@
 #include "display/Float.h"
 
 #include <gtest/gtest.h>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
@@ -15,7 +17,9 @@
 #include "display/RichBox.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleCtlFormat.h"
 #include "modules/DLLNotes.h"
+#include "modules/NotesCtl.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
 #include "tests/modules/EngineFixture.h"
@@ -173,6 +177,7 @@ TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClose
 
   MoveMouse(viewport, number);
   ASSERT_TRUE(IsFloatTimerArmed());
+  EXPECT_EQ(FloatTimerDelay(), 1000);
   EXPECT_EQ(FloatingWindowCount(), 0) << "the pop-up waits for the delay";
   ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
   TFloatingWindow* entry = FloatingWindowAt(0);
@@ -199,6 +204,25 @@ TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClose
   // A click in the text window closes them all.
   Click(viewport, QPoint(5, 5));
   EXPECT_EQ(FloatingWindowCount(), 0);
+}
+
+TEST_F(FloatKjv, CtrlEnterOpensThePopUpForTheItemAtTheCaretSooner) {
+  TMdiChild* window = OpenGenesis();
+  ASSERT_NE(window, nullptr);
+  TRichBox& text = *window->MWPBox;
+  const int position = text.FindText(QStringLiteral("0430"), 0);
+  ASSERT_GE(position, 0);
+  text.SetSelStart(position + 1);
+  text.SetSelLength(0);
+  main.FFloatingWordLookup = false;
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+  QApplication::sendEvent(&text, &enter);
+  ASSERT_TRUE(IsFloatTimerArmed());
+  EXPECT_EQ(FloatTimerDelay(), 100);
+  EXPECT_FALSE(main.FFloatingWordLookup) << "the options are put back";
+  ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
+  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << PopupText(0).toStdString();
+  main.FFloatingWordLookup = true;
 }
 
 TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
@@ -242,6 +266,109 @@ TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
   (void)ClassifyFloatingItem(braces, item);
   EXPECT_NE(item.noteType, LAT);
   FinalParser();
+}
+
+TEST_F(FloatKjv, ANumberOfABibleTextNoteSetWithStrongsNumbersOpensTheLexiconOfItsTestament) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  // A Bible-text note set, with or without the Strong's-numbers key.
+  const auto addNoteSet = [&](const QString& name, bool strongs, uint8_t& type, int32_t& pointer) {
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(name, mcBibleText));
+    BibleCtl->SetModuleCode(mcBibleText);
+    BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+    BibleCtl->SetModulePath(folder.filePath(name));
+    type = BibleCtl->GetModuleNoteType();
+    pointer = BibleCtl->GetModuleNotePtr();
+    const QString file = BibleCtl->GetModuleNoteControlFile(type);
+    BibleCtl->EndAccess();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    TNoteControl control;
+    control.StrongsNumbers = strongs;
+    ASSERT_TRUE(SaveNotesCtl(file, control));
+  };
+  uint8_t type = ntUndefined;
+  int32_t pointer = -1;
+  addNoteSet(QStringLiteral("KjvText"), true, type, pointer);
+  const auto classify = [&](const QString& word, uint8_t noteType, int32_t notePtr, THT& item) {
+    TFloatingSource source;
+    source.textWindow = true;
+    source.windowKind = ctNTS;
+    source.noteType = noteType;
+    source.notePtr = notePtr;
+    source.noteNmbr = 1;
+    source.word = source.plainWord = word;
+    source.wordLookup = false;
+    return ClassifyFloatingItem(source, item);
+  };
+  const struct {
+    const char* word;
+    uint8_t noteType;
+  } cases[] = {{"1234", HEB}, {"23145", HEB}, {"23146", GRK}, {"40000", GRK}};
+  for (const auto& c : cases) {
+    THT item;
+    ASSERT_TRUE(classify(QLatin1String(c.word), type, pointer, item)) << c.word;
+    EXPECT_EQ(item.noteType, c.noteType) << c.word;
+    EXPECT_EQ(item.noteNumber, QByteArray(c.word).toInt()) << c.word;
+    EXPECT_EQ(item.modulePtr, BibleCtl->FindDefaultNotePtr(c.noteType)) << c.word;
+  }
+  THT item;
+  EXPECT_FALSE(classify(QStringLiteral("12a"), type, pointer, item)) << "not a number";
+  addNoteSet(QStringLiteral("KjvPlain"), false, type, pointer);
+  EXPECT_FALSE(classify(QStringLiteral("1234"), type, pointer, item)) << "a note set without Strong's numbers";
+  EXPECT_FALSE(classify(QStringLiteral("1234"), VSN, 0, item)) << "a Bible version";
+}
+
+TEST_F(FloatKjv, AnEditorTriesItsOwnItemsAndItsPopUpOpensAtTheMouse) {
+  // What the editor's text holds under the mouse: the classifiers it uses.
+  constexpr uint8_t kNone = 0xFF;
+  constexpr uint8_t kOriginal = 0xFE;  // flagged as original-language text
+  const struct {
+    const char16_t* hypertext;
+    const char16_t* word;
+    bool wordLookup;
+    uint8_t noteType;
+  } cases[] = {
+      {u"#Ge 1:2", u"", false, VSN},                 // a verse reference
+      {u"\\~agaph", u"", true, kOriginal},            // original-language text
+      {u"\\~agaph", u"", false, kNone},               // ... only with the word look-up
+      {u"", u"\uFF440430", false, kNone},              // Strong's marks are not the editor's
+  };
+  for (const auto& c : cases) {
+    TFloatingSource source;
+    source.noteType = NTS;
+    source.notePtr = 0;
+    source.noteNmbr = 1;
+    source.hypertext = source.markedHypertext = QString::fromUtf16(c.hypertext);
+    source.word = source.plainWord = QString::fromUtf16(c.word);
+    source.wordLookup = c.wordLookup;
+    THT item;
+    const std::string what = source.hypertext.toStdString() + source.word.toStdString();
+    ASSERT_EQ(ClassifyEditorItem(source, item), c.noteType != kNone) << what;
+    if (c.noteType == kNone) continue;
+    EXPECT_EQ(item.flags[2] != 0, c.noteType == kOriginal) << what;
+    if (c.noteType != kOriginal) EXPECT_EQ(item.noteType, c.noteType) << what;
+  }
+
+  // A reference resting under the mouse in an editor's text box.
+  QWidget editor;
+  editor.setGeometry(150, 150, 500, 300);
+  QWidget box(&editor);
+  box.setGeometry(10, 10, 480, 280);
+  editor.show();
+  QApplication::processEvents();
+  TFloatingSource source;
+  source.hypertext = source.markedHypertext = QStringLiteral("#Ge 1:3");
+  EXPECT_FALSE(EditorMouseMoveRtn(editor, box, ssShift, QPoint(40, 30), source, 20, 0)) << "Shift held";
+  ASSERT_TRUE(EditorMouseMoveRtn(editor, box, 0, QPoint(40, 30), source, 20, 0));
+  EXPECT_EQ(box.cursor().shape(), Qt::PointingHandCursor);
+  FloatTimerExpired();
+  ASSERT_EQ(FloatingWindowCount(), 1);
+  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("Let there be"))) << PopupText(0).toStdString();
+  EXPECT_EQ(FloatingWindowAt(0)->pos(), box.mapToGlobal(QPoint(40, 30))) << "at the mouse";
+  EXPECT_EQ(GetFloatingWindowFontSize(1), 12) << "6/10 of the editor's 20 points";
+  EXPECT_NE(box.cursor().shape(), Qt::PointingHandCursor);
+  CloseAllFloatingWindows();
+  EXPECT_EQ(FloatingWindowCount(), 0);
 }
 
 TEST_F(FloatKjv, AVerseListShowsItsFirst200Verses) {
