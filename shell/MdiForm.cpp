@@ -34,6 +34,7 @@
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
+#include "display/Float.h"
 #include "display/Mdicform.h"
 #include "display/Parser.h"
 #include "display/RichBox.h"
@@ -545,6 +546,12 @@ bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && audioInterrupt) {
       (void)audioInterrupt(QStringLiteral("TMdiForm.FormMouseDown"));
     }
+  }
+  // The mouse on the main window's own area closes the hover pop-ups (a
+  // hover still waiting is left to the next move).
+  if (event->type() == QEvent::Enter) {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && widget->window() == this && IsFloatingWindow()) HideAllFloatingWindows();
   }
   if (event->type() == QEvent::KeyPress) {
     auto* widget = qobject_cast<QWidget*>(watched);

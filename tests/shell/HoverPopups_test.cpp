@@ -1,9 +1,11 @@
 // The whole workstation, offscreen: with View > Strong's numbers on, resting
 // the mouse on a Strong's number of the King James Version opens a pop-up
-// with its entry of the compiled lexicon, and a dialog that opens closes it.
+// with its entry of the compiled lexicon; a dialog that opens closes it, and
+// so does the mouse on the main window.
 
 #include <QAction>
 #include <QMouseEvent>
+#include <functional>
 
 #include "core/VBForms.h"
 #include "display/Float.h"
@@ -13,7 +15,15 @@
 
 namespace {
 
-class HoverPopups : public WholeStartFixture {};
+class HoverPopups : public WholeStartFixture {
+ protected:
+  static bool WaitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && !clock.hasExpired(5000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    return done();
+  }
+};
 
 TEST_F(HoverPopups, AStrongsNumberOfThePassageShowsItsLexiconEntry) {
   InstallFloatingWindows();  // as the program's body does
@@ -32,10 +42,7 @@ TEST_F(HoverPopups, AStrongsNumberOfThePassageShowsItsLexiconEntry) {
   QMouseEvent move(QEvent::MouseMove, at, text->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                    Qt::NoModifier);
   QApplication::sendEvent(text->viewport(), &move);
-  QElapsedTimer clock;
-  clock.start();
-  while (FloatingWindowCount() == 0 && !clock.hasExpired(5000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  ASSERT_EQ(FloatingWindowCount(), 1) << "no pop-up";
+  ASSERT_TRUE(WaitFor([] { return FloatingWindowCount() == 1; })) << "no pop-up";
   TFloatingWindow* popup = FloatingWindowAt(0);
   const QString shown = popup->MWPBox->GetPlainTextForClipBoard();
   EXPECT_TRUE(shown.contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << shown.toStdString();
@@ -44,6 +51,16 @@ TEST_F(HoverPopups, AStrongsNumberOfThePassageShowsItsLexiconEntry) {
 
   // A dialog that opens hides the pop-ups.
   (void)ShowForm(nullptr);
+  EXPECT_EQ(FloatingWindowCount(), 0);
+
+  // So does the mouse coming onto the main window's own area.
+  const QPoint next = at + QPoint(1, 0);
+  QMouseEvent again(QEvent::MouseMove, next, text->viewport()->mapToGlobal(next), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(text->viewport(), &again);
+  ASSERT_TRUE(WaitFor([] { return FloatingWindowCount() == 1; }));
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(main, &enter);
   EXPECT_EQ(FloatingWindowCount(), 0);
   Stop();
 }
