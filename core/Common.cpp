@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <tuple>
 
@@ -111,6 +112,36 @@ QString FixHyperlinkPath(const QString& text) {
   return result;
 }
 
+namespace {
+
+// RemoveFormattingCodes in one pass, for a text without a backslash, a
+// colour code's mark or the stand-in of a kept blank (most verse texts):
+// square brackets go when `brackets`, runs of blanks become one, the ends
+// are trimmed. Nothing when the text holds one of those.
+std::optional<QString> WithoutBracketsAndBlanks(const QString& text, bool brackets) {
+  if (text.contains(QLatin1Char('\\'))) return std::nullopt;
+  const qsizetype size = text.size();
+  const QChar* from = text.constData();
+  QString result(size, Qt::Uninitialized);
+  QChar* to = result.data();
+  qsizetype n = 0;
+  for (qsizetype i = 0; i < size; ++i) {
+    const char16_t c = from[i].unicode();
+    if (c == 0xFFFF || c == 0xFF20) return std::nullopt;
+    if (brackets && (c == u'[' || c == u']')) continue;
+    if (c == u' ' && n > 0 && to[n - 1] == u' ') continue;
+    to[n++] = from[i];
+  }
+  qsizetype first = 0;
+  while (first < n && IsTrimmed(to[first])) ++first;
+  while (n > first && IsTrimmed(to[n - 1])) --n;
+  if (first > 0) std::copy(to + first, to + n, to);
+  result.truncate(n - first);
+  return result;
+}
+
+}  // namespace
+
 QString RemoveFormattingCodes(const QString& text, int labelStyle) {
   switch (labelStyle) {
     case 0: case 1: case 2: case 3: case 6: case 7:
@@ -118,6 +149,7 @@ QString RemoveFormattingCodes(const QString& text, int labelStyle) {
     default:
       break;
   }
+  if (std::optional<QString> done = WithoutBracketsAndBlanks(text, labelStyle == 5)) return *std::move(done);
   static const char* const kCodes[] = {"\\-", "\\+", "\\=", "\\\\", "\\$", "\\&", "\\_",
                                        "\\%", "[",   "]",   "\\@", "\\;", "\\!"};
   const int codes = labelStyle == 5 ? 13 : 6;

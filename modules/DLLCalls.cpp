@@ -685,8 +685,17 @@ struct TOnePassPlan {
   int32_t lastIndex = -2;
   bool onePass = false;
   std::array<bool, kReplacementCount> selected{};
-  std::bitset<256> starts;  // the first characters below 256 of the candidates
+  // By character below 256: whether a candidate begins with it, and
+  // whether a step before the replacement looks at it (TStepWatch).
+  static constexpr uint8_t kStartsMarkup = 1;
+  static constexpr uint8_t kWatched = 2;
+  std::array<uint8_t, 256> stops{};
   std::array<std::vector<TCandidate>, 256> byFirst;
+  // Where many markups share a first character (the backslash of the
+  // codes), its candidates again by the character after it; the last list
+  // stands for a character above 255 or the text's end. Each list keeps the
+  // table order and holds the one-character markups too.
+  std::array<std::vector<std::vector<TCandidate>>, 256> bySecond;
   std::vector<TCandidate> wide;  // markup beginning with a character above 255
   std::array<std::vector<TInside>, kReplacementCount> inside;
 };
@@ -706,9 +715,10 @@ const TOnePassPlan& OnePassPlan() {
   plan.lastIndex = MarkupReps.lastIndex;
   plan.onePass = true;
   for (std::vector<TCandidate>& entries : plan.byFirst) entries.clear();
+  for (std::vector<std::vector<TCandidate>>& lists : plan.bySecond) lists.clear();
   for (std::vector<TInside>& entries : plan.inside) entries.clear();
   plan.wide.clear();
-  plan.starts.reset();
+  plan.stops.fill(0);
   plan.selected.fill(false);
   std::vector<int16_t> kept;
   for (int32_t i = 0; i <= MarkupReps.lastIndex; ++i) {
@@ -732,10 +742,26 @@ const TOnePassPlan& OnePassPlan() {
     const char16_t first = later.at(0).unicode();
     TCandidate candidate{static_cast<int16_t>(i), Utf16(later)};
     if (first < 256) {
-      plan.starts.set(first);
+      plan.stops[first] |= TOnePassPlan::kStartsMarkup;
       plan.byFirst[first].push_back(std::move(candidate));
     } else {
       plan.wide.push_back(std::move(candidate));
+    }
+  }
+  // The characters the step watch looks at (TStepWatch::Clear).
+  plan.stops[u'\\'] |= TOnePassPlan::kWatched;
+  plan.stops[u'b'] |= TOnePassPlan::kWatched;
+  constexpr size_t kSplitFrom = 4;
+  for (size_t first = 0; first < plan.byFirst.size(); ++first) {
+    if (plan.byFirst[first].size() < kSplitFrom) continue;
+    std::vector<std::vector<TCandidate>>& lists = plan.bySecond[first];
+    lists.resize(257);
+    for (const TCandidate& candidate : plan.byFirst[first]) {
+      if (candidate.markup.size() == 1) {
+        for (std::vector<TCandidate>& list : lists) list.push_back(candidate);
+      } else {
+        lists[std::min<size_t>(candidate.markup[1], 256)].push_back(candidate);
+      }
     }
   }
   return plan;
@@ -788,9 +814,45 @@ QString ToQString(const std::u16string& text) {
   return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+constexpr char16_t kStrongsDisplayMarker = 0xFF44;
+
+// Follows a text character by character for the steps that come before the
+// markup replacement (ExpandMarkup): a line break ("break"), a Greek or
+// Hebrew run ("\~", "\^"), italics ("\@"), and a Strong's number whose
+// own "\!" closes the stretch of a title it stands in (the one case
+// FormatStrongsNumbersInPsalmTitles changes).
+class TStepWatch {
+ public:
+  // Whether the characters `p` of `n` need no step up to and including
+  // position `i`; the positions must come in order, each once.
+  bool Clear(const char16_t* p, qsizetype n, qsizetype i) {
+    const char16_t c = p[i];
+    if (c == u'\\') {
+      const char16_t next = i + 1 < n ? p[i + 1] : u'\0';
+      if (next == u'~' || next == u'^' || next == u'@') return false;
+      if (next == u'!') {
+        // Two marks "\!" cannot overlap: each backslash is looked at alone.
+        inStretch_ = !inStretch_;
+        toggled_ = true;
+      }
+    } else if (c == kStrongsDisplayMarker) {
+      if (!inStretch_ && toggled_) return false;
+    } else if (c == u'b') {
+      if (n - i >= 5 && p[i + 1] == u'r' && p[i + 2] == u'e' && p[i + 3] == u'a' && p[i + 4] == u'k') return false;
+    }
+    return true;
+  }
+
+ private:
+  bool inStretch_ = false;
+  bool toggled_ = false;
+};
+
 // Every selected entry replaced, in one pass over the text; nothing when an
-// earlier entry stands inside the text a later one was found at.
-std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan) {
+// earlier entry stands inside the text a later one was found at, or, with
+// `watchSteps`, where the text needs a step before the replacement
+// (TStepWatch).
+std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan, bool watchSteps) {
   TExpansion expansion(plan);
   std::u16string out;
   out.reserve(static_cast<size_t>(text.size()) * 2);
@@ -806,26 +868,45 @@ std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePas
   };
   const auto candidateAt = [&](qsizetype at) -> const TCandidate* {
     const char16_t c = p[at];
-    const std::vector<TCandidate>& candidates = c < 256 ? plan.byFirst[c] : plan.wide;
-    for (const TCandidate& candidate : candidates) {
+    const std::vector<TCandidate>* candidates = &plan.wide;
+    if (c < 256) {
+      if ((plan.stops[c] & TOnePassPlan::kStartsMarkup) == 0) return nullptr;
+      candidates = &plan.byFirst[c];
+      if (!plan.bySecond[c].empty()) {
+        const char16_t next = at + 1 < n ? p[at + 1] : char16_t{0xFFFF};
+        candidates = &plan.bySecond[c][std::min<size_t>(next, 256)];
+      }
+    }
+    for (const TCandidate& candidate : *candidates) {
       if (matchAt(at, candidate.markup)) return &candidate;
     }
     return nullptr;
   };
+  const uint8_t stopAt = TOnePassPlan::kStartsMarkup | (watchSteps ? TOnePassPlan::kWatched : 0);
+  TStepWatch steps;
   qsizetype copied = 0;  // the text before this is in `out`
   for (qsizetype at = 0; at < n;) {
     const char16_t c = p[at];
-    const TCandidate* found = (c < 256 && !plan.starts.test(c)) ? nullptr : candidateAt(at);
+    if (c < 256 && (plan.stops[c] & stopAt) == 0) {
+      ++at;
+      continue;
+    }
+    if (watchSteps && !steps.Clear(p, n, at)) return std::nullopt;
+    const TCandidate* found = candidateAt(at);
     if (found == nullptr) {
       ++at;
       continue;
+    }
+    const qsizetype end = at + static_cast<qsizetype>(found->markup.size());
+    for (qsizetype k = at + 1; watchSteps && k < end; ++k) {
+      if (!steps.Clear(p, n, k)) return std::nullopt;
     }
     for (const TInside& inside : plan.inside[static_cast<size_t>(found->entry)]) {
       if (matchAt(at + inside.at, inside.earlier.markup)) return std::nullopt;
     }
     out.append(p + copied, static_cast<size_t>(at - copied));
     expansion.AppendTo(out, found->entry);
-    at += static_cast<qsizetype>(found->markup.size());
+    at = end;
     copied = at;
   }
   out.append(p + copied, static_cast<size_t>(n - copied));
@@ -921,7 +1002,6 @@ struct TMarkupSteps {
 };
 
 TMarkupSteps StepsNeeded(QStringView text) {
-  constexpr char16_t kStrongsDisplayMarker = 0xFF44;
   TMarkupSteps steps{false, false, false, false};
   const char16_t* p = text.utf16();
   const qsizetype n = text.size();
@@ -942,6 +1022,14 @@ TMarkupSteps StepsNeeded(QStringView text) {
 }
 
 QString ExpandMarkup(const QString& source, bool onePassAllowed) {
+  const TOnePassPlan& plan = OnePassPlan();
+  // Most texts need none of the steps before the replacement: the one pass
+  // looks out for what they act on and gives up where one is needed.
+  if (onePassAllowed && plan.onePass) {
+    const uint8_t font = MarkupReps.fontState;
+    if (std::optional<QString> replaced = ReplaceMarkupInOnePass(source, plan, true)) return *std::move(replaced);
+    MarkupReps.fontState = font;
+  }
   QString text = source;
   // The entry-by-entry form, the reference, takes every step as it stands.
   TMarkupSteps steps = onePassAllowed ? StepsNeeded(text) : TMarkupSteps{};
@@ -966,11 +1054,10 @@ QString ExpandMarkup(const QString& source, bool onePassAllowed) {
     if (text.size() != before) steps.italics = true;
   }
   if (steps.italics) text = FormatItalics(text);
-  const TOnePassPlan& plan = OnePassPlan();
   std::optional<QString> replaced;
   if (onePassAllowed && plan.onePass) {
     const uint8_t font = MarkupReps.fontState;
-    replaced = ReplaceMarkupInOnePass(text, plan);
+    replaced = ReplaceMarkupInOnePass(text, plan, false);
     if (!replaced) MarkupReps.fontState = font;
   }
   text = replaced ? *std::move(replaced) : ReplaceMarkupEntryByEntry(text);
@@ -1041,9 +1128,27 @@ QString FormatItalics(const QString& text) {
 }
 
 QString FormatStrongsNumbersInPsalmTitles(const QString& source) {
-  if (!source.contains(QChar(kStrongsMarker))) return source;
-  QString text = source;
+  // Most texts need nothing: each number's own "\!" opens a stretch that
+  // the number stands in. Such a text is only read. (Two marks "\!" cannot
+  // overlap, so each backslash is looked at alone.)
+  const auto* p = reinterpret_cast<const char16_t*>(source.utf16());
+  const qsizetype n = source.size();
   bool inStretch = false;
+  bool toggled = false;
+  bool needed = false;
+  for (qsizetype i = 0; i < n && !needed; ++i) {
+    if (p[i] == u'\\') {
+      if (i + 1 < n && p[i + 1] == u'!') {
+        inStretch = !inStretch;
+        toggled = true;
+      }
+    } else if (p[i] == kStrongsMarker && !inStretch && toggled) {
+      needed = true;
+    }
+  }
+  if (!needed) return source;
+  QString text = source;
+  inStretch = false;
   qsizetype lastToggle = -1;
   for (qsizetype i = 0; i < text.size(); ++i) {
     if (MarkerAt(text, i, kBoldMarker)) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -139,14 +140,18 @@ struct TMds {
   TQel qel;
   TTextNdx textNdx;  // the word list reader
   TTextOpt textOpt;  // the token cache
-  // The verse builder's texts of hot and word tokens, made on first use
-  // (DLLVTxt): index token number; state 0 not made yet, 1 made, 2 made and
-  // carrying the no-space mark.
-  std::vector<QString> tokenTexts;
-  std::vector<uint8_t> tokenTextStates;
-  // Its display texts of Strong's numbers, made on first use: Old
-  // Testament forms first, then New Testament forms, by number.
-  std::vector<QString> strongsTexts;
+  // The verse builder's texts of tokens, made on first use (DLLVTxt): by
+  // token number those of hot and word tokens, then the display texts of
+  // Strong's numbers (Old Testament forms first, then New Testament forms,
+  // by number). Each entry locates its text in the one pool; state 0 not
+  // made yet, 1 made, 2 made and carrying the no-space mark.
+  struct TUnitText {
+    uint32_t at = 0;
+    uint16_t size = 0;
+    uint8_t state = 0;
+  };
+  std::vector<TUnitText> unitTexts;
+  std::u16string unitTextPool;
 };
 
 // The current module; nullptr until one is selected. A record is made for a

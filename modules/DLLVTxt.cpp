@@ -175,33 +175,64 @@ constexpr uint8_t kTextNotMade = 0;
 constexpr uint8_t kTextMade = 1;
 constexpr uint8_t kTextWithNoSpace = 2;
 
-// The text BldToken works with for a token: its FindTok text with the
-// no-space mark turned into a blank and the marks the builder drops taken
-// off. Hot and word tokens depend on the module alone, so their texts are
-// kept with the module record; Strong's numbers are made every time (they
-// are marked as shown).
-const QString& UnitText(TMds& mds, int32_t token, bool& noSpace) {
-  // A text made before is never a Strong's number's: looked up first.
-  if (token >= 0 && static_cast<size_t>(token) < mds.tokenTextStates.size() &&
-      mds.tokenTextStates[static_cast<size_t>(token)] != kTextNotMade) {
-    noSpace = mds.tokenTextStates[static_cast<size_t>(token)] == kTextWithNoSpace;
-    return mds.tokenTexts[static_cast<size_t>(token)];
-  }
+constexpr size_t kStrongsNumbers = CompiledModuleFormat::kMaxStrongsNumber + 1;
+
+// What the unit builder reads of the module and the verse, read once a
+// verse.
+struct TUnitContext {
+  bool prose = false;
+  int32_t lowestHot = 0;
+  bool strongs = false;
+  int32_t strongsBase = 0;
+  bool oldTestament = false;
+  size_t words = 0;  // hot and word tokens: the first entry of the numbers
+};
+
+TUnitContext UnitContext(const TMds& mds) {
   const TDBControl& header = mds.header;
-  const bool strongs = header.StdByte(VF::kStrongsFlag) != 0 && token >= header.StdInt(VF::kStrongsBase);
-  if (strongs) {
+  TUnitContext context;
+  context.prose = IsProse(header);
+  context.lowestHot = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
+  context.strongs = header.StdByte(VF::kStrongsFlag) != 0;
+  context.strongsBase = header.StdInt(VF::kStrongsBase);
+  context.oldTestament = CurrentRef.verse < header.FirstNTVerse();
+  context.words = 257 + static_cast<size_t>(std::max(mds.qel.wordCount, 0));
+  return context;
+}
+
+// The text the unit builder works with for a token: its FindTok text with
+// the no-space mark turned into a blank and the marks the builder drops
+// taken off, or a Strong's number's display text (marked as shown every
+// time). The texts depend on the module alone and are kept with its record;
+// a text stays valid until the next one is made.
+QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool& noSpace) {
+  std::vector<TMds::TUnitText>& entries = mds.unitTexts;
+  std::u16string& pool = mds.unitTextPool;
+  const auto found = [&](const TMds::TUnitText& entry) {
+    noSpace = entry.state == kTextWithNoSpace;
+    return QStringView(pool.data() + entry.at, entry.size);
+  };
+  // A word's text made before is looked up first.
+  const bool word = token >= 0 && static_cast<size_t>(token) < context.words;
+  if (word && static_cast<size_t>(token) < entries.size() && entries[static_cast<size_t>(token)].state != kTextNotMade)
+    return found(entries[static_cast<size_t>(token)]);
+  if (entries.empty()) entries.resize(context.words + 2 * kStrongsNumbers);
+  const auto keep = [&](size_t slot, QStringView text, bool withNoSpace) {
+    TMds::TUnitText& entry = entries[slot];
+    entry.at = static_cast<uint32_t>(pool.size());
+    entry.size = static_cast<uint16_t>(std::min<qsizetype>(text.size(), UINT16_MAX));
+    entry.state = withNoSpace ? kTextWithNoSpace : kTextMade;
+    pool.append(text.utf16(), entry.size);
+    return found(entry);
+  };
+  if (context.strongs && token >= context.strongsBase) {
     // Getext keeps the numbers within 0..8853.
-    const int32_t n = std::clamp(token - header.StdInt(VF::kStrongsBase), 0, CompiledModuleFormat::kMaxStrongsNumber);
-    const bool oldTestament = CurrentRef.verse < header.FirstNTVerse();
-    MarkStrongs(oldTestament, n);
-    constexpr size_t kNumbers = CompiledModuleFormat::kMaxStrongsNumber + 1;
-    if (mds.strongsTexts.empty()) mds.strongsTexts.assign(2 * kNumbers, QString());
-    QString& made = mds.strongsTexts[(oldTestament ? 0 : kNumbers) + static_cast<size_t>(n)];
-    if (made.isEmpty()) made = StrongsText(n, oldTestament);
-    noSpace = false;
-    return made;
+    const int32_t n = std::clamp(token - context.strongsBase, 0, CompiledModuleFormat::kMaxStrongsNumber);
+    MarkStrongs(context.oldTestament, n);
+    const size_t slot = context.words + (context.oldTestament ? 0 : kStrongsNumbers) + static_cast<size_t>(n);
+    if (entries[slot].state != kTextNotMade) return found(entries[slot]);
+    return keep(slot, StrongsText(n, context.oldTestament), false);
   }
-  const bool keep = token >= 0 && token < 257 + mds.qel.wordCount;
   FindTok(token, true);
   QString t = mds.qel.currentWord;
   noSpace = t.contains(kNoSpaceMark);
@@ -209,33 +240,80 @@ const QString& UnitText(TMds& mds, int32_t token, bool& noSpace) {
   if (t.startsWith(QLatin1String(" +\\&")) || (t.startsWith(QLatin1String(" +")) && t.size() > 2 && t.at(2) == kEscapeMark))
     t.remove(0, 2);
   if (t.size() >= 4 && IsInvalidTokenMarkerInToken(t.mid(2))) t.remove(0, 4);
-  if (!keep) {
+  if (!word) {
     static QString made;
     made = t;
     return made;
   }
-  if (mds.tokenTextStates.empty()) {
-    const size_t size = 257 + static_cast<size_t>(std::max(mds.qel.wordCount, 0));
-    mds.tokenTexts.assign(size, QString());
-    mds.tokenTextStates.assign(size, kTextNotMade);
-  }
-  mds.tokenTexts[static_cast<size_t>(token)] = t;
-  mds.tokenTextStates[static_cast<size_t>(token)] = noSpace ? kTextWithNoSpace : kTextMade;
-  return mds.tokenTexts[static_cast<size_t>(token)];
+  return keep(static_cast<size_t>(token), t, noSpace);
 }
 
 }  // namespace
 
-void BldToken(int32_t& pos, QString& text) {
+namespace {
+
+// Writes a text through its buffer: the text is sized ahead and cut to what
+// was written when the writer goes, so the many small pieces of a verse
+// cost no library call each. Nothing else may change the text meanwhile.
+class TTextWriter {
+ public:
+  // `expected`: how many characters are likely to be written.
+  TTextWriter(QString& text, qsizetype expected) : text_(text), size_(text.size()) {
+    text_.resize(size_ + std::max<qsizetype>(expected, 16));
+    data_ = text_.data();
+  }
+  TTextWriter(const TTextWriter&) = delete;
+  TTextWriter& operator=(const TTextWriter&) = delete;
+  ~TTextWriter() { text_.truncate(size_); }
+
+  qsizetype Size() const { return size_; }
+  QChar At(qsizetype at) const { return data_[at]; }
+  QChar* Data() { return data_; }
+  QStringView Since(qsizetype from) const { return QStringView(data_ + from, size_ - from); }
+
+  void Append(QChar ch) {
+    Reserve(1);
+    data_[size_++] = ch;
+  }
+  void Append(QStringView piece) {
+    Reserve(piece.size());
+    std::copy(piece.begin(), piece.end(), data_ + size_);
+    size_ += piece.size();
+  }
+  void Insert(qsizetype at, QStringView piece) {
+    Reserve(piece.size());
+    std::copy_backward(data_ + at, data_ + size_, data_ + size_ + piece.size());
+    std::copy(piece.begin(), piece.end(), data_ + at);
+    size_ += piece.size();
+  }
+  void Remove(qsizetype at, qsizetype n) {
+    std::copy(data_ + at + n, data_ + size_, data_ + at);
+    size_ -= n;
+  }
+  void Truncate(qsizetype size) { size_ = size; }
+
+ private:
+  void Reserve(qsizetype more) {
+    if (size_ + more <= text_.size()) return;
+    text_.resize(std::max(2 * text_.size(), size_ + more + 64));
+    data_ = text_.data();
+  }
+
+  QString& text_;
+  qsizetype size_;
+  QChar* data_;
+};
+
+// The unit builder: appends the unit at `pos` to `out` (see BldToken).
+void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
   TMds& mds = Mds();
   TQel& qel = mds.qel;
-  const TDBControl& header = mds.header;
-  const bool prose = IsProse(header);
-  const int32_t lowestHot = std::max(header.StdInt(VF::kLowestHotSlot), VF::kFirstHotSlot);
+  const bool prose = context.prose;
+  const int32_t lowestHot = context.lowestHot;
   const std::vector<int32_t>& data = TextArea.verseData;
   const int32_t count = data[0];
 
-  text.resize(0);  // keeps its buffer for the next unit
+  const qsizetype unit = out.Size();  // where the unit begins
   bool wordSeen = false;
   bool stopAfterJoin = false;
   bool noSpace = false;
@@ -245,19 +323,21 @@ void BldToken(int32_t& pos, QString& text) {
   const int32_t start = pos;
 
   // The text of the token at a position (for looking ahead).
-  const auto textAt = [&](int32_t i) -> QString {
-    if (i > count) return QString();
+  const auto textAt = [&](int32_t i) -> QStringView {
+    if (i > count) return {};
     bool ignored = false;
-    return UnitText(mds, data[static_cast<size_t>(i)], ignored);
+    return UnitText(mds, context, data[static_cast<size_t>(i)], ignored);
   };
 
   for (int32_t i = pos; i <= count; ++i) {
     const int32_t token = data[static_cast<size_t>(i)];
     if (token == qel.separatorToken) {
-      if (text.isEmpty() && i == start) {
+      if (out.Size() == unit && i == start) {
         // A part of a combined record begins: its verse number on a line.
         pos = i + 1;
-        text = QStringLiteral("\r\n ") + QString::number(CurrentRef.verseInChapter) + QLatin1Char(' ');
+        out.Append(QStringView(u"\r\n "));
+        out.Append(QString::number(CurrentRef.verseInChapter));
+        out.Append(QLatin1Char(' '));
       } else {
         pos = i;
       }
@@ -265,7 +345,8 @@ void BldToken(int32_t& pos, QString& text) {
     }
     const bool hit = TextArea.verseMarkers[static_cast<size_t>(i)] != 0;
     const bool previousNoSpace = noSpace;
-    const QString& t = UnitText(mds, token, noSpace);
+    // Valid until the next text is made (the look-ahead below).
+    const QStringView t = UnitText(mds, context, token, noSpace);
     const QChar c1 = t.size() > 0 ? t.at(0) : QChar();
     QChar c2 = t.size() > 1 ? t.at(1) : QChar();
     const QChar c3 = t.size() > 2 ? t.at(2) : QChar();
@@ -284,7 +365,7 @@ void BldToken(int32_t& pos, QString& text) {
       if (prose) {
         if (c2 == QLatin1Char('+')) {
           if (c3 == kDroppedJoinMark) continue;
-          if (!text.isEmpty()) {
+          if (out.Size() != unit) {
             if (doubleJoin) {
               stopAfterJoin = false;
             } else if (!OneOf(c3, {u'-', u'\u2019', u':', 0x1E})) {
@@ -307,28 +388,26 @@ void BldToken(int32_t& pos, QString& text) {
       if (c3 == kDoubleJoinMark) {
         doubleJoin = true;
       } else {
-        const qsizetype from = text.size();
-        text.append(QStringView(t).mid(2));
-        if (t.contains(kEscapeMark)) {
-          for (qsizetype k = from; k < text.size(); ++k) {
-            if (text.at(k) == kEscapeMark) text[k] = QLatin1Char(' ');
-          }
-        }
+        const qsizetype from = out.Size();
+        out.Append(t.mid(2));
+        QChar* p = out.Data();
+        std::replace(p + from, p + out.Size(), kEscapeMark, QChar(u' '));
         if (doubleJoin) {
           // A mark joined to the word before ends the unit, unless it
           // leads the word after it ("T" join "\@homas" is one word).
           if (c2 != QLatin1Char('-')) c2 = QLatin1Char(' ');
           doubleJoin = false;
-        } else if (text.startsWith(QLatin1Char(' '))) {
+        } else if (out.Size() != unit && out.At(unit) == QLatin1Char(' ')) {
           stopAfterJoin = false;
         }
       }
 
       if (c2 == QLatin1Char(' ')) {
         pos = i + 1;
-        const QString next = textAt(i + 1);
-        const bool goesOn = next.startsWith(QLatin1String("  ")) ||
-                            next == QStringLiteral(" +") + kDoubleJoinMark;
+        const QStringView next = textAt(i + 1);
+        const bool goesOn = next.size() >= 2 && next.at(0) == QLatin1Char(' ') &&
+                            (next.at(1) == QLatin1Char(' ') ||
+                             (next.size() == 3 && next.at(1) == QLatin1Char('+') && next.at(2) == kDoubleJoinMark));
         if (!goesOn) return;
       } else if (c2 == QLatin1Char('+')) {
         pos = i + 1;
@@ -345,23 +424,41 @@ void BldToken(int32_t& pos, QString& text) {
       return;
     }
     wordSeen = true;
-    QString word = ReplaceWord(t, true, qel.replaceList);
-    if (Opt.useUSSpellings) {
-      if (const TReplaceList* spelling = SpellingList()) word = ReplaceWord(word, false, *spelling);
+    // Most words stand as they are: only a replacement, a case code, a
+    // reference-group word or an escape makes a new text.
+    QStringView word = t;
+    QString changed;
+    const bool changes = qel.replaceList.loaded || Opt.useUSSpellings || capitaliseNext || upperNext ||
+                         (!prose && c1 == QLatin1Char('#')) || c1 == kEscapeMark;
+    if (changes) {
+      changed = ReplaceWord(t.toString(), true, qel.replaceList);
+      if (Opt.useUSSpellings) {
+        if (const TReplaceList* spelling = SpellingList()) changed = ReplaceWord(changed, false, *spelling);
+      }
+      if (capitaliseNext) {
+        changed = UpperFirst(changed);
+      } else if (upperNext) {
+        changed = ToUpper(changed);
+      }
+      if (!prose) changed = BookNumberWord(changed);
+      if (!changed.isEmpty() && changed.at(0) == kEscapeMark) changed = QStringLiteral("  ");
+      word = changed;
     }
-    if (capitaliseNext) {
-      word = UpperFirst(word);
-    } else if (upperNext) {
-      word = ToUpper(word);
-    }
-    if (!prose) word = BookNumberWord(word);
-    if (!word.isEmpty() && word.at(0) == kEscapeMark) word = QStringLiteral("  ");
-    if (hit) word = QStringLiteral("\\_") + word + QStringLiteral("\\_");
-    text += word;
+    if (hit) out.Append(QStringView(u"\\_"));
+    out.Append(word);
+    if (hit) out.Append(QStringView(u"\\_"));
     capitaliseNext = false;
     upperNext = false;
   }
   pos = count + 1;
+}
+
+}  // namespace
+
+void BldToken(int32_t& pos, QString& text) {
+  text.resize(0);  // keeps its buffer for the next unit
+  TTextWriter out(text, 64);
+  AppendUnit(pos, out, UnitContext(Mds()));
 }
 
 // ---- Verses ------------------------------------------------------------------------------
@@ -411,7 +508,6 @@ int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBracket
   const int32_t count = TextArea.verseData[0];
   const bool showProgress = count > kLongRecordTokens;
   int32_t result = kVerseOk;
-  text.reserve(text.size() + 8 * static_cast<qsizetype>(count) + label.size() + 16);
   try {
     if (bracket && (header.StdByte(VF::kReverseDisplay) != 0 || (MarkupReps.selectionMask & 0x80) != 0))
       text += QStringLiteral("\\&");
@@ -419,32 +515,42 @@ int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBracket
     if (showProgress) ProgressFormBegin(kBuildingVerseText, header.FVersionExt.title);
     const bool chinese = header.CodePage() == 3;
     bool runOpen = false;
-    QString unit;  // BldToken keeps its buffer from unit to unit
     int32_t units = 0;
-    for (int32_t pos = 1; pos <= count;) {
-      BldToken(pos, unit);
-      if (showProgress && ++units % 1000 == 0)
-        ProgressFormStatus(QString::number(pos) + QLatin1Char('/') + QString::number(count));
-      if (unit.isEmpty()) continue;
-      if (!OneOf(unit.at(0), {u')', u'>', u']', u'}'})) {
-        if (chinese) {
-          if (!text.isEmpty()) text += QChar(0x200B);
-        } else if (!text.isEmpty() && !text.endsWith(kLineBreakMark)) {
-          text += QLatin1Char(' ');
+    // The units are written straight into the text: the blank before a
+    // unit goes in first and is taken back when the unit is empty or begins
+    // with a closing mark.
+    {
+      const TUnitContext context = UnitContext(mds);
+      TTextWriter out(text, 8 * static_cast<qsizetype>(count) + 16);
+      for (int32_t pos = 1; pos <= count;) {
+        const qsizetype before = out.Size();
+        const bool blank = chinese ? before > 0 : before > 0 && out.At(before - 1) != kLineBreakMark;
+        if (blank) out.Append(chinese ? QChar(0x200B) : QChar(u' '));
+        qsizetype unit = out.Size();
+        AppendUnit(pos, out, context);
+        if (showProgress && ++units % 1000 == 0)
+          ProgressFormStatus(QString::number(pos) + QLatin1Char('/') + QString::number(count));
+        if (out.Size() == unit) {
+          out.Truncate(before);
+          continue;
+        }
+        if (blank && OneOf(out.At(unit), {u')', u'>', u']', u'}'})) {
+          out.Remove(before, 1);
+          unit = before;
+        }
+        if (!marker.isEmpty()) {
+          const QStringView made = out.Since(unit);
+          qsizetype first = 0;
+          if (greek) {
+            while (first < made.size() && OneOf(made.at(first), {u'<', u'[', u'\\', u'_'})) ++first;
+          }
+          const bool inRun = hebrew || (first < made.size() && IsLower(made.at(first)));
+          if (inRun != runOpen) {
+            out.Insert(unit, marker);
+            runOpen = inRun;
+          }
         }
       }
-      if (!marker.isEmpty()) {
-        qsizetype first = 0;
-        if (greek) {
-          while (first < unit.size() && OneOf(unit.at(first), {u'<', u'[', u'\\', u'_'})) ++first;
-        }
-        const bool inRun = hebrew || (first < unit.size() && IsLower(unit.at(first)));
-        if (inRun != runOpen) {
-          text += marker;
-          runOpen = inRun;
-        }
-      }
-      text += unit;
     }
     if (runOpen) text += marker;
     if (bracket && (header.StdByte(VF::kReverseDisplay) != 0 || (MarkupReps.selectionMask & 0x80) != 0))

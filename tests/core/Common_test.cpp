@@ -66,6 +66,13 @@ TEST(CommonReplace, FormattingCodesByLabelStyle) {
       << "the first six codes";
   EXPECT_EQ(RemoveFormattingCodes(QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"), 4),
             QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"));
+  // Texts without codes: brackets, blanks and the ends alone.
+  const QString verse = QStringLiteral("\r\n  ||In [the]  beginning [was]||  \t");
+  EXPECT_EQ(RemoveFormattingCodes(verse, 5), QStringLiteral("||In the beginning was||"));
+  EXPECT_EQ(RemoveFormattingCodes(verse, 4), QStringLiteral("||In [the] beginning [was]||"));
+  EXPECT_EQ(RemoveFormattingCodes(QStringLiteral(" [ ] "), 5), QString());
+  EXPECT_EQ(RemoveFormattingCodes(QStringLiteral("a [ ] b"), 5), QStringLiteral("a b"));
+  EXPECT_EQ(RemoveFormattingCodes(QStringLiteral("a\uFF20 b"), 5), QStringLiteral("a  b")) << "a kept blank";
 }
 
 TEST(CommonReplace, DeCapitalise) {

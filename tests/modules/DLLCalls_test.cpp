@@ -278,6 +278,32 @@ TEST_F(MarkupExpansion, AnEarlierEntryTakesWhatBeginsInsideALaterOne) {
   EXPECT_FALSE(HTStrInOnePass());
 }
 
+TEST_F(MarkupExpansion, TextsThatNeedAStepFirstExpandAsEntryByEntry) {
+  // The one pass gives way where a line break, a Greek or Hebrew run,
+  // italics or a Strong's number in a title must be dealt with first; where
+  // a number stands in its own stretch nothing is.
+  HTRep(1, QStringLiteral("\\!"), QStringLiteral("<B>"), QStringLiteral("</B>"), rkToggle);
+  HTRep(1, QStringLiteral("\\@"), QStringLiteral("<I>"), QStringLiteral("</I>"), rkToggle);
+  HTRep(1, QStringLiteral("\\~"), QString(), QString(), rkToggle);
+  HTRep(1, QStringLiteral("\\\\"), QStringLiteral("<bs>"), QStringLiteral("</bs>"), rkToggle);
+  HTRep(1, QStringLiteral("\\"), QStringLiteral("<b>"), QStringLiteral("</b>"), rkToggle);
+  HTSelect(1);
+  ASSERT_TRUE(HTStrInOnePass());
+  const char16_t* texts[] = {
+      u"Lo\\@rd\\@ said",
+      u"\\!A Psalm \\!<\uFF44 04210>\\! of David\\! word",
+      u"word \\!<\uFF44 01>\\! and \\!<\uFF44 02>\\!",
+      u"a\\break b\\\\break c",
+      u"Word \\~lo/gos\\~ end",
+      u"x\\\\@y\\\\!<\uFF44 3>",  // the codes stand inside a replaced "\\"
+  };
+  for (const char16_t* text : texts) {
+    const QString t = QString::fromUtf16(text);
+    EXPECT_EQ(HTStr(t), HTStrEntryByEntry(t)) << t.toStdString();
+  }
+  EXPECT_EQ(HTStr(QStringLiteral("\\!A \\!<\uFF44 1>\\! B\\!")), QStringLiteral("<B>A <\uFF44 1> B</B>"));
+}
+
 TEST_F(MarkupExpansion, GreekAndHebrewRunsBecomeUnicodeBeforeTheMarkup) {
   HTRep(1, QStringLiteral("\\~"), QString(), QString(), rkToggle);
   HTRep(1, QStringLiteral("\\^"), QString(), QString(), rkToggle);
