@@ -19,6 +19,7 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/TextWriter.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
@@ -770,6 +771,8 @@ const TOnePassPlan& OnePassPlan() {
 // What replaces an occurrence of entry i: its on- or off-string by the
 // entry's state (which it toggles), with the font strings around
 // footnotes.
+void Append(TTextWriter& out, QStringView text) { out.Append(text); }
+
 void Append(std::u16string& out, QStringView text) {
   out.append(text.utf16(), static_cast<size_t>(text.size()));
 }
@@ -780,7 +783,8 @@ struct TExpansion {
 
   explicit TExpansion(const TOnePassPlan& plan) : on(plan.selected) {}
 
-  void AppendTo(std::u16string& text, int32_t i) {
+  template <typename TOut>
+  void AppendTo(TOut& text, int32_t i) {
     const TReplacements& entry = MarkupReps.entries[static_cast<size_t>(i)];
     bool& state = on[static_cast<size_t>(i)];
     if (entry.kind == rkFootnoteOpen) {
@@ -854,63 +858,65 @@ class TStepWatch {
 // (TStepWatch).
 std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan, bool watchSteps) {
   TExpansion expansion(plan);
-  std::u16string out;
-  out.reserve(static_cast<size_t>(text.size()) * 2);
-  const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
-  const qsizetype n = text.size();
-  const auto matchAt = [p, n](qsizetype at, const std::u16string& markup) {
-    const auto size = static_cast<qsizetype>(markup.size());
-    if (size > n - at) return false;
-    for (qsizetype k = 0; k < size; ++k) {
-      if (p[at + k] != markup[static_cast<size_t>(k)]) return false;
-    }
-    return true;
-  };
-  const auto candidateAt = [&](qsizetype at) -> const TCandidate* {
-    const char16_t c = p[at];
-    const std::vector<TCandidate>* candidates = &plan.wide;
-    if (c < 256) {
-      if ((plan.stops[c] & TOnePassPlan::kStartsMarkup) == 0) return nullptr;
-      candidates = &plan.byFirst[c];
-      if (!plan.bySecond[c].empty()) {
-        const char16_t next = at + 1 < n ? p[at + 1] : char16_t{0xFFFF};
-        candidates = &plan.bySecond[c][std::min<size_t>(next, 256)];
+  QString result;
+  {
+    TTextWriter out(result, text.size() + text.size() / 2);
+    const auto* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const qsizetype n = text.size();
+    const auto matchAt = [p, n](qsizetype at, const std::u16string& markup) {
+      const auto size = static_cast<qsizetype>(markup.size());
+      if (size > n - at) return false;
+      for (qsizetype k = 0; k < size; ++k) {
+        if (p[at + k] != markup[static_cast<size_t>(k)]) return false;
       }
+      return true;
+    };
+    const auto candidateAt = [&](qsizetype at) -> const TCandidate* {
+      const char16_t c = p[at];
+      const std::vector<TCandidate>* candidates = &plan.wide;
+      if (c < 256) {
+        if ((plan.stops[c] & TOnePassPlan::kStartsMarkup) == 0) return nullptr;
+        candidates = &plan.byFirst[c];
+        if (!plan.bySecond[c].empty()) {
+          const char16_t next = at + 1 < n ? p[at + 1] : char16_t{0xFFFF};
+          candidates = &plan.bySecond[c][std::min<size_t>(next, 256)];
+        }
+      }
+      for (const TCandidate& candidate : *candidates) {
+        if (matchAt(at, candidate.markup)) return &candidate;
+      }
+      return nullptr;
+    };
+    const uint8_t stopAt = TOnePassPlan::kStartsMarkup | (watchSteps ? TOnePassPlan::kWatched : 0);
+    TStepWatch steps;
+    qsizetype copied = 0;  // the text before this is in `out`
+    for (qsizetype at = 0; at < n;) {
+      const char16_t c = p[at];
+      if (c < 256 && (plan.stops[c] & stopAt) == 0) {
+        ++at;
+        continue;
+      }
+      if (watchSteps && !steps.Clear(p, n, at)) return std::nullopt;
+      const TCandidate* found = candidateAt(at);
+      if (found == nullptr) {
+        ++at;
+        continue;
+      }
+      const qsizetype end = at + static_cast<qsizetype>(found->markup.size());
+      for (qsizetype k = at + 1; watchSteps && k < end; ++k) {
+        if (!steps.Clear(p, n, k)) return std::nullopt;
+      }
+      for (const TInside& inside : plan.inside[static_cast<size_t>(found->entry)]) {
+        if (matchAt(at + inside.at, inside.earlier.markup)) return std::nullopt;
+      }
+      out.Append(QStringView(p + copied, at - copied));
+      expansion.AppendTo(out, found->entry);
+      at = end;
+      copied = at;
     }
-    for (const TCandidate& candidate : *candidates) {
-      if (matchAt(at, candidate.markup)) return &candidate;
-    }
-    return nullptr;
-  };
-  const uint8_t stopAt = TOnePassPlan::kStartsMarkup | (watchSteps ? TOnePassPlan::kWatched : 0);
-  TStepWatch steps;
-  qsizetype copied = 0;  // the text before this is in `out`
-  for (qsizetype at = 0; at < n;) {
-    const char16_t c = p[at];
-    if (c < 256 && (plan.stops[c] & stopAt) == 0) {
-      ++at;
-      continue;
-    }
-    if (watchSteps && !steps.Clear(p, n, at)) return std::nullopt;
-    const TCandidate* found = candidateAt(at);
-    if (found == nullptr) {
-      ++at;
-      continue;
-    }
-    const qsizetype end = at + static_cast<qsizetype>(found->markup.size());
-    for (qsizetype k = at + 1; watchSteps && k < end; ++k) {
-      if (!steps.Clear(p, n, k)) return std::nullopt;
-    }
-    for (const TInside& inside : plan.inside[static_cast<size_t>(found->entry)]) {
-      if (matchAt(at + inside.at, inside.earlier.markup)) return std::nullopt;
-    }
-    out.append(p + copied, static_cast<size_t>(at - copied));
-    expansion.AppendTo(out, found->entry);
-    at = end;
-    copied = at;
+    out.Append(QStringView(p + copied, n - copied));
   }
-  out.append(p + copied, static_cast<size_t>(n - copied));
-  return ToQString(out);
+  return result;
 }
 
 // Every selected entry replaced, one entry after another: each occurrence

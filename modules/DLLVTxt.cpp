@@ -7,6 +7,7 @@
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/StartupStatus.h"
+#include "core/TextWriter.h"
 #include "core/UniCode.h"
 #include "modules/BibleCtl.h"
 #include "modules/CompiledModuleFormat.h"
@@ -247,62 +248,6 @@ QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool
   }
   return keep(static_cast<size_t>(token), t, noSpace);
 }
-
-}  // namespace
-
-namespace {
-
-// Writes a text through its buffer: the text is sized ahead and cut to what
-// was written when the writer goes, so the many small pieces of a verse
-// cost no library call each. Nothing else may change the text meanwhile.
-class TTextWriter {
- public:
-  // `expected`: how many characters are likely to be written.
-  TTextWriter(QString& text, qsizetype expected) : text_(text), size_(text.size()) {
-    text_.resize(size_ + std::max<qsizetype>(expected, 16));
-    data_ = text_.data();
-  }
-  TTextWriter(const TTextWriter&) = delete;
-  TTextWriter& operator=(const TTextWriter&) = delete;
-  ~TTextWriter() { text_.truncate(size_); }
-
-  qsizetype Size() const { return size_; }
-  QChar At(qsizetype at) const { return data_[at]; }
-  QChar* Data() { return data_; }
-  QStringView Since(qsizetype from) const { return QStringView(data_ + from, size_ - from); }
-
-  void Append(QChar ch) {
-    Reserve(1);
-    data_[size_++] = ch;
-  }
-  void Append(QStringView piece) {
-    Reserve(piece.size());
-    std::copy(piece.begin(), piece.end(), data_ + size_);
-    size_ += piece.size();
-  }
-  void Insert(qsizetype at, QStringView piece) {
-    Reserve(piece.size());
-    std::copy_backward(data_ + at, data_ + size_, data_ + size_ + piece.size());
-    std::copy(piece.begin(), piece.end(), data_ + at);
-    size_ += piece.size();
-  }
-  void Remove(qsizetype at, qsizetype n) {
-    std::copy(data_ + at + n, data_ + size_, data_ + at);
-    size_ -= n;
-  }
-  void Truncate(qsizetype size) { size_ = size; }
-
- private:
-  void Reserve(qsizetype more) {
-    if (size_ + more <= text_.size()) return;
-    text_.resize(std::max(2 * text_.size(), size_ + more + 64));
-    data_ = text_.data();
-  }
-
-  QString& text_;
-  qsizetype size_;
-  QChar* data_;
-};
 
 // The unit builder: appends the unit at `pos` to `out` (see BldToken).
 void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
