@@ -2,18 +2,15 @@
 // the search test (tests/compiler/KjvQueries.h), each timed on its own from
 // the query to the list a results window shows, after its hit check (the
 // verses whose shown text holds no hit are dropped), and reported as the
-// median of its repetitions. The module is compiled into a temporary folder
-// first. Targets: a word, Strong's number, phrase or boolean query under
+// median of its repetitions. The module is compiled by qelbuild into the
+// build folder once and reused (tests/support/CompiledKjv.h). Targets: a word, Strong's number, phrase or boolean query under
 // 5 ms; a wildcard or a query of the words too common to keep a verse list
 // under 20 ms.
 #include <benchmark/benchmark.h>
 
-#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
-#include "compiler/BMBldMod.h"
-#include "compiler/SystemTools.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "modules/DLLData.h"
@@ -22,6 +19,7 @@
 #include "platform/Clipboard.h"
 #include "tests/compiler/KjvQueries.h"
 #include "tests/compiler/ModuleReader.h"
+#include "tests/support/CompiledKjv.h"
 
 namespace {
 
@@ -63,24 +61,18 @@ double TargetMs(TKind kind) {
 struct TCompiledKjv {
   TCompiledKjv() : boxSeam(&boxes), clipboardSeam(&clipboard) {
     UDPath = folder.path() + QLatin1Char('/');
-    SetIsWine(false);
-    SetDeveloperSetting(true);
-    tools = std::make_unique<TSystemTools>();
-    const QString source = QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV/");
-    const QString module = UDPath + QStringLiteral("KJV/");
-    built = QDir().mkpath(module) &&
-            BuildModuleWithFolders(TToolPaths{source, module, UDPath, source, QStringLiteral("KJV")});
-    if (built) reader = std::make_unique<TModuleReader>(module);
+    QString error;
+    const QString module = TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
+                                                    QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), error);
+    if (!module.isEmpty()) reader = std::make_unique<TModuleReader>(module);
   }
-  bool Ready() const { return built && reader && reader->Result() == 0; }
+  bool Ready() const { return reader && reader->Result() == 0; }
 
   Platform::RecordingBoxes boxes;
   Platform::MemoryClipboard clipboard;
   Platform::ScopedBoxSeam boxSeam;
   Platform::ScopedClipboardSeam clipboardSeam;
   QTemporaryDir folder;
-  std::unique_ptr<TSystemTools> tools;
-  bool built = false;
   std::unique_ptr<TModuleReader> reader;
 };
 

@@ -28,11 +28,8 @@ class AnnotateKjv : public TextWindowTest {
     ASSERT_TRUE(folder_.isValid());
     savedUd_ = UDPath;
     UDPath = folder_.path() + QLatin1Char('/');
-    QString error;
-    const QString kjv = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(kjv.isEmpty()) << error.toStdString();
     engine_ = std::make_unique<EngineFixture::TEngineScope>();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, kjv);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(kAnnotationsModule, mcNotes));
     BibleCtl->SetModuleCode(mcNotes);
     BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);

@@ -84,8 +84,7 @@ class KjvCommands : public TextWindowKjv {
     const bool added = BibleCtl->FindActiveModule(QStringLiteral("KJ2"));
     BibleCtl->EndAccess();
     if (added) return;
-    QString error;
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
+    EngineFixture::TEngineScope::AddCompiledKjv(QStringLiteral("KJ2"));
     BibleCtl->SetSelected(true);
   }
 

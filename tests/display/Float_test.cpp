@@ -84,11 +84,10 @@ class FloatKjv : public TextWindowTest {
   void SetUp() override {
     TextWindowTest::SetUp();
     engine_ = std::make_unique<EngineFixture::TEngineScope>();
-    for (const auto& [name, code] : {std::pair{"KJV", mcBible}, {"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
+    for (const auto& [name, code] : {std::pair{"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
       QString error;
-      const QString folder = QLatin1String(name) == QLatin1String("KJV")
-                                 ? TestSupport::CompiledKjv(error)
-                                 : TestSupport::CompiledNoteSet(QLatin1String(name), error);
+      const QString folder = TestSupport::CompiledNoteSet(QLatin1String(name), error);
       ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
       EngineFixture::TEngineScope::AddCompiled(QLatin1String(name), code, folder);
     }

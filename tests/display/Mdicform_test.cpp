@@ -303,11 +303,8 @@ class SyncKjv : public TextWindowTest {
  protected:
   void SetUp() override {
     TextWindowTest::SetUp();
-    QString error;
-    const QString folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     engine_ = std::make_unique<EngineFixture::TEngineScope>();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     saved_ = Opt;
     Opt.fontName = QStringLiteral("DejaVu Serif");
     Opt.fontSize = 12;

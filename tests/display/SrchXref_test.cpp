@@ -182,8 +182,7 @@ TEST_F(TextWindowKjv, ACrossReferenceListNamesItsModule) {
 }
 
 TEST_F(TextWindowKjv, EveryEntryShowsOneParagraphPerVersion) {
-  QString error;
-  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
+  ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv(QStringLiteral("KJ2")));
   BibleCtl->SetSelected(true);  // only versions chosen for lists stand side by side
   TMdiChild* window = Open(ctVSN, 100, EmptyVerseList(), {1});
   ASSERT_NE(window, nullptr);

@@ -319,13 +319,7 @@ namespace {
 
 class KjvText : public EngineTest {
  protected:
-  void SetUp() override {
-    QString error;
-    folder = TestSupport::CompiledKjv(error);
-    ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV"), mcBible, folder);
-  }
-  QString folder;
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv()); }
 };
 
 // The plain text of the export and the text the engine builds differ in

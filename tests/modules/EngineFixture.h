@@ -174,13 +174,14 @@ class TEngineScope {
     BibleCtl->EndAccess();
   }
 
-  // Catalogues the bundled King James Version as "KJV", compiled once and
-  // kept for the run. Call it under ASSERT_NO_FATAL_FAILURE.
-  static void AddCompiledKjv() {
+  // Catalogues the bundled King James Version under the abbreviation,
+  // compiled once and kept for the run. Call it under
+  // ASSERT_NO_FATAL_FAILURE.
+  static void AddCompiledKjv(const QString& abbreviation = QStringLiteral("KJV")) {
     QString error;
     const QString folder = TestSupport::CompiledKjv(error);
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
-    AddCompiled(QStringLiteral("KJV"), mcBible, folder);
+    AddCompiled(abbreviation, mcBible, folder);
   }
 };
 
