@@ -32,10 +32,10 @@ TBooksSelect::TBooksSelect(QWidget* parent) : TForm(parent) {
   clients_ = list("Clients");
   year_ = list("Year");
   month_ = list("Month");
-  cmdOk_ = DialogButton(this, "CmdOK", QStringLiteral("OK*"));
-  cmdOk_->setDefault(true);
-  auto* cmdExit = DialogButton(this, "CmdExit", QStringLiteral("Exit*"));
-  auto* cmdHelp = DialogButton(this, "CmdHelp", QStringLiteral("Help*"));
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(), QPoint());  // placed by the grid
+  cmdOk_ = commands.ok;
+  auto* cmdExit = commands.exit;
+  auto* cmdHelp = commands.help;
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(clientsLabel, 0, 0);

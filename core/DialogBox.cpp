@@ -33,13 +33,10 @@ TDialogBox::TDialogBox(QWidget* parent) : TForm(parent) {
   text_->setInsertPolicy(QComboBox::NoInsert);
   text_->setGeometry(12, 32, 320, 24);
   prompt_->setBuddy(text_);
-  const auto button = [&](const char* name, const char* caption, int left) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(left, 68, 75, 25));
-  };
-  cmdOk_ = button("CmdOK", "OK*", 92);
-  cmdExit_ = button("CmdExit", "Exit*", 174);
-  cmdHelp_ = button("CmdHelp", "Help*", 256);
-  cmdOk_->setDefault(true);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(92, 68, 75, 25), QPoint(82, 0));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   resize(344, 105);
   text_->installEventFilter(this);
   if (text_->lineEdit()) text_->lineEdit()->installEventFilter(this);

@@ -323,6 +323,14 @@ QPushButton* DialogButton(QWidget* parent, const char* name, const QString& capt
   return button;
 }
 
+TDialogCommands OkExitHelpButtons(QWidget* parent, const QRect& first, const QPoint& step) {
+  TDialogCommands commands{DialogButton(parent, "CmdOK", QStringLiteral("OK*"), first),
+                           DialogButton(parent, "CmdExit", QStringLiteral("Exit*"), first.translated(step)),
+                           DialogButton(parent, "CmdHelp", QStringLiteral("Help*"), first.translated(2 * step))};
+  commands.ok->setDefault(true);
+  return commands;
+}
+
 void AutoFontSize(QWidget* /*form*/, QFont& font, int width, int height, const QString& text) {
   constexpr int kSmallest = 6;
   const auto size = [&] { return QFontMetrics(font).size(0, text); };

@@ -10,6 +10,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <cstdint>
@@ -56,6 +57,16 @@ void SetEditBoxDefaults(QWidget* edit);
 // empty geometry leaves the placing to the caller.
 QPushButton* DialogButton(QWidget* parent, const char* name, const QString& caption,
                           const QRect& geometry = QRect());
+
+// The OK, Exit and Help buttons most dialogs have ("CmdOK", "CmdExit",
+// "CmdHelp"): OK at `first`, each next one `step` further (down a column or
+// along a row), OK the dialog's default button.
+struct TDialogCommands {
+  QPushButton* ok;
+  QPushButton* exit;
+  QPushButton* help;
+};
+TDialogCommands OkExitHelpButtons(QWidget* parent, const QRect& first, const QPoint& step);
 
 // Shrinks the font until the text fits width x height (pixels): first while
 // it is too wide, then while it is too high, never below 6 points. At the

@@ -48,13 +48,10 @@ TMultiSelect::TMultiSelect(QWidget* parent) : TForm(parent) {
   };
   std::tie(fromLab_, from_) = list("SelectFromLab", "SelectFrom", 12);
   std::tie(selectedLab_, selected_) = list("SelectedLab", "Selected", 244);
-  const auto button = [&](const char* name, const char* caption, int left) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(left, 258, 75, 25));
-  };
-  cmdOk_ = button("CmdOK", "OK*", 146);
-  cmdExit_ = button("CmdExit", "Exit*", 228);
-  cmdHelp_ = button("CmdHelp", "Help*", 310);
-  cmdOk_->setDefault(true);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(146, 258, 75, 25), QPoint(82, 0));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   resize(476, 295);
   // A click chooses the item clicked; the keys never move the highlight by
   // themselves (the event filter), so only a click or Space moves an item.

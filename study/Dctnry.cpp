@@ -88,11 +88,11 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(354, top, 95, 25));
   };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(354, 28, 95, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   cmdEdit_ = button("CmdEdit", "Edit*", 124);
-  cmdOk_->setDefault(true);
   resize(461, 416);
   itemsHeight_ = items_->height();
   treeHeight_ = libraryItems_->height();

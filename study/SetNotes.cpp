@@ -46,13 +46,13 @@ TSelectNotes::TSelectNotes(QWidget* parent) : TForm(parent) {
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(388, top, 130, 25));
   };
-  cmdOk_ = button("CmdOK", "OK*", 62);
-  cmdExit_ = button("CmdExit", "Exit*", 94);
-  cmdHelp_ = button("CmdHelp", "Help*", 126);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(388, 62, 130, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   cmdSelectItems_ = button("CmdSelectItems", "Select Items*", 174);
   cmdSelectAll_ = button("CmdSelectAll", "Select All*", 206);
   cmdClearAll_ = button("CmdClearAll", "Clear All*", 238);
-  cmdOk_->setDefault(true);
   resize(530, 370);
 
   const TMdiLink* main = MdiForm();

@@ -51,13 +51,10 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
       if (on) ShortcutClick(static_cast<TRangeShortcut>(i));
     });
   }
-  const auto button = [&](const char* name, const char* caption, int top) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(340, top, 85, 25));
-  };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
-  cmdOk_->setDefault(true);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(340, 28, 85, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   resize(437, 402);
   for (int end = 0; end < 2; ++end) {
     connect(Book(end), &QListWidget::itemClicked, this, [this, end] {

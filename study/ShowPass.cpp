@@ -113,11 +113,11 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(474, top, 85, 25));
   };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(474, 28, 85, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   cmdReadMe_ = button("CmdReadMe", "&Read Me*", 124);
-  cmdOk_->setDefault(true);
   resize(571, 352);
 
   text_->installEventFilter(this);

@@ -120,14 +120,14 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(354, top, 95, 25));
   };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(354, 28, 95, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   cmdSetRange_ = button("CmdSetRange", "Set &Range*", 150);
   cmdSelectAll_ = button("CmdSelectAll", "Select &All*", 200);
   cmdClear_ = button("CmdClear", "C&lear*", 232);
   cmdSelect_ = button("CmdSelect", "S&elect*", 264);
-  cmdOk_->setDefault(true);
   resize(461, 422);
 
   text_->installEventFilter(this);

@@ -32,13 +32,10 @@ TWordWheel::TWordWheel(QWidget* parent) : TForm(parent) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("WWList"));
   list_->setGeometry(12, 58, 220, 190);
-  const auto button = [&](const char* name, const char* caption, int top) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(244, top, 85, 25));
-  };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
-  cmdOk_->setDefault(true);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(244, 28, 85, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   resize(341, 260);
   connect(list_, &QListWidget::currentTextChanged, this, [this](const QString& word) {
     if (!word.isEmpty()) text_->setText(word);

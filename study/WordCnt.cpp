@@ -44,13 +44,10 @@ TWordCount::TWordCount(QWidget* parent) : TForm(parent) {
   caseSensitive_ = new QCheckBox(QStringLiteral("Case sensitive*"), this);
   caseSensitive_->setObjectName(QStringLiteral("CaseSensitiveSearch"));
   caseSensitive_->setGeometry(12, 110, 250, 22);
-  const auto button = [&](const char* name, const char* caption, int top) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(274, top, 95, 25));
-  };
-  cmdOk_ = button("CmdOK", "OK*", 28);
-  cmdExit_ = button("CmdExit", "Exit*", 60);
-  cmdHelp_ = button("CmdHelp", "Help*", 92);
-  cmdOk_->setDefault(true);
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(274, 28, 95, 25), QPoint(0, 32));
+  cmdOk_ = commands.ok;
+  cmdExit_ = commands.exit;
+  cmdHelp_ = commands.help;
   resize(381, 144);
 
   setWindowTitle(GetMessage(kFormWordCount));
