@@ -178,6 +178,10 @@ class TMdiLink {
   // Whether a desktop is current, and saving it into its file.
   virtual bool DesktopIsCurrent() const { return false; }
   virtual void SaveCurrentDesktop() {}
+  // On the default desktop, offers to keep changed settings in a new
+  // desktop (the Manage Desktop dialog on its Create page); True when the
+  // reader took it.
+  virtual bool CreateNewDesktop() { return false; }
 
   // Starts the close timer: when it fires the main window closes and the
   // program ends (a damaged message file).

@@ -1054,6 +1054,8 @@ void TMdiForm::SaveCurrentDesktop() {
   if (FStarted && !FDesktopTitle.isEmpty()) EnvDeskTopSave(GetDeskTopPath(FDesktopTitle));
 }
 
+bool TMdiForm::CreateNewDesktop() { return ::CreateNewDesktop(); }
+
 void TMdiForm::ShutdownWindows() {
   if (FLayoutReady) {
     FLayoutReady = false;

@@ -239,6 +239,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void EditCopyClick() override;
   bool DesktopIsCurrent() const override { return !FDesktopTitle.isEmpty(); }
   void SaveCurrentDesktop() override;
+  bool CreateNewDesktop() override;
   // Closes through the window message, so that a caller deep in a routine
   // returns before the shutdown runs.
   void Close() override { ShutDownProgram(); }

@@ -149,8 +149,11 @@ void TSelectNotes::CmdExitClick() {
   MdiUpdateChildren();
   hide();
   (void)LoadDefaultDictionary();
-  if (TMdiLink* main = MdiForm()) main->ModulesSelectionChanged(false);
+  TMdiLink* main = MdiForm();
+  if (main != nullptr) main->ModulesSelectionChanged(false);
   accept();
+  // Choices made on the default desktop may go into a desktop of their own.
+  if (main != nullptr) (void)main->CreateNewDesktop();
 }
 
 void TSelectNotes::CmdSelectItemsClick() {

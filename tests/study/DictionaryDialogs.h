@@ -25,7 +25,13 @@ class RecordingMain : public TMdiLink {
   void ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) override {
     requests.push_back({noteType, notePtr, noteNmbr, mode});
   }
+  // The offers of a new desktop (the reader declines them).
+  bool CreateNewDesktop() override {
+    ++newDesktopOffers;
+    return false;
+  }
   std::vector<std::array<int32_t, 4>> requests;
+  int newDesktopOffers = 0;
 };
 
 class DictionaryDialogs : public DictionaryTest {

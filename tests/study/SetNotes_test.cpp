@@ -43,10 +43,15 @@ TEST_F(SelectNotesDialog, ShowsTheKindsInstalledAndWritesATabWhenItIsLeft) {
   ASSERT_EQ(dialog.NtsList()->count(), 2);
   dialog.NtsList()->item(1)->setCheckState(Qt::Checked);  // WEB gets a tab at once
   EXPECT_TRUE(main.FWindowTabModules.contains(QStringLiteral("WEB")));
+  EXPECT_EQ(main.newDesktopOffers, 0) << "a change of tab offers no new desktop";
   int key = 27;  // Esc leaves through Exit, which writes the tab shown
   dialog.FormKeyDown(key, 0);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(main.FWindowTabModules, (QStringList{QStringLiteral("Gone"), QStringLiteral("WEB")}));
+  // Leaving offers to keep the choices in a desktop of their own (the
+  // main window asks only on the default desktop), after the dialog closed.
+  EXPECT_EQ(main.newDesktopOffers, 1);
+  EXPECT_FALSE(dialog.isVisible());
 }
 
 }  // namespace
