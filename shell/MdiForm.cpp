@@ -151,6 +151,15 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
     return false;
   }
   if (window->Closed) return true;
+  // A picture window fits itself to its picture in the middle of the area
+  // as it opens; from a desktop it comes back where the reader left it. (It
+  // is placed again outright: while hidden it still reads as placed where
+  // it was made.)
+  if (record.formId == ctIMG) {
+    QRect place = bounds;
+    AdjustDimensions(place);
+    SysSetWindowRect(ChildFrame(window), place);
+  }
   window->SetSyncScrolling(record.syncScroll);
   if (record.formId == ctNTS && window->MWPBox != nullptr && record.vertPosn > 0) {
     window->MWPBox->SetScrollBarPosition(record.vertPosn);

@@ -1,11 +1,18 @@
 // The text windows of a desktop through the real windows of the started
-// workstation: windows of every kind there is (passages with and without
-// Strong's numbers, search results, cross references, a dictionary entry
-// and notes), each placed and scrolled, are saved into the desktop, closed
-// and made again from it as they were.
+// workstation with a second Bible: windows of every kind there is (a
+// passage, a passage with Strong's numbers and the second Bible beside it,
+// search results, cross references, a dictionary entry, notes and a
+// picture), each placed and scrolled, are saved into the desktop, closed
+// and made again from it as they were, and the desktop saved again is the
+// same file.
 #include <QApplication>
+#include <QImage>
 #include <gtest/gtest.h>
 
+#include "core/DLLMisc.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+#include "display/DispImg.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
@@ -15,6 +22,7 @@
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
 #include "study/SearchRtns.h"
+#include "study/SetNotesRtns.h"
 #include "tests/shell/WholeStartFixture.h"
 
 namespace {
@@ -22,10 +30,18 @@ namespace {
 constexpr int32_t kJohn3v16 = 26137;
 constexpr int32_t kPsalm23v1 = 14237;
 constexpr int32_t kRomans5v1 = 28033;
+constexpr int32_t kJude1v3 = 30676;
 constexpr int32_t kStrongsFaith = 4102;  // Greek pistis
 
 class DesktopWindows : public WholeStartFixture {
  protected:
+  void SetUp() override {
+    WholeStartFixture::SetUp();
+    if (HasFatalFailure()) return;
+    QString error;
+    CopyCompiledModule(TestSupport::CompiledKjvSample(error), error, program_ + QStringLiteral("KJVS/"));
+  }
+
   static int32_t Module(const char* name) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     return BibleCtl->FindActiveModule(QLatin1String(name)) ? BibleCtl->GetModuleNotePtr() : -1;
@@ -44,23 +60,66 @@ class DesktopWindows : public WholeStartFixture {
   static void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
+
+  // The desktop file without its run number, which every save raises.
+  static QStringList SavedDesktop(const QString& path) {
+    QStringList lines;
+    EXPECT_TRUE(LoadFromFile(lines, path));
+    if (!lines.isEmpty() && lines[0].startsWith(QLatin1String("RunNumber="))) lines.removeFirst();
+    return lines;
+  }
+
+  // The reader ticks the second Bible on the Versions page of Select Notes
+  // and then on its Alternates page, as the parallel version of the
+  // default one.
+  static bool ChooseAlternate(const QString& name) {
+    QStringList tabs = MdiFormWindow()->FWindowTabModules;
+    for (const int tab : {ntbVersions, ntbAlternates}) {
+      TNotesTabLists lists = LoadNotesTab(tab, tabs);
+      bool listed = false;
+      for (TNotesItem& item : lists.modules) {
+        if (item.abbreviation != name) continue;
+        item.checked = listed = true;
+      }
+      if (!listed) return false;
+      (void)ApplyNotesTab(tab, lists, tabs);
+    }
+    return true;
+  }
 };
 
-TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) {
+TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) {
   TMdiForm* main = Start();
   ASSERT_NE(main, nullptr);
   QList<TMdiChild*> shown = ShownTextWindows();
   ASSERT_EQ(shown.size(), 1);
   TMdiChild* passage = shown.first();
   const int32_t kjv = DefaultVersion;
+  const int32_t kjvs = Module("KJVS");
   const int32_t strongsG = Module("StrongsG");
   const int32_t notes = Module("Notes");
+  ASSERT_GE(kjvs, 0) << "the second Bible was not found at start";
   ASSERT_GE(strongsG, 0);
   ASSERT_GE(notes, 0);
+  ASSERT_TRUE(ChooseAlternate(QStringLiteral("KJVS")));
+  ASSERT_EQ(AltVersions, TAltVersion{kjvs});
   main->SetNewWindowFlg(true);
 
+  // A picture beside the Greek lexicon's entries, shown for the entry by
+  // the picture driver the program's start installs with the window system.
+  InstallPictureDriver();
+  QString pictures;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModuleType(GRK, strongsG));
+    pictures = BibleCtl->GetModuleNoteControlPath();
+  }
+  QImage picture(120, 90, QImage::Format_RGB32);
+  picture.fill(qRgb(40, 90, 160));
+  ASSERT_TRUE(picture.save(PathCombine(pictures, QStringLiteral("i") + FmtDec(kStrongsFaith) + QStringLiteral(".png"))));
+
   passage->FormRefresh(kRomans5v1);
-  TMdiChild* strongs = TB_Text(passage, kPsalm23v1, kjv, {}, dfStrongs);
+  TMdiChild* parallel = TB_Text(passage, kJude1v3, kjv, AltVersions, dfStrongs);
   TSearchRequest request;
   request.notePtr = kjv;
   request.query = QStringLiteral("faith");
@@ -73,10 +132,11 @@ TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) 
   TMdiChild* xrefs = TB_Xref(passage, references, kjv, kJohn3v16, 0, {}, false, false, QStringLiteral("John 3:16"));
   TMdiChild* dictionary = TB_Note(passage, QString(), GRK, strongsG, kStrongsFaith, QString(), false);
   TMdiChild* note = TB_Note(passage, QString(), NTS, notes, kJohn3v16, QString(), false);
-  const QList<TMdiChild*> made = {passage, strongs, search, xrefs, dictionary, note};
+  TMdiChild* image = TB_Image(QString(), -1, kStrongsFaith, GRK, strongsG, false);
+  const QList<TMdiChild*> made = {passage, parallel, search, xrefs, dictionary, note, image};
   ASSERT_FALSE(made.contains(nullptr));
   Settle();
-  ASSERT_EQ(ShownTextWindows().size(), 6);
+  ASSERT_EQ(ShownTextWindows().size(), 7);
   // Each in a place of its own, the search results moved on to a later hit.
   for (int i = 0; i < made.size(); ++i) made[i]->setGeometry(20 + 60 * i, 30 + 25 * i, 380 + 10 * i, 260 - 5 * i);
   SrchXref_ReloadAroundIndex(*search, 40);
@@ -84,10 +144,13 @@ TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) 
   EXPECT_EQ(search->NoteNmbr, outcome.list[40]);
 
   const QList<QStringList> before = Records();
-  ASSERT_EQ(before.size(), 6);
+  ASSERT_EQ(before.size(), 7);
   const QString path = GetDeskTopPath(main->FDesktopTitle);
   EnvDeskTopSave(path);
+  const QStringList saved = SavedDesktop(path);
+  EXPECT_TRUE(saved.contains(QStringLiteral("DefaultAltVersion=KJVS")));
   MdiCloseAll();
+  AltVersions.clear();
   Settle();
   EXPECT_TRUE(ShownTextWindows().isEmpty());
 
@@ -95,7 +158,8 @@ TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) 
   LoadDesktopCompletion();
   Settle();
   shown = ShownTextWindows();
-  ASSERT_EQ(shown.size(), 6);
+  ASSERT_EQ(shown.size(), 7);
+  EXPECT_EQ(AltVersions, TAltVersion{kjvs});
   const QList<QStringList> after = Records();
   ASSERT_EQ(after.size(), before.size());
   for (int i = 0; i < before.size(); ++i) {
@@ -104,15 +168,23 @@ TEST_F(DesktopWindows, SixWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere) 
   }
   // What the reader sees: the kinds, the verses and the hits.
   std::sort(shown.begin(), shown.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
-  const TChildType kinds[] = {ctVSN, ctVSN, ctSCH, ctXRF, ctNTS, ctNTS};
+  const TChildType kinds[] = {ctVSN, ctVSN, ctSCH, ctXRF, ctNTS, ctNTS, ctIMG};
   for (int i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i]->FormId, kinds[i]) << "window " << i + 1;
   EXPECT_EQ(shown[0]->NoteNmbr, kRomans5v1);
+  EXPECT_EQ(shown[1]->NoteNmbr, kJude1v3);
   EXPECT_EQ(shown[1]->ChildDisplayFlags & dfStrongs, dfStrongs);
+  EXPECT_EQ(shown[1]->AltVersionId, TAltVersion{kjvs});
   EXPECT_EQ(shown[2]->VerseList, outcome.list);
   EXPECT_EQ(shown[2]->NoteNmbr, outcome.list[40]);
   EXPECT_EQ(shown[3]->VerseList, references);
   EXPECT_EQ(shown[4]->NoteNmbr, kStrongsFaith);
   EXPECT_EQ(shown[5]->NoteNmbr, kJohn3v16);
+  EXPECT_EQ(shown[6]->NoteNmbr, kStrongsFaith);
+  EXPECT_FALSE(shown[6]->isMinimized());
+  // Saved again, the desktop is the file it was.
+  EnvDeskTopSave(path);
+  const QStringList again = SavedDesktop(path);
+  EXPECT_EQ(again.join(QLatin1Char('\n')).toStdString(), saved.join(QLatin1Char('\n')).toStdString());
 
   // The keyboard after a switch: the active window when it is a passage,
   // else the first window that is not minimised.

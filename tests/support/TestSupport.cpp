@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace TestSupport {
 
@@ -57,16 +58,57 @@ QString CompiledWeb(QString& error) {
   return CompiledModules(SourceDir(), OutputDir(QStringLiteral("web")), recipe, error);
 }
 
-QString CompiledNoteSet(const QString& name, QString& error) {
-  const QString source = SourceDir() + QStringLiteral("/data/modules/") + name;
-  const TModuleRecipe recipe{{QStringLiteral("data/modules/") + name}, [&](const QString& folder) {
+namespace {
+
+// The module `name` compiled from the sources in `source` (relative to the
+// source folder), with qelbuild's `options` before its folders.
+QString CompiledModule(const QString& source, const QString& name, const QStringList& options, QString& error) {
+  const TModuleRecipe recipe{{source}, [&](const QString& folder) {
                                return RunQelBuild(QelBuildProgram(),
-                                                  {QStringLiteral("--notes"), source, folder + QLatin1Char('/') + name,
-                                                   name},
+                                                  options + QStringList{SourceDir() + QLatin1Char('/') + source,
+                                                                        folder + QLatin1Char('/') + name, name},
                                                   folder + QStringLiteral("/log"));
                              }};
   const QString folder = CompiledModules(SourceDir(), OutputDir(QStringLiteral("compiled/") + name), recipe, error);
   return folder.isEmpty() ? folder : folder + name + QLatin1Char('/');
+}
+
+}  // namespace
+
+QString CompiledNoteSet(const QString& name, QString& error) {
+  return CompiledModule(QStringLiteral("data/modules/") + name, name, {QStringLiteral("--notes")}, error);
+}
+
+QString CompiledKjvSample(QString& error) {
+  const QString kjv = SourceDir() + QStringLiteral("/data/modules/KJV/");
+  const TModuleRecipe recipe{{QStringLiteral("data/modules/KJV")}, [&](const QString& folder) {
+                               const QString source = folder + QStringLiteral("/src/");
+                               QDir().mkpath(source);
+                               const QStringList whole = {QStringLiteral("Ob"), QStringLiteral("3Jo"),
+                                                          QStringLiteral("Jude"), QStringLiteral("Books.Inp"),
+                                                          QStringLiteral("Copyrite.Dat")};
+                               for (const QString& name : QDir(kjv).entryList(QDir::Files)) {
+                                 QByteArray text = ReadAll(kjv + name);
+                                 QString target = name;
+                                 if (name == QLatin1String("KJV.Def")) {
+                                   target = QStringLiteral("KJVS.Def");
+                                   text.replace("ModuleShortTitle KJV\n", "ModuleShortTitle KJVS\n");
+                                   text.replace("ModuleTitle \"King James Version\"",
+                                                "ModuleTitle \"King James Version (sample)\"");
+                                 } else if (!whole.contains(name)) {
+                                   // Each line is "chapter:verse text": the text becomes one word.
+                                   static const QRegularExpression verse(QStringLiteral("^(\\x{feff}?\\d+:\\d+) .*$"),
+                                                                         QRegularExpression::MultilineOption);
+                                   text = QString::fromUtf8(text).replace(verse, QStringLiteral("\\1 Word")).toUtf8();
+                                 }
+                                 if (!WriteAll(source + target, text)) return QStringLiteral("cannot write ") + source + target;
+                               }
+                               return RunQelBuild(QelBuildProgram(),
+                                                  {source, folder + QStringLiteral("/KJVS"), QStringLiteral("KJVS")},
+                                                  folder + QStringLiteral("/log"));
+                             }};
+  const QString folder = CompiledModules(SourceDir(), OutputDir(QStringLiteral("compiled/KJVS")), recipe, error);
+  return folder.isEmpty() ? folder : folder + QStringLiteral("KJVS/");
 }
 
 QString QelBuildProgram() { return QStringLiteral(QEL_QELBUILD); }

@@ -24,6 +24,11 @@ QString CompiledKjv(QString& error);
 // A bundled note set (data/modules/<name>) compiled the same way, kept under
 // OutputDir("compiled/<name>").
 QString CompiledNoteSet(const QString& name, QString& error);
+// A small second Bible, "KJVS": the bundled King James Version's books and
+// verses with the whole text of Obadiah, 3 John and Jude and the word "Word"
+// for every other verse, compiled the same way and kept under
+// OutputDir("compiled/KJVS").
+QString CompiledKjvSample(QString& error);
 
 // The World English Bible of the shared data folder converted by
 // scripts/convert_bible.py and compiled, kept under OutputDir("web"): the
