@@ -1160,13 +1160,11 @@ void EnvDeskTopSave(const QString& path) {
 
 // ---- Reading ----------------------------------------------------------------------------
 
-bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
-  TMdiForm& main = *MdiFormWindow();
-  TLoadState state;
-  state.merge = merge;
-  state.savedArea = WorkArea();
+namespace {
 
-  // The reset: every setting a desktop may hold starts from its default.
+// The reset: every setting a desktop may hold starts from its default;
+// unless merging, the open text windows close.
+void ResetForLoad(TMdiForm& main, bool merge) {
   if (BibleCtl) {
     BibleCtl->SetSelected(false);
     BibleCtl->ClearDefaultNoteNames();
@@ -1202,6 +1200,225 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     MdiCloseAll();
     main.FWindowRecords.clear();
   }
+}
+
+// What a line did to the load.
+enum class TLineOutcome { NotMine, Applied, StopLoad };
+
+// The keyed lines with rules of their own, beside the key table, the tool
+// bar and the window records.
+TLineOutcome ApplyOwnKeyLine(TMdiForm& main, TLoadState& state, const QString& keyword, const QString& line) {
+  QString value = line;
+  if (keyword == QLatin1String("DictionaryWidth=")) {
+    main.Resources()->ApplySavedWidth(EnvNumber(value));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DeskTop=")) {
+    if (!state.merge) main.FDesktopTitle = GetModifier(line);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
+    for (int mode = 1; mode <= 8; ++mode) {
+      if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
+        main.FTilingMode = mode;
+        return TLineOutcome::Applied;
+      }
+    }
+  } else if (keyword == QLatin1String("ScreenHeight=")) {
+    state.savedArea.setHeight(EnvNumber(value));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("ScreenLeft=")) {
+    state.savedArea.moveLeft(EnvNumber(value));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("ScreenTop=")) {
+    state.savedArea.moveTop(EnvNumber(value));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("ScreenWidth=")) {
+    ApplyScreenWidth(main, state, EnvNumber(value));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("MdiTop=")) {
+    state.mdiTop = std::max(EnvNumber(value), ScreenTop());
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("MdiLeft=")) {
+    state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("MdiWidth=")) {
+    state.mdiWidth = EnvNumber(value);
+    if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+    main.FReferenceWidth = state.mdiWidth;
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("MdiHeight=")) {
+    const int height = std::min(EnvNumber(value), ScreenHeight());
+    const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+    if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
+      SysSetWindowRect(&main, bounds);
+    main.FReferenceHeight = height;
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("EditorTop=")) {
+    main.FEditorTop = std::max(EnvNumber(value), 1);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("UL=")) {
+    UserVerseList.push_back(EnvNumber(value));
+    UserVerseList[0] += 1;
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultVersion=")) {
+    const int32_t version = DefaultStrToNotePtr(VSN, value);
+    if (version >= 0) {
+      DefaultVersion = version;
+      if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
+    }
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultAltVersion=")) {
+    const int32_t version = DefaultStrToNotePtr(VSN, value);
+    if (version >= 0) AltVersions.push_back(version);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultNotes=")) {
+    const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
+    const int32_t module = DefaultStrToNotePtr(type, value);
+    if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
+      BibleCtl->SetModuleDefault(NTS, 0);
+    }
+    ++state.defaultNotesIndex;
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
+    const int32_t module = DefaultStrToNotePtr(TPC, value);
+    if (module >= 0 && BibleCtl) {
+      if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
+      else BibleCtl->SetDefaultLibrary(module);
+    }
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
+             keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
+             keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
+    static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
+                                                             {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
+                                                             {"Topics=", TPC},       {"Images=", IMG}};
+    for (const auto& [key, type] : kTypes) {
+      if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
+    }
+    if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("CustomCascadeDefault=")) {
+    ApplyCustomCascadeLine(state, GetModifier(line));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultDrivePath=")) {
+    // Older desktops name the folder the file dialogs start in; one
+    // that is gone is passed over.
+    (void)QDir::setCurrent(Platform::FromStoredPath(GetModifier(line)));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("DefaultRange=")) {
+    // The range of the default Bible, which only the full load knows.
+    if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("BookMark=")) {
+    main.FBookMarks << GetModifier(line);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("TextColour=")) {
+    EnvGetColours(Opt.textColour, value);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("BackgroundColour=")) {
+    EnvGetColours(Opt.backgroundColour, value);
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("HighlightColour=")) {
+    EnvGetColours(Opt.highlightColour, value);
+    // Before the window is laid out only the lines up to here apply.
+    if (!main.FLayoutReady) return TLineOutcome::StopLoad;
+    return TLineOutcome::Applied;
+  } else if (ApplyFontLine(keyword, line)) {
+    return TLineOutcome::Applied;
+  } else if (keyword == QLatin1String("SearchText=")) {
+    main.FSearchText = GetModifier(line);
+    return TLineOutcome::Applied;
+  }
+  return TLineOutcome::NotMine;
+}
+
+// The flag lines, which are recognised only as the whole line: the main
+// window's state, the window records', the key table's and those with
+// rules of their own.
+bool ApplyFlagLine(TMdiForm& main, TLoadState& state, const QString& line) {
+  if (line == QLatin1String("DeskTopWindowState=Maximized")) {
+    main.FReferenceWidth = main.width();
+    main.FReferenceHeight = main.height();
+    // The program's own maximise: the work area of the main window's
+    // monitor (the text windows keep their places).
+    if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
+    main.FMaximized = true;
+    return true;
+  } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
+    main.FMaximized = false;
+    main.FReferenceWidth = main.width();
+    main.FReferenceHeight = main.height();
+    return true;
+  } else if (state.inRecord && ApplyRecordFlag(state, line)) {
+    return true;
+  } else if (ApplyKey(main, state, line)) {
+    return true;
+  } else if (line == QLatin1String("MdiSyncFlg=T")) {
+    // The windows of the desktop take the setting as they are made.
+    main.SetSyncScrolling(true);
+    return true;
+  } else if (line == QLatin1String("NewWindowFlg=T")) {
+    main.SetNewWindowFlg(true);
+    return true;
+  } else if (line == QLatin1String("IconToolBar=T")) {
+    main.FToolBarRows = 1;
+    main.FButtonsPerRow = 12;
+    return true;
+  } else if (line == QLatin1String("DefaultStrongs=T")) {
+    DisplayFlags |= dfStrongs;
+    return true;
+  } else if (line == QLatin1String("DefaultFootNotes=T")) {
+    DisplayFlags |= dfFootnotes;
+    return true;
+  } else if (line == QLatin1String("DefaultVariants=T")) {
+    DisplayFlags |= dfVariants;
+    return true;
+  } else if (line == QLatin1String("FirstTime=Y")) {
+    SetDefaultFonts(0);
+    return true;
+  } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
+             kAcceptedFlags.count(line) != 0) {
+    return true;
+  }
+  return false;
+}
+
+// The final steps, after the last line.
+void FinishLoad(TMdiForm& main, const TLoadState& state) {
+  // The final steps. Buttons the desktop did not name go from index 12 on;
+  // a desktop written without tool bar lines gets the standard buttons.
+  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= std::max(12, state.button + 1); --index) {
+    main.ToolBar()->FormButtonDelete(index);
+  }
+  if (state.button < 0) main.ToolBar()->SetButtonDefaults();
+  SortStringArray(main.FWindowTabModules);
+  if (CurrentVerseList.empty() || CurrentVerseList[0] < 1) CurrentVerseList = UserVerseList;
+  if (!state.lexiconLines && BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    for (uint8_t type = GRK; type <= IMG; ++type) {
+      for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
+    }
+  }
+  if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
+    main.FEditorWidth = main.width();
+    main.FEditorHeight = main.height();
+  }
+  IdsToCallerForm(state.callers);
+  SetReferenceStyles(main);
+}
+
+}  // namespace
+
+bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
+  TMdiForm& main = *MdiFormWindow();
+  TLoadState state;
+  state.merge = merge;
+  state.savedArea = WorkArea();
+
+  ResetForLoad(main, merge);
 
   for (qsizetype index = 0; index < lines.size(); ++index) {
     const QString& line = lines[index];
@@ -1237,177 +1454,15 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
           accepted = true;
         } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
           accepted = true;
-        } else if (keyword == QLatin1String("DictionaryWidth=")) {
-          main.Resources()->ApplySavedWidth(EnvNumber(value));
-          accepted = true;
-        } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
-          accepted = true;
-        } else if (keyword == QLatin1String("DeskTop=")) {
-          if (!merge) main.FDesktopTitle = GetModifier(line);
-          accepted = true;
-        } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
-          for (int mode = 1; mode <= 8; ++mode) {
-            if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
-              main.FTilingMode = mode;
-              accepted = true;
-            }
-          }
-        } else if (keyword == QLatin1String("ScreenHeight=")) {
-          state.savedArea.setHeight(EnvNumber(value));
-          accepted = true;
-        } else if (keyword == QLatin1String("ScreenLeft=")) {
-          state.savedArea.moveLeft(EnvNumber(value));
-          accepted = true;
-        } else if (keyword == QLatin1String("ScreenTop=")) {
-          state.savedArea.moveTop(EnvNumber(value));
-          accepted = true;
-        } else if (keyword == QLatin1String("ScreenWidth=")) {
-          ApplyScreenWidth(main, state, EnvNumber(value));
-          accepted = true;
-        } else if (keyword == QLatin1String("MdiTop=")) {
-          state.mdiTop = std::max(EnvNumber(value), ScreenTop());
-          accepted = true;
-        } else if (keyword == QLatin1String("MdiLeft=")) {
-          state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
-          accepted = true;
-        } else if (keyword == QLatin1String("MdiWidth=")) {
-          state.mdiWidth = EnvNumber(value);
-          if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
-          main.FReferenceWidth = state.mdiWidth;
-          accepted = true;
-        } else if (keyword == QLatin1String("MdiHeight=")) {
-          const int height = std::min(EnvNumber(value), ScreenHeight());
-          const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-          if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
-            SysSetWindowRect(&main, bounds);
-          main.FReferenceHeight = height;
-          accepted = true;
-        } else if (keyword == QLatin1String("EditorTop=")) {
-          main.FEditorTop = std::max(EnvNumber(value), 1);
-          accepted = true;
-        } else if (keyword == QLatin1String("UL=")) {
-          UserVerseList.push_back(EnvNumber(value));
-          UserVerseList[0] += 1;
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultVersion=")) {
-          const int32_t version = DefaultStrToNotePtr(VSN, value);
-          if (version >= 0) {
-            DefaultVersion = version;
-            if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
-          }
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultAltVersion=")) {
-          const int32_t version = DefaultStrToNotePtr(VSN, value);
-          if (version >= 0) AltVersions.push_back(version);
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultNotes=")) {
-          const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
-          const int32_t module = DefaultStrToNotePtr(type, value);
-          if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
-          ScopedCatalogueCursor cursor(BibleCtl.get());
-          if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
-            BibleCtl->SetModuleDefault(NTS, 0);
-          }
-          ++state.defaultNotesIndex;
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
-          const int32_t module = DefaultStrToNotePtr(TPC, value);
-          if (module >= 0 && BibleCtl) {
-            if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
-            else BibleCtl->SetDefaultLibrary(module);
-          }
-          accepted = true;
-        } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
-                   keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
-                   keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
-          static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
-                                                                   {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
-                                                                   {"Topics=", TPC},       {"Images=", IMG}};
-          for (const auto& [key, type] : kTypes) {
-            if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
-          }
-          if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
-          accepted = true;
-        } else if (keyword == QLatin1String("CustomCascadeDefault=")) {
-          ApplyCustomCascadeLine(state, GetModifier(line));
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultDrivePath=")) {
-          // Older desktops name the folder the file dialogs start in; one
-          // that is gone is passed over.
-          (void)QDir::setCurrent(Platform::FromStoredPath(GetModifier(line)));
-          accepted = true;
-        } else if (keyword == QLatin1String("DefaultRange=")) {
-          // The range of the default Bible, which only the full load knows.
-          if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
-          accepted = true;
-        } else if (keyword == QLatin1String("BookMark=")) {
-          main.FBookMarks << GetModifier(line);
-          accepted = true;
-        } else if (keyword == QLatin1String("TextColour=")) {
-          EnvGetColours(Opt.textColour, value);
-          accepted = true;
-        } else if (keyword == QLatin1String("BackgroundColour=")) {
-          EnvGetColours(Opt.backgroundColour, value);
-          accepted = true;
-        } else if (keyword == QLatin1String("HighlightColour=")) {
-          EnvGetColours(Opt.highlightColour, value);
-          // Before the window is laid out only the lines up to here apply.
-          if (!main.FLayoutReady) return true;
-          accepted = true;
-        } else if (ApplyFontLine(keyword, line)) {
-          accepted = true;
-        } else if (keyword == QLatin1String("SearchText=")) {
-          main.FSearchText = GetModifier(line);
-          accepted = true;
+        } else {
+          const TLineOutcome outcome = ApplyOwnKeyLine(main, state, keyword, line);
+          // Before the window is laid out only the lines up to the colours apply.
+          if (outcome == TLineOutcome::StopLoad) return true;
+          accepted = outcome == TLineOutcome::Applied;
         }
       }
       // Flag lines are recognised only as the whole line.
-      if (!accepted) {
-        if (line == QLatin1String("DeskTopWindowState=Maximized")) {
-          main.FReferenceWidth = main.width();
-          main.FReferenceHeight = main.height();
-          // The program's own maximise: the work area of the main window's
-          // monitor (the text windows keep their places).
-          if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
-          main.FMaximized = true;
-          accepted = true;
-        } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
-          main.FMaximized = false;
-          main.FReferenceWidth = main.width();
-          main.FReferenceHeight = main.height();
-          accepted = true;
-        } else if (state.inRecord && ApplyRecordFlag(state, line)) {
-          accepted = true;
-        } else if (ApplyKey(main, state, line)) {
-          accepted = true;
-        } else if (line == QLatin1String("MdiSyncFlg=T")) {
-          // The windows of the desktop take the setting as they are made.
-          main.SetSyncScrolling(true);
-          accepted = true;
-        } else if (line == QLatin1String("NewWindowFlg=T")) {
-          main.SetNewWindowFlg(true);
-          accepted = true;
-        } else if (line == QLatin1String("IconToolBar=T")) {
-          main.FToolBarRows = 1;
-          main.FButtonsPerRow = 12;
-          accepted = true;
-        } else if (line == QLatin1String("DefaultStrongs=T")) {
-          DisplayFlags |= dfStrongs;
-          accepted = true;
-        } else if (line == QLatin1String("DefaultFootNotes=T")) {
-          DisplayFlags |= dfFootnotes;
-          accepted = true;
-        } else if (line == QLatin1String("DefaultVariants=T")) {
-          DisplayFlags |= dfVariants;
-          accepted = true;
-        } else if (line == QLatin1String("FirstTime=Y")) {
-          SetDefaultFonts(0);
-          accepted = true;
-        } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
-                   kAcceptedFlags.count(line) != 0) {
-          accepted = true;
-        }
-      }
+      if (!accepted) accepted = ApplyFlagLine(main, state, line);
       if (!accepted) {
         (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
                              QStringLiteral("\" (ignored)"),
@@ -1422,26 +1477,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
     }
   }
 
-  // The final steps. Buttons the desktop did not name go from index 12 on;
-  // a desktop written without tool bar lines gets the standard buttons.
-  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= std::max(12, state.button + 1); --index) {
-    main.ToolBar()->FormButtonDelete(index);
-  }
-  if (state.button < 0) main.ToolBar()->SetButtonDefaults();
-  SortStringArray(main.FWindowTabModules);
-  if (CurrentVerseList.empty() || CurrentVerseList[0] < 1) CurrentVerseList = UserVerseList;
-  if (!state.lexiconLines && BibleCtl) {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    for (uint8_t type = GRK; type <= IMG; ++type) {
-      for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
-    }
-  }
-  if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
-    main.FEditorWidth = main.width();
-    main.FEditorHeight = main.height();
-  }
-  IdsToCallerForm(state.callers);
-  SetReferenceStyles(main);
+  FinishLoad(main, state);
   return true;
 }
 
