@@ -26,6 +26,7 @@
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/GrkHeb.h"
+#include "platform/Seams.h"
 #include "study/Setrange.h"
 #include "study/ShowPass.h"
 #include "study/Wheel.h"
@@ -50,9 +51,30 @@ struct TProposal {
   TNotePtr notePtr = -1;
 };
 
+TEditorProposalSource editorProposal;
+const TSeamDeclaration editorProposalSeam("Srch.editorProposal", editorProposal, "the text editor");
+
+// The selection, else the word at the caret, of the text editor; a lexicon,
+// topics or notes module it edits is the one to search.
+std::optional<TProposal> ProposalOfEditor(QWidget* form) {
+  if (!editorProposal || form == nullptr) return std::nullopt;
+  const std::optional<TEditorProposal> editor = editorProposal(form);
+  if (!editor) return std::nullopt;
+  TProposal proposal;
+  proposal.text = editor->text.trimmed();
+  const uint8_t type = editor->noteType;
+  if (!proposal.text.isEmpty() && (type == GRK || type == HEB || type == TPC || type == NTS) && editor->notePtr >= 0) {
+    proposal.noteType = type;
+    proposal.notePtr = editor->notePtr;
+  }
+  return proposal;
+}
+
 TProposal ProposalOfActiveWindow() {
   TProposal proposal;
-  TMdiChild* window = MdiCheck(GetActiveForm());
+  QWidget* form = GetActiveForm();
+  if (std::optional<TProposal> editor = ProposalOfEditor(form)) return *editor;
+  TMdiChild* window = MdiCheck(form);
   if (window == nullptr || window->MWPBox == nullptr) return proposal;
   proposal.text = window->MWPBox->GetSelText().trimmed();
   if (!proposal.text.isEmpty()) {
@@ -71,6 +93,8 @@ TProposal ProposalOfActiveWindow() {
 }
 
 }  // namespace
+
+void InstallEditorProposal(TEditorProposalSource source) { editorProposal = std::move(source); }
 
 TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Search"));

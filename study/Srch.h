@@ -10,6 +10,8 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -23,6 +25,20 @@ class QPushButton;
 class QRadioButton;
 class TCheckListBox;
 class TStaticText;
+
+// What the text editor proposes when it is the form last active: its
+// selected text, else the word at its caret, and the module it edits
+// (ntUndefined, -1 for a file).
+struct TEditorProposal {
+  QString text;
+  uint8_t noteType = ntUndefined;
+  TNotePtr notePtr = -1;
+};
+// The editor's proposal for a form: nothing when the form is no text
+// editor. The text editor lies beside the study tools: the program's start
+// installs it.
+using TEditorProposalSource = std::function<std::optional<TEditorProposal>(QWidget* form)>;
+void InstallEditorProposal(TEditorProposalSource source);
 
 class TSearchDialog : public TForm {
  public:

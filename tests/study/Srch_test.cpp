@@ -153,6 +153,48 @@ TEST_F(SearchDialog, TwoWordsOfTheActiveWindowOpenAPhraseSearch) {
   EXPECT_EQ(Windows()[0]->VerseList[1], 1);
 }
 
+// The text editor, the form active last, proposes its selection or the
+// word at its caret; a notes (or lexicon, topics) module it edits is the
+// one searched, a file leaves the default Bible.
+TEST_F(SearchDialog, TheEditorProposesItsTextAndTheNotesItEdits) {
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("MyNotes"), mcNotes));
+  BibleCtl->SetModuleCode(mcNotes);
+  BibleCtl->SetModuleTitle(QStringLiteral("MyNotes title"));
+  BibleCtl->EndAccess();
+  const TNotePtr notes = BibleCtl->ModuleTypeCount(NTS) - 1;
+  QWidget editor;
+  AddChild(&editor);
+  TEditorProposal offered{QStringLiteral(" grace and truth "), ntUndefined, -1};
+  InstallEditorProposal([&](QWidget* form) -> std::optional<TEditorProposal> {
+    if (form != &editor) return std::nullopt;
+    return offered;
+  });
+  struct Restore {
+    QWidget* editor;
+    ~Restore() {
+      InstallEditorProposal(nullptr);
+      ForgetChild(editor);
+    }
+  } restore{&editor};
+
+  std::unique_ptr<TSearchDialog> file = Open(true);
+  EXPECT_EQ(file->DLText()->currentText(), QStringLiteral("grace and truth"));
+  EXPECT_TRUE(file->PhraseSearch()->isChecked()) << "two words or more: a phrase";
+  EXPECT_EQ(file->ResultNoteType(), ntUndefined);
+
+  offered = {QStringLiteral("mercy"), NTS, notes};
+  std::unique_ptr<TSearchDialog> note = Open(true);
+  EXPECT_EQ(note->DLText()->currentText(), QStringLiteral("mercy"));
+  EXPECT_TRUE(note->WordSearch()->isChecked());
+  EXPECT_EQ(note->ResultNoteType(), NTS);
+  EXPECT_EQ(note->ResultNotePtr(), notes);
+
+  offered = {QString(), NTS, notes};
+  std::unique_ptr<TSearchDialog> nothing = Open(true);
+  EXPECT_TRUE(nothing->DLText()->currentText().isEmpty());
+  EXPECT_EQ(nothing->ResultNoteType(), ntUndefined) << "no text: the default Bible";
+}
+
 TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch) {
   QString error;
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
