@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 
 #include "core/KeyRtns.h"
+#include "core/WinSys.h"
+#include "display/MdiCTL.h"
 #include "modules/DLLHT.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
@@ -172,6 +175,61 @@ TEST_F(VerseListEditor, SaveToClipboardAndASwitchOfBibleKeepsRowsAndEntriesToget
   dialog.CmdClearClick();
   EXPECT_EQ(UserVerseList, EmptyVerseList());
   EXPECT_FALSE(dialog.Button("CmdSave")->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Edit hands the list over, queues the other verses for the editor in
+// AutoEdit.Lst and opens the first verse's note in the editor's verse list
+// mode; a list of one verse queues nothing.
+TEST_F(VerseListEditor, EditQueuesTheVersesAndOpensTheFirstNote) {
+  // The opener and the user folder are put back however the test ends.
+  struct Restore {
+    QString userPath = UDPath;
+    ~Restore() {
+      SetEditorOpener(nullptr);
+      UDPath = userPath;
+    }
+  } restore;
+  UDPath = folder_.path() + QLatin1Char('/');
+  struct Opened {
+    int32_t note = -1;
+    QString find;
+    int32_t mode = -1;
+  } opened;
+  SetEditorOpener([&](uint8_t, int32_t, int32_t note, const QString&, const QString& find, int32_t, int32_t,
+                      int32_t mode) -> QWidget* {
+    opened = {note, find, mode};
+    return nullptr;
+  });
+  KeyPush(QStringLiteral("light"), ktFND);
+  const QString queue = folder_.filePath(QStringLiteral("AutoEdit.Lst"));
+
+  UserVerseList = List({1});
+  {
+    TVerseLst dialog;
+    dialog.FormInit(shell_);
+    ASSERT_TRUE(dialog.Button("CmdEdit")->isEnabled());
+    dialog.CmdEditClick();
+  }
+  EXPECT_EQ(opened.note, 1);
+  EXPECT_EQ(opened.mode, 4);
+  EXPECT_EQ(opened.find, QStringLiteral("light"));
+  EXPECT_FALSE(QFile::exists(queue));
+
+  UserVerseList = List({kEx1v1, 3});
+  {
+    TVerseLst dialog;
+    dialog.FormInit(shell_);
+    dialog.CmdEditClick();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  }
+  EXPECT_EQ(opened.note, 3);
+  EXPECT_EQ(QString::fromUtf8(TestSupport::ReadAll(queue)).split(QStringLiteral("\r\n")).value(0),
+            QStringLiteral("01534 00001 \"light\" ") + QChar(0xFFFF));
+  EXPECT_EQ(UserVerseList, List({kEx1v1, 3}));
 }
 
 }  // namespace
