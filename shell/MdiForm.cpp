@@ -85,9 +85,9 @@ const TSeamDeclaration factorySeam("MdiForm.textWindowFactory", textWindowFactor
 const TSeamDeclaration readySeam("MdiForm.readyHook", readyHook, TSeamUse::OnDemand);
 const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
 const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive, "the audio Bible");
-const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen, "the text editor");
-const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront,
-                                       "the text editor");
+const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen);
+const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront);
+const TSeamDeclaration editorCloseSeam("MdiForm.closeGuard closeEditors", closeGuard.closeEditors);
 
 // Messages of the catalogue this window shows.
 constexpr int kErrorInsertCDRestartProgram = 75;
@@ -1033,6 +1033,10 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
       if (closeGuard.bringEditorToFront) closeGuard.bringEditorToFront();
     }
     closeGuard_ = false;
+    event->ignore();
+    return;
+  }
+  if (closeGuard.closeEditors && !closeGuard.closeEditors()) {
     event->ignore();
     return;
   }
