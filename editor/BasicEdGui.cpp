@@ -796,8 +796,10 @@ TBasicEditor* BasicEditorFormInit(QWidget* callerForm, uint8_t noteType, int32_t
       editor->show();
       (void)SetChildVisibleAttribute(editor, true);
     }
+    TBasicEditor::CmdFloatWindowInitial();
     (void)BasicEditorBringToFront();
     (void)SysPostMessage(currentEditor, CM_BasicEditorFocusMsg, 0, 0);
+    currentEditor->KeyDownTimerSet();
     return currentEditor;
   } catch (const std::exception& error) {
     // The caller copes with no editor; the reason goes to the log.

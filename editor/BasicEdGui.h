@@ -160,10 +160,19 @@ class TBasicEditor : public QWidget {
   void ClearEditorHint();
   void PositionSaveCurrent();
   void PositionRestoreCurrent();
+  // The hover pop-ups wait ten seconds after a key, a click or a format
+  // command (KeyDownTimerSet restarts the wait); the indicator button shows
+  // when they may open in this editor.
+  void KeyDownTimerSet();
+  static bool FloatingLookupAllowed();
+  static void CmdFloatWindowInitial();
   // The word and the hypertext under the mouse pointer (the pop-ups ask).
   QString GetWordAtMousePointer() const;
   QString GetHypertextAtMousePointer(bool keepCodes) const;
   QString GetWordAtCaret() const;
+  // What the search dialog proposes from the editor: the selected text, or
+  // without a selection the word at the caret, trimmed.
+  QString SearchProposal() const;
 
   // Find and replace (BasicEdFind.cpp).
   void TBFindClick();
@@ -220,6 +229,9 @@ class TBasicEditor : public QWidget {
   QMenu* popupMenu_ = nullptr;
   QTimer* captionTimer_ = nullptr;
   QTimer* saveStatusTimer_ = nullptr;
+  QTimer* keyDownTimer_ = nullptr;
+  int keyDownCountdown_ = 0;
+  QPoint mouseDownPoint_;
   int updateDepth_ = 0;
   bool findFromKeyboard_ = false;
   int pendingPageKey_ = 0;

@@ -8,9 +8,11 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QToolButton>
 
 #include "core/ClpBrd.h"
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
@@ -76,10 +78,47 @@ QString ToClipboardText(const QString& text) {
   return plain;
 }
 
+bool floatingLookupAllowed = true;
+constexpr int kKeyDownTicks = 10;
+
 }  // namespace
 
 TEditorCommands& EditorCommands() {
   return commands;
+}
+
+// ---- The wait of the hover pop-ups -------------------------------------------------------
+
+bool TBasicEditor::FloatingLookupAllowed() {
+  return floatingLookupAllowed;
+}
+
+void TBasicEditor::KeyDownTimerSet() {
+  if (keyDownTimer_ == nullptr) {
+    keyDownTimer_ = new QTimer(this);
+    keyDownTimer_->setInterval(1000);
+    connect(keyDownTimer_, &QTimer::timeout, this, [this] {
+      if (--keyDownCountdown_ > 0) return;
+      keyDownTimer_->stop();
+      floatingLookupAllowed = true;
+      CmdFloatWindowInitial();
+    });
+  }
+  keyDownTimer_->stop();
+  keyDownCountdown_ = kKeyDownTicks;
+  floatingLookupAllowed = false;
+  keyDownTimer_->start();
+  CmdFloatWindowInitial();
+  HideAllFloatingWindows();
+}
+
+void TBasicEditor::CmdFloatWindowInitial() {
+  const bool menuChecked = MdiForm() == nullptr || MdiForm()->FFloatingWindowLookup;
+  for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+    if (QToolButton* indicator = editor->Button(QStringLiteral("CmdFloatWindow"))) {
+      indicator->setVisible(floatingLookupAllowed && menuChecked && editor->FloatingLookup);
+    }
+  }
 }
 
 // ---- Keys --------------------------------------------------------------------------------
@@ -153,6 +192,7 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
         break;
       case Qt::Key_D:
         FloatingLookup = !FloatingLookup;
+        CmdFloatWindowInitial();
         key = 0;
         break;
       case Qt::Key_F:
@@ -191,6 +231,7 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
     }
   }
   UpdateCaption();
+  KeyDownTimerSet();
 }
 
 bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
@@ -312,13 +353,23 @@ void TBasicEditor::MwpBoxMouse(QEvent* event) {
   pointerPoint_ = point;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
-      HideAllFloatingWindows();
+      mouseDownPoint_ = point;
+      KeyDownTimerSet();
       ClearEditorHint();
       UpdateCaption();
       break;
-    case QEvent::MouseMove:
+    case QEvent::MouseMove: {
       mouseMovePoint_ = point;
+      // Moving well away from the click shortens the wait.
+      const QPoint away = point - mouseDownPoint_;
+      if (keyDownTimer_ != nullptr && keyDownTimer_->isActive() && away.x() * away.x() + away.y() * away.y() > 10000 &&
+          --keyDownCountdown_ <= 0) {
+        keyDownTimer_->stop();
+        floatingLookupAllowed = true;
+        CmdFloatWindowInitial();
+      }
       break;
+    }
     case QEvent::MouseButtonRelease:
       mouseUpPoint_ = point;
       CheckPoints.UpdateSelection(MemoSelStart(MwpBox), MemoSelLength(MwpBox));
@@ -358,6 +409,13 @@ QString TBasicEditor::GetWordAtMousePointer() const {
 
 QString TBasicEditor::GetWordAtCaret() const {
   return WordAtPoint(MwpBox, mouseUpPoint_);
+}
+
+QString TBasicEditor::SearchProposal() const {
+  const int32_t start = MemoSelStart(MwpBox);
+  const int32_t length = MemoSelLength(MwpBox);
+  const QString text = Text();
+  return (length > 0 ? text.mid(start, length) : WordAtOffset(text, start)).trimmed();
 }
 
 QString TBasicEditor::GetHypertextAtMousePointer(bool keepCodes) const {
@@ -421,6 +479,7 @@ void TBasicEditor::InsertFormatCodes(TFormatKind kind) {
   MemoSetSelection(MwpBox, start);
   UpdateEnd();
   if (commands.format) commands.format(*this);
+  KeyDownTimerSet();
 }
 
 void TBasicEditor::TBCopyClick() {

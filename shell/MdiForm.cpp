@@ -715,6 +715,12 @@ void TMdiForm::AppOnActivate() {
   // keeps the keys.
   // Which window was chosen is known once the activation has settled.
   QTimer::singleShot(0, this, [this] {
+    // An editor used last comes back to the front with its text.
+    if (FReady && QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr &&
+        FormType(ActiveChild()) == 1 && closeGuard.bringEditorToFront) {
+      closeGuard.bringEditorToFront();
+      return;
+    }
     TMdiChild* child = GetActiveChild();
     if (FReady && QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr &&
         child != nullptr && !child->Closed && child->isVisible() && !ChildFrame(child)->isMinimized()) {

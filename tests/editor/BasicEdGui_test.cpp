@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -19,6 +20,7 @@
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
+#include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
@@ -365,8 +367,14 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   EXPECT_EQ(MemoSelStart(box), 29);
   editor->FindFindPreviousClick();
   EXPECT_EQ(MemoSelStart(box), 4);
+  // Enter in the find box finds the next place.
+  Key(editor->FindWhat->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(MemoSelStart(box), 29);
+  EXPECT_EQ(editor->SearchProposal(), QStringLiteral("Lord"));
   Key(box, Qt::Key_Escape);
   EXPECT_FALSE(editor->IsFindActive());
+  MemoSetSelection(box, 6);
+  EXPECT_EQ(editor->SearchProposal(), QStringLiteral("LORD")) << "the word at the caret";
 
   Key(box, Qt::Key_R, Qt::ControlModifier);
   ASSERT_TRUE(editor->IsReplaceActive());
@@ -489,6 +497,45 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   // Undo to the checkpoint before the cut.
   editor->CheckpointUnDo();
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BasicEditorTest, PagesInsertModeAndThePopUpsWait) {
+  QStringList text;
+  for (int i = 0; i < 200; ++i) text << QStringLiteral("line %1").arg(i);
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("long.txt"), text.join(QStringLiteral("\r\n")).toUtf8()));
+  ASSERT_NE(editor, nullptr);
+  editor->resize(400, 300);
+  editor->show();
+  Settle();
+  QPlainTextEdit* box = editor->MwpBox;
+  MemoPositionBox(box, 0);
+  Key(box, Qt::Key_PageDown);
+  const int32_t page = MemoFirstVisibleLine(box);
+  EXPECT_GT(page, 3);
+  int32_t column = 0, row = 0;
+  ASSERT_TRUE(MapSelStart2ColumnRow(editor->Lines(), MemoSelStart(box), column, row));
+  EXPECT_EQ(row, page);
+  EXPECT_EQ(column, 1);
+  Key(box, Qt::Key_PageUp);
+  EXPECT_EQ(MemoFirstVisibleLine(box), 0);
+
+  // Insert switches the Enter behaviour (and the pointer).
+  EXPECT_TRUE(editor->InsertMode);
+  Key(box, Qt::Key_Insert);
+  EXPECT_FALSE(editor->InsertMode);
+  Key(box, Qt::Key_Insert);
+  EXPECT_TRUE(editor->InsertMode);
+
+  // A key makes the hover pop-ups wait; Ctrl+D turns them off in this editor.
+  EXPECT_FALSE(TBasicEditor::FloatingLookupAllowed());
+  EXPECT_FALSE(editor->Button(QStringLiteral("CmdFloatWindow"))->isVisible());
+  EXPECT_TRUE(editor->FloatingLookup);
+  Key(box, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(editor->FloatingLookup);
 }
 
 }  // namespace
