@@ -57,23 +57,33 @@ QString ConvertedText(QComboBox* box) {
   return text;
 }
 
+// A panel over the text box ("FindMenu", "ReplaceMenu"): its caption and its
+// close button in the first row of its grid.
+QFrame* Panel(QWidget* host, const char* name, const QString& caption) {
+  auto* panel = new QFrame(host);
+  panel->setObjectName(QLatin1String(name) + QStringLiteral("Menu"));
+  panel->setFrameShape(QFrame::StyledPanel);
+  panel->setAutoFillBackground(true);
+  auto* grid = new QGridLayout(panel);
+  auto* title = new TStaticText(caption, panel);
+  title->setObjectName(QLatin1String(name) + QStringLiteral("Caption"));
+  auto* close = new QToolButton(panel);
+  close->setObjectName(QLatin1String(name) + QStringLiteral("Close"));
+  close->setText(QStringLiteral("x"));
+  close->setAutoRaise(true);
+  grid->addWidget(title, 0, 0, 1, 2);
+  grid->addWidget(close, 0, 2, Qt::AlignRight);
+  return panel;
+}
+
 }  // namespace
 
 void TBasicEditor::BuildFindPanels() {
   const QStringList captions = GetMessage(kFormBasicEditor).split(QLatin1Char('\n'));
   QWidget* host = this;
 
-  findMenu_ = new QFrame(host);
-  findMenu_->setObjectName(QStringLiteral("FindMenu"));
-  findMenu_->setFrameShape(QFrame::StyledPanel);
-  findMenu_->setAutoFillBackground(true);
-  auto* find = new QGridLayout(findMenu_);
-  auto* findCaption = new TStaticText(Line(captions, 1, "Find"), findMenu_);
-  findCaption->setObjectName(QStringLiteral("FindCaption"));
-  auto* findClose = new QToolButton(findMenu_);
-  findClose->setObjectName(QStringLiteral("FindClose"));
-  findClose->setText(QStringLiteral("x"));
-  findClose->setAutoRaise(true);
+  findMenu_ = Panel(host, "Find", Line(captions, 1, "Find"));
+  auto* find = static_cast<QGridLayout*>(findMenu_->layout());
   FindWhat = HistoryBox(findMenu_, "FindWhat");
   auto* findNext = PanelButton(findMenu_, "FindFindNext", Line(captions, 3, "Find &Next"));
   auto* findPrevious = PanelButton(findMenu_, "FindFindPrevious", Line(captions, 4, "Find &Previous"));
@@ -81,8 +91,6 @@ void TBasicEditor::BuildFindPanels() {
   FindCountResult = new TStaticText(findMenu_);
   FindCountResult->setObjectName(QStringLiteral("FindCountResult"));
   FindCountResult->setAlignment(Qt::AlignCenter);
-  find->addWidget(findCaption, 0, 0, 1, 2);
-  find->addWidget(findClose, 0, 2, Qt::AlignRight);
   find->addWidget(new TStaticText(Line(captions, 2, "Find &what:"), findMenu_), 1, 0);
   find->addWidget(FindWhat, 1, 1, 1, 2);
   find->addWidget(findNext, 2, 0);
@@ -92,17 +100,8 @@ void TBasicEditor::BuildFindPanels() {
   findMenu_->adjustSize();
   findMenu_->hide();
 
-  replaceMenu_ = new QFrame(host);
-  replaceMenu_->setObjectName(QStringLiteral("ReplaceMenu"));
-  replaceMenu_->setFrameShape(QFrame::StyledPanel);
-  replaceMenu_->setAutoFillBackground(true);
-  auto* replace = new QGridLayout(replaceMenu_);
-  auto* replaceCaption = new TStaticText(Line(captions, 9, "Replace"), replaceMenu_);
-  replaceCaption->setObjectName(QStringLiteral("ReplaceCaption"));
-  auto* replaceClose = new QToolButton(replaceMenu_);
-  replaceClose->setObjectName(QStringLiteral("ReplaceClose"));
-  replaceClose->setText(QStringLiteral("x"));
-  replaceClose->setAutoRaise(true);
+  replaceMenu_ = Panel(host, "Replace", Line(captions, 9, "Replace"));
+  auto* replace = static_cast<QGridLayout*>(replaceMenu_->layout());
   ReplaceFindWhat = HistoryBox(replaceMenu_, "ReplaceFindWhat");
   ReplaceReplaceWith = HistoryBox(replaceMenu_, "ReplaceReplaceWith");
   auto* replaceFindNext = PanelButton(replaceMenu_, "ReplaceFindNext", Line(captions, 12, "Find &Next"));
@@ -112,8 +111,6 @@ void TBasicEditor::BuildFindPanels() {
   auto* status = new TStaticText(replaceMenu_);
   status->setObjectName(QStringLiteral("Status"));
   status->setAlignment(Qt::AlignCenter);
-  replace->addWidget(replaceCaption, 0, 0, 1, 2);
-  replace->addWidget(replaceClose, 0, 2, Qt::AlignRight);
   replace->addWidget(new TStaticText(Line(captions, 10, "Find &what:"), replaceMenu_), 1, 0);
   replace->addWidget(ReplaceFindWhat, 1, 1, 1, 2);
   replace->addWidget(new TStaticText(Line(captions, 11, "Replace w&ith:"), replaceMenu_), 2, 0);
@@ -126,8 +123,9 @@ void TBasicEditor::BuildFindPanels() {
   replaceMenu_->adjustSize();
   replaceMenu_->hide();
 
-  connect(findClose, &QToolButton::clicked, this, [this] { HideFindPanels(); });
-  connect(replaceClose, &QToolButton::clicked, this, [this] { HideFindPanels(); });
+  for (QFrame* panel : {findMenu_, replaceMenu_}) {
+    connect(panel->findChild<QToolButton*>(), &QToolButton::clicked, this, [this] { HideFindPanels(); });
+  }
   connect(findNext, &QPushButton::clicked, this, [this] { FindFindNextClick(); });
   connect(findPrevious, &QPushButton::clicked, this, [this] { FindFindPreviousClick(); });
   connect(count, &QPushButton::clicked, this, [this] { FindCountClick(); });

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
@@ -870,6 +871,16 @@ bool BasicEditorBringToFront() {
   editor->MwpBox->setFocus();
   SetChildActive(editor, QStringLiteral("BasicEditorBringToFront"));
   editor->UpdateEnd();
+  return true;
+}
+
+bool BasicEditorPasteClipboard() {
+  if (!BasicEditorBringToFront()) return false;
+  TBasicEditor* editor = CurrentBasicEditor();
+  editor->CheckpointDo(false);
+  editor->ClearEditorHint();
+  editor->MwpBox->textCursor().insertText(ClipGetText());
+  editor->TBSaveState(true);
   return true;
 }
 

@@ -268,6 +268,10 @@ bool CloseAllBasicEditors();
 // when none is open or a modal dialog shows.
 bool BasicEditorBringToFront();
 void BasicEditorMinimizeRestore(bool visible);
+// Brings the current editor forward and pastes the clipboard's text into its
+// text at the caret (what is copied goes to an open editor); False when
+// no editor can take it.
+bool BasicEditorPasteClipboard();
 // The options' editor colour and font to every editor.
 void BasicEditorSetColor();
 void BasicEditorSetFont();

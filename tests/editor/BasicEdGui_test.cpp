@@ -497,6 +497,11 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   // Undo to the checkpoint before the cut.
   editor->CheckpointUnDo();
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one")});
+  // What the program copies goes into the open editor at its caret.
+  capture.clipboard.text = QStringLiteral(" Ge 1:1");
+  MemoSetSelection(box, 7);
+  EXPECT_TRUE(BasicEditorPasteClipboard());
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1")});
 }
 
 }  // namespace
