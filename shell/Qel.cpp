@@ -131,6 +131,7 @@ void InstallWordProcessorPaste() {
     const TWindowServices& services = WindowServices();
     return services.editorIsClipboardTarget && services.editorIsClipboardTarget();
   };
+  hooks.editorPaste = [] { (void)BasicEditorPasteClipboard(); };
   hooks.stopBringToFront = [] {
     if (TMdiForm* main = MdiFormWindow()) main->StopBringToFrontTimer();
   };
