@@ -51,7 +51,7 @@ TEditorOpener editorOpener;
 TXrefSync xrefSync;
 std::function<bool()> audioActive;
 std::function<void(TMdiChild*)> returnToDictionary;
-const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener, "the text editor");
+const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener);
 const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive, "the audio Bible");
 const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
 const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary);

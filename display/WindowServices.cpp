@@ -24,7 +24,7 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.keyboardFloatingWindow", services.keyboardFloatingWindow},
     {"WindowServices.mouseMove", services.mouseMove},
     {"WindowServices.noteConsolidated", services.noteConsolidated},
-    {"WindowServices.editorIsClipboardTarget", services.editorIsClipboardTarget, "the text editor"},
+    {"WindowServices.editorIsClipboardTarget", services.editorIsClipboardTarget},
     {"WindowServices.pasteIntoWordProcessor", services.pasteIntoWordProcessor},
     {"WindowServices.audioBibleEnabled", services.audioBibleEnabled, "the audio Bible"},
     {"WindowServices.audioDriversInstalled", services.audioDriversInstalled, "the audio Bible"},

@@ -27,6 +27,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
+#include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
@@ -718,6 +719,7 @@ void TCustomise::ApplyFonts() {
       break;
   }
   if (chosen && object != foDisplay) main_.SaveCurrentDesktop();
+  if (chosen && (object == foEditor || object == foPersonalNotes)) BasicEditorSetFont();
   InitialFonts();
   if (chosen) MdiRefresh(kAllTextWindows);
 }
@@ -824,6 +826,7 @@ void TCustomise::ApplyColours() {
   }
   main_.SaveCurrentDesktop();
   ForEachWindow([](TMdiChild& window) { window.FormRefresh(-1); });
+  BasicEditorSetColor();
   if (QWidget* bar = main_.ToolBarArea()) {
     QPalette palette = bar->palette();
     palette.setColor(QPalette::ButtonText, ColourOfOption(Opt.textColour[9], Qt::black));

@@ -86,9 +86,9 @@ const TSeamDeclaration factorySeam("MdiForm.textWindowFactory", textWindowFactor
 const TSeamDeclaration readySeam("MdiForm.readyHook", readyHook, TSeamUse::OnDemand);
 const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
 const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive, "the audio Bible");
-const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen, "the text editor");
-const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront,
-                                       "the text editor");
+const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen);
+const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront);
+const TSeamDeclaration editorCloseSeam("MdiForm.closeGuard closeEditors", closeGuard.closeEditors);
 
 // Messages of the catalogue this window shows.
 constexpr int kErrorInsertCDRestartProgram = 75;
@@ -731,6 +731,12 @@ void TMdiForm::AppOnActivate() {
   // keeps the keys.
   // Which window was chosen is known once the activation has settled.
   QTimer::singleShot(0, this, [this] {
+    // An editor used last comes back to the front with its text.
+    if (FReady && QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr &&
+        FormType(ActiveChild()) == 1 && closeGuard.bringEditorToFront) {
+      closeGuard.bringEditorToFront();
+      return;
+    }
     TMdiChild* child = GetActiveChild();
     if (FReady && QApplication::activeWindow() == this && QApplication::activeModalWidget() == nullptr &&
         child != nullptr && !child->Closed && child->isVisible() && !ChildFrame(child)->isMinimized()) {
@@ -1049,6 +1055,10 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
       if (closeGuard.bringEditorToFront) closeGuard.bringEditorToFront();
     }
     closeGuard_ = false;
+    event->ignore();
+    return;
+  }
+  if (closeGuard.closeEditors && !closeGuard.closeEditors()) {
     event->ignore();
     return;
   }

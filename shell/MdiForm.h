@@ -342,10 +342,14 @@ bool StopReadingAloud(const QString& caller);
 
 // What holds the first close of the program back: audio playing or a text
 // editor open. The audio player and the editor install their answers.
+// Once the close goes ahead, the editors close first, each asking about
+// unsaved changes; when one stays open (its save failed) the program does
+// not close.
 struct TCloseGuard {
   std::function<bool()> audioActive;
   std::function<bool()> editorOpen;
   std::function<void()> bringEditorToFront;
+  std::function<bool()> closeEditors;
 };
 void SetCloseGuard(TCloseGuard guard);
 

@@ -1,5 +1,6 @@
 #include "shell/Qel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontDatabase>
@@ -29,8 +30,10 @@
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBox.h"
+#include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "editor/BasicEd.h"
+#include "editor/BasicEdGui.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
@@ -39,7 +42,9 @@
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
 #include "shell/LibCtl.h"
+#include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "shell/Resource.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
 #include "study/BookMark.h"
@@ -128,12 +133,73 @@ void InstallWordProcessorPaste() {
     const TWindowServices& services = WindowServices();
     return services.editorIsClipboardTarget && services.editorIsClipboardTarget();
   };
+  hooks.editorPaste = [] { (void)BasicEditorPasteClipboard(); };
   hooks.stopBringToFront = [] {
     if (TMdiForm* main = MdiFormWindow()) main->StopBringToFrontTimer();
   };
   InstallSelectWordProcessor();
   WindowServices().pasteIntoWordProcessor = ClipPasteIntoWordProcessor;
 }
+
+// The main window's answers to the text editor: the editors' shared place
+// (its top kept relative to the child area, as the desktop stores it), the
+// editing settings, the guarded menu items and the Quick Study panel.
+class TMainWindowEditorHost : public TEditorHost {
+ public:
+  QRect EditorBounds() const override {
+    const TMdiForm* main = MdiFormWindow();
+    if (main == nullptr || main->FEditorWidth <= 0 || main->FEditorHeight <= 0) return QRect();
+    return QRect(main->FEditorLeft, ChildFormTopInternal(main->FEditorTop), main->FEditorWidth, main->FEditorHeight);
+  }
+  void SetEditorBounds(const QRect& rectangle) override {
+    TMdiForm* main = MdiFormWindow();
+    if (main == nullptr) return;
+    main->FEditorLeft = rectangle.left();
+    main->FEditorTop = ChildFormTopExternal(rectangle.top());
+    main->FEditorWidth = rectangle.width();
+    main->FEditorHeight = rectangle.height();
+  }
+  int RightMargin() const override {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr ? main->FEditorRightMargin : rightMargin;
+  }
+  bool WrapText() const override {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr ? main->FEditorWrapText : wrapText;
+  }
+  bool SmartMouseMove() const override {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr ? main->FSmartMouseMove : smartMouseMove;
+  }
+  void SetMenuItemEnabled(const QString& name, bool on) override {
+    const TMdiForm* main = MdiFormWindow();
+    if (main == nullptr || main->MainMenu() == nullptr) return;
+    if (QAction* item = main->MainMenu()->Item(name)) item->setEnabled(on);
+  }
+  bool HideQuickStudy() override {
+    TMdiForm* main = MdiFormWindow();
+    return main != nullptr && main->Resources() != nullptr && main->ResourcesHide();
+  }
+  void ShowQuickStudy() override {
+    TMdiForm* main = MdiFormWindow();
+    if (main != nullptr && main->Resources() != nullptr) main->Resources()->ResourcesTurnOnOff();
+  }
+};
+
+}  // namespace
+
+void InstallEditor() {
+  static TMainWindowEditorHost host;
+  InstallEditorHost(&host);
+  InstallBasicEditor();
+  TCloseGuard guard;
+  guard.editorOpen = IsBasicEditorActive;
+  guard.bringEditorToFront = [] { (void)BasicEditorBringToFront(); };
+  guard.closeEditors = CloseAllBasicEditors;
+  SetCloseGuard(std::move(guard));
+}
+
+namespace {
 
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
@@ -149,6 +215,7 @@ void InstallWindowSystemSeams() {
   // editor whether a notes set keeps its notes in one file.
   SetHelpPrefixRoutine(MdiPrefixRoutine);
   WindowServices().noteConsolidated = IsNoteConsolidated;
+  InstallEditor();
   InstallStudyCommands();
   InstallPrinting();
   InstallReportPrinting();

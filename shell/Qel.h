@@ -11,6 +11,11 @@ class QElapsedTimer;
 // window system's seams.
 void InstallStudyCommands();
 
+// The text editor: TB_Edit opens it, copied text goes to it while one is
+// open, and the main window's close waits until its editors have closed,
+// each asking about unsaved changes.
+void InstallEditor();
+
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
 // a program may place its own windows (the text windows move with the main

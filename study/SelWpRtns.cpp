@@ -49,7 +49,7 @@ const TSeamDeclaration hookSeams[] = {
     {"SelWpRtns.hooks selectWordProcessor", hooks.selectWordProcessor},
     {"SelWpRtns.hooks stopBringToFront", hooks.stopBringToFront},
     {"SelWpRtns.hooks editorIsTarget", hooks.editorIsTarget},
-    {"SelWpRtns.hooks editorPaste", hooks.editorPaste, "the text editor"},
+    {"SelWpRtns.hooks editorPaste", hooks.editorPaste},
 };
 
 bool Matches(const QString& text, const QString& pattern) {

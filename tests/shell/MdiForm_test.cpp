@@ -11,11 +11,17 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "editor/BasicEdGui.h"
+#include "editor/MBCntrlGui.h"
 #include "shell/Configur.h"
+#include "shell/MainMenu.h"
+#include "shell/Qel.h"
 #include "shell/WindowMenu.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/SeamGuard.h"
 
 namespace {
 
@@ -155,7 +161,7 @@ TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
 TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThrough) {
   main_->show();
   int broughtForward = 0;
-  SetCloseGuard({nullptr, [] { return true; }, [&broughtForward] { ++broughtForward; }});
+  SetCloseGuard({nullptr, [] { return true; }, [&broughtForward] { ++broughtForward; }, nullptr});
   EXPECT_FALSE(main_->close());
   EXPECT_TRUE(main_->isVisible());
   EXPECT_EQ(broughtForward, 1);
@@ -265,3 +271,44 @@ TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea
 }
 
 }  // namespace
+
+// The program's own editor (shell/Qel.h InstallEditor): a changed note open
+// when the program closes is asked about; a save that fails keeps both the
+// editor and the program open; once saved the program closes.
+TEST_F(MdiFormTest, ClosingTheProgramWithAChangedFileInTheEditorAsksAndLosesNothing) {
+  TestSupport::ScopedSeamReset seams;
+  InstallEditor();
+  main_->show();
+  const QString path = folders_.Root() + QStringLiteral("Notes.txt");
+  ASSERT_TRUE(SaveToFile({QStringLiteral("before")}, path));
+  auto* editor = static_cast<TBasicEditor*>(TB_Edit(main_, 0, ntUndefined, -1, -1, path, QString(), 0, 0, 0));
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("after")});
+  for (const char* name : {"FileExit", "ToolsRestore", "DeskTopLoad"}) {
+    EXPECT_FALSE(main_->MainMenu()->Item(QLatin1String(name))->isEnabled()) << name;
+  }
+
+  // The first close is refused (message 153) and brings the editor forward.
+  EXPECT_FALSE(main_->close());
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u);
+
+  // The second asks about the change; the save fails: everything stays.
+  SetSafeSaveHook([](TSaveStep step) { return step == TSaveStep::RenameNew ? TSaveStepAction::Fail : TSaveStepAction::Run; });
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_FALSE(main_->close());
+  Settle();
+  EXPECT_TRUE(main_->isVisible());
+  ASSERT_TRUE(IsBasicEditorForm(editor));
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("after")});
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("before")});
+
+  SetSafeSaveHook({});
+  folders_.errors.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(main_->close());
+  Settle();
+  EXPECT_FALSE(IsBasicEditorActive());
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("after")});
+}

@@ -1,0 +1,284 @@
+#pragma once
+// TBasicEditor: the program's own plain-text editor window for the markup of
+// notes and source files. One editor edits one item: a note of a note
+// module (note type, module, note number) or a text file. Callers never
+// make one themselves: every request goes through TB_Edit (display/MdiCTL.h),
+// which the program's start points at BasicEditorFormInit.
+//
+// Several editors may be open at once. They share one place and size (the
+// main window's editor bounds), are listed among the child windows and in the
+// Window menu, and one of them is the current editor. While any is open the
+// main-menu commands that would disturb the edited data are disabled. A
+// dialog that hands the editor a file and closes names a return mode; when
+// the editor closes it asks the main window to open that dialog again.
+//
+// Closing an editor whose text changed asks whether to save; a save that
+// fails keeps the editor open with its text, so nothing typed is lost.
+//
+// The text lives in the text box MwpBox (a QPlainTextEdit); every offset
+// the editor works with counts a line break as CR LF (editor/MBCntrl.h).
+// The unit's engine half is editor/BasicEd.h; keys and the pop-up commands
+// are in BasicEdKeys.cpp, find and replace in BasicEdFind.cpp. GUI thread
+// only.
+
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "editor/BasicEd.h"
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+// What the editor asks of the main window. The program's start installs the
+// main window's answers (InstallEditorHost); without one the editor keeps
+// these fields itself, which is what tests of the editor alone want.
+class TEditorHost {
+ public:
+  virtual ~TEditorHost() = default;
+  // The place and size every editor takes (the main window keeps them in
+  // the desktop); an empty rectangle lets the editor choose.
+  virtual QRect EditorBounds() const { return bounds; }
+  virtual void SetEditorBounds(const QRect& rectangle) { bounds = rectangle; }
+  // Typing a blank past the right margin wraps the line (when wrapping is
+  // on); a click that moves a word reformats its paragraph (smart mouse).
+  virtual int RightMargin() const { return rightMargin; }
+  virtual bool WrapText() const { return wrapText; }
+  virtual bool SmartMouseMove() const { return smartMouseMove; }
+  // Enables or disables a main-menu item by its component name.
+  virtual void SetMenuItemEnabled(const QString& name, bool on) { menuItems[name] = on; }
+  // Hides the Quick Study panel (whether it was shown) and shows it again.
+  virtual bool HideQuickStudy() { return false; }
+  virtual void ShowQuickStudy() {}
+
+  QRect bounds;
+  int rightMargin = 70;
+  bool wrapText = true;
+  bool smartMouseMove = true;
+  std::map<QString, bool> menuItems;
+};
+// Installs the main window's answers (not owned); nullptr takes them away.
+void InstallEditorHost(TEditorHost* host);
+TEditorHost& EditorHost();
+
+class TBasicEditor;
+
+// The pop-up commands whose work belongs to other tools: the paragraph
+// formatter, the auto-formatter, the note checker, the spell check dialog
+// and the Old English updater. Each runs on the editor's text; an item
+// whose tool is not installed stays disabled.
+struct TEditorCommands {
+  std::function<void(TBasicEditor&)> format;
+  std::function<void(TBasicEditor&)> autoFormat;
+  std::function<void(TBasicEditor&)> check;
+  std::function<void(TBasicEditor&)> spellCheck;
+  std::function<void(TBasicEditor&)> updateOldEnglish;
+};
+TEditorCommands& EditorCommands();
+
+class TBasicEditor : public QWidget {
+ public:
+  // FormCreate: the window, its tool bar, text box, panels and pop-up menu,
+  // placed at the shared editor bounds; hidden until FormInit.
+  explicit TBasicEditor(QWidget* callerForm);
+  ~TBasicEditor() override;
+
+  // Loads the item and places the caret: a note when fileName is empty,
+  // else the file. An item that cannot be loaded opens with the one line
+  // EmptyNoteText. Also run again by Save and exit for the next place of
+  // AutoEdit.Lst.
+  void FormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber, const QString& fileName,
+                const QString& findText, int32_t line, int32_t column, TEditorReturnMode returnMode);
+
+  TWorkSpace WorkSpace;
+  QPointer<QWidget> CallerForm;
+  QPointer<QWidget> CallerTextWindow;
+  TEditorReturnMode ReturnMode = rmNone;
+  QString CaptionText;
+  QString BaselineText;   // as loaded or last saved: closing compares with it
+  QString LastSavedText;  // when SaveRequired was last cleared
+  int64_t SavedLength = 0;
+  bool SaveRequired = false;
+  QString EmptyNoteText;
+  int32_t AutoEditRemaining = 0;
+  bool QuickStudyWasOn = false;
+  bool InsertMode = true;
+  bool FloatingLookup = true;
+  TCheckPoints CheckPoints;
+
+  QPlainTextEdit* MwpBox = nullptr;
+
+  // The text as the box holds it, lines joined by CR LF.
+  QString Text() const;
+  QStringList Lines() const;
+  // Saves the item; False (reported, message 128) when it could not be
+  // saved: the baseline then stays, so closing asks again.
+  bool TBSaveClick();
+  void TBSaveState(bool required);
+  // Save and exit: saves, then opens the next place of AutoEdit.Lst in this
+  // editor or closes it. With a selection, the developer's verb fix runs
+  // instead (on a developer's machine only).
+  void PopupSaveExitClick();
+  // The next place of AutoEdit.Lst (and the note number, line and column
+  // it names go into the work space); False when there is none.
+  bool AutoErrorEdit(QString& findText);
+  static bool IsAutoErrorEdit();
+
+  // Nested brackets around a series of changes: the hourglass shows and the
+  // window is not redrawn until the outermost end.
+  void UpdateBegin();
+  void UpdateEnd();
+  // Restarts the caption's status timer.
+  void UpdateCaption();
+  // Shows the caption with its status now (what the timer does).
+  void UpdateCaptionNow();
+
+  // Keys (BasicEdKeys.cpp): the form's key routine; `key` set to 0 when it
+  // consumed the key.
+  void KeyDownRtn(int& key, Qt::KeyboardModifiers shift);
+  void CheckpointDo(bool saveFirst);
+  void CheckpointUnDo();
+  void InsertFormatCodes(TFormatKind kind);
+  void TBCopyClick();
+  void TBCutClick();
+  void TBPasteClick();
+  void TBUnicodeClick();
+  void PopupNumberParagraphsClick();
+  // Clears the text when it is still the empty-note hint.
+  void ClearEditorHint();
+  void PositionSaveCurrent();
+  void PositionRestoreCurrent();
+  // The hover pop-ups wait ten seconds after a key, a click or a format
+  // command (KeyDownTimerSet restarts the wait); the indicator button shows
+  // when they may open in this editor.
+  void KeyDownTimerSet();
+  static bool FloatingLookupAllowed();
+  static void CmdFloatWindowInitial();
+  // The word and the hypertext under the mouse pointer (the pop-ups ask).
+  QString GetWordAtMousePointer() const;
+  QString GetHypertextAtMousePointer(bool keepCodes) const;
+  QString GetWordAtCaret() const;
+  // What the search dialog proposes from the editor: the selected text, or
+  // without a selection the word at the caret, trimmed.
+  QString SearchProposal() const;
+
+  // Find and replace (BasicEdFind.cpp).
+  void TBFindClick();
+  void TBReplaceClick();
+  bool IsFindActive() const;
+  bool IsReplaceActive() const;
+  void FindFindNextClick();
+  void FindFindPreviousClick();
+  void FindCountClick();
+  void ReplaceFindNextClick();
+  void ReplaceReplaceClick();
+  void ReplaceReplaceNextClick();
+  void ReplaceReplaceAllClick();
+  void HideFindPanels();
+  void PositionFindTextInTextBox(int32_t offset, int32_t length);
+  QComboBox* FindWhat = nullptr;
+  QComboBox* ReplaceFindWhat = nullptr;
+  QComboBox* ReplaceReplaceWith = nullptr;
+  QLabel* FindCountResult = nullptr;
+
+  // Captions and commands by their component names (tests and the layout).
+  QToolButton* Button(const QString& name) const;
+  QAction* PopupItem(const QString& name) const;
+  QMenu* PopupMenu() const { return popupMenu_; }
+  // Enables the pop-up items for the state the menu opens in.
+  void PopupMenuPopup();
+  void FormResize();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;  // FormClose
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void BuildToolBar();
+  void BuildPopupMenu();
+  void BuildFindPanels();
+  void SetCaptions();
+  void AutoPositionSelStart();
+  bool SaveLines(QStringList lines);
+  bool CloseRequested();
+  void EnableCommandItems();
+  // Key handling of the text box (BasicEdKeys.cpp).
+  bool MwpBoxKeyPress(QKeyEvent* event);
+  bool MwpBoxKeyRelease(QKeyEvent* event);
+  void MwpBoxMouse(QEvent* event);
+  void RunPopupShortCut(int key);
+
+  QWidget* toolBar_ = nullptr;
+  QFrame* findMenu_ = nullptr;
+  QFrame* replaceMenu_ = nullptr;
+  QMenu* popupMenu_ = nullptr;
+  QTimer* captionTimer_ = nullptr;
+  QTimer* saveStatusTimer_ = nullptr;
+  QTimer* keyDownTimer_ = nullptr;
+  int keyDownCountdown_ = 0;
+  QPoint mouseDownPoint_;
+  int updateDepth_ = 0;
+  bool findFromKeyboard_ = false;
+  int pendingPageKey_ = 0;
+  int32_t enterSelStart_ = -1;
+  int32_t savedTopOffset_ = 0;
+  int32_t savedSelStart_ = 0;
+  QPoint mouseMovePoint_, mouseUpPoint_, pointerPoint_;
+  bool closing_ = false;
+};
+
+// ---- The editors ---------------------------------------------------------------------
+
+// Opens the item in an editor and brings it forward: the open editor of
+// the same item when there is one (left as it is), else a new one. Null
+// when the editor could not be made.
+TBasicEditor* BasicEditorFormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber,
+                                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
+                                  int32_t returnMode);
+// The open editor of the item, or null.
+TBasicEditor* FindEditorForm(uint8_t noteType, int32_t module, int32_t noteNumber, const QString& fileName);
+// The open editors in order of opening (a closed one's slot taken by the
+// last), and the one opened, activated or brought forward last.
+const std::vector<QPointer<TBasicEditor>>& BasicEditors();
+TBasicEditor* CurrentBasicEditor();
+// Whether an editor is open; copied text then goes to it.
+bool IsBasicEditorActive();
+bool IsBasicEditorClipboardTarget();
+bool IsBasicEditorForm(const QWidget* control);
+TBasicEditor* GetEditorForm(QWidget* control);
+// Closes every editor, each asking about unsaved changes. False when one
+// stays open (its save failed): the program must not end then.
+bool CloseAllBasicEditors();
+// Brings the current editor forward and gives its text the keys; False
+// when none is open or a modal dialog shows.
+bool BasicEditorBringToFront();
+void BasicEditorMinimizeRestore(bool visible);
+// Brings the current editor forward and pastes the clipboard's text into its
+// text at the caret (what is copied goes to an open editor); False when
+// no editor can take it.
+bool BasicEditorPasteClipboard();
+// The options' editor colour and font to every editor.
+void BasicEditorSetColor();
+void BasicEditorSetFont();
+// The main-menu commands an open editor guards.
+void EnableMainMenuItems(bool enabled);
+// The text window the editor was opened from shows the note again.
+void FormRefreshCallerForm(QWidget* form);
+// Points TB_Edit and the text windows' clipboard question at the editor
+// (the program's start).
+void InstallBasicEditor();

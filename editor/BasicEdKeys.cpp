@@ -1,0 +1,575 @@
+// The editor's keys, pointer, checkpoints, format buttons, clipboard buttons
+// and pop-up commands.
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+
+#include "core/ClpBrd.h"
+#include "core/MdiLink.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/WinSys.h"
+#include "display/Float.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/WindowServices.h"
+#include "editor/BMParaNo.h"
+#include "editor/BasicEdGui.h"
+#include "editor/EditRoutines.h"
+#include "editor/MBCntrl.h"
+#include "editor/MBCntrlGui.h"
+#include "platform/Seams.h"
+#include "platform/WindowMessages.h"
+
+namespace {
+
+TEditorCommands commands;
+const TSeamDeclaration commandSeams[] = {
+    {"BasicEd.commands format", commands.format, "the paragraph formatter"},
+    {"BasicEd.commands autoFormat", commands.autoFormat, "the auto-formatter"},
+    {"BasicEd.commands check", commands.check, "the note checker"},
+    {"BasicEd.commands spellCheck", commands.spellCheck, "the spell check dialog"},
+    {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish, "the Old English updater"},
+};
+
+bool IsCursorMoveKey(int key) {
+  switch (key) {
+    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
+    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta:
+    case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_AltGr:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The letters the editor takes with Ctrl before the text box sees them.
+bool IsEditorControlKey(int key) {
+  switch (key) {
+    case Qt::Key_A: case Qt::Key_B: case Qt::Key_I: case Qt::Key_U: case Qt::Key_G: case Qt::Key_H:
+    case Qt::Key_C: case Qt::Key_D: case Qt::Key_F: case Qt::Key_R: case Qt::Key_S: case Qt::Key_V:
+    case Qt::Key_X: case Qt::Key_T: case Qt::Key_Q: case Qt::Key_K: case Qt::Key_L: case Qt::Key_N:
+    case Qt::Key_E: case Qt::Key_Z: case Qt::Key_F5: case Qt::Key_F8: case Qt::Key_Tab:
+      return true;
+    default:
+      return false;
+  }
+}
+
+QString ToClipboardText(const QString& text) {
+  QString plain = text;
+  plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return plain;
+}
+
+bool floatingLookupAllowed = true;
+constexpr int kKeyDownTicks = 10;
+
+}  // namespace
+
+TEditorCommands& EditorCommands() {
+  return commands;
+}
+
+// ---- The wait of the hover pop-ups -------------------------------------------------------
+
+bool TBasicEditor::FloatingLookupAllowed() {
+  return floatingLookupAllowed;
+}
+
+void TBasicEditor::KeyDownTimerSet() {
+  if (keyDownTimer_ == nullptr) {
+    keyDownTimer_ = new QTimer(this);
+    keyDownTimer_->setInterval(1000);
+    connect(keyDownTimer_, &QTimer::timeout, this, [this] {
+      if (--keyDownCountdown_ > 0) return;
+      keyDownTimer_->stop();
+      floatingLookupAllowed = true;
+      CmdFloatWindowInitial();
+    });
+  }
+  keyDownTimer_->stop();
+  keyDownCountdown_ = kKeyDownTicks;
+  floatingLookupAllowed = false;
+  keyDownTimer_->start();
+  CmdFloatWindowInitial();
+  HideAllFloatingWindows();
+}
+
+void TBasicEditor::CmdFloatWindowInitial() {
+  const bool menuChecked = MdiForm() == nullptr || MdiForm()->FFloatingWindowLookup;
+  for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+    if (QToolButton* indicator = editor->Button(QStringLiteral("CmdFloatWindow"))) {
+      indicator->setVisible(floatingLookupAllowed && menuChecked && editor->FloatingLookup);
+    }
+  }
+}
+
+// ---- Keys --------------------------------------------------------------------------------
+
+void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
+  HideAllFloatingWindows();
+  (void)EditorKeyDownStatus(false);
+  shift &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+  const bool ctrl = shift == Qt::ControlModifier;
+  if (key != 0 && !IsCursorMoveKey(key) && !ctrl && !IsModifierKey(key)) TBSaveState(true);
+  ClearEditorHint();
+  const bool selection = MwpBox->textCursor().hasSelection();
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      if (ctrl) {
+        int32_t cursor = 0;
+        TMdiChild* window = nullptr;
+        if (GetChild(cursor, window)) TMdiChild::FormSetFocus(window, QStringLiteral("BasicEditor.KeyDownRtn"));
+      }
+      key = 0;
+      break;
+    case Qt::Key_Escape:
+      HideFindPanels();
+      break;
+    case Qt::Key_Insert:
+      if (shift == Qt::NoModifier) {
+        InsertMode = !InsertMode;
+        MwpBox->viewport()->setCursor(InsertMode ? Qt::IBeamCursor : Qt::DragMoveCursor);
+      }
+      break;
+    case Qt::Key_Delete:
+      if (selection) {
+        // Delete removes the selection without touching the clipboard.
+        CheckpointDo(false);
+        const QString kept = ClipGetText();
+        TBCutClick();
+        ClipPutText(kept, 0);
+        key = 0;
+      }
+      break;
+    case Qt::Key_F1:
+      TB_Help(10);
+      key = 0;
+      break;
+    case Qt::Key_F5:
+    case Qt::Key_F8:
+      if (shift == Qt::ControlModifier || shift == Qt::AltModifier) {
+        findFromKeyboard_ = true;
+        if (key == Qt::Key_F5) TBFindClick(); else TBReplaceClick();
+        key = 0;
+      }
+      break;
+    default:
+      break;
+  }
+  if (key != 0 && (ctrl || (shift == Qt::AltModifier && key == Qt::Key_F))) {
+    switch (key) {
+      case Qt::Key_A: MwpBox->selectAll(); key = 0; break;
+      case Qt::Key_B: InsertFormatCodes(fcBold); key = 0; break;
+      case Qt::Key_I: InsertFormatCodes(fcItalics); key = 0; break;
+      case Qt::Key_U: InsertFormatCodes(fcUnderline); key = 0; break;
+      case Qt::Key_G: InsertFormatCodes(fcLargeFont); key = 0; break;
+      case Qt::Key_H: InsertFormatCodes(fcSmallFont); key = 0; break;
+      case Qt::Key_C:
+        if (selection) {
+          CheckpointDo(false);
+          TBCopyClick();
+          key = 0;
+        }
+        break;
+      case Qt::Key_D:
+        FloatingLookup = !FloatingLookup;
+        CmdFloatWindowInitial();
+        key = 0;
+        break;
+      case Qt::Key_F:
+        findFromKeyboard_ = true;
+        if (IsFindActive()) {
+          FindFindNextClick();
+          FindCountClick();
+        } else if (IsReplaceActive()) {
+          ReplaceFindNextClick();
+        } else {
+          TBFindClick();
+        }
+        key = 0;
+        break;
+      case Qt::Key_R:
+        findFromKeyboard_ = true;
+        if (IsReplaceActive()) ReplaceFindNextClick(); else TBReplaceClick();
+        key = 0;
+        break;
+      case Qt::Key_S: (void)TBSaveClick(); key = 0; break;
+      case Qt::Key_V: CheckpointDo(false); TBPasteClick(); key = 0; break;
+      case Qt::Key_X:
+        if (selection) {
+          CheckpointDo(false);
+          TBCutClick();
+          key = 0;
+        }
+        break;
+      case Qt::Key_T: case Qt::Key_Q: case Qt::Key_K: case Qt::Key_L: case Qt::Key_N: case Qt::Key_E:
+      case Qt::Key_Z:
+        RunPopupShortCut(key);
+        key = 0;
+        break;
+      default:
+        break;
+    }
+  }
+  UpdateCaption();
+  KeyDownTimerSet();
+}
+
+bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == MwpBox) {
+    if (event->type() == QEvent::ShortcutOverride) {
+      auto* keyEvent = static_cast<QKeyEvent*>(event);
+      // The editor's own Ctrl keys (Ctrl+Z saves and exits) come before the
+      // text box's standard ones.
+      if ((keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && IsEditorControlKey(keyEvent->key())) {
+        event->accept();
+        return true;
+      }
+    } else if (event->type() == QEvent::KeyPress) {
+      return MwpBoxKeyPress(static_cast<QKeyEvent*>(event));
+    } else if (event->type() == QEvent::KeyRelease) {
+      return MwpBoxKeyRelease(static_cast<QKeyEvent*>(event));
+    }
+    return false;
+  }
+  if (watched == MwpBox->viewport()) {
+    switch (event->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseMove:
+      case QEvent::MouseButtonRelease:
+        MwpBoxMouse(event);
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+  // The find and replace boxes hand their keys to the editor's key routine;
+  // Enter in the find box finds the next place.
+  if (event->type() == QEvent::KeyPress) {
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    int key = keyEvent->key();
+    Qt::KeyboardModifiers shift = keyEvent->modifiers();
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FindWhat != nullptr && watched == FindWhat->lineEdit()) {
+      key = Qt::Key_F;
+      shift = Qt::ControlModifier;
+    }
+    KeyDownRtn(key, shift);
+    return key == 0;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
+  (void)EditorKeyDownStatus(true);
+  int key = event->key();
+  KeyDownRtn(key, event->modifiers());
+  if (key == 0) return true;
+  switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+      pendingPageKey_ = key;
+      return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      enterSelStart_ = MemoSelStart(MwpBox);
+      return false;
+    default:
+      break;
+  }
+  if (event->text() == QLatin1String(" ") && !IsFindActive() && !IsReplaceActive() && EditorHost().WrapText() &&
+      !MwpBox->textCursor().hasSelection()) {
+    QStringList lines = Lines();
+    int32_t caret = 0;
+    if (WrapAtMargin(lines, MemoSelStart(MwpBox), EditorHost().RightMargin(), caret)) {
+      MemoSetLines(MwpBox, lines);
+      MemoSetSelection(MwpBox, caret);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool TBasicEditor::MwpBoxKeyRelease(QKeyEvent* event) {
+  const int key = event->key();
+  if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && !(event->modifiers() & Qt::ControlModifier)) {
+    QStringList lines = Lines();
+    int32_t caret = 0;
+    const bool backward = key == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    if (TabStop(lines, MemoSelStart(MwpBox), Opt.editorTabSize, backward, InsertMode, caret)) {
+      if (lines != Lines()) MemoSetLines(MwpBox, lines);
+      MemoSetSelection(MwpBox, caret);
+    }
+  }
+  if (findFromKeyboard_) {
+    findFromKeyboard_ = false;
+    (void)SysPostMessage(this, CM_BasicEditorFocusMsg, 0, 0);
+  }
+  if (pendingPageKey_ != 0) {
+    const int step = pendingPageKey_ == Qt::Key_PageUp ? -1 : 1;
+    pendingPageKey_ = 0;
+    const QStringList lines = Lines();
+    const int32_t page = NumberOfLinesInWindow(this, MwpBox, MwpBox->font().family(), MwpBox->font().pointSize());
+    const int32_t top = std::clamp(MemoFirstVisibleLine(MwpBox) + step * page, 0,
+                                   std::max(static_cast<int32_t>(lines.size()) - 1, 0));
+    MemoPositionBox(MwpBox, MapColumnRow2SelStart(lines, 1, top));
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && enterSelStart_ >= 0) {
+    QStringList lines = Lines();
+    int32_t caret = 0;
+    if (NewLineAfterEnter(lines, enterSelStart_, InsertMode, caret)) {
+      if (lines != Lines()) MemoSetLines(MwpBox, lines);
+      MemoSetSelection(MwpBox, caret);
+    }
+    enterSelStart_ = -1;
+  }
+  UpdateCaption();
+  (void)EditorKeyDownStatus(false);
+  return false;
+}
+
+void TBasicEditor::MwpBoxMouse(QEvent* event) {
+  const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+  pointerPoint_ = point;
+  switch (event->type()) {
+    case QEvent::MouseButtonPress:
+      mouseDownPoint_ = point;
+      KeyDownTimerSet();
+      ClearEditorHint();
+      UpdateCaption();
+      break;
+    case QEvent::MouseMove: {
+      mouseMovePoint_ = point;
+      // Moving well away from the click shortens the wait.
+      const QPoint away = point - mouseDownPoint_;
+      if (keyDownTimer_ != nullptr && keyDownTimer_->isActive() && away.x() * away.x() + away.y() * away.y() > 10000 &&
+          --keyDownCountdown_ <= 0) {
+        keyDownTimer_->stop();
+        floatingLookupAllowed = true;
+        CmdFloatWindowInitial();
+      }
+      break;
+    }
+    case QEvent::MouseButtonRelease:
+      mouseUpPoint_ = point;
+      CheckPoints.UpdateSelection(MemoSelStart(MwpBox), MemoSelLength(MwpBox));
+      HideAllFloatingWindows();
+      UpdateCaption();
+      break;
+    default:
+      break;
+  }
+}
+
+void TBasicEditor::ClearEditorHint() {
+  const QStringList lines = Lines();
+  if (lines.size() == 1 && lines[0] == EmptyNoteText) MwpBox->clear();
+}
+
+// ---- The word under the pointer ---------------------------------------------------------------
+
+namespace {
+
+// The word at the point, when the point lies on its line's text (or one
+// line below it, as the pointer's hot spot sits under the text).
+QString WordAtPoint(const QPlainTextEdit* memo, const QPoint& point) {
+  const int32_t offset = MemoMouseCaretToSelStart(memo, point);
+  QRect line;
+  MemoLineRectangle(memo, offset, line);
+  const int lineHeight = memo->fontMetrics().height();
+  if (!line.contains(point) && !line.contains(point - QPoint(0, lineHeight))) return QString();
+  return WordAtOffset(MemoLines(memo).join(QStringLiteral("\r\n")), offset);
+}
+
+}  // namespace
+
+QString TBasicEditor::GetWordAtMousePointer() const {
+  return WordAtPoint(MwpBox, mouseMovePoint_);
+}
+
+QString TBasicEditor::GetWordAtCaret() const {
+  return WordAtPoint(MwpBox, mouseUpPoint_);
+}
+
+QString TBasicEditor::SearchProposal() const {
+  const int32_t start = MemoSelStart(MwpBox);
+  const int32_t length = MemoSelLength(MwpBox);
+  const QString text = Text();
+  return (length > 0 ? text.mid(start, length) : WordAtOffset(text, start)).trimmed();
+}
+
+QString TBasicEditor::GetHypertextAtMousePointer(bool keepCodes) const {
+  return HypertextAtOffset(Text(), MemoMouseCaretToSelStart(MwpBox, pointerPoint_), keepCodes);
+}
+
+// ---- Checkpoints -------------------------------------------------------------------------
+
+void TBasicEditor::CheckpointDo(bool saveFirst) {
+  if (saveFirst) (void)TBSaveClick();
+  TCheckPoint point;
+  point.autoFormatEnabled = PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled();
+  point.updateOldEnglishEnabled = PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->isEnabled();
+  point.text = Text();
+  point.topLine = MemoFirstVisibleLine(MwpBox);
+  point.selStart = MemoSelStart(MwpBox);
+  point.selLength = MemoSelLength(MwpBox);
+  CheckPoints.Do(point);
+}
+
+void TBasicEditor::CheckpointUnDo() {
+  const std::optional<TCheckPoint> point = CheckPoints.Undo();
+  if (!point) return;
+  UpdateBegin();
+  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(point->autoFormatEnabled);
+  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(point->updateOldEnglishEnabled);
+  const QStringList lines = point->text.split(QStringLiteral("\r\n"));
+  MemoSetLines(MwpBox, lines);
+  MemoPositionBox(MwpBox, MapColumnRow2SelStart(lines, 1, point->topLine));
+  MemoSetSelection(MwpBox, point->selStart, point->selLength);
+  UpdateEnd();
+  (void)TBSaveClick();
+}
+
+void TBasicEditor::PositionSaveCurrent() {
+  savedTopOffset_ = MapColumnRow2SelStart(Lines(), 1, MemoFirstVisibleLine(MwpBox));
+  savedSelStart_ = MemoSelStart(MwpBox);
+}
+
+void TBasicEditor::PositionRestoreCurrent() {
+  MemoPositionBox(MwpBox, savedTopOffset_);
+  MemoSetSelection(MwpBox, savedSelStart_);
+}
+
+// ---- Format and clipboard buttons -------------------------------------------------------------
+
+void TBasicEditor::InsertFormatCodes(TFormatKind kind) {
+  int32_t selStart = MemoSelStart(MwpBox);
+  int32_t selLength = MemoSelLength(MwpBox);
+  const QString text = Text();
+  if (selLength == 0) {
+    if (selStart >= text.size()) return;
+    selLength = 1;
+  }
+  CheckpointDo(true);
+  UpdateBegin();
+  TBSaveState(true);
+  QStringList lines = Lines();
+  const int32_t start = ::InsertFormatCodes(lines, selStart, selLength, kind);
+  MemoSetLines(MwpBox, lines);
+  MemoSetSelection(MwpBox, start);
+  UpdateEnd();
+  if (commands.format) commands.format(*this);
+  KeyDownTimerSet();
+}
+
+void TBasicEditor::TBCopyClick() {
+  const int32_t start = MemoSelStart(MwpBox);
+  const int32_t length = MemoSelLength(MwpBox);
+  if (length == 0) return;
+  ClipPutText(ToClipboardText(Text().mid(start, length)), 0);
+  MemoSetSelection(MwpBox, start);
+}
+
+void TBasicEditor::TBCutClick() {
+  const int32_t length = MemoSelLength(MwpBox);
+  if (length == 0) return;
+  CheckpointDo(false);
+  ClipPutText(ToClipboardText(Text().mid(MemoSelStart(MwpBox), length)), 0);
+  QTextCursor cursor = MwpBox->textCursor();
+  cursor.removeSelectedText();
+  MwpBox->setTextCursor(cursor);
+  TBSaveState(true);
+}
+
+void TBasicEditor::TBPasteClick() {
+  CheckpointDo(false);
+  ClearEditorHint();
+  const bool selection = MwpBox->textCursor().hasSelection();
+  const QString piece = selection ? ToClipboardText(Text().mid(MemoSelStart(MwpBox), MemoSelLength(MwpBox)))
+                                  : ClipGetText();
+  if (IsFindActive()) {
+    FindWhat->setEditText(piece);
+  } else if (IsReplaceActive()) {
+    QComboBox* box = ReplaceReplaceWith->hasFocus() || ReplaceReplaceWith->lineEdit()->hasFocus() ? ReplaceReplaceWith
+                                                                                                 : ReplaceFindWhat;
+    box->setEditText(piece);
+  } else {
+    MwpBox->textCursor().insertText(ClipGetText());
+  }
+  TBSaveState(true);
+}
+
+// ---- Pop-up commands -----------------------------------------------------------------------
+
+void TBasicEditor::PopupMenuPopup() {
+  HideAllFloatingWindows();
+  (void)EditorKeyDownStatus(false);
+  ClearEditorHint();
+  HideFindPanels();
+  // On a developer's machine a selection turns Save and Exit into the verb
+  // fix; elsewhere it always saves and exits.
+  const bool selection = MwpBox->textCursor().hasSelection();
+  PopupItem(QStringLiteral("PopupSaveExit"))->setEnabled(!selection || !IsMyComputer());
+  EnableCommandItems();
+}
+
+void TBasicEditor::EnableCommandItems() {
+  // A command is offered when its tool is installed; a bookkeeping file is
+  // not a note, so it is neither formatted nor checked.
+  const bool notes = ReturnMode != rmBookkeeping;
+  PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && commands.format);
+  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && commands.autoFormat);
+  PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
+  PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(static_cast<bool>(commands.spellCheck));
+  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(static_cast<bool>(commands.updateOldEnglish));
+}
+
+void TBasicEditor::RunPopupShortCut(int key) {
+  const auto run = [this](const char* item, const std::function<void(TBasicEditor&)>& command) {
+    if (command && PopupItem(QLatin1String(item))->isEnabled()) command(*this);
+  };
+  switch (key) {
+    case Qt::Key_T: run("PopupFormat", commands.format); break;
+    case Qt::Key_Q: run("PopupAutoFormat", commands.autoFormat); break;
+    case Qt::Key_K: run("PopupCheck", commands.check); break;
+    case Qt::Key_L: run("PopupSpellCheck", commands.spellCheck); break;
+    case Qt::Key_E: run("PopupUpdateOldEnglish", commands.updateOldEnglish); break;
+    case Qt::Key_N: PopupNumberParagraphsClick(); break;
+    case Qt::Key_Z: PopupSaveExitClick(); break;
+    default: break;
+  }
+}
+
+void TBasicEditor::PopupNumberParagraphsClick() {
+  UpdateBegin();
+  CheckpointDo(false);
+  PositionSaveCurrent();
+  QStringList lines = Lines();
+  Edit_FormatParagraphNumbers(lines, 0);
+  int32_t counter = 0;
+  (void)AddParagraphNumbers(lines, counter, false);
+  if (lines != Lines()) MemoSetLines(MwpBox, lines);
+  UpdateEnd();
+  PositionRestoreCurrent();
+  TBSaveState(true);
+}

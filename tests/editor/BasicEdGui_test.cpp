@@ -1,0 +1,546 @@
+// The editor window: opening an item, the commands that apply, saving,
+// closing with unsaved changes (a failing save loses nothing), the return
+// to the dialog that opened it, the queue of places, and its keys and
+// panels on real key events.
+#include "editor/BasicEdGui.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "core/MdiLink.h"
+#include "core/StrngLst.h"
+#include "display/MdiCTL.h"
+#include "display/Tiling.h"
+#include "editor/MBCntrl.h"
+#include "editor/MBCntrlGui.h"
+#include "platform/Boxes.h"
+#include "platform/WindowMessages.h"
+#include "tests/editor/EditorMessages.h"
+#include "tests/modules/NoteFixture.h"
+
+namespace {
+
+// Records the program's messages the main window would receive.
+class MessageRecorder : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() >= QEvent::User) received.push_back(event->type());
+    return QObject::event(event);
+  }
+  std::vector<QEvent::Type> received;
+};
+
+class BasicEditorTest : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    NoteStoreTest::SetUp();
+    savedUser_ = UDPath;
+    UDPath = root;
+    InstallEditorHost(&host);
+    link.messageWindow = &recorder;
+    InstallMdiLink(&link);
+    topics = &AddPlain(TPC, 0, QStringLiteral("Topics"));
+  }
+  void TearDown() override {
+    capture.boxes.answers.assign(20, Platform::kAnswerNo);
+    SetSafeSaveHook({});
+    (void)CloseAllBasicEditors();
+    Settle();
+    EditorCommands() = TEditorCommands();
+    InstallMdiLink(nullptr);
+    InstallEditorHost(nullptr);
+    UDPath = savedUser_;
+    NoteStoreTest::TearDown();
+  }
+
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+
+  static void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                  const QString& text = QString()) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(widget, &release);
+  }
+
+  static void Type(QWidget* widget, const QString& text) {
+    for (QChar ch : text) Key(widget, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode()), {}, ch);
+  }
+
+  QString WriteFile(const QString& name, const QByteArray& bytes) {
+    const QString path = root + name;
+    NoteStoreTest::WriteFile(path, bytes);
+    return path;
+  }
+
+  TBasicEditor* OpenFile(const QString& path, int32_t mode = rmNone) {
+    return BasicEditorFormInit(nullptr, ntUndefined, -1, -1, path, QString(), 0, 0, mode);
+  }
+
+  bool Received(unsigned message) const {
+    const QEvent::Type type = Platform::MessageEventType(message);
+    return std::find(recorder.received.begin(), recorder.received.end(), type) != recorder.received.end();
+  }
+
+  EditorMessages messages;
+  TEditorHost host;
+  TMdiLink link;
+  MessageRecorder recorder;
+  TNoteModule* topics = nullptr;
+
+ private:
+  QString savedUser_;
+};
+
+TEST_F(BasicEditorTest, ANoteOpensSavesAndClosesWithTheGuardedCommandsOffMeanwhile) {
+  QStringList note = {QStringLiteral("Grace and peace"), QStringLiteral("to you")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("Grace and peace"), QStringLiteral("to you")}));
+  EXPECT_TRUE(editor->windowTitle().startsWith(QStringLiteral("Topics - Topics notes (7)")));
+  EXPECT_TRUE(IsBasicEditorActive());
+  EXPECT_TRUE(IsBasicEditorClipboardTarget());
+  EXPECT_TRUE(IsBasicEditorForm(editor));
+  EXPECT_EQ(FormType(editor), 1);
+  EXPECT_FALSE(host.menuItems.at(QStringLiteral("FileExit")));
+  EXPECT_EQ(host.menuItems.size(), 12u);
+
+  // The same note again: the open editor, left as it is.
+  editor->MwpBox->appendPlainText(QStringLiteral("amen"));
+  EXPECT_EQ(BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QStringLiteral("peace"), 0, 0, rmNone), editor);
+  EXPECT_EQ(editor->Lines().last(), QStringLiteral("amen"));
+  EXPECT_EQ(BasicEditors().size(), 1u);
+
+  // Closing asks about the change; Yes saves it.
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("QueryEditDataChanged")));
+  QStringList saved;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, saved));
+  EXPECT_EQ(saved.join(u'|'), QStringLiteral("Grace and peace|to you|amen"));
+  EXPECT_FALSE(IsBasicEditorActive());
+  EXPECT_TRUE(host.menuItems.at(QStringLiteral("FileExit")));
+}
+
+TEST_F(BasicEditorTest, TwoEditorsKeepTheCommandsOffUntilTheLastCloses) {
+  TBasicEditor* first = OpenFile(WriteFile(QStringLiteral("a.txt"), "a\r\n"));
+  TBasicEditor* second = OpenFile(WriteFile(QStringLiteral("b.txt"), "b\r\n"));
+  ASSERT_TRUE(first != nullptr && second != nullptr && first != second);
+  EXPECT_EQ(CurrentBasicEditor(), second);
+  EXPECT_TRUE(first->close());
+  Settle();
+  EXPECT_FALSE(host.menuItems.at(QStringLiteral("DeskTopLoad")));
+  EXPECT_EQ(CurrentBasicEditor(), second);
+  EXPECT_TRUE(second->close());
+  Settle();
+  EXPECT_TRUE(host.menuItems.at(QStringLiteral("DeskTopLoad")));
+  EXPECT_EQ(CurrentBasicEditor(), nullptr);
+  EXPECT_TRUE(capture.boxes.shown.empty()) << "nothing changed, nothing asked";
+}
+
+TEST_F(BasicEditorTest, AnItemThatCannotBeReadOpensWithTheHintWhichTheFirstKeyClears) {
+  TBasicEditor* editor = OpenFile(root + QStringLiteral("Missing.txt"));
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Lines(), QStringList{editor->EmptyNoteText});
+  Key(editor->MwpBox, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("x")});
+}
+
+TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
+  const QString path = WriteFile(QStringLiteral("Books.txt"), "old text\r\n");
+  const TSaveStep steps[] = {TSaveStep::WriteTemporary, TSaveStep::MakeBackup, TSaveStep::RenameNew,
+                             TSaveStep::DeleteBackup};
+  int failures = 0;
+  for (TSaveStep failing : steps) {
+    for (TSaveStepAction action : {TSaveStepAction::Fail, TSaveStepAction::Crash}) {
+      SetSafeSaveHook([failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
+      // Some steps the safe save gets past on its own: then the text is saved.
+      if (SaveToFile({QStringLiteral("probe")}, root + QStringLiteral("Probe.txt"), false)) continue;
+      ++failures;
+      SetSafeSaveHook({});
+      TBasicEditor* editor = OpenFile(path);
+      ASSERT_NE(editor, nullptr);
+      MemoSetLines(editor->MwpBox, {QStringLiteral("new text")});
+      SetSafeSaveHook([failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
+      capture.boxes.shown.clear();
+      capture.boxes.answers = {Platform::kAnswerYes};
+      EXPECT_FALSE(editor->close()) << static_cast<int>(failing);
+      Settle();
+      ASSERT_TRUE(IsBasicEditorForm(editor));
+      EXPECT_TRUE(editor->isVisible());
+      EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("new text")});
+      ASSERT_EQ(capture.boxes.shown.size(), 2u);
+      EXPECT_TRUE(capture.boxes.shown[1].text.contains(QStringLiteral("ErrorNoteSaveFailed")) ||
+                  capture.boxes.shown[1].text.contains(QStringLiteral("Text of")))
+          << capture.boxes.shown[1].text.toStdString();
+      // The file holds the whole old or the whole new text.
+      QStringList onDisk;
+      ASSERT_TRUE(LoadFromFile(onDisk, path));
+      EXPECT_TRUE(onDisk == QStringList{QStringLiteral("old text")} || onDisk == QStringList{QStringLiteral("new text")})
+          << onDisk.join(u'|').toStdString();
+
+      // Once saving works again, the close asks again and saves.
+      SetSafeSaveHook({});
+      capture.boxes.answers = {Platform::kAnswerYes};
+      EXPECT_TRUE(editor->close());
+      Settle();
+      ASSERT_TRUE(LoadFromFile(onDisk, path));
+      EXPECT_EQ(onDisk, QStringList{QStringLiteral("new text")});
+      ASSERT_TRUE(SaveToFile({QStringLiteral("old text")}, path));
+    }
+  }
+  SetSafeSaveHook({});
+  EXPECT_GE(failures, 2) << "writing the new text and putting it in place can fail";
+}
+
+TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {
+  const QString path = WriteFile(QStringLiteral("List.txt"), "kept\r\n");
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("thrown away")});
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("kept")});
+}
+
+TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("c.txt"), "one two\r\n"));
+  ASSERT_NE(editor, nullptr);
+  const auto enabled = [editor](const char* name) { return editor->PopupItem(QLatin1String(name))->isEnabled(); };
+
+  // The developer's verb fix (which takes Save and Exit's place while text
+  // is selected) is never on a user's menu: Save and Exit stays.
+  MemoSetSelection(editor->MwpBox, 0, 3);
+  editor->PopupMenuPopup();
+  EXPECT_FALSE(editor->PopupItem(QStringLiteral("PopupNotFix"))->isVisible());
+  EXPECT_TRUE(enabled("PopupSaveExit"));
+
+  // Format, Auto Format and Check wait for their tools, and never apply to
+  // a bookkeeping file; Number Paragraphs is always there.
+  EXPECT_FALSE(enabled("PopupFormat"));
+  EXPECT_FALSE(enabled("PopupCheck"));
+  EXPECT_TRUE(enabled("PopupNumberParagraphs"));
+  int formatted = 0;
+  EditorCommands().format = [&formatted](TBasicEditor&) { ++formatted; };
+  EditorCommands().check = [](TBasicEditor&) {};
+  editor->PopupMenuPopup();
+  EXPECT_TRUE(enabled("PopupFormat"));
+  EXPECT_TRUE(enabled("PopupCheck"));
+  Key(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(formatted, 1);
+
+  TBasicEditor* books = OpenFile(WriteFile(QStringLiteral("Books.acc"), "x\r\n"), rmBookkeeping);
+  ASSERT_NE(books, nullptr);
+  books->PopupMenuPopup();
+  EXPECT_FALSE(books->PopupItem(QStringLiteral("PopupFormat"))->isEnabled());
+  EXPECT_FALSE(books->PopupItem(QStringLiteral("PopupCheck"))->isEnabled());
+  Key(books->MwpBox, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(formatted, 1);
+}
+
+TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
+  struct Case {
+    TEditorReturnMode mode;
+    unsigned message;
+  };
+  const Case cases[] = {{rmBookkeeping, CM_ExecuteAccountingMsg},
+                        {rmDirectoryBackup, CM_ExecuteBackupMsg},
+                        {rmVerseList, CM_ExecuteVerseListMsg}};
+  for (const Case& c : cases) {
+    recorder.received.clear();
+    TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("r.txt"), "r\r\n"), c.mode);
+    ASSERT_NE(editor, nullptr);
+    MemoSetLines(editor->MwpBox, {QStringLiteral("changed")});
+    EXPECT_TRUE(editor->TBSaveClick());
+    EXPECT_TRUE(editor->close());
+    Settle();
+    EXPECT_TRUE(Received(c.message)) << c.mode;
+    QStringList onDisk;
+    ASSERT_TRUE(LoadFromFile(onDisk, root + QStringLiteral("r.txt")));
+    EXPECT_EQ(onDisk, QStringList{QStringLiteral("changed")}) << "the dialog sees the change";
+  }
+  recorder.received.clear();
+  TBasicEditor* plain = OpenFile(WriteFile(QStringLiteral("p.txt"), "p\r\n"));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_TRUE(plain->close());
+  Settle();
+  EXPECT_TRUE(recorder.received.empty());
+}
+
+TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
+  for (int note : {12, 15}) {
+    QStringList text = {QStringLiteral("In the beginning"), QStringLiteral("was grace upon grace")};
+    ASSERT_TRUE(NoteTextWrite(TPC, 0, note, text, QString(), false, true));
+  }
+  ASSERT_TRUE(SaveToFile({AutoEditFindLine(15, 2, QStringLiteral("upon"))}, AutoEditListPath()));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 12, QString(), QStringLiteral("grace"), 2, 1, rmNone);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 18 + 4);
+  EXPECT_EQ(MemoSelLength(editor->MwpBox), 5);
+
+  editor->PopupSaveExitClick();
+  Settle();
+  ASSERT_TRUE(IsBasicEditorForm(editor)) << "the same editor takes the next place";
+  EXPECT_EQ(editor->WorkSpace.NoteNumber, 15);
+  EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("<Remaining:1>"))) << editor->windowTitle().toStdString();
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 18 + 10);
+  EXPECT_EQ(MemoSelLength(editor->MwpBox), 4);
+  EXPECT_FALSE(File_Exists(AutoEditListPath()));
+
+  editor->PopupSaveExitClick();
+  Settle();
+  EXPECT_FALSE(IsBasicEditorActive());
+}
+
+TEST_F(BasicEditorTest, KeysIndentWrapFormatAndUndo) {
+  host.rightMargin = 20;
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("k.txt"), "   indented\r\nend\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+
+  // Enter keeps the indent.
+  MemoSetSelection(box, 11);
+  Key(box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("   indented"), QStringLiteral("    "), QStringLiteral("end")}));
+  EXPECT_EQ(MemoSelStart(box), 13 + 3);
+
+  // A blank typed past the margin carries the last word down.
+  MemoSetLines(box, {QStringLiteral("   indented"), QStringLiteral("   alpha beta gamma")});
+  MemoSetSelection(box, 13 + 19);
+  Type(box, QStringLiteral(" delta "));
+  EXPECT_EQ(editor->Lines().mid(1), (QStringList{QStringLiteral("   alpha beta gamma "), QStringLiteral("   delta  ")}));
+  EXPECT_EQ(MemoSelStart(box), 13 + 22 + 9);
+
+  // Ctrl+B wraps the word at the caret; the undo button brings back the
+  // text before it.
+  const QStringList before = editor->Lines();
+  MemoSetSelection(box, 13 + 5);  // in "alpha"
+  Key(box, Qt::Key_B, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines()[1], QStringLiteral("   \\\\alpha\\\\ beta gamma "));
+  editor->Button(QStringLiteral("TBCheckpointUndo"))->click();
+  EXPECT_EQ(editor->Lines(), before);
+
+  // Ctrl+Z is Save and Exit: the text is saved and the editor closes.
+  MemoSetSelection(box, 0);
+  Key(box, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_FALSE(IsBasicEditorActive());
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, root + QStringLiteral("k.txt")));
+  EXPECT_EQ(onDisk.first(), QStringLiteral("   indented"));
+  EXPECT_EQ(onDisk.last(), QStringLiteral("   delta"));
+}
+
+TEST_F(BasicEditorTest, FindAndReplacePanels) {
+  TBasicEditor* editor =
+      OpenFile(WriteFile(QStringLiteral("f.txt"), "The LORD is my shepherd\r\nthe Lord\r\nmy lord\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  Key(box, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(editor->IsFindActive());
+  editor->FindWhat->setEditText(QStringLiteral("lord"));
+  editor->FindCountClick();
+  EXPECT_EQ(editor->FindCountResult->text(), QStringLiteral("3"));
+  MemoSetSelection(box, 0);
+  editor->FindFindNextClick();  // from one find text past the caret
+  EXPECT_EQ(MemoSelStart(box), 4);
+  editor->FindFindNextClick();
+  EXPECT_EQ(MemoSelStart(box), 29);
+  editor->FindFindPreviousClick();
+  EXPECT_EQ(MemoSelStart(box), 4);
+  // Enter in the find box finds the next place.
+  Key(editor->FindWhat->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+  EXPECT_EQ(MemoSelStart(box), 29);
+  EXPECT_EQ(editor->SearchProposal(), QStringLiteral("Lord"));
+  Key(box, Qt::Key_Escape);
+  EXPECT_FALSE(editor->IsFindActive());
+  MemoSetSelection(box, 6);
+  EXPECT_EQ(editor->SearchProposal(), QStringLiteral("LORD")) << "the word at the caret";
+
+  Key(box, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(editor->IsReplaceActive());
+  editor->ReplaceFindWhat->setEditText(QStringLiteral("lord"));
+  editor->ReplaceReplaceWith->setEditText(QStringLiteral("master"));
+  // Replace acts only on a found text: with the caret elsewhere it finds.
+  MemoSetSelection(box, 0);
+  editor->ReplaceReplaceClick();
+  EXPECT_EQ(editor->Lines()[0], QStringLiteral("The LORD is my shepherd"));
+  EXPECT_EQ(MemoSelStart(box), 4);
+  editor->ReplaceReplaceClick();
+  EXPECT_EQ(editor->Lines()[0], QStringLiteral("The Master is my shepherd"));
+  editor->ReplaceReplaceAllClick();
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("The Master is my shepherd"), QStringLiteral("the Master"),
+                                          QStringLiteral("my master")}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BasicEditorTest, ThePlaceIsFittedIntoTheChildAreaAndTheFontStopsAt8And100) {
+  const QRect area = GetWindowChildSize();
+  host.bounds = QRect(area.left() - 50, area.top(), 100, 100);  // starts left of the area
+  TBasicEditor* outside = OpenFile(WriteFile(QStringLiteral("o.txt"), "o\r\n"));
+  ASSERT_NE(outside, nullptr);
+  EXPECT_EQ(host.bounds, area);
+  EXPECT_TRUE(outside->close());
+  Settle();
+
+  host.bounds = QRect(area.topLeft(), QSize(10, 10));  // too small: a quarter of the area each way
+  TBasicEditor* small = OpenFile(root + QStringLiteral("o.txt"));
+  ASSERT_NE(small, nullptr);
+  EXPECT_EQ(host.bounds, QRect(area.topLeft(), QSize(area.width() / 4, area.height() / 4)));
+  EXPECT_EQ(small->geometry().size(), host.bounds.size());
+
+  const TOpt saved = Opt;
+  Opt.editorFontSize = 99;
+  for (int i = 0; i < 3; ++i) small->Button(QStringLiteral("CmdFontPlus"))->click();
+  EXPECT_EQ(Opt.editorFontSize, 100);
+  EXPECT_EQ(small->MwpBox->font().pointSize(), 100);
+  Opt.editorFontSize = 9;
+  for (int i = 0; i < 3; ++i) small->Button(QStringLiteral("CmdFontMinus"))->click();
+  EXPECT_EQ(Opt.editorFontSize, 8);
+  Opt = saved;
+}
+
+TEST_F(BasicEditorTest, AChangedQuietTimeDiaryNoteIsDatedWhenItCloses) {
+  AddPlain(TPC, 1, QStringLiteral("QT_Diary2026"));
+  const QString stamp = QStringLiteral("Date: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
+                        QStringLiteral("\\@\\!");
+  struct Case {
+    QStringList text;
+    QString added;      // appended to the last line
+    bool asked;         // the close asks about the change
+    QString firstLine;  // as saved
+  };
+  const Case cases[] = {
+      {{QStringLiteral("Date:\\@\\!"), QStringLiteral("Prayed.")}, QStringLiteral(" Read."), false, stamp},
+      {{QStringLiteral("Date:\\@\\!"), QStringLiteral("Prayed.")}, QString(), false, QStringLiteral("Date:\\@\\!")},
+      {{QStringLiteral("Date:\\@\\!")}, QStringLiteral(" x"), true, QStringLiteral("Date:\\@\\! x")},
+  };
+  int note = 1;
+  for (const Case& c : cases) {
+    QStringList text = c.text;
+    ASSERT_TRUE(NoteTextWrite(TPC, 1, note, text, QString(), false, true));
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 1, note, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    QStringList lines = editor->Lines();
+    lines.last() += c.added;
+    if (!c.added.isEmpty()) MemoSetLines(editor->MwpBox, lines);
+    capture.boxes.shown.clear();
+    capture.boxes.answers = {Platform::kAnswerYes};
+    EXPECT_TRUE(editor->close());
+    Settle();
+    EXPECT_EQ(capture.boxes.shown.size(), c.asked ? 1u : 0u) << note;
+    QStringList saved;
+    ASSERT_TRUE(NoteRead(TPC, 1, note, saved));
+    EXPECT_EQ(saved.first(), c.firstLine) << note;
+    ++note;
+  }
+}
+
+TEST_F(BasicEditorTest, ClosingTheErrorListingWalksToItsFirstPlace) {
+  QStringList text = {QStringLiteral("first"), QStringLiteral("the error is here")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 3, text, QString(), false, true));
+  const QString listing = WriteFile(QStringLiteral("Tools.Txt"), "Note 3: error\r\n");
+  ASSERT_TRUE(SaveToFile({AutoEditFindLine(3, 2, QStringLiteral("error"))}, AutoEditListPath()));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, -1, listing, QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_FALSE(editor->close());
+  Settle();
+  ASSERT_TRUE(IsBasicEditorForm(editor));
+  EXPECT_EQ(editor->WorkSpace.NoteNumber, 3);
+  EXPECT_FALSE(editor->WorkSpace.IsFile);
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 7 + 4);
+  EXPECT_FALSE(File_Exists(AutoEditListPath()));
+  EXPECT_TRUE(editor->close());
+}
+
+TEST_F(BasicEditorTest, ClipboardKeys) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("c.txt"), "one two\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  MemoSetSelection(box, 0, 3);
+  Key(box, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(capture.clipboard.Text(), QStringLiteral("one"));
+  EXPECT_EQ(MemoSelLength(box), 0);
+  // Delete takes the selection away and leaves the clipboard alone.
+  MemoSetSelection(box, 4, 3);
+  Key(box, Qt::Key_Delete);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one ")});
+  EXPECT_EQ(capture.clipboard.Text(), QStringLiteral("one"));
+  Key(box, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one")});
+  MemoSetSelection(box, 0, 4);
+  Key(box, Qt::Key_X, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one")});
+  EXPECT_EQ(capture.clipboard.Text(), QStringLiteral("one "));
+  // Undo to the checkpoint before the cut.
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one")});
+  // What the program copies goes into the open editor at its caret.
+  capture.clipboard.text = QStringLiteral(" Ge 1:1");
+  MemoSetSelection(box, 7);
+  EXPECT_TRUE(BasicEditorPasteClipboard());
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1")});
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BasicEditorTest, PagesInsertModeAndThePopUpsWait) {
+  QStringList text;
+  for (int i = 0; i < 200; ++i) text << QStringLiteral("line %1").arg(i);
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("long.txt"), text.join(QStringLiteral("\r\n")).toUtf8()));
+  ASSERT_NE(editor, nullptr);
+  editor->resize(400, 300);
+  editor->show();
+  Settle();
+  QPlainTextEdit* box = editor->MwpBox;
+  MemoPositionBox(box, 0);
+  Key(box, Qt::Key_PageDown);
+  const int32_t page = MemoFirstVisibleLine(box);
+  EXPECT_GT(page, 3);
+  int32_t column = 0, row = 0;
+  ASSERT_TRUE(MapSelStart2ColumnRow(editor->Lines(), MemoSelStart(box), column, row));
+  EXPECT_EQ(row, page);
+  EXPECT_EQ(column, 1);
+  Key(box, Qt::Key_PageUp);
+  EXPECT_EQ(MemoFirstVisibleLine(box), 0);
+
+  // Insert switches the Enter behaviour (and the pointer).
+  EXPECT_TRUE(editor->InsertMode);
+  Key(box, Qt::Key_Insert);
+  EXPECT_FALSE(editor->InsertMode);
+  Key(box, Qt::Key_Insert);
+  EXPECT_TRUE(editor->InsertMode);
+
+  // A key makes the hover pop-ups wait; Ctrl+D turns them off in this editor.
+  EXPECT_FALSE(TBasicEditor::FloatingLookupAllowed());
+  EXPECT_FALSE(editor->Button(QStringLiteral("CmdFloatWindow"))->isVisible());
+  EXPECT_TRUE(editor->FloatingLookup);
+  Key(box, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(editor->FloatingLookup);
+}
+
+}  // namespace

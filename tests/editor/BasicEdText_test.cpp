@@ -1,0 +1,238 @@
+// What the editor does to its text: find and replace with the smart-case
+// rule, typing (Enter with the indent, the margin wrap, tab stops), the
+// format buttons, checkpoints, the queue of places and the caption status.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "editor/BasicEd.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+}  // namespace
+
+TEST(BasicEdText, FindWithTheSmartCaseRule) {
+  const QString text = QStringLiteral("The LORD said, Lord, lord.");
+  struct Case {
+    const char* find;
+    int32_t from;
+    bool backward;
+    int32_t found;  // -1 none
+  };
+  const Case cases[] = {
+      {"lord", 0, false, 4},     // lower case finds LORD ...
+      {"lord", 5, false, 15},    // ... Lord ...
+      {"lord", 16, false, 21},   // ... and lord
+      {"Lord", 0, false, 15},    // a capital: only Lord
+      {"LORD", 5, false, -1},
+      {",", 14, false, 19},      // no letters: compared unchanged
+      {"lord", 21, true, 21},    // backward: the last one that fits in the kept text
+      {"lord", 20, true, 15},
+      {"lord", 3, true, -1},
+      {"zz", 0, false, -1},
+      {"lord", 100, false, -1},
+  };
+  for (const Case& c : cases) {
+    int32_t offset = c.from;
+    const bool found = FindNext(text, QString::fromUtf8(c.find), offset, c.backward);
+    EXPECT_EQ(found, c.found >= 0) << c.find << " from " << c.from;
+    EXPECT_EQ(offset, found ? c.found : c.from) << c.find << " from " << c.from;
+  }
+  EXPECT_EQ(CountOccurrences(QStringLiteral("aaaa"), QStringLiteral("aa")), 3);
+  EXPECT_EQ(CountOccurrences(text, QStringLiteral("lord")), 3);
+  EXPECT_EQ(CountOccurrences(text, QString()), 0);
+}
+
+TEST(BasicEdText, ReplaceKeepsACapitalAndReplaceAllCannotLoop) {
+  QStringList lines = {QStringLiteral("The Lord and the lord"), QStringLiteral("LORD")};
+  EXPECT_EQ(ReplaceAll(lines, QStringLiteral("lord"), QStringLiteral("master")), 3);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("The Master and the master"), QStringLiteral("Master")}));
+
+  // A replacement that holds the find text goes on after what it inserted.
+  lines = {QStringLiteral("a a"), QStringLiteral("a")};
+  EXPECT_EQ(ReplaceAll(lines, QStringLiteral("a"), QStringLiteral("aa")), 3);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("aa aa"), QStringLiteral("aa")}));
+
+  lines = {QStringLiteral("ab"), QStringLiteral("Grace here")};
+  const QString text = lines.join(kCrLf);
+  EXPECT_TRUE(IsFindTextAt(text, QStringLiteral("grace"), 4));
+  EXPECT_FALSE(IsFindTextAt(text, QStringLiteral("grace"), 5));
+  EXPECT_FALSE(IsFindTextAt(text, QStringLiteral("Grace here!"), 4));
+  EXPECT_EQ(ReplaceAt(lines, 4, QStringLiteral("grace"), QStringLiteral("mercy")), 9);
+  EXPECT_EQ(lines[1], QStringLiteral("Mercy here"));
+}
+
+TEST(BasicEdText, EnterKeepsTheIndent) {
+  // Enter at the end of an indented line (the text box has split it): the
+  // new line takes the indent and a blank, the caret after the indent.
+  QStringList lines = {QStringLiteral("   abc"), QString()};
+  int32_t caret = -1;
+  ASSERT_TRUE(NewLineAfterEnter(lines, 6, true, caret));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("   abc"), QStringLiteral("    ")}));
+  EXPECT_EQ(caret, 8 + 3);
+
+  // An unindented line keeps the text box's own split.
+  lines = {QStringLiteral("abc"), QStringLiteral("def")};
+  EXPECT_FALSE(NewLineAfterEnter(lines, 3, true, caret));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("abc"), QStringLiteral("def")}));
+
+  // Without insert mode a last line gets a new indented line after it.
+  lines = {QStringLiteral("  x")};
+  ASSERT_TRUE(NewLineAfterEnter(lines, 3, false, caret));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("  x"), QStringLiteral("   ")}));
+  EXPECT_EQ(caret, 5 + 2);
+  EXPECT_EQ(SmartIndent(QStringLiteral("   ")), QString());
+  EXPECT_EQ(SmartIndent(QStringLiteral("  a ")), QStringLiteral("  "));
+}
+
+TEST(BasicEdText, ABlankPastTheMarginCarriesTheLastWord) {
+  // Margin 10: "  one two three" typed to its end; the blank after it moves
+  // "three" (which begins after the margin) to a new indented line.
+  QStringList lines = {QStringLiteral("  one two three")};
+  int32_t caret = -1;
+  ASSERT_TRUE(WrapAtMargin(lines, 15, 10, caret));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("  one two "), QStringLiteral("  three  ")}));
+  EXPECT_EQ(caret, 12 + 8);  // after "  three" and one blank
+
+  lines = {QStringLiteral("short")};
+  EXPECT_FALSE(WrapAtMargin(lines, 5, 10, caret));
+
+  // Inside the line, the rest after the caret goes down.
+  lines = {QStringLiteral("abcdefghijkl")};
+  ASSERT_TRUE(WrapAtMargin(lines, 4, 10, caret));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("abcd"), QStringLiteral("efghijkl")}));
+  EXPECT_EQ(caret, 6);
+}
+
+TEST(BasicEdText, TabStops) {
+  struct Case {
+    int32_t column, tabSize;
+    bool backward, insert;
+    int32_t toColumn;  // 0: nothing done
+  };
+  const Case cases[] = {
+      {6, 4, false, true, 9}, {3, 4, true, true, 1}, {6, 0, false, true, 0}, {9, 4, true, true, 5},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = {QStringLiteral("abcdefghijklmnop")};
+    int32_t caret = -1;
+    const bool done = TabStop(lines, c.column - 1, c.tabSize, c.backward, c.insert, caret);
+    EXPECT_EQ(done, c.toColumn > 0) << c.column;
+    if (done) {
+      EXPECT_EQ(caret, c.toColumn - 1) << c.column;
+    }
+  }
+  // Past the line's end: blanks in insert mode, else the line's end.
+  QStringList lines = {QStringLiteral("ab\tc")};
+  int32_t caret = -1;
+  ASSERT_TRUE(TabStop(lines, 3, 4, false, true, caret));
+  EXPECT_EQ(lines[0], QStringLiteral("abc   "));
+  EXPECT_EQ(caret, 4);
+  lines = {QStringLiteral("abc")};
+  ASSERT_TRUE(TabStop(lines, 3, 4, false, false, caret));
+  EXPECT_EQ(caret, 3);
+}
+
+TEST(BasicEdText, FormatButtonsWrapTheWord) {
+  struct Case {
+    const char* text;
+    int32_t selStart, selLength;
+    TFormatKind kind;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"say word, then", 5, 0, fcItalics, "say \\@word\\@, then"},
+      {"say word, then", 5, 0, fcBold, "say \\\\word,\\\\ then"},
+      {"first word", 2, 0, fcUnderline, "\\%first\\% word"},
+      {"a-b c", 2, 0, fcLargeFont, "a-\\$b\\$ c"},
+      // Greek stops where another script begins (the program's own Greek
+      // encoding writes Greek in Latin letters, which count as Greek).
+      {"\xce\xb1\xce\xb2\xce\xb3\xd0\xb6 x", 1, 0, fcGreek, "\\~\xce\xb1\xce\xb2\xce\xb3\\~\xd0\xb6 x"},
+  };
+  for (const Case& c : cases) {
+    QStringList lines = {QString::fromUtf8(c.text)};
+    (void)InsertFormatCodes(lines, c.selStart, c.selLength, c.kind);
+    EXPECT_EQ(lines[0], QString::fromUtf8(c.result)) << c.text;
+  }
+  // A stretch on the second line is found by its offset.
+  QStringList lines = {QStringLiteral("ab"), QStringLiteral("cd ef")};
+  EXPECT_EQ(InsertFormatCodes(lines, 7, 1, fcSmallFont), 7);
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("ab"), QStringLiteral("cd \\!ef\\!")}));
+}
+
+TEST(BasicEdText, CheckpointsKeepTheNewest21) {
+  TCheckPoints points;
+  for (int i = 0; i < 22; ++i) {
+    TCheckPoint point;
+    point.text = QString::number(i);
+    points.Do(point);
+  }
+  EXPECT_EQ(points.Count(), 21u);
+  TCheckPoint same;
+  same.text = QStringLiteral("21");
+  same.selStart = 5;
+  points.Do(same);  // the same text: only the place changes
+  EXPECT_EQ(points.Count(), 21u);
+  std::optional<TCheckPoint> undone = points.Undo();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(undone->text, QStringLiteral("21"));
+  EXPECT_EQ(undone->selStart, 5);
+  EXPECT_EQ(points.Undo()->text, QStringLiteral("20"));
+  while (points.Undo()) {
+  }
+  EXPECT_EQ(points.Count(), 0u);
+}
+
+TEST(BasicEdText, PlacesOfTheQueue) {
+  const QChar mark(0xFFFF);
+  struct Case {
+    QString line;
+    int32_t note, lineNumber;
+    const char* text;
+    bool find;
+  };
+  const Case cases[] = {
+      {QStringLiteral("00012 00001 \"") + mark + QStringLiteral("grace\""), 12, 1, "grace", true},
+      {QStringLiteral("12 1 \"grace\"") + mark, 12, 1, "grace", true},
+      {QStringLiteral("7 3 \"Missing verse\""), 7, 3, "Missing verse", false},
+      {QStringLiteral("7 0 \"\""), 7, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    const std::optional<TAutoEditPlace> place = ParseAutoEditLine(c.line);
+    ASSERT_TRUE(place) << c.line.toStdString();
+    EXPECT_EQ(place->noteNumber, c.note);
+    EXPECT_EQ(place->line, c.lineNumber);
+    EXPECT_EQ(place->text, QString::fromUtf8(c.text));
+    EXPECT_EQ(place->find, c.find);
+  }
+  EXPECT_FALSE(ParseAutoEditLine(QStringLiteral("no number")));
+  const std::optional<TAutoEditPlace> written = ParseAutoEditLine(AutoEditFindLine(3, 45, QStringLiteral("lo")));
+  ASSERT_TRUE(written);
+  EXPECT_EQ(AutoEditFindLine(3, 45, QStringLiteral("lo")), QStringLiteral("00003 00045 \"") + mark + QStringLiteral("lo\""));
+  EXPECT_EQ(written->text, QStringLiteral("lo"));
+}
+
+TEST(BasicEdText, CaretPlacesAndTheCaptionStatus) {
+  // Column 3 of "\@ab\@cd" counted without the codes is before "c".
+  EXPECT_EQ(ColumnOutsideFormatCodes(QStringLiteral("\\@ab\\@cd"), 3), 7);
+  EXPECT_EQ(ColumnOutsideFormatCodes(QStringLiteral("abc"), 2), 2);
+  const QStringList lines = {QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef"), QStringLiteral("gh")};
+  EXPECT_EQ(EditorCaptionStatus(lines, 4, 1), QStringLiteral(" <4,1,2/4,2 50%>"));
+  EXPECT_EQ(EditorCaptionStatus({QString()}, 0, 0), QStringLiteral(" <0,0,1/1,1 100%>"));
+}
+
+TEST(BasicEdText, HypertextUnderThePointer) {
+  const QString text = QStringLiteral("see \\@Joh 3:16\\@ and {Ge 1:1} end\r\nmore");
+  EXPECT_TRUE(IsTextAtOffsetHighLighted(text, 8));
+  EXPECT_EQ(HypertextAtOffset(text, 8, false), QStringLiteral("Joh 3:16"));
+  EXPECT_EQ(HypertextAtOffset(text, 8, true), QStringLiteral("\\@Joh 3:16\\@"));
+  EXPECT_FALSE(IsTextAtOffsetHighLighted(text, 18));  // after the closing code
+  EXPECT_EQ(HypertextAtOffset(text, 24, false), QStringLiteral("Ge 1:1"));
+  EXPECT_EQ(HypertextAtOffset(text, 31, false), QString());
+  EXPECT_EQ(HypertextAtOffset(QStringLiteral("\\@open\r\nended\\@"), 3, false), QStringLiteral("open ended"));
+  EXPECT_EQ(WordAtOffset(text, 6), QStringLiteral("Joh"));
+  EXPECT_TRUE(IsInFormattedText({QStringLiteral("\\="), QStringLiteral("x")}, 1) == false);
+  EXPECT_TRUE(IsInFormattedText({QStringLiteral("\\="), QStringLiteral("\\+"), QStringLiteral("x")}, 2));
+  EXPECT_TRUE(IsInFormattedText({QStringLiteral("x")}, 0));
+}
