@@ -39,7 +39,9 @@
 #include "shell/WindowCommands.h"
 #include "shell/Wine.h"
 #include "study/Print.h"
+#include "study/AstroCalculator.h"
 #include "study/BookMark.h"
+#include "study/CalendarCalculator.h"
 #include "study/Dctnry.h"
 #include "study/SetNotes.h"
 #include "study/ShowPass.h"
@@ -334,8 +336,12 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ViewDictionary"), ViewDictionaryCommand},
       {QStringLiteral("ViewDefinition"), TopicsCommand(tmViewDefinition)},
       {QStringLiteral("ViewMaps"), ViewMaps},
-      {QStringLiteral("ToolsCalendar"), nullptr},  // the calendar calculator
-      {QStringLiteral("ToolsAstroCalendar"), nullptr},  // the historical calendar
+      {QStringLiteral("ToolsCalendar"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCalendarCalculator(&main)); }},
+      {QStringLiteral("ToolsAstroCalendar"),
+       [](TMdiForm& main, const TCommandSource&) {
+         (void)ShowForm(new TAstroCalculator(main.FAstroCalendarSettings, &main));
+       }},
       {QStringLiteral("ViewBibleStories"), nullptr},  // the picture stories
       // File > Open User Material, File
       {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},

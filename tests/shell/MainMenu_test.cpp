@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 #include <QMenu>
 #include <QSet>
@@ -237,6 +238,36 @@ TEST_F(MainMenuTest, TheFindingCommandsOpenGoToPassageAndTheSearchDialogInTheirM
       << "a tool bar button searches in the main window's mode";
   EXPECT_FALSE(MenuCommandWaits(QStringLiteral("ViewPassage")));
   EXPECT_FALSE(MenuCommandWaits(QStringLiteral("SearchForWord")));
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(MainMenuTest, TheCalendarCommandsOpenTheCalendarsAndOnlyExitKeepsTheHistoricalOnesSettings) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  const auto opened = [](const std::function<void()>& command, const char* button = nullptr) {
+    QString seen;
+    TestSupport::WhenModal([&seen, button](QWidget* modal) {
+      seen = modal->objectName() + QLatin1Char('|') + modal->windowTitle();
+      if (button != nullptr) {
+        modal->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+      } else {
+        modal->close();
+      }
+    });
+    command();
+    return seen;
+  };
+  EXPECT_EQ(opened([&] { Item("ToolsCalendar")->trigger(); }), QStringLiteral("CalendarCalculator|Calendar"));
+  const QString kept = QStringLiteral("Version_1 2451545 4 0 0 0 0 0 1 0 0 0 0 1 ");
+  main_->FAstroCalendarSettings = kept;
+  EXPECT_EQ(opened([&] { Item("ToolsAstroCalendar")->trigger(); }), QStringLiteral("AstroCalculator|Astro Calendar"));
+  EXPECT_EQ(main_->FAstroCalendarSettings, kept) << "closed without Exit";
+  main_->FAstroCalendarSettings.clear();
+  EXPECT_EQ(opened([&] { Item("ToolsAstroCalendar")->trigger(); }, "CmdExit"),
+            QStringLiteral("AstroCalculator|Astro Calendar"));
+  EXPECT_TRUE(main_->FAstroCalendarSettings.startsWith(QStringLiteral("Version_1 ")));
   EXPECT_TRUE(boxes.shown.empty());
 }
 
