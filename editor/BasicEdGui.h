@@ -41,6 +41,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
+struct TFloatingSource;
 
 // What the editor asks of the main window. The program's start installs the
 // main window's answers (InstallEditorHost); without one the editor keeps
@@ -169,6 +170,7 @@ class TBasicEditor : public QWidget {
   // The word and the hypertext under the mouse pointer (the pop-ups ask).
   QString GetWordAtMousePointer() const;
   QString GetHypertextAtMousePointer(bool keepCodes) const;
+  TFloatingSource FloatingSourceAtPointer() const;
   QString GetWordAtCaret() const;
   // What the search dialog proposes from the editor: the selected text, or
   // without a selection the word at the caret, trimmed.

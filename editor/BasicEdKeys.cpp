@@ -16,7 +16,9 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "core/VBForms.h"
 #include "display/Float.h"
+#include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/WindowServices.h"
@@ -348,6 +350,20 @@ bool TBasicEditor::MwpBoxKeyRelease(QKeyEvent* event) {
   return false;
 }
 
+// What lies under the mouse pointer, as the pop-up classifiers read it: the
+// link or word there and the note being edited.
+TFloatingSource TBasicEditor::FloatingSourceAtPointer() const {
+  TFloatingSource source;
+  source.hypertext = GetHypertextAtMousePointer(false);
+  source.markedHypertext = GetHypertextAtMousePointer(true);
+  source.word = source.plainWord = GetWordAtMousePointer();
+  source.noteType = WorkSpace.NoteType;
+  source.notePtr = WorkSpace.Module;
+  source.noteNmbr = WorkSpace.NoteNumber;
+  source.wordLookup = FloatingWordLookupOn();
+  return source;
+}
+
 void TBasicEditor::MwpBoxMouse(QEvent* event) {
   const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
   pointerPoint_ = point;
@@ -367,6 +383,11 @@ void TBasicEditor::MwpBoxMouse(QEvent* event) {
         keyDownTimer_->stop();
         floatingLookupAllowed = true;
         CmdFloatWindowInitial();
+      }
+      if (FloatingLookup && FloatingLookupAllowed()) {
+        const auto shift = static_cast<TShiftState>(ShiftStateOf(static_cast<QMouseEvent*>(event)->modifiers()));
+        (void)EditorMouseMoveRtn(*this, *MwpBox->viewport(), shift, point, FloatingSourceAtPointer(),
+                                 MwpBox->font().pointSize(), 1000);
       }
       break;
     }
