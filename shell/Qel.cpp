@@ -49,6 +49,7 @@
 #include "shell/Multinst.h"
 #include "study/BookMark.h"
 #include "study/Dctnry.h"
+#include "study/Srch.h"
 #include "study/SelWp.h"
 #include "study/SelWpRtns.h"
 #include "study/ShowPass.h"
@@ -197,6 +198,12 @@ void InstallEditor() {
   guard.bringEditorToFront = [] { (void)BasicEditorBringToFront(); };
   guard.closeEditors = CloseAllBasicEditors;
   SetCloseGuard(std::move(guard));
+  // The search dialog proposes what the reader selected in the editor.
+  InstallEditorProposal([](QWidget* form) -> std::optional<TEditorProposal> {
+    if (!IsBasicEditorForm(form)) return std::nullopt;
+    const TBasicEditor* editor = GetEditorForm(form);
+    return TEditorProposal{editor->SearchProposal(), editor->WorkSpace.NoteType, editor->WorkSpace.Module};
+  });
 }
 
 namespace {

@@ -52,7 +52,7 @@ struct TProposal {
 };
 
 TEditorProposalSource editorProposal;
-const TSeamDeclaration editorProposalSeam("Srch.editorProposal", editorProposal, "the text editor");
+const TSeamDeclaration editorProposalSeam("Srch.editorProposal", editorProposal);
 
 // The selection, else the word at the caret, of the text editor; a lexicon,
 // topics or notes module it edits is the one to search.
