@@ -1,10 +1,9 @@
 #include "display/DispImg.h"
 
-#include <QClipboard>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
@@ -21,6 +20,8 @@
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/TextBoxGui.h"
 #include "display/Tiling.h"
@@ -29,6 +30,7 @@
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
+#include "platform/Clipboard.h"
 
 namespace {
 
@@ -233,7 +235,15 @@ QPixmap DispImg_Picture(const TMdiChild& window) {
 void DispImg_Resize(TMdiChild& window) {
   const QPixmap picture = DispImg_Picture(window);
   if (picture.isNull()) return;
-  const QSize frame = window.frameGeometry().size() - window.geometry().size();
+  // The frame around the window: the window manager's, known before the
+  // window is shown from the windows framed before it, or a sub-window's.
+  QSize frame;
+  if (QWidget* outer = ChildFrame(&window); outer != &window) {
+    frame = outer->size() - window.size();
+  } else {
+    const QMargins margins = SysGetWindowFrame(&window);
+    frame = QSize(margins.left() + margins.right(), margins.top() + margins.bottom());
+  }
   // The window's own parts above the picture (its tool bar).
   const int above = window.ToolBar != nullptr && window.ToolBar->isVisible() ? window.ToolBar->height() : 0;
   window.resize(DispImg_FittedSize(picture.size() + QSize(0, above), frame));
@@ -261,7 +271,11 @@ void DispImg_PanPicture(QWidget& host, QPoint point) {
 
 void DispImg_Copy(TMdiChild& window) {
   const QPixmap picture = DispImg_Picture(window);
-  if (!picture.isNull()) QGuiApplication::clipboard()->setPixmap(picture);
+  if (picture.isNull()) return;
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (picture.save(&buffer, "PNG")) Platform::Clipboard().SetPicture(png);
 }
 
 QRect ScaledPictureRect(QSize picture, QSize page, int dpiX, int dpiY) {

@@ -76,6 +76,7 @@ void DispImg_FormMouseDown(TMdiChild& window, QPoint point);
 // The picture shown in the window; a null picture when it has none.
 QPixmap DispImg_Picture(const TMdiChild& window);
 
+// The picture onto the clipboard, in place of all it held.
 void DispImg_Copy(TMdiChild& window);
 // After the print dialog: the picture scaled to the page (see
 // ScaledPictureRect), or at its size at the page's corner.

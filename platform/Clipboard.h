@@ -6,7 +6,8 @@
 // what was put there. GUI thread only.
 //
 // The clipboard holds a plain text and, beside it, RTF (7-bit RTF source, as
-// the rich-text format of the system clipboard carries it).
+// the rich-text format of the system clipboard carries it); or a picture,
+// carried through the seam as the bytes of a PNG file.
 
 #include <QByteArray>
 #include <QString>
@@ -24,6 +25,10 @@ class ClipboardSeam {
   virtual QByteArray Rtf() { return QByteArray(); }
   // Replaces the clipboard's RTF; plain text on it stays.
   virtual void SetRtf(const QByteArray& /*rtf*/) {}
+  // The picture on the clipboard as PNG bytes, empty when it holds none.
+  virtual QByteArray Picture() { return QByteArray(); }
+  // Puts a picture (PNG bytes) on the clipboard in place of all it held.
+  virtual void SetPicture(const QByteArray& /*png*/) {}
   // Empties the clipboard of both; False when it could not be emptied.
   virtual bool Clear() {
     SetText(QString());
@@ -35,18 +40,32 @@ class ClipboardSeam {
 class MemoryClipboard : public ClipboardSeam {
  public:
   QString Text() override { return text; }
-  void SetText(const QString& newText) override { text = newText; }
+  void SetText(const QString& newText) override {
+    text = newText;
+    picture.clear();
+  }
   QByteArray Rtf() override { return rtf; }
-  void SetRtf(const QByteArray& newRtf) override { rtf = newRtf; }
+  void SetRtf(const QByteArray& newRtf) override {
+    rtf = newRtf;
+    picture.clear();
+  }
+  QByteArray Picture() override { return picture; }
+  void SetPicture(const QByteArray& png) override {
+    text.clear();
+    rtf.clear();
+    picture = png;
+  }
   bool Clear() override {
     text.clear();
     rtf.clear();
+    picture.clear();
     ++clears;
     return true;
   }
 
   QString text;
   QByteArray rtf;
+  QByteArray picture;
   int clears = 0;
 };
 

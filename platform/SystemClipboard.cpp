@@ -1,7 +1,9 @@
 #include "platform/SystemClipboard.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 namespace Platform {
@@ -44,6 +46,25 @@ QByteArray SystemClipboard::Rtf() {
 }
 
 void SystemClipboard::SetRtf(const QByteArray& rtf) { Put(kRtfType, rtf); }
+
+QByteArray SystemClipboard::Picture() {
+  QClipboard* board = SystemBoard();
+  const QImage image = board != nullptr ? board->image() : QImage();
+  if (image.isNull()) return QByteArray();
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  return image.save(&buffer, "PNG") ? png : QByteArray();
+}
+
+void SystemClipboard::SetPicture(const QByteArray& png) {
+  QClipboard* board = SystemBoard();
+  const QImage image = QImage::fromData(png, "PNG");
+  if (board == nullptr || image.isNull()) return;
+  // The window system offers it to other programs in every picture format
+  // it knows.
+  board->setImage(image);
+}
 
 bool SystemClipboard::Clear() {
   QClipboard* board = SystemBoard();

@@ -1,16 +1,21 @@
-// The picture driver: PNG, JPEG, squashed and extensionless pictures in
-// picture windows (their pictures kept with the test output), panning,
-// pictures that cannot be shown, where a picture goes on a printed page,
-// and pictures in hover pop-ups.
+// The picture driver: PNG, JPEG, BMP, squashed and extensionless pictures
+// in picture windows (their pictures kept with the test output), the window
+// sized to its picture, panning, copying, pictures that cannot be shown,
+// where a picture goes on a printed page (a PDF page kept as a PNG), and
+// pictures in hover pop-ups.
 #include "display/DispImg.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QPrinter>
+#include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,6 +25,9 @@
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/PrntRTFGui.h"
+#include "display/Tiling.h"
+#include "core/WinSysGui.h"
 #include "display/RichBox.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtlFormat.h"
@@ -124,12 +132,13 @@ TEST_F(PictureWindow, PngJpegSquashedAndBarePicturesOpen) {
       {"i00002.jpg", Encoded(picture, "JPEG")},
       {"i00003.Qel", SquashBytes(Encoded(picture, "BMP"))},
       {"i00004", Encoded(picture, "PNG")},
+      {"i00009.bmp", Encoded(picture, "BMP")},
   };
   for (const Case& c : cases) ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1String(c.name), c.bytes));
   ASSERT_FALSE(cases[2].bytes.contains(Encoded(picture, "BMP").left(64))) << "the squashed picture is squashed";
 
   const QString output = TestSupport::OutputDir(QStringLiteral("pictures"));
-  for (int32_t number = 1; number <= 4; ++number) {
+  for (const int32_t number : {1, 2, 3, 4, 9}) {
     bool shown = false;
     TMdiChild* window = Open(number, shown);
     ASSERT_TRUE(shown) << number << ": " << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
@@ -185,6 +194,106 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
   DispImg_FormMouseDown(*window, QPoint(left + client.width(), 0));
   EXPECT_EQ(area->horizontalScrollBar()->value(), 4000 - client.width());
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00010.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00011.png"), Encoded(Picture(QSize(4000, 3000)), "PNG")));
+  const QRect area = GetWindowChildSize();
+  bool shown = false;
+  TMdiChild* small = Open(10, shown);
+  ASSERT_TRUE(shown);
+  small->show();
+  QCoreApplication::processEvents();
+  auto* smallArea = small->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(smallArea, nullptr);
+  EXPECT_EQ(smallArea->viewport()->size(), QSize(160, 120)) << "the window is the picture's size";
+  EXPECT_FALSE(smallArea->horizontalScrollBar()->isVisible());
+  EXPECT_FALSE(smallArea->verticalScrollBar()->isVisible());
+  const QRect placed = small->frameGeometry();
+  EXPECT_LE(std::abs(placed.center().x() - area.center().x()), 2) << "centred across";
+  EXPECT_LE(std::abs(placed.center().y() - area.center().y()), 2) << "centred down";
+
+  // The window manager's frame, once a window of the program has been
+  // framed, counts within the area.
+  const QMargins frame = SysGetWindowFrame(small);
+  TMdiChild* large = Open(11, shown);
+  ASSERT_TRUE(shown);
+  large->show();
+  QCoreApplication::processEvents();
+  auto* largeArea = large->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(largeArea, nullptr);
+  EXPECT_LE(large->frameGeometry().width(), area.width()) << frame.left() << " " << frame.right();
+  EXPECT_LE(large->frameGeometry().height(), area.height());
+  EXPECT_TRUE(largeArea->horizontalScrollBar()->isVisible());
+  EXPECT_TRUE(largeArea->verticalScrollBar()->isVisible());
+}
+
+TEST_F(PictureWindow, CopyPutsThePictureOnTheClipboard) {
+  const QImage picture = Picture(QSize(90, 60));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00012.jpg"), Encoded(picture, "JPEG")));
+  bool shown = false;
+  TMdiChild* window = Open(12, shown);
+  ASSERT_TRUE(shown);
+  clipboard.text = QStringLiteral("before");
+  DispImg_Copy(*window);
+  EXPECT_TRUE(clipboard.text.isEmpty()) << "the picture takes the clipboard's place";
+  const QImage copied = QImage::fromData(clipboard.picture, "PNG");
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_EQ(copied.size(), picture.size());
+  EXPECT_EQ(copied, DispImg_Picture(*window).toImage().convertToFormat(copied.format()));
+}
+
+// Rows and columns of the page that hold ink.
+QRect Inked(const QImage& page) {
+  QRect box;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
+TEST(PictureOnPage, PrintsScaledBetweenOneInchMarginsOrAsItIsOnAPdfPage) {
+  // A dark picture: all of it is ink on the page.
+  QImage image(QSize(200, 100), QImage::Format_RGB32);
+  image.fill(qRgb(20, 40, 90));
+  const QPixmap picture = QPixmap::fromImage(image);
+  const QString folder = TestSupport::OutputDir(QStringLiteral("pictures"));
+  struct Case {
+    QString name;
+    bool asIs;
+  };
+  for (const Case& c : {Case{QStringLiteral("PrintedScaled"), false}, Case{QStringLiteral("PrintedAsIs"), true}}) {
+    const QString pdf = folder + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    QRect expected;
+    {
+      // 100 dots per inch: a device pixel is a pixel of the page's picture.
+      auto printer = OpenPdfPrinter(pdf, 100);
+      const QPoint corner = printer->pageRect(QPrinter::DevicePixel).topLeft().toPoint();
+      expected = c.asIs ? QRect(QPoint(0, 0), picture.size())
+                        : ScaledPictureRect(picture.size(), QSize(printer->width(), printer->height()),
+                                            printer->logicalDpiX(), printer->logicalDpiY());
+      expected.translate(corner);
+      PrintPicture(*printer, picture, c.asIs);
+    }
+    ASSERT_GT(QFileInfo(pdf).size(), 500) << pdf.toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+      GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+    QProcess run;
+    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                                           QStringLiteral("-singlefile"), pdf, folder + QLatin1Char('/') + c.name});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    ASSERT_EQ(run.exitCode(), 0);
+    const QImage page(folder + QLatin1Char('/') + c.name + QStringLiteral(".png"));
+    ASSERT_FALSE(page.isNull());
+    const QRect ink = Inked(page);
+    EXPECT_LE(std::abs(ink.left() - expected.left()), 2) << c.name.toStdString();
+    EXPECT_LE(std::abs(ink.top() - expected.top()), 2) << c.name.toStdString();
+    EXPECT_LE(std::abs(ink.width() - expected.width()), 3) << c.name.toStdString();
+    EXPECT_LE(std::abs(ink.height() - expected.height()), 3) << c.name.toStdString();
+    if (!c.asIs) EXPECT_GT(ink.width(), 2 * picture.width()) << "a small picture prints enlarged";
+  }
 }
 
 }  // namespace
