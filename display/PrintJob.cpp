@@ -15,6 +15,7 @@
 #include "display/MwpCntrl.h"
 #include "display/PrntRTF.h"
 #include "display/TextBox.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
@@ -301,7 +302,11 @@ bool TPrintJob::RunOnce(TPrintCanvas* printer) {
     renderer_.reset();
   }
   if (file_ && !CloseFile()) return false;
-  if (choices_.destination == pdClipboard) ClipPutRTF(clipboard_, 0);
+  if (choices_.destination == pdClipboard) {
+    ClipPutRTF(clipboard_, 0);
+    // The reader's word processor takes the copy when the reader asked for it.
+    if (const auto& paste = WindowServices().pasteIntoWordProcessor) (void)paste();
+  }
   return true;
 }
 

@@ -367,6 +367,14 @@ void TPrinter::CmdOkClick() {
 
   TQtTextMetrics metrics;
   TPrintJob job(choices, metrics);
+  // While it runs the job cannot be left, and the range box tells how far a
+  // long one has come; the box gets its range back afterwards.
+  auto* cancel = findChild<QPushButton*>(QStringLiteral("CmdExit"));
+  cancel->setEnabled(false);
+  job.SetProgress([this](int32_t done, int32_t total) {
+    range_->setEditText(QString::number(done) + QStringLiteral(" / ") + QString::number(total));
+    range_->repaint();
+  });
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool done = false;
   if (choices.destination == pdPrinter) {
@@ -377,6 +385,8 @@ void TPrinter::CmdOkClick() {
     done = job.Run(nullptr);
   }
   QApplication::restoreOverrideCursor();
+  range_->setEditText(choices.rangeText);
+  cancel->setEnabled(true);
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
     file_->setText(job.WrittenFiles().first());
   if (done) accept();

@@ -144,6 +144,8 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   wrong.CmdOkClick();
   EXPECT_NE(wrong.result(), QDialog::Accepted);
   EXPECT_FALSE(boxes.shown.empty());
+  EXPECT_EQ(wrong.Range()->currentText(), QStringLiteral("Nowhere 99")) << "the range stays to be mended";
+  EXPECT_TRUE(wrong.findChild<QWidget*>(QStringLiteral("CmdExit"))->isEnabled());
 }
 
 }  // namespace
