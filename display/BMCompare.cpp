@@ -28,7 +28,9 @@ QString ExpandBookAbbreviations(const QString& link) {
   if (selection != nullptr) {
     MdsPtrSaver saver(*selection);
     (void)selection->SetMdsPtr(VSN, DefaultVersion, 0, -kCallerExpandBooks);
-    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    // Words end at blanks and at line ends: a link may run on to the next line.
+    static const QRegularExpression kBreaks(QStringLiteral("[ \r\n]+"));
+    for (const QString& word : text.split(kBreaks, Qt::SkipEmptyParts)) {
       QString expansion;
       if (word.startsWith(QLatin1Char('/'))) {
         expansion = QLatin1Char('(') + word.mid(1) + QLatin1Char(')');
