@@ -15,7 +15,6 @@
 #include "display/MwpCntrl.h"
 #include "display/PrntRTF.h"
 #include "display/TextBox.h"
-#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
@@ -302,11 +301,7 @@ bool TPrintJob::RunOnce(TPrintCanvas* printer) {
     renderer_.reset();
   }
   if (file_ && !CloseFile()) return false;
-  if (choices_.destination == pdClipboard) {
-    ClipPutRTF(clipboard_, 0);
-    // The reader's word processor takes the copy when the reader asked for it.
-    if (const auto& paste = WindowServices().pasteIntoWordProcessor) (void)paste();
-  }
+  if (choices_.destination == pdClipboard) ClipPutRTF(clipboard_, 0);
   return true;
 }
 

@@ -127,9 +127,7 @@ class TPrintJob {
   // then stays open.
   [[nodiscard]] bool Run(TPrintCanvas* printer);
 
-  // The RTF put on the clipboard by a clipboard job, which is then pasted
-  // into the reader's word processor (WindowServices().pasteIntoWordProcessor,
-  // where the reader's preference decides).
+  // The RTF put on the clipboard by a clipboard job.
   const QString& ClipboardText() const { return clipboard_; }
   // The files a file job wrote.
   const QStringList& WrittenFiles() const { return written_; }

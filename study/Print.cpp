@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
 #include <QPushButton>
@@ -122,8 +121,9 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   }
   auto* fileLabel = new TStaticText(QString(), output);
   fileLabel->setObjectName(QStringLiteral("P_FileLab"));
-  file_ = new QLineEdit(output);
+  file_ = new QComboBox(output);
   file_->setObjectName(QStringLiteral("P_File"));
+  file_->setEditable(true);
   browse_ = new QPushButton(QStringLiteral("&Browse*"), output);
   browse_->setObjectName(QStringLiteral("CmdBrowse"));
   copiesLabel->setBuddy(copies_);
@@ -229,6 +229,7 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   }
   KeyLoadComboBox(title_, kTitleHistory, true);
   KeyLoadComboBox(range_, kRangeHistory, true);
+  KeyLoadComboBox(file_, kFileHistory, true);
   title_->setEditText(title);
   range_->setEditText(rangeText);
 
@@ -255,11 +256,19 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
     doubleSpace_->setChecked(main->FPrinterDoubleSpace);
     twoColumns_->setChecked(main->FPrinterTwoColumns);
     copies_->setValue(std::max(1, main->FPrinterCopies));
-    file_->setText(main->FPrinterOutputFile);
+    file_->setEditText(main->FPrinterOutputFile);
     paragraphMode_->setChecked(main->FParagraphMode);
   }
   pages_->setCurrentIndex(0);
   ApplyRules();
+}
+
+void TPrinter::FormKeyDown(int& key, int shiftState) {
+  if (NextTabPage(pages_, key, shiftState)) {
+    key = 0;
+    return;
+  }
+  TForm::FormKeyDown(key, shiftState);
 }
 
 uint8_t TPrinter::CheckedDestination() const {
@@ -308,7 +317,7 @@ TPrintChoices TPrinter::Choices() const {
   choices.twoColumns = twoColumns_->isChecked();
   choices.doubleSpace = doubleSpace_->isChecked();
   choices.copies = copies_->value();
-  choices.fileName = file_->text().trimmed();
+  choices.fileName = file_->currentText().trimmed();
   choices.html = html_->isChecked();
   choices.splitFiles = split_->isChecked();
   choices.verseList = verseListBox_->isChecked();
@@ -385,10 +394,15 @@ void TPrinter::CmdOkClick() {
     done = job.Run(nullptr);
   }
   QApplication::restoreOverrideCursor();
+  // A copy goes on into the reader's word processor when the reader asked
+  // for that (the pasting service decides by the reader's preference).
+  if (done && choices.destination == pdClipboard) {
+    if (const auto& paste = WindowServices().pasteIntoWordProcessor) (void)paste();
+  }
   range_->setEditText(choices.rangeText);
   cancel->setEnabled(true);
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
-    file_->setText(job.WrittenFiles().first());
+    file_->setEditText(job.WrittenFiles().first());
   if (done) accept();
 }
 
@@ -402,9 +416,9 @@ QStringList TPrinter::CheckedLines(uint8_t list) const {
 }
 
 void TPrinter::Browse() {
-  QString name = file_->text();
+  QString name = file_->currentText();
   if (DialogueSave(this, QStringLiteral("Rtf"), QStringLiteral("(*.Rtf) |*.Rtf"), UDPath, windowTitle(), name))
-    file_->setText(name);
+    file_->setEditText(name);
 }
 
 void TPrinter::SetRange() {

@@ -18,7 +18,6 @@
 
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class TCheckListBox;
 class QPushButton;
 class QRadioButton;
@@ -40,11 +39,13 @@ class TPrinter : public TForm {
   TPrintChoices Choices() const;
   // Runs the job; the dialog closes unless it reported an error.
   void CmdOkClick();
+  // Ctrl+Tab and Ctrl+Shift+Tab turn the pages; then the dialogs' keys.
+  void FormKeyDown(int& key, int shiftState) override;
 
   QRadioButton* Destination(uint8_t which) const { return destinations_[which]; }
   QCheckBox* HtmlFormat() const { return html_; }
   QCheckBox* SplitFile() const { return split_; }
-  QLineEdit* FileName() const { return file_; }
+  QComboBox* FileName() const { return file_; }
   QComboBox* Range() const { return range_; }
   QComboBox* PageTitle() const { return title_; }
   TCheckListBox* ModuleList(uint8_t list) const { return lists_[list]; }
@@ -81,7 +82,7 @@ class TPrinter : public TForm {
   QComboBox* range_ = nullptr;
   QSpinBox* copies_ = nullptr;
   QRadioButton* destinations_[3] = {};
-  QLineEdit* file_ = nullptr;
+  QComboBox* file_ = nullptr;
   QPushButton* browse_ = nullptr;
   QPushButton* setRange_ = nullptr;
   std::array<TCheckListBox*, kPrintModuleLists> lists_{};

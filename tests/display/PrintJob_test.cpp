@@ -13,7 +13,6 @@
 #include "core/ClpBrd.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
-#include "display/WindowServices.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "modules/BibleCtl.h"
@@ -124,30 +123,6 @@ TEST_F(PrintJobKjv, ThreeHundredVersesToTheClipboardStopAtTheLimitAndSaySo) {
   ASSERT_TRUE(small.Run(nullptr));
   EXPECT_FALSE(small.Limited());
   EXPECT_TRUE(boxes.shown.empty());
-}
-
-TEST_F(PrintJobKjv, ACopyToTheClipboardIsPastedIntoTheWordProcessor) {
-  int pasted = 0;
-  QByteArray onTheClipboard;
-  TWindowServices services;
-  services.pasteIntoWordProcessor = [&] {
-    ++pasted;
-    onTheClipboard = clipboard.rtf;
-    return true;
-  };
-  ScopedWindowServices scope(services);
-  TPrintJob job(Passage(QStringLiteral("John 3:16"), pdClipboard), metrics);
-  ASSERT_TRUE(job.Run(nullptr));
-  EXPECT_EQ(pasted, 1);
-  EXPECT_TRUE(QString::fromUtf8(onTheClipboard).contains(QStringLiteral("For God so loved"))) << "pasted once copied";
-
-  // Files are not pasted anywhere.
-  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qel.print-XXXXXX"));
-  TPrintChoices file = Passage(QStringLiteral("John 3:16"), pdFile);
-  file.fileName = dir.filePath(QStringLiteral("x.rtf"));
-  TPrintJob toFile(file, metrics);
-  ASSERT_TRUE(toFile.Run(nullptr));
-  EXPECT_EQ(pasted, 1);
 }
 
 TEST_F(PrintJobKjv, AFileNamedTxtIsWrittenAsRtfBesideIt) {

@@ -8,11 +8,13 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -125,6 +127,14 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
 }
 
 TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
+  int pasted = 0;
+  TWindowServices services;
+  services.pasteIntoWordProcessor = [&] {
+    EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("For God so loved"))) << "pasted once copied";
+    ++pasted;
+    return true;
+  };
+  ScopedWindowServices scope(services);
   TPrinter dialog;
   dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
   dialog.Destination(pdClipboard)->setChecked(true);
@@ -132,6 +142,8 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("For God so loved the world")));
   EXPECT_EQ(main_.FPrinterOutput, pdClipboard);
+
+  EXPECT_EQ(pasted, 1) << "the copy went on into the word processor";
 
   // The next dialog starts where this one ended.
   TPrinter again;
@@ -145,7 +157,36 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   EXPECT_NE(wrong.result(), QDialog::Accepted);
   EXPECT_FALSE(boxes.shown.empty());
   EXPECT_EQ(wrong.Range()->currentText(), QStringLiteral("Nowhere 99")) << "the range stays to be mended";
+  EXPECT_EQ(pasted, 1) << "nothing copied, nothing pasted";
   EXPECT_TRUE(wrong.findChild<QWidget*>(QStringLiteral("CmdExit"))->isEnabled());
+}
+
+TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore) {
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+  auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+  ASSERT_NE(pages, nullptr);
+  int key = 9;
+  dialog.FormKeyDown(key, 4);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(pages->currentIndex(), 1);
+  key = 9;
+  dialog.FormKeyDown(key, 5);
+  EXPECT_EQ(pages->currentIndex(), 0);
+
+  QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/qel.print-XXXXXX"));
+  ASSERT_TRUE(dir.isValid());
+  const QString name = dir.filePath(QStringLiteral("john.txt"));
+  dialog.Destination(pdFile)->setChecked(true);
+  dialog.FileName()->setEditText(name);
+  dialog.CmdOkClick();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("john.rtf"))));
+
+  TPrinter again;
+  again.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+  EXPECT_EQ(again.FileName()->currentText(), name);
+  EXPECT_GE(again.FileName()->findText(name), 0) << "the file used is in the box's list";
 }
 
 }  // namespace
