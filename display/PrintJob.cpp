@@ -87,7 +87,10 @@ QString VersionTag(int32_t version) {
 }  // namespace
 
 QString PrintOutputFileName(const QString& fileName, bool html) {
-  const QString suffix = html ? QStringLiteral("htm") : QStringLiteral("rtf");
+  return WithOutputSuffix(fileName, html ? QStringLiteral("htm") : QStringLiteral("rtf"));
+}
+
+QString WithOutputSuffix(const QString& fileName, const QString& suffix) {
   const QString name = QFileInfo(fileName).fileName();
   const QString folder = fileName.left(fileName.size() - name.size());
   const qsizetype dot = name.indexOf(QLatin1Char('.'));

@@ -79,6 +79,8 @@ struct TPrintChoices {
 // becomes "rtf", or "htm" for HTML; a name without a dot gets one. Only the
 // file name changes, never a folder of its path.
 QString PrintOutputFileName(const QString& fileName, bool html);
+// The same with any suffix ("pdf" for the PDF file printer).
+QString WithOutputSuffix(const QString& fileName, const QString& suffix);
 
 // The file of one note when notes are split into files: the output file's
 // name up to and including the dot of its ".rtf" or ".htm", the note

@@ -560,6 +560,7 @@ void TPrintRTF::DrawToken(int x, int y, const QString& text, int width) {
 }
 
 void TPrintRTF::PrintNewPage() {
+  if (printingTitle_) return;
   if (twoColumns_) {
     if (!secondColumn_) {
       secondColumn_ = true;
@@ -607,7 +608,11 @@ void TPrintRTF::PrintTitle() {
   QString title = title_;
   const qsizetype page = title.indexOf(QLatin1String("%n"));
   if (page >= 0) title.replace(page, 2, QString::number(pageCount_));
+  // A title running past the page's last line goes on there: a new page
+  // would print the same title again, without end.
+  printingTitle_ = true;
   PrintTextString(title);
+  printingTitle_ = false;
 
   font_ = font;
   lineWidth_ = lineWidth;

@@ -243,6 +243,7 @@ class TPrintRTF {
   bool secondColumn_ = true;  // so that the first page starts in the first column
   int columnGap_ = 0;
   int titleBottom_ = 0;
+  bool printingTitle_ = false;  // a title longer than its page stays on that page
 
   // Job state.
   QString title_;

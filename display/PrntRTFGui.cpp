@@ -6,6 +6,8 @@
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
+#include "display/PrintJob.h"
 #include "display/RichBoxMetrics.h"
 
 namespace {
@@ -76,7 +78,22 @@ void TQtPrintCanvas::DrawText(int x, int y, const QString& text) {
   painter_.drawText(x, y + metrics_->ascent(), NeedsOverride(text) ? LeftToRightRun(text) : text);
 }
 
-std::unique_ptr<QPrinter> OpenOptionsPrinter() {
+QString PdfPrinterName() { return QStringLiteral("PDF file"); }
+
+bool OptionsPrinterIsPdf() {
+  return Opt.printerIndex == kPdfPrinterIndex || QPrinterInfo::availablePrinterNames().isEmpty();
+}
+
+bool AskPdfFileName(QWidget* form, QString& fileName) {
+  QString name = fileName.isEmpty() ? QString() : WithOutputSuffix(fileName, QStringLiteral("pdf"));
+  if (!DialogueSave(form, QStringLiteral("pdf"), QStringLiteral("PDF|*.pdf"), UDPath, PdfPrinterName(), name))
+    return false;
+  fileName = WithOutputSuffix(name, QStringLiteral("pdf"));
+  return true;
+}
+
+std::unique_ptr<QPrinter> OpenOptionsPrinter(const QString& pdfFileName) {
+  if (OptionsPrinterIsPdf()) return pdfFileName.isEmpty() ? nullptr : OpenPdfPrinter(pdfFileName);
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   QPrinterInfo info;
   if (Opt.printerIndex >= 0 && Opt.printerIndex < printers.size()) info = printers[Opt.printerIndex];
@@ -100,7 +117,9 @@ std::unique_ptr<QPrinter> OpenPdfPrinter(const QString& fileName, int dpi) {
 
 void InstallPrinting() {
   SetPrinterLineSink([](const QStringList& lines) {
-    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter();
+    QString pdf;
+    if (OptionsPrinterIsPdf() && !AskPdfFileName(nullptr, pdf)) return;
+    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(pdf);
     if (!printer) {
       PrintPlainLines(lines, nullptr);
       return;

@@ -10,6 +10,7 @@
 #include "display/PrntRTF.h"
 
 class QPrinter;
+class QWidget;
 
 class TQtPrintCanvas : public TPrintCanvas {
  public:
@@ -34,14 +35,33 @@ class TQtPrintCanvas : public TPrintCanvas {
   std::unique_ptr<QFontMetrics> metrics_;
 };
 
-// The printer of the printer options (Opt.printerIndex among the printers
-// the system knows, -1 its default printer) at high resolution, portrait;
-// nullptr when there is none.
-std::unique_ptr<QPrinter> OpenOptionsPrinter();
+// Opt.printerIndex of the PDF file printer. It is kept apart from the
+// indexes of the system's printers, so that printers added or removed later
+// do not turn a PDF choice into a printer or back.
+constexpr int32_t kPdfPrinterIndex = -2;
+
+// The name the printer lists show for the PDF file printer.
+QString PdfPrinterName();
+
+// The options printer writes PDF files: the reader chose the PDF file
+// printer, or the system has no printer at all.
+bool OptionsPrinterIsPdf();
+
+// Asks the reader for the PDF file to print to, starting from `fileName`
+// (its suffix becomes ".pdf"). True with the chosen name in `fileName`,
+// false when the reader cancelled.
+[[nodiscard]] bool AskPdfFileName(QWidget* form, QString& fileName);
+
+// The printer of the printer options at high resolution, portrait:
+// Opt.printerIndex among the printers the system knows, -1 its default
+// printer, or the PDF file printer writing `pdfFileName` (nullptr without a
+// file name). nullptr when there is no such printer.
+std::unique_ptr<QPrinter> OpenOptionsPrinter(const QString& pdfFileName = QString());
 
 // A printer that writes a PDF file, for saved copies and tests.
 std::unique_ptr<QPrinter> OpenPdfPrinter(const QString& fileName, int dpi = 300);
 
 // Installs what the program's start gives printing: line files sent to
-// "PRN" print on the options printer.
+// "PRN" print on the options printer (on the PDF file printer, to a file
+// the reader names first).
 void InstallPrinting();

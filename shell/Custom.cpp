@@ -26,6 +26,7 @@
 #include "core/WinSysGui.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/PrntRTFGui.h"
 #include "display/Tiling.h"
 #include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
@@ -121,23 +122,30 @@ void SetReferenceStyles(TMdiLink& main, int standardMenuCaptions) {
 
 void SetReferenceStyles(TMdiForm& main) { SetReferenceStyles(main, main.FStandardMenuCaptions); }
 
-TPrinterChoice ChoosePrinter(const QStringList& printers, int storedIndex, const QString& defaultPrinter) {
+TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex, const QString& defaultPrinter) {
+  const int count = int(systemPrinters.size());
   TPrinterChoice choice;
-  choice.index = storedIndex;
+  choice.index = storedIndex == kPdfPrinterIndex || (storedIndex >= 0 && storedIndex < count) ? storedIndex : -1;
   if (choice.index == -1 && !defaultPrinter.isEmpty()) {
-    for (int i = 0; i < printers.size(); ++i) {
-      if (CompareFileName(printers[i], defaultPrinter) == 0) {
+    for (int i = 0; i < count; ++i) {
+      if (CompareFileName(systemPrinters[i], defaultPrinter) == 0) {
         choice.index = i;
         break;
       }
     }
   }
-  if (printers.size() == 1) {
-    choice.index = 0;
+  if (count == 1 && choice.index == -1) choice.index = 0;
+  if (count == 0) {
+    choice.index = kPdfPrinterIndex;
     choice.listEnabled = false;
   }
-  if (choice.index >= printers.size()) choice.index = -1;
+  choice.row = choice.index == kPdfPrinterIndex ? count : choice.index;
   return choice;
+}
+
+int PrinterIndexOfRow(int row, int systemPrinters) {
+  if (row == systemPrinters) return kPdfPrinterIndex;
+  return row >= 0 && row < systemPrinters ? row : -1;
 }
 
 QString GetDefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
@@ -603,12 +611,13 @@ void TCustomise::FormInitPrinter() {
   for (int i = 0; i < 5; ++i) printerSpins_[i]->setValue(values[i]);
   const QStringList printers = PrinterNames();
   printers_->addItems(printers);
+  printers_->addItem(PdfPrinterName());
   Control<QCheckBox>("PrinterPrintInColour")->setChecked(Opt.printInColour);
   const TPrinterChoice choice = ChoosePrinter(printers, Opt.printerIndex, GetDefaultPrinter());
   Opt.printerIndex = choice.index;
   printers_->setEnabled(choice.listEnabled);
   Control<QWidget>("PrinterListLab")->setEnabled(choice.listEnabled);
-  if (choice.index >= 0) printers_->setCurrentRow(choice.index);
+  if (choice.row >= 0) printers_->setCurrentRow(choice.row);
 }
 
 void TCustomise::ApplyPrinter() {
@@ -618,7 +627,7 @@ void TCustomise::ApplyPrinter() {
   Opt.printerTopMargin = printerSpins_[3]->value();
   Opt.printerLineSpacing = printerSpins_[4]->value();
   Opt.printerIndex = printers_->currentItem() != nullptr && printers_->currentItem()->isSelected()
-                         ? printers_->currentRow()
+                         ? PrinterIndexOfRow(printers_->currentRow(), printers_->count() - 1)
                          : -1;
   Opt.printInColour = Control<QCheckBox>("PrinterPrintInColour")->isChecked();
 }

@@ -35,14 +35,21 @@ class TStaticText;
 void SetReferenceStyles(TMdiLink& main, int standardMenuCaptions);
 void SetReferenceStyles(TMdiForm& main);
 
-// The printer the list preselects: the stored index when one is stored,
-// else the entry named like the system's default printer (-1 when none). A
-// single printer is always the one, and the list is then not offered.
+// The printer list offers the system's printers and after them the PDF
+// file printer. The printer it preselects: the stored index when one is
+// stored (a printer's index, or kPdfPrinterIndex), else the printer named
+// like the system's default printer (-1 when none). A single system printer
+// is the one when none is stored; with no system printer the PDF file
+// printer is the one, and the list is then not offered. `row` is the
+// preselected row of the list, -1 for none.
 struct TPrinterChoice {
   int index = -1;
+  int row = -1;
   bool listEnabled = true;
 };
-TPrinterChoice ChoosePrinter(const QStringList& printers, int storedIndex, const QString& defaultPrinter);
+TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex, const QString& defaultPrinter);
+// The stored index of a row of the printer list.
+int PrinterIndexOfRow(int row, int systemPrinters);
 // The name of the printer the printing system selects now; empty when none.
 QString GetDefaultPrinter();
 

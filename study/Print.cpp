@@ -358,6 +358,11 @@ void TPrinter::CmdOkClick() {
   title_->setEditText(choices.pageTitle);
   // "PRN" is the printer, not a file name.
   if (choices.fileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) choices.fileName.clear();
+  // The PDF file printer prints to a file the reader names now; cancelling
+  // that leaves the dialog as it was.
+  QString pdf = choices.fileName;
+  const bool toPdf = choices.destination == pdPrinter && OptionsPrinterIsPdf();
+  if (toPdf && !AskPdfFileName(this, pdf)) return;
   if (TMdiLink* main = MdiForm()) {
     main->FPrinterOutput = choices.destination;
     main->FPrinterDoubleSpace = choices.doubleSpace;
@@ -387,7 +392,7 @@ void TPrinter::CmdOkClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   bool done = false;
   if (choices.destination == pdPrinter) {
-    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter();
+    const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(toPdf ? pdf : QString());
     std::unique_ptr<TQtPrintCanvas> canvas = printer ? std::make_unique<TQtPrintCanvas>(*printer) : nullptr;
     done = job.Run(canvas.get());
   } else {

@@ -5,8 +5,6 @@
 
 #include <QDir>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,23 +44,6 @@ TEST(PrintJobFiles, TheOutputFileChangesOnlyItsSuffix) {
   for (const Case& c : cases) EXPECT_EQ(PrintOutputFileName(c.name, c.html), c.expected) << c.name.toStdString();
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("/a.b/notes.htm"), 42), QStringLiteral("/a.b/notes.00042.htm"));
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("notes.RTF"), 7), QStringLiteral("notes.00007.htm"));
-}
-
-// Turns the PDF's pages into PNG files beside it (stem-1.png, ...) for
-// people to look at; their names, or none when pdftoppm is not installed.
-QStringList KeepAsPngs(const QString& pdf, const QString& stem) {
-  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return {};
-  const QString folder = QFileInfo(pdf).absolutePath();
-  const QString pattern = stem + QStringLiteral("-*.png");
-  for (const QString& old : QDir(folder).entryList({pattern})) QFile::remove(folder + QLatin1Char('/') + old);
-  QProcess run;
-  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                         folder + QLatin1Char('/') + stem});
-  EXPECT_TRUE(run.waitForFinished(60000));
-  EXPECT_EQ(run.exitCode(), 0);
-  QStringList pages;
-  for (const QString& page : QDir(folder).entryList({pattern})) pages << folder + QLatin1Char('/') + page;
-  return pages;
 }
 
 class PrintJobKjv : public TextWindowKjv {
@@ -217,7 +198,7 @@ TEST_F(PrintJobKjv, JohnThreeInTheKjvAndTheWebSideBySideOnPdfPages) {
     EXPECT_FALSE(job.Errors());
   }
   ASSERT_GT(QFileInfo(pdf).size(), 1000);
-  const QStringList pages = KeepAsPngs(pdf, QStringLiteral("KjvWebJohn3"));
+  const QStringList pages = TestSupport::PdfPagesAsPngs(pdf, QStringLiteral("KjvWebJohn3"));
   if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
   EXPECT_GE(pages.size(), 2) << "36 verses in two versions fill more than a page";
   for (const QString& page : pages) EXPECT_FALSE(QImage(page).isNull());
@@ -472,7 +453,7 @@ TEST_F(PrintJobStudy, TheMainWindowsPrintWithEverythingOnPdfPages) {
     EXPECT_FALSE(job.Errors());
   }
   ASSERT_GT(QFileInfo(pdf).size(), 1000);
-  const QStringList pages = KeepAsPngs(pdf, QStringLiteral("StudyJohn3"));
+  const QStringList pages = TestSupport::PdfPagesAsPngs(pdf, QStringLiteral("StudyJohn3"));
   if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
   for (const QString& page : pages) EXPECT_FALSE(QImage(page).isNull());
 }

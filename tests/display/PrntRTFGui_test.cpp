@@ -5,8 +5,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
@@ -30,17 +28,10 @@ class PdfPrintTest : public ::testing::Test {
   void TearDown() override { Opt = saved_; }
 
   // The pages of a PDF file as pictures at 50 dots per inch, kept as
-  // <name>-<page>.png under the test output; empty when pdftoppm is missing.
+  // <name>-<page>.png beside it; empty when pdftoppm is missing.
   static std::vector<QImage> Pages(const QString& pdf, const QString& name) {
     std::vector<QImage> pages;
-    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return pages;
-    const QString prefix = TestSupport::OutputDir(QStringLiteral("print")) + QLatin1Char('/') + name;
-    QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-png"), pdf, prefix});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0) return pages;
-    const QDir folder(TestSupport::OutputDir(QStringLiteral("print")));
-    for (const QString& file : folder.entryList({name + QStringLiteral("-*.png")}, QDir::Files, QDir::Name))
-      pages.push_back(QImage(folder.filePath(file)));
+    for (const QString& page : TestSupport::PdfPagesAsPngs(pdf, name, 50)) pages.push_back(QImage(page));
     return pages;
   }
 

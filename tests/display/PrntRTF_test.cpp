@@ -1,5 +1,6 @@
 #include "display/PrntRTF.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "tests/display/DisplayFakes.h"
@@ -217,6 +218,26 @@ TEST_F(PrintRtfTest, PrintsThePageTitleInBoldAtFiveEighthsOfTheBaseSizeOnEveryPa
   EXPECT_GT(line1->y, 100 + 24) << "text starts below the title";
   EXPECT_EQ(canvas.Find(QStringLiteral("line3"))->page, 2);
   EXPECT_EQ(renderer.PageCount(), 2);
+}
+
+TEST_F(PrintRtfTest, ATitleLongerThanThePageIsPrintedOnceAPage) {
+  for (const auto& [lineSize, pageSize] : {std::pair{20, 1}, {0, 0}}) {
+    Opt.printerLineSize = lineSize;
+    Opt.printerPageSize = pageSize;
+    canvas = RecordingCanvas();
+    TPrintRTF renderer(&canvas);
+    renderer.PrintStart();
+    renderer.SetPageTitle(QStringLiteral("A title of many words that cannot fit on one line\\par "));
+    renderer.PrintText(QStringLiteral("text"));
+    renderer.PrintEnd();
+    // The text has no room below the title: it goes on the next page, which
+    // has its title once.
+    EXPECT_EQ(renderer.PageCount(), 2) << lineSize;
+    ASSERT_NE(canvas.Find(QStringLiteral("text")), nullptr) << lineSize;
+    EXPECT_EQ(canvas.Find(QStringLiteral("text"))->page, 2) << lineSize;
+    const auto titles = std::count_if(canvas.drawn.begin(), canvas.drawn.end(), [](const auto& d) { return d.text == u"title"; });
+    EXPECT_EQ(titles, 2) << lineSize;
+  }
 }
 
 TEST_F(PrintRtfTest, HoldsBackALongFirstLineUntilTheNextLineGivesItsIndents) {

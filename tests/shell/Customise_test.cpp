@@ -17,6 +17,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "display/PrntRTFGui.h"
 #include "platform/WindowMessages.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
@@ -227,24 +228,43 @@ TEST_F(CustomiseTest, PaperPresetsAndThePrinterChoice) {
   EXPECT_EQ(Opt.printerLineSize, 65);
   EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("PrinterPageSize=66"))) << "the desktop keeps it when next saved";
 
+  TCustomise printers(*main_);
+  printers.FormInit(TCustomise::pgPrinter);
+  auto* list = printers.Control<QListWidget>("PrinterList");
+  ASSERT_GE(list->count(), 1);
+  EXPECT_EQ(list->item(list->count() - 1)->text(), PdfPrinterName());
+  list->setCurrentRow(list->count() - 1);
+  printers.CmdOKClick();
+  EXPECT_EQ(Opt.printerIndex, kPdfPrinterIndex);
+
+  // The system's printers, then the PDF file printer: its stored index
+  // stays apart from theirs, and with no system printer it is the one.
   const QStringList two = {QStringLiteral("Office"), QStringLiteral("Laser")};
   const struct {
     QStringList printers;
     int stored;
     const char* systemDefault;
     int index;
+    int row;
     bool enabled;
   } cases[] = {
-      {{QStringLiteral("Only")}, -1, "", 0, false},  // a single printer is the one
-      {two, -1, "LASER", 1, true},                   // the system's default, by file-name comparison
-      {two, 0, "Laser", 0, true},                    // a stored choice stands
-      {two, -1, "Elsewhere", -1, true},
-      {{}, -1, "", -1, true},
+      {{QStringLiteral("Only")}, -1, "", 0, 0, true},      // a single printer is the one unless another is stored
+      {{QStringLiteral("Only")}, kPdfPrinterIndex, "", kPdfPrinterIndex, 1, true},
+      {two, -1, "LASER", 1, 1, true},                      // the system's default, by file-name comparison
+      {two, 0, "Laser", 0, 0, true},                       // a stored choice stands
+      {two, kPdfPrinterIndex, "Laser", kPdfPrinterIndex, 2, true},
+      {two, 2, "Elsewhere", -1, -1, true},                 // a printer gone is not taken for the PDF file printer
+      {two, -1, "Elsewhere", -1, -1, true},
+      {{}, -1, "", kPdfPrinterIndex, 0, false},
+      {{}, 3, "", kPdfPrinterIndex, 0, false},
   };
   for (const auto& c : cases) {
     const TPrinterChoice choice = ChoosePrinter(c.printers, c.stored, QLatin1String(c.systemDefault));
-    EXPECT_EQ(choice.index, c.index) << c.systemDefault;
-    EXPECT_EQ(choice.listEnabled, c.enabled) << c.systemDefault;
+    const std::string what = std::to_string(c.printers.size()) + " printers, stored " + std::to_string(c.stored);
+    EXPECT_EQ(choice.index, c.index) << what;
+    EXPECT_EQ(choice.row, c.row) << what;
+    EXPECT_EQ(choice.listEnabled, c.enabled) << what;
+    if (c.row >= 0) EXPECT_EQ(PrinterIndexOfRow(c.row, int(c.printers.size())), c.index) << what;
   }
 }
 

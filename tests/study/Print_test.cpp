@@ -3,6 +3,8 @@
 #include "study/Print.h"
 
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QImage>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -14,6 +16,7 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
+#include "display/PrntRTFGui.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
@@ -21,6 +24,8 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -187,6 +192,60 @@ TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore
   again.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
   EXPECT_EQ(again.FileName()->currentText(), name);
   EXPECT_GE(again.FileName()->findText(name), 0) << "the file used is in the box's list";
+}
+
+TEST_F(PrinterOptions, ThePdfFilePrinterPrintsToTheFileTheReaderNames) {
+  const TOpt saved = Opt;
+  Opt.printerIndex = kPdfPrinterIndex;
+  Opt.printerFontName = QStringLiteral("DejaVu Serif");
+  Opt.printerFontSize = 11;
+  Opt.printerLeftMargin = 6;
+  Opt.printerTopMargin = 6;
+  Opt.printerLineSize = 65;
+  Opt.printerPageSize = 59;
+  Opt.printerLineSpacing = 100;
+  const QString folder = TestSupport::OutputDir(QStringLiteral("print"));
+  const QString pdf = folder + QStringLiteral("/PassageToPdf.pdf");
+  QFile::remove(pdf);
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16-21"), 0);
+  dialog.Destination(pdPrinter)->setChecked(true);
+  dialog.FileName()->setEditText(folder + QStringLiteral("/PassageToPdf.txt"));
+
+  // Cancelling the file's name prints nothing and leaves the dialog open.
+  QString offered;
+  TestSupport::WhenModal([&offered](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(files, nullptr);
+    offered = files->selectedFiles().value(0);
+    files->reject();
+  });
+  dialog.CmdOkClick();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(offered, pdf) << "the file box's name, made a PDF";
+  EXPECT_FALSE(QFile::exists(pdf));
+  EXPECT_TRUE(boxes.shown.empty());
+
+  TestSupport::WhenModal([&pdf](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(files, nullptr);
+    files->selectFile(pdf);
+    static_cast<QDialog*>(files)->accept();
+  });
+  dialog.CmdOkClick();
+  Opt = saved;
+  ASSERT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  ASSERT_TRUE(QFile::exists(pdf));
+  EXPECT_TRUE(TestSupport::ReadAll(pdf).startsWith("%PDF"));
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/PassageToPdf.rtf"))) << "a printer job writes no RTF file";
+  const QStringList pages = TestSupport::PdfPagesAsPngs(pdf, QStringLiteral("PassageToPdf"));
+  if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+  ASSERT_EQ(pages.size(), 1);
+  const QImage page(pages.first());
+  int inked = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) inked += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+  EXPECT_GT(inked, 500) << "the passage is printed on the page";
 }
 
 }  // namespace

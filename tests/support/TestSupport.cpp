@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace TestSupport {
 
@@ -24,6 +25,21 @@ QString OutputDir(const QString& subfolder) {
                       (subfolder.isEmpty() ? QString() : QLatin1Char('/') + subfolder);
   QDir().mkpath(dir);
   return dir;
+}
+
+QStringList PdfPagesAsPngs(const QString& pdf, const QString& stem, int dpi) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) return {};
+  const QString folder = QFileInfo(pdf).absolutePath();
+  const QString pattern = stem + QStringLiteral("-*.png");
+  for (const QString& old : QDir(folder).entryList({pattern})) QFile::remove(folder + QLatin1Char('/') + old);
+  QProcess run;
+  run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"), pdf,
+                                         folder + QLatin1Char('/') + stem});
+  if (!run.waitForFinished(60000) || run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0) return {};
+  QStringList pages;
+  for (const QString& page : QDir(folder).entryList({pattern}, QDir::Files, QDir::Name))
+    pages << folder + QLatin1Char('/') + page;
+  return pages;
 }
 
 QString CompiledKjv(QString& error) {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace TestSupport {
 
@@ -39,6 +40,12 @@ QString CompiledWeb(QString& error);
 
 // The module compiler program (qelbuild) of this build tree.
 QString QelBuildProgram();
+
+// Turns the pages of a PDF file into PNG files beside it (stem-1.png, ...,
+// earlier ones of that stem removed) at `dpi` dots per inch, for people to
+// look at and for tests to read; their paths in page order, none when
+// pdftoppm is not installed or failed.
+QStringList PdfPagesAsPngs(const QString& pdf, const QString& stem, int dpi = 60);
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
