@@ -795,6 +795,8 @@ void TMdiForm::SetStartValues() {
 }
 
 void TMdiForm::FormShowRtn() {
+  // Closed before the event loop came round to the start: nothing to start.
+  if (shutDown_) return;
   inStart_ = true;
   // Text windows made during the start wait hidden until the main window is
   // ready; the desktop's completion shows them.
@@ -1075,7 +1077,9 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   FWindowTabModules.clear();
   shutDown_ = true;
   event->accept();
-  QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  // Owned by this window, so that a quit still waiting when the window goes
+  // away does not end the next event loop.
+  QTimer::singleShot(0, this, &QCoreApplication::quit);
 }
 
 void TMdiForm::SaveCurrentDesktop() {

@@ -55,15 +55,20 @@ class AnnotateX11 : public WholeStartFixture {
     };
     const int god = box.FindText(QStringLiteral("God"), 0);
     if (god < 0) return give_up("no \"God\" in the dialog");
-    // "God" dragged over with the left button, from the left edge of its
-    // first letter into its last one.
-    if (!X11::DragAt(box.viewport()->mapToGlobal(PointAt(box, god)),
-                     box.viewport()->mapToGlobal(PointAt(box, god + 3) - QPoint(2, 0))))
-      return give_up("the drag failed");
     auto* colour = dialog->findChild<QToolButton*>(QStringLiteral("TextColours1"));
     if (colour == nullptr) return give_up("no colour grid");
-    if (!X11::WaitFor([&] { return box.GetSelText() == QLatin1String("God") && colour->isEnabled(); }, 5000))
-      return give_up(("the selection is \"" + box.GetSelText().toStdString() + "\"").c_str());
+    // "God" dragged over with the left button, from the left edge of its
+    // first letter into its last one. On a busy machine the window manager
+    // may still be placing the dialog when the first drag comes, so the
+    // drag is tried again from where the word is now, as a reader would.
+    const auto selected = [&] { return box.GetSelText() == QLatin1String("God") && colour->isEnabled(); };
+    for (int attempt = 0; attempt < 3 && !selected(); ++attempt) {
+      if (!X11::DragAt(box.viewport()->mapToGlobal(PointAt(box, god)),
+                       box.viewport()->mapToGlobal(PointAt(box, god + 3) - QPoint(2, 0))))
+        return give_up("the drag failed");
+      (void)X11::WaitFor(selected, 3000);
+    }
+    if (!selected()) return give_up(("the selection is \"" + box.GetSelText().toStdString() + "\"").c_str());
     if (!X11::Click(colour, Centre(colour))) return give_up("the colour click failed");
     if (!X11::WaitFor([&] { return dialog->CurrentText().contains(QStringLiteral(R"(\cf2 God\cf17 )")); }, 5000))
       return give_up("the colour did not apply");

@@ -8,10 +8,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
 #include "core/StrngLst.h"
+#include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "editor/BasicEdGui.h"
@@ -168,6 +170,28 @@ TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThroug
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 153: close the editor first";
   EXPECT_TRUE(main_->close());
   SetCloseGuard({});
+}
+
+TEST_F(MdiFormTest, AWindowClosedBeforeItsStartDoesNotStart) {
+  delete main_;
+  main_ = new TMdiForm(nullptr, true);
+  // The start's first step deletes the editor's reopen list.
+  const QString reopenList = UDPath + QStringLiteral("AutoEdit.Lst");
+  ASSERT_TRUE(FileCreateCaseSensitiveFileName(reopenList));
+  main_->show();
+  EXPECT_TRUE(main_->close()) << "closed before the event loop ran the start";
+  Settle();
+  EXPECT_FALSE(main_->FStarted);
+  EXPECT_TRUE(File_Exists(reopenList)) << "the start ran after the shutdown";
+}
+
+TEST_F(MdiFormTest, TheQuitAClosedWindowAskedForGoesWithTheWindow) {
+  main_->show();
+  ASSERT_TRUE(main_->close());
+  delete main_;
+  main_ = nullptr;
+  QTimer::singleShot(50, qApp, [] { QCoreApplication::exit(7); });
+  EXPECT_EQ(QApplication::exec(), 7) << "the next event loop runs to its own end";
 }
 
 TEST_F(MdiFormTest, TheWindowMenuListsTheOpenTextWindowsAndAChosenEntryComesBackNormal) {
