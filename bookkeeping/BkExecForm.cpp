@@ -8,8 +8,10 @@
 #include <QVBoxLayout>
 #include <span>
 
+#include "bookkeeping/BKFrwd.h"
 #include "bookkeeping/BkExec.h"
 #include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelectForm.h"
 #include "bookkeeping/Bkxtrct.h"
@@ -67,8 +69,7 @@ std::span<const TControl> Group(int g) {
 
 // Their work is not part of this program yet: they stay disabled.
 const QStringList kNotBuilt = {
-    QStringLiteral("CmdProcessInternet"),  QStringLiteral("CmdProcessForward"),
-    QStringLiteral("CmdProcessConsolidate"), QStringLiteral("CmdProcessImport"),
+    QStringLiteral("CmdProcessInternet"),  QStringLiteral("CmdProcessImport"),
     QStringLiteral("CmdProcessExport"),    QStringLiteral("CmdPrintJournalExtract"),
     QStringLiteral("CmdPrintJournal"),     QStringLiteral("CmdPrintStatement"),
     QStringLiteral("CmdPrintTravelLog"),   QStringLiteral("CmdPrintEntries"),
@@ -156,6 +157,10 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   Connect("CmdEditTravelLog", [this] { CmdEdit(GetTravelLogName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); });
   Connect("CmdEditVendors", [this] { CmdEdit(GetVendorControlFile()); });
   Connect("CmdProcessCheck", &TBooksProcess::CmdProcessCheckClick);
+  Connect("CmdProcessForward", &TBooksProcess::CmdProcessForwardClick);
+  Connect("CmdProcessConsolidate", [this] {
+    if (MergeBooks()) Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(false);
+  });
   Connect("CmdSelect", &TBooksProcess::CmdSelectClick);
   Connect("CmdHelp", [] {});
   Connect("CmdExit", [this] {
@@ -202,17 +207,19 @@ void TBooksProcess::Create() {
 
 void TBooksProcess::SetEnable(bool enable) {
   for (const char* name : {"CmdEditAccountTable", "CmdEditBooks", "CmdEditStmts", "CmdEditExtract", "CmdEditTravelLog",
-                           "CmdEditBudget", "CmdProcessCheck"}) {
+                           "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward"}) {
     Button(QLatin1String(name))->setEnabled(enable);
   }
+  Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(true);
   for (const QString& name : kNotBuilt) Button(name)->setEnabled(false);
   fileOutput_->setChecked(false);
 }
 
 void TBooksProcess::DisableAdditionalActions(bool disable) {
   Button(QStringLiteral("CmdProcessCheck"))->setEnabled(disable);
-  // The follow-up actions (consolidation, roll-forward, the journal,
-  // extract, statement and cheque reports) join here once they are built.
+  for (const char* name : {"CmdProcessConsolidate", "CmdProcessForward"}) Button(QLatin1String(name))->setEnabled(!disable);
+  // The journal, extract, statement and cheque reports join here once they
+  // are built.
 }
 
 void TBooksProcess::EditFollowUps(const QString& file) {
@@ -245,6 +252,19 @@ void TBooksProcess::CmdProcessCheckClick() {
     return;
   }
   if (!ok) DisableAdditionalActions(true);
+  if (!editFiles_.isEmpty()) CmdEditMultiple(editFiles_);
+}
+
+// The month is checked first; only clean books are rolled forward, and the
+// dialog then closes.
+void TBooksProcess::CmdProcessForwardClick() {
+  bool editBooks = false;
+  if (ExtractBooks(editFiles_, true, false, editBooks)) {
+    (void)ForwardBookEntries();
+    Button(QStringLiteral("CmdProcessForward"))->setEnabled(false);
+    close();
+    return;
+  }
   if (!editFiles_.isEmpty()) CmdEditMultiple(editFiles_);
 }
 

@@ -2,12 +2,13 @@
 // The "Process Books" dialog: the control panel of one client's month. It
 // opens the client's files in the program's editor (closing itself first;
 // the main window makes it anew when the editor closes), checks the book
-// entries and chooses where reports go. bookkeeping/BkExec.h does the
-// work. Needs a live BooksCtl. GUI thread only.
+// entries, rolls the month forward, consolidates the year and chooses where
+// reports go. bookkeeping/BkExec.h does the work. Needs a live BooksCtl.
+// GUI thread only.
 //
-// The roll-forward, consolidation, bank-download conversion, delimited
-// export and import, the extract and the reports are separate pieces of
-// the bookkeeping; until they are present their buttons stay disabled.
+// The bank-download conversion, delimited export and import, the extract
+// and the reports are separate pieces of the bookkeeping; until they are
+// present their buttons stay disabled.
 
 #include <QHash>
 #include <QStringList>
@@ -29,6 +30,7 @@ class TBooksProcess : public TForm {
   const QStringList& EditFiles() const { return editFiles_; }
 
   void CmdProcessCheckClick();
+  void CmdProcessForwardClick();
 
  private:
   void Create();

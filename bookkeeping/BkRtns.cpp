@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <array>
+#include <limits>
 
 #include "bookkeeping/BkFil.h"
 #include "core/DLLMisc.h"
@@ -185,6 +186,25 @@ QString AddAmounts(const QString& a, const QString& b) {
     Signal(QStringLiteral("BkRtns:AddAmounts - Amount overflow: ") + a + QStringLiteral(" + ") + b);
   }
   return AmountToStr(sum);
+}
+
+bool AddToTotal(TAmount& total, TAmount amount) {
+  TAmount sum = 0;
+  if (__builtin_add_overflow(total, amount, &sum)) return false;
+  total = sum;
+  return true;
+}
+
+QString PrintedDifference(TAmount a, TAmount b) {
+  const __int128 difference = static_cast<__int128>(a) - b;
+  const __int128 magnitude = difference < 0 ? -difference : difference;
+  return magnitude > std::numeric_limits<TAmount>::max() ? QStringLiteral("?")
+                                                         : AmountToPrint(static_cast<TAmount>(magnitude));
+}
+
+QString AmountInField(TAmount cents, int width) {
+  const QString text = AmountToPrint(cents);
+  return text.size() >= width ? QLatin1Char(' ') + text : text.rightJustified(width);
 }
 
 // ---- Account codes ----------------------------------------------------------------------

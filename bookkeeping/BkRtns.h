@@ -99,6 +99,15 @@ TAmount StrToAmountAddCents(const QString& text);
 // The sum of two cents texts as a cents text. An overflow is a fault:
 // Signal.
 QString AddAmounts(const QString& a, const QString& b);
+// Adds to a running total; false, leaving it as it was, when the sum would
+// not fit.
+[[nodiscard]] bool AddToTotal(TAmount& total, TAmount amount);
+// The absolute difference of two totals as printed ("?" when it would not
+// fit in an amount).
+QString PrintedDifference(TAmount a, TAmount b);
+// The amount as printed, right-aligned in `width` characters; a longer one
+// keeps one blank in front, so that it stays a token of its own.
+QString AmountInField(TAmount cents, int width);
 
 // ---- Account codes -------------------------------------------------------------------
 // Four characters: type letter, two digits of account, one division digit.

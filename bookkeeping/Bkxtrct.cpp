@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "bookkeeping/BKReconl.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "core/DLLMisc.h"
@@ -77,22 +78,6 @@ bool IsBookDate(const QString& date) {
   const int month = date.mid(2, 2).toInt();
   const int day = date.mid(4, 2).toInt();
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-// Adds to a running total; false, leaving it, when the sum would not fit.
-bool AddTo(TAmount& total, TAmount amount) {
-  TAmount sum = 0;
-  if (__builtin_add_overflow(total, amount, &sum)) return false;
-  total = sum;
-  return true;
-}
-
-// The difference of two totals as printed, without overflow.
-QString PrintedDifference(TAmount a, TAmount b) {
-  const __int128 difference = static_cast<__int128>(a) - b;
-  const __int128 magnitude = difference < 0 ? -difference : difference;
-  return magnitude > std::numeric_limits<TAmount>::max() ? QStringLiteral("?")
-                                                         : AmountToPrint(static_cast<TAmount>(magnitude));
 }
 
 QString FormatChequeNumber(int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
@@ -203,7 +188,7 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
   // A line crediting and debiting the bank states the batch's total.
   const bool batchLine = debit == QLatin1String("a010") && credit == QLatin1String("a010");
   if (!batchLine) {
-    if (!AddTo(batch_, amount)) {
+    if (!AddToTotal(batch_, amount)) {
       Log(beInvalidAmount, amountToken, position);
       return entry;
     }
@@ -226,7 +211,7 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
   if (splitPart) {
     TAmount& total = debit == QLatin1String("c010") ? credits_ : debits_;
     const bool counts = debit == QLatin1String("c010") || credit == QLatin1String("d010");
-    if (counts && !AddTo(total, amount)) {
+    if (counts && !AddToTotal(total, amount)) {
       Log(beInvalidAmount, amountToken, position);
       return entry;
     }
@@ -427,9 +412,10 @@ bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool
     return false;
   }
   GetUniqueAccountCodes();
-  // The reconciliation of the bank accounts joins the check once it is
-  // built; until then the books alone decide.
-  return true;
+  if (!checkMode) return true;
+  const bool reconciled = ReconcileAccounts(fileNames, editBooks);
+  if (editBooks) fileNames = {bookFile};
+  return reconciled;
 }
 
 QString GetFormattedDate(int i) { return BooksCtl ? BooksCtl->Entries.value(i).left(6) : QString(); }

@@ -36,10 +36,13 @@ QString BookErrorText(TBookError kind);
 // Checks the book file of BooksCtl's chosen year and month and fills
 // Entries and AccountCodesUsed. True when it had no error. `fileNames`
 // receives the files the user should open (the book file when errors were
-// written into it). `checkMode` (the Check button) also reports account
-// errors and writes the error lines into the book file; `extractMode` (a
-// run over several months) skips the fiscal-year test. `editBooks` is
-// cleared; it is set by a reconciliation asking the user to edit the books.
+// written into it, statement files the reconciliation marked). `checkMode`
+// (the Check button, the roll-forward) also reports account errors, writes
+// the error lines into the book file and, when the books are clean,
+// reconciles the bank accounts (BKReconl.h), whose result it returns;
+// `extractMode` (a run over several months) skips the fiscal-year test.
+// `editBooks` is cleared; the reconciliation sets it when the cheque
+// numbers need the user's eye (the book file then carries the lines).
 // Cheque numbers written "##" are filled in (book file and Cheques.Ctl)
 // while the run has no error. A missing book file gives false, silently.
 bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool& editBooks);

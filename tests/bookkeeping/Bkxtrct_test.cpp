@@ -10,49 +10,19 @@
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "core/StrngLst.h"
+#include "tests/bookkeeping/SampleClient.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-// A client "Smith" with a calendar fiscal year, June 2009 chosen.
-class BookCheck : public ::testing::Test {
+// The sample client; a check of the books alone never asks for editing.
+class BookCheck : public TestSupport::SampleClient {
  protected:
-  void SetUp() override {
-    client_ = dir_.path() + QStringLiteral("/Smith.acc/");
-    QDir().mkpath(client_);
-    ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Books.Ttl"),
-                                      "t1 Smith Holdings\r\nopt 12\r\nd0 Head office\r\nd1 Branch\r\nd3 Warehouse\r\n"
-                                      "a01 Bank\r\na02 Savings\r\ne01 General\r\ne12 Office supplies\r\n"
-                                      "r01 Sales\r\nr12 Fees\r\nl05 Loan\r\n"));
-    ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Cheques.Ctl"), "123\r\n"));
-    (void)InitialBkRtns();
-    BooksCtl->ClientPath = client_;
-    BooksCtl->SelectedYear = QStringLiteral("2009");
-    BooksCtl->SelectedMonth = QStringLiteral("Jun");
-    BooksCtl->CurrentYear = QStringLiteral("09");
-    BooksCtl->CurrentMonth = QStringLiteral("06");
-    ASSERT_TRUE(BooksCtl->BooksCtlInit());
-  }
-  void TearDown() override { ResetBooks(); }
-
-  QString BookFile() const { return client_ + QStringLiteral("Books09.Jun"); }
-  void WriteBooks(const QStringList& lines) { ASSERT_TRUE(SaveToFile(lines, BookFile(), false)); }
-  QStringList ReadBooks() const {
-    QStringList lines;
-    EXPECT_TRUE(LoadFromFileEx(lines, BookFile()));
-    return lines;
-  }
   bool Check(bool checkMode = true) {
-    bool editBooks = true;
-    fileNames_.clear();
-    const bool ok = ExtractBooks(fileNames_, checkMode, false, editBooks);
-    EXPECT_FALSE(editBooks);
+    const bool ok = SampleClient::Check(checkMode);
+    EXPECT_FALSE(editBooks_);
     return ok;
   }
-
-  QTemporaryDir dir_;
-  QString client_;
-  QStringList fileNames_;
 };
 
 TEST_F(BookCheck, EveryShorthandGivesItsDebitAndCredit) {
