@@ -26,12 +26,8 @@ struct TAccountTotals {
 TAccountTotals TotalsOf(const QString& account) {
   TAccountTotals totals;
   for (int i = 0; i < BooksCtl->Entries.size(); ++i) {
-    TAmount amount = StrToAmount(GetFormattedAmount(i));
-    if (amount == kInvalidAmount) continue;
-    if (GetFormattedDebitAccountCode(i) != account) {
-      if (GetFormattedCreditAccountCode(i) != account) continue;
-      amount = -amount;
-    }
+    TAmount amount = 0;
+    if (!EntryShare(i, account, amount)) continue;
     const QString date = GetFormattedDate(i);
     totals.lastDate = date;
     if (IsCurrentQuarter(date)) {

@@ -110,7 +110,9 @@ void Print(const QStringList& document) {
     if (!printer.Valid()) return;
     printer.PrintStart();
     printer.SetPageTitle(report.pageTitle);
-    for (const QString& line : document) printer.PrintText(line);
+    // The header is several lines (the font table one font a line); the
+    // renderer reads it as such, or the fonts after the first are lost.
+    for (const QString& line : document) printer.PrintLongString(line);
     printer.PrintEnd();
   });
 }

@@ -3,21 +3,33 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <span>
 
+#include "bookkeeping/BKAnsi.h"
 #include "bookkeeping/BKFrwd.h"
+#include "bookkeeping/BKJrnl.h"
+#include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKStmts.h"
+#include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkExec.h"
+#include "bookkeeping/BkFedTax.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkMerge.h"
+#include "bookkeeping/BkPrtBks.h"
+#include "bookkeeping/BkPrtCds.h"
+#include "bookkeeping/BkPrtTvl.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelectForm.h"
 #include "bookkeeping/Bkxtrct.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
@@ -69,12 +81,7 @@ std::span<const TControl> Group(int g) {
 
 // Their work is not part of this program yet: they stay disabled.
 const QStringList kNotBuilt = {
-    QStringLiteral("CmdProcessInternet"),  QStringLiteral("CmdProcessImport"),
-    QStringLiteral("CmdProcessExport"),    QStringLiteral("CmdPrintJournalExtract"),
-    QStringLiteral("CmdPrintJournal"),     QStringLiteral("CmdPrintStatement"),
-    QStringLiteral("CmdPrintTravelLog"),   QStringLiteral("CmdPrintEntries"),
-    QStringLiteral("CmdPrintCodes"),       QStringLiteral("CmdPrintCheques"),
-    QStringLiteral("CmdPrintVendors"),     QStringLiteral("CmdPrintTaxStatement"),
+    QStringLiteral("CmdProcessInternet"), QStringLiteral("CmdPrintCheques"), QStringLiteral("CmdPrintVendors"),
 };
 
 }  // namespace
@@ -161,6 +168,37 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   Connect("CmdProcessConsolidate", [this] {
     if (MergeBooks()) Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(false);
   });
+  Connect("CmdPrintJournal", [this] { PrintChecked(QStringLiteral("Journal.Rtf"), PrintJournal); });
+  Connect("CmdPrintStatement", [this] {
+    PrintChecked(QStringLiteral("Statemnt.Rtf"), [](const QString& out) { (void)PrintStatement(out); });
+  });
+  Connect("CmdPrintCodes", [this] {
+    const QString out = SetOutput(QStringLiteral("Accounts.Rtf"));
+    bool editBooks = false;
+    (void)ExtractBooks(editFiles_, false, false, editBooks);
+    PrintAccountCodes(out);
+    Finish(out);
+  });
+  Connect("CmdPrintEntries", [this] {
+    const QString out = SetOutput(QStringLiteral("Trans.Rtf"));
+    PrintBooks(out);
+    Finish(out);
+  });
+  Connect("CmdPrintJournalExtract", &TBooksProcess::CmdPrintExtractClick);
+  Connect("CmdPrintTaxStatement", [this] {
+    PrintChecked(QStringLiteral("TaxStmts.Rtf"), [](const QString& out) { (void)PrintTaxStatement(out); });
+  });
+  Connect("CmdPrintTravelLog", [this] {
+    const QString out = SetOutput(QStringLiteral("Travel.Rtf"));
+    if (PrintTravelExpenseReport(out)) {
+      Finish(out);
+    } else {
+      fileOutput_->setChecked(false);
+      CmdEdit(GetTravelLogName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+    }
+  });
+  Connect("CmdProcessExport", [this] { Exchange(AnsiExportBooks); });
+  Connect("CmdProcessImport", [this] { Exchange(AnsiImportBooks); });
   Connect("CmdSelect", &TBooksProcess::CmdSelectClick);
   Connect("CmdHelp", [] {});
   Connect("CmdExit", [this] {
@@ -194,6 +232,7 @@ void TBooksProcess::Create() {
   fileOutput_->setChecked(false);
   const bool tax = client && HasTaxStatement();
   Button(QStringLiteral("CmdEditTaxStatement"))->setEnabled(tax);
+  Button(QStringLiteral("CmdPrintTaxStatement"))->setEnabled(tax);
   if (client) {
     setWindowTitle(captionBase_ + QStringLiteral(" <") + BooksCtl->Title.trimmed() + QLatin1Char(' ') +
                    BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear + QLatin1Char('>'));
@@ -207,19 +246,25 @@ void TBooksProcess::Create() {
 
 void TBooksProcess::SetEnable(bool enable) {
   for (const char* name : {"CmdEditAccountTable", "CmdEditBooks", "CmdEditStmts", "CmdEditExtract", "CmdEditTravelLog",
-                           "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward"}) {
+                           "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward", "CmdPrintJournalExtract",
+                           "CmdPrintJournal", "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes",
+                           "CmdPrintTravelLog"}) {
     Button(QLatin1String(name))->setEnabled(enable);
   }
   Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(true);
+  Button(QStringLiteral("CmdProcessExport"))->setEnabled(enable);
+  Button(QStringLiteral("CmdProcessImport"))->setEnabled(enable && HasAnsiExport());
   for (const QString& name : kNotBuilt) Button(name)->setEnabled(false);
   fileOutput_->setChecked(false);
 }
 
 void TBooksProcess::DisableAdditionalActions(bool disable) {
   Button(QStringLiteral("CmdProcessCheck"))->setEnabled(disable);
-  for (const char* name : {"CmdProcessConsolidate", "CmdProcessForward"}) Button(QLatin1String(name))->setEnabled(!disable);
-  // The journal, extract, statement and cheque reports join here once they
-  // are built.
+  for (const char* name :
+       {"CmdProcessConsolidate", "CmdProcessForward", "CmdPrintJournal", "CmdPrintJournalExtract", "CmdPrintStatement"}) {
+    Button(QLatin1String(name))->setEnabled(!disable);
+  }
+  // The cheque printer joins here once it is built.
 }
 
 void TBooksProcess::EditFollowUps(const QString& file) {
@@ -266,6 +311,69 @@ void TBooksProcess::CmdProcessForwardClick() {
     return;
   }
   if (!editFiles_.isEmpty()) CmdEditMultiple(editFiles_);
+}
+
+QString TBooksProcess::SetOutput(const QString& reportName) {
+  return SetOutputFile(reportName, printerOutput_->isChecked(), fileOutput_->isChecked());
+}
+
+// A report written to a file of its own or the printer is done; one in a
+// temporary file is shown in the editor, with a font that fits the
+// screen, and then deleted.
+void TBooksProcess::Finish(const QString& output) {
+  fileOutput_->setChecked(false);
+  if (IsPrinterOutput(output)) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const int32_t saved = Opt.editorFontSize;
+  Opt.editorFontSize = ReportFontSize(screen ? screen->geometry().width() : 0);
+  CmdEdit(output);
+  Opt.editorFontSize = saved;
+  (void)FileDelete(output);
+}
+
+// A report of the month's checked entries; books with errors are checked
+// in check mode instead, which shows them.
+void TBooksProcess::PrintChecked(const QString& reportName, const std::function<void(const QString&)>& print) {
+  const QString out = SetOutput(reportName);
+  bool editBooks = false;
+  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+    fileOutput_->setChecked(false);
+    CmdProcessCheckClick();
+    return;
+  }
+  print(out);
+  Finish(out);
+}
+
+// The delimited export or import of the month's checked entries.
+void TBooksProcess::Exchange(const std::function<bool()>& run) {
+  bool editBooks = false;
+  if (ExtractBooks(editFiles_, false, false, editBooks)) {
+    (void)run();
+  } else {
+    CmdProcessCheckClick();
+  }
+}
+
+// The journal of the entries an options file selects; an options file
+// with errors is opened instead.
+void TBooksProcess::CmdPrintExtractClick() {
+  const QString out = SetOutput(QStringLiteral("Extract.Rtf"));
+  QString name = optionsFileName_;
+  if (!DialogueOpen(this, QStringLiteral("Opt"), QStringLiteral("Option Files (*.Opt) |*.Opt"), BooksCtl->ClientPath,
+                    QStringLiteral("Books"), 0, name) ||
+      name.isEmpty()) {
+    fileOutput_->setChecked(false);
+    return;
+  }
+  optionsFileName_ = name;
+  if (!ExtractOptions(name)) {
+    fileOutput_->setChecked(false);
+    CmdEdit(name);
+    return;
+  }
+  PrintJournal(out);
+  Finish(out);
 }
 
 // Extract criteria: an options file of the client folder; a new one starts

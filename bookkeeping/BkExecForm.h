@@ -2,16 +2,18 @@
 // The "Process Books" dialog: the control panel of one client's month. It
 // opens the client's files in the program's editor (closing itself first;
 // the main window makes it anew when the editor closes), checks the book
-// entries, rolls the month forward, consolidates the year and chooses where
-// reports go. bookkeeping/BkExec.h does the work. Needs a live BooksCtl.
-// GUI thread only.
+// entries, rolls the month forward, consolidates the year, exports and
+// imports the month's entries, prints the journal, the extract, the
+// statements, the tax statement, the account codes, the transactions and
+// the travel log, and chooses where reports go. bookkeeping/BkExec.h does the
+// work. Needs a live BooksCtl. GUI thread only.
 //
-// The bank-download conversion, delimited export and import, the extract
-// and the reports are separate pieces of the bookkeeping; until they are
-// present their buttons stay disabled.
+// The bank-download conversion and the cheques are separate pieces of the bookkeeping; until they are present
+// their buttons stay disabled.
 
 #include <QHash>
 #include <QStringList>
+#include <functional>
 
 #include "core/VBForms.h"
 
@@ -31,6 +33,7 @@ class TBooksProcess : public TForm {
 
   void CmdProcessCheckClick();
   void CmdProcessForwardClick();
+  void CmdPrintExtractClick();
 
  private:
   void Create();
@@ -40,6 +43,10 @@ class TBooksProcess : public TForm {
   void CmdEditMultiple(const QStringList& files);
   void EditFollowUps(const QString& file);
   void ChooseOptionsFile(bool deleteIt);
+  QString SetOutput(const QString& reportName);
+  void Finish(const QString& output);
+  void PrintChecked(const QString& reportName, const std::function<void(const QString&)>& print);
+  void Exchange(const std::function<bool()>& run);
   void CmdSelectClick();
   void Connect(const char* name, void (TBooksProcess::*handler)());
   void Connect(const char* name, std::function<void()> handler);

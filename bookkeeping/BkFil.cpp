@@ -123,7 +123,13 @@ bool TBooksCtl::IsValidDivision(const QString& code) const {
 
 QString TBooksCtl::GetAccountControlFileCode(int i) const { return ControlLines.value(i).left(4); }
 
-QString TBooksCtl::GetAccountControlFileTitle(int i) const { return ControlLines.value(i).mid(5).trimmed().left(30); }
+QString TBooksCtl::GetAccountControlFileTitle(int i) const {
+  // Column 6 behind a four-character code; an account line may also carry
+  // its code in three characters ("a01 Bank").
+  const QString line = ControlLines.value(i);
+  const qsizetype key = std::min<qsizetype>(Token(line, 1).size(), 4);
+  return line.mid(key + 1).trimmed().left(30);
+}
 
 bool InitialBkRtns() {
   BooksCtl = std::make_unique<TBooksCtl>();

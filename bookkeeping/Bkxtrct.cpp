@@ -437,6 +437,16 @@ QString GetFormattedPayToTheOrderOf(int i) {
   return slashes >= 0 ? description.mid(slashes + 3).trimmed() : QString();
 }
 
+bool EntryShare(int i, const QString& account, TAmount& share) {
+  share = StrToAmount(Field(i, 4));
+  if (share == kInvalidAmount) return false;
+  if (Field(i, 3) == account) {
+    share = -share;
+    return true;
+  }
+  return Field(i, 2) == account;
+}
+
 bool IsChequeNumberOnBankAccount(int i) {
   const QString reference = Field(i, 5);
   return Field(i, 3) == QLatin1String("a010") && !reference.isEmpty() && reference[0].isDigit();

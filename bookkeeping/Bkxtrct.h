@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "bookkeeping/BkRtns.h"
+
 // The kinds of error a check writes; 0 is none.
 enum TBookError : int {
   beNone = 0,
@@ -70,6 +72,10 @@ QString GetFormattedReferenceCode(int i);
 // The description without the payee, at most 27 characters.
 QString GetFormattedDescription(int i);
 QString GetFormattedPayToTheOrderOf(int i);
+// How entry i counts on `account`: its amount, negative when it credits
+// the account. False when it does not touch the account (or has no valid
+// amount).
+bool EntryShare(int i, const QString& account, TAmount& share);
 // The entry credits the main bank account with a reference that begins
 // with a digit (a cheque).
 bool IsChequeNumberOnBankAccount(int i);

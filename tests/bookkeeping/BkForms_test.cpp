@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -28,6 +29,18 @@
 #include "tests/support/TestSupport.h"
 
 namespace {
+
+// Reports printed go into the PDF named by `pdf` at the time of printing.
+void InstallPdfDevice(TQtTextMetrics& metrics, const QString& pdf) {
+  TReportDevice device;
+  device.metrics = [&metrics]() -> TTextMetrics* { return &metrics; };
+  device.withPrinter = [&pdf](const std::function<void(TPrintCanvas*)>& print) {
+    const auto printer = OpenPdfPrinter(pdf, 150);
+    TQtPrintCanvas canvas(*printer);
+    print(&canvas);
+  };
+  InstallReportDevice(device);
+}
 
 class BookForms : public ::testing::Test {
  protected:
@@ -101,7 +114,7 @@ TEST_F(BookForms, AFailedCheckOpensTheBookInTheEditorAtItsFirstErrorAndLeavesThe
   });
   TBooksProcess process;
   EXPECT_TRUE(process.windowTitle().endsWith(QStringLiteral("<Smith Holdings Feb 2009>")));
-  EXPECT_FALSE(process.Button(QStringLiteral("CmdPrintJournal"))->isEnabled());
+  EXPECT_TRUE(process.Button(QStringLiteral("CmdPrintJournal"))->isEnabled());
   ASSERT_TRUE(process.Button(QStringLiteral("CmdProcessCheck"))->isEnabled());
   process.Button(QStringLiteral("CmdProcessCheck"))->click();
   SetEditorOpener(nullptr);
@@ -136,14 +149,7 @@ TEST_F(BookForms, AReportOfTheCheckedMonthPrintsToAPdfWithItsNamesIntact) {
   const QString pdf = TestSupport::OutputDir(QStringLiteral("bookkeeping")) + QStringLiteral("/Entries.pdf");
   QFile::remove(pdf);
   TQtTextMetrics metrics;
-  TReportDevice device;
-  device.metrics = [&metrics]() -> TTextMetrics* { return &metrics; };
-  device.withPrinter = [&pdf](const std::function<void(TPrintCanvas*)>& print) {
-    const auto printer = OpenPdfPrinter(pdf, 150);
-    TQtPrintCanvas canvas(*printer);
-    print(&canvas);
-  };
-  InstallReportDevice(device);
+  InstallPdfDevice(metrics, pdf);
   PrintOpen(QStringLiteral("PRN"), false);
   PrintTitle(QStringLiteral("Entries"));
   PrintNewPage(BooksCtl->Title, BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear);
@@ -164,6 +170,166 @@ TEST_F(BookForms, AReportOfTheCheckedMonthPrintsToAPdfWithItsNamesIntact) {
   const QString printed = QString::fromUtf8(text.readAllStandardOutput());
   EXPECT_TRUE(printed.contains(QStringLiteral("M\u00fcller & S\u00f8n"))) << printed.toStdString();
   EXPECT_TRUE(printed.contains(QStringLiteral("50.00"))) << printed.toStdString();
+}
+
+// The PDF's text, or empty when pdftotext is missing; its pages are kept
+// as PNG files beside it when pdftoppm is there.
+QString PdfText(const QString& pdf) {
+  if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
+    QProcess pages;
+    pages.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
+                                             pdf.left(pdf.size() - 4)});
+    EXPECT_TRUE(pages.waitForFinished(60000));
+  }
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return QString();
+  QProcess text;
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf,
+                                           QStringLiteral("-")});
+  EXPECT_TRUE(text.waitForFinished(30000));
+  return QString::fromUtf8(text.readAllStandardOutput());
+}
+
+class BookReports : public BookForms {
+ protected:
+  void SetUp() override {
+    BookForms::SetUp();
+    savedFonts_ = {Opt.printerFontName, Opt.printerFixedFontName};
+    Opt.printerFontName = QStringLiteral("DejaVu Serif");
+    Opt.printerFixedFontName = QStringLiteral("DejaVu Sans Mono");
+    Write(QStringLiteral("Books.Ttl"),
+          {QStringLiteral("t1 Smith Holdings"), QStringLiteral("opt 12"), QStringLiteral("d0 Head office"),
+           QStringLiteral("aa10 Assets"), QStringLiteral("a012 Bank"), QStringLiteral("ab13 Total Assets"),
+           QStringLiteral("la10 Liabilities"), QStringLiteral("l052 Loan"), QStringLiteral("l642 Retained earnings"),
+           QStringLiteral("lb13 Total Liabilities"), QStringLiteral("ra10 Revenue"), QStringLiteral("r012 Sales"),
+           QStringLiteral("rb15 Total Revenue"), QStringLiteral("ea10 Expenses"), QStringLiteral("e122 Office supplies"),
+           QStringLiteral("eb15 Total Expenses"), QStringLiteral("ec09 Net Income")});
+    Write(QStringLiteral("Books09.Feb"),
+          {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
+           QStringLiteral("03 ar 250.00 Sales // M\u00fcller & S\u00f8n"),
+           QStringLiteral("05 e12a 40.00 101 Paper // \u00c5ngstr\u00f6m AB")});
+    Write(QStringLiteral("TaxStmts.Ttl"),
+          {QStringLiteral("0000 \"Tax Statement\""), QStringLiteral("1000 Bank a01"), QStringLiteral("3000 Loan l05"),
+           QStringLiteral("3500 Retained l64"), QStringLiteral("8000 Sales r01 = R"),
+           QStringLiteral("9000 Expenses e12 = E"), QStringLiteral("9367 \"Net income\" R E")});
+    TBooksSelect select;
+    select.CmdOK()->click();
+    ASSERT_TRUE(BooksCtl);
+    SetEditorOpener([this](uint8_t, int32_t, int32_t, const QString& file, const QString&, int32_t, int32_t,
+                           int32_t) -> QWidget* {
+      QStringList lines;
+      (void)LoadFromFileEx(lines, file);
+      shown_ << file;
+      shownLines_ << lines;
+      return nullptr;
+    });
+  }
+  void TearDown() override {
+    SetEditorOpener(nullptr);
+    InstallReportDevice({});
+    Opt.printerFontName = savedFonts_[0];
+    Opt.printerFixedFontName = savedFonts_[1];
+    BookForms::TearDown();
+  }
+  // The balance of the bank account, summed plainly over the entries.
+  static TAmount BankBalance() {
+    TAmount sum = 0;
+    for (const QString& entry : BooksCtl->Entries) {
+      const QStringList f = entry.split(u' ');
+      if (f[1] == QLatin1String("a010")) sum += f[3].toLongLong();
+      if (f[2] == QLatin1String("a010")) sum -= f[3].toLongLong();
+    }
+    return sum;
+  }
+
+  QStringList shown_;
+  QList<QStringList> shownLines_;
+  QStringList savedFonts_;
+};
+
+TEST_F(BookReports, EveryReportOfTheMonthPrintsToPdfPagesWithItsFigures) {
+  TQtTextMetrics metrics;
+  QString pdf;
+  InstallPdfDevice(metrics, pdf);
+  TBooksProcess process;
+  process.PrinterOutput()->setChecked(true);
+  const QString folder = TestSupport::OutputDir(QStringLiteral("bookkeeping"));
+  const struct {
+    const char* button;
+    const char* name;
+  } reports[] = {{"CmdPrintJournal", "Journal"},
+                 {"CmdPrintStatement", "Statement"},
+                 {"CmdPrintCodes", "Accounts"},
+                 {"CmdPrintEntries", "Transactions"},
+                 {"CmdPrintTaxStatement", "TaxStatement"}};
+  QMap<QString, QString> texts;
+  for (const auto& r : reports) {
+    pdf = folder + QLatin1Char('/') + QLatin1String(r.name) + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    ASSERT_TRUE(process.Button(QLatin1String(r.button))->isEnabled()) << r.button;
+    process.PrinterOutput()->setChecked(true);
+    process.Button(QLatin1String(r.button))->click();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000) << r.name;
+    texts[QLatin1String(r.name)] = PdfText(pdf).simplified();
+    // The columns line up: the report is set in the fixed-pitch font.
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdffonts")).isEmpty()) {
+      QProcess fonts;
+      fonts.start(QStringLiteral("pdffonts"), {pdf});
+      ASSERT_TRUE(fonts.waitForFinished(30000));
+      EXPECT_TRUE(fonts.readAllStandardOutput().contains("DejaVuSansMono")) << r.name;
+    }
+  }
+  EXPECT_TRUE(shown_.isEmpty());  // printed, not shown
+  if (texts.first().isEmpty()) GTEST_SKIP() << "pdftotext is not installed; the PDFs are in " << folder.toStdString();
+  // The bank's year total and the net income against plain sums.
+  EXPECT_EQ(BankBalance(), 121000);
+  EXPECT_TRUE(texts[QStringLiteral("Journal")].contains(QStringLiteral("YTD Total .............. $ 1250.00 40.00 1210.00")))
+      << texts[QStringLiteral("Journal")].toStdString();
+  EXPECT_TRUE(texts[QStringLiteral("Statement")].contains(QStringLiteral("$210.00")))
+      << texts[QStringLiteral("Statement")].toStdString();
+  EXPECT_TRUE(texts[QStringLiteral("Statement")].contains(QStringLiteral("1210.00")));
+  EXPECT_TRUE(texts[QStringLiteral("Accounts")].contains(QStringLiteral("E12 ")));
+  EXPECT_TRUE(texts[QStringLiteral("TaxStatement")].contains(QStringLiteral("Net income 9367 (210)")))
+      << texts[QStringLiteral("TaxStatement")].toStdString();
+  EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Sales // M\u00fcller & S\u00f8n")))
+      << texts[QStringLiteral("Transactions")].toStdString();
+  EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Paper // \u00c5ngstr\u00f6m AB")));
+}
+
+TEST_F(BookReports, AReportIsShownFromATemporaryFileOrWrittenAsRtfToTheClientFolder) {
+  {
+    TBooksProcess process;
+    process.Button(QStringLiteral("CmdPrintJournal"))->click();
+  }
+  ASSERT_EQ(shown_.size(), 1);
+  EXPECT_FALSE(QFile::exists(shown_[0]));
+  EXPECT_TRUE(shownLines_[0].contains(QStringLiteral("Account  A010    Head office - Bank")));
+  {
+    TBooksProcess process;
+    process.FileOutput()->click();
+    process.Button(QStringLiteral("CmdPrintJournal"))->click();
+    EXPECT_FALSE(process.FileOutput()->isChecked());
+  }
+  EXPECT_EQ(shown_.size(), 1);
+  QStringList rtf;
+  ASSERT_TRUE(LoadFromFileEx(rtf, client_ + QStringLiteral("Journal.Rtf")));
+  EXPECT_TRUE(rtf.first().startsWith(QStringLiteral("{\\rtf")));
+}
+
+TEST_F(BookReports, RollForwardOpensTheNextMonthAndConsolidateJoinsTheYear) {
+  {
+    TBooksProcess process;
+    process.Button(QStringLiteral("CmdProcessCheck"))->click();
+    ASSERT_TRUE(process.Button(QStringLiteral("CmdProcessForward"))->isEnabled());
+    process.Button(QStringLiteral("CmdProcessForward"))->click();
+    EXPECT_FALSE(process.Button(QStringLiteral("CmdProcessForward"))->isEnabled());
+  }
+  QStringList march;
+  ASSERT_TRUE(LoadFromFileEx(march, client_ + QStringLiteral("Books09.Mar")));
+  EXPECT_EQ(march.filter(QStringLiteral("BTD -END-")).size(), 1);
+  EXPECT_TRUE(march.contains(QStringLiteral("090205 da010     1210.00 YTD")));
+  TBooksProcess process;
+  process.Button(QStringLiteral("CmdProcessConsolidate"))->click();
+  EXPECT_FALSE(process.Button(QStringLiteral("CmdProcessConsolidate"))->isEnabled());
 }
 
 }  // namespace

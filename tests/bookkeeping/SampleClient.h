@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <ostream>
 
 #include "bookkeeping/BkFil.h"
@@ -33,7 +34,7 @@ class SampleClient : public ::testing::Test {
     ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Books.Ttl"),
                                       "t1 Smith Holdings\r\nopt 12\r\nd0 Head office\r\nd1 Branch\r\nd3 Warehouse\r\n"
                                       "a01 Bank\r\na02 Savings\r\ne01 General\r\ne12 Office supplies\r\n"
-                                      "r01 Sales\r\nr12 Fees\r\nl05 Loan\r\n"));
+                                      "r01 Sales\r\nr12 Fees\r\nl01 Suspense\r\nl05 Loan\r\n"));
     ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Cheques.Ctl"), "123\r\n"));
     (void)InitialBkRtns();
     BooksCtl->ClientPath = client_;
@@ -73,6 +74,40 @@ class SampleClient : public ::testing::Test {
     editBooks_ = true;
     fileNames_.clear();
     return ExtractBooks(fileNames_, checkMode, false, editBooks_);
+  }
+
+  // The lines a report writes as plain text (BooksCtl's RTF flag off).
+  QStringList PrintToText(const std::function<void(const QString&)>& print) {
+    const QString file = dir_.path() + QStringLiteral("/report.txt");
+    BooksCtl->RtfFileOutput = false;
+    print(file);
+    QStringList lines;
+    EXPECT_TRUE(LoadFromFileEx(lines, file));
+    QFile::remove(file);
+    return lines;
+  }
+  // The sample client's account table with a statement layout: headings,
+  // accounts at levels 2, subtotals and totals.
+  void WriteStatementLayout() {
+    Write(QStringLiteral("Books.Ttl"),
+          {QStringLiteral("t1 Smith Holdings"), QStringLiteral("opt 12"), QStringLiteral("d0 Head office"),
+           QStringLiteral("d1 Branch"), QStringLiteral("aa10 Current Assets"), QStringLiteral("a012 Bank"),
+           QStringLiteral("a022 Savings"), QStringLiteral("ab13 Total Assets"), QStringLiteral("la10 Liabilities"),
+           QStringLiteral("l052 Loan"), QStringLiteral("l642 Retained earnings"), QStringLiteral("lb13 Total Liabilities"),
+           QStringLiteral("ra10 Revenue"), QStringLiteral("r012 Sales"), QStringLiteral("r122 Fees"),
+           QStringLiteral("rb15 Total Revenue"), QStringLiteral("ea10 Expenses"), QStringLiteral("e012 General"),
+           QStringLiteral("e122 Office supplies"), QStringLiteral("eb15 Total Expenses"),
+           QStringLiteral("ec09 Net Income")});
+    ASSERT_TRUE(BooksCtl->BooksCtlInit());
+  }
+  // Checked entries of June 2009: an opening loan, a sale and fees, two
+  // expenses (one in March), in date order.
+  void SetSampleEntries() {
+    BooksCtl->Entries = {QStringLiteral("300101 a010 l050 100000 YTD"), QStringLiteral("300315 e010 a010 3000 4 \"General\""),
+                         QStringLiteral("300410 a010 r121 20000 2 \"Fees\""),
+                         QStringLiteral("300605 a010 r010 50000 1 \"Sales // Caf\u00e9 Ol\u00e9\""),
+                         QStringLiteral("300620 e120 a010 8000 3 \"Paper\"")};
+    GetUniqueAccountCodes();
   }
 
   QTemporaryDir dir_;

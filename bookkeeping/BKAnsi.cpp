@@ -1,0 +1,141 @@
+#include "bookkeeping/BKAnsi.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/Bkxtrct.h"
+#include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/StrngLst.h"
+
+namespace {
+
+const QString kSeparator = QStringLiteral("; ");
+
+// Accounts.Ext: this system's code -> the other system's code.
+QHash<QString, QString> ExternalCodes() {
+  QHash<QString, QString> codes;
+  QStringList lines;
+  if (LoadFromFileEx(lines, GetExternalAccountCodes())) {
+    for (const QString& line : lines) {
+      const QString own = Token(line, 1);
+      if (!own.isEmpty() && !codes.contains(own)) codes.insert(own, Token(line, 2));
+    }
+  }
+  return codes;
+}
+
+QString ExportDescription(int i) {
+  QString description = GetFormattedDescription(i);
+  return description.replace(u';', u',');
+}
+
+// One import line as account, amount (cents) and description; false when
+// it has no amount field.
+struct TImportLine {
+  QString date, account, amountText, description;
+  TAmount amount = 0;
+};
+
+bool ReadImportLine(const QString& line, const QHash<QString, QString>& ownCodes, TImportLine& read) {
+  if (line.contains(u'\t')) {
+    const QStringList fields = line.split(u'\t');
+    read.account = fields.value(0).trimmed().toLower();
+    read.amountText = fields.value(1);
+    read.description = fields.value(2).trimmed();
+    read.amount = read.amountText.trimmed().isEmpty() ? 0 : ParseDecimalAmount(read.amountText);
+    return true;
+  }
+  // The export's own form: its amount is in cents.
+  const QStringList fields = line.split(kSeparator);
+  if (fields.size() < 5) return false;
+  read.date = fields[0].trimmed();
+  read.account = ownCodes.value(fields[1].trimmed(), fields[1].trimmed()).toLower();
+  read.amountText = fields[2];
+  read.description = fields[4].trimmed();
+  bool ok = false;
+  read.amount = fields[2].trimmed().toLongLong(&ok);
+  if (!ok || read.amount == std::numeric_limits<TAmount>::min()) read.amount = kInvalidAmount;
+  return true;
+}
+
+}  // namespace
+
+TAmount ParseDecimalAmount(const QString& text) {
+  static const QRegularExpression form(QStringLiteral("^([-+]?)\\$?(\\d*)(?:\\.(\\d{0,2}))?$"));
+  QString cleaned = text.trimmed();
+  cleaned.remove(u' ');
+  if (cleaned.startsWith(u'$')) cleaned = cleaned.mid(1);
+  const QRegularExpressionMatch match = form.match(cleaned);
+  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return kInvalidAmount;
+  const QString cents = match.captured(3).leftJustified(2, u'0');
+  bool ok = false;
+  const qlonglong whole = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong(&ok);
+  if (!match.captured(2).isEmpty() && !ok) return kInvalidAmount;
+  TAmount amount = 0;
+  if (__builtin_mul_overflow(whole, TAmount{100}, &amount) || __builtin_add_overflow(amount, cents.toLongLong(), &amount)) {
+    return kInvalidAmount;
+  }
+  return match.captured(1) == QLatin1String("-") ? -amount : amount;
+}
+
+bool AnsiExportBooks() {
+  const QHash<QString, QString> external = ExternalCodes();
+  QStringList lines;
+  for (qsizetype a = 2; a < BooksCtl->AccountCodesUsed.size(); ++a) {
+    const QString& account = BooksCtl->AccountCodesUsed[a];
+    for (int i = 0; i < BooksCtl->Entries.size(); ++i) {
+      TAmount amount = 0;
+      if (!EntryShare(i, account, amount)) continue;
+      const QStringList fields = {YearToExternal(GetFormattedDate(i)),
+                                  external.value(account, account),
+                                  AmountToStr(amount),
+                                  GetFormattedReferenceCode(i),
+                                  ExportDescription(i),
+                                  BooksCtl->GetAccountTitle(account).trimmed(),
+                                  BooksCtl->GetDivisionTitle(account).trimmed()};
+      lines << fields.join(kSeparator) + kSeparator;
+    }
+  }
+  return SaveToFile(lines, GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+}
+
+bool AnsiImportBooks() {
+  QStringList imported;
+  (void)LoadFromFileEx(imported, GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+  const QString bookFile = GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
+  QStringList book;
+  (void)LoadFromFileEx(book, bookFile);
+
+  QHash<QString, QString> ownCodes;
+  const QHash<QString, QString> external = ExternalCodes();
+  for (auto it = external.cbegin(); it != external.cend(); ++it) ownCodes.insert(it.value(), it.key());
+
+  bool failed = false;
+  TAmount total = 0;
+  for (const QString& line : imported) {
+    TImportLine read;
+    if (line.trimmed().isEmpty() || !ReadImportLine(line, ownCodes, read)) continue;
+    if (read.amount == kInvalidAmount) {
+      SignalContinue(QStringLiteral("Invalid Import Entry Amount=") + read.amountText + QStringLiteral(" <") + line +
+                     QLatin1Char('>'));
+      failed = true;
+      continue;
+    }
+    if (read.amount == 0) continue;
+    const TAmount size = read.amount < 0 ? -read.amount : read.amount;
+    if (!AddToTotal(total, size)) {
+      failed = true;
+      continue;
+    }
+    QString entry = (read.amount > 0 ? u'd' : u'c') + read.account + QLatin1Char(' ') + AmountToPrint(size) +
+                    QStringLiteral("/0 AJE ") + read.description;
+    if (!read.date.isEmpty()) entry.prepend(read.date + QLatin1Char(' '));
+    book << entry.trimmed();
+  }
+  book << QStringLiteral("ll 0/0 AJE Force Batch Balance") << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
+  if (failed || total <= 0) return false;
+  return SaveToFile(book, bookFile);
+}

@@ -1,0 +1,89 @@
+// The travel log: its check with the error lines written into the log, and
+// the report's trips, totals priced at the allowance rate, gas cost and
+// fuel statistics, with nothing divided by zero.
+#include <gtest/gtest.h>
+
+#include "bookkeeping/BkPrtTvl.h"
+#include "tests/bookkeeping/SampleClient.h"
+
+namespace {
+
+class TravelLog : public TestSupport::SampleClient {
+ protected:
+  QStringList Report() {
+    return PrintToText([](const QString& f) { ASSERT_TRUE(PrintTravelExpenseReport(f)); });
+  }
+};
+
+TEST_F(TravelLog, MistakesAreWrittenIntoTheLogUntilItIsClean) {
+  Write(QStringLiteral("Trvlg09.Jun"),
+        {QStringLiteral("* June"), QStringLiteral("Van 090612 opt 45"), QStringLiteral("15 bus 1000 Client visit"),
+         QStringLiteral("07 per 1100 Shop"), QStringLiteral("17 gas 1200 159.9 60.00"), QStringLiteral("18 trip 1300"),
+         QStringLiteral("19 bus 12x0"), QStringLiteral("20 bus 900"), QStringLiteral("21 gas 1400 0 10.00"),
+         QStringLiteral("Car 090601 bus 50 Errand"), QStringLiteral("090630 end 80")});
+  EXPECT_FALSE(PrintTravelExpenseReport(Path(QStringLiteral("Travel.txt"))));
+  EXPECT_FALSE(Exists(QStringLiteral("Travel.txt")));
+  EXPECT_EQ(Read(QStringLiteral("Trvlg09.Jun")).filter(QStringLiteral("*** Error")),
+            (QStringList{QStringLiteral("*** Error Date Sequence Error."),
+                         QStringLiteral("*** Error Missing Exchange on US Gas - 159.9 60.00 1599"),
+                         QStringLiteral("*** Error Invalid Reference Code - trip"),
+                         QStringLiteral("*** Error Milage not numeric."), QStringLiteral("*** Error Milage Sequence Error."),
+                         QStringLiteral("*** Error Zero Gas Price or Cost - 0 10.00"),
+                         QStringLiteral("*** Error Missing End Code for Van")}));
+  // The next check starts again from the user's lines.
+  EXPECT_FALSE(PrintTravelExpenseReport(Path(QStringLiteral("Travel.txt"))));
+  EXPECT_EQ(Read(QStringLiteral("Trvlg09.Jun")).filter(QStringLiteral("*** Error")).size(), 7);
+}
+
+TEST_F(TravelLog, TripsRunToTheNextReadingAndFuelIsCountedAfterTheFirstFill) {
+  Write(QStringLiteral("Trvlg09.Jun"),
+        {QStringLiteral("Van 090601 opt 45"), QStringLiteral("02 bus 1000 Client visit"),
+         QStringLiteral("03 gas 1050 100.0 50.00"), QStringLiteral("05 per 1200 Shop"),
+         QStringLiteral("10 gas 1300 100.0 30.00"), QStringLiteral("12 bus 1400 Depot"),
+         QStringLiteral("20 gas 1600 80.0 100.00 120"), QStringLiteral("30 end 1700"),
+         QStringLiteral("Car 090601 bus 50 Errand"), QStringLiteral("15 gas 60 100.0 20.00"),
+         QStringLiteral("30 end 80")});
+  const QStringList text = Report();
+  const auto has = [&text](const QString& line) { return text.contains(line); };
+  // 1000 to 1200 business (the fill at 1050 does not end it), 1200 to 1400
+  // personal, 1400 to 1700 business; the car 50 to 80.
+  EXPECT_TRUE(has(PadLine(PadLine(QStringLiteral("Jun 02  Van"), 17) + QStringLiteral("Client visit"), 69) +
+                  QStringLiteral("200").rightJustified(10)));
+  EXPECT_TRUE(has(QStringLiteral("Total:").rightJustified(59) + QStringLiteral("200").rightJustified(10) +
+                  QStringLiteral("530").rightJustified(10)));
+  EXPECT_TRUE(has(QStringLiteral("Travel Cost:").rightJustified(59) + QStringLiteral("$90.00").rightJustified(10) +
+                  QStringLiteral("$238.50").rightJustified(10)));
+  // 50 + 30 + 100 x 1.20 abroad, and the car's 20.
+  EXPECT_TRUE(has(QStringLiteral("Cost of Gas:").rightJustified(59) + QStringLiteral("$220.00").rightJustified(10)));
+  // After the first fill: 30.00 for 30.0 l, and abroad 100.00 at 80.0 a US
+  // gallon, 125.0 gallons x 3.74 = 467.5 l costing 120.00; 550 km from the
+  // first fill at 1050 to the last at 1600.
+  const qsizetype van = text.indexOf(QStringLiteral("Statistics for Van"));
+  ASSERT_GE(van, 0);
+  EXPECT_EQ(text.mid(van + 1, 6),
+            (QStringList{PadLine(QStringLiteral("   Cost Of Gas:"), 20) + QStringLiteral("$200.00").rightJustified(10),
+                         PadLine(QStringLiteral("   Total Kilometers:"), 20) + QStringLiteral("700").rightJustified(10),
+                         PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral("497.5").rightJustified(10),
+                         PadLine(QStringLiteral("   Cost Per Km:"), 20) + QStringLiteral("27.2").rightJustified(10),
+                         PadLine(QStringLiteral("   Miles Per Gallon:"), 20) + QStringLiteral("3.1").rightJustified(10),
+                         PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) + QStringLiteral("90.9").rightJustified(9)}));
+  // The car filled once: no economy figures.
+  const qsizetype car = text.indexOf(QStringLiteral("Statistics for Car"));
+  ASSERT_GE(car, 0);
+  EXPECT_EQ(text[car + 3], PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral(".0").rightJustified(10));
+  EXPECT_FALSE(text[car + 4].contains(QStringLiteral("Cost Per Km")));
+}
+
+TEST_F(TravelLog, StatisticsWithNothingToDivideByAreNotGiven) {
+  EXPECT_EQ(FormatInt(452), QStringLiteral("45.2"));
+  EXPECT_EQ(FormatInt(5), QStringLiteral(".5"));
+  // Two fills at the same reading: no distance to divide by.
+  Write(QStringLiteral("Trvlg09.Jun"), {QStringLiteral("Van 090601 bus 1000 Out"), QStringLiteral("02 gas 1000 100.0 50.00"),
+                                        QStringLiteral("03 gas 1000 100.0 0.01"), QStringLiteral("30 end 1000")});
+  const QStringList text = Report();
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Cost Per Km:"), 20) + QStringLiteral("n/a").rightJustified(10)));
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Miles Per Gallon:"), 20) + QStringLiteral("n/a").rightJustified(10)));
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) + QStringLiteral("n/a").rightJustified(9)));
+}
+
+}  // namespace
