@@ -118,6 +118,10 @@ constexpr int kToolCompileNotes = 4;
 constexpr int kToolCheckModule = 9;
 constexpr int kToolCheckNotes = 10;
 constexpr int kToolHtmlImport = 12;
+constexpr int kToolCompressImages = 5;
+constexpr int kToolExpandImages = 7;
+constexpr int kToolUniqueWordList = 14;
+constexpr int kToolBuildIndexForNoteSet = 22;
 
 // Module option bits of the definition (ModuleOptions).
 constexpr uint8_t kOptionCheckAns = 1;

@@ -1,9 +1,15 @@
 #include "core/DLLSqsh.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/WinSys.h"
 
 using namespace CrushFormat;
 
@@ -683,18 +689,117 @@ QByteArray SquashBytes(QByteArrayView plain) {
   return result;
 }
 
-std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed) {
-  // The blocks' bytes together are the one stream the file was crushed to.
-  QByteArray stream;
+std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed, TSquashFault* fault) {
+  TSquashFault ignored = TSquashFault::None;
+  TSquashFault& result = fault ? *fault : ignored;
+  result = TSquashFault::None;
+  auto work = std::make_unique<TExpandState>();
+  initExpandCrush(*work);
+  std::vector<uint8_t> buffer(static_cast<size_t>(SquashFormat::kBlockLimit));
+  QByteArray plain;
+  const auto* data = reinterpret_cast<const uint8_t*>(squashed.data());
   for (qsizetype pos = 0; pos < squashed.size();) {
-    if (squashed.size() - pos < 2) return std::nullopt;
-    const auto length = static_cast<qsizetype>(static_cast<uint8_t>(squashed[pos]) |
-                                                static_cast<uint8_t>(squashed[pos + 1]) << 8);
+    // A length is trusted only when its block fits the rest of the file and
+    // the block room the reader has; anything else is damage, never read.
+    if (squashed.size() - pos < 2) {
+      result = TSquashFault::Damaged;
+      return std::nullopt;
+    }
+    const qsizetype length = data[pos] | data[pos + 1] << 8;
     pos += 2;
-    if (length > squashed.size() - pos) return std::nullopt;
-    stream.append(squashed.data() + pos, length);
+    if (length > squashed.size() - pos || length > SquashFormat::kBlockLimit) {
+      result = TSquashFault::Damaged;
+      return std::nullopt;
+    }
+    const bool last = pos + length == squashed.size();
+    // The codec runs on from block to block; one block expands into the
+    // block room, and filling it means the block overflowed.
+    qsizetype used = 0;
+    qsizetype produced = 0;
+    for (;;) {
+      uint16_t inCount = static_cast<uint16_t>(length - used);
+      uint16_t outCount = static_cast<uint16_t>(SquashFormat::kBlockLimit - produced);
+      const bool done = expandCrush(data + pos + used, inCount, buffer.data() + produced, outCount, *work, last);
+      used += inCount;
+      produced += outCount;
+      if (work->Damaged || (done && !last)) {
+        result = TSquashFault::Damaged;
+        return std::nullopt;
+      }
+      if (produced >= SquashFormat::kBlockLimit) {
+        result = TSquashFault::Overflow;
+        return std::nullopt;
+      }
+      if (done || used == length) break;
+      if (inCount == 0 && outCount == 0) {
+        result = TSquashFault::Damaged;
+        return std::nullopt;
+      }
+    }
+    plain.append(reinterpret_cast<const char*>(buffer.data()), produced);
     pos += length;
   }
-  if (stream.isEmpty()) return QByteArray();
-  return ExpandCrushStream(stream);
+  return plain;
+}
+
+namespace {
+
+constexpr int kErrorRestoreCompressionOverflow = 151;
+
+// The whole file, or nothing when it cannot be read.
+std::optional<QByteArray> ReadWhole(const QString& name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) return std::nullopt;
+  return bytes;
+}
+
+bool WriteWhole(const QString& name, const QByteArray& bytes) {
+  QFile file(name);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  const bool written = file.write(bytes) == bytes.size();
+  file.close();
+  return written && file.error() == QFileDevice::NoError;
+}
+
+// The output takes the input's date and time and may be rewritten.
+void TakeFileTime(const QString& input, const QString& output) {
+  (void)SetFDT(output, GetFDT(input));
+  (void)FileSetArchived(output);
+}
+
+}  // namespace
+
+bool CrushFile(const QString& input, const QString& output) {
+  (void)FileDelete(output);
+  const std::optional<QByteArray> plain = ReadWhole(input);
+  if (!plain) return false;
+  if (!WriteWhole(output, SquashBytes(*plain))) {
+    (void)FileDelete(output);
+    return false;
+  }
+  TakeFileTime(input, output);
+  return FileDelete(input);
+}
+
+bool ExpandFile(const QString& input, const QString& output, bool* writeError) {
+  if (writeError) *writeError = false;
+  if (input.isEmpty()) return false;
+  (void)FileDelete(output);
+  const std::optional<QByteArray> squashed = ReadWhole(input);
+  if (!squashed) return false;
+  TSquashFault fault = TSquashFault::None;
+  const std::optional<QByteArray> plain = ExpandSquashedBytes(*squashed, &fault);
+  if (!plain) {
+    if (fault == TSquashFault::Overflow) (void)ErrMsgRtn(kErrorRestoreCompressionOverflow, input);
+    return false;
+  }
+  if (!MakeDir4File(output) || !WriteWhole(output, *plain)) {
+    (void)FileDelete(output);
+    if (writeError) *writeError = true;
+    return false;
+  }
+  TakeFileTime(input, output);
+  return true;
 }

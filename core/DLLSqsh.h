@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <array>
 #include <cstdint>
@@ -170,6 +171,31 @@ constexpr int kBlockLimit = 61440;   // room for one block's crushed or expanded
 
 QByteArray SquashBytes(QByteArrayView plain);
 
-// The file's bytes, or nothing when a length runs past the end or the
-// stream is damaged.
-std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed);
+// Why a squashed file could not be expanded.
+enum class TSquashFault {
+  None,
+  Damaged,   // a block runs past the end of the file or past the block room,
+             // or the stream is damaged; nothing of such a block is read
+  Overflow,  // a block expanded to the whole block room (61440 bytes)
+};
+
+// The file's bytes, or nothing when the file is damaged or a block
+// overflows; `fault` (when given) says which.
+std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed, TSquashFault* fault = nullptr);
+
+// ---- Squashed files on disk ---------------------------------------------------
+// Both read the whole input into memory (pictures and module files).
+
+// Squashes `input` into `output` (replaced). On success the output takes the
+// input's date and time and the input is deleted; on failure the input stays
+// and no output is left. False when the input cannot be read or the output
+// cannot be written.
+[[nodiscard]] bool CrushFile(const QString& input, const QString& output);
+
+// Expands the squashed file `input` into `output` (replaced; its folder is
+// made when missing). On success the output takes the input's date and
+// time; on failure no output is left. A block overflow is reported (message
+// 151, ErrorRestoreCompressionOverflow). `writeError`, when given, is set
+// True only when the output could not be created or written. An empty input
+// name gives False.
+[[nodiscard]] bool ExpandFile(const QString& input, const QString& output, bool* writeError = nullptr);

@@ -128,18 +128,8 @@ bool DispImg_GetImagePath(QString& path, const QString& folder) {
         return true;
       }
       if (suffix.compare(QLatin1String("qel"), Qt::CaseInsensitive) == 0) {
-        QFile::remove(temporary);
-        QFile squashed(found);
-        if (squashed.open(QIODevice::ReadOnly)) {
-          const std::optional<QByteArray> bytes = ExpandSquashedBytes(squashed.readAll());
-          QFile out(temporary);
-          if (bytes && out.open(QIODevice::WriteOnly) && out.write(*bytes) == bytes->size()) {
-            out.close();
-          } else {
-            out.close();
-            QFile::remove(temporary);
-          }
-        }
+        // A squashed picture that cannot be expanded leaves no temporary file.
+        (void)ExpandFile(found, temporary);
         path = temporary;
         return true;
       }

@@ -13,6 +13,8 @@
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
+#include "compiler/BMImSqsh.h"
+#include "compiler/BMTokDmp.h"
 #include "compiler/SystemTools.h"
 #include "display/Markup.h"
 #include "display/MwpCntrl.h"
@@ -75,6 +77,8 @@ void InitialTextWindowFonts() {
 void InitialModuleCompiler() {
   InitialBMBldMod();
   InitialBMBldNts();
+  InitialBMImSqsh();
+  InitialBMTokDmp();
   TSystemToolsHooks& hooks = SystemToolsHooks();
   hooks.shutDownAllDatabases = ShutDownAllDatabases;
   hooks.unloadDictionaries = UnloadDictionaries;

@@ -8,11 +8,14 @@
 #include <random>
 #include <vector>
 
+#include "core/WinSys.h"
+#include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
 // The fuzz targets' entries (fuzz/Crush*_fuzz.cpp).
 int FuzzCrushExpand(const uint8_t* data, size_t size);
 int FuzzCrushRoundTrip(const uint8_t* data, size_t size);
+int FuzzSquashedFile(const uint8_t* data, size_t size);
 
 namespace {
 
@@ -520,3 +523,97 @@ TEST(DLLSqshTest, SquashedFilesExpandToTheirBytes) {
   EXPECT_FALSE(ExpandSquashedBytes(squashed.left(squashed.size() - 1)).has_value()) << "a block cut short";
   EXPECT_FALSE(ExpandSquashedBytes(QByteArray("\x01", 1)).has_value()) << "a length cut short";
 }
+
+namespace {
+
+// A squashed file of one block holding `stream`.
+QByteArray OneBlock(const QByteArray& stream) {
+  QByteArray file;
+  file.append(static_cast<char>(stream.size() & 0xFF));
+  file.append(static_cast<char>(stream.size() >> 8));
+  return file + stream;
+}
+
+TEST(DLLSqshTest, SquashedBlocksThatBreakTheRoomAreRefused) {
+  struct Case {
+    const char* what;
+    QByteArray file;
+    TSquashFault fault;
+  };
+  const QByteArray sound = SquashBytes(MixedInput(40000, 3));
+  // A length the file holds but the block room does not.
+  QByteArray tooLong = OneBlock(QByteArray(SquashFormat::kBlockLimit + 1, '\x55'));
+  const Case cases[] = {
+      {"sound", sound, TSquashFault::None},
+      {"empty", QByteArray(), TSquashFault::None},
+      {"length past the end", sound.left(sound.size() - 1), TSquashFault::Damaged},
+      {"half a length", QByteArray("\x01", 1), TSquashFault::Damaged},
+      {"block longer than the room", tooLong, TSquashFault::Damaged},
+      // One block that expands to more than the room the reader gives it.
+      {"overflow", OneBlock(CrushStream(QByteArray(70000, 'a'))), TSquashFault::Overflow},
+  };
+  for (const Case& c : cases) {
+    TSquashFault fault = TSquashFault::Damaged;
+    const auto plain = ExpandSquashedBytes(c.file, &fault);
+    EXPECT_EQ(fault, c.fault) << c.what;
+    EXPECT_EQ(plain.has_value(), c.fault == TSquashFault::None) << c.what;
+  }
+}
+
+TEST(DLLSqshTest, SquashedFilesOnDisk) {
+  ErrorCapture capture;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString picture = dir.filePath("Map.Bmp");
+  const QString squashed = dir.filePath("Map.Qel");
+  const QByteArray bytes = MixedInput(70000, 5);
+  ASSERT_TRUE(TestSupport::WriteAll(picture, bytes));
+  const uint32_t stamp = GetFDT(picture);
+
+  ASSERT_TRUE(CrushFile(picture, squashed));
+  EXPECT_FALSE(QFile::exists(picture)) << "the picture goes once squashed";
+  EXPECT_EQ(GetFDT(squashed), stamp);
+
+  const QString back = dir.filePath("out/Map.Bmp");
+  bool writeError = true;
+  ASSERT_TRUE(ExpandFile(squashed, back, &writeError)) << "the output's folder is made";
+  EXPECT_FALSE(writeError);
+  EXPECT_EQ(TestSupport::ReadAll(back), bytes);
+  EXPECT_EQ(GetFDT(back), stamp);
+  EXPECT_TRUE(QFile::exists(squashed)) << "expanding keeps the squashed file";
+
+  // A damaged file leaves no output behind and is no write error.
+  const QString damaged = dir.filePath("Bad.Qel");
+  ASSERT_TRUE(TestSupport::WriteAll(damaged, TestSupport::ReadAll(squashed).left(500)));
+  EXPECT_FALSE(ExpandFile(damaged, back, &writeError));
+  EXPECT_FALSE(writeError);
+  EXPECT_FALSE(QFile::exists(back));
+
+  // An output that cannot be written is a write error.
+  EXPECT_FALSE(ExpandFile(squashed, dir.filePath("Bad.Qel/inside.Bmp"), &writeError));
+  EXPECT_TRUE(writeError);
+
+  // An overflowing block is reported (by its message, which this test's
+  // empty message catalogue names only).
+  capture.boxes.shown.clear();
+  const QString overflow = dir.filePath("Over.Qel");
+  ASSERT_TRUE(TestSupport::WriteAll(overflow, OneBlock(CrushStream(QByteArray(70000, 'a')))));
+  EXPECT_FALSE(ExpandFile(overflow, back));
+  ASSERT_EQ(capture.boxes.shown.size(), 1u) << capture.BoxTexts().join("|").toStdString();
+  EXPECT_TRUE(capture.BoxTexts().first().contains("ErrorRestoreCompressionOverflow"));
+
+  EXPECT_FALSE(ExpandFile(QString(), back));
+  EXPECT_FALSE(CrushFile(dir.filePath("missing.Bmp"), squashed));
+}
+
+TEST(DLLSqshTest, SquashedFileFuzzEntryTakesItsSeeds) {
+  const QByteArray sound = SquashBytes(MixedInput(40000, 8));
+  QByteArray flipped = sound;
+  flipped[100] = static_cast<char>(flipped[100] ^ 0x04);
+  const QByteArray seeds[] = {QByteArray(), Bytes({0xFF, 0xFF}), Bytes({0x00, 0xF0, 0x01}), sound, flipped,
+                              sound.left(sound.size() / 2), OneBlock(CrushStream(QByteArray(70000, 'a')))};
+  for (const QByteArray& seed : seeds)
+    EXPECT_EQ(FuzzSquashedFile(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+}
+
+}  // namespace

@@ -149,6 +149,10 @@ TEST_F(PictureWindow, PngJpegSquashedAndBarePicturesOpen) {
     EXPECT_LT(qBlue(seen.pixel(10, 60)) - qRed(seen.pixel(10, 60)), 200);
     EXPECT_GT(qBlue(seen.pixel(10, 60)), qRed(seen.pixel(10, 60)) + 60) << number;
     EXPECT_GT(qRed(seen.pixel(150, 60)), 200) << number;
+    if (number == 3) {
+      // The squashed picture comes back pixel for pixel.
+      EXPECT_EQ(seen.convertToFormat(QImage::Format_RGB32), picture.convertToFormat(QImage::Format_RGB32));
+    }
     EXPECT_EQ(window->windowTitle(), QStringLiteral("%1 (Pics)").arg(number));
     EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Tmp.Bmp"))) << "the temporary copy is deleted";
     EXPECT_TRUE(window->grab().save(output + QStringLiteral("/Picture%1.png").arg(number)));
