@@ -30,6 +30,7 @@ const TSeamDeclaration stepSeams[] = {
     {"AutoFmt.steps isInterlinear", steps.isInterlinear, "the interlinear note set"},
 };
 
+constexpr int kToolAutoformatNoteSet = 17;
 constexpr int kQueryEmbeddedFootnotes = 321;
 constexpr int kWarningAutoFormatApocrypha = 347;
 constexpr int32_t kLastVerse = 31102;
@@ -50,6 +51,12 @@ QString ModuleAbbreviation(uint8_t noteType, TNotePtr module) {
 }  // namespace
 
 TAutoFormatSteps& AutoFormatSteps() { return steps; }
+
+void InitialAutoFmt() {
+  RegisterToolRoutine(kToolAutoformatNoteSet, [] {
+    if (SystemTools != nullptr) (void)AutoFormatNoteSet(SystemTools->SourcePath.trimmed());
+  });
+}
 
 void HeaderExtract(QStringList& lines, QStringList& header) {
   header.clear();

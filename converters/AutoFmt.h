@@ -54,6 +54,10 @@ TAutoFormatSteps& AutoFormatSteps();
 // its Bible is not installed.
 bool AutoFormatNoteSet(const QString& noteSetAbbreviation);
 
+// Registers the system tool "Autoformat Noteset", which formats the note
+// set named in the tools dialog's source path box. The start calls it.
+void InitialAutoFmt();
+
 // The lines up to the last document flow control line move to `header`
 // (every line when it is one of the last two, or there is none).
 void HeaderExtract(QStringList& lines, QStringList& header);

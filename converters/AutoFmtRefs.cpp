@@ -143,6 +143,8 @@ QString GetBookName(const QString& previousToken, const QString& word, TNotePtr 
   if (previousToken.size() == 1 && previousToken[0] >= u'1' && previousToken[0] <= u'9') {
     const QString joined = previousToken + word;
     abbreviation = BibleBookAbr(joined, associatedBible);
+    // The Bible may write its numbered books with a blank ("1 Corinthians").
+    if (abbreviation.isEmpty()) abbreviation = BibleBookAbr(previousToken + u' ' + word, associatedBible);
     if (!abbreviation.isEmpty()) {
       joinedWithNumber = true;
     } else {
@@ -459,6 +461,11 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
   const TBookNameReplacements names = LoadBookNameReplacments(noteType, moduleIndex);
   StatusForLongText(t, QStringLiteral("Hypertext Verses "));
   t.replace(QLatin1String("ff."), QString(kFollowing));
+  // A reference written with no-break blanks ("1\u00A0Peter", "Genesis\u00A01:26")
+  // is read as one with blanks.
+  for (qsizetype i = 1; i + 1 < t.size(); ++i) {
+    if (t[i] == QChar(0x00A0) && (IsDigit(t[i - 1]) || IsDigit(t[i + 1]))) t[i] = kBlank;
+  }
 
   const QStringView candidateEnds = u" ,:;.?!\\-\u2014";
   TScan s;
@@ -475,7 +482,9 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
       ++s.start;
     }
     // A numbered book keeps its number: "1 John".
-    if (At(t, p) == kBlank && At(t, p - 1) >= u'1' && At(t, p - 1) <= u'5' && (At(t, p - 2) == kBlank || p == 2)) {
+    // (A quotation mark or a bracket may stand before the number too.)
+    if (At(t, p) == kBlank && At(t, p - 1) >= u'1' && At(t, p - 1) <= u'5' &&
+        (QStringView(u" \"([{").contains(At(t, p - 2)) || p == 2)) {
       s.start = p - 1;
       p -= 1;  // the scan goes on from p - 2
     }
@@ -492,7 +501,7 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
     }
     if (!(At(t, s.start - 2) == u'\\' && At(t, s.start - 1) == u'\\')) {
       const QChar before = At(t, s.start - 1);
-      const bool separated = before == kBlank || before == u'\r' || before == u'\n' || skippedText;
+      const bool separated = before == kBlank || before == u'\r' || before == u'\n' || before == u'"' || skippedText;
       passage = (separated ? kLink : kBlank + kLink) + passage + kLink;
     }
     t.replace(s.start - 1, s.end - s.start + 1, passage);
@@ -535,6 +544,22 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
         s.open = p;
       }
       if (s.start != 0) finish(p);
+    } else if (c == u'"' && s.end != 0 && At(t, p - 1) == kBlank) {
+      // An opening quotation mark bounds the words like a blank ("see
+      // "Genesis 1:28"").
+      const QString word = Blanked(t.mid(p, s.end - p), u".,:;-\u2014");
+      const int32_t type = ScanWordType(word, associatedBible, apocrypha, names, s.numberSeen, s.bookFound);
+      if (type == rwWord || type == rwMarkup) {
+        s.open = 0;
+        if (s.start != 0) {
+          finish(p);
+        } else {
+          s.Clear();
+        }
+      } else {
+        s.start = p + 1;
+        if (s.bookFound) finish(p);
+      }
     } else if (QStringView(u")>]}\"").contains(c)) {
       s.Clear();
       s.end = c == u'"' && At(t, p - 1) == kBlank ? p - 2 : p - 1;
