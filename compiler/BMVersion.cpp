@@ -1,6 +1,8 @@
 #include "compiler/BMVersion.h"
 
 #include <QDate>
+#include <QFileInfo>
+#include <optional>
 #include <array>
 #include <limits>
 #include <stdexcept>
@@ -13,6 +15,7 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/CompiledModuleFormat.h"
+#include "modules/NoteCatalogue.h"
 #include "modules/VersionFormat.h"
 
 namespace {
@@ -622,4 +625,24 @@ bool MakeVersion(const QStringList& lines, TDBControl& header, uint8_t& options,
     SysLog(QStringLiteral("*** Error *** Incompleted. Process aborted."), 3);
   }
   return ok;
+}
+
+QString GetFileNameForList(uint8_t noteType, TNotePtr notePtr, const QString& fileName) {
+  QString language;
+  if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    language = GetLanguageAbr(noteType, notePtr);
+  }
+  const qsizetype dot = fileName.lastIndexOf(u'.');
+  const QString candidate = (dot >= 0 ? fileName.left(dot) : fileName) + u'.' + language;
+  const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+  const QString controlFolder = module ? module->noteControlPath : QString();
+  QStringList tries;
+  if (!language.isEmpty() && !controlFolder.isEmpty()) tries.append(controlFolder + candidate);
+  if (!language.isEmpty()) tries.append(UDPath + candidate);
+  if (!controlFolder.isEmpty()) tries.append(controlFolder + fileName);
+  for (const QString& file : tries) {
+    if (QFileInfo::exists(file)) return file;
+  }
+  return UDPath + fileName;
 }

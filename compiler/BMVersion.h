@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <cstdint>
 
+#include "core/QelTypes.h"
+
 #include "modules/BibleDat.h"
 
 // The keywords in table order; position 0 ("Undefined") is no keyword.
@@ -68,3 +70,10 @@ bool ReadLine(TDefinitionLines& source, QString& line);
 // The owner table: key (one to four characters, compared without regard to
 // case) and full name. Empty when the key is not in it.
 QString ModuleOwnerName(const QString& key);
+
+// The file a language-specific list (BookName.Lst, Replace.Lst) of the
+// module is read from: "name.LNG" (the module's three-letter language code
+// in place of the extension) in the module's note-control folder, then in
+// the user data folder, then the plain name in the note-control folder; the
+// user data folder's plain name when none of them exists.
+QString GetFileNameForList(uint8_t noteType, TNotePtr notePtr, const QString& fileName);

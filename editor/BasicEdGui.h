@@ -76,13 +76,15 @@ TEditorHost& EditorHost();
 
 class TBasicEditor;
 
-// The pop-up commands whose work belongs to other tools: the paragraph
-// formatter, the auto-formatter, the note checker, the spell check dialog
-// and the Old English updater. Each runs on the editor's text; an item
-// whose tool is not installed stays disabled.
+// The pop-up commands whose work belongs to other tools: the auto-format
+// pipeline, the note checker, the spell check dialog and the Old English
+// updater. Each runs on the editor's text; an item whose tool is not
+// installed stays disabled. (Format reflows through Edit_FormFmt and is
+// offered once its paragraph formatter is installed.)
 struct TEditorCommands {
-  std::function<void(TBasicEditor&)> format;
-  std::function<void(TBasicEditor&)> autoFormat;
+  // Formats the work space's lines (AutoFormat, converters/AutoFmt.h):
+  // False when the user declined; problems are shown below the note.
+  std::function<bool(TWorkSpace& workSpace, QStringList& problems)> autoFormat;
   std::function<void(TBasicEditor&)> check;
   std::function<void(TBasicEditor&)> spellCheck;
   std::function<void(TBasicEditor&)> updateOldEnglish;
@@ -157,6 +159,12 @@ class TBasicEditor : public QWidget {
   void TBPasteClick();
   void TBUnicodeClick();
   void PopupNumberParagraphsClick();
+  // Format: reflows the paragraph at the caret (in formatted text only).
+  // `fromMenu` takes a checkpoint first.
+  void PopupFormatClick(bool fromMenu);
+  // Auto Format: the auto-format pipeline from the caret's row down; its
+  // problems are appended after a line "*", then the note is checked.
+  void PopupAutoFormatClick();
   // Clears the text when it is still the empty-note hint.
   void ClearEditorHint();
   void PositionSaveCurrent();

@@ -10,11 +10,16 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
+#include <optional>
 
 #include "core/ClpBrd.h"
+#include "core/Common.h"
+#include "core/DLLMisc.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "core/VBForms.h"
 #include "display/Float.h"
@@ -27,6 +32,10 @@
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "modules/BibleCtl.h"
+#include "modules/DictCtl.h"
+#include "modules/NoteCatalogue.h"
+#include "modules/NoteText.h"
 #include "platform/Seams.h"
 #include "platform/WindowMessages.h"
 
@@ -34,8 +43,7 @@ namespace {
 
 TEditorCommands commands;
 const TSeamDeclaration commandSeams[] = {
-    {"BasicEd.commands format", commands.format, "the paragraph formatter"},
-    {"BasicEd.commands autoFormat", commands.autoFormat, "the auto-formatter"},
+    {"BasicEd.commands autoFormat", commands.autoFormat},
     {"BasicEd.commands check", commands.check, "the note checker"},
     {"BasicEd.commands spellCheck", commands.spellCheck, "the spell check dialog"},
     {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish, "the Old English updater"},
@@ -499,7 +507,7 @@ void TBasicEditor::InsertFormatCodes(TFormatKind kind) {
   MemoSetLines(MwpBox, lines);
   MemoSetSelection(MwpBox, start);
   UpdateEnd();
-  if (commands.format) commands.format(*this);
+  if (ParagraphReflowHooks().formatParagraph) PopupFormatClick(false);
   KeyDownTimerSet();
 }
 
@@ -558,7 +566,7 @@ void TBasicEditor::EnableCommandItems() {
   // A command is offered when its tool is installed; a bookkeeping file is
   // not a note, so it is neither formatted nor checked.
   const bool notes = ReturnMode != rmBookkeeping;
-  PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && commands.format);
+  PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
   PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && commands.autoFormat);
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
   PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(static_cast<bool>(commands.spellCheck));
@@ -570,8 +578,12 @@ void TBasicEditor::RunPopupShortCut(int key) {
     if (command && PopupItem(QLatin1String(item))->isEnabled()) command(*this);
   };
   switch (key) {
-    case Qt::Key_T: run("PopupFormat", commands.format); break;
-    case Qt::Key_Q: run("PopupAutoFormat", commands.autoFormat); break;
+    case Qt::Key_T:
+      if (PopupItem(QStringLiteral("PopupFormat"))->isEnabled()) PopupFormatClick(true);
+      break;
+    case Qt::Key_Q:
+      if (commands.autoFormat && PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled()) PopupAutoFormatClick();
+      break;
     case Qt::Key_K: run("PopupCheck", commands.check); break;
     case Qt::Key_L: run("PopupSpellCheck", commands.spellCheck); break;
     case Qt::Key_E: run("PopupUpdateOldEnglish", commands.updateOldEnglish); break;
@@ -592,5 +604,92 @@ void TBasicEditor::PopupNumberParagraphsClick() {
   if (lines != Lines()) MemoSetLines(MwpBox, lines);
   UpdateEnd();
   PositionRestoreCurrent();
+  TBSaveState(true);
+}
+
+// ---- Format and Auto Format --------------------------------------------------------------------
+
+namespace {
+
+// The first row of the paragraph at `row`: a footnote line starts one; an
+// empty line, a document flow control line or a paragraph-number line ends
+// the one above.
+int32_t ParagraphStartRow(const QStringList& lines, int32_t row) {
+  for (int32_t r = std::min<int32_t>(row, static_cast<int32_t>(lines.size()) - 1); r >= 0; --r) {
+    const QString& line = lines[r];
+    if (IsFootNoteMarkerInNote(Token(line, 1))) return r;
+    if (line.isEmpty() || IsDocumentFlowControl(line) || !IsParagraphNumber(line).isEmpty()) return r + 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void TBasicEditor::PopupFormatClick(bool fromMenu) {
+  if (fromMenu) CheckpointDo(true);
+  const int32_t selStart = MemoSelStart(MwpBox);
+  QStringList lines = ExtendedAnsiToUnicode(Lines());
+  int32_t column = 0;
+  int32_t row = 0;
+  (void)MapSelStart2ColumnRow(lines, selStart, column, row);
+  if (!IsInFormattedText(lines, row)) return;
+  UpdateBegin();
+  WorkSpace.CaretColumn = column;
+  WorkSpace.CaretRow = ParagraphStartRow(lines, row);
+  WorkSpace.TopLine = MemoFirstVisibleLine(MwpBox);
+  (void)ReplaceHtmlCodesWithQELCodes(lines);
+  Edit_FormFmt(WorkSpace, lines, WorkSpace.CaretRow, pkProse, WorkSpace.AssociatedBible, false);
+  if (lines != Lines()) MemoSetLines(MwpBox, lines);
+  UpdateEnd();
+  if (lines.isEmpty() || !IsDictionary(lines.first())) {
+    MemoPositionBox(MwpBox, MapColumnRow2SelStart(lines, 1, WorkSpace.TopLine));
+    MemoSetSelection(MwpBox, std::min<int32_t>(selStart, static_cast<int32_t>(Text().size())));
+  }
+  (void)TBSaveClick();
+}
+
+void TBasicEditor::PopupAutoFormatClick() {
+  if (!commands.autoFormat) return;
+  CheckpointDo(true);
+  const QStringList current = Lines();
+  // A dictionary index is sorted by Format instead.
+  if (!current.isEmpty() && IsDictionary(current.first())) {
+    PopupFormatClick(false);
+    return;
+  }
+  const int32_t selStart = MemoSelStart(MwpBox);
+  int32_t column = 0;
+  int32_t row = 0;
+  (void)MapSelStart2ColumnRow(current, selStart, column, row);
+  const std::optional<TNoteModule> module = WorkSpace.IsFile ? std::nullopt
+                                                              : FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
+  const bool topicIndex = module && (CompareModuleAbr(module->abbreviation, QStringLiteral("_ThemeIndex")) == 0 ||
+                                     CompareModuleAbr(module->abbreviation, QStringLiteral("_Themes")) == 0);
+  UpdateBegin();
+  WorkSpace.Line = topicIndex ? 0 : row;
+  WorkSpace.TopLine = MemoFirstVisibleLine(MwpBox);
+  QStringList lines = current;
+  (void)ReplaceHtmlCodesWithQELCodes(lines);
+  QStringList* const own = WorkSpace.Lines;
+  WorkSpace.Lines = &lines;
+  QStringList problems;
+  const bool formatted = commands.autoFormat(WorkSpace, problems);
+  WorkSpace.Lines = own;
+  if (!formatted) {
+    UpdateEnd();
+    return;
+  }
+  if (!problems.isEmpty()) lines << QStringLiteral("*") << problems;
+  MemoSetLines(MwpBox, lines);
+  MemoSetSelection(MwpBox, 0);
+  UpdateEnd();
+  MemoPositionBox(MwpBox, 0);
+  if (commands.check) {
+    commands.check(*this);
+    // Nothing found: the caret is back where it was.
+    if (MemoSelStart(MwpBox) >= static_cast<int32_t>(Text().size())) {
+      MemoSetSelection(MwpBox, std::min<int32_t>(selStart, static_cast<int32_t>(Text().size())));
+    }
+  }
   TBSaveState(true);
 }

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
@@ -13,7 +14,9 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
+#include "modules/NoteCatalogue.h"
 #include "modules/NoteText.h"
+#include "platform/Seams.h"
 
 namespace {
 constexpr int kErrorInvalidPrintFileName = 94;
@@ -143,4 +146,119 @@ void RemoveSpuriousIndent(QStringList& lines) {
   }
   if (indent == std::numeric_limits<qsizetype>::max()) return;
   for (QString& line : lines) line.remove(0, std::min(indent, line.size()));
+}
+
+// ---- Paragraph reflow -------------------------------------------------------
+
+namespace {
+
+TParagraphReflowHooks reflowHooks;
+const TSeamDeclaration reflowSeams[] = {
+    {"EditRoutines.reflowHooks formatParagraph", reflowHooks.formatParagraph},
+    {"EditRoutines.reflowHooks formatLibrary", reflowHooks.formatLibrary},
+    {"EditRoutines.reflowHooks isSermon", reflowHooks.isSermon},
+    {"EditRoutines.reflowHooks rightMargin", reflowHooks.rightMargin},
+};
+
+constexpr int kErrorUnmatchedFormattingCodes = 159;
+
+// The continuation indent of a hanging-indent list item: three blanks for
+// a Roman numeral, a bracket, a dash or a bullet, else three per character
+// of the marker before its "." or ")".
+QString HangingPrefix(const QString& marker) {
+  const bool narrow = IsRomanNumeral(marker.left(marker.size() - 1)) || marker.startsWith(QLatin1Char('(')) ||
+                      marker.startsWith(QLatin1Char('-')) || marker.startsWith(QChar(0x2022));
+  return QString(narrow ? 3 : (marker.size() - 1) * 3, QLatin1Char(' '));
+}
+
+}  // namespace
+
+TParagraphReflowHooks& ParagraphReflowHooks() { return reflowHooks; }
+
+void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t startLine, uint8_t paragraphKind,
+                  TNotePtr associatedBible, bool fromAutoFormat) {
+  if (!lines.isEmpty() && IsDictionary(lines.first())) {
+    QString abbreviation = workSpace.FileName;
+    int32_t number = 0;
+    if (!workSpace.IsFile) {
+      const std::optional<TNoteModule> module = FindNoteModule(workSpace.NoteType, workSpace.Module);
+      abbreviation = module ? module->abbreviation : QString();
+      number = workSpace.NoteNumber;
+    }
+    (void)SortDictionary(lines, abbreviation, number, true);
+    return;
+  }
+  if (!reflowHooks.formatParagraph) return;
+  if (reflowHooks.formatLibrary) (void)reflowHooks.formatLibrary(lines);
+  const int32_t margin = reflowHooks.rightMargin ? reflowHooks.rightMargin() : 70;
+  const bool sermon = reflowHooks.isSermon && reflowHooks.isSermon(workSpace.NoteType, workSpace.Module);
+
+  QString paragraph;
+  QString prefix;
+  int n = 0;
+  int32_t last = -1;
+  int32_t minIndent = std::numeric_limits<int32_t>::max();
+  bool blockQuote = false;
+  uint8_t kind = paragraphKind;
+  for (int32_t i = startLine; i < lines.size(); ++i) {
+    ++n;
+    const uint8_t before = kind;
+    if (IsParagraph(lines, n, i, kind, before, margin) && i > startLine) break;
+    QString line = lines[i];
+    const int32_t indent = IsBlank(line) ? -1 : static_cast<int32_t>(LeadingBlanks(line));
+    minIndent = std::min(minIndent, indent);
+    // A file holding notes stops at the next note's header.
+    if (workSpace.IsFile && IsNumeric((line + QLatin1Char(' ')).left(5))) break;
+    bool prefixSet = false;
+    if (n == 1) {
+      prefix = Edit_StrIndent(line);
+      line = line.trimmed();
+      if (IsBlockQuoteParagraph(lines, i) && !sermon) {
+        blockQuote = true;
+        prefix = QStringLiteral("   ");
+      }
+      line = prefix + line;
+      prefixSet = true;
+    } else if (n == 2) {
+      if (blockQuote) {
+        prefix = QString(5, QLatin1Char(' '));
+      } else if (kind == pkBraces) {
+        prefix = QString(4, QLatin1Char(' '));
+      } else {
+        prefix = Edit_StrIndent(line);
+      }
+      line = QLatin1Char(' ') + line.trimmed();
+      prefixSet = true;
+    } else {
+      line = QLatin1Char(' ') + line.trimmed();
+    }
+    // The indent all the paragraph's lines share is given to the formatter
+    // apart; the continuation prefix keeps only what lies beyond it.
+    if (prefixSet && minIndent >= 1) prefix.remove(0, minIndent);
+    Edit_DeleteExtraneousSpaces(line);
+    if (paragraph.endsWith(QLatin1Char('-')) && !(paragraph.size() >= 2 && paragraph[paragraph.size() - 2] == QChar(0x2014))) {
+      paragraph.chop(1);
+      paragraph += line.mid(1);
+    } else {
+      paragraph += line;
+    }
+    last = i;
+  }
+  if (startLine >= 0 && startLine < lines.size()) {
+    const QString marker = Token(lines[startLine], 1);
+    if (NoteHangingIndentCheck(marker)) {
+      minIndent = static_cast<int32_t>(LeadingBlanks(lines[startLine]));
+      prefix = HangingPrefix(marker);
+      paragraph = paragraph.trimmed();
+    }
+  }
+  if (last >= 0 && last < lines.size() && lines[last].isEmpty()) --last;
+  if (last == -1) return;
+  for (int32_t i = last; i >= startLine; --i) lines.removeAt(i);
+  QString error;
+  const int32_t indent = minIndent == std::numeric_limits<int32_t>::max() || minIndent < 0 ? 0 : minIndent;
+  if (!reflowHooks.formatParagraph(paragraph, prefix, lines, startLine, error, margin, associatedBible, fromAutoFormat,
+                                   workSpace.NoteType, workSpace.Module, workSpace.NoteNumber, indent)) {
+    (void)ErrMsgRtn(kErrorUnmatchedFormattingCodes, error, false);
+  }
 }

@@ -10,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 
 #include "core/QelTypes.h"
+#include "editor/BasicEd.h"
 
 // Removes trailing blanks and turns every run of blanks after the leading
 // ones into one blank; the leading blanks stay. A text of blanks only (or
@@ -51,3 +53,34 @@ bool ReplaceHtmlCodesWithQELCodes(QStringList& lines);
 // Removes the indent every non-empty line shares (the smallest number of
 // leading blanks; nothing when a non-empty line has none).
 void RemoveSpuriousIndent(QStringList& lines);
+
+// ---- Paragraph reflow -------------------------------------------------------
+
+// What the reflow needs of the units above the editor: the paragraph
+// formatter itself, the library outline tidy-up, the sermon collection test
+// and the editor's right margin. The program's start installs them; without
+// a formatter Edit_FormFmt leaves the lines alone.
+struct TParagraphReflowHooks {
+  // Wraps one paragraph into `lines` at `insertIndex` (FormatParagraph,
+  // converters/AutoFmtPara.h); False with `error` set for unbalanced codes.
+  std::function<bool(const QString& paragraph, const QString& prefix, QStringList& lines, qsizetype insertIndex,
+                     QString& error, int32_t width, TNotePtr associatedBible, bool linkVerses, uint8_t noteType,
+                     TNotePtr module, int32_t noteNumber, int32_t indent)>
+      formatParagraph;
+  std::function<bool(QStringList& lines)> formatLibrary;
+  std::function<bool(uint8_t noteType, TNotePtr module)> isSermon;
+  std::function<int32_t()> rightMargin;
+};
+TParagraphReflowHooks& ParagraphReflowHooks();
+
+// Reflows the paragraph that begins at `startLine` of `lines` in place:
+// its lines are joined (a word hyphenated at a line end is joined again),
+// and wrapped to the editor's right margin with the paragraph's indent and
+// the continuation indent its kind asks for (a braced paragraph, a block
+// quotation, a hanging-indent list item). `paragraphKind` is the kind that
+// holds before the start line (TParagraphKind). With `fromAutoFormat` the
+// verse references are linked. A dictionary index is sorted instead.
+// Unbalanced format codes are reported (message 159); the reflowed lines
+// stay.
+void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t startLine, uint8_t paragraphKind,
+                  TNotePtr associatedBible, bool fromAutoFormat);

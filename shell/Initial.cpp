@@ -16,6 +16,7 @@
 #include "compiler/BMImSqsh.h"
 #include "compiler/BMTokDmp.h"
 #include "compiler/SystemTools.h"
+#include "converters/AutoFmt.h"
 #include "display/Markup.h"
 #include "display/MwpCntrl.h"
 #include "bookkeeping/BkFil.h"
@@ -79,6 +80,7 @@ void InitialModuleCompiler() {
   InitialBMBldNts();
   InitialBMImSqsh();
   InitialBMTokDmp();
+  InitialAutoFmt();
   TSystemToolsHooks& hooks = SystemToolsHooks();
   hooks.shutDownAllDatabases = ShutDownAllDatabases;
   hooks.unloadDictionaries = UnloadDictionaries;

@@ -20,6 +20,9 @@
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
 #include "core/WinSys.h"
+#include "converters/AutoFmt.h"
+#include "converters/AutoFmtPara.h"
+#include "converters/AutoFmtRefs.h"
 #include "converters/CnvtInt.h"
 #include "converters/Sermonix.h"
 #include "display/Annotate.h"
@@ -34,6 +37,7 @@
 #include "display/WindowServices.h"
 #include "editor/BasicEd.h"
 #include "editor/BasicEdGui.h"
+#include "editor/EditRoutines.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
@@ -42,6 +46,7 @@
 #include "platform/TerminationSignals.h"
 #include "shell/Initial.h"
 #include "shell/LibCtl.h"
+#include "shell/LibraryOutline.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
@@ -198,6 +203,19 @@ void InstallEditor() {
   guard.bringEditorToFront = [] { (void)BasicEditorBringToFront(); };
   guard.closeEditors = CloseAllBasicEditors;
   SetCloseGuard(std::move(guard));
+  // Format reflows through the paragraph formatter at the editor's right
+  // margin; Auto Format runs the auto-format pipeline.
+  TParagraphReflowHooks& reflow = ParagraphReflowHooks();
+  reflow.formatParagraph = [](const QString& paragraph, const QString& prefix, QStringList& lines, qsizetype at,
+                              QString& error, int32_t width, TNotePtr bible, bool link, uint8_t noteType,
+                              TNotePtr module, int32_t noteNumber, int32_t indent) {
+    return FormatParagraph(paragraph, prefix, lines, indent, noteNumber, module, noteType, link, bible, width, error,
+                           at);
+  };
+  reflow.formatLibrary = FormatLibrary;
+  reflow.isSermon = [](uint8_t noteType, TNotePtr module) { return IsSermonixSermon(noteType, module); };
+  reflow.rightMargin = [] { return host.RightMargin(); };
+  EditorCommands().autoFormat = AutoFormat;
   // The search dialog proposes what the reader selected in the editor.
   InstallEditorProposal([](QWidget* form) -> std::optional<TEditorProposal> {
     if (!IsBasicEditorForm(form)) return std::nullopt;
@@ -234,6 +252,11 @@ void InstallWindowSystemSeams() {
   InstallSermonPrintExtras();
   // A literal lexicon's pop-up shows the English lexicon's entry under it.
   SetEnglishLexicons(AppendEnglishLexicons);
+  // The auto-formatter reads references in the verse style of the desktop.
+  InstallVerseStyle([] {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr ? main->FVerseStyle : int32_t{vsEnglish};
+  });
   InstallPictureDriver();
   InstallWordProcessorPaste();
   // A request to end from outside (a session ending, the run script) takes

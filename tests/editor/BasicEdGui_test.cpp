@@ -3,6 +3,7 @@
 // to the dialog that opened it, the queue of places, and its keys and
 // panels on real key events.
 #include "editor/BasicEdGui.h"
+#include "editor/EditRoutines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,6 +57,7 @@ class BasicEditorTest : public TestSupport::NoteStoreTest {
     (void)CloseAllBasicEditors();
     Settle();
     EditorCommands() = TEditorCommands();
+    ParagraphReflowHooks() = TParagraphReflowHooks();
     InstallMdiLink(nullptr);
     InstallEditorHost(nullptr);
     UDPath = savedUser_;
@@ -240,7 +242,13 @@ TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   EXPECT_FALSE(enabled("PopupCheck"));
   EXPECT_TRUE(enabled("PopupNumberParagraphs"));
   int formatted = 0;
-  EditorCommands().format = [&formatted](TBasicEditor&) { ++formatted; };
+  ParagraphReflowHooks().formatParagraph = [&formatted](const QString& paragraph, const QString&, QStringList& lines,
+                                                        qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t,
+                                                        TNotePtr, int32_t, int32_t) {
+    ++formatted;
+    lines.insert(at, paragraph);
+    return true;
+  };
   EditorCommands().check = [](TBasicEditor&) {};
   editor->PopupMenuPopup();
   EXPECT_TRUE(enabled("PopupFormat"));
@@ -255,6 +263,50 @@ TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   EXPECT_FALSE(books->PopupItem(QStringLiteral("PopupCheck"))->isEnabled());
   Key(books->MwpBox, Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(formatted, 1);
+}
+
+TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProblems) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("f.txt"), "one\r\ntwo\r\n\r\nthree\r\nfour\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QStringList paragraphs;
+  ParagraphReflowHooks().formatParagraph = [&paragraphs](const QString& paragraph, const QString&, QStringList& lines,
+                                                         qsizetype at, QString&, int32_t, TNotePtr, bool link,
+                                                         uint8_t, TNotePtr, int32_t, int32_t) {
+    paragraphs << paragraph;
+    EXPECT_FALSE(link) << "the editor's Format links no verses";
+    lines.insert(at, paragraph);
+    return true;
+  };
+  // The caret in "four": its paragraph starts after the empty line.
+  MemoSetSelection(editor->MwpBox, static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("four"))));
+  editor->PopupMenuPopup();
+  Key(editor->MwpBox, Qt::Key_T, Qt::ControlModifier);
+  EXPECT_EQ(paragraphs, QStringList{QStringLiteral("three four")});
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("one"), QStringLiteral("two"), QString(),
+                                          QStringLiteral("three four")}));
+
+  int32_t firstLine = -1;
+  EditorCommands().autoFormat = [&firstLine](TWorkSpace& workSpace, QStringList& problems) {
+    firstLine = workSpace.Line;
+    workSpace.Lines->replace(0, QStringLiteral("ONE"));
+    problems << QStringLiteral("a problem");
+    return true;
+  };
+  MemoSetSelection(editor->MwpBox, static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("two"))));
+  editor->PopupMenuPopup();
+  ASSERT_TRUE(editor->PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled());
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(firstLine, 1) << "formatting starts at the caret's row";
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("ONE"), QStringLiteral("two"), QString(),
+                                          QStringLiteral("three four"), QStringLiteral("*"),
+                                          QStringLiteral("a problem")}));
+  // Declined: the text stays.
+  EditorCommands().autoFormat = [](TWorkSpace& workSpace, QStringList&) {
+    workSpace.Lines->clear();
+    return false;
+  };
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines().first(), QStringLiteral("ONE"));
 }
 
 TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
