@@ -23,6 +23,7 @@
 #include "bookkeeping/BkSelect.h"
 #include "install/ArcInstall.h"
 #include "install/ModuleDelete.h"
+#include "install/QelBkUp.h"
 #include "display/PopRtns.h"
 #include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
@@ -275,7 +276,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
       {QStringLiteral("InitialArchives"), AlwaysGoOn(InitialArchives)},
       {QStringLiteral("InitialCompileModule"), nullptr},
-      {QStringLiteral("InitialDirectoryBackup"), nullptr},
+      {QStringLiteral("InitialDirectoryBackup"), AlwaysGoOn(InitialDirectoryBackup)},
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},

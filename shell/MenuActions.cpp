@@ -25,6 +25,7 @@
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "install/BackupForm.h"
+#include "install/DirBkup.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
@@ -414,7 +415,8 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) { ExportVerseListFile(&main, VerseListShell(main)); }},
       {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
       {QStringLiteral("ToolsRestore"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TRestr(&main)); }},
-      {QStringLiteral("ToolsDirectoryBackup"), nullptr},  // backup
+      {QStringLiteral("ToolsDirectoryBackup"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDirectoryBackup(&main)); }},
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
       {QStringLiteral("ToolsReconfigureSystem"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestPrinter"), nullptr},  // the diagnostics

@@ -53,7 +53,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
     QStringLiteral("InitialArchives"),
     QStringLiteral("-InitialCompileModule"),
-    QStringLiteral("-InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
+    QStringLiteral("InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
     QStringLiteral("InitialMarkup"),         QStringLiteral("InitialBkRtns"),

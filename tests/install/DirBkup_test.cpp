@@ -1,0 +1,80 @@
+// The Backup Directory Tree dialog, offscreen: Start writes the command
+// file, the dialog opened again offers Execute, which mirrors the trees and
+// removes the file.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "install/DirBkup.h"
+#include "install/QelBkUp.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class DirectoryBackupForm : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {UDPath, SDPath, HDPath};
+    UDPath = dir_.path() + QStringLiteral("/User/");
+    SDPath.clear();
+    HDPath.clear();
+    source_ = dir_.path() + QStringLiteral("/Source");
+    target_ = dir_.path() + QStringLiteral("/Target");
+    for (const QString& folder : {UDPath, source_, target_}) QDir().mkpath(folder);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  }
+  void TearDown() override {
+    FinalMsgs();
+    std::tie(UDPath, SDPath, HDPath) = saved_;
+  }
+
+  QTemporaryDir dir_;
+  ErrorCapture errors_;
+  std::tuple<QString, QString, QString> saved_;
+  QString source_, target_;
+};
+
+TEST_F(DirectoryBackupForm, StartWritesTheCommandsAndTheDialogOpenedAgainCarriesThemOut) {
+  ASSERT_TRUE(TestSupport::WriteAll(source_ + QStringLiteral("/Psalm.txt"), "23"));
+  {
+    TDirectoryBackup dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Backup Directory Tree"));
+    EXPECT_FALSE(dialog.CmdExec()->isEnabled()) << "no command file waits";
+    dialog.SourceDirectory()->setCurrentText(source_);
+    dialog.TargetDirectory()->setCurrentText(target_);
+    dialog.CmdStart()->click();
+    EXPECT_TRUE(QFile::exists(DirectoryBackupCommandFile()));
+    EXPECT_TRUE(dialog.CmdEdit()->isEnabled());
+    EXPECT_FALSE(dialog.CmdStart()->isEnabled());
+    EXPECT_FALSE(QFile::exists(target_ + QStringLiteral("/Psalm.txt"))) << "nothing runs before Execute";
+  }
+  TDirectoryBackup again;
+  EXPECT_EQ(again.SourceDirectory()->currentText(), source_) << "the last folders come back";
+  EXPECT_EQ(again.TargetDirectory()->currentText(), target_);
+  ASSERT_TRUE(again.CmdExec()->isEnabled());
+  again.CmdExec()->click();
+  EXPECT_TRUE(QFile::exists(target_ + QStringLiteral("/Psalm.txt")));
+  EXPECT_FALSE(QFile::exists(DirectoryBackupCommandFile()));
+  EXPECT_TRUE(errors_.boxes.shown.empty());
+}
+
+TEST_F(DirectoryBackupForm, AMissingFolderStopsStartWithAMessageAndWritesNothing) {
+  TDirectoryBackup dialog;
+  dialog.SourceDirectory()->setCurrentText(dir_.path() + QStringLiteral("/Nowhere"));
+  dialog.TargetDirectory()->setCurrentText(target_);
+  dialog.CmdStart()->click();
+  ASSERT_EQ(errors_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(errors_.boxes.shown.front().text.contains(QStringLiteral("Nowhere")));
+  EXPECT_FALSE(QFile::exists(DirectoryBackupCommandFile()));
+  EXPECT_FALSE(dialog.CmdEdit()->isEnabled());
+}
+
+}  // namespace
