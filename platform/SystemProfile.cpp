@@ -1,6 +1,9 @@
 #include "platform/SystemProfile.h"
 
+#include "platform/MemoryFigures.h"
+
 #include <QDir>
+#include <QFile>
 #include <QSysInfo>
 #include <QThread>
 
@@ -41,18 +44,36 @@ uint32_t Cap(unsigned long long bytes) {
 }
 }  // namespace
 
-MemoryStatus GetMemoryStatus() {
-  MemoryStatus status;
+MemoryFigures GetMemoryFigures() {
+  MemoryFigures figures;
   struct sysinfo info {};
-  if (::sysinfo(&info) != 0) return status;
-  const unsigned long long unit = info.mem_unit ? info.mem_unit : 1;
-  const unsigned long long total = info.totalram * unit;
-  const unsigned long long available = (info.freeram + info.bufferram) * unit;
-  status.memoryLoad = total ? static_cast<uint32_t>(100 - available * 100 / total) : 0;
-  status.totalPhys = Cap(total);
-  status.availPhys = Cap(available);
-  status.totalPageFile = Cap(total + info.totalswap * unit);
-  status.availPageFile = Cap(available + info.freeswap * unit);
+  if (::sysinfo(&info) != 0) return figures;
+  const uint64_t unit = info.mem_unit ? info.mem_unit : 1;
+  figures.totalPhys = info.totalram * unit;
+  figures.availPhys = (info.freeram + info.bufferram) * unit;
+  figures.memoryLoad =
+      figures.totalPhys ? static_cast<uint32_t>(100 - figures.availPhys * 100 / figures.totalPhys) : 0;
+  figures.totalPageFile = figures.totalPhys + info.totalswap * unit;
+  figures.availPageFile = figures.availPhys + info.freeswap * unit;
+  // A 64-bit process's user address space (47 bits), less what it maps now.
+  figures.totalVirtual = uint64_t{1} << 47;
+  figures.availVirtual = figures.totalVirtual;
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (statm.open(QIODevice::ReadOnly)) {
+    const uint64_t pages = statm.readLine().split(' ').value(0).toULongLong();
+    figures.availVirtual -= std::min(figures.totalVirtual, pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)));
+  }
+  return figures;
+}
+
+MemoryStatus GetMemoryStatus() {
+  const MemoryFigures figures = GetMemoryFigures();
+  MemoryStatus status;
+  status.memoryLoad = figures.memoryLoad;
+  status.totalPhys = Cap(figures.totalPhys);
+  status.availPhys = Cap(figures.availPhys);
+  status.totalPageFile = Cap(figures.totalPageFile);
+  status.availPageFile = Cap(figures.availPageFile);
   // A 32-bit program's address space, as the record has always reported it.
   status.totalVirtual = 0x7FFE0000u;
   status.availVirtual = status.totalVirtual;

@@ -26,6 +26,7 @@
 #include "display/RichBoxModel.h"
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
+#include "install/WinInfo.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
@@ -424,7 +425,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDiagnosticsTestAudio"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestVGA"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsWindowsResources"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsWindowsResources"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
       {QStringLiteral("ToolsDiagnosticsHelpTest"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsCustom"), nullptr},  // the text converters
       // Window
