@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev
   poppler-utils libreoffice-writer-nogui
+  dbus-daemon libglib2.0-bin
   xvfb xauth x11-utils openbox xdotool xclip wmctrl fonts-dejavu-core fonts-sil-ezra fonts-noto-core fonts-liberation
 )
 

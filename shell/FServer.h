@@ -4,6 +4,68 @@
 // line, "Reply: " + value or "Error: (n) text <detail>". The commands answer
 // questions about the installed Bible versions and move the Bible window to
 // a passage; nothing else can be reached through them. GUI thread only.
+//
+// Request line: blank-separated tokens (a token opening with a double quote
+// runs to the next one); the command word, then arguments 1 to 4, "*" for an
+// empty one; further tokens are ignored. Command words are matched in their
+// exact letter case. Every command but "OpenServer" is refused (error 6)
+// until a client has opened the server; then it stays open.
+//
+// Each client (a connection of the automation bus) keeps its own count of
+// "OpenServer" requests; its "CloseServer" lowers only its own count, and the
+// program closes when no client holds the server open any more.
+//
+// The error texts are lines 2 to 8 of message 26 (ControlProtocolErrorMessages).
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+
+// The command words in table order; a command's number is its index.
+inline constexpr int kServerCommandCount = 13;
+extern const char* const kServerCommands[kServerCommandCount];
+
+// What the commands need of the windows; the program's start installs it
+// with the main window. Members left empty do nothing (and give 0).
+struct TServerWindows {
+  // The main window is laid out and may serve requests.
+  std::function<bool()> ready;
+  // "OpenServer": close every text window, hide the Quick Study panel and
+  // minimise the main window and the application.
+  std::function<void()> openServer;
+  // The last client closed: restore the application and close the main
+  // window (the program shuts down). Called inside a request; the closing
+  // happens after the reply has gone.
+  std::function<void()> closeProgram;
+  // The current verse of the first Bible-text window in window order; 0
+  // when there is none.
+  std::function<int32_t()> firstBibleVerse;
+  // Brings the minimised main window and text windows back and makes a
+  // reusable Bible-text window follow the verse.
+  std::function<void(int32_t verse)> syncToVerse;
+};
+void SetServerWindows(TServerWindows windows);
+const TServerWindows& ServerWindows();
+
+// The interpreter's state back to that of the start (closed, no clients,
+// no list separator, no Unicode).
+void ResetServer();
+
+// The automation method: "    LumveraBible Not Ready" (four blanks) until
+// the main window is ready, then ExecuteRemoteRequest.
+QString ExecuteRequest(const QString& request, const QString& client = QString());
+
+// The interpreter: the reply line to one request of `client`.
+QString ExecuteRemoteRequest(const QString& request, const QString& client = QString());
+
+// "Error: (n) " + the error's text, and " <detail>" when a detail is given.
+QString ErrorMessage(int error, const QString& detail);
+
+// A client has opened the server (the main window then stays minimised).
+bool IsServerOpen();
+// The "OpenServer" requests of a client not yet matched by "CloseServer".
+int ServerOpenCount(const QString& client);
 
 // The socket transport of older versions: only its left-over file in the
 // user data folder is removed. Always 0.

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
 
 #include "core/Debug.h"
 #include "core/IoLib.h"
@@ -40,6 +41,7 @@
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
+#include "platform/AutomationBus.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
 #include "core/ClpBrd.h"
@@ -204,10 +206,17 @@ bool ApplicationInitialize() {
   for (const QString& argument : Platform::CurrentProgramEnvironment().Arguments()) {
     QString word = argument;
     if (word.startsWith(QLatin1Char('/')) || word.startsWith(QLatin1Char('-'))) word = word.mid(1);
-    if (word.compare(QLatin1String("regserver"), Qt::CaseInsensitive) == 0 ||
-        word.compare(QLatin1String("unregserver"), Qt::CaseInsensitive) == 0) {
-      // Nothing is registered with the system for automation here; the
-      // switches are accepted so that the installer's calls succeed.
+    const bool registering = word.compare(QLatin1String("regserver"), Qt::CaseInsensitive) == 0;
+    if (registering || word.compare(QLatin1String("unregserver"), Qt::CaseInsensitive) == 0) {
+      // The bus learns to start the program for automation clients, or
+      // forgets it.
+      const Platform::ProgramEnvironment& environment = Platform::CurrentProgramEnvironment();
+      const QString dataHome = environment.Setting(QStringLiteral("DataHome")).value_or(QString());
+      const bool done = registering ? Platform::RegisterAutomationService(environment.ProgramFile(), dataHome)
+                                    : Platform::UnregisterAutomationService(dataHome);
+      if (!done)
+        std::fprintf(stderr, "Could not %s the automation service file %s\n", registering ? "write" : "remove",
+                     qPrintable(Platform::AutomationServiceFile(dataHome)));
       phaseOneEnd = TPhaseOneEnd::AutomationSwitch;
       return false;
     }

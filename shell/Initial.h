@@ -66,7 +66,9 @@ std::vector<TOrderedStep> InitialQELSteps();
 bool InitialQEL();
 
 // The application's own initialisation: reads the automation switches.
-// "/regserver" and "/unregserver" (any case) end the program at once; there
-// is no automation server to register on this system, so they only say so.
+// "/regserver" and "/unregserver" (any case) write or remove the user's
+// automation service file (platform/AutomationBus.h; the environment's
+// "DataHome" setting, when given, is the data folder it goes into) and end
+// the program at once.
 // False when the program is to end.
 bool ApplicationInitialize();

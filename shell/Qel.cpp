@@ -44,6 +44,7 @@
 #include "platform/TopLevelWindows.h"
 #include "platform/ScreenDisplayInfo.h"
 #include "platform/TerminationSignals.h"
+#include "shell/CSrv.h"
 #include "shell/Initial.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
@@ -318,6 +319,10 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   if (!goOn) return PhaseOneExitCode();
   SetCrashLogFile(UDPath + QStringLiteral("Startup.Log"));
   ApplicationTitle = RunningTitle();
+  // Other programs of the user may drive the workstation from here on; they
+  // are told it is not ready until the main window is laid out. Without a
+  // session bus it serves nobody and goes on.
+  (void)InitialAutomationServer();
   auto* main = new TMdiForm;
   ProgressFormStatus(QStringLiteral("Program Configuration and Verification Phase"));
   main->show();
@@ -325,6 +330,7 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   // A start that ended before the workstation was ready is a failed start,
   // unless the user cancelled it.
   if (code == 0 && !main->FStarted && !main->FConfigureCancelled) code = 1;
+  FinalAutomationServer();
   FinalizeMultInst();
   delete main;
   return code;

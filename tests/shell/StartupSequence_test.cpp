@@ -277,14 +277,18 @@ TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
   delete main;
 }
 
-TEST_F(WholeStart, TheAutomationSwitchesEndPhaseOneBeforeAnyUnitStarts) {
-  for (const char* switchText : {"/regserver", "/UnRegServer"}) {
+TEST_F(WholeStart, TheAutomationSwitchesWriteOrRemoveTheServiceFileAndEndPhaseOne) {
+  environment_.settings[QStringLiteral("DataHome")] = root_ + QStringLiteral("Data");
+  const QString serviceFile = root_ + QStringLiteral("Data/dbus-1/services/org.qel.Qel.service");
+  for (const auto& [switchText, written] : {std::pair{"/regserver", true}, {"/UnRegServer", false}}) {
     environment_.arguments = {QLatin1String(switchText)};
     QStringList steps;
     SetStepObserver([&steps](const QString& name, bool) { steps << name; });
     EXPECT_FALSE(InitialQEL());
     EXPECT_EQ(PhaseOneEnd(), TPhaseOneEnd::AutomationSwitch);
     EXPECT_EQ(steps, kPhaseOne.mid(0, 3)) << switchText;
+    EXPECT_EQ(QFile::exists(serviceFile), written) << switchText;
+    if (written) EXPECT_TRUE(TestSupport::ReadAll(serviceFile).contains(program_.toUtf8() + "Qel\" /automation"));
   }
 }
 

@@ -1,0 +1,20 @@
+#pragma once
+// The automation object: the request interpreter (shell/FServer.h) offered
+// on the user's session bus (platform/AutomationBus.h), with its window side
+// on the main window. GUI thread only.
+
+#include "shell/FServer.h"
+
+// The interpreter's window side on the program's main window (MdiFormWindow):
+// ready once it is laid out; "OpenServer" closes the text windows, hides the
+// Quick Study panel and minimises the main window; the last "CloseServer"
+// brings it back and shuts the program down after the reply; "ShowPassage"
+// restores the minimised windows and moves the reusable Bible window.
+TServerWindows MainWindowServerWindows();
+
+// Installs the window side and offers the interpreter on the session bus.
+// Without a session bus, or with the name taken, the program serves no
+// automation clients and goes on; False then.
+bool InitialAutomationServer();
+// Gives the bus name up and removes the window side.
+void FinalAutomationServer();
