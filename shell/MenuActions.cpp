@@ -31,6 +31,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
+#include "shell/About.h"
 #include "shell/Configur.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
@@ -466,7 +467,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("HelpCheckForProgramUpdates"), HelpCheckForProgramUpdates},
       {QStringLiteral("ToolsModuleStatus"), nullptr},  // the installation tools
       {QStringLiteral("HelpHallOfShame"), Help(48)},
-      {QStringLiteral("HelpAbout"), nullptr},  // the about box
+      {QStringLiteral("HelpAbout"), [](TMdiForm& main, const TCommandSource&) { ShowAboutBox(&main); }},
   };
   return actions;
 }

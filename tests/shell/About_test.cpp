@@ -1,0 +1,52 @@
+// The about box of the Help menu: product, version and date, the copyright
+// year of the program file, and the web site's address.
+#include "shell/About.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class AboutBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  }
+  void TearDown() override {
+    ProgramDate = savedDate_;
+    InstallMessages[15] = savedProduct_;
+    FinalMsgs();
+  }
+  const QString savedDate_ = ProgramDate;
+  const QString savedProduct_ = InstallMessages[15];
+};
+
+TEST_F(AboutBoxTest, TheAboutBoxShowsTheProductVersionYearAndOpensTheWebSite) {
+  EXPECT_EQ(ProgramYear(QStringLiteral("Dec. 15, 2009, 10.30")), QStringLiteral("2009"));
+  EXPECT_EQ(ProgramYear(QStringLiteral("")), QString());
+  EXPECT_EQ(WebSiteAddress(QStringLiteral("Visit HTTPS://www.example.org/qel")), QStringLiteral("HTTPS://www.example.org/qel"));
+  EXPECT_EQ(WebSiteAddress(QStringLiteral("www.example.org")), QString());
+
+  ProgramDate = QStringLiteral("Dec. 15, 2009, 10.30");
+  InstallMessages[15] = QStringLiteral("Qel Bible Workstation");
+  {
+    TAboutBox box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
+    EXPECT_EQ(box.ProductName()->text(), QStringLiteral("Qel Bible Workstation"));
+    EXPECT_TRUE(box.Version()->text().startsWith(QStringLiteral("Version: ") + ProgramVersion +
+                                                 QStringLiteral(", Dec. 15, 2009, 10.30")));
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(box.Copyright(i)->text().contains(QStringLiteral("2009"))) << i;
+      EXPECT_FALSE(box.Copyright(i)->text().contains(QLatin1Char('$'))) << i;
+    }
+    EXPECT_EQ(box.WebSite()->text(), QStringLiteral("www.lumverabible.org"));
+    box.resize(box.sizeHint());
+    EXPECT_TRUE(box.grab().save(TestSupport::OutputDir(QStringLiteral("screens")) + QStringLiteral("/AboutBox.png")));
+  }
+}
+
+}  // namespace
