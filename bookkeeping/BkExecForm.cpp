@@ -11,6 +11,8 @@
 #include <span>
 
 #include "bookkeeping/BKAnsi.h"
+#include "bookkeeping/BKCheque.h"
+#include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKFrwd.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
@@ -18,6 +20,7 @@
 #include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkExec.h"
 #include "bookkeeping/BkFedTax.h"
+#include "bookkeeping/BkINet.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BkPrtBks.h"
@@ -78,11 +81,6 @@ std::span<const TControl> Group(int g) {
     default: return kPrint;
   }
 }
-
-// Their work is not part of this program yet: they stay disabled.
-const QStringList kNotBuilt = {
-    QStringLiteral("CmdProcessInternet"), QStringLiteral("CmdPrintCheques"), QStringLiteral("CmdPrintVendors"),
-};
 
 }  // namespace
 
@@ -198,6 +196,15 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
     }
   });
   Connect("CmdProcessExport", [this] { Exchange(AnsiExportBooks); });
+  Connect("CmdProcessInternet", &TBooksProcess::CmdProcessInternetClick);
+  Connect("CmdPrintCheques", &TBooksProcess::CmdPrintChequesClick);
+  Connect("CmdPrintVendors", [this] {
+    fileOutput_->setChecked(false);
+    BooksCtl->RtfFileOutput = false;
+    const QString out = SetOutput(QStringLiteral("Vendors.txt"));
+    PrintVendors(GetVendorControlFile());
+    Finish(out);
+  });
   Connect("CmdProcessImport", [this] { Exchange(AnsiImportBooks); });
   Connect("CmdSelect", &TBooksProcess::CmdSelectClick);
   Connect("CmdHelp", [] {});
@@ -248,23 +255,22 @@ void TBooksProcess::SetEnable(bool enable) {
   for (const char* name : {"CmdEditAccountTable", "CmdEditBooks", "CmdEditStmts", "CmdEditExtract", "CmdEditTravelLog",
                            "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward", "CmdPrintJournalExtract",
                            "CmdPrintJournal", "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes",
-                           "CmdPrintTravelLog"}) {
+                           "CmdPrintTravelLog", "CmdPrintCheques", "CmdPrintVendors"}) {
     Button(QLatin1String(name))->setEnabled(enable);
   }
   Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(true);
   Button(QStringLiteral("CmdProcessExport"))->setEnabled(enable);
   Button(QStringLiteral("CmdProcessImport"))->setEnabled(enable && HasAnsiExport());
-  for (const QString& name : kNotBuilt) Button(name)->setEnabled(false);
+  Button(QStringLiteral("CmdProcessInternet"))->setEnabled(enable && HasBankDownload());
   fileOutput_->setChecked(false);
 }
 
 void TBooksProcess::DisableAdditionalActions(bool disable) {
   Button(QStringLiteral("CmdProcessCheck"))->setEnabled(disable);
-  for (const char* name :
-       {"CmdProcessConsolidate", "CmdProcessForward", "CmdPrintJournal", "CmdPrintJournalExtract", "CmdPrintStatement"}) {
+  for (const char* name : {"CmdProcessConsolidate", "CmdProcessForward", "CmdPrintJournal", "CmdPrintJournalExtract",
+                           "CmdPrintStatement", "CmdPrintCheques"}) {
     Button(QLatin1String(name))->setEnabled(!disable);
   }
-  // The cheque printer joins here once it is built.
 }
 
 void TBooksProcess::EditFollowUps(const QString& file) {
@@ -343,6 +349,33 @@ void TBooksProcess::PrintChecked(const QString& reportName, const std::function<
   }
   print(out);
   Finish(out);
+}
+
+// Every bank download of the month becomes book entries of the account
+// its name gives, and goes; the book file is then opened.
+void TBooksProcess::CmdProcessInternetClick() {
+  Button(QStringLiteral("CmdProcessInternet"))->setEnabled(false);
+  QStringList downloads;
+  GetFileNames(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth), downloads);
+  for (const QString& name : downloads) {
+    ProcessInternetEntries(GetAccountCodeFromFileName(name));
+    (void)FileDelete(BooksCtl->ClientPath + name);
+  }
+  CmdEdit(GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+}
+
+// The cheque printer over the month's checked entries.
+void TBooksProcess::CmdPrintChequesClick() {
+  bool editBooks = false;
+  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+    CmdProcessCheckClick();
+    return;
+  }
+  (void)SetOutput(QStringLiteral("Cheques.Rtf"));
+  hide();
+  (void)ShowForm(new TCheques(parentWidget()));
+  show();
+  fileOutput_->setChecked(false);
 }
 
 // The delimited export or import of the month's checked entries.

@@ -2,14 +2,12 @@
 // The "Process Books" dialog: the control panel of one client's month. It
 // opens the client's files in the program's editor (closing itself first;
 // the main window makes it anew when the editor closes), checks the book
-// entries, rolls the month forward, consolidates the year, exports and
-// imports the month's entries, prints the journal, the extract, the
-// statements, the tax statement, the account codes, the transactions and
-// the travel log, and chooses where reports go. bookkeeping/BkExec.h does the
-// work. Needs a live BooksCtl. GUI thread only.
-//
-// The bank-download conversion and the cheques are separate pieces of the bookkeeping; until they are present
-// their buttons stay disabled.
+// entries, turns bank downloads into entries, rolls the month forward,
+// consolidates the year, exports and imports the month's entries, prints
+// the cheques, the vendor list and every report, and chooses where reports
+// go (the printer, an RTF file in the client folder, or the editor).
+// bookkeeping/BkExec.h does the work. Needs a live BooksCtl. GUI thread
+// only.
 
 #include <QHash>
 #include <QStringList>
@@ -34,6 +32,8 @@ class TBooksProcess : public TForm {
   void CmdProcessCheckClick();
   void CmdProcessForwardClick();
   void CmdPrintExtractClick();
+  void CmdProcessInternetClick();
+  void CmdPrintChequesClick();
 
  private:
   void Create();

@@ -376,6 +376,9 @@ bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool
       if (reference.contains(QLatin1String("##"))) {
         if (Token(entry, 3) == QLatin1String("a010")) {
           BooksCtl->ChequeNumber = BooksCtl->ChequeNumber >= kMaxChequeNumber ? 1 : BooksCtl->ChequeNumber + 1;
+          // Line 1 is the counter: without a cheque file the first number
+          // assigned must not take its place.
+          if (BooksCtl->ChequeControl.isEmpty()) BooksCtl->ChequeControl << QString();
           BooksCtl->ChequeControl << FormatChequeNumber(BooksCtl->ChequeNumber);
         }
         const QString number = FormatChequeNumber(BooksCtl->ChequeNumber);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
@@ -211,6 +212,12 @@ class BookReports : public BookForms {
           {QStringLiteral("0000 \"Tax Statement\""), QStringLiteral("1000 Bank a01"), QStringLiteral("3000 Loan l05"),
            QStringLiteral("3500 Retained l64"), QStringLiteral("8000 Sales r01 = R"),
            QStringLiteral("9000 Expenses e12 = E"), QStringLiteral("9367 \"Net income\" R E")});
+    Write(QStringLiteral("Trvlg09.Feb"), {QStringLiteral("Van 090201 opt 45"), QStringLiteral("02 bus 1000 Client visit"),
+                                          QStringLiteral("03 gas 1050 100.0 50.00"), QStringLiteral("10 gas 1300 100.0 30.00"),
+                                          QStringLiteral("28 end 1400")});
+    Write(QStringLiteral("Vendor.Ctl"), {QStringLiteral("#ANG"), QStringLiteral("\u00c5ngstr\u00f6m AB"),
+                                         QStringLiteral("Storgatan 1"), QStringLiteral("#MUL"),
+                                         QStringLiteral("M\u00fcller & S\u00f8n")});
     TBooksSelect select;
     select.CmdOK()->click();
     ASSERT_TRUE(BooksCtl);
@@ -260,7 +267,9 @@ TEST_F(BookReports, EveryReportOfTheMonthPrintsToPdfPagesWithItsFigures) {
                  {"CmdPrintStatement", "Statement"},
                  {"CmdPrintCodes", "Accounts"},
                  {"CmdPrintEntries", "Transactions"},
-                 {"CmdPrintTaxStatement", "TaxStatement"}};
+                 {"CmdPrintTaxStatement", "TaxStatement"},
+                 {"CmdPrintTravelLog", "Travel"},
+                 {"CmdPrintVendors", "Vendors"}};
   QMap<QString, QString> texts;
   for (const auto& r : reports) {
     pdf = folder + QLatin1Char('/') + QLatin1String(r.name) + QStringLiteral(".pdf");
@@ -288,11 +297,44 @@ TEST_F(BookReports, EveryReportOfTheMonthPrintsToPdfPagesWithItsFigures) {
       << texts[QStringLiteral("Statement")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("Statement")].contains(QStringLiteral("1210.00")));
   EXPECT_TRUE(texts[QStringLiteral("Accounts")].contains(QStringLiteral("E12 ")));
+  // 400 business kilometres at 45 cents; 80.00 of gas.
+  EXPECT_TRUE(texts[QStringLiteral("Travel")].contains(QStringLiteral("Total: 0 400 Travel Cost: $0.00 $180.00 Cost of Gas: $80.00")))
+      << texts[QStringLiteral("Travel")].toStdString();
+  EXPECT_TRUE(texts[QStringLiteral("Vendors")].contains(QStringLiteral("#ANG \u00c5ngstr\u00f6m AB Storgatan 1")))
+      << texts[QStringLiteral("Vendors")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("TaxStatement")].contains(QStringLiteral("Net income 9367 (210)")))
       << texts[QStringLiteral("TaxStatement")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Sales // M\u00fcller & S\u00f8n")))
       << texts[QStringLiteral("Transactions")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Paper // \u00c5ngstr\u00f6m AB")));
+}
+
+TEST_F(BookReports, AChequePrintsToPdfWithItsAmountInWordsAndLeavesTheList) {
+  Write(QStringLiteral("Books09.Feb"), {QStringLiteral("090201 e12a 1250.05 ## Rent // #ANG")});
+  QStringList files;
+  bool editBooks = false;
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));  // numbers the cheque
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));
+  TQtTextMetrics metrics;
+  const QString pdf = TestSupport::OutputDir(QStringLiteral("bookkeeping")) + QStringLiteral("/Cheque.pdf");
+  QFile::remove(pdf);
+  InstallPdfDevice(metrics, pdf);
+  {
+    TCheques cheques;
+    ASSERT_EQ(cheques.ChequeList()->count(), 1);
+    EXPECT_EQ(cheques.ChequeList()->item(0)->checkState(), Qt::Checked);
+    cheques.CmdPrint()->click();
+    EXPECT_EQ(cheques.ChequeList()->item(0)->checkState(), Qt::Unchecked);
+    cheques.CmdExit()->click();
+  }
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+  QStringList control;
+  ASSERT_TRUE(LoadFromFileEx(control, client_ + QStringLiteral("Cheques.Ctl")));
+  EXPECT_EQ(control.size(), 1);  // printed: off the list
+  const QString text = PdfText(pdf).simplified();
+  if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed; the PDF is kept at " << pdf.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("One Thousand Two Hundred Fifty Dollars and 5 Cents."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\u00c5NGSTR\u00d6M AB"))) << text.toStdString();
 }
 
 TEST_F(BookReports, AReportIsShownFromATemporaryFileOrWrittenAsRtfToTheClientFolder) {

@@ -1,0 +1,397 @@
+#include "bookkeeping/BkINet.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "bookkeeping/BKAnsi.h"
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkMerge.h"
+#include "bookkeeping/BkRtns.h"
+#include "bookkeeping/Bkxtrct.h"
+#include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
+
+namespace {
+
+const QString kUnknown = QStringLiteral("???");
+
+// The account in a pair token: its type letter alone for account 01.
+QString PairForm(const QString& account) { return account.mid(1, 2) == QLatin1String("01") ? account.left(1) : account; }
+// The account in an auto-code rule: "a" for a010, "l" for l010.
+QString RuleForm(const QString& account) {
+  if (account == QLatin1String("a010") || account == QLatin1String("l010")) return account.left(1);
+  return account;
+}
+
+// Each word with its first character as it is and the rest in lower case.
+QString Capitalised(const QStringList& words) {
+  QStringList out;
+  for (const QString& word : words) out << word.left(1) + word.mid(1).toLower();
+  return out.join(u' ');
+}
+
+// A downloaded amount; commas between thousands are allowed.
+TAmount DownloadAmount(QString text) {
+  text.remove(u',');
+  return ParseDecimalAmount(text);
+}
+
+// One tag and its value a line: line breaks inside a tag go, outside one
+// they become blanks.
+QStringList Normalised(const QStringList& download) {
+  QString joined;
+  bool inTag = false;
+  const QString text = download.join(u'\n');
+  for (QChar c : text) {
+    if (c == u'<') inTag = true;
+    if (c == u'>') inTag = false;
+    if (c == u'\n') {
+      if (!inTag) joined += u' ';
+      continue;
+    }
+    if (c == u'<') joined += u'\n';
+    joined += c;
+  }
+  static const QRegularExpression blanks(QStringLiteral(" {2,}"));
+  QStringList lines;
+  for (QString line : joined.split(u'\n')) {
+    line.replace(blanks, QStringLiteral(" "));
+    if (!line.trimmed().isEmpty()) lines << line;
+  }
+  return lines;
+}
+
+bool IsComment(const QString& line) { return IsCommentLine(line); }
+
+enum TTag : int {
+  tgEndList, tgFitId, tgTransaction, tgType, tgPosted, tgAsOf, tgAmount, tgCheque, tgName, tgLedger, tgEndLedger,
+  tgEndTransaction, tgBalance, tgMemo, tgEndStatement, tgEndAccount, tgEndOfc, tgGeneral, tgNone
+};
+constexpr const char* kTags[] = {"</BANKTRANLIST>", "<FITID>",     "<STMTTRN>",    "<TRNTYPE>",   "<DTPOSTED>",
+                                 "<DTASOF>",        "<TRNAMT>",    "<CHECKNUM>",   "<NAME>",      "<LEDGERBAL>",
+                                 "</LEDGERBAL>",    "</STMTTRN>",  "<BALAMT>",     "<MEMO>",      "</STMTRS>",
+                                 "</ACCTSTMT>",     "</OFC>",      "<GENTRN>"};
+
+struct TOutstanding {
+  TAmount amount = 0;
+  QString number;
+  bool cleared = false;
+};
+
+}  // namespace
+
+QString Money05Description(const QString& text) {
+  QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+  words.removeAll(QStringLiteral("CD"));
+  return Capitalised(words);
+}
+
+void ProcessInternetDescriptions(QString& pair, QString& description, const QString& account) {
+  if (description.contains(QLatin1String("Cheque"), Qt::CaseInsensitive) ||
+      description.contains(QLatin1String("Chq#"), Qt::CaseInsensitive)) {
+    return;
+  }
+  for (const QString& rule : BooksCtl->AutoCodes) {
+    if (IsComment(rule)) continue;
+    const QString text = Token(rule, 2);
+    if (text.isEmpty() || !description.contains(text, Qt::CaseInsensitive)) continue;
+    const QString codes = Token(rule, 1);
+    if (codes.isEmpty()) continue;
+    pair = QString(codes).replace(u'~', RuleForm(account));
+    if (const QString replacement = Token(rule, 3); !replacement.isEmpty()) description = replacement;
+    return;
+  }
+  BooksCtl->AutoCodes << pair + QStringLiteral(" \"") + description + QStringLiteral("\" \"") + description +
+                             QStringLiteral("\" ***FIX***");
+}
+
+void DeleteInternetData(QStringList& lines, const QString& key) {
+  const QString start = QStringLiteral("* InternetStart ") + key;
+  const QString end = QStringLiteral("* InternetEnd ") + key;
+  const auto find = [&lines](const QString& marker) {
+    const auto at = std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
+    return at == lines.end() ? qsizetype{-1} : at - lines.begin();
+  };
+  for (;;) {
+    const qsizetype first = find(start);
+    const qsizetype last = find(end);
+    if (first < 0 || last < first) return;
+    lines.remove(first, last - first + 1);
+  }
+}
+
+bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, const QString& account) {
+  if (download.isEmpty() || !download.first().startsWith(u'!')) return false;
+  const QString basePair = QStringLiteral("l290") + account;
+  QString pair = basePair, amount, payee, date;
+  QString previousDay, previousMonth, previousYear;
+  for (const QString& line : download) {
+    if (line.isEmpty()) continue;
+    const QString rest = line.mid(1);
+    switch (line[0].unicode()) {
+      case u'D': {
+        const QString month = line.mid(1, 2), day = line.mid(4, 2), year = line.mid(9, 2);
+        if (year != previousYear) {
+          date = year + month + day;
+        } else if (month != previousMonth) {
+          date = month + day;
+        } else if (day != previousDay) {
+          date = day;
+        } else {
+          date.clear();
+        }
+        previousDay = day;
+        previousMonth = month;
+        previousYear = year;
+        break;
+      }
+      case u'P':
+        payee = Money05Description(rest.trimmed());
+        ProcessInternetDescriptions(pair, payee, account);
+        break;
+      case u'T':
+        amount = rest.trimmed();
+        break;
+      case u'^': {
+        const TAmount value = DownloadAmount(amount);
+        if (value == kInvalidAmount) {
+          SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + payee + QLatin1Char('>'));
+        } else {
+          if (value > 0) pair = pair.mid(4) + pair.left(4);
+          book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') + AmountToPrint(value < 0 ? -value : value) +
+                   QStringLiteral(" *** ") + payee)
+                      .trimmed();
+        }
+        amount.clear();
+        payee.clear();
+        pair = basePair;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+  return true;
+}
+
+void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStringList& statement,
+                                const QString& datePrefix, const QString& account) {
+  (void)LoadFromFileEx(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
+  if (ProcessOnlineMoney05Format(download, book, account)) {
+    (void)SaveToFile(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
+    return;
+  }
+  const QString form = PairForm(account);
+  const QString depositPair = form + QStringLiteral("l290");
+  const QString withdrawalPair = QStringLiteral("l290") + form;
+  const QString interestPair = form + QStringLiteral("r22");
+  const QString cashPair = QStringLiteral("a09") + form;
+
+  // The balance the statement ends with, before this import's lines.
+  TAmount balance = 0;
+  for (qsizetype i = statement.size() - 1; i >= 0; --i) {
+    if (IsComment(statement[i])) continue;
+    const QStringList words = statement[i].split(u' ', Qt::SkipEmptyParts);
+    const qsizetype equals = words.indexOf(QStringLiteral("="));
+    const TAmount stated = equals >= 0 ? DownloadAmount(words.value(equals + 1)) : kInvalidAmount;
+    if (stated == kInvalidAmount) continue;
+    balance = stated;
+    for (qsizetype j = i + 1; j < statement.size(); ++j) {
+      if (IsComment(statement[j])) continue;
+      for (const QString& word : statement[j].split(u' ', Qt::SkipEmptyParts)) {
+        const TAmount amount = DownloadAmount(word);
+        if (amount != kInvalidAmount) balance -= amount;
+      }
+    }
+    break;
+  }
+  std::vector<TOutstanding> outstanding;
+  for (const QString& line : statement) {
+    if (IsComment(line)) continue;
+    if (Token(line, 1) == QLatin1String("=")) break;
+    outstanding.push_back({DownloadAmount(Token(line, 1)), Token(line, 2)});
+  }
+
+  download = Normalised(download);
+  QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair, ledger;
+  bool skip = false, inTransaction = false;
+  TAmount batch = 0;
+  QStringList additions, cleared, entries;
+  std::map<QString, QString> unknownTags;
+  for (qsizetype index = 0; index < download.size(); ++index) {
+    QString line = download[index].trimmed();
+    line.remove(u'$');
+    int tag = tgNone;
+    for (int t = 0; t < tgNone; ++t) {
+      if (line.startsWith(QLatin1String(kTags[t]))) {
+        tag = t;
+        break;
+      }
+    }
+    const QString value = tag == tgNone ? QString() : line.mid(static_cast<qsizetype>(strlen(kTags[tag]))).trimmed();
+    if (tag == tgEndLedger) break;
+    switch (tag) {
+      case tgTransaction: inTransaction = true; break;
+      case tgType: type = value; break;
+      case tgPosted:
+      case tgAsOf:
+        date = value.mid(2, 6);
+        skip = !datePrefix.isEmpty() && !date.startsWith(datePrefix);
+        break;
+      case tgAmount:
+        amount = value;
+        signPair = depositPair;
+        if (amount.startsWith(u'-')) {
+          amount = amount.mid(1);
+          signPair = withdrawalPair;
+        }
+        pair = signPair;
+        break;
+      case tgCheque:
+        type = value;
+        while (type.size() > 3 && type.startsWith(u'0')) type.remove(0, 1);
+        break;
+      case tgName:
+        name = Capitalised(value.split(u' ', Qt::SkipEmptyParts));
+        ProcessInternetDescriptions(pair, name, account);
+        break;
+      case tgMemo:
+        if (type == QLatin1String("CREDIT") || type == QLatin1String("CHECK") || type == QLatin1String("DEBIT")) {
+          type = value.section(u' ', 0, 0);
+        }
+        break;
+      case tgBalance:
+        if (ledger.isEmpty()) ledger = value;
+        break;
+      case tgEndTransaction: {
+        const auto reset = [&]() { date = pair = amount = type = name = kUnknown; };
+        if (skip) {
+          skip = false;
+          reset();
+          break;
+        }
+        const QString reference = type;
+        if (name == kUnknown) {
+          if (reference.contains(QLatin1String("INT"), Qt::CaseInsensitive)) {
+            name = QStringLiteral("Interest");
+            pair = interestPair;
+          } else if (reference == QLatin1String("ATM")) {
+            if (signPair == depositPair) {
+              name = QStringLiteral("Deposit");
+            } else {
+              name = QStringLiteral("Cash Withdrawal");
+              pair = cashPair;
+            }
+          }
+        }
+        const TAmount value = DownloadAmount(amount);
+        if (amount == kUnknown || value == kInvalidAmount || value == 0) {
+          if (amount != kUnknown && value == kInvalidAmount) SignalContinue(QStringLiteral("Invalid Amount ") + amount);
+          reset();
+          break;
+        }
+        const QString printed = AmountToPrint(value);
+        if (signPair == depositPair || pair == interestPair) {
+          additions << QLatin1Char('-') + printed;
+          balance += value;
+        } else {
+          additions << printed;
+          balance -= value;
+        }
+        bool isCleared = false;
+        const bool chequeNumber = reference.size() <= 4 && reference != kUnknown &&
+                                  std::all_of(reference.begin(), reference.end(), [](QChar c) { return c.isDigit(); }) &&
+                                  reference.count(u'0') != reference.size();
+        if (chequeNumber) {
+          auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
+            return !o.cleared && o.amount == value && o.number == reference;
+          });
+          if (match == outstanding.end() && name.contains(QLatin1String("CHEQUE"), Qt::CaseInsensitive)) {
+            match = std::find_if(outstanding.begin(), outstanding.end(),
+                                 [&](const TOutstanding& o) { return !o.cleared && o.amount == value; });
+            if (match != outstanding.end()) name += QStringLiteral(" *** Check - Matched on amount only ***");
+          }
+          if (match != outstanding.end()) {
+            match->cleared = true;
+            isCleared = true;
+          }
+        }
+        const QString entry = date + QLatin1Char(' ') + pair + QLatin1Char(' ') + printed + QLatin1Char(' ') + reference +
+                              QLatin1Char(' ') + name;
+        if (isCleared) {
+          cleared << QStringLiteral("* ") + entry;
+        } else {
+          entries << entry;
+          (void)AddToTotal(batch, value);
+        }
+        reset();
+        break;
+      }
+      case tgNone:
+        if (inTransaction) {
+          const QString unknown = line.left(line.indexOf(u'>') + 1);
+          if (!unknownTags.count(unknown)) {
+            unknownTags[unknown] = unknown + QStringLiteral(" at line: ") + QString::number(index) + QStringLiteral(" <") +
+                                   line + QLatin1Char('>');
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  for (const auto& [tag, text] : unknownTags) SignalContinue(QStringLiteral("Invalid Code ") + text);
+
+  additions << QStringLiteral("= ") + AmountToPrint(balance)
+            << QStringLiteral("* Closing Balance from Bank Statement (Enter Manually)")
+            << QStringLiteral("= ") + (ledger.isEmpty() ? QStringLiteral("0.00") : AmountToPrint(DownloadAmount(ledger)));
+  for (qsizetype i = entries.size() - 1; i > 0; --i) {
+    if (entries[i].left(4) == entries[i - 1].left(4)) entries[i] = entries[i].mid(4);
+  }
+  for (QString& entry : entries) {
+    entry.remove(QStringLiteral("CREDIT "));
+    entry.remove(QStringLiteral("DEBIT "));
+  }
+  entries << QStringLiteral("aa ") + AmountToPrint(batch) + QStringLiteral(" Ckp 1/1");
+  if (!cleared.isEmpty()) {
+    const QString stars(35, u'*');
+    book << stars << QStringLiteral("*") << QStringLiteral("* Outstanding Cheques That Cleared.") << QStringLiteral("*")
+         << cleared << stars;
+  }
+  book << entries;
+  statement << additions;
+  (void)SaveToFile(BooksCtl->AutoCodes, GetAutoAccountCodesControlFilename());
+}
+
+void ProcessInternetEntries(const QString& account) {
+  const QString year = BooksCtl->SelectedYear;
+  const QString month = BooksCtl->SelectedMonth;
+  const QString downloadFile = GetInternetName(account, year, month);
+  if (!File_Exists(downloadFile)) return;
+  const QString bookFile = GetBookName(year, month);
+  const QString statementFile = GetStatementName(account, year, month);
+  QStringList book, download, statement;
+  (void)LoadFromFileEx(book, bookFile);
+  (void)LoadFromFileEx(download, downloadFile);
+  (void)LoadFromFileEx(statement, statementFile);
+
+  const QString key = year + QLatin1Char(' ') + month + QLatin1Char(' ') + account;
+  DeleteInternetData(book, key);
+  DeleteInternetData(statement, key);
+  book << QStringLiteral("aa  0 * InternetStart ") + key;
+  statement << QStringLiteral("* InternetStart ") + key;
+  const QString datePrefix = account.startsWith(u'l')
+                                 ? QString()
+                                 : FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
+  ProcessOnlineBankStatement(download, book, statement, datePrefix, account);
+  book << QStringLiteral("aa  0 * InternetEnd ") + key;
+  statement << QStringLiteral("* InternetEnd ") + key;
+  if (account == QLatin1String("a010")) {
+    (void)SaveToFile(statement, statementFile);
+    (void)SaveToFile(download, downloadFile);
+  }
+  (void)SaveToFile(book, bookFile);
+}
