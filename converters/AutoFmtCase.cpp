@@ -44,7 +44,8 @@ bool IsAllCapitals(const QString& token) {
 // quotation mark, a line that begins with a code starts a sentence.
 QString ScanningCopy(const QString& line) {
   QString copy = line;
-  const qsizetype first = copy.size() - copy.trimmed().size() == 0 ? 0 : copy.indexOf(copy.trimmed().at(0));
+  qsizetype first = 0;
+  while (first < copy.size() && copy[first] == kBlank) ++first;
   const QStringView start = QStringView(copy).mid(first);
   if (start.startsWith(QLatin1String("\\$")) || start.startsWith(QLatin1String("\\@")) ||
       start.startsWith(QLatin1String("\\\\"))) {

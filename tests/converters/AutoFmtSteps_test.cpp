@@ -108,6 +108,7 @@ TEST(PronounCase, PronounsInsideSentencesAreSmall) {
       {L({u"", u"IV. the psalm"}), L({u"", u"IV. the psalm"})},
       {L({u"\\=", u"He is, and He was"}), L({u"\\=", u"He is, and he was"})},
       {L({u"\\@He is here"}), L({u"\\@He is here"})},
+      {L({u"   ", u"and He"}), L({u"   ", u"and he"})},
       {L({u"word \"He said\" and He"}), L({u"word \"He said\" and he"})},
   };
   for (const auto& c : cases) {
