@@ -24,6 +24,7 @@
 #include "display/WindowServices.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
+#include "editor/CreateNotes.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -400,7 +401,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
       {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
-      {QStringLiteral("ToolsCreateUserMaterial"), nullptr},  // the note set tools
+      {QStringLiteral("ToolsCreateUserMaterial"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
       {QStringLiteral("EditModuleCheck"), nullptr},  // the Compile Module dialog
       {QStringLiteral("EditCompileModule"), nullptr},  // the Compile Module dialog
       {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
