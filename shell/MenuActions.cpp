@@ -25,6 +25,7 @@
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
 #include "editor/CreateNotes.h"
+#include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -408,10 +409,12 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
       {QStringLiteral("EditNotesCheck"), nullptr},  // the system tools
       {QStringLiteral("ToolsSystemTools"), nullptr},  // the system tools
-      {QStringLiteral("ImportModule"), nullptr},  // note import
+      {QStringLiteral("ImportModule"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(true, &main)); }},
       {QStringLiteral("ImportVerseList"),
        [](TMdiForm& main, const TCommandSource&) { ImportVerseListFile(&main, true, VerseListShell(main)); }},
-      {QStringLiteral("ExportModule"), nullptr},  // note export
+      {QStringLiteral("ExportModule"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(false, &main)); }},
       {QStringLiteral("ExportVerseList"),
        [](TMdiForm& main, const TCommandSource&) { ExportVerseListFile(&main, VerseListShell(main)); }},
       {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
