@@ -186,56 +186,6 @@ bool LettersFrequencyCountListDisplay(const QString& folder, const TLetters& let
 
 // ---- Note line normalisation --------------------------------------------------------
 
-void FixOrphanFormatCodes(QString& line) {
-  if (line.size() < 4) return;
-  // Pairs 0 and 1 would eat the blanks that Greek text keeps around brackets.
-  static const std::array<std::pair<const char16_t*, const char16_t*>, 21> kPairs = {{
-      {u"( ", u"("},
-      {u" )", u")"},
-      {u" . . . ", u" ... "},
-      {u"\",", u",\""},
-      {u" (+) ", u" !!(+) "},
-      {u" (+ ", u" !!(+ "},
-      {u"\\\\ \u2019 ", u"\\\\\u2018"},
-      {u"\\@ \u2019 ", u"\\@\u2018"},
-      {u"\\@\u2018 ", u"\\@\u2018"},
-      {u"=\\\\\\@ ", u"=\\\\\\@"},
-      {u" = ", u" !!\u00A0= "},
-      {u"=\\@ ", u"=\\@"},
-      {u"=\\@\\\\ ", u"=\\@\\\\"},
-      {u"(=\\@ ", u"(=\\@"},
-      {u"=\\\\ ", u"=\\\\"},
-      {u"(=\\@\\\\ ", u"(=\\@\\\\"},
-      {u"(\u201D ", u"(\u201C"},
-      {u" \\\\\\@- ", u" \\\\\\@-"},
-      {u"=\u2018 ", u"=\u2018"},
-      {u"\u201C \u2018", u"\u201C\u2018"},
-      {u"\u2019 \u201D", u"\u2019\u201D"},
-  }};
-  QString text = line;
-  if (text[0] == kBlank) text[0] = QChar(1);
-  text += kBlank;
-  const size_t first = text.contains(QStringLiteral("\\~")) ? 2 : 0;
-  for (size_t p = first; p < kPairs.size(); ++p) {
-    text.replace(QString::fromUtf16(kPairs[p].first), QString::fromUtf16(kPairs[p].second));
-  }
-  text = StripTrailingBlanks(text);
-  text.replace(QStringLiteral("# "), QStringLiteral("#"));
-  // A format code written after a blank closes up to the word before it; any
-  // other backslash is parked as U+0002 so that the search moves on.
-  static const QString kCodes = QStringLiteral("!$%&+-;=@\\^_~");
-  for (qsizetype at = text.indexOf(QStringLiteral(" \\")); at >= 0; at = text.indexOf(QStringLiteral(" \\"))) {
-    if (kCodes.contains(At(text, at + 2)) && At(text, at + 3) == kBlank) {
-      text.remove(at, 1);
-    } else {
-      text[at + 1] = QChar(2);
-    }
-  }
-  text.replace(QChar(2), QLatin1Char('\\'));
-  if (text.startsWith(QChar(1))) text[0] = kBlank;
-  line = text;
-}
-
 void FixGrkHeb(QString& line, bool greek) {
   if (IsBibleTextCode(HeaderModuleCode())) return;
   const QString marker = greek ? QStringLiteral("\\~") : QStringLiteral("\\^");

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/QelTypes.h"
+#include "modules/NoteText.h"
 
 class TStrngLst;
 
@@ -101,10 +102,7 @@ void ResetNotesBuild();
 // of the line towards its start, so an insertion never moves a position
 // still to be visited.
 
-// Tidies format codes and punctuation (21 fixed replacements), closes "# "
-// and pulls orphan format codes onto the word before them. Lines shorter
-// than four characters are left alone. The note import uses it too.
-void FixOrphanFormatCodes(QString& line);
+// (FixOrphanFormatCodes is in modules/NoteText.h.)
 // Inside "\~" (greek) or "\^" runs every ASCII letter that follows one gets
 // a join mark in front. Nothing for the Bible-text module codes 20 and 22
 // to 24.

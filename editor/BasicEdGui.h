@@ -162,9 +162,12 @@ class TBasicEditor : public QWidget {
   // Format: reflows the paragraph at the caret (in formatted text only).
   // `fromMenu` takes a checkpoint first.
   void PopupFormatClick(bool fromMenu);
-  // Auto Format: the auto-format pipeline from the caret's row down; its
-  // problems are appended after a line "*", then the note is checked.
+  // Auto Format: a weather diary note ("Diary") first goes through the
+  // diary's formatter until it converts nothing more; then the auto-format
+  // pipeline from the caret's row down; its problems are appended after a
+  // line "*", then the note is checked.
   void PopupAutoFormatClick();
+  bool IsWeatherDiaryNote() const;
   // Clears the text when it is still the empty-note hint.
   void ClearEditorHint();
   void PositionSaveCurrent();

@@ -32,6 +32,7 @@
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/WeatherDiary.h"
 #include "modules/BibleCtl.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
@@ -567,7 +568,7 @@ void TBasicEditor::EnableCommandItems() {
   // not a note, so it is neither formatted nor checked.
   const bool notes = ReturnMode != rmBookkeeping;
   PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
-  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && commands.autoFormat);
+  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && (commands.autoFormat || IsWeatherDiaryNote()));
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
   PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(static_cast<bool>(commands.spellCheck));
   PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(static_cast<bool>(commands.updateOldEnglish));
@@ -582,7 +583,7 @@ void TBasicEditor::RunPopupShortCut(int key) {
       if (PopupItem(QStringLiteral("PopupFormat"))->isEnabled()) PopupFormatClick(true);
       break;
     case Qt::Key_Q:
-      if (commands.autoFormat && PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled()) PopupAutoFormatClick();
+      if (PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled()) PopupAutoFormatClick();
       break;
     case Qt::Key_K: run("PopupCheck", commands.check); break;
     case Qt::Key_L: run("PopupSpellCheck", commands.spellCheck); break;
@@ -591,6 +592,12 @@ void TBasicEditor::RunPopupShortCut(int key) {
     case Qt::Key_Z: PopupSaveExitClick(); break;
     default: break;
   }
+}
+
+bool TBasicEditor::IsWeatherDiaryNote() const {
+  if (WorkSpace.IsFile) return false;
+  const std::optional<TNoteModule> module = FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
+  return module && CompareModuleAbr(module->abbreviation, QStringLiteral("Diary")) == 0;
 }
 
 void TBasicEditor::PopupNumberParagraphsClick() {
@@ -649,7 +656,8 @@ void TBasicEditor::PopupFormatClick(bool fromMenu) {
 }
 
 void TBasicEditor::PopupAutoFormatClick() {
-  if (!commands.autoFormat) return;
+  const bool diary = IsWeatherDiaryNote();
+  if (!commands.autoFormat && !diary) return;
   CheckpointDo(true);
   const QStringList current = Lines();
   // A dictionary index is sorted by Format instead.
@@ -669,6 +677,19 @@ void TBasicEditor::PopupAutoFormatClick() {
   WorkSpace.Line = topicIndex ? 0 : row;
   WorkSpace.TopLine = MemoFirstVisibleLine(MwpBox);
   QStringList lines = current;
+  // The weather diary's pasted reports are converted first, until none is left.
+  if (diary) {
+    while (AutoFormatWeather(lines)) {
+    }
+    if (lines != current) {
+      MemoSetLines(MwpBox, lines);
+      TBSaveState(true);
+    }
+  }
+  if (!commands.autoFormat) {
+    UpdateEnd();
+    return;
+  }
   (void)ReplaceHtmlCodesWithQELCodes(lines);
   QStringList* const own = WorkSpace.Lines;
   WorkSpace.Lines = &lines;

@@ -10,6 +10,7 @@
 #include "core/WinSys.h"
 #include "install/ArcRestore.h"
 #include "modules/BibleCtl.h"
+#include "modules/Common.h"
 #include "platform/PathResolver.h"
 
 bool InstallArchive(const QString& archive, const QString& targetFolder) {
@@ -31,13 +32,6 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
                QStringLiteral(" restored into ") + options.notePath);
   }
   return result.ok;
-}
-
-bool IsInstallModule(const QString& name) {
-  const bool install = (name.startsWith(QLatin1String("lang"), Qt::CaseInsensitive) && name.size() == 7) ||
-                       name.startsWith(QLatin1String("beta"), Qt::CaseInsensitive) ||
-                       name.compare(QLatin1String("common"), Qt::CaseInsensitive) == 0;
-  return install && ValidateModuleAbr(name);
 }
 
 int FindRestoreArchiveFiles(const QString& folder, bool log) {

@@ -14,11 +14,6 @@
 // damaged or names a file outside its place; then nothing was replaced.
 [[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
 
-// True for the names of the installation's own archives: "lang" and three
-// letters, names beginning "beta", and "common" (ignoring case), each a
-// valid module abbreviation.
-bool IsInstallModule(const QString& name);
-
 // Queues the module archives of `folder` for installation at the start:
 // moves HDPath + "AutoLoad.Lst" into the user data folder, then adds every
 // first volume (".801" or ".101") of the folder that is not an installation

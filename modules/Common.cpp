@@ -1,6 +1,8 @@
 #include "modules/Common.h"
 
 #include <QDir>
+#include <QFile>
+#include <QtEndian>
 #include <QFileInfo>
 #include <algorithm>
 #include <array>
@@ -148,6 +150,29 @@ struct TRebuiltMap {
 bool StartsWithKey(const QString& line) { return line.size() >= 5 && IsNumber(line.left(5)); }
 
 }  // namespace
+
+bool IsInstallModule(const QString& name) {
+  const bool install = (name.startsWith(QLatin1String("lang"), Qt::CaseInsensitive) && name.size() == 7) ||
+                       name.startsWith(QLatin1String("beta"), Qt::CaseInsensitive) ||
+                       name.compare(QLatin1String("common"), Qt::CaseInsensitive) == 0;
+  return install && ValidateModuleAbr(name);
+}
+
+void BldNote(const QString& name, int32_t radix, const QString& folder) {
+  for (int group = 0; group <= 30; group += 3) {
+    (void)DirectoryDelete(folder + name + QStringLiteral("%1").arg(group, 2, 10, QLatin1Char('0')), false);
+  }
+  const QString mapFile = folder + name + QStringLiteral(".Map");
+  if (File_Exists(mapFile)) return;
+  QByteArray bytes(NoteMapFormat::kPlainMapBytes + 4, '\0');
+  qToLittleEndian<int32_t>(radix, bytes.data() + NoteMapFormat::kPlainMapBytes);
+  const QString local = Platform::ResolveForCreation(mapFile);
+  QFile file(local);
+  if (!(Directory_Exists(folder) || MakeDir(folder)) || !file.open(QIODevice::WriteOnly) ||
+      file.write(bytes) != bytes.size()) {
+    SignalContinue(QStringLiteral("Common:BldNote - Unable to create file: ") + mapFile);
+  }
+}
 
 void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label, const QString& base) {
   TRebuiltMap map;

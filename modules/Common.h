@@ -34,6 +34,11 @@ QString CreateNoteDirectoryPath(const QString& abbreviation, int k);
 // unknown module.
 void GetNoteFileNames(const QString& abbreviation, QStringList& names);
 
+// True for the names of the installation's own archives: "lang" and three
+// letters, names beginning "beta", and "common" (ignoring case), each a
+// valid module abbreviation.
+bool IsInstallModule(const QString& name);
+
 // Whether a note set must be compiled again into the destination folder:
 // True when no active module has the abbreviation, or when one of its note
 // files is newer than the compiled Text.Dat there (or there is none).
@@ -50,6 +55,11 @@ void CleanUpNotes(const QString& abbreviation, const QString& noteFile, QStringL
 // A repair of one commentary ("dnout"): in its file holding "22150", the
 // lines before the first line that begins with "22150" are dropped.
 void FixDalnorNote(const QString& abbreviation, const QString& noteFileName, QStringList& lines);
+
+// Creates an empty note set: its bit map file folder + name + ".Map" (3888
+// zero bytes and the radix as a 32-bit little-endian number) unless it is
+// there; removes the empty group folders name + 00, 03 ... 30.
+void BldNote(const QString& name, int32_t radix, const QString& folder);
 
 // Rebuilds base + abbreviation + ".Map" of a verse-notes module from its note
 // files in base + abbreviation + 00, 03, ... 30 (each tidied on the way with

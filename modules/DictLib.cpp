@@ -140,6 +140,7 @@ TSystemDictionaryLookUp systemDictionaryLookUp;
 }  // namespace
 
 void SetRegistryFlagWriter(TRegistryFlagWriter writer) { registryFlagWriter = std::move(writer); }
+void WriteRegistryFlag(const QString& key, const QString& value) { WriteFlag(key, value); }
 void SetMainWindowShowsTextWindows(TMainWindowQuestion question) { mainWindowShowsTextWindows = std::move(question); }
 void SetFloatingWordLookupChecked(TMainWindowQuestion question) { floatingWordLookupChecked = std::move(question); }
 

@@ -101,6 +101,8 @@ bool UpdateDictionaryAndLibrary();
 // installs its writer; reading goes through IniRegistryRead).
 using TRegistryFlagWriter = std::function<void(const QString& key, const QString& value)>;
 void SetRegistryFlagWriter(TRegistryFlagWriter writer);
+// Writes one flag through the installed writer; nothing without one.
+void WriteRegistryFlag(const QString& key, const QString& value);
 // What the generated modules ask of the main window; the shell installs
 // the answers. One left unset answers False.
 using TMainWindowQuestion = std::function<bool()>;

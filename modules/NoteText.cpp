@@ -1,6 +1,7 @@
 #include "modules/NoteText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "core/Common.h"
@@ -46,6 +47,9 @@ class TAttached {
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 bool IsSmallAscii(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
+
+// The character at a 0-based index, or U+0000 outside the text.
+QChar CharAt(const QString& text, qsizetype i) { return i >= 0 && i < text.size() ? text[i] : QChar(); }
 
 }  // namespace
 
@@ -317,4 +321,54 @@ void FormatCombineCrossReferences(QStringList& lines, TLineVerseLists* verseList
                    lines[k].mid(lower);
     attached.Join(k - 1, k);
   }
+}
+
+void FixOrphanFormatCodes(QString& line) {
+  if (line.size() < 4) return;
+  // Pairs 0 and 1 would eat the blanks that Greek text keeps around brackets.
+  static const std::array<std::pair<const char16_t*, const char16_t*>, 21> kPairs = {{
+      {u"( ", u"("},
+      {u" )", u")"},
+      {u" . . . ", u" ... "},
+      {u"\",", u",\""},
+      {u" (+) ", u" !!(+) "},
+      {u" (+ ", u" !!(+ "},
+      {u"\\\\ \u2019 ", u"\\\\\u2018"},
+      {u"\\@ \u2019 ", u"\\@\u2018"},
+      {u"\\@\u2018 ", u"\\@\u2018"},
+      {u"=\\\\\\@ ", u"=\\\\\\@"},
+      {u" = ", u" !!\u00A0= "},
+      {u"=\\@ ", u"=\\@"},
+      {u"=\\@\\\\ ", u"=\\@\\\\"},
+      {u"(=\\@ ", u"(=\\@"},
+      {u"=\\\\ ", u"=\\\\"},
+      {u"(=\\@\\\\ ", u"(=\\@\\\\"},
+      {u"(\u201D ", u"(\u201C"},
+      {u" \\\\\\@- ", u" \\\\\\@-"},
+      {u"=\u2018 ", u"=\u2018"},
+      {u"\u201C \u2018", u"\u201C\u2018"},
+      {u"\u2019 \u201D", u"\u2019\u201D"},
+  }};
+  QString text = line;
+  if (text[0] == QLatin1Char(' ')) text[0] = QChar(1);
+  text += QLatin1Char(' ');
+  const size_t first = text.contains(QStringLiteral("\\~")) ? 2 : 0;
+  for (size_t p = first; p < kPairs.size(); ++p) {
+    text.replace(QString::fromUtf16(kPairs[p].first), QString::fromUtf16(kPairs[p].second));
+  }
+  while (text.endsWith(QLatin1Char(' '))) text.chop(1);
+  text.replace(QStringLiteral("# "), QStringLiteral("#"));
+  // A format code written after a blank closes up to the word before it; any
+  // other backslash is parked as U+0002 so that the search moves on.
+  static const QString kCodes = QStringLiteral("!$%&+-;=@\\^_~");
+  for (qsizetype at = text.indexOf(QStringLiteral(" \\")); at >= 0; at = text.indexOf(QStringLiteral(" \\"))) {
+    if (kCodes.contains(CharAt(text, at + 2)) && CharAt(text, at + 3) == QLatin1Char(' ')) {
+      text.remove(at, 1);
+    } else {
+      text[at + 1] = QChar(2);
+    }
+  }
+  text.replace(QChar(2), QLatin1Char('\\'));
+  if (text.startsWith(QChar(1))) text[0] = QLatin1Char(' ');
+  line = text;
 }

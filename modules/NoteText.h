@@ -100,3 +100,8 @@ void FormatTemporaryPoetryMode(QStringList& lines, TLineVerseLists* verseLists =
 // Joins runs of cross-reference lines (first non-blank character "#") into
 // one line whose "#" stands at column 9; a line holding "*" takes nothing in.
 void FormatCombineCrossReferences(QStringList& lines, TLineVerseLists* verseLists = nullptr);
+
+// Tidies format codes and punctuation (21 fixed replacements), closes "# "
+// and pulls orphan format codes onto the word before them. Lines shorter
+// than four characters are left alone. Used by the notes module builder and the note import.
+void FixOrphanFormatCodes(QString& line);

@@ -24,6 +24,8 @@
 #include "display/WindowServices.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
+#include "editor/CreateNotes.h"
+#include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
 #include "install/WinInfo.h"
@@ -403,16 +405,19 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
       {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
-      {QStringLiteral("ToolsCreateUserMaterial"), nullptr},  // the note set tools
+      {QStringLiteral("ToolsCreateUserMaterial"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
       {QStringLiteral("EditModuleCheck"), nullptr},  // the Compile Module dialog
       {QStringLiteral("EditCompileModule"), nullptr},  // the Compile Module dialog
       {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
       {QStringLiteral("EditNotesCheck"), nullptr},  // the system tools
       {QStringLiteral("ToolsSystemTools"), nullptr},  // the system tools
-      {QStringLiteral("ImportModule"), nullptr},  // note import
+      {QStringLiteral("ImportModule"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(true, &main)); }},
       {QStringLiteral("ImportVerseList"),
        [](TMdiForm& main, const TCommandSource&) { ImportVerseListFile(&main, true, VerseListShell(main)); }},
-      {QStringLiteral("ExportModule"), nullptr},  // note export
+      {QStringLiteral("ExportModule"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(false, &main)); }},
       {QStringLiteral("ExportVerseList"),
        [](TMdiForm& main, const TCommandSource&) { ExportVerseListFile(&main, VerseListShell(main)); }},
       {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},

@@ -25,6 +25,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
+#include "modules/Common.h"
 #include "modules/DLLInit.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
@@ -49,7 +50,6 @@ const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.
 
 
 // The bit map of a note set: one bit per verse of the standard canon.
-constexpr int kNoteMapBytes = 3888;
 
 const QString kInitialisation = QStringLiteral("Initialisation");
 
@@ -183,21 +183,6 @@ void BldMsg() {
   if (!HDPath.isEmpty()) (void)FilesDelete(HDPath + QStringLiteral("Desktop_.90?"));
 }
 
-void BldNote(const QString& name, int32_t radix, const QString& folder) {
-  for (int group = 0; group <= 30; group += 3) {
-    (void)DirectoryDelete(folder + name + QStringLiteral("%1").arg(group, 2, 10, QLatin1Char('0')), false);
-  }
-  const QString mapFile = folder + name + QStringLiteral(".Map");
-  if (File_Exists(mapFile)) return;
-  QByteArray bytes(kNoteMapBytes + 4, '\0');
-  qToLittleEndian<int32_t>(radix, bytes.data() + kNoteMapBytes);
-  const QString local = Platform::ResolveForCreation(mapFile);
-  QFile file(local);
-  if (!(Directory_Exists(folder) || MakeDir(folder)) || !file.open(QIODevice::WriteOnly) ||
-      file.write(bytes) != bytes.size()) {
-    SignalContinue(QStringLiteral("Startup:BldNote - Unable to create file: ") + mapFile);
-  }
-}
 
 QString CatalogueStamp() {
   return ProgramVersion + QLatin1Char(' ') + ProgramDate + QStringLiteral(" <") + SysGetComputerName() +

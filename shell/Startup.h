@@ -116,11 +116,6 @@ void BldMsg();
 // (after "." and ".." are resolved).
 bool IsInsideProgramFolders(const QString& path);
 
-// Creates an empty note set: its bit map file folder + name + ".Map" (3888
-// zero bytes and the radix as a 32-bit little-endian number) unless it is
-// there; removes the empty group folders name + 00, 03 ... 30.
-void BldNote(const QString& name, int32_t radix, const QString& folder);
-
 // The user folders of a rebuilt catalogue: the personal notes set "Notes"
 // (radix 80) with its notes control file, and the removal of obsolete empty
 // folders in the program folder.

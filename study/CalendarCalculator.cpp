@@ -97,6 +97,7 @@ TCalendarCalculator::TCalendarCalculator(QWidget* parent) : TForm(parent) {
   time_->setText(now.time().hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
   CmdCalculateFromCalendarClick();
   if (Userlevel(1)) {
+    (void)LoadHarvestHomeStart();
     const THarvestHomeStart& start = HarvestHomeStart;
     timePeriods_->addItem(QStringLiteral("Harvest: ") +
                           CalculateDaysToHarvestHome(julianDay_->text().toInt(), start.year, start.month, start.day));

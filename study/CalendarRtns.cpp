@@ -6,8 +6,38 @@
 
 #include "core/DLLMisc.h"
 #include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "modules/DictLib.h"
 
 THarvestHomeStart HarvestHomeStart;
+
+namespace {
+const QString kHarvestHomeStartKey = QStringLiteral("HarvestHomeStart");
+}  // namespace
+
+QString HarvestHomeStartText() {
+  return QStringLiteral("%1/%2/%3")
+      .arg(HarvestHomeStart.year, 4, 10, QLatin1Char('0'))
+      .arg(HarvestHomeStart.month, 2, 10, QLatin1Char('0'))
+      .arg(HarvestHomeStart.day, 2, 10, QLatin1Char('0'));
+}
+
+bool LoadHarvestHomeStart() {
+  const QString stored = IniRegistryRead(kHarvestHomeStartKey).trimmed();
+  if (stored.isEmpty()) {
+    WriteRegistryFlag(kHarvestHomeStartKey, HarvestHomeStartText());
+    return false;
+  }
+  const QStringList parts = stored.split(QLatin1Char('/'));
+  bool year = false;
+  bool month = false;
+  bool day = false;
+  if (parts.size() != 3) return false;
+  const THarvestHomeStart start{parts[0].toInt(&year), parts[1].toInt(&month), parts[2].toInt(&day)};
+  if (!year || !month || !day || !IsValidDate(start.year, start.month, start.day)) return false;
+  HarvestHomeStart = start;
+  return true;
+}
 
 namespace {
 

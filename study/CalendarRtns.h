@@ -67,6 +67,13 @@ struct THarvestHomeStart {
 // level and by the diary. The program's start may change it; read on the GUI
 // thread.
 extern THarvestHomeStart HarvestHomeStart;
+// The stored start date: the User.Ini key "HarvestHomeStart" ("yyyy/mm/dd").
+// A valid stored date becomes HarvestHomeStart (True); a missing one is
+// stored with the date in use, where the user finds it; an invalid one is
+// left alone and the date in use stays.
+bool LoadHarvestHomeStart();
+// HarvestHomeStart as it is stored.
+QString HarvestHomeStartText();
 
 // Reads the first blank-separated token of the box as an integer (the default
 // when it is not one), clamps it to minimum..maximum and writes the box back

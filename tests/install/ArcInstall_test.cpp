@@ -8,6 +8,7 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "install/ArcInstall.h"
+#include "modules/Common.h"
 #include "install/ArcWriter.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"

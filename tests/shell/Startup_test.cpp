@@ -12,6 +12,7 @@
 #include "install/ArcInstall.h"
 #include "install/ArcWriter.h"
 #include "modules/BibleCtl.h"
+#include "modules/Common.h"
 #include "modules/NotesCtl.h"
 #include "shell/Configur.h"
 #include "tests/shell/ShellFixture.h"

@@ -8,8 +8,12 @@
 
 #include <QCalendar>
 #include <QDate>
+#include <map>
+#include <optional>
 
 #include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "modules/DictLib.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -368,3 +372,31 @@ TEST_F(CalendarRtns, HarvestHomeCountsDaysLeftAndPassed) {
 }
 
 }  // namespace
+
+// The harvest-home start date lives in User.Ini: a valid stored date is
+// taken, an invalid one leaves the date in use, a missing one is stored.
+TEST(HarvestHomeSetting, StoredDateIsTakenAndAMissingOneIsWritten) {
+  const THarvestHomeStart saved = HarvestHomeStart;
+  QString stored;
+  std::map<QString, QString> written;
+  SetIniRegistryReader([&stored](const QString& key) -> std::optional<QString> {
+    if (key == QLatin1String("HarvestHomeStart") && !stored.isEmpty()) return stored;
+    return std::nullopt;
+  });
+  SetRegistryFlagWriter([&written](const QString& key, const QString& value) { written[key] = value; });
+
+  stored = QStringLiteral("1960/05/04");
+  EXPECT_TRUE(LoadHarvestHomeStart());
+  EXPECT_EQ(HarvestHomeStartText(), QStringLiteral("1960/05/04"));
+  stored = QStringLiteral("1961/02/30");
+  EXPECT_FALSE(LoadHarvestHomeStart());
+  EXPECT_EQ(HarvestHomeStartText(), QStringLiteral("1960/05/04"));
+  EXPECT_TRUE(written.empty());
+  stored.clear();
+  EXPECT_FALSE(LoadHarvestHomeStart());
+  EXPECT_EQ(written[QStringLiteral("HarvestHomeStart")], QStringLiteral("1960/05/04"));
+
+  SetRegistryFlagWriter({});
+  SetIniRegistryReader(nullptr);
+  HarvestHomeStart = saved;
+}
