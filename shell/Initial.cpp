@@ -18,6 +18,7 @@
 #include "compiler/BMTokDmp.h"
 #include "compiler/SystemTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/Html2Qel.h"
 #include "display/Markup.h"
 #include "display/MwpCntrl.h"
 #include "bookkeeping/BkFil.h"
@@ -75,7 +76,7 @@ void InitialTextWindowFonts() {
   InstallModuleFontLookup(&lookup);
 }
 
-// The module compiler's tools (Build Module, Build Notes) and what a tool
+// The module compiler's tools (Build Module, Build Notes, the HTML import) and what a tool
 // run needs of the program: each hook is the routine of the unit that does
 // the work. Closing the text windows is the main window's (shell/MdiForm).
 void InitialModuleCompiler() {
@@ -84,6 +85,7 @@ void InitialModuleCompiler() {
   InitialBMImSqsh();
   InitialBMTokDmp();
   InitialAutoFmt();
+  InitialHtml2Qel();
   TSystemToolsHooks& hooks = SystemToolsHooks();
   hooks.shutDownAllDatabases = ShutDownAllDatabases;
   hooks.unloadDictionaries = UnloadDictionaries;

@@ -1,0 +1,901 @@
+// Tag conversion of the HTML import: the walk over a prepared document and
+// what each tag does to the paragraph being built.
+#include <QRegularExpression>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "converters/HtmlFormatSteps.h"
+#include "converters/GrkHebFonts.h"
+#include "converters/Html2Qel.h"
+#include "core/Common.h"
+#include "core/DLLMisc.h"
+#include "core/UniCode.h"
+#include "modules/NoteText.h"
+
+namespace {
+
+// ---- Tables ---------------------------------------------------------------------
+
+// The tag table; a tag's number is its place here.
+const std::array<const char*, 88> kTags = {
+    "added",   "attr",      "astyle",     "!",      "a",      "big",       "blockquote", "b",     "body",
+    "br",      "center",    "citation",   "comments", "deleted", "dir",     "div",        "div1",  "div2",
+    "div3",    "div4",      "div5",       "div6",   "div7",   "electronicedinfo", "em",  "font",  "fn",
+    "foreign", "generalinfo", "gr",       "greek",  "head",   "h1",        "h2",         "h3",    "h4",
+    "h5",      "h6",        "heb",        "hebrew", "html",   "hr",        "index",      "img",   "insertcontent",
+    "insertindex", "i",     "latin",      "link",   "ln",     "meta",      "name",       "noscript", "note",
+    "ol",      "li",        "object",     "o:",     "p",      "pb",        "poetry",     "pre",   "printsourceinfo",
+    "script",  "scripref",  "scripture",  "small",  "spacer", "span",      "spanstyle",  "st1",   "strong",
+    "sub",     "sup",       "style",      "table",  "tbody",  "td",        "thml",       "thml.body", "thml.head",
+    "title",   "tr",        "u",          "ul",     "v:",     "xml",       "?xml"};
+
+int Tag(const char* name) {
+  for (size_t i = 0; i < kTags.size(); ++i)
+    if (qstrcmp(kTags[i], name) == 0) return static_cast<int>(i);
+  return -1;
+}
+
+// Elements whose text is not part of the converted document.
+bool SkipsItsText(const QString& name) {
+  static const QStringList skipped = {
+      QStringLiteral("added"),          QStringLiteral("attr"),   QStringLiteral("electronicedinfo"),
+      QStringLiteral("generalinfo"),    QStringLiteral("noscript"), QStringLiteral("printsourceinfo"),
+      QStringLiteral("script"),         QStringLiteral("spanstyle"), QStringLiteral("style"),
+      QStringLiteral("xml"),            QStringLiteral("comments")};
+  return skipped.contains(name);
+}
+
+// HTML's elements without content: they are never closed, so they do not
+// count as left open.
+bool IsVoidElement(const QString& name) {
+  static const QStringList empty = {QStringLiteral("br"),   QStringLiteral("hr"),   QStringLiteral("img"),
+                                    QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("spacer")};
+  return empty.contains(name);
+}
+
+struct TEntity {
+  const char* name;
+  char16_t character;
+};
+const TEntity kEntities[] = {
+    {"quot", u'"'},       {"laquo", u'\u00AB'}, {"raquo", u'\u00BB'}, {"lt", u'<'},         {"gt", u'>'},
+    {"amp", u'&'},        {"mdash", u'\u2014'}, {"ndash", u'-'},      {"lsquo", u'\u2018'}, {"rsquo", u'\u2019'},
+    {"ldquo", u'\u201C'}, {"rdquo", u'\u201D'}, {"nbsp", u' '}};
+// HTML's Latin-1 names, U+00A1 to U+00FF in code order.
+const std::array<const char*, 95> kLatin1 = {
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",   "laquo",
+    "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",
+    "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute",
+    "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
+    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
+    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",
+    "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute",
+    "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash",
+    "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+
+// The character of a named entity ("frac12"); U+FFFF when unknown.
+QChar NamedEntity(const QString& name) {
+  const QByteArray key = name.toLatin1();
+  for (const TEntity& entity : kEntities)
+    if (key == entity.name) return QChar(entity.character);
+  for (size_t i = 0; i < kLatin1.size(); ++i)
+    if (key == kLatin1[i]) return QChar(static_cast<char16_t>(0xA1 + i));
+  return QChar(0xFFFF);
+}
+
+void AddOnce(QStringList& list, const QString& text) {
+  if (!list.contains(text)) list << text;
+}
+
+// ---- Formatting states ------------------------------------------------------------
+
+enum TState : int { sBold, sItalic, sUnderline, sNone, sBig, sSmall, sFootnote, kStateCount };
+const std::array<QString, kStateCount> kStateCodes = {QStringLiteral("\\\\"), QStringLiteral("\\@"),
+                                                     QStringLiteral("\\%"),  QString(),
+                                                     QStringLiteral("\\$"),  QStringLiteral("\\!"),
+                                                     QStringLiteral(" {")};
+
+struct TFormatState {
+  bool open = false;
+  bool active = false;
+  int count = 0;  // characters written since it opened
+};
+
+const QString kGreekCode = QStringLiteral("\\~");
+const QString kHebrewCode = QStringLiteral("\\^");
+const QString kLatinCode = QStringLiteral("\\;");
+const QString kItalicCode = QStringLiteral("\\@");
+
+QString LanguageCode(int language) {
+  switch (language) {
+    case hlGreek: return kGreekCode;
+    case hlHebrew: return kHebrewCode;
+    case hlLatin: return kLatinCode;
+    default: return {};
+  }
+}
+
+// The text up to and including its last non-blank character, and the rest.
+qsizetype AfterLastNonBlank(const QString& text) {
+  qsizetype end = text.size();
+  while (end > 0 && text[end - 1] == u' ') --end;
+  return end;
+}
+
+int LeadingBlanks(const QString& text) {
+  int n = 0;
+  while (n < text.size() && text[n] == u' ') ++n;
+  return n;
+}
+
+// What an opening font or span tag did, undone by its closing tag.
+struct TSpanAction {
+  QString languageCode;  // written again at the close
+  int language = hlNone;
+  int font = hfNone;
+  bool size = false;
+  bool underline = false;
+  bool uppercase = false;
+  bool footnoteNumber = false;
+};
+
+// ---- The conversion -------------------------------------------------------------
+
+class THtmlConverter {
+ public:
+  THtmlConverter(QStringList& problems, THtmlRun& run) : problems_(problems), run_(run) {}
+
+  void Run(QStringList& lines);
+
+ private:
+  void Tag(const QString& item, int lineNumber);
+  void Text(QString text);
+  void Act(int tag, const QString& name, bool closing, bool empty, const QString& attributes, int lineNumber);
+
+  // Paragraphs.
+  void EndParagraph(bool closing, const QString& attributes);
+  void EndPending();
+  void StartParagraph();
+  void ProcessParagraphEnd();
+  void DoFootNotes();
+  void DoLevel(const QString& attributes, int level, bool numbered);
+  QString FormatTitle(const QString& attributes, int level, bool numbered) const;
+  void Finish();
+
+  // States.
+  void SetState(int state, bool closing);
+  QString GetFontCodes(bool closing);
+  void OpenLanguage(int language, int font, const QString& code);
+  void StartSkip(std::vector<int> tags);
+
+  QStringList& problems_;
+  THtmlRun& run_;
+  QStringList output_;
+  QString paragraph_;
+  int prefixLength_ = 0;  // what StartParagraph put in front
+  std::array<TFormatState, kStateCount> states_{};
+  int language_ = hlNone;
+  int font_ = hfNone;
+  std::vector<TSpanAction> fonts_;
+  std::vector<TSpanAction> spans_;
+  bool uppercase_ = false;
+  bool afterMarker_ = false;  // the text follows an "a" or "sup" tag
+  std::array<int, 88> balance_{};
+
+  // Skipping: the tags whose nesting decides the end, and the depth.
+  std::vector<int> skipTags_;
+  int skipDepth_ = 0;
+
+  bool blockquote_ = false;
+  bool keepLines_ = false;
+  bool thml_ = false;
+  bool titlePage_ = false;
+  bool documentNumbered_ = true;
+  bool numbered_ = true;
+  bool footnoteParagraph_ = false;
+  bool wordDocument_ = false;
+  bool dir_ = false;
+  bool ended_ = false;
+
+  // Footnotes: queued texts, the number a footnote-number span gave, and the
+  // text of a footnote div being collected.
+  QStringList footnotes_;
+  QString footnoteNumber_;
+  bool collectingNumber_ = false;
+  std::vector<bool> divs_;  // per open plain div: does it collect a footnote
+  int collecting_ = 0;
+  QString collected_;
+
+  int listCounter_ = -1;  // -1: no numbered list
+  int page_ = 0;
+  int section_ = 0;
+  int noteNumber_ = 0;
+  int lastLevel_ = 0;
+  std::array<int, 7> levels_{};
+};
+
+void THtmlConverter::Run(QStringList& lines) {
+  const int count = static_cast<int>(lines.size());
+  // After the indexes division nothing more is written, but the tags are
+  // still counted, so that only tags really left open are reported.
+  for (int i = 0; i < count; ++i) {
+    if (i % 1000 == 0 && i > 0) StatusLog(QStringLiteral("Parsing Commands %1/%2").arg(i).arg(count));
+    QString text = lines[i];
+    while (!text.isEmpty()) {
+      const QString item = GetItem(text);
+      if (item.size() >= 3 && item.startsWith(u'<') && item.endsWith(u'>')) {
+        Tag(item, i + 1);
+      } else {
+        Text(item);
+      }
+    }
+  }
+  Finish();
+  lines = output_;
+}
+
+void THtmlConverter::Tag(const QString& item, int lineNumber) {
+  QString inner = ReplaceMetaCharacters(item.mid(1, item.size() - 2), run_.undefinedEntities).trimmed();
+  const bool closing = inner.startsWith(u'/');
+  if (closing) inner = inner.mid(1).trimmed();
+  const bool empty = inner.endsWith(u'/');
+  if (empty) inner.chop(1);
+  inner = inner.trimmed();
+  const qsizetype blank = inner.indexOf(QRegularExpression(QStringLiteral("\\s")));
+  QString name = (blank < 0 ? inner : inner.left(blank)).toLower();
+  if (name.startsWith(u'!') || name.startsWith(QLatin1String("st1"))) return;
+  const QString attributes = blank < 0 ? QString() : inner.mid(blank).trimmed();
+  if (const qsizetype equals = name.indexOf(u'='); equals >= 0) name.truncate(equals);
+  if (const qsizetype colon = name.indexOf(u':'); colon >= 0) name.truncate(colon + 1);
+  const int tag = HtmlTagNumber(name);
+  if (tag >= 0 && !empty && !IsVoidElement(name)) {
+    int& balance = balance_[static_cast<size_t>(tag)];
+    balance = closing ? std::max(0, balance - 1) : balance + 1;
+  }
+  if (ended_) return;
+  if (skipDepth_ > 0) {
+    if (std::find(skipTags_.begin(), skipTags_.end(), tag) == skipTags_.end() || empty) return;
+    skipDepth_ += closing ? -1 : 1;
+    return;
+  }
+  if (tag < 0) {
+    AddOnce(run_.undefinedTags, name);
+    return;
+  }
+  Act(tag, name, closing, empty, attributes, lineNumber);
+}
+
+void THtmlConverter::StartSkip(std::vector<int> tags) {
+  skipTags_ = std::move(tags);
+  skipDepth_ = 1;
+}
+
+void THtmlConverter::Text(QString text) {
+  if (skipDepth_ > 0 || ended_ || text.isEmpty()) return;
+  text = ReplaceMetaCharacters(text, run_.undefinedEntities);
+  text = CheckLanguage(text, language_, font_, problems_);
+  if (uppercase_) text = text.toUpper();
+  if (collectingNumber_) {
+    text.remove(QRegularExpression(QStringLiteral("[.\\[\\]]")));
+    footnoteNumber_ += text.trimmed();
+    return;
+  }
+  if (afterMarker_) {
+    text.replace(QRegularExpression(QStringLiteral("[()\\[\\]]")), QStringLiteral(" "));
+    text = QLatin1Char(' ') + text.trimmed();
+    afterMarker_ = false;
+  }
+  if (collecting_ > 0) {
+    collected_ += text;
+    return;
+  }
+  if (language_ == hlGreek || language_ == hlHebrew) {
+    // No format code may stand inside a Greek or Hebrew span.
+    paragraph_ += text;
+    return;
+  }
+  const int blanks = LeadingBlanks(text);
+  paragraph_ += text.left(blanks) + GetFontCodes(false) + text.mid(blanks);
+  for (TFormatState& state : states_)
+    if (state.open && state.active) state.count += static_cast<int>(text.size());
+}
+
+// Opening: the state opens unless a Greek or Hebrew span is open. Closing:
+// its code is written behind the paragraph's last non-blank character when
+// it wrote anything.
+void THtmlConverter::SetState(int state, bool closing) {
+  TFormatState& s = states_[static_cast<size_t>(state)];
+  const bool free = language_ == hlNone || language_ == hlLatin;
+  if (!closing) {
+    if (free) s.open = s.active = true;
+  } else {
+    if (free && s.open && s.count > 0) {
+      const QString code = state == sFootnote ? QStringLiteral("} ") : kStateCodes[static_cast<size_t>(state)];
+      paragraph_.insert(AfterLastNonBlank(paragraph_), code);
+    }
+    s.open = s.active = false;
+  }
+  s.count = 0;
+}
+
+QString THtmlConverter::GetFontCodes(bool closing) {
+  QString codes;
+  for (int i = 0; i < kStateCount; ++i) {
+    TFormatState& s = states_[static_cast<size_t>(i)];
+    if (!s.open || !s.active) continue;
+    if (closing) {
+      if (s.count > 0) {
+        if (i == sFootnote) {
+          codes = QStringLiteral("}");
+        } else {
+          codes += kStateCodes[static_cast<size_t>(i)];
+        }
+      }
+      s.count = 0;
+    } else if (s.count == 0) {
+      codes += kStateCodes[static_cast<size_t>(i)];
+    }
+  }
+  return codes;
+}
+
+void THtmlConverter::OpenLanguage(int language, int font, const QString& code) {
+  language_ = language;
+  font_ = font;
+  paragraph_ += code;
+}
+
+// A new paragraph: a block quote opens with three blanks and "“", a "dir"
+// section indents by three blanks.
+void THtmlConverter::StartParagraph() {
+  QString start;
+  if (dir_) start += QStringLiteral("   ");
+  if (blockquote_) start += QStringLiteral("   “");
+  paragraph_ = start;
+  prefixLength_ = static_cast<int>(start.size());
+}
+
+void THtmlConverter::EndPending() {
+  ProcessParagraphEnd();
+}
+
+void THtmlConverter::EndParagraph(bool closing, const QString& attributes) {
+  if (closing) {
+    if (footnoteParagraph_) {
+      // A footnote paragraph goes to the footnotes of the division.
+      const QString text = paragraph_.mid(prefixLength_).trimmed();
+      if (!text.isEmpty()) footnotes_ << text;
+      paragraph_.clear();
+      prefixLength_ = 0;
+      footnoteParagraph_ = false;
+      return;
+    }
+    ProcessParagraphEnd();
+    return;
+  }
+  if (GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2) {
+    EndPending();
+    footnoteParagraph_ = true;
+    return;
+  }
+  EndPending();
+  StartParagraph();
+}
+
+void THtmlConverter::ProcessParagraphEnd() {
+  // Kept line breaks alone make no paragraph.
+  if (paragraph_.size() <= prefixLength_ || Trim(QString(paragraph_.mid(prefixLength_)).replace(QChar(0x7F), u' ')).isEmpty()) {
+    paragraph_.clear();
+    prefixLength_ = 0;
+    (void)GetFontCodes(true);
+    return;
+  }
+  QString p = paragraph_;
+  paragraph_.clear();
+  prefixLength_ = 0;
+  if (blockquote_) p.insert(AfterLastNonBlank(p), QStringLiteral("”"));
+  p += GetFontCodes(true);
+
+  p.replace(QStringLiteral("-—"), QStringLiteral("—"));
+  p.replace(QStringLiteral("—-"), QStringLiteral("—"));
+  p.replace(QStringLiteral(" ’"), QStringLiteral(" ‘"));
+  p.replace(QStringLiteral("{ "), QStringLiteral(" {"));
+  p.replace(QStringLiteral("{("), QStringLiteral(" {"));
+  p.replace(QStringLiteral("  {"), QStringLiteral(" {"));
+  p.replace(QStringLiteral(")}"), QStringLiteral("} "));
+  p.replace(QStringLiteral("}  "), QStringLiteral("} "));
+  p = TrimRight(p);
+  if (Trim(p).isEmpty()) return;
+
+  if (!p.startsWith(QLatin1String("\\&")) && !output_.isEmpty() && !output_.last().isEmpty()) output_ << QString();
+
+  const QString first = Token(p, 1);
+  static const QRegularExpression numbered(QStringLiteral("^[0-9]+\\.$"));
+  if (numbered.match(first).hasMatch()) {
+    const qsizetype at = p.indexOf(first);
+    p.replace(at, first.size(), QStringLiteral("\\!\\@") + first + QStringLiteral("\\@\\!"));
+  }
+
+  QString prefix;
+  const QString marker = Token(p, 1);
+  if (IsBlockQuoteParagraph(QStringList{Trim(p)}, 0)) {
+    prefix = QStringLiteral("     ");
+    p = QStringLiteral("   ") + Trim(p);
+  } else if (NoteHangingIndentCheck(marker) && (marker.endsWith(u')') || marker.endsWith(u'.'))) {
+    prefix = QString(marker.size(), u' ');
+    p = TrimLeft(p);
+  } else if (IsFootNoteMarkerInNote(marker)) {
+    prefix = QStringLiteral("   ");
+    p = TrimLeft(p);
+    if (!p.contains(QLatin1String("\\!"))) {
+      const QString rest = Trim(p.mid(marker.size()));
+      if (!rest.isEmpty()) p = marker + QStringLiteral(" \\!") + rest + QStringLiteral("\\!");
+    }
+  }
+
+  if (keepLines_) {
+    p = LinkVerses(p, run_.associatedBible);
+    for (const QString& line : p.split(QChar(0x7F))) output_ << line;
+  } else {
+    p.replace(QChar(0x7F), u' ');
+    QString error;
+    if (!WrapParagraph(p, prefix, output_, 0, true, run_.associatedBible, run_.width, error))
+      problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
+  }
+}
+
+void THtmlConverter::DoFootNotes() {
+  if (footnotes_.isEmpty()) return;
+  output_ << QString();
+  for (QString footnote : footnotes_) {
+    footnote.replace(QChar(0x7F), u' ');
+    footnote = Trim(footnote);
+    const QString marker = Token(footnote, 1);
+    if (!footnote.contains(QLatin1String("\\!")) && IsFootNoteMarkerInNote(marker)) {
+      const QString rest = Trim(footnote.mid(marker.size()));
+      if (!rest.isEmpty()) footnote = marker + QStringLiteral(" \\!") + rest + QStringLiteral("\\!");
+    }
+    QString error;
+    if (!WrapParagraph(footnote, QStringLiteral("   "), output_, 0, true, run_.associatedBible, kHtmlFootnoteWidth,
+                       error))
+      problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
+  }
+  footnotes_.clear();
+}
+
+QString THtmlConverter::FormatTitle(const QString& attributes, int level, bool numbered) const {
+  const QString title = ScanForKeyWord(attributes, QStringLiteral("title"));
+  if (!numbered) return title;
+  QString numbers;
+  for (int i = 0; i <= level; ++i) numbers += QString::number(levels_[static_cast<size_t>(i)]) + QLatin1Char('.');
+  if (numbers.size() > 2) numbers.chop(1);
+  return QString(3 * level, u' ') + numbers + QLatin1Char(' ') + title;
+}
+
+void THtmlConverter::DoLevel(const QString& attributes, int level, bool numbered) {
+  bool newNote = true;
+  if (numbered) {
+    if (level > lastLevel_) {
+      for (int i = lastLevel_ + 1; i < level; ++i) ++levels_[static_cast<size_t>(i)];
+      levels_[static_cast<size_t>(level)] = 1;
+      newNote = false;
+    } else if (level == lastLevel_) {
+      ++levels_[static_cast<size_t>(level)];
+    } else {
+      for (int i = level + 1; i < 7; ++i) levels_[static_cast<size_t>(i)] = 0;
+      ++levels_[static_cast<size_t>(level)];
+    }
+  }
+  lastLevel_ = level;
+  if (newNote) {
+    ++noteNumber_;
+    output_ << QStringLiteral("$$$ ") + QString::number(noteNumber_);
+  } else {
+    output_ << QString();
+  }
+  const QString title = FormatTitle(attributes, level, numbered);
+  run_.index << FmtDec(noteNumber_) + QLatin1Char(' ') + title;
+  if (!Trim(title).isEmpty()) output_ << QStringLiteral("\\\\") + Trim(title) + QStringLiteral("\\\\");
+}
+
+void THtmlConverter::Finish() {
+  EndPending();
+  DoFootNotes();
+  for (size_t i = 0; i < kTags.size(); ++i) {
+    if (balance_[i] != 0)
+      problems_ << QStringLiteral("Unmatched Html/Xml Command: <") + QLatin1String(kTags[i]) +
+                       QStringLiteral(">  Count=") + QString::number(balance_[i]);
+  }
+  QStringList tidy;
+  for (const QString& line : std::as_const(output_)) {
+    const QString right = TrimRight(line);
+    if (right.isEmpty() && !tidy.isEmpty() && tidy.last().isEmpty()) continue;
+    tidy << right;
+  }
+  output_ = tidy;
+}
+
+void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty, const QString& attributes,
+                         int lineNumber) {
+  static const int kDiv = ::Tag("div"), kDeleted = ::Tag("deleted");
+  if (SkipsItsText(name)) {
+    if (!closing && !empty) StartSkip({tag});
+    return;
+  }
+  if (thml_ && (tag == kDiv || tag == kDeleted)) {
+    if (!closing && !empty) StartSkip({kDiv, kDeleted});
+    return;
+  }
+  if (name == QLatin1String("a") || name == QLatin1String("sub") || name == QLatin1String("sup")) {
+    if (!closing) {
+      SetState(sFootnote, false);
+      states_[sBold].active = false;
+      afterMarker_ = !empty;
+    } else {
+      SetState(sFootnote, true);
+      states_[sBold].active = states_[sBold].open;
+      afterMarker_ = false;
+    }
+  } else if (name == QLatin1String("big")) {
+    SetState(sBig, closing);
+  } else if (name == QLatin1String("small")) {
+    SetState(sSmall, closing);
+  } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
+    SetState(sBold, closing);
+  } else if (name == QLatin1String("em") || name == QLatin1String("i") || name == QLatin1String("scripture")) {
+    SetState(sItalic, closing);
+  } else if (name == QLatin1String("u")) {
+    SetState(sUnderline, closing);
+  } else if (name == QLatin1String("blockquote") || name == QLatin1String("citation")) {
+    if (!closing) EndPending();
+    blockquote_ = !closing;
+  } else if (name == QLatin1String("body") || name == QLatin1String("tbody")) {
+    if (closing) EndPending();
+  } else if (name == QLatin1String("br") || name == QLatin1String("center") || name == QLatin1String("p")) {
+    EndParagraph(closing, attributes);
+  } else if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6') {
+    if (thml_ && !titlePage_) {
+      if (!closing && !empty) StartSkip({tag});
+    } else {
+      EndParagraph(closing, attributes);
+    }
+  } else if (name == QLatin1String("dir")) {
+    if (!closing) EndPending();
+    dir_ = !closing;
+  } else if (tag == kDiv) {
+    if (!closing) {
+      const bool footnote = GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2 && !empty;
+      if (!empty) divs_.push_back(footnote);
+      if (footnote) {
+        ++collecting_;
+        collected_.clear();
+      }
+    } else if (!divs_.empty()) {
+      if (divs_.back()) {
+        --collecting_;
+        const QString text = Trim(collected_);
+        if (!text.isEmpty()) footnotes_ << QStringLiteral("{") + footnoteNumber_ + QStringLiteral("} ") + text;
+        collected_.clear();
+        footnoteNumber_.clear();
+      }
+      divs_.pop_back();
+    }
+  } else if (name.startsWith(QLatin1String("div")) && name.size() == 4) {
+    thml_ = true;
+    const int level = name[3].digitValue() - 1;
+    if (closing) {
+      if (level == 0) titlePage_ = false;
+      EndPending();
+      return;
+    }
+    EndPending();
+    bool division = true;
+    if (level == 0) {
+      const QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
+      const int modifier = std::max(GetTagModifier(id), GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))));
+      numbered_ = documentNumbered_;
+      if (modifier == 5) {
+        titlePage_ = true;
+        numbered_ = false;
+      } else if (modifier == 3) {
+        numbered_ = false;
+      } else if (modifier == 1) {
+        division = false;
+      } else if (modifier == 4) {
+        ended_ = true;
+        return;
+      }
+    }
+    DoFootNotes();
+    if (division) DoLevel(attributes, level, numbered_);
+  } else if (name == QLatin1String("font")) {
+    if (!closing) {
+      TSpanAction action;
+      QString face = ScanForKeyWord(attributes, QStringLiteral("face"));
+      const int font = HtmlFontNumber(face);
+      if (!face.isEmpty() && font == hfNone && face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
+        problems_ << QStringLiteral("Unknown Font: ") + face;
+      if (font == hfQelGrk || font == hfKoine || font == hfGreek) {
+        action.languageCode = kGreekCode;
+        action.language = hlGreek;
+      } else if (font == hfQelHeb || font == hfGideon || font == hfHebrew) {
+        action.languageCode = kHebrewCode;
+        action.language = hlHebrew;
+      } else if (font == hfGreekTl || font == hfHebrewTl || font == hfScholar) {
+        action.languageCode = kItalicCode;
+      }
+      action.language = action.language == hlNone ? language_ : action.language;
+      action.font = font != hfNone ? font : font_;
+      if (!action.languageCode.isEmpty()) OpenLanguage(action.language, action.font, action.languageCode);
+      if (attributes.startsWith(QLatin1String("size="), Qt::CaseInsensitive)) {
+        QString value = attributes.mid(5);
+        if (value.startsWith(u'"') || value.startsWith(u'\'')) value = value.mid(1);
+        const QChar c = value.isEmpty() ? QChar(u' ') : value[0];
+        int size = sNone;
+        if (wordDocument_) {
+          if (c == u'1') size = sSmall;
+          else if (c >= u'4' && c <= u'6') size = sBig;
+        } else if (c == u'+' || (c >= u'4' && c <= u'6')) {
+          size = sBig;
+        } else if (c == u'-' || c == u'2') {
+          size = sSmall;
+        }
+        SetState(sBig, true);
+        SetState(sSmall, true);
+        if (size != sNone) SetState(size, false);
+        action.size = true;
+      }
+      if (!empty) fonts_.push_back(action);
+    } else if (!fonts_.empty()) {
+      const TSpanAction action = fonts_.back();
+      fonts_.pop_back();
+      if (!action.languageCode.isEmpty()) paragraph_ += action.languageCode;
+      const TSpanAction outer = fonts_.empty() ? TSpanAction{} : fonts_.back();
+      language_ = outer.language;
+      font_ = outer.font;
+      if (action.size) {
+        SetState(sBig, true);
+        SetState(sSmall, true);
+      }
+    }
+  } else if (name == QLatin1String("gr") || name == QLatin1String("greek") || name == QLatin1String("heb") ||
+             name == QLatin1String("hebrew") || name == QLatin1String("latin") || name == QLatin1String("foreign")) {
+    if (closing) {
+      paragraph_ += LanguageCode(language_);
+      language_ = hlNone;
+      font_ = hfNone;
+      return;
+    }
+    const int lang = GetLanguage(attributes);
+    int language = hlLatin;
+    if (name == QLatin1String("gr") || name == QLatin1String("greek") || (name == QLatin1String("foreign") && lang == hlGreek))
+      language = hlGreek;
+    else if (name == QLatin1String("heb") || name == QLatin1String("hebrew") ||
+             (name == QLatin1String("foreign") && lang == hlHebrew))
+      language = hlHebrew;
+    int font = hfNone;
+    if (language == hlGreek) {
+      QStringList unused;
+      font = GetFont(attributes, QStringLiteral("font"), unused);
+      const QString named = ScanForKeyWord(attributes, QStringLiteral("font"));
+      if (named.isEmpty()) {
+        font = lang == hlGreek ? hfKoine : hfQelGrk;
+      } else if (font != hfQelGrk && font != hfKoine && font != hfGreek && font != hfGreekTl) {
+        problems_ << QStringLiteral("Invalid Greek Font, Default QelGrk font used. <") + named +
+                         QStringLiteral("> for line ") + QString::number(lineNumber);
+        font = hfQelGrk;
+      }
+    } else if (language == hlHebrew) {
+      QStringList unused;
+      font = GetFont(attributes, QStringLiteral("font"), unused);
+      const QString named = ScanForKeyWord(attributes, QStringLiteral("font"));
+      if (named.isEmpty()) {
+        font = lang == hlHebrew ? hfGideon : hfQelHeb;
+      } else if (font != hfQelHeb && font != hfGideon && font != hfHebrew && font != hfHebrewTl) {
+        problems_ << QStringLiteral("Invalid Hebrew Font, Default QelHeb font used. <") + named +
+                         QStringLiteral("> for line ") + QString::number(lineNumber);
+        font = hfQelHeb;
+      }
+    }
+    if (!empty) OpenLanguage(language, font, LanguageCode(language));
+  } else if (name == QLatin1String("fn")) {
+    if (closing) return;
+    QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
+    id.remove(QRegularExpression(QStringLiteral("[\\[\\]]")));
+    paragraph_.insert(AfterLastNonBlank(paragraph_), QStringLiteral(" {") + id + QStringLiteral("}"));
+    footnotes_ << QStringLiteral("{") + id + QStringLiteral("} ") + ScanForKeyWord(attributes, QStringLiteral("text"));
+  } else if (name == QLatin1String("note")) {
+    paragraph_ += closing ? QStringLiteral("}") : QStringLiteral("{");
+  } else if (name == QLatin1String("scripref")) {
+    if (closing) return;
+    const QString passage = ScanForKeyWord(attributes, QStringLiteral("passage"));
+    QString link = PassageLink(passage, run_.associatedBible);
+    if (link.isEmpty()) link = passage + QStringLiteral("???");
+    paragraph_ += QStringLiteral(" {\\\\") + link + QStringLiteral("\\\\} ");
+    if (!empty) StartSkip({tag});
+  } else if (name == QLatin1String("ln")) {
+    if (closing) return;
+    const QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
+    int number = section_ + 1;
+    if (!id.isEmpty()) {
+      bool numeric = false;
+      const int given = id.toInt(&numeric);
+      if (!numeric) {
+        problems_ << QStringLiteral("Invalid Loeb Number. <") + id + QLatin1Char('>');
+      } else {
+        if (given != number) problems_ << QStringLiteral("Sequence Error in Loeb Numbers. <") + id + QLatin1Char('>');
+        number = given;
+      }
+    }
+    section_ = number;
+    paragraph_ += QStringLiteral(" \\!\\@(") + QString::number(number) + QStringLiteral(")\\@\\!");
+  } else if (name == QLatin1String("pb")) {
+    if (closing) return;
+    QString n = ScanForKeyWord(attributes, QStringLiteral("n"));
+    ++page_;
+    if (n.isEmpty()) {
+      n = QString::number(page_);
+    } else {
+      bool numeric = false;
+      const int given = n.toInt(&numeric);
+      if (numeric) page_ = given;
+    }
+    paragraph_ += QStringLiteral(" \\!\\@[p") + n + QStringLiteral("]\\@\\! ");
+  } else if (name == QLatin1String("ol")) {
+    listCounter_ = closing ? -1 : 0;
+    EndParagraph(closing, QString());
+  } else if (name == QLatin1String("li")) {
+    if (closing) {
+      ProcessParagraphEnd();
+    } else {
+      EndPending();
+      StartParagraph();
+      ++listCounter_;
+      paragraph_ += QString::number(listCounter_) + QStringLiteral(". ");
+    }
+  } else if (name == QLatin1String("poetry") || name == QLatin1String("ul")) {
+    EndPending();
+    output_ << (closing ? QStringLiteral("\\+") : QStringLiteral("\\="));
+    keepLines_ = !closing;
+  } else if (name == QLatin1String("span")) {
+    if (!closing) {
+      TSpanAction action;
+      const QString style = ScanForKeyWord(attributes, QStringLiteral("style")).remove(u' ');
+      if (style.contains(QLatin1String("color:red"))) {
+        SetState(sUnderline, false);
+        action.underline = true;
+      }
+      if (style.contains(QLatin1String("uppercase"))) {
+        action.uppercase = true;
+        uppercase_ = true;
+      }
+      if (GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 6) {
+        paragraph_.clear();
+        prefixLength_ = 0;
+        footnoteNumber_.clear();
+        collectingNumber_ = true;
+        action.footnoteNumber = true;
+      }
+      if (!empty) spans_.push_back(action);
+    } else if (!spans_.empty()) {
+      const TSpanAction action = spans_.back();
+      spans_.pop_back();
+      if (action.underline) SetState(sUnderline, true);
+      if (action.uppercase) uppercase_ = false;
+      if (action.footnoteNumber) collectingNumber_ = false;
+    }
+  } else if (name == QLatin1String("thml")) {
+    thml_ = true;
+    if (!closing && !ScanForKeyWord(attributes, QStringLiteral("dictionary")).isEmpty() &&
+        ScanForKeyWord(attributes, QStringLiteral("dictionary")) != QLatin1String("false"))
+      documentNumbered_ = numbered_ = false;
+  } else if (name == QLatin1String("meta")) {
+    if (attributes.contains(QLatin1String("microsoft word"), Qt::CaseInsensitive)) wordDocument_ = true;
+  } else if (name == QLatin1String("title")) {
+    if (!closing) {
+      paragraph_.clear();
+      prefixLength_ = 0;
+    }
+  }
+}
+
+}  // namespace
+
+int HtmlTagNumber(const QString& name) {
+  return Tag(name.toLatin1().constData());
+}
+
+QString GetItem(QString& text) {
+  QString item;
+  if (text.startsWith(u'<')) {
+    const qsizetype end = text.indexOf(u'>');
+    item = end < 0 ? text : text.left(end + 1);
+  } else {
+    const qsizetype next = text.indexOf(u'<');
+    item = next < 0 ? text : text.left(next);
+  }
+  text.remove(0, item.size());
+  item.replace(QStringLiteral(". . ."), QStringLiteral("…"));
+  return item;
+}
+
+QString ScanForKeyWord(const QString& attributes, const QString& keyword) {
+  QString text = attributes;
+  text.replace(u'=', u' ');
+  QStringList tokens;
+  qsizetype i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && text[i].isSpace()) ++i;
+    if (i >= text.size()) break;
+    if (text[i] == u'"' || text[i] == u'\'') {
+      const QChar quote = text[i];
+      const qsizetype end = text.indexOf(quote, i + 1);
+      tokens << (end < 0 ? text.mid(i + 1) : text.mid(i + 1, end - i - 1));
+      i = end < 0 ? text.size() : end + 1;
+    } else {
+      const qsizetype start = i;
+      while (i < text.size() && !text[i].isSpace()) ++i;
+      tokens << text.mid(start, i - start);
+    }
+  }
+  for (qsizetype k = 0; k < tokens.size(); k += 2) {
+    if (tokens[k].compare(keyword, Qt::CaseInsensitive) != 0) continue;
+    QString value = k + 1 < tokens.size() ? tokens[k + 1] : QString();
+    if (keyword.compare(QLatin1String("dictionary"), Qt::CaseInsensitive) == 0 && value.isEmpty())
+      return QStringLiteral("true");
+    static const QStringList keepCase = {QStringLiteral("title"), QStringLiteral("font"), QStringLiteral("passage"),
+                                         QStringLiteral("text"), QStringLiteral("face")};
+    if (!keepCase.contains(keyword.toLower())) value = value.toLower();
+    return value;
+  }
+  return {};
+}
+
+int GetTagModifier(const QString& text) {
+  static const QStringList modifiers = {QStringLiteral("contents"),  QStringLiteral("footnote"),
+                                        QStringLiteral("foreward"),  QStringLiteral("indexes"),
+                                        QStringLiteral("titlepage"), QStringLiteral("footnotenumber")};
+  return static_cast<int>(modifiers.indexOf(text.trimmed().toLower())) + 1;
+}
+
+int GetLanguage(const QString& attributes) {
+  const QString lang = ScanForKeyWord(attributes, QStringLiteral("lang"));
+  if (lang == QLatin1String("gr")) return hlGreek;
+  if (lang == QLatin1String("he")) return hlHebrew;
+  if (lang == QLatin1String("la")) return hlLatin;
+  return hlNone;
+}
+
+QString ReplaceMetaCharacters(const QString& text, QStringList& undefined) {
+  QString result = text;
+  for (qsizetype i = result.size() - 2; i >= 0; --i) {
+    if (result[i] != u'&') continue;
+    const qsizetype end = result.indexOf(u';', i + 1);
+    if (end < 0) continue;
+    const QString entity = result.mid(i, end - i + 1);
+    // An entity name holds no blank: "Q&A; ..." is text.
+    if (entity.contains(u' ') || entity.size() < 3) continue;
+    QChar ch(0xFFFF);
+    if (entity.startsWith(QLatin1String("&#"))) {
+      if (entity.size() <= 8) {
+        ch = HtmlMetaCharacterToUnicode(entity);
+        if (ch.isSurrogate()) ch = QChar(QChar::ReplacementCharacter);
+        if (ch == QChar(0xA0)) ch = QChar(u' ');
+      }
+    } else {
+      ch = NamedEntity(entity.mid(1, entity.size() - 2));
+    }
+    if (ch == QChar(0xFFFF)) {
+      AddOnce(undefined, entity);
+      continue;
+    }
+    result.replace(i, entity.size(), ch);
+  }
+  return result;
+}
+
+void ProcessHtml(QStringList& lines, QStringList& problems, THtmlRun& run) {
+  THtmlConverter converter(problems, run);
+  converter.Run(lines);
+}

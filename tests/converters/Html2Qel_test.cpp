@@ -1,0 +1,220 @@
+// The HTML and ThML import: entities, tags and their states, divisions with
+// their index, lists and poetry, the problems a run reports, and tool 12
+// writing the converted file and its log.
+#include "converters/Html2Qel.h"
+
+#include <QDir>
+#include <QFile>
+#include <memory>
+
+#include "compiler/SystemTools.h"
+#include "tests/converters/NoteSetFixture.h"
+#include "tests/core/ErrorCapture.h"
+
+namespace {
+
+struct TConverted {
+  QStringList lines;
+  QStringList problems;
+  bool result = false;
+};
+
+TConverted Convert(const QStringList& html) {
+  TConverted converted;
+  converted.lines = html;
+  converted.result = ConvertHtml2QelRoutine(converted.lines, converted.problems, 0);
+  return converted;
+}
+
+std::string Joined(const QStringList& lines) { return lines.join(u'|').toStdString(); }
+
+TEST(Html2Qel, EntitiesBecomeTheirCharactersAndUnknownOnesAreReportedOnce) {
+  QStringList undefined;
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&frac12; &Ntilde; &ndash; &lt;&amp;&gt; AT&T Q&A then; x"), undefined),
+            QStringLiteral("½ Ñ - <&> AT&T Q&A then; x"));
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("a&#160;b &#x41; &#233;"), undefined), QStringLiteral("a b A é"));
+  EXPECT_TRUE(undefined.isEmpty());
+  // A lone surrogate is no character; a numeric entity over 8 characters
+  // and an unknown name stay and are recorded once.
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&#xD800;&#55296;"), undefined), QStringLiteral("\uFFFD\uFFFD"));
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&bogus; &#1234567; &bogus;"), undefined),
+            QStringLiteral("&bogus; &#1234567; &bogus;"));
+  EXPECT_EQ(undefined, (QStringList{QStringLiteral("&bogus;"), QStringLiteral("&#1234567;")}));
+
+  const TConverted converted = Convert({QStringLiteral("<p>Half &frac12; &zork; &zork;</p>")});
+  EXPECT_FALSE(converted.result);
+  EXPECT_EQ(Joined(converted.lines), "Half ½ &zork; &zork;");
+  EXPECT_EQ(converted.problems, QStringList{QStringLiteral("Undefined MetaCode - &zork;")});
+}
+
+TEST(Html2Qel, AttributesItemsAndModifiers) {
+  const QString attributes = QStringLiteral("class=\"FootNote\" title=\"The Title\" id = Intro dictionary");
+  EXPECT_EQ(ScanForKeyWord(attributes, QStringLiteral("CLASS")), QStringLiteral("footnote"));
+  EXPECT_EQ(ScanForKeyWord(attributes, QStringLiteral("title")), QStringLiteral("The Title"));
+  EXPECT_EQ(ScanForKeyWord(attributes, QStringLiteral("id")), QStringLiteral("intro"));
+  EXPECT_EQ(ScanForKeyWord(attributes, QStringLiteral("dictionary")), QStringLiteral("true"));
+  EXPECT_EQ(ScanForKeyWord(attributes, QStringLiteral("lang")), QString());
+  EXPECT_EQ(GetTagModifier(QStringLiteral("footnote")), 2);
+  EXPECT_EQ(GetTagModifier(QStringLiteral("TitlePage")), 5);
+  EXPECT_EQ(GetTagModifier(QStringLiteral("other")), 0);
+  EXPECT_EQ(GetLanguage(QStringLiteral("lang=\"he\"")), 2);
+
+  QString text = QStringLiteral("<b>Wait. . . here</b>");
+  EXPECT_EQ(GetItem(text), QStringLiteral("<b>"));
+  EXPECT_EQ(GetItem(text), QStringLiteral("Wait… here"));
+  EXPECT_EQ(GetItem(text), QStringLiteral("</b>"));
+  EXPECT_TRUE(text.isEmpty());
+}
+
+TEST(Html2Qel, HtmlIsRecognisedByATagOfTheTableInTheFirstElevenLines) {
+  EXPECT_TRUE(IsHTML({QStringLiteral("<p>"), QStringLiteral("text")}));
+  EXPECT_TRUE(IsHTML({QStringLiteral("Title"), QStringLiteral("<HTML lang=en>")}));
+  EXPECT_FALSE(IsHTML({QStringLiteral("<blink>"), QStringLiteral("a < b")}));
+  QStringList late(11, QStringLiteral("plain"));
+  late << QStringLiteral("<p>");
+  EXPECT_FALSE(IsHTML(late));
+}
+
+TEST(Html2Qel, TagsOnLinesOfTheirOwnWithoutWordProcessorConditionalBlocks) {
+  QStringList lines = {QStringLiteral("<p class=\"x\"\r>one"), QStringLiteral("two<!--[if gte mso 9]><xml>w</xml><![endif]-->"),
+                       QStringLiteral("soft\u00ADhyphen\u00A0gone</p>")};
+  FormatCommands(lines);
+  EXPECT_EQ(Joined(lines), "<p class=\"x\" >|one\x7f two|\x7f softhyphen gone|</p>");
+}
+
+TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
+  struct TCase {
+    const char* name;
+    QStringList html;
+    QStringList expected;
+  } cases[] = {
+      {"bold and italic", {"<p>A <b>bold</b> and <i>italic <u>under</u></i> word.</p>"},
+       {"A \\\\bold\\\\ and \\@italic \\%under\\%\\@ word."}},
+      {"footnote marker", {"<p>Word<sup>[1]</sup> more</p>"}, {"Word {1} more"}},
+      {"bold inside Greek", {"<p>a <gr><b>logov</b></gr> b</p>"}, {"a \\~logov\\~ b"}},
+      {"phonetic Greek", {"<p>God: <font face=\"greektl\">qeos</font></p>"}, {"God: \\@theos\\@"}},
+      {"koine span", {"<p><greek lang=\"gr\">logoj</greek></p>"}, {"\\~logo\\~"}},
+      {"two paragraphs", {"<p>One</p><p>Two</p>"}, {"One", "", "Two"}},
+      {"numbered paragraph", {"<p>12. Twelve</p>"}, {"\\!\\@12.\\@\\! Twelve"}},
+      {"items outside a list", {"<li>first</li><li>second</li>"},
+       {"\\!\\@0.\\@\\! first", "", "\\!\\@1.\\@\\! second"}},
+      {"numbered list", {"<ol><li>first<li>second</ol>"}, {"\\!\\@1.\\@\\! first", "", "\\!\\@2.\\@\\! second"}},
+      {"poetry keeps its lines", {"<p>Sing:</p><poetry>line one", "line two</poetry>"},
+       {"Sing:", "\\=", "line one", " line two", "\\+"}},
+      {"block quote", {"<blockquote><p>Quoted words.</p></blockquote>"}, {"   “Quoted words.”"}},
+      {"scripture reference", {"<p>See<scripref passage=\"John 3:16\">Jn 3</scripref> now</p>"},
+       {"See {\\\\#John 3:16\\\\} now"}},
+      {"page and section", {"<p>Text<pb n=\"7\"/>on <ln id=\"1\"/>here</p>"},
+       {"Text \\!\\@[p7]\\@\\! on \\!\\@(1)\\@\\!here"}},
+      {"script and style skipped", {"<head><style>p {x}</style><script>var a;</script></head><p>Body</p>"}, {"Body"}},
+  };
+  for (const TCase& c : cases) {
+    const TConverted converted = Convert(c.html);
+    EXPECT_EQ(Joined(converted.lines), Joined(c.expected)) << c.name << " problems: " << Joined(converted.problems);
+  }
+}
+
+TEST(Html2Qel, UnknownAndUnmatchedTagsAreReportedOnceWithTheirCount) {
+  const TConverted converted =
+      Convert({QStringLiteral("<p><blink>a</blink> <b>bold <blink>b</blink></p><br><br/><img src=x>")});
+  EXPECT_FALSE(converted.result);
+  EXPECT_EQ(Joined(converted.lines), "a \\\\bold b\\\\");
+  EXPECT_EQ(converted.problems, (QStringList{QStringLiteral("Unmatched Html/Xml Command: <b>  Count=1"),
+                                             QStringLiteral("Undefined Command - blink")}));
+}
+
+TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
+  const TConverted converted = Convert({
+      QStringLiteral("<ThML><ThML.head><title>Book</title></ThML.head><ThML.body>"),
+      QStringLiteral("<div1 title=\"Genesis\" id=\"i\"><h2>Heading skipped</h2>"),
+      QStringLiteral("<p>In the beginning.<note>a note</note></p>"),
+      QStringLiteral("<div2 title=\"Creation\"><p>Light<fn id=\"[3]\" text=\"see above\"/>.</p></div2>"),
+      QStringLiteral("<div2 title=\"Fall\"><p>Serpent.</p><div>skipped <deleted>x</deleted></div></div2></div1>"),
+      QStringLiteral("<div1 title=\"Exodus\"><p>Out.</p></div1>"),
+      QStringLiteral("<div1 id=\"indexes\"><p>Index text</p></div1>"),
+      QStringLiteral("</ThML.body></ThML>"),
+  });
+  EXPECT_TRUE(converted.result) << Joined(converted.problems);
+  EXPECT_TRUE(converted.problems.isEmpty()) << Joined(converted.problems);
+  const QStringList expected = {
+      "$$$ 0", "$Index", "00001 1. Genesis", "00001    1.1 Creation", "00002    1.2 Fall", "00003 2. Exodus",
+      "Book",
+      "$$$ 1", "\\\\1. Genesis\\\\", "", "In the beginning.{a note}", "", "\\\\1.1 Creation\\\\", "",
+      "Light {3}.",
+      "", "{3} \\!see above\\!",
+      "$$$ 2", "\\\\1.2 Fall\\\\", "", "Serpent.",
+      "$$$ 3", "\\\\2. Exodus\\\\", "", "Out."};
+  EXPECT_EQ(Joined(converted.lines), Joined(expected));
+}
+
+// Tool 12 over a file of the tools' source box.
+class HtmlTool : public NoteSetTest {
+ protected:
+  void SetUp() override {
+    NoteSetTest::SetUp();
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
+    SystemToolsHooks() = TSystemToolsHooks{};
+    RememberedToolPaths() = TToolPaths{};
+    InitialHtml2Qel();
+    tools_ = std::make_unique<TSystemTools>();
+  }
+  void TearDown() override {
+    tools_.reset();
+    RegisterToolRoutine(kToolHtmlImport, nullptr);
+    RememberedToolPaths() = TToolPaths{};
+    NoteSetTest::TearDown();
+  }
+  void Write(const QString& name, const QByteArray& text) const {
+    QFile file(UDPath + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+  }
+  static QString Read(const QString& name) {
+    QFile file(UDPath + name);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(file.readAll());
+  }
+  void Run(const QString& source, const QString& control) {
+    tools_->FormInit(kToolHtmlImport, 0, false);
+    tools_->SourcePath = UDPath + source;
+    tools_->ControlPath = control;
+    tools_->CmdOKClick();
+  }
+
+  ErrorCapture capture_;
+  std::unique_ptr<TSystemTools> tools_;
+};
+
+TEST_F(HtmlTool, WritesTheTextBesideTheSourceAndTheLogOnlyWhenThereAreProblems) {
+  Write(QStringLiteral("book.htm"), "<html><body>\r\n<p>Grace &amp; peace.</p>\r\n</body></html>\r\n");
+  Run(QStringLiteral("book.htm"), QStringLiteral("KJV"));
+  EXPECT_EQ(Read(QStringLiteral("book.Txt")), QStringLiteral("Grace & peace.\r\n"));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log"))) << tools_->LogLines().join(u'|').toStdString();
+
+  // The control-files box left empty names the source: no such Bible.
+  Write(QStringLiteral("odd.htm"), "<p><blink>x</blink></p>");
+  Run(QStringLiteral("odd.htm"), QString());
+  EXPECT_EQ(Read(QStringLiteral("html.log")),
+            QStringLiteral("Associated Bible Version does not exist <") + UDPath +
+                QStringLiteral("odd.htm>\r\nUndefined Command - blink\r\n"));
+  EXPECT_EQ(Read(QStringLiteral("odd.Txt")), QStringLiteral("x\r\n"));
+
+  Run(QStringLiteral("book.htm"), QStringLiteral("KJV"));
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log")));
+}
+
+TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {
+  Write(QStringLiteral("notes.txt"), "<p>Kept <b>source</b></p>");
+  Run(QStringLiteral("notes.txt"), QStringLiteral("KJV"));
+  EXPECT_EQ(Read(QStringLiteral("notes.txt")), QStringLiteral("<p>Kept <b>source</b></p>"));
+  EXPECT_EQ(Read(QStringLiteral("notes.Qel.Txt")), QStringLiteral("Kept \\\\source\\\\\r\n"));
+}
+
+TEST_F(HtmlTool, AMissingSourceIsLogged) {
+  Run(QStringLiteral("absent.htm"), QStringLiteral("KJV"));
+  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(QStringLiteral("Unabled to open file ") + UDPath +
+                                                     QStringLiteral("absent.htm")))
+      << tools_->LogLines().join(u'|').toStdString();
+}
+
+}  // namespace
