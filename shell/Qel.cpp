@@ -24,6 +24,7 @@
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtRefs.h"
 #include "converters/CnvtInt.h"
+#include "converters/OldEnglish.h"
 #include "converters/Sermonix.h"
 #include "display/Annotate.h"
 #include "display/Float.h"
@@ -38,6 +39,7 @@
 #include "editor/BasicEd.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditRoutines.h"
+#include "editor/MBCntrlGui.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
@@ -199,6 +201,18 @@ void InstallEditor() {
   static TMainWindowEditorHost host;
   InstallEditorHost(&host);
   InstallBasicEditor();
+  // Update Old English rewrites the text being edited, which is then changed.
+  EditorCommands().updateOldEnglish = [](TBasicEditor& editor) {
+    editor.CheckpointDo(false);
+    QStringList lines = editor.Lines();
+    if (!UpdateOldEnglish(editor.WorkSpace.NoteType, editor.WorkSpace.Module, lines, true)) return;
+    editor.UpdateBegin();
+    editor.PositionSaveCurrent();
+    MemoSetLines(editor.MwpBox, lines);
+    editor.UpdateEnd();
+    editor.PositionRestoreCurrent();
+    editor.TBSaveState(true);
+  };
   TCloseGuard guard;
   guard.editorOpen = IsBasicEditorActive;
   guard.bringEditorToFront = [] { (void)BasicEditorBringToFront(); };

@@ -296,6 +296,27 @@ TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea
 
 }  // namespace
 
+// The editor's Update Old English modernises the text and marks it changed.
+TEST_F(MdiFormTest, TheEditorsUpdateOldEnglishModernisesTheText) {
+  TestSupport::ScopedSeamReset seams;
+  InstallEditor();
+  main_->show();
+  const QString path = folders_.Root() + QStringLiteral("Old.txt");
+  ASSERT_TRUE(SaveToFile({QStringLiteral("Thou hast it.")}, path));
+  auto* editor = static_cast<TBasicEditor*>(TB_Edit(main_, 0, ntUndefined, -1, -1, path, QString(), 0, 0, 0));
+  ASSERT_NE(editor, nullptr);
+  QAction* item = editor->PopupItem(QStringLiteral("PopupUpdateOldEnglish"));
+  editor->PopupMenuPopup();
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("You* have* it.")});
+  EXPECT_TRUE(editor->SaveRequired);
+  EXPECT_TRUE(editor->TBSaveClick());
+  editor->close();
+  Settle();
+  EXPECT_FALSE(IsBasicEditorActive());
+}
+
 // The program's own editor (shell/Qel.h InstallEditor): a changed note open
 // when the program closes is asked about; a save that fails keeps both the
 // editor and the program open; once saved the program closes.
