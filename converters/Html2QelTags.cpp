@@ -290,6 +290,13 @@ void THtmlConverter::Text(QString text) {
     collected_ += text;
     return;
   }
+  // Blanks and line breaks that open a paragraph are layout of the source.
+  if (paragraph_.size() <= prefixLength_) {
+    qsizetype start = 0;
+    while (start < text.size() && (text[start] == u' ' || text[start] == QChar(0x7F))) ++start;
+    text = text.mid(start);
+    if (text.isEmpty()) return;
+  }
   if (language_ == hlGreek || language_ == hlHebrew) {
     // No format code may stand inside a Greek or Hebrew span.
     paragraph_ += text;
