@@ -168,6 +168,11 @@ class THtmlConverter {
   QString GetFontCodes(bool closing);
   void OpenLanguage(int language, int font, const QString& code);
   void StartSkip(std::vector<int> tags);
+  // The font of a Greek or Hebrew span: its font attribute when it is one
+  // of the language's fonts; the default when absent; the first of the
+  // fonts, with a problem, for any other.
+  int SpanFont(const QString& attributes, int byDefault, std::initializer_list<int> fonts, const QString& language,
+               const QString& fallback, int lineNumber);
 
   QStringList& problems_;
   THtmlRun& run_;
@@ -264,6 +269,17 @@ void THtmlConverter::Tag(const QString& item, int lineNumber) {
     return;
   }
   Act(tag, name, closing, empty, attributes, lineNumber);
+}
+
+int THtmlConverter::SpanFont(const QString& attributes, int byDefault, std::initializer_list<int> fonts,
+                             const QString& language, const QString& fallback, int lineNumber) {
+  const QString named = ScanForKeyWord(attributes, QStringLiteral("font"));
+  if (named.isEmpty()) return byDefault;
+  const int font = HtmlFontNumber(named);
+  if (std::find(fonts.begin(), fonts.end(), font) != fonts.end()) return font;
+  problems_ << QStringLiteral("Invalid %1 Font, Default %2 font used. <").arg(language, fallback) + named +
+                   QStringLiteral("> for line ") + QString::number(lineNumber);
+  return *fonts.begin();
 }
 
 void THtmlConverter::StartSkip(std::vector<int> tags) {
@@ -683,27 +699,12 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
       language = hlHebrew;
     int font = hfNone;
     if (language == hlGreek) {
-      QStringList unused;
-      font = GetFont(attributes, QStringLiteral("font"), unused);
-      const QString named = ScanForKeyWord(attributes, QStringLiteral("font"));
-      if (named.isEmpty()) {
-        font = lang == hlGreek ? hfKoine : hfQelGrk;
-      } else if (font != hfQelGrk && font != hfKoine && font != hfGreek && font != hfGreekTl) {
-        problems_ << QStringLiteral("Invalid Greek Font, Default QelGrk font used. <") + named +
-                         QStringLiteral("> for line ") + QString::number(lineNumber);
-        font = hfQelGrk;
-      }
+      font = SpanFont(attributes, lang == hlGreek ? hfKoine : hfQelGrk,
+                      {hfQelGrk, hfKoine, hfGreek, hfGreekTl}, QStringLiteral("Greek"), QStringLiteral("QelGrk"), lineNumber);
     } else if (language == hlHebrew) {
-      QStringList unused;
-      font = GetFont(attributes, QStringLiteral("font"), unused);
-      const QString named = ScanForKeyWord(attributes, QStringLiteral("font"));
-      if (named.isEmpty()) {
-        font = lang == hlHebrew ? hfGideon : hfQelHeb;
-      } else if (font != hfQelHeb && font != hfGideon && font != hfHebrew && font != hfHebrewTl) {
-        problems_ << QStringLiteral("Invalid Hebrew Font, Default QelHeb font used. <") + named +
-                         QStringLiteral("> for line ") + QString::number(lineNumber);
-        font = hfQelHeb;
-      }
+      font = SpanFont(attributes, lang == hlHebrew ? hfGideon : hfQelHeb,
+                      {hfQelHeb, hfGideon, hfHebrew, hfHebrewTl}, QStringLiteral("Hebrew"), QStringLiteral("QelHeb"),
+                      lineNumber);
     }
     if (!empty) OpenLanguage(language, font, LanguageCode(language));
   } else if (name == QLatin1String("fn")) {

@@ -123,6 +123,16 @@ TEST(Html2Qel, UnknownAndUnmatchedTagsAreReportedOnceWithTheirCount) {
                                              QStringLiteral("Undefined Command - blink")}));
 }
 
+TEST(Html2Qel, SpansInFontsOfAnotherLanguageFallBackToTheProgramsFont) {
+  const TConverted converted = Convert({QStringLiteral("<p>x</p>"), QStringLiteral("<p><gr font=\"gideon\">logov</gr> "
+                                                                                  "<heb font=\"Symbol\">dbr</heb> <font face=\"Wingdings\">w</font></p>")});
+  EXPECT_EQ(Joined(converted.lines), "x||\\~logov\\~ \\^dbr\\^ w");
+  EXPECT_EQ(Joined(converted.problems),
+            Joined(QStringList{QStringLiteral("Invalid Greek Font, Default QelGrk font used. <gideon> for line 6"),
+                         QStringLiteral("Invalid Hebrew Font, Default QelHeb font used. <Symbol> for line 10"),
+                         QStringLiteral("Unknown Font: Wingdings")}));
+}
+
 TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
   const TConverted converted = Convert({
       QStringLiteral("<ThML><ThML.head><title>Book</title></ThML.head><ThML.body>"),
