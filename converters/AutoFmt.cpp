@@ -19,13 +19,13 @@ namespace {
 
 TAutoFormatSteps steps;
 const TSeamDeclaration stepSeams[] = {
-    {"AutoFmt.steps isConciseCommentary", steps.isConciseCommentary, "the concise commentary conversion"},
-    {"AutoFmt.steps convertConciseCommentary", steps.convertConciseCommentary, "the concise commentary conversion"},
-    {"AutoFmt.steps formatSermonBefore", steps.formatSermonBefore, "the sermon formatter"},
-    {"AutoFmt.steps formatSermonAfter", steps.formatSermonAfter, "the sermon clean-up"},
-    {"AutoFmt.steps isHtml", steps.isHtml, "the HTML import"},
-    {"AutoFmt.steps convertHtml", steps.convertHtml, "the HTML import"},
-    {"AutoFmt.steps createPoetryFormat", steps.createPoetryFormat, "the quoted poetry blocks"},
+    {"AutoFmt.steps isConciseCommentary", steps.isConciseCommentary},
+    {"AutoFmt.steps convertConciseCommentary", steps.convertConciseCommentary},
+    {"AutoFmt.steps formatSermonBefore", steps.formatSermonBefore},
+    {"AutoFmt.steps formatSermonAfter", steps.formatSermonAfter},
+    {"AutoFmt.steps isHtml", steps.isHtml},
+    {"AutoFmt.steps convertHtml", steps.convertHtml},
+    {"AutoFmt.steps createPoetryFormat", steps.createPoetryFormat},
     {"AutoFmt.steps formatWeather", steps.formatWeather, "the weather diary formatter"},
     {"AutoFmt.steps isInterlinear", steps.isInterlinear, "the interlinear note set"},
 };

@@ -47,7 +47,7 @@ const TSeamDeclaration commandSeams[] = {
     {"BasicEd.commands autoFormat", commands.autoFormat},
     {"BasicEd.commands check", commands.check, "the note checker"},
     {"BasicEd.commands spellCheck", commands.spellCheck, "the spell check dialog"},
-    {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish, "the Old English updater"},
+    {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish},
 };
 
 bool IsCursorMoveKey(int key) {

@@ -18,7 +18,10 @@
 #include "compiler/BMTokDmp.h"
 #include "compiler/SystemTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
+#include "converters/QuotedPoetry.h"
+#include "converters/Sermonix.h"
 #include "display/Markup.h"
 #include "display/MwpCntrl.h"
 #include "bookkeeping/BkFil.h"
@@ -86,6 +89,23 @@ void InitialModuleCompiler() {
   InitialBMTokDmp();
   InitialAutoFmt();
   InitialHtml2Qel();
+  // The auto-formatter's steps of the other converters.
+  TAutoFormatSteps& steps = AutoFormatSteps();
+  steps.isConciseCommentary = IsDorvek;
+  steps.convertConciseCommentary = ConvertDorvek;
+  steps.formatSermonBefore = [](QStringList& lines) {
+    FormatSermonixSermon(lines);
+    FormatSermonixSermonsVerseNumbers(lines);
+  };
+  steps.formatSermonAfter = [](QStringList& lines) {
+    FormatSermonixHyphens(lines, false);
+    FormatSermonixSermonsOCR(lines);
+  };
+  steps.isHtml = IsHTML;
+  steps.convertHtml = [](QStringList& lines, QStringList& problems, TNotePtr bible) {
+    (void)ConvertHtml2QelRoutine(lines, problems, bible);
+  };
+  steps.createPoetryFormat = CreatePoetryFormat;
   TSystemToolsHooks& hooks = SystemToolsHooks();
   hooks.shutDownAllDatabases = ShutDownAllDatabases;
   hooks.unloadDictionaries = UnloadDictionaries;
