@@ -26,6 +26,7 @@
 #include "display/RichBoxModel.h"
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
+#include "install/HelpTest.h"
 #include "install/WinInfo.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -427,7 +428,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsWindowsResources"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
-      {QStringLiteral("ToolsDiagnosticsHelpTest"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsHelpTest"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTestLumveraHelps(&main)); }},
       {QStringLiteral("ToolsCustom"), nullptr},  // the text converters
       // Window
       {QStringLiteral("WindowOpenNewWindow"),
