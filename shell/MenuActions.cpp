@@ -28,6 +28,7 @@
 #include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
+#include "install/HelpTest.h"
 #include "install/WinInfo.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -433,7 +434,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsWindowsResources"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
-      {QStringLiteral("ToolsDiagnosticsHelpTest"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsHelpTest"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTestLumveraHelps(&main)); }},
       {QStringLiteral("ToolsCustom"), nullptr},  // the text converters
       // Window
       {QStringLiteral("WindowOpenNewWindow"),
