@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
@@ -33,6 +34,14 @@ bool IsAbbreviation(QString token) {
   return false;
 }
 
+const std::array<const char*, 3> kElisionForms = {" th\u2019 ", " thro\u2019 ", "-o\u2019-"};
+const std::array<const char*, 4> kInnerSeparators = {"-", "\u2026", "_", "/"};
+constexpr QStringView kLeadingPunctuation = u"!:;,.?%";
+const std::array<const char*, 14> kAcceptedWords = {"i.e", "d.i", "k.t.l", "q.d", "s.v", "s.c", "e.g",
+                                                     "++++", "=", "==>", "\u00B1", "+", "*", "/"};
+
+bool HasOtherCharacter(const QString& text) { return (GetTokenType(text) & chOther) != 0 && !text.isEmpty(); }
+
 bool IsTokenEnd(QChar ch) {
   return ch == QLatin1Char(' ') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ||
          ch == QChar(0x200B);
@@ -51,6 +60,63 @@ QString Edit_SkipTokens(const QString& line) {
 
 bool IsWebSite(const QString& text) {
   return text.contains(QStringLiteral("www")) || text.contains(QStringLiteral("http:"));
+}
+
+bool IsValidToken(const QString& token, const QString& line) {
+  if (!HasOtherCharacter(token)) return true;
+  if (kLeadingPunctuation.contains(token[0])) return false;
+  for (const QString word : {QStringLiteral("EXPLORER"), QStringLiteral("DOCUMENT")}) {
+    const int at = PosText(word, line);
+    if (at > 0 && line.indexOf(token) + 1 > at) return true;
+  }
+  const uint8_t type = GetTokenType(token);
+  if (type == (chNumber | chOther) || type == (chUpper | chOther)) return true;
+  if (IsDocumentFlowControl(token) || IsGoTo(token)) return true;
+  if (const qsizetype dot = token.indexOf(QLatin1Char('.')); dot >= 0) {
+    QString spaced = token;
+    spaced[dot] = QLatin1Char(' ');
+    if (IsRomanNumeral(Token(spaced, 1)) && IsNumeric(Token(spaced, 2))) return true;
+  }
+  for (const char* entry : kInnerSeparators) {
+    const QString separator = QString::fromUtf8(entry);
+    const qsizetype at = token.indexOf(separator, 1);  // 0-based; position p = at + 1 > 1
+    if (at >= 1 && at + 1 <= token.size() - separator.size()) return token.indexOf(QLatin1Char('#'), 1) < 0;
+  }
+  const qsizetype quote = token.indexOf(QChar(0x2019));
+  if (quote >= 0) {
+    const QString before = token.left(quote);
+    const QString after = token.mid(quote + 1);
+    if (!HasOtherCharacter(before) && !HasOtherCharacter(after)) return true;
+  }
+  if (token.size() > 2 && token.count(token[0]) == token.size()) return true;
+  for (const char* entry : kAcceptedWords) {
+    if (token == QString::fromUtf8(entry)) return true;
+  }
+  if (IsWebSite(token)) return true;
+  return token.startsWith(QLatin1Char('_')) || token.contains(QStringLiteral("->")) || IsJournalReference(token) ||
+         token.startsWith(QStringLiteral("#/"));
+}
+
+bool IsJournalReference(const QString& token) {
+  for (qsizetype i = 1; i + 1 < token.size(); ++i) {
+    if (token[i] == QLatin1Char(':') && (IsNumber(token[i - 1]) || IsNumber(token[i + 1]))) return true;
+  }
+  return false;
+}
+
+bool Edit_ProcessClosingSingleQuote(const QString& text, int position) {
+  if (IsNumber(Character(text, position - 1))) return false;
+  const QChar next = Character(text, position + 1);
+  if (IsAlpha(next) || IsNumber(next)) return false;
+  for (const char* entry : kElisionForms) {
+    const QString form = QString::fromUtf8(entry);
+    const int from = position - static_cast<int>(form.size()) + 2;  // 1-based
+    if (from < 1) continue;
+    QString piece = text.mid(from - 1, form.size());
+    piece = piece.leftJustified(form.size(), QLatin1Char(' '));
+    if (piece == form) return false;
+  }
+  return true;
 }
 
 int Edit_CheckForPeriodsForCommas(const QString& text, QString& tokens) {

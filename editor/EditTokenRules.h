@@ -16,6 +16,23 @@ QString Edit_SkipTokens(const QString& line);
 // True when the text contains "www" or "http:" (case matters).
 bool IsWebSite(const QString& text);
 
+// True when a token that holds punctuation may stand in the text: links to
+// documents, abbreviations, references such as "iv.12" or "Ps.23:1", words
+// joined by "-", "…", "_" or "/", elisions with a right single quote,
+// runs of one character and a few fixed forms. A token without punctuation
+// is always valid; one that begins with "!:;,.?%" never is. `line` is the
+// paragraph the token comes from.
+bool IsValidToken(const QString& token, const QString& line);
+
+// True when the token holds a ":" that is neither its first nor its last
+// character and has a digit directly before or after it.
+bool IsJournalReference(const QString& token);
+
+// True when the right single quote at the 1-based position closes a
+// quotation; False when it is an apostrophe: after a digit, before a letter
+// or digit, or in the elisions " th’ ", " thro’ " and "-o’-".
+bool Edit_ProcessClosingSingleQuote(const QString& text, int position);
+
 // The position (in text) of a period used where a comma belongs, or -1;
 // tokens receives the offending token, or the two tokens with a blank
 // between them.
