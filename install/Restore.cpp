@@ -89,6 +89,8 @@ bool RestoreSpellingArchive(const QString& firstVolume, const TArcReader::TNextV
   const TRestoreResult result = RestoreArchive(firstVolume, options);
   if (volumes != nullptr) *volumes = result.volumes;
   if (!SDPath.isEmpty()) ReconfigureSharedPath();
+  // The restored word lists get their sound codes again.
+  if (result.ok) (void)UpdateSystemDictionaries();
   return result.ok;
 }
 

@@ -7,8 +7,7 @@
 
 #include <QString>
 
-// "SpellSys" or "SpellUsr", in any case.
-bool IsSpellingArchive(const QString& name);
+#include "editor/Spell.h"
 
 // The folder of a spelling archive, with a trailing delimiter: SDPath +
 // "SpellSys" for "SpellSys", UDPath + "SpellUsr" for "SpellUsr".
@@ -16,7 +15,3 @@ QString SpellingArchiveFolder(const QString& name);
 
 // A sound-code file of a spelling folder (extension ".Ctl").
 bool IsSoundCodeFile(const QString& name);
-
-// The system folder holds a word list (".Dct") other than the Greek, Hebrew
-// and Latin lists: only then are the spelling folders offered for backup.
-bool SpellSystemDictionaryPresent();

@@ -11,6 +11,7 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "editor/Spell.h"
 #include "modules/DictLib.h"
 #include "platform/PathResolver.h"
 #include "shell/Wine.h"
@@ -89,6 +90,8 @@ void InitialConfigur() {
   SetIniRegistryReader(ReadRegistryKey);
   // The system dictionary's rebuild flags live in the same section.
   SetRegistryFlagWriter(IniRegistryWrite);
+  // So do the dates of the spelling word lists.
+  SetSpellRegistryWriter(IniRegistryWrite);
 }
 
 void LoadUserConfiguration() {

@@ -29,6 +29,7 @@
 #include "display/PrntRTFGui.h"
 #include "display/Tiling.h"
 #include "editor/BasicEdGui.h"
+#include "editor/Spell.h"
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
@@ -53,19 +54,8 @@ constexpr uint8_t kAllTextWindows = 15;
 // Help topics by page.
 constexpr uint8_t kPageHelp[] = {104, 108, 107, 97, 94, 106};
 
-// The spelling word lists: the system's in the shared data folder, the
-// reader's own in the user data folder; Greek, Hebrew and Latin lists are
-// for the original languages and not offered for English checking.
-QString SystemSpellingFolder() { return SDPath + QStringLiteral("SpellSys/"); }
-QString UserSpellingFolder() { return UDPath + QStringLiteral("SpellUsr/"); }
-bool IsSpellingDictionaryFileName(const QString& name) {
-  return name.endsWith(QStringLiteral(".Dct"), Qt::CaseInsensitive);
-}
-bool IsOriginalLanguageDictionary(const QString& name) {
-  for (const char* fixed : {"Greek.Dct", "Hebrew.Dct", "Latin.Dct"})
-    if (name.compare(QLatin1String(fixed), Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+// The spelling word lists of a folder (Greek, Hebrew and Latin lists are for
+// the original languages and not offered for English checking).
 QStringList WordLists(const QString& folder) {
   QStringList names;
   for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
@@ -861,7 +851,8 @@ void TCustomise::FormInitEditor() {
   building_ = false;
 
   const QString current = IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"));
-  const QString folder = QDir(SystemSpellingFolder()).exists() ? SystemSpellingFolder() : UserSpellingFolder();
+  const QString folder =
+      QDir(GetSystemSpellDictionaryPath()).exists() ? GetSystemSpellDictionaryPath() : GetUserSpellDictionaryPath();
   QStringList candidates = WordLists(folder);
   candidates.removeIf([](const QString& name) { return IsOriginalLanguageDictionary(name); });
   if (candidates.isEmpty()) {
@@ -879,7 +870,7 @@ void TCustomise::FormInitEditor() {
       FChanged = true;
     }
     building_ = true;
-    userDictionary_->addItems(WordLists(UserSpellingFolder()));
+    userDictionary_->addItems(WordLists(GetUserSpellDictionaryPath()));
     QString user = IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName"));
     const bool chosen = !user.isEmpty();
     if (!chosen) user = userDictionary_->count() > 0 ? userDictionary_->itemText(0) : QStringLiteral("User.Dct");
@@ -906,12 +897,16 @@ void TCustomise::ApplyEditor() {
   const QString system = item != nullptr               ? item->text()
                          : systemDictionaries_->count() ? systemDictionaries_->item(0)->text()
                                                         : QString();
-  if (system != IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")))
+  if (system != IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"))) {
     IniRegistryWrite(QStringLiteral("SystemSpellingDictionaryFileName"), system);
+    ClearSystemDictionary();
+  }
   const QString user = userDictionary_->currentText().trimmed();
   userDictionary_->setEditText(user);
-  if (user != IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName")))
+  if (user != IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName"))) {
     IniRegistryWrite(QStringLiteral("UserSpellingDictionaryFileName"), user);
+    ClearUserDictionary();
+  }
 }
 
 // ---- Pages and buttons ------------------------------------------------------------------

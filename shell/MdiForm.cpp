@@ -48,6 +48,8 @@
 #include "modules/BibleFil.h"
 #include "modules/DLLVrsn.h"
 #include "modules/DictLib.h"
+#include "editor/Spell.h"
+#include "modules/DLLCalls.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
 #include "platform/WindowMessages.h"
@@ -926,7 +928,9 @@ void TMdiForm::SuccessPath() {
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();
   FormResize();
+  (void)UpdateSystemDictionaries();
   (void)LoadDefaultDictionary();
+  LoadReplaceList(GetSystemSpellDictionaryPath(), FSpellingReplaceList);
   ProgressFormEnd(19);
   ShowUndefinedModules();
   // Started from the first show: the message finishes the start.

@@ -8,6 +8,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "modules/BibleCtl.h"
+#include "editor/Spell.h"
 #include "modules/DictLib.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
@@ -22,6 +23,7 @@ class ConfigurTest : public ::testing::Test {
     SetSafeSaveHook({});
     SetIniRegistryReader({});
     SetRegistryFlagWriter({});
+    SetSpellRegistryWriter({});
   }
   QString IniFile() const { return UserConfigurationFileName(); }
   QByteArray IniBytes() const { return TestSupport::ReadAll(IniFile()); }

@@ -11,6 +11,7 @@
 
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "editor/Spell.h"
 #include "modules/DictLib.h"
 #include "platform/Boxes.h"
 #include "tests/core/ErrorCapture.h"
@@ -40,6 +41,7 @@ class UserFolderFixture {
     // Nothing reads or writes the folder's User.Ini once it is gone.
     SetIniRegistryReader({});
     SetRegistryFlagWriter({});
+    SetSpellRegistryWriter({});
     UDPath = savedUser_;
     HDPath = savedProgram_;
     SDPath = savedShared_;
