@@ -45,7 +45,7 @@ namespace {
 TEditorCommands commands;
 const TSeamDeclaration commandSeams[] = {
     {"BasicEd.commands autoFormat", commands.autoFormat},
-    {"BasicEd.commands check", commands.check, "the note checker"},
+    {"BasicEd.commands check", commands.check},
     {"BasicEd.commands spellCheck", commands.spellCheck, "the spell check dialog"},
     {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish},
 };

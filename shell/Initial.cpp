@@ -23,6 +23,7 @@
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
 #include "display/Markup.h"
+#include "editor/EditCheck.h"
 #include "display/MwpCntrl.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
@@ -42,6 +43,7 @@
 #include "modules/DictCtl.h"
 #include "modules/DictLib.h"
 #include "shell/Configur.h"
+#include "shell/LibraryOutline.h"
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
@@ -106,6 +108,13 @@ void InitialModuleCompiler() {
     (void)ConvertHtml2QelRoutine(lines, problems, bible);
   };
   steps.createPoetryFormat = CreatePoetryFormat;
+  // The note checker splits tokens as the tokenizer does and runs the
+  // compiler's English checks; it tidies library outlines first.
+  TCheckHooks& checks = CheckHooks();
+  checks.stripper = Stripper;
+  checks.grammarCheck = DoGrammarCheck;
+  checks.anACheck = DoAnACheck;
+  checks.formatLibrary = FormatLibrary;
   TSystemToolsHooks& hooks = SystemToolsHooks();
   hooks.shutDownAllDatabases = ShutDownAllDatabases;
   hooks.unloadDictionaries = UnloadDictionaries;

@@ -48,6 +48,8 @@
 #include "modules/BibleFil.h"
 #include "modules/DLLVrsn.h"
 #include "modules/DictLib.h"
+#include "editor/BasicEdCheck.h"
+#include "editor/EditCheck.h"
 #include "editor/Spell.h"
 #include "modules/DLLCalls.h"
 #include "platform/ProgramEnvironment.h"
@@ -274,6 +276,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SetMainWindowShowsTextWindows(
       [this]() { return FStarted && FShowChildren && !IsDesktopLoading() && !isMinimized(); });
   SetFloatingWordLookupChecked([this]() { return FFloatingWordLookup; });
+  // The note checker follows the English grammar preference; the editors
+  // get its Check command.
+  CheckHooks().englishGrammarCheck = [this]() { return FEditorEnglishGrammarCheck; };
+  InstallEditorCheckCommands();
   // The text windows answer the engine and the dialogs, and a tool run
   // closes them first.
   InitialMdiCTL();
@@ -365,6 +371,8 @@ TMdiForm::~TMdiForm() {
     SetWindowModeProvider(nullptr);
     SetMainWindowShowsTextWindows(nullptr);
     SetFloatingWordLookupChecked(nullptr);
+    CheckHooks().englishGrammarCheck = {};
+    RemoveEditorCheckCommands();
     SetMdiApplication(false, nullptr);
   }
 }

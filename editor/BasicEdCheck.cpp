@@ -1,0 +1,33 @@
+#include "editor/BasicEdCheck.h"
+
+#include "core/Common.h"
+#include "core/UniCode.h"
+#include "editor/BasicEd.h"
+#include "editor/BasicEdGui.h"
+#include "editor/EditCheck.h"
+#include "editor/MBCntrl.h"
+#include "editor/MBCntrlGui.h"
+
+void EditorCheckCommand(TBasicEditor& editor) {
+  editor.UpdateBegin();
+  const QStringList shown = editor.Lines();
+  QStringList lines = ExtendedAnsiToUnicode(shown);
+  TWorkSpace workSpace = editor.WorkSpace;
+  workSpace.Lines = &lines;
+  int32_t column = 1;
+  int32_t row = 0;
+  (void)MapSelStart2ColumnRow(lines, MemoSelStart(editor.MwpBox), column, row);
+  // The check starts at the paragraph the caret is in.
+  while (row > 0 && !Trim(lines.value(row)).isEmpty()) --row;
+  workSpace.SelStart = MapColumnRow2SelStart(lines, 1, row);
+  workSpace.SelLength = 0;
+  (void)Edit_FormCheck(workSpace, true);
+  if (lines != shown) MemoSetLines(editor.MwpBox, lines);
+  MemoSetSelection(editor.MwpBox, workSpace.SelStart, workSpace.SelLength);
+  editor.UpdateEnd();
+  MemoPositionCaret(editor.MwpBox);
+}
+
+void InstallEditorCheckCommands() { EditorCommands().check = EditorCheckCommand; }
+
+void RemoveEditorCheckCommands() { EditorCommands().check = {}; }
