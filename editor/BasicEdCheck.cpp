@@ -7,6 +7,10 @@
 #include "editor/EditCheck.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/Spell.h"
+#include "editor/SpellCheckGui.h"
+
+#include <QDialog>
 
 void EditorCheckCommand(TBasicEditor& editor) {
   editor.UpdateBegin();
@@ -28,6 +32,28 @@ void EditorCheckCommand(TBasicEditor& editor) {
   MemoPositionCaret(editor.MwpBox);
 }
 
-void InstallEditorCheckCommands() { EditorCommands().check = EditorCheckCommand; }
+void EditorSpellCheckCommand(TBasicEditor& editor) {
+  if (!SpellSystemDictionaryPresent()) return;
+  editor.UpdateBegin();
+  editor.CheckpointDo(true);
+  editor.PositionSaveCurrent();
+  const QStringList shown = editor.Lines();
+  QStringList lines = ExtendedAnsiToUnicode(shown);
+  auto* dialog = new TSpellCheck(&editor);
+  QObject::connect(dialog, &QDialog::finished, dialog, [&lines, dialog] { lines = dialog->Lines(); });
+  dialog->FormInit(lines, editor.WorkSpace.NoteType, editor.WorkSpace.Module);
+  (void)ShowForm(dialog);
+  if (lines != shown) MemoSetLines(editor.MwpBox, lines);
+  editor.UpdateEnd();
+  editor.PositionRestoreCurrent();
+}
 
-void RemoveEditorCheckCommands() { EditorCommands().check = {}; }
+void InstallEditorCheckCommands() {
+  EditorCommands().check = EditorCheckCommand;
+  EditorCommands().spellCheck = EditorSpellCheckCommand;
+}
+
+void RemoveEditorCheckCommands() {
+  EditorCommands().check = {};
+  EditorCommands().spellCheck = {};
+}

@@ -19,6 +19,7 @@
 #include "core/VB.h"
 #include "core/WinSys.h"
 #include "editor/BasicEdGui.h"
+#include "editor/BasicEdNoteSet.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/WindowMessages.h"
@@ -97,8 +98,6 @@ void TBasicEditor::BuildFindPanels() {
   find->addWidget(findPrevious, 2, 1);
   find->addWidget(count, 3, 0);
   find->addWidget(FindCountResult, 3, 1, 1, 2);
-  findMenu_->adjustSize();
-  findMenu_->hide();
 
   replaceMenu_ = Panel(host, "Replace", Line(captions, 9, "Replace"));
   auto* replace = static_cast<QGridLayout*>(replaceMenu_->layout());
@@ -120,8 +119,11 @@ void TBasicEditor::BuildFindPanels() {
   replace->addWidget(replaceNext, 4, 0);
   replace->addWidget(replaceAll, 4, 1);
   replace->addWidget(status, 5, 0, 1, 3);
-  replaceMenu_->adjustSize();
-  replaceMenu_->hide();
+  new TNoteSetPanel(*this);  // the note-set buttons of both panels
+  for (QFrame* panel : {findMenu_, replaceMenu_}) {
+    panel->adjustSize();
+    panel->hide();
+  }
 
   for (QFrame* panel : {findMenu_, replaceMenu_}) {
     connect(panel->findChild<QToolButton*>(), &QToolButton::clicked, this, [this] { HideFindPanels(); });

@@ -32,6 +32,7 @@
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/Spell.h"
 #include "editor/WeatherDiary.h"
 #include "modules/BibleCtl.h"
 #include "modules/DictCtl.h"
@@ -46,7 +47,7 @@ TEditorCommands commands;
 const TSeamDeclaration commandSeams[] = {
     {"BasicEd.commands autoFormat", commands.autoFormat},
     {"BasicEd.commands check", commands.check},
-    {"BasicEd.commands spellCheck", commands.spellCheck, "the spell check dialog"},
+    {"BasicEd.commands spellCheck", commands.spellCheck},
     {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish},
 };
 
@@ -570,7 +571,7 @@ void TBasicEditor::EnableCommandItems() {
   PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
   PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && (commands.autoFormat || IsWeatherDiaryNote()));
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
-  PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(static_cast<bool>(commands.spellCheck));
+  PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(commands.spellCheck && SpellSystemDictionaryPresent());
   PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(static_cast<bool>(commands.updateOldEnglish));
 }
 

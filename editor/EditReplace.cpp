@@ -174,6 +174,10 @@ int Edit_ReplaceInNoteSet(const TWorkSpace& workSpace, const TStatusLabel& statu
   report.clear();
   if (workSpace.IsFile || findText.isEmpty()) return 0;
   Show(status, QString());
+  // The files are read and written here directly: the note store's buffer
+  // goes to disk first and is read again afterwards, so neither side writes
+  // over the other's changes.
+  (void)NoteTextFlushNoteBufferAndReset();
   // A find-only search never writes.
   const bool write = !preview && replaceText != QString(kFindOnly);
   QStringList files = fileNames;
@@ -204,6 +208,7 @@ int Edit_ReplaceInNoteSet(const TWorkSpace& workSpace, const TStatusLabel& statu
       (void)SaveToFile(lines, name);
     }
   }
+  NoteTextReset();
   if (report.isEmpty()) {
     Show(status, QString());
   } else {
@@ -218,6 +223,7 @@ int Edit_ReplaceInNoteSet(const TWorkSpace& workSpace, const TStatusLabel& statu
 bool Edit_ReplaceInNoteSetUndo(const TWorkSpace& workSpace, const TStatusLabel& status, int mode) {
   if (workSpace.IsFile) return false;
   Show(status, QString());
+  (void)NoteTextFlushNoteBufferAndReset();
   QStringList copies = NoteSetFiles(workSpace);
   if (!copies.isEmpty()) copies.removeFirst();
   copies.removeIf([](const QString& name) { return !name.endsWith(kUndoExtension, Qt::CaseInsensitive); });
@@ -230,5 +236,6 @@ bool Edit_ReplaceInNoteSetUndo(const TWorkSpace& workSpace, const TStatusLabel& 
       (void)FileRename(copies[i], copies[i].chopped(kUndoExtension.size()));
     }
   }
+  NoteTextReset();
   return !copies.isEmpty();
 }

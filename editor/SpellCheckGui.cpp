@@ -1,0 +1,286 @@
+#include "editor/SpellCheckGui.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include "core/FormDefaults.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "core/StrngLst.h"
+#include "editor/MBCntrl.h"
+#include "editor/MBCntrlGui.h"
+#include "editor/Spell.h"
+
+namespace {
+
+constexpr int kMessageSpellCheck = 268;
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+
+// The first dialog of a run waits for Start; the later ones begin at once.
+bool firstUse = true;
+
+void LoadWordLists() {
+  TSpellLists& lists = SpellLists();
+  if (UpdateUserDictionaries()) ClearUserDictionary();
+  if (lists.systemWords.isEmpty()) LoadDictionary(GetSystemSpellDictionaryFileName(), lists.systemWords, lists.systemCodes);
+  if (lists.userWords.isEmpty()) LoadDictionary(GetUserSpellDictionaryFileName(), lists.userWords, lists.userCodes);
+  const QString folder = GetSystemSpellDictionaryPath();
+  LoadOrginalLanguageDictionaries(folder + QStringLiteral("Greek.Dct"), lists.greek);
+  LoadOrginalLanguageDictionaries(folder + QStringLiteral("Hebrew.Dct"), lists.hebrew);
+  LoadOrginalLanguageDictionaries(folder + QStringLiteral("Latin.Dct"), lists.latin);
+}
+
+}  // namespace
+
+TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("FormSpellCheck"));
+  pageSize_ = ScreenReader() ? 6 : 24;
+  captions_ << GetMessage(kMessageSpellCheck);
+  for (QString line = GetMessage(0); !line.isEmpty(); line = GetMessage(0)) captions_ << line;
+  auto caption = [this](int index, const char* fallback) {
+    return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index] : QString::fromUtf8(fallback);
+  };
+  setWindowTitle(caption(0, "Spelling Check"));
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(new QLabel(caption(1, "Text Data"), this), 0, 0, 1, 4);
+  TextData = new QPlainTextEdit(this);
+  TextData->setObjectName(QStringLiteral("TextData"));
+  TextData->setLineWrapMode(QPlainTextEdit::NoWrap);
+  grid->addWidget(TextData, 1, 0, 1, 4);
+  auto button = [this, grid](const char* name, const QString& text, int row, int column) {
+    auto* b = new QPushButton(text, this);
+    b->setObjectName(QString::fromLatin1(name));
+    grid->addWidget(b, row, column);
+    return b;
+  };
+  QPushButton* skipOnce = button("CmdSkipOnce", caption(2, "Skip Once"), 2, 0);
+  CmdSkip = button("CmdSkip", caption(3, "Skip"), 2, 1);
+  CmdAdd = button("CmdAdd", caption(4, "Add"), 2, 2);
+  QPushButton* edit = button("CmdEdit", caption(5, "Edit"), 2, 3);
+  IgnoreNumbers = new QCheckBox(caption(6, "Ignore Numbers, Filenames, Internet addresses"), this);
+  IgnoreNumbers->setObjectName(QStringLiteral("CmdIgnoreNumbersFilenamesInternetAddresses"));
+  IgnoreNumbers->setChecked(true);
+  grid->addWidget(IgnoreNumbers, 3, 0, 1, 4);
+  PossiblesLab = new QLabel(caption(8, "Possibles"), this);
+  grid->addWidget(PossiblesLab, 4, 0, 1, 4);
+  Possibles = new QListWidget(this);
+  Possibles->setObjectName(QStringLiteral("Possibles"));
+  Possibles->setFlow(QListView::TopToBottom);
+  Possibles->setWrapping(true);
+  grid->addWidget(Possibles, 5, 0, 1, 4);
+  grid->addWidget(new QLabel(caption(9, "Lookup (Word Pattern)"), this), 6, 0, 1, 2);
+  LookUp = new QLineEdit(this);
+  LookUp->setObjectName(QStringLiteral("LookUp"));
+  grid->addWidget(LookUp, 6, 2, 1, 2);
+  CmdStart = button("CmdStart", caption(7, "Start"), 7, 0);
+  QPushButton* exit = button("CmdExit", QStringLiteral("E&xit"), 7, 1);
+
+  connect(skipOnce, &QPushButton::clicked, this, &TSpellCheck::CmdSkipOnceClick);
+  connect(CmdSkip, &QPushButton::clicked, this, &TSpellCheck::CmdSkipClick);
+  connect(CmdAdd, &QPushButton::clicked, this, &TSpellCheck::CmdAddClick);
+  connect(edit, &QPushButton::clicked, this, &TSpellCheck::CmdEditClick);
+  connect(CmdStart, &QPushButton::clicked, this, &TSpellCheck::CmdStartClick);
+  connect(exit, &QPushButton::clicked, this, &TSpellCheck::CmdExitClick);
+  connect(Possibles, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
+  connect(LookUp, &QLineEdit::returnPressed, this, [this] { LookUpPattern(LookUp->text()); });
+  connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
+  SetFormDefaults(this);
+  LoadSpellingReplacements();
+}
+
+TSpellCheck::~TSpellCheck() { (void)SaveSpellingReplacements(); }
+
+void TSpellCheck::FormInit(const QStringList& lines, uint8_t noteType, int32_t module) {
+  Q_UNUSED(noteType);
+  Q_UNUSED(module);
+  lines_ = lines;
+  LoadWordLists();
+  walk_ = std::make_unique<TSpellWalk>(lines_, IgnoreNumbers->isChecked(), pageSize_);
+  ShowText();
+  if (SpellLists().systemWords.isEmpty() || lines_.isEmpty()) {
+    QTimer::singleShot(0, this, [this] { CmdExitClick(); });
+    return;
+  }
+  if (firstUse) {
+    firstUse = false;
+    return;
+  }
+  QTimer::singleShot(0, this, [this] { CmdStartClick(); });
+}
+
+void TSpellCheck::ShowText() {
+  const bool edited = edited_;
+  MemoSetLines(TextData, walk_ ? walk_->Lines() : lines_);
+  edited_ = edited;
+}
+
+void TSpellCheck::TakeTextBox() {
+  if (!edited_ || !walk_) return;
+  walk_->SetLines(MemoLines(TextData));
+  edited_ = false;
+}
+
+void TSpellCheck::Select(int line, int position, int length) {
+  const int32_t offset = MapColumnRow2SelStart(walk_->Lines(), position + 1, line);
+  MemoSetSelection(TextData, offset, length);
+  MemoPositionCaret(TextData);
+}
+
+void TSpellCheck::Show(const TSpellWalk::TFinding& finding) {
+  lines_ = walk_->Lines();
+  ShowText();
+  edited_ = false;
+  CmdSkip->setText(captions_.value(3, QStringLiteral("Skip")));
+  CmdAdd->setText(captions_.value(4, QStringLiteral("Add")));
+  switch (finding.stop) {
+    case TSpellWalk::TStop::End:
+      CmdStart->setEnabled(false);
+      CmdExitClick();
+      return;
+    case TSpellWalk::TStop::Repeated: {
+      if (captions_.size() > 12) {
+        CmdSkip->setText(QLatin1Char('&') + captions_[11]);
+        CmdAdd->setText(QLatin1Char('&') + captions_[12]);
+      }
+      const int32_t from = MapColumnRow2SelStart(lines_, finding.firstPosition + 1, finding.firstLine);
+      const int32_t to = MapColumnRow2SelStart(lines_, finding.position + 1, finding.line) + finding.length;
+      MemoSetSelection(TextData, from, to - from);
+      state_ = stRepeated;
+      return;
+    }
+    case TSpellWalk::TStop::Unknown:
+      Select(finding.line, finding.position, finding.length);
+      CmdStart->setEnabled(false);
+      ShowPossibles(finding.candidates);
+      return;
+  }
+}
+
+void TSpellCheck::ShowPossibles(const QStringList& candidates) {
+  Possibles->clear();
+  for (int i = 0; i < candidates.size() && i < pageSize_; ++i)
+    Possibles->addItem(QString(QChar(u'A' + i)) + QStringLiteral(".  ") + candidates[i]);
+  if (Possibles->count() > 0) Possibles->setCurrentRow(0);
+  PossiblesLab->setText(captions_.value(8, QStringLiteral("Possibles")) + QLatin1Char(' ') +
+                        QString::number(candidates.isEmpty() ? 0 : 1) + QLatin1Char('/') +
+                        QString::number(candidates.size()));
+  state_ = stSuggestions;
+}
+
+void TSpellCheck::CmdStartClick() {
+  if (!walk_) return;
+  TakeTextBox();
+  state_ = stChecking;
+  Possibles->clear();
+  Show(walk_->Next());
+}
+
+void TSpellCheck::CmdSkipOnceClick() {
+  CmdStart->setEnabled(true);
+  CmdStartClick();
+}
+
+void TSpellCheck::CmdSkipClick() {
+  if (!walk_) return;
+  if (state_ == stRepeated) {
+    walk_->DeleteRepeated(true);
+  } else {
+    walk_->SkipWord();
+  }
+  CmdSkipOnceClick();
+}
+
+void TSpellCheck::CmdAddClick() {
+  if (!walk_) return;
+  if (state_ == stRepeated) {
+    walk_->DeleteRepeated(false);
+  } else {
+    walk_->AddWord();
+  }
+  CmdSkipOnceClick();
+}
+
+void TSpellCheck::CmdEditClick() {
+  if (!walk_) return;
+  state_ = stEditing;
+  walk_->SetLines(walk_->Lines());
+  TextData->setFocus();
+  CmdStart->setEnabled(true);
+}
+
+void TSpellCheck::CmdExitClick() {
+  if (walk_) {
+    TakeTextBox();
+    lines_ = walk_->Lines();
+    if (walk_->UserDictionaryChanged()) {
+      const QString words = GetUserSpellDictionaryFileName();
+      if (IsSpellingDictionaryFileName(words)) {
+        (void)SaveToFile(SpellLists().userWords, words);
+        (void)SaveToFile(SpellLists().userCodes, GetDictionaryControlFileName(words));
+      }
+    }
+  }
+  accept();
+}
+
+void TSpellCheck::PickSuggestion(int row) {
+  if (!walk_ || row < 0 || row >= Possibles->count()) return;
+  const QString word = Possibles->item(row)->text().mid(2).trimmed();
+  (void)walk_->ReplaceWord(word);
+  LookUp->clear();
+  CmdSkipOnceClick();
+}
+
+void TSpellCheck::LookUpPattern(const QString& pattern) {
+  if (!walk_) return;
+  ShowPossibles(walk_->LookUp(pattern));
+}
+
+void TSpellCheck::FormKeyDown(int& key, int shiftState) {
+  if (state_ == stChecking || state_ == stSuggestions || state_ == stRepeated) {
+    if (shiftState == 0 && key >= '1' && key <= '5') {
+      const int command = key - '1';
+      key = 0;
+      switch (command) {
+        case 0: CmdSkipOnceClick(); break;
+        case 1: CmdSkipClick(); break;
+        case 2: CmdAddClick(); break;
+        case 3: CmdEditClick(); break;
+        default: LookUp->setFocus(); state_ = stLookUp; break;
+      }
+      return;
+    }
+  }
+  const bool letter = key >= 'A' && key <= 'X';
+  if (state_ == stSuggestions) {
+    if (letter && key - 'A' < Possibles->count()) {
+      const int row = key - 'A';
+      key = 0;
+      PickSuggestion(row);
+      return;
+    }
+    if (key == kKeyEscape) {
+      key = 0;
+      state_ = stChecking;
+      LookUp->clear();
+      return;
+    }
+  }
+  if ((state_ == stChecking || state_ == stRepeated) && (key == kKeyEnter || letter)) {
+    key = 0;
+    return;
+  }
+  if (state_ == stLookUp && key == kKeyEscape) {
+    key = 0;
+    state_ = stChecking;
+    return;
+  }
+  TForm::FormKeyDown(key, shiftState);
+}

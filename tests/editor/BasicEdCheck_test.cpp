@@ -1,0 +1,110 @@
+// The editor's Check command and its note-set find and replace.
+#include "editor/BasicEdCheck.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "compiler/BMBldMod.h"
+#include "core/MdiLink.h"
+#include "display/MdiCTL.h"
+#include "editor/BasicEdGui.h"
+#include "editor/BasicEdNoteSet.h"
+#include "editor/EditCheck.h"
+#include "editor/MBCntrlGui.h"
+#include "modules/DLLNotes.h"
+#include "platform/Boxes.h"
+#include "tests/editor/EditorMessages.h"
+#include "tests/modules/NoteFixture.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+class EditorTools : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    NoteStoreTest::SetUp();
+    savedUser_ = UDPath;
+    UDPath = root;
+    InstallEditorHost(&host);
+    InstallMdiLink(&link);
+    AddPlain(TPC, 0, QStringLiteral("Topics"));
+    CheckHooks().stripper = Stripper;
+  }
+  void TearDown() override {
+    (void)CloseAllBasicEditors();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CheckHooks() = TCheckHooks();
+    EditorCommands() = TEditorCommands();
+    InstallMdiLink(nullptr);
+    InstallEditorHost(nullptr);
+    UDPath = savedUser_;
+    NoteStoreTest::TearDown();
+  }
+  TBasicEditor* Open(int32_t note) {
+    return BasicEditorFormInit(nullptr, TPC, 0, note, QString(), QString(), 0, 0, rmNone);
+  }
+  static bool Write(int32_t number, QStringList lines) { return NoteTextWrite(TPC, 0, number, lines, QString(), false, true); }
+  static QStringList Note(int32_t number) {
+    QStringList lines;
+    EXPECT_TRUE(NoteRead(TPC, 0, number, lines));
+    return lines;
+  }
+
+  EditorMessages messages;
+  TEditorHost host;
+  TMdiLink link;
+
+ private:
+  QString savedUser_;
+};
+
+TEST_F(EditorTools, CheckSelectsTheFirstErrorOfTheCaretsParagraph) {
+  InstallEditorCheckCommands();
+  EXPECT_TRUE(static_cast<bool>(EditorCommands().check));
+  ASSERT_TRUE(Write(7, {QStringLiteral("Grace and peace"), QStringLiteral("to word,next you")}));
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  capture.boxes.answers.assign(3, Platform::kAnswerOk);
+  EditorCheckCommand(*editor);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorImbeddedPunctuation")));
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 20);  // "word,next" on line 1
+  EXPECT_EQ(MemoSelLength(editor->MwpBox), 2);
+  RemoveEditorCheckCommands();
+  EXPECT_FALSE(static_cast<bool>(EditorCommands().check));
+}
+
+TEST_F(EditorTools, ANoteSetReplaceCanBePreviewedAndUndone) {
+  ASSERT_TRUE(Write(7, {QStringLiteral("grace here")}));
+  ASSERT_TRUE(Write(8, {QStringLiteral("Grace and peace")}));
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  TNoteSetPanel* panel = NoteSetPanel(*editor);
+  ASSERT_NE(panel, nullptr);
+  editor->ReplaceFindWhat->setEditText(QStringLiteral("grace"));
+  editor->ReplaceReplaceWith->setEditText(QStringLiteral("mercy"));
+  QString shown;
+  TestSupport::WhenModal([&shown](QWidget* window) {
+    shown = window->windowTitle();
+    window->close();
+  });
+  panel->ReplacePreviewClick();
+  EXPECT_EQ(shown, QStringLiteral("Preview (1)"));
+  EXPECT_TRUE(panel->ReplaceReplace->isEnabled());
+  EXPECT_EQ(Note(8).first(), QStringLiteral("Grace and peace"));
+
+  TestSupport::WhenModal([](QWidget* window) { window->close(); });
+  panel->ReplaceReplaceClick();
+  EXPECT_EQ(Note(8).first(), QStringLiteral("Mercy and peace"));
+  EXPECT_EQ(editor->Lines().first(), QStringLiteral("grace here")) << "the edited note is the editor's";
+  EXPECT_TRUE(panel->ReplaceUndo->isEnabled());
+  panel->ReplaceUndoClick();
+  EXPECT_EQ(Note(8).first(), QStringLiteral("Grace and peace"));
+  EXPECT_FALSE(panel->ReplaceUndo->isEnabled());
+}
+
+}  // namespace
