@@ -8,11 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 
 #include "core/FormDefaults.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "core/VCL_FM.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
@@ -22,6 +24,9 @@ namespace {
 constexpr int kMessageSpellCheck = 268;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyHome = 36;
 
 // The first dialog of a run waits for Start; the later ones begin at once.
 bool firstUse = true;
@@ -42,14 +47,18 @@ void LoadWordLists() {
 TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("FormSpellCheck"));
   pageSize_ = ScreenReader() ? 6 : 24;
-  captions_ << GetMessage(kMessageSpellCheck);
-  for (QString line = GetMessage(0); !line.isEmpty(); line = GetMessage(0)) captions_ << line;
+  captions_ = GetMessage(kMessageSpellCheck).split(QLatin1Char('\n'));
   auto caption = [this](int index, const char* fallback) {
     return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index] : QString::fromUtf8(fallback);
   };
   setWindowTitle(caption(0, "Spelling Check"));
   auto* grid = new QGridLayout(this);
-  grid->addWidget(new QLabel(caption(1, "Text Data"), this), 0, 0, 1, 4);
+  auto label = [this](const char* name, const QString& text) {
+    auto* l = new TStaticText(text, this);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+  };
+  grid->addWidget(label("TextDataLab", caption(1, "Text Data")), 0, 0, 1, 4);
   TextData = new QPlainTextEdit(this);
   TextData->setObjectName(QStringLiteral("TextData"));
   TextData->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -68,14 +77,14 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   IgnoreNumbers->setObjectName(QStringLiteral("CmdIgnoreNumbersFilenamesInternetAddresses"));
   IgnoreNumbers->setChecked(true);
   grid->addWidget(IgnoreNumbers, 3, 0, 1, 4);
-  PossiblesLab = new QLabel(caption(8, "Possibles"), this);
+  PossiblesLab = label("PossiblesLab", caption(8, "Possibles"));
   grid->addWidget(PossiblesLab, 4, 0, 1, 4);
   Possibles = new QListWidget(this);
   Possibles->setObjectName(QStringLiteral("Possibles"));
   Possibles->setFlow(QListView::TopToBottom);
   Possibles->setWrapping(true);
   grid->addWidget(Possibles, 5, 0, 1, 4);
-  grid->addWidget(new QLabel(caption(9, "Lookup (Word Pattern)"), this), 6, 0, 1, 2);
+  grid->addWidget(label("LookupLab", caption(9, "Lookup (Word Pattern)")), 6, 0, 1, 2);
   LookUp = new QLineEdit(this);
   LookUp->setObjectName(QStringLiteral("LookUp"));
   grid->addWidget(LookUp, 6, 2, 1, 2);
@@ -163,14 +172,15 @@ void TSpellCheck::Show(const TSpellWalk::TFinding& finding) {
   }
 }
 
-void TSpellCheck::ShowPossibles(const QStringList& candidates) {
+void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
+  candidates_ = candidates;
+  pageOffset_ = offset;
   Possibles->clear();
-  for (int i = 0; i < candidates.size() && i < pageSize_; ++i)
-    Possibles->addItem(QString(QChar(u'A' + i)) + QStringLiteral(".  ") + candidates[i]);
+  for (int i = 0; i < pageSize_ && offset + i < candidates.size(); ++i)
+    Possibles->addItem(QString(QChar(u'A' + i)) + QStringLiteral(".  ") + candidates[offset + i]);
   if (Possibles->count() > 0) Possibles->setCurrentRow(0);
   PossiblesLab->setText(captions_.value(8, QStringLiteral("Possibles")) + QLatin1Char(' ') +
-                        QString::number(candidates.isEmpty() ? 0 : 1) + QLatin1Char('/') +
-                        QString::number(candidates.size()));
+                        QString::number(offset + 1) + QLatin1Char('/') + QString::number(candidates.size()));
   state_ = stSuggestions;
 }
 
@@ -266,10 +276,19 @@ void TSpellCheck::FormKeyDown(int& key, int shiftState) {
       PickSuggestion(row);
       return;
     }
+    if (key == kKeyEnter && pageOffset_ + pageSize_ >= candidates_.size()) key = kKeyEscape;
     if (key == kKeyEscape) {
       key = 0;
       state_ = stChecking;
       LookUp->clear();
+      return;
+    }
+    if (key == kKeyEnter || key == kKeyPageDown || key == kKeyPageUp || key == kKeyHome) {
+      int offset = 0;
+      if (key == kKeyEnter || key == kKeyPageDown) offset = pageOffset_ + pageSize_;
+      if (key == kKeyPageUp) offset = std::max(pageOffset_ - pageSize_, 0);
+      key = 0;
+      if (offset < candidates_.size()) ShowPossibles(candidates_, offset);
       return;
     }
   }

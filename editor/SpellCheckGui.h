@@ -54,12 +54,15 @@ class TSpellCheck : public TForm {
  private:
   enum TState { stChecking = 0, stEditing = 1, stLookUp = 2, stSuggestions = 3, stRepeated = 4 };
   void Show(const TSpellWalk::TFinding& finding);
-  void ShowPossibles(const QStringList& candidates);
+  // Shows the candidates from the page offset on (one page).
+  void ShowPossibles(const QStringList& candidates, int offset = 0);
   void ShowText();
   void Select(int line, int position, int length);
   void TakeTextBox();
 
   std::unique_ptr<TSpellWalk> walk_;
+  QStringList candidates_;
+  int pageOffset_ = 0;
   QStringList lines_;
   QStringList captions_;
   int pageSize_ = 24;
