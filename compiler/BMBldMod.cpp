@@ -14,6 +14,7 @@
 #include "compiler/BMTokens.h"
 #include "compiler/BMVersion.h"
 #include "compiler/BMmktx.h"
+#include "compiler/NonStdBL.h"
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
 #include "core/DLLMisc.h"
@@ -594,6 +595,9 @@ bool BuildModule() {
     ToolsLog(QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") + name, 3);
     return false;
   }
+  // The companion of a non-standard Bible set is made from the module files
+  // this build may replace; it is made again when next needed.
+  (void)DeleteAssociatedNonStandardBibleModule();
   if (!ReadWriteAccess(destination)) {
     ToolsLog(QStringLiteral("Do not have read/write access to the target directory ") + destination +
                  QStringLiteral(" Change access rights or move the directory."),

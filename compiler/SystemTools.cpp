@@ -99,6 +99,8 @@ const TSeamDeclaration toolSeams[] = {
     {"SystemTools.noteFiles", toolHooks.noteFiles},
     {"SystemTools.freeMegabytes", toolHooks.freeMegabytes, TSeamUse::TestsOnly},
     {"SystemTools.buildSystemDictionaryAndLibraryForModule", toolHooks.buildSystemDictionaryAndLibraryForModule},
+    {"SystemTools.isInstallModule", toolHooks.isInstallModule},
+    {"SystemTools.setRebuildSystemLibrary", toolHooks.setRebuildSystemLibrary},
 };
 
 }  // namespace
@@ -304,6 +306,7 @@ void TSystemTools::FormInit(int tool, int32_t defaultBible, bool autoRun) {
 
   AutoRun = autoRun;
   if (AutoRun) AutoRunInit();
+  view_->ShowBoxes();
   FormShowRtn();
 }
 
@@ -511,6 +514,7 @@ QStringList TSystemTools::ProcessBatch(const QString& file) {
     if (FindToken(line, 4).found) DestinationPath = Token(line, 4);
     if (FindToken(line, 5).found) WorkingPath = Token(line, 5);
     if (FindToken(line, 6).found) ControlPath = Token(line, 6);
+    view_->ShowBoxes();
     view_->ProcessMessages();
     if (!CheckDestinationDirectory(DestinationPath)) {
       line += QStringLiteral(" ***Destination Directory Invalid ") + DestinationPath;

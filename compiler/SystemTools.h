@@ -37,6 +37,8 @@ class TSystemToolsView {
   virtual void SetRunning(bool running) { (void)running; }
   // Closes the dialog (Exit, or the end of an automatic run).
   virtual void CloseDialog() {}
+  // The context's box texts (SourcePath .. ControlParms) were set: show them.
+  virtual void ShowBoxes() {}
 };
 
 // What a tool run needs of the rest of the program: the engine, the main
@@ -68,6 +70,11 @@ struct TSystemToolsHooks {
   // After a module build: the system dictionary and library entries that
   // depend on the module (by its name); empty: nothing.
   std::function<void(const QString& name)> buildSystemDictionaryAndLibraryForModule;
+  // Whether a name is one of the installation's own archives; empty: False.
+  std::function<bool(const QString& name)> isInstallModule;
+  // Marks the system library to be rebuilt (a note set with categories was
+  // compiled); empty: nothing.
+  std::function<void()> setRebuildSystemLibrary;
 };
 TSystemToolsHooks& SystemToolsHooks();
 

@@ -2,12 +2,17 @@
 
 #include <QDir>
 
+#include "compiler/SystemTools.h"
 #include "core/Common.h"
+#include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleCtlFormat.h"
+#include "modules/BibleDat.h"
+#include "modules/DLLCalls.h"
 #include "modules/Common.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
@@ -20,7 +25,9 @@ QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Ch
 }  // namespace
 
 int32_t NoteSetVerseCount(const QString& noteSet, uint8_t noteType) {
-  for (int k = 99; k >= 0; k -= 3) {
+  // Every note folder counts: the highest that holds a note file has the
+  // last notes (a search of every third folder missed those of the others).
+  for (int k = 99; k >= 0; --k) {
     const QString folder = CreateNoteDirectoryPath(noteSet, k);
     if (!Directory_Exists(folder)) continue;
     // The last note file listed (folder 00 also holds the notes control file).
@@ -30,8 +37,9 @@ int32_t NoteSetVerseCount(const QString& noteSet, uint8_t noteType) {
       if (k == 0 && name.mid(1, 5) == QLatin1String("03000")) continue;
       if (IsNoteTextFile(name, noteType)) last = name;
     }
+    if (last.isEmpty()) continue;
     QStringList lines;
-    if (last.isEmpty() || !LoadFromFile(lines, folder + QLatin1Char('/') + last)) return 0;
+    if (!LoadFromFile(lines, folder + QLatin1Char('/') + last)) return 0;
     int32_t highest = -1;
     for (const QString& line : lines) {
       if (line.size() >= 5 && IsNumber(line.left(5))) highest = line.left(5).toInt();
@@ -121,4 +129,126 @@ bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QStri
     if (NoteRead(module->noteType, module->notePtr, 0, bookList)) lines << bookList;
   }
   return SaveToFile(lines, fileName);
+}
+
+// ---- Compiling a user's note sets ---------------------------------------------------
+
+namespace {
+
+// Messages of the Compile Module dialog.
+constexpr int kErrorAssociatedBibleNotSpecified = 37;
+constexpr int kErrorAuthorNotSpecified = 38;
+constexpr int kErrorCategoriesNotSpecified = 45;
+constexpr int kErrorInvalidNoteName = 92;
+constexpr int kErrorMissingNoteControlFile = 125;
+
+}  // namespace
+
+TCompileSettings& CompileSettings() {
+  static TCompileSettings settings;
+  return settings;
+}
+
+void InitialCompileModule() { CompileSettings().checksSaved = false; }
+
+QStringList CompileModuleList() {
+  QStringList lines;
+  if (!BibleCtl) return lines;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  for (const uint8_t noteType : {GRK, HEB, TPC, NTS}) {
+    for (int32_t index = 0; index < BibleCtl->ModuleTypeCount(noteType); ++index) {
+      if (!BibleCtl->FindModuleType(noteType, index)) continue;
+      const QString abbreviation = BibleCtl->GetModuleAbr();
+      if (BibleCtl->GetModuleDBCode() != BibleCtlFormat::kDbText || !BibleCtl->GetModuleSelected()) continue;
+      if (abbreviation.compare(QLatin1String("SysLib"), Qt::CaseInsensitive) == 0 ||
+          abbreviation.compare(QLatin1String("SysDct"), Qt::CaseInsensitive) == 0)
+        continue;
+      lines << BibleCtl->Title(noteType, index);
+    }
+  }
+  (void)SortStrings(lines, -1);
+  return lines;
+}
+
+std::optional<TNoteSetCompile> PrepareNoteSetCompile(const QString& noteSet, bool compileMode,
+                                                     TCompileChecks& checks, bool& stop) {
+  stop = false;
+  TNoteSetCompile set;
+  set.noteSet = noteSet;
+  set.compiledName = UserCompiledModuleName(noteSet);
+  const TSystemToolsHooks& hooks = SystemToolsHooks();
+  if (hooks.isInstallModule && hooks.isInstallModule(set.compiledName)) {
+    (void)ErrMsgRtn(kErrorInvalidNoteName, set.compiledName);
+    return std::nullopt;
+  }
+  const std::optional<TNoteModule> module = FindNoteModule(noteSet);
+  if (!module || module->header != 1 || module->dbCode != 0) {
+    (void)ErrMsgRtn(kErrorMissingNoteControlFile, noteSet);
+    return std::nullopt;
+  }
+  if (BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindModule(noteSet)) BibleCtl->SetModuleSelected(true);
+  }
+  TNoteControl record;
+  InitNotesCtl(record);
+  (void)LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"), record);
+  const QString categories = ConvertToExternalCategories(record.Categories, module->abbreviation);
+  if (compileMode && !record.Categories.empty() && hooks.setRebuildSystemLibrary) hooks.setRebuildSystemLibrary();
+  if (module->noteType == TPC) {
+    if (record.Author.trimmed().isEmpty()) {
+      (void)ErrMsgRtn(kErrorAuthorNotSpecified, noteSet);
+      return std::nullopt;
+    }
+    if (record.Categories.empty()) {
+      (void)ErrMsgRtn(kErrorCategoriesNotSpecified, noteSet);
+      return std::nullopt;
+    }
+  }
+  // The folder that holds the set's note folders ("<set>00", ...).
+  set.sourceFolder = module->path.left(module->path.lastIndexOf(QLatin1Char('/')) + 1);
+  const QString definition = set.sourceFolder + set.compiledName + QStringLiteral(".Def");
+  if (module->moduleCode == mcNonStdBibleText) {
+    // The set's own definition carries its versification.
+    checks.createControlFile = false;
+    (void)FileCopy(module->noteControlPath + set.compiledName + QStringLiteral(".Def"), definition);
+  }
+  bool isDefault = true;
+  set.associatedBible = GetAssociatedBibleVersion(module->noteType, module->notePtr, isDefault);
+  if (set.associatedBible < 0) {
+    (void)ErrMsgRtn(kErrorAssociatedBibleNotSpecified, noteSet);
+    return std::nullopt;
+  }
+  if (checks.createControlFile) {
+    set.definitionWritten =
+        BuildDefFile(noteSet, set.compiledName, set.sourceFolder, record.Author, record.CopyRightHolder,
+                     record.CreationDatePlace, record.Creator, categories, record.SmartScrolling, checks.checkBlanks,
+                     checks.checkAns, checks.checkGrammarErrors, checks.checkOrphans, checks.allowImbeddedBrackets,
+                     checks.checkStrict);
+  }
+  if (!File_Exists(definition)) {
+    (void)ErrMsgRtn(kErrorMissingNoteControlFile, set.compiledName + QStringLiteral(" (") + definition + QLatin1Char(')'));
+    stop = true;
+    return std::nullopt;
+  }
+  const std::optional<TNoteModule> compiled = FindNoteModule(set.compiledName);
+  QString destination = compiled && compiled->dbCode == 1 ? compiled->path : SDPath + set.compiledName;
+  if (!Directory_Exists(destination) && !QDir().mkpath(destination)) {
+    SignalContinue(QStringLiteral("UsrTools.Compile: Unable to create ") + destination);
+    stop = true;
+    return std::nullopt;
+  }
+  set.destinationFolder = MakePath(destination);
+  return set;
+}
+
+void FinishNoteSetCompile(const TNoteSetCompile& set, bool compileMode) {
+  if (compileMode) {
+    (void)FileDelete(UDPath + QStringLiteral("AutoEdit.Lst"));
+    if (BibleCtl) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (BibleCtl->FindModule(set.compiledName)) BibleCtl->SetModuleSelected(true);
+    }
+  }
+  if (set.definitionWritten) (void)FileDelete(set.sourceFolder + set.compiledName + QStringLiteral(".Def"));
 }

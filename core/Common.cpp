@@ -615,9 +615,7 @@ QString CreateUserCompiledTextModuleName(const QString& abbreviation) {
 bool IsUserCompiledTextModuleName(const QString& abbreviation) { return abbreviation.startsWith(QLatin1Char('_')); }
 
 QString UserCompiledModuleName(const QString& name) {
-  QString result = IsUserCompiledTextModuleName(name) ? name.mid(1) : name + QLatin1Char('_');
-  if (result != name && !result.isEmpty()) result[result.size() - 1] = QLatin1Char('_');
-  return result;
+  return IsUserCompiledTextModuleName(name) ? name.mid(1) : name + QLatin1Char('_');
 }
 
 // ---- Note text helpers -------------------------------------------------------------

@@ -238,10 +238,9 @@ bool IsNoteTextFile(const QString& fileName, uint8_t noteType);
 // user's note set compiled.
 QString CreateUserCompiledTextModuleName(const QString& abbreviation);
 bool IsUserCompiledTextModuleName(const QString& abbreviation);
-// The other form of a module name that a user's compiling gives: a user-
-// compiled name loses its "_", any other gets "_" appended; whenever that
-// changes the name, its last character then becomes "_" ("KJV" gives "KJV_",
-// "_KJV" gives "KJ_").
+// The other form of a module name that a user's compiling gives: a name
+// beginning with "_" loses it, any other gets "_" appended ("KJV" gives
+// "KJV_", "_KJV" gives "KJV").
 QString UserCompiledModuleName(const QString& name);
 
 // ---- Note text helpers -------------------------------------------------------------

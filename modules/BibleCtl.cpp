@@ -382,6 +382,8 @@ TCatalogueSaveHook catalogueSaveHook;
 TMdsUseCountReader mdsUseCountReader;
 const TSeamDeclaration saveHookSeam("BibleCtl.catalogueSaveHook", catalogueSaveHook, TSeamUse::TestsOnly);
 const TSeamDeclaration useCountSeam("BibleCtl.mdsUseCountReader", mdsUseCountReader);
+TNonStandardBibleResolver nonStandardBibleResolver;
+const TSeamDeclaration nonStandardSeam("BibleCtl.nonStandardBibleResolver", nonStandardBibleResolver);
 
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCatalogueCrash {};
@@ -515,6 +517,10 @@ bool WriteCatalogueFiles(const QString& dir, const QByteArray& records, const QS
 void SetCatalogueSaveHook(TCatalogueSaveHook hook) { catalogueSaveHook = std::move(hook); }
 
 void SetMdsUseCountReader(TMdsUseCountReader reader) { mdsUseCountReader = std::move(reader); }
+
+void SetNonStandardBibleResolver(TNonStandardBibleResolver resolver) {
+  nonStandardBibleResolver = std::move(resolver);
+}
 
 QString TBibleControl::Date() const {
   const int length = std::min<int>(Byte(kDate), kDateLength);
@@ -1909,6 +1915,10 @@ std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModuleType(uint8_t noteTy
 
 std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModule(const QString& abbreviation) {
   return BibleCtl ? BibleCtl->NoteModuleNamed(abbreviation) : std::nullopt;
+}
+
+TNotePtr TBibleCtlNoteCatalogue::AssociatedNonStandardBibleVersion(const TNoteModule& module) {
+  return nonStandardBibleResolver ? nonStandardBibleResolver(module.noteType, module.notePtr) : kDefaultNotePtr;
 }
 
 // ---- Alternate titles ----------------------------------------------------------

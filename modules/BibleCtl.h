@@ -297,6 +297,13 @@ void SetCatalogueSaveHook(TCatalogueSaveHook hook);  // an empty hook removes it
 using TMdsUseCountReader = std::function<int64_t(const TMds*)>;
 void SetMdsUseCountReader(TMdsUseCountReader reader);
 
+// The module compiler builds the companion Bible of a non-standard Bible
+// note set (compiler/NonStdBL.h); the note catalogue asks it through this
+// resolver: (note type, note pointer) of the set -> the companion's note
+// pointer, or -1. Until one is installed there is none.
+using TNonStandardBibleResolver = std::function<TNotePtr(uint8_t noteType, TNotePtr notePtr)>;
+void SetNonStandardBibleResolver(TNonStandardBibleResolver resolver);
+
 class TBibleCtl {
  public:
   TBibleCtl();  // an empty catalogue (InitialBibleCtl)
@@ -723,6 +730,7 @@ class TBibleCtlNoteCatalogue : public TNoteCatalogue {
  public:
   std::optional<TNoteModule> FindModuleType(uint8_t noteType, TNotePtr notePtr) override;
   std::optional<TNoteModule> FindModule(const QString& abbreviation) override;
+  TNotePtr AssociatedNonStandardBibleVersion(const TNoteModule& module) override;
 };
 
 // The unit's start-up: builds the path prefixes, reads the setup source

@@ -14,9 +14,12 @@
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
+#include "compiler/BMFmtNdx.h"
 #include "compiler/BMImSqsh.h"
 #include "compiler/BMTokDmp.h"
+#include "compiler/NonStdBL.h"
 #include "compiler/SystemTools.h"
+#include "compiler/UsrTools.h"
 #include "converters/AutoFmt.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
@@ -87,6 +90,7 @@ void InitialTextWindowFonts() {
 void InitialModuleCompiler() {
   InitialBMBldMod();
   InitialBMBldNts();
+  InitialBMFmtNdx();
   InitialBMImSqsh();
   InitialBMTokDmp();
   InitialAutoFmt();
@@ -137,6 +141,9 @@ void InitialModuleCompiler() {
   };
   hooks.noteFiles = SourceNoteFiles;
   hooks.buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
+  hooks.isInstallModule = IsInstallModule;
+  hooks.setRebuildSystemLibrary = []() { IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1")); };
+  SetNonStandardBibleResolver(GetAssociatedNonStandardBibleVersion);
 }
 
 // Module archives: the start's queued archives are installed by the archive
@@ -315,7 +322,7 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
       {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
       {QStringLiteral("InitialArchives"), AlwaysGoOn(InitialArchives)},
-      {QStringLiteral("InitialCompileModule"), nullptr},
+      {QStringLiteral("InitialCompileModule"), AlwaysGoOn(InitialCompileModule)},
       {QStringLiteral("InitialDirectoryBackup"), AlwaysGoOn(InitialDirectoryBackup)},
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},

@@ -9,6 +9,9 @@
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelectForm.h"
+#include "compiler/Compile.h"
+#include "compiler/SelectTool.h"
+#include "compiler/SystemToolsForm.h"
 #include "core/Common.h"
 #include "core/CommonGui.h"
 #include "core/Debug.h"
@@ -291,6 +294,14 @@ TAction Help(uint8_t topic) {
   return [topic](TMdiForm&, const TCommandSource&) { TB_Help(topic); };
 }
 
+TAction CompileModule(TCompileModule::TMode mode) {
+  return [mode](TMdiForm& main, const TCommandSource&) {
+    auto* dialog = new TCompileModule(&main);
+    dialog->FormInit(mode);
+    (void)ShowForm(dialog);
+  };
+}
+
 TAction Tile(int mode) {
   return [mode](TMdiForm& main, const TCommandSource&) { WindowTileCommand(main, mode); };
 }
@@ -408,11 +419,17 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
       {QStringLiteral("ToolsCreateUserMaterial"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
-      {QStringLiteral("EditModuleCheck"), nullptr},  // the Compile Module dialog
-      {QStringLiteral("EditCompileModule"), nullptr},  // the Compile Module dialog
+      {QStringLiteral("EditModuleCheck"), CompileModule(TCompileModule::kCheck)},
+      {QStringLiteral("EditCompileModule"), CompileModule(TCompileModule::kCompile)},
       {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
-      {QStringLiteral("EditNotesCheck"), nullptr},  // the system tools
-      {QStringLiteral("ToolsSystemTools"), nullptr},  // the system tools
+      {QStringLiteral("EditNotesCheck"),
+       [](TMdiForm& main, const TCommandSource&) {
+         auto* tools = new TSystemToolsForm(&main);
+         tools->FormInit(kToolCheckModule, DefaultVersion, false);
+         (void)ShowForm(tools);
+       }},
+      {QStringLiteral("ToolsSystemTools"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TSelectTool(&main)); }},
       {QStringLiteral("ImportModule"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(true, &main)); }},
       {QStringLiteral("ImportVerseList"),

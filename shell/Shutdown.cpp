@@ -4,6 +4,7 @@
 
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
+#include "compiler/NonStdBL.h"
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -51,7 +52,11 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // them is saved and freed; the note buffer reaches the disk first.
       {QStringLiteral("FinalDLLNotes"), AlwaysGoOn(FinalDLLNotes)},
       {QStringLiteral("QelEnd"), AlwaysGoOn(QelEnd)},
-      {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), nullptr},
+      // Before the catalogue is saved, so that it is saved without the entry.
+      {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), []() {
+         (void)DeleteAssociatedNonStandardBibleModule();
+         return true;
+       }},
       {QStringLiteral("SaveCatalogue"), []() {
          if (ReconfigureAtShutdown) {
            BibleCtl->DeleteControlFile();

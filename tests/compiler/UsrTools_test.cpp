@@ -49,11 +49,14 @@ TEST_F(DefinitionWriterTest, TopicSetTakesItsVerseCountFromItsLastNoteFile) {
   AddSet(TPC, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title=My Study"), QStringLiteral("NoteType=ntTPC"),
                QStringLiteral("Font=Arial"), QStringLiteral("FixedFont=Courier"), QStringLiteral("ModuleCode=Topics"),
                QStringLiteral("ModuleNoteIndex=7"), QStringLiteral("CaseSensitive=1")});
-  // Folder 04 is not looked at: the search goes 99, 96, ... 03.
+  // The highest folder with a note file counts, whatever its number; an
+  // empty higher folder is passed over.
   Write(QStringLiteral("Study03/t03000"), {QStringLiteral("03001 A"), QStringLiteral(" a")});
   Write(QStringLiteral("Study03/t03050"), {QStringLiteral("03050 B"), QStringLiteral(" b"),
                                            QStringLiteral("03061 C"), QStringLiteral(" c")});
-  Write(QStringLiteral("Study04/t04000"), {QStringLiteral("04000 D"), QStringLiteral(" d")});
+  Write(QStringLiteral("Study04/t04000"), {QStringLiteral("04000 D"), QStringLiteral(" d"),
+                                           QStringLiteral("04061 E"), QStringLiteral(" e")});
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Study05"))));
   ASSERT_TRUE(Write(false));
   EXPECT_EQ(Definition(), QStringList({
                               QStringLiteral("ModuleTitle \"My Study\""),
@@ -68,7 +71,7 @@ TEST_F(DefinitionWriterTest, TopicSetTakesItsVerseCountFromItsLastNoteFile) {
                               QStringLiteral("CreationDatPlace \"2009 Here\""),
                               QStringLiteral("NumberOfBooks 1"),
                               QStringLiteral("NumberOfChapters 1"),
-                              QStringLiteral("NumberOfVerses 3062"),
+                              QStringLiteral("NumberOfVerses 4062"),
                               QStringLiteral("CodePage English"),
                               QStringLiteral("NoteIndex 7"),
                           }));
@@ -77,7 +80,7 @@ TEST_F(DefinitionWriterTest, TopicSetTakesItsVerseCountFromItsLastNoteFile) {
   uint8_t options = 0;
   int32_t bible = 0;
   EXPECT_TRUE(MakeVersion(Definition(), header, options, nullptr, true, false, bible));
-  EXPECT_EQ(header.NumberOfVerses(), 3062);
+  EXPECT_EQ(header.NumberOfVerses(), 4062);
 }
 
 TEST_F(DefinitionWriterTest, CommentarySetGetsTheWholeBibleAndTheFlagsGiven) {

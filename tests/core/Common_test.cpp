@@ -353,6 +353,9 @@ TEST(CommonNoteFiles, FolderNamesAndTheWalkOverThem) {
   EXPECT_EQ(CreateNoteControlDirectory(QStringLiteral("Study")), QStringLiteral("Study00"));
   EXPECT_EQ(CreateUserCompiledTextModuleName(QStringLiteral("Mine")), QStringLiteral("_Mine"));
   EXPECT_EQ(CreateUserCompiledTextModuleName(QStringLiteral("_Mine")), QStringLiteral("_Mine"));
+  // The partner name: a leading "_" goes, any other name gets one.
+  EXPECT_EQ(UserCompiledModuleName(QStringLiteral("KJV")), QStringLiteral("KJV_"));
+  EXPECT_EQ(UserCompiledModuleName(QStringLiteral("_KJV")), QStringLiteral("KJV"));
 
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

@@ -52,7 +52,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
     QStringLiteral("InitialArchives"),
-    QStringLiteral("-InitialCompileModule"),
+    QStringLiteral("InitialCompileModule"),
     QStringLiteral("InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
