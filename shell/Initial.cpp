@@ -31,6 +31,7 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
 #include "install/ArcInstall.h"
+#include "install/InstallMode.h"
 #include "install/ModuleDelete.h"
 #include "install/QelBkUp.h"
 #include "display/PopRtns.h"
@@ -151,6 +152,19 @@ void InitialModuleCompiler() {
 void InitialArchives() {
   SetArchiveInstaller(InstallArchive);
   InstallServices().deleteModule = DeleteModule;
+  // Install mode's first user settings, Wine detection and message file.
+  SetupHooks().writeFirstUserSettings = [] {
+    for (const char* key : {"LoadDefaultDesktop", "ScanForQelCD", "ScanForAudioCD"}) {
+      IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
+    }
+    LoadUserConfiguration();
+    DoNotShowSplashMenu = false;
+    SaveUserConfiguration();
+    IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+    IniRegistryWrite(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
+  };
+  SetupHooks().detectWine = InitialWine;
+  SetupHooks().loadMessages = Loadmsgs;
 }
 
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
@@ -164,8 +178,8 @@ void SetProgramDate() {
   ProgramDate = FileCreationDateString(PathCombine(HDPath, name));
 }
 
-// Install mode: the program was started from an installation medium. This
-// build installs nothing from media; with no setup source it goes on.
+// Install mode: the program was started from an installation medium; the
+// start ends here and the window start runs the installation (DoSetup).
 bool DoSetupStep() {
   if (SPPath.isEmpty()) return true;
   StartupLog(QStringLiteral("Phase 1 Initialisation Completed"));

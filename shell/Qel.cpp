@@ -48,6 +48,7 @@
 #include "platform/TerminationSignals.h"
 #include "shell/CSrv.h"
 #include "shell/Initial.h"
+#include "install/InstallForm.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
 #include "shell/MainMenu.h"
@@ -330,7 +331,15 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
     return 1;
   }
   // The single-instance rule ran inside phase 1, once UDPath was known.
-  if (!goOn) return PhaseOneExitCode();
+  if (!goOn) {
+    // Started from an install medium: the installation runs instead of the
+    // main window, and the installed program it starts finishes the work.
+    if (PhaseOneEnd() == TPhaseOneEnd::InstallMode) {
+      ProgressFormEnd(kProgramInitialization);
+      (void)DoSetup();
+    }
+    return PhaseOneExitCode();
+  }
   SetCrashLogFile(UDPath + QStringLiteral("Startup.Log"));
   ApplicationTitle = RunningTitle();
   // Other programs of the user may drive the workstation from here on; they

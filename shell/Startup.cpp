@@ -1,4 +1,5 @@
 #include "shell/Startup.h"
+#include "install/Language.h"
 
 #include "display/Markup.h"
 
@@ -227,6 +228,9 @@ bool ChooseLanguage() {
   if (languages.size() > 1) chosen = StartupWindow().ChooseLanguage(languages);
   if (chosen < 0 || chosen >= languages.size()) return false;
   Opt.language = languages[chosen];
+  // The installer texts of the language (product name and title, advice
+  // after failed writes) when the installation has them.
+  (void)LoadInstalledTexts();
   return true;
 }
 

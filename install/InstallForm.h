@@ -1,0 +1,34 @@
+#pragma once
+// The host window of install mode and the install run around it. DoSetup is
+// called once by the start after its first phase: without an install
+// source (SPPath) it returns False and nothing happens; otherwise it checks
+// the install set, runs the dialogs (language, anti-virus warning, folders,
+// file copy) in the host window, writes "Setup.Del", and hands over to the
+// installed program ("/regserver", then the program itself, started on its
+// own), or after a failed run to "/unregserver". It then returns True and
+// the start ends without a main window.
+
+#include "core/VBForms.h"
+
+class QFrame;
+
+class TInstall : public TForm {
+ public:
+  explicit TInstall(QWidget* parent = nullptr);
+
+  QFrame* Panel() const { return panel_; }
+  // The phase colour: blue (choices), yellow (copying), green or red.
+  void SetPanelColour(const QColor& colour);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QFrame* panel_ = nullptr;
+  bool activated_ = false;
+};
+
+// The dialog sequence, run in the host window.
+void SetUpRtn(TInstall& host);
+
+bool DoSetup();

@@ -1,0 +1,123 @@
+// The windows of install mode, offscreen: the language form, the directory
+// dialog, and a whole run in the host window from a medium built here.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "core/IoLib.h"
+#include "core/StrngLst.h"
+#include "install/InstallForm.h"
+#include "install/LanguageForm.h"
+#include "install/SetupDirsForm.h"
+#include "tests/install/SetupFixture.h"
+#include "tests/support/ModalDriver.h"
+
+using TestSupport::ReadAll;
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  return TestSupport::WriteAll(path, bytes);
+}
+
+class InstallForms : public SetupFixture {
+ protected:
+  void SetUp() override {
+    SetupFixture::SetUp();
+    InstallMessages = {};
+  }
+};
+
+TEST_F(InstallForms, TheLanguageFormOffersTheMediumsLanguagesAndAppliesTheChoiceOnClosing) {
+  ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English") +
+                                                  MessageBlock("DEU", "LUT", "Deutsch") +
+                                                  MessageBlock("FRA", "LSG", "Francais")));
+  for (const char* name : {"LangENG.801", "LangDEU.101"}) ASSERT_TRUE(Write(Medium() + name, "x"));
+  Opt.language = "deu";
+  {
+    TLanguage form;
+    ASSERT_EQ(form.Count(), 2) << "no archive, no message file: French is not offered";
+    EXPECT_EQ(form.Languages()->item(1)->text(), "Deutsch");
+    EXPECT_EQ(form.Languages()->currentRow(), 1);
+    form.Languages()->setCurrentRow(0);
+    form.show();
+    form.CmdOK()->click();
+  }
+  EXPECT_EQ(Opt.language, "Eng");
+  EXPECT_EQ(LanguageDefaultVersion, "KJV");
+  EXPECT_EQ(InstallMessages[0], "ENG text 0");
+
+  QFile::remove(Medium() + "Install.Msg");
+  EXPECT_THROW(TLanguage{}, SystemError);
+}
+
+TEST_F(InstallForms, TheDirectoryDialogProposesFoldersAndKeepsThemBesideAMemoryStick) {
+  TSetupDirectory form;
+  EXPECT_EQ(form.DirectoryName()->text(), Path("opt/Bible"));
+  EXPECT_EQ(form.DataDirectoryName()->text(), Path("share/Bible"));
+  EXPECT_FALSE(form.CmdDefault()->isEnabled());
+  form.DirectoryName()->setText(Path("opt/Bible2"));
+  EXPECT_EQ(form.DataDirectoryName()->text(), Path("share/Bible2"));
+  EXPECT_TRUE(form.CmdDefault()->isEnabled());
+
+  form.MemoryStickInstall()->click();
+  EXPECT_EQ(form.DataDirectoryName()->text(), Path("opt/Bible2/MemoryStickData"));
+  EXPECT_EQ(form.SharedDirectoryName()->text(), Path("opt/Bible2/SharedMemoryStickData"));
+  EXPECT_FALSE(form.DataDirectoryName()->isEnabled());
+  form.DirectoryName()->setText(Path("stick/Bible"));
+  EXPECT_EQ(form.DataDirectoryName()->text(), Path("stick/Bible/MemoryStickData"));
+  form.MemoryStickInstall()->click();
+  EXPECT_EQ(form.DirectoryName()->text(), Path("opt/Bible"));
+
+  SetupOK = true;
+  form.CmdExit()->click();
+  EXPECT_FALSE(SetupOK);
+  EXPECT_FALSE(form.Accepted());
+}
+
+// A new user's installation in the host window: one language (never
+// shown), the proposed folders taken,
+// the file copy closing itself.
+TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
+  ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
+  Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
+  Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
+  Archive("Kjv", {"Text.Dat", "Xref.Dat"});
+  ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
+  ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
+  SetRunningProgramFile(Medium() + "Qel.Exe");
+
+  TInstall host;
+  TestSupport::WhenModal(
+      [](QWidget* modal) {
+        auto* directories = dynamic_cast<TSetupDirectory*>(modal);
+        ASSERT_NE(directories, nullptr) << "the directory dialog comes first";
+        directories->CmdOK()->click();
+      },
+      &host);
+  host.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (host.isVisible() && !waited.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  ASSERT_FALSE(host.isVisible());
+  EXPECT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
+  EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::green));
+  // This system runs the program as under Wine: no anti-virus question; the
+  // new program folder is offered for creation.
+  EXPECT_EQ(errors_.BoxTexts().first(), "ENG text 22 <" + Path("opt/Bible/") + ">");
+  EXPECT_EQ(HDPath, Path("opt/Bible/"));
+  EXPECT_EQ(ReadAll(HDPath + "Qel.Exe"), "the workstation");
+  EXPECT_EQ(ReadAll(HDPath + "QelDel.Exe"), "setup program");
+  EXPECT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
+  EXPECT_EQ(RegistryRead("InstallPath"), HDPath);
+}
+
+}  // namespace
