@@ -1,0 +1,31 @@
+// QelSetup: installs the workstation from a medium, hands a medium's
+// modules to an installed workstation, and (as QelDel.Exe) uninstalls it.
+// It has no windows of its own: message boxes only.
+#include <QApplication>
+#include <QMessageBox>
+
+#include "platform/Boxes.h"
+#include "setup/Setup.h"
+
+namespace {
+
+class MessageBoxes : public Platform::BoxSeam {
+ public:
+  int Show(const Platform::BoxRequest& request) override {
+    const bool okCancel = request.buttons == Platform::kBoxOkCancel;
+    const QMessageBox::StandardButton answer =
+        okCancel ? QMessageBox::question(nullptr, request.caption, request.text, QMessageBox::Ok | QMessageBox::Cancel)
+                 : QMessageBox::information(nullptr, request.caption, request.text);
+    return answer == QMessageBox::Ok ? Platform::kAnswerOk : Platform::kAnswerCancel;
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  MessageBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  return SetupMain(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
+                   SetupSys::SystemStarter());
+}

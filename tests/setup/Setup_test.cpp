@@ -1,0 +1,267 @@
+// QelSetup: the installer's decisions and hand-overs, the uninstaller on an
+// installation made by install mode, and the routines beneath them.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include "core/StrngLst.h"
+#include "install/Language.h"
+#include "install/SetupCopy.h"
+#include "install/SetupDirs.h"
+#include "platform/LzExpand.h"
+#include "setup/FontName.h"
+#include "setup/Installer.h"
+#include "setup/Setup.h"
+#include "setup/SetupSys.h"
+#include "setup/Uninstaller.h"
+#include "tests/install/SetupFixture.h"
+
+using TestSupport::ReadAll;
+
+namespace {
+
+bool Write(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  return TestSupport::WriteAll(path, bytes);
+}
+
+// The starts the setup asks for, recorded instead of run.
+struct Starts {
+  struct Start {
+    QString program;
+    QStringList arguments;
+    QString folder;
+  };
+  std::vector<Start> started;
+  std::vector<Start> waited;
+  SetupSys::TStarter Starter() {
+    SetupSys::TStarter starter;
+    starter.start = [this](const QString& program, const QStringList& arguments, const QString& folder) {
+      started.push_back({program, arguments, folder});
+      return 33;
+    };
+    starter.runAndWait = [this](const QString& program, const QStringList& arguments) {
+      waited.push_back({program, arguments, QString()});
+      return true;
+    };
+    return starter;
+  }
+};
+
+class SetupProgram : public SetupFixture {
+ protected:
+  void SetUp() override {
+    SetupFixture::SetUp();
+    oldTemp_ = qgetenv("TMPDIR");
+    QDir().mkpath(Path("tmp"));
+    qputenv("TMPDIR", Path("tmp").toLocal8Bit());
+  }
+  void TearDown() override {
+    if (oldTemp_.isNull()) {
+      qunsetenv("TMPDIR");
+    } else {
+      qputenv("TMPDIR", oldTemp_);
+    }
+    SetupFixture::TearDown();
+  }
+
+  void InstallSet(bool compressed) {
+    ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
+    ASSERT_TRUE(Write(Medium() + "Common.801", "c"));
+    ASSERT_TRUE(Write(Medium() + "LangENG.801", "l"));
+    ASSERT_TRUE(Write(Medium() + "RApi.Dl_", Platform::LzCompress("rapi")));
+    if (compressed) {
+      ASSERT_TRUE(Write(Medium() + "Qel.Ex_", Platform::LzCompress("the workstation", 'e')));
+    } else {
+      ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
+    }
+  }
+
+  void Registered(const QString& displayName, const QString& programFolder, const QString& dataFolder) {
+    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(), "DisplayName",
+                                   displayName));
+    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(), "UninstallString",
+                                   programFolder + "QelDel.Exe \"Lumvera Bible\" \"Lumvera Bible\" \"" + dataFolder +
+                                       "\" \"" + Path("Shared/") + "\""));
+  }
+
+  Starts starts_;
+
+ private:
+  QByteArray oldTemp_;
+};
+
+TEST_F(SetupProgram, SystemLayerTokensNamesAndTheUninstallEntry) {
+  EXPECT_EQ(SetupSys::Token("a \"b c\"  d", 2), "b c");
+  EXPECT_EQ(SetupSys::Token("a \"b c\"  d", 3), "d");
+  EXPECT_EQ(SetupSys::Token("a", 2), "");
+  EXPECT_EQ(SetupSys::CreateValidFileName("/x/a<b>c:d\"e|f%g"), "/x/a[b]c_d_e_f_g");
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  EXPECT_EQ(SetupSys::GetInstallPath(), Path("Bible/"));
+  EXPECT_EQ(SetupSys::GetUninstallDataPath(), Path("Data/"));
+  ASSERT_TRUE(Write(Path("list.txt"), "one\r\ntwo\r\n\x1A\r\n"));
+  QStringList lines;
+  ASSERT_TRUE(SetupSys::LoadTextFile(lines, Path("list.txt")));
+  EXPECT_EQ(lines, QStringList({"one", "two"}));
+  EXPECT_TRUE(SetupSys::ReadWriteAccess(Path("")));
+  EXPECT_FALSE(SetupSys::ReadWriteAccess(Path("missing")));
+}
+
+TEST_F(SetupProgram, VersionNumbersAndModuleArchives) {
+  struct Case {
+    const char* name;
+    int number;
+  };
+  for (const Case& c : {Case{"Lumvera Bible 12.28", 12280000}, Case{"Bible 7.1", 71000000}, Case{"Bible 7.123.456", 7123456},
+                        Case{"Bible 8.00.1", 80010000}, Case{"Bible", 0}}) {
+    EXPECT_EQ(Installer::VersionNumber(QLatin1String(c.name)), c.number) << c.name;
+  }
+  for (const char* name : {"Kjv.801", "Web.101", "Web.102", "LangENG.801", "Common.801", "BetaEng.801",
+                           "install.801", ".hidden.801", "Notes.txt"}) {
+    ASSERT_TRUE(Write(Medium() + name, "x"));
+  }
+  QStringList archives = Installer::ModuleArchives(Medium());
+  archives.sort();
+  EXPECT_EQ(archives, QStringList({Medium() + "Kjv.801", Medium() + "Web.101"}));
+}
+
+TEST_F(SetupProgram, TheInstalledVersionDecidesBetweenInstallingAndHandingOver) {
+  // Nothing installed: the install set decides.
+  EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program install files missing (2) <> <"));
+  InstallSet(true);
+  EXPECT_TRUE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+
+  // An old version on the computer: only a full medium installs.
+  Registered("Lumvera Bible 7.123.456", Path("Bible/"), Path("Data/"));
+  EXPECT_TRUE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+  QFile::remove(Medium() + "Install.Msg");
+  EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Current Lumvera Bible Program too old to install modules."));
+
+  // A current installation and a medium of modules only: hand-over.
+  QDir(Medium()).removeRecursively();
+  for (const char* name : {"Kjv.801", "Web.101"}) ASSERT_TRUE(Write(Medium() + name, "x"));
+  ASSERT_TRUE(Write(Path("Bible/Qel.Exe"), "program"));
+  QDir().mkpath(Path("Data"));
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+  QStringList lines;
+  ASSERT_TRUE(SetupSys::LoadTextFile(lines, Path("Data/AutoLoad.Lst")));
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_EQ(lines.last(), "Setup 2.0");
+  EXPECT_TRUE(lines.contains(Medium() + "Kjv.801"));
+  EXPECT_TRUE(ReadAll(Path("Data/AutoLoad.Lst")).endsWith("Setup 2.0\r\n"));
+  ASSERT_EQ(starts_.started.size(), 1u);
+  EXPECT_EQ(starts_.started[0].program, Path("Bible/Qel.Exe"));
+  EXPECT_TRUE(starts_.started[0].arguments.isEmpty());
+
+  // Installed entry, but no program and no install set.
+  QFile::remove(Path("Bible/Qel.Exe"));
+  EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program not properly installed. Download latest program from "));
+}
+
+TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {
+  InstallSet(true);
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
+  ASSERT_EQ(starts_.started.size(), 1u);
+  EXPECT_EQ(starts_.started[0].program, Path("tmp/Qel.Exe"));
+  EXPECT_EQ(starts_.started[0].arguments, QStringList({Medium()}));
+  EXPECT_EQ(starts_.started[0].folder, Path("tmp"));
+  EXPECT_EQ(ReadAll(Path("tmp/Qel.Exe")), "the workstation");
+  EXPECT_TRUE(QFileInfo(Path("tmp/Qel.Exe")).isExecutable());
+  EXPECT_EQ(ReadAll(Path("tmp/Rapi.DLL")), "rapi");
+
+  // Started by autorun while a newer program is installed: nothing happens.
+  ASSERT_TRUE(Write(Path("Bible/Qel.Exe"), "newer"));
+  QFile(Medium() + "Qel.Ex_").setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {"AUTORUN"}, starts_.Starter()), 0);
+  EXPECT_EQ(starts_.started.size(), 1u);
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
+  EXPECT_EQ(starts_.started.size(), 2u);
+}
+
+TEST_F(SetupProgram, AFontsFullNameIsReadFromItsNameTable) {
+  // A font with a 'name' table of two records: a Mac one and the US
+  // English full name.
+  const auto word = [](QByteArray& b, quint16 v) { b.append(char(v >> 8)).append(char(v & 0xFF)); };
+  const auto dword = [&word](QByteArray& b, quint32 v) { word(b, quint16(v >> 16)); word(b, quint16(v)); };
+  const QString full = "Qel Greek";
+  QByteArray utf16;
+  for (QChar c : full) word(utf16, c.unicode());
+  QByteArray font;
+  dword(font, 0x00010000);
+  word(font, 2);  // tables
+  word(font, 0), word(font, 0), word(font, 0);
+  const quint32 nameAt = 12 + 2 * 16;
+  font.append("head");
+  dword(font, 0), dword(font, 0), dword(font, 0);
+  font.append("name");
+  dword(font, 0), dword(font, nameAt), dword(font, 100);
+  word(font, 0), word(font, 2), word(font, 6 + 2 * 12);
+  word(font, 1), word(font, 0), word(font, 0), word(font, 4), word(font, 3), word(font, 0);
+  word(font, 3), word(font, 1), word(font, 0x0409), word(font, 4), word(font, quint16(utf16.size())), word(font, 3);
+  font.append("Mac");
+  font.append(utf16);
+  ASSERT_TRUE(Write(Path("greek.ttf"), font));
+  EXPECT_EQ(GetTrueTypeFontName(Path("greek.ttf")), full);
+  ASSERT_TRUE(Write(Path("short.ttf"), font.left(40)));
+  EXPECT_EQ(GetTrueTypeFontName(Path("short.ttf")), "");
+  EXPECT_EQ(GetTrueTypeFontName(Path("missing.ttf")), "");
+}
+
+// Install mode installs from a medium; the uninstaller copied into the
+// program folder takes away all it made and nothing else.
+TEST_F(SetupProgram, TheUninstallerTakesAwayWhatTheInstallationMadeAndNothingElse) {
+  ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
+  Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
+  Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
+  ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
+  ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
+  SetRunningProgramFile(Medium() + "Qel.Exe");
+  // The user already keeps a shared folder with a file of their own, and a
+  // desktop.
+  ASSERT_TRUE(Write(Path("Shared/Mine.txt"), "mine"));
+  ASSERT_TRUE(Write(Path("Desktop/Other.desktop"), "other"));
+  QStringList lines = LoadInstallMessageFile(Medium() + "Install.Msg");
+  InstallMessages = {};
+  ApplyInstallLanguage(OfferedLanguages(lines)[0], false, lines);
+  SetupOK = true;
+  TInstallFolders folders = DefaultInstallFolders();
+  folders.shared = Path("Shared");
+  ASSERT_EQ(AcceptInstallFolders(folders, folders.data, {}), TFolderChoice::Accepted);
+  RunFileCopy({});
+  ASSERT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
+  const QString program = HDPath;
+  ASSERT_TRUE(QFile::exists(program + "QelDel.Exe"));
+  ASSERT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
+  const QString uninstall = SetupSys::RegistryRead("UninstallString");
+  ASSERT_FALSE(uninstall.isEmpty());
+
+  // Cancel changes nothing.
+  errors_.boxes.answers = {Platform::kAnswerCancel};
+  const QStringList arguments = {SetupSys::Token(uninstall, 2), SetupSys::Token(uninstall, 3),
+                                 SetupSys::Token(uninstall, 4), SetupSys::Token(uninstall, 5)};
+  EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0);
+  EXPECT_TRUE(QFile::exists(program + "Qel.Exe"));
+
+  EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0)
+      << errors_.BoxTexts().join("\n").toStdString();
+  ASSERT_EQ(starts_.waited.size(), 1u);
+  EXPECT_EQ(starts_.waited[0].arguments, QStringList({"/unregserver"}));
+  EXPECT_FALSE(QDir(program).exists());
+  EXPECT_FALSE(QDir(UDPath).exists());
+  EXPECT_FALSE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
+  EXPECT_FALSE(QDir(Path("share/applications/Lumvera Bible")).exists());
+  EXPECT_TRUE(SetupSys::RegistryRead("UninstallString").isEmpty());
+  EXPECT_FALSE(store_.KeyExists(Platform::RegistryRoot::LocalMachine, SetupSys::UninstallKey()));
+  // What the installation did not make stays.
+  EXPECT_EQ(ReadAll(Path("Shared/Mine.txt")), "mine");
+  EXPECT_EQ(ReadAll(Path("Desktop/Other.desktop")), "other");
+  EXPECT_EQ(errors_.BoxTexts().last(), "Program uninstalled.");
+}
+
+}  // namespace
