@@ -10,6 +10,7 @@
 #include "install/Language.h"
 #include "modules/BibleFil.h"
 #include "platform/LzExpand.h"
+#include "platform/PathResolver.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -63,6 +64,13 @@ bool IsVolumeOf(const QString& fileName, const QString& name) {
   const QString suffix = info.suffix();
   return info.completeBaseName().compare(name, Qt::CaseInsensitive) == 0 && suffix.size() == 3 &&
          std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isDigit(); });
+}
+
+// The copies of the program and the setup program must run from the
+// program folder, whatever the copy kept of the source's permissions.
+void MakeExecutable(const QString& file) {
+  const QString path = Platform::ResolvePath(file);
+  (void)QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser | QFile::ReadOwner);
 }
 
 QString FirstExisting(const QStringList& candidates) {
@@ -454,8 +462,10 @@ void CopyPass(const TFileCopyView& view) {
   (void)InstallFileCopy(SPPath + QStringLiteral("Install.Msg"), HDPath + QStringLiteral("Install.Msg"));
   const QString running = RunningProgramFile();
   Paths(view, running, InstalledProgram());
-  (void)InstallFileCopy(running, InstalledProgram());
-  if (!FileCopy(SPPath + QStringLiteral("QelSetup.Exe"), HDPath + QStringLiteral("QelDel.Exe"))) {
+  if (InstallFileCopy(running, InstalledProgram())) MakeExecutable(InstalledProgram());
+  if (FileCopy(SPPath + QStringLiteral("QelSetup.Exe"), HDPath + QStringLiteral("QelDel.Exe"))) {
+    MakeExecutable(HDPath + QStringLiteral("QelDel.Exe"));
+  } else {
     ShowAndLog(QStringLiteral("Unable to create Uninstall program from :") + SPPath + QStringLiteral("QelSetup.Exe"),
                kSetup3);
     SetupOK = false;

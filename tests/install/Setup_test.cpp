@@ -318,6 +318,8 @@ TEST_F(InstallModeTest, AMediumInstallsIntoANewRoot) {
 
   EXPECT_EQ(ReadAll(HDPath + "Qel.Exe"), "the workstation");
   EXPECT_EQ(ReadAll(HDPath + "QelDel.Exe"), "setup program");
+  EXPECT_TRUE(QFileInfo(HDPath + "Qel.Exe").isExecutable());
+  EXPECT_TRUE(QFileInfo(HDPath + "QelDel.Exe").isExecutable());
   EXPECT_EQ(ReadAll(HDPath + "Messages.Eng"), "Messages.Eng");
   EXPECT_EQ(ReadAll(HDPath + "WhatsNew.Eng"), "What is new");
   EXPECT_EQ(ReadAll(HDPath + "ManEng.PDF"), "manual");
