@@ -200,7 +200,16 @@ TStarter SystemStarter() {
   TStarter starter;
   starter.start = [](const QString& program, const QStringList& arguments, const QString& folder) {
     if (!QFileInfo(program).isFile()) return kFileNotFound;
-    return QProcess::startDetached(program, arguments, folder) ? kStarted : 0;
+    // The started program outlives the setup: it must not write into the
+    // setup's output, which goes away with it (a closed pipe ends a program).
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    return process.startDetached() ? kStarted : 0;
   };
   starter.runAndWait = [](const QString& program, const QStringList& arguments) {
     QProcess process;

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 #include "platform/Boxes.h"
 #include "setup/Setup.h"
 
@@ -20,12 +22,25 @@ class MessageBoxes : public Platform::BoxSeam {
   }
 };
 
+// With nobody at the screen (QEL_UNATTENDED set) every box is written to
+// the error output and answered with its first button, so a scripted
+// installation or removal runs through.
+class UnattendedAnswers : public Platform::BoxSeam {
+ public:
+  int Show(const Platform::BoxRequest& request) override {
+    std::fprintf(stderr, "[%s] %s\n", qPrintable(request.caption), qPrintable(request.text));
+    return Platform::DefaultAnswer(request.buttons);
+  }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   MessageBoxes boxes;
-  Platform::ScopedBoxSeam seam(&boxes);
+  UnattendedAnswers unattended;
+  const bool nobodyThere = !qEnvironmentVariableIsEmpty("QEL_UNATTENDED");
+  Platform::ScopedBoxSeam seam(nobodyThere ? static_cast<Platform::BoxSeam*>(&unattended) : &boxes);
   return SetupMain(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
                    SetupSys::SystemStarter());
 }

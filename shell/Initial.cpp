@@ -32,6 +32,7 @@
 #include "bookkeeping/BkSelect.h"
 #include "install/ArcInstall.h"
 #include "install/InstallMode.h"
+#include "install/SetupDirs.h"
 #include "install/ModuleDelete.h"
 #include "install/QelBkUp.h"
 #include "display/PopRtns.h"
@@ -321,7 +322,13 @@ std::vector<TOrderedStep> InitialQELSteps() {
        }},
       // Loads the catalogue; everything below may touch files.
       {QStringLiteral("InitialBibleCtl"), AlwaysGoOn(InitialBibleCtlCatalogue)},
-      {QStringLiteral("CheckPrerequisites"), nullptr},
+      // A program medium whose program is older than this one's kind ends
+      // the start (the check has told the reader).
+      {QStringLiteral("CheckPrerequisites"), [] {
+         if (CDPath.isEmpty() || CheckPrerequisites(CDPath, false)) return true;
+         phaseOneEnd = TPhaseOneEnd::Prerequisites;
+         return false;
+       }},
       {QStringLiteral("InitialWine"), []() {
          InitialWine(QStringLiteral("InitialQEL"));
          return true;

@@ -83,6 +83,20 @@ TEST_F(InstallForms, TheDirectoryDialogProposesFoldersAndKeepsThemBesideAMemoryS
   EXPECT_FALSE(form.Accepted());
 }
 
+TEST_F(InstallForms, WithoutAnInstallSourceNothingIsInstalled) {
+  const QString current = QDir::currentPath();  // install mode works in the temporary folder
+  SPPath.clear();
+  EXPECT_FALSE(DoSetup());
+  EXPECT_TRUE(errors_.boxes.shown.empty());
+  // A source without its install set is told and ends the run.
+  SPPath = Medium();
+  EXPECT_TRUE(DoSetup());
+  EXPECT_EQ(errors_.BoxTexts().last(), "Damaged Install Disk, Install Aborted");
+  EXPECT_TRUE(HDPath.isEmpty());
+  QDir::setCurrent(current);
+  SetStartupLogPath(QString());
+}
+
 // A new user's installation in the host window: one language (never
 // shown), the proposed folders taken,
 // the file copy closing itself.

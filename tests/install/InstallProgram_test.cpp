@@ -1,8 +1,10 @@
-// The workstation installs itself: the program is started from a medium
-// built here (installer texts, language and common archives, the compiled
-// King James Version as a module archive, the setup program), installs into
-// a temporary root as a new user would, and the installed workstation it
-// starts comes up with the medium's module installed.
+// The workstation installs itself and goes again: the setup program is
+// started from a medium built here (installer texts, language and common
+// archives, the compiled King James Version as a module archive, the
+// workstation itself); the workstation installs into a temporary root as a
+// new user would, the installed workstation it starts comes up with the
+// medium's module installed, and the uninstaller the installation made
+// takes all of it away again and nothing else.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include "install/ArcWriter.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
+#include "setup/SetupSys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -39,6 +42,7 @@ QByteArray MessageBlock() {
 std::vector<pid_t> ProcessesOf(const QString& program) {
   std::vector<pid_t> found;
   const QString wanted = QFileInfo(program).canonicalFilePath();
+  if (wanted.isEmpty()) return found;  // no such file: no process runs it
   for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     bool number = false;
     const pid_t pid = entry.toInt(&number);
@@ -52,6 +56,13 @@ std::vector<pid_t> ProcessesOf(const QString& program) {
 
 class InstallProgram : public ::testing::Test {
  protected:
+  // A test that stopped half-way leaves no workstation of its own running.
+  void TearDown() override {
+    for (const QString& program : {Path("Medium/Qel.Exe"), Path("opt/Bible/Qel.Exe")}) {
+      for (pid_t pid : ProcessesOf(program)) ::kill(pid, SIGKILL);
+    }
+  }
+
   QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
   void Archive(const QString& base, const QStringList& files) {
@@ -70,7 +81,9 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   ASSERT_FALSE(kjv.isEmpty()) << error.toStdString();
   const QString medium = Path("Medium/");
   const QString source = Path("source/");
-  for (const QString& folder : {medium, source, Path("tmp"), Path("home")}) QDir().mkpath(folder);
+  for (const QString& folder : {medium, source, Path("tmp"), Path("home"), Path("Documents"), Path("Desktop")}) {
+    QDir().mkpath(folder);
+  }
   ASSERT_TRUE(TestSupport::WriteAll(medium + "Install.Msg", MessageBlock()));
   for (const char* name : {"helpEng.chm", "TutorEng.Chm", "VIReadMe.Eng", "WhatsNew.Eng"}) {
     ASSERT_TRUE(TestSupport::WriteAll(source + name, name));
@@ -84,6 +97,13 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   }
   Archive("KJV", kjvFiles);
   ASSERT_TRUE(QFile::copy(QStringLiteral(QEL_SETUP_PROGRAM), medium + "QelSetup.Exe"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QEL_PROGRAM), medium + "Qel.Exe"));
+  ASSERT_TRUE(QFileInfo(medium + "Qel.Exe").isExecutable());
+  ASSERT_TRUE(QFileInfo(medium + "QelSetup.Exe").isExecutable());
+  ASSERT_TRUE(TestSupport::WriteAll(medium + "RApi.Dll", "placeholder"));
+  // What the user keeps already: a document and another desktop entry.
+  ASSERT_TRUE(TestSupport::WriteAll(Path("Documents/Letter.txt"), "mine"));
+  ASSERT_TRUE(TestSupport::WriteAll(Path("Desktop/Other.desktop"), "other"));
 
   // The user's folders, and the registry store of the child processes.
   Platform::IniRegistryStore registry(Path("config/Qel/Registry"));
@@ -104,17 +124,26 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   environment.insert("TMPDIR", Path("tmp"));
   environment.insert("HOME", Path("home"));
 
-  QProcess install;
-  install.setProcessEnvironment(environment);
-  install.setWorkingDirectory(Path("tmp"));
-  install.start(QStringLiteral(QEL_PROGRAM), {medium});
-  ASSERT_TRUE(install.waitForFinished(kWaitMs));
-  EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().constData();
+  // The setup program starts the medium's workstation in install mode and
+  // ends; install mode ends once it has started the installed workstation.
+  QProcess setup;
+  setup.setProcessEnvironment(environment);
+  setup.setWorkingDirectory(Path("tmp"));
+  setup.start(medium + "QelSetup.Exe", {});
+  ASSERT_TRUE(setup.waitForFinished(kWaitMs));
+  EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().constData();
+  QElapsedTimer timer;
+  timer.start();
+  while (ProcessesOf(medium + "Qel.Exe").empty() && !timer.hasExpired(30000)) QThread::msleep(100);
+  while (!ProcessesOf(medium + "Qel.Exe").empty() && !timer.hasExpired(kWaitMs)) QThread::msleep(200);
+  ASSERT_TRUE(ProcessesOf(medium + "Qel.Exe").empty()) << "install mode did not end";
 
   const QString program = Path("opt/Bible/");
   const QString user = Path("share/Bible/");
   const QString shared = Path("share/Lumvera Bible/");
-  EXPECT_TRUE(QFileInfo(program + "Qel.Exe").isExecutable());
+  ASSERT_TRUE(QFileInfo(program + "Qel.Exe").isExecutable())
+      << TestSupport::ReadAll(medium + "Startup.Log").right(3000).constData()
+      << TestSupport::ReadAll(user + "Startup.Log").right(3000).constData();
   EXPECT_TRUE(QFile::exists(program + "QelDel.Exe"));
   EXPECT_TRUE(QFile::exists(program + "Messages.Eng"));
   EXPECT_TRUE(QFile::exists(program + "Installed.Lst"));
@@ -129,8 +158,7 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
 
   // The installed workstation, started by install mode on its own,
   // installs the queued module at its first start; it is then ended.
-  QElapsedTimer timer;
-  timer.start();
+  timer.restart();
   std::vector<pid_t> running;
   QByteArray log;
   while (!timer.hasExpired(kWaitMs)) {
@@ -161,6 +189,31 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_TRUE(installed.waitForFinished(60000));
   EXPECT_TRUE(QFile::exists(shared + "KJV/Text.Dat"));
   EXPECT_FALSE(QFile::exists(medium + "KJV.801")) << "the installed archive leaves the medium";
+
+  // The uninstaller, with the arguments of the uninstall entry.
+  const QString entry = registry
+                            .ReadString(Platform::RegistryRoot::CurrentUser,
+                                        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible",
+                                        "UninstallString")
+                            .value_or(QString());
+  QStringList arguments;
+  for (int n = 2; n <= 5; ++n) arguments << SetupSys::Token(entry, n);
+  QProcess uninstall;
+  uninstall.setProcessEnvironment(environment);
+  uninstall.start(program + "QelDel.Exe", arguments);
+  ASSERT_TRUE(uninstall.waitForFinished(kWaitMs));
+  EXPECT_EQ(uninstall.exitCode(), 0) << uninstall.readAllStandardError().constData();
+  EXPECT_FALSE(QDir(program).exists());
+  EXPECT_FALSE(QDir(user).exists());
+  EXPECT_FALSE(QDir(shared).exists());
+  EXPECT_FALSE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
+  EXPECT_FALSE(QDir(Path("share/applications/Lumvera Bible")).exists());
+  for (Platform::RegistryRoot root : {Platform::RegistryRoot::CurrentUser, Platform::RegistryRoot::LocalMachine}) {
+    EXPECT_FALSE(registry.KeyExists(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible"));
+  }
+  EXPECT_EQ(TestSupport::ReadAll(Path("Documents/Letter.txt")), "mine");
+  EXPECT_EQ(TestSupport::ReadAll(Path("Desktop/Other.desktop")), "other");
+  EXPECT_TRUE(QDir(Path("share/applications")).exists());
 }
 
 }  // namespace

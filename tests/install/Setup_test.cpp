@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
 
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -105,6 +106,38 @@ TEST_F(InstallFoldersTest, PathRules) {
                         Case{"/media/cd/Qel/", false}}) {
     EXPECT_EQ(IsCDRomPath(QLatin1String(c.path)), c.cdRom) << c.path;
   }
+}
+
+// Writes the file dated on the day given.
+void Dated(const QString& path, QDate day) {
+  ASSERT_TRUE(WriteAll(path, "program"));
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(file.setFileTime(QDateTime(day, QTime(12, 0)), QFileDevice::FileModificationTime));
+}
+
+TEST_F(InstallFoldersTest, ProgramsDatedUpTo2005AreRefused) {
+  InstallMessages[27] = "Installed too old";
+  InstallMessages[28] = "Medium too old";
+  const QString medium = Path("Disc/Qel/");
+  EXPECT_FALSE(CheckPrerequisites(medium, false)) << "a medium without its program";
+  Dated(medium + "Win32/Qel.Ex_", QDate(2005, 1, 1));
+  EXPECT_FALSE(CheckPrerequisites(medium, false));
+  Dated(medium + "Win32/Qel.Ex_", QDate(2005, 1, 2));
+  EXPECT_TRUE(CheckPrerequisites(medium, false));
+
+  const QString installed = Path("Bible/");
+  QDir().mkpath(installed);
+  EXPECT_TRUE(CheckPrerequisites(installed, true)) << "nothing installed yet";
+  Dated(installed + "Qel.Exe", QDate(2004, 6, 1));
+  EXPECT_FALSE(CheckPrerequisites(installed, true));
+  EXPECT_EQ(errors_.BoxTexts(), QStringList({"Medium too old", "Medium too old", "Installed too old <" + installed + ">"}));
+  // Run from the medium's program folder, the old installation goes to the
+  // recycle bin and the folder is made again.
+  SPPath = medium + "Win32/";
+  EXPECT_TRUE(CheckPrerequisites(installed, true));
+  EXPECT_FALSE(QFile::exists(installed + "Qel.Exe"));
+  EXPECT_TRUE(QDir(installed).exists());
 }
 
 TEST_F(InstallFoldersTest, PreparingClearsOnlyWhatAnInstallationMadeAndMovesModulesToTheSharedFolder) {

@@ -45,7 +45,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialIOLib"),          QStringLiteral("InitialConfigur"),
     QStringLiteral("InitialBibleCtlPaths"),  QStringLiteral("InitialMultInst"),
     QStringLiteral("CheckUserFolder"),       QStringLiteral("RemoveStaleTemporaryFiles"),
-    QStringLiteral("InitialBibleCtl"),       QStringLiteral("-CheckPrerequisites"),
+    QStringLiteral("InitialBibleCtl"),       QStringLiteral("CheckPrerequisites"),
     QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
     QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
