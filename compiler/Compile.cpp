@@ -93,6 +93,15 @@ void TCompileModule::FormInit(TMode mode) {
   Box("ForceCompile")->setVisible(compile);
   Box("CreateDemoModule")->setVisible(compile);
   Box("ForceCompile")->setChecked(settings.forceCompile);
+  // Once a run: without English verses or the English grammar preference
+  // the grammar and a/an checks start switched off.
+  if (settings.firstShowing) {
+    const auto& preferred = SystemToolsHooks().englishGrammarPreferred;
+    if (preferred && !preferred()) {
+      settings.grammarErrors = false;
+      settings.checkAns = false;
+    }
+  }
   settings.firstShowing = false;
   Box("CheckGrammarErrors")->setChecked(settings.grammarErrors);
   Box("CheckAns")->setChecked(settings.checkAns);

@@ -101,6 +101,7 @@ const TSeamDeclaration toolSeams[] = {
     {"SystemTools.buildSystemDictionaryAndLibraryForModule", toolHooks.buildSystemDictionaryAndLibraryForModule},
     {"SystemTools.isInstallModule", toolHooks.isInstallModule},
     {"SystemTools.setRebuildSystemLibrary", toolHooks.setRebuildSystemLibrary},
+    {"SystemTools.englishGrammarPreferred", toolHooks.englishGrammarPreferred},
 };
 
 }  // namespace

@@ -75,6 +75,9 @@ struct TSystemToolsHooks {
   // Marks the system library to be rebuilt (a note set with categories was
   // compiled); empty: nothing.
   std::function<void()> setRebuildSystemLibrary;
+  // The editor's preferences allow the English grammar checks: the verse
+  // style is English and the English grammar check is on; empty: True.
+  std::function<bool()> englishGrammarPreferred;
 };
 TSystemToolsHooks& SystemToolsHooks();
 

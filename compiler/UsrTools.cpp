@@ -194,6 +194,16 @@ std::optional<TNoteSetCompile> PrepareNoteSetCompile(const QString& noteSet, boo
   InitNotesCtl(record);
   (void)LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"), record);
   const QString categories = ConvertToExternalCategories(record.Categories, module->abbreviation);
+  // The a/an and grammar checks cannot read DOS ASCII notes.
+  if (record.DosAsciiFormat) {
+    checks.checkAns = false;
+    checks.checkGrammarErrors = false;
+  }
+  // A library book (topic-book type 2) is filed under its categories.
+  if (record.TopicBookType == 2 && record.Categories.empty()) {
+    (void)ErrMsgRtn(kErrorCategoriesNotSpecified, noteSet);
+    return std::nullopt;
+  }
   if (compileMode && !record.Categories.empty() && hooks.setRebuildSystemLibrary) hooks.setRebuildSystemLibrary();
   if (module->noteType == TPC) {
     if (record.Author.trimmed().isEmpty()) {

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "compiler/NonStdBL.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/IoLibGui.h"
@@ -31,6 +32,9 @@ constexpr uint8_t kPlainTextFile = 15;
 
 TDirectoryBackup::TDirectoryBackup(QWidget* parent) : TForm(parent), commandFile_(DirectoryBackupCommandFile()) {
   setObjectName(QStringLiteral("DirectoryBackup"));
+  // The non-standard Bible companion is rebuilt on demand: it is no part of
+  // what a backup should copy.
+  (void)DeleteAssociatedNonStandardBibleModule();
   const auto label = [this](const char* name) {
     auto* text = new TStaticText(QString(), this);
     text->setObjectName(QLatin1String(name));

@@ -104,8 +104,13 @@ void SetFields(const TValues& values, TNoteControl& record) {
     const int32_t category = Token(categories, n).toInt(&ok);
     if (ok) record.Categories.push_back(category);
   }
-  // "FontCharSet=" and "DosAsciiFormat=" belong to older files; they are
-  // accepted and not used.
+  // "FontCharSet=", "DosAsciiFormat=" and "TopicBookType=" belong to older
+  // files and are never written; the compiler still looks at the last two.
+  // A value that is no Boolean is not reported here: the flag was ignored
+  // for long and old files must load without a box.
+  const QString dosAscii = value(nkDosAsciiFormat);
+  record.DosAsciiFormat = !dosAscii.isEmpty() && QStringLiteral("1Tt").contains(dosAscii.at(0));
+  record.TopicBookType = IntegerOr(value(nkTopicBookType).trimmed(), 0);
 }
 
 }  // namespace

@@ -38,6 +38,9 @@ struct TNoteControl {
   QString Creator;
   QString CreationDatePlace;
   TCategories Categories;
+  // Read, never written: set by older files.
+  bool DosAsciiFormat = false;  // the notes were written in DOS ASCII
+  int32_t TopicBookType = 0;    // "TopicBookType=" as a number; 0 when absent or no number
 };
 
 // Every field but ModuleAbr back to its default: note type NTS, the

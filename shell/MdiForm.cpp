@@ -279,6 +279,7 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   // The note checker follows the English grammar preference; the editors
   // get its Check command.
   CheckHooks().englishGrammarCheck = [this]() { return FEditorEnglishGrammarCheck; };
+  SystemToolsHooks().englishGrammarPreferred = [this]() { return FVerseStyle == 0 && FEditorEnglishGrammarCheck; };
   InstallEditorCheckCommands();
   // The text windows answer the engine and the dialogs, and a tool run
   // closes them first.
@@ -372,6 +373,7 @@ TMdiForm::~TMdiForm() {
     SetMainWindowShowsTextWindows(nullptr);
     SetFloatingWordLookupChecked(nullptr);
     CheckHooks().englishGrammarCheck = {};
+    SystemToolsHooks().englishGrammarPreferred = {};
     RemoveEditorCheckCommands();
     SetMdiApplication(false, nullptr);
   }

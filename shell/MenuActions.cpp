@@ -10,6 +10,7 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelectForm.h"
 #include "compiler/Compile.h"
+#include "compiler/ConvToolsForm.h"
 #include "compiler/SelectTool.h"
 #include "compiler/SystemToolsForm.h"
 #include "core/Common.h"
@@ -421,7 +422,8 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
       {QStringLiteral("EditModuleCheck"), CompileModule(TCompileModule::kCheck)},
       {QStringLiteral("EditCompileModule"), CompileModule(TCompileModule::kCompile)},
-      {QStringLiteral("EditConversionTools"), nullptr},  // the conversion tools
+      {QStringLiteral("EditConversionTools"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TConversionTools(&main)); }},
       {QStringLiteral("EditNotesCheck"),
        [](TMdiForm& main, const TCommandSource&) {
          auto* tools = new TSystemToolsForm(&main);

@@ -4,6 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
 #include "core/StrngLst.h"
 #include "tests/modules/CatalogueFixture.h"
@@ -90,6 +91,48 @@ TEST_F(CompileModuleTest, SettingsAreKeptForTheRunUntilTheStart) {
   TCompileModule fresh;
   fresh.FormInit(TCompileModule::kCheck);
   EXPECT_TRUE(fresh.Box("CheckBlanks")->isChecked());
+}
+
+TEST_F(CompileModuleTest, WithoutEnglishPreferencesTheGrammarChecksStartOffOnceARun) {
+  CompileSettings() = TCompileSettings{};
+  const QString savedLanguage = Opt.language;
+  Opt.language = "Eng";
+  SystemToolsHooks().englishGrammarPreferred = [] { return false; };
+  {
+    TCompileModule dialog;
+    dialog.FormInit(TCompileModule::kCompile);
+    EXPECT_FALSE(dialog.Box("CheckGrammarErrors")->isChecked());
+    EXPECT_FALSE(dialog.Box("CheckAns")->isChecked());
+    dialog.Box("CheckGrammarErrors")->setChecked(true);
+    dialog.Box("CheckAns")->setChecked(true);
+    dialog.ModuleName()->item(0)->setSelected(true);
+    dialog.CmdOKClick();  // keeps the choice for the run
+  }
+  TCompileModule again;
+  again.FormInit(TCompileModule::kCompile);
+  EXPECT_TRUE(again.Box("CheckGrammarErrors")->isChecked()) << "the user's choice stands";
+  EXPECT_TRUE(again.Box("CheckAns")->isChecked());
+  SystemToolsHooks() = TSystemToolsHooks{};
+  Opt.language = savedLanguage;
+}
+
+TEST_F(CompileModuleTest, ControlFileFlagsOfOlderSetsAreHeeded) {
+  // A library book needs its categories.
+  ASSERT_TRUE(TestSupport::WriteAll(Folder("Mine00") + "v03000", "ModuleAbr=Mine\r\nTopicBookType=2\r\n"));
+  TCompileChecks checks;
+  bool stop = true;
+  EXPECT_FALSE(PrepareNoteSetCompile("Mine", true, checks, stop));
+  EXPECT_FALSE(stop);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.BoxTexts().first().contains("ategor")) << capture.BoxTexts().first().toStdString();
+
+  // DOS ASCII notes are not grammar checked.
+  ASSERT_TRUE(TestSupport::WriteAll(Folder("Mine00") + "v03000", "ModuleAbr=Mine\r\nDosAsciiFormat=1\r\n"));
+  checks = TCompileChecks{};
+  (void)PrepareNoteSetCompile("Mine", true, checks, stop);
+  EXPECT_FALSE(checks.checkAns);
+  EXPECT_FALSE(checks.checkGrammarErrors);
+  EXPECT_TRUE(checks.checkBlanks);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "modules/BibleCtl.h"
 #include "install/DirBkup.h"
 #include "install/QelBkUp.h"
 #include "tests/core/ErrorCapture.h"
@@ -75,6 +76,25 @@ TEST_F(DirectoryBackupForm, AMissingFolderStopsStartWithAMessageAndWritesNothing
   EXPECT_TRUE(errors_.boxes.shown.front().text.contains(QStringLiteral("Nowhere")));
   EXPECT_FALSE(QFile::exists(DirectoryBackupCommandFile()));
   EXPECT_FALSE(dialog.CmdEdit()->isEnabled());
+}
+
+TEST_F(DirectoryBackupForm, OpeningRemovesTheNonStandardBibleCompanion) {
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const QString companion = UDPath + QStringLiteral("~NonStdBible");
+  ASSERT_TRUE(QDir().mkpath(companion));
+  ASSERT_TRUE(TestSupport::WriteAll(companion + QStringLiteral("/Text.Dat"), "x"));
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("~NonStdBible"), mcNonStdBible));
+  BibleCtl->SetModulePath(companion);
+  BibleCtl->EndAccess();
+  {
+    TDirectoryBackup dialog;
+  }
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("~NonStdBible")));
+  }
+  EXPECT_FALSE(QDir(companion).exists());
+  BibleCtl.reset();
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TEST_F(NotesControl, LoadRules) {
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcBook); }},
       {"topic book type not a Boolean", {"NoteType=ntTPC", "TopicBookType=maybe"}, true, 1,
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcBook); }},
+      {"topic book type kept for the compiler", {"NoteType=ntTPC", "TopicBookType=2", "DosAsciiFormat=x"}, true, 1,
+       [](const TNoteControl& r) {
+         EXPECT_EQ(r.TopicBookType, 2);
+         EXPECT_FALSE(r.DosAsciiFormat) << "not reported, not set";
+       }},
       {"topics without a code", {"NoteType=ntTPC"}, true, 0,
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcUndefined); }},
       {"topics named a dictionary", {"NoteType=ntTPC", "ModuleCode=Dictionary"}, true, 0,
@@ -104,6 +109,8 @@ TEST_F(NotesControl, LoadRules) {
          EXPECT_EQ(r.ModuleNoteIndex, 7);
          EXPECT_EQ(r.CodePage, 4);
          EXPECT_TRUE(r.Font.isEmpty());  // named, if empty
+         EXPECT_TRUE(r.DosAsciiFormat);
+         EXPECT_EQ(r.TopicBookType, 0);
        }},
       {"line without equals", {"Title=Kept", "no equals here", "Radix=7"}, true, 1,
        [](const TNoteControl& r) {
