@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "core/CrashLog.h"
+#include "core/ShellServices.h"
 #include "core/UniCode.h"
 #include "core/WinSysShared.h"
 #include "platform/Boxes.h"
@@ -336,6 +337,16 @@ QString WindowsProgramFilesDirectory() { return GetShellFolder(38); }
 QString WindowsProgramLinkDirectory() { return GetShellFolder(23); }
 QString WindowsUserApplicationDataFilesDirectory() { return GetShellFolder(26); }
 QString WindowsUserDataFilesDirectory() { return GetShellFolder(5); }
+
+QString PocketPCDeviceFolder() {
+  const QString folder = IniRegistryRead(QStringLiteral("PocketPCDeviceFolder")).trimmed();
+  return folder.isEmpty() ? QString() : MakePath(folder);
+}
+
+bool IsPocketPCExist() {
+  const QString folder = PocketPCDeviceFolder();
+  return !folder.isEmpty() && QFileInfo(Platform::ResolvePath(folder)).isDir();
+}
 
 QString WindowsProgramFilesDirectory32Bit() {
   const QString folder = GetShellFolder(42);

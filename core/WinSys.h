@@ -185,6 +185,13 @@ QString WindowsSystemDirectory();                  // 37 (none here)
 QString WindowsFontDirectory();                    // 20
 QString WindowsProgramFilesDirectory();            // 38
 QString WindowsProgramFilesDirectory32Bit();       // 42, else 38
+
+// The folder that stands for the handheld device (no handheld connection
+// exists here: a mounted device or any folder the user named, the setting
+// "PocketPCDeviceFolder" of User.Ini), with a trailing delimiter; empty when
+// none is set. IsPocketPCExist: that folder is there.
+QString PocketPCDeviceFolder();
+bool IsPocketPCExist();
 QString WindowsProgramLinkDirectory();             // 23
 QString WindowsUserApplicationDataFilesDirectory();  // 26
 QString WindowsUserDataFilesDirectory();           // 5

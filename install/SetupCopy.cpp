@@ -381,6 +381,10 @@ void CopyUserIcons() {
 void CopyPlaceholderConnectionLibrary() {
   const QString target = HDPath + QStringLiteral("Rapi.dll");
   if (!FileDelete(target)) StartupLog(QStringLiteral("Pocket PC: Unable to Delete: ") + target);
+  if (IsPocketPCExist()) {
+    StartupLog(QStringLiteral("Dummy PocketPC Rapi.Dll (c) not installed, Pocket PC already on computer ") + target);
+    return;
+  }
   const QString plain = SPPath + QStringLiteral("Rapi.dll");
   const QString packed = SPPath + QStringLiteral("RApi.Dl_");
   if (!File_Exists(plain) && !File_Exists(packed)) return;

@@ -882,6 +882,9 @@ bool TDBControl::VersionStdLoad(const QString& dir) {
   SetModuleCode(static_cast<uint8_t>(ConvertTextModuleCodeToModuleCode(ModuleCode())));
   // The themes module once shipped with the topics code; it is a dictionary.
   if (CompareModuleAbr(ModuleAbr(), QStringLiteral("Themes")) == 0 && ModuleCode() != mcDictionary) {
+    if (IsPocketPCExist()) {
+      SignalContinue(QStringLiteral("Bibledat.VersionStdLoad:  Obsolete modules found. Download English Kavrin to correct."));
+    }
     SetModuleCode(mcDictionary);
   }
   if (CompareModuleAbr(ModuleAbr(), QStringLiteral("HebGer")) == 0) {

@@ -17,6 +17,7 @@
 #include "core/CommonGui.h"
 #include "core/Debug.h"
 #include "core/IoLib.h"
+#include "core/IoLibGui.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/ShowText.h"
@@ -33,6 +34,7 @@
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
 #include "install/HelpTest.h"
+#include "install/PDASyncForm.h"
 #include "install/WinInfo.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
@@ -113,6 +115,19 @@ void ForEachWindow(Visit visit) {
 // ---- Commands ---------------------------------------------------------------------
 
 // The client selection, then the Process Books dialog for the client chosen.
+// Tools > PDA Hotsync Interface. No handheld connection exists here: the
+// device is the folder the user names for it, asked for when none is set.
+void OpenPDAHotsync(TMdiForm& main) {
+  if (!QueryMessage(MessageIdForName(QStringLiteral("QueryPDARemoteLink")))) return;
+  if (!IsPocketPCExist()) {
+    QString folder = PocketPCDeviceFolder();
+    if (!DialogueBrowseDirectories(&main, folder) || folder.isEmpty()) return;
+    IniRegistryWrite(QStringLiteral("PocketPCDeviceFolder"), folder);
+    if (!IsPocketPCExist()) return;
+  }
+  (void)ShowForm(new TPDAHotsync(&main));
+}
+
 void ProcessBooks(TMdiForm& main) {
   (void)ShowForm(new TBooksSelect(&main));
   if (BooksCtl && !BooksCtl->ClientPath.isEmpty()) (void)ShowForm(new TBooksProcess(&main));
@@ -417,7 +432,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsCopyCDFilestoDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
       {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
-      {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
+      {QStringLiteral("ToolsPDASync"), [](TMdiForm& main, const TCommandSource&) { OpenPDAHotsync(main); }},
       {QStringLiteral("ToolsCreateUserMaterial"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
       {QStringLiteral("EditModuleCheck"), CompileModule(TCompileModule::kCheck)},
@@ -567,9 +582,9 @@ void ApplyEarlyMenuRules(TMdiForm& main) {
 void ApplyStartMenuRules(TMdiForm& main) {
   TMainMenu& menu = *main.MainMenu();
   menu.Item(QStringLiteral("HelpWhatIsNew"))->setVisible(File_Exists(HDPath + QStringLiteral("WhatsNew.") + Opt.language));
-  // No handheld connection exists on this system, so the PDA item stays
-  // disabled (and the missing connection library is nothing to warn about).
-  menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(false);
+  // The handheld is a folder the user names (asked for by the command), so
+  // the PDA item is always offered.
+  menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(true);
   const QString controlLine = GetMessage(msgControl);
   ClearExcessMessageLines();
   const bool hallOfShame = controlLine.contains(QLatin1Char(':'));

@@ -31,6 +31,7 @@
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
 #include "install/ArcInstall.h"
+#include "install/PDASync.h"
 #include "platform/Seams.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
@@ -1059,18 +1060,11 @@ void InstallLatinParser() {
 }
 
 void InstallPocketPC() {
-  // The handheld's connection library lives in the system folder, which
-  // this system does not have.
-  const QString system = WindowsSystemDirectory();
-  if (system.isEmpty() || !File_Exists(system + QStringLiteral("Rapi.dll")) ||
-      File_Exists(HDPath + QStringLiteral("Rapi.dll"))) {
-    return;
-  }
+  if (!IsPocketPCExist()) return;
   ScopedCatalogueCursor cursor(BibleCtl.get());
   if (!BibleCtl->AddModuleWithNoteType(QStringLiteral("PocketPC"), PPC)) return;
   BibleCtl->SetModuleCode(mcPocketPC);
-  BibleCtl->SetModulePath(HDPath + QStringLiteral("PocketLumveraBible") + PathDelimiter +
-                          QStringLiteral("PocketLumveraBible.Exe"));
+  BibleCtl->SetModulePath(GetPDAPathAndModule());
   BibleCtl->SetModuleDBCode(3);
   BibleCtl->SetModuleTitle(QStringLiteral("Pocket Lumvera Bible"));
   BibleCtl->SetModuleAuthor(QStringLiteral("The handheld edition of this program"));

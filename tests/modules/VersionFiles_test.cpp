@@ -467,6 +467,28 @@ TEST_F(VersionFiles, ObsoleteModulesAndNormalisedOlderForms) {
   EXPECT_EQ(Quarantined().size(), 3);
 }
 
+// An old themes module is worth a word when a handheld is there to be fed.
+TEST_F(VersionFiles, AnOldThemesModuleIsReportedWhenAHandheldIsThere) {
+  const QString dir = ModuleDir(QStringLiteral("Themes"));
+  TDBControl record = UsableRecord();
+  record.SetStdByte(VF::kFlags, VF::kFlagWindowsAnsi);
+  record.SetModuleCode(mcBook);
+  WriteDat(dir, record, VF::kVersionStdShortSize);
+  WriteMinimalExt(dir, QStringLiteral("Themes"));
+  const QString device = root_.path();
+  SetIniRegistryReader([device](const QString& key) -> std::optional<QString> {
+    if (key == QLatin1String("PocketPCDeviceFolder")) return device;
+    return std::nullopt;
+  });
+  TDBControl header;
+  const bool loaded = header.VersionLoad(dir, dir);
+  SetIniRegistryReader(nullptr);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(header.ModuleCode(), mcDictionary);
+  ASSERT_EQ(capture_.BoxTexts().size(), 1);
+  EXPECT_TRUE(capture_.BoxTexts()[0].contains(QStringLiteral("Obsolete modules found")));
+}
+
 // Only a real module folder strictly inside a module root is ever moved.
 TEST_F(VersionFiles, QuarantineMovesOnlyModuleFoldersInsideARoot) {
   QTemporaryDir elsewhere;
