@@ -1159,6 +1159,17 @@ bool CheckLineAndXrefs(QStringList& list, int32_t record, int32_t& lastRecord, T
     list = {QStringLiteral(" Index Optimised")};
   }
 
+  if (options & kOptionCheckStrict) {
+    // The editor's own check, without its boxes, on a copy: the builder
+    // writes the lines as they were read.
+    const TNotesBuildState& state = NotesBuild();
+    const std::optional<TNoteModule> set = FindNoteModule(state.noteSetName);
+    QStringList note = list;
+    QString error;
+    if (!StrictEditorCheck(note, set ? set->noteType : state.noteType, set ? set->notePtr : 0, error))
+      ErrorLog(QStringLiteral("~Do Editor Check to locate error (") + error + QLatin1Char(')'), 3);
+  }
+
   if (IsBibleTextCode(HeaderModuleCode())) ConvertQELGreekHebrewToUnicode(list);
 
   for (const QString& line : list) {

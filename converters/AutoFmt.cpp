@@ -38,17 +38,17 @@ constexpr int32_t kLastVerse = 31102;
 // Set while a note set is formatted, whose run has warned once already.
 bool apocryphaWarned = false;
 
-void AutoFormatApocryphaCheck() {
-  if (GetAssociatedApocrypha() >= 0 || apocryphaWarned) return;
-  (void)ErrMsgRtn(kWarningAutoFormatApocrypha);
-}
-
 QString ModuleAbbreviation(uint8_t noteType, TNotePtr module) {
   const std::optional<TNoteModule> found = FindNoteModule(noteType, module);
   return found ? found->abbreviation : QString();
 }
 
 }  // namespace
+
+void AutoFormatApocryphaCheck() {
+  if (GetAssociatedApocrypha() >= 0 || apocryphaWarned) return;
+  (void)ErrMsgRtn(kWarningAutoFormatApocrypha);
+}
 
 TAutoFormatSteps& AutoFormatSteps() { return steps; }
 

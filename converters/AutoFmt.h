@@ -54,6 +54,10 @@ TAutoFormatSteps& AutoFormatSteps();
 // its Bible is not installed.
 bool AutoFormatNoteSet(const QString& noteSetAbbreviation);
 
+// Warns (message 347) that references to the apocrypha cannot be linked
+// when no apocrypha module is active; once per note set run.
+void AutoFormatApocryphaCheck();
+
 // Registers the system tool "Autoformat Noteset", which formats the note
 // set named in the tools dialog's source path box. The start calls it.
 void InitialAutoFmt();

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "compiler/SystemTools.h"
-#include "converters/HtmlFormatSteps.h"
+#include "converters/AutoFmt.h"
+#include "converters/AutoFmtLinks.h"
+#include "converters/AutoFmtPunct.h"
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
@@ -170,7 +172,8 @@ bool ConvertHtml2QelRoutine(QStringList& lines, QStringList& problems, TNotePtr 
   run.associatedBible = associatedBible;
   run.width = kHtmlLineWidth;
   FormatCommands(lines);
-  ApplyReplacementList(lines);
+  // The reader's replacement list of the user data folder.
+  lines = ReplaceStrings(lines.join(QStringLiteral("\r\n")), ntUndefined, kDefaultNotePtr).split(QStringLiteral("\r\n"));
   ProcessHtml(lines, problems, run);
   FixFormatStyles(lines);
   bool result = true;
@@ -195,7 +198,7 @@ bool ConvertHtml2QelRoutine(QStringList& lines, QStringList& problems, TNotePtr 
 
 bool ConvertHtml2Qel() {
   ToolsLog(QStringLiteral("Convert Html/Xml to Qel - Starting"), 0);
-  CheckApocrypha();
+  AutoFormatApocryphaCheck();
   QString source;
   QString controlFiles;
   if (SystemTools != nullptr) {
@@ -225,7 +228,7 @@ bool ConvertHtml2Qel() {
   (void)ConvertHtml2QelRoutine(lines, problems, bible);
   problems = found + problems;
 
-  for (QString& line : lines) line = TidyPunctuation(line);
+  lines = FormatOrphans(lines.join(QStringLiteral("\r\n"))).split(QStringLiteral("\r\n"));
   if (!SaveToFile(lines, destination)) problems << QStringLiteral("Unable to save ") + destination;
 
   problems.sort();

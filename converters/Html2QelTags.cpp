@@ -5,7 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "converters/HtmlFormatSteps.h"
+#include "converters/AutoFmtPara.h"
+#include "converters/AutoFmtRefs.h"
 #include "converters/GrkHebFonts.h"
 #include "converters/Html2Qel.h"
 #include "core/Common.h"
@@ -159,6 +160,8 @@ class THtmlConverter {
   void StartParagraph();
   void ProcessParagraphEnd();
   void DoFootNotes();
+  // Wraps a paragraph into the output with its verse references linked.
+  void Wrap(const QString& paragraph, const QString& prefix, int width);
   void DoLevel(const QString& attributes, int level, bool numbered);
   QString FormatTitle(const QString& attributes, int level, bool numbered) const;
   void Finish();
@@ -176,6 +179,10 @@ class THtmlConverter {
 
   QStringList& problems_;
   THtmlRun& run_;
+  // Looked up once per run: the active apocrypha module and the default
+  // Bible's book name list, which the scripture references are read with.
+  TNotePtr apocrypha_ = kDefaultNotePtr;
+  TBookNameReplacements bookNames_;
   QStringList output_;
   QString paragraph_;
   int prefixLength_ = 0;  // what StartParagraph put in front
@@ -221,6 +228,8 @@ class THtmlConverter {
 };
 
 void THtmlConverter::Run(QStringList& lines) {
+  apocrypha_ = GetAssociatedApocrypha();
+  bookNames_ = LoadBookNameReplacments(VSN, DefaultVersion);
   const int count = static_cast<int>(lines.size());
   // After the indexes division nothing more is written, but the tags are
   // still counted, so that only tags really left open are reported.
@@ -458,14 +467,19 @@ void THtmlConverter::ProcessParagraphEnd() {
   }
 
   if (keepLines_) {
-    p = LinkVerses(p, run_.associatedBible);
+    p = HyperTextVerses(p, run_.associatedBible, VSN, 0, DefaultVersion);
     for (const QString& line : p.split(QChar(0x7F))) output_ << line;
   } else {
     p.replace(QChar(0x7F), u' ');
-    QString error;
-    if (!WrapParagraph(p, prefix, output_, 0, true, run_.associatedBible, run_.width, error))
-      problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
+    Wrap(p, prefix, run_.width);
   }
+}
+
+void THtmlConverter::Wrap(const QString& paragraph, const QString& prefix, int width) {
+  QString error;
+  if (!FormatParagraph(paragraph, prefix, output_, 0, 0, DefaultVersion, VSN, true, run_.associatedBible, width, error,
+                       output_.size()))
+    problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
 }
 
 void THtmlConverter::DoFootNotes() {
@@ -479,10 +493,7 @@ void THtmlConverter::DoFootNotes() {
       const QString rest = Trim(footnote.mid(marker.size()));
       if (!rest.isEmpty()) footnote = marker + QStringLiteral(" \\!") + rest + QStringLiteral("\\!");
     }
-    QString error;
-    if (!WrapParagraph(footnote, QStringLiteral("   "), output_, 0, true, run_.associatedBible, kHtmlFootnoteWidth,
-                       error))
-      problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
+    Wrap(footnote, QStringLiteral("   "), kHtmlFootnoteWidth);
   }
   footnotes_.clear();
 }
@@ -718,7 +729,7 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
   } else if (name == QLatin1String("scripref")) {
     if (closing) return;
     const QString passage = ScanForKeyWord(attributes, QStringLiteral("passage"));
-    QString link = PassageLink(passage, run_.associatedBible);
+    QString link = FormatPassage(passage, run_.associatedBible, apocrypha_, bookNames_);
     if (link.isEmpty()) link = passage + QStringLiteral("???");
     paragraph_ += QStringLiteral(" {\\\\") + link + QStringLiteral("\\\\} ");
     if (!empty) StartSkip({tag});

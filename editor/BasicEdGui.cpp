@@ -1,4 +1,5 @@
 #include "editor/BasicEdGui.h"
+#include "editor/BasicEdNoteSet.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,15 +296,22 @@ void TBasicEditor::BuildPopupMenu() {
   item("PopupUpdateOldEnglish", "Update Old English", "Ctrl+E", [this] { RunPopupShortCut(Qt::Key_E); });
   item("PopupNotFix", "Fix X Not Verbs", nullptr, [] {});
   item("PopupSaveExit", "Save and Exit", "Ctrl+Z", [this] { PopupSaveExitClick(); });
+  QAction* developer = popupMenu_->addSeparator();
+  developer->setObjectName(QStringLiteral("PopupDivider"));
+  item("PopupCustom", "Custom", nullptr, [this] { PopupCustomClick(); });
+  item("PopupCustomLink", "Add Sermonix Sermon Link", nullptr, [this] { PopupCustomLinkClick(); });
   QAction* divider = popupMenu_->addSeparator();
   divider->setObjectName(QStringLiteral("PopupDivider2"));
   item("PopupCut", "Cut", "Ctrl+X", [this] { TBCutClick(); });
   item("PopupCopy", "Copy", "Ctrl+C", [this] { TBCopyClick(); });
   item("PopupPaste", "Paste", "Ctrl+V", [this] { TBPasteClick(); });
-  // The fix of "X not" verbs is a developer's command and stays off the
-  // menu of a user's machine; so do the sermon collection's own commands,
-  // which are not part of this program.
+  // The fix of "X not" verbs stays off the menu. The developer's own
+  // commands are offered on the developer's machine only.
   PopupItem(QStringLiteral("PopupNotFix"))->setVisible(false);
+  const bool developerMachine = IsMyComputer();
+  developer->setVisible(developerMachine);
+  for (const char* name : {"PopupCustom", "PopupCustomLink"})
+    PopupItem(QLatin1String(name))->setVisible(developerMachine);
 }
 
 void TBasicEditor::SetCaptions() {
@@ -466,6 +474,8 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   MemoSetSelection(MwpBox, WorkSpace.SelStart, WorkSpace.SelLength);
   MwpBox->setFocus();
   SavedLength = LengthOf(Lines());
+  // A replace over the note set can no longer be undone once an editor opens.
+  if (TNoteSetPanel* panel = NoteSetPanel(*this)) panel->DiscardUndoCopies();
   TBSaveState(false);
 }
 
@@ -638,6 +648,9 @@ bool TBasicEditor::AutoErrorEdit(QString& findText) {
 // ---- Closing ---------------------------------------------------------------------------
 
 bool TBasicEditor::CloseRequested() {
+  // Nor once it closes.
+  if (TNoteSetPanel* panel = NoteSetPanel(*this)) panel->DiscardUndoCopies();
+  (void)NoteTextFlushNoteBufferAndReset();
   // A changed quiet-time diary note gets today's date in its first line.
   const QStringList lines = Lines();
   if (!WorkSpace.IsFile && IsDiaryModule(WorkSpace.NoteType, WorkSpace.Module) && LengthOf(lines) != SavedLength &&

@@ -63,11 +63,20 @@ class TEditorHost {
   // Hides the Quick Study panel (whether it was shown) and shows it again.
   virtual bool HideQuickStudy() { return false; }
   virtual void ShowQuickStudy() {}
+  // The spell check's "Ignore Numbers, Filenames, Internet addresses" box,
+  // which the main window keeps with the desktop.
+  virtual bool IgnoreNumbers() const { return ignoreNumbers; }
+  virtual void SetIgnoreNumbers(bool on) { ignoreNumbers = on; }
+  // Shows the Customise dialog at its Editor page, where the word lists are
+  // chosen (modal).
+  virtual void ShowCustomiseEditorPage() { ++customiseShown; }
 
   QRect bounds;
   int rightMargin = 70;
   bool wrapText = true;
   bool smartMouseMove = true;
+  bool ignoreNumbers = true;
+  int customiseShown = 0;
   std::map<QString, bool> menuItems;
 };
 // Installs the main window's answers (not owned); nullptr takes them away.
@@ -88,6 +97,11 @@ struct TEditorCommands {
   std::function<void(TBasicEditor&)> check;
   std::function<void(TBasicEditor&)> spellCheck;
   std::function<void(TBasicEditor&)> updateOldEnglish;
+  // The sermon collection's developer commands (converters/Sermonix.h): the
+  // hymnal's titles filled in, and the number at the caret (a CR LF offset)
+  // made a sermon link.
+  std::function<void(QStringList& lines)> addHymnTitles;
+  std::function<void(QStringList& lines, int32_t caretOffset, int32_t noteNumber)> sermonLink;
 };
 TEditorCommands& EditorCommands();
 
@@ -159,6 +173,12 @@ class TBasicEditor : public QWidget {
   void TBPasteClick();
   void TBUnicodeClick();
   void PopupNumberParagraphsClick();
+  // Custom and Add Sermonix Sermon Link, developer machines only: Custom
+  // fills in a sermon's hymn titles and formats an entry of the scanned
+  // dictionary "_TDNT" (editor/CnvtTDNT.h); the link command makes the
+  // number at the caret a sermon link. One checkpoint before each.
+  void PopupCustomClick();
+  void PopupCustomLinkClick();
   // Format: reflows the paragraph at the caret (in formatted text only).
   // `fromMenu` takes a checkpoint first.
   void PopupFormatClick(bool fromMenu);
@@ -235,6 +255,9 @@ class TBasicEditor : public QWidget {
   bool MwpBoxKeyRelease(QKeyEvent* event);
   void MwpBoxMouse(QEvent* event);
   void RunPopupShortCut(int key);
+  // A command that rewrites the whole text: one checkpoint first, the caret
+  // kept, the text marked changed when it changed.
+  void RunOnLines(const std::function<void(QStringList&)>& change);
 
   QWidget* toolBar_ = nullptr;
   QFrame* findMenu_ = nullptr;

@@ -32,6 +32,7 @@
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/CnvtTDNT.h"
 #include "editor/Spell.h"
 #include "editor/WeatherDiary.h"
 #include "modules/BibleCtl.h"
@@ -49,6 +50,8 @@ const TSeamDeclaration commandSeams[] = {
     {"BasicEd.commands check", commands.check},
     {"BasicEd.commands spellCheck", commands.spellCheck},
     {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish},
+    {"BasicEd.commands addHymnTitles", commands.addHymnTitles},
+    {"BasicEd.commands sermonLink", commands.sermonLink},
 };
 
 bool IsCursorMoveKey(int key) {
@@ -613,6 +616,35 @@ void TBasicEditor::PopupNumberParagraphsClick() {
   UpdateEnd();
   PositionRestoreCurrent();
   TBSaveState(true);
+}
+
+void TBasicEditor::RunOnLines(const std::function<void(QStringList&)>& change) {
+  UpdateBegin();
+  CheckpointDo(true);
+  PositionSaveCurrent();
+  QStringList lines = Lines();
+  change(lines);
+  const bool changed = lines != Lines();
+  if (changed) MemoSetLines(MwpBox, lines);
+  PositionRestoreCurrent();
+  UpdateEnd();
+  if (changed) TBSaveState(true);
+}
+
+void TBasicEditor::PopupCustomClick() {
+  RunOnLines([this](QStringList& lines) {
+    const TParagraphReflowHooks& reflow = ParagraphReflowHooks();
+    if (commands.addHymnTitles && !WorkSpace.IsFile && reflow.isSermon &&
+        reflow.isSermon(WorkSpace.NoteType, WorkSpace.Module))
+      commands.addHymnTitles(lines);
+    if (!WorkSpace.IsFile && IsTDNT(WorkSpace.NoteType, WorkSpace.Module)) AddItalicsForGreekWords(lines);
+  });
+}
+
+void TBasicEditor::PopupCustomLinkClick() {
+  if (!commands.sermonLink) return;
+  const int32_t caret = MemoSelStart(MwpBox);
+  RunOnLines([this, caret](QStringList& lines) { commands.sermonLink(lines, caret, WorkSpace.NoteNumber); });
 }
 
 // ---- Format and Auto Format --------------------------------------------------------------------

@@ -24,6 +24,9 @@ class TNoteSetPanel : public QObject {
   void ReplacePreviewClick();
   void ReplaceReplaceClick();
   void ReplaceUndoClick();
+  // Deletes the .UnDo copies of the last replace (the editor does so when it
+  // opens and closes too) and disables Undo.
+  void DiscardUndoCopies();
 
   QPushButton* FindPreview = nullptr;
   QPushButton* FindEdit = nullptr;
@@ -36,7 +39,6 @@ class TNoteSetPanel : public QObject {
   // text window captioned after the button.
   int Run(bool preview, const QString& findText, const QString& replaceText, QLabel* status,
           const QString& caption);
-  void DiscardUndoCopies();
 
   TBasicEditor& editor_;
   TNoteFindResults results_;

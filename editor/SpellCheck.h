@@ -56,6 +56,8 @@ class TSpellWalk {
   };
 
   TSpellWalk(const QStringList& lines, bool ignoreNumbersAndAddresses, int pageSize);
+  // The dialog's box may change between two words.
+  void SetIgnoreNumbers(bool on) { ignoreNumbers_ = on; }
 
   // Walks on from the current place to the next stop.
   TFinding Next();
@@ -87,7 +89,7 @@ class TSpellWalk {
   void DeleteAt(int line, int position, int length);
 
   QStringList lines_;
-  const bool ignoreNumbers_;
+  bool ignoreNumbers_;
   const int pageSize_;
   int lineIndex_ = 0;
   int tokenIndex_ = 0;

@@ -1,12 +1,14 @@
 #include "editor/SpellCheckGui.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -15,6 +17,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/VCL_FM.h"
+#include "editor/BasicEdGui.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
@@ -22,6 +25,7 @@
 namespace {
 
 constexpr int kMessageSpellCheck = 268;
+constexpr uint8_t kHelpSpellCheck = 110;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
 constexpr int kKeyPageUp = 33;
@@ -83,13 +87,23 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   Possibles->setObjectName(QStringLiteral("Possibles"));
   Possibles->setFlow(QListView::TopToBottom);
   Possibles->setWrapping(true);
+  Possibles->setResizeMode(QListView::Adjust);
+  Possibles->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   grid->addWidget(Possibles, 5, 0, 1, 4);
+  Possibles->viewport()->installEventFilter(this);
+  PossiblesScrollBar = new QScrollBar(Qt::Vertical, this);
+  PossiblesScrollBar->setObjectName(QStringLiteral("PossiblesScrollBar"));
+  PossiblesScrollBar->setSingleStep(1);
+  PossiblesScrollBar->setPageStep(1);
+  PossiblesScrollBar->hide();
+  grid->addWidget(PossiblesScrollBar, 5, 4);
   grid->addWidget(label("LookupLab", caption(9, "Lookup (Word Pattern)")), 6, 0, 1, 2);
   LookUp = new QLineEdit(this);
   LookUp->setObjectName(QStringLiteral("LookUp"));
   grid->addWidget(LookUp, 6, 2, 1, 2);
   CmdStart = button("CmdStart", caption(7, "Start"), 7, 0);
   QPushButton* exit = button("CmdExit", QStringLiteral("E&xit"), 7, 1);
+  QPushButton* help = button("CmdHelp", QStringLiteral("Help*"), 7, 2);
 
   connect(skipOnce, &QPushButton::clicked, this, &TSpellCheck::CmdSkipOnceClick);
   connect(CmdSkip, &QPushButton::clicked, this, &TSpellCheck::CmdSkipClick);
@@ -97,10 +111,20 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   connect(edit, &QPushButton::clicked, this, &TSpellCheck::CmdEditClick);
   connect(CmdStart, &QPushButton::clicked, this, &TSpellCheck::CmdStartClick);
   connect(exit, &QPushButton::clicked, this, &TSpellCheck::CmdExitClick);
+  connect(help, &QPushButton::clicked, this, &TSpellCheck::CmdHelpClick);
+  connect(PossiblesScrollBar, &QScrollBar::valueChanged, this, [this](int page) {
+    if (state_ == stSuggestions && page * pageSize_ != pageOffset_) ShowPossibles(candidates_, page * pageSize_);
+  });
+  connect(IgnoreNumbers, &QCheckBox::toggled, this, [this](bool on) {
+    if (walk_) walk_->SetIgnoreNumbers(on);
+  });
   connect(Possibles, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
   connect(LookUp, &QLineEdit::returnPressed, this, [this] { LookUpPattern(LookUp->text()); });
   connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
   SetFormDefaults(this);
+  // No system word list chosen yet: the user chooses one first.
+  if (IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")).isEmpty())
+    EditorHost().ShowCustomiseEditorPage();
   LoadSpellingReplacements();
 }
 
@@ -111,6 +135,7 @@ void TSpellCheck::FormInit(const QStringList& lines, uint8_t noteType, int32_t m
   Q_UNUSED(module);
   lines_ = lines;
   LoadWordLists();
+  IgnoreNumbers->setChecked(EditorHost().IgnoreNumbers());
   walk_ = std::make_unique<TSpellWalk>(lines_, IgnoreNumbers->isChecked(), pageSize_);
   ShowText();
   if (SpellLists().systemWords.isEmpty() || lines_.isEmpty()) {
@@ -167,14 +192,48 @@ void TSpellCheck::Show(const TSpellWalk::TFinding& finding) {
     case TSpellWalk::TStop::Unknown:
       Select(finding.line, finding.position, finding.length);
       CmdStart->setEnabled(false);
-      ShowPossibles(finding.candidates);
+      PossiblesScrollBarInitial(finding.candidates);
       return;
   }
 }
 
+bool TSpellCheck::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Possibles->viewport() && event->type() == QEvent::Resize) FitPossibles();
+  return TForm::eventFilter(watched, event);
+}
+
+void TSpellCheck::FitPossibles() {
+  const QSize area = Possibles->viewport()->size();
+  const int rows = std::max(1, pageSize_ / 3);
+  const QSize cell(std::max(1, area.width() / 3), std::max(1, area.height() / rows));
+  QFont font = Possibles->font();
+  AutoFontSize(this, font, cell.width(), cell.height(), QStringLiteral("A bcdefghijklmnopqrstuvwxyz"));
+  Possibles->setFont(font);
+  Possibles->setGridSize(cell);
+}
+
+void TSpellCheck::PossiblesScrollBarInitial(const QStringList& candidates) {
+  const bool more = candidates.size() > pageSize_;
+  {
+    const QSignalBlocker quiet(PossiblesScrollBar);
+    // The last page holds the last candidate (a maximum of count / page
+    // size would add an empty page when the count is a multiple of it).
+    PossiblesScrollBar->setRange(0, more ? static_cast<int>((candidates.size() - 1) / pageSize_) : 0);
+    PossiblesScrollBar->setValue(0);
+  }
+  PossiblesScrollBar->setVisible(more);
+  ShowPossibles(candidates, 0);
+}
+
+void TSpellCheck::CmdHelpClick() { TB_Help(kHelpSpellCheck); }
+
 void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
   candidates_ = candidates;
   pageOffset_ = offset;
+  {
+    const QSignalBlocker quiet(PossiblesScrollBar);
+    PossiblesScrollBar->setValue(offset / pageSize_);
+  }
   Possibles->clear();
   for (int i = 0; i < pageSize_ && offset + i < candidates.size(); ++i)
     Possibles->addItem(QString(QChar(u'A' + i)) + QStringLiteral(".  ") + candidates[offset + i]);
@@ -189,6 +248,7 @@ void TSpellCheck::CmdStartClick() {
   TakeTextBox();
   state_ = stChecking;
   Possibles->clear();
+  PossiblesScrollBar->hide();
   Show(walk_->Next());
 }
 
@@ -226,6 +286,7 @@ void TSpellCheck::CmdEditClick() {
 }
 
 void TSpellCheck::CmdExitClick() {
+  EditorHost().SetIgnoreNumbers(IgnoreNumbers->isChecked());
   if (walk_) {
     TakeTextBox();
     lines_ = walk_->Lines();
@@ -250,7 +311,7 @@ void TSpellCheck::PickSuggestion(int row) {
 
 void TSpellCheck::LookUpPattern(const QString& pattern) {
   if (!walk_) return;
-  ShowPossibles(walk_->LookUp(pattern));
+  PossiblesScrollBarInitial(walk_->LookUp(pattern));
 }
 
 void TSpellCheck::FormKeyDown(int& key, int shiftState) {

@@ -18,6 +18,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QScrollBar;
 
 class TSpellCheck : public TForm {
  public:
@@ -41,9 +42,13 @@ class TSpellCheck : public TForm {
   // Takes the suggestion of the row (0 for "A").
   void PickSuggestion(int row);
   void LookUpPattern(const QString& pattern);
+  void CmdHelpClick();
 
   QPlainTextEdit* TextData = nullptr;
   QListWidget* Possibles = nullptr;
+  // Pages through the suggestions when there are more than one page; hidden
+  // otherwise.
+  QScrollBar* PossiblesScrollBar = nullptr;
   QLabel* PossiblesLab = nullptr;
   QCheckBox* IgnoreNumbers = nullptr;
   QLineEdit* LookUp = nullptr;
@@ -51,11 +56,21 @@ class TSpellCheck : public TForm {
   QPushButton* CmdSkip = nullptr;
   QPushButton* CmdAdd = nullptr;
 
+ protected:
+  // The suggestions' font is fitted whenever their area changes size.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   enum TState { stChecking = 0, stEditing = 1, stLookUp = 2, stSuggestions = 3, stRepeated = 4 };
   void Show(const TSpellWalk::TFinding& finding);
   // Shows the candidates from the page offset on (one page).
   void ShowPossibles(const QStringList& candidates, int offset = 0);
+  // New candidates: the first page, the scroll bar shown when there are
+  // more.
+  void PossiblesScrollBarInitial(const QStringList& candidates);
+  // The suggestions' font shrunk until a row letter and a long word fit one
+  // of the three columns and one row of a page.
+  void FitPossibles();
   void ShowText();
   void Select(int line, int position, int length);
   void TakeTextBox();

@@ -12,6 +12,7 @@ packages=(
   zlib1g-dev libpng-dev libjpeg-dev
   poppler-utils libreoffice-writer-nogui
   dbus-daemon libglib2.0-bin
+  base-passwd
   xvfb xauth x11-utils openbox xdotool xclip wmctrl fonts-dejavu-core fonts-sil-ezra fonts-noto-core fonts-liberation
 )
 

@@ -52,6 +52,8 @@
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
 #include "shell/MainMenu.h"
+#include "core/VBForms.h"
+#include "shell/Custom.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
 #include "study/Print.h"
@@ -194,6 +196,20 @@ class TMainWindowEditorHost : public TEditorHost {
     TMdiForm* main = MdiFormWindow();
     if (main != nullptr && main->Resources() != nullptr) main->Resources()->ResourcesTurnOnOff();
   }
+  bool IgnoreNumbers() const override {
+    const TMdiForm* main = MdiFormWindow();
+    return main != nullptr ? main->FIgnoreNumbersFilenamesInternetAddresses : ignoreNumbers;
+  }
+  void SetIgnoreNumbers(bool on) override {
+    if (TMdiForm* main = MdiFormWindow()) main->FIgnoreNumbersFilenamesInternetAddresses = on;
+  }
+  void ShowCustomiseEditorPage() override {
+    TMdiForm* main = MdiFormWindow();
+    if (main == nullptr) return;
+    auto* dialog = new TCustomise(*main, main);
+    dialog->FormInit(TCustomise::pgEditor);
+    (void)ShowForm(dialog);
+  }
 };
 
 }  // namespace
@@ -232,6 +248,9 @@ void InstallEditor() {
   reflow.isSermon = [](uint8_t noteType, TNotePtr module) { return IsSermonixSermon(noteType, module); };
   reflow.rightMargin = [] { return host.RightMargin(); };
   EditorCommands().autoFormat = AutoFormat;
+  // The sermon collection's developer commands of the editor's Custom items.
+  EditorCommands().addHymnTitles = [](QStringList& lines) { (void)AddHymnTitlesToSermon(lines); };
+  EditorCommands().sermonLink = CreateSermonLink;
   // The search dialog proposes what the reader selected in the editor.
   InstallEditorProposal([](QWidget* form) -> std::optional<TEditorProposal> {
     if (!IsBasicEditorForm(form)) return std::nullopt;

@@ -7,10 +7,12 @@
 #include "compiler/BMBldMod.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
+#include "editor/EditCheck.h"
 #include "modules/BibleCtl.h"
 #include "modules/VersionFormat.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeEngineSelection.h"
+#include "tests/support/MessageFixture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -128,6 +130,29 @@ TEST_F(NotesBuildTest, ExcessBlankLinesAreLoggedWhenAsked) {
            {{QStringLiteral("Topic00/t00000"), notes}});
   ASSERT_TRUE(BuildNotes());
   EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Too Many Blank Lines?? - Excess Deleted - t00000 LineNo: 5 NoteId: 1 Before Line < two>")));
+}
+
+TEST_F(NotesBuildTest, StrictCheckingRunsTheEditorsCheckOnEveryNote) {
+  // The program's messages, so that the check's error reads as its text.
+  QTemporaryDir messageDir;
+  const QString messageFile = messageDir.filePath(QStringLiteral("Messages.Tst"));
+  ASSERT_TRUE(TestSupport::MessageFixture().Write(messageFile));
+  FinalMsgs();
+  ASSERT_EQ(LoadMessages(messageFile), lmLoaded);
+  CheckHooks().stripper = Stripper;
+  QStringList notes = {QStringLiteral("00001 A"), QStringLiteral(" one (two three"), QStringLiteral("00002 B"),
+                       QStringLiteral(" four (five) six.")};
+  for (int n = 3; n < 30; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n);
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(30) << QStringLiteral("CheckStrict"),
+           {{QStringLiteral("Topic00/t00000"), notes}});
+  const bool built = BuildNotes();
+  CheckHooks() = TCheckHooks();
+  FinalMsgs();
+  ASSERT_TRUE(built);
+  const QStringList errors = ErrLines().filter(QStringLiteral("Do Editor Check to locate error ("));
+  ASSERT_EQ(errors.size(), 1) << errors.join('\n').toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("ErrorUnmatchedFormattingCodes"))) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("Note: 1"))) << errors[0].toStdString();
 }
 
 TEST_F(NotesBuildTest, NoteNumbersGoingBackAreCritical) {

@@ -91,6 +91,28 @@ class ConvertersRealWorks : public ToolsFixture {
     std::printf("%s: %d errors counted\n", qPrintable(name), tools_->ErrorCount);
   }
 
+  // Compiles converted note text as the topic note set "Html": "$$$ n" heads
+  // note n.
+  void CompileAsTopics(const QStringList& lines) {
+    QStringList notes;
+    int number = -1;
+    for (const QString& line : lines) {
+      if (line.startsWith(QLatin1String("$$$ "))) {
+        number = line.mid(4).toInt();
+        notes << FmtDec(number) + QStringLiteral(" Section ") + QString::number(number);
+      } else if (number >= 0) {
+        notes << QLatin1Char(' ') + line;
+      }
+    }
+    const QString src = Root() + QStringLiteral("src/");
+    ASSERT_TRUE(SaveToFile({QStringLiteral("ModuleShortTitle Html ModuleTitle \"Html\" ModuleCode Topics LanguageCode ENG"),
+                            QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 50")},
+                           src + QStringLiteral("Html.Def")));
+    ASSERT_TRUE(SaveToFile({QStringLiteral("Radix=50")}, src + QStringLiteral("Html00/t03000")));
+    ASSERT_TRUE(SaveToFile(notes, src + QStringLiteral("Html00/t00000")));
+    Compile(QStringLiteral("Html"), src);
+  }
+
   TestSupport::FakeEngineSelection selection_;
   ScopedEngineSelection scope_{&selection_};
   QTemporaryDir work_;
@@ -122,24 +144,29 @@ TEST_F(ConvertersRealWorks, TheCommentaryAsHtmlImportsWithItsUnknownTagsListedAn
   EXPECT_EQ(lines[1], QStringLiteral("$Index"));
   EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^\\$\\$\\$ "))).size(), 46);
 
-  // The notes as a topic note set: "$$$ n" heads note n.
-  QStringList notes;
-  int number = -1;
-  for (const QString& line : lines) {
-    if (line.startsWith(QLatin1String("$$$ "))) {
-      number = line.mid(4).toInt();
-      notes << FmtDec(number) + QStringLiteral(" Section ") + QString::number(number);
-    } else if (number >= 0) {
-      notes << QLatin1Char(' ') + line;
-    }
-  }
-  const QString src = Root() + QStringLiteral("src/");
-  ASSERT_TRUE(SaveToFile({QStringLiteral("ModuleShortTitle Html ModuleTitle \"Html\" ModuleCode Topics LanguageCode ENG"),
-                          QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 50")},
-                         src + QStringLiteral("Html.Def")));
-  ASSERT_TRUE(SaveToFile({QStringLiteral("Radix=50")}, src + QStringLiteral("Html00/t03000")));
-  ASSERT_TRUE(SaveToFile(notes, src + QStringLiteral("Html00/t00000")));
-  Compile(QStringLiteral("Html"), src);
+  CompileAsTopics(lines);
+}
+
+// A manual of a Debian package, HTML written by a documentation tool: tags
+// split over lines, upper-case names, definition lists.
+TEST_F(ConvertersRealWorks, AnInstalledHtmlManualImportsWithItsUnknownTagsListedAndCompiles) {
+  const QString manual = QStringLiteral("/usr/share/doc/base-passwd/users-and-groups.html");
+  if (!QFile::exists(manual)) GTEST_SKIP() << qPrintable(manual) << " is not installed (package base-passwd); skipped";
+  QStringList lines;
+  ASSERT_TRUE(LoadHtmlFile(lines, manual));
+  QStringList problems;
+  EXPECT_FALSE(ConvertHtml2QelRoutine(lines, problems, 0));
+  std::printf("problems:\n  %s\n", qPrintable(problems.join(QStringLiteral("\n  "))));
+  (void)SaveToFile(lines, TestSupport::OutputDir(QStringLiteral("converters")) + QStringLiteral("/users-and-groups.Txt"));
+  for (const char* tag : {"dd", "dl", "dt", "tt"})
+    EXPECT_TRUE(problems.contains(QStringLiteral("Undefined Command - ") + QLatin1String(tag))) << tag;
+  EXPECT_EQ(problems.filter(QStringLiteral("Undefined MetaCode")), QStringList());
+  // No tag is left in the text, and the headings and entries are there.
+  EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("</?[A-Za-z]+[ >]"))), QStringList());
+  EXPECT_TRUE(lines.contains(QStringLiteral("Chapter 1. Introduction")));
+  EXPECT_FALSE(lines.filter(QStringLiteral("Copyright \u00A9 2001, 2002 Joey Hess")).isEmpty());
+  lines.prepend(QStringLiteral("$$$ 1"));
+  CompileAsTopics(lines);
 }
 
 TEST_F(ConvertersRealWorks, TheConciseCommentaryConvertsAndCompiles) {

@@ -102,8 +102,9 @@ TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
       {"poetry keeps its lines", {"<p>Sing:</p><poetry>line one", "line two</poetry>"},
        {"Sing:", "\\=", "line one", " line two", "\\+"}},
       {"block quote", {"<blockquote><p>Quoted words.</p></blockquote>"}, {"   “Quoted words.”"}},
+      // Without a Bible the passage cannot be read: it is marked for review.
       {"scripture reference", {"<p>See<scripref passage=\"John 3:16\">Jn 3</scripref> now</p>"},
-       {"See {\\\\#John 3:16\\\\} now"}},
+       {"See {\\\\John 3:16???\\\\} now"}},
       {"page and section", {"<p>Text<pb n=\"7\"/>on <ln id=\"1\"/>here</p>"},
        {"Text \\!\\@[p7]\\@\\! on \\!\\@(1)\\@\\!here"}},
       {"script and style skipped", {"<head><style>p {x}</style><script>var a;</script></head><p>Body</p>"}, {"Body"}},
@@ -150,7 +151,7 @@ TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
       "$$$ 0", "$Index", "00001 1. Genesis", "00001    1.1 Creation", "00002    1.2 Fall", "00003 2. Exodus",
       "Book",
       "$$$ 1", "\\\\1. Genesis\\\\", "", "In the beginning.{a note}", "", "\\\\1.1 Creation\\\\", "",
-      "Light {3}.",
+      "Light. {3}",
       "", "{3} \\!see above\\!",
       "$$$ 2", "\\\\1.2 Fall\\\\", "", "Serpent.",
       "$$$ 3", "\\\\2. Exodus\\\\", "", "Out."};
@@ -211,6 +212,19 @@ TEST_F(HtmlTool, WritesTheTextBesideTheSourceAndTheLogOnlyWhenThereAreProblems) 
 
   Run(QStringLiteral("book.htm"), QStringLiteral("KJV"));
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log")));
+}
+
+TEST_F(HtmlTool, ReferencesAreLinkedInTheBiblesBookNamesAndTheReadersReplacementsApplied) {
+  Write(QStringLiteral("Replace.Lst"), "Evangel John\r\n");
+  QStringList lines = {QStringLiteral("<p>As Evangel 3:16 says<scripref passage=\"Rom 8:28\">Romans</scripref>, and "
+                                      "Gen. 1:1 too.</p>"),
+                       QStringLiteral("<poetry>Sing of Ps 23:1</poetry>")};
+  QStringList problems;
+  EXPECT_TRUE(ConvertHtml2QelRoutine(lines, problems, DefaultVersion)) << Joined(problems);
+  // A scripture element's passage is read like a reference in the text; the
+  // comma after it moves in front of the braced link as after a footnote.
+  EXPECT_EQ(Joined(lines),
+            "As \\\\#Joh 3:16\\\\ says, {\\\\#Ro 8:28\\\\} and \\\\#Ge 1:1\\\\ too.|\\=|Sing of \\\\#Ps 23:1\\\\|\\+");
 }
 
 TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -105,6 +106,41 @@ TEST_F(EditorTools, ANoteSetReplaceCanBePreviewedAndUndone) {
   panel->ReplaceUndoClick();
   EXPECT_EQ(Note(8).first(), QStringLiteral("Grace and peace"));
   EXPECT_FALSE(panel->ReplaceUndo->isEnabled());
+}
+
+TEST_F(EditorTools, OpeningOrClosingAnEditorEndsTheUndoOfANoteSetReplace) {
+  ASSERT_TRUE(Write(7, {QStringLiteral("grace here")}));
+  ASSERT_TRUE(Write(60, {QStringLiteral("Grace and peace")}));
+  const auto undoCopies = [this] {
+    int count = 0;
+    QDirIterator files(root, {QStringLiteral("*.UnDo")}, QDir::Files, QDirIterator::Subdirectories);
+    for (; files.hasNext(); files.next()) ++count;
+    return count;
+  };
+  const auto replace = [](TBasicEditor* editor) {
+    TNoteSetPanel* panel = NoteSetPanel(*editor);
+    editor->ReplaceFindWhat->setEditText(QStringLiteral("grace"));
+    editor->ReplaceReplaceWith->setEditText(QStringLiteral("mercy"));
+    TestSupport::WhenModal([](QWidget* window) { window->close(); });
+    panel->ReplaceReplaceClick();
+    EXPECT_TRUE(panel->ReplaceUndo->isEnabled());
+  };
+
+  TBasicEditor* first = Open(7);
+  ASSERT_NE(first, nullptr);
+  replace(first);
+  EXPECT_EQ(undoCopies(), 1);
+  TBasicEditor* second = Open(60);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(undoCopies(), 0);
+  EXPECT_EQ(Note(60).first(), QStringLiteral("Mercy and peace")) << "the replace stays";
+
+  ASSERT_TRUE(Write(8, {QStringLiteral("grace again")}));
+  replace(second);
+  EXPECT_EQ(undoCopies(), 1);
+  EXPECT_TRUE(second->close());
+  EXPECT_EQ(undoCopies(), 0);
+  EXPECT_EQ(Note(8).first(), QStringLiteral("mercy again"));
 }
 
 }  // namespace

@@ -17,7 +17,10 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
+#include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -25,6 +28,7 @@
 #include "display/RichBox.h"
 #include "display/Tiling.h"
 #include "editor/MBCntrl.h"
+#include "editor/EditCheck.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
@@ -321,6 +325,60 @@ TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   EXPECT_FALSE(books->PopupItem(QStringLiteral("PopupCheck"))->isEnabled());
   Key(books->MwpBox, Qt::Key_T, Qt::ControlModifier);
   EXPECT_EQ(formatted, 1);
+}
+
+TEST_F(BasicEditorTest, TheDevelopersCustomCommandFormatsTheScannedDictionaryAndFillsInHymns) {
+  AddPlain(TPC, 1, QStringLiteral("_TDNT"));
+  AddPlain(TPC, 2, QStringLiteral("Sermons"));
+  QStringList entry = {QStringLiteral("\\@logos\\@ and logos"), QStringLiteral("the round table")};
+  QStringList hymns = {QStringLiteral("Hymn 12")};
+  QStringList plain = {QStringLiteral("the round table")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 1, 3, entry, QString(), false, true));
+  ASSERT_TRUE(NoteTextWrite(TPC, 2, 4, hymns, QString(), false, true));
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 5, plain, QString(), false, true));
+  CheckHooks().stripper = Stripper;
+  ParagraphReflowHooks().isSermon = [](uint8_t, TNotePtr module) { return module == 2; };
+  EditorCommands().addHymnTitles = [](QStringList& lines) { lines << QStringLiteral("Titles filled in"); };
+
+  // A user's menu has no Custom items.
+  TBasicEditor* user = BasicEditorFormInit(nullptr, TPC, 0, 5, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(user, nullptr);
+  EXPECT_FALSE(user->PopupItem(QStringLiteral("PopupCustom"))->isVisible());
+  EXPECT_FALSE(user->PopupItem(QStringLiteral("PopupCustomLink"))->isVisible());
+  ASSERT_TRUE(user->close());
+  Settle();
+
+  const bool wine = IsWine();
+  SetDeveloperSetting(true);
+  SetIsWine(false);
+  WriteFile(QStringLiteral("MyComputer.Id"), "");
+  const auto custom = [](TBasicEditor* editor) {
+    EXPECT_TRUE(editor->PopupItem(QStringLiteral("PopupCustom"))->isVisible());
+    editor->PopupItem(QStringLiteral("PopupCustom"))->trigger();
+    return editor->Lines();
+  };
+  TBasicEditor* dictionary = BasicEditorFormInit(nullptr, TPC, 1, 3, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(dictionary, nullptr);
+  EXPECT_EQ(custom(dictionary), (QStringList{QStringLiteral("\\@logos\\@ and \\@logos\\@"),
+                                             QStringLiteral("the found??? table"), QStringLiteral("* logos")}));
+  EXPECT_TRUE(dictionary->SaveRequired);
+  // One checkpoint before the command: undo gives the entry back.
+  dictionary->CheckpointUnDo();
+  EXPECT_EQ(dictionary->Lines(),
+            (QStringList{QStringLiteral("\\@logos\\@ and logos"), QStringLiteral("the round table")}));
+
+  TBasicEditor* sermon = BasicEditorFormInit(nullptr, TPC, 2, 4, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(sermon, nullptr);
+  EXPECT_EQ(custom(sermon), (QStringList{QStringLiteral("Hymn 12"), QStringLiteral("Titles filled in")}));
+  // Other notes are left as they are.
+  TBasicEditor* other = BasicEditorFormInit(nullptr, TPC, 0, 5, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(custom(other), QStringList{QStringLiteral("the round table")});
+  EXPECT_FALSE(other->SaveRequired);
+
+  SetDeveloperSetting(false);
+  SetIsWine(wine);
+  CheckHooks() = TCheckHooks();
 }
 
 TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProblems) {

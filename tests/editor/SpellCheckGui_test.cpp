@@ -2,15 +2,19 @@
 #include "editor/SpellCheckGui.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "editor/BasicEdGui.h"
 #include "editor/EditCheck.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/Spell.h"
@@ -67,6 +71,75 @@ TEST_F(SpellCheckDialog, APickedSuggestionCorrectsTheTextAndIsRemembered) {
   QFile pairs(GetUserSpellDictionaryPath() + QStringLiteral("SpellRep.Lst"));
   ASSERT_TRUE(pairs.open(QIODevice::ReadOnly));
   EXPECT_EQ(pairs.readAll().trimmed(), QByteArray("recieve receive"));
+}
+
+TEST_F(SpellCheckDialog, TheIgnoreNumbersBoxIsKeptAndCustomiseComesFirstWithoutAChosenList) {
+  TEditorHost host;
+  host.ignoreNumbers = false;
+  InstallEditorHost(&host);
+  QString chosen;
+  SetIniRegistryReader([&chosen](const QString& key) -> std::optional<QString> {
+    if (key == QLatin1String("SystemSpellingDictionaryFileName")) return chosen;
+    return std::nullopt;
+  });
+  {
+    TSpellCheck dialog(nullptr);
+    EXPECT_EQ(host.customiseShown, 1);
+    dialog.FormInit({QStringLiteral("grace 3rd")}, 15, -1);
+    EXPECT_FALSE(dialog.IgnoreNumbers->isChecked());
+    Start(dialog);
+    // With the box off a word with a digit is reported.
+    EXPECT_EQ(MemoSelStart(dialog.TextData), 6);
+    dialog.IgnoreNumbers->setChecked(true);
+    dialog.CmdExitClick();
+  }
+  EXPECT_TRUE(host.ignoreNumbers);
+  chosen = QStringLiteral("English.Dct");
+  {
+    TSpellCheck dialog(nullptr);
+    EXPECT_EQ(host.customiseShown, 1);
+    dialog.FormInit({QStringLiteral("grace 3rd")}, 15, -1);
+    EXPECT_TRUE(dialog.IgnoreNumbers->isChecked());
+    Start(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted) << "nothing to report";
+  }
+  SetIniRegistryReader({});
+  InstallEditorHost(nullptr);
+}
+
+TEST_F(SpellCheckDialog, ManySuggestionsArePagedByTheScrollBarInAFontThatFits) {
+  QStringList words;
+  for (char a = 'a'; a <= 'c'; ++a)
+    for (char b = 'a'; b <= 'j'; ++b) words << QStringLiteral("gr") + QLatin1Char(a) + QLatin1Char(b);
+  for (const QString& word : std::as_const(words)) AddWord(word, SpellLists().systemWords, SpellLists().systemCodes);
+  TSpellCheck dialog(nullptr);
+  dialog.FormInit({QStringLiteral("grace zzzz")}, 15, -1);
+  dialog.resize(420, 360);
+  dialog.show();
+  Start(dialog);
+
+  dialog.LookUpPattern(QStringLiteral("gr??"));
+  ASSERT_TRUE(dialog.PossiblesScrollBar->isVisible());
+  EXPECT_EQ(dialog.PossiblesScrollBar->maximum(), 1);  // 30 words, pages of 24
+  EXPECT_EQ(dialog.Possibles->count(), 24);
+  dialog.PossiblesScrollBar->setValue(1);
+  EXPECT_EQ(dialog.Possibles->count(), 6);
+  EXPECT_EQ(dialog.Possibles->item(0)->text(), QStringLiteral("A.  grce"));
+  int key = 36;  // Home
+  dialog.FormKeyDown(key, 0);
+  EXPECT_EQ(dialog.PossiblesScrollBar->value(), 0);
+
+  // Three columns of eight rows: the longest word fits its cell.
+  QApplication::processEvents();
+  const QSize cell = dialog.Possibles->gridSize();
+  EXPECT_EQ(cell.width(), dialog.Possibles->viewport()->width() / 3);
+  const QFontMetrics metrics(dialog.Possibles->font());
+  EXPECT_TRUE(metrics.horizontalAdvance(QStringLiteral("A bcdefghijklmnopqrstuvwxyz")) <= cell.width() ||
+              dialog.Possibles->font().pointSize() <= 6);
+
+  dialog.LookUpPattern(QStringLiteral("gra?"));
+  EXPECT_FALSE(dialog.PossiblesScrollBar->isVisible());
+  dialog.close();
 }
 
 TEST_F(SpellCheckDialog, WithoutAWordListTheDialogClosesAtOnce) {
