@@ -1,3 +1,4 @@
+#include "display/WindowServices.h"
 #include "display/DispNote.h"
 
 #include <QAction>
@@ -331,9 +332,14 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
                      ModuleFolderOf(window.NoteType, window.NotePtr));
       return;
     case MMP:
-    case SMP:
-      // The media players come with the audio and video tools.
+    case SMP: {
+      // The link's own module first, then this window's.
+      const TWindowServices& services = WindowServices();
+      const TWindowServices::TMediaLink& play = item.noteType == MMP ? services.showMultiMedia : services.soundPlayer;
+      if (play) (void)play(item.linkedNoteType, item.modulePtr, window.NoteType, window.NotePtr, item.noteNumber,
+                           window.ChildCaption);
       return;
+    }
     default:
       break;
   }

@@ -52,7 +52,7 @@ TXrefSync xrefSync;
 std::function<bool()> audioActive;
 std::function<void(TMdiChild*)> returnToDictionary;
 const TSeamDeclaration editorSeam("MdiCTL.editorOpener", editorOpener);
-const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive, "the audio Bible");
+const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive);
 const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
 const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary);
 

@@ -26,13 +26,15 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.noteConsolidated", services.noteConsolidated},
     {"WindowServices.editorIsClipboardTarget", services.editorIsClipboardTarget},
     {"WindowServices.pasteIntoWordProcessor", services.pasteIntoWordProcessor},
-    {"WindowServices.audioBibleEnabled", services.audioBibleEnabled, "the audio Bible"},
-    {"WindowServices.audioDriversInstalled", services.audioDriversInstalled, "the audio Bible"},
-    {"WindowServices.audioLexiconEnabled", services.audioLexiconEnabled, "the audio Bible"},
-    {"WindowServices.readVerse", services.readVerse, "the audio Bible"},
-    {"WindowServices.pronounceWord", services.pronounceWord, "the audio Bible"},
-    {"WindowServices.recordingPath", services.recordingPath, "the audio Bible"},
-    {"WindowServices.playRecording", services.playRecording, "the audio Bible"},
+    {"WindowServices.audioBibleEnabled", services.audioBibleEnabled},
+    {"WindowServices.audioDriversInstalled", services.audioDriversInstalled},
+    {"WindowServices.audioLexiconEnabled", services.audioLexiconEnabled},
+    {"WindowServices.readVerse", services.readVerse},
+    {"WindowServices.pronounceWord", services.pronounceWord},
+    {"WindowServices.recordingPath", services.recordingPath},
+    {"WindowServices.playRecording", services.playRecording},
+    {"WindowServices.showMultiMedia", services.showMultiMedia},
+    {"WindowServices.soundPlayer", services.soundPlayer},
 };
 
 const QString kWaiting = QStringLiteral("Not available in this version: ");

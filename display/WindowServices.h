@@ -65,6 +65,13 @@ struct TWindowServices {
   // The recording of a note (empty when none) and playing it.
   std::function<QString(uint8_t noteType, int32_t module, int32_t note)> recordingPath;
   std::function<void(const QString& path, const QString& caption)> playRecording;
+  // Media links: the media file of the number in the first module, else in
+  // the second, shown in the media window or (a sound) played. True when a
+  // file was found and handled.
+  using TMediaLink = std::function<bool(uint8_t noteType, int32_t notePtr, uint8_t secondType, int32_t secondPtr,
+                                        int32_t number, const QString& caption)>;
+  TMediaLink showMultiMedia;
+  TMediaLink soundPlayer;
 };
 
 // The installed services; parts set their entries at start-up.

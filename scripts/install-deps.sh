@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config git python3
   qt6-base-dev qt6-base-dev-tools
-  qt6-multimedia-dev libqt6opengl6-dev
+  qt6-multimedia-dev libqt6opengl6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  espeak-ng sox
   libgl-dev libxkbcommon-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev

@@ -53,6 +53,7 @@
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
+#include "study/Audio.h"
 #include "study/DLLCrypt.h"
 #include "study/MultiMedRtns.h"
 #include "platform/AutomationBus.h"
@@ -368,7 +369,10 @@ std::vector<TOrderedStep> InitialQELSteps() {
        }},
       {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
-      {QStringLiteral("InitialAudio"), nullptr},
+      {QStringLiteral("InitialAudio"), []() {
+         InitialAudio(false);
+         return true;
+       }},
   };
 }
 

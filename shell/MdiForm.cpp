@@ -71,6 +71,9 @@
 #include "shell/ToolBarArea.h"
 #include "shell/Wine.h"
 #include "shell/WindowMenu.h"
+#include "platform/MediaPlayer.h"
+#include "study/BibleLndRtns.h"
+#include "study/MultiMed.h"
 
 namespace {
 
@@ -89,7 +92,7 @@ const TSeamDeclaration factorySeam("MdiForm.textWindowFactory", textWindowFactor
 // The start's ready reports, when a setting asks for them.
 const TSeamDeclaration readySeam("MdiForm.readyHook", readyHook, TSeamUse::OnDemand);
 const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
-const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive, "the audio Bible");
+const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive);
 const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen);
 const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront);
 const TSeamDeclaration editorCloseSeam("MdiForm.closeGuard closeEditors", closeGuard.closeEditors);
@@ -793,6 +796,7 @@ void TMdiForm::SetStartValues() {
   FWordWrap = true;
   FStandardMenuCaptions = 1;
   FShortBookNames = 3;
+  SetBibleLandPath();
   FRememberedModules.clear();
   FQuickStudyWidth = -client_->width() / 5;
   FToolBarRows = 2;
@@ -934,6 +938,7 @@ void TMdiForm::SuccessPath() {
   FAllowMessagePump = true;
   Doevents();
   (void)resources_->CreateResourcesForm();
+  AudioEnableMenu(*this);
   mainMenu_->StandardShortCuts();
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   SaveUserConfiguration();
@@ -1078,6 +1083,9 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // A verse or word still playing ends now, so that the play's own wait
+  // returns into a program that is going away.
+  if (Platform::MediaPlayer* player = Platform::CurrentMediaPlayer()) player->Stop();
   // No timer may run into the shutdown.
   timer_->stop();
   bringToFrontTimer_->stop();
@@ -1110,6 +1118,7 @@ void TMdiForm::ShutdownWindows() {
     // The text windows close before the engine stops.
     MdiCloseAll();
   }
+  MultiMediaClose();
   FRememberedModules.clear();
   FWindowRecords.clear();
   if (MdiForm() == this) InstallMdiLink(nullptr);

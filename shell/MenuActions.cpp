@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QUrl>
 #include <functional>
 #include <map>
 
@@ -58,6 +59,11 @@
 #include "study/SetNotes.h"
 #include "study/ShowPass.h"
 #include "study/ShowTpcs.h"
+#include "platform/PathResolver.h"
+#include "platform/UrlOpener.h"
+#include "study/Audio.h"
+#include "study/BibleLnd.h"
+#include "study/BibleLndRtns.h"
 #include "study/Srch.h"
 #include "study/Vlform.h"
 #include "study/Vrs2Cpbd.h"
@@ -330,8 +336,40 @@ TAction DisplayFlag(const char* itemName, uint8_t bit) {
   return [itemName, bit](TMdiForm& main, const TCommandSource&) { ToggleDisplayFlag(main, itemName, bit); };
 }
 
-// The audio items run only with an audio Bible installed; none can be yet.
-void AudioRead(TMdiForm&, const TCommandSource&) { (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound")); }
+// The Bible stories: the HTML edition in the reader's browser (the page of
+// the language, else the English one), else the picture stories.
+void BibleStories(TMdiForm& main, const TCommandSource&) {
+  if (!main.MainMenu()->Item(QStringLiteral("ViewBibleStories"))->isVisible()) return;
+  if (!BibleLandHtml) {
+    (void)ShowForm(new TBibleLand(&main));
+    return;
+  }
+  for (const QString& page : {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
+    // File names are matched without regard to case, as on the medium.
+    const QString file = Platform::ResolvePath(BibleLandPath + page);
+    if (!Platform::PathExistsAnyCase(file)) continue;
+    (void)Platform::OpenUrl(QUrl::fromLocalFile(file));
+    return;
+  }
+}
+
+// The audio items read aloud in the active loaded text window; without an
+// audio module the reader is told there is none.
+TAction AudioRead(bool readOn) {
+  return [readOn](TMdiForm&, const TCommandSource&) {
+    if (!IsAudioBibleEnabled()) {
+      (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound"));
+      return;
+    }
+    TMdiChild* window = GetActiveChild();
+    if (window == nullptr || window->MWPBox == nullptr || !window->MWPBox->IsTextBoxLoaded()) return;
+    if (readOn) {
+      window->PopMenuStartReadingFromCurrentVerseClick(false);
+    } else {
+      window->PopMenuReadCurrentVerseClick();
+    }
+  };
+}
 
 // The Topics dialog in one of its modes.
 TAction TopicsCommand(int mode) {
@@ -375,7 +413,7 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) {
          (void)ShowForm(new TAstroCalculator(main.FAstroCalendarSettings, &main));
        }},
-      {QStringLiteral("ViewBibleStories"), nullptr},  // the picture stories
+      {QStringLiteral("ViewBibleStories"), BibleStories},
       // File > Open User Material, File
       {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},
       {QStringLiteral("EditModule"), nullptr},  // ShowTopics(tmEditEntry) once the editor is there
@@ -417,8 +455,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("LibraryIndicies"), LibraryIndicies},
       {QStringLiteral("LibrarySelectionPreferences"), LibrarySelectionPreferences},
       // Audio
-      {QStringLiteral("AudioReadCurrentVerse"), AudioRead},
-      {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead},
+      {QStringLiteral("AudioReadCurrentVerse"), AudioRead(false)},
+      {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead(true)},
       {QStringLiteral("AudioDiagnosticsTestAudio"), nullptr},  // the diagnostics
       // Customer File
       {QStringLiteral("ProcessBooks"), [](TMdiForm& main, const TCommandSource&) { ProcessBooks(main); }},
@@ -608,10 +646,10 @@ void ApplyStartMenuRules(TMdiForm& main) {
     }
   }
   menu.Item(QStringLiteral("ViewMaps"))->setEnabled(main.FMapsModule >= 0);
-  // Reading aloud needs audio drivers, which no audio Bible has installed
-  // here; the compatibility branches hide the whole Audio menu.
-  menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(false);
-  menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(false);
+  // Reading aloud needs the media playback; AudioEnableMenu settles the
+  // items once the start has looked for an audio Bible.
+  menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
+  menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
   if (IsWine()) {
     menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
     menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
@@ -619,4 +657,15 @@ void ApplyStartMenuRules(TMdiForm& main) {
   menu.Item(QStringLiteral("HelpGettingStartedTutorial"))->setEnabled(!IsWine());
   QAction* testAudio = menu.Item(QStringLiteral("AudioDiagnosticsTestAudio"));
   testAudio->setText(menu.Item(QStringLiteral("ToolsDiagnosticsTestAudio"))->text());
+}
+
+void AudioEnableMenu(TMdiForm& main) {
+  TMainMenu& menu = *main.MainMenu();
+  const bool enabled = IsAudioBibleEnabled();
+  menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(enabled);
+  menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(enabled);
+  if (IsWine()) {
+    menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
+    menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
+  }
 }

@@ -45,6 +45,9 @@ QString NotAvailableText(const QString& caption);
 // Adapter, Maps, the audio items, the tiling checks).
 void ApplyEarlyMenuRules(TMdiForm& main);
 void ApplyStartMenuRules(TMdiForm& main);
+// The Audio menu's reading items are enabled exactly when an audio module is
+// registered; under Wine the Audio menu is hidden.
+void AudioEnableMenu(TMdiForm& main);
 
 // The Reset Program command: asks first when started by the user (a
 // sender); then the program resets its settings and closes, and the next

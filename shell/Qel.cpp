@@ -41,12 +41,14 @@
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/DesktopUrlOpener.h"
+#include "platform/QtMediaPlayer.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/SystemClipboard.h"
 #include "platform/TopLevelWindows.h"
 #include "platform/ScreenDisplayInfo.h"
 #include "platform/TerminationSignals.h"
 #include "shell/CSrv.h"
+#include "shell/Configur.h"
 #include "shell/Initial.h"
 #include "install/InstallForm.h"
 #include "shell/LibCtl.h"
@@ -58,7 +60,10 @@
 #include "shell/Resource.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
+#include "study/Audio.h"
 #include "study/BookMark.h"
+#include "study/BibleLndRtns.h"
+#include "study/MultiMed.h"
 #include "study/Dctnry.h"
 #include "study/Srch.h"
 #include "study/SelWp.h"
@@ -231,6 +236,7 @@ void InstallEditor() {
     editor.TBSaveState(true);
   };
   TCloseGuard guard;
+  guard.audioActive = IsAudioActive;
   guard.editorOpen = IsBasicEditorActive;
   guard.bringEditorToFront = [] { (void)BasicEditorBringToFront(); };
   guard.closeEditors = CloseAllBasicEditors;
@@ -260,6 +266,38 @@ void InstallEditor() {
 }
 
 namespace {
+
+// The audio Bible and the media links play through the system's media
+// playback: the text windows read aloud and pronounce with it, the hover
+// pop-ups wait while it plays, and File > Exit is off while a verse plays.
+void InstallAudio() {
+  Platform::InstallQtMediaPlayer();
+  TAudioHooks& hooks = AudioHooks();
+  hooks.setExitEnabled = [](bool enabled) {
+    const TMdiForm* main = MdiFormWindow();
+    if (main == nullptr || main->MainMenu() == nullptr) return;
+    if (QAction* item = main->MainMenu()->Item(QStringLiteral("FileExit"))) item->setEnabled(enabled);
+  };
+  hooks.hideFloatingWindows = HideAllFloatingWindows;
+  hooks.writeRegistry = IniRegistryWrite;
+  SetAudioActive(IsAudioActive);
+  TWindowServices& services = WindowServices();
+  services.audioBibleEnabled = IsAudioBibleEnabled;
+  services.audioDriversInstalled = IsAudioDriversInstalled;
+  services.audioLexiconEnabled = IsAudioLexiconEnabled;
+  services.readVerse = ReadVerse;
+  services.pronounceWord = PronounceWord;
+  services.recordingPath = GetAudioPathForItem;
+  services.playRecording = MultiMediaFormInit;
+  services.showMultiMedia = ShowMultiMedia;
+  services.soundPlayer = SoundPlayer;
+  // The Bible Stories item is there when stories were found.
+  SetBibleLandMenuHook([](bool visible) {
+    const TMdiForm* main = MdiFormWindow();
+    if (main == nullptr || main->MainMenu() == nullptr) return;
+    if (QAction* item = main->MainMenu()->Item(QStringLiteral("ViewBibleStories"))) item->setVisible(visible);
+  });
+}
 
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
@@ -294,6 +332,7 @@ void InstallWindowSystemSeams() {
   });
   InstallPictureDriver();
   InstallWordProcessorPaste();
+  InstallAudio();
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

@@ -36,6 +36,7 @@
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
+#include "study/Audio.h"
 #include "core/ClpBrd.h"
 
 namespace {
@@ -362,6 +363,8 @@ int SetupWin() {
     (void)AutoLoadModule(false);
     InstallLatinParser();
     InstallPocketPC();
+    InstallAudioBible();
+    AudioBibleStartupLog();
     SaveAndReloadCatalogue();
     UserIniLog(QStringLiteral("IniFile"));
     if (BibleCtl->GetModuleTSK() == -1) (void)ErrMsgRtn(kErrorCrossReferences);

@@ -18,6 +18,7 @@
 #include "display/Mdicform.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
+#include "platform/MediaPlayer.h"
 #include "shell/Configur.h"
 #include "shell/MainMenu.h"
 #include "shell/Qel.h"
@@ -169,6 +170,28 @@ TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThroug
   EXPECT_EQ(broughtForward, 1);
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 153: close the editor first";
   EXPECT_TRUE(main_->close());
+  SetCloseGuard({});
+}
+
+// Closing the program while a verse plays: the first close is refused, the
+// second goes through and ends the play, whose wait then returns.
+TEST_F(MdiFormTest, ACloseWhileAVersePlaysIsRefusedOnceAndTheNextEndsThePlay) {
+  main_->show();
+  Platform::MemoryMediaPlayer player;
+  Platform::ScopedMediaPlayer installed(&player);
+  bool playing = false;
+  SetCloseGuard({[&playing] { return playing; }, nullptr, nullptr, nullptr});
+  std::vector<bool> closes;
+  player.step = 10;
+  player.duringPlay = [&] {
+    if (closes.size() < 2) closes.push_back(main_->close());
+  };
+  playing = true;
+  EXPECT_TRUE(player.PlayStretch(0, 60000));
+  playing = false;
+  EXPECT_EQ(closes, (std::vector<bool>{false, true}));
+  EXPECT_TRUE(player.stopped);
+  EXPECT_LT(player.position, 60000) << "the play ended with the program";
   SetCloseGuard({});
 }
 

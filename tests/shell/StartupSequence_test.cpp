@@ -58,7 +58,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
     QStringLiteral("InitialMarkup"),         QStringLiteral("InitialBkRtns"),
     QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
-    QStringLiteral("-InitialAudio"),
+    QStringLiteral("InitialAudio"),
 };
 
 class WholeStart : public WholeStartFixture {

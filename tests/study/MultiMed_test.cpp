@@ -1,0 +1,56 @@
+#include "study/MultiMed.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QVideoWidget>
+#include <gtest/gtest.h>
+
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+const QString kSound = QStringLiteral("/tests/study/data/AudioBible/Av/Ge2.wav");
+
+TEST(MediaWindow, ASoundShowsOnlyThePlayersButtonsAVideoItsScreen) {
+  TMultiMedia sound(nullptr, TestSupport::SourceDir() + kSound, QString(), false);
+  EXPECT_FALSE(sound.VideoScreen()->isVisibleTo(&sound));
+  EXPECT_EQ(sound.VideoScreen()->height(), 0);
+  EXPECT_EQ(sound.windowTitle(), "Ge2.wav") << "the file name when no caption is given";
+  for (const char* name : {"Play", "Pause", "Stop", "Next", "Prev", "Step", "Back"})
+    EXPECT_NE(sound.Button(name), nullptr) << name;
+  TMultiMedia video(nullptr, "film.avi", "A film", true);
+  EXPECT_TRUE(video.VideoScreen()->isVisibleTo(&video));
+  EXPECT_EQ(video.windowTitle(), "A film");
+  EXPECT_EQ(video.height() - sound.height(), 320);
+  EXPECT_EQ(video.width(), 328);
+}
+
+TEST(MediaWindow, AMediumThatCannotBeOpenedIsReportedAndTheWindowCloses) {
+  ErrorCapture capture;
+  MultiMediaFormInit("/nonexistent/m00001.avi", "Film");
+  EXPECT_TRUE(MultiMediaWindow.isNull());
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_EQ(capture.boxes.shown[0].caption, "/nonexistent/m00001.avi");
+}
+
+TEST(MediaWindow, OpeningAnotherMediumClosesTheFirstWindow) {
+  ErrorCapture capture;
+  auto* first = new TMultiMedia(nullptr, TestSupport::SourceDir() + kSound, QString(), false);
+  first->setAttribute(Qt::WA_DeleteOnClose, true);
+  QPointer<TMultiMedia> watch(first);
+  MultiMediaWindow = first;
+  first->show();
+  MultiMediaFormInit("/nonexistent/m00002.mpg", QString());
+  QApplication::processEvents();
+  EXPECT_TRUE(watch.isNull() || !watch->isVisible());
+  EXPECT_TRUE(MultiMediaWindow.isNull());
+  // Stop and Esc close the window themselves.
+  TMultiMedia stopped(nullptr, TestSupport::SourceDir() + kSound, QString(), false);
+  stopped.show();
+  stopped.Button("Stop")->click();
+  EXPECT_FALSE(stopped.isVisible());
+  EXPECT_TRUE(stopped.Clicked());
+}
+
+}  // namespace
