@@ -1,0 +1,26 @@
+#include "platform/QtMediaPlayer.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Whatever the machine's playback can do (this one may have no audio
+// device at all), a play comes back: played, stopped or failed.
+TEST(QtMediaPlayer, APlayAlwaysComesBack) {
+  Platform::QtMediaPlayer player;
+  EXPECT_FALSE(player.Open(QStringLiteral("/nonexistent/Ge1.wav")));
+  EXPECT_FALSE(player.ErrorText().isEmpty());
+  (void)player.Open(TestSupport::SourceDir() + QStringLiteral("/tests/study/data/AudioBible/Av/Ge2.wav"));
+  QElapsedTimer clock;
+  clock.start();
+  const bool played = player.PlayStretch(500, 1500);
+  EXPECT_LT(clock.elapsed(), 3 * Platform::QtMediaPlayer::kStallMilliseconds);
+  EXPECT_TRUE(played || !player.ErrorText().isEmpty()) << "a failed play says why";
+  player.Stop();
+  player.Close();
+}
+
+}  // namespace
