@@ -277,6 +277,26 @@ TEST_F(AudioBible, TheRecordingIsFoundOnAMediumOnlyWhenScanningIsOnOrForced) {
   EXPECT_TRUE(BibleCtl->FindModule("AudioZz"));
 }
 
+TEST_F(AudioBible, ARecordingOnAMediumIsCopiedIntoTheSharedFolder) {
+  QTemporaryDir medium;
+  ASSERT_TRUE(QDir(Audio()).rename(Audio(), medium.path() + "/Audio"));
+  SetAudioMediumRoots([&] { return QStringList{medium.path() + '/'}; });
+  std::vector<std::pair<QString, QString>> written;
+  AudioHooks().writeRegistry = [&](const QString& key, const QString& value) { written.emplace_back(key, value); };
+  QStringList copied;
+  ASSERT_TRUE(CopyAudioBibleToHardDrive([&](const QString& file) { copied << file; }));
+  EXPECT_TRUE(QFileInfo::exists(Audio() + "Av/Re22.wav"));
+  EXPECT_TRUE(QFileInfo::exists(Audio() + "Av.Ctl"));
+  EXPECT_EQ(GetAudioPath(), Audio());
+  EXPECT_EQ(written, (std::vector<std::pair<QString, QString>>{{"ScanForAudioCD", "0"}}));
+  int32_t previous = -1;
+  EXPECT_TRUE(ReadVerse(kGenesis2v1, previous));
+  EXPECT_EQ(player_.stretches.back().file, Audio() + "Av/Ge2.wav");
+  // Switching the audio Bible off forgets the recording.
+  AudioBibleDisable();
+  EXPECT_FALSE(IsAudioBiblePresent());
+}
+
 TEST_F(AudioBible, ItemRecordingsAreNamedByTheirNumber) {
   EXPECT_EQ(GetAudioFilenameForItem(12), "m00012");
   EXPECT_EQ(GetAudioPathForItem(VSN, 0, 12), QString()) << "only notes and topics carry recordings";
