@@ -131,6 +131,7 @@ constexpr int kToolHtmlImport = 12;
 constexpr int kToolCompressImages = 5;
 constexpr int kToolExpandImages = 7;
 constexpr int kToolUniqueWordList = 14;
+constexpr int kToolCreateAudioControlFile = 18;
 constexpr int kToolBuildIndexForNoteSet = 22;
 
 // Module option bits of the definition (ModuleOptions).

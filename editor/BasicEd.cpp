@@ -109,6 +109,30 @@ int32_t ColumnOutsideFormatCodes(const QString& line, int32_t column) {
   return result;
 }
 
+namespace {
+
+bool IsLetterOrDigit(QChar c) {
+  return (c.isLetter() && !IsRtfMarker(c.unicode())) || (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+}  // namespace
+
+int32_t RichBoxSelStartToMemoSelStart(const QString& windowText, int32_t position, const QString& source) {
+  int32_t wanted = 0;
+  const qsizetype end = std::min<qsizetype>(position, windowText.size() - 1);
+  for (qsizetype i = 0; i <= end; ++i) {
+    if (IsLetterOrDigit(windowText[i])) ++wanted;
+  }
+  int32_t seen = 0;
+  int32_t last = -1;
+  for (qsizetype i = 0; i < source.size(); ++i) {
+    if (!IsLetterOrDigit(source[i])) continue;
+    last = static_cast<int32_t>(i);
+    if (++seen >= wanted) return last;
+  }
+  return std::max(last, 0);
+}
+
 QString EditorCaptionStatus(const QStringList& lines, int32_t selStart, int32_t selLength) {
   int32_t column = 0, row = 0;
   (void)MapSelStart2ColumnRow(lines, selStart + selLength, column, row);

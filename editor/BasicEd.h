@@ -84,6 +84,16 @@ QString AutoEditFindLine(int32_t noteNumber, int32_t line, const QString& findTe
 // taking its next character along.
 int32_t ColumnOutsideFormatCodes(const QString& line, int32_t column);
 
+// The caret of a text window carried into the editor's text of the same
+// note. `position` indexes the window's control text `windowText` (its
+// marker characters counted, TRichBoxModel::AdjustSelStartForControlCharacters);
+// with n the letters and ASCII digits of that text up to and including the
+// position, the result is the offset of the n-th letter or digit of the
+// CR LF `source` (its first one for n = 0; its last one when it has fewer),
+// 0 when it has none. Counting only letters and digits skips what the
+// window shows differently: format codes, markers, blanks and line breaks.
+int32_t RichBoxSelStartToMemoSelStart(const QString& windowText, int32_t position, const QString& source);
+
 // The caption's status: " <selStart,selLength,row/lines,column percent%>"
 // for the place selStart + selLength; 100% for an empty text.
 QString EditorCaptionStatus(const QStringList& lines, int32_t selStart, int32_t selLength);

@@ -34,6 +34,7 @@
 #include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "editor/BMParaNo.h"
@@ -388,6 +389,14 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
     WorkSpace.BibleVersion = DefaultVersion;
   }
   CallerTextWindow = MdiCheck(callerForm);
+  // A note opened from a text window starts where that window's caret is:
+  // the caret is carried over by AutoPositionSelStart when the caller gives
+  // it as the offset; here it only decides whether a find text places it.
+  int32_t callerCaret = 0;
+  if (const TMdiChild* window = MdiCheck(callerForm);
+      !WorkSpace.IsFile && window != nullptr && window->MWPBox != nullptr) {
+    callerCaret = window->MWPBox->GetSelStart();
+  }
 
   QStringList lines;
   bool loaded = false;
@@ -415,7 +424,7 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   }
   RemoveSpuriousIndent(lines);
 
-  if (WorkSpace.SelStart == 0 && !findText.isEmpty()) {
+  if (callerCaret == 0 && !findText.isEmpty()) {
     const QString text = lines.join(QStringLiteral("\r\n"));
     if (line > 0 && line <= lines.size()) {
       const qsizetype at = lines[line - 1].indexOf(findText);
@@ -470,13 +479,25 @@ void TBasicEditor::AutoPositionSelStart() {
         WorkSpace.SelLength = 1;
       }
     } else if (WorkSpace.Column < 0) {
+      // The offset is the caret of the text window the note was opened
+      // from, which counts what that window shows; without one it is an
+      // offset of this text.
       WorkSpace.SelStart = -WorkSpace.Column;
+      const QString text = Text();
+      qsizetype from = WorkSpace.SelStart;
+      if (const TMdiChild* window = MdiCheck(CallerTextWindow); window != nullptr && window->MWPBox != nullptr) {
+        const TRichBox& box = *window->MWPBox;
+        WorkSpace.SelStart = RichBoxSelStartToMemoSelStart(
+            box.Text(), box.AdjustSelStartForControlCharacters(WorkSpace.SelStart), text);
+        // The find text is then the word at that caret, which may stand
+        // inside it: the search starts where the word could begin.
+        from = std::max<qsizetype>(0, WorkSpace.SelStart - WorkSpace.FindText.size() + 1);
+      }
       if (!WorkSpace.FindText.isEmpty()) {
-        const QString text = Text();
-        const qsizetype at = text.indexOf(WorkSpace.FindText, WorkSpace.SelStart);
+        const qsizetype at = text.indexOf(WorkSpace.FindText, from);
         if (at >= 0) {
           WorkSpace.SelStart = static_cast<int32_t>(at);
-          WorkSpace.SelLength = static_cast<int32_t>(WorkSpace.FindText.size());
+          if (WorkSpace.Line > 0) WorkSpace.SelLength = static_cast<int32_t>(WorkSpace.FindText.size());
         }
       }
     }

@@ -21,7 +21,7 @@
 namespace {
 
 TLinkServices* linkServices = nullptr;
-const TSeamDeclaration linkServicesSeam("DLLHT.linkServices", linkServices, "the media table of the video window");
+const TSeamDeclaration linkServicesSeam("DLLHT.linkServices", linkServices);
 
 // The lexicon a Strong's link opens when it names none.
 TNotePtr DefaultLexicon(uint8_t noteType) {

@@ -19,6 +19,7 @@
 #include "compiler/BMCDSum.h"
 #include "compiler/BMExFtnt.h"
 #include "compiler/BMFmtNdx.h"
+#include "compiler/BMAudio.h"
 #include "compiler/BMImSqsh.h"
 #include "compiler/BMTokDmp.h"
 #include "compiler/NonStdBL.h"
@@ -56,6 +57,8 @@
 #include "shell/Multinst.h"
 #include "shell/Startup.h"
 #include "shell/Wine.h"
+#include "study/DLLCrypt.h"
+#include "study/MultiMedRtns.h"
 #include "platform/AutomationBus.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
@@ -102,6 +105,7 @@ void InitialModuleCompiler() {
   InitialBMExFtnt();
   InitialBMFmtNdx();
   InitialBMImSqsh();
+  InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();
   InitialHtml2Qel();
@@ -345,9 +349,14 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialDebug"), AlwaysGoOn(InitialDebug)},
       {QStringLiteral("InitialClpBrd"), AlwaysGoOn(InitialClpBrd)},
       {QStringLiteral("InitialStartUp"), AlwaysGoOn(InitialStartUp)},
-      {QStringLiteral("InitialDLLInit"), AlwaysGoOn(InitialDLLInit)},
+      {QStringLiteral("InitialDLLInit"), []() {
+         InitialDLLInit();
+         // The link parser sorts media files by the media players' table.
+         InstallLinkServices(&MultiMediaLinkServices());
+         return true;
+       }},
       {QStringLiteral("InitialDLLNotes"), AlwaysGoOn(InitialDLLNotes)},
-      {QStringLiteral("InitialRandom"), nullptr},
+      {QStringLiteral("InitialRandom"), AlwaysGoOn(InitialRandom)},
       {QStringLiteral("InitialKeyRtns"), AlwaysGoOn(InitialKeyRtns)},
       {QStringLiteral("InitialModuleCompiler"), AlwaysGoOn(InitialModuleCompiler)},
       {QStringLiteral("InitialArchives"), AlwaysGoOn(InitialArchives)},

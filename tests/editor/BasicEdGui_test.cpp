@@ -20,6 +20,9 @@
 #include "core/MdiLink.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/MwpCntrl.h"
+#include "display/RichBox.h"
 #include "display/Tiling.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
@@ -138,6 +141,61 @@ TEST_F(BasicEditorTest, ANoteOpensSavesAndClosesWithTheGuardedCommandsOffMeanwhi
   EXPECT_EQ(saved.join(u'|'), QStringLiteral("Grace and peace|to you|amen"));
   EXPECT_FALSE(IsBasicEditorActive());
   EXPECT_TRUE(host.menuItems.at(QStringLiteral("FileExit")));
+}
+
+// The note's text window shows the note without its codes, wrapped and
+// in paragraphs; its caret is handed over as the editor's column, as Edit
+// Note does, and the editor's caret lands on the same text.
+TEST_F(BasicEditorTest, ANoteOpenedFromItsTextWindowStartsAtThatWindowsCaret) {
+  QStringList note = {QStringLiteral("\\@Grace\\@ and peace"), QStringLiteral("   from God our Father,"),
+                      QString(), QStringLiteral("and the Lord 2 peace.")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
+  QPointer<TMdiChild> window = MdiMake(nullptr, ctNTS, wsNormal, QRect(40, 40, 500, 300), TPC, 0);
+  ASSERT_NE(window, nullptr);
+  window->FormId = ctNTS;
+  window->NoteType = TPC;
+  window->NotePtr = 0;
+  window->NoteNmbr = 7;
+  MWPBox_FormInit(*window->MWPBox, window->MwpCntrl, 0, 0, {}, TPC, window->WindowClass, 0);
+  MWPBox_ParaInsert(window->MwpCntrl, 1, QStringLiteral("\\b1 Grace\\b0  and peace from God our Father,\\par "));
+  MWPBox_ParaInsert(window->MwpCntrl, 2, QStringLiteral("and the Lord 2 peace.\\par "));
+  MWPBox_FormEnd(*window->MWPBox, window->MwpCntrl, window->WindowClass, 1, -1, -1);
+  window->MwpCntrl.Enabled = 1;
+  const QString shown = window->MWPBox->GetPlainText(0, window->MWPBox->TextLength());
+  ASSERT_TRUE(shown.contains(QStringLiteral("Grace and peace from God"))) << shown.toStdString();
+
+  struct Case {
+    const char* shown;        // the caret stands in the window's text ...
+    int into;                 // ... this many characters into this text
+    const char* findText;     // the word at the caret Edit Note passes
+    const char* editorAfter;  // the editor's text from its caret on begins so
+  };
+  const Case cases[] = {
+      {"and peace from", 6, "peace", "peace\r\n"},
+      {"God our", 1, "God", "God our"},
+      {"Father,", 2, "Father", "Father,"},
+      {"2 peace.", 0, "", "2 peace."},
+      {"2 peace.", 4, "peace", "peace."},
+      {"Grace", 2, "Grace", "Grace\\@ and"},
+  };
+  for (const Case& c : cases) {
+    const int found = window->MWPBox->FindText(QString::fromUtf8(c.shown), 0);
+    ASSERT_GE(found, 0) << c.shown;
+    window->MWPBox->SetSelStart(found + c.into);
+    window->MWPBox->SetSelLength(0);
+    const int32_t caret = window->MWPBox->GetSelStart();
+    TBasicEditor* editor = BasicEditorFormInit(window, TPC, 0, 7, QString(), QString::fromUtf8(c.findText), 0,
+                                               -caret, rmNone);
+    ASSERT_NE(editor, nullptr);
+    const int32_t selStart = MemoSelStart(editor->MwpBox);
+    EXPECT_TRUE(editor->Text().mid(selStart).startsWith(QString::fromUtf8(c.editorAfter)))
+        << c.shown << " -> " << editor->Text().mid(selStart, 12).toStdString();
+    EXPECT_EQ(MemoSelLength(editor->MwpBox), 0) << c.shown;
+    editor->close();
+    Settle();
+  }
+  window->close();
+  Settle();
 }
 
 TEST_F(BasicEditorTest, TwoEditorsKeepTheCommandsOffUntilTheLastCloses) {

@@ -222,6 +222,37 @@ TEST(BasicEdText, CaretPlacesAndTheCaptionStatus) {
   EXPECT_EQ(EditorCaptionStatus({QString()}, 0, 0), QStringLiteral(" <0,0,1/1,1 100%>"));
 }
 
+// A text window's caret in the editor's text: the letters and digits up to
+// the caret are counted, whatever else either text holds.
+TEST(BasicEdText, TheCaretOfATextWindowInTheEditorsText) {
+  const QString m(QChar(0xFF41));  // a marker of the window's text (a letter's code point)
+  const QString window = m + QStringLiteral("Grace ") + m + QStringLiteral("and 2 p") + m + QStringLiteral("eace");
+  const QString source = QStringLiteral("\\@Grace\\@ and\r\n   2 peace");
+  struct Case {
+    int32_t position;  // in the window's text
+    int32_t offset;    // in the source
+  };
+  const Case cases[] = {
+      {0, 2},    // the marker: no letter yet, so the first letter
+      {1, 2},    // "G"
+      {5, 6},    // "e" of Grace
+      {6, 6},    // the blank after it: still that "e"
+      {10, 12},  // "d" of and, across the line break and indent that follow
+      {12, 18},  // "2"
+      {14, 20},  // "p"
+      {15, 20},  // the marker after it (U+FF41 is no letter here)
+      {16, 21},  // "e"
+      {99, 24},  // past the end: the last letter
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RichBoxSelStartToMemoSelStart(window, c.position, source), c.offset) << c.position;
+  }
+  EXPECT_EQ(RichBoxSelStartToMemoSelStart(window, 9, QStringLiteral("\\@ -- \\@")), 0) << "no letter at all";
+  EXPECT_EQ(RichBoxSelStartToMemoSelStart(QString(), 0, source), 2) << "an empty window";
+  // More letters before the caret than the source holds: its last one.
+  EXPECT_EQ(RichBoxSelStartToMemoSelStart(window, 12, QStringLiteral("ab")), 1);
+}
+
 TEST(BasicEdText, HypertextUnderThePointer) {
   const QString text = QStringLiteral("see \\@Joh 3:16\\@ and {Ge 1:1} end\r\nmore");
   EXPECT_TRUE(IsTextAtOffsetHighLighted(text, 8));

@@ -49,7 +49,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
     QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
     QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
-    QStringLiteral("InitialDLLNotes"),      QStringLiteral("-InitialRandom"),
+    QStringLiteral("InitialDLLNotes"),      QStringLiteral("InitialRandom"),
     QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
     QStringLiteral("InitialArchives"),
     QStringLiteral("InitialCompileModule"),
