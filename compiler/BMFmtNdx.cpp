@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
@@ -548,6 +549,41 @@ TTopicIndex BuildTopicIndex(QStringList lines, const std::function<void(const QS
   return TTopicIndex{FormatIndexNotes(entries), FormatAliasList(pairs)};
 }
 
+std::optional<TNoteModule> ToolNoteSet() {
+  QString name = SystemTools->SourcePath;
+  while (name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\'))) name.chop(1);
+  std::optional<TNoteModule> module = FindNoteModule(name);
+  if (!module) SystemTools->SysLog(QStringLiteral("Note Module not defined: ") + name, 3);
+  return module;
+}
+
+QStringList NoteSetFiles(const TNoteModule& module) {
+  QStringList files;
+  GetNoteFileNames(module.abbreviation, files);
+  if (!files.isEmpty()) files.removeFirst();  // the notes control file
+  QStringList noteFiles;
+  for (const QString& file : std::as_const(files)) {
+    if (IsNoteTextFile(QFileInfo(file).fileName(), module.noteType)) noteFiles << file;
+  }
+  return noteFiles;
+}
+
+QStringList MergeNote(const TNoteModule& module) {
+  const QStringList files = NoteSetFiles(module);
+  QStringList lines;
+  for (qsizetype k = 0; k < files.size(); ++k) {
+    ToolsStatus(QFileInfo(files.at(k)).fileName() + QLatin1Char(' ') + QString::number(k + 1) + QLatin1Char('/') +
+                QString::number(files.size()));
+    QStringList noteLines;
+    if (!LoadFromFile(noteLines, files.at(k))) {
+      ToolsLog(QStringLiteral("Unable to read ") + files.at(k), 3);
+      continue;
+    }
+    lines += noteLines;
+  }
+  return lines;
+}
+
 bool BuildIndexForNoteSet() {
   TSystemTools& tools = *SystemTools;
   QString name = tools.SourceFolder;
@@ -563,22 +599,7 @@ bool BuildIndexForNoteSet() {
   }
   const QString folder = MakePath(module->noteControlPath);
 
-  // MergeNote: every note file of the set, the notes control file left out.
-  QStringList files;
-  GetNoteFileNames(module->abbreviation, files);
-  if (!files.isEmpty()) files.removeFirst();
-  QStringList lines;
-  for (qsizetype k = 0; k < files.size(); ++k) {
-    const QString file = QFileInfo(files.at(k)).fileName();
-    if (!IsNoteTextFile(file, module->noteType)) continue;
-    tools.SysStatus(file + QLatin1Char(' ') + QString::number(k + 1) + QLatin1Char('/') + QString::number(files.size()));
-    QStringList noteLines;
-    if (!LoadFromFile(noteLines, files.at(k))) {
-      tools.SysLog(QStringLiteral("Unable to read ") + files.at(k), 3);
-      continue;
-    }
-    lines += noteLines;
-  }
+  const QStringList lines = MergeNote(*module);
 
   const TTopicIndex index = BuildTopicIndex(lines, [&tools](const QString& text, int level) { tools.SysLog(text, level); });
   const std::pair<const QStringList*, const char*> outputs[] = {{&index.formatted.index, "Index.Fmt"},

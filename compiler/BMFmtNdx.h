@@ -29,6 +29,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
+
+struct TNoteModule;
 
 // ---- Marker and place lines ---------------------------------------------------
 
@@ -110,6 +113,18 @@ struct TTopicIndex {
   QStringList alias;  // Alias.Fmt
 };
 TTopicIndex BuildTopicIndex(QStringList lines, const std::function<void(const QString&, int)>& log);
+
+// The note set named by the running tool's source path (a trailing
+// delimiter dropped); "Note Module not defined: " + name is logged (level 3)
+// when the note store does not know it.
+std::optional<TNoteModule> ToolNoteSet();
+
+// The note files of a note set, in order (its notes control file and files
+// of other names left out).
+QStringList NoteSetFiles(const TNoteModule& module);
+// The lines of every note file of a note set, one after the other; a file
+// that cannot be read is logged (level 3) and left out.
+QStringList MergeNote(const TNoteModule& module);
 
 // Tool 22: the note set named by the source path. False when it is not a
 // module of the catalogue.

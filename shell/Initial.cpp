@@ -14,6 +14,10 @@
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
+#include "compiler/BMAscii.h"
+#include "compiler/BMBldNdx.h"
+#include "compiler/BMCDSum.h"
+#include "compiler/BMExFtnt.h"
 #include "compiler/BMFmtNdx.h"
 #include "compiler/BMAudio.h"
 #include "compiler/BMImSqsh.h"
@@ -96,6 +100,10 @@ void InitialTextWindowFonts() {
 void InitialModuleCompiler() {
   InitialBMBldMod();
   InitialBMBldNts();
+  InitialBMAscii();
+  InitialBMBldNdx();
+  InitialBMCDSum();
+  InitialBMExFtnt();
   InitialBMFmtNdx();
   InitialBMImSqsh();
   InitialBMAudio();

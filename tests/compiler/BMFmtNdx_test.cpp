@@ -114,35 +114,13 @@ TEST(TopicIndex, MultiWordKeysGetSeeMarkers) {
             (QStringList{"&&& crossing 100 * , See Red Sea crossing*", "&&& Sea 101 * , See Red Sea crossing*"}));
 }
 
-class BuildIndexToolTest : public ToolsFixture {
+class BuildIndexToolTest : public NoteSetToolFixture {
  protected:
   void SetUp() override {
-    ToolsFixture::SetUp();
+    NoteSetToolFixture::SetUp();
     InitialBMFmtNdx();
-    TNoteModule module;
-    module.noteType = TPC;
-    module.notePtr = 0;
-    module.abbreviation = "Study";
-    module.path = UDPath + "Study";
-    module.noteControlPath = UDPath + "Study00/";
-    catalogue_.modules.push_back(module);
   }
-  void Write(const QString& name, const QStringList& lines) {
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
-    ASSERT_TRUE(TestSupport::WriteAll(Path(name), lines.join("\r\n").toUtf8()));
-  }
-  void Run(const QString& set) {
-    tools_->FormInit(kToolBuildIndexForNoteSet, -1, false);
-    tools_->SourcePath = set;
-    tools_->CmdOKClick();
-  }
-  QStringList Lines(const QString& name) const {
-    QStringList lines;
-    (void)LoadFromFile(lines, Path(name));
-    return lines;
-  }
-  TestSupport::FakeNoteCatalogue catalogue_;
-  TestSupport::ScopedNoteCatalogue scope_{&catalogue_};
+  void Run(const QString& set) { NoteSetToolFixture::Run(kToolBuildIndexForNoteSet, set); }
 };
 
 TEST_F(BuildIndexToolTest, TheNoteSetsMarkersBecomeItsIndexFiles) {

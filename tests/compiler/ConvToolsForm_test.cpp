@@ -7,11 +7,15 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "compiler/BMAscii.h"
+#include "compiler/BMExFtnt.h"
 #include "compiler/ConvTools.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "tests/compiler/ToolsFixture.h"
+#include "modules/NoteCatalogue.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -114,6 +118,37 @@ TEST_F(ConversionToolsTest, AToolsErrorsAreShownInTheEditorAndTheLogRemoved) {
   EXPECT_TRUE(shown_[0].startsWith("Tools.Err:")) << shown_[0].toStdString();
   EXPECT_TRUE(shown_[0].contains("Paragraph 7 has no number")) << shown_[0].toStdString();
   EXPECT_FALSE(QFile::exists(Path("Tools.Err")));
+}
+
+TEST_F(ConversionToolsTest, TheNoteSetToolsRunFromTheirEntries) {
+  TestSupport::FakeNoteCatalogue catalogue;
+  catalogue.modules.push_back(StudyNoteSet());
+  TestSupport::ScopedNoteCatalogue scope(&catalogue);
+  InitialBMAscii();
+  InitialBMExFtnt();
+  Write("Study00/t03000", "ModuleAbr=Study\r\nNoteType=ntTPC\r\n");
+  Write("Study00/t00000", "00001 First\r\n an \"odd quote {b} and {a}\r\n");
+
+  {
+    TConversionTools dialog;
+    dialog.Tools()->setCurrentRow(12);  // footnotes
+    dialog.InputFile()->setCurrentText("Study");
+    dialog.CmdOK()->click();
+  }
+  QStringList footnotes;
+  ASSERT_TRUE(LoadFromFile(footnotes, Path("Study00/Footnote.Dat")));
+  EXPECT_EQ(footnotes, (QStringList{"{a}  00001:1/2", "{b}  00001:1/2"}));
+
+  shown_.clear();
+  TConversionTools dialog;
+  dialog.Tools()->setCurrentRow(3);  // quotes, a note set chosen first
+  EXPECT_FALSE(dialog.CmdOK()->isEnabled());
+  dialog.InputFile()->setCurrentText("Study");
+  dialog.CmdOKClick();
+  ASSERT_EQ(shown_.size(), 1);
+  EXPECT_TRUE(shown_[0].startsWith("Tools.Txt:")) << shown_[0].toStdString();
+  EXPECT_TRUE(shown_[0].contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00001]"))
+      << shown_[0].toStdString();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,7 +13,10 @@
 #include "compiler/SystemTools.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/StrngLst.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/TestSupport.h"
 
 class ToolsFixture : public ::testing::Test {
  protected:
@@ -72,4 +76,43 @@ class BuildFixture : public ToolsFixture {
   // The lines logged to Tools.Err (without their time), closing the logs.
   QStringList ErrLines();
   QString Source() const { return UDPath + QStringLiteral("src/"); }
+};
+
+// The topic note set "Study" of the user data folder as the note store
+// knows it: note folders Study00, Study01, ...
+inline TNoteModule StudyNoteSet() {
+  TNoteModule module;
+  module.noteType = TPC;
+  module.notePtr = 0;
+  module.abbreviation = "Study";
+  module.path = UDPath + "Study";
+  module.noteControlPath = UDPath + "Study00/";
+  return module;
+}
+
+// A topic note set "Study" in the user data folder (note folders Study00,
+// Study01, ...) known to the note store, for the tools that work on a set.
+class NoteSetToolFixture : public ToolsFixture {
+ protected:
+  void SetUp() override {
+    ToolsFixture::SetUp();
+    catalogue_.modules.push_back(StudyNoteSet());
+  }
+  void Write(const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), lines.join("\r\n").toUtf8()));
+  }
+  // Runs the tool on the set as the System Tools dialog's OK does.
+  void Run(int tool, const QString& set) {
+    tools_->FormInit(tool, -1, false);
+    tools_->SourcePath = set;
+    tools_->CmdOKClick();
+  }
+  QStringList Lines(const QString& name) const {
+    QStringList lines;
+    (void)LoadFromFile(lines, Path(name));
+    return lines;
+  }
+  TestSupport::FakeNoteCatalogue catalogue_;
+  TestSupport::ScopedNoteCatalogue scope_{&catalogue_};
 };
