@@ -50,6 +50,35 @@ TEST_F(Delimited, AnExportReadBackGivesTheSameBalances) {
   EXPECT_EQ(Balances(), before);
 }
 
+TEST_F(Delimited, AMonthOfTheSampleYearComesBackWithTheSameEntriesUnderEachAccount) {
+  // The import turns each account's line into an adjusting entry of its
+  // own, so an entry comes back as one line per account it touched: the
+  // month exported again lists the same dates, accounts, amounts and
+  // descriptions (the references become "AJE", the balancing line adds a
+  // zero line).
+  WriteSampleYear(/*mistakes=*/false);
+  ASSERT_TRUE(Check());
+  ASSERT_TRUE(AnsiExportBooks());
+  const auto postings = [this] {
+    QStringList lines;
+    for (const QString& line : Read(QStringLiteral("Expt09.Jun"))) {
+      QStringList fields = line.split(QStringLiteral("; "));
+      if (fields.value(2) == QStringLiteral("0")) continue;
+      fields.removeAt(3);  // the reference
+      lines.append(fields.join(QStringLiteral("; ")));
+    }
+    return lines;
+  };
+  const QStringList exported = postings();
+  ASSERT_EQ(exported.size(), 4);
+
+  QFile::remove(BookFile());
+  ASSERT_TRUE(AnsiImportBooks());
+  ASSERT_TRUE(Check());
+  ASSERT_TRUE(AnsiExportBooks());
+  EXPECT_EQ(postings(), exported);
+}
+
 TEST_F(Delimited, ImportedAmountsAreDecimalsAndABadOneSavesNothing) {
   for (const auto& [text, cents] : std::map<QString, TAmount>{{QStringLiteral("-12.5"), -1250},
                                                               {QStringLiteral("100"), 10000},

@@ -46,7 +46,7 @@ void InstallPdfDevice(TQtTextMetrics& metrics, const QString& pdf) {
 class BookForms : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     savedUser_ = UDPath;
     UDPath = dir_.path() + QStringLiteral("/User/");
     client_ = UDPath + QStringLiteral("Smith.acc/");

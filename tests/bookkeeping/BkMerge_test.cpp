@@ -80,7 +80,7 @@ TEST_F(Consolidate, TheYearsMonthsBecomeOneFileOfEachKindUnderTheChosenMonth) {
 TEST_F(Consolidate, AMonthThatRepeatsAnotherStopsItBeforeAnythingMoves) {
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam seam(&boxes);
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   const auto unload = qScopeGuard([] { FinalMsgs(); });
   WriteYear();
   Write(QStringLiteral("Stmts09.Mar"), {QStringLiteral("=      100.00"), QStringLiteral("* copy")});

@@ -177,19 +177,7 @@ TEST_F(BookCheck, AYearOfMonthsChecksWithExactlyTheDeliberateErrors) {
       {3, {QStringLiteral("*** Error Invalid Amount 1o.00")}},
       {9, {QStringLiteral("*** Error Date Outside of Current Year 100915")}},
   };
-  for (int month = 1; month <= 12; ++month) {
-    const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
-    QStringList lines = {QStringLiteral("* ") + MonthName(month - 1) + QStringLiteral(" 2009"),
-                         QStringLiteral("09") + mm + QStringLiteral("01 e12a 10 1") + mm + QStringLiteral(" Paper"),
-                         QStringLiteral("15 ar 25.00 Sales // Caf\u00e9 Ol\u00e9"), QStringLiteral("aa 35.00")};
-    if (month == 3) lines.insert(2, QStringLiteral("e12a 1o.00"));
-    if (month == 9) {
-      // Still part of the batch, so the batch total counts it.
-      lines.insert(2, QStringLiteral("100915 e12a 5"));
-      lines.last() = QStringLiteral("aa 40.00");
-    }
-    ASSERT_TRUE(SaveToFile(lines, client_ + QStringLiteral("Books09.") + MonthName(month - 1), false));
-  }
+  WriteSampleYear(/*mistakes=*/true);
   for (int month = 1; month <= 12; ++month) {
     BooksCtl->SelectedMonth = MonthName(month - 1);
     BooksCtl->CurrentMonth = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));

@@ -110,6 +110,26 @@ class SampleClient : public ::testing::Test {
     GetUniqueAccountCodes();
   }
 
+  // The client's year 2009: one book file a month, each with a cheque for
+  // paper (101 to 112, 10.00 against the bank), a sale of 25.00 and the
+  // batch total. With `mistakes`, March has an amount typed "1o.00" and
+  // September an entry of 2010 inside its batch, as a hurried user might.
+  void WriteSampleYear(bool mistakes) {
+    for (int month = 1; month <= 12; ++month) {
+      const QString mm = QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
+      QStringList lines = {QStringLiteral("* ") + MonthName(month - 1) + QStringLiteral(" 2009"),
+                           QStringLiteral("09") + mm + QStringLiteral("01 e12a 10 1") + mm + QStringLiteral(" Paper"),
+                           QStringLiteral("15 ar 25.00 Sales // Caf\u00e9 Ol\u00e9"), QStringLiteral("aa 35.00")};
+      if (mistakes && month == 3) lines.insert(2, QStringLiteral("e12a 1o.00"));
+      if (mistakes && month == 9) {
+        // Still part of the batch, so the batch total counts it.
+        lines.insert(2, QStringLiteral("100915 e12a 5"));
+        lines.last() = QStringLiteral("aa 40.00");
+      }
+      Write(QStringLiteral("Books09.") + MonthName(month - 1), lines);
+    }
+  }
+
   QTemporaryDir dir_;
   QString client_;
   QStringList fileNames_;

@@ -172,7 +172,7 @@ TEST(BMCKMsgsFormat, LoaderCountsLinesAndEndMarks) {
 
 TEST(BMCKMsgsShipped, TheEnglishFilePassesTheToolUnchanged) {
   QTemporaryDir dir;
-  const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng");
+  const QString shipped = TestSupport::ShippedMessagesFile();
   const QString copy = dir.filePath(QStringLiteral("Messages.Eng"));
   ASSERT_TRUE(QFile::copy(shipped, copy));
   QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);

@@ -16,7 +16,7 @@ class MessagesEngTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitialMsgs();
-    file = TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng");
+    file = TestSupport::ShippedMessagesFile();
     ASSERT_TRUE(QFile::exists(file)) << file.toStdString();
     UDPath.clear();
   }

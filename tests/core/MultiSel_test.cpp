@@ -18,7 +18,7 @@ using TestSupport::WhenModal;
 class MultiSelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     for (const char* text : {"ESV", "KJV", "WEB", "ASV"}) {
       auto* item = new QListWidgetItem(QString::fromLatin1(text), &checkList);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

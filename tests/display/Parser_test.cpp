@@ -11,7 +11,7 @@ namespace {
 class GreekParsing : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitaliseParsingsCodes();
   }
   void TearDown() override {

@@ -43,7 +43,7 @@ void Put(const QString& path, const QByteArray& bytes) {
 
 class ArchiveTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded); }
+  void SetUp() override { ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded); }
   void TearDown() override { FinalMsgs(); }
   QStringList BoxCaptions() const {
     QStringList captions;

@@ -29,7 +29,7 @@ class BackupRestoreForms : public ::testing::Test {
     SDPath = dir_.path() + QStringLiteral("/Shared/");
     backups_ = dir_.path() + QStringLiteral("/Backups/");
     for (const QString& folder : {UDPath, SDPath, backups_, SDPath + QStringLiteral("Tiny/")}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     for (const auto& [name, content] : files_) ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Tiny/") + name, content));
     BibleCtl = std::make_unique<TBibleCtl>();
     TDBControl header;

@@ -23,7 +23,7 @@ class BackupTest : public ::testing::Test {
     UDPath = Path(QStringLiteral("User/"));
     SDPath = Path(QStringLiteral("Shared/"));
     for (const QString& folder : {UDPath, SDPath, Path(QStringLiteral("Backups/"))}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     BibleCtl = std::make_unique<TBibleCtl>();
     ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Topics1"), mcBook));
     BibleCtl->SetModuleCode(mcBook);

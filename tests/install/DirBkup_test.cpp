@@ -30,7 +30,7 @@ class DirectoryBackupForm : public ::testing::Test {
     source_ = dir_.path() + QStringLiteral("/Source");
     target_ = dir_.path() + QStringLiteral("/Target");
     for (const QString& folder : {UDPath, source_, target_}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   void TearDown() override {
     FinalMsgs();

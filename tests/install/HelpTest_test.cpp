@@ -22,7 +22,7 @@ class HelpTestDialog : public ::testing::Test {
   void SetUp() override {
     saved_ = UDPath;
     UDPath = dir_.path() + QLatin1Char('/');
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   void TearDown() override {
     FinalMsgs();

@@ -30,7 +30,7 @@ void Put(const QString& path, const QByteArray& bytes) {
 TEST(RestorableArchives, FirstVolumesOnlyWithoutTheInstallationsOwnOrObsoleteOnes) {
   QTemporaryDir dir;
   ErrorCapture errors;
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   const QString folder = dir.path() + QStringLiteral("/Backups/");
   QDir().mkpath(folder);
   for (const char* name : {"KJV.801", "Web.101", "Web.102", "Web.803", "&Setup.801", "install.801", "Common.801",
@@ -63,7 +63,7 @@ class RestoreSteps : public ::testing::Test {
     SDPath = Path(QStringLiteral("Shared/"));
     UDPath = Path(QStringLiteral("User/"));
     for (const QString& folder : {HDPath, SDPath, UDPath, Backups()}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     BibleCtl = std::make_unique<TBibleCtl>();
   }
   void TearDown() override {

@@ -43,7 +43,7 @@ class WindowsResourcesDialog : public ::testing::Test {
     saved_ = UDPath;
     UDPath = dir_.path() + QStringLiteral("/User/");
     QDir().mkpath(UDPath);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   void TearDown() override {
     FinalMsgs();

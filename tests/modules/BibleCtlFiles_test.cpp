@@ -737,7 +737,7 @@ TEST_F(CatalogueTest, ModulesAreRegisteredFromTheirHeaders) {
   EXPECT_EQ(catalogue.EntryCount(), 1);
   EXPECT_EQ(catalogue.GetModuleTitle(), QStringLiteral("WEB"));
 
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   header.SetModuleCode(mcUndefined);
   header.FVersionExt.moduleAbr = QStringLiteral("Odd");
   EXPECT_FALSE(catalogue.AddModuleFromVersionData(header, folder));

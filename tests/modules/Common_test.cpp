@@ -164,7 +164,7 @@ TEST_F(MapRebuild, BlockSizeCodeFollowsTheFileNumbers) {
 }
 
 TEST_F(MapRebuild, DamageIsReportedAndTheRebuildGoesOn) {
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   struct Unload {
     ~Unload() { FinalMsgs(); }
   } unload;

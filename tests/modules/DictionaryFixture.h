@@ -35,7 +35,7 @@ class DictionaryTest : public CatalogueTest {
       return it == flags.end() ? std::nullopt : std::optional<QString>(it->second);
     });
     SetRegistryFlagWriter([this](const QString& key, const QString& value) { flags[key] = value; });
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitialDLLNotes();
     InitialDictLib();
   }

@@ -141,7 +141,7 @@ TEST_F(NoteRTF, LongNotesShowTheirProgress) {
     void SetBusyCursor(bool) override {}
     QStringList& statuses;
   };
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   InitialStartupStatus();  // the captions of the operations
   struct Unload {
     ~Unload() {

@@ -14,7 +14,7 @@ namespace {
 class AboutBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   void TearDown() override {
     ProgramDate = savedDate_;

@@ -17,7 +17,7 @@ namespace {
 class ConfigureUserSystemTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitialConfigur();
     SetIsWine(true);
   }

@@ -42,7 +42,7 @@ class EventRecorder : public QObject {
 class CustomiseTest : public ::testing::Test {
  protected:
   CustomiseTest() : main_(new TMdiForm(nullptr, false)) {
-    EXPECT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    EXPECT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitialConfigur();
     main_->messageWindow = &messages_;
     main_->FLayoutReady = main_->FStarted = true;

@@ -64,7 +64,7 @@ class DesktopDialog : public ::testing::Test {
 // keep them in a desktop of their own: Yes opens the dialog on its Create
 // page; No goes on; on any other desktop nobody is asked.
 TEST_F(DesktopDialog, ANewDesktopIsOfferedOnlyOnTheDefaultDesktop) {
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   struct TMessagesLoaded {
     ~TMessagesLoaded() { FinalMsgs(); }
   } messages;

@@ -492,7 +492,7 @@ TEST(Env, FixPathsMovesTheOldToolsDriveOnly) {
 // from before the present tool bar, the standard buttons come back.
 TEST_F(EnvLoadTest, ObsoleteToolBarButtonsGoAndOldDesktopsGetTheStandardToolBar) {
   main_->FLayoutReady = true;
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   struct TMessagesLoaded {
     ~TMessagesLoaded() { FinalMsgs(); }
   } messages;

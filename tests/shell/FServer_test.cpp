@@ -24,7 +24,7 @@ class AutomationKjv : public CatalogueTest {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     BibleCtl->SetSelected(true);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InstallMdiLink(&main_);
     TServerWindows windows;
     windows.ready = [this] { return ready; };

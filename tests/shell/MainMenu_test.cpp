@@ -68,7 +68,7 @@ class MainMenuTest : public ::testing::Test {
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
   void LoadShippedMessages() {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   bool ShutDownPosted() {
     QApplication::processEvents();

@@ -77,7 +77,7 @@ TEST(MenuCommands, TheCaptionsOfAllCommandsBuildTheToolBarListInMessageOrder) {
 }
 
 TEST(MenuCommands, TheShippedMessageFileCaptionsEveryCommand) {
-  QFile file(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng"));
+  QFile file(TestSupport::ShippedMessagesFile());
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QStringList all = QString::fromLatin1(file.readAll()).split(QStringLiteral("\r\n"));
   const qsizetype header = all.indexOf(QStringLiteral("_FormLumveraBibleParentForm"));

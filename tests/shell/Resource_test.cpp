@@ -44,7 +44,7 @@ class QuickStudyTest : public CatalogueTest {
     AddBible(*BibleCtl, QStringLiteral("WEB"));
     DefaultVersion = 0;
     BibleCtl->SetModuleDefault(VSN, 0);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitialDLLNotes();
     main_ = new TMdiForm(nullptr, false);
     ASSERT_TRUE(main_->MainMenu()->MenuTitleLoad());

@@ -21,7 +21,7 @@ namespace {
 class StartScreens : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InstallStartupWindow(&window_);
     DoNotShowSplashMenu = false;
   }

@@ -44,7 +44,7 @@ class ToolBarTest : public ::testing::Test {
  protected:
   ToolBarTest() : main_(new TMdiForm(nullptr, false)), seam_(&boxes_) {
     Platform::InstallUrlOpener(&urls_);
-    EXPECT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    EXPECT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     EXPECT_TRUE(main_->MainMenu()->MenuTitleLoad());
     QDir().mkpath(HDPath + QStringLiteral("Icons"));
     for (const char* name : {"F1", "F2", "F6", "F12", "Bible", "Star", "Globe"}) {

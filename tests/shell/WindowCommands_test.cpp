@@ -35,7 +35,7 @@ namespace {
 class WindowCommandsTest : public ::testing::Test {
  protected:
   WindowCommandsTest() : savedOpt_(Opt), main_(new TMdiForm(nullptr, false)) {
-    EXPECT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    EXPECT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     (void)main_->MainMenu()->MenuTitleLoad();
   }
   ~WindowCommandsTest() override {

@@ -14,25 +14,14 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
-#include "core/MdiLink.h"
-#include "core/Msgs.h"
 #include "core/VCL_FM.h"
-#include "platform/Boxes.h"
+#include "tests/study/CalendarDialogTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-class AstroCalculator : public ::testing::Test {
+class AstroCalculator : public CalendarDialogTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
-    InstallMdiLink(&main);
-  }
-  void TearDown() override {
-    InstallMdiLink(nullptr);
-    InitialMsgs();
-  }
-
   // Sets the date boxes (Italy, the Christian era, Greenwich) and computes.
   static void SetDate(TAstroCalculator& dialog, const QString& year, int month, int day, int hour = 12,
                       int minute = 0) {
@@ -48,9 +37,6 @@ class AstroCalculator : public ::testing::Test {
     EXPECT_TRUE(widget->grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QLatin1Char('/') + name));
   }
 
-  TMdiLink main;  // the standard button captions
-  Platform::RecordingBoxes boxes;
-  Platform::ScopedBoxSeam seam{&boxes};
   QString settings;
 };
 

@@ -7,33 +7,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 
-#include "core/MdiLink.h"
-#include "core/Msgs.h"
-#include "platform/Boxes.h"
+#include "tests/study/CalendarDialogTest.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-class CalendarCalculator : public ::testing::Test {
+class CalendarCalculator : public CalendarDialogTest {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
-    InstallMdiLink(&main);
-  }
-  void TearDown() override {
-    InstallMdiLink(nullptr);
-    InitialMsgs();
-  }
-
   static QStringList Lines(const QListWidget* list) {
     QStringList lines;
     for (int row = 0; row < list->count(); ++row) lines.append(list->item(row)->text());
     return lines;
   }
-
-  TMdiLink main;  // the standard button captions
-  Platform::RecordingBoxes boxes;
-  Platform::ScopedBoxSeam seam{&boxes};
 };
 
 TEST_F(CalendarCalculator, OpensOnTodayAndCalculatesEachWay) {

@@ -84,7 +84,7 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
   TestSupport::ScopedNoteCatalogue notesScope(&notes);
   InitialDLLNotes();
   main_.FPrinterModules = {QStringLiteral("StrongsG"), QStringLiteral("KJV"), QStringLiteral("Gone")};
-  ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   TPrinter dialog;
   dialog.FormInit(pkMain, {}, 0, CurrentVerseList, QString(), QString(), -1);
   EXPECT_TRUE(dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"))->isTabVisible(5));

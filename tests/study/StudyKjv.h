@@ -24,7 +24,7 @@ class StudyKjv : public ::testing::Test {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
     BibleCtl->SetSelected(true);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
     InitialKeyRtns();
   }
   void TearDown() override {

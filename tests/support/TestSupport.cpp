@@ -13,6 +13,8 @@ namespace TestSupport {
 
 QString SourceDir() { return QStringLiteral(QEL_SOURCE_DIR); }
 
+QString ShippedMessagesFile() { return SourceDir() + QStringLiteral("/data/Messages.Eng"); }
+
 QString SharedDataDir() {
   const QString fromEnv = qEnvironmentVariable("QEL_SHARED_DATA");
   const QString dir = fromEnv.isEmpty() ? SourceDir() + QStringLiteral("/../shared/data") : fromEnv;

@@ -10,6 +10,9 @@ namespace TestSupport {
 // The project's source folder (for committed fixtures and default content).
 QString SourceDir();
 
+// The English message file the program ships (data/Messages.Eng).
+QString ShippedMessagesFile();
+
 // The folder of real texts beside the project, or empty when it is absent.
 // Tests that need it skip with a clear message when it is empty.
 QString SharedDataDir();
