@@ -1,5 +1,6 @@
 #include "install/ModStat.h"
 
+#include <QUrl>
 #include <algorithm>
 #include <cstdint>
 
@@ -13,6 +14,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "platform/ProgramEnvironment.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -79,6 +81,17 @@ QString ModuleDownloadAddress(const QString& normalLine) {
   QString base = QStringLiteral("?");
   const TModuleListEntry entry = ParseModuleListLine(normalLine, base);
   return (entry.base + entry.downloadName + QStringLiteral(".exe")).toLower();
+}
+
+bool OpenModuleDownload(const QString& normalLine) {
+  const QString address = ModuleDownloadAddress(normalLine);
+  const QUrl url(address, QUrl::StrictMode);
+  if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
+    SignalContinue(QStringLiteral("ModStat: The download address is not a secure web address and was not opened: ") +
+                   address);
+    return false;
+  }
+  return Platform::OpenUrl(url);
 }
 
 bool IsExcludedModule(const QString& abbreviation) {

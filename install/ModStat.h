@@ -51,6 +51,11 @@ QString ModuleListNormalForm(const TModuleListEntry& entry);
 // ".exe", all in lower case.
 QString ModuleDownloadAddress(const QString& normalLine);
 
+// Opens the download of a kept line through the desktop, only when its
+// address is an https address; any other is reported and left alone. True
+// when it was handed to the desktop.
+bool OpenModuleDownload(const QString& normalLine);
+
 // Modules for which no update, new-module or unused entry is ever shown
 // (compared as abbreviations): "Greek", "Hebrew" and "Themes", and the
 // blank-separated abbreviations of the setting "ModuleStatusExclusions".

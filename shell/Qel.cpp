@@ -48,12 +48,15 @@
 #include "platform/TerminationSignals.h"
 #include "shell/CSrv.h"
 #include "shell/Initial.h"
+#include "install/AddCDForm.h"
+#include "install/CopyCDForm.h"
 #include "install/InstallForm.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
+#include "shell/Startup.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
 #include "study/BookMark.h"
@@ -257,6 +260,14 @@ void InstallWindowSystemSeams() {
   SetHelpPrefixRoutine(MdiPrefixRoutine);
   WindowServices().noteConsolidated = IsNoteConsolidated;
   InstallEditor();
+  // The start offers a medium's supplementary material and copies the
+  // program medium to the disk when the configuration asks for it.
+  InstallServices().addSupplementaryMaterial = [] { AddSupplementaryMaterial(QString(), nullptr); };
+  InstallServices().copyMediumToDisk = [] {
+    auto* copy = new TCopyCD;
+    copy->FormAutoRunOnFormShow();
+    (void)ShowForm(copy);
+  };
   InstallStudyCommands();
   InstallPrinting();
   InstallReportPrinting();
