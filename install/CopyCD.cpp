@@ -53,9 +53,13 @@ QStringList CopyCDItems(const QString& target, const QString& storiesItem) {
 TMediumCopy::TMediumCopy(const QString& target, const TCopyCDTexts& texts, Callbacks callbacks)
     : target_(MakePath(target)), texts_(texts), callbacks_(std::move(callbacks)) {}
 
+int64_t TMediumCopy::FreeKB() const {
+  return callbacks_.freeKB ? callbacks_.freeKB(target_) : FreeHardDriveSpace(target_);
+}
+
 void TMediumCopy::ShowFreeSpace() {
   if (callbacks_.status) {
-    callbacks_.status(texts_.freeLead + QLatin1Char(' ') + QString::number(FreeHardDriveSpace(target_) / 1024) +
+    callbacks_.status(texts_.freeLead + QLatin1Char(' ') + QString::number(FreeKB() / 1024) +
                       QStringLiteral(" MB"));
   }
 }
@@ -142,7 +146,7 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
   for (int k = 0; k <= limit; k += std::max(step, 1)) numbered << CreateNoteDirectory(name, k);
 
   measure_ = false;
-  freeKB_ = FreeHardDriveSpace(target_);
+  freeKB_ = FreeKB();
   if (dbCode == 0) {
     if (freeKB_ < kMeasureNoteSetsBelowKB) {
       measure_ = true;
@@ -202,7 +206,7 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
 bool TMediumCopy::CopyStories() {
   const QString source = CDPath + kStoriesFolder;
   const QString target = target_ + kStoriesFolder;
-  freeKB_ = FreeHardDriveSpace(target_);
+  freeKB_ = FreeKB();
   if (freeKB_ < kMeasureStoriesBelowKB) {
     measure_ = true;
     const bool room = CopyTree(source, target);

@@ -38,6 +38,8 @@ class TMediumCopy {
   struct Callbacks {
     std::function<void(const QString&)> status;
     std::function<void()> pump;
+    // Free space of a folder's drive in KB (FreeHardDriveSpace unless given).
+    std::function<int64_t(const QString&)> freeKB;
   };
   TMediumCopy(const QString& target, const TCopyCDTexts& texts, Callbacks callbacks);
 
@@ -60,6 +62,7 @@ class TMediumCopy {
   bool CopyDir(const QString& source, const QString& target);
   bool CopyTree(const QString& source, const QString& target);
   void ShowFreeSpace();
+  int64_t FreeKB() const;
 
   QString target_;
   TCopyCDTexts texts_;

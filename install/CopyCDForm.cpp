@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -150,6 +151,14 @@ void TCopyCD::CmdExitClick() {
   exit_ = true;
   copier_->exitRequested = true;
   close();
+}
+
+void TCopyCD::closeEvent(QCloseEvent* event) {
+  if (copying_) {
+    exit_ = true;
+    copier_->exitRequested = true;
+  }
+  TForm::closeEvent(event);
 }
 
 void TCopyCD::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(copy_, exitButton_, help_, key, shiftState); }

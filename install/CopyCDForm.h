@@ -41,6 +41,10 @@ class TCopyCD : public TForm {
   QPushButton* CmdCopy() const { return copy_; }
   QString StatusText() const;
 
+ protected:
+  // Closing the window while a copy runs stops it as Exit does.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void CopyItem(int row);
   void ShowFreeSpace();

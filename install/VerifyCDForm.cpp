@@ -1,5 +1,6 @@
 #include "install/VerifyCDForm.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,6 +124,11 @@ void TVerifyCD::CmdExitClick() {
     return;
   }
   close();
+}
+
+void TVerifyCD::closeEvent(QCloseEvent* event) {
+  if (running_) running_->stop = true;
+  TForm::closeEvent(event);
 }
 
 void TVerifyCD::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(ok_, exit_, help_, key, shiftState); }

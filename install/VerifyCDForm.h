@@ -37,6 +37,10 @@ class TVerifyCD : public TForm {
   QString StatusText() const;
   QString ErrorText() const;
 
+ protected:
+  // Closing the window while a run goes on stops it as Exit does.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void Run(const std::function<void(TMediumCheck&)>& run);
 

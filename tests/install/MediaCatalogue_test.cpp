@@ -141,6 +141,44 @@ TEST_F(MediaCatalogueTest, AFailedOrInterruptedCopyLeavesNoHalfModule) {
   EXPECT_EQ(PathOf(QStringLiteral("Study")), CDPath + QStringLiteral("Notes/Study"));
 }
 
+TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCopied) {
+  BuildMedium();
+  struct Case {
+    int64_t freeKB;
+    const char* item;
+    bool measured;
+    bool copied;
+  } const cases[] = {
+      {150 * 1024, "Study - Study Notes", true, true},   // a note set below 200 MB: measured first
+      {250 * 1024, "Study - Study Notes", false, true},  // above: copied at once
+      {9 * 1024, "Bible Picture Stories", true, true},   // the stories below 10 MB
+      {250 * 1024, "Tiny - Tiny Bible", true, true},     // a compiled module is always measured
+      {16, "Tiny - Tiny Bible", true, false},            // and left alone when it does not fit
+  };
+  for (const Case& c : cases) {
+    QDir(SDPath).removeRecursively();
+    QDir().mkpath(SDPath);
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
+      BibleCtl->SetModulePath(CDPath + QStringLiteral("Bible/Tiny"));
+      ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Study")));
+      BibleCtl->SetModulePath(CDPath + QStringLiteral("Notes/Study"));
+    }
+    bool measured = false;
+    TMediumCopy copier(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories},
+                       {[&](const QString& text) { measured = measured || text.endsWith(QStringLiteral(" KB")); },
+                        {}, [&](const QString&) { return c.freeKB; }});
+    EXPECT_EQ(copier.CopyItem(QLatin1String(c.item)), c.copied) << c.item << " " << c.freeKB;
+    EXPECT_EQ(measured, c.measured) << c.item << " " << c.freeKB;
+  }
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_EQ(PathOf(QStringLiteral("Tiny")), CDPath + QStringLiteral("Bible/Tiny"));
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("The Bible version could not be copied")))
+      << errors_.BoxTexts()[0].toStdString();
+}
+
 TEST_F(MediaCatalogueTest, AModuleOutsideTheProgramsFoldersShowsItsPath) {
   Put(dir_.path() + QStringLiteral("/Elsewhere/Far/Text.Dat"));
   TDBControl header;

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Msgs.h"
+#include "core/MdiLink.h"
 #include "core/QelTypes.h"
+#include "core/WinSys.h"
 #include "install/AddCDForm.h"
 #include "install/ArcWriter.h"
 #include "install/CopyCDForm.h"
@@ -136,6 +138,43 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
   EXPECT_EQ(copy->Selection()->count(), 0);
   EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Tiny/Text.Dat")));
   EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("0"));
+  delete copy;
+  SetRegistryFlagWriter({});
+}
+
+TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
+  std::map<QString, QString> flags;
+  SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
+  Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"));
+  Put(CDPath + QStringLiteral("Bible/Tiny/Tokens.Dat"));
+  TDBControl header;
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
+  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
+  BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
+  BibleCtl->EndAccess();
+  // A main window that lets long work hand events on.
+  struct PumpingMainWindow {
+    TMdiLink link;
+    PumpingMainWindow() {
+      link.FAllowMessagePump = true;
+      InstallMdiLink(&link);
+    }
+    ~PumpingMainWindow() { InstallMdiLink(nullptr); }
+  } mainWindow;
+  auto* copy = new TCopyCD;
+  copy->show();
+  copy->FormAutoRunOnFormShow();
+  // Delivered while the copy hands events on.
+  QMetaObject::invokeMethod(copy, [copy] { copy->close(); }, Qt::QueuedConnection);
+  QApplication::processEvents();
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("1"));
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
+    EXPECT_EQ(UnMakePath(BibleCtl->GetModulePath()), CDPath + QStringLiteral("Bible/Tiny"));
+  }
   delete copy;
   SetRegistryFlagWriter({});
 }
