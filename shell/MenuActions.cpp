@@ -31,14 +31,14 @@
 #include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
 #include "install/DirBkup.h"
+#include "install/HelpTest.h"
+#include "install/WinInfo.h"
+#include "install/RestoreForm.h"
 #include "install/AddCDForm.h"
 #include "install/CopyCDForm.h"
 #include "install/DeleteHDForm.h"
-#include "install/HelpTest.h"
 #include "install/ModStatForm.h"
 #include "install/VerifyCDForm.h"
-#include "install/WinInfo.h"
-#include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
@@ -430,8 +430,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsCopyCDFilestoDisk"), ToolsCopyCDFilestoDisk},
       {QStringLiteral("ToolsDeleteFilesFromDisk"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDeleteHDFiles(&main)); }},
-      {QStringLiteral("ToolsAddSupplementaryMaterial"),
-       [](TMdiForm& main, const TCommandSource&) { AddSupplementaryMaterial(QString(), &main); }},
+      {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
       {QStringLiteral("ToolsPDASync"), nullptr},  // the handheld tools
       {QStringLiteral("ToolsCreateUserMaterial"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
