@@ -141,10 +141,7 @@ QStringList LoadAdditionalQELDirectories() {
     for (const QString& line : lines) {
       if (!line.trimmed().isEmpty()) folders << line.trimmed();
     }
-    std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("QelRefWk"));
-    ini->EraseSection(section);
-    for (int i = 0; i < folders.size(); ++i) (void)ini->WriteString(section, QString::number(i), folders[i]);
-    if (TMemIniFileSave(ini)) (void)FileDelete(listFile);
+    if (SaveAdditionalQELDirectories(folders)) (void)FileDelete(listFile);
     return folders;
   }
   if (UDPath.isEmpty()) return folders;
@@ -155,6 +152,14 @@ QStringList LoadAdditionalQELDirectories() {
     folders << folder;
   }
   return folders;
+}
+
+bool SaveAdditionalQELDirectories(const QStringList& folders) {
+  const QString section = QStringLiteral("QelRefWk.Lst");
+  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("QelRefWk"));
+  ini->EraseSection(section);
+  for (int i = 0; i < folders.size(); ++i) (void)ini->WriteString(section, QString::number(i), folders[i]);
+  return TMemIniFileSave(ini);
 }
 
 QString GetFileNameKey(const QString& filePath, const QString& prefix) {

@@ -74,6 +74,10 @@ void SaveUserConfiguration();
 // the values "0", "1", ... of the [QelRefWk.Lst] section up to the first
 // empty one.
 QStringList LoadAdditionalQELDirectories();
+// Stores the folders as the [QelRefWk.Lst] section: the section is erased
+// and folder i written under key i ("0", "1", ...). False when User.Ini
+// could not be saved.
+bool SaveAdditionalQELDirectories(const QStringList& folders);
 
 // prefix + "_" + the file name of the path.
 QString GetFileNameKey(const QString& filePath, const QString& prefix);

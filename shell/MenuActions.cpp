@@ -38,6 +38,11 @@
 #include "install/PDASyncForm.h"
 #include "install/WinInfo.h"
 #include "install/RestoreForm.h"
+#include "install/AddCDForm.h"
+#include "install/CopyCDForm.h"
+#include "install/DeleteHDForm.h"
+#include "install/ModStatForm.h"
+#include "install/VerifyCDForm.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
@@ -48,6 +53,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/ProjectorMode.h"
+#include "shell/Reconfigure.h"
 #include "shell/Resource.h"
 #include "shell/WindowCommands.h"
 #include "shell/Wine.h"
@@ -222,6 +228,14 @@ void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
     return;
   }
   main.Resources()->SelectFavouritesPage();
+}
+
+// The copy dialog disables its command when the medium offers nothing more.
+void ToolsCopyCDFilestoDisk(TMdiForm& main, const TCommandSource& source) {
+  auto* copy = new TCopyCD(&main);
+  copy->nothingToCopy = [&main] { main.MainMenu()->Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false); };
+  copy->selectPreferences = [&main, source] { LibrarySelectionPreferences(main, source); };
+  (void)ShowForm(copy);
 }
 
 void ViewLibrary(TMdiForm& main, const TCommandSource& source) {
@@ -467,8 +481,9 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("MailConfigure"), [](TMdiForm&, const TCommandSource&) {}},
       // Tools
       {QStringLiteral("ToolsCustomise"), Customise(TCustomise::pgPreferences)},
-      {QStringLiteral("ToolsCopyCDFilestoDisk"), nullptr},  // the installation tools
-      {QStringLiteral("ToolsDeleteFilesFromDisk"), nullptr},  // the installation tools
+      {QStringLiteral("ToolsCopyCDFilestoDisk"), ToolsCopyCDFilestoDisk},
+      {QStringLiteral("ToolsDeleteFilesFromDisk"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDeleteHDFiles(&main)); }},
       {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
       {QStringLiteral("ToolsPDASync"), [](TMdiForm& main, const TCommandSource&) { OpenPDAHotsync(main); }},
       {QStringLiteral("ToolsCreateUserMaterial"),
@@ -498,12 +513,14 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsDirectoryBackup"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDirectoryBackup(&main)); }},
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
-      {QStringLiteral("ToolsReconfigureSystem"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsReconfigureSystem"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TReconfigure(&main)); }},
       {QStringLiteral("ToolsDiagnosticsTestPrinter"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestMouse"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestAudio"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsTestVGA"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestCDRom"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TVerifyCD(&main)); }},
       {QStringLiteral("ToolsDiagnosticsWindowsResources"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
       {QStringLiteral("ToolsDiagnosticsHelpTest"),
@@ -544,7 +561,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("HelpOrdering"), Help(75)},
       {QStringLiteral("HelpSubmitErrorReport"), HelpSubmitErrorReport},
       {QStringLiteral("HelpCheckForProgramUpdates"), HelpCheckForProgramUpdates},
-      {QStringLiteral("ToolsModuleStatus"), nullptr},  // the installation tools
+      {QStringLiteral("ToolsModuleStatus"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TModuleStatus(&main)); }},
       {QStringLiteral("HelpHallOfShame"), Help(48)},
       {QStringLiteral("HelpAbout"), [](TMdiForm& main, const TCommandSource&) { ShowAboutBox(&main); }},
   };
@@ -614,7 +632,7 @@ void ApplyEarlyMenuRules(TMdiForm& main) {
   }
   menu.Item(QStringLiteral("WindowResourcesMenu"))->setVisible(false);
   menu.Item(QStringLiteral("DebugState"))->setChecked(false);
-  menu.Item(QStringLiteral("ToolsModuleStatus"))->setVisible(File_Exists(SDPath + QStringLiteral("Internet.Lst")));
+  menu.Item(QStringLiteral("ToolsModuleStatus"))->setVisible(IsModuleListFile());
 }
 
 void ApplyStartMenuRules(TMdiForm& main) {
@@ -628,8 +646,8 @@ void ApplyStartMenuRules(TMdiForm& main) {
   const bool hallOfShame = controlLine.contains(QLatin1Char(':'));
   menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);
   menu.Item(QStringLiteral("HelpHallOfShame"))->setEnabled(hallOfShame);
-  // No audio Bible can sit on a CD drive here.
-  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false);
+  // Material is copied from a program medium only.
+  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(!CDPath.isEmpty());
   for (int mode = 1; mode <= 8; ++mode) menu.Item(TilingItemName(mode))->setChecked(false);
   uint8_t noteType = ntUndefined;
   int32_t notePtr = -1;

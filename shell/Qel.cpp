@@ -50,6 +50,8 @@
 #include "shell/CSrv.h"
 #include "shell/Configur.h"
 #include "shell/Initial.h"
+#include "install/AddCDForm.h"
+#include "install/CopyCDForm.h"
 #include "install/InstallForm.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
@@ -58,6 +60,7 @@
 #include "shell/Custom.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
+#include "shell/Startup.h"
 #include "study/Print.h"
 #include "shell/Multinst.h"
 #include "study/Audio.h"
@@ -314,6 +317,14 @@ void InstallWindowSystemSeams() {
   SetHelpPrefixRoutine(MdiPrefixRoutine);
   WindowServices().noteConsolidated = IsNoteConsolidated;
   InstallEditor();
+  // The start offers a medium's supplementary material and copies the
+  // program medium to the disk when the configuration asks for it.
+  InstallServices().addSupplementaryMaterial = [] { AddSupplementaryMaterial(QString(), nullptr); };
+  InstallServices().copyMediumToDisk = [] {
+    auto* copy = new TCopyCD;
+    copy->FormAutoRunOnFormShow();
+    (void)ShowForm(copy);
+  };
   InstallStudyCommands();
   InstallPrinting();
   InstallReportPrinting();

@@ -47,8 +47,8 @@ TArchiveInstaller archiveInstaller;
 const TSeamDeclaration windowSeam("Startup.startupWindow", startupWindow);
 const TSeamDeclaration installerSeam("Startup.archiveInstaller", archiveInstaller);
 TInstallServices installServices;
-const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial,
-                                         "the supplementary material of the installation subsystem");
+const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial);
+const TSeamDeclaration copyMediumSeam("Startup.copyMediumToDisk", installServices.copyMediumToDisk);
 const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule);
 
 
@@ -317,6 +317,7 @@ int SetupWin() {
   TStartupWindow& window = StartupWindow();
   if (IsSharePathUpdated(UDPath)) BibleCtl->DeleteControlFile();
   const QString stamp = CatalogueStamp();
+  bool copyMedium = false;
   if (BibleCtl->GetControlFileExists()) {
     // The quick check: the catalogue is this program's and computer's.
     if (BibleCtl->GetPgm() != stamp) BibleCtl->SetPgm(stamp);
@@ -368,12 +369,17 @@ int SetupWin() {
     SaveAndReloadCatalogue();
     UserIniLog(QStringLiteral("IniFile"));
     if (BibleCtl->GetModuleTSK() == -1) (void)ErrMsgRtn(kErrorCrossReferences);
+    copyMedium = !CDPath.isEmpty() && !File_Exists(CDPath + QStringLiteral("filechk.idx")) && InstallQelCD2HD;
     BibleWinLog(HDPath + QStringLiteral("Bible.Win After Install or Reset"));
     (void)CopySharedPathDate(SDPath, UDPath);
   }
   // The scan leaves modules open; the engine starts with none.
   ShutDownAllDatabases();
   FinalClpBrd();
+  if (copyMedium && installServices.copyMediumToDisk) {
+    installServices.copyMediumToDisk();
+    BibleWinLog(HDPath + QStringLiteral("Bible.Win After CD Copy"));
+  }
   BuildSystemDictionaryAndLibrary();
   if (IsWine()) WineInstallGreekHebrewFont();
   ShutDownAllDatabases();

@@ -185,6 +185,9 @@ void SetArchiveInstaller(TArchiveInstaller installer);
 struct TInstallServices {
   // Looks for the supplementary material of the program medium and offers it.
   std::function<void()> addSupplementaryMaterial;
+  // Copies everything the program medium offers to the disk (the copy
+  // dialog in its automatic mode).
+  std::function<void()> copyMediumToDisk;
   // Removes a module's files from the disk and marks its entry absent (with
   // markAbsent); False when no active module has the abbreviation.
   std::function<bool(const QString& abbreviation, bool markAbsent)> deleteModule;

@@ -1,6 +1,7 @@
 #include "shell/Configur.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include "core/Msgs.h"
@@ -80,6 +81,23 @@ TEST_F(ConfigurTest, SavingTheFlagsKeepsEveryOtherSection) {
                 "\r\nInstallSupplementryCDMaterial=0\r\n\r\n[Configure]\r\nDoNotShowSplashMenu=1\r\n"
                 "DoNotShowTutorialMenu=1\r\nLegacyMdiApplication=0\r\n");
   SetScreenReader(false);
+}
+
+TEST_F(ConfigurTest, ExtraModuleFoldersMoveOutOfTheOldListFileAndEndAtTheFirstGap) {
+  // The old separate list is taken over once, then deleted.
+  ASSERT_TRUE(TestSupport::WriteAll(UDPath + "QelRefWk.Lst", "/srv/a/\r\n/srv/b/\r\n"));
+  EXPECT_EQ(LoadAdditionalQELDirectories(), (QStringList{"/srv/a/", "/srv/b/"}));
+  EXPECT_FALSE(QFile::exists(UDPath + "QelRefWk.Lst"));
+  EXPECT_EQ(LoadAdditionalQELDirectories(), (QStringList{"/srv/a/", "/srv/b/"}));
+
+  // Keys 0, 1 and 3: the list ends at the missing key 2.
+  WriteIni("[QelRefWk.Lst]\r\n0=/x/\r\n1=/y/\r\n3=/z/\r\n");
+  EXPECT_EQ(LoadAdditionalQELDirectories(), (QStringList{"/x/", "/y/"}));
+
+  // Saving replaces the whole section.
+  ASSERT_TRUE(SaveAdditionalQELDirectories({"/only/"}));
+  EXPECT_EQ(LoadAdditionalQELDirectories(), QStringList{"/only/"});
+  EXPECT_FALSE(IniBytes().contains("/z/"));
 }
 
 TEST_F(ConfigurTest, MissingFileGivesTheDefaultFlags) {

@@ -1,0 +1,90 @@
+#include "install/AddCD.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/Common.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "core/UniCode.h"
+#include "core/WinSys.h"
+#include "install/ArcInstall.h"
+#include "install/ModuleArchive.h"
+#include "platform/ProgramEnvironment.h"
+
+namespace {
+
+int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+
+bool IsNumericExtension(const QString& suffix) {
+  if (suffix.isEmpty()) return false;
+  return std::all_of(suffix.begin(), suffix.end(), [](QChar ch) { return ch.isDigit(); });
+}
+
+QString ArchiveText(const QFileInfo& volume) {
+  QFile file(volume.filePath());
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray record = file.read(ModuleArchiveFormat::kTitleRecordSize);
+    if (const std::optional<QString> title = ModuleArchive::TitleOfRecord(record); title && !title->isEmpty()) {
+      return *title;
+    }
+  }
+  return volume.fileName();
+}
+
+}  // namespace
+
+QString SupplementaryMarker() { return QStringLiteral("QelOwner.Id"); }
+
+std::vector<TSupplementaryItem> SupplementaryItems(const QString& folder) {
+  std::vector<TSupplementaryItem> items;
+  if (folder.isEmpty()) return items;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+  for (const QFileInfo& entry : entries) {
+    const QString suffix = entry.suffix();
+    if (suffix == QLatin1String("101") || suffix == QLatin1String("801")) {
+      items.push_back({ArchiveText(entry), entry.filePath(), entry.size()});
+    } else if (IsNumericExtension(suffix) && !items.empty()) {
+      items.back().size += entry.size();
+    }
+  }
+  std::sort(items.begin(), items.end(), [](const TSupplementaryItem& a, const TSupplementaryItem& b) {
+    return SysCompareText(a.text, b.text) < 0;
+  });
+  return items;
+}
+
+QStringList FindSupplementaryMedia() {
+  for (const QString& folder : {HDPath, UDPath, SDPath}) {
+    if (!folder.isEmpty()) (void)FileDelete(folder + SupplementaryMarker());
+  }
+  QStringList roots;
+  for (const QString& root : Platform::CurrentProgramEnvironment().MountedVolumes()) {
+    if (File_Exists(MakePath(root) + SupplementaryMarker())) roots << MakePath(root);
+  }
+  return roots;
+}
+
+QString SupplementaryTarget(const TSupplementaryItem& item) {
+  QString name = item.text.section(QLatin1Char(' '), 0, 0);
+  const QString suffix = QFileInfo(name).suffix();
+  if (IsNumericExtension(suffix)) name.chop(suffix.size() + 1);
+  return SDPath + name + PathDelimiter;
+}
+
+bool InstallSupplementaryItem(const TSupplementaryItem& item) {
+  const QString target = SupplementaryTarget(item);
+  const QString name = QFileInfo(UnMakePath(target)).fileName();
+  StartupLog(QStringLiteral("AddCD: Adding archive: ") + name);
+  if (static_cast<int64_t>(FreeHardDriveSpace(SDPath)) < item.size / 1024) {
+    (void)ErrMsgRtn(Msg("ErrorOutOfDiskSpace"), name);
+    return false;
+  }
+  if (!InstallArchive(item.firstVolume, target)) {
+    (void)ErrMsgRtn(Msg("ErrorCopyingTopicsBooks"), name);
+    return false;
+  }
+  return true;
+}

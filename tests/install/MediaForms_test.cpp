@@ -1,0 +1,229 @@
+// The medium and module dialogs, offscreen: Verify CD on a medium folder
+// built here, and Module Status with its download address rule.
+#include <QApplication>
+#include <QDir>
+#include <map>
+#include <QListWidget>
+#include <QPushButton>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/MdiLink.h"
+#include "core/QelTypes.h"
+#include "core/WinSys.h"
+#include "install/AddCDForm.h"
+#include "install/ArcWriter.h"
+#include "install/CopyCDForm.h"
+#include "install/DeleteHDForm.h"
+#include "install/ModStatForm.h"
+#include "install/VerifyCDForm.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "modules/DictLib.h"
+#include "platform/UrlOpener.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class MediaForms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {UDPath, SDPath, HDPath, CDPath};
+    UDPath = dir_.path() + QStringLiteral("/User/");
+    SDPath = dir_.path() + QStringLiteral("/Shared/");
+    HDPath = dir_.path() + QStringLiteral("/Program/");
+    CDPath = dir_.path() + QStringLiteral("/Medium/Qel/");
+    for (const QString& folder : {UDPath, SDPath, HDPath, CDPath}) QDir().mkpath(folder);
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+    BibleCtl = std::make_unique<TBibleCtl>();
+    Platform::InstallUrlOpener(&opener_);
+  }
+  void TearDown() override {
+    Platform::InstallUrlOpener(nullptr);
+    BibleCtl.reset();
+    FinalMsgs();
+    std::tie(UDPath, SDPath, HDPath, CDPath) = saved_;
+  }
+  void Put(const QString& path, const QByteArray& bytes = "text") {
+    QDir().mkpath(QFileInfo(path).path());
+    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+  }
+
+  QTemporaryDir dir_;
+  ErrorCapture errors_;
+  Platform::RecordingUrlOpener opener_;
+  std::tuple<QString, QString, QString, QString> saved_;
+};
+
+TEST_F(MediaForms, VerifyCDChecksTheMediumAndReportsTheChangedFile) {
+  auto* before = new TVerifyCD;
+  EXPECT_EQ(before->windowTitle(), QStringLiteral("Test CD-ROM"));
+  EXPECT_FALSE(before->CmdOK()->isEnabled()) << "no list on the medium";
+  EXPECT_FALSE(before->CmdLockCD()->isVisible());
+  delete before;
+
+  Put(CDPath + QStringLiteral("Bible/Kjv/Text.Dat"), QByteArray(3000, 'a'));
+  Put(CDPath + QStringLiteral("Messages.Eng"));
+  TMediumCheck lock(CDPath, {}, {});
+  ASSERT_TRUE(lock.Lock(dir_.path() + QStringLiteral("/Medium/"), {}));
+  Put(CDPath + QStringLiteral("Messages.Eng"), "texT");
+
+  auto* dialog = new TVerifyCD;
+  ASSERT_TRUE(dialog->CmdOK()->isEnabled());
+  dialog->CmdOKClick();
+  EXPECT_EQ(dialog->StatusText(), QStringLiteral("The check found errors."));
+  EXPECT_EQ(dialog->ErrorText(),
+            QStringLiteral("Mismatch: 1/3 ") + dir_.path() + QStringLiteral("/Medium/qel/messages.eng"));
+  EXPECT_FALSE(dialog->CmdOK()->isEnabled()) << "a new check needs the dialog again";
+  delete dialog;
+}
+
+TEST_F(MediaForms, ModuleStatusOpensOnlySecureDownloads) {
+  Put(SDPath + QStringLiteral("Internet.Lst"),
+      "\"Darby DarbyZip\" 2003/01/01 \"Darby Bible\" 3MB https://files.example/\r\n"
+      "Plain 2003/01/01 Plain 1MB http://files.example/\r\n");
+  auto* dialog = new TModuleStatus;
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Module Status"));
+  EXPECT_EQ(dialog->PageControl()->currentIndex(), TModuleStatus::tabToUpdate);
+  EXPECT_FALSE(dialog->PageControl()->isTabVisible(TModuleStatus::tabUnused));
+  QListWidget* newModules = dialog->List(TModuleStatus::tabNew);
+  ASSERT_EQ(newModules->count(), 2);
+  dialog->PageControl()->setCurrentIndex(TModuleStatus::tabNew);
+
+  newModules->setCurrentRow(1);  // an http address: reported, not opened
+  dialog->CmdUpdateClick();
+  EXPECT_TRUE(opener_.opened.empty());
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].contains(QStringLiteral("http://files.example/plain.exe")));
+
+  newModules->setCurrentRow(0);
+  dialog->CmdUpdateClick();
+  ASSERT_EQ(opener_.opened.size(), 1u);
+  EXPECT_EQ(opener_.opened[0].toString(), QStringLiteral("https://files.example/darbyzip.exe"));
+
+  dialog->PageControl()->setCurrentIndex(TModuleStatus::tabInternet);
+  EXPECT_FALSE(dialog->CmdUpdate()->isEnabled());
+  delete dialog;
+}
+
+TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff) {
+  std::map<QString, QString> flags;
+  SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
+  bool nothing = false;
+  auto* empty = new TCopyCD;
+  empty->nothingToCopy = [&nothing] { nothing = true; };
+  EXPECT_EQ(empty->Selection()->count(), 0);
+  QApplication::processEvents();
+  EXPECT_TRUE(nothing) << "an empty medium closes the form and disables the command";
+  delete empty;
+
+  Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"));
+  TDBControl header;
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
+  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
+  BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
+  BibleCtl->EndAccess();
+  auto* copy = new TCopyCD;
+  EXPECT_TRUE(copy->windowTitle().endsWith(QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + SDPath + ">"));
+  ASSERT_EQ(copy->Selection()->count(), 1);
+  EXPECT_FALSE(copy->CmdCopy()->isEnabled());
+  copy->FormAutoRunOnFormShow();
+  QApplication::processEvents();
+  EXPECT_EQ(copy->Selection()->count(), 0);
+  EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Tiny/Text.Dat")));
+  EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("0"));
+  delete copy;
+  SetRegistryFlagWriter({});
+}
+
+TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
+  std::map<QString, QString> flags;
+  SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
+  Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"));
+  Put(CDPath + QStringLiteral("Bible/Tiny/Tokens.Dat"));
+  TDBControl header;
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
+  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
+  BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
+  BibleCtl->EndAccess();
+  // A main window that lets long work hand events on.
+  struct PumpingMainWindow {
+    TMdiLink link;
+    PumpingMainWindow() {
+      link.FAllowMessagePump = true;
+      InstallMdiLink(&link);
+    }
+    ~PumpingMainWindow() { InstallMdiLink(nullptr); }
+  } mainWindow;
+  auto* copy = new TCopyCD;
+  copy->show();
+  copy->FormAutoRunOnFormShow();
+  // Delivered while the copy hands events on.
+  QMetaObject::invokeMethod(copy, [copy] { copy->close(); }, Qt::QueuedConnection);
+  QApplication::processEvents();
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("1"));
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
+    EXPECT_EQ(UnMakePath(BibleCtl->GetModulePath()), CDPath + QStringLiteral("Bible/Tiny"));
+  }
+  delete copy;
+  SetRegistryFlagWriter({});
+}
+
+TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
+  Put(SDPath + QStringLiteral("Tiny/Text.Dat"));
+  TDBControl header;
+  header.SetModuleCode(mcBible);
+  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
+  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, SDPath + QStringLiteral("Tiny/")));
+  BibleCtl->EndAccess();
+  const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/share")).toLocal8Bit());
+  auto* dialog = new TDeleteHDFiles;
+  ASSERT_EQ(dialog->DeleteItems()->count(), 1);
+  EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
+  dialog->DeleteItems()->setCurrentRow(0);
+  dialog->CmdDeleteClick();
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_TRUE(dialog->Deleted());
+  ASSERT_EQ(errors_.BoxTexts().size(), 1) << "the last item gone, the form leaves by itself";
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("The material was deleted.")));
+  EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("Tiny"))) << "the removed entry is dropped";
+  delete dialog;
+  qputenv("XDG_DATA_HOME", oldHome);
+}
+
+TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
+  CDPath.clear();  // no program medium to wait for
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  Put(dir_.path() + QStringLiteral("/source/Text.Dat"), "extra");
+  QDir().mkpath(medium);
+  TArcWriter writer(medium, QStringLiteral("Extra"), QStringLiteral("Extra - More"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/source/Text.Dat"), VSN, 50));
+  ASSERT_TRUE(writer.End());
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  auto* dialog = new TAddCD(medium, nullptr);
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Add Supplementary Material"));
+  EXPECT_EQ(dialog->DescriptionText(), QStringLiteral("Extra material"));
+  ASSERT_EQ(dialog->Selection()->count(), 1);
+  EXPECT_FALSE(dialog->CmdBrowse()->isEnabled());
+  dialog->CmdCopyAll()->click();
+  ASSERT_TRUE(dialog->CmdCopy()->isEnabled());
+  dialog->CmdCopyClick();
+  EXPECT_TRUE(dialog->Installed());
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Extra/Text.Dat")), QByteArray("extra"));
+  EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << "started from the start: no warning";
+  delete dialog;
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// The Reconfigure dialog, offscreen: the extra module folders it keeps and
+// the reset its OK starts.
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
+#include "shell/Configur.h"
+#include "shell/Reconfigure.h"
+#include "tests/shell/ShellFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+class ReconfigureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitialConfigur();
+    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
+  }
+  void TearDown() override { FinalMsgs(); }
+
+  UserFolderFixture folders;
+};
+
+TEST_F(ReconfigureTest, FoldersAreAddedOnlyWhenTheyExistAndOkStoresThemAndResets) {
+  auto* dialog = new TReconfigure;
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Reconfigure Lumvera Bible"));
+  EXPECT_FALSE(dialog->Advanced()->isEnabled()) << "an empty list starts with the folder controls off";
+  EXPECT_TRUE(dialog->CmdAdvanced()->isEnabled());
+  dialog->CmdAdvanced()->click();
+  EXPECT_TRUE(dialog->Advanced()->isEnabled());
+  EXPECT_FALSE(dialog->CmdAdvanced()->isEnabled());
+
+  dialog->Directory()->setEditText(folders.Root() + QStringLiteral("Missing"));
+  dialog->CmdAddClick();
+  EXPECT_EQ(dialog->DirectoryList()->count(), 0);
+  ASSERT_EQ(folders.errors.BoxTexts().size(), 1);
+  EXPECT_TRUE(folders.errors.BoxTexts()[0].contains(QStringLiteral("Missing/")));
+
+  QDir().mkpath(folders.Root() + QStringLiteral("Works"));
+  dialog->Directory()->setEditText(QStringLiteral("  ") + folders.Root() + QStringLiteral("Works "));
+  dialog->CmdAddClick();
+  ASSERT_EQ(dialog->DirectoryList()->count(), 1);
+  EXPECT_EQ(dialog->DirectoryList()->item(0)->text(), folders.Root() + QStringLiteral("Works/"));
+  EXPECT_TRUE(dialog->Directory()->currentText().isEmpty());
+
+  int resets = 0;
+  dialog->resetProgram = [&resets] { ++resets; };
+  dialog->CmdOKClick();
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(LoadAdditionalQELDirectories(), QStringList{folders.Root() + QStringLiteral("Works/")});
+  delete dialog;
+
+  // The stored list opens the dialog with the folder controls on.
+  auto* again = new TReconfigure;
+  EXPECT_TRUE(again->Advanced()->isEnabled());
+  ASSERT_EQ(again->DirectoryList()->count(), 1);
+  again->DirectoryList()->setCurrentRow(0);
+  again->CmdDeleteClick();
+  EXPECT_EQ(again->DirectoryList()->count(), 0);
+  delete again;
+  EXPECT_EQ(LoadAdditionalQELDirectories().size(), 1) << "Exit stores nothing";
+}
+
+}  // namespace
