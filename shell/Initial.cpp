@@ -22,6 +22,7 @@
 #include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/BMCvtBbl.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
 #include "converters/InterLin.h"
@@ -101,6 +102,7 @@ void InitialModuleCompiler() {
   InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();
+  InitialBMCvtBbl();
   InitialHtml2Qel();
   // The auto-formatter's steps of the other converters.
   TAutoFormatSteps& steps = AutoFormatSteps();
