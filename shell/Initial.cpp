@@ -26,8 +26,11 @@
 #include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/BMCnvTxt.h"
+#include "converters/BMCvtBbl.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
+#include "converters/InterLin.h"
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
 #include "display/Markup.h"
@@ -109,6 +112,8 @@ void InitialModuleCompiler() {
   InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();
+  InitialBMCnvTxt();
+  InitialBMCvtBbl();
   InitialHtml2Qel();
   // The auto-formatter's steps of the other converters.
   TAutoFormatSteps& steps = AutoFormatSteps();
@@ -127,6 +132,7 @@ void InitialModuleCompiler() {
     (void)ConvertHtml2QelRoutine(lines, problems, bible);
   };
   steps.createPoetryFormat = CreatePoetryFormat;
+  steps.isInterlinear = IsInterlinear;
   // The note checker splits tokens as the tokenizer does and runs the
   // compiler's English checks; it tidies library outlines first.
   TCheckHooks& checks = CheckHooks();
