@@ -32,6 +32,7 @@
 #include "editor/CreateNotes.h"
 #include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
+#include "install/DeviceTests.h"
 #include "install/DirBkup.h"
 #include "install/HelpTest.h"
 #include "install/PDASyncForm.h"
@@ -419,7 +420,8 @@ const std::map<QString, TAction>& Actions() {
       // Audio
       {QStringLiteral("AudioReadCurrentVerse"), AudioRead},
       {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead},
-      {QStringLiteral("AudioDiagnosticsTestAudio"), nullptr},  // the diagnostics
+      {QStringLiteral("AudioDiagnosticsTestAudio"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstAudio(&main)); }},
       // Customer File
       {QStringLiteral("ProcessBooks"), [](TMdiForm& main, const TCommandSource&) { ProcessBooks(main); }},
       {QStringLiteral("MailOrders"), [](TMdiForm&, const TCommandSource&) {}},
@@ -461,10 +463,14 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDirectoryBackup(&main)); }},
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
       {QStringLiteral("ToolsReconfigureSystem"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestPrinter"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestMouse"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestAudio"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestVGA"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestPrinter"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstPrinter(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestMouse"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTestMouse(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestAudio"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstAudio(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestVGA"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstVideo(&main)); }},
       {QStringLiteral("ToolsDiagnosticsTestCDRom"), nullptr},  // the diagnostics
       {QStringLiteral("ToolsDiagnosticsWindowsResources"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
