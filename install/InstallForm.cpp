@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -69,6 +70,16 @@ TInstall::TInstall(QWidget* parent) : TForm(parent) {
   resize(640, 480);
   SetFormDefaults(this);
   SetPanelColour(Qt::blue);
+  savedSize_ = size();
+  bringToFront_ = new QTimer(this);
+  bringToFront_->setObjectName(QStringLiteral("BringToFrontTimer"));
+  connect(bringToFront_, &QTimer::timeout, this, [this] { BringToFrontRtn(bringToFront_); });
+  bringToFront_->start(1000);
+}
+
+void TInstall::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  if (savedSize_.height() > 0 && size() != savedSize_) resize(savedSize_);
 }
 
 void TInstall::SetPanelColour(const QColor& colour) {

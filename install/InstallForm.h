@@ -8,7 +8,11 @@
 // own), or after a failed run to "/unregserver". It then returns True and
 // the start ends without a main window.
 
+#include <QSize>
+
 #include "core/VBForms.h"
+
+class QTimer;
 
 class QFrame;
 
@@ -17,14 +21,21 @@ class TInstall : public TForm {
   explicit TInstall(QWidget* parent = nullptr);
 
   QFrame* Panel() const { return panel_; }
+  // Keeps the topmost setup dialog in front: each tick brings the top modal
+  // form forward and runs again a second later.
+  QTimer* BringToFrontTimer() const { return bringToFront_; }
   // The phase colour: blue (choices), yellow (copying), green or red.
   void SetPanelColour(const QColor& colour);
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The host keeps the size it was made with.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   QFrame* panel_ = nullptr;
+  QTimer* bringToFront_ = nullptr;
+  QSize savedSize_;
   bool activated_ = false;
 };
 

@@ -8,8 +8,11 @@
 #include "install/ArcInstall.h"
 #include "install/InstallMode.h"
 #include "install/Language.h"
+#include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
+#include "core/ShellServices.h"
 #include "platform/LzExpand.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/PathResolver.h"
 
 #include <QCoreApplication>
@@ -395,6 +398,22 @@ void CopyPlaceholderConnectionLibrary() {
                           target);
 }
 
+QString GetStartupCdPath() {
+  if (!StrToBool(IniRegistryRead(QStringLiteral("ScanForQelCD")))) return QString();
+  (void)SysSetErrorMode(true);
+  QString found;
+  for (const QString& root : Platform::CurrentProgramEnvironment().MountedVolumes()) {
+    const QString folder = Platform::ResolvePath(root + QStringLiteral("Qel"));
+    if (Directory_Exists(folder)) {
+      found = MakePath(folder);
+      break;
+    }
+  }
+  (void)SysSetErrorMode(false);
+  if (!found.isEmpty()) CDPath = found;
+  return found;
+}
+
 void CopyReadMeAndManuals() {
   const QString code = Opt.language;
   const QString readMe = HDPath + QStringLiteral("WhatsNew.") + code;
@@ -403,10 +422,17 @@ void CopyReadMeAndManuals() {
   } else if (File_Exists(SPPath + QStringLiteral("WhatsNew.Eng"))) {
     (void)InstallFileCopy(SPPath + QStringLiteral("WhatsNew.Eng"), readMe);
   }
-  QStringList names;
-  GetFileNames(SPPath + QStringLiteral("??????.PD_"), names);
   QStringList candidates;
-  for (const QString& name : names) candidates << SPPath + name;
+  // The manuals of the install folder, and of the program medium when that
+  // is mounted apart from it.
+  QStringList folders = {SPPath};
+  const QString medium = GetStartupCdPath();
+  if (!medium.isEmpty()) folders << medium + QStringLiteral("Win32") + PathDelimiter;
+  for (const QString& folder : folders) {
+    QStringList names;
+    GetFileNames(folder + QStringLiteral("??????.PD_"), names);
+    for (const QString& name : names) candidates << folder + name;
+  }
   ManualFileName.clear();
   AdvancedManualFileName.clear();
   const TManualChoice choice = ChooseManuals(candidates, code);

@@ -64,6 +64,12 @@ struct TManualChoice {
 };
 TManualChoice ChooseManuals(const QStringList& candidates, const QString& code);
 
+// The program medium mounted apart from the install folder: the first
+// mounted volume holding a "Qel" folder, that folder with a trailing
+// delimiter (also kept as CDPath); empty when the user's "ScanForQelCD" is
+// off or no volume holds one.
+QString GetStartupCdPath();
+
 // The required installed set is present (SetupOK cleared and shown when
 // not); the program's and user's loose fonts are removed.
 void CheckInstalledFiles();

@@ -33,6 +33,7 @@
 #include "editor/CreateNotes.h"
 #include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
+#include "install/DeviceTests.h"
 #include "install/DirBkup.h"
 #include "install/HelpTest.h"
 #include "install/PDASyncForm.h"
@@ -471,7 +472,8 @@ const std::map<QString, TAction>& Actions() {
       // Audio
       {QStringLiteral("AudioReadCurrentVerse"), AudioRead(false)},
       {QStringLiteral("AudioStartReadingFromCurrentVerse"), AudioRead(true)},
-      {QStringLiteral("AudioDiagnosticsTestAudio"), nullptr},  // the diagnostics
+      {QStringLiteral("AudioDiagnosticsTestAudio"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstAudio(&main)); }},
       // Customer File
       {QStringLiteral("ProcessBooks"), [](TMdiForm& main, const TCommandSource&) { ProcessBooks(main); }},
       {QStringLiteral("MailOrders"), [](TMdiForm&, const TCommandSource&) {}},
@@ -515,10 +517,14 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
       {QStringLiteral("ToolsReconfigureSystem"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TReconfigure(&main)); }},
-      {QStringLiteral("ToolsDiagnosticsTestPrinter"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestMouse"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestAudio"), nullptr},  // the diagnostics
-      {QStringLiteral("ToolsDiagnosticsTestVGA"), nullptr},  // the diagnostics
+      {QStringLiteral("ToolsDiagnosticsTestPrinter"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstPrinter(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestMouse"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTestMouse(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestAudio"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstAudio(&main)); }},
+      {QStringLiteral("ToolsDiagnosticsTestVGA"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTstVideo(&main)); }},
       {QStringLiteral("ToolsDiagnosticsTestCDRom"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TVerifyCD(&main)); }},
       {QStringLiteral("ToolsDiagnosticsWindowsResources"),

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QTimer>
 
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -110,6 +112,12 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
   SetRunningProgramFile(Medium() + "Qel.Exe");
 
   TInstall host;
+  EXPECT_TRUE(host.BringToFrontTimer()->isActive());
+  const QSize designed = host.size();
+  host.resize(designed / 2);
+  QResizeEvent resized(designed / 2, designed);
+  QApplication::sendEvent(&host, &resized);
+  EXPECT_EQ(host.size(), designed) << "the host keeps its size";
   TestSupport::WhenModal(
       [](QWidget* modal) {
         auto* directories = dynamic_cast<TSetupDirectory*>(modal);

@@ -65,8 +65,8 @@ class InstallProgram : public ::testing::Test {
 
   QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
-  void Archive(const QString& base, const QStringList& files) {
-    TArcWriter writer(Path("Medium/"), base, base);
+  void Archive(const QString& base, const QStringList& files, const QString& folder = QStringLiteral("Medium/")) {
+    TArcWriter writer(Path(folder), base, base);
     writer.Begin();
     for (const QString& file : files) ASSERT_TRUE(writer.Add(file, VSN)) << file.toStdString();
     ASSERT_TRUE(writer.End());
@@ -189,6 +189,41 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_TRUE(installed.waitForFinished(60000));
   EXPECT_TRUE(QFile::exists(shared + "KJV/Text.Dat"));
   EXPECT_FALSE(QFile::exists(medium + "KJV.801")) << "the installed archive leaves the medium";
+
+  // A medium of modules only: the setup program hands its module over to the
+  // installed workstation, which installs it at its start.
+  QString sampleError;
+  const QString sample = TestSupport::CompiledKjvSample(sampleError);
+  ASSERT_FALSE(sample.isEmpty()) << sampleError.toStdString();
+  const QString modules = Path("Modules/");
+  QDir().mkpath(modules);
+  QStringList sampleFiles;
+  for (const QString& name : QDir(sample).entryList(QDir::Files)) {
+    if (name != "Compiled.Ok") sampleFiles << sample + name;
+  }
+  Archive("KJVS", sampleFiles, QStringLiteral("Modules/"));
+  ASSERT_TRUE(QFile::copy(QStringLiteral(QEL_SETUP_PROGRAM), modules + "QelSetup.Exe"));
+  QProcess handOver;
+  handOver.setProcessEnvironment(environment);
+  handOver.setWorkingDirectory(Path("tmp"));
+  handOver.start(modules + "QelSetup.Exe", {});
+  ASSERT_TRUE(handOver.waitForFinished(kWaitMs));
+  EXPECT_EQ(handOver.exitCode(), 0) << handOver.readAllStandardError().constData();
+  timer.restart();
+  running.clear();
+  while (!timer.hasExpired(kWaitMs)) {
+    if (running.empty()) running = ProcessesOf(program + "Qel.Exe");
+    log = TestSupport::ReadAll(user + "Startup.Log");
+    if (!running.empty() && log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJVS")) break;
+    if (running.empty() && timer.hasExpired(30000)) break;
+    QThread::msleep(200);
+  }
+  ASSERT_FALSE(running.empty()) << "the setup program did not start the installed workstation";
+  for (pid_t pid : running) ::kill(pid, SIGTERM);
+  timer.restart();
+  while (!ProcessesOf(program + "Qel.Exe").empty() && !timer.hasExpired(60000)) QThread::msleep(100);
+  EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJVS")) << log.right(3000).constData();
+  EXPECT_TRUE(QFile::exists(shared + "KJVS/Text.Dat"));
 
   // The uninstaller, with the arguments of the uninstall entry.
   const QString entry = registry

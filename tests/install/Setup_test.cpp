@@ -15,6 +15,7 @@
 #include "install/SetupCopy.h"
 #include "install/SetupDirs.h"
 #include "platform/LzExpand.h"
+#include "platform/ProgramEnvironment.h"
 #include "tests/install/SetupFixture.h"
 
 using TestSupport::ReadAll;
@@ -344,10 +345,19 @@ TEST_F(InstallModeTest, AMediumInstallsIntoANewRoot) {
   const TInstallFolders proposed = DefaultInstallFolders();
   EXPECT_EQ(proposed.program, Path("opt/Bible"));
   ASSERT_EQ(AcceptInstallFolders(proposed, proposed.data, {}), TFolderChoice::Accepted);
+  // The program medium is also mounted on its own, with the advanced manual.
+  Platform::FakeProgramEnvironment environment;
+  environment.programFile = Medium() + "Qel.Exe";
+  environment.volumes = {Path("mnt/")};
+  ASSERT_TRUE(QDir().mkpath(Path("mnt/Qel/Win32")));
+  ASSERT_TRUE(WriteAll(Path("mnt/Qel/Win32/AdvEng.PD_"), Platform::LzCompress("advanced", 'F')));
+  Platform::ScopedProgramEnvironment mounted(&environment);
   std::vector<int> gauge;
   RunFileCopy({[&gauge](int percent) { gauge.push_back(percent); }, {}});
   ASSERT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
   EXPECT_EQ(gauge.back(), 100);
+  EXPECT_EQ(ReadAll(HDPath + "AdvEng.PDF"), "advanced");
+  EXPECT_EQ(CDPath, Path("mnt/Qel/"));
 
   EXPECT_EQ(ReadAll(HDPath + "Qel.Exe"), "the workstation");
   EXPECT_EQ(ReadAll(HDPath + "QelDel.Exe"), "setup program");
