@@ -25,6 +25,7 @@
 #include "converters/Html2Qel.h"
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
+#include "display/Jaws.h"
 #include "display/Markup.h"
 #include "editor/EditCheck.h"
 #include "display/MwpCntrl.h"
@@ -348,7 +349,10 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
-      {QStringLiteral("InitialJaws"), nullptr},
+      {QStringLiteral("InitialJaws"), []() {
+         InitialJaws(0);
+         return true;
+       }},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
       {QStringLiteral("InitialMarkup"), AlwaysGoOn(InstallAnnotations)},
       // The bookkeeping is offered only once the main window found a client
