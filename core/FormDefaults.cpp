@@ -345,6 +345,13 @@ void AutoFontSize(QWidget* /*form*/, QFont& font, int width, int height, const Q
     ErrMsgRtn(msgErrorTextOverFlow, text);
 }
 
+QString HintAsName(const QString& hint) {
+  QString text = FmtHint(hint);
+  text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  text.remove(QLatin1Char('&'));
+  return text.simplified();
+}
+
 QString FmtHint(const QString& hint) {
   QString text = hint.trimmed();
   text.replace(QLatin1String("\\n"), QLatin1String("\n"));

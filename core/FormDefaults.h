@@ -77,6 +77,9 @@ void AutoFontSize(QWidget* form, QFont& font, int width, int height, const QStri
 // a line break stays as it is; "a|b" keeps a; longer hints are cut at blanks
 // into (length - 1) div 25 lines, led by a line break.
 QString FmtHint(const QString& hint);
+// The hint as a screen reader names a control by it: FmtHint's text on one
+// line, without hot-key marks.
+QString HintAsName(const QString& hint);
 
 // One row per tab page of flags by character: true when the character is
 // already a hot key on that page. Lives for one SetFormDefaults.

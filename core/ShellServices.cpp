@@ -12,6 +12,8 @@ bool windowEyesDetected = false;
 bool otherScreenReader = false;
 std::function<QString()> screenCharacteristics;
 std::function<QString()> windowMode;
+std::function<bool()> systemScreenReader;
+const TSeamDeclaration systemScreenReaderSeam("ShellServices.systemScreenReader", systemScreenReader);
 const TSeamDeclaration screenSeam("ShellServices.screenCharacteristics", screenCharacteristics);
 const TSeamDeclaration windowModeSeam("ShellServices.windowMode", windowMode);
 }  // namespace
@@ -28,7 +30,10 @@ void SetViewProjectorMode(bool on) { viewProjectorMode = on; }
 
 bool IsJawsScreenReader() { return jawsDetected; }
 bool IsWindowEyesScreenReader() { return windowEyesDetected; }
-bool IsScreenReader() { return jawsDetected || windowEyesDetected || otherScreenReader; }
+bool IsScreenReader() {
+  return jawsDetected || windowEyesDetected || otherScreenReader || (systemScreenReader && systemScreenReader());
+}
+void SetSystemScreenReaderQuery(std::function<bool()> query) { systemScreenReader = std::move(query); }
 void SetScreenReadersDetected(bool jaws, bool windowEyes, bool other) {
   jawsDetected = jaws;
   windowEyesDetected = windowEyes;

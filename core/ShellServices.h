@@ -28,11 +28,15 @@ void SetViewProjectorMode(bool on);
 
 // Screen readers the shell detected at start (all False until it has looked).
 // IsScreenReader is also True when the system reports some other active
-// screen reader.
+// screen reader: `other` of the detection, or the system's answer now (the
+// accessibility layer may connect to a reader after the start).
 bool IsJawsScreenReader();
 bool IsWindowEyesScreenReader();
 bool IsScreenReader();
 void SetScreenReadersDetected(bool jaws, bool windowEyes, bool other);
+// The system's screen-reader query; the shell installs it at start (until
+// then, and with nullptr, the system reports none).
+void SetSystemScreenReaderQuery(std::function<bool()> query);
 
 // Texts of the window layers that the system description reports. The
 // windows install providers once they exist; until then the texts are empty.

@@ -9,11 +9,13 @@
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "display/Common.h"
 #include "display/DispTxt.h"
+#include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
@@ -181,6 +183,7 @@ void DispNote_FormLoad(TMdiChild& window, const QString& /*noteLang*/, uint8_t n
     for (QString& line : lines) line = FormatFootNoteBolding(line);
     NoteConvertToRTF(lines, window.ChildWordWrap, window.NoteType, window.NotePtr, window.NoteNmbr);
     lines = UnicodeInsertPunctuationSpaces(lines);
+    if (ScreenReader()) PrepareRTFTextForScreenReader(lines);
     // The control numbers at most kMaxParagraphs paragraphs: the rest of a
     // longer note joins the last one.
     while (lines.size() > kMaxParagraphs) lines[kMaxParagraphs - 1] += lines.takeAt(kMaxParagraphs);

@@ -182,6 +182,8 @@ void TMdiChild::SetupWindowToolbarInit() {
         i == TBHistory ? QStringLiteral("(Esc) ") : ShortCutPrefix(PopMenuItems[static_cast<size_t>(item)]);
     const QString hint = i == TBAudio && FormId == ctNTS ? hints[18] : hints[i + 1];
     b->setToolTip(showHints ? FmtHint(prefix + hint) : QString());
+    // The picture buttons are named for readers, hints shown or not.
+    b->setAccessibleName(HintAsName(prefix + hint));
     b->setProperty("hint", b->toolTip());
     b->setGeometry(b->x(), 0, kButtonSize, kButtonSize);
     b->setIcon(LoadWindowToolbarIcon(i + 1));
@@ -189,6 +191,9 @@ void TMdiChild::SetupWindowToolbarInit() {
   CmdFontPlus->setToolTip(showHints ? FmtHint(hints[16]) : QString());
   CmdFontMinus->setToolTip(showHints ? FmtHint(hints[17]) : QString());
   CmdLockWindow->setToolTip(showHints ? FmtHint(hints[19]) : QString());
+  CmdFontPlus->setAccessibleName(HintAsName(hints[16]));
+  CmdFontMinus->setAccessibleName(HintAsName(hints[17]));
+  CmdLockWindow->setAccessibleName(HintAsName(hints[19]));
   LockedWindowText = hints[20];
   for (QToolButton* b : {CmdLockWindow, CmdFontPlus, CmdFontMinus}) b->resize(kButtonSize, kButtonSize);
   QFont caption = CmdFontPlus->font();

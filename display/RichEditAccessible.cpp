@@ -45,6 +45,12 @@ QAccessible::State TRichBoxAccessible::state() const {
 
 QString TRichBoxAccessible::text(QAccessible::Text t) const {
   if (t == QAccessible::Value) return ReaderText(*Box()).text;
+  if (t == QAccessible::Name && Box()->accessibleName().isEmpty()) {
+    for (const QWidget* w = Box()->parentWidget(); w != nullptr; w = w->parentWidget()) {
+      if (!w->windowTitle().isEmpty()) return w->windowTitle();
+      if (w->isWindow()) break;
+    }
+  }
   return QAccessibleWidget::text(t);
 }
 

@@ -16,6 +16,9 @@ class TRichBoxAccessible : public QAccessibleWidget, public QAccessibleTextInter
 
   void* interface_cast(QAccessible::InterfaceType type) override;
   QAccessible::State state() const override;
+  // The name is the control's own accessible name, else the caption of the
+  // window it shows text in ("(King James Version) Genesis 1"), so a reader
+  // says which window the focus entered.
   QString text(QAccessible::Text t) const override;
 
   // QAccessibleTextInterface

@@ -7,6 +7,7 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
+#include "display/Jaws.h"
 #include "install/InstallMode.h"
 #include "install/LanguageForm.h"
 #include "install/SetupCopyForm.h"
@@ -145,6 +146,7 @@ bool DoSetup() {
   StartupLog(QStringLiteral("WindowsTempDirectory: <") + temporary);
   StartupLog(SystemConfigurationInformation());
   if (!CheckInstallFiles()) return true;
+  if (IsJawsScreenReader()) (void)SetupJawsClasses(QStringLiteral("Qel"));
   ResetInstallRun();
   {
     TInstall host;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <vector>
 
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
@@ -337,16 +338,46 @@ bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, 
              oldPath + QStringLiteral("> NewPath: <") + newPath + QStringLiteral(">"));
   const TModuleHandle handle = BibleCtl->GetModuleHandle();
   if (!MakeDir(targetFolder)) return false;
-  if (noteType == NTS && File_Exists(oldPath + QStringLiteral(".Map")) &&
-      !FileRename(oldPath + QStringLiteral(".Map"), newPath + QStringLiteral(".Map"))) {
-    return false;
+  // What moves: the note set's map and its numbered folders, each to the
+  // same name in the target.
+  struct TMove {
+    QString from, to;
+    bool folder;
+  };
+  std::vector<TMove> moves;
+  if (noteType == NTS && File_Exists(oldPath + QStringLiteral(".Map"))) {
+    moves.push_back({oldPath + QStringLiteral(".Map"), newPath + QStringLiteral(".Map"), false});
   }
   const QString oldParent = MakePath(QFileInfo(oldPath).absolutePath());
   const QString base = QFileInfo(oldPath).fileName();
   for (int n = 0; n <= 99; ++n) {
     const QString group = base + QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    if (!Directory_Exists(oldParent + group)) continue;
-    if (!DirectoryRename(oldParent + group, targetFolder + group)) return false;
+    if (Directory_Exists(oldParent + group)) moves.push_back({oldParent + group, targetFolder + group, true});
+  }
+  // Moving a folder replaces one of the same name: notes already in the
+  // target (a copy the user keeps there) would be lost, so nothing moves.
+  for (const TMove& move : moves) {
+    if (CompareFileName(move.from, move.to) == 0) continue;
+    if (QFileInfo::exists(Platform::ResolvePath(move.to))) {
+      StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation +
+                 QStringLiteral(" Not Moved, the target exists: <") + move.to + QLatin1Char('>'));
+      return false;
+    }
+  }
+  for (size_t i = 0; i < moves.size(); ++i) {
+    const TMove& move = moves[i];
+    const bool moved = move.folder ? DirectoryRename(move.from, move.to) : FileRename(move.from, move.to);
+    if (moved) continue;
+    // What went already comes back, so the module stays whole where it was.
+    for (size_t j = i; j-- > 0;) {
+      const TMove& back = moves[j];
+      if (!(back.folder ? DirectoryRename(back.to, back.from) : FileRename(back.to, back.from))) {
+        StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation +
+                   QStringLiteral(" could not move back <") + back.to + QStringLiteral("> to <") + back.from +
+                   QLatin1Char('>'));
+      }
+    }
+    return false;
   }
   BibleCtl->SetModuleHandle(handle);
   BibleCtl->SetModulePath(newPath);

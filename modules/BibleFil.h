@@ -176,8 +176,10 @@ QString StoredPathBelow(TPathRoot root, const QString& localPath);
 
 // Moves the note set at the catalogue's cursor (its map and numbered
 // folders) into `targetFolder` (trailing delimiter) and points its
-// catalogue path there. False when a folder or the map cannot be moved;
-// what was moved before stays moved.
+// catalogue path there. Nothing is lost when the move fails: when the
+// target already holds a file or folder of the module's names nothing is
+// moved, and when a folder or the map cannot be moved what was moved before
+// goes back; the entry keeps its old path and False is returned.
 bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder);
 
 // True for "QT_Diary" (the user's diary) while it is catalogued or its note

@@ -1,5 +1,6 @@
 #include "platform/TopLevelWindows.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -64,6 +65,17 @@ std::vector<TopLevelWindow> ParseWindowManagerList(const QString& output) {
   return windows;
 }
 
+qint64 ProcessIdFromWindowManagerList(const QString& output, uint64_t handle) {
+  static const QRegularExpression line(QStringLiteral("^0x([0-9a-fA-F]+)\\s+-?\\d+\\s+(\\d+)\\s"));
+  for (const QString& text : output.split(QLatin1Char('\n'))) {
+    const QRegularExpressionMatch match = line.match(text);
+    bool ok = false;
+    if (!match.hasMatch() || match.captured(1).toULongLong(&ok, 16) != handle || !ok) continue;
+    return match.captured(2).toLongLong();
+  }
+  return 0;
+}
+
 bool X11TopLevelWindows::Available() {
   return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty() &&
          !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
@@ -88,6 +100,14 @@ bool X11TopLevelWindows::SendPasteKeys() {
   if (!Available()) return false;
   return RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
                                              QStringLiteral("ctrl+v")});
+}
+
+QString X11TopLevelWindows::ProgramPath(uint64_t handle) {
+  QByteArray output;
+  if (!Available() || !RunTool(QStringLiteral("wmctrl"), {QStringLiteral("-lp")}, &output)) return QString();
+  const qint64 process = ProcessIdFromWindowManagerList(QString::fromUtf8(output), handle);
+  if (process <= 0) return QString();
+  return QFileInfo(QStringLiteral("/proc/%1/exe").arg(process)).symLinkTarget();
 }
 
 void InstallTopLevelWindows(TopLevelWindowsSeam* seam) { installedSeam = seam; }

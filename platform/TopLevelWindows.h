@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace Platform {
@@ -37,6 +38,9 @@ class TopLevelWindowsSeam {
   // Ctrl down, V down, V up, Ctrl up to the focused window; False when the
   // keys could not be sent.
   virtual bool SendPasteKeys() = 0;
+  // The full path of the program that owns the window; empty when it cannot
+  // be found (the window is gone, or its process is not on this machine).
+  virtual QString ProgramPath(uint64_t /*handle*/) { return QString(); }
 };
 
 // The X11 desktop through wmctrl and xdotool.
@@ -45,6 +49,9 @@ class X11TopLevelWindows : public TopLevelWindowsSeam {
   std::vector<TopLevelWindow> List() override;
   bool BringToTop(uint64_t handle) override;
   bool SendPasteKeys() override;
+  // The process id the window manager reports (`wmctrl -lp`), then the
+  // program file of that process (/proc/<id>/exe).
+  QString ProgramPath(uint64_t handle) override;
   // Whether the tools and a display are there.
   static bool Available();
 };
@@ -62,8 +69,13 @@ class MemoryTopLevelWindows : public TopLevelWindowsSeam {
     ++pastes;
     return true;
   }
+  QString ProgramPath(uint64_t handle) override {
+    const auto found = programs.find(handle);
+    return found != programs.end() ? found->second : QString();
+  }
 
   std::vector<TopLevelWindow> windows;
+  std::map<uint64_t, QString> programs;  // the program file of a window
   std::vector<uint64_t> raised;
   int pastes = 0;
 };
@@ -72,6 +84,11 @@ class MemoryTopLevelWindows : public TopLevelWindowsSeam {
 // Writer" lines of `wmctrl -lx` as windows; lines of another form are passed
 // over.
 std::vector<TopLevelWindow> ParseWindowManagerList(const QString& output);
+
+// The process id of the window in the lines of `wmctrl -lp`
+// ("0x01e00003  0 4711 host caption"); 0 when it is not listed or the
+// window manager does not know it.
+qint64 ProcessIdFromWindowManagerList(const QString& output, uint64_t handle);
 
 // Installs the seam (not owned); nullptr: no windows.
 void InstallTopLevelWindows(TopLevelWindowsSeam* seam);

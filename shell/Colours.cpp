@@ -4,6 +4,7 @@
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
+#include "platform/SystemPalette.h"
 
 namespace {
 
@@ -52,3 +53,30 @@ QString ExportColour(int32_t colour) {
   text.chop(1);
   return text;
 }
+
+bool GetWinColours(TSavedPalette& saved, int colourDepth) {
+  saved.count = 0;
+  saved.entries.fill(0);
+  if (colourDepth <= 0 || colourDepth > 8) return false;
+  const std::array<uint32_t, 20>& system = Platform::SystemDefaultPalette();
+  const int count = 1 << colourDepth;
+  if (count >= static_cast<int>(system.size())) {
+    // The static colours keep the ends of the palette; programs share the
+    // middle.
+    for (int i = 0; i < 10; ++i) {
+      saved.entries[static_cast<size_t>(i)] = system[static_cast<size_t>(i)];
+      saved.entries[static_cast<size_t>(count - 10 + i)] = system[static_cast<size_t>(10 + i)];
+    }
+  } else {
+    // The standard colours without the four extras (entries 8 to 11).
+    int to = 0;
+    for (int from = 0; from < static_cast<int>(system.size()) && to < count; ++from) {
+      if (from >= 8 && from <= 11) continue;
+      saved.entries[static_cast<size_t>(to++)] = system[static_cast<size_t>(from)];
+    }
+  }
+  saved.count = count;
+  return true;
+}
+
+bool SetWinColours(const TSavedPalette& saved) { return saved.count > 0; }

@@ -2,10 +2,11 @@
 // The ten colour classes of the options record (Opt.BackgroundColour,
 // Opt.TextColour, Opt.HighlightColour) with their default colours, and the
 // text form of a colour that desktop files keep. Colour values are Windows
-// colour values (0x00BBGGRR). (The Colours page of the Customise dialog and
-// the system palette of palette displays belong here too.)
+// colour values (0x00BBGGRR). The system palette of palette displays is
+// kept here too.
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 // Class 0 Bible passages, 1 search results, 2 cross references, 3 other
@@ -26,3 +27,25 @@ int32_t ImportColour(const QString& text);
 // The three low bytes as signed remainders, most significant first, so that
 // a negative system colour reads back to the same value.
 QString ExportColour(int32_t colour);
+
+// The system palette of a palette display (at most 256 colours, 8 bits or
+// fewer a pixel), captured when the program is deactivated and realised
+// again when it is activated, so that the program's colours come back after
+// another program changed the palette.
+struct TSavedPalette {
+  uint16_t version = 0x300;
+  int count = 0;  // 0: nothing captured (a display without palette)
+  std::array<uint32_t, 256> entries{};
+};
+
+// Captures the system palette of a display of `colourDepth` bits a pixel.
+// A display of more than 8 bits has no palette: count 0 and False. Else the
+// palette's entries (2^depth, at most 256): the twenty static colours of the
+// system, ten at each end, the entries between them black; a 16-colour
+// palette is the sixteen standard colours. True when every entry was read.
+bool GetWinColours(TSavedPalette& saved, int colourDepth);
+
+// Realises the captured palette again: False when nothing was captured,
+// else True. The window system here gives every program its own colours,
+// so there is nothing to set on the display itself.
+bool SetWinColours(const TSavedPalette& saved);

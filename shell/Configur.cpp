@@ -109,6 +109,16 @@ void LoadUserConfiguration() {
   TMemIniFileFree(ini);
 }
 
+bool ShowSplashMenu() {
+  LoadUserConfiguration();
+  return !DoNotShowSplashMenu;
+}
+
+bool ShowTutorialMenu() {
+  LoadUserConfiguration();
+  return !DoNotShowTutorialMenu;
+}
+
 void SaveUserConfiguration() {
   const QString fileName = UserConfigurationFileName();
   std::unique_ptr<TUserIni> ini = TMemIniFileCreate(fileName, QStringLiteral("SaveUserConfiguration"));

@@ -24,6 +24,11 @@ extern bool InstallQelCD2HD;
 extern bool InstallSupplementryCDMaterial;
 extern bool DoNotShowSplashMenu;
 extern bool DoNotShowTutorialMenu;
+
+// Whether the start shows the agreement screen, and the tutorial menu: the
+// user configuration is read again first.
+bool ShowSplashMenu();
+bool ShowTutorialMenu();
 extern bool LegacyMdiApplication;
 
 // UDPath + "User.Ini".

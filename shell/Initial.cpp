@@ -33,6 +33,7 @@
 #include "converters/InterLin.h"
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
+#include "display/Jaws.h"
 #include "display/Markup.h"
 #include "editor/EditCheck.h"
 #include "display/MwpCntrl.h"
@@ -372,7 +373,10 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
-      {QStringLiteral("InitialJaws"), nullptr},
+      {QStringLiteral("InitialJaws"), []() {
+         InitialJaws(0);
+         return true;
+       }},
       {QStringLiteral("InitialRichBox"), AlwaysGoOn(InitialRichBox)},
       {QStringLiteral("InitialMarkup"), AlwaysGoOn(InstallAnnotations)},
       // The bookkeeping is offered only once the main window found a client

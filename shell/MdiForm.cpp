@@ -60,6 +60,7 @@
 #include "shell/ConfigureUserSystem.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/FServer.h"
 #include "shell/MainMenu.h"
 #include "shell/MenuActions.h"
 #include "shell/Multinst.h"
@@ -103,6 +104,12 @@ constexpr int kErrorShutDownEditor = 153;
 constexpr int kWarningAddNewModules = 346;
 constexpr int kWarningObsoleteNonUnicodeVersions = 358;
 constexpr uint8_t kHelpInstallFailure = 51;
+
+// Bits a pixel of the screen the program shows on.
+int ColourDepth() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen != nullptr ? screen->depth() : 32;
+}
 
 // The close timer after a damaged message file.
 constexpr int kBringToFrontInterval = 1000;
@@ -744,6 +751,7 @@ void TMdiForm::AppOnActivate() {
   // Back from another program through the main window, the reader goes on
   // in the text window used last; a text window or dialog the reader chose
   // keeps the keys.
+  (void)SetWinColours(FSavedPalette);
   // Which window was chosen is known once the activation has settled.
   QTimer::singleShot(0, this, [this] {
     // An editor used last comes back to the front with its text.
@@ -767,6 +775,7 @@ void TMdiForm::AppOnActivate() {
 void TMdiForm::AppOnDeActivate() {
   // Pop-ups do not stay above the program the reader went to.
   HideAllFloatingWindows();
+  (void)GetWinColours(FSavedPalette, ColourDepth());
 }
 
 void TMdiForm::AutoLoadModules() {
@@ -824,6 +833,7 @@ void TMdiForm::FormShowRtn() {
   FCustomCascadeLines.clear();
   FPrinterModules.clear();
   NtsInit();
+  (void)GetWinColours(FSavedPalette, ColourDepth());
   SetStartValues();
   ApplyEarlyMenuRules(*this);
   QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -941,6 +951,10 @@ void TMdiForm::SuccessPath() {
   AudioEnableMenu(*this);
   mainMenu_->StandardShortCuts();
   if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
+  if (ShowTutorialMenu()) RunCommand(QStringLiteral("HelpGettingStartedTutorial"));
+  // The automation server is always on the session bus; the old socket
+  // preference only clears what an older version left.
+  if (FSockets) (void)OpenServerTransportLayer();
   SaveUserConfiguration();
   FormResize();
   (void)UpdateSystemDictionaries();

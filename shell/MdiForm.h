@@ -24,6 +24,7 @@
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "display/Mdicform.h"
+#include "shell/Colours.h"
 #include "shell/Shutdown.h"
 #include "shell/Startup.h"
 
@@ -98,6 +99,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
 
   // ---- Tool bar -------------------------------------------------------------------
   std::vector<TButtons> FButtons;
+  // The system palette on palette displays (Colours.h).
+  TSavedPalette FSavedPalette;
   int FButtonsPerRow = 6;
   bool FShowToolBar = true;
   bool FShowStatusLine = true;

@@ -56,6 +56,7 @@
 #include "shell/ProjectorMode.h"
 #include "shell/Reconfigure.h"
 #include "shell/Resource.h"
+#include "shell/Tutorial.h"
 #include "shell/WindowCommands.h"
 #include "shell/Wine.h"
 #include "study/Print.h"
@@ -559,7 +560,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("WindowCloseAllWindows"),
        [](TMdiForm& main, const TCommandSource&) { WindowCloseAllWindows(main); }},
       // Help
-      {QStringLiteral("HelpGettingStartedTutorial"), nullptr},  // the tutorial
+      {QStringLiteral("HelpGettingStartedTutorial"),
+       [](TMdiForm& main, const TCommandSource&) { (void)TQelTutorial::Open(main); }},
       {QStringLiteral("HelpWhatIsNew"), HelpWhatIsNew},
       {QStringLiteral("HelpTableOfContents"), Help(0)},
       {QStringLiteral("HelpTechSupport"), Help(114)},

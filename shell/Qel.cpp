@@ -19,7 +19,9 @@
 #include "core/MessageDialog.h"
 #include "core/StartupStatus.h"
 #include "core/StartupStatusForm.h"
+#include "core/ShellServices.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "converters/AutoFmt.h"
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtRefs.h"
@@ -351,6 +353,8 @@ void InstallWindowSystemSeams() {
   InstallPictureDriver();
   InstallWordProcessorPaste();
   InstallAudio();
+  // A screen reader that the accessibility layer serves counts as present.
+  SetSystemScreenReaderQuery([] { return GetSystemParametersInfo(SPI_GETSCREENREADER) == 1; });
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 #include "install/Language.h"
 
+#include "display/Jaws.h"
 #include "display/Markup.h"
 
 #include <algorithm>
@@ -290,8 +291,7 @@ bool WinInit() {
   window.EnvDeskTopSetUpEarly();
   Opt = saved;
   BldMsg();
-  LoadUserConfiguration();
-  if (!DoNotShowSplashMenu && !window.ShowAgreement()) window.FStartupAborted = true;
+  if (ShowSplashMenu() && !window.ShowAgreement()) window.FStartupAborted = true;
   if (window.FStartupAborted) return false;
   const int result = SetupWin();
   window.FShowOldModuleMessage = true;
@@ -373,6 +373,7 @@ int SetupWin() {
     BibleWinLog(HDPath + QStringLiteral("Bible.Win After Install or Reset"));
     (void)CopySharedPathDate(SDPath, UDPath);
   }
+  if (IsJawsScreenReader()) (void)SetupJawsClasses(QStringLiteral("Qel"));
   // The scan leaves modules open; the engine starts with none.
   ShutDownAllDatabases();
   FinalClpBrd();
@@ -529,6 +530,8 @@ int GetModuleInfo() {
              QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" for ") + ProgramVersion +
              QLatin1Char(' ') + ProgramDate + QStringLiteral(" (") + SysGetAccountType() + QStringLiteral(") <<<<"));
   StartupLog(QString());
+  InitialJaws(1);
+  if (IsJawsScreenReader()) (void)SetupJawsClasses(QStringLiteral("Qel"));
   if (!CDPath.isEmpty()) StartupWindow().ShowCDOptions();
   QStringList scanList;
   if (Directory_Exists(SDPath)) scanList << UnMakePath(SDPath);
@@ -1045,6 +1048,8 @@ int AutoLoadModule(bool log) {
   }
   if (!added.isEmpty()) (void)ErrMsgRtn(kStatusModulesAddedToLumveraBible, added.trimmed());
   SPPath.clear();
+  // An archive may have brought the screen reader's key-override files.
+  if (installed > 0) (void)MoveQelControlKeyOverrides(QStringLiteral("Qel"), HDPath + QStringLiteral("Icons/"));
   return installed;
 }
 

@@ -361,6 +361,7 @@ void TToolBarArea::RefreshButton(int index) {
     ClearExcessMessageLines();
     button->setIcon(QIcon());
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAccessibleName(QString());
     return;
   }
   if (iconBar) {
@@ -379,6 +380,8 @@ void TToolBarArea::RefreshButton(int index) {
     button->setText(key + QStringLiteral(" - ") + does);
     button->setToolTip(FmtHint(key));
   }
+  // A reader names the button by its key and command, hints shown or not.
+  button->setAccessibleName(HintAsName(key + QLatin1Char(' ') + does));
   if (!main_.FShowHints) button->setToolTip(QString());
   // The command's menu item carries the key, so that it works like the
   // button from every window.

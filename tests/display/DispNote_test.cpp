@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
@@ -204,6 +205,20 @@ TEST_F(NotesWindow, ANoteFillsTheWindowAndTheKeysStepThroughTheBook) {
   key = kEscape;
   DispNote_FormKeyDown(window, key, 0);
   EXPECT_EQ(key, kEscape) << "an empty history leaves Esc alone";
+}
+
+// A screen reader would read every paragraph mark as an empty line.
+TEST_F(NotesWindow, InScreenReaderModeTheParagraphsLoseTheirClosingMarks) {
+  const QStringList shown = Notes(TPC, 0, 5).Paragraphs();
+  const auto marked = [](const QString& line) { return line.endsWith(QStringLiteral("\\par ")); };
+  ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), marked)) << shown.join(QLatin1Char('|')).toStdString();
+  SetScreenReader(true);
+  const QStringList read = Notes(TPC, 0, 5).Paragraphs();
+  SetScreenReader(false);
+  ASSERT_EQ(read.size(), shown.size());
+  for (qsizetype i = 0; i < read.size(); ++i) {
+    EXPECT_EQ(read[i], marked(shown[i]) ? shown[i].chopped(5) : shown[i]) << shown[i].toStdString();
+  }
 }
 
 TEST_F(NotesWindow, VerseNotesStepToTheNextNoteWithoutHistory) {

@@ -56,6 +56,13 @@ class RichEditAccessibleTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(RichEditAccessibleTest, TheControlIsNamedAfterItsWindow) {
+  form.setWindowTitle(QStringLiteral("(King James Version) Genesis 1"));
+  EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("(King James Version) Genesis 1"));
+  box->setAccessibleName(QStringLiteral("Passage"));
+  EXPECT_EQ(reader->text(QAccessible::Name), QStringLiteral("Passage"));
+}
+
 TEST_F(RichEditAccessibleTest, TheReaderSeesTheTextTheEditAnswersGive) {
   EXPECT_EQ(reader->role(), QAccessible::EditableText);
   EXPECT_TRUE(reader->state().readOnly);

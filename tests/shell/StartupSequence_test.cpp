@@ -55,7 +55,7 @@ const QStringList kPhaseOne = {
     QStringLiteral("InitialCompileModule"),
     QStringLiteral("InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
     QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
-    QStringLiteral("-InitialJaws"),          QStringLiteral("InitialRichBox"),
+    QStringLiteral("InitialJaws"),           QStringLiteral("InitialRichBox"),
     QStringLiteral("InitialMarkup"),         QStringLiteral("InitialBkRtns"),
     QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
     QStringLiteral("InitialAudio"),

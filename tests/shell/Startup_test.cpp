@@ -257,16 +257,21 @@ TEST(StartupScan, TheProgramMediumsChosenGroupFoldersAreScanned) {
 
 // ---- Text modules into the user folder ------------------------------------------------------
 
+// A text module "Sermons" in the catalogue, its files at `path`.
+void CatalogueNoteSet(const QString& path) {
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Sermons"), mcNotes));
+  BibleCtl->SetModuleCode(mcNotes);
+  BibleCtl->SetModuleDBCode(0);
+  BibleCtl->SetModulePath(path);
+  BibleCtl->EndAccess();
+}
+
 TEST(StartupMove, ANoteSetInTheProgramFolderMovesWithItsGroupFolders) {
   UserFolderFixture folders;
   BibleCtl = std::make_unique<TBibleCtl>();
   for (const char* group : {"00", "01", "05"}) Write(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
   Write(HDPath + QStringLiteral("Sermons.Map"));
-  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Sermons"), mcNotes));
-  BibleCtl->SetModuleCode(mcNotes);
-  BibleCtl->SetModuleDBCode(0);
-  BibleCtl->SetModulePath(HDPath + QStringLiteral("Sermons"));
-  BibleCtl->EndAccess();
+  CatalogueNoteSet(HDPath + QStringLiteral("Sermons"));
   MoveTextFilesToUserDirectory();
   for (const char* group : {"00", "01", "05"}) {
     EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"))) << group;
@@ -275,6 +280,50 @@ TEST(StartupMove, ANoteSetInTheProgramFolderMovesWithItsGroupFolders) {
   ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Sermons")));
   EXPECT_EQ(BibleCtl->GetModulePath(), UDPath + QStringLiteral("Sermons"));
   BibleCtl.reset();
+}
+
+// A move that cannot finish loses nothing: a target that already holds one
+// of the module's folders keeps it and nothing moves; a folder that cannot
+// be moved brings back what went before it.
+TEST(StartupMove, AMoveThatFailsLeavesTheNoteSetWholeWhereItWas) {
+  UserFolderFixture folders;
+  for (const bool blocked : {false, true}) {
+    BibleCtl = std::make_unique<TBibleCtl>();
+    for (const char* group : {"00", "01", "05"}) {
+      Write(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"), "old");
+    }
+    Write(HDPath + QStringLiteral("Sermons.Map"));
+    if (blocked) {
+      // The last folder's place is taken by a link to nowhere: its move fails.
+      ASSERT_TRUE(QFile::link(folders.Root() + QStringLiteral("Nowhere"), UDPath + QStringLiteral("Sermons05")));
+    } else {
+      Write(UDPath + QStringLiteral("Sermons01/n00001"), "mine");
+    }
+    CatalogueNoteSet(HDPath + QStringLiteral("Sermons"));
+    MoveTextFilesToUserDirectory();
+    EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("MoveTextFiles-2: Module: Sermons Not Moved - Error")).size(),
+              blocked ? 2 : 1);
+    for (const char* group : {"00", "01", "05"}) {
+      QFile file(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << blocked << group;
+      EXPECT_EQ(file.readAll(), QByteArray("old"));
+    }
+    EXPECT_TRUE(QFile::exists(HDPath + QStringLiteral("Sermons.Map")));
+    EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Sermons.Map")));
+    EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Sermons00")));
+    if (!blocked) {
+      QFile mine(UDPath + QStringLiteral("Sermons01/n00001"));
+      ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+      EXPECT_EQ(mine.readAll(), QByteArray("mine"));
+      QDir(UDPath + QStringLiteral("Sermons01")).removeRecursively();
+    } else {
+      QFile::remove(UDPath + QStringLiteral("Sermons05"));
+    }
+    ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Sermons")));
+    EXPECT_EQ(BibleCtl->GetModulePath(), HDPath + QStringLiteral("Sermons"));
+    BibleCtl->EndAccess();
+    BibleCtl.reset();
+  }
 }
 
 // An obsolete library leaves the catalogue; the log says "Deleted" only when

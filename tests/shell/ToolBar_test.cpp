@@ -4,6 +4,7 @@
 // outside documents, which open only after asking and only when safe.
 #include "shell/ToolBarArea.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -139,6 +140,20 @@ TEST_F(ToolBarTest, TheStandardButtonsRunTheirCommandsByClickAndKeyAndSayWhatThe
   EXPECT_EQ(Bar().Button(0)->text(), QStringLiteral("Ctrl+F1 - Go to Passage"));
   EXPECT_EQ(Bar().Button(0)->toolTip(), QStringLiteral("Ctrl+F1"));
   EXPECT_EQ(Bar().Button(6)->y(), 29) << "the second row";
+}
+
+// A screen reader names the picture buttons by key and command, hints shown
+// or not.
+TEST_F(ToolBarTest, AReaderNamesEveryButtonByItsKeyAndCommand) {
+  main_->FShowHints = false;
+  Bar().SetButtonDefaults();
+  Settle();
+  ASSERT_TRUE(Bar().Button(0)->text().isEmpty());
+  EXPECT_TRUE(Bar().Button(0)->toolTip().isEmpty());
+  QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Bar().Button(0));
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Ctrl+F1 Go to Passage"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Bar().Button(5))->text(QAccessible::Name), QStringLiteral("F6 Desktops"));
 }
 
 TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnotherCommand) {

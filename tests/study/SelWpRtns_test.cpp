@@ -149,6 +149,14 @@ TEST(TopLevelWindows, TheWindowManagersListIsRead) {
   EXPECT_EQ(windows[0].className, QStringLiteral("libreoffice.libreoffice-writer"));
   EXPECT_EQ(windows[0].caption, QStringLiteral("Untitled 1 - LibreOffice Writer"));
   EXPECT_TRUE(windows[1].caption.isEmpty());
+
+  // `wmctrl -lp` lists the owning process in place of the class.
+  const QString processes = QStringLiteral(
+      "0x01e00003  0 4711   host Untitled 1 - LibreOffice Writer\n"
+      "0x00c00007 -1 0      host \n");
+  EXPECT_EQ(Platform::ProcessIdFromWindowManagerList(processes, 0x01e00003u), 4711);
+  EXPECT_EQ(Platform::ProcessIdFromWindowManagerList(processes, 0x00c00007u), 0);
+  EXPECT_EQ(Platform::ProcessIdFromWindowManagerList(processes, 0x2u), 0);
 }
 
 }  // namespace
