@@ -313,6 +313,8 @@ void InstallAudio() {
 
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
+  // A screen reader that the accessibility layer serves counts as present.
+  SetSystemScreenReaderQuery([] { return GetSystemParametersInfo(SPI_GETSCREENREADER) == 1; });
   static Platform::SystemClipboard clipboard;
   Platform::InstallClipboardSeam(&clipboard);
   Platform::InstallDesktopUrlOpener();
