@@ -27,7 +27,7 @@ const TSeamDeclaration stepSeams[] = {
     {"AutoFmt.steps convertHtml", steps.convertHtml},
     {"AutoFmt.steps createPoetryFormat", steps.createPoetryFormat},
     {"AutoFmt.steps formatWeather", steps.formatWeather, "the weather diary formatter"},
-    {"AutoFmt.steps isInterlinear", steps.isInterlinear, "the interlinear note set"},
+    {"AutoFmt.steps isInterlinear", steps.isInterlinear},
 };
 
 constexpr int kToolAutoformatNoteSet = 17;

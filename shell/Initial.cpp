@@ -28,6 +28,7 @@
 #include "converters/AutoFmt.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
+#include "converters/InterLin.h"
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
 #include "display/Markup.h"
@@ -127,6 +128,7 @@ void InitialModuleCompiler() {
     (void)ConvertHtml2QelRoutine(lines, problems, bible);
   };
   steps.createPoetryFormat = CreatePoetryFormat;
+  steps.isInterlinear = IsInterlinear;
   // The note checker splits tokens as the tokenizer does and runs the
   // compiler's English checks; it tidies library outlines first.
   TCheckHooks& checks = CheckHooks();
