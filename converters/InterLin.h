@@ -74,3 +74,58 @@ void AutoFormatInterlinearRemoveMeanings(QStringList& lines);
 // "=" and the character after it become that character as an italic
 // Hebrew letter ("\@\^x\^\@").
 void AutoFormatInterlinearAcrostic(QStringList& lines);
+
+// ---- Word moving ------------------------------------------------------------
+// While an interlinear note is edited (and in other texts while the reader's
+// smart mouse move preference is on) a word is moved with two clicks: drag
+// over a word, or click on a number (a number with its parsing code is taken
+// whole), then left-click where it should go; with Ctrl held it is copied.
+// The editor forwards its text box's mouse and key events to the routines
+// below; one editor at a time. The pending word is kept as offsets into the
+// box's text (lines joined by CR LF), both -1 when none is pending.
+
+extern int32_t InterlinearSelStart;
+extern int32_t InterlinearSelEnd;
+// The caret offset at the last mouse-down: the editor stores it before it
+// calls InterlinearMwpBoxMouseDown.
+extern int32_t InterlinearMouseDownPos;
+
+// What the word moving needs of the editor's text box.
+class TWordMoveBox {
+ public:
+  virtual ~TWordMoveBox() = default;
+  virtual QString Text() const = 0;  // lines joined by CR LF
+  virtual int32_t SelStart() const = 0;
+  virtual int32_t SelLength() const = 0;
+  virtual void SetSelection(int32_t start, int32_t length) = 0;
+  virtual void SetLines(const QStringList& lines) = 0;
+  // Redrawing suspended and resumed around a move.
+  virtual void BeginUpdate() {}
+  virtual void EndUpdate() {}
+  virtual int32_t FirstVisibleLine() const { return 0; }
+  virtual void ScrollToLine(int32_t line) { (void)line; }
+};
+
+enum class TWordMoveButton { Left, Right, Other };
+
+// A letter, an ASCII digit or one of \ @ % [ ] ( ) { } “ ”.
+bool IsMouseMoveTokenCharacter(QChar ch);
+// Two characters that stand for the italic code "\@" while word limits are
+// found: the highest word character at or below U+FF00, twice.
+QString ItalicCodePlaceholder();
+// Forgets the pending word. (The editor clears its pop-ups' key state
+// itself, EditorKeyDownStatus, display/Float.h.)
+void InterlinearMwpBoxMouseClear();
+// True (the key is used) when a word was pending; it is forgotten.
+bool InterLinearMwpBoxKeyDown();
+// True when the pending word was moved (or copied, `ctrl`) to
+// InterlinearMouseDownPos.
+bool InterlinearMwpBoxMouseDown(TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl);
+// True when a word is pending after the mouse-up: the box's selection, or
+// the number around the caret.
+bool InterlinearMwpBoxMouseUp(TWordMoveBox& box, TWordMoveButton button);
+// The move itself: the pending word to `clickOffset`. False when the click
+// fell inside the pending word (nothing moves); True otherwise, also when
+// the place lies past the text's end (nothing changes then). The moved word
+// goes to the clipboard as well.
+bool InterLinearMwpBoxMousePasteText(TWordMoveBox& box, int32_t clickOffset, bool ctrl, bool interlinear);

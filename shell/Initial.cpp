@@ -26,6 +26,7 @@
 #include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/BMCvtBbl.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
 #include "converters/InterLin.h"
@@ -110,6 +111,7 @@ void InitialModuleCompiler() {
   InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();
+  InitialBMCvtBbl();
   InitialHtml2Qel();
   // The auto-formatter's steps of the other converters.
   TAutoFormatSteps& steps = AutoFormatSteps();
