@@ -17,6 +17,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
+#include "editor/ImportNotesRtns.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
@@ -588,8 +589,6 @@ QString FormatVerseId(const QString& id) {
 }
 
 QString FormatAlternateVerseNumber(const QString& id) { return QStringLiteral("\\!(") + id + QStringLiteral(")\\!"); }
-
-QString StripSpaces(const QString& text) { return RemoveExcessBlanks(text.trimmed()); }
 
 bool ResequenceVerses(QStringList& lines, QStringList& remapList, int32_t bookIndex, QString& message) {
   message.clear();

@@ -65,8 +65,8 @@ void FormatTextIntoStandardBookFormat(QStringList& lines);
 QString FormatVerseId(const QString& id);
 // "\!(" + id + ")\!".
 QString FormatAlternateVerseNumber(const QString& id);
-// Trimmed, runs of blanks reduced to one.
-QString StripSpaces(const QString& text);
+// (StripSpaces, trimmed with runs of blanks reduced, is the note import's:
+// editor/ImportNotesRtns.h.)
 // Compares the book's verse ids (book index from 0) with the standard
 // versification's; when they differ the book is resequenced (ResequenceBook).
 // False, with `message`, when the book's verse count then differs from the

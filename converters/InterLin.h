@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/QelTypes.h"
+#include "editor/WordMoveBox.h"
 
 // True when the module is the interlinear note set (the abbreviation
 // "_Interlinear" in any case).
@@ -90,24 +91,6 @@ extern int32_t InterlinearSelEnd;
 // calls InterlinearMwpBoxMouseDown.
 extern int32_t InterlinearMouseDownPos;
 
-// What the word moving needs of the editor's text box.
-class TWordMoveBox {
- public:
-  virtual ~TWordMoveBox() = default;
-  virtual QString Text() const = 0;  // lines joined by CR LF
-  virtual int32_t SelStart() const = 0;
-  virtual int32_t SelLength() const = 0;
-  virtual void SetSelection(int32_t start, int32_t length) = 0;
-  virtual void SetLines(const QStringList& lines) = 0;
-  // Redrawing suspended and resumed around a move.
-  virtual void BeginUpdate() {}
-  virtual void EndUpdate() {}
-  virtual int32_t FirstVisibleLine() const { return 0; }
-  virtual void ScrollToLine(int32_t line) { (void)line; }
-};
-
-enum class TWordMoveButton { Left, Right, Other };
-
 // A letter, an ASCII digit or one of \ @ % [ ] ( ) { } “ ”.
 bool IsMouseMoveTokenCharacter(QChar ch);
 // Two characters that stand for the italic code "\@" while word limits are
@@ -129,3 +112,7 @@ bool InterlinearMwpBoxMouseUp(TWordMoveBox& box, TWordMoveButton button);
 // the place lies past the text's end (nothing changes then). The moved word
 // goes to the clipboard as well.
 bool InterLinearMwpBoxMousePasteText(TWordMoveBox& box, int32_t clickOffset, bool ctrl, bool interlinear);
+
+// Installs the interlinear auto-format and word moving into the editor
+// (InterlinearEditing, editor/WordMoveBox.h). The start calls it.
+void InstallInterlinearEditing();

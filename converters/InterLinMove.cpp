@@ -212,3 +212,16 @@ bool InterLinearMwpBoxMousePasteText(TWordMoveBox& box, int32_t clickOffset, boo
   box.EndUpdate();
   return true;
 }
+
+void InstallInterlinearEditing() {
+  TInterlinearEditing& editing = InterlinearEditing();
+  editing.isInterlinear = IsInterlinear;
+  editing.autoFormat = AutoFormatInterlinear;
+  editing.mouseDown = [](TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl, int32_t clickOffset) {
+    InterlinearMouseDownPos = clickOffset;
+    return InterlinearMwpBoxMouseDown(box, button, interlinear, ctrl);
+  };
+  editing.mouseUp = InterlinearMwpBoxMouseUp;
+  editing.keyDown = InterLinearMwpBoxKeyDown;
+  editing.clear = InterlinearMwpBoxMouseClear;
+}

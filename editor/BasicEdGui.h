@@ -37,6 +37,7 @@ class QComboBox;
 class QFrame;
 class QLabel;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -253,7 +254,14 @@ class TBasicEditor : public QWidget {
   // Key handling of the text box (BasicEdKeys.cpp).
   bool MwpBoxKeyPress(QKeyEvent* event);
   bool MwpBoxKeyRelease(QKeyEvent* event);
-  void MwpBoxMouse(QEvent* event);
+  // True when the event is used up (a word was moved on a mouse-down).
+  bool MwpBoxMouse(QEvent* event);
+  // Moving a word with two clicks (InterlinearEditing, editor/WordMoveBox.h),
+  // in the interlinear note set and, with the smart mouse preference, in
+  // any text.
+  bool IsInterlinearNote() const;
+  bool WordMovePress(const QMouseEvent& event);
+  void WordMoveRelease(Qt::MouseButton button);
   void RunPopupShortCut(int key);
   // A command that rewrites the whole text: one checkpoint first, the caret
   // kept, the text marked changed when it changed.

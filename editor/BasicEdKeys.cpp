@@ -33,6 +33,7 @@
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/CnvtTDNT.h"
+#include "editor/WordMoveBox.h"
 #include "editor/Spell.h"
 #include "editor/WeatherDiary.h"
 #include "modules/BibleCtl.h"
@@ -271,8 +272,7 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonPress:
       case QEvent::MouseMove:
       case QEvent::MouseButtonRelease:
-        MwpBoxMouse(event);
-        break;
+        return MwpBoxMouse(event);
       default:
         break;
     }
@@ -297,6 +297,7 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
 
 bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
   (void)EditorKeyDownStatus(true);
+  if (InterlinearEditing().clear) InterlinearEditing().clear();
   int key = event->key();
   KeyDownRtn(key, event->modifiers());
   if (key == 0) return true;
@@ -377,8 +378,9 @@ TFloatingSource TBasicEditor::FloatingSourceAtPointer() const {
   return source;
 }
 
-void TBasicEditor::MwpBoxMouse(QEvent* event) {
-  const QPoint point = static_cast<QMouseEvent*>(event)->position().toPoint();
+bool TBasicEditor::MwpBoxMouse(QEvent* event) {
+  const auto* mouse = static_cast<QMouseEvent*>(event);
+  const QPoint point = mouse->position().toPoint();
   pointerPoint_ = point;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -386,7 +388,8 @@ void TBasicEditor::MwpBoxMouse(QEvent* event) {
       KeyDownTimerSet();
       ClearEditorHint();
       UpdateCaption();
-      break;
+      // A moved word uses the click: the text box does not start a selection.
+      return WordMovePress(*mouse);
     case QEvent::MouseMove: {
       mouseMovePoint_ = point;
       // Moving well away from the click shortens the wait.
@@ -408,11 +411,82 @@ void TBasicEditor::MwpBoxMouse(QEvent* event) {
       mouseUpPoint_ = point;
       CheckPoints.UpdateSelection(MemoSelStart(MwpBox), MemoSelLength(MwpBox));
       HideAllFloatingWindows();
+      // The selection (or the caret on a number) is final by now: it becomes
+      // the word a next click moves.
+      WordMoveRelease(mouse->button());
       UpdateCaption();
       break;
     default:
       break;
   }
+  return false;
+}
+
+// ---- Moving a word with two clicks ------------------------------------------------------------
+
+namespace {
+
+// The text box as the word moving sees it.
+class TMemoWordMoveBox : public TWordMoveBox {
+ public:
+  explicit TMemoWordMoveBox(QPlainTextEdit* memo) : memo_(memo) {}
+  QString Text() const override { return MemoLines(memo_).join(QStringLiteral("\r\n")); }
+  int32_t SelStart() const override { return MemoSelStart(memo_); }
+  int32_t SelLength() const override { return MemoSelLength(memo_); }
+  void SetSelection(int32_t start, int32_t length) override { MemoSetSelection(memo_, start, length); }
+  void SetLines(const QStringList& lines) override { MemoSetLines(memo_, lines); }
+  void BeginUpdate() override { memo_->setUpdatesEnabled(false); }
+  void EndUpdate() override { memo_->setUpdatesEnabled(true); }
+  int32_t FirstVisibleLine() const override { return MemoFirstVisibleLine(memo_); }
+  void ScrollToLine(int32_t line) override {
+    const int32_t caret = MemoSelStart(memo_);
+    MemoPositionBox(memo_, MapColumnRow2SelStart(MemoLines(memo_), 1, line));
+    MemoSetSelection(memo_, caret);
+  }
+
+ private:
+  QPlainTextEdit* memo_;
+};
+
+TWordMoveButton ButtonOf(Qt::MouseButton button) {
+  if (button == Qt::LeftButton) return TWordMoveButton::Left;
+  return button == Qt::RightButton ? TWordMoveButton::Right : TWordMoveButton::Other;
+}
+
+}  // namespace
+
+bool TBasicEditor::IsInterlinearNote() const {
+  const TInterlinearEditing& editing = InterlinearEditing();
+  return !WorkSpace.IsFile && editing.isInterlinear && editing.isInterlinear(WorkSpace.NoteType, WorkSpace.Module);
+}
+
+bool TBasicEditor::WordMovePress(const QMouseEvent& event) {
+  const TInterlinearEditing& editing = InterlinearEditing();
+  const bool interlinear = IsInterlinearNote();
+  if (!editing.mouseDown || (!interlinear && !EditorHost().SmartMouseMove())) return false;
+  CheckpointDo(false);
+  TMemoWordMoveBox box(MwpBox);
+  const int32_t click = MemoMouseCaretToSelStart(MwpBox, event.position().toPoint());
+  if (!editing.mouseDown(box, ButtonOf(event.button()), interlinear, event.modifiers() & Qt::ControlModifier, click))
+    return false;
+  TBSaveState(true);
+  // Outside the interlinear lines the paragraph the word went to is reflowed.
+  const QStringList lines = Lines();
+  int32_t column = 0;
+  int32_t row = 0;
+  (void)MapSelStart2ColumnRow(lines, MemoSelStart(MwpBox), column, row);
+  const QString target = row < lines.size() ? lines[row] : QString();
+  if (!target.contains(QLatin1String("\\~")) && !target.contains(QLatin1String("\\^")) &&
+      !target.contains(QLatin1String("\\&")) && ParagraphReflowHooks().formatParagraph)
+    PopupFormatClick(false);
+  return true;
+}
+
+void TBasicEditor::WordMoveRelease(Qt::MouseButton button) {
+  const TInterlinearEditing& editing = InterlinearEditing();
+  if (!editing.mouseUp || (!IsInterlinearNote() && !EditorHost().SmartMouseMove())) return;
+  TMemoWordMoveBox box(MwpBox);
+  (void)editing.mouseUp(box, ButtonOf(button));
 }
 
 void TBasicEditor::ClearEditorHint() {
@@ -572,7 +646,9 @@ void TBasicEditor::EnableCommandItems() {
   // not a note, so it is neither formatted nor checked.
   const bool notes = ReturnMode != rmBookkeeping;
   PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
-  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && (commands.autoFormat || IsWeatherDiaryNote()));
+  PopupItem(QStringLiteral("PopupAutoFormat"))
+      ->setEnabled(notes && (commands.autoFormat || IsWeatherDiaryNote() ||
+                             (InterlinearEditing().autoFormat && IsInterlinearNote())));
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
   PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(commands.spellCheck && SpellSystemDictionaryPresent());
   PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(static_cast<bool>(commands.updateOldEnglish));
@@ -690,6 +766,19 @@ void TBasicEditor::PopupFormatClick(bool fromMenu) {
 
 void TBasicEditor::PopupAutoFormatClick() {
   const bool diary = IsWeatherDiaryNote();
+  if (IsInterlinearNote() && InterlinearEditing().autoFormat) {
+    // An interlinear note has a formatter of its own, given the note's verse.
+    CheckpointDo(true);
+    UpdateBegin();
+    QStringList lines = Lines();
+    (void)InterlinearEditing().autoFormat(lines, WorkSpace.NoteNumber);
+    PositionSaveCurrent();
+    MemoSetLines(MwpBox, ConvertAsciiToUnicode(lines));
+    UpdateEnd();
+    PositionRestoreCurrent();
+    TBSaveState(true);
+    return;
+  }
   if (!commands.autoFormat && !diary) return;
   CheckpointDo(true);
   const QStringList current = Lines();

@@ -26,6 +26,7 @@
 #include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
 #include "converters/AutoFmt.h"
+#include "converters/BMCnvTxt.h"
 #include "converters/BMCvtBbl.h"
 #include "converters/CnvtDorvek.h"
 #include "converters/Html2Qel.h"
@@ -111,6 +112,7 @@ void InitialModuleCompiler() {
   InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();
+  InitialBMCnvTxt();
   InitialBMCvtBbl();
   InitialHtml2Qel();
   // The auto-formatter's steps of the other converters.

@@ -23,6 +23,8 @@
 #include "converters/AutoFmt.h"
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtRefs.h"
+#include "converters/BMCnvTxt.h"
+#include "converters/InterLin.h"
 #include "converters/CnvtInt.h"
 #include "converters/OldEnglish.h"
 #include "converters/Sermonix.h"
@@ -260,6 +262,11 @@ void InstallEditor() {
   // The sermon collection's developer commands of the editor's Custom items.
   EditorCommands().addHymnTitles = [](QStringList& lines) { (void)AddHymnTitlesToSermon(lines); };
   EditorCommands().sermonLink = CreateSermonLink;
+  // The interlinear note set formats with its own formatter and moves words
+  // with two clicks (so does any text with the smart mouse preference).
+  InstallInterlinearEditing();
+  // The Convert Text tool picks its converter by the desktop in the caption.
+  CurrentDesktopNameProvider() = [] { return MainWindowCaption(); };
   // The search dialog proposes what the reader selected in the editor.
   InstallEditorProposal([](QWidget* form) -> std::optional<TEditorProposal> {
     if (!IsBasicEditorForm(form)) return std::nullopt;

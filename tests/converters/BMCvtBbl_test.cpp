@@ -6,6 +6,7 @@
 
 #include "modules/BibleDat.h"
 #include "platform/Boxes.h"
+#include "editor/ImportNotesRtns.h"
 #include "tests/converters/BibleTextFixture.h"
 
 namespace {
@@ -19,7 +20,6 @@ TEST(BibleTextLines, VerseIdsAndLinesAreNormalised) {
   } ids[] = {{"01:001", "1:1"}, {"10:20", "10:20"}, {"001:010", "1:10"}, {"1:1", "1:1"}, {"0", ""}};
   for (const auto& c : ids) EXPECT_EQ(FormatVerseId(QLatin1String(c.id)), QLatin1String(c.expected)) << c.id;
   EXPECT_EQ(FormatAlternateVerseNumber(QStringLiteral("3:4")), QStringLiteral("\\!(3:4)\\!"));
-  EXPECT_EQ(StripSpaces(QStringLiteral("  a   b  c ")), QStringLiteral("a b c"));
 
   QStringList lines{QStringLiteral("01:001 In the \u00B6 beginning"), QStringLiteral("   "),
                     QStringLiteral("  more  text "), QStringLiteral("01:002 And")};
