@@ -8,6 +8,7 @@
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
+#include "editor/BMParaNo.h"
 #include "editor/EditTokenRules.h"
 #include "editor/MBCntrl.h"
 #include "modules/BibleCtl.h"
@@ -116,6 +117,19 @@ bool IsLetterOrDigit(QChar c) {
 }
 
 }  // namespace
+
+bool RemoveHypenAndParagraphMarkers(QStringList& lines) {
+  bool changed = false;
+  int32_t counter = 0;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].contains(QLatin1String("$$")) && AddParagraphNumbers(lines, counter, false)) changed = true;
+    if (lines[i].contains(QLatin1String("~!~"))) {
+      lines[i].replace(QLatin1String("~!~"), QLatin1String("-"));
+      changed = true;
+    }
+  }
+  return changed;
+}
 
 int32_t RichBoxSelStartToMemoSelStart(const QString& windowText, int32_t position, const QString& source) {
   int32_t wanted = 0;

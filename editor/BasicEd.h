@@ -98,6 +98,14 @@ int32_t RichBoxSelStartToMemoSelStart(const QString& windowText, int32_t positio
 // for the place selStart + selLength; 100% for an empty text.
 QString EditorCaptionStatus(const QStringList& lines, int32_t selStart, int32_t selLength);
 
+// ---- Markers of pasted text --------------------------------------------------------------
+
+// Before a note is formatted or checked: when a line holds the mark "$$",
+// the paragraphs of the lines are numbered (BMParaNo.h; at most once, the
+// marks are gone then), and the hyphen mark "~!~" becomes "-". True when a
+// line changed.
+bool RemoveHypenAndParagraphMarkers(QStringList& lines);
+
 // ---- Find and replace ------------------------------------------------------------------
 
 // Smart case: a find text with a letter but no capital finds every case.

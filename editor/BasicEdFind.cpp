@@ -136,7 +136,12 @@ void TBasicEditor::BuildFindPanels() {
   connect(replaceOne, &QPushButton::clicked, this, [this] { ReplaceReplaceClick(); });
   connect(replaceNext, &QPushButton::clicked, this, [this] { ReplaceReplaceNextClick(); });
   connect(replaceAll, &QPushButton::clicked, this, [this] { ReplaceReplaceAllClick(); });
-  for (QComboBox* box : {FindWhat, ReplaceFindWhat, ReplaceReplaceWith}) box->lineEdit()->installEventFilter(this);
+  // A box with the focus hands its keys straight to its line edit, past any
+  // filter there; the line edit itself has the focus after a click in it.
+  for (QComboBox* box : {FindWhat, ReplaceFindWhat, ReplaceReplaceWith}) {
+    box->installEventFilter(this);
+    box->lineEdit()->installEventFilter(this);
+  }
 }
 
 bool TBasicEditor::IsFindActive() const {

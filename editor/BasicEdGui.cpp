@@ -296,8 +296,8 @@ void TBasicEditor::BuildPopupMenu() {
   item("PopupUpdateOldEnglish", "Update Old English", "Ctrl+E", [this] { RunPopupShortCut(Qt::Key_E); });
   item("PopupNotFix", "Fix X Not Verbs", nullptr, [] {});
   item("PopupSaveExit", "Save and Exit", "Ctrl+Z", [this] { PopupSaveExitClick(); });
-  QAction* developer = popupMenu_->addSeparator();
-  developer->setObjectName(QStringLiteral("PopupDivider"));
+  QAction* developerDivider = popupMenu_->addSeparator();
+  developerDivider->setObjectName(QStringLiteral("PopupDivider"));
   item("PopupCustom", "Custom", nullptr, [this] { PopupCustomClick(); });
   item("PopupCustomLink", "Add Sermonix Sermon Link", nullptr, [this] { PopupCustomLinkClick(); });
   QAction* divider = popupMenu_->addSeparator();
@@ -305,13 +305,15 @@ void TBasicEditor::BuildPopupMenu() {
   item("PopupCut", "Cut", "Ctrl+X", [this] { TBCutClick(); });
   item("PopupCopy", "Copy", "Ctrl+C", [this] { TBCopyClick(); });
   item("PopupPaste", "Paste", "Ctrl+V", [this] { TBPasteClick(); });
-  // The fix of "X not" verbs stays off the menu. The developer's own
-  // commands are offered on the developer's machine only.
+  // The fix of "X not" verbs is a developer's command that this program
+  // leaves out. Custom and the sermon link are on a developer's menu only,
+  // which then goes without the clipboard items (the tool bar has them).
   PopupItem(QStringLiteral("PopupNotFix"))->setVisible(false);
-  const bool developerMachine = IsMyComputer();
-  developer->setVisible(developerMachine);
-  for (const char* name : {"PopupCustom", "PopupCustomLink"})
-    PopupItem(QLatin1String(name))->setVisible(developerMachine);
+  const bool developer = IsMyComputer();
+  for (const char* name : {"PopupDivider", "PopupCustom", "PopupCustomLink"})
+    PopupItem(QLatin1String(name))->setVisible(developer);
+  for (const char* name : {"PopupDivider2", "PopupCut", "PopupCopy", "PopupPaste"})
+    PopupItem(QLatin1String(name))->setVisible(!developer);
 }
 
 void TBasicEditor::SetCaptions() {
@@ -461,6 +463,8 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   (void)ConvertTablesToEditorFormat(lines);
   int quotes = 0;
   (void)UnicodeQuotes(lines, quotes);
+  const bool sermon = loaded && IsSermonNote();
+  if (sermon && EditorCommands().formatSermonQuotes) EditorCommands().formatSermonQuotes(lines);
 
   MwpBox->setPlainText(lines.join(QLatin1Char('\n')));
   BaselineText = Text();
@@ -477,6 +481,8 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   // A replace over the note set can no longer be undone once an editor opens.
   if (TNoteSetPanel* panel = NoteSetPanel(*this)) panel->DiscardUndoCopies();
   TBSaveState(false);
+  // A sermon of the collection is numbered as it opens (and so is changed).
+  if (sermon && IsNumberedSermon() && !IsModuleContainParagraphNumbers(Lines())) PopupNumberParagraphsClick();
 }
 
 void TBasicEditor::AutoPositionSelStart() {
@@ -585,6 +591,20 @@ void TBasicEditor::PopupSaveExitClick() {
   // With a selection, a developer's machine runs the verb fix here, which
   // this program leaves out; a user's machine saves and exits all the same.
   if (MwpBox->textCursor().hasSelection() && IsMyComputer()) return;
+  // A sermon keeps its paragraph numbers in order and gets the titles of
+  // the hymns it names.
+  if (IsSermonNote()) {
+    UpdateBegin();
+    if (IsModuleContainParagraphNumbers(Lines())) PopupNumberParagraphsClick();
+    if (EditorCommands().addHymnTitles) {
+      PositionSaveCurrent();
+      QStringList lines = Lines();
+      (void)EditorCommands().addHymnTitles(lines);
+      if (lines != Lines()) MemoSetLines(MwpBox, lines);
+      PositionRestoreCurrent();
+    }
+    UpdateEnd();
+  }
   UpdateBegin();
   QStringList lines = Lines();
   DeleteExtraneousLines(lines);

@@ -98,9 +98,13 @@ struct TEditorCommands {
   std::function<void(TBasicEditor&)> check;
   std::function<void(TBasicEditor&)> spellCheck;
   std::function<void(TBasicEditor&)> updateOldEnglish;
-  // The sermon collection's developer commands (converters/Sermonix.h): the
-  // hymnal's titles filled in, and the number at the caret (a CR LF offset)
-  // made a sermon link.
+  // The sermon collection's steps (converters/Sermonix.h), run on its
+  // sermons only (ParagraphReflowHooks().isSermon tells them): the dashes
+  // before quotation marks mended as a sermon opens, the hymn titles filled
+  // in by Save and Exit and Custom, and the sermon link or chain entry that
+  // Add Sermonix Sermon Link makes of the number at the caret (a CR LF
+  // offset).
+  std::function<void(QStringList& lines)> formatSermonQuotes;
   std::function<void(QStringList& lines)> addHymnTitles;
   std::function<void(QStringList& lines, int32_t caretOffset, int32_t noteNumber)> sermonLink;
 };
@@ -189,6 +193,8 @@ class TBasicEditor : public QWidget {
   // line "*", then the note is checked.
   void PopupAutoFormatClick();
   bool IsWeatherDiaryNote() const;
+  // A note of the sermon collection.
+  bool IsSermonNote() const;
   // Clears the text when it is still the empty-note hint.
   void ClearEditorHint();
   void PositionSaveCurrent();
@@ -251,6 +257,11 @@ class TBasicEditor : public QWidget {
   bool SaveLines(QStringList lines);
   bool CloseRequested();
   void EnableCommandItems();
+  // A sermon of the collection proper, numbered as it opens.
+  bool IsNumberedSermon() const;
+  // Whether Auto Format has a formatter for this item.
+  bool IsAutoFormatInstalled() const;
+  void StopAutoFormatInFirstLine(int32_t selStart);
   // Key handling of the text box (BasicEdKeys.cpp).
   bool MwpBoxKeyPress(QKeyEvent* event);
   bool MwpBoxKeyRelease(QKeyEvent* event);
@@ -284,6 +295,11 @@ class TBasicEditor : public QWidget {
   int32_t savedSelStart_ = 0;
   QPoint mouseMovePoint_, mouseUpPoint_, pointerPoint_;
   bool closing_ = false;
+  // Auto Format after a run that ended in the first line, and Update Old
+  // English after a run, are off until an undo restores them.
+  bool autoFormatOn_ = true;
+  bool updateOldEnglishOn_ = true;
+  Qt::KeyboardModifiers lastShift_;
 };
 
 // ---- The editors ---------------------------------------------------------------------

@@ -29,6 +29,7 @@
 #include "display/WindowServices.h"
 #include "editor/BMParaNo.h"
 #include "editor/BasicEdGui.h"
+#include "editor/CnvtTDNT.h"
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
@@ -51,9 +52,15 @@ const TSeamDeclaration commandSeams[] = {
     {"BasicEd.commands check", commands.check},
     {"BasicEd.commands spellCheck", commands.spellCheck},
     {"BasicEd.commands updateOldEnglish", commands.updateOldEnglish},
+    {"BasicEd.commands formatSermonQuotes", commands.formatSermonQuotes},
     {"BasicEd.commands addHymnTitles", commands.addHymnTitles},
     {"BasicEd.commands sermonLink", commands.sermonLink},
 };
+
+// The collection's sermons proper: they are numbered as they open, and
+// their numbers leave out the text below the fourth blank line from the end.
+constexpr int32_t kFirstNumberedSermon = 2;
+constexpr int32_t kLastNumberedSermon = 3565;
 
 bool IsCursorMoveKey(int key) {
   switch (key) {
@@ -285,7 +292,8 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
     int key = keyEvent->key();
     Qt::KeyboardModifiers shift = keyEvent->modifiers();
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FindWhat != nullptr && watched == FindWhat->lineEdit()) {
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && FindWhat != nullptr &&
+        (watched == FindWhat || watched == FindWhat->lineEdit())) {
       key = Qt::Key_F;
       shift = Qt::ControlModifier;
     }
@@ -296,6 +304,7 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
+  lastShift_ = event->modifiers();
   (void)EditorKeyDownStatus(true);
   if (InterlinearEditing().clear) InterlinearEditing().clear();
   int key = event->key();
@@ -535,8 +544,8 @@ QString TBasicEditor::GetHypertextAtMousePointer(bool keepCodes) const {
 void TBasicEditor::CheckpointDo(bool saveFirst) {
   if (saveFirst) (void)TBSaveClick();
   TCheckPoint point;
-  point.autoFormatEnabled = PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled();
-  point.updateOldEnglishEnabled = PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->isEnabled();
+  point.autoFormatEnabled = autoFormatOn_;
+  point.updateOldEnglishEnabled = updateOldEnglishOn_;
   point.text = Text();
   point.topLine = MemoFirstVisibleLine(MwpBox);
   point.selStart = MemoSelStart(MwpBox);
@@ -548,13 +557,15 @@ void TBasicEditor::CheckpointUnDo() {
   const std::optional<TCheckPoint> point = CheckPoints.Undo();
   if (!point) return;
   UpdateBegin();
-  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(point->autoFormatEnabled);
-  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(point->updateOldEnglishEnabled);
+  updateOldEnglishOn_ = point->updateOldEnglishEnabled;
   const QStringList lines = point->text.split(QStringLiteral("\r\n"));
   MemoSetLines(MwpBox, lines);
   MemoPositionBox(MwpBox, MapColumnRow2SelStart(lines, 1, point->topLine));
   MemoSetSelection(MwpBox, point->selStart, point->selLength);
   UpdateEnd();
+  // The text from before may be formatted again.
+  autoFormatOn_ = true;
+  EnableCommandItems();
   (void)TBSaveClick();
 }
 
@@ -646,12 +657,24 @@ void TBasicEditor::EnableCommandItems() {
   // not a note, so it is neither formatted nor checked.
   const bool notes = ReturnMode != rmBookkeeping;
   PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
-  PopupItem(QStringLiteral("PopupAutoFormat"))
-      ->setEnabled(notes && (commands.autoFormat || IsWeatherDiaryNote() ||
-                             (InterlinearEditing().autoFormat && IsInterlinearNote())));
+  PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && autoFormatOn_ && IsAutoFormatInstalled());
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
   PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(commands.spellCheck && SpellSystemDictionaryPresent());
-  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(static_cast<bool>(commands.updateOldEnglish));
+  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(commands.updateOldEnglish && updateOldEnglishOn_);
+  const bool sermon = IsSermonNote();
+  PopupItem(QStringLiteral("PopupCustom"))
+      ->setEnabled((sermon && commands.addHymnTitles) ||
+                   (!WorkSpace.IsFile && IsTDNT(WorkSpace.NoteType, WorkSpace.Module)));
+  PopupItem(QStringLiteral("PopupCustomLink"))->setEnabled(sermon && commands.sermonLink);
+}
+
+bool TBasicEditor::IsSermonNote() const {
+  const TParagraphReflowHooks& hooks = ParagraphReflowHooks();
+  return !WorkSpace.IsFile && hooks.isSermon && hooks.isSermon(WorkSpace.NoteType, WorkSpace.Module);
+}
+
+bool TBasicEditor::IsNumberedSermon() const {
+  return IsSermonNote() && WorkSpace.NoteNumber >= kFirstNumberedSermon && WorkSpace.NoteNumber <= kLastNumberedSermon;
 }
 
 void TBasicEditor::RunPopupShortCut(int key) {
@@ -667,7 +690,14 @@ void TBasicEditor::RunPopupShortCut(int key) {
       break;
     case Qt::Key_K: run("PopupCheck", commands.check); break;
     case Qt::Key_L: run("PopupSpellCheck", commands.spellCheck); break;
-    case Qt::Key_E: run("PopupUpdateOldEnglish", commands.updateOldEnglish); break;
+    case Qt::Key_E:
+      if (commands.updateOldEnglish && PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->isEnabled()) {
+        commands.updateOldEnglish(*this);
+        // Once is enough: the item comes back with an undo.
+        updateOldEnglishOn_ = false;
+        EnableCommandItems();
+      }
+      break;
     case Qt::Key_N: PopupNumberParagraphsClick(); break;
     case Qt::Key_Z: PopupSaveExitClick(); break;
     default: break;
@@ -685,7 +715,7 @@ void TBasicEditor::PopupNumberParagraphsClick() {
   CheckpointDo(false);
   PositionSaveCurrent();
   QStringList lines = Lines();
-  Edit_FormatParagraphNumbers(lines, 0);
+  Edit_FormatParagraphNumbers(lines, IsNumberedSermon() ? 4 : 0);
   int32_t counter = 0;
   (void)AddParagraphNumbers(lines, counter, false);
   if (lines != Lines()) MemoSetLines(MwpBox, lines);
@@ -718,7 +748,7 @@ void TBasicEditor::PopupCustomClick() {
 }
 
 void TBasicEditor::PopupCustomLinkClick() {
-  if (!commands.sermonLink) return;
+  if (!IsMyComputer() || !PopupItem(QStringLiteral("PopupCustomLink"))->isEnabled()) return;
   const int32_t caret = MemoSelStart(MwpBox);
   RunOnLines([this, caret](QStringList& lines) { commands.sermonLink(lines, caret, WorkSpace.NoteNumber); });
 }
@@ -743,6 +773,12 @@ int32_t ParagraphStartRow(const QStringList& lines, int32_t row) {
 
 void TBasicEditor::PopupFormatClick(bool fromMenu) {
   if (fromMenu) CheckpointDo(true);
+  // In the interlinear note set the menu's Format is its Auto Format; Ctrl+T
+  // (a modifier held at the last key) still reflows the paragraph.
+  if (fromMenu && IsInterlinearNote() && lastShift_ == Qt::NoModifier) {
+    PopupAutoFormatClick();
+    return;
+  }
   const int32_t selStart = MemoSelStart(MwpBox);
   QStringList lines = ExtendedAnsiToUnicode(Lines());
   int32_t column = 0;
@@ -764,22 +800,14 @@ void TBasicEditor::PopupFormatClick(bool fromMenu) {
   (void)TBSaveClick();
 }
 
+bool TBasicEditor::IsAutoFormatInstalled() const {
+  if (IsInterlinearNote()) return static_cast<bool>(InterlinearEditing().autoFormat);
+  return commands.autoFormat || IsWeatherDiaryNote();
+}
+
 void TBasicEditor::PopupAutoFormatClick() {
+  if (!IsAutoFormatInstalled()) return;
   const bool diary = IsWeatherDiaryNote();
-  if (IsInterlinearNote() && InterlinearEditing().autoFormat) {
-    // An interlinear note has a formatter of its own, given the note's verse.
-    CheckpointDo(true);
-    UpdateBegin();
-    QStringList lines = Lines();
-    (void)InterlinearEditing().autoFormat(lines, WorkSpace.NoteNumber);
-    PositionSaveCurrent();
-    MemoSetLines(MwpBox, ConvertAsciiToUnicode(lines));
-    UpdateEnd();
-    PositionRestoreCurrent();
-    TBSaveState(true);
-    return;
-  }
-  if (!commands.autoFormat && !diary) return;
   CheckpointDo(true);
   const QStringList current = Lines();
   // A dictionary index is sorted by Format instead.
@@ -808,6 +836,20 @@ void TBasicEditor::PopupAutoFormatClick() {
       TBSaveState(true);
     }
   }
+  (void)RemoveHypenAndParagraphMarkers(lines);
+  // The interlinear note set has its own formatter, and the caret stays.
+  if (IsInterlinearNote()) {
+    (void)InterlinearEditing().autoFormat(lines, WorkSpace.NoteNumber);
+    PositionSaveCurrent();
+    lines = ConvertAsciiToUnicode(lines);
+    if (lines != Lines()) {
+      MemoSetLines(MwpBox, lines);
+      TBSaveState(true);
+    }
+    UpdateEnd();
+    PositionRestoreCurrent();
+    return;
+  }
   if (!commands.autoFormat) {
     UpdateEnd();
     return;
@@ -820,6 +862,7 @@ void TBasicEditor::PopupAutoFormatClick() {
   WorkSpace.Lines = own;
   if (!formatted) {
     UpdateEnd();
+    StopAutoFormatInFirstLine(MemoSelStart(MwpBox));
     return;
   }
   if (!problems.isEmpty()) lines << QStringLiteral("*") << problems;
@@ -827,12 +870,25 @@ void TBasicEditor::PopupAutoFormatClick() {
   MemoSetSelection(MwpBox, 0);
   UpdateEnd();
   MemoPositionBox(MwpBox, 0);
+  int32_t checked = 0;
   if (commands.check) {
     commands.check(*this);
+    checked = MemoSelStart(MwpBox);
     // Nothing found: the caret is back where it was.
-    if (MemoSelStart(MwpBox) >= static_cast<int32_t>(Text().size())) {
+    if (checked >= static_cast<int32_t>(Text().size())) {
       MemoSetSelection(MwpBox, std::min<int32_t>(selStart, static_cast<int32_t>(Text().size())));
     }
   }
   TBSaveState(true);
+  StopAutoFormatInFirstLine(checked);
+}
+
+void TBasicEditor::StopAutoFormatInFirstLine(int32_t selStart) {
+  // Auto Format is offered again only while the place the run ended at (the
+  // check's first fault, or the end when it found none) lies below the
+  // first line: a fault in the first line is mended by hand before the next
+  // run, and an undo offers it again.
+  const QStringList lines = Lines();
+  autoFormatOn_ = !lines.isEmpty() && lines.first().size() < selStart;
+  EnableCommandItems();
 }

@@ -21,6 +21,7 @@
 #include "display/MdiCTL.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
+#include "platform/Seams.h"
 
 namespace {
 
@@ -33,7 +34,12 @@ constexpr uint8_t kHelpExportModule = 44;
 constexpr uint8_t kHelpImportModule = 49;
 constexpr int kDefaultFolderSlot = 2;
 
+TRangeDialog rangeDialog;
+const TSeamDeclaration rangeSeam("ImportNotes.rangeDialog", rangeDialog);
+
 }  // namespace
+
+void InstallRangeDialog(TRangeDialog dialog) { rangeDialog = std::move(dialog); }
 
 bool TImportNotes::ImportAppend = true;
 bool TImportNotes::ExportAppend = false;
@@ -176,6 +182,7 @@ void TImportNotes::BuildControls() {
     QString folder = Folder();
     if (DialogueSelectDirectory(this, folder)) In_Directory->setEditText(MakePath(folder));
   });
+  connect(CmdSetRange, &QPushButton::clicked, this, [this] { CmdSetRangeClick(); });
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(CmdHelp, &QPushButton::clicked, this, [this] { TB_Help(import_ ? kHelpImportModule : kHelpExportModule); });
@@ -206,12 +213,24 @@ void TImportNotes::IN_NameClick() {
     UnicodeConversion->setChecked(false);
     UnicodeConversion->setEnabled(false);
   }
-  CmdSetRange->setEnabled(false);  // the ranges dialog is not offered here
+  // A range of verses is chosen for a note set that follows the standard
+  // Bible's verses, where a range applies.
+  CmdSetRange->setEnabled(rangeDialog && ranged && module.noteType == NTS && !module.nonStandardBible);
   IN_Range->setEnabled(ranged);
   IN_Prompt->setEnabled(ranged);
   IN_Sequence->setEnabled(!ranged);
   if (!ranged) IN_Sequence->setChecked(true);
   SetVerseListOption();
+}
+
+void TImportNotes::CmdSetRangeClick() {
+  if (!rangeDialog || !CmdSetRange->isEnabled()) return;
+  QString range = IN_Range->currentText().trimmed();
+  hide();
+  const bool chosen = rangeDialog(this, range, DefaultVersion);
+  show();
+  if (chosen) IN_Range->setEditText(range);
+  IN_Range->setFocus();
 }
 
 void TImportNotes::SetVerseListOption() {
@@ -222,6 +241,7 @@ void TImportNotes::SetVerseListOption() {
   if (!offered && module.noteType != NTS) In_VerseList->setChecked(ExportVerseList);
   if (offered && In_VerseList->isChecked()) {
     CmdOK->setEnabled(true);
+    CmdSetRange->setEnabled(false);
     IN_Range->setEnabled(false);
     IN_Prompt->setEnabled(false);
   } else {

@@ -7,6 +7,7 @@
 // only; created by its caller and shown with ShowForm.
 
 #include <QString>
+#include <functional>
 
 #include "core/VBForms.h"
 #include "editor/ImportNotesRtns.h"
@@ -17,6 +18,14 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// Runs the search ranges dialog (study/Setrange.h) modally over `range`
+// with the Bible: True with the chosen range in `range` on OK. The ranges
+// dialog lives in a window library above this one, so the program's start
+// installs it; without it the dialog's Set Range is not offered (the range
+// is typed).
+using TRangeDialog = std::function<bool(QWidget* parent, QString& range, TNotePtr bible)>;
+void InstallRangeDialog(TRangeDialog dialog);
 
 class TImportNotes : public TForm {
  public:
@@ -29,6 +38,9 @@ class TImportNotes : public TForm {
   void IN_NameClick();
   void CmdOKClick();
   void CmdExitClick();
+  // Set Range: the dialog hides while the ranges dialog runs on the range
+  // text and the default Bible; a chosen range replaces the text.
+  void CmdSetRangeClick();
   void DirectoryChange();
 
   QComboBox* IN_Name = nullptr;

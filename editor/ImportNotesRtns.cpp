@@ -220,6 +220,7 @@ TNoteExchangeModule NoteExchangeModule(const QString& abbreviation) {
   module.abbreviation = BibleCtl->GetModuleAbr();
   const int32_t code = BibleCtl->GetModuleCode();
   module.bibleText = code == mcBibleText || (code >= mcNonStdBibleText && code <= mcKoranText);
+  module.nonStandardBible = code == mcNonStdBible || code == mcNonStdBibleText;
   module.compiled = BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbCompiled;
   return module;
 }

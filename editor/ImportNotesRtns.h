@@ -32,6 +32,7 @@ struct TNoteExchangeModule {
   QString abbreviation;
   bool bibleText = false;  // a Bible-text note set (module codes 20, 22 to 24)
   bool compiled = false;   // a compiled module (read only)
+  bool nonStandardBible = false;  // a non-standard Bible's set (module codes 1 and 22)
 };
 // The module of that abbreviation in the catalogue; noteType stays
 // ntUndefined when there is none.

@@ -43,6 +43,7 @@
 #include "editor/BasicEd.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditRoutines.h"
+#include "editor/ImportNotes.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/QtMediaPlayer.h"
@@ -75,6 +76,7 @@
 #include "study/Srch.h"
 #include "study/SelWp.h"
 #include "study/SelWpRtns.h"
+#include "study/Setrange.h"
 #include "study/ShowPass.h"
 #include "study/WordCnt.h"
 
@@ -261,7 +263,17 @@ void InstallEditor() {
   reflow.isSermon = [](uint8_t noteType, TNotePtr module) { return IsSermonixSermon(noteType, module); };
   reflow.rightMargin = [] { return host.RightMargin(); };
   EditorCommands().autoFormat = AutoFormat;
-  // The sermon collection's developer commands of the editor's Custom items.
+  // Set Range of the note import and export runs the search ranges dialog.
+  InstallRangeDialog([](QWidget* parent, QString& range, TNotePtr bible) {
+    bool answer = false;
+    auto* dialog = new TSetRanges(parent);
+    dialog->FormInit(range, bible, answer);
+    (void)ShowForm(dialog);
+    return answer;
+  });
+  // The sermon collection's steps on its sermons, and the developer's
+  // commands of the editor's Custom items.
+  EditorCommands().formatSermonQuotes = FormatSermonixQuotes;
   EditorCommands().addHymnTitles = [](QStringList& lines) { (void)AddHymnTitlesToSermon(lines); };
   EditorCommands().sermonLink = CreateSermonLink;
   // The interlinear note set formats with its own formatter and moves words

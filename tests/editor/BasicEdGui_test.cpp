@@ -27,6 +27,7 @@
 #include "display/MwpCntrl.h"
 #include "display/RichBox.h"
 #include "display/Tiling.h"
+#include "editor/BMParaNo.h"
 #include "editor/MBCntrl.h"
 #include "editor/EditCheck.h"
 #include "editor/MBCntrlGui.h"
@@ -408,6 +409,8 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
     problems << QStringLiteral("a problem");
     return true;
   };
+  // The check finds nothing: its caret goes to the end.
+  EditorCommands().check = [](TBasicEditor& e) { MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size())); };
   MemoSetSelection(editor->MwpBox, static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("two"))));
   editor->PopupMenuPopup();
   ASSERT_TRUE(editor->PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled());
@@ -416,6 +419,7 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
   EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("ONE"), QStringLiteral("two"), QString(),
                                           QStringLiteral("three four"), QStringLiteral("*"),
                                           QStringLiteral("a problem")}));
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), editor->Text().indexOf(QStringLiteral("two"))) << "the caret stays";
   // Declined: the text stays.
   EditorCommands().autoFormat = [](TWorkSpace& workSpace, QStringList&) {
     workSpace.Lines->clear();
@@ -423,6 +427,160 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
   };
   Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(editor->Lines().first(), QStringLiteral("ONE"));
+}
+
+// The sermon collection's steps reach its sermons only: the quote dashes
+// are mended and a sermon proper is numbered as it opens, Save and Exit
+// fills in the hymn titles, and the developer's Custom and sermon link
+// commands are on a developer's menu only.
+TEST_F(BasicEditorTest, TheSermonCollectionsStepsRunOnItsSermons) {
+  AddPlain(TPC, 1, QStringLiteral("Other"));
+  ParagraphReflowHooks().isSermon = [](uint8_t noteType, TNotePtr module) { return noteType == TPC && module == 0; };
+  int quotes = 0;
+  EditorCommands().formatSermonQuotes = [&quotes](QStringList& lines) {
+    ++quotes;
+    for (QString& line : lines) line.replace(QStringLiteral("- \u201c"), QStringLiteral("\u2014\u201c"));
+  };
+  int hymns = 0;
+  EditorCommands().addHymnTitles = [&hymns](QStringList& lines) {
+    ++hymns;
+    for (QString& line : lines) line.replace(QStringLiteral("\u201c\u201d 12"), QStringLiteral("\u201cAll Hail\u201d 12"));
+    return true;
+  };
+  std::vector<std::pair<int32_t, int32_t>> links;
+  EditorCommands().sermonLink = [&links](QStringList& lines, int32_t caret, int32_t note) {
+    links.emplace_back(caret, note);
+    lines[0] += QStringLiteral(" linked");
+  };
+  const QStringList sermon = {QStringLiteral("The Title"), QString(), QStringLiteral("He said - \u201cCome.\u201d"),
+                              QString(), QStringLiteral("Sing {\\\\See Sermonix_Hymnal \u201c\u201d 12\\\\}."), QString(),
+                              QStringLiteral("Amen.")};
+  for (const auto& [module, note] : {std::pair{0, 1}, std::pair{0, 7}, std::pair{1, 7}}) {
+    QStringList copy = sermon;
+    ASSERT_TRUE(NoteTextWrite(TPC, module, note, copy, QString(), false, true));
+  }
+
+  // Note 7 is a sermon proper: mended and numbered, so changed.
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(quotes, 1);
+  EXPECT_TRUE(editor->Text().contains(QStringLiteral("He said \u2014\u201cCome.")));
+  EXPECT_TRUE(IsModuleContainParagraphNumbers(editor->Lines())) << editor->Text().toStdString();
+  EXPECT_TRUE(editor->SaveRequired);
+  // Note 1 is mended but not numbered; another note set's note neither.
+  TBasicEditor* first = BasicEditorFormInit(nullptr, TPC, 0, 1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(quotes, 2);
+  EXPECT_FALSE(IsModuleContainParagraphNumbers(first->Lines()));
+  TBasicEditor* plain = BasicEditorFormInit(nullptr, TPC, 1, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(quotes, 2);
+  EXPECT_EQ(plain->Lines(), sermon);
+  EXPECT_FALSE(plain->SaveRequired);
+
+  // A user's menu has neither developer command; the clipboard items are there.
+  for (TBasicEditor* e : {editor, plain}) {
+    e->PopupMenuPopup();
+    EXPECT_FALSE(e->PopupItem(QStringLiteral("PopupCustom"))->isVisible());
+    EXPECT_FALSE(e->PopupItem(QStringLiteral("PopupCustomLink"))->isVisible());
+    EXPECT_TRUE(e->PopupItem(QStringLiteral("PopupCopy"))->isVisible());
+  }
+  editor->PopupCustomLinkClick();
+  EXPECT_TRUE(links.empty()) << "not reachable on a user's machine";
+
+  // Save and Exit on the sermon: the hymn titles are filled in and saved.
+  Key(editor->MwpBox, Qt::Key_Z, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(hymns, 1);
+  QStringList saved;
+  ASSERT_TRUE(NoteRead(TPC, 0, 7, saved));
+  EXPECT_TRUE(saved.join(u'|').contains(QStringLiteral("\u201cAll Hail\u201d 12"))) << saved.join(u'|').toStdString();
+  EXPECT_TRUE(IsModuleContainParagraphNumbers(saved));
+  EXPECT_EQ(BasicEditors().size(), 2u);
+  // Save and Exit elsewhere leaves the hymns alone.
+  plain->PopupSaveExitClick();
+  Settle();
+  EXPECT_EQ(hymns, 1);
+
+  // On a developer's machine: Custom and the link, for sermons only.
+  struct DeveloperMachine {
+    explicit DeveloperMachine(const QString& folder) : wine(IsWine()) {
+      SetIsWine(false);
+      SetDeveloperSetting(true);
+      NoteStoreTest::WriteFile(folder + QStringLiteral("MyComputer.Id"), "1");
+    }
+    ~DeveloperMachine() {
+      SetDeveloperSetting(false);
+      SetIsWine(wine);
+    }
+    bool wine;
+  } developerMachine(root);
+  ASSERT_TRUE(IsMyComputer());
+  TBasicEditor* developer = BasicEditorFormInit(nullptr, TPC, 1, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(developer, nullptr);
+  developer->PopupMenuPopup();
+  EXPECT_TRUE(developer->PopupItem(QStringLiteral("PopupCustom"))->isVisible());
+  EXPECT_FALSE(developer->PopupItem(QStringLiteral("PopupCopy"))->isVisible());
+  EXPECT_FALSE(developer->PopupItem(QStringLiteral("PopupCustom"))->isEnabled());
+  EXPECT_FALSE(developer->PopupItem(QStringLiteral("PopupCustomLink"))->isEnabled());
+  first->close();
+  Settle();
+  TBasicEditor* own = BasicEditorFormInit(nullptr, TPC, 0, 1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(own, nullptr);
+  own->PopupMenuPopup();
+  ASSERT_TRUE(own->PopupItem(QStringLiteral("PopupCustom"))->isVisible());
+  ASSERT_TRUE(own->PopupItem(QStringLiteral("PopupCustomLink"))->isEnabled());
+  own->PopupItem(QStringLiteral("PopupCustom"))->trigger();
+  EXPECT_EQ(hymns, 2);
+  EXPECT_TRUE(own->Text().contains(QStringLiteral("All Hail")));
+  MemoSetSelection(own->MwpBox, 9);
+  own->PopupItem(QStringLiteral("PopupCustomLink"))->trigger();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_EQ(links[0], std::make_pair(9, 1));
+  EXPECT_EQ(own->Lines().first(), QStringLiteral("The Title linked"));
+}
+
+// Auto Format is not offered again after a run whose check stopped in the
+// first line, nor Update Old English after a run, until an undo.
+TEST_F(BasicEditorTest, AutoFormatAndUpdateOldEnglishWaitForAnUndoAfterTheirRun) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("u.txt"), "first line\r\nsecond line\r\n"));
+  ASSERT_NE(editor, nullptr);
+  const auto enabled = [editor](const char* name) {
+    editor->PopupMenuPopup();
+    return editor->PopupItem(QLatin1String(name))->isEnabled();
+  };
+  int32_t fault = 2;  // where the check stops
+  EditorCommands().check = [&fault](TBasicEditor& e) { MemoSetSelection(e.MwpBox, fault); };
+  EditorCommands().autoFormat = [](TWorkSpace& workSpace, QStringList&) {
+    workSpace.Lines->append(QStringLiteral("formatted"));
+    return true;
+  };
+  int updates = 0;
+  EditorCommands().updateOldEnglish = [&updates](TBasicEditor&) { ++updates; };
+
+  ASSERT_TRUE(enabled("PopupAutoFormat"));
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines().last(), QStringLiteral("formatted"));
+  EXPECT_FALSE(enabled("PopupAutoFormat")) << "the check stopped in the first line";
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(editor->Lines().size(), 3) << "not run again";
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines().size(), 2);
+  EXPECT_TRUE(enabled("PopupAutoFormat"));
+  fault = 15;  // in the second line: offered again
+  Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_TRUE(enabled("PopupAutoFormat"));
+
+  ASSERT_TRUE(enabled("PopupUpdateOldEnglish"));
+  Key(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(updates, 1);
+  EXPECT_FALSE(enabled("PopupUpdateOldEnglish"));
+  Key(editor->MwpBox, Qt::Key_E, Qt::ControlModifier);
+  EXPECT_EQ(updates, 1);
+  editor->CheckpointDo(false);
+  editor->MwpBox->appendPlainText(QStringLiteral("typed"));
+  editor->CheckpointUnDo();
+  EXPECT_FALSE(enabled("PopupUpdateOldEnglish")) << "a checkpoint taken after the run keeps it off";
 }
 
 TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {

@@ -253,6 +253,16 @@ TEST(BasicEdText, TheCaretOfATextWindowInTheEditorsText) {
   EXPECT_EQ(RichBoxSelStartToMemoSelStart(window, 12, QStringLiteral("ab")), 1);
 }
 
+TEST(BasicEdText, PastedMarkersBeforeAFormat) {
+  QStringList lines = {QStringLiteral("$$ One"), QStringLiteral("well~!~known"), QStringLiteral("$$ Two")};
+  EXPECT_TRUE(RemoveHypenAndParagraphMarkers(lines));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("\\!\\@1.\\@\\! One"), QStringLiteral("well-known"),
+                                QStringLiteral("\\!\\@2.\\@\\! Two")}));
+  QStringList plain = {QStringLiteral("nothing to do"), QString()};
+  EXPECT_FALSE(RemoveHypenAndParagraphMarkers(plain));
+  EXPECT_EQ(plain, (QStringList{QStringLiteral("nothing to do"), QString()}));
+}
+
 TEST(BasicEdText, HypertextUnderThePointer) {
   const QString text = QStringLiteral("see \\@Joh 3:16\\@ and {Ge 1:1} end\r\nmore");
   EXPECT_TRUE(IsTextAtOffsetHighLighted(text, 8));

@@ -1,9 +1,15 @@
 // The editor on a real X server with a window manager, typed into with real
 // keys: Enter keeps the indent, Ctrl+B wraps the word in bold codes, Ctrl+C
 // puts the selection on the clipboard other programs read, and Ctrl+Z (which
-// the text box would take for its own undo) saves and closes the editor.
+// the text box would take for its own undo) saves and closes the editor. A
+// note is typed into, reflowed (Ctrl+T), auto-formatted (Ctrl+Q), searched
+// (Ctrl+F, Enter), replaced in (Ctrl+R) and saved as the window manager
+// closes its window.
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 #include <gtest/gtest.h>
@@ -11,11 +17,13 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "editor/BasicEdGui.h"
+#include "editor/EditRoutines.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/SystemClipboard.h"
 #include "tests/editor/EditorMessages.h"
+#include "tests/modules/NoteFixture.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -83,6 +91,97 @@ TEST_F(BasicEditorX11, RealKeysIndentFormatCopyAndSaveAndExit) {
   QStringList onDisk;
   ASSERT_TRUE(LoadFromFile(onDisk, path));
   EXPECT_EQ(onDisk, (QStringList{QStringLiteral("first"), QStringLiteral("   indented"), QStringLiteral("   \\\\word\\\\")}));
+}
+
+class BasicEditorX11Note : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    NoteStoreTest::SetUp();
+    InstallEditorHost(&host_);
+    AddPlain(TPC, 0, QStringLiteral("Psalms"));
+  }
+  void TearDown() override {
+    capture.boxes.answers.assign(5, Platform::kAnswerNo);
+    (void)CloseAllBasicEditors();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    EditorCommands() = TEditorCommands();
+    ParagraphReflowHooks() = TParagraphReflowHooks();
+    InstallEditorHost(nullptr);
+    NoteStoreTest::TearDown();
+  }
+
+  EditorMessages messages_;
+  TEditorHost host_;
+};
+
+TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowCloses) {
+  QEL_REQUIRE_X11();
+  QStringList note = {QStringLiteral("The lord is my shepherd;"), QStringLiteral("I shall not want.")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 23, note, QString(), false, true));
+  // Format joins the paragraph into one line; Auto Format capitalises.
+  ParagraphReflowHooks().formatParagraph = [](const QString& paragraph, const QString&, QStringList& lines,
+                                              qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t, TNotePtr,
+                                              int32_t, int32_t) {
+    lines.insert(at, paragraph);
+    return true;
+  };
+  EditorCommands().autoFormat = [](TWorkSpace& workSpace, QStringList&) {
+    for (QString& line : *workSpace.Lines) line.replace(QStringLiteral("lord"), QStringLiteral("LORD"));
+    return true;
+  };
+  EditorCommands().check = [](TBasicEditor& e) { MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size())); };
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 23, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->raise();
+  editor->activateWindow();
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); }));
+  QApplication::processEvents();
+
+  // Typed at the end of the note.
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+End")));
+  ASSERT_TRUE(X11::TypeText(QStringLiteral(" He leads me.")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().endsWith(QStringLiteral("He leads me.")); }, 5000))
+      << editor->Text().toStdString();
+
+  // Ctrl+T reflows the paragraph (and saves); Ctrl+Q formats the note.
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+t")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().size() == 1; }, 5000)) << editor->Text().toStdString();
+  EXPECT_EQ(editor->Lines()[0], QStringLiteral("The lord is my shepherd; I shall not want. He leads me."));
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+q")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(QStringLiteral("LORD")); }, 5000));
+
+  // Ctrl+F and the find text typed: Enter selects it.
+  MemoSetSelection(editor->MwpBox, 0);
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+f")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->IsFindActive() && editor->FindWhat->hasFocus(); }, 5000));
+  ASSERT_TRUE(X11::TypeText(QStringLiteral("shall")));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
+  const int32_t shall = static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("shall")));
+  ASSERT_TRUE(X11::WaitFor([&] { return MemoSelStart(editor->MwpBox) == shall; }, 5000))
+      << MemoSelStart(editor->MwpBox) << " " << editor->FindWhat->currentText().toStdString();
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !editor->IsFindActive(); }, 5000));
+
+  // Ctrl+R, then Replace All by its button.
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+r")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->IsReplaceActive(); }, 5000));
+  editor->ReplaceFindWhat->setEditText(QStringLiteral("leads"));
+  editor->ReplaceReplaceWith->setEditText(QStringLiteral("leadeth"));
+  QPushButton* all = editor->findChild<QPushButton*>(QStringLiteral("ReplaceReplaceAll"));
+  ASSERT_NE(all, nullptr);
+  ASSERT_TRUE(X11::Click(all, QPoint(all->width() / 2, all->height() / 2)));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(QStringLiteral("leadeth")); }, 5000));
+
+  // The window manager's close asks; Yes saves the note.
+  capture.boxes.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(X11::CloseByWindowManager(editor));
+  ASSERT_TRUE(X11::WaitFor([] { return !IsBasicEditorActive(); }, 5000)) << "the editor stayed open";
+  QStringList saved;
+  ASSERT_TRUE(NoteRead(TPC, 0, 23, saved));
+  EXPECT_EQ(saved, QStringList{QStringLiteral("The LORD is my shepherd; I shall not want. He leadeth me.")});
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <vector>
 
+#include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "modules/DLLNotes.h"
 #include "tests/editor/CreateNotesFixture.h"
@@ -68,6 +70,85 @@ TEST_F(ImportNotesDialog, AnExportNeedsARangeAndWritesTheFile) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted) << BoxTexts().join('|').toStdString();
   EXPECT_EQ(ReadLines(folder + QStringLiteral("Lex.Exp")),
             (QStringList{QStringLiteral("$$$ 7 <2020/02/03 04:05>"), QStringLiteral("Seven")}));
+}
+
+// Set Range fills the range from the ranges dialog the program's start
+// installs, for a notes set; without that dialog the range is typed.
+TEST_F(ImportNotesDialog, SetRangeFillsTheRangeFromTheRangesDialog) {
+  Create(Choices(QStringLiteral("MyNotes"), 9, root));
+  struct RangeDialogScope {
+    ~RangeDialogScope() { InstallRangeDialog(nullptr); }
+  } scope;
+  TImportNotes dialog(false);
+  const int notes = dialog.IN_Name->findText(QStringLiteral("MyNotes"), Qt::MatchStartsWith);
+  const int lexicon = dialog.IN_Name->findText(QStringLiteral("Lex"), Qt::MatchStartsWith);
+  ASSERT_GE(notes, 0);
+  ASSERT_GE(lexicon, 0);
+  dialog.In_Directory->setEditText(folder);
+  dialog.IN_Name->setCurrentIndex(notes);
+  dialog.IN_NameClick();
+  EXPECT_FALSE(dialog.CmdSetRange->isEnabled()) << "no ranges dialog: the range is typed";
+  const QString typed = dialog.IN_Range->currentText();
+  dialog.CmdSetRangeClick();
+  EXPECT_EQ(dialog.IN_Range->currentText(), typed);
+
+  struct Call {
+    QString range;
+    TNotePtr bible = -1;
+    bool parentShown = true;
+  };
+  std::vector<Call> calls;
+  bool choose = true;
+  InstallRangeDialog([&](QWidget* parent, QString& range, TNotePtr bible) {
+    calls.push_back({range, bible, parent->isVisible()});
+    if (!choose) {
+      range = QStringLiteral("thrown away");
+      return false;
+    }
+    range = QStringLiteral("Mt 1:1 - Mt 28:20");
+    return true;
+  });
+  dialog.show();
+  dialog.IN_Range->setEditText(QStringLiteral("Ge 1:1 "));
+  dialog.IN_NameClick();
+  ASSERT_TRUE(dialog.CmdSetRange->isEnabled());
+  dialog.CmdSetRange->click();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].range, QStringLiteral("Ge 1:1"));
+  EXPECT_EQ(calls[0].bible, DefaultVersion);
+  EXPECT_FALSE(calls[0].parentShown) << "the dialog hides while the ranges dialog runs";
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.IN_Range->currentText(), QStringLiteral("Mt 1:1 - Mt 28:20"));
+  EXPECT_TRUE(dialog.CmdOK->isEnabled());
+
+  // Exit in the ranges dialog keeps the range.
+  choose = false;
+  dialog.CmdSetRange->click();
+  EXPECT_EQ(calls.size(), 2u);
+  EXPECT_EQ(dialog.IN_Range->currentText(), QStringLiteral("Mt 1:1 - Mt 28:20"));
+
+  // A lexicon's range is not one of verses.
+  dialog.IN_Name->setCurrentIndex(lexicon);
+  dialog.IN_NameClick();
+  EXPECT_FALSE(dialog.CmdSetRange->isEnabled());
+  dialog.close();
+}
+
+// A non-standard Bible's set numbers its own verses: its range is typed.
+TEST_F(ImportNotesDialog, SetRangeIsNotOfferedForANonStandardBiblesSet) {
+  Create(Choices(QStringLiteral("Odd"), 3, root));
+  struct RangeDialogScope {
+    ~RangeDialogScope() { InstallRangeDialog(nullptr); }
+  } scope;
+  InstallRangeDialog([](QWidget*, QString&, TNotePtr) { return true; });
+  TImportNotes dialog(false);
+  const int odd = dialog.IN_Name->findText(QStringLiteral("Odd"), Qt::MatchStartsWith);
+  ASSERT_GE(odd, 0);
+  EXPECT_TRUE(NoteExchangeModule(QStringLiteral("Odd")).nonStandardBible);
+  EXPECT_EQ(NoteExchangeModule(QStringLiteral("Odd")).noteType, NTS) << "a notes set otherwise";
+  dialog.IN_Name->setCurrentIndex(odd);
+  dialog.IN_NameClick();
+  EXPECT_FALSE(dialog.CmdSetRange->isEnabled());
 }
 
 }  // namespace
