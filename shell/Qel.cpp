@@ -367,8 +367,6 @@ void InstallWindowSystemSeams() {
   InstallPictureDriver();
   InstallWordProcessorPaste();
   InstallAudio();
-  // A screen reader that the accessibility layer serves counts as present.
-  SetSystemScreenReaderQuery([] { return GetSystemParametersInfo(SPI_GETSCREENREADER) == 1; });
   // A request to end from outside (a session ending, the run script) takes
   // the ordered way out once the main window exists.
   Platform::InstallTerminationRequest([]() {
