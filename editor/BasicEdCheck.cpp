@@ -25,6 +25,9 @@ void EditorCheckCommand(TBasicEditor& editor) {
   while (row > 0 && !Trim(lines.value(row)).isEmpty()) --row;
   workSpace.SelStart = MapColumnRow2SelStart(lines, 1, row);
   workSpace.SelLength = 0;
+  // Pasted paragraph marks are numbered and hyphen marks restored first, so
+  // that the check sees the note as it will be kept.
+  (void)RemoveHypenAndParagraphMarkers(lines);
   (void)Edit_FormCheck(workSpace, true);
   if (lines != shown) MemoSetLines(editor.MwpBox, lines);
   MemoSetSelection(editor.MwpBox, workSpace.SelStart, workSpace.SelLength);
@@ -39,6 +42,7 @@ void EditorSpellCheckCommand(TBasicEditor& editor) {
   editor.PositionSaveCurrent();
   const QStringList shown = editor.Lines();
   QStringList lines = ExtendedAnsiToUnicode(shown);
+  (void)RemoveHypenAndParagraphMarkers(lines);
   auto* dialog = new TSpellCheck(&editor);
   QObject::connect(dialog, &QDialog::finished, dialog, [&lines, dialog] { lines = dialog->Lines(); });
   dialog->FormInit(lines, editor.WorkSpace.NoteType, editor.WorkSpace.Module);

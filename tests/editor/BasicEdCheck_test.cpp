@@ -4,9 +4,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
@@ -15,6 +17,8 @@
 #include "editor/BasicEdNoteSet.h"
 #include "editor/EditCheck.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/Spell.h"
+#include "editor/SpellCheckGui.h"
 #include "modules/DLLNotes.h"
 #include "platform/Boxes.h"
 #include "tests/editor/EditorMessages.h"
@@ -77,6 +81,55 @@ TEST_F(EditorTools, CheckSelectsTheFirstErrorOfTheCaretsParagraph) {
   EXPECT_EQ(MemoSelLength(editor->MwpBox), 2);
   RemoveEditorCheckCommands();
   EXPECT_FALSE(static_cast<bool>(EditorCommands().check));
+}
+
+// Pasted paragraph marks and hyphen marks are dealt with before either check,
+// so a note holding them checks clean and keeps the result.
+TEST_F(EditorTools, CheckAndSpellCheckNumberPastedParagraphsAndRestoreHyphensFirst) {
+  InstallEditorCheckCommands();
+  const QStringList pasted = {QStringLiteral("$$ grace well~!~known"), QString(), QStringLiteral("$$ grace")};
+  const QStringList kept = {QStringLiteral("\\!\\@1.\\@\\! grace well-known"), QString(),
+                            QStringLiteral("\\!\\@2.\\@\\! grace")};
+  ASSERT_TRUE(Write(7, pasted));
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  capture.boxes.answers.assign(3, Platform::kAnswerOk);
+  EditorCheckCommand(*editor);
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.boxes.shown.front().text.toStdString();
+  EXPECT_EQ(editor->Lines(), kept);
+
+  // The spell check walks the prepared text: every word is known.
+  const QString savedShared = SDPath;
+  SDPath = root;
+  ASSERT_TRUE(QDir().mkpath(GetSystemSpellDictionaryPath()));
+  QFile list(GetSystemSpellDictionaryPath() + QStringLiteral("English.Dct"));
+  ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+  list.write("grace\r\nknown\r\nwell\r\n");
+  list.close();
+  SpellLists() = TSpellLists();
+  for (const char* word : {"grace", "known", "well"})
+    AddWord(QString::fromLatin1(word), SpellLists().systemWords, SpellLists().systemCodes);
+  MemoSetLines(editor->MwpBox, pasted);
+  // The dialog may finish on its own before the action runs: the action
+  // then must leave a later test's dialog alone.
+  QStringList reported;
+  const auto waiting = std::make_shared<bool>(true);
+  TestSupport::WhenModal([&reported, waiting](QWidget* window) {
+    auto* dialog = dynamic_cast<TSpellCheck*>(window);
+    if (!*waiting || dialog == nullptr) return;
+    if (dialog->isVisible() && dialog->CmdStart->isEnabled()) dialog->CmdStartClick();
+    if (dialog->isVisible()) {
+      reported << dialog->TextData->textCursor().selectedText();
+      dialog->CmdExitClick();
+    }
+  });
+  EditorSpellCheckCommand(*editor);
+  *waiting = false;
+  EXPECT_TRUE(reported.isEmpty()) << reported.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(editor->Lines(), kept);
+  SpellLists() = TSpellLists();
+  SDPath = savedShared;
+  RemoveEditorCheckCommands();
 }
 
 TEST_F(EditorTools, ANoteSetReplaceCanBePreviewedAndUndone) {
