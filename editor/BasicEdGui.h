@@ -267,6 +267,9 @@ class TBasicEditor : public QWidget {
   bool MwpBoxKeyRelease(QKeyEvent* event);
   // True when the event is used up (a word was moved on a mouse-down).
   bool MwpBoxMouse(QEvent* event);
+  // True when a double click followed a link (the text box then selects
+  // nothing).
+  bool MwpBoxDoubleClick(const QMouseEvent& mouse);
   // Moving a word with two clicks (InterlinearEditing, editor/WordMoveBox.h),
   // in the interlinear note set and, with the smart mouse preference, in
   // any text.
@@ -295,6 +298,7 @@ class TBasicEditor : public QWidget {
   int32_t savedSelStart_ = 0;
   QPoint mouseMovePoint_, mouseUpPoint_, pointerPoint_;
   bool closing_ = false;
+  bool linkFollowed_ = false;  // by the last double click
   // Auto Format after a run that ended in the first line, and Update Old
   // English after a run, are off until an undo restores them.
   bool autoFormatOn_ = true;

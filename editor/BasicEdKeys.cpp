@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/ClpBrd.h"
 #include "core/Common.h"
@@ -31,6 +32,7 @@
 #include "editor/BasicEdGui.h"
 #include "editor/CnvtTDNT.h"
 #include "editor/EditRoutines.h"
+#include "editor/EditRoutinesGui.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "editor/CnvtTDNT.h"
@@ -280,6 +282,8 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseMove:
       case QEvent::MouseButtonRelease:
         return MwpBoxMouse(event);
+      case QEvent::MouseButtonDblClick:
+        return MwpBoxDoubleClick(*static_cast<QMouseEvent*>(event));
       default:
         break;
     }
@@ -421,14 +425,30 @@ bool TBasicEditor::MwpBoxMouse(QEvent* event) {
       CheckPoints.UpdateSelection(MemoSelStart(MwpBox), MemoSelLength(MwpBox));
       HideAllFloatingWindows();
       // The selection (or the caret on a number) is final by now: it becomes
-      // the word a next click moves.
-      WordMoveRelease(mouse->button());
+      // the word a next click moves, unless the click followed a link.
+      if (!std::exchange(linkFollowed_, false)) WordMoveRelease(mouse->button());
       UpdateCaption();
       break;
     default:
       break;
   }
   return false;
+}
+
+// A double click on a link follows it as the note's text windows do; on
+// anything else it selects the word as usual.
+bool TBasicEditor::MwpBoxDoubleClick(const QMouseEvent& mouse) {
+  if (mouse.button() != Qt::LeftButton) return false;
+  pointerPoint_ = mouse.position().toPoint();
+  const QString link = GetHypertextAtMousePointer(false);
+  if (link.trimmed().isEmpty()) return false;
+  HideAllFloatingWindows();
+  KeyDownTimerSet();
+  if (!Edit_HyperText(link, WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, this)) return false;
+  // The link is no word to move with the next click.
+  linkFollowed_ = true;
+  if (InterlinearEditing().clear) InterlinearEditing().clear();
+  return true;
 }
 
 // ---- Moving a word with two clicks ------------------------------------------------------------

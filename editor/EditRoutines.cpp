@@ -13,6 +13,8 @@
 #include "editor/BMParaNo.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
+#include "modules/Common.h"
+#include "modules/DLLSrch.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteText.h"
@@ -261,4 +263,58 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
                                    workSpace.NoteType, workSpace.Module, workSpace.NoteNumber, indent)) {
     (void)ErrMsgRtn(kErrorUnmatchedFormattingCodes, error, false);
   }
+}
+
+// ---- Following a link ---------------------------------------------------------
+
+THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber) {
+  constexpr int kErrorInvalidVerseReference = 100;
+  THyperTextTarget target;
+  if (!HTPARSE(text, target.item, noteType, kDefaultNotePtr, noteNumber)) {
+    if (text.contains(QLatin1Char('#'))) {
+      (void)ErrMsgRtn(kErrorInvalidVerseReference, Parserr(), false);
+      target.action = THyperTextAction::Reported;
+    }
+    return target;
+  }
+  const THT& item = target.item;
+  switch (item.noteType) {
+    case GRK:
+    case HEB:
+    case TPC:
+    case NTS:
+      target.action = THyperTextAction::Note;
+      target.module = item.modulePtr >= 0 ? item.modulePtr : (item.noteType == noteType ? module : 0);
+      break;
+    case IMG:
+      target.action = THyperTextAction::Nothing;
+      break;
+    case VSN: {
+      TVerseListArray verses = EmptyVerseList();
+      if (item.linkKind == 2) HTCOPY(verses, item);
+      if (verses[0] > 1) {
+        target.action = THyperTextAction::VerseList;
+        target.verses = verses;
+        target.verse = noteType == NTS ? noteNumber : 0;
+      } else if (verses[0] == 1 || (item.linkKind != 2 && item.noteNumber > 0)) {
+        target.action = THyperTextAction::Passage;
+        target.verse = verses[0] == 1 ? verses[1] : item.noteNumber;
+      }
+      break;
+    }
+    case MMP:
+      target.action = THyperTextAction::MultiMedia;
+      break;
+    case SMP:
+      target.action = THyperTextAction::Sound;
+      break;
+    case WE:
+    case DOC:
+      target.action = THyperTextAction::Document;
+      target.document = item.secondText.isEmpty() ? text.trimmed() : item.secondText;
+      break;
+    default:
+      break;
+  }
+  return target;
 }

@@ -84,3 +84,36 @@ TParagraphReflowHooks& ParagraphReflowHooks();
 // stay.
 void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t startLine, uint8_t paragraphKind,
                   TNotePtr associatedBible, bool fromAutoFormat);
+
+// ---- Following a link ---------------------------------------------------------
+
+// Where a hypertext link written in a module's text leads. Edit_HyperText
+// (editor/EditRoutinesGui.h) opens it.
+enum class THyperTextAction : uint8_t {
+  NotALink,    // the text does not parse as a link and holds no "#"
+  Reported,    // a "#" reference that does not parse: told (message 100), nothing opened
+  Nothing,     // a picture link: nothing is opened
+  Note,        // a lexicon entry, topic or note: a notes window
+  Passage,     // one verse: the default Bible at that verse
+  VerseList,   // several verses: a cross-reference window
+  MultiMedia,  // a media file: the media window
+  Sound,       // a sound file: played
+  Document,    // a document outside the program (a document or desktop link)
+};
+
+struct THyperTextTarget {
+  THyperTextAction action = THyperTextAction::NotALink;
+  THT item;                                 // the link as parsed
+  TNotePtr module = kDefaultNotePtr;        // Note: the module the note is read from
+  int32_t verse = 0;                        // Passage: the verse; VerseList: the verse the list is shown at
+  TVerseListArray verses = EmptyVerseList();  // VerseList: the verses
+  QString document;                         // Document: the file the link names
+};
+
+// Parses a link written in note `noteNumber` of the module (noteType,
+// module) and says where it leads. A note link without a module of its own
+// names one of the context's kind: the context module itself, else module
+// 0. A list of verses is shown at the note's verse in a verse-notes set.
+// A link that does not parse is reported (message 100, with the parser's
+// text) when it holds "#"; otherwise it is no link.
+THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber);

@@ -1,9 +1,11 @@
-// Pop-ups from the editor: resting the mouse on a verse reference in the
-// note being edited shows the verse, as in a text window.
+// Links in the editor's text: resting the mouse on a verse reference in
+// the note being edited shows the verse, as in a text window, and a double
+// click on it opens the Bible there.
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -14,8 +16,19 @@
 #include "display/WindowServices.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleCtlFormat.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
+#include "modules/NoteCatalogue.h"
+#include "modules/NoteMaps.h"
+#include "modules/NoteText.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/display/DisplayOptions.h"
 #include "tests/modules/EngineFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -36,6 +49,7 @@ class EditorHover : public ::testing::Test {
   void TearDown() override {
     CloseAllFloatingWindows();
     (void)CloseAllBasicEditors();
+    MdiCloseAll();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     InstallMdiLink(nullptr);
     WindowServices() = savedServices_;
@@ -75,6 +89,77 @@ TEST_F(EditorHover, ARestingMouseOnAReferenceShowsTheVerse) {
   ASSERT_EQ(FloatingWindowCount(), 1);
   const QString shown = FloatingWindowAt(0)->MWPBox->GetPlainTextForClipBoard();
   EXPECT_TRUE(shown.contains(QStringLiteral("Let there be"))) << shown.toStdString();
+}
+
+// A left double click at the letter `at` of the editor's text, as the
+// mouse sends it: press, release, double click, release.
+void DoubleClickAt(TBasicEditor& editor, int32_t at) {
+  QPlainTextEdit* box = editor.MwpBox;
+  QTextCursor cursor(box->document());
+  cursor.setPosition(at);
+  const QPointF point = box->cursorRect(cursor).center() + QPointF(1, 0);
+  const QPointF global = box->viewport()->mapToGlobal(point);
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                  QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, point, global, Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(box->viewport(), &event);
+  }
+}
+
+std::vector<TMdiChild*> TextWindows() {
+  std::vector<TMdiChild*> windows;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) windows.push_back(window);
+  return windows;
+}
+
+// A double click on a verse link in a note opens the default Bible at that
+// verse; on a word that is no link it selects the word, as always.
+TEST_F(EditorHover, ADoubleClickOnAVerseLinkInANoteOpensTheBibleAtThatVerse) {
+  const QString savedUser = UDPath;
+  const TOpt savedOptions = Opt;
+  UseDisplayTestOptions();
+  ErrorCapture capture;
+  UDPath = folder_.path() + QLatin1Char('/');
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Study"), mcBook));
+  BibleCtl->SetModuleCode(mcBook);
+  BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+  BibleCtl->SetModulePath(UDPath + QStringLiteral("Study"));
+  BibleCtl->SetModuleTitle(QStringLiteral("Study title"));
+  BibleCtl->EndAccess();
+  TBibleCtlNoteCatalogue catalogue;
+  TestSupport::ScopedNoteCatalogue catalogueScope(&catalogue);
+  InitialDLLNotes();
+  NoteMapClear();
+  const QString text = QStringLiteral("Read \\\\#Joh 3:16\\\\ today");
+  QStringList note{text};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QStringLiteral("T"), false, true));
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->show();
+  QApplication::processEvents();
+  ASSERT_EQ(editor->Text(), text);
+
+  DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("3:16"))));
+  const std::vector<TMdiChild*> windows = TextWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->FormId, ctVSN);
+  EXPECT_EQ(windows[0]->NoteNmbr, ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Joh 3:16")));
+  EXPECT_TRUE(windows[0]->MWPBox->Text().contains(QStringLiteral("For God so loved the world")));
+  EXPECT_EQ(editor->Text(), text);
+  EXPECT_FALSE(editor->MwpBox->textCursor().hasSelection()) << "the link is followed, not selected";
+
+  DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("today")) + 2));
+  EXPECT_EQ(TextWindows().size(), 1u);
+  EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("today"));
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+  (void)CloseAllBasicEditors();
+  NoteTextReset();
+  NoteMapClear();
+  UDPath = savedUser;
+  Opt = savedOptions;
 }
 
 }  // namespace

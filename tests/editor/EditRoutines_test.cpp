@@ -3,8 +3,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "modules/DLLHT.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/editor/EditorMessages.h"
+#include "tests/modules/NoteFixture.h"
 #include "tests/support/TestSupport.h"
 
 TEST(EditRoutines, BlanksInALine) {
@@ -82,4 +84,110 @@ TEST(EditRoutines, LoadingATextFile) {
   EXPECT_TRUE(list.isEmpty());
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("Missing.Txt"))) << capture.boxes.shown[0].text.toStdString();
+}
+
+namespace {
+
+// Media files by extension: ".mp3" a recording for the media window, ".wav"
+// a sound to play.
+class MediaByExtension : public TLinkServices {
+ public:
+  int32_t MultiMediaType(const QString& name) override {
+    return name.endsWith(QLatin1String(".mp3")) || name.endsWith(QLatin1String(".wav")) ? 2 : 0;
+  }
+  uint8_t GetMultiMediaNoteType(const QString& name) override {
+    return name.endsWith(QLatin1String(".wav")) ? SMP : MMP;
+  }
+};
+
+class EditHyperText : public TestSupport::NoteStoreTest {
+ protected:
+  void SetUp() override {
+    NoteStoreTest::SetUp();
+    AddPlain(TPC, 2, QStringLiteral("Topics"));
+    AddPlain(NTS, 1, QStringLiteral("Notes"));
+    InstallLinkServices(&media);
+  }
+  void TearDown() override {
+    InstallLinkServices(nullptr);
+    NoteStoreTest::TearDown();
+  }
+
+  EditorMessages messages;
+  MediaByExtension media;
+};
+
+}  // namespace
+
+// Where a link leads, by what it names and the module it is written in.
+TEST_F(EditHyperText, ALinkLeadsWhereItsKindSays) {
+  using A = THyperTextAction;
+  const int32_t john316 = Verse(42, 3, 16);
+  struct Case {
+    const char* link;
+    uint8_t contextType;
+    TNotePtr contextModule;
+    int32_t contextNote;
+    A action;
+    uint8_t noteType;  // of the parsed link
+    TNotePtr module;   // Note: the module read
+    int32_t number;    // Note and media: the note; Passage and VerseList: the verse
+    int verses;        // VerseList: how many
+    const char* text;  // Note: the second text; Document: the file
+  };
+  const Case cases[] = {
+      {"see topic 6 @@ sixth", TPC, 2, 8, A::Note, TPC, 2, 6, 0, "sixth"},
+      {"see topic 6", NTS, 1, john316, A::Note, TPC, 0, 6, 0, ""},
+      {"see definition 25", TPC, 2, 8, A::Note, GRK, 0, 25, 0, ""},
+      {"#Joh 3:16", TPC, 2, 8, A::Passage, VSN, -1, john316, 0, ""},
+      {"#Joh 3:16-18", TPC, 2, 8, A::VerseList, VSN, -1, 0, 3, ""},
+      {"#Joh 3:16-18", NTS, 1, john316, A::VerseList, VSN, -1, john316, 3, ""},
+      {"see note 12 @@ psalm23.mp3", TPC, 2, 8, A::MultiMedia, MMP, -1, 12, 0, ""},
+      {"see note 12 @@ thunder.wav", TPC, 2, 8, A::Sound, SMP, -1, 12, 0, ""},
+      {"see figure 5", TPC, 2, 8, A::Nothing, IMG, -1, 0, 0, ""},
+      {"\"Study Guide.pdf\"", DOC, 0, 1, A::Document, DOC, -1, 0, 0, "Study Guide.pdf"},
+      {"setup.exe", WE, 0, 1, A::Document, WE, -1, 0, 0, "setup.exe"},
+      {"just words", TPC, 2, 8, A::NotALink, 0, -1, 0, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    const THyperTextTarget target =
+        Edit_HyperTextTarget(QString::fromUtf8(c.link), c.contextType, c.contextModule, c.contextNote);
+    ASSERT_EQ(target.action, c.action);
+    if (c.action == A::NotALink) continue;
+    EXPECT_EQ(target.item.noteType, c.noteType);
+    switch (c.action) {
+      case A::Note:
+        EXPECT_EQ(target.module, c.module);
+        EXPECT_EQ(target.item.noteNumber, c.number);
+        EXPECT_EQ(target.item.secondText, QString::fromUtf8(c.text));
+        break;
+      case A::Passage:
+        EXPECT_EQ(target.verse, c.number);
+        break;
+      case A::VerseList:
+        EXPECT_EQ(target.verse, c.number) << "a verse note's list is shown at its verse";
+        EXPECT_EQ(target.verses, (TVerseListArray{3, john316, john316 + 1, john316 + 2}));
+        break;
+      case A::MultiMedia:
+      case A::Sound:
+        EXPECT_EQ(target.item.linkedNoteType, NTS);
+        EXPECT_EQ(target.item.noteNumber, c.number);
+        break;
+      case A::Document:
+        EXPECT_EQ(target.document, QString::fromUtf8(c.text));
+        break;
+      default:
+        break;
+    }
+  }
+  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// A reference that does not parse is told when it is meant as one ("#").
+TEST_F(EditHyperText, AFaultyReferenceIsToldAndOpensNothing) {
+  EXPECT_EQ(Edit_HyperTextTarget(QStringLiteral("#Xyz 3:16"), TPC, 2, 8).action, THyperTextAction::Reported);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_EQ(Edit_HyperTextTarget(QStringLiteral("Xyz 3:16"), TPC, 2, 8).action, THyperTextAction::NotALink);
+  EXPECT_EQ(capture.boxes.shown.size(), 1u) << "without \"#\" nothing is told";
 }
