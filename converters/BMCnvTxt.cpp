@@ -6,6 +6,7 @@
 #include <map>
 
 #include "compiler/SystemTools.h"
+#include "converters/CnvtInt.h"
 #include "converters/DevFolders.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
@@ -87,7 +88,7 @@ bool ConvertText(const QString& desktop) {
   if (desktop.contains(QLatin1String("Fix Greek"))) {
     AddAccentsToGreekLexicon();
   } else if (desktop.contains(QLatin1String("Interlinear Old"))) {
-    ToolsLog(QStringLiteral("The Hebrew interlinear converter is not part of this program"), 2);
+    (void)ConvertHebrewInterlinearWords();
   } else if (desktop.contains(QLatin1String("Commentary (Spanish)"))) {
     ConvertDorvekSpanish();
   }

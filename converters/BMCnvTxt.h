@@ -3,7 +3,7 @@
 // of the current desktop picks a one-off converter:
 //
 //   "Fix Greek"            AddAccentsToGreekLexicon
-//   "Interlinear Old"      the Hebrew interlinear converter (not built; nothing runs)
+//   "Interlinear Old"      ConvertHebrewInterlinearWords (converters/CnvtInt.h)
 //   "Commentary (Spanish)" ConvertDorvekSpanish
 //
 // (first match in this order); then the archives dropped in the archive
