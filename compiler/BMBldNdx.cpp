@@ -95,12 +95,8 @@ bool ProcessNoteSet(QStringList& lines, const QStringList& sortedKeys) {
 
 bool InsertIndexEntriesFromListIntoNoteset() {
   TSystemTools& tools = *SystemTools;
-  const std::optional<TNoteModule> module = ToolNoteSet();
+  const std::optional<TNoteModule> module = ToolNoteSetWithControlFolder();
   if (!module) return false;
-  if (module->noteControlPath.isEmpty()) {
-    tools.SysLog(QStringLiteral("No note control folder for ") + module->abbreviation, 3);
-    return false;
-  }
   QStringList index;
   const QString indexFile = MakePath(module->noteControlPath) + QStringLiteral("Index.Dat");
   if (!LoadFromFile(index, indexFile)) {

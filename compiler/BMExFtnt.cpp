@@ -206,12 +206,8 @@ QStringList ExtractFootnotes(const QStringList& lines, const std::function<void(
 
 bool ExtractFootnotesFromNoteSet() {
   TSystemTools& tools = *SystemTools;
-  const std::optional<TNoteModule> module = ToolNoteSet();
+  const std::optional<TNoteModule> module = ToolNoteSetWithControlFolder();
   if (!module) return false;
-  if (module->noteControlPath.isEmpty()) {
-    tools.SysLog(QStringLiteral("No note control folder for ") + module->abbreviation, 3);
-    return false;
-  }
   const QStringList lines = MergeNote(*module);
   const QStringList footnotes =
       ExtractFootnotes(lines, [&tools](const QString& text, int level) { tools.SysLog(text, level); });

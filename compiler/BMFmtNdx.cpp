@@ -557,6 +557,15 @@ std::optional<TNoteModule> ToolNoteSet() {
   return module;
 }
 
+std::optional<TNoteModule> ToolNoteSetWithControlFolder() {
+  std::optional<TNoteModule> module = ToolNoteSet();
+  if (module && module->noteControlPath.isEmpty()) {
+    SystemTools->SysLog(QStringLiteral("No note control folder for ") + module->abbreviation, 3);
+    return std::nullopt;
+  }
+  return module;
+}
+
 QStringList NoteSetFiles(const TNoteModule& module) {
   QStringList files;
   GetNoteFileNames(module.abbreviation, files);
@@ -586,17 +595,8 @@ QStringList MergeNote(const TNoteModule& module) {
 
 bool BuildIndexForNoteSet() {
   TSystemTools& tools = *SystemTools;
-  QString name = tools.SourceFolder;
-  if (name.endsWith(QLatin1Char('/'))) name.chop(1);
-  const std::optional<TNoteModule> module = FindNoteModule(name);
-  if (!module) {
-    tools.SysLog(QStringLiteral("Note Module not defined: ") + name, 3);
-    return false;
-  }
-  if (module->noteControlPath.isEmpty()) {
-    tools.SysLog(QStringLiteral("No note control folder for ") + name, 3);
-    return false;
-  }
+  const std::optional<TNoteModule> module = ToolNoteSetWithControlFolder();
+  if (!module) return false;
   const QString folder = MakePath(module->noteControlPath);
 
   const QStringList lines = MergeNote(*module);

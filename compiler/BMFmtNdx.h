@@ -118,6 +118,9 @@ TTopicIndex BuildTopicIndex(QStringList lines, const std::function<void(const QS
 // delimiter dropped); "Note Module not defined: " + name is logged (level 3)
 // when the note store does not know it.
 std::optional<TNoteModule> ToolNoteSet();
+// ToolNoteSet when the set has its note control folder; a set without one
+// logs "No note control folder for " + name (level 3).
+std::optional<TNoteModule> ToolNoteSetWithControlFolder();
 
 // The note files of a note set, in order (its notes control file and files
 // of other names left out).
