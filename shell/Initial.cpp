@@ -21,6 +21,7 @@
 #include "compiler/BMFmtNdx.h"
 #include "compiler/BMAudio.h"
 #include "compiler/BMImSqsh.h"
+#include "compiler/BMIndex.h"
 #include "compiler/BMTokDmp.h"
 #include "compiler/NonStdBL.h"
 #include "compiler/SystemTools.h"
@@ -110,6 +111,7 @@ void InitialModuleCompiler() {
   InitialBMExFtnt();
   InitialBMFmtNdx();
   InitialBMImSqsh();
+  InitialBMIndex();
   InitialBMAudio();
   InitialBMTokDmp();
   InitialAutoFmt();

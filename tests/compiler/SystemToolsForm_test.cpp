@@ -9,9 +9,13 @@
 
 #include "compiler/BMBldMod.h"
 #include "compiler/BMImSqsh.h"
+#include "compiler/BMIndex.h"
 #include "compiler/BMTokDmp.h"
 #include "compiler/SelectTool.h"
 #include "core/DLLSqsh.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
@@ -107,6 +111,44 @@ TEST_F(SystemToolsFormTest, TheSelectToolListOpensTheChosenTool) {
   });
   (void)ShowForm(select);
   EXPECT_EQ(caption, "System Tools - Create Module Unqiue Word List");
+}
+
+TEST_F(SystemToolsFormTest, TheDictionaryIndexToolRunsFromThePickerAndShowsItsErrors) {
+  TestSupport::FakeNoteCatalogue catalogue;
+  TNoteModule book = StudyNoteSet();
+  book.moduleCode = mcBook;
+  catalogue.modules.push_back(book);
+  TestSupport::ScopedNoteCatalogue scope(&catalogue);
+  InitialDLLNotes();
+  InitialBMIndex();
+  Write("Study00/t03000", "ModuleAbr=Study\r\nModuleNoteIndex=0\r\n");
+  Write("Study00/t00000", "00000 Index\r\n $Index\r\n00001 First\r\n \\$Zion\\$\r\n00002 Second\r\n");
+  RememberedToolPaths().source = "Study";
+
+  auto* select = new TSelectTool;
+  select->ToolList()->setCurrentRow(static_cast<int>(SelectToolLines().indexOf("16 Build Dictionary Index")));
+  QString caption;
+  QStringList screen;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    TestSupport::WhenModal([&](QWidget* shown) {
+      auto* tools = static_cast<TSystemToolsForm*>(shown);
+      caption = tools->windowTitle();
+      tools->CmdOK()->click();
+      for (const QString& line : tools->SystemLog()->toPlainText().split('\n')) screen << WithoutTime(line);
+      tools->CmdExit()->click();
+    }, modal);
+    static_cast<TSelectTool*>(modal)->CmdOK()->click();
+  });
+  (void)ShowForm(select);
+  EXPECT_EQ(caption, "System Tools - Build Dictionary Index");
+  EXPECT_TRUE(screen.contains("Missing Entry at Topic - 00002")) << screen.join('|').toStdString();
+  EXPECT_TRUE(Logged("Tools.Err").contains("Missing Entry at Topic - 00002"));
+  QStringList index;
+  QString stamp;
+  ASSERT_TRUE(NoteTextRead(TPC, 0, 0, index, stamp));
+  EXPECT_EQ(index, (QStringList{"$Index", "00001 Zion"}));
+  NoteTextReset();
+  UnloadDictionaries();
 }
 
 TEST_F(SystemToolsFormTest, AnAutomaticRunBuildsTheBundledKjvAndCloses) {

@@ -14,7 +14,10 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "core/EngineSeam.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/CanonHeader.h"
+#include "tests/support/FakeEngineSelection.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +79,23 @@ class BuildFixture : public ToolsFixture {
   // The lines logged to Tools.Err (without their time), closing the logs.
   QStringList ErrLines();
   QString Source() const { return UDPath + QStringLiteral("src/"); }
+};
+
+// The standard canon as Bible 0 of the engine and the default Bible, for
+// the object's life.
+struct CanonDefaultBible {
+  CanonDefaultBible() {
+    DefaultVersion = 0;
+    selection.Add(VSN, 0, &bible);
+  }
+  ~CanonDefaultBible() { DefaultVersion = saved; }
+  CanonDefaultBible(const CanonDefaultBible&) = delete;
+  CanonDefaultBible& operator=(const CanonDefaultBible&) = delete;
+
+  TNotePtr saved = DefaultVersion;
+  TDBControl bible = TestSupport::CanonHeader(mcBible);
+  TestSupport::FakeEngineSelection selection;
+  ScopedEngineSelection scoped{&selection};
 };
 
 // The topic note set "Study" of the user data folder as the note store
