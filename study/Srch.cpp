@@ -138,9 +138,9 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   modules_->setObjectName(QStringLiteral("DLSearchDataBase"));
   modules_->setGeometry(12, 200, 330, 140);
   modulesLab_->setBuddy(modules_);
-  multi_ = check("MultiDataBaseSearch", "Search &several modules*", 12, 346, 330);
+  multi_ = check("MultiDataBaseSearch", "Search se&veral modules*", 12, 346, 330);
   biblesOnly_ = check("ShowBiblesOnly", "Show &Bibles only*", 12, 368, 330);
-  alternates_ = check("ShowAlternateVersions", "Show &alternate versions*", 12, 390, 330);
+  alternates_ = check("ShowAlternateVersions", "Show al&ternate versions*", 12, 390, 330);
   const auto button = [&](const char* name, const char* caption, int top) {
     return DialogButton(this, name, QString::fromLatin1(caption), QRect(354, top, 95, 25));
   };
@@ -148,10 +148,10 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   cmdOk_ = commands.ok;
   cmdExit_ = commands.exit;
   cmdHelp_ = commands.help;
-  cmdSetRange_ = button("CmdSetRange", "Set &Range*", 150);
+  cmdSetRange_ = button("CmdSetRange", "Set Ran&ge*", 150);
   cmdSelectAll_ = button("CmdSelectAll", "Select &All*", 200);
-  cmdClear_ = button("CmdClear", "C&lear*", 232);
-  cmdSelect_ = button("CmdSelect", "S&elect*", 264);
+  cmdClear_ = button("CmdClear", "&Clear*", 232);
+  cmdSelect_ = button("CmdSelect", "Se&lect*", 264);
   resize(461, 422);
 
   text_->installEventFilter(this);

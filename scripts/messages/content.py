@@ -881,9 +881,9 @@ lines(241, "Restore Backups", "Backup &folder:", "&Archives:", "Free disk space:
 lines(242, "Save the Desktop As")
 lines(243, "Search for Word or Phrase",
       "&Search for:", "&Word search", "&Phrase search", "Show in a &new window",
-      "Search &range:", "Search &in:", "Set &Range", "Word Search",
-      "Search &several modules", "Se&lect", "Search the &user verse list",
-      "Select &All", "C&lear", "Show &Bibles only", "Show &alternate versions")
+      "Search &range:", "Search &in:", "Set Ran&ge", "Word Search",
+      "Search se&veral modules", "Se&lect", "Search the &user verse list",
+      "Select &All", "&Clear", "Show &Bibles only", "Show al&ternate versions")
 lines(244, "Alternate Versions", "Available versions:", "Alternate versions:")
 lines(245, "Alternate Versions", "Versions shown beside the default version:",
       "Default version:", "Select &Items")

@@ -22,6 +22,7 @@
 #include "study/ShowPass.h"
 #include "study/Wheel.h"
 #include "tests/study/StudyDialogs.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -44,6 +45,12 @@ class SearchDialog : public StudyDialogs {
     return hits;
   }
 };
+
+TEST_F(SearchDialog, EveryControlHasAnAccessKeyOfItsOwn) {
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  const QStringList clashes = TestSupport::ClashingAccessKeys(*dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(SearchDialog, AQueryInARangeOpensASearchWindowWithTheEnginesVerses) {
   std::unique_ptr<TSearchDialog> dialog = Open();

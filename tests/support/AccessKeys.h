@@ -1,0 +1,37 @@
+#pragma once
+// Access keys (the underlined letters of "&" captions) that more than one
+// control of a window answers to. Qt only moves the focus between such
+// controls, so a reader using the keyboard cannot press the buttons among
+// them with Alt+letter.
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+namespace TestSupport {
+
+// "Alt+R: Search &range:, Set &Range" for every letter taken twice among the
+// window's buttons, check boxes, group boxes and labels that lead to a control.
+inline QStringList ClashingAccessKeys(const QWidget& window) {
+  QMap<QString, QStringList> captionsByKey;
+  const auto note = [&](const QString& caption) {
+    const QKeySequence key = QKeySequence::mnemonic(caption);
+    if (!key.isEmpty()) captionsByKey[key.toString()] << caption;
+  };
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) note(button->text());
+  for (const QGroupBox* box : window.findChildren<QGroupBox*>()) note(box->title());
+  for (const QLabel* label : window.findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) note(label->text());
+  }
+  QStringList clashes;
+  for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
+    if (it.value().size() > 1) clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+  }
+  return clashes;
+}
+
+}  // namespace TestSupport
