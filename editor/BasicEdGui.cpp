@@ -651,6 +651,8 @@ bool TBasicEditor::AutoErrorEdit(QString& findText) {
     WorkSpace.Column = 1;
     if (place->find) {
       findText = place->text;
+      // The text windows follow a commentary hit to its verse.
+      if (WorkSpace.NoteType == NTS) MdiSync(nullptr, place->noteNumber, true, NTS, WorkSpace.Module);
     } else if (place->line > 0) {
       (void)MessageBox(place->text, 0, 0, QStringLiteral("Auto Edit"));
     } else {
@@ -659,6 +661,7 @@ bool TBasicEditor::AutoErrorEdit(QString& findText) {
   }
   if (lines.isEmpty()) {
     (void)FileDelete(path);
+    if (WorkSpace.NoteType == NTS) MdiSync(nullptr, WorkSpace.NoteNumber, true, NTS, WorkSpace.Module);
   } else {
     (void)SaveToFile(lines, path);
   }

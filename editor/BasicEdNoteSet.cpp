@@ -126,9 +126,12 @@ void TNoteSetPanel::FindEditClick() {
   if (!places.isEmpty()) (void)SaveToFile(places, AutoEditListPath());
   results_.clear();
   FindEdit->setEnabled(false);
-  const TWorkSpace& space = editor_.WorkSpace;
-  (void)TB_Edit(nullptr, 0, space.NoteType, space.Module, TokenInt(first, 1), QString(), findText_,
-                TokenInt(first, 2), space.Column, editor_.ReturnMode);
+  const TWorkSpace space = editor_.WorkSpace;
+  const int32_t note = TokenInt(first, 1);
+  (void)TB_Edit(nullptr, 0, space.NoteType, space.Module, note, QString(), findText_, TokenInt(first, 2),
+                space.Column, editor_.ReturnMode);
+  // The text windows follow a commentary hit to its verse.
+  if (space.NoteType == NTS) MdiSync(nullptr, note, true, NTS, space.Module);
 }
 
 TNoteSetPanel* NoteSetPanel(TBasicEditor& editor) {

@@ -1,0 +1,166 @@
+// Walking commentary hits from the editor: the find panel's Edit and Save and
+// exit open each hit's note, and the open Bible window follows to its verse.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "core/QelTypes.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "display/WindowServices.h"
+#include "editor/BasicEd.h"
+#include "editor/BasicEdGui.h"
+#include "editor/BasicEdNoteSet.h"
+#include "modules/DLLNotes.h"
+#include "modules/NoteMapFormat.h"
+#include "modules/NoteMaps.h"
+#include "tests/core/ErrorCapture.h"
+#include "tests/display/DisplayOptions.h"
+#include "tests/display/RegistryFixture.h"
+#include "tests/editor/EditorMessages.h"
+#include "tests/modules/EngineFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/ModalDriver.h"
+
+namespace {
+
+class CommentaryWalk : public TextWindowTest {
+ protected:
+  void SetUp() override {
+    TextWindowTest::SetUp();
+    ASSERT_TRUE(dir_.isValid());
+    root_ = dir_.path() + QLatin1Char('/');
+    savedOptions_ = Opt;
+    savedUser_ = UDPath;
+    UDPath = root_;
+    UseDisplayTestOptions();
+    engine_ = std::make_unique<EngineFixture::TEngineScope>();
+    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
+    BibleCtl->SetSelected(true);
+    // A commentary kept as note files, known to the catalogue and to the
+    // note store alike.
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Mine"), mcNotes));
+    BibleCtl->SetModuleCode(mcNotes);
+    BibleCtl->SetModulePath(root_ + QStringLiteral("Mine"));
+    BibleCtl->SetModuleTitle(QStringLiteral("Mine title"));
+    BibleCtl->SetModuleSelected(true);
+    commentary_ = BibleCtl->GetModuleNotePtr();
+    BibleCtl->EndAccess();
+    TNoteModule module;
+    module.noteType = NTS;
+    module.notePtr = commentary_;
+    module.abbreviation = QStringLiteral("Mine");
+    module.title = QStringLiteral("Mine title");
+    module.path = root_ + QStringLiteral("Mine");
+    module.indexPath = root_ + QStringLiteral("Mine.Map");
+    module.noteControlPath = root_ + QStringLiteral("Mine00/");
+    notes_.modules.push_back(module);
+    QFile map(module.indexPath);
+    ASSERT_TRUE(map.open(QIODevice::WriteOnly));
+    map.write(QByteArray(NoteMapFormat::kPlainMapBytes, '\0'));
+    map.close();
+    InitialDLLNotes();
+    NoteMapClear();
+    InstallEditorHost(&host_);
+    InstallBasicEditor();
+  }
+  void TearDown() override {
+    capture_.boxes.answers.assign(20, Platform::kAnswerNo);
+    (void)CloseAllBasicEditors();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    SetEditorOpener(nullptr);
+    WindowServices().editorIsClipboardTarget = {};
+    InstallEditorHost(nullptr);
+    TextWindowTest::TearDown();
+    NoteTextReset();
+    InitialDLLNotes();
+    NoteMapClear();
+    engine_.reset();
+    UDPath = savedUser_;
+    Opt = savedOptions_;
+  }
+
+  bool Write(int32_t verse, const QString& text) {
+    QStringList lines = {text};
+    return NoteTextWrite(NTS, commentary_, verse, lines, QString(), false, true);
+  }
+  // The passage window of the King James Version at the verse, shown and
+  // following synchronised scrolling.
+  TMdiChild* Passage(int32_t verse) {
+    main.FTilingMode = 8;
+    main.FSyncScrolling = true;
+    TMdiChild* window = TB_Text(nullptr, verse, 0, {}, 0);
+    if (window == nullptr) return nullptr;
+    window->SetBounds(100, 100, 640, 360);
+    window->show();
+    (void)WaitUntil([&] { return !window->SyncScrollingDebounceTimer->isActive(); }, 2000);
+    QApplication::processEvents();
+    return window;
+  }
+  static TBasicEditor* EditorOf(int32_t note) {
+    for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+      if (editor && editor->WorkSpace.NoteNumber == note) return editor.data();
+    }
+    return nullptr;
+  }
+
+  EditorMessages messages_;
+  ErrorCapture capture_;
+  TEditorHost host_;
+  TestSupport::FakeNoteCatalogue notes_;
+  TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
+  int32_t commentary_ = 0;
+
+ private:
+  QTemporaryDir dir_;
+  QString root_;
+  QString savedUser_;
+  TOpt savedOptions_;
+  std::unique_ptr<EngineFixture::TEngineScope> engine_;
+};
+
+TEST_F(CommentaryWalk, TheBibleWindowFollowsEachHitOfTheFindPanelsEdit) {
+  constexpr int32_t kEdited = 10;     // Ge 1:10
+  constexpr int32_t kFirstHit = 100;  // Ge 4:22
+  constexpr int32_t kLastHit = 26137; // Joh 3:16
+  ASSERT_TRUE(Write(kEdited, QStringLiteral("grace in the note being edited")));
+  ASSERT_TRUE(Write(kFirstHit, QStringLiteral("first grace")));
+  ASSERT_TRUE(Write(kLastHit, QStringLiteral("the grace of God")));
+  ASSERT_TRUE(Write(500, QStringLiteral("nothing here")));
+  QPointer<TMdiChild> passage = Passage(1);
+  ASSERT_NE(passage, nullptr);
+  ASSERT_EQ(passage->SrchIndexPtr, 1);
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, NTS, commentary_, kEdited, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  TNoteSetPanel* panel = NoteSetPanel(*editor);
+  ASSERT_NE(panel, nullptr);
+  editor->FindWhat->setEditText(QStringLiteral("grace"));
+  TestSupport::WhenModal([](QWidget* window) { window->close(); });
+  panel->FindPreviewClick();
+  ASSERT_TRUE(panel->FindEdit->isEnabled());
+
+  panel->FindEditClick();
+  TBasicEditor* first = EditorOf(kFirstHit);
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(passage.isNull());
+  EXPECT_EQ(passage->SrchIndexPtr, kFirstHit);
+
+  // Save and exit walks on to the last hit; the window follows again.
+  first->PopupSaveExitClick();
+  EXPECT_EQ(first->WorkSpace.NoteNumber, kLastHit);
+  ASSERT_FALSE(passage.isNull());
+  EXPECT_EQ(passage->SrchIndexPtr, kLastHit);
+  EXPECT_FALSE(QFile::exists(AutoEditListPath()));
+  EXPECT_TRUE(passage->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("editor")) +
+                                                    QStringLiteral("/CommentaryHitFollowed.png")));
+}
+
+}  // namespace
