@@ -2,6 +2,8 @@
 
 #include "core/Common.h"
 #include "core/UniCode.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "editor/BasicEd.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditCheck.h"
@@ -11,6 +13,28 @@
 #include "editor/SpellCheckGui.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <vector>
+
+namespace {
+
+// Closes the notes windows that show the note.
+void CloseNoteWindows(uint8_t noteType, int32_t module, int32_t noteNumber) {
+  std::vector<QPointer<TMdiChild>> showing;
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (window->FormId == ctNTS && window->NoteType == noteType && window->NotePtr == module &&
+        window->NoteNmbr == noteNumber) {
+      showing.emplace_back(window);
+    }
+  }
+  for (const QPointer<TMdiChild>& shown : showing) {
+    if (!shown.isNull()) shown->close();
+  }
+}
+
+}  // namespace
 
 void EditorCheckCommand(TBasicEditor& editor) {
   editor.UpdateBegin();
@@ -55,9 +79,11 @@ void EditorSpellCheckCommand(TBasicEditor& editor) {
 void InstallEditorCheckCommands() {
   EditorCommands().check = EditorCheckCommand;
   EditorCommands().spellCheck = EditorSpellCheckCommand;
+  CheckHooks().closeNoteWindows = CloseNoteWindows;
 }
 
 void RemoveEditorCheckCommands() {
   EditorCommands().check = {};
   EditorCommands().spellCheck = {};
+  CheckHooks().closeNoteWindows = {};
 }

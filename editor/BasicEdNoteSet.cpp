@@ -1,5 +1,6 @@
 #include "editor/BasicEdNoteSet.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -25,6 +26,16 @@ QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
   if (auto* grid = qobject_cast<QGridLayout*>(panel->layout())) grid->addWidget(button, row, column);
   return button;
 }
+
+// The busy pointer while a note set is searched or rewritten; the pointer
+// it replaced comes back however the work ends.
+class TBusyPointer {
+ public:
+  TBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+  ~TBusyPointer() { QApplication::restoreOverrideCursor(); }
+  TBusyPointer(const TBusyPointer&) = delete;
+  TBusyPointer& operator=(const TBusyPointer&) = delete;
+};
 
 QString Plain(const QString& caption) {
   QString text = caption;
@@ -60,9 +71,13 @@ int TNoteSetPanel::Run(bool preview, const QString& findText, const QString& rep
                        const QString& caption) {
   QStringList report;
   findText_ = findText;
-  const int hits = Edit_ReplaceInNoteSet(
-      editor_.WorkSpace, [status](const QString& text) { if (status != nullptr) status->setText(text); }, preview,
-      findText, replaceText, report, results_, fileNames_);
+  int hits = 0;
+  {
+    const TBusyPointer busy;
+    hits = Edit_ReplaceInNoteSet(
+        editor_.WorkSpace, [status](const QString& text) { if (status != nullptr) status->setText(text); }, preview,
+        findText, replaceText, report, results_, fileNames_);
+  }
   if (hits > 0) {
     auto* window = new TShowText(&editor_);
     window->setWindowTitle(Plain(caption) + QStringLiteral(" (") + QString::number(hits) + QLatin1Char(')'));

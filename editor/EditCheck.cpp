@@ -56,6 +56,7 @@ const TSeamDeclaration hookSeams[] = {
     {"EditCheck.hooks anACheck", hooks.anACheck},
     {"EditCheck.hooks formatLibrary", hooks.formatLibrary},
     {"EditCheck.hooks englishGrammarCheck", hooks.englishGrammarCheck},
+    {"EditCheck.hooks closeNoteWindows", hooks.closeNoteWindows},
 };
 
 bool checkInteractive = true;
@@ -616,7 +617,10 @@ int Edit_FormCheckFootNotes(TWorkSpace& workSpace) {
 
 bool Edit_DictionaryCheck(const TWorkSpace& workSpace) {
   const QStringList& lines = Lines(workSpace);
-  return !lines.isEmpty() && IsDictionary(lines.first());
+  if (lines.isEmpty() || !IsDictionary(lines.first())) return false;
+  if (hooks.closeNoteWindows && !workSpace.IsFile)
+    hooks.closeNoteWindows(workSpace.NoteType, workSpace.Module, workSpace.NoteNumber);
+  return true;
 }
 
 bool IsBrokenParagraph(int fromLine, TWorkSpace& workSpace) {

@@ -45,6 +45,9 @@ struct TCheckHooks {
   std::function<bool(QStringList& lines)> formatLibrary;
   // The English grammar check preference.
   std::function<bool()> englishGrammarCheck;
+  // Closes the notes windows that show the note (a dictionary index entry
+  // being checked or sorted is rewritten under them).
+  std::function<void(uint8_t noteType, int32_t module, int32_t noteNumber)> closeNoteWindows;
 };
 TCheckHooks& CheckHooks();
 
@@ -66,7 +69,8 @@ int Edit_CheckParagraph(TWorkSpace& workSpace, const QString& paragraph, int fir
 // Footnote markers ("{a}": up to three lower-case letters or digits in
 // braces) must occur exactly twice: the offset of the first fault, or -1.
 int Edit_FormCheckFootNotes(TWorkSpace& workSpace);
-// True when the first line is a dictionary index header.
+// True when the first line is a dictionary index header; the notes windows
+// showing that note are closed then (closeNoteWindows).
 bool Edit_DictionaryCheck(const TWorkSpace& workSpace);
 // Numbered paragraphs from fromLine on are separated by exactly one blank
 // line (a "\+" line counts as one); True when an error was reported, with

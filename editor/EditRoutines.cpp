@@ -11,6 +11,7 @@
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "editor/BMParaNo.h"
+#include "editor/EditCheck.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/Common.h"
@@ -179,7 +180,9 @@ TParagraphReflowHooks& ParagraphReflowHooks() { return reflowHooks; }
 
 void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t startLine, uint8_t paragraphKind,
                   TNotePtr associatedBible, bool fromAutoFormat) {
-  if (!lines.isEmpty() && IsDictionary(lines.first())) {
+  TWorkSpace index = workSpace;
+  index.Lines = &lines;
+  if (Edit_DictionaryCheck(index)) {
     QString abbreviation = workSpace.FileName;
     int32_t number = 0;
     if (!workSpace.IsFile) {

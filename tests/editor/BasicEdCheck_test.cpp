@@ -5,14 +5,20 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
+#include "core/StrngLst.h"
 #include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "editor/BasicEdGui.h"
 #include "editor/BasicEdNoteSet.h"
 #include "editor/EditCheck.h"
@@ -132,6 +138,45 @@ TEST_F(EditorTools, CheckAndSpellCheckNumberPastedParagraphsAndRestoreHyphensFir
   RemoveEditorCheckCommands();
 }
 
+// A dictionary index that is checked or formatted is rewritten: the notes
+// windows showing that entry close, a window of another entry stays.
+TEST_F(EditorTools, CheckingOrFormattingADictionaryIndexClosesTheNotesWindowsShowingIt) {
+  InstallEditorCheckCommands();
+  ASSERT_TRUE(Write(7, {QStringLiteral("$Index"), QStringLiteral("grace 12")}));
+  const auto notesWindow = [](int32_t note) {
+    QPointer<TMdiChild> window = MdiMake(nullptr, ctNTS, wsNormal, QRect(40, 40, 300, 200), TPC, 0);
+    EXPECT_NE(window, nullptr);
+    window->FormId = ctNTS;
+    window->NoteType = TPC;
+    window->NotePtr = 0;
+    window->NoteNmbr = note;
+    window->show();
+    return window;
+  };
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  QPointer<TMdiChild> entry = notesWindow(7);
+  QPointer<TMdiChild> other = notesWindow(8);
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  capture.boxes.answers.assign(3, Platform::kAnswerOk);
+  EditorCheckCommand(*editor);
+  settle();
+  EXPECT_TRUE(entry.isNull() || !entry->isVisible()) << "the checked entry's window";
+  ASSERT_FALSE(other.isNull());
+  EXPECT_TRUE(other->isVisible());
+
+  entry = notesWindow(7);
+  editor->PopupFormatClick(true);
+  settle();
+  EXPECT_TRUE(entry.isNull() || !entry->isVisible()) << "the formatted entry's window";
+  EXPECT_FALSE(other.isNull());
+  if (other) other->close();
+  settle();
+}
+
 TEST_F(EditorTools, ANoteSetReplaceCanBePreviewedAndUndone) {
   ASSERT_TRUE(Write(7, {QStringLiteral("grace here")}));
   ASSERT_TRUE(Write(8, {QStringLiteral("Grace and peace")}));
@@ -159,6 +204,49 @@ TEST_F(EditorTools, ANoteSetReplaceCanBePreviewedAndUndone) {
   panel->ReplaceUndoClick();
   EXPECT_EQ(Note(8).first(), QStringLiteral("Grace and peace"));
   EXPECT_FALSE(panel->ReplaceUndo->isEnabled());
+}
+
+// The busy pointer stands while the note set's files are rewritten, and the
+// normal pointer is back afterwards, also when a file cannot be saved.
+TEST_F(EditorTools, ANoteSetReplaceShowsTheBusyPointerWhileItWorks) {
+  ASSERT_TRUE(Write(7, {QStringLiteral("grace here")}));
+  ASSERT_TRUE(Write(60, {QStringLiteral("Grace and peace")}));
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  TNoteSetPanel* panel = NoteSetPanel(*editor);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  std::vector<int> pointers;  // at each save of a file: the pointer's shape, -1 for none
+  bool fail = false;
+  SetSafeSaveHook([&pointers, &fail](TSaveStep step) {
+    if (step != TSaveStep::WriteTemporary) return TSaveStepAction::Run;
+    const QCursor* pointer = QGuiApplication::overrideCursor();
+    pointers.push_back(pointer != nullptr ? static_cast<int>(pointer->shape()) : -1);
+    return fail ? TSaveStepAction::Fail : TSaveStepAction::Run;
+  });
+  const auto replace = [&](const char* find, const char* with) {
+    pointers.clear();
+    editor->ReplaceFindWhat->setEditText(QString::fromLatin1(find));
+    editor->ReplaceReplaceWith->setEditText(QString::fromLatin1(with));
+    int shown = -2;
+    TestSupport::WhenModal([&shown](QWidget* window) {
+      const QCursor* pointer = QGuiApplication::overrideCursor();
+      shown = pointer != nullptr ? static_cast<int>(pointer->shape()) : -1;
+      window->close();
+    });
+    panel->ReplaceReplaceClick();
+    EXPECT_NE(std::find(pointers.begin(), pointers.end(), static_cast<int>(Qt::WaitCursor)), pointers.end());
+    EXPECT_NE(shown, static_cast<int>(Qt::WaitCursor)) << "the report is read with the normal pointer";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  };
+  replace("grace", "mercy");
+  EXPECT_EQ(Note(60).first(), QStringLiteral("Mercy and peace"));
+
+  fail = true;
+  capture.boxes.answers.assign(10, Platform::kAnswerOk);
+  replace("mercy", "love");
+  SetSafeSaveHook({});
+  EXPECT_EQ(Note(60).first(), QStringLiteral("Mercy and peace")) << "the failed save changed nothing";
 }
 
 TEST_F(EditorTools, OpeningOrClosingAnEditorEndsTheUndoOfANoteSetReplace) {
