@@ -30,6 +30,7 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "core/VB.h"
 #include "core/VBForms.h"
 #include "core/VCL_FM.h"
@@ -528,6 +529,17 @@ bool NextTabPage(QTabWidget* pages, int key, int shiftState) {
     return true;
   }
   return false;
+}
+
+void TabSheetHighLight(QTabWidget* pages) {
+  if (!pages) return;
+  const bool highlights = IsWinXP();
+  QTabBar* bar = pages->tabBar();
+  for (int page = 0; page < pages->count(); ++page) {
+    // An invalid colour gives the tab the style's own text colour back.
+    const bool highlighted = highlights && page == pages->currentIndex();
+    bar->setTabTextColor(page, highlighted ? bar->palette().color(QPalette::Highlight) : QColor());
+  }
 }
 
 void SetFormDefaults(QWidget* form) {

@@ -132,3 +132,8 @@ void ClearCanvas(QToolButton* button);
 // Ctrl+Tab (shift state 4) and Ctrl+Shift+Tab (5) page switching for the Tab
 // key (code 9), wrapping round; true when it switched.
 bool NextTabPage(QTabWidget* pages, int key, int shiftState);
+
+// Marks the active page's tab in the highlight colour and the others plain
+// where the system highlights tab sheets (IsWinXP); elsewhere no tab is
+// highlighted. Called when a page control changes or shows.
+void TabSheetHighLight(QTabWidget* pages);

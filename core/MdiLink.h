@@ -64,6 +64,9 @@ class TMdiLink {
 
   // Abbreviations of the modules shown as tabs in text windows.
   QStringList FWindowTabModules;
+  // Abbreviations of the modules added during this run (supplementary
+  // material); every desktop loaded selects them and gives them a tab.
+  QStringList FAddedModules;
   // The modules whose missing Bible was reported in this run.
   QStringList FAssociatedBibleReports;
   // The spelling replacement list (Replace.Lst of the spelling dictionary

@@ -13,6 +13,7 @@
 #include "install/ArcInstall.h"
 #include "install/ModuleArchive.h"
 #include "platform/ProgramEnvironment.h"
+#include "study/Audio.h"
 
 namespace {
 
@@ -56,6 +57,12 @@ std::vector<TSupplementaryItem> SupplementaryItems(const QString& folder) {
   return items;
 }
 
+bool SupplementaryAudioBible(const QString& folder) {
+  InitialAudio(true);
+  return !folder.isEmpty() && IsAudioBiblePresent() &&
+         CompareFileName(MakePath(GetAudioPath()), MakePath(folder) + QStringLiteral("Audio/")) == 0;
+}
+
 QStringList FindSupplementaryMedia() {
   for (const QString& folder : {HDPath, UDPath, SDPath}) {
     if (!folder.isEmpty()) (void)FileDelete(folder + SupplementaryMarker());
@@ -80,6 +87,11 @@ bool InstallSupplementaryItem(const TSupplementaryItem& item) {
   StartupLog(QStringLiteral("AddCD: Adding archive: ") + name);
   if (static_cast<int64_t>(FreeHardDriveSpace(SDPath)) < item.size / 1024) {
     (void)ErrMsgRtn(Msg("ErrorOutOfDiskSpace"), name);
+    return false;
+  }
+  if (item.audioBible) {
+    if (CopyAudioBibleToHardDrive({})) return true;
+    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBibleError"), name);
     return false;
   }
   if (!InstallArchive(item.firstVolume, target)) {

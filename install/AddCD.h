@@ -14,12 +14,20 @@
 // The marker file at the root of a supplementary medium.
 QString SupplementaryMarker();
 
-// One archive of the source folder.
+// One archive of the source folder, or its audio Bible.
 struct TSupplementaryItem {
   QString text;         // the archive's title, or its first volume's name
   QString firstVolume;  // full path of the ".101" or ".801" volume
   int64_t size = 0;     // bytes of the first and every following numbered volume
+  bool audioBible = false;
 };
+
+// The room an audio Bible is given: 350 MB.
+constexpr int64_t kSupplementaryAudioBibleBytes = 367001600;
+
+// The audio Bible is searched anew; True when the one found is the medium's
+// ("Audio" at the root of `folder`).
+bool SupplementaryAudioBible(const QString& folder);
 
 // The archives of the folder in directory order: each ".101" or ".801"
 // starts one; the next files with a numeric extension add their length to
@@ -37,6 +45,7 @@ QString SupplementaryTarget(const TSupplementaryItem& item);
 
 // Installs one item into SDPath: refused (error 136) when the shared
 // folder's drive has less free space than the item's size; a failed
-// install shows error 55. The archive's volumes are left where they are.
-// True when it was installed.
+// install shows error 55 (an audio Bible that could not be copied error
+// 48). The archive's volumes are left where they are. True when it was
+// installed.
 bool InstallSupplementaryItem(const TSupplementaryItem& item);

@@ -16,6 +16,7 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "core/UniCode.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
@@ -95,6 +96,7 @@ TAddCD::TAddCD(const QString& sourceFolder, QWidget* mainWindow, QWidget* parent
   (void)GetMessage(0);
   freeLead_ = GetMessage(0);
   SetCaptionForLabel(descriptionLabel, GetMessage(0), description_);
+  audioItem_ = GetMessage(0);
   ClearExcessMessageLines();
   copy_->setEnabled(false);
   FillControls();
@@ -124,6 +126,12 @@ void TAddCD::FillControls() {
   (void)LoadFromFile(description, MakePath(source_) + SupplementaryMarker());
   description_->setPlainText(description.join(u'\n'));
   items_ = SupplementaryItems(source_);
+  if (SupplementaryAudioBible(source_)) {
+    items_.push_back({audioItem_, QString(), kSupplementaryAudioBibleBytes, true});
+    std::sort(items_.begin(), items_.end(), [](const TSupplementaryItem& a, const TSupplementaryItem& b) {
+      return SysCompareText(a.text, b.text) < 0;
+    });
+  }
   selection_->clear();
   for (const TSupplementaryItem& item : items_) selection_->addItem(item.text);
   browse_->setEnabled(items_.empty());
@@ -144,8 +152,11 @@ bool TAddCD::InstallItem(int row) {
   const bool done = InstallSupplementaryItem(item);
   QApplication::restoreOverrideCursor();
   if (done) {
-    const QString name = QFileInfo(UnMakePath(SupplementaryTarget(item))).fileName();
-    AddWindowTabModule(name, false);
+    if (!item.audioBible) {
+      const QString name = QFileInfo(UnMakePath(SupplementaryTarget(item))).fileName();
+      NoteAddedModule(name);
+      AddWindowTabModule(name, false);
+    }
     installed_ = true;
     items_.erase(items_.begin() + row);
     delete selection_->takeItem(row);

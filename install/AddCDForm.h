@@ -55,6 +55,7 @@ class TAddCD : public TForm {
   QString source_;
   QWidget* mainWindow_ = nullptr;
   QString freeLead_;
+  QString audioItem_;
   std::vector<TSupplementaryItem> items_;
   bool installed_ = false;
   bool finished_ = false;

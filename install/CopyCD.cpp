@@ -11,6 +11,8 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
+#include "study/Audio.h"
+#include "study/BibleLndRtns.h"
 
 namespace {
 
@@ -18,6 +20,8 @@ const QString kStoriesFolder = QStringLiteral("BibleLnd");
 // Below this much free space a copy is measured first.
 constexpr int64_t kMeasureNoteSetsBelowKB = 200 * 1024;
 constexpr int64_t kMeasureStoriesBelowKB = 10 * 1024;
+// The audio Bible needs this much free space.
+constexpr int64_t kAudioBibleKB = 350 * 1024;
 // Files are counted in clusters of this size while measuring.
 constexpr int64_t kClusterBytes = 32768;
 
@@ -32,7 +36,7 @@ QFileInfoList FilesOf(const QString& folder) {
 
 }  // namespace
 
-QStringList CopyCDItems(const QString& target, const QString& storiesItem) {
+QStringList CopyCDItems(const QString& target, const QString& storiesItem, const QString& audioItem) {
   QStringList items;
   if (BibleCtl && !CDPath.isEmpty()) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -46,6 +50,7 @@ QStringList CopyCDItems(const QString& target, const QString& storiesItem) {
   if (!CDPath.isEmpty() && Directory_Exists(CDPath + kStoriesFolder) && !Directory_Exists(target + kStoriesFolder)) {
     items << storiesItem;
   }
+  if (!audioItem.isEmpty() && !IsAudioBibleOnHardDrive() && IsAudioBibleOnCDDrive()) items << audioItem;
   std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   return items;
 }
@@ -66,6 +71,7 @@ void TMediumCopy::ShowFreeSpace() {
 
 bool TMediumCopy::CopyItem(const QString& item) {
   if (item == texts_.storiesItem) return CopyStories();
+  if (!texts_.audioItem.isEmpty() && item == texts_.audioItem) return CopyAudioBible();
   if (!BibleCtl) return false;
   const QString abbreviation = FirstWord(item);
   uint8_t noteType = ntUndefined;
@@ -219,6 +225,21 @@ bool TMediumCopy::CopyStories() {
   if (!CopyTree(source, target)) {
     if (!exitRequested) (void)ErrMsgRtn(Msg("ErrorCopyingBibleStories"));
     (void)DirectoryDeleteTree(target, true);
+    return false;
+  }
+  SetBibleLandPath();
+  return true;
+}
+
+bool TMediumCopy::CopyAudioBible() {
+  const int64_t freeKB = FreeKB();
+  if (freeKB < kAudioBibleKB) {
+    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBible"),
+                    texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB / 1024) + QStringLiteral(" MB"));
+    return false;
+  }
+  if (!CopyAudioBibleToHardDrive(callbacks_.status)) {
+    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBibleError"));
     return false;
   }
   return true;

@@ -2,8 +2,8 @@
 // Copy to hard disk: material of the program medium (CDPath) copied into a
 // folder of the disk (the shared data folder), so that the program runs
 // without the medium: catalogued modules of every kind that lie on the
-// medium, and the Bible picture stories. After a module is copied its
-// catalogue entry points at the copy.
+// medium, the Bible picture stories and the audio Bible (study/Audio.h).
+// After a module is copied its catalogue entry points at the copy.
 //
 // A module of text files (a note set) is copied as its numbered note
 // folders (abbreviation + two digits, every `step` up to `limit`), a
@@ -23,14 +23,16 @@
 // The items the medium offers, sorted: the title line of every catalogued
 // module on the medium (its first word is the abbreviation; installation
 // entries "&..." left out), in the kinds notes, Bible, topics, Greek,
-// Hebrew, images; and `storiesItem` when the medium holds the picture
-// stories ("BibleLnd") and the target does not.
-QStringList CopyCDItems(const QString& target, const QString& storiesItem);
+// Hebrew, images; `storiesItem` when the medium holds the picture stories
+// ("BibleLnd") and the target does not; `audioItem`, unless empty, when the
+// audio Bible is on a medium and not on the disk.
+QStringList CopyCDItems(const QString& target, const QString& storiesItem, const QString& audioItem = QString());
 
 struct TCopyCDTexts {
   QString copyingLead;  // status while copying: lead + " " + file
   QString freeLead;     // status of the free space: lead + " " + n + " MB"/" KB"
   QString storiesItem;  // the item of the picture stories
+  QString audioItem;    // the item of the audio Bible (empty: not offered)
 };
 
 class TMediumCopy {
@@ -54,6 +56,10 @@ class TMediumCopy {
 
   // The picture stories: CDPath + "BibleLnd" into target + "BibleLnd".
   bool CopyStories();
+
+  // The audio Bible into the shared data folder; refused (error 47) below
+  // 350 MB free.
+  bool CopyAudioBible();
 
   // Set by Exit: the copy stops at the next file and counts as failed.
   bool exitRequested = false;

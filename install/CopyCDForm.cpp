@@ -23,7 +23,7 @@ constexpr uint8_t kHelpCopyCDFilestoDisk = 25;
 
 }  // namespace
 
-TCopyCD::TCopyCD(QWidget* parent) : TForm(parent), target_(SDPath) {
+TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_(SDPath) {
   setObjectName(QStringLiteral("CopyCD"));
   auto* selectionLabel = new TStaticText(QString(), this);
   selectionLabel->setObjectName(QStringLiteral("SelectionLab"));
@@ -66,10 +66,12 @@ TCopyCD::TCopyCD(QWidget* parent) : TForm(parent), target_(SDPath) {
   texts_.copyingLead = GetMessage(0);
   texts_.freeLead = GetMessage(0);
   texts_.storiesItem = GetMessage(0);
+  const QString audioItem = GetMessage(0);
+  if (offerAudioBible) texts_.audioItem = audioItem;
   ClearExcessMessageLines();
   ShowFreeSpace();
 
-  selection_->addItems(CopyCDItems(target_, texts_.storiesItem));
+  selection_->addItems(CopyCDItems(target_, texts_.storiesItem, texts_.audioItem));
   SetFormDefaults(this);
   // Open modules keep their files busy.
   ShutDownAllDatabases();

@@ -21,7 +21,9 @@ class TStaticText;
 
 class TCopyCD : public TForm {
  public:
-  explicit TCopyCD(QWidget* parent = nullptr);
+  // `offerAudioBible`: the audio Bible of a medium is offered too (the
+  // user configuration's InstallAudioCD2HD).
+  explicit TCopyCD(QWidget* parent = nullptr, bool offerAudioBible = false);
   ~TCopyCD() override;
 
   // Automatic mode: copy everything listed once the form is shown.

@@ -10,6 +10,8 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/DictLib.h"
+#include "study/Audio.h"
+#include "study/BibleLndRtns.h"
 
 namespace {
 
@@ -17,7 +19,7 @@ const QString kStoriesFolder = QStringLiteral("BibleLnd");
 
 }  // namespace
 
-QStringList DeleteHDItems(const QString& storiesItem) {
+QStringList DeleteHDItems(const QString& storiesItem, const QString& audioItem) {
   QStringList items;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -43,12 +45,19 @@ QStringList DeleteHDItems(const QString& storiesItem) {
     }
   }
   if (!SDPath.isEmpty() && Directory_Exists(SDPath + kStoriesFolder)) items << storiesItem;
+  if (!audioItem.isEmpty() && IsAudioBibleOnHardDrive()) items << audioItem;
   std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   return items;
 }
 
-bool DeleteHDItem(const QString& item, const QString& storiesItem) {
-  if (item == storiesItem) return SendToRecycleBin(SDPath + kStoriesFolder);
+bool DeleteHDItem(const QString& item, const QString& storiesItem, const QString& audioItem) {
+  if (item == storiesItem) {
+    const bool deleted = SendToRecycleBin(SDPath + kStoriesFolder);
+    SetBibleLandPath();
+    return deleted;
+  }
+  // Only the audio item itself: a module whose name begins "Audio" is a module.
+  if (!audioItem.isEmpty() && item == audioItem) return DeleteAudioBibleFromHardDrive();
   return DeleteModule(item.section(QLatin1Char(' '), 0, 0), false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Delete from hard disk: installed material removed from the disk (to the
-// trash): modules of every kind and the Bible picture stories. A module
+// trash): modules of every kind, the Bible picture stories and the audio
+// Bible (study/Audio.h). A module
 // that also lies on the program medium is switched back to the medium's
 // copy in the catalogue instead of disappearing (DeleteModule,
 // install/ModuleDelete.h). Headless; GUI thread only.
@@ -15,11 +16,13 @@
 // annotations module or "Notes". A module in the program folder proper is
 // offered only when that folder accepts new files; one outside the
 // program, shared and user data folders shows " --> " and its path.
-// `storiesItem` is added when the picture stories lie in the shared folder.
-QStringList DeleteHDItems(const QString& storiesItem);
+// `storiesItem` is added when the picture stories lie in the shared folder,
+// `audioItem` (unless empty) when the audio Bible is on the disk.
+QStringList DeleteHDItems(const QString& storiesItem, const QString& audioItem = QString());
 
-// Deletes the item; True when it was deleted.
-bool DeleteHDItem(const QString& item, const QString& storiesItem);
+// Deletes the item; True when it was deleted. The stories and the audio
+// Bible are looked for anew afterwards.
+bool DeleteHDItem(const QString& item, const QString& storiesItem, const QString& audioItem = QString());
 
 // After deleting: the catalogue drops the entries of modules no longer
 // available and the shared path file is written again.

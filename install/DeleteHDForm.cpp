@@ -39,9 +39,10 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
   SetCaptionForLabel(label, GetMessage(0), items_);
   SetCaptionForButton(delete_, GetMessage(0));
   storiesItem_ = GetMessage(0);
+  audioItem_ = GetMessage(0);
   ClearExcessMessageLines();
 
-  items_->addItems(DeleteHDItems(storiesItem_));
+  items_->addItems(DeleteHDItems(storiesItem_, audioItem_));
   delete_->setEnabled(false);
   if (items_->count() > 0) {
     items_->setCurrentRow(-1);
@@ -74,7 +75,7 @@ void TDeleteHDFiles::CmdDeleteClick() {
   const int row = items_->currentRow();
   if (row < 0) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  (void)DeleteHDItem(items_->item(row)->text(), storiesItem_);
+  (void)DeleteHDItem(items_->item(row)->text(), storiesItem_, audioItem_);
   delete items_->takeItem(row);
   deleted_ = true;
   items_->setCurrentRow(-1);

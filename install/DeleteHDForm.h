@@ -26,6 +26,7 @@ class TDeleteHDFiles : public TForm {
   void ItemClicked(int row);
 
   QString storiesItem_;
+  QString audioItem_;
   int lastSelected_ = -1;
   bool deleted_ = false;
   bool finished_ = false;

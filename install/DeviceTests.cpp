@@ -16,6 +16,7 @@
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
 #include "modules/Common.h"
+#include "study/Audio.h"
 
 namespace {
 
@@ -99,6 +100,8 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
   cmdHelp_ = HelpButton(this, kHelpTestAudio);
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdOK_->setEnabled(true); });
   connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
+  connect(stdAudio_, &QRadioButton::clicked, this, [this] { PlayTestSound(stdAudio_, QStringLiteral("STD.wav")); });
+  connect(dspAudio_, &QRadioButton::clicked, this, [this] { PlayTestSound(dspAudio_, QStringLiteral("DSP.wav")); });
 
   setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestSound"))));
   SetCaptionForButton(stdAudio_, GetMessage(0));
@@ -106,11 +109,16 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
   ClearExcessMessageLines();
   (void)GetMessage(MessageIdForName(QStringLiteral("StatusSoundDiagnostic")));
   helpTxt_->setText(GetMessageText());
-  // The program plays no sound yet: there are no drivers to test and no
-  // audio Bible to find.
-  stdAudio_->setEnabled(false);
-  dspAudio_->setEnabled(false);
-  status_->setText(QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files not on computer\n3) Audio Path: <>"));
+  dspAudio_->setEnabled(IsAudioDriversInstalled());
+  QString where = QStringLiteral("2) Audio Bible files not on computer");
+  if (IsAudioBiblePresent()) {
+    where = IsAudioBibleOnHardDrive() ? QStringLiteral("2) Audio Bible files on Hard Drive")
+                                      : QStringLiteral("2) Audio Bible files on CD/DVD");
+  }
+  status_->setText((IsAudioDriversInstalled() ? QStringLiteral("1) DSP Drivers Installed")
+                                              : QStringLiteral("1) DSP Drivers NOT Installed")) +
+                   QLatin1Char('\n') + where + QStringLiteral("\n3) Audio Path: <") + GetAudioPath() +
+                   QLatin1Char('>'));
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(helpTxt_, 0, 0, 1, 2);
@@ -123,6 +131,14 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
 }
 
 QString TTstAudio::AudioBibleStatus() const { return status_->text(); }
+
+void TTstAudio::PlayTestSound(QRadioButton* button, const QString& file) {
+  cmdOK_->setEnabled(SyncSoundPlayer(HDPath + file));
+  // The button only starts the sound: it does not stay chosen.
+  button->setAutoExclusive(false);
+  button->setChecked(false);
+  button->setAutoExclusive(true);
+}
 
 void TTstAudio::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOK_, cmdOK_, cmdHelp_, key, shiftState); }
 

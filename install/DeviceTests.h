@@ -41,16 +41,22 @@ QString MouseTestKeyText(int key, int shiftState);
 
 // ---- The dialogs ----------------------------------------------------------------
 
-// Test Audio: the state of the sound drivers and the audio Bible. Playing
-// the test sounds needs the program's audio player, which is not built yet:
-// both buttons stay disabled.
+// Test Audio: the state of the sound drivers and the audio Bible. Each
+// button plays a test sound of the program folder ("STD.wav", "DSP.wav")
+// through the audio player and waits for it; OK is enabled when it played
+// and disabled when it did not. The second button needs a media player.
 class TTstAudio : public TForm {
  public:
   explicit TTstAudio(QWidget* parent = nullptr);
   QString AudioBibleStatus() const;
+  QRadioButton* StdAudio() const { return stdAudio_; }
+  QRadioButton* DSPAudio() const { return dspAudio_; }
+  QPushButton* CmdOK() const { return cmdOK_; }
   void FormKeyDown(int& key, int shiftState) override;
 
  private:
+  void PlayTestSound(QRadioButton* button, const QString& file);
+
   QRadioButton* stdAudio_ = nullptr;
   QRadioButton* dspAudio_ = nullptr;
   TStaticText* helpTxt_ = nullptr;

@@ -93,7 +93,10 @@ const std::vector<TStatusItem>& TModuleStatus::Items(TTab tab) const {
   }
 }
 
-void TModuleStatus::TabChanged() { update_->setEnabled(pages_->currentIndex() != tabInternet); }
+void TModuleStatus::TabChanged() {
+  TabSheetHighLight(pages_);
+  update_->setEnabled(pages_->currentIndex() != tabInternet);
+}
 
 void TModuleStatus::CmdUpdateClick() {
   const int tab = pages_->currentIndex();

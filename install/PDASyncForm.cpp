@@ -207,6 +207,7 @@ void TPDAHotsync::ShowPage(TPage page) {
 }
 
 void TPDAHotsync::PageControlChange() {
+  TabSheetHighLight(pages_);
   if (pages_->currentIndex() != kConfiguration) return;
   QStringList lines;
   for (TPage page : {kBibles, kCommentaries, kLexicons, kDictionaries, kBooks, kCrossReferences}) {

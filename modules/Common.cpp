@@ -404,6 +404,14 @@ void AddWindowTabModule(const QString& abbreviation, bool ask) {
   link->FWindowTabModules.append(abbreviation);
 }
 
+void NoteAddedModule(const QString& abbreviation) {
+  TMdiLink* link = MdiForm();
+  if (link == nullptr) return;
+  for (const QString& added : link->FAddedModules)
+    if (CompareModuleAbr(added, abbreviation) == 0) return;
+  link->FAddedModules.append(abbreviation);
+}
+
 void RemoveWindowTabModule(const QString& abbreviation) {
   TMdiLink* link = MdiForm();
   const int index = IsWindowTabModule(abbreviation);

@@ -133,6 +133,8 @@ bool HTPARSE(const QString& target, THT& item, uint8_t noteType, TNotePtr notePt
 int IsWindowTabModule(const QString& abbreviation);
 // Adds the module unless it is listed or, with `ask`, the user declines.
 void AddWindowTabModule(const QString& abbreviation, bool ask);
+// Notes a module added during this run in the main window's list (once).
+void NoteAddedModule(const QString& abbreviation);
 // The last entry takes the module's place.
 void RemoveWindowTabModule(const QString& abbreviation);
 

@@ -1167,6 +1167,11 @@ namespace {
 void ResetForLoad(TMdiForm& main, bool merge) {
   if (BibleCtl) {
     BibleCtl->SetSelected(false);
+    // Modules added in this run are selected in every desktop.
+    for (const QString& added : main.FAddedModules) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      if (BibleCtl->FindActiveModule(added)) BibleCtl->SetModuleSelected(true);
+    }
     BibleCtl->ClearDefaultNoteNames();
     BibleCtl->SetDefaultDictionary(-1);
     BibleCtl->SetDefaultLibrary(-1);
@@ -1187,6 +1192,14 @@ void ResetForLoad(TMdiForm& main, bool merge) {
   Opt.editorFontStyle = 0;
   SetDefaultColours();
   main.FWindowTabModules.clear();
+  for (const QString& added : main.FAddedModules) {
+    bool available = false;
+    if (BibleCtl) {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      available = BibleCtl->FindActiveModule(added);
+    }
+    if (available) main.FWindowTabModules.append(added);
+  }
   (void)main.ResourcesHide();
   // The buttons are the desktop's: each starts without command or icon.
   for (TButtons& record : main.FButtons) {

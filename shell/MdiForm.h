@@ -128,8 +128,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool FEditorWrapText = true;     // the editor wraps lines at its right margin
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
-  // FCustomCascadeLines and FWindowTabModules are TMdiLink fields.
-  QStringList FBookMarks, FMenuCaptions, FRememberedModules, FAddedModules;
+  // FCustomCascadeLines, FWindowTabModules and FAddedModules are TMdiLink fields.
+  QStringList FBookMarks, FMenuCaptions, FRememberedModules;
   // The maps-and-charts topic module and its note (View > Maps & Charts);
   // -1 when the module is not installed.
   int32_t FMapsModule = -1;

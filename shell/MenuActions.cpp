@@ -232,9 +232,18 @@ void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
   main.Resources()->SelectFavouritesPage();
 }
 
+// The medium tools change installed material: they refuse a program folder
+// that this account cannot change.
+bool ProgramFolderChangeable() {
+  if (!IsUserAccountControlActive()) return true;
+  (void)ErrMsgRtn(Msg("ErrorVistaStandardAccountControl"));
+  return false;
+}
+
 // The copy dialog disables its command when the medium offers nothing more.
 void ToolsCopyCDFilestoDisk(TMdiForm& main, const TCommandSource& source) {
-  auto* copy = new TCopyCD(&main);
+  if (!ProgramFolderChangeable()) return;
+  auto* copy = new TCopyCD(&main, InstallAudioCD2HD);
   copy->nothingToCopy = [&main] { main.MainMenu()->Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false); };
   copy->selectPreferences = [&main, source] { LibrarySelectionPreferences(main, source); };
   (void)ShowForm(copy);
@@ -486,8 +495,13 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ToolsCustomise"), Customise(TCustomise::pgPreferences)},
       {QStringLiteral("ToolsCopyCDFilestoDisk"), ToolsCopyCDFilestoDisk},
       {QStringLiteral("ToolsDeleteFilesFromDisk"),
-       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDeleteHDFiles(&main)); }},
-      {QStringLiteral("ToolsAddSupplementaryMaterial"), nullptr},  // the installation tools
+       [](TMdiForm& main, const TCommandSource&) {
+         if (ProgramFolderChangeable()) (void)ShowForm(new TDeleteHDFiles(&main));
+       }},
+      {QStringLiteral("ToolsAddSupplementaryMaterial"),
+       [](TMdiForm& main, const TCommandSource&) {
+         if (ProgramFolderChangeable()) AddSupplementaryMaterial(QString(), &main);
+       }},
       {QStringLiteral("ToolsPDASync"), [](TMdiForm& main, const TCommandSource&) { OpenPDAHotsync(main); }},
       {QStringLiteral("ToolsCreateUserMaterial"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
@@ -654,8 +668,8 @@ void ApplyStartMenuRules(TMdiForm& main) {
   const bool hallOfShame = controlLine.contains(QLatin1Char(':'));
   menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);
   menu.Item(QStringLiteral("HelpHallOfShame"))->setEnabled(hallOfShame);
-  // Material is copied from a program medium only.
-  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(!CDPath.isEmpty());
+  // Material is copied from a program medium, or an audio Bible from its medium.
+  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(!CDPath.isEmpty() || IsAudioBibleOnCDDrive());
   for (int mode = 1; mode <= 8; ++mode) menu.Item(TilingItemName(mode))->setChecked(false);
   uint8_t noteType = ntUndefined;
   int32_t notePtr = -1;

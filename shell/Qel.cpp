@@ -344,7 +344,7 @@ void InstallWindowSystemSeams() {
   // program medium to the disk when the configuration asks for it.
   InstallServices().addSupplementaryMaterial = [] { AddSupplementaryMaterial(QString(), nullptr); };
   InstallServices().copyMediumToDisk = [] {
-    auto* copy = new TCopyCD;
+    auto* copy = new TCopyCD(nullptr, InstallAudioCD2HD);
     copy->FormAutoRunOnFormShow();
     (void)ShowForm(copy);
   };

@@ -265,7 +265,16 @@ void InstallAudioBible() {
   if (audio.path.isEmpty() || !BibleCtl) return;
   for (const QString& control : ControlFiles(audio.path)) {
     const QString name = QStringLiteral("Audio") + QFileInfo(control).completeBaseName();
-    if (!BibleCtl->AddModuleWithNoteType(name, ADB)) continue;
+    if (!BibleCtl->AddModuleWithNoteType(name, ADB)) {
+      // Registered before (found on a medium, or deleted from the disk):
+      // the entry moves to this folder and is available again.
+      if (BibleCtl->FindModule(name)) {
+        BibleCtl->SetModulePath(audio.path);
+        BibleCtl->SetModuleHeader(BibleCtlFormat::kHeaderAvailable);
+      }
+      BibleCtl->EndAccess();
+      continue;
+    }
     BibleCtl->SetModuleCode(mcAudio);
     BibleCtl->SetModulePath(audio.path);
     BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbVirtual);
@@ -301,7 +310,12 @@ bool IsAudioBibleEnabled() {
 
 bool IsAudioBiblePresent() { return !audio.path.isEmpty(); }
 
-bool IsAudioBibleOnHardDrive() { return IsAudioBiblePresent() && IsOnHardDrive(audio.path); }
+// A recording copied to the disk lies in the shared data folder; one in the
+// program or user data folder is on the disk too.
+bool IsAudioBibleOnHardDrive() {
+  return IsAudioBiblePresent() &&
+         (IsOnHardDrive(audio.path) || IsOnSharedHardDrive(audio.path) || IsOnUserHardDrive(audio.path));
+}
 
 bool IsAudioBibleOnCDDrive() { return IsAudioBiblePresent() && IsNewAudioFormat() && !IsAudioBibleOnHardDrive(); }
 

@@ -69,6 +69,7 @@ void AudioBibleStartupLog();
 bool IsNewAudioFormat();
 bool IsAudioBibleEnabled();  // an audio module is registered
 bool IsAudioBiblePresent();  // the recording's folder is known
+// On the disk: in the program, shared or user data folder.
 bool IsAudioBibleOnHardDrive();
 bool IsAudioBibleOnCDDrive();
 bool IsAudioLexiconEnabled();

@@ -2,15 +2,21 @@
 #include "install/DeviceTests.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "platform/MediaPlayer.h"
+#include "study/Audio.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -151,6 +157,64 @@ TEST_F(DeviceTestDialogs, TheAudioAndVideoTestsOpenWithTheirTexts) {
   TTstVideo video;
   EXPECT_EQ(video.windowTitle(), QStringLiteral("Test Video Adapter"));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
+}
+
+// The sound test with the program's player (a silent one here), a program
+// folder holding one of the two test sounds, and a recording on the disk or
+// on a medium.
+TEST_F(DeviceTestDialogs, TheAudioTestPlaysTheTestSoundsAndSaysWhereTheAudioBibleIs) {
+  QTemporaryDir dir;
+  const auto saved = std::make_tuple(HDPath, SDPath, UDPath);
+  const bool savedWine = IsWine();
+  SetIsWine(false);
+  HDPath = dir.path() + QStringLiteral("/Program/");
+  SDPath = dir.path() + QStringLiteral("/Shared/");
+  UDPath = dir.path() + QStringLiteral("/User/");
+  const QString medium = dir.path() + QStringLiteral("/Medium/");
+  for (const QString& folder : {HDPath, SDPath + QStringLiteral("Audio"), UDPath, medium + QStringLiteral("Audio")})
+    ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("STD.wav"), "RIFF standard"));
+  ASSERT_TRUE(TestSupport::WriteAll(medium + QStringLiteral("Audio/Av.Ctl"), "control"));
+  SetAudioMediumRoots([medium] { return QStringList{medium}; });
+  InitialAudio(true);
+  {
+    TTstAudio noPlayer;
+    EXPECT_FALSE(noPlayer.DSPAudio()->isEnabled()) << "no player: only the standard sound is offered";
+    EXPECT_TRUE(noPlayer.StdAudio()->isEnabled());
+    EXPECT_EQ(noPlayer.AudioBibleStatus(), QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files on "
+                                                          "CD/DVD\n3) Audio Path: <") + medium + QStringLiteral("Audio/>"));
+    noPlayer.StdAudio()->click();
+    EXPECT_FALSE(noPlayer.CmdOK()->isEnabled()) << "nothing could play";
+    EXPECT_FALSE(noPlayer.StdAudio()->isChecked());
+  }
+
+  ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Audio/Av.Ctl"), "control"));
+  InitialAudio(false);
+  Platform::MemoryMediaPlayer player;
+  Platform::ScopedMediaPlayer installed(&player);
+  {
+    TTstAudio dialog;
+    EXPECT_EQ(dialog.AudioBibleStatus(), QStringLiteral("1) DSP Drivers Installed\n2) Audio Bible files on Hard "
+                                                        "Drive\n3) Audio Path: <") + SDPath + QStringLiteral("Audio/>"));
+    ASSERT_TRUE(dialog.DSPAudio()->isEnabled());
+    dialog.StdAudio()->click();
+    ASSERT_EQ(player.sounds.size(), 1u);
+    EXPECT_EQ(player.sounds[0], QByteArray("RIFF standard"));
+    EXPECT_TRUE(dialog.CmdOK()->isEnabled());
+    EXPECT_FALSE(dialog.StdAudio()->isChecked()) << "the button does not stay chosen";
+    dialog.DSPAudio()->click();  // the program folder has no DSP.wav
+    EXPECT_EQ(player.sounds.size(), 1u);
+    EXPECT_FALSE(dialog.CmdOK()->isEnabled());
+    EXPECT_FALSE(dialog.DSPAudio()->isChecked());
+    player.failSound = true;
+    dialog.StdAudio()->click();
+    EXPECT_FALSE(dialog.CmdOK()->isEnabled()) << "the player could not play it";
+  }
+
+  SetAudioMediumRoots(nullptr);
+  std::tie(HDPath, SDPath, UDPath) = saved;
+  InitialAudio(false);
+  SetIsWine(savedWine);
 }
 
 }  // namespace

@@ -3,11 +3,8 @@
 // the files and to the module catalogue.
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "core/Msgs.h"
-#include "core/QelTypes.h"
 #include "install/AddCD.h"
 #include "install/ArcWriter.h"
 #include "install/CopyCD.h"
@@ -16,50 +13,20 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "platform/ProgramEnvironment.h"
-#include "tests/core/ErrorCapture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/install/MediaFixture.h"
 
 namespace {
 
 const QString kStories = QStringLiteral("Bible Picture Stories");
 
-class MediaCatalogueTest : public ::testing::Test {
+class MediaCatalogueTest : public MediaFolders {
  protected:
-  void SetUp() override {
-    saved_ = {UDPath, SDPath, HDPath, CDPath};
-    oldHome_ = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/share")).toLocal8Bit());
-    UDPath = dir_.path() + QStringLiteral("/User/");
-    SDPath = dir_.path() + QStringLiteral("/Shared/");
-    HDPath = dir_.path() + QStringLiteral("/Program/");
-    CDPath = dir_.path() + QStringLiteral("/Medium/Qel/");
-    for (const QString& folder : {UDPath, SDPath, HDPath, CDPath}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
-    BibleCtl = std::make_unique<TBibleCtl>();
-  }
-  void TearDown() override {
-    BibleCtl.reset();
-    FinalMsgs();
-    std::tie(UDPath, SDPath, HDPath, CDPath) = saved_;
-    if (oldHome_.isNull()) {
-      qunsetenv("XDG_DATA_HOME");
-    } else {
-      qputenv("XDG_DATA_HOME", oldHome_);
-    }
-  }
-  void Put(const QString& path, const QByteArray& bytes = "text") {
-    QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
-  }
   // The medium: a compiled Bible "Tiny", a note set "Study" and the
   // picture stories.
   void BuildMedium() {
-    Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"), QByteArray(4000, 't'));
     Put(CDPath + QStringLiteral("Bible/Tiny/Tokens.Dat"));
-    TDBControl header;
-    header.SetModuleCode(mcBible);
-    header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
-    ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
+    ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), CDPath + QStringLiteral("Bible/Tiny/")));
+    Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"), QByteArray(4000, 't'));
     ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
     BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
     BibleCtl->SetModuleTitle(QStringLiteral("Tiny Bible"));
@@ -79,13 +46,8 @@ class MediaCatalogueTest : public ::testing::Test {
     return BibleCtl->FindModule(abbreviation) ? UnMakePath(BibleCtl->GetModulePath()) : QString();
   }
   TMediumCopy Copier() {
-    return TMediumCopy(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories}, {});
+    return TMediumCopy(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()}, {});
   }
-
-  QTemporaryDir dir_;
-  ErrorCapture errors_;
-  QByteArray oldHome_;
-  std::tuple<QString, QString, QString, QString> saved_;
 };
 
 TEST_F(MediaCatalogueTest, CopiedModulesPointAtTheirCopiesAndDeletingOneGoesBackToTheMedium) {
@@ -131,7 +93,7 @@ TEST_F(MediaCatalogueTest, AFailedOrInterruptedCopyLeavesNoHalfModule) {
 
   // Exit pressed while the note set is copied: what was copied goes.
   int files = 0;
-  TMediumCopy interrupted(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories},
+  TMediumCopy interrupted(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
                           {{}, [&] {
                              if (++files == 2) interrupted.exitRequested = true;
                            }});
@@ -166,7 +128,7 @@ TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCop
       BibleCtl->SetModulePath(CDPath + QStringLiteral("Notes/Study"));
     }
     bool measured = false;
-    TMediumCopy copier(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories},
+    TMediumCopy copier(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
                        {[&](const QString& text) { measured = measured || text.endsWith(QStringLiteral(" KB")); },
                         {}, [&](const QString&) { return c.freeKB; }});
     EXPECT_EQ(copier.CopyItem(QLatin1String(c.item)), c.copied) << c.item << " " << c.freeKB;
@@ -180,12 +142,7 @@ TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCop
 }
 
 TEST_F(MediaCatalogueTest, AModuleOutsideTheProgramsFoldersShowsItsPath) {
-  Put(dir_.path() + QStringLiteral("/Elsewhere/Far/Text.Dat"));
-  TDBControl header;
-  header.SetModuleCode(mcBible);
-  header.FVersionExt.moduleAbr = QStringLiteral("Far");
-  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, dir_.path() + QStringLiteral("/Elsewhere/Far/")));
-  BibleCtl->EndAccess();
+  AddBible(QStringLiteral("Far"), dir_.path() + QStringLiteral("/Elsewhere/Far/"));
   const QStringList items = DeleteHDItems(kStories);
   ASSERT_EQ(items.size(), 1);
   EXPECT_TRUE(items[0].endsWith(QStringLiteral(" --> ") + dir_.path() + QStringLiteral("/Elsewhere/Far")))
@@ -226,6 +183,67 @@ TEST_F(MediaCatalogueTest, SupplementaryArchivesAreListedFoundAndInstalled) {
   EXPECT_TRUE(QFile::exists(items[0].firstVolume)) << "the medium keeps its archive";
   EXPECT_FALSE(InstallSupplementaryItem(items[1])) << "no archive";
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
+}
+
+TEST_F(MediaCatalogueTest, TheAudioBibleIsCopiedFromItsMediumAndDeletedFromTheDisk) {
+  const QString audioItem = QStringLiteral("Audio Bible");
+  const QString disc = dir_.path() + QStringLiteral("/Disc/");
+  PutAudioBible(disc);
+  UseAudioMedia({disc});
+  InitialAudio(true);
+  ASSERT_EQ(GetAudioPath(), disc + QStringLiteral("Audio/"));
+  EXPECT_EQ(CopyCDItems(SDPath, kStories, audioItem), QStringList{audioItem});
+  EXPECT_TRUE(CopyCDItems(SDPath, kStories).isEmpty()) << "not offered when the configuration says no";
+  EXPECT_TRUE(DeleteHDItems(kStories, audioItem).isEmpty()) << "not on the disk";
+
+  int64_t freeKB = 300 * 1024;
+  TMediumCopy copier(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, audioItem},
+                     {{}, {}, [&freeKB](const QString&) { return freeKB; }});
+  EXPECT_FALSE(copier.CopyItem(audioItem));
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].contains(QStringLiteral("Free: 300 MB"))) << errors_.BoxTexts()[0].toStdString();
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Audio")));
+
+  freeKB = 400 * 1024;
+  ASSERT_TRUE(copier.CopyItem(audioItem));
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Audio/Av/Ge1.wav")), QByteArray("chapter"));
+  EXPECT_EQ(GetAudioPath(), SDPath + QStringLiteral("Audio/"));
+  EXPECT_TRUE(IsAudioBibleOnHardDrive());
+  EXPECT_TRUE(CopyCDItems(SDPath, kStories, audioItem).isEmpty()) << "copied: nothing left to offer";
+
+  // A module whose name begins with "Audio" is deleted as a module, not as the recording.
+  AddBible(QStringLiteral("Audiobook"), SDPath + QStringLiteral("Audiobook/"));
+  const QString book = QStringLiteral("Audiobook - ") + QStringLiteral("Audiobook");
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Audiobook")));
+    BibleCtl->SetModuleTitle(QStringLiteral("Audiobook"));
+  }
+  const QStringList deletable = DeleteHDItems(kStories, audioItem);
+  EXPECT_EQ(deletable.size(), 2);
+  EXPECT_TRUE(deletable.contains(audioItem) && deletable.contains(book)) << deletable.join(u'|').toStdString();
+  ASSERT_TRUE(DeleteHDItem(book, kStories, audioItem));
+  EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Audio/Av.Ctl")));
+  ASSERT_TRUE(DeleteHDItem(audioItem, kStories, audioItem));
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Audio")));
+  EXPECT_TRUE(QFile::exists(disc + QStringLiteral("Audio/Av.Ctl"))) << "the medium keeps its recording";
+  EXPECT_FALSE(IsAudioBibleOnHardDrive());
+  EXPECT_TRUE(DeleteHDItems(kStories, audioItem).isEmpty());
+  EXPECT_EQ(errors_.BoxTexts().size(), 1);
+}
+
+TEST_F(MediaCatalogueTest, ASupplementaryMediumOffersItsAudioBible) {
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  PutAudioBible(medium);
+  Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  UseAudioMedia({medium});
+  EXPECT_FALSE(SupplementaryAudioBible(dir_.path() + QStringLiteral("/Elsewhere/"))) << "another folder's";
+  ASSERT_TRUE(SupplementaryAudioBible(medium));
+  TSupplementaryItem item{QStringLiteral("Audio Bible"), QString(), kSupplementaryAudioBibleBytes, true};
+  ASSERT_TRUE(InstallSupplementaryItem(item)) << errors_.BoxTexts().join(u'\n').toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Audio/Av/Ge1.wav")), QByteArray("chapter"));
+  EXPECT_EQ(GetAudioPath(), SDPath + QStringLiteral("Audio/"));
+  EXPECT_FALSE(SupplementaryAudioBible(medium)) << "the copy on the disk is the recording now";
 }
 
 }  // namespace

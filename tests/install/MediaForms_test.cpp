@@ -1,19 +1,17 @@
-// The medium and module dialogs, offscreen: Verify CD on a medium folder
-// built here, and Module Status with its download address rule.
+// The medium and module dialogs, offscreen, on folders built here: Verify
+// CD, Module Status with its download address rule, Copy to Hard Disk,
+// Delete from Hard Disk and Add Supplementary Material.
 #include <QApplication>
-#include <QDir>
-#include <map>
-#include <QListWidget>
-#include <QPushButton>
 #include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
 
-#include "core/Msgs.h"
 #include "core/MdiLink.h"
-#include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "install/AddCDForm.h"
 #include "install/ArcWriter.h"
@@ -21,43 +19,32 @@
 #include "install/DeleteHDForm.h"
 #include "install/ModStatForm.h"
 #include "install/VerifyCDForm.h"
-#include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
 #include "modules/DictLib.h"
 #include "platform/UrlOpener.h"
-#include "tests/core/ErrorCapture.h"
-#include "tests/support/TestSupport.h"
+#include "tests/install/MediaFixture.h"
 
 namespace {
 
-class MediaForms : public ::testing::Test {
+class MediaForms : public MediaFolders {
  protected:
   void SetUp() override {
-    saved_ = {UDPath, SDPath, HDPath, CDPath};
-    UDPath = dir_.path() + QStringLiteral("/User/");
-    SDPath = dir_.path() + QStringLiteral("/Shared/");
-    HDPath = dir_.path() + QStringLiteral("/Program/");
-    CDPath = dir_.path() + QStringLiteral("/Medium/Qel/");
-    for (const QString& folder : {UDPath, SDPath, HDPath, CDPath}) QDir().mkpath(folder);
-    ASSERT_EQ(LoadMessages(TestSupport::SourceDir() + QStringLiteral("/data/Messages.Eng")), lmLoaded);
-    BibleCtl = std::make_unique<TBibleCtl>();
+    MediaFolders::SetUp();
     Platform::InstallUrlOpener(&opener_);
   }
   void TearDown() override {
     Platform::InstallUrlOpener(nullptr);
-    BibleCtl.reset();
-    FinalMsgs();
-    std::tie(UDPath, SDPath, HDPath, CDPath) = saved_;
-  }
-  void Put(const QString& path, const QByteArray& bytes = "text") {
-    QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(TestSupport::WriteAll(path, bytes));
+    MediaFolders::TearDown();
   }
 
-  QTemporaryDir dir_;
-  ErrorCapture errors_;
+  // The compiled Bible "Tiny" on the program medium.
+  void AddMediumBible() {
+    ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), CDPath + QStringLiteral("Bible/Tiny/")));
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny")));
+    BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
+    BibleCtl->EndAccess();
+  }
+
   Platform::RecordingUrlOpener opener_;
-  std::tuple<QString, QString, QString, QString> saved_;
 };
 
 TEST_F(MediaForms, VerifyCDChecksTheMediumAndReportsTheChangedFile) {
@@ -122,13 +109,7 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
   EXPECT_TRUE(nothing) << "an empty medium closes the form and disables the command";
   delete empty;
 
-  Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"));
-  TDBControl header;
-  header.SetModuleCode(mcBible);
-  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
-  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
-  BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
-  BibleCtl->EndAccess();
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
   auto* copy = new TCopyCD;
   EXPECT_TRUE(copy->windowTitle().endsWith(QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + SDPath + ">"));
   ASSERT_EQ(copy->Selection()->count(), 1);
@@ -145,14 +126,8 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
 TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   std::map<QString, QString> flags;
   SetRegistryFlagWriter([&flags](const QString& key, const QString& value) { flags[key] = value; });
-  Put(CDPath + QStringLiteral("Bible/Tiny/Text.Dat"));
   Put(CDPath + QStringLiteral("Bible/Tiny/Tokens.Dat"));
-  TDBControl header;
-  header.SetModuleCode(mcBible);
-  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
-  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, CDPath + QStringLiteral("Bible/Tiny/")));
-  BibleCtl->SetModuleCDPath(CDPath + QStringLiteral("Bible/Tiny"));
-  BibleCtl->EndAccess();
+  ASSERT_NO_FATAL_FAILURE(AddMediumBible());
   // A main window that lets long work hand events on.
   struct PumpingMainWindow {
     TMdiLink link;
@@ -180,14 +155,7 @@ TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
 }
 
 TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
-  Put(SDPath + QStringLiteral("Tiny/Text.Dat"));
-  TDBControl header;
-  header.SetModuleCode(mcBible);
-  header.FVersionExt.moduleAbr = QStringLiteral("Tiny");
-  ASSERT_TRUE(BibleCtl->AddModuleFromVersionData(header, SDPath + QStringLiteral("Tiny/")));
-  BibleCtl->EndAccess();
-  const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
-  qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/share")).toLocal8Bit());
+  ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), SDPath + QStringLiteral("Tiny/")));
   auto* dialog = new TDeleteHDFiles;
   ASSERT_EQ(dialog->DeleteItems()->count(), 1);
   EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
@@ -199,7 +167,6 @@ TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
   EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("The material was deleted.")));
   EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("Tiny"))) << "the removed entry is dropped";
   delete dialog;
-  qputenv("XDG_DATA_HOME", oldHome);
 }
 
 TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
@@ -212,17 +179,56 @@ TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
   ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/source/Text.Dat"), VSN, 50));
   ASSERT_TRUE(writer.End());
   Put(medium + QStringLiteral("QelOwner.Id"), "Extra material");
+  PutAudioBible(medium);
+  UseAudioMedia({medium});
+  // The main window's lists of tab modules and of modules added in this run.
+  struct MainWindowLists {
+    TMdiLink link;
+    MainWindowLists() { InstallMdiLink(&link); }
+    ~MainWindowLists() { InstallMdiLink(nullptr); }
+  } mainWindow;
   auto* dialog = new TAddCD(medium, nullptr);
   EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Add Supplementary Material"));
   EXPECT_EQ(dialog->DescriptionText(), QStringLiteral("Extra material"));
-  ASSERT_EQ(dialog->Selection()->count(), 1);
+  ASSERT_EQ(dialog->Selection()->count(), 2);
+  EXPECT_EQ(dialog->Selection()->item(0)->text(), QStringLiteral("Audio Bible"));
   EXPECT_FALSE(dialog->CmdBrowse()->isEnabled());
   dialog->CmdCopyAll()->click();
   ASSERT_TRUE(dialog->CmdCopy()->isEnabled());
   dialog->CmdCopyClick();
   EXPECT_TRUE(dialog->Installed());
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Extra/Text.Dat")), QByteArray("extra"));
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Audio/Av/Ge1.wav")), QByteArray("chapter"));
+  EXPECT_EQ(mainWindow.link.FAddedModules, QStringList{QStringLiteral("Extra")}) << "the recording is no module";
+  EXPECT_EQ(mainWindow.link.FWindowTabModules, QStringList{QStringLiteral("Extra")});
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << "started from the start: no warning";
+  delete dialog;
+}
+
+TEST_F(MediaForms, TheCopyAndDeleteFormsOfferTheAudioBibleWhereItIs) {
+  const QString disc = dir_.path() + QStringLiteral("/Disc/");
+  PutAudioBible(disc);
+  UseAudioMedia({disc});
+  InitialAudio(true);
+  auto* notAsked = new TCopyCD(nullptr, false);
+  EXPECT_EQ(notAsked->Selection()->count(), 0) << "the configuration does not ask for the audio Bible";
+  delete notAsked;
+  auto* copy = new TCopyCD(nullptr, true);
+  ASSERT_EQ(copy->Selection()->count(), 1);
+  EXPECT_EQ(copy->Selection()->item(0)->text(), QStringLiteral("Audio Bible"));
+  copy->FormAutoRunOnFormShow();
+  QApplication::processEvents();
+  EXPECT_EQ(copy->Selection()->count(), 0);
+  EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Audio/Av/Ge1.wav")));
+  delete copy;
+
+  auto* dialog = new TDeleteHDFiles;
+  ASSERT_EQ(dialog->DeleteItems()->count(), 1);
+  EXPECT_EQ(dialog->DeleteItems()->item(0)->text(), QStringLiteral("Audio Bible"));
+  dialog->DeleteItems()->setCurrentRow(0);
+  dialog->CmdDeleteClick();
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Audio")));
+  EXPECT_TRUE(QFile::exists(disc + QStringLiteral("Audio/Av.Ctl")));
   delete dialog;
 }
 

@@ -16,6 +16,7 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
@@ -207,6 +208,27 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
   EXPECT_FALSE(main_->FWordWrap);
   ASSERT_EQ(main_->FWindowRecords.size(), 1u);
   EXPECT_EQ(main_->FWindowRecords[0].formId, ctVSN);
+}
+
+TEST_F(EnvLoadTest, ModulesAddedInThisRunAreSelectedAndGetATabInEveryDesktop) {
+  BibleCtl = std::make_unique<TBibleCtl>();
+  struct DropCatalogue {
+    ~DropCatalogue() { BibleCtl.reset(); }
+  } dropCatalogue;
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Extra"), mcBible));
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Other"), mcBible));
+  BibleCtl->EndAccess();
+  main_->FAddedModules = {QStringLiteral("Extra"), QStringLiteral("Gone")};  // Gone is not catalogued
+  main_->FWindowTabModules = {QStringLiteral("Other")};
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  EXPECT_EQ(main_->FWindowTabModules, QStringList{QStringLiteral("Extra")});
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Extra")));
+    EXPECT_TRUE(BibleCtl->GetModuleSelected());
+    ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Other")));
+    EXPECT_FALSE(BibleCtl->GetModuleSelected());
+  }
 }
 
 TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <QListWidget>
 #include <QMenu>
 #include <QSet>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/UrlOpener.h"
 #include "platform/WindowMessages.h"
 #include "shell/MdiForm.h"
@@ -212,6 +214,52 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
   EXPECT_GT(run, 30);
   EXPECT_GT(waiting, 0);
   EXPECT_FALSE(ShutDownPosted()) << "Reset Program asked and was told No";
+}
+
+TEST_F(MainMenuTest, AddSupplementaryMaterialOffersTheMediumFoundAndTheMediaToolsNeedAChangeableProgramFolder) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  const QString medium = folders_.Root() + QStringLiteral("Medium/");
+  QDir().mkpath(medium);
+  ASSERT_TRUE(TestSupport::WriteAll(medium + QStringLiteral("QelOwner.Id"), "More modules"));
+  ASSERT_TRUE(TestSupport::WriteAll(medium + QStringLiteral("Extra.101"), "not a titled volume"));
+  Platform::FakeProgramEnvironment environment;
+  environment.volumes = {folders_.Root() + QStringLiteral("Empty"), medium};
+  Platform::ScopedProgramEnvironment scopedEnvironment(&environment);
+  AnsweringBoxes boxes;
+  boxes.answers = {Platform::kAnswerYes};
+  Platform::ScopedBoxSeam seam(&boxes);
+
+  // The dialog a command shows: its name, caption and items; it is closed at once.
+  QString seen;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&seen] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return;
+    const auto* list = modal->findChild<QListWidget*>(QStringLiteral("Selection"));
+    seen = modal->objectName() + QLatin1Char('|') + modal->windowTitle() + QLatin1Char('|') +
+           (list && list->count() == 1 ? list->item(0)->text() : QString());
+    modal->close();
+  });
+  closer.start(20);
+  Item("ToolsAddSupplementaryMaterial")->trigger();
+  EXPECT_EQ(seen, QStringLiteral("AddCD|Add Supplementary Material|Extra.101"));
+  ASSERT_EQ(boxes.shown.size(), 1u) << "only the medium found is offered";
+  EXPECT_TRUE(boxes.shown[0].text.contains(medium)) << boxes.shown[0].text.toStdString();
+
+  // A program folder this account cannot change: each tool says so and opens nothing.
+  ASSERT_TRUE(TestSupport::WriteAll(folders_.Root() + QStringLiteral("Locked"), "a file, not a folder"));
+  HDPath = folders_.Root() + QStringLiteral("Locked/Program/");
+  for (const char* name : {"ToolsAddSupplementaryMaterial", "ToolsCopyCDFilestoDisk", "ToolsDeleteFilesFromDisk"}) {
+    boxes.shown.clear();
+    seen.clear();
+    Item(name)->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty()) << name;
+    EXPECT_TRUE(std::any_of(boxes.shown.begin(), boxes.shown.end(), [](const Platform::BoxRequest& box) {
+      return box.text.contains(QStringLiteral("standard account"));
+    })) << name;
+  }
 }
 
 TEST_F(MainMenuTest, TheFindingCommandsOpenGoToPassageAndTheSearchDialogInTheirModes) {
