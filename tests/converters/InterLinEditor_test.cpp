@@ -1,28 +1,14 @@
 // The interlinear note set in the editor window: Auto Format runs the
 // interlinear formatter, and a word is moved by clicking on it and then
 // clicking where it goes.
-#include <QApplication>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <gtest/gtest.h>
 
-#include "converters/InterLin.h"
-#include "core/MdiLink.h"
-#include "editor/BasicEdGui.h"
-#include "editor/MBCntrl.h"
-#include "editor/MBCntrlGui.h"
-#include "tests/editor/EditorMessages.h"
-#include "tests/modules/NoteFixture.h"
+#include "tests/converters/InterLinEditorFixture.h"
 
 namespace {
 
-// The point of the text box's viewport where the character at `offset`
-// (CR LF counting) begins, a little to its right.
-QPoint PointOf(QPlainTextEdit* memo, int32_t offset) {
-  QTextCursor cursor(memo->document());
-  cursor.setPosition(MemoPositionOfOffset(MemoLines(memo), offset));
-  return memo->cursorRect(cursor).center() + QPoint(2, 0);
-}
+// A little to the right of the character's middle.
+QPoint PointOf(QPlainTextEdit* memo, int32_t offset) { return PointOfOffset(memo, offset, QPoint(2, 0)); }
 
 void Mouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
@@ -30,34 +16,11 @@ void Mouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::KeyboardModif
   QApplication::sendEvent(viewport, &event);
 }
 
-class InterlinearEditor : public TestSupport::NoteStoreTest {
+class InterlinearEditor : public InterlinearEditorTest {
  protected:
   void SetUp() override {
-    NoteStoreTest::SetUp();
-    savedUser_ = UDPath;
-    UDPath = root;
-    InstallEditorHost(&host_);
-    InstallMdiLink(&link_);
-    InstallInterlinearEditing();
-    (void)AddPlain(TPC, 0, QStringLiteral("_Interlinear"));
+    InterlinearEditorTest::SetUp();
     (void)AddPlain(TPC, 1, QStringLiteral("Topics"));
-  }
-  void TearDown() override {
-    (void)CloseAllBasicEditors();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    InterlinearEditing() = TInterlinearEditing();
-    InterlinearMwpBoxMouseClear();
-    InstallMdiLink(nullptr);
-    InstallEditorHost(nullptr);
-    UDPath = savedUser_;
-    NoteStoreTest::TearDown();
-  }
-  TBasicEditor* Open(TNotePtr module, const QStringList& note) {
-    QStringList lines = note;
-    EXPECT_TRUE(NoteTextWrite(TPC, module, 7, lines, QString(), false, true));
-    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, module, 7, QString(), QString(), 0, 0, rmNone);
-    EXPECT_NE(editor, nullptr);
-    return editor;
   }
   static void Click(TBasicEditor* editor, int32_t offset, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* viewport = editor->MwpBox->viewport();
@@ -71,11 +34,6 @@ class InterlinearEditor : public TestSupport::NoteStoreTest {
     Mouse(viewport, QEvent::MouseMove, PointOf(editor->MwpBox, to));
     Mouse(viewport, QEvent::MouseButtonRelease, PointOf(editor->MwpBox, to));
   }
-
-  EditorMessages messages_;
-  TEditorHost host_;
-  TMdiLink link_;
-  QString savedUser_;
 };
 
 TEST_F(InterlinearEditor, AutoFormatRunsTheInterlinearFormatter) {

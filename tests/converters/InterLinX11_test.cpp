@@ -1,59 +1,19 @@
 // Moving a word of an interlinear note with the real mouse: a drag over the
 // word, then a click where it goes.
-#include <QApplication>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
 #include <QWindow>
-#include <gtest/gtest.h>
 
-#include "converters/InterLin.h"
-#include "core/QelTypes.h"
-#include "editor/BasicEdGui.h"
-#include "editor/MBCntrl.h"
-#include "editor/MBCntrlGui.h"
-#include "platform/Boxes.h"
-#include "tests/editor/EditorMessages.h"
-#include "tests/modules/NoteFixture.h"
+#include "tests/converters/InterLinEditorFixture.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-QPoint PointOf(QPlainTextEdit* memo, int32_t offset) {
-  QTextCursor cursor(memo->document());
-  cursor.setPosition(MemoPositionOfOffset(MemoLines(memo), offset));
-  return memo->cursorRect(cursor).center();
-}
+QPoint PointOf(QPlainTextEdit* memo, int32_t offset) { return PointOfOffset(memo, offset); }
 
-class InterlinearEditorX11 : public TestSupport::NoteStoreTest {
- protected:
-  void SetUp() override {
-    NoteStoreTest::SetUp();
-    savedUser_ = UDPath;
-    UDPath = root;
-    InstallEditorHost(&host_);
-    InstallInterlinearEditing();
-    (void)AddPlain(TPC, 0, QStringLiteral("_Interlinear"));
-  }
-  void TearDown() override {
-    (void)CloseAllBasicEditors();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    InterlinearEditing() = TInterlinearEditing();
-    InterlinearMwpBoxMouseClear();
-    InstallEditorHost(nullptr);
-    UDPath = savedUser_;
-    NoteStoreTest::TearDown();
-  }
-
-  EditorMessages messages_;
-  TEditorHost host_;
-  QString savedUser_;
-};
+using InterlinearEditorX11 = InterlinearEditorTest;
 
 TEST_F(InterlinearEditorX11, ADraggedWordMovesWhereTheNextClickFalls) {
   QEL_REQUIRE_X11();
-  QStringList note{QStringLiteral("\\^rmaOy:w\\^ and said 559 8799 he")};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor = Open(0, {QStringLiteral("\\^rmaOy:w\\^ and said 559 8799 he")});
   ASSERT_NE(editor, nullptr);
   editor->raise();
   editor->activateWindow();
