@@ -2,11 +2,13 @@
 
 #include <QFileInfo>
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "compiler/BMFmtNdx.h"
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
+#include "core/EngineSeam.h"
 #include "core/StrngLst.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
@@ -81,6 +83,9 @@ QString DictionaryIndexKey(const QString& title) {
 
 QStringList CreateVerseIndex(QStringList& indexLines, const QString& set, TNotePtr bible,
                              const std::function<void(const QString&, int)>& log) {
+  // Parsing a passage selects the default Bible; the caller's module comes back.
+  std::optional<MdsPtrSaver> saver;
+  if (TEngineSelection* selection = EngineSelection()) saver.emplace(*selection);
   std::vector<TVerseEntry> entries;
   for (QString& line : indexLines) {
     const qsizetype brace = line.indexOf(QLatin1Char('{'));

@@ -75,6 +75,7 @@ TEST_F(VerseIndexTest, TopicsCitingOneVerseShareItsHeading) {
                                         "Prayer {Mt 6:9-10} {\\\\See Study 00001\\\\}"}));
   EXPECT_EQ(index[2], "00001 Prayer {Mt 6:9-10}") << "the index loses the link mark";
   EXPECT_EQ(index[4], "00004 Abraham");
+  EXPECT_EQ(bible_.selection.current, nullptr) << "the engine's module is left as it was";
   EXPECT_EQ(logged_, QStringList{"3 Invalid Verse Reference in Title for Topic - 00005 <Xyz 1:1>"});
 }
 
