@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "compiler/SystemTools.h"
 #include "converters/DevFolders.h"
@@ -447,19 +448,25 @@ bool CheckInterlinearWithLiteral(const QStringList& noteLines, QStringList& erro
 void CollapseLexicon(QStringList& lexicon) {
   // Entries that count as one must stand together: sorted by the compared
   // form first, then as they are.
-  std::stable_sort(lexicon.begin(), lexicon.end(), [](const QString& a, const QString& b) {
-    const int order = StringCompare(CollapseKey(a), CollapseKey(b));
-    return order != 0 ? order < 0 : StringCompare(a, b) < 0;
+  struct TEntry {
+    QString key;
+    QString text;
+  };
+  std::vector<TEntry> entries;
+  entries.reserve(static_cast<size_t>(lexicon.size()));
+  for (const QString& entry : lexicon) entries.push_back({CollapseKey(entry), entry});
+  std::sort(entries.begin(), entries.end(), [](const TEntry& a, const TEntry& b) {
+    const int order = StringCompare(a.key, b.key);
+    return order != 0 ? order < 0 : StringCompare(a.text, b.text) < 0;
   });
   QStringList collapsed;
-  for (qsizetype first = 0; first < lexicon.size();) {
-    const QString key = CollapseKey(lexicon[first]);
-    qsizetype end = first + 1;
-    while (end < lexicon.size() && CollapseKey(lexicon[end]) == key) ++end;
-    QString entry = lexicon[first];
+  for (size_t first = 0; first < entries.size();) {
+    size_t end = first + 1;
+    while (end < entries.size() && entries[end].key == entries[first].key) ++end;
+    QString entry = entries[first].text;
     const QString numbers = GetStrongs(entry);
-    if (first > 0 && end < lexicon.size() && GetStrongs(lexicon[first - 1]) == numbers &&
-        GetStrongs(lexicon[end]) == numbers)
+    if (first > 0 && end < entries.size() && GetStrongs(entries[first - 1].text) == numbers &&
+        GetStrongs(entries[end].text) == numbers)
       entry.append(QLatin1Char('*'));
     if (end - first > 1) entry.append(QStringLiteral(" (") + QString::number(end - first) + QLatin1Char(')'));
     collapsed.append(entry);
