@@ -99,7 +99,7 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   verses_ = MakeList(this, "VerseList", QRect(330, 78, 132, 170));
   SetColumns(chapters_, true);
   SetColumns(verses_, true);
-  moduleLab_ = label("ModuleLab", "&Version:*", 12, 254);
+  moduleLab_ = label("ModuleLab", "V&ersion:*", 12, 254);
   modules_ = MakeList(this, "ModuleList", QRect(12, 272, 450, 70));
   bookLab_->setBuddy(books_);
   chapterLab_->setBuddy(chapters_);
@@ -117,7 +117,7 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   cmdOk_ = commands.ok;
   cmdExit_ = commands.exit;
   cmdHelp_ = commands.help;
-  cmdReadMe_ = button("CmdReadMe", "&Read Me*", 124);
+  cmdReadMe_ = button("CmdReadMe", "Rea&d Me*", 124);
   resize(571, 352);
 
   text_->installEventFilter(this);

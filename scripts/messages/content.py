@@ -906,10 +906,10 @@ lines(261, "Bible Versions", "Available versions:", "Selected versions:")
 lines(262, "Bible Versions", "Versions offered:", "Default version:", "Select &Items")
 lines(263, "Select Word Processor", "Paste the clipboard into:", "(none)")
 lines(264, "Verses to Clipboard",
-      "Set &Range", "Clipboard format", "&RTF (formatted text)", "&Plain text",
+      "Set Ran&ge", "Clipboard format", "R&TF (formatted text)", "&Plain text",
       "Copy the &user verse list", "Copy &alternate versions", "Include verse &numbers",
       "&Reference:", "&Version:", "Include &Strong's numbers", "Include &footnotes",
-      "Include &variants", "&Copy", "&Paragraph mode")
+      "Include var&iants", "&Copy", "Paragraph &mode")
 lines(265, "Note Search", "&Search for:")
 lines(266, "Search and Replace", "&Replace with:")
 lines(267, "Starting and Ending Range",
@@ -934,8 +934,8 @@ lines(274, "Getting Started",
       "T&ips", "Tool &Bar", "&Do not show this menu at start")
 lines(275, "Unused")
 lines(276, "Verse List",
-      "&New entry:", "&Verses:", "&Add", "&Delete", "C&hange", "S&ort", "C&lear",
-      "Add &List", "L&oad", "&Save", "Save to C&lipboard", "Show &Context", "&Insert",
+      "&New entry:", "&Verses:", "&Add", "&Delete", "C&hange", "S&ort", "Clea&r",
+      "Add Lis&t", "&Load", "&Save", "Save to Clip&board", "Show &Context", "&Insert",
       "&Edit")
 lines(277, "Bible Versions to Copy",
       "Copy the Bible versions of these languages:",
@@ -947,10 +947,10 @@ lines(279, "View Library and Dictionary",
       "Dictionaries", "&Edit")
 lines(280, "View a Note",
       "&Reference:", "&New window", "&Book:", "&Chapter:", "&Verse:", "Note &set:",
-      "&Read Me", "Open &associated resources")
+      "Rea&d Me", "Open &associated resources")
 lines(281, "Go to Passage",
-      "&Reference:", "&New window", "&Book:", "&Chapter:", "&Verse:", "&Version:",
-      "&Read Me", "Open &associated resources")
+      "&Reference:", "&New window", "&Book:", "&Chapter:", "&Verse:", "V&ersion:",
+      "Rea&d Me", "Open &associated resources")
 lines(282, "View a Topic", "&Book:", "&Topic:", "&New window", "&Read Me")
 lines(283, "Support for the Visually Impaired", "&Read me:", "&Screen reader support")
 lines(284, "Windows Resources",

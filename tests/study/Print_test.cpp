@@ -24,6 +24,7 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -47,6 +48,19 @@ class PrinterOptions : public TextWindowKjv {
   Platform::MemoryClipboard clipboard;
   Platform::ScopedClipboardSeam clipboardScope{&clipboard};
 };
+
+TEST_F(PrinterOptions, EveryControlOfAPageHasAnAccessKeyOfItsOwn) {
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+  auto* pages = dialog.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
+  }
+}
 
 TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   TPrinter dialog;

@@ -18,6 +18,7 @@
 #include "study/VerseListRtns.h"
 #include "tests/study/StudyKjv.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -56,6 +57,13 @@ class VerseListEditor : public StudyKjv {
   TVerseListArray savedUser_;
   TVerseListArray savedCurrent_;
 };
+
+TEST_F(VerseListEditor, EveryControlHasAnAccessKeyOfItsOwn) {
+  TVerseLst dialog;
+  dialog.FormInit(shell_);
+  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(VerseListEditor, AddInsertChangeDeleteAndSort) {
   TVerseLst dialog;

@@ -15,17 +15,20 @@
 namespace TestSupport {
 
 // "Alt+R: Search &range:, Set &Range" for every letter taken twice among the
-// window's buttons, check boxes, group boxes and labels that lead to a control.
+// window's shown buttons, check boxes, group boxes and labels that lead to a
+// control.
 inline QStringList ClashingAccessKeys(const QWidget& window) {
   QMap<QString, QStringList> captionsByKey;
-  const auto note = [&](const QString& caption) {
+  const auto note = [&](const QWidget* control, const QString& caption) {
+    // A hidden control (another mode's, another page's) takes no keys.
+    if (!control->isVisibleTo(&window)) return;
     const QKeySequence key = QKeySequence::mnemonic(caption);
     if (!key.isEmpty()) captionsByKey[key.toString()] << caption;
   };
-  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) note(button->text());
-  for (const QGroupBox* box : window.findChildren<QGroupBox*>()) note(box->title());
+  for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) note(button, button->text());
+  for (const QGroupBox* box : window.findChildren<QGroupBox*>()) note(box, box->title());
   for (const QLabel* label : window.findChildren<QLabel*>()) {
-    if (label->buddy() != nullptr) note(label->text());
+    if (label->buddy() != nullptr) note(label, label->text());
   }
   QStringList clashes;
   for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
