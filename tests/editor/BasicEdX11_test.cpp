@@ -4,11 +4,15 @@
 // the text box would take for its own undo) saves and closes the editor. A
 // note is typed into, reflowed (Ctrl+T), auto-formatted (Ctrl+Q), searched
 // (Ctrl+F, Enter), replaced in (Ctrl+R) and saved as the window manager
-// closes its window.
+// closes its window. Ctrl+K checks the note, and the spell check dialog is
+// walked with its own keys.
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -16,14 +20,18 @@
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "editor/BasicEdCheck.h"
 #include "editor/BasicEdGui.h"
 #include "editor/EditRoutines.h"
 #include "editor/MBCntrlGui.h"
+#include "editor/Spell.h"
+#include "editor/SpellCheckGui.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/SystemClipboard.h"
 #include "tests/editor/EditorMessages.h"
 #include "tests/modules/NoteFixture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -182,6 +190,92 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
   QStringList saved;
   ASSERT_TRUE(NoteRead(TPC, 0, 23, saved));
   EXPECT_EQ(saved, QStringList{QStringLiteral("The LORD is my shepherd; I shall not want. He leadeth me.")});
+}
+
+// The checks on a real display: Ctrl+K in the text box checks the note and
+// selects the error it reports (the text box's own Ctrl+K would cut the
+// rest of the line); Ctrl+L opens the spell check dialog over the editor, and
+// the letter and digit keys reach the dialog wherever its focus stands (the
+// suggestion list would take a letter for its own search).
+TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
+  QEL_REQUIRE_X11();
+  InstallEditorCheckCommands();
+  struct Restore {
+    QString shared = SDPath;
+    QString user = UDPath;
+    ~Restore() {
+      RemoveEditorCheckCommands();
+      SpellLists() = TSpellLists();
+      SDPath = shared;
+      UDPath = user;
+    }
+  } restore;
+  SDPath = root;
+  UDPath = root;
+  ASSERT_TRUE(QDir().mkpath(GetSystemSpellDictionaryPath()));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("grace"), QStringLiteral("receive"), QStringLiteral("the")},
+                         GetSystemSpellDictionaryPath() + QStringLiteral("English.Dct")));
+  SpellLists() = TSpellLists();
+  for (const char* word : {"grace", "receive", "relieve", "the"})
+    AddWord(QString::fromLatin1(word), SpellLists().systemWords, SpellLists().systemCodes);
+  QStringList note = {QStringLiteral("Grace and peace"), QStringLiteral("to word,next you")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 23, note, QString(), false, true));
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 23, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  editor->raise();
+  editor->activateWindow();
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); }));
+  QApplication::processEvents();
+
+  // Ctrl+K: the error is reported and selected; the text stays.
+  capture.boxes.answers.assign(3, Platform::kAnswerOk);
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+End")));
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+k")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !capture.boxes.shown.empty(); }, 5000)) << editor->Text().toStdString();
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorImbeddedPunctuation")));
+  EXPECT_EQ(editor->Lines(), note);
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 20);  // "word,next"
+  EXPECT_EQ(MemoSelLength(editor->MwpBox), 2);
+
+  // Ctrl+L: a suggestion picked by its letter, a repeated word taken out by
+  // Skip ("2"), an unknown word added ("3"); the dialog closes at the end.
+  MemoSetLines(editor->MwpBox, {QStringLiteral("Recieve grace the the end")});
+  struct Walk {
+    QString suggestion, repeated, unknown;
+    bool closed = false;
+  } walk;
+  TestSupport::WhenModal([&walk](QWidget* window) {
+    auto* dialog = dynamic_cast<TSpellCheck*>(window);
+    if (dialog == nullptr) return;
+    if (!X11::WaitFor([&] { return dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed(); }))
+      return;
+    // The first dialog of a run waits for Start.
+    if (dialog->Possibles->count() == 0 && dialog->CmdStart->isEnabled())
+      (void)X11::Click(dialog->CmdStart, QPoint(dialog->CmdStart->width() / 2, dialog->CmdStart->height() / 2));
+    if (!X11::WaitFor([&] { return dialog->Possibles->count() > 0; }, 5000)) return;
+    walk.suggestion = dialog->Possibles->item(0)->text();
+    const auto selected = [dialog] { return dialog->TextData->textCursor().selectedText(); };
+    QPointer<TSpellCheck> open = dialog;
+    if (!X11::Key(QStringLiteral("a"))) return;
+    if (!X11::WaitFor([&] { return selected() == QStringLiteral("the the"); }, 5000)) return;
+    walk.repeated = selected();
+    if (!X11::Key(QStringLiteral("2"))) return;
+    if (!X11::WaitFor([&] { return selected() == QStringLiteral("end"); }, 5000)) return;
+    walk.unknown = selected();
+    if (!X11::Key(QStringLiteral("3"))) return;
+    walk.closed = X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 5000);
+  });
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+l")));
+  ASSERT_TRUE(X11::WaitFor([&] { return walk.closed; }, 20000))
+      << walk.suggestion.toStdString() << "|" << walk.repeated.toStdString() << "|" << walk.unknown.toStdString();
+  EXPECT_EQ(walk.suggestion, QStringLiteral("A.  receive"));
+  // Skip takes the first "the" out up to the blank after it.
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().value(0) == QStringLiteral("Receive grace  the end"); }, 5000))
+      << editor->Text().toStdString();
+  EXPECT_GE(FindWord(QStringLiteral("end"), SpellLists().userWords), 0);
 }
 
 }  // namespace
