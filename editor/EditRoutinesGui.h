@@ -1,7 +1,7 @@
 #pragma once
 // The note tools' routine that opens windows: following a link written in
-// a module's text (the editor's double click, the library's titles). GUI
-// thread only.
+// a module's text (the editor's double click; the library's titles and the
+// tool bar's buttons through shell/HyperLinks.h). GUI thread only.
 
 #include <QString>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "core/QelTypes.h"
 
 class QWidget;
+struct THyperTextTarget;
 
 // Follows a hypertext link written in note `noteNumber` of the module
 // (noteType, module), where Edit_HyperTextTarget (editor/EditRoutines.h)
@@ -22,3 +23,8 @@ class QWidget;
 // True when the link was handled, also when it was reported as faulty.
 bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber,
                     QWidget* caller = nullptr);
+
+// Opens what Edit_HyperTextTarget decided for a link written in the module
+// (noteType, module), as Edit_HyperText does; for callers that open some
+// kinds their own way first (the tool bar's buttons). False for no link.
+bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller);
