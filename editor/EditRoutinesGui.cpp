@@ -9,11 +9,14 @@
 #include "editor/EditRoutines.h"
 #include "modules/Common.h"
 
-bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber, QWidget* caller) {
-  return OpenHyperTextTarget(Edit_HyperTextTarget(text, noteType, module, noteNumber), noteType, module, caller);
+bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber, QWidget* caller,
+                    const QString& caption) {
+  return OpenHyperTextTarget(Edit_HyperTextTarget(text, noteType, module, noteNumber), noteType, module, caller,
+                             caption);
 }
 
-bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller) {
+bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller,
+                         const QString& caption) {
   const THT& item = target.item;
   switch (target.action) {
     case THyperTextAction::NotALink:
@@ -40,8 +43,8 @@ bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNote
       const TWindowServices::TMediaLink& play =
           target.action == THyperTextAction::MultiMedia ? services.showMultiMedia : services.soundPlayer;
       if (play) {
-        (void)play(item.linkedNoteType, item.modulePtr, noteType, module, item.noteNumber,
-                   caller != nullptr ? caller->windowTitle() : QString());
+        const QString title = caption.isEmpty() && caller != nullptr ? caller->windowTitle() : caption;
+        (void)play(item.linkedNoteType, item.modulePtr, noteType, module, item.noteNumber, title);
       }
       break;
     }
