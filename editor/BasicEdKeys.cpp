@@ -444,7 +444,9 @@ bool TBasicEditor::MwpBoxDoubleClick(const QMouseEvent& mouse) {
   if (link.trimmed().isEmpty()) return false;
   HideAllFloatingWindows();
   KeyDownTimerSet();
-  if (!Edit_HyperText(link, WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, this)) return false;
+  if (!Edit_HyperText(link, WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, this, CaptionText)) {
+    return false;
+  }
   // The link is no word to move with the next click.
   linkFollowed_ = true;
   if (InterlinearEditing().clear) InterlinearEditing().clear();

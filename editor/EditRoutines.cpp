@@ -273,7 +273,8 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
 THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber) {
   constexpr int kErrorInvalidVerseReference = 100;
   THyperTextTarget target;
-  if (!HTPARSE(text, target.item, noteType, kDefaultNotePtr, noteNumber)) {
+  target.text = text.trimmed();
+  if (!HTPARSE(target.text, target.item, noteType, kDefaultNotePtr, noteNumber)) {
     if (text.contains(QLatin1Char('#'))) {
       (void)ErrMsgRtn(kErrorInvalidVerseReference, Parserr(), false);
       target.action = THyperTextAction::Reported;
@@ -314,7 +315,7 @@ THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNo
     case WE:
     case DOC:
       target.action = THyperTextAction::Document;
-      target.document = item.secondText.isEmpty() ? text.trimmed() : item.secondText;
+      target.document = item.secondText.isEmpty() ? target.text : item.secondText;
       break;
     default:
       break;

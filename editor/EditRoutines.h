@@ -103,6 +103,7 @@ enum class THyperTextAction : uint8_t {
 
 struct THyperTextTarget {
   THyperTextAction action = THyperTextAction::NotALink;
+  QString text;                             // the link, trimmed
   THT item;                                 // the link as parsed
   TNotePtr module = kDefaultNotePtr;        // Note: the module the note is read from
   int32_t verse = 0;                        // Passage: the verse; VerseList: the verse the list is shown at

@@ -1,6 +1,7 @@
 #include "editor/EditRoutinesGui.h"
 
 #include <QWidget>
+#include <algorithm>
 
 #include "core/CommonGui.h"
 #include "display/MdiCTL.h"
@@ -8,8 +9,14 @@
 #include "editor/EditRoutines.h"
 #include "modules/Common.h"
 
-bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber, QWidget* caller) {
-  const THyperTextTarget target = Edit_HyperTextTarget(text, noteType, module, noteNumber);
+bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber, QWidget* caller,
+                    const QString& caption) {
+  return OpenHyperTextTarget(Edit_HyperTextTarget(text, noteType, module, noteNumber), noteType, module, caller,
+                             caption);
+}
+
+bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller,
+                         const QString& caption) {
   const THT& item = target.item;
   switch (target.action) {
     case THyperTextAction::NotALink:
@@ -18,7 +25,8 @@ bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int3
     case THyperTextAction::Nothing:
       break;
     case THyperTextAction::Note:
-      (void)TB_Note(caller, text.trimmed(), item.noteType, target.module, item.noteNumber, item.secondText, false);
+      (void)TB_Note(caller, target.text, item.noteType, target.module, std::max(item.noteNumber, 0), item.secondText,
+                    false);
       break;
     case THyperTextAction::Passage:
       (void)TB_Text(caller, target.verse, DefaultVersion, AltVersions, DisplayFlags);
@@ -35,8 +43,8 @@ bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int3
       const TWindowServices::TMediaLink& play =
           target.action == THyperTextAction::MultiMedia ? services.showMultiMedia : services.soundPlayer;
       if (play) {
-        (void)play(item.linkedNoteType, item.modulePtr, noteType, module, item.noteNumber,
-                   caller != nullptr ? caller->windowTitle() : QString());
+        const QString title = caption.isEmpty() && caller != nullptr ? caller->windowTitle() : caption;
+        (void)play(item.linkedNoteType, item.modulePtr, noteType, module, item.noteNumber, title);
       }
       break;
     }

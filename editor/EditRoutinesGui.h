@@ -1,7 +1,7 @@
 #pragma once
 // The note tools' routine that opens windows: following a link written in
-// a module's text (the editor's double click, the library's titles). GUI
-// thread only.
+// a module's text (the editor's double click; the library's titles and the
+// tool bar's buttons through shell/HyperLinks.h). GUI thread only.
 
 #include <QString>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "core/QelTypes.h"
 
 class QWidget;
+struct THyperTextTarget;
 
 // Follows a hypertext link written in note `noteNumber` of the module
 // (noteType, module), where Edit_HyperTextTarget (editor/EditRoutines.h)
@@ -19,6 +20,13 @@ class QWidget;
 // only as the text windows open one (LinkToDocument: an existing document
 // of the module's or the program's folders, never a program or script, after
 // asking), so nothing a link names is run. A picture link opens nothing.
+// The media window is titled `caption` (the caller's title when empty).
 // True when the link was handled, also when it was reported as faulty.
 bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber,
-                    QWidget* caller = nullptr);
+                    QWidget* caller = nullptr, const QString& caption = QString());
+
+// Opens what Edit_HyperTextTarget decided for a link written in the module
+// (noteType, module), as Edit_HyperText does; for callers that open some
+// kinds their own way first (the tool bar's buttons). False for no link.
+bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller,
+                         const QString& caption = QString());

@@ -1,10 +1,13 @@
 #include "shell/HyperLinks.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
 #include "display/MdiCTL.h"
+#include "editor/EditRoutines.h"
+#include "editor/EditRoutinesGui.h"
 #include "modules/Common.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
@@ -56,47 +59,24 @@ bool FollowHypertextLink(QWidget* caller, const QString& text, uint8_t noteType,
     (void)OpenOutsideLink(link);
     return true;
   }
-  THT item;
-  if (!HTPARSE(link, item, noteType, module, -1)) return false;
-  switch (item.noteType) {
-    case IMG:
-      (void)TB_Image(link, item.modulePtr, std::max(item.noteNumber, 0), ntUndefined, -1, false);
-      break;
-    case VSN: {
-      TVerseListArray verses = EmptyVerseList();
-      if (item.linkKind == 2) HTCOPY(verses, item);
-      if (verses[0] > 1) {
-        CurrentVerseList = verses;
-        (void)TB_Xref(caller, CurrentVerseList, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, QString());
-      } else {
-        const int32_t verse = verses[0] == 1 ? verses[1] : item.noteNumber;
-        (void)TB_Text(caller, verse, DefaultVersion, AltVersions, DisplayFlags);
-      }
-      break;
-    }
-    case WE:
-    case DOC:
-      if (documents == TLinkedDocuments::ModuleFolders) {
-        // A document the module names: an existing one of its own folder or
-        // of the program's, after asking.
-        LinkToDocument(item.secondText.isEmpty() ? link : item.secondText, ModuleFolderOf(noteType, module));
-      } else {
+  // Where the link leads is decided as for a link in a note; pictures, and
+  // the documents of the reader's own buttons, open here.
+  const THyperTextTarget target = Edit_HyperTextTarget(link, noteType, module, -1);
+  const THT& item = target.item;
+  switch (target.action) {
+    case THyperTextAction::NotALink:
+      return false;
+    case THyperTextAction::Nothing:
+      (void)TB_Image(link, std::max(item.modulePtr, 0), std::max(item.noteNumber, 0), ntUndefined, -1, false);
+      return true;
+    case THyperTextAction::Document:
+      if (documents == TLinkedDocuments::Anywhere) {
         (void)OpenOutsideLink(item.noteType == DOC && !item.secondText.isEmpty() ? item.secondText : link);
+        return true;
       }
       break;
-    case GRK:
-    case HEB:
-    case TPC:
-    case NTS: {
-      // A link without its own module names one of the context's kind.
-      const int32_t target = item.modulePtr == kDefaultNotePtr && item.noteType == noteType ? module : item.modulePtr;
-      (void)TB_Note(caller, link, item.noteType, target, std::max(item.noteNumber, 0), item.secondText, false);
-      break;
-    }
     default:
-      // Media links play with the audio and video tools, which this version
-      // does not have.
       break;
   }
-  return true;
+  return OpenHyperTextTarget(target, noteType, module, caller);
 }

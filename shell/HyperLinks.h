@@ -39,11 +39,13 @@ bool OpenOutsideLink(const QString& text);
 enum class TLinkedDocuments { Anywhere, ModuleFolders };
 
 // Follows a link in the context of a module (a library's links name their
-// works; a button's are read in the default Bible's): pictures, passages
-// (one verse opens a passage window, several a cross-reference window),
-// notes and lexicon entries open in text windows; web pages and documents
-// as OpenOutsideLink opens them, documents kept to the folders `documents`
-// allows; media links do nothing in this version. A plain web address is
-// taken as it is. False when the link does not parse.
+// works; a button's are read in the default Bible's). Where it leads is
+// decided and opened as for a link in a note (Edit_HyperTextTarget,
+// OpenHyperTextTarget in editor/): notes and lexicon entries, passages
+// (one verse opens a passage window, several a cross-reference window) and
+// media; a faulty "#" reference is told. Here a plain web address opens as
+// OpenOutsideLink opens it, a picture link opens a picture window, and a
+// document opens from the folders `documents` allows (anywhere: as
+// OpenOutsideLink opens it). False when the link does not parse.
 bool FollowHypertextLink(QWidget* caller, const QString& link, uint8_t noteType, int32_t module,
                          TLinkedDocuments documents = TLinkedDocuments::Anywhere);

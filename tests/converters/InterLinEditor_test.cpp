@@ -1,8 +1,10 @@
-// The interlinear note set in the editor window: Auto Format runs the
-// interlinear formatter, and a word is moved by clicking on it and then
-// clicking where it goes.
+// The interlinear note set in the editor window: Auto Format (and Format
+// from the menu) runs the interlinear formatter, and a word is moved by
+// clicking on it and then clicking where it goes.
+#include <QAction>
 #include <QMouseEvent>
 
+#include "editor/EditRoutines.h"
 #include "tests/converters/InterLinEditorFixture.h"
 
 namespace {
@@ -21,6 +23,10 @@ class InterlinearEditor : public InterlinearEditorTest {
   void SetUp() override {
     InterlinearEditorTest::SetUp();
     (void)AddPlain(TPC, 1, QStringLiteral("Topics"));
+  }
+  void TearDown() override {
+    InterlinearEditorTest::TearDown();
+    ParagraphReflowHooks() = TParagraphReflowHooks();
   }
   static void Click(TBasicEditor* editor, int32_t offset, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* viewport = editor->MwpBox->viewport();
@@ -43,6 +49,46 @@ TEST_F(InterlinearEditor, AutoFormatRunsTheInterlinearFormatter) {
   ASSERT_TRUE(editor->PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled());
   editor->PopupAutoFormatClick();
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("\\^CrA)\\^ $the earth 776")});
+}
+
+// In the interlinear set the menu's Format is its Auto Format (one undo
+// takes it back); Ctrl+T still reflows the paragraph, as Format does in
+// any other set.
+TEST_F(InterlinearEditor, FormatFromTheMenuRunsTheInterlinearFormatterAndCtrlTReflows) {
+  int reflowed = 0;
+  ParagraphReflowHooks().formatParagraph = [&reflowed](const QString& paragraph, const QString&, QStringList& lines,
+                                                       qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t,
+                                                       TNotePtr, int32_t, int32_t) {
+    ++reflowed;
+    lines.insert(at, paragraph);
+    return true;
+  };
+  const QString note = QStringLiteral("\\^CrA)\\^ the earth 776");
+  const QString formatted = QStringLiteral("\\^CrA)\\^ $the earth 776");
+  TBasicEditor* editor = Open(0, {note});
+  ASSERT_NE(editor, nullptr);
+  editor->PopupMenuPopup();
+  QAction* format = editor->PopupItem(QStringLiteral("PopupFormat"));
+  ASSERT_TRUE(format->isEnabled());
+  format->trigger();
+  EXPECT_EQ(editor->Lines(), QStringList{formatted});
+  EXPECT_EQ(reflowed, 0) << "the interlinear formatter, not the reflow";
+  editor->CheckpointUnDo();
+  EXPECT_EQ(editor->Lines(), QStringList{note});
+
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_T, Qt::ControlModifier);
+  QApplication::sendEvent(editor->MwpBox, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_T, Qt::ControlModifier);
+  QApplication::sendEvent(editor->MwpBox, &release);
+  EXPECT_EQ(reflowed, 1);
+  EXPECT_EQ(editor->Lines(), QStringList{note}) << "reflowed, not auto-formatted";
+
+  TBasicEditor* topic = Open(1, {QStringLiteral("the earth 776")});
+  ASSERT_NE(topic, nullptr);
+  topic->PopupMenuPopup();
+  topic->PopupItem(QStringLiteral("PopupFormat"))->trigger();
+  EXPECT_EQ(reflowed, 2) << "another set's Format reflows";
+  EXPECT_EQ(topic->Lines(), QStringList{QStringLiteral("the earth 776")});
 }
 
 TEST_F(InterlinearEditor, ANumberClickedAndThenAPlaceClickedMovesTheNumberThere) {

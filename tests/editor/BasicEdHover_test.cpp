@@ -21,6 +21,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteMaps.h"
@@ -28,7 +29,6 @@
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/modules/EngineFixture.h"
-#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -115,32 +115,62 @@ std::vector<TMdiChild*> TextWindows() {
   return windows;
 }
 
+// Topic notes of a plain book "Study" (module 0) over the compiled KJV,
+// opened in the editor and double-clicked.
+class EditorLinks : public EditorHover {
+ protected:
+  void SetUp() override {
+    EditorHover::SetUp();
+    savedUser_ = UDPath;
+    savedOptions_ = Opt;
+    UseDisplayTestOptions();
+    UDPath = folder_.path() + QLatin1Char('/');
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Study"), mcBook));
+    BibleCtl->SetModuleCode(mcBook);
+    BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+    BibleCtl->SetModulePath(UDPath + QStringLiteral("Study"));
+    BibleCtl->SetModuleTitle(QStringLiteral("Study title"));
+    BibleCtl->EndAccess();
+    InstallNoteCatalogue(&catalogue_);
+    InitialDLLNotes();
+    NoteMapClear();
+  }
+  void TearDown() override {
+    (void)CloseAllBasicEditors();
+    MdiCloseAll();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    NoteTextReset();
+    NoteMapClear();
+    InstallNoteCatalogue(nullptr);
+    UDPath = savedUser_;
+    Opt = savedOptions_;
+    EditorHover::TearDown();
+  }
+
+  // The note in the editor, shown.
+  TBasicEditor* Edit(int32_t number, const QString& text) {
+    QStringList note{text};
+    EXPECT_TRUE(NoteTextWrite(TPC, 0, number, note, QStringLiteral("T"), false, true));
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, number, QString(), QString(), 0, 0, rmNone);
+    if (editor == nullptr) return nullptr;
+    editor->show();
+    QApplication::processEvents();
+    EXPECT_EQ(editor->Text(), text);
+    return editor;
+  }
+
+  TBibleCtlNoteCatalogue catalogue_;
+  ErrorCapture capture_;
+  QString savedUser_;
+  TOpt savedOptions_;
+};
+
 // A double click on a verse link in a note opens the default Bible at that
 // verse; on a word that is no link it selects the word, as always.
-TEST_F(EditorHover, ADoubleClickOnAVerseLinkInANoteOpensTheBibleAtThatVerse) {
-  const QString savedUser = UDPath;
-  const TOpt savedOptions = Opt;
-  UseDisplayTestOptions();
-  ErrorCapture capture;
-  UDPath = folder_.path() + QLatin1Char('/');
-  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Study"), mcBook));
-  BibleCtl->SetModuleCode(mcBook);
-  BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
-  BibleCtl->SetModulePath(UDPath + QStringLiteral("Study"));
-  BibleCtl->SetModuleTitle(QStringLiteral("Study title"));
-  BibleCtl->EndAccess();
-  TBibleCtlNoteCatalogue catalogue;
-  TestSupport::ScopedNoteCatalogue catalogueScope(&catalogue);
-  InitialDLLNotes();
-  NoteMapClear();
+TEST_F(EditorLinks, ADoubleClickOnAVerseLinkInANoteOpensTheBibleAtThatVerse) {
   const QString text = QStringLiteral("Read \\\\#Joh 3:16\\\\ today");
-  QStringList note{text};
-  ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QStringLiteral("T"), false, true));
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor = Edit(7, text);
   ASSERT_NE(editor, nullptr);
-  editor->show();
-  QApplication::processEvents();
-  ASSERT_EQ(editor->Text(), text);
 
   DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("3:16"))));
   const std::vector<TMdiChild*> windows = TextWindows();
@@ -154,12 +184,45 @@ TEST_F(EditorHover, ADoubleClickOnAVerseLinkInANoteOpensTheBibleAtThatVerse) {
   DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("today")) + 2));
   EXPECT_EQ(TextWindows().size(), 1u);
   EXPECT_EQ(editor->MwpBox->textCursor().selectedText(), QStringLiteral("today"));
-  EXPECT_TRUE(capture.boxes.shown.empty()) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
-  (void)CloseAllBasicEditors();
-  NoteTextReset();
-  NoteMapClear();
-  UDPath = savedUser;
-  Opt = savedOptions;
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << capture_.BoxTexts().join(QLatin1Char('|')).toStdString();
+}
+
+// A link to another note of the book opens it in a notes window; a media
+// link goes to the media window under the editor's caption.
+TEST_F(EditorLinks, NoteAndMediaLinksOpenTheirWindows) {
+  QStringList six{QStringLiteral("The sixth note.")};
+  ASSERT_TRUE(NoteTextWrite(TPC, 0, 6, six, QStringLiteral("T"), false, true));
+  struct TMediaByName : TLinkServices {
+    int32_t MultiMediaType(const QString& name) override { return name.endsWith(QLatin1String(".mp3")) ? 2 : 0; }
+    uint8_t GetMultiMediaNoteType(const QString&) override { return MMP; }
+  } media;
+  InstallLinkServices(&media);
+  std::vector<QString> shown;
+  WindowServices().showMultiMedia = [&shown](uint8_t noteType, int32_t notePtr, uint8_t secondType,
+                                             int32_t secondPtr, int32_t number, const QString& caption) {
+    shown.push_back(QStringLiteral("%1 %2 %3 %4 %5 ").arg(noteType).arg(notePtr).arg(secondType).arg(secondPtr).arg(number) +
+                    caption);
+    return true;
+  };
+  const QString text = QStringLiteral("See \\\\see topic 6\\\\ and hear \\\\see topic 12 @@ psalm.mp3\\\\");
+  TBasicEditor* editor = Edit(8, text);
+  ASSERT_NE(editor, nullptr);
+
+  DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("topic 6"))));
+  std::vector<TMdiChild*> windows = TextWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0]->FormId, ctNTS);
+  EXPECT_EQ(windows[0]->NoteType, TPC);
+  EXPECT_EQ(windows[0]->NoteNmbr, 6);
+  EXPECT_TRUE(windows[0]->MWPBox->Text().contains(QStringLiteral("The sixth note.")));
+
+  DoubleClickAt(*editor, static_cast<int32_t>(text.indexOf(QStringLiteral("psalm"))));
+  InstallLinkServices(nullptr);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], QStringLiteral("%1 -1 %1 0 12 ").arg(TPC) + editor->CaptionText);
+  EXPECT_FALSE(editor->CaptionText.isEmpty());
+  EXPECT_EQ(TextWindows().size(), 1u);
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << capture_.BoxTexts().join(QLatin1Char('|')).toStdString();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "core/Msgs.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
 #include "platform/UrlOpener.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
@@ -235,6 +236,19 @@ TEST_F(ToolBarTest, AHypertextButtonsKeyIsAHiddenMenuItemAndItsLinkOpensOnlyAfte
   EXPECT_EQ(keyCode, 0);
   ASSERT_EQ(urls_.opened.size(), 1u);
   EXPECT_EQ(urls_.opened[0], QUrl(QStringLiteral("http://example.org/maps")));
+
+  // A reference that does not parse is told, as in a note; nothing opens.
+  Bar().UpdateButton(12, miHypertext,
+                     {QStringLiteral("Globe"), QStringLiteral("Ctrl+Q"), QStringLiteral("#Xyz 9:9"),
+                      QStringLiteral("Nowhere")});
+  boxes_.shown.clear();
+  const int windows = GetChildCount();
+  hidden->actions().first()->trigger();
+  ASSERT_EQ(boxes_.shown.size(), 1u);
+  EXPECT_TRUE(boxes_.shown[0].text.startsWith(QStringLiteral("The verse reference is not valid")))
+      << boxes_.shown[0].text.toStdString();
+  EXPECT_EQ(GetChildCount(), windows);
+  EXPECT_EQ(urls_.opened.size(), 1u);
 
   Bar().FormButtonDelete(12);
   EXPECT_TRUE(hidden->actions().isEmpty());
