@@ -9,6 +9,7 @@
 
 #include "compiler/BMAscii.h"
 #include "compiler/BMExFtnt.h"
+#include "compiler/BMIndex.h"
 #include "compiler/ConvTools.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
@@ -149,6 +150,23 @@ TEST_F(ConversionToolsTest, TheNoteSetToolsRunFromTheirEntries) {
   EXPECT_TRUE(shown_[0].startsWith("Tools.Txt:")) << shown_[0].toStdString();
   EXPECT_TRUE(shown_[0].contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00001]"))
       << shown_[0].toStdString();
+}
+
+TEST_F(ConversionToolsTest, TheDictionaryIndexEntryRebuildsABooksIndexAndShowsItsErrors) {
+  TestSupport::FakeNoteCatalogue catalogue;
+  catalogue.modules.push_back(WriteStudyBook());
+  TestSupport::ScopedNoteCatalogue scope(&catalogue);
+  InitialDLLNotes();
+  InitialBMIndex();
+
+  TConversionTools dialog;
+  dialog.Tools()->setCurrentRow(4);
+  dialog.InputFile()->setCurrentText("Study");
+  dialog.CmdOK()->click();
+  ASSERT_EQ(shown_.size(), 1);
+  EXPECT_TRUE(shown_[0].startsWith("Tools.Err:")) << shown_[0].toStdString();
+  EXPECT_TRUE(shown_[0].contains("Missing Entry at Topic - 00002")) << shown_[0].toStdString();
+  EXPECT_EQ(TakeStudyIndexNote(), (QStringList{"$Index", "00001 Zion"}));
 }
 
 }  // namespace

@@ -13,9 +13,6 @@
 #include "compiler/BMTokDmp.h"
 #include "compiler/SelectTool.h"
 #include "core/DLLSqsh.h"
-#include "modules/BibleCtl.h"
-#include "modules/DLLNotes.h"
-#include "modules/DictCtl.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
@@ -115,14 +112,10 @@ TEST_F(SystemToolsFormTest, TheSelectToolListOpensTheChosenTool) {
 
 TEST_F(SystemToolsFormTest, TheDictionaryIndexToolRunsFromThePickerAndShowsItsErrors) {
   TestSupport::FakeNoteCatalogue catalogue;
-  TNoteModule book = StudyNoteSet();
-  book.moduleCode = mcBook;
-  catalogue.modules.push_back(book);
+  catalogue.modules.push_back(WriteStudyBook());
   TestSupport::ScopedNoteCatalogue scope(&catalogue);
   InitialDLLNotes();
   InitialBMIndex();
-  Write("Study00/t03000", "ModuleAbr=Study\r\nModuleNoteIndex=0\r\n");
-  Write("Study00/t00000", "00000 Index\r\n $Index\r\n00001 First\r\n \\$Zion\\$\r\n00002 Second\r\n");
   RememberedToolPaths().source = "Study";
 
   auto* select = new TSelectTool;
@@ -143,12 +136,7 @@ TEST_F(SystemToolsFormTest, TheDictionaryIndexToolRunsFromThePickerAndShowsItsEr
   EXPECT_EQ(caption, "System Tools - Build Dictionary Index");
   EXPECT_TRUE(screen.contains("Missing Entry at Topic - 00002")) << screen.join('|').toStdString();
   EXPECT_TRUE(Logged("Tools.Err").contains("Missing Entry at Topic - 00002"));
-  QStringList index;
-  QString stamp;
-  ASSERT_TRUE(NoteTextRead(TPC, 0, 0, index, stamp));
-  EXPECT_EQ(index, (QStringList{"$Index", "00001 Zion"}));
-  NoteTextReset();
-  UnloadDictionaries();
+  EXPECT_EQ(TakeStudyIndexNote(), (QStringList{"$Index", "00001 Zion"}));
 }
 
 TEST_F(SystemToolsFormTest, AnAutomaticRunBuildsTheBundledKjvAndCloses) {

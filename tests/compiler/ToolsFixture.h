@@ -13,6 +13,8 @@
 #include "compiler/SystemTools.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
 #include "core/StrngLst.h"
 #include "core/EngineSeam.h"
 #include "tests/core/ErrorCapture.h"
@@ -108,6 +110,31 @@ inline TNoteModule StudyNoteSet() {
   module.path = UDPath + "Study";
   module.noteControlPath = UDPath + "Study00/";
   return module;
+}
+
+// The set "Study" written as a book whose index note (note 0) lists
+// nothing yet, topic 1 titled "Zion" and topic 2 without a title; its entry
+// for the note store's catalogue.
+inline TNoteModule WriteStudyBook() {
+  const QString folder = UDPath + "Study00/";
+  EXPECT_TRUE(QDir().mkpath(folder));
+  EXPECT_TRUE(TestSupport::WriteAll(folder + "t03000", "ModuleAbr=Study\r\nModuleNoteIndex=0\r\n"));
+  EXPECT_TRUE(TestSupport::WriteAll(folder + "t00000",
+                                    "00000 Index\r\n $Index\r\n00001 First\r\n \\$Zion\\$\r\n00002 Second\r\n"));
+  TNoteModule book = StudyNoteSet();
+  book.moduleCode = mcBook;
+  return book;
+}
+
+// The index note of the set "Study" as the note store reads it; the note
+// buffer and loaded indexes are emptied afterwards.
+inline QStringList TakeStudyIndexNote() {
+  QStringList lines;
+  QString stamp;
+  EXPECT_TRUE(NoteTextRead(TPC, 0, 0, lines, stamp));
+  NoteTextReset();
+  UnloadDictionaries();
+  return lines;
 }
 
 // A topic note set "Study" in the user data folder (note folders Study00,
