@@ -42,7 +42,7 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
     labels_[i]->setBuddy(lists_[i]);
   }
   static const char* const kShortcuts[] = {"RangeBible", "RangeOT", "RangeNT"};
-  static const char* const kShortcutCaptions[] = {"&Whole Bible*", "&Old Testament*", "&New Testament*"};
+  static const char* const kShortcutCaptions[] = {"&Whole Bible*", "Old &Testament*", "&New Testament*"};
   for (int i = 0; i < 3; ++i) {
     shortcuts_[i] = new QRadioButton(QString::fromLatin1(kShortcutCaptions[i]), this);
     shortcuts_[i]->setObjectName(QString::fromLatin1(kShortcuts[i]));

@@ -914,7 +914,7 @@ lines(265, "Note Search", "&Search for:")
 lines(266, "Search and Replace", "&Replace with:")
 lines(267, "Starting and Ending Range",
       "From &book:", "From &chapter:", "From &verse:", "To b&ook:", "To c&hapter:",
-      "To v&erse:", "&Whole Bible", "&Old Testament", "&New Testament")
+      "To v&erse:", "&Whole Bible", "Old &Testament", "&New Testament")
 lines(268, "Spelling Check",
       "Text:", "Skip &Once", "&Skip", "&Add", "&Edit",
       "&Ignore numbers, file names and Internet addresses", "S&tart", "Possible words",

@@ -385,6 +385,15 @@ TEST_F(ScriptBibles, BookListsTakeTheTextFontAlsoForAGreekBible) {
 
 class RangeDialog : public StudyDialogs {};
 
+TEST_F(RangeDialog, EveryControlHasAnAccessKeyOfItsOwn) {
+  QString range;
+  bool answer = false;
+  TSetRanges dialog;
+  dialog.FormInit(range, 0, answer);
+  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
   QString range = QStringLiteral("Matt 5:1 - Matt 7:29");
   bool answer = true;
