@@ -101,6 +101,19 @@ TEST_F(BasicEditorX11, RealKeysIndentFormatCopyAndSaveAndExit) {
   EXPECT_EQ(onDisk, (QStringList{QStringLiteral("first"), QStringLiteral("   indented"), QStringLiteral("   \\\\word\\\\")}));
 }
 
+// Brings the editor up on the screen with the focus in its text; false when
+// it never gets there.
+bool FocusOnScreen(TBasicEditor* editor) {
+  editor->raise();
+  editor->activateWindow();
+  if (!X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }))
+    return false;
+  if (!X11::Click(editor->MwpBox->viewport(), QPoint(200, 200))) return false;
+  if (!X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); })) return false;
+  QApplication::processEvents();
+  return true;
+}
+
 class BasicEditorX11Note : public TestSupport::NoteStoreTest {
  protected:
   void SetUp() override {
@@ -141,12 +154,7 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
 
   TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 23, QString(), QString(), 0, 0, rmNone);
   ASSERT_NE(editor, nullptr);
-  editor->raise();
-  editor->activateWindow();
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
-  ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); }));
-  QApplication::processEvents();
+  ASSERT_TRUE(FocusOnScreen(editor));
 
   // Typed at the end of the note.
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+End")));
@@ -223,12 +231,7 @@ TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
 
   TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 23, QString(), QString(), 0, 0, rmNone);
   ASSERT_NE(editor, nullptr);
-  editor->raise();
-  editor->activateWindow();
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
-  ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); }));
-  QApplication::processEvents();
+  ASSERT_TRUE(FocusOnScreen(editor));
 
   // Ctrl+K: the error is reported and selected; the text stays.
   capture.boxes.answers.assign(3, Platform::kAnswerOk);
