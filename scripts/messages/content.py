@@ -1053,14 +1053,14 @@ lines(311, "&Copy", "&Append")
 lines(312, "Text Window Menu",
       "Select &Lexicon",
       "&Next", "&Previous", "Select &Note", "C&ontext", "&Verse List", "&Cross References",
-      "&Themes", "Clipboard &Copy", "&Version", "&Strong's Numbers", "Clipboard &Append",
+      "&Themes", "Clipboar&d Copy", "&Version", "&Strong's Numbers", "Clipboard &Append",
       "&Help", "&Footnotes", "Va&riants", "&User Note", "Copy &Window to Clipboard",
-      "Paste from Clipboard", "&Print Window", "&Edit Note", "&Word Wrap",
+      "Paste from Clipboard", "P&rint Window", "&Edit Note", "&Word Wrap",
       "Copy to Clipboard (RTF)", "Rotate Carousel", "&Alternate Version", "Note &Search",
       "Maximize/Restore", "S&ync Scrolling", "Append to Clipboard (RTF)",
       "&Read Current Verse", "Start Reading from Current Verse", "Pro&nounce Word",
-      "&BookMark", "Word &Count", "Show Primary Version &Only", "Next &Book",
-      "Next C&hapter", "Previous B&ook", "Previous Cha&pter", "Paragraph &Mode",
+      "BookMar&k", "Word Coun&t", "Show Primary Version &Only", "Next &Book",
+      "Next Chap&ter", "Previous B&ook", "Prev&ious Chapter", "Paragraph &Mode",
       "Read Con&tinuously", "Window &List", "Annotate Bible Te&xt", "&Library")
 lines(313, "Picture Menu", "&Copy to Clipboard", "&Print", "Print &As Is", "&Help")
 

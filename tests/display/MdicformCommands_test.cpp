@@ -17,6 +17,7 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "tests/display/CommandsFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -408,6 +409,22 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
 }  // namespace
 
 namespace {
+
+TEST_F(WindowCommands, EveryShownMenuItemHasAnAccessKeyOfItsOwn) {
+  // The captions and their keys come from the message file the program ships.
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct Unload {
+    ~Unload() { FinalMsgs(); }
+  } unload;
+  const std::vector<std::pair<const char*, TMdiChild*>> windows = {
+      {"passage", Passage(1)}, {"search", Open(ctSCH, 1, Consecutive(1, 3))}, {"cross references", Open(ctXRF, 1, Consecutive(1, 3))}};
+  for (const auto& [kind, window] : windows) {
+    ASSERT_NE(window, nullptr) << kind;
+    window->PopupPopup();
+    const QStringList clashes = TestSupport::ClashingAccessKeys(*window->Popup);
+    EXPECT_TRUE(clashes.isEmpty()) << kind << ": " << clashes.join(QLatin1Char('\n')).toStdString();
+  }
+}
 
 TEST_F(WindowCommands, TheTextSizeStopsAt8And100PointsAndIsKeptForTheWindowsClass) {
   TMdiChild* p = Passage(1);

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMap>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +30,22 @@ inline QStringList ClashingAccessKeys(const QWidget& window) {
   for (const QGroupBox* box : window.findChildren<QGroupBox*>()) note(box, box->title());
   for (const QLabel* label : window.findChildren<QLabel*>()) {
     if (label->buddy() != nullptr) note(label, label->text());
+  }
+  QStringList clashes;
+  for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
+    if (it.value().size() > 1) clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+  }
+  return clashes;
+}
+
+// The same for the shown items of a menu: Qt only moves the highlight
+// between items that share a letter, so none of them runs by its key.
+inline QStringList ClashingAccessKeys(const QMenu& menu) {
+  QMap<QString, QStringList> captionsByKey;
+  for (const QAction* action : menu.actions()) {
+    if (!action->isVisible() || action->isSeparator()) continue;
+    const QKeySequence key = QKeySequence::mnemonic(action->text());
+    if (!key.isEmpty()) captionsByKey[key.toString()] << action->text();
   }
   QStringList clashes;
   for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
