@@ -79,9 +79,16 @@ bool ListHas(const QStringList& list, const QString& abbreviation) {
   return false;
 }
 
+TIndexNoteLoader indexNoteLoader;
+const TSeamDeclaration indexNoteLoaderSeam("DictLib.indexNoteLoader", indexNoteLoader);
+
 // The index note of a module in external form, as the editor shows it.
 QStringList ReadIndexForEditing(const TItem& item) {
   QStringList lines;
+  if (indexNoteLoader) {
+    if (!indexNoteLoader(lines, TPC, item.notePtr, item.noteIndex)) return {};
+    return lines;
+  }
   if (!NoteRead(TPC, item.notePtr, item.noteIndex, lines)) return {};
   for (QString& line : lines)  // compiled lines keep their body blank
     if (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
@@ -595,6 +602,8 @@ bool BuildCompositeDictionaryEntry(uint8_t noteType, TNotePtr& notePtr, const TL
   entryIndex = kCompositeEntryNote;
   return true;
 }
+
+void InstallIndexNoteLoader(TIndexNoteLoader loader) { indexNoteLoader = std::move(loader); }
 
 void InitialDictLib() {
   compositeEntry.clear();

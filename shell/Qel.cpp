@@ -45,6 +45,7 @@
 #include "editor/EditRoutines.h"
 #include "editor/ImportNotes.h"
 #include "editor/MBCntrlGui.h"
+#include "modules/DictLib.h"
 #include "platform/DesktopUrlOpener.h"
 #include "platform/QtMediaPlayer.h"
 #include "platform/ProgramEnvironment.h"
@@ -244,6 +245,10 @@ void InstallEditor() {
     editor.PositionRestoreCurrent();
     editor.TBSaveState(true);
   };
+  // The system dictionary reads its sources' index notes as the editor loads them.
+  InstallIndexNoteLoader([](QStringList& lines, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
+    return Edit_FormLoadTextFile(lines, QString(), false, noteType, notePtr, noteNumber);
+  });
   TCloseGuard guard;
   guard.audioActive = IsAudioActive;
   guard.editorOpen = IsBasicEditorActive;
@@ -450,3 +455,4 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   delete main;
   return code;
 }
+
