@@ -148,8 +148,8 @@ void ReplaceTypography(QString& line) {
       {" . . . ", "\u2026"}, {". . . ", "\u2026"}, {". . .", "\u2026"}};
   for (const auto& [from, to] : kDots) line.replace(QString::fromUtf8(from), QString::fromUtf8(to));
   // An ellipsis closes up to the word before it; one standing free between
-  // blanks ("Shupham … Hupham") stays so, since the compiled text keeps a
-  // free ellipsis but loses one glued to a word and followed by a blank.
+  // blanks ("Shupham … Hupham") stays so, so that a Bible text written back
+  // to book files compiles to the verses it came from.
   static const QRegularExpression blankEllipsis(QStringLiteral(" \u2026(?! )"));
   line.replace(blankEllipsis, QStringLiteral("\u2026"));
   static const std::pair<const char*, const char*> kQuotes[] = {

@@ -330,11 +330,15 @@ void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
         return;
       }
 
-      if (c3 == kDoubleJoinMark) {
+      if (c3 == kDoubleJoinMark && t.size() == 3) {
         doubleJoin = true;
       } else {
+        // Marks glued to a join mark ("\036\u2026" between two words)
+        // join as it does and are shown.
+        const bool joined = c3 == kDoubleJoinMark;
+        if (joined) doubleJoin = true;
         const qsizetype from = out.Size();
-        out.Append(t.mid(2));
+        out.Append(t.mid(joined ? 3 : 2));
         QChar* p = out.Data();
         std::replace(p + from, p + out.Size(), kEscapeMark, QChar(u' '));
         if (doubleJoin) {

@@ -500,6 +500,14 @@ TEST_F(KjvText, SearchVersesShowTheirHitsMarked) {
 }
 
 
+// Numbers 26:39 keeps the ellipsis between the two names of its footnote.
+TEST_F(KjvText, AnEllipsisBetweenTwoWordsOfAFootnoteIsShown) {
+  QString text;
+  ASSERT_EQ(VerseTxt(VSN, 0, 4529, dfFootnotes, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_TRUE(text.contains(QStringLiteral("{Shupham\u00A0\u2026\u00A0Hupham: also called, Muppim and Huppim}")))
+      << text.toStdString();
+}
+
 // A reference typed by its book's full name or abbreviation finds the book
 // in every form, as a range (GetRange) and as a passage (SetRange); a book
 // of one chapter also takes a verse alone ("Jude 5").
@@ -744,6 +752,27 @@ TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
   EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(), "They came to MeribahKadesh and to Kadesh.");
   ASSERT_EQ(VerseTxt(VSN, 0, 2, dfFootnotes | dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_TRUE(text.contains(QStringLiteral("22000 men, 70 talents"))) << text.toStdString();
+}
+
+// Marks glued to a join mark (an ellipsis joined to the word before it
+// and followed by a blank, as a text tool may write it) are shown, in a
+// footnote and in the verse.
+TEST_F(CompiledText, MarksGluedToAJoinMarkAreShown) {
+  const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
+  const QString source = root + QStringLiteral("src/");
+  QDir().mkpath(source);
+  for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
+  QStringList obadiah;
+  ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
+  obadiah[1] = QStringLiteral("1:2 Of Shupham 8197 and Hupham 2349, the one \x1e\u2026 \x1e other. "
+                              "{Shupham \x1e\u2026 \x1e Hupham: also called, Muppim}");
+  Write(source + QStringLiteral("Ob"), obadiah);
+  ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+  QString text;
+  ASSERT_EQ(VerseTxt(VSN, 0, 2, dfFootnotes, text, lsPlain, true, {}, true, true), kVerseOk);
+  EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(),
+            "Of Shupham and Hupham, the one\u00A0\u2026\u00A0other. {Shupham\u00A0\u2026\u00A0Hupham: also called, Muppim}");
 }
 
 }  // namespace
