@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QListWidget>
 #include <QMenu>
+#include <QMenuBar>
 #include <QSet>
 #include <functional>
 #include <gtest/gtest.h>
@@ -117,6 +118,39 @@ TEST_F(MainMenuTest, TheCaptionsComeFromMessage223AndAShortMessageClosesTheProgr
   ASSERT_EQ(LoadMessages(folders_.Root() + QStringLiteral("Messages.Tst")), lmLoaded);
   EXPECT_FALSE(Menu().MenuTitleLoad());
   EXPECT_TRUE(ShutDownPosted());
+}
+
+// Every item a reader may see can be reached by its access key: no two
+// items of one menu (the menu bar's titles included) share one.
+TEST_F(MainMenuTest, NoTwoItemsOfOneMenuShareAnAccessKey) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  Menu().SetPowerUserOptions(true);
+  Menu().CustomInit(true, true);
+  const auto accessKey = [](const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+      if (caption[i] != QLatin1Char('&')) continue;
+      if (caption[i + 1] != QLatin1Char('&')) return caption[i + 1].toUpper();
+      ++i;  // "&&" is an ampersand shown
+    }
+    return QChar();
+  };
+  std::vector<QWidget*> menus{Menu().Bar()};
+  for (QMenu* menu : Menu().Bar()->findChildren<QMenu*>()) menus.push_back(menu);
+  int checked = 0;
+  for (QWidget* menu : menus) {
+    QHash<QChar, QString> taken;
+    for (QAction* action : menu->actions()) {
+      if (!action->isVisible() || action->isSeparator()) continue;
+      const QChar key = accessKey(action->text());
+      if (key.isNull()) continue;
+      ++checked;
+      EXPECT_FALSE(taken.contains(key)) << menu->objectName().toStdString() << ": \"" << action->text().toStdString()
+                                        << "\" and \"" << taken.value(key).toStdString() << "\" share " << key.toLatin1();
+      taken.insert(key, action->text());
+    }
+  }
+  EXPECT_GT(checked, 50);
 }
 
 TEST_F(MainMenuTest, TheStandardKeysWorkInTheMainWindowAndToolBarKeysInEveryWindow) {
