@@ -212,6 +212,11 @@ class TMdiLink {
   // main window); a text control asks for it when Alt is pressed alone.
   virtual void SetFocusOnMainMenuBar() {}
 
+  // Opens the main menu whose access key is `letter` (Alt and the letter
+  // pressed in a text window, a window of its own); False when no shown
+  // menu has that key.
+  virtual bool OpenMainMenu(QChar /*letter*/) { return false; }
+
   // Gives the keyboard focus to the Quick Study panel when it is shown
   // (Ctrl+F6 in a text window).
   virtual void FocusResourcePanel() {}

@@ -65,12 +65,23 @@ void KindKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
   }
 }
 
+// Alt and a letter open the main menu with that access key: a text window
+// is a window of its own, which the menu bar's keys do not reach.
+bool OpenMainMenuByKey(uint16_t& key, TShiftState shift) {
+  if (shift != ssAlt || key < 'A' || key > 'Z') return false;
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->OpenMainMenu(QChar(key))) return false;
+  key = 0;
+  return true;
+}
+
 }  // namespace
 
 // ---- Keys ------------------------------------------------------------------------------------
 
 void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
   if (MWPBox == nullptr) return;
+  if (OpenMainMenuByKey(key, shift)) return;
   // A plain key stops this window reading aloud, and nothing more.
   if (ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift)) return;
   TShiftState mapped = shift;
@@ -91,6 +102,7 @@ void TMdiChild::MwpBoxKeyUp(uint16_t& key, TShiftState shift) {
 
 void TMdiChild::FormKeyDown(uint16_t& key, TShiftState shift, bool toControl) {
   const TShiftState unmapped = shift;
+  if (OpenMainMenuByKey(key, shift)) return;
   (void)KeyMoveCodes(FormId, key, shift);
   HideAllFloatingWindows();
   if (toControl && FormId != ctIMG && MWPBox != nullptr) {

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 #include <QMenuBar>
 #include <QScreen>
@@ -696,6 +697,18 @@ void TMdiForm::EditCopyClick() {
 void TMdiForm::SetFocusOnMainMenuBar() {
   if (FShowToolBar && toolBarArea_->isVisible()) toolBarArea_->setFocus();
   else setFocus();
+}
+
+bool TMdiForm::OpenMainMenu(QChar letter) {
+  for (QAction* title : menuBar()->actions()) {
+    if (!title->isVisible() || !title->isEnabled() || title->menu() == nullptr) continue;
+    const QString text = title->text();
+    const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
+    if (amp < 0 || text.at(amp + 1).toUpper() != letter.toUpper()) continue;
+    menuBar()->setActiveAction(title);
+    return true;
+  }
+  return false;
 }
 
 void TMdiForm::ViewDictionary(uint8_t noteType, int32_t notePtr, int32_t noteNmbr, int mode) {

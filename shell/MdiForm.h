@@ -235,6 +235,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The menu key in a text window: the tool bar area takes the focus when
   // it is shown, else the main window.
   void SetFocusOnMainMenuBar() override;
+  bool OpenMainMenu(QChar letter) override;
   // The Tab Window button (single-window tiling only) and the Show Tool
   // Bar option.
   void SetTabWindowEnabled(bool on) override;

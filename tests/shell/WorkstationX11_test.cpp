@@ -4,7 +4,9 @@
 // how the boxes answer keys. Every test starts the workstation on folders
 // of its own and drives it with real X events.
 #include <QApplication>
+#include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -18,6 +20,7 @@
 #include "display/RichBox.h"
 #include "modules/BibleCtl.h"
 #include "platform/SystemClipboard.h"
+#include "shell/MainMenu.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/X11Session.h"
 
@@ -226,6 +229,47 @@ TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
     EXPECT_TRUE(plain.contains("In the beginning")) << keys << ": " << plain.constData();
     EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf")) << keys;
   }
+}
+
+// A reader on the keyboard reaches the main menu from the passage window,
+// the window that has the keys after the start: Alt and a menu's letter
+// open that menu, and Escape gives the keys back to the passage window.
+TEST_F(WorkstationX11, AltAndAMenusLetterOpenTheMainMenuFromThePassageWindow) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QPointer<TMdiChild> passage = Passage();
+  ASSERT_FALSE(passage.isNull());
+  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
+  ASSERT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }));
+  const int32_t verse = passage->NoteNmbr;
+  QStringList dialogs;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, main, [&] {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      dialogs << modal->windowTitle();
+      modal->close();
+    }
+  });
+  closer.start(100);
+  for (const char* name : {"mnuHelp", "mnuTools"}) {
+    QMenu* menu = main->MainMenu()->Menu(QLatin1String(name));
+    ASSERT_NE(menu, nullptr) << name;
+    const QRegularExpressionMatch mnemonic =
+        QRegularExpression(QStringLiteral("&([^&])")).match(menu->menuAction()->text());
+    ASSERT_TRUE(mnemonic.hasMatch()) << name;
+    const QString letter = mnemonic.captured(1).toLower();
+    ASSERT_TRUE(X11::Key(QStringLiteral("alt+") + letter));
+    EXPECT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); }, 5000))
+        << "Alt+" << letter.toStdString() << " from the passage window did not open " << name;
+    ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(X11::WaitFor([menu] { return !menu->isVisible(); }, 5000)) << name;
+    ASSERT_FALSE(passage.isNull()) << "Escape closed the passage window";
+    EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }))
+        << "the keys did not go back to the passage window after " << name;
+  }
+  closer.stop();
+  EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(passage->NoteNmbr, verse);
 }
 
 TEST_F(WorkstationX11, BoxesOfTheReadyWorkstationAnswerEnterAndEscape) {
