@@ -8,7 +8,9 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "install/ArcReader.h"
 #include "install/ArcRestore.h"
+#include "install/Restore.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "platform/PathResolver.h"
@@ -32,6 +34,14 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
                QStringLiteral(" restored into ") + options.notePath);
   }
   return result.ok;
+}
+
+bool RegisterInstalledArchive(const QString& archive, const QString& folder) {
+  TArcReader probe;
+  TArchive first;
+  if (!probe.Open(Platform::ResolvePath(archive)) || !probe.NextEntry(first)) return false;
+  RegisterRestoredModule(QFileInfo(archive).completeBaseName(), probe.NoteType(), MakePath(folder), true);
+  return true;
 }
 
 int FindRestoreArchiveFiles(const QString& folder, bool log) {

@@ -9,10 +9,17 @@
 // into `targetFolder`: a whole-folder archive's files go into the folder
 // (a few shared files to their fixed places), a note-style archive's note
 // folders beside it (named after the archive). Nothing is registered in the
-// catalogue; the caller's catalogue scan finds the module. Failures are
-// logged by message name, never shown. False when the archive is missing,
-// damaged or names a file outside its place; then nothing was replaced.
+// catalogue (RegisterInstalledArchive does that once the module is in its
+// place). Failures are logged by message name, never shown. False when the
+// archive is missing, damaged or names a file outside its place; then
+// nothing was replaced.
 [[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
+
+// Registers the module that `archive` installed into `folder` (the folder
+// that holds the module's folder, trailing delimiter) in the catalogue, by
+// the archive's kind, and saves the catalogue, so that the module is listed
+// on disk as soon as it is installed. False when the archive cannot be read.
+bool RegisterInstalledArchive(const QString& archive, const QString& folder);
 
 // Queues the module archives of `folder` for installation at the start:
 // moves HDPath + "AutoLoad.Lst" into the user data folder, then adds every

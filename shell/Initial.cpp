@@ -175,6 +175,7 @@ void InitialModuleCompiler() {
 void InitialArchives() {
   SetArchiveInstaller(InstallArchive);
   InstallServices().deleteModule = DeleteModule;
+  InstallServices().registerInstalledArchive = RegisterInstalledArchive;
   // Install mode's first user settings, Wine detection and message file.
   SetupHooks().writeFirstUserSettings = [] {
     for (const char* key : {"LoadDefaultDesktop", "ScanForQelCD", "ScanForAudioCD"}) {

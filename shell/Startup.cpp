@@ -51,6 +51,7 @@ TInstallServices installServices;
 const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial);
 const TSeamDeclaration copyMediumSeam("Startup.copyMediumToDisk", installServices.copyMediumToDisk);
 const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule);
+const TSeamDeclaration registerArchiveSeam("Startup.registerInstalledArchive", installServices.registerInstalledArchive);
 
 
 // The bit map of a note set: one bit per verse of the standard canon.
@@ -1025,6 +1026,12 @@ int AutoLoadModule(bool log) {
       const QStringList rest = lines.mid(index + 1);
       if (!rest.isEmpty()) (void)SaveToFile(rest, listFile);
       break;
+    }
+    // The module is listed in the catalogue on disk as soon as it is in its
+    // place; the Latin parser and the handheld program register themselves.
+    if (installServices.registerInstalledArchive && CompareFileName(target, SDPath + abbreviation) == 0 &&
+        !installServices.registerInstalledArchive(archive, SDPath)) {
+      StartupLog(QStringLiteral("AutoLoad: not registered: ") + abbreviation);
     }
     QString name = abbreviation;
     {

@@ -191,6 +191,9 @@ struct TInstallServices {
   // Removes a module's files from the disk and marks its entry absent (with
   // markAbsent); False when no active module has the abbreviation.
   std::function<bool(const QString& abbreviation, bool markAbsent)> deleteModule;
+  // Registers the module an archive installed at the start (into the
+  // folder that holds the module's folder) in the catalogue and saves it.
+  std::function<bool(const QString& archive, const QString& folder)> registerInstalledArchive;
 };
 TInstallServices& InstallServices();
 

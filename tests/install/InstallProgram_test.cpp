@@ -224,6 +224,10 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   while (!ProcessesOf(program + "Qel.Exe").empty() && !timer.hasExpired(60000)) QThread::msleep(100);
   EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJVS")) << log.right(3000).constData();
   EXPECT_TRUE(QFile::exists(shared + "KJVS/Text.Dat"));
+  // The catalogue on disk lists the module as soon as it is installed,
+  // however the workstation ended afterwards.
+  EXPECT_TRUE(QString::fromUtf8(TestSupport::ReadAll(user + "Bible.Ext")).split(QStringLiteral("\r\n")).contains("KJVS"))
+      << TestSupport::ReadAll(user + "Bible.Win").constData();
 
   // The uninstaller, with the arguments of the uninstall entry.
   const QString entry = registry

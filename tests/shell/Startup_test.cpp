@@ -101,9 +101,22 @@ class AutoLoadTest : public ::testing::Test {
   }
   void TearDown() override {
     SetArchiveInstaller(nullptr);
+    InstallServices().registerInstalledArchive = nullptr;
     BibleCtl.reset();
   }
   QString ListFile() const { return UDPath + QStringLiteral("AutoLoad.Lst"); }
+  // The archive reader installs and registers, as at the program's start.
+  static void InstallTheArchiveReader() {
+    SetArchiveInstaller(InstallArchive);
+    InstallServices().registerInstalledArchive = RegisterInstalledArchive;
+  }
+  // The abbreviations the catalogue on disk lists.
+  QStringList SavedAbbreviations() const {
+    const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Bible.Ext"))).split(QStringLiteral("\r\n"));
+    QStringList names;
+    for (qsizetype i = 0; i < lines.size(); i += 9) names << lines[i];
+    return names;
+  }
 
   UserFolderFixture folders_;
   QString archives_;
@@ -156,14 +169,22 @@ TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiv
   writer.Begin();
   ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Text.Dat"), VSN));
   ASSERT_TRUE(writer.End());
-  SetArchiveInstaller(InstallArchive);
+  InstallTheArchiveReader();
   EXPECT_EQ(AutoLoadModule(false), 1);
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Alpha/Text.Dat")), QByteArray("the module's text"));
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Alpha.801")));
   EXPECT_FALSE(QFile::exists(ListFile()));
+  // The catalogue lists it, on disk too, before anything else is saved.
+  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Alpha"))) << SavedAbbreviations().join(' ').toStdString();
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Alpha")));
+  EXPECT_EQ(BibleCtl->GetModuleNoteType(), VSN);
+  EXPECT_EQ(UnMakePath(BibleCtl->GetModulePath()), SDPath + QStringLiteral("Alpha"));
 }
 
-TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFolders) {
+// Registered, a note set goes on into the user data folder, as a restored
+// one does.
+TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFoldersInTheUserFolder) {
   Write(folders_.Root() + QStringLiteral("Source/g03000"), "control");
   Write(folders_.Root() + QStringLiteral("Source/g03001"), "note");
   TArcWriter writer(UDPath, QStringLiteral("Lexicon"), QStringLiteral("Lexicon - a lexicon"));
@@ -171,10 +192,13 @@ TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFolders) {
   ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/g03000"), GRK, 50));
   ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/g03001"), GRK, 50));
   ASSERT_TRUE(writer.End());
-  SetArchiveInstaller(InstallArchive);
+  InstallTheArchiveReader();
   EXPECT_EQ(AutoLoadModule(false), 1);
-  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("note"));
+  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Lexicon"))) << SavedAbbreviations().join(' ').toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("note"));
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon03")).exists());
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon")).exists());
+  EXPECT_FALSE(QDir(UDPath + QStringLiteral("Lexicon")).exists());
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon.$new")).exists());
 }
 
