@@ -689,6 +689,20 @@ class CompiledText : public EngineTest {
     QDir().mkpath(QFileInfo(path).path());
     ASSERT_TRUE(TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
   }
+  // The three-book Bible of the compiler's fixtures, its second verse
+  // (Obadiah 1:2) replaced by `verse`, compiled and added as KJV3.
+  void AddKjv3WithVerse2(const QString& verse) {
+    const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
+    const QString source = root + QStringLiteral("src/");
+    QDir().mkpath(source);
+    for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
+    QStringList obadiah;
+    ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
+    obadiah[1] = QStringLiteral("1:2 ") + verse;
+    Write(source + QStringLiteral("Ob"), obadiah);
+    ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+  }
   // Words of their own for note n, since a module needs a few hundred.
   static QString OwnWords(int n) {
     QStringList words;
@@ -737,16 +751,7 @@ TEST_F(CompiledText, NotesKeepWordsCodesAndLinksAsWritten) {
 // of a module that is not case sensitive; in a Bible with Strong's numbers
 // the numbers of a footnote are its words, not Strong's numbers.
 TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
-  const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
-  const QString source = root + QStringLiteral("src/");
-  QDir().mkpath(source);
-  for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
-  QStringList obadiah;
-  ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
-  obadiah[1] = QStringLiteral("1:2 They came to MeribahKadesh and to Kadesh 6946. {22000 men, 70 talents}");
-  Write(source + QStringLiteral("Ob"), obadiah);
-  ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
-  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+  ASSERT_NO_FATAL_FAILURE(AddKjv3WithVerse2(QStringLiteral("They came to MeribahKadesh and to Kadesh 6946. {22000 men, 70 talents}")));
   QString text;
   ASSERT_EQ(VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(), "They came to MeribahKadesh and to Kadesh.");
@@ -758,17 +763,8 @@ TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
 // and followed by a blank, as a text tool may write it) are shown, in a
 // footnote and in the verse.
 TEST_F(CompiledText, MarksGluedToAJoinMarkAreShown) {
-  const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
-  const QString source = root + QStringLiteral("src/");
-  QDir().mkpath(source);
-  for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
-  QStringList obadiah;
-  ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
-  obadiah[1] = QStringLiteral("1:2 Of Shupham 8197 and Hupham 2349, the one \x1e\u2026 \x1e other. "
-                              "{Shupham \x1e\u2026 \x1e Hupham: also called, Muppim}");
-  Write(source + QStringLiteral("Ob"), obadiah);
-  ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
-  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+  ASSERT_NO_FATAL_FAILURE(AddKjv3WithVerse2(QStringLiteral("Of Shupham 8197 and Hupham 2349, the one \x1e\u2026 \x1e other. "
+                                                           "{Shupham \x1e\u2026 \x1e Hupham: also called, Muppim}")));
   QString text;
   ASSERT_EQ(VerseTxt(VSN, 0, 2, dfFootnotes, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(),
