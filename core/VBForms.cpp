@@ -151,6 +151,9 @@ void BringToFrontRtn(QTimer* timer) {
   }
 }
 
+TBusyPointer::TBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+TBusyPointer::~TBusyPointer() { QApplication::restoreOverrideCursor(); }
+
 QWidget* ShowForm(QWidget* form) {
   TMdiLink* mdi = MdiForm();
   if (mdi) {

@@ -31,6 +31,16 @@ class TForm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The busy pointer while a piece of work runs; the pointer it replaced comes
+// back however the work ends.
+class TBusyPointer {
+ public:
+  TBusyPointer();
+  ~TBusyPointer();
+  TBusyPointer(const TBusyPointer&) = delete;
+  TBusyPointer& operator=(const TBusyPointer&) = delete;
+};
+
 // Shows the form modally (a null form is allowed) and frees it when it
 // closes: returns nullptr then. The main window's View Dictionary window is
 // shown but kept, and returned; when it is already showing (further down the

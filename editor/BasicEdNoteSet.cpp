@@ -27,16 +27,6 @@ QPushButton* AddButton(QWidget* panel, const char* name, const QString& caption,
   return button;
 }
 
-// The busy pointer while a note set is searched or rewritten; the pointer
-// it replaced comes back however the work ends.
-class TBusyPointer {
- public:
-  TBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TBusyPointer() { QApplication::restoreOverrideCursor(); }
-  TBusyPointer(const TBusyPointer&) = delete;
-  TBusyPointer& operator=(const TBusyPointer&) = delete;
-};
-
 QString Plain(const QString& caption) {
   QString text = caption;
   return text.remove(QLatin1Char('&'));

@@ -12,6 +12,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VB.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
 #include "modules/BibleCtl.h"
 
@@ -32,15 +33,6 @@ constexpr TModuleKind kModuleKinds[] = {
     {TPDAHotsync::kBooks, TPC, mcTopics},           {TPDAHotsync::kBooks, TPC, mcBook},
     {TPDAHotsync::kLexicons, GRK, mcGreek},         {TPDAHotsync::kLexicons, HEB, mcHebrew},
     {TPDAHotsync::kDictionaries, TPC, mcDictionary}, {TPDAHotsync::kCrossReferences, NTS, mcXrefs},
-};
-
-// While a command works on the device.
-class ScopedHourglass {
- public:
-  ScopedHourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~ScopedHourglass() { QApplication::restoreOverrideCursor(); }
-  ScopedHourglass(const ScopedHourglass&) = delete;
-  ScopedHourglass& operator=(const ScopedHourglass&) = delete;
 };
 
 QStringList SortedLines(QStringList lines) {
@@ -117,7 +109,7 @@ TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
   };
 
   {
-    ScopedHourglass hourglass;
+    TBusyPointer hourglass;
     cmdUpdatePgm_->setEnabled(false);
     PDADataRoot() = transfer_.LoadPDADataPath();
     transfer_.LoadInstalledModules();
@@ -255,7 +247,7 @@ void TPDAHotsync::CmdInstallClick() {
     ShowPage(kBibles);
     return;
   }
-  ScopedHourglass hourglass;
+  TBusyPointer hourglass;
   if (!transfer_.UpdateProgramFiles()) return;
   cmdInstall_->setEnabled(false);
   transfer_.InstallModules(modules);
@@ -265,7 +257,7 @@ void TPDAHotsync::CmdInstallClick() {
 
 void TPDAHotsync::CmdUninstallClick() {
   ShowPage(kConfiguration);
-  ScopedHourglass hourglass;
+  TBusyPointer hourglass;
   if (!transfer_.Uninstall()) return;
   UpdateStatus(QString());
   cmdUninstall_->setEnabled(false);
@@ -273,7 +265,7 @@ void TPDAHotsync::CmdUninstallClick() {
 }
 
 void TPDAHotsync::CmdUpdatePgmClick() {
-  ScopedHourglass hourglass;
+  TBusyPointer hourglass;
   if (!transfer_.UpdateProgramFiles()) return;
   UpdateStatus(QString());
   cmdUpdatePgm_->setEnabled(false);
@@ -282,7 +274,7 @@ void TPDAHotsync::CmdUpdatePgmClick() {
 
 void TPDAHotsync::CmdGetLogsClick() {
   ShowPage(kConfiguration);
-  ScopedHourglass hourglass;
+  TBusyPointer hourglass;
   transfer_.GetLogs();
   UpdateStatus(QString());
   cmdGetLogs_->setEnabled(false);

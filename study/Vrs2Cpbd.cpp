@@ -13,6 +13,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/Msgs.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
 #include "display/PopRtns.h"
 #include "display/RichBoxMetrics.h"
@@ -31,15 +32,6 @@ constexpr int kKeyDown = 40;
 int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
 
 bool HoldsVerses(const TVerseListArray& list) { return !list.empty() && list[0] > 0; }
-
-// The hour-glass while the verses are copied.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 
@@ -230,7 +222,7 @@ void TExport2ClipBoard::CmdCopyClick() {
   options.flagsLimit = ExportFlagsLimit;
   QString limitText;
   {
-    BusyCursor busy;
+    TBusyPointer busy;
     reference_->setEditText(QString());
     if (!HoldsVerses(list)) {
       (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), error);
