@@ -1052,7 +1052,7 @@ lines(310, "Editor Menu", "Cu&t", "&Copy", "&Paste")
 lines(311, "&Copy", "&Append")
 lines(312, "Text Window Menu",
       "Select &Lexicon",
-      "&Next", "&Previous", "Select &Note", "C&ontext", "&Verse List", "&Cross References",
+      "&Next", "&Previous", "Se&lect Note", "C&ontext", "&Verse List", "&Cross References",
       "&Themes", "Clipboar&d Copy", "&Version", "&Strong's Numbers", "Clipboard &Append",
       "&Help", "&Footnotes", "Va&riants", "&User Note", "Copy &Window to Clipboard",
       "Paste from Clipboard", "P&rint Window", "&Edit Note", "&Word Wrap",

@@ -416,6 +416,7 @@ TEST_F(WindowCommands, EveryShownMenuItemHasAnAccessKeyOfItsOwn) {
   struct Unload {
     ~Unload() { FinalMsgs(); }
   } unload;
+  AddListed(QStringLiteral("MHC"), mcNotes);  // a notes module brings Select Note
   const std::vector<std::pair<const char*, TMdiChild*>> windows = {
       {"passage", Passage(1)}, {"search", Open(ctSCH, 1, Consecutive(1, 3))}, {"cross references", Open(ctXRF, 1, Consecutive(1, 3))}};
   for (const auto& [kind, window] : windows) {
