@@ -77,7 +77,8 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   // The medium is made as a release is: by the medium script, from the
   // build's programs and the compiled module.
   for (const QString& name : QDir(kjv).entryList(QDir::Files)) {
-    if (name != "Compiled.Ok") ASSERT_TRUE(QFile::copy(kjv + name, Path("KJV/") + name));
+    if (name == "Compiled.Ok") continue;
+    ASSERT_TRUE(QFile::copy(kjv + name, Path("KJV/") + name));
   }
   const QString build = QFileInfo(QFileInfo(QStringLiteral(QEL_PROGRAM)).path()).path();
   ASSERT_EQ(QFileInfo(QStringLiteral(QEL_SETUP_PROGRAM)).canonicalFilePath(),
