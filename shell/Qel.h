@@ -16,6 +16,12 @@ void InstallStudyCommands();
 // each asking about unsaved changes.
 void InstallEditor();
 
+// A request to end from outside (SIGTERM, SIGINT, SIGHUP) takes the ordered
+// way out once the main window exists, also from inside a modal dialog or
+// message box; before it exists the start ends. The start installs it with
+// the window system's seams.
+void InstallOrderedEndOnRequest();
+
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
 // a program may place its own windows (the text windows move with the main
