@@ -333,6 +333,8 @@ void InstallAudio() {
   });
 }
 
+}  // namespace
+
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
   // A screen reader that the accessibility layer serves counts as present.
@@ -379,8 +381,6 @@ void InstallWindowSystemSeams() {
   InstallAudio();
   InstallOrderedEndOnRequest();
 }
-
-}  // namespace
 
 void InstallOrderedEndOnRequest() {
   // A session ending, the run script: the main window's shutdown waits for
