@@ -322,7 +322,7 @@ struct TDesktopKey {
   TKeyTarget target;
   TKeyGroup group;
   int flagValue = 0;  // a flag: the value its line gives the target
-  std::optional<int> reset;  // numbers and flags; none: the target keeps its value
+  std::optional<int> reset = std::nullopt;  // numbers and flags; none: the target keeps its value
   TKeyScale scale = TKeyScale::None;
   int lowest = std::numeric_limits<int>::min();
   int highest = std::numeric_limits<int>::max();

@@ -178,6 +178,7 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
     SysSetWindowRect(ChildFrame(window), place);
   }
   window->SetSyncScrolling(record.syncScroll);
+  window->SyncExcluded = !record.syncScroll;
   if (record.formId == ctNTS && window->MWPBox != nullptr && record.vertPosn > 0) {
     window->MWPBox->SetScrollBarPosition(record.vertPosn);
   }
@@ -208,7 +209,9 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.showHint = window.ShowHint;
   r.childWordWrap = window.ChildWordWrap;
   r.debug = window.DebugFlg;
-  r.syncScroll = window.GetSyncScrolling();
+  // A window that is off only because it was opened while synchronising was
+  // off comes back as one that follows; the reader's own exclusion stays.
+  r.syncScroll = window.GetSyncScrolling() || !window.SyncExcluded;
   if (window.FormId == ctNTS && window.MWPBox != nullptr) r.vertPosn = window.MWPBox->GetScrollBarPosition();
   r.minimized = window.isMinimized();
   r.windowMaximized = window.WindowMaximized;

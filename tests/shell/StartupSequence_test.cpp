@@ -94,7 +94,9 @@ class WholeStart : public WholeStartFixture {
     SetStepObserver(nullptr);
     EXPECT_EQ(steps, kPhaseOne);
     ASSERT_NE(main, nullptr);
-    if (desktopLoads) EXPECT_TRUE(madeHidden);
+    if (desktopLoads) {
+      EXPECT_TRUE(madeHidden);
+    }
     whileReady(*main);
     Stop();
     EXPECT_FALSE(BibleCtl) << "the shutdown frees the catalogue";
@@ -296,7 +298,9 @@ TEST_F(WholeStart, TheAutomationSwitchesWriteOrRemoveTheServiceFileAndEndPhaseOn
     EXPECT_EQ(PhaseOneEnd(), TPhaseOneEnd::AutomationSwitch);
     EXPECT_EQ(steps, kPhaseOne.mid(0, 3)) << switchText;
     EXPECT_EQ(QFile::exists(serviceFile), written) << switchText;
-    if (written) EXPECT_TRUE(TestSupport::ReadAll(serviceFile).contains(program_.toUtf8() + "Qel\" /automation"));
+    if (written) {
+      EXPECT_TRUE(TestSupport::ReadAll(serviceFile).contains(program_.toUtf8() + "Qel\" /automation"));
+    }
   }
 }
 
