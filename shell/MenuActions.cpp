@@ -598,6 +598,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("WindowSynchroniseScrolling"),
        [](TMdiForm& main, const TCommandSource&) {
          main.SetSyncScrolling(!main.FSyncScrolling);
+         if (main.FSyncScrolling) MdiSyncAll();
          main.StatusUpDt();
        }},
       {QStringLiteral("WindowArrangeIcons"), [](TMdiForm& main, const TCommandSource&) { WindowArrangeIcons(main); }},

@@ -16,6 +16,18 @@ void InstallStudyCommands();
 // each asking about unsaved changes.
 void InstallEditor();
 
+// A request to end from outside (SIGTERM, SIGINT, SIGHUP) takes the ordered
+// way out once the main window exists, also from inside a modal dialog or
+// message box; before it exists the start ends. The start installs it with
+// the window system's seams.
+void InstallOrderedEndOnRequest();
+
+// The window system's seams the program's body installs before phase 1:
+// the screen, the system clipboard, the boxes (unless nobody is at the
+// screen), printing, the editor, the study commands, the hover pop-ups and
+// the other services the windows call on.
+void InstallWindowSystemSeams();
+
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
 // a program may place its own windows (the text windows move with the main
