@@ -439,7 +439,7 @@ void TViewDictionary::CmdExitClick() {
 std::optional<TLookup> TViewDictionary::FormUnStack(bool peek) {
   const std::optional<TLookup> lookup = lookups_.UnStack(peek);
   if (!lookup) return std::nullopt;
-  noteType_ = lookup->noteType == ntUndefined ? TPC : lookup->noteType;
+  noteType_ = lookup->noteType == ntUndefined ? static_cast<uint8_t>(TPC) : lookup->noteType;
   notePtr_ = lookup->notePtr;
   noteNmbr_ = lookup->noteNmbr;
   restore_ = {lookup->top, lookup->selected};

@@ -459,8 +459,12 @@ TEST_F(NoteLinksKjv, AVerseOpensAPassageWindowAndAListACrossReferenceWindow) {
     const std::vector<TMdiChild*> others = Others(window);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_EQ(others[0]->FormId, c.kind);
-    if (c.noteNmbr > 0) EXPECT_EQ(others[0]->NoteNmbr, c.noteNmbr);
-    if (!c.verses.empty()) EXPECT_EQ(others[0]->VerseList, c.verses);
+    if (c.noteNmbr > 0) {
+      EXPECT_EQ(others[0]->NoteNmbr, c.noteNmbr);
+    }
+    if (!c.verses.empty()) {
+      EXPECT_EQ(others[0]->VerseList, c.verses);
+    }
     EXPECT_EQ(window.FormId, ctNTS) << "the notes window stays as it was";
     EXPECT_TRUE(window.NoteStack.empty());
     MdiCloseAll();

@@ -264,7 +264,9 @@ TEST_F(CustomiseTest, PaperPresetsAndThePrinterChoice) {
     EXPECT_EQ(choice.index, c.index) << what;
     EXPECT_EQ(choice.row, c.row) << what;
     EXPECT_EQ(choice.listEnabled, c.enabled) << what;
-    if (c.row >= 0) EXPECT_EQ(PrinterIndexOfRow(c.row, int(c.printers.size())), c.index) << what;
+    if (c.row >= 0) {
+      EXPECT_EQ(PrinterIndexOfRow(c.row, int(c.printers.size())), c.index) << what;
+    }
   }
 }
 
