@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "core/ClpBrd.h"
+
 #include "core/MdiLink.h"
 #include "core/UniCode.h"
 #include "display/MdiCTL.h"
@@ -446,6 +448,9 @@ TEST_F(NotesWindow, ClipboardAppendCopiesTheNoteWithItsFormatCodes) {
   NoteInsertFormatCodes(lines);
   const QString expected = lines.join(QStringLiteral("\r\n"));
   ASSERT_NE(expected, shown);
+  // What earlier copies left is cleared: an RTF copy before would make the
+  // first plain append start the clipboard afresh.
+  (void)ClipClr();
   capture.clipboard.text = QStringLiteral("Before");
   window.PopupPopup();
   QAction* append = window.PopMenuItems[PopMenuCopyAppend];
