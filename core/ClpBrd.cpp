@@ -58,7 +58,78 @@ void ClipAppendRTF(const QString& text, uint8_t rightToLeft) {
     rtfBuffer.chop(1);
     rtfBuffer += kDoublePar + rtf + '}';
   }
-  Platform::Clipboard().SetRtf(rtfBuffer);
+  Platform::ClipboardSeam& clipboard = Platform::Clipboard();
+  clipboard.SetRtf(rtfBuffer);
+  clipboard.SetText(PlainTextOfRtf(QString::fromLatin1(rtfBuffer)));
+}
+
+QString PlainTextOfRtf(const QString& rtf) {
+  const QString s = ConvertUniCodeRTFToString(rtf);
+  const qsizetype n = s.size();
+  QString text;
+  int depth = 0;
+  int skipFrom = -1;  // the depth of a table's group while it is passed over
+  const auto add = [&](const QString& part) {
+    if (skipFrom < 0) text += part;
+  };
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar c = s[i];
+    if (c == u'\r' || c == u'\n') continue;
+    if (c == u'{') {
+      ++depth;
+      continue;
+    }
+    if (c == u'}') {
+      if (skipFrom >= 0 && depth <= skipFrom) skipFrom = -1;
+      if (depth > 0) --depth;
+      continue;
+    }
+    if (c != u'\\') {
+      add(QString(c));
+      continue;
+    }
+    if (i + 1 >= n) break;
+    const QChar next = s[i + 1];
+    if (next == u'\\' || next == u'{' || next == u'}') {
+      add(QString(next));
+      ++i;
+      continue;
+    }
+    if (next == u'~') {
+      add(QStringLiteral(" "));
+      ++i;
+      continue;
+    }
+    if (next == u'\'') {
+      bool ok = false;
+      const uint code = s.mid(i + 2, 2).toUInt(&ok, 16);
+      if (ok) add(QString(QChar(static_cast<char16_t>(code))));
+      i += 3;
+      continue;
+    }
+    if (!next.isLetter()) {
+      ++i;  // another control symbol
+      continue;
+    }
+    qsizetype end = i + 1;
+    while (end < n && s[end].isLetter() && s[end].unicode() < 128) ++end;
+    const QString word = s.mid(i + 1, end - i - 1);
+    if (end < n && s[end] == u'-') ++end;
+    while (end < n && s[end].isDigit()) ++end;
+    if (end < n && s[end] == u' ') ++end;  // the delimiter belongs to the word
+    i = end - 1;
+    if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl") ||
+        word == QLatin1String("stylesheet") || word == QLatin1String("info")) {
+      if (skipFrom < 0) skipFrom = depth;
+    } else if (word == QLatin1String("par") || word == QLatin1String("line") || word == QLatin1String("page")) {
+      add(QStringLiteral("\r\n"));
+    } else if (word == QLatin1String("tab")) {
+      add(QStringLiteral("\t"));
+    }
+  }
+  // No blank lines or blanks after the last words.
+  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
+  return text;
 }
 
 void ClipPutText(const QString& text, uint8_t rightToLeft) {

@@ -21,8 +21,15 @@ void ClipAppend(const QString& text, uint8_t rightToLeft);
 // Appends an RTF document (nothing for an empty one): marker characters (and
 // with rightToLeft 1 the Hebrew vowel points) are removed and characters
 // above 127 written as RTF Unicode escapes. Several documents are merged into
-// one group, joined by two "\par ".
+// one group, joined by two "\par ". The plain text of the whole is offered
+// beside it (PlainTextOfRtf), so a program that takes only text pastes it too.
 void ClipAppendRTF(const QString& text, uint8_t rightToLeft);
+
+// The text an RTF document shows, for the programs that paste plain text:
+// "\par" and "\line" end lines (CR LF), "\tab" is a tab, "\u0" escapes and
+// "\'" codes become their characters, escaped backslashes and braces stay,
+// the font and colour tables and every other control word go.
+QString PlainTextOfRtf(const QString& rtf);
 
 // ClipClr, then ClipAppend only when clearing worked.
 void ClipPutText(const QString& text, uint8_t rightToLeft);

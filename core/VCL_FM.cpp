@@ -27,10 +27,13 @@ QTabWidget* TabWidgetOf(const QWidget* sheet) {
   return stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
-// Runs a dialog owned by the form, disabled around it, and frees it.
+// Runs a dialog owned by the form, disabled around it, and frees it. A
+// disabled form disables the windows it owns too, so the dialog is enabled
+// again on its own: else it would open greyed and take no key or click.
 template <typename Dialog>
 bool RunDialog(QWidget* form, Dialog* dialog) {
   DialogueBegin(form);
+  dialog->setEnabled(true);
   const bool accepted = dialog->exec() == QDialog::Accepted;
   DialogueEnd(form);
   return accepted;

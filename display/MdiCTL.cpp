@@ -465,7 +465,8 @@ bool IsWindowReusable(TMdiChild* window) {
   if (window == nullptr) return false;
   if (!window->LockedWindow) return true;
   if (OpenNewWindow()) return false;
-  if (!Userlevel(1)) return true;
+  // The reader locked it to keep its text: whoever would show other text in
+  // it asks first, once while the window stays open.
   return IsChildWindowReusable(window);
 }
 

@@ -128,8 +128,8 @@ bool OpenerMayReuse(int tilingMode, bool openNewWindow);
 // searchAll) the first other match in GetChild order; null when none. A
 // minimised window never matches.
 TMdiChild* FindChild(TChildType kind1, TChildType kind2, TNoteTypeSet noteTypes, bool searchAll);
-// A locked window is reusable only with Open New Window off: the developer
-// is asked once per window, anyone else reuses it.
+// A locked window is reusable only with Open New Window off, and only when
+// the reader says so: asked once per window, the answer kept while it is open.
 bool IsWindowReusable(TMdiChild* window);
 bool IsChildWindowReusable(TMdiChild* window);
 

@@ -37,6 +37,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
 #include "modules/DLLVTxt.h"
 
 namespace {
@@ -635,8 +636,14 @@ void TMdiChild::CopyAppend(bool /*plainOnly*/) {
       ClipAppend(DeleteSpaces(VrsToRef(VSN, version, verse, ShortBookNamesStyle()) + QLatin1Char(' ') + text),
                  PopModuleReverseText(VSN, version) ? 1 : 0);
     }
-  } else if (FormId == ctNTS && MWPBox != nullptr) {
-    ClipAppend(MWPBox->GetPlainTextForClipBoard(), rightToLeft);
+  } else if (FormId == ctNTS) {
+    // The note as it is stored, its format codes in the printer's form, so
+    // that a word processor or the editor keeps its look.
+    QStringList lines;
+    if (NoteRead(NoteType, NotePtr, CurrentVerse(), lines)) {
+      NoteInsertFormatCodes(lines);
+      ClipAppend(lines.join(QStringLiteral("\r\n")), rightToLeft);
+    }
   }
   if (EditorIsClipboardTarget()) PasteIntoWordProcessor();
 }

@@ -30,6 +30,7 @@
 #include "display/Tiling.h"
 #include "shell/MdiForm.h"
 #include "shell/MainMenu.h"
+#include "shell/WindowCommands.h"
 #include "shell/MenuCommands.h"
 #include "shell/Resource.h"
 #include "shell/StatusLine.h"
@@ -1369,10 +1370,10 @@ bool ApplyFlagLine(TMdiForm& main, TLoadState& state, const QString& line) {
   if (line == QLatin1String("DeskTopWindowState=Maximized")) {
     main.FReferenceWidth = main.width();
     main.FReferenceHeight = main.height();
-    // The program's own maximise: the work area of the main window's
-    // monitor (the text windows keep their places).
-    if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
-    main.FMaximized = true;
+    // The program's own maximise, as Window > Maximise does it: the work
+    // area (the text windows keep their places), the bounds before it kept
+    // for the restore.
+    if (!main.FMaximized) WindowMaximizeRestore(main);
     return true;
   } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
     main.FMaximized = false;
@@ -1433,6 +1434,9 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
     main.FEditorWidth = main.width();
     main.FEditorHeight = main.height();
   }
+  // The power-user items and the rules of the user's files (a GrkHeb.Txt
+  // hides Delete Files From Hard Disk).
+  if (main.MainMenu() != nullptr) main.MainMenu()->SetPowerUserOptions(main.FPowerUser);
   IdsToCallerForm(state.callers);
   SetReferenceStyles(main);
 }

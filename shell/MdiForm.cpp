@@ -1022,18 +1022,27 @@ void TMdiForm::CM_InitializationMsg() {
     FormShowRtn();
   }
   if (!FStarted) return;
-  if (IsWine()) {
-    const QString path = GetDeskTopPath(FDesktopTitle);
-    EnvDeskTopSave(path);
-    LoadDesktop(FDesktopTitle, false);
+  // An automation client that opened the server during the start keeps the
+  // program minimised: it is not brought forward and takes no focus.
+  const bool serverOpen = IsServerOpen();
+  if (!serverOpen) {
+    if (IsWine()) {
+      const QString path = GetDeskTopPath(FDesktopTitle);
+      EnvDeskTopSave(path);
+      LoadDesktop(FDesktopTitle, false);
+    }
+    if (FShowOldModuleMessage) ShowOldModuleMessage();
+    SetFocusForStartup();
   }
-  if (FShowOldModuleMessage) ShowOldModuleMessage();
-  SetFocusForStartup();
   FontLoadIntoWindows();
   FReady = true;
   FShowChildren = true;
-  show();
-  BringFormToFront(0, false);
+  if (serverOpen) {
+    showMinimized();
+  } else {
+    show();
+    BringFormToFront(0, false);
+  }
   LoadDesktopCompletion();
   if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);

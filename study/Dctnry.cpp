@@ -317,8 +317,17 @@ void TViewDictionary::LibrariesClick(bool click) {
   cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
 }
 
+void TViewDictionary::SetDictionaryFont() {
+  QFont font = items_->font();
+  SetFontForControl(font);
+  if (view_.script == 1) font.setFamily(GreekFont());
+  if (view_.script == 2) font.setFamily(HebrewFont());
+  items_->setFont(font);
+}
+
 void TViewDictionary::ShowPage() {
   updating_ = true;
+  SetDictionaryFont();
   items_->clear();
   items_->addItems(view_.Page());
   items_->setCurrentRow(view_.Page().isEmpty() ? -1 : view_.PageSelection());

@@ -57,6 +57,19 @@ QCheckBox* CheckBox(QWidget* parent, const char* name) {
   return box;
 }
 
+// The range the main window's Print printed last in this session.
+QString lastPrintedRange;
+
+// The book and chapter the active passage window shows ("John 3"); empty
+// when no passage window is active.
+QString ActivePassageChapter() {
+  const TMdiChild* active = ActiveMdiChildForm();
+  if (active == nullptr || active->FormId != ctVSN || active->VersionId < 0) return {};
+  const int32_t verse = active->CurrentVerse();
+  if (verse < 1) return {};
+  return VrsToRef(VSN, active->VersionId, verse, 3).section(QLatin1Char(':'), 0, 0).trimmed();
+}
+
 }  // namespace
 
 TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
@@ -231,7 +244,14 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   KeyLoadComboBox(range_, kRangeHistory, true);
   KeyLoadComboBox(file_, kFileHistory, true);
   title_->setEditText(title);
-  range_->setEditText(rangeText);
+  // The main window's Print offers the range it printed last, else the
+  // chapter the reader has before him.
+  QString range = rangeText;
+  if (range.isEmpty() && kind_ == pkMain) {
+    range = lastPrintedRange;
+    if (range.isEmpty()) range = ActivePassageChapter();
+  }
+  range_->setEditText(range);
 
   for (int page = 2; page < pages_->count(); ++page) pages_->setTabVisible(page, kind_ == pkMain);
   verseListBox_->setChecked(kind_ == pkVerseList);
@@ -408,6 +428,8 @@ void TPrinter::CmdOkClick() {
   cancel->setEnabled(true);
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
     file_->setEditText(job.WrittenFiles().first());
+  if (done && kind_ == pkMain && !choices.verseList && !choices.rangeText.isEmpty())
+    lastPrintedRange = choices.rangeText;
   if (done) accept();
 }
 
@@ -429,12 +451,12 @@ void TPrinter::Browse() {
 void TPrinter::SetRange() {
   QString range = range_->currentText();
   bool answer = false;
-  hide();
+  // The range box opens over this dialog, which stays shown: hiding a dialog
+  // would end it.
   auto* dialog = new TSetRanges(parentWidget());
   dialog->FormInit(range, kind_ == pkMain ? DefaultVersion : module_, answer);
   ShowForm(dialog);
   if (answer) range_->setEditText(range);
-  show();
 }
 
 void PrintFromMainWindow() {

@@ -261,6 +261,7 @@ void TSearchDialog::SrchInit() {
   SetCaptionForButton(cmdClear_, GetMessage(0));
   SetCaptionForCheckBox(biblesOnly_, GetMessage(0));
   SetCaptionForCheckBox(alternates_, GetMessage(0));
+  if (const QString line = GetMessage(0); !line.isEmpty()) emptyQuery_ = line;
   ClearExcessMessageLines();
   if (TMdiLink* main = MdiForm()) {
     newWindow_->setChecked(main->FOpenNewWindow);
@@ -414,13 +415,13 @@ void TSearchDialog::CmdClearClick() {
 
 void TSearchDialog::CmdSetRangeClick() {
   const QString query = text_->currentText();
-  hide();
+  // The range box opens over this dialog, which stays shown: hiding a dialog
+  // would end it.
   auto* dialog = new TSetRanges(parentWidget());
   bool answer = false;
   QString range = range_->currentText();
   dialog->FormInit(range, noteType_ == VSN ? notePtr_ : DefaultVersion, answer);
   ShowForm(dialog);
-  show();
   if (answer) {
     range_->setEditText(range);
     UpdateSearchRange();
@@ -490,8 +491,25 @@ void TSearchDialog::FocusQuery() {
   if (text_->lineEdit() != nullptr) text_->lineEdit()->selectAll();
 }
 
+void TSearchDialog::SayQueryEmpty() {
+  (void)MessageBox(emptyQuery_, mtInformation, 0, windowTitle());
+  FocusQuery();
+}
+
+void TSearchDialog::FormKeyDown(int& key, int shiftState) {
+  if (key == 13 && shiftState == 0 && text_->currentText().trimmed().isEmpty()) {
+    key = 0;
+    SayQueryEmpty();
+    return;
+  }
+  TForm::FormKeyDown(key, shiftState);
+}
+
 void TSearchDialog::CmdOKClick() {
-  if (text_->currentText().trimmed().isEmpty()) return;
+  if (text_->currentText().trimmed().isEmpty()) {
+    SayQueryEmpty();
+    return;
+  }
   text_->setEditText(ConvertToUnicode(text_->currentText()));
   TMdiLink* main = MdiForm();
   if (main != nullptr) {

@@ -67,6 +67,8 @@ class TSearchDialog : public TForm {
   const std::vector<TSearchModule>& Modules() const { return moduleList_; }
 
   void CmdOKClick();
+  // Enter with no query says why nothing is searched; then the dialogs' keys.
+  void FormKeyDown(int& key, int shiftState) override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,6 +98,8 @@ class TSearchDialog : public TForm {
   void CmdSetRangeClick();
   void SetCaptionForMode();
   void FocusQuery();
+  // Tells the reader that there is nothing to search for; the dialog stays.
+  void SayQueryEmpty();
 
   TStaticText* prompt_ = nullptr;
   QComboBox* text_ = nullptr;
@@ -121,6 +125,7 @@ class TSearchDialog : public TForm {
   std::vector<TSearchModule> moduleList_;
   QString phraseCaption_ = QStringLiteral("Search for Word or Phrase*");
   QString wordCaption_ = QStringLiteral("Word Search*");
+  QString emptyQuery_ = QStringLiteral("Type a word or phrase to search for.*");
   bool remember_ = false;
   uint8_t noteType_ = VSN;
   TNotePtr notePtr_ = 0;

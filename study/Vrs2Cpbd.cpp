@@ -246,14 +246,14 @@ void TExport2ClipBoard::CmdCopyClick() {
 }
 
 void TExport2ClipBoard::CmdSetRangeClick() {
-  hide();
+  // The range box opens over this dialog, which stays shown: hiding a dialog
+  // would end it.
   SelectVersion();
   QString range = reference_->currentText();
   bool answer = false;
   auto* dialog = new TSetRanges(parentWidget());
   dialog->FormInit(range, version_, answer);
   (void)ShowForm(dialog);
-  show();
   if (answer) reference_->setEditText(range);
   reference_->setFocus();
 }

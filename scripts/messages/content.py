@@ -854,7 +854,7 @@ lines(227, "Print",
       "Include verse text &with verse notes", "Include verse &notes",
       "Include cross-reference &verses of notes", "Include &alternate versions",
       "&Range:", "Page t&itle:", "Print &verse list", "&Paragraph mode", "&Copies:",
-      "Destination", "&Windows printer", "C&lipboard", "&File", "File &name:",
+      "Destination", "&Printer", "C&lipboard", "&File", "File &name:",
       "Set &Range", "Versions:", "&Versions", "Notes:", "&Notes", "Greek lexicons:",
       "&Greek", "Hebrew lexicons:", "&Hebrew", "&HTML file format", "&Split file")
 lines(228, "Print Greek Lexicon")
@@ -886,7 +886,8 @@ lines(243, "Search for Word or Phrase",
       "&Search for:", "&Word search", "&Phrase search", "Show in a &new window",
       "Search &range:", "Search &in:", "Set Ran&ge", "Word Search",
       "Search se&veral modules", "Se&lect", "Search the &user verse list",
-      "Select &All", "&Clear", "Show &Bibles only", "Show al&ternate versions")
+      "Select &All", "&Clear", "Show &Bibles only", "Show al&ternate versions",
+      "Type a word or phrase to search for.")
 lines(244, "Alternate Versions", "Available versions:", "Alternate versions:")
 lines(245, "Alternate Versions", "Versions shown beside the default version:",
       "Default version:", "Select &Items")

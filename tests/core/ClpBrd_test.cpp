@@ -26,7 +26,7 @@ TEST_F(ClpBrdTest, PlainAppendsAreSeparatedByAnEmptyLine) {
   EXPECT_EQ(clipboard.text, QStringLiteral("first\r\n\r\nsecond"));
   // An RTF append after plain ones starts afresh.
   ClipAppendRTF(QStringLiteral("{\\rtf1 A}"), 0);
-  EXPECT_TRUE(clipboard.text.isEmpty());
+  EXPECT_EQ(clipboard.text, QStringLiteral("A")) << "the RTF's own text, not the plain appends";
   EXPECT_EQ(clipboard.rtf, QByteArray("{\\rtf1 A}"));
   // And a plain one after RTF.
   ClipAppend(QStringLiteral("third"), 0);
@@ -42,6 +42,35 @@ TEST_F(ClpBrdTest, RtfAppendsAreMergedIntoOneGroup) {
   EXPECT_EQ(clipboard.rtf, QByteArray("{{A}\\par \\par {B}\\par \\par {C}}"));
   ClipPutRTF(QStringLiteral("{D}"), 0);
   EXPECT_EQ(clipboard.rtf, QByteArray("{D}"));
+}
+
+TEST_F(ClpBrdTest, RtfOnTheClipboardHasItsPlainTextBesideIt) {
+  ClipAppendRTF(QStringLiteral("{\\rtf\\ansi\r\n{\\colortbl;\\red0\\green0\\blue0;}\r\n{\\fonttbl\r\n"
+                               "{\\f1\\fswiss Arial;}}\r\n\\pard\\plain\\f1\\fs24 \\b1 John 3\\b0 \\par "
+                               "\\par 16 For God so lov\u00E9d}"),
+                0);
+  EXPECT_EQ(clipboard.text, QStringLiteral("John 3\r\n\r\n16 For God so lov\u00E9d"));
+  ClipAppendRTF(QStringLiteral("{Second}"), 0);
+  EXPECT_EQ(clipboard.text, QStringLiteral("John 3\r\n\r\n16 For God so lov\u00E9d\r\n\r\nSecond"));
+}
+
+TEST(PlainTextOfRtfTest, ControlWordsGoAndTheirTextStays) {
+  const struct {
+    const char* rtf;
+    const char16_t* text;
+  } cases[] = {
+      {"{\\b1 bold\\b0  and\\i1  not\\i0}", u"bold and not"},
+      {"a\\tab b\\line c\\page d", u"a\tb\r\nc\r\nd"},
+      {"\\\\ \\{x\\} \\~y", u"\\ {x}  y"},
+      {"caf\\'e9", u"caf\u00E9"},
+      {"\\u08220  quoted\\u08221  ", u"\u201Cquoted\u201D"},
+      {"{\\fonttbl{\\f1 Arial;}{\\f2 Symbol;}}text\\par \\par ", u"text"},
+      {"line\r\nbreaks\r\n", u"linebreaks"},
+      {"", u""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlainTextOfRtf(QString::fromLatin1(c.rtf)), QString::fromUtf16(c.text)) << c.rtf;
+  }
 }
 
 TEST_F(ClpBrdTest, HebrewPointsGoWithTheRightToLeftFlagAndRtfIsEscaped) {

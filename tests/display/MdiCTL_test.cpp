@@ -4,12 +4,14 @@
 #include <QMdiArea>
 #include <QTemporaryDir>
 
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "display/Mdicform.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "tests/display/RegistryFixture.h"
 #include "tests/modules/EngineFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -141,12 +143,26 @@ TEST_F(RegistryTest, MinimisedAndLockedWindowsAreReusedOnlyByTheRules) {
 
   passage->LockedWindow = true;
   SetDeveloperSetting(false);
-  main.FOpenNewWindow = false;
-  EXPECT_EQ(FindChild(text.kind1, text.kind2, text.noteTypes, true), passage) << "an ordinary user reuses it";
   main.FOpenNewWindow = true;
   EXPECT_EQ(FindChild(text.kind1, text.kind2, text.noteTypes, true), nullptr);
+  EXPECT_TRUE(boxes.shown.empty()) << "with Open New Window nobody is asked";
   main.FOpenNewWindow = false;
-  EXPECT_TRUE(boxes.shown.empty()) << "nobody is asked below developer level";
+  // An ordinary reader is asked too, once for the window, in the words of
+  // the message file.
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct Unload {
+    ~Unload() { FinalMsgs(); }
+  } unload;
+  boxes.answers = {Platform::kAnswerNo};
+  EXPECT_EQ(FindChild(text.kind1, text.kind2, text.noteTypes, true), nullptr) << "the reader said No";
+  EXPECT_EQ(FindChild(text.kind1, text.kind2, text.noteTypes, true), nullptr);
+  ASSERT_EQ(boxes.shown.size(), 1u) << "asked once for the window";
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("locked"))) << boxes.shown[0].text.toStdString();
+  TMdiChild* other = Make(ctVSN, VSN);
+  other->LockedWindow = true;
+  boxes.answers = {Platform::kAnswerYes};
+  EXPECT_EQ(FindChild(text.kind1, text.kind2, text.noteTypes, true), other) << "the reader said Yes";
+  EXPECT_EQ(boxes.shown.size(), 2u);
 }
 
 TEST_F(RegistryTest, SearchAndCrossReferenceRequestsTakeOverEachOtherByTilingMode) {

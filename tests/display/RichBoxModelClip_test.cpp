@@ -65,7 +65,8 @@ TEST_F(RichBoxClipTest, RtfCopiesCarryFontWordsAndOneParBetweenVerses) {
   box.CopyToClipboardRTF();
   EXPECT_EQ(capture.clipboard.rtf,
             ConvertStringToUniCodeRTF(box.Lines()[0] + QStringLiteral("\\f1 \\fs24 earth \\{was\\}}")).toLatin1());
-  EXPECT_TRUE(capture.clipboard.text.isEmpty());
+  // A program that pastes plain text gets the words beside the RTF.
+  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("earth {was}"))) << capture.clipboard.text.toStdString();
 }
 
 TEST_F(RichBoxClipTest, FontWordsNameTheHeadersFontNumber) {

@@ -34,6 +34,7 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "compiler/SystemTools.h"
+#include "shell/FServer.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
@@ -285,6 +286,19 @@ TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
   });
   EXPECT_EQ(naming, 1);
   delete main;
+}
+
+// An automation client that opened the server while the program started
+// keeps it minimised: the end of the start does not bring it forward.
+TEST_F(WholeStart, AnAutomationClientThatOpenedTheServerKeepsTheStartedProgramMinimised) {
+  ResetServer();
+  ASSERT_EQ(ExecuteRemoteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7")), QStringLiteral("Reply: 2.20"));
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->isMinimized());
+  EXPECT_TRUE(main->FReady);
+  ResetServer();
+  Stop();
 }
 
 TEST_F(WholeStart, TheAutomationSwitchesWriteOrRemoveTheServiceFileAndEndPhaseOne) {
