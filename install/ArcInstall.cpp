@@ -30,19 +30,25 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
   options.errorsByName = true;
   StartupLog(QStringLiteral("AutoLoad Restore: ") + archive + QStringLiteral(" To ") + options.folder);
   const TRestoreResult result = RestoreArchive(first, options);
-  // A Bible's archive without its module header installs nothing a reader
-  // could open.
-  if (result.ok && result.noteType == VSN && !DirectoryEmpty(options.folder) &&
-      !File_Exists(options.folder + QLatin1String(VersionFormat::kVersionStdFile))) {
-    StartupLog(QStringLiteral("AutoLoad Restore: no module header (") + QLatin1String(VersionFormat::kVersionStdFile) +
-               QStringLiteral(") in ") + archive);
-    return false;
-  }
   if (result.ok && result.noteType != VSN) {
     StartupLog(QStringLiteral("AutoLoad Restore: note folders of ") + QFileInfo(first).completeBaseName() +
                QStringLiteral(" restored into ") + options.notePath);
   }
   return result.ok;
+}
+
+bool InstallModuleArchive(const QString& archive, const QString& targetFolder) {
+  if (!InstallArchive(archive, targetFolder)) return false;
+  TArcReader probe;
+  TArchive first;
+  const QString folder = MakePath(targetFolder);
+  if (probe.Open(Platform::ResolvePath(archive)) && probe.NextEntry(first) && probe.NoteType() == VSN &&
+      !DirectoryEmpty(folder) && !File_Exists(folder + QLatin1String(VersionFormat::kVersionStdFile))) {
+    StartupLog(QStringLiteral("AutoLoad Restore: no module header (") + QLatin1String(VersionFormat::kVersionStdFile) +
+               QStringLiteral(") in ") + archive);
+    return false;
+  }
+  return true;
 }
 
 bool RegisterInstalledArchive(const QString& archive, const QString& folder) {

@@ -11,9 +11,15 @@
 // folders beside it (named after the archive). Nothing is registered in the
 // catalogue (RegisterInstalledArchive does that once the module is in its
 // place). Failures are logged by message name, never shown. False when the
-// archive is missing, damaged, names a file outside its place, or is a
-// Bible's archive without its module header; then nothing was replaced.
+// archive is missing, damaged or names a file outside its place; then
+// nothing was replaced. Setup and Add CD install language, common and
+// program archives this way too.
 [[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
+
+// InstallArchive for a module queued for the start: also false when it is a
+// Bible's archive without its module header, which installs nothing a
+// reader could open.
+[[nodiscard]] bool InstallModuleArchive(const QString& archive, const QString& targetFolder);
 
 // Registers the module that `archive` installed into `folder` (the folder
 // that holds the module's folder, trailing delimiter) in the catalogue, by

@@ -176,7 +176,7 @@ void InitialModuleCompiler() {
 // Module archives: the start's queued archives are installed by the archive
 // reader, and obsolete modules removed by the installation routines.
 void InitialArchives() {
-  SetArchiveInstaller(InstallArchive);
+  SetArchiveInstaller(InstallModuleArchive);
   InstallServices().deleteModule = DeleteModule;
   InstallServices().registerInstalledArchive = RegisterInstalledArchive;
   // Install mode's first user settings, Wine detection and message file.

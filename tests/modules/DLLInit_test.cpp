@@ -106,7 +106,11 @@ TEST_F(OpenModules, RequiredAndOptionalFiles) {
   EXPECT_EQ(MDSGet(handle), nullptr) << "a failed open leaves no record";
   EXPECT_EQ(MdsPtr, nullptr);
   EXPECT_FALSE(SetMdsPtr(VSN, 1, 0, 0));
-  EXPECT_TRUE(SignalText([] { (void)SetMdsPtr(VSN, 1, 0, 7); }).contains(QStringLiteral("Error (3):4007")));
+  // The reader is told which module and which file.
+  const QString told = SignalText([] { (void)SetMdsPtr(VSN, 1, 0, 7); });
+  EXPECT_TRUE(told.contains(QStringLiteral("The module NoXref cannot be opened: ")) &&
+              told.contains(QStringLiteral("Modules/NoXref/Xref.Dat is missing")))
+      << told.toStdString();
   EXPECT_EQ(Verse1(0), QStringLiteral("NoStrongs text"));
 }
 

@@ -300,7 +300,9 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
   AddModule(source);
   EXPECT_EQ(Text(2), QStringLiteral("was"));
   ShutDownAllDatabases();
-  // The text file lost its last byte: verse 2's entry now reaches past it.
+  // The text file lost its last byte: verse 2's entry now reaches past it,
+  // and the module is refused at its open, naming the file, before any
+  // verse is read.
   const QString textFile = root + QStringLiteral("Modules/KJV/Text.Dat");
   ASSERT_TRUE(TestSupport::WriteAll(textFile, TestSupport::ReadAll(textFile).chopped(1)));
   QString text;
@@ -308,9 +310,11 @@ TEST_F(VerseText, DamagedFilesAreNeverReadPastTheirEnd) {
     (void)VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, false);
     ADD_FAILURE() << "no fault raised";
   } catch (const SystemError& error) {
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("DLLVrsn:Getext - Damaged verse index at Ge 1:2 KJV")));
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("The module KJV cannot be opened: ")) &&
+                error.Message().contains(QStringLiteral("Modules/KJV/Text.Dat is cut short")))
+        << error.Message().toStdString();
   }
-  EXPECT_EQ(Text(1), QStringLiteral("God LORD")) << "the other verses still read";
+  EXPECT_TRUE(text.isEmpty()) << "nothing read past the end";
 }
 
 }  // namespace

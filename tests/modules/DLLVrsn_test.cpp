@@ -257,7 +257,7 @@ TEST_F(ReaderTest, OpeningAFolder) {
   header.SetStdInt(VF::kCompilerVersion, 1);
   header.SetStdInt(VF::kLowestHotSlot, 5);
   header.SetModuleCode(0);
-  header.SetNumberOfVerses(31102);
+  header.SetNumberOfVerses(1);  // the one verse its index and text hold
   ASSERT_TRUE(header.VersionSave(Folder()));
   QByteArray head(CMF::kWordPartSize, '\0');
   head[0] = CMF::kWordIndexMarker;

@@ -257,10 +257,20 @@ TEST_F(WholeStart, ADamagedModuleFileIsNamedInABoxAndTheDesktopIsKept) {
   const QString desktop = user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
   ASSERT_TRUE(QFile::exists(desktop));
   boxes_.shown.clear();
-  // The text cut to a few bytes: the verse index points past its end.
+  // The text cut to a few bytes: the verse index points past its end. The
+  // only Bible cannot be opened, so the start stops as for a missing file.
   const QString kjv = program_ + QStringLiteral("KJV/");
   ASSERT_TRUE(QFile::resize(kjv + QStringLiteral("Text.Dat"), 16));
-  RunOnce([](TMdiForm&) {}, false);
+  ASSERT_TRUE(InitialQEL());
+  auto* main = new TMdiForm;
+  main->show();
+  QElapsedTimer timer;
+  timer.start();
+  while (main->isVisible() && !main->FStarted && !timer.hasExpired(20000)) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
+  EXPECT_FALSE(main->FStarted);
+  delete main;
   const auto naming = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
     return box.text.contains(QLatin1String("KJV")) && box.text.contains(QLatin1String("Text.Dat"));
   });

@@ -108,7 +108,7 @@ class AutoLoadTest : public ::testing::Test {
   QString ListFile() const { return UDPath + QStringLiteral("AutoLoad.Lst"); }
   // The archive reader installs and registers, as at the program's start.
   static void InstallTheArchiveReader() {
-    SetArchiveInstaller(InstallArchive);
+    SetArchiveInstaller(InstallModuleArchive);
     InstallServices().registerInstalledArchive = RegisterInstalledArchive;
   }
   // The abbreviations the catalogue on disk lists.
