@@ -152,7 +152,7 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
   PutVerseExportOnClipboard(rtf, true);
   EXPECT_TRUE(clipboard.rtf.startsWith("{\\rtf"));
   EXPECT_TRUE(clipboard.rtf.contains("\\u08220"));  // the opening mark, escaped
-  EXPECT_TRUE(clipboard.text.isEmpty());
+  EXPECT_FALSE(clipboard.text.isEmpty()) << "plain text beside the RTF";
 
   PutVerseExportOnClipboard(Export(Range(1, 2), Plain()), false);
   EXPECT_TRUE(clipboard.rtf.isEmpty());
