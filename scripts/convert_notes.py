@@ -337,16 +337,31 @@ BUILDER_MARK_WORDS = {">>", "\\!", "@@", "=", "++++", "\u2026", "\u00A7", "{~", 
                       "(+", "(+)"}
 
 
+FORMAT_CODES_AT_EDGES = re.compile(r"(?P<opening>(?:\\.)*)(?:.*?)(?P<closing>(?:\\.)*)$")
+
+
 def no_token_marks(line):
     """A word of marks alone (no letter or digit, no markup code) that the
     builder would report as an orphan token gets the note markup's "!!"
     in front: it is shown but not made a token."""
     words = line.split(" ")
     for i, word in enumerate(words):
-        if (not word or any(ch.isalnum() for ch in word) or "\\" in word or "\u2022" in word
-                or word in BUILDER_MARK_WORDS or word.startswith(("!!", "-", "_", "\u2014"))):
+        # Format codes at the word's edges ("(?)\\$" ending a title) are
+        # markup, not part of what is judged; they move to the neighbouring
+        # word, since the builder does not read codes in an excluded word.
+        edges = FORMAT_CODES_AT_EDGES.match(word)
+        marks = word[edges.end("opening"):len(word) - len(edges.group("closing"))]
+        if (not marks or any(ch.isalnum() for ch in marks) or "\\" in marks or "\u2022" in marks
+                or marks in BUILDER_MARK_WORDS or word.startswith(("!!", "-", "_", "\u2014"))):
             continue
-        words[i] = "!!" + word
+        opening, closing = edges.group("opening"), edges.group("closing")
+        if (opening and i + 1 == len(words)) or (closing and i == 0):
+            continue
+        words[i] = "!!" + marks
+        if opening:
+            words[i + 1] = opening + words[i + 1]
+        if closing:
+            words[i - 1] += closing
     return " ".join(words)
 
 
@@ -892,7 +907,7 @@ def convert_nave_work(data, out, bible):
         note = Note(number, header_line(number, None, topic))
         note.lines = finish(pieces)
         notes.append(note)
-        index_lines.append("%05d %s" % (number, topic))
+        index_lines.append(no_token_marks("%05d %s" % (number, topic)))
     index = Note(0, header_line(0, None, "Index"))
     index.lines = index_lines
     notes.append(index)

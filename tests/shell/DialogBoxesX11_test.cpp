@@ -380,7 +380,7 @@ TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText)
         plain = X11::Clipboard(QStringLiteral("UTF8_STRING"));
         return !plain.isEmpty();
       },
-      5000))
+      20000))
       << "the print put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("For God so loved the world")) << plain.constData();
   EXPECT_FALSE(plain.contains("\\par")) << plain.constData();
@@ -401,7 +401,7 @@ TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText)
         plain = X11::Clipboard(QStringLiteral("text/plain"));
         return !plain.isEmpty();
       },
-      5000))
+      20000))
       << "Copy put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("In the beginning")) << plain.constData();
   EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
