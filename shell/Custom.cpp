@@ -430,6 +430,8 @@ void TCustomise::FormInitPreferences() {
   if (menuCaptions_->isChecked()) MenuCaptionBoxClicked(menuBookNames_);
   menuBookNames_->setChecked(main_.FShortBookNames == 3);
   if (menuBookNames_->isChecked()) MenuCaptionBoxClicked(menuCaptions_);
+  shownCaptions_ = menuCaptions_->isChecked();
+  shownBookNames_ = menuBookNames_->isChecked();
   const auto set = [this](const char* name, bool on) { Control<QCheckBox>(name)->setChecked(on); };
   FInitialScreenReader = ScreenReader();
   set("PreferencesScreenReader", FInitialScreenReader);
@@ -506,12 +508,20 @@ void TCustomise::ApplyPreferences() {
     SetWindowMode(main_, 6);
     TileWindow();
   }
-  const int bookNames = menuBookNames_->isChecked() ? 3 : 1;
-  const int captions = menuCaptions_->isChecked() ? 2 : (screenReader ? 3 : bookNames);
-  if (bookNames != main_.FShortBookNames || captions != main_.FStandardMenuCaptions) redraw = true;
-  main_.FShortBookNames = bookNames;
-  main_.FStandardMenuCaptions = captions;
-  SetReferenceStyles(main_);
+  // Boxes left as they were shown keep the styles as they are: a desktop's
+  // own pair need not be one the two boxes can show.
+  if (menuCaptions_->isChecked() != shownCaptions_ || menuBookNames_->isChecked() != shownBookNames_) {
+    const int bookNames = menuBookNames_->isChecked() ? 3 : 1;
+    const int captions = menuCaptions_->isChecked() ? 2 : (screenReader ? 3 : bookNames);
+    if (bookNames != main_.FShortBookNames || captions != main_.FStandardMenuCaptions) redraw = true;
+    main_.FShortBookNames = bookNames;
+    main_.FStandardMenuCaptions = captions;
+    SetReferenceStyles(main_);
+  }
+  shownCaptions_ = menuCaptions_->isChecked();
+  shownBookNames_ = menuBookNames_->isChecked();
+  // Notes windows lay their text out anew with the new word wrap.
+  if (box("PreferencesWordWrap") != main_.FWordWrap) redraw = true;
   main_.FWordWrap = box("PreferencesWordWrap");
   QCheckBox* audio = Control<QCheckBox>("PreferencesScanForAudioCD");
   if (audio->isEnabled()) {

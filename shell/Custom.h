@@ -154,6 +154,10 @@ class TCustomise : public TForm {
 
   QCheckBox* menuCaptions_ = nullptr;
   QCheckBox* menuBookNames_ = nullptr;
+  // The two caption boxes as the page showed them: the caption styles change
+  // only when the reader (or the screen-reader mode) changed a box.
+  bool shownCaptions_ = false;
+  bool shownBookNames_ = false;
   QSpinBox* printerSpins_[5] = {};
   QListWidget* printers_ = nullptr;
   QListWidget* fontObjects_ = nullptr;

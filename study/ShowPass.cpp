@@ -484,9 +484,16 @@ void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed) {
   TMdiLink* main = MdiForm();
   auto* dialog = new TShowPass(main != nullptr ? main->window : nullptr);
   dialog->FormInit(caller, mode);
-  if (!typed.isEmpty()) {
-    dialog->DLText()->setEditText(typed);
-    if (dialog->DLText()->lineEdit() != nullptr) dialog->DLText()->lineEdit()->deselect();
+  // The letter that opened the dialog starts the reference and the reader
+  // types on after it; else the reference offered is selected, so that what
+  // the reader types replaces it.
+  if (!typed.isEmpty()) dialog->DLText()->setEditText(typed);
+  if (QLineEdit* reference = dialog->DLText()->lineEdit()) {
+    if (typed.isEmpty()) {
+      reference->selectAll();
+    } else {
+      reference->deselect();
+    }
   }
   ShowForm(dialog);
 }

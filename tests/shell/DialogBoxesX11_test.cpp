@@ -3,8 +3,9 @@
 // colour, the PDF file to print to) take input, the range box of the search
 // dialog gives the reader back to the search, the printer options offer and
 // keep a range, a print or a copy to the clipboard reaches a program that
-// pastes plain text, Go to Passage offers its reference selected, and a
-// locked passage window keeps its passage.
+// pastes plain text, Go to Passage offers its reference selected and keeps
+// the letter that opened it, Word wrap set in Customise lays notes windows
+// out at once, and a locked passage window keeps its passage.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QColorDialog>
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QCheckBox>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,9 +32,14 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "platform/SystemClipboard.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLCalls.h"
 #include "shell/Custom.h"
+#include "shell/Desktop.h"
+#include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
+#include "shell/ToolBarArea.h"
 #include "study/Print.h"
 #include "study/Setrange.h"
 #include "study/ShowPass.h"
@@ -44,6 +51,7 @@
 namespace {
 
 constexpr int32_t kJohn3v16 = 26137;
+constexpr int32_t kStrongsFaith = 4102;  // Greek pistis
 
 // Runs the action in the next modal box other than `except`; a loaded
 // machine may take a while to open it.
@@ -450,6 +458,131 @@ TEST_F(DialogBoxesX11, ALockedPassageWindowKeepsItsPassageUnlessTheReaderSaysSo)
   ASSERT_GT(boxes_.shown.size(), asked) << "nobody was asked";
   EXPECT_TRUE(boxes_.shown[asked].text.contains(QStringLiteral("locked")))
       << boxes_.shown[asked].text.toStdString();
+  Stop();
+}
+
+// Customise > Preferences: Word wrap cleared and OK lays a lexicon entry
+// out line by line at once, set again and OK wraps it again; the caption
+// boxes the reader left alone change no caption, and the desktop keeps the
+// choice.
+TEST_F(DialogBoxesX11, WordWrapSetInPreferencesTakesEffectAtOnceAndIsKeptInTheDesktop) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = FocusedPassage();
+  ASSERT_NE(passage, nullptr);
+  int32_t strongsG = -1;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("StrongsG"))) strongsG = BibleCtl->GetModuleNotePtr();
+  }
+  ASSERT_GE(strongsG, 0);
+  TMdiChild* lexicon = TB_Note(passage, QString(), GRK, strongsG, kStrongsFaith, QString(), false);
+  ASSERT_NE(lexicon, nullptr);
+  ASSERT_EQ(lexicon->FormId, ctNTS);
+  TRichBox& text = *lexicon->MWPBox;
+  // The derivation line and the definition after it share a line while
+  // the entry is wrapped into one paragraph.
+  const auto wrapped = [&text] {
+    const int from = text.FindText(QStringLiteral("from"), 0);
+    const int persuasion = text.FindText(QStringLiteral("persuasion"), 0);
+    if (from < 0 || persuasion < 0) return -1;
+    return text.SelStartToCaret(from).y == text.SelStartToCaret(persuasion).y ? 1 : 0;
+  };
+  ASSERT_TRUE(X11::WaitFor([&] { return lexicon->isVisible() && wrapped() == 1; }))
+      << "the entry is not wrapped: " << text.Text().left(300).toStdString();
+  const int captions = main->FStandardMenuCaptions;
+  const int bookNames = main->FShortBookNames;
+  for (const bool wrap : {false, true, false}) {
+    SCOPED_TRACE(wrap ? "Word wrap set" : "Word wrap cleared");
+    bool walked = false;
+    OnModal([&](QWidget* modal) {
+      const auto closed = ClosedAtTheEnd(modal);
+      auto* customise = dynamic_cast<TCustomise*>(modal);
+      if (customise == nullptr || !Active(customise)) return;
+      auto* box = customise->Control<QCheckBox>("PreferencesWordWrap");
+      if (!box->isVisible() || box->isChecked() == wrap) return;
+      (void)X11::Click(box, QPoint(8, box->height() / 2));
+      if (!X11::WaitFor([&] { return box->isChecked() == wrap; }, 5000)) return;
+      walked = true;
+      auto* ok = customise->Control<QPushButton>("CmdOK");
+      (void)X11::Click(ok, ok->rect().center());
+      CloseIfStillOpen(QPointer<QDialog>(customise));
+    });
+    // On the default desktop OK offers a desktop of the reader's own: No.
+    boxes_.answers = {Platform::kAnswerNo};
+    main->MainMenu()->Item(QStringLiteral("ToolsCustomise"))->trigger();
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+    ASSERT_TRUE(walked) << "Word wrap was not offered as it was";
+    EXPECT_EQ(main->FWordWrap, wrap);
+    EXPECT_EQ(lexicon->ChildWordWrap, wrap);
+    EXPECT_TRUE(X11::WaitFor([&] { return wrapped() == (wrap ? 1 : 0); }))
+        << "the entry's layout did not follow: " << text.Text().left(300).toStdString();
+    EXPECT_EQ(main->FStandardMenuCaptions, captions) << "a caption box left alone changed the captions";
+    EXPECT_EQ(main->FShortBookNames, bookNames);
+  }
+  const QString desktop = GetDeskTopPath(main->FDesktopTitle);
+  Stop();
+  QStringList saved;
+  ASSERT_TRUE(LoadFromFile(saved, desktop));
+  EXPECT_TRUE(saved.contains(QStringLiteral("WordWrap=F"))) << "the desktop did not keep the default";
+  EXPECT_TRUE(saved.contains(QStringLiteral("ChildWordWrap=F"))) << "the desktop did not keep the lexicon's layout";
+}
+
+// Go to Passage opened with the pointer (the tool bar's button after a
+// click into the text) offers the window's reference selected, so that the
+// reference typed replaces it; opened by the first letter of a reference
+// typed into the window, it keeps that letter and takes the rest after it.
+TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOverLetter) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = FocusedPassage();
+  ASSERT_NE(passage, nullptr);
+  const int32_t matthew17v17 = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Mt 17:17"));
+  ASSERT_GT(matthew17v17, 0);
+  struct TWay {
+    const char* name;
+    QString reference;  // typed by the reader
+    int32_t verse;
+  };
+  for (const TWay& way : {TWay{"button", QStringLiteral("Mt 17:17"), matthew17v17},
+                          TWay{"typed", QStringLiteral("John 3:16"), kJohn3v16}}) {
+    SCOPED_TRACE(way.name);
+    const bool byButton = QLatin1String(way.name) == QLatin1String("button");
+    ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
+    ASSERT_TRUE(X11::WaitFor([&] { return passage->MWPBox->hasFocus(); }));
+    QString offered;
+    QString selected;
+    QString typed;
+    OnModal([&](QWidget* modal) {
+      const auto closed = ClosedAtTheEnd(modal);
+      QPointer<TShowPass> goTo = dynamic_cast<TShowPass*>(modal);
+      if (goTo.isNull() || !Active(goTo)) return;
+      offered = goTo->DLText()->currentText();
+      selected = goTo->DLText()->lineEdit()->selectedText();
+      (void)X11::TypeText(byButton ? way.reference : way.reference.mid(1));
+      (void)X11::WaitFor([&] { return goTo->DLText()->currentText().endsWith(way.reference.right(5)); }, 10000);
+      typed = goTo->DLText()->currentText();
+      (void)X11::Key(QStringLiteral("Return"));
+      CloseIfStillOpen(QPointer<QDialog>(goTo));
+    });
+    if (byButton) {
+      QToolButton* goToButton = main->ToolBar()->Button(0);
+      ASSERT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage")))
+          << goToButton->toolTip().toStdString();
+      ASSERT_TRUE(X11::Click(goToButton, goToButton->rect().center()));
+    } else {
+      ASSERT_TRUE(X11::TypeText(way.reference.left(1)));
+    }
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+    if (byButton) {
+      EXPECT_FALSE(offered.isEmpty()) << "no reference was offered";
+      EXPECT_EQ(selected, offered) << "the offered reference was not selected";
+    } else {
+      EXPECT_EQ(offered, way.reference.left(1)) << "the letter that opened the dialog was lost";
+    }
+    EXPECT_EQ(typed, way.reference);
+    EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == way.verse; })) << passage->CurrentVerse();
+  }
   Stop();
 }
 
