@@ -85,7 +85,7 @@ lines(10,
 lines(11, "Days of the Week",
       "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday")
 lines(12, "Bible Old New")
-lines(13, "Manage Desktops",
+lst(13, "Manage Desktops",
       "Load", "Create", "Daily", "Lock/Unlock", "Delete", "Rename", "Save As", "Merge")
 lines(14, "Text Editor")
 lines(15, "https://www.lumverabible.org/support/errorreport.htm")

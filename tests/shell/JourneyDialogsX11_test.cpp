@@ -1,0 +1,305 @@
+// A reader's work in the richer dialogs, walked on a real X server with a
+// window manager and with real keys and clicks only, as the other journeys
+// are: a larger text size and a background colour chosen in Customise, the
+// desktop saved under a name of the reader's own and loaded back, and a
+// module backed up and restored. The questions and messages each task brings
+// are answered as a reader answers them; any other box fails the task.
+#include <QApplication>
+#include <QColor>
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QFontDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QListView>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+#include "core/QelTypes.h"
+#include "install/BackupForm.h"
+#include "install/RestoreForm.h"
+#include "shell/Custom.h"
+#include "shell/Desktop.h"
+#include "tests/shell/JourneyFixture.h"
+
+namespace {
+
+class DialogJourney : public Journey {
+ protected:
+  // Turns a dialog's pages with Ctrl+Tab until the page named shows.
+  static bool TurnTo(QTabWidget* pages, const char* page) {
+    const int index = pages->indexOf(pages->findChild<QWidget*>(QLatin1String(page)));
+    if (index < 0) return false;
+    for (int turns = 0; turns < pages->count() && pages->currentIndex() != index; ++turns) {
+      const int before = pages->currentIndex();
+      if (!X11::Key(QStringLiteral("ctrl+Tab")) || !X11::WaitFor([&] { return pages->currentIndex() != before; }, 5000))
+        return false;
+    }
+    return pages->currentIndex() == index;
+  }
+  // A click on a list's row that holds the text; false when none does.
+  static bool ClickRow(QListWidget* list, const QString& text) {
+    const int row = RowWith(*list, text);
+    if (row < 0) {
+      QStringList rows;
+      for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+      ADD_FAILURE() << "no row holds " << text.toStdString() << ": " << rows.join(QStringLiteral(" | ")).toStdString();
+      return false;
+    }
+    list->scrollToItem(list->item(row));
+    // Near the row's left end: a long title runs on beyond the list's edge.
+    const QRect at = list->visualItemRect(list->item(row));
+    return X11::Click(list->viewport(), QPoint(at.left() + 12, at.center().y())) &&
+           X11::WaitFor([&] { return list->currentRow() == row && list->item(row)->isSelected(); }, 5000);
+  }
+  // Runs `walk` in the next modal box above `over` once it is active.
+  template <class T>
+  static void InBox(QWidget* over, std::function<void(T&)> walk) {
+    TestSupport::WhenModal(
+        [walk = std::move(walk)](QWidget* modal) {
+          QPointer<T> box = qobject_cast<T*>(modal);
+          if (box.isNull() || !X11::WaitFor([&] { return box->isActiveWindow(); })) return;
+          walk(*box);
+          if (!box.isNull() && !X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 8000) &&
+              !box.isNull()) {
+            ADD_FAILURE() << "the box \"" << box->windowTitle().toStdString() << "\" stayed open";
+            box->reject();
+          }
+        },
+        over, 3000);
+  }
+  // Escape in a dialog once the boxes above it are answered, unless it has
+  // closed by then.
+  static void LeaveWithEscape(const QPointer<QWidget>& dialog) {
+    if (X11::WaitFor([&] { return dialog.isNull() || QApplication::activeModalWidget() == dialog; }, 10000) &&
+        !dialog.isNull())
+      (void)X11::Key(QStringLiteral("Escape"));
+  }
+  // The colour the screen shows at a point of a widget.
+  static QColor ScreenColour(QWidget* widget, QPoint at) {
+    const QPoint global = widget->mapToGlobal(at);
+    const QImage shot = widget->screen()->grabWindow(0, global.x(), global.y(), 1, 1).toImage();
+    return shot.isNull() ? QColor() : shot.pixelColor(0, 0);
+  }
+};
+
+// Customise: on the Fonts page the reader picks the display font's size in
+// the font box, on the Colours page a background for passage windows in the
+// colour box, and OK; asked whether to make a desktop of their own first,
+// the reader says No. The passage window shows the larger text on the new
+// background.
+TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  TRichBox& text = *passage->MWPBox;
+  const auto third = [&text] {
+    const int position = text.FindText(QStringLiteral("And God said"), 0);
+    return position < 0 ? -1 : text.SelStartToCaret(position).y;
+  };
+  const int before = third();
+  ASSERT_GT(before, 0);
+  int size = 0;
+  const QColor colour(0xE0, 0xF0, 0xC8);
+  bool walked = false;
+  bool fontChosen = false;
+  bool colourChosen = false;
+  InDialog<TCustomise>(
+      [&](TCustomise& customise) {
+        if (TurnTo(customise.Pages(), "FontsTab")) {
+          auto* objects = customise.Control<QListWidget>("FontObjects");
+          (void)X11::Click(objects->viewport(), objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
+          auto* select = customise.Control<QPushButton>("CmdFontsSelect");
+          (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
+          InBox<QFontDialog>(&customise, [&](QFontDialog& font) {
+            // The third list holds the sizes.
+            const QList<QListView*> lists = font.findChildren<QListView*>();
+            QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
+            // The first size offered at least four points above the present one.
+            QModelIndex larger;
+            for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount() && !larger.isValid(); ++row) {
+              const QModelIndex index = sizes->model()->index(row, 0);
+              if (index.data().toInt() >= Opt.fontSize + 4) larger = index;
+            }
+            if (larger.isValid()) {
+              size = larger.data().toInt();
+              sizes->scrollTo(larger);
+              (void)X11::Click(sizes->viewport(), sizes->visualRect(larger).center());
+              fontChosen = X11::WaitFor([&] { return font.currentFont().pointSize() == size; }, 5000);
+            }
+            (void)X11::Key(QStringLiteral("Return"));
+          });
+          (void)X11::Click(select, select->rect().center());
+        }
+        if (TurnTo(customise.Pages(), "ColoursTab")) {
+          auto* classes = customise.Control<QListWidget>("ColourObjects");
+          (void)X11::Click(classes->viewport(),
+                           classes->visualItemRect(classes->item(passage->WindowClass)).center());
+          (void)X11::WaitFor([&] { return customise.FColourClass == passage->WindowClass; }, 5000);
+          InBox<QColorDialog>(&customise, [&](QColorDialog& box) {
+            for (QLineEdit* edit : box.findChildren<QLineEdit*>()) {
+              if (!edit->text().startsWith(QLatin1Char('#'))) continue;
+              (void)X11::Click(edit, edit->rect().center());
+              (void)X11::Key(QStringLiteral("ctrl+a"));
+              (void)X11::TypeText(colour.name());
+              colourChosen = X11::WaitFor([&] { return box.currentColor() == colour; }, 5000);
+            }
+            (void)X11::Key(QStringLiteral("Return"));
+          });
+          auto* background = customise.Control<QPushButton>("CmdBackground");
+          (void)X11::Click(background, background->rect().center());
+        }
+        walked = true;
+        auto* ok = customise.Control<QPushButton>("CmdOK");
+        (void)X11::Click(ok, ok->rect().center());
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
+  ChooseFromMenu(QStringLiteral("ToolsCustomise"));
+  ASSERT_TRUE(NoDialog()) << "Customise stayed open";
+  ASSERT_TRUE(walked) << "Customise did not open";
+  EXPECT_TRUE(fontChosen) << "the font box did not take the size";
+  EXPECT_TRUE(colourChosen) << "the colour box did not take the colour";
+  EXPECT_EQ(Opt.fontSize, size);
+  EXPECT_TRUE(X11::WaitFor([&] { return third() > before; })) << "the text on the screen did not grow";
+  const TColour wanted = RgbColour(colour.red(), colour.green(), colour.blue());
+  EXPECT_EQ(Opt.backgroundColour[passage->WindowClass], static_cast<int32_t>(wanted));
+  // The right edge of the text shows the background between the lines.
+  QWidget* viewport = text.viewport();
+  QStringList shown;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    shown.clear();
+    for (int step = 1; step <= 5; ++step) {
+      const QColor at = ScreenColour(viewport, QPoint(viewport->width() - 3, viewport->height() * step / 6));
+      if (at == colour) return true;
+      shown << at.name();
+    }
+    return false;
+  })) << "the screen shows " << shown.join(QStringLiteral(", ")).toStdString();
+}
+
+// View > Desktop: the reader saves the desktop, with the passage at John
+// 3:16, under a name of their own, goes to the default desktop, reads
+// elsewhere there, and loads their desktop back: the passage is at John 3:16
+// again.
+TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  const QString start = main_->FDesktopTitle;
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  const QString name = QStringLiteral("Evening Study");
+  bool walked = false;
+  InDialog<TDeskTops>(
+      [&](TDeskTops& desktops) {
+        for (int turns = 0; turns < 8 && desktops.Page() != TDeskTops::pgSaveAs; ++turns) {
+          const int before = desktops.Page();
+          if (!X11::Key(QStringLiteral("ctrl+Tab")) || !X11::WaitFor([&] { return desktops.Page() != before; }, 5000))
+            return;
+        }
+        if (desktops.Page() != TDeskTops::pgSaveAs) return;
+        QLineEdit* field = desktops.NewDeskTopName();
+        if (!X11::WaitFor([&] { return field->isVisible() && field->hasFocus(); }, 5000)) return;
+        (void)X11::TypeText(name);
+        walked = X11::WaitFor([&] { return field->text() == name; }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ChooseFromMenu(QStringLiteral("DeskTopLoad"));
+  ASSERT_TRUE(NoDialog()) << "the desktop dialog stayed open";
+  ASSERT_TRUE(walked) << "the Save As page took no name";
+  EXPECT_EQ(main_->FDesktopTitle, name);
+  ASSERT_TRUE(QFile::exists(GetDeskTopPath(name)));
+
+  // Another desktop, read elsewhere, then the reader's own again from the
+  // Load page.
+  const auto load = [&](const QString& title) {
+    bool chosen = false;
+    InDialog<TDeskTops>(
+        [&](TDeskTops& desktops) {
+          if (desktops.Page() != TDeskTops::pgLoad) return;
+          chosen = ClickRow(desktops.DeskTopList(), title);
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    ChooseFromMenu(QStringLiteral("DeskTopLoad"));
+    EXPECT_TRUE(NoDialog()) << "the desktop dialog stayed open";
+    EXPECT_TRUE(chosen) << "the Load page does not list " << title.toStdString();
+    EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == title; })) << main_->FDesktopTitle.toStdString();
+  };
+  load(start);
+  passage = NewTextWindow(ctVSN);
+  ASSERT_NE(passage, nullptr);
+  EXPECT_NE(passage->CurrentVerse(), kJohn3v16);
+  GoTo(*passage, QStringLiteral("Romans 5:1"));
+  if (HasFatalFailure()) return;
+  load(name);
+  EXPECT_TRUE(X11::WaitFor([&] {
+    TMdiChild* window = TextWindow(ctVSN);
+    return window != nullptr && window->CurrentVerse() == kJohn3v16;
+  })) << "the reader's desktop did not come back at John 3:16";
+}
+
+// Tools > Backup writes a module's archive and says where; Tools > Restore
+// asks before it replaces the installed module, and on Yes restores it and
+// says so.
+TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  const QString module = QStringLiteral("StrongsG");
+  bool chosen = false;
+  bool walked = false;
+  InDialog<TBackup>(
+      [&](TBackup& backup) {
+        chosen = ClickRow(backup.NoteNames(), module);
+        if (chosen) chosen = X11::WaitFor([&] { return backup.CmdOK()->isEnabled(); }, 5000);
+        const QPointer<QWidget> open(&backup);
+        ClickButton(backup.CmdOK());
+        // The archive is written and told; the reader leaves.
+        (void)X11::WaitFor([&] { return boxes_.shown.size() == 1; }, 60000);
+        LeaveWithEscape(open);
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("StrongsG.801"));
+  ChooseFromMenu(QStringLiteral("ToolsBackup"));
+  ASSERT_TRUE(NoDialog()) << "Backup stayed open";
+  ASSERT_TRUE(walked) << "Backup did not open";
+  ASSERT_TRUE(chosen) << "the module was not offered";
+  ASSERT_TRUE(QFile::exists(user_ + QStringLiteral("Backups/StrongsG.801")));
+
+  // A file of the installed module goes missing; the restore brings it back.
+  QString folder;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModule(module));
+    folder = QDir(BibleCtl->GetModulePath()).absolutePath() + QLatin1Char('/');
+  }
+  const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+  ASSERT_FALSE(files.isEmpty()) << folder.toStdString();
+  ASSERT_TRUE(QFile::remove(folder + files.first()));
+  chosen = false;
+  InDialog<TRestr>(
+      [&](TRestr& restore) {
+        chosen = ClickRow(restore.TitleBox(), module);
+        if (chosen) chosen = X11::WaitFor([&] { return restore.CmdOK()->isEnabled(); }, 5000);
+        const QPointer<QWidget> open(&restore);
+        ClickButton(restore.CmdOK());
+        (void)X11::WaitFor([&] { return boxes_.shown.size() == 3; }, 60000);
+        LeaveWithEscape(open);
+      },
+      walked);
+  boxes_.Expect(QStringLiteral("Replace it with the backup?"));
+  boxes_.Expect(QStringLiteral("is restored."));
+  ChooseFromMenu(QStringLiteral("ToolsRestore"));
+  ASSERT_TRUE(NoDialog()) << "Restore stayed open";
+  ASSERT_TRUE(walked) << "Restore did not open";
+  ASSERT_TRUE(chosen) << "the backup was not listed";
+  EXPECT_TRUE(QFile::exists(folder + files.first())) << "the module was not restored";
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+#pragma once
+// The fixture of the journeys: the whole workstation on a real X server with
+// a window manager, the message boxes a task expects shown and answered with
+// the reader's keys (any other box fails the task), and the helpers a reader's
+// walk needs: the text windows, clicks, Go to Passage, the search and the
+// main menu.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWindow>
+#include <algorithm>
+#include <deque>
+#include <gtest/gtest.h>
+
+#include "core/MessageDialog.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLCalls.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "shell/Qel.h"
+#include "shell/ToolBarArea.h"
+#include "study/BookMark.h"
+#include "study/ShowPass.h"
+#include "study/Srch.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/X11Session.h"
+
+// The message boxes of a journey. A box the task expects is shown on the
+// screen as the program shows it and answered by the key the reader
+// presses; any other box is noted as a fault and refused unseen, so that
+// the walk goes on and the test tells every one.
+class JourneyBoxes : public Platform::BoxSeam {
+ public:
+  int Show(const Platform::BoxRequest& request) override {
+    if (expected_.empty() || !request.text.contains(expected_.front().text)) {
+      unexpected << request.caption + QStringLiteral(": ") + request.text;
+      return Platform::RefusalAnswer(request.buttons);
+    }
+    const QString key = expected_.front().key;
+    expected_.pop_front();
+    // The reader's key, once the box has come up and has the keyboard.
+    QTimer::singleShot(20, qApp, [key] {
+      QPointer<QWidget> box;
+      if (X11::WaitFor([&] {
+            box = QApplication::activeModalWidget();
+            return box && X11::ActiveWindow() == box->winId();
+          }))
+        (void)X11::Key(key);
+    });
+    shown << request.text;
+    TProgramBoxes screen;
+    return screen.Show(request);
+  }
+
+  // The next box the task asks for: its text holds `text`; `key` answers it.
+  void Expect(const QString& text, const QString& key = QStringLiteral("Return")) { expected_.push_back({text, key}); }
+  QStringList Missing() const {
+    QStringList missing;
+    for (const auto& box : expected_) missing << box.text;
+    return missing;
+  }
+
+  QStringList shown;       // the expected boxes, as they came
+  QStringList unexpected;  // every other box
+
+ private:
+  struct TExpected {
+    QString text;
+    QString key;
+  };
+  std::deque<TExpected> expected_;
+};
+
+constexpr int32_t kJohn3v16 = 26137;
+// How long a dialog the reader is done with may take to go.
+constexpr int kDialogGraceMs = 20000;
+
+class Journey : public WholeStartFixture {
+ protected:
+  Journey() : WholeStartFixture(&boxes_) {}
+
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+    // The program's own seams: the system clipboard, printing, the hover
+    // pop-ups, the editor and the study commands.
+    InstallWindowSystemSeams();
+  }
+  void TearDown() override {
+    if (main_ != nullptr) Stop();
+    EXPECT_TRUE(boxes_.unexpected.isEmpty())
+        << "boxes the reader did not ask for:\n  " << boxes_.unexpected.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(boxes_.Missing().isEmpty())
+        << "boxes the reader waited for in vain:\n  " << boxes_.Missing().join(QStringLiteral("\n  ")).toStdString();
+    WholeStartFixture::TearDown();
+  }
+
+  // The workstation started, its passage window on the screen with the
+  // keys; nullptr (with a failure) when it never got there.
+  TMdiChild* Begin() {
+    if (Start() == nullptr) return nullptr;
+    TMdiChild* passage = nullptr;
+    const bool ready = X11::WaitFor([&] {
+      passage = TextWindow(ctVSN);
+      if (passage == nullptr || passage->windowHandle() == nullptr || !passage->windowHandle()->isExposed())
+        return false;
+      // The start gives the keys to a text window (the one the reader left
+      // active).
+      const quint64 active = X11::ActiveWindow();
+      const QList<TMdiChild*> windows = ShownTextWindows();
+      return std::any_of(windows.begin(), windows.end(),
+                         [active](TMdiChild* w) { return w->winId() == active && w->MWPBox->hasFocus(); });
+    });
+    EXPECT_TRUE(ready) << "no text window took the keys";
+    return ready ? passage : nullptr;
+  }
+
+  // The newest shown text window of a kind (nullptr when there is none).
+  TMdiChild* TextWindow(int formId, TMdiChild* besides = nullptr) const {
+    TMdiChild* found = nullptr;
+    for (TMdiChild* window : ShownTextWindows()) {
+      if (window->FormId == formId && window != besides && (found == nullptr || window->SequenceNo > found->SequenceNo))
+        found = window;
+    }
+    return found;
+  }
+  // Waits for a new text window of a kind to show and take the keys.
+  TMdiChild* NewTextWindow(int formId, TMdiChild* besides = nullptr) {
+    TMdiChild* window = nullptr;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      window = TextWindow(formId, besides);
+      return window != nullptr && window->windowHandle() != nullptr && window->windowHandle()->isExposed();
+    })) << "no new window of kind " << formId;
+    return window;
+  }
+
+  // A click into a text window's text: the window is active with the keys.
+  static void ClickInto(TMdiChild& window, QPoint at = QPoint(120, 8)) {
+    ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), at));
+    ASSERT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus(); }))
+        << "the click did not give the window the keys";
+  }
+  static void ClickButton(QAbstractButton* button) {
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->toolTip().toStdString();
+    ASSERT_TRUE(X11::Click(button, button->rect().center()));
+  }
+  // The point of a text control's viewport on the line of a text position.
+  static QPoint PointAt(TRichBox& box, int position) {
+    const TCaretPosition caret = box.SelStartToCaret(position);
+    return QPoint(caret.x + 2, caret.y + 4);
+  }
+
+  // Runs `walk` on a modal dialog of type T once it is up and active, inside
+  // its own loop. `walked` tells whether it came.
+  template <class T>
+  static void InDialog(std::function<void(T&)> walk, bool& walked) {
+    walked = false;
+    TestSupport::WhenModal(
+        [walk = std::move(walk), &walked](QWidget* modal) {
+          auto* dialog = dynamic_cast<T*>(modal);
+          if (dialog == nullptr || !X11::WaitFor([&] { return dialog->isActiveWindow(); })) return;
+          walked = true;
+          QPointer<QWidget> open(dialog);
+          walk(*dialog);
+          // A dialog the walk could not end is closed after a while, so
+          // that the journey ends and tells what went wrong.
+          QTimer::singleShot(kDialogGraceMs, qApp, [open] {
+            if (open.isNull() || !open->isVisible()) return;
+            ADD_FAILURE() << "the dialog \"" << open->windowTitle().toStdString() << "\" stayed open";
+            open->close();
+          });
+        },
+        nullptr, 2000);
+  }
+  static bool NoDialog() {
+    return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
+  }
+
+  // A search from the tool bar's key (F7): the query typed, phrase or word
+  // search clicked, Enter; the search window that shows the hits.
+  TMdiChild* Search(const QString& query, bool phrase, TMdiChild* besides = nullptr) {
+    bool walked = false;
+    QString typed;
+    InDialog<TSearchDialog>(
+        [&](TSearchDialog& search) {
+          QRadioButton* mode = phrase ? search.PhraseSearch() : search.WordSearch();
+          if (!mode->isChecked()) (void)X11::Click(mode, QPoint(6, mode->height() / 2));
+          (void)X11::WaitFor([&] { return mode->isChecked(); }, 5000);
+          // What the dialog proposes is replaced by what the reader types.
+          (void)X11::WaitFor([&] { return search.DLText()->hasFocus(); }, 5000);
+          (void)X11::Key(QStringLiteral("ctrl+a"));
+          (void)X11::TypeText(query);
+          (void)X11::WaitFor([&] { return search.DLText()->currentText() == query; }, 5000);
+          typed = search.DLText()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
+    EXPECT_TRUE(NoDialog()) << "the search dialog stayed open";
+    EXPECT_TRUE(walked) << "no search dialog";
+    EXPECT_EQ(typed, query);
+    return NewTextWindow(ctSCH, besides);
+  }
+
+  // Goes to a reference the way a reader types it into a passage window:
+  // the first letter opens Go to Passage, the rest is typed there, Enter.
+  void GoTo(TMdiChild& passage, const QString& reference) {
+    ClickInto(passage);
+    if (HasFatalFailure()) return;
+    bool walked = false;
+    QString typed;
+    InDialog<TShowPass>(
+        [&](TShowPass& goTo) {
+          (void)X11::TypeText(reference.mid(1));
+          (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
+          typed = goTo.DLText()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    ASSERT_TRUE(X11::TypeText(reference.left(1)));
+    ASSERT_TRUE(NoDialog()) << "Go to Passage stayed open";
+    ASSERT_TRUE(walked) << "Go to Passage did not open";
+    ASSERT_EQ(typed, reference);
+    const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
+    ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
+  }
+
+  // An item of the main menu chosen with the pointer: its menu opened from
+  // the menu bar (and its sub-menu), then the item clicked.
+  void ChooseFromMenu(const QString& name) {
+    QAction* item = main_->MainMenu()->Item(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    QMenuBar* bar = main_->menuBar();
+    for (QAction* title : bar->actions()) {
+      QMenu* menu = title->menu();
+      if (menu == nullptr) continue;
+      QMenu* sub = nullptr;
+      QAction* subTitle = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr && action->menu()->actions().contains(item)) {
+          subTitle = action;
+          sub = action->menu();
+        }
+      }
+      if (!menu->actions().contains(item) && sub == nullptr) continue;
+      ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(title).center()));
+      ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the menu did not open";
+      if (sub != nullptr) {
+        ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(subTitle).center()));
+        ASSERT_TRUE(X11::WaitFor([sub] { return sub->isVisible(); })) << "the sub-menu did not open";
+        menu = sub;
+      }
+      ASSERT_TRUE(item->isEnabled()) << name.toStdString() << " is disabled";
+      ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(item).center()));
+      return;
+    }
+    FAIL() << name.toStdString() << " is in no menu of the menu bar";
+  }
+  // The row of a list that holds a text (-1 when none does).
+  static int RowWith(const QListWidget& list, const QString& text) {
+    for (int row = 0; row < list.count(); ++row) {
+      if (list.item(row)->text().contains(text)) return row;
+    }
+    return -1;
+  }
+
+  JourneyBoxes boxes_;
+};
