@@ -345,7 +345,9 @@ void TDeskTops::FormInitial() {
   default_->setVisible(false);
 
   setWindowTitle(GetMessage(kPageCaptions[static_cast<size_t>(page_)]));
-  const QString second = GetMessage(0);
+  // Only these pages have a second line: a button, a label or the lock mark.
+  const bool hasSecond = page_ == pgLoad || page_ == pgCreate || page_ == pgLock || page_ == pgRename;
+  const QString second = hasSecond ? GetMessage(0) : QString();
   ClearExcessMessageLines();
   switch (page_) {
     case pgLoad:
