@@ -118,4 +118,5 @@ class TToolBarArea : public QObject {
   QObject* rightClicks_ = nullptr;
   std::vector<QToolButton*> buttons_;
   std::array<QToolButton*, 6> fixed_{};
+  bool laidOut_ = false;  // the first Layout has placed the buttons
 };
