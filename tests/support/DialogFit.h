@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLayout>
+#include <QScreen>
 #include <QStringList>
 #include <QWidget>
 
@@ -19,7 +20,9 @@ inline QStringList CutContents(QWidget* form) {
   QStringList cut;
   const QString size = QStringLiteral("%1x%2").arg(form->width()).arg(form->height());
   if (QLayout* layout = form->layout()) {
-    const QSize wanted = layout->totalSizeHint();
+    QSize wanted = layout->totalSizeHint();
+    // A dialog never grows beyond the screen.
+    if (const QScreen* screen = form->screen()) wanted = wanted.boundedTo(screen->availableGeometry().size());
     if (form->width() < wanted.width() || form->height() < wanted.height())
       cut << QStringLiteral("%1 is %2, its layout wants %3x%4")
                  .arg(form->objectName(), size)
