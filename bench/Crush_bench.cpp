@@ -1,5 +1,16 @@
-// Throughput and ratio of the crush codec on the KJV text, beside zlib at
-// level 6 on the same bytes. "ratio" is input bytes per output byte.
+// Throughput of the crush codec on the KJV text, beside zlib at level 6 on
+// the same bytes in the same run, so that the ratio holds however busy the
+// machine is.
+//
+// Each benchmark times both codecs on identical input every iteration and
+// reports:
+//   crush_MBps, zlib_MBps  megabytes of plain text a second
+//   vs_zlib                crush's speed as a multiple of zlib's (1.0 = as fast)
+//   crush_ns_per_byte      crush's time per plain byte
+//   ratio                  plain bytes per crushed byte
+// Argument 0 is the squashed files' case, one stream per 30720-byte piece;
+// 1, 4 and 16 are one stream over the text repeated that many times, which
+// shows whether the time per byte grows with the stream.
 //
 // The text is ../shared/data/kjv.plain.tsv beside the source tree, or the
 // folder named by QEL_SHARED_DATA.
@@ -7,9 +18,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,99 +44,103 @@ const QByteArray& KjvText() {
   return text;
 }
 
+// The plain pieces a benchmark argument stands for.
+std::vector<QByteArray> Pieces(int64_t argument) {
+  const QByteArray& text = KjvText();
+  std::vector<QByteArray> pieces;
+  if (argument == 0) {
+    for (qsizetype at = 0; at < text.size(); at += kSquashBlock) pieces.push_back(text.mid(at, kSquashBlock));
+  } else {
+    pieces.push_back(text.repeated(static_cast<qsizetype>(argument)));
+  }
+  return pieces;
+}
+
+QByteArray ZlibCompress(const QByteArray& plain) {
+  std::vector<Bytef> out(compressBound(static_cast<uLong>(plain.size())));
+  uLongf size = static_cast<uLongf>(out.size());
+  compress2(out.data(), &size, reinterpret_cast<const Bytef*>(plain.constData()), static_cast<uLong>(plain.size()), 6);
+  return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(size));
+}
+
+void ZlibExpand(const QByteArray& packed, std::vector<Bytef>& out) {
+  uLongf size = static_cast<uLongf>(out.size());
+  uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()), static_cast<uLong>(packed.size()));
+  benchmark::DoNotOptimize(out.data());
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <class Work>
+double Seconds(Work&& work) {
+  const auto start = Clock::now();
+  work();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void Report(benchmark::State& state, qsizetype plainPerIteration, double crushSeconds, double zlibSeconds,
+            qsizetype crushed) {
+  const double plain = static_cast<double>(plainPerIteration) * static_cast<double>(state.iterations());
+  state.counters["crush_MBps"] = plain / crushSeconds / 1e6;
+  state.counters["zlib_MBps"] = plain / zlibSeconds / 1e6;
+  state.counters["vs_zlib"] = zlibSeconds / crushSeconds;
+  state.counters["crush_ns_per_byte"] = crushSeconds * 1e9 / plain;
+  state.counters["ratio"] = static_cast<double>(plainPerIteration) / static_cast<double>(crushed);
+}
+
 bool HaveText(benchmark::State& state) {
   if (!KjvText().isEmpty()) return true;
   state.SkipWithError("kjv.plain.tsv not found (set QEL_SHARED_DATA)");
   return false;
 }
 
-QByteArrayView SquashBlock(const QByteArray& text, qsizetype at) {
-  return {text.constData() + at, std::min<qsizetype>(kSquashBlock, text.size() - at)};
-}
-
-// One stream over the whole text, or one stream per squash block.
-QByteArray Crush(const QByteArray& text, bool blocks) {
-  if (!blocks) return CrushStream(text);
-  QByteArray out;
-  for (qsizetype at = 0; at < text.size(); at += kSquashBlock)
-    out += CrushStream(SquashBlock(text, at), kSquashBlock, 65535);
-  return out;
-}
-
-void SetRates(benchmark::State& state, qsizetype input, qsizetype output) {
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * input);
-  state.counters["ratio"] = static_cast<double>(input) / static_cast<double>(output);
-}
-
-void BM_CrushCompress(benchmark::State& state) {
+void BM_ExpandAgainstZlib(benchmark::State& state) {
   if (!HaveText(state)) return;
-  const QByteArray& text = KjvText();
-  const bool blocks = state.range(0) != 0;
-  qsizetype size = 0;
-  for (auto _ : state) {
-    const QByteArray out = Crush(text, blocks);
-    size = out.size();
-    benchmark::DoNotOptimize(out.constData());
+  const std::vector<QByteArray> pieces = Pieces(state.range(0));
+  std::vector<QByteArray> crushed, zipped;
+  qsizetype plain = 0, packed = 0, largest = 0;
+  for (const QByteArray& piece : pieces) {
+    crushed.push_back(CrushStream(piece));
+    zipped.push_back(ZlibCompress(piece));
+    plain += piece.size();
+    packed += crushed.back().size();
+    largest = std::max(largest, piece.size());
   }
-  SetRates(state, text.size(), size);
+  std::vector<Bytef> out(static_cast<size_t>(largest));
+  double crushSeconds = 0, zlibSeconds = 0;
+  for (auto _ : state) {
+    crushSeconds += Seconds([&] {
+      for (const QByteArray& stream : crushed) {
+        const auto expanded = ExpandCrushStream(stream);
+        benchmark::DoNotOptimize(expanded->constData());
+      }
+    });
+    zlibSeconds += Seconds([&] {
+      for (const QByteArray& stream : zipped) ZlibExpand(stream, out);
+    });
+  }
+  Report(state, plain, crushSeconds, zlibSeconds, packed);
 }
 
-void BM_CrushExpand(benchmark::State& state) {
+void BM_CompressAgainstZlib(benchmark::State& state) {
   if (!HaveText(state)) return;
-  const QByteArray& text = KjvText();
-  const bool blocks = state.range(0) != 0;
-  std::vector<QByteArray> streams;
-  if (blocks) {
-    for (qsizetype at = 0; at < text.size(); at += kSquashBlock)
-      streams.push_back(CrushStream(SquashBlock(text, at)));
-  } else {
-    streams.push_back(CrushStream(text));
-  }
-  qsizetype packed = 0;
-  for (const QByteArray& s : streams) packed += s.size();
+  const std::vector<QByteArray> pieces = Pieces(state.range(0));
+  qsizetype plain = 0, packed = 0;
+  for (const QByteArray& piece : pieces) plain += piece.size();
+  double crushSeconds = 0, zlibSeconds = 0;
   for (auto _ : state) {
-    for (const QByteArray& s : streams) {
-      const auto out = ExpandCrushStream(s);
-      benchmark::DoNotOptimize(out->constData());
-    }
+    packed = 0;
+    crushSeconds += Seconds([&] {
+      for (const QByteArray& piece : pieces) packed += CrushStream(piece).size();
+    });
+    zlibSeconds += Seconds([&] {
+      for (const QByteArray& piece : pieces) benchmark::DoNotOptimize(ZlibCompress(piece).constData());
+    });
   }
-  SetRates(state, text.size(), packed);
-}
-
-void BM_ZlibCompress(benchmark::State& state) {
-  if (!HaveText(state)) return;
-  const QByteArray& text = KjvText();
-  std::vector<Bytef> out(compressBound(static_cast<uLong>(text.size())));
-  uLongf size = 0;
-  for (auto _ : state) {
-    size = static_cast<uLongf>(out.size());
-    compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.constData()),
-              static_cast<uLong>(text.size()), 6);
-    benchmark::DoNotOptimize(out.data());
-  }
-  SetRates(state, text.size(), static_cast<qsizetype>(size));
-}
-
-void BM_ZlibExpand(benchmark::State& state) {
-  if (!HaveText(state)) return;
-  const QByteArray& text = KjvText();
-  std::vector<Bytef> packed(compressBound(static_cast<uLong>(text.size())));
-  uLongf packedSize = static_cast<uLongf>(packed.size());
-  compress2(packed.data(), &packedSize, reinterpret_cast<const Bytef*>(text.constData()),
-            static_cast<uLong>(text.size()), 6);
-  std::vector<Bytef> out(static_cast<size_t>(text.size()));
-  for (auto _ : state) {
-    uLongf size = static_cast<uLongf>(out.size());
-    uncompress(out.data(), &size, packed.data(), packedSize);
-    benchmark::DoNotOptimize(out.data());
-  }
-  SetRates(state, text.size(), static_cast<qsizetype>(packedSize));
+  Report(state, plain, crushSeconds, zlibSeconds, packed);
 }
 
 }  // namespace
 
-// Argument 0: one stream over the whole text; 1: a stream per 30720 bytes.
-BENCHMARK(BM_CrushCompress)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CrushExpand)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibCompress)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ZlibExpand)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpandAgainstZlib)->Arg(0)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressAgainstZlib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -15,13 +15,15 @@
 namespace {
 
 void EnsureApplication() {
-  static std::unique_ptr<QApplication> app;
-  if (app) return;
+  // Made once and never destroyed: an application object destroyed among
+  // the static objects at exit outlives what Qt needs to tear it down.
+  static QApplication* app = nullptr;
+  if (app != nullptr) return;
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
   static char name[] = "qel_bench_richbox";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QApplication>(argc, argv);
+  app = new QApplication(argc, argv);
 }
 
 QStringList Psalm119() {

@@ -15,18 +15,19 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <memory>
 
 
 namespace {
 
 void EnsureApplication() {
-  static std::unique_ptr<QCoreApplication> app;
-  if (app) return;
+  // Made once and never destroyed: an application object destroyed among
+  // the static objects at exit outlives what Qt needs to tear it down.
+  static QCoreApplication* app = nullptr;
+  if (app != nullptr) return;
   static int argc = 1;
   static char name[] = "qel_bench_startup";
   static char* argv[] = {name, nullptr};
-  app = std::make_unique<QCoreApplication>(argc, argv);
+  app = new QCoreApplication(argc, argv);
 }
 
 // The bundled King James Version compiled into the folder (2 seconds).

@@ -1,5 +1,7 @@
 #include "compiler/BMBldMod.h"
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -84,7 +86,11 @@ bool CreateVersionFile() {
   const QString path = tools.ControlFilesPath + tools.FirstToken + QStringLiteral(".Def");
   QStringList lines;
   if (!LoadFromFile(lines, path)) {
-    tools.SysStatus(QStringLiteral("*** Error *** Open failed for ") + path);
+    // Said on the status line and in the tool log, so that a build without
+    // its definition names what is missing.
+    const QString missing = QStringLiteral("*** Error *** Open failed for ") + path;
+    tools.SysStatus(missing);
+    tools.SysLog(missing, 3);
     return false;
   }
   return MakeVersion(lines, BuildTarget().header, tools.ModuleOptions, nullptr, tools.UserCompile,
@@ -554,7 +560,14 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
   target.hotTokenCandidates = QStringList();
   if (!step(OptXrefIndex())) return false;
   if (!step(MakeText())) return false;
+  // A verse index left unoptimised is logged as an error; the module is
+  // kept, with the error counted.
+  const int32_t loggedBefore = tools.LoggedProblems().errors;
   (void)OptTextIndex();
+  tools.ErrorCount += tools.LoggedProblems().errors - loggedBefore;
+  // Errors the later passes counted are the module's too.
+  ErrorToleranceMode();
+  header.SetStdInt(VF::kErrorCount, std::max(header.StdInt(VF::kErrorCount), tools.ErrorCount));
 
   header.SetModuleCode(static_cast<uint8_t>(ConvertTextModuleCodeToModuleCode(code)));
   const int32_t compiled = header.ModuleCode();
@@ -710,6 +723,13 @@ bool BuildModuleWithFolders(const TToolPaths& paths, bool noteSet, TLoggedProble
   tools.FirstToken = Token(paths.controlParms, 1);
   tools.FirstOpen = false;
   tools.SysLogOpen();
+  // A folder that is not there is named, on the screen and in the log.
+  if (!Directory_Exists(tools.SourceFolder)) {
+    tools.SysLog(QStringLiteral("*** Error *** Source folder not found: ") + tools.SourceFolder, 3);
+    tools.SysLogClose();
+    if (problems) *problems = tools.LoggedProblems();
+    return false;
+  }
   std::optional<ScopedStandardBible> standardBible;
   if (noteSet) {
     if (!EngineSelection()) standardBible.emplace();

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
+#include "compiler/SystemTools.h"
 #include "core/IoLib.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
@@ -360,3 +361,9 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
 }
 
 }  // namespace BMCKMsgs
+
+void InitialBMCKMsgs() {
+  RegisterToolRoutine(kToolPrepareMessageFile, [] {
+    if (SystemTools) (void)BMCKMsgs::PrepareUnicodeMessageFile(SystemTools->SourcePath.trimmed());
+  });
+}

@@ -63,3 +63,7 @@ void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& tar
 int VerifyMessageComments(QStringList english, QStringList target);
 
 }  // namespace BMCKMsgs
+
+// Registers the tool "Prepare Unicode Message File": it checks the file
+// named in the source box.
+void InitialBMCKMsgs();

@@ -469,12 +469,14 @@ bool TokenizeBook(const QString& fileName, int book) {
   bool previousStripper = true;
 
   // Checked when the next verse begins and at the end of the book; the
-  // message names the verse that is too long.
+  // message names the verse that is too long. Each counts as an error of
+  // the module.
   const auto checkVerseSize = [&] {
     if (verseSize <= maxVerse) return;
     ToolsLog(QStringLiteral("Verse larger than ") + QString::number(maxVerse) + QStringLiteral(" <") +
                  QFileInfo(fileName).fileName() + QLatin1Char(' ') + Place().reference + QStringLiteral("> "),
              3);
+    ++tools.ErrorCount;
     result = false;
   };
   while (source.NextLine()) {

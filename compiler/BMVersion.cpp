@@ -6,10 +6,12 @@
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
 
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
+#include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -170,15 +172,19 @@ QString Validate(const TDBControl& header) {
   const int code = header.StdByte(VF::kModuleCode);
   // The counts size the build's tables and files: each is checked before
   // anything is made from it.
-  const std::pair<const char*, int32_t> counts[] = {{"Verses", header.StdInt(VF::kNumberOfVerses)},
-                                                    {"Chapters", header.StdInt(VF::kNumberOfChapters)},
-                                                    {"Books", header.StdInt(VF::kNumberOfBooks)}};
-  for (const auto& [name, count] : counts) {
-    if (count < 1 || count > CompiledModuleFormat::kMaxVerses) {
+  // The tokenizer's sort records carry a verse or note number in five
+  // digits, so a module holds at most 99999 verses; more would be stored
+  // and searched as other verses.
+  const std::tuple<const char*, int32_t, int32_t> counts[] = {
+      {"Verses", header.StdInt(VF::kNumberOfVerses), kMaxModuleVerses},
+      {"Chapters", header.StdInt(VF::kNumberOfChapters), CompiledModuleFormat::kMaxVerses},
+      {"Books", header.StdInt(VF::kNumberOfBooks), CompiledModuleFormat::kMaxVerses}};
+  for (const auto& [name, count, most] : counts) {
+    if (count < 1 || count > most) {
       return QStringLiteral("*** Error *** Invalid Number of %1 %2: a module holds 1 to %3")
           .arg(QLatin1String(name))
           .arg(count)
-          .arg(CompiledModuleFormat::kMaxVerses);
+          .arg(most);
     }
   }
   if (header.FVersionExt.title.isEmpty()) return QStringLiteral("*** Error *** Missing Module Title");
@@ -416,9 +422,14 @@ bool CheckAbbreviation(TDBControl& header, const QString& abbreviation, int book
 bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
   const int32_t books = header.NumberOfBooks();
   const int32_t chapterCount = header.NumberOfChapters();
-  int32_t firstVerse = 1;
-  int32_t firstChapter = 1;
-  int32_t total = 0;
+  // The running counts add up numbers of 32 bits each: they are kept wider
+  // so that a wrong list is reported with its true totals.
+  int64_t firstVerse = 1;
+  int64_t firstChapter = 1;
+  int64_t total = 0;
+  const auto stored = [](int64_t value) {
+    return static_cast<int32_t>(std::min<int64_t>(value, std::numeric_limits<int32_t>::max()));
+  };
   QString firstName;
   QString lastName;
   const QString endOfFile = QStringLiteral("*** Error *** Unexpected End-of-File");
@@ -441,8 +452,8 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
       return false;
     }
     if (book == 0) header.VersionInit();
-    header.SetBookIndex(book, firstVerse);
-    header.SetBookChapterIndex(book, firstChapter);
+    header.SetBookIndex(book, stored(firstVerse));
+    header.SetBookChapterIndex(book, stored(firstChapter));
     const QString name = Token(line, 1).replace(QLatin1Char('%'), QLatin1Char(' '));
     const QString abbreviation = Token(line, 2).left(4);
     if (!CheckAbbreviation(header, abbreviation, book)) return false;
@@ -466,7 +477,7 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
       return false;
     }
 
-    int32_t sum = 0;
+    int64_t sum = 0;
     countLine.clear();
     for (int32_t chapter = 0; chapter < chapters; ++chapter) {
       while (!FindToken(countLine, countPosition).found) {
@@ -484,8 +495,8 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
                3);
         return false;
       }
-      const int32_t chapterIndex0 = firstChapter - 1 + chapter;
-      if (chapterIndex0 < chapterCount) header.SetVersesPerChapter(chapterIndex0, verses);
+      const int64_t chapterIndex0 = firstChapter - 1 + chapter;
+      if (chapterIndex0 < chapterCount) header.SetVersesPerChapter(static_cast<int32_t>(chapterIndex0), verses);
       sum += verses;
     }
     if (sum != stated) {
@@ -507,8 +518,8 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
     return false;
   }
   if (books > 0) {
-    header.SetBookIndex(books, firstVerse);
-    header.SetBookChapterIndex(books, firstChapter);
+    header.SetBookIndex(books, stored(firstVerse));
+    header.SetBookChapterIndex(books, stored(firstChapter));
   }
   SysLog(QStringLiteral("Books Loaded From ") + firstName + QStringLiteral("  ") + lastName, 0);
   bool ok = true;
@@ -529,10 +540,52 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
   return ok;
 }
 
+namespace {
+
+bool IsBibleModuleCode(int32_t code) {
+  switch (code) {
+    case mcBible:
+    case mcNonStdBible:
+    case mcApocrypha:
+    case mcKoran:
+    case mcBibleText:
+    case mcNonStdBibleText:
+    case mcApocryphaText:
+    case mcKoranText:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Without a book-name file a module takes the book names of its associated
+// Bible, when that is installed, is a Bible and names its books itself.
+void TakeAssociatedBibleBookNames(TDBControl& header) {
+  const QString associated = header.FVersionExt.associatedBible;
+  const auto& find = SystemToolsHooks().findActiveModule;
+  TEngineSelection* selection = EngineSelection();
+  if (associated.isEmpty() || !find || selection == nullptr) return;
+  const std::optional<int32_t> notePtr = find(associated);
+  if (!notePtr) return;
+  const MdsPtrSaver saver(*selection);
+  if (!selection->SetMdsPtr(VSN, *notePtr, 0, 0)) return;
+  const auto* bible = dynamic_cast<const TDBControl*>(selection->CurrentHeader());
+  if (bible == nullptr || !IsBibleModuleCode(bible->ModuleCode())) return;
+  const int32_t books = header.NumberOfBooks();
+  const TVersionExt& names = bible->FVersionExt;
+  if (names.bookNames.empty() || static_cast<int32_t>(names.bookNames.size()) != books ||
+      static_cast<int32_t>(names.bookAbbreviations.size()) != books)
+    return;
+  header.FVersionExt.bookNames = names.bookNames;
+  header.FVersionExt.bookAbbreviations = names.bookAbbreviations;
+  SysLog(QStringLiteral("Book names taken from ") + associated, 0);
+}
+
+}  // namespace
+
 bool UpdateBookNames(TDBControl& header, const QString& fileName) {
   if (!File_Exists(fileName)) {
-    // Without a file the names of the associated Bible text would be taken;
-    // the catalogue hands them over once it can.
+    TakeAssociatedBibleBookNames(header);
     return true;
   }
   QStringList lines;

@@ -26,6 +26,10 @@
 
 // The keywords in table order; position 0 ("Undefined") is no keyword.
 constexpr int kDefinitionKeywordCount = 38;
+
+// The most verses (or notes) a module may have: the build carries verse and
+// note numbers in five digits. A definition giving more is refused.
+constexpr int32_t kMaxModuleVerses = 99999;
 QString DefinitionKeyword(int position);
 
 // The lines of a definition with a cursor, as ReadLine hands them out.
@@ -54,7 +58,9 @@ bool ReadLine(TDefinitionLines& source, QString& line);
 [[nodiscard]] bool LoadBooks(TDBControl& header, TDefinitionLines& source);
 
 // Applies a book-name file (lines "name abbreviation"); True when it was
-// applied or not needed.
+// applied or not needed. Without the file the header takes the book names
+// and abbreviations of its associated Bible, when that is an installed
+// Bible with names of its own and as many books.
 [[nodiscard]] bool UpdateBookNames(TDBControl& header, const QString& fileName);
 
 // True when the abbreviation may be used for book `book` (0-based): two

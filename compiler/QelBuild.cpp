@@ -22,8 +22,14 @@
 // destination folder it made removed again; the errors it logged are
 // counted and the first of them printed.
 //
-// Exit code 0 when the module was compiled (or, with --if-missing, was there
-// already), 1 when the build failed, 2 for a wrong command line.
+// A source folder or definition that is not there is named on the console
+// and in Tools.Err.
+//
+// Exit code 0 when the module was compiled without errors (or, with
+// --if-missing, was there already), 1 when the build failed, 2 for a wrong
+// command line, 3 when the module was compiled but the build found errors
+// (they are recorded in its Version.Dat, and a module with more than ten is
+// refused by the program).
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,11 +51,19 @@
 
 namespace {
 
+// The exit codes.
+constexpr int kBuilt = 0;
+constexpr int kFailed = 1;
+constexpr int kWrongCommandLine = 2;
+constexpr int kBuiltWithErrors = 3;
+
 int Usage() {
   std::fprintf(stderr,
                "usage: qelbuild [--if-missing] [--notes] [--user-data <folder>] [--working <folder>] "
-               "<source folder> <destination folder> [<module name>]\n");
-  return 2;
+               "<source folder> <destination folder> [<module name>]\n"
+               "exit status: 0 compiled, 1 not compiled, 2 wrong command line, "
+               "3 compiled with errors (recorded in the module)\n");
+  return kWrongCommandLine;
 }
 
 QString AsFolder(const QString& path) {
@@ -135,25 +149,26 @@ int main(int argc, char** argv) {
       positional.size() == 3 ? positional[2] : QFileInfo(destination.chopped(1)).fileName();
   if (ifMissing && IsAcceptedModule(destination)) {
     std::printf("qelbuild: %s is built already\n", qPrintable(destination));
-    return 0;
+    return kBuilt;
   }
   const QStringList madeFolders = MissingFolders(destination);
   if (!QDir().mkpath(destination) || !QDir().mkpath(userData)) {
     std::fprintf(stderr, "qelbuild: cannot create %s or %s\n", qPrintable(destination), qPrintable(userData));
-    return 1;
+    return kFailed;
   }
   UDPath = AsFolder(userData);
   // The build's work files (the notes' build text among them) stay in a
   // folder of this run, never in the shared temporary folder.
   if (working.isEmpty()) working = UDPath;
 
-  if (notes) {
-    // The note set is built from a copy, so the sources stay as they are.
+  if (notes && QFileInfo(source).isDir()) {
+    // The note set is built from a copy, so the sources stay as they are
+    // (a folder that is not there is named by the build).
     const QString copy = AsFolder(working) + name + QStringLiteral("-notes/");
     QDir(copy).removeRecursively();
     if (!CopyTree(source, copy)) {
       std::fprintf(stderr, "qelbuild: cannot copy %s into %s\n", qPrintable(source), qPrintable(copy));
-      return 1;
+      return kFailed;
     }
     source = copy;
   }
@@ -168,7 +183,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qelbuild: %s was not compiled: %s (all in %sTools.Err)%s\n", qPrintable(name),
                  qPrintable(counts), qPrintable(UDPath), problems.errors > 0 ? "; the first:" : "");
     PrintProblems(problems);
-    return 1;
+    return kFailed;
   }
   std::printf("qelbuild: %s compiled into %s\n", qPrintable(name), qPrintable(destination));
   if (problems.errors + problems.warnings > 0) {
@@ -176,5 +191,13 @@ int main(int argc, char** argv) {
                  problems.errors > 0 ? "; the first:" : "");
     PrintProblems(problems);
   }
-  return 0;
+  TDBControl header;
+  const int32_t recorded =
+      header.VersionLoad(destination, destination) ? header.StdInt(VersionFormat::kErrorCount) : 0;
+  if (problems.errors > 0 || recorded > 0) {
+    std::fprintf(stderr, "qelbuild: %s was compiled with errors; the module records %d\n", qPrintable(name),
+                 static_cast<int>(recorded));
+    return kBuiltWithErrors;
+  }
+  return kBuilt;
 }

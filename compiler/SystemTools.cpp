@@ -13,6 +13,7 @@
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "editor/BMParaNo.h"
 #include "platform/Boxes.h"
 #include "platform/Seams.h"
 
@@ -56,9 +57,21 @@ std::map<int, TToolRoutine>& ToolRoutines() {
   return routines;
 }
 
+bool IsRegistered(int tool) {
+  const auto it = ToolRoutines().find(tool);
+  return it != ToolRoutines().end() && it->second;
+}
+
 void RunRegistered(int tool) {
   const auto it = ToolRoutines().find(tool);
-  if (it != ToolRoutines().end() && it->second) it->second();
+  if (it != ToolRoutines().end() && it->second) {
+    it->second();
+  } else if (tool > 0 && tool < kToolCount && *kToolCatalogue[static_cast<size_t>(tool)].batchCommand != '\0') {
+    // A tool of the catalogue that has no routine in this program says so.
+    ToolsLog(QStringLiteral("The tool \"") + QLatin1String(kToolCatalogue[static_cast<size_t>(tool)].displayName) +
+                 QStringLiteral("\" is not available in this program"),
+             3);
+  }
 }
 
 // A folder as the tools keep it: trimmed, with one trailing delimiter; an
@@ -125,6 +138,24 @@ int FindBatchCommand(const QString& command) {
 
 void RegisterToolRoutine(int tool, TToolRoutine routine) {
   ToolRoutines()[tool] = std::move(routine);
+}
+
+bool ToolHasRoutine(int tool) {
+  switch (tool) {
+    case kToolCompileNotes:
+    case kToolCheckNotes:
+      return IsRegistered(kToolBuildNotes) && IsRegistered(kToolBuildModule);
+    case kToolCheckModule:
+      return IsRegistered(kToolBuildModule);
+    default:
+      return IsRegistered(tool);
+  }
+}
+
+void InitialSystemTools() {
+  RegisterToolRoutine(kToolNumberParagraphs, [] {
+    if (SystemTools) (void)CreateParagraphNumbers(SystemTools->SourceFolder);
+  });
 }
 
 void ToolsLog(const QString& text, int level) {

@@ -120,6 +120,14 @@ int FindBatchCommand(const QString& command);
 // them; a tool without a routine runs nothing but the common steps.
 using TToolRoutine = std::function<void()>;
 void RegisterToolRoutine(int tool, TToolRoutine routine);
+// Whether choosing the tool runs a routine: its own, or for the compile and
+// check tools (4, 9, 10) those of Build Notes and Build Module. Tool 0 and
+// the reserved entries run none by design. A tool chosen without one logs
+// that it is not there.
+bool ToolHasRoutine(int tool);
+// Registers the tools whose routines belong to units below the compiler
+// (Number Paragraphs in a Book, of the editor).
+void InitialSystemTools();
 
 // Tools that build modules and the check runs.
 constexpr int kToolBuildModule = 1;
@@ -133,6 +141,8 @@ constexpr int kToolExpandImages = 7;
 constexpr int kToolUniqueWordList = 14;
 constexpr int kToolCreateAudioControlFile = 18;
 constexpr int kToolBuildIndexForNoteSet = 22;
+constexpr int kToolNumberParagraphs = 20;
+constexpr int kToolPrepareMessageFile = 24;
 
 // Module option bits of the definition (ModuleOptions).
 constexpr uint8_t kOptionCheckAns = 1;

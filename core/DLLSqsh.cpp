@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -37,6 +38,12 @@ constexpr uint8_t LiteralByte(TCrushCode code) { return static_cast<uint8_t>(~co
 
 // ---- Layout and dictionary bookkeeping, the same on both sides -----------
 
+// A new step (code) begins; its walk lists the codes of its chain.
+void BeginStep(TCrushModel& m) {
+  ++m.Step;
+  m.PathLength[m.Step & 1] = 0;
+}
+
 void ResetModel(TCrushModel& m) {
   m.FlaggedMode = 1;
   m.CodeWidth = 1;
@@ -46,28 +53,19 @@ void ResetModel(TCrushModel& m) {
   m.WindowIndex = 0;
   m.ScanPos = 1;
   m.WindowFlags.fill(0);
-  m.Prefix.fill(0);
-  m.Suffix.fill(0);
-  m.UseCount.fill(0);
-  // Stamps start above the cleared marks, so nothing is marked at first.
-  m.Step = 1;
+  // The dictionary is not cleared: an entry is read only once this stream
+  // has made it (codes above HighCode are refused, and the least-used scan
+  // starts only when every code is made). The chain marks are stamped
+  // afresh at each use. A record reused for many short streams so costs
+  // next to nothing per stream.
   m.PrevPathStale = 0;
-  m.ChainStamp = 0;
-  for (auto& marks : m.PathMark) marks.fill(0);
-  m.ChainMark.fill(0);
+  m.PathLength = {0, 0};
 }
 
-// A new step (code) begins; its walk marks the codes of its chain.
-void BeginStep(TCrushModel& m) {
-  if (++m.Step == 0) {
-    // After four thousand million codes: clear the marks and start over.
-    for (auto& marks : m.PathMark) marks.fill(0);
-    m.Step = 2;
-    m.PrevPathStale = 1;
-  }
+void AddToPath(TCrushModel& m, TCrushCode code) {
+  uint16_t& length = m.PathLength[m.Step & 1];
+  m.Path[m.Step & 1][length++] = code;
 }
-
-void MarkOnPath(TCrushModel& m, int code) { m.PathMark[m.Step & 1][code] = m.Step; }
 
 uint16_t LimitFor(const TCrushModel& m) {
   return static_cast<uint16_t>((1u << m.CodeWidth) - (m.FlaggedMode ? 0u : 256u));
@@ -89,48 +87,83 @@ void ChooseLayout(TCrushModel& m) {
   }
 }
 
-// Once the dictionary is full, the least-used scan picks the code to reuse.
-// The codes of the new entry's own prefix chain may not be picked: reusing
-// one would make the entry part of its own string, and a stream that walks
-// it could never be expanded. They are still visited (counted down, and may
-// end the scan), so the choice is the plain least-used one in every case
-// where that choice was safe. Returns 0 when every visited code was on the
-// chain; no entry is made then.
-int LeastUsedCode(TCrushModel& m, TCrushCode prefix) {
-  // The prefix is the previous step's code, whose chain that step marked.
-  const uint32_t* marks = m.PathMark[(m.Step - 1) & 1].data();
-  uint32_t stamp = m.Step - 1;
-  if (m.PrevPathStale) {
-    if (++m.ChainStamp == 0) {
-      m.ChainMark.fill(0);
-      m.ChainStamp = 1;
-    }
-    stamp = m.ChainStamp;
-    marks = m.ChainMark.data();
-    // The dictionary never holds a cycle (that is what this guards), so the
-    // walk ends; the bound only keeps a broken record from hanging us.
-    int steps = 0;
-    for (TCrushCode p = prefix; p > 0 && steps < kMaxCode; p = m.Prefix[p], ++steps)
-      m.ChainMark[p] = stamp;
-  }
+bool OnChain(const TCrushCode* chain, int length, int code) {
+  return std::find(chain, chain + length, static_cast<TCrushCode>(code)) != chain + length;
+}
 
+// The least-used choice made again with the chain's codes left out, over the
+// codes the scan visited: those after `from` up to `stop`, wrapping from
+// kMaxCode to 1. Their counts have been counted down once already (0 went
+// round to 255), which the comparison undoes. 0 when every visited code is
+// on the chain.
+int LeastUsedOffChain(TCrushModel& m, int from, int stop, const TCrushCode* chain, int length) {
+  if (++m.ChainStamp == 0) {
+    m.ChainMark.fill(0);
+    m.ChainStamp = 1;
+  }
+  for (int i = 0; i < length; ++i) m.ChainMark[chain[i]] = m.ChainStamp;
   int candidate = 0;
   int smallest = 256;
-  int code = m.ScanPos;
+  int code = from;
   do {
     code = code == kMaxCode ? 1 : code + 1;
-    const uint8_t count = m.UseCount[code];
-    if (count < smallest && marks[code] != stamp) {
+    const uint8_t count = static_cast<uint8_t>(m.UseCount[code] + 1);
+    if (count < smallest && m.ChainMark[code] != m.ChainStamp) {
       smallest = count;
       candidate = code;
     }
-    m.UseCount[code] = static_cast<uint8_t>(count - 1);
+  } while (code != stop);
+  return candidate;
+}
+
+// Once the dictionary is full, the least-used scan picks the code to reuse:
+// it visits the codes after ScanPos in order, wrapping from kMaxCode to 1,
+// counts each down by one and stops at the first whose count has just
+// reached 0, or back at ScanPos; the first visited code of least count is
+// taken. The codes of the new entry's own prefix chain may not be taken:
+// reusing one would make the entry part of its own string, and a stream that
+// walks it could never be expanded. They are still visited (counted down,
+// and may end the scan), so the choice is the plain least-used one in every
+// case where that choice was safe. Returns 0 when every visited code was on
+// the chain; no entry is made then.
+int LeastUsedCode(TCrushModel& m, TCrushCode prefix) {
+  // The prefix is the previous step's code, whose chain that step listed,
+  // unless a reuse has changed the chain since: then it is walked again.
+  const int previous = (m.Step - 1) & 1;
+  TCrushCode* chain = m.Path[previous].data();
+  if (m.PrevPathStale) {
+    // The dictionary never holds a cycle (that is what this guards), so the
+    // walk ends; the bound only keeps a broken record from hanging us.
+    int length = 0;
+    for (TCrushCode p = prefix; p > 0 && length < kMaxCode; p = m.Entries[p].Prefix) chain[length++] = p;
+    m.PathLength[previous] = static_cast<uint16_t>(length);
+  }
+  const int chainLength = m.PathLength[previous];
+
+  uint8_t* const counts = m.UseCount.data();
+  const int from = m.ScanPos;
+  int candidate = 0;
+  int smallest = 256;
+  int code = from;
+  do {
+    code = code == kMaxCode ? 1 : code + 1;
+    const uint8_t count = counts[code];
+    if (count < smallest) {
+      smallest = count;
+      candidate = code;
+    }
+    counts[code] = static_cast<uint8_t>(count - 1);
     if (count == 1) break;  // its count has just reached 0
-  } while (code != m.ScanPos);
+  } while (code != from);
   m.ScanPos = static_cast<uint16_t>(code);
+  // The plain choice is nearly always off the chain (the chain was just
+  // used, so its counts are high); only when it is not is the choice made
+  // again without the chain.
+  if (OnChain(chain, chainLength, candidate)) candidate = LeastUsedOffChain(m, from, code, chain, chainLength);
   // Reusing a code of this step's own chain changes that chain: the next
   // step must walk it again.
-  m.PrevPathStale = candidate != 0 && m.PathMark[m.Step & 1][candidate] == m.Step;
+  const int current = m.Step & 1;
+  m.PrevPathStale = candidate != 0 && OnChain(m.Path[current].data(), m.PathLength[current], candidate);
   return candidate;
 }
 
@@ -149,8 +182,7 @@ int NewEntryCode(TCrushModel& m, TCrushCode prefix) {
 }
 
 void SetEntry(TCrushModel& m, int code, TCrushCode prefix, uint8_t suffix) {
-  m.Prefix[code] = prefix;
-  m.Suffix[code] = suffix;
+  m.Entries[code] = {prefix, suffix};
   m.UseCount[code] = 2;
 }
 
@@ -332,18 +364,20 @@ struct ExpandCall {
         s.RepeatLeft = static_cast<uint8_t>(s.RepeatLeft - n);
         if (s.RepeatLeft != 0) return false;
       }
-      // Plain bytes straight through while there is room for all of them.
+      // Plain bytes straight through while there is room for them.
       int depth = s.StackDepth;
       if (!s.EscapeHeld) {
-        int room = outLen - outPos;
-        while (depth != 0 && room != 0) {
-          const uint8_t b = s.Stack[depth - 1];
-          if (b == kEscape) break;
-          out[outPos++] = b;
-          --room;
-          --depth;
-          s.LastOut = b;
+        const uint8_t* const stack = s.Stack.data();
+        uint8_t* const to = out + outPos;
+        const int most = std::min(depth, outLen - outPos);
+        int n = 0;
+        while (n < most && stack[depth - 1 - n] != kEscape) {
+          to[n] = stack[depth - 1 - n];
+          ++n;
         }
+        if (n != 0) s.LastOut = to[n - 1];
+        outPos += n;
+        depth -= n;
       }
       s.StackDepth = static_cast<uint16_t>(depth);
       if (depth == 0) return true;
@@ -386,15 +420,24 @@ CodeResult ReadCode(ExpandCall& c) {
   if (code > static_cast<int>(m.HighCode)) return CodeResult::Damaged;
 
   BeginStep(m);
+  // Down the chain from the code to its literal: the string's bytes go on
+  // the stack last first, and the codes on this step's path.
+  const TCrushModel::TCrushEntry* const entries = m.Entries.data();
+  uint8_t* const counts = m.UseCount.data();
+  uint8_t* const stack = s.Stack.data();
+  TCrushCode* const path = m.Path[m.Step & 1].data();
   int depth = 0;
   TCrushCode p = code;
   while (p > 0) {
     if (depth == kMaxCode) return CodeResult::Damaged;  // a cycle; cannot come from crush
-    s.Stack[depth++] = m.Suffix[p];
-    m.UseCount[p] = 4;
-    MarkOnPath(m, p);
-    p = m.Prefix[p];
+    const TCrushModel::TCrushEntry entry = entries[p];
+    stack[depth] = entry.Suffix;
+    path[depth] = p;
+    ++depth;
+    counts[p] = 4;
+    p = entry.Prefix;
   }
+  m.PathLength[m.Step & 1] = static_cast<uint16_t>(depth);
   const uint8_t first = LiteralByte(p);
   s.Stack[depth++] = first;
   s.StackDepth = static_cast<uint16_t>(depth);
@@ -426,7 +469,6 @@ void initCrush(TCrushState& work) {
   work.HeldSymbol = -1;
   work.InputEnded = 0;
   ResetModel(work.Model);
-  work.Slots.fill({});
   work.HashHead.fill(0);
 }
 
@@ -490,7 +532,7 @@ bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t
           if (next == 0) break;
           s.Current = next;
           s.Model.UseCount[next] = 4;
-          MarkOnPath(s.Model, next);
+          AddToPath(s.Model, next);
         }
         if (symbol == kNeedInput) {
           going = false;
@@ -550,7 +592,6 @@ void initExpandCrush(TExpandState& work) {
   work.StackDepth = 0;
   work.Damaged = 0;
   ResetModel(work.Model);
-  work.Stack.fill(0);
 }
 
 bool expandCrush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t& outputCount,
@@ -649,10 +690,19 @@ bool FeedStream(QByteArrayView in, int inputBlock, int outputBlock, State& work,
   }
 }
 
+// One record of each kind per thread, made once: a record is large, and
+// the init calls make a used one as good as new at next to no cost, which
+// matters for the many short streams of squashed files and archives.
+template <class State>
+State& ThreadRecord() {
+  thread_local const std::unique_ptr<State> record = std::make_unique<State>();
+  return *record;
+}
+
 }  // namespace
 
 QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
-  auto work = std::make_unique<TCrushState>();
+  TCrushState* const work = &ThreadRecord<TCrushState>();
   initCrush(*work);
   QByteArray result;
   (void)FeedStream(input, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, kEndRoom, 65535),
@@ -661,7 +711,7 @@ QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
 }
 
 std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBlock, int outputBlock) {
-  auto work = std::make_unique<TExpandState>();
+  TExpandState* const work = &ThreadRecord<TExpandState>();
   initExpandCrush(*work);
   QByteArray result;
   if (!FeedStream(stream, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, 1, 65535), *work,
@@ -671,7 +721,7 @@ std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBloc
 }
 
 QByteArray SquashBytes(QByteArrayView plain) {
-  auto work = std::make_unique<TCrushState>();
+  TCrushState* const work = &ThreadRecord<TCrushState>();
   initCrush(*work);
   std::vector<uint8_t> buffer(static_cast<size_t>(SquashFormat::kBlockLimit));
   const auto* data = reinterpret_cast<const uint8_t*>(plain.data());
@@ -693,7 +743,7 @@ std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed, TSquashFa
   TSquashFault ignored = TSquashFault::None;
   TSquashFault& result = fault ? *fault : ignored;
   result = TSquashFault::None;
-  auto work = std::make_unique<TExpandState>();
+  TExpandState* const work = &ThreadRecord<TExpandState>();
   initExpandCrush(*work);
   std::vector<uint8_t> buffer(static_cast<size_t>(SquashFormat::kBlockLimit));
   QByteArray plain;

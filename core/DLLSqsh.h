@@ -52,22 +52,29 @@ struct TCrushModel {
   uint16_t WindowIndex = 0;   // next window slot
   uint16_t ScanPos = 1;       // where the least-used scan stopped last
   std::array<uint8_t, CrushFormat::kWindowSize> WindowFlags{};
-  // Indexed by code; element 0 unused.
-  std::array<TCrushCode, CrushFormat::kMaxCode + 1> Prefix{};
-  std::array<uint8_t, CrushFormat::kMaxCode + 1> Suffix{};
+  // The dictionary, indexed by code; element 0 unused. An entry's prefix and
+  // suffix sit together, so a walk down a chain reads one word an entry.
+  struct TCrushEntry {
+    TCrushCode Prefix = 0;
+    uint8_t Suffix = 0;
+  };
+  std::array<TCrushEntry, CrushFormat::kMaxCode + 1> Entries{};
+  // Kept apart, so that the least-used scan reads the counts straight.
   std::array<uint8_t, CrushFormat::kMaxCode + 1> UseCount{};  // modulo 256
   // A reused code may not come from the new entry's own prefix chain. That
-  // chain is the previous code's, which each side walks anyway: the codes of
-  // step n's walk carry the stamp n in PathMark[n & 1]. When a reuse changed
-  // the chain after its walk, the next reuse walks it afresh (ChainMark).
+  // chain is the previous code's, which each side walks anyway: step n's
+  // walk lists its codes in Path[n & 1]. When a reuse changed the chain
+  // after its walk (PrevPathStale), the next reuse walks it afresh.
   uint32_t Step = 1;
   uint8_t PrevPathStale = 0;
+  std::array<uint16_t, 2> PathLength{};
+  std::array<std::array<TCrushCode, CrushFormat::kMaxCode>, 2> Path{};
+  // Marks of the rare exact scan, stamped afresh each time.
   uint32_t ChainStamp = 0;
-  std::array<std::array<uint32_t, CrushFormat::kMaxCode + 1>, 2> PathMark{};
   std::array<uint32_t, CrushFormat::kMaxCode + 1> ChainMark{};
 };
 
-// The compressor's record (about 220 KB; allocate it, do not put it on the
+// The compressor's record (about 170 KB; allocate it, do not put it on the
 // stack); initCrush before each stream.
 struct TCrushState {
   uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
@@ -96,7 +103,7 @@ struct TCrushState {
   std::array<TCrushCode, 1u << CrushFormat::kHashBits> HashHead{};
 };
 
-// The expander's record (about 135 KB); initExpandCrush before each stream.
+// The expander's record (about 90 KB); initExpandCrush before each stream.
 struct TExpandState {
   uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
   uint32_t BitBuffer = 0;     // input bits read but not yet used, lowest first

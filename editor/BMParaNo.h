@@ -29,3 +29,11 @@ bool IsModuleContainParagraphNumbers(const QStringList& lines);
 // given). The paragraph text keeps everything after the token, trimmed.
 // True when any line was rewritten.
 bool AddParagraphNumbers(QStringList& lines, int32_t& counter, bool indent);
+
+// The "Number the Paragraphs of a Book" system tool: numbers the paragraphs
+// of every note text file of a module with one counter running over all of
+// them, indented, and saves each file that changed. `module` is the module's
+// abbreviation (a note set the catalogue knows) or its folder; the note type
+// is the catalogued module's, topics when it is not catalogued. What it did
+// goes to the tool log. False when no note file was found.
+bool CreateParagraphNumbers(const QString& module);

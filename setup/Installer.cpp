@@ -18,6 +18,9 @@ constexpr int kFirstOldVersion = 7000001;
 constexpr int kLastOldVersion = 8999999;
 constexpr int kStartSucceeded = 32;
 
+// Set by every failure the installer reports during a run.
+bool runFailed = false;
+
 bool AnyMatches(const QString& folder, const QString& mask) {
   QDir dir(folder);
   return !dir.entryList({mask}, QDir::Files | QDir::CaseSensitive).isEmpty() ||
@@ -39,7 +42,10 @@ QString StartTarget(const QString& program) { return program; }
 void Start(const SetupSys::TStarter& starter, const QString& program, const QStringList& arguments,
            const QString& folder) {
   const int result = starter.start(program, arguments, SetupSys::UnMakePath(folder));
-  if (result < kStartSucceeded) SetupSys::ShowMessageBox(StartErrorText(result, program), QStringLiteral("WinExec"));
+  if (result < kStartSucceeded) {
+    runFailed = true;
+    SetupSys::ShowMessageBox(StartErrorText(result, program), QStringLiteral("WinExec"));
+  }
 }
 
 void HandOverModules(const QString& mediumFolder, const QString& programFolder, const SetupSys::TStarter& starter) {
@@ -91,6 +97,7 @@ QStringList ModuleArchives(const QString& folder) {
 }
 
 void ShowSetupError(const QString& text) {
+  runFailed = true;
   // The two addresses are kept as one setting, separated by "/" like the
   // paths in them; a reader sees them apart.
   QString addresses = QStringLiteral(QEL_DOWNLOAD_ADDRESSES);
@@ -155,7 +162,9 @@ bool IsInstalledProgramNewer(const QString& mediumProgram, const QString& argume
   return !mediumInfo.isFile() || installedInfo.lastModified() > mediumInfo.lastModified();
 }
 
-void InstallProgram(const QString& ownPath, const QString& argument, const SetupSys::TStarter& starter) {
+namespace {
+
+void RunInstaller(const QString& ownPath, const QString& argument, const SetupSys::TStarter& starter) {
   QString medium = MakePath(QFileInfo(ownPath).absolutePath());
   const QString dvd = medium + QStringLiteral("qel/win32/");
   if (FileExists(dvd + QStringLiteral("Qel.Ex_"))) medium = dvd;
@@ -172,12 +181,25 @@ void InstallProgram(const QString& ownPath, const QString& argument, const Setup
     return;
   }
   if (IsInstalledProgramNewer(medium + QStringLiteral("Qel.Ex_"), argument)) return;
-  if (!SetupSys::CopyFile(medium + QStringLiteral("Qel.Ex_"), temporary + QStringLiteral("Qel.Exe"))) return;
+  // The copies have shown their own message when they fail.
+  if (!SetupSys::CopyFile(medium + QStringLiteral("Qel.Ex_"), temporary + QStringLiteral("Qel.Exe"))) {
+    runFailed = true;
+    return;
+  }
   if (FileExists(medium + QStringLiteral("RApi.Dl_")) &&
       !SetupSys::CopyFile(medium + QStringLiteral("RApi.Dl_"), temporary + QStringLiteral("Rapi.DLL"))) {
+    runFailed = true;
     return;
   }
   Start(starter, temporary + QStringLiteral("Qel.Exe"), {medium}, temporary);
+}
+
+}  // namespace
+
+bool InstallProgram(const QString& ownPath, const QString& argument, const SetupSys::TStarter& starter) {
+  runFailed = false;
+  RunInstaller(ownPath, argument, starter);
+  return !runFailed;
 }
 
 }  // namespace Installer

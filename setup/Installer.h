@@ -42,7 +42,9 @@ void ShowSetupError(const QString& text);
 // The text for a start result below 32 (captioned "WinExec").
 QString StartErrorText(int result, const QString& program);
 
-// The whole installer run.
-void InstallProgram(const QString& ownPath, const QString& argument, const SetupSys::TStarter& starter);
+// The whole installer run. False when it failed (a box said why): a script
+// that installs can tell from the exit status. Handing modules over, or
+// leaving a newer installed program alone, is no failure.
+bool InstallProgram(const QString& ownPath, const QString& argument, const SetupSys::TStarter& starter);
 
 }  // namespace Installer

@@ -9,6 +9,5 @@ int SetupMain(const QString& ownPath, const QStringList& arguments, const SetupS
     Uninstaller::TUninstall uninstall(ownPath, starter);
     return uninstall.Run(argument(1), argument(2), argument(3), argument(4)) || uninstall.Cancelled() ? 0 : 1;
   }
-  Installer::InstallProgram(ownPath, argument(1), starter);
-  return 0;
+  return Installer::InstallProgram(ownPath, argument(1), starter) ? 0 : 1;
 }

@@ -12,6 +12,7 @@
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "compiler/BMBldMod.h"
+#include "compiler/BMCKMsgs.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/BMCheckVerses.h"
 #include "compiler/BMAscii.h"
@@ -114,6 +115,8 @@ void InitialModuleCompiler() {
   InitialBMIndex();
   InitialBMAudio();
   InitialBMTokDmp();
+  InitialBMCKMsgs();
+  InitialSystemTools();
   InitialAutoFmt();
   InitialBMCnvTxt();
   InitialBMCvtBbl();

@@ -328,6 +328,8 @@ void InstallAudio() {
   });
 }
 
+}  // namespace
+
 void InstallWindowSystemSeams() {
   Platform::InstallScreenDisplayInfo();
   // A screen reader that the accessibility layer serves counts as present.
@@ -382,8 +384,6 @@ void InstallWindowSystemSeams() {
     }
   });
 }
-
-}  // namespace
 
 void InstallStudyCommands() {
   // A reference typed into a passage window opens Go to Passage.

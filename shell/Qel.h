@@ -16,6 +16,12 @@ void InstallStudyCommands();
 // each asking about unsaved changes.
 void InstallEditor();
 
+// The window system's seams the program's body installs before phase 1:
+// the screen, the system clipboard, the boxes (unless nobody is at the
+// screen), printing, the editor, the study commands, the hover pop-ups and
+// the other services the windows call on.
+void InstallWindowSystemSeams();
+
 // Chooses the window system before the application object exists: on a
 // Wayland session the program runs through the session's X11 server, where
 // a program may place its own windows (the text windows move with the main

@@ -8,6 +8,7 @@
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
+#include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -171,6 +172,34 @@ TEST_F(ModuleBuildTest, SeriousErrorsAskInvalidStrongsNumbersStop) {
   SetVerse("Ob", 2, "Behold 99999");
   EXPECT_FALSE(Build());
   EXPECT_TRUE(capture_.boxes.shown.empty());
+}
+
+// A verse over the size limit is an error of the module: it is counted
+// with the others, asked about past ten, and recorded in the header, so
+// that the start refuses a module built with too many.
+TEST_F(ModuleBuildTest, VersesOverTheSizeLimitAreErrorsRecordedInTheModule) {
+  SetDeveloperSetting(false);
+  QStringList words;
+  for (int i = 0; i < 1000; ++i) words << QString(QChar('a' + i / 26 % 26)) + QChar('a' + i % 26);
+  const QString tooLong = words.join(", ");  // about 4000 characters
+  SetVerse("Ob", 2, tooLong);
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty());
+  EXPECT_EQ(TModuleReader(Module()).Record().header.StdInt(VF::kErrorCount), 1);
+
+  for (int verse = 3; verse <= 13; ++verse) SetVerse("Ob", verse, tooLong);
+  capture_.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(Build());
+  ASSERT_EQ(capture_.boxes.shown.size(), 1u);
+  EXPECT_EQ(capture_.boxes.shown[0].text,
+            "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
+  EXPECT_EQ(TModuleReader(Module()).Record().header.StdInt(VF::kErrorCount), 1) << "the module stays";
+
+  capture_.boxes.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  const int32_t recorded = TModuleReader(Module()).Record().header.StdInt(VF::kErrorCount);
+  EXPECT_EQ(recorded, 12);
+  EXPECT_FALSE(QualityCheck(recorded));
 }
 
 TEST_F(ModuleBuildTest, CharacterClassesAreRestoredAfterABuild) {

@@ -125,11 +125,17 @@ TEST_F(DefinitionTest, CountsOutsideTheirRangeStopTheBuild) {
   };
   const std::pair<QStringList, QString> cases[] = {
       {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 2147483647"),
-       "*** Error *** Invalid Number of Verses 2147483647: a module holds 1 to 16777215"},
+       "*** Error *** Invalid Number of Verses 2147483647: a module holds 1 to 99999"},
       {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses -1"),
-       "*** Error *** Invalid Number of Verses -1: a module holds 1 to 16777215"},
+       "*** Error *** Invalid Number of Verses -1: a module holds 1 to 99999"},
       {lexicon("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 0"),
-       "*** Error *** Invalid Number of Verses 0: a module holds 1 to 16777215"},
+       "*** Error *** Invalid Number of Verses 0: a module holds 1 to 99999"},
+      // The build numbers verses in five digits: a larger Bible would be
+      // searched as verses of other numbers.
+      {QStringList{"ModuleShortTitle Big ModuleTitle Big ModuleCode NonStdBible LanguageCode ENG",
+                   "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 124408 FirstNTVerse 124409", "DefineContents",
+                   "Long Lo 1 124408", "124408"},
+       "*** Error *** Invalid Number of Verses 124408: a module holds 1 to 99999"},
       {lexicon("NumberOfBooks 1 NumberOfChapters 0 NumberOfVerses 5"),
        "*** Error *** Invalid Number of Chapters 0: a module holds 1 to 16777215"},
       {lexicon("NumberOfBooks 16777216 NumberOfChapters 1 NumberOfVerses 5"),
@@ -176,6 +182,11 @@ TEST_F(DefinitionTest, BookListFaults) {
        "*** Error *** Unprocessed data in file <Extra Ex 1 1> Number of Books likely too small."},
       {"Kings Ki 3 11", {"2 3 6"}, false,
        "*** Error *** Incorrect Total Number of Verses.  Correct Total: 11 Total Specified: 10"},
+      // Counts whose sum is beyond 32 bits are reported with their true sum.
+      {"Kings Ki 3 10", {"2147483647 2147483647 5"}, false,
+       "*** Error *** Incorrect Verse Total for Book Ki Correct Total: 4294967299 Total Specified: 10"},
+      {"Kings Ki 3 10", {"2147483647 2147483647 5"}, false,
+       "*** Error *** Incorrect Total Number of Verses.  Correct Total: 4294967299 Total Specified: 10"},
   };
   for (const auto& [bookLine, counts, result, message] : cases) {
     EXPECT_EQ(Make(OneBook(bookLine, counts)), result) << message.toStdString();
@@ -210,6 +221,47 @@ TEST_F(DefinitionTest, BookNameFileReplacesNamesAndAbbreviations) {
   EXPECT_FALSE(run({"Only"}));
   EXPECT_FALSE(run({"Onlyone Oo", "Missing"}));
   EXPECT_TRUE(UpdateBookNames(header, Path("absent.Lst")));
+}
+
+// Without a book-name file a module takes the names of its associated
+// Bible, when that is an installed Bible naming its books itself.
+TEST_F(DefinitionTest, WithoutABookNameFileTheAssociatedBibleNamesTheBooks) {
+  TDBControl bible;
+  bible.SetModuleCode(mcNonStdBible);
+  bible.SetStdInt(VF::kNumberOfBooks, 2);
+  bible.FVersionExt.bookNames = {"First Words", "Last Words"};
+  bible.FVersionExt.bookAbbreviations = {"FWo", "LWo"};
+  TDBControl notes = bible;
+  notes.SetModuleCode(mcNotes);
+  TestSupport::FakeEngineSelection selection;
+  selection.Add(VSN, 4, &bible);
+  selection.Add(VSN, 5, &notes);
+  const ScopedEngineSelection installed(&selection);
+  SystemToolsHooks().findActiveModule = [](const QString& abbreviation) -> std::optional<int32_t> {
+    if (abbreviation == "NSB") return 4;
+    if (abbreviation == "NOT") return 5;
+    return std::nullopt;
+  };
+
+  const auto take = [&](const QString& associated, int32_t books) {
+    header.VersionClear();
+    header.SetStdInt(VF::kNumberOfBooks, books);
+    header.FVersionExt.associatedBible = associated;
+    EXPECT_TRUE(UpdateBookNames(header, Path("absent.Lst")));
+    return header.FVersionExt.bookNames;
+  };
+  EXPECT_EQ(take("NSB", 2), QStringList({"First Words", "Last Words"}));
+  EXPECT_EQ(header.FVersionExt.bookAbbreviations, QStringList({"FWo", "LWo"}));
+  EXPECT_TRUE(selection.stack.empty());
+  // Not a Bible, other books, no associated Bible, or one not installed.
+  EXPECT_TRUE(take("NOT", 2).isEmpty());
+  EXPECT_TRUE(take("NSB", 3).isEmpty());
+  EXPECT_TRUE(take("", 2).isEmpty());
+  EXPECT_TRUE(take("XYZ", 2).isEmpty());
+  // A Bible without names of its own gives none.
+  bible.FVersionExt.bookNames.clear();
+  bible.FVersionExt.bookAbbreviations.clear();
+  EXPECT_TRUE(take("NSB", 2).isEmpty());
 }
 
 // The bundled module's definition compiles to the standard versification.

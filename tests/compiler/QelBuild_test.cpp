@@ -120,25 +120,33 @@ TEST_F(QelBuildTest, RecordsLargerThanSixtyFourKilobytesReadBackWhole) {
     if (note.size() % 11 == 10) note << QString();
     note << ' ' + noteWords.mid(at, 16).join(", ") + '.';
   }
+  // Its verse index stays unoptimised, which the build counts as an error
+  // of the module and its exit status tells.
   WriteNoteSet({{7, note}});
-  ASSERT_EQ(Run({"--notes", Path("src"), Path("Big"), "Big"}), 0) << output.toStdString();
+  ASSERT_EQ(Run({"--notes", Path("src"), Path("Big"), "Big"}), 3) << output.toStdString();
+  EXPECT_TRUE(output.contains("TextNdx.Dat:a - Not Optimized")) << output.toStdString();
+  EXPECT_TRUE(output.contains("Big was compiled with errors; the module records 1")) << output.toStdString();
   {
     TModuleReader reader(Path("Big/"));
     ASSERT_EQ(reader.Result(), 0);
+    EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 1);
     EXPECT_EQ(LetterRuns(reader.Texts(8).join(' ')), noteWords);
     EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')).mid(0, 5), QStringList({"The", "note", "about", "am", "an"}));
     EXPECT_EQ(LetterRuns(reader.Texts(40).join(' ')).mid(0, 4), QStringList({"The", "note", "about", "sa"}));
   }
 
-  // A verse of 2 MB in a Bible: it is reported as too long, and counts as
-  // one error, which the program tolerates.
+  // A verse of 2 MB in a Bible: it is reported as too long and leaves the
+  // verse index unoptimised, two errors, which the program tolerates: the
+  // module is written, records them, and the exit status says so.
   CopyBible();
   const QStringList verseWords = Words(2 * 1024 * 1024);
   SetVerse("Ob", 2, verseWords.join(", "));
-  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 0) << output.toStdString();
+  ASSERT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 3) << output.toStdString();
   EXPECT_TRUE(output.contains("Verse larger than 3072 <Ob Ob 1:2>")) << output.toStdString();
+  EXPECT_TRUE(output.contains("KJV3 was compiled with errors; the module records 2")) << output.toStdString();
   TModuleReader reader(Path("KJV3/"));
   ASSERT_EQ(reader.Result(), 0);
+  EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 2);
   EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')), verseWords);
   EXPECT_EQ(LetterRuns(reader.Texts(1).join(' ')).mid(0, 4), QStringList({"The", "vision", "2377", "of"}));
   EXPECT_EQ(LetterRuns(reader.Texts(60).join(' ')).mid(0, 2), QStringList({"To", "the"}));
@@ -168,6 +176,39 @@ TEST_F(QelBuildTest, ABuildWithTooManyErrorsIsRefused) {
   EXPECT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 1) << output.toStdString();
   EXPECT_EQ(File("KJV3/Text.Dat"), text);
   EXPECT_EQ(File("KJV3/Version.Dat"), header);
+}
+
+// Twelve verses over the size limit are twelve errors: more than the
+// program takes, so the build is refused and --if-missing does not take the
+// module as built.
+TEST_F(QelBuildTest, TwelveVersesOverTheSizeLimitAreRefused) {
+  CopyBible();
+  const QString tooLong = Words(4000).join(", ");
+  for (int verse = 2; verse <= 13; ++verse) SetVerse("Ob", verse, tooLong);
+  EXPECT_EQ(Run({Path("src"), Path("KJV3"), "KJV3"}), 1) << output.toStdString();
+  EXPECT_TRUE(output.contains("Module has 12 serious formatting errors")) << output.toStdString();
+  EXPECT_TRUE(output.contains("KJV3 was not compiled: 13 errors")) << output.toStdString();
+  EXPECT_EQ(Run({"--if-missing", Path("src"), Path("KJV3"), "KJV3"}), 1) << output.toStdString();
+  EXPECT_FALSE(output.contains("built already")) << output.toStdString();
+}
+
+// A definition or source folder that is not there is named on the console
+// and in the tool log.
+TEST_F(QelBuildTest, WhatIsMissingIsNamed) {
+  CopyBible();
+  ASSERT_TRUE(QFile::remove(Path("src/KJV3.Def")));
+  const std::pair<QStringList, QString> cases[] = {
+      {{Path("src"), Path("KJV3"), "KJV3"}, "Open failed for " + Path("src/KJV3.Def")},
+      {{Path("nowhere"), Path("KJV3"), "KJV3"}, "Source folder not found: " + Path("nowhere/")},
+      {{"--notes", Path("nowhere"), Path("KJV3"), "KJV3"}, "Source folder not found: " + Path("nowhere/")},
+  };
+  for (const auto& [arguments, missing] : cases) {
+    EXPECT_EQ(Run(arguments), 1) << output.toStdString();
+    EXPECT_TRUE(output.contains("1 error, 0 warnings")) << output.toStdString();
+    EXPECT_TRUE(output.contains(missing)) << output.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(File("log/Tools.Err")).contains(missing)) << missing.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(Path("KJV3")));
 }
 
 // --if-missing takes an installed module as built only when the program

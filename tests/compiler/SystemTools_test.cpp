@@ -1,5 +1,7 @@
 #include "compiler/SystemTools.h"
 
+#include "compiler/BMCKMsgs.h"
+
 #include <QDir>
 #include <QRegularExpression>
 
@@ -246,6 +248,49 @@ TEST_F(SystemToolsTest, DestroyingClearsOnlyTheToolsWorkFiles) {
   WriteFile("Temp/anything", "z");
   tools_.reset();
   EXPECT_FALSE(QDir(Path("Temp")).exists());
+}
+
+// Number Paragraphs in a Book numbers the note files of the module folder
+// in the source box with one counter; Prepare Unicode Message File checks
+// the file in the source box; a catalogue tool without a routine says so.
+TEST_F(SystemToolsTest, ParagraphNumbersAndMessageFileToolsRunTheirRoutines) {
+  InitialSystemTools();
+  InitialBMCKMsgs();
+  EXPECT_TRUE(ToolHasRoutine(kToolNumberParagraphs));
+  EXPECT_TRUE(ToolHasRoutine(kToolPrepareMessageFile));
+  MakeFolder("Book/Book01");
+  WriteFile("Book/Book01/t00001", "00001 One\r\n$$ First words.\r\n plain line\r\n$$ Second words.\r\n");
+  WriteFile("Book/Book01/t00002", "00002 Two\r\n   $$ Third words.\r\n");
+  WriteFile("Book/Book01/x00001", "$$ not a note file\r\n");
+  const auto run = [&](int tool, const QString& source) {
+    tools_->FormInit(tool, -1, false);
+    tools_->SourcePath = source;
+    tools_->CmdOKClick();
+    QStringList screen;
+    for (const QString& line : tools_->LogLines()) screen << WithoutTime(line);
+    return screen.join('\n');
+  };
+
+  const QString numbered = run(kToolNumberParagraphs, Path("Book"));
+  EXPECT_TRUE(numbered.contains("3 paragraphs numbered, 2 of 2 files changed")) << numbered.toStdString();
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, Path("Book/Book01/t00001")));
+  EXPECT_EQ(lines, QStringList({"00001 One", " \\!\\@1.\\@\\! First words.", " plain line",
+                                " \\!\\@2.\\@\\! Second words."}));
+  ASSERT_TRUE(LoadFromFile(lines, Path("Book/Book01/t00002")));
+  EXPECT_EQ(lines.value(1), " \\!\\@3.\\@\\! Third words.");
+  ASSERT_TRUE(LoadFromFile(lines, Path("Book/Book01/x00001")));
+  EXPECT_EQ(lines.value(0), "$$ not a note file");
+  EXPECT_TRUE(run(kToolNumberParagraphs, Path("Nothing")).contains("No note files found for "));
+
+  // Without a language extension the message tool tells how it is used.
+  const QString checked = run(kToolPrepareMessageFile, Path("Messages"));
+  EXPECT_TRUE(checked.contains("Check QEL Messages")) << checked.toStdString();
+
+  RegisterToolRoutine(kToolNumberParagraphs, nullptr);
+  EXPECT_FALSE(ToolHasRoutine(kToolNumberParagraphs));
+  EXPECT_TRUE(run(kToolNumberParagraphs, Path("Book"))
+                  .contains("The tool \"Number Paragraphs in a Book\" is not available in this program"));
 }
 
 TEST_F(SystemToolsTest, CatalogueAndBatchCommands) {

@@ -1,7 +1,7 @@
 // The workstation installs itself and goes again: the setup program is
-// started from a medium built here (installer texts, language and common
-// archives, the compiled King James Version as a module archive, the
-// workstation itself); the workstation installs into a temporary root as a
+// started from a medium made by scripts/make_medium.py (installer texts,
+// language and common archives, the compiled King James Version as a module
+// archive, the workstation itself); the workstation installs into a temporary root as a
 // new user would, the installed workstation it starts comes up with the
 // medium's module installed, and the uninstaller the installation made
 // takes all of it away again and nothing else.
@@ -27,15 +27,6 @@
 namespace {
 
 constexpr int kWaitMs = 240000;
-
-QByteArray MessageBlock() {
-  QString text = QStringLiteral("ENG KJV English\r\n");
-  for (int i = 0; i < 35; ++i) {
-    const QString entry = i == 14 ? QStringLiteral("Lumvera Bible") : QStringLiteral("text ") + QString::number(i);
-    text += QStringLiteral(" %1").arg(i, 3, 10, QLatin1Char('0')) + entry + QStringLiteral("\r\n");
-  }
-  return text.toUtf8();
-}
 
 // The processes whose program file is `program` (the installed workstation
 // that install mode started on its own).
@@ -80,27 +71,29 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   const QString kjv = TestSupport::CompiledKjv(error);
   ASSERT_FALSE(kjv.isEmpty()) << error.toStdString();
   const QString medium = Path("Medium/");
-  const QString source = Path("source/");
-  for (const QString& folder : {medium, source, Path("tmp"), Path("home"), Path("Documents"), Path("Desktop")}) {
+  for (const QString& folder : {Path("KJV"), Path("tmp"), Path("home"), Path("Documents"), Path("Desktop")}) {
     QDir().mkpath(folder);
   }
-  ASSERT_TRUE(TestSupport::WriteAll(medium + "Install.Msg", MessageBlock()));
-  for (const char* name : {"helpEng.chm", "TutorEng.Chm", "VIReadMe.Eng", "WhatsNew.Eng"}) {
-    ASSERT_TRUE(TestSupport::WriteAll(source + name, name));
-  }
-  const QString data = TestSupport::SourceDir() + "/data/";
-  Archive("LangENG", {data + "Messages.Eng", source + "helpEng.chm", source + "TutorEng.Chm"});
-  Archive("Common", {data + "Paragrap.Map", data + "Desktop.Idt", source + "VIReadMe.Eng", source + "WhatsNew.Eng"});
-  QStringList kjvFiles;
+  // The medium is made as a release is: by the medium script, from the
+  // build's programs and the compiled module.
   for (const QString& name : QDir(kjv).entryList(QDir::Files)) {
-    if (name != "Compiled.Ok") kjvFiles << kjv + name;
+    if (name == "Compiled.Ok") continue;
+    ASSERT_TRUE(QFile::copy(kjv + name, Path("KJV/") + name));
   }
-  Archive("KJV", kjvFiles);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QEL_SETUP_PROGRAM), medium + "QelSetup.Exe"));
-  ASSERT_TRUE(QFile::copy(QStringLiteral(QEL_PROGRAM), medium + "Qel.Exe"));
+  const QString build = QFileInfo(QFileInfo(QStringLiteral(QEL_PROGRAM)).path()).path();
+  ASSERT_EQ(QFileInfo(QStringLiteral(QEL_SETUP_PROGRAM)).canonicalFilePath(),
+            QFileInfo(build + "/setup/QelSetup").canonicalFilePath());
+  QProcess make;
+  make.setProcessChannelMode(QProcess::MergedChannels);
+  make.start(QStringLiteral("python3"), {TestSupport::SourceDir() + "/scripts/make_medium.py", "--build", build,
+                                         "--module", "KJV=" + Path("KJV"), medium});
+  ASSERT_TRUE(make.waitForFinished(kWaitMs));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAll().constData();
+  for (const char* name : {"QelSetup.Exe", "Qel.Exe", "RApi.Dll", "Install.Msg", "LangENG.801", "Common.801", "KJV.801"}) {
+    EXPECT_TRUE(QFile::exists(medium + name)) << name;
+  }
   ASSERT_TRUE(QFileInfo(medium + "Qel.Exe").isExecutable());
   ASSERT_TRUE(QFileInfo(medium + "QelSetup.Exe").isExecutable());
-  ASSERT_TRUE(TestSupport::WriteAll(medium + "RApi.Dll", "placeholder"));
   // What the user keeps already: a document and another desktop entry.
   ASSERT_TRUE(TestSupport::WriteAll(Path("Documents/Letter.txt"), "mine"));
   ASSERT_TRUE(TestSupport::WriteAll(Path("Desktop/Other.desktop"), "other"));

@@ -169,6 +169,25 @@ TEST_F(SetupProgram, TheInstalledVersionDecidesBetweenInstallingAndHandingOver) 
   EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program not properly installed. Download latest program from "));
 }
 
+// A script that installs tells a failed run from its exit status.
+TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
+  // No install set on the medium.
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 1);
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program install files missing")) << errors_.BoxTexts().join('\n').toStdString();
+  EXPECT_TRUE(starts_.started.empty());
+
+  // The program cannot be started.
+  InstallSet(false);
+  SetupSys::TStarter failing = starts_.Starter();
+  failing.start = [](const QString&, const QStringList&, const QString&) { return 2; };
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, failing), 1);
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("2-File was not found. ")) << errors_.BoxTexts().join('\n').toStdString();
+
+  // Started: success.
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
+  EXPECT_EQ(starts_.started.size(), 1u);
+}
+
 TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {
   InstallSet(true);
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);

@@ -25,9 +25,11 @@
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
+#include "platform/Seams.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "compiler/SystemTools.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
 #include "tests/shell/WholeStartFixture.h"
@@ -331,6 +333,30 @@ TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
     EXPECT_EQ(windows[1]->geometry(), secondBounds);
     EXPECT_EQ(windows[1]->CallerForm.data(), windows[0]) << "the caller of a restored window is a window again";
   });
+}
+
+// The start registers a routine for every tool of the System Tools
+// catalogue: choosing one always runs something (tool 0 and the reserved
+// entries excepted, which have no batch command).
+TEST(ModuleCompilerStep, EveryToolOfTheCatalogueRunsARoutine) {
+  const std::vector<QString> before = InstalledSeams();
+  int ran = 0;
+  for (const TOrderedStep& step : InitialQELSteps()) {
+    if (step.name != QLatin1String("InitialModuleCompiler")) continue;
+    ASSERT_TRUE(step.run);
+    EXPECT_TRUE(step.run());
+    ++ran;
+  }
+  ASSERT_EQ(ran, 1);
+  for (int tool = 1; tool < kToolCount; ++tool) {
+    if (*ToolEntry(tool).batchCommand == '\0') continue;
+    EXPECT_TRUE(ToolHasRoutine(tool)) << tool << ' ' << ToolEntry(tool).displayName;
+  }
+  // What the step installed goes again, as the program's end takes it.
+  for (int tool = 0; tool < kToolCount; ++tool) RegisterToolRoutine(tool, nullptr);
+  for (const TSeam& seam : DeclaredSeams()) {
+    if (std::find(before.begin(), before.end(), seam.name) == before.end()) seam.reset();
+  }
 }
 
 }  // namespace
