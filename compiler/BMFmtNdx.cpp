@@ -251,7 +251,7 @@ QStringList CreateAliasList(const QStringList& lines) {
       while (end < line.size() && IsAliasCharacter(line.at(end))) ++end;
       QString alias = line.mid(at, end - at).replace(QLatin1Char('_'), QLatin1Char(' ')).trimmed();
       if (alias.isEmpty()) continue;
-      if (alias == key) alias += QStringLiteral("???<") + original + QLatin1Char('>');
+      if (alias == key) alias += QStringLiteral("??" "?<") + original + QLatin1Char('>');
       pairs << Quoted(key) + QLatin1Char(' ') + Quoted(alias) << Quoted(alias) + QLatin1Char(' ') + Quoted(key);
     }
   }

@@ -42,7 +42,7 @@ const std::vector<TMessageRead> kReads = {
     {163, K::Lines, 8},  // FormAddSupplementaryCD: install/AddCDForm.cpp
     {164, K::Lines, 6},  // FormAnnotateText: display/Annotate.cpp
     {165, K::Lines, 59},  // FormAstroCalendar: study/AstroCalculatorForm.cpp
-    {166, K::Lines, 12},  // FormBackupModule: install/BackupForm.cpp
+    {166, K::Lines, 13},  // FormBackupModule: install/BackupForm.cpp
     {167, K::Lines, 16},  // FormBasicEditor: editor/BasicEdFind.cpp
     {168, K::Lines, 2},  // FormBibleLandStories: study/BibleLnd.cpp
     {169, K::Lines, 3},  // FormBibleStories: study/BibleLnd.cpp
@@ -66,9 +66,10 @@ const std::vector<TMessageRead> kReads = {
     {187, K::Lines, 11},  // FormCustomToolBar: shell/Custom.cpp
     {188, K::Lines, 15},  // FormCustomUserPreferences: shell/Custom.cpp
     {189, K::Lines, 1},  // FormDefineDailyDeskTop: shell/Desktop.cpp
-    {190, K::Lines, 1},  // FormDeleteDeskTop: shell/Desktop.cpp
+    {190, K::Lines, 2},  // FormDeleteDeskTop: shell/Desktop.cpp
     {191, K::Lines, 5},  // FormDeleteModulesFromHardDrive: install/DeleteHDForm.cpp
     {192, K::Lines, 9},  // FormDirectoryBackup: install/DirBkup.cpp
+    {194, K::First, 1},  // FormEditFile: shell/MenuActions.cpp
     {195, K::Lines, 7},  // FormEditNotes: study/ShowPass.cpp
     {197, K::Lines, 4},  // FormEditTopicBookLexicon: study/ShowTpcs.cpp
     {199, K::Lines, 11},  // FormExportModule: editor/ImportNotes.cpp
@@ -99,8 +100,8 @@ const std::vector<TMessageRead> kReads = {
     {237, K::Lines, 7},  // FormReconfigureLumveraBible: shell/Reconfigure.cpp
     {239, K::Lines, 2},  // FormRenameDeskTop: shell/Desktop.cpp
     {240, K::Lines, 15},  // FormResources: shell/Resource.cpp
-    {241, K::Lines, 4},  // FormRestoreBackups: install/RestoreForm.cpp
-    {242, K::Lines, 1},  // FormSaveDeskTopAs: shell/Desktop.cpp
+    {241, K::Lines, 6},  // FormRestoreBackups: install/RestoreForm.cpp
+    {242, K::Lines, 2},  // FormSaveDeskTopAs: shell/Desktop.cpp
     {243, K::Lines, 16},  // FormSearch: study/Srch.cpp
     {244, K::Lines, 3},  // FormSelectAlternateVersions: core/MultiSel.cpp
     {245, K::Lines, 4},  // FormSelectAlternateVersionsSubMenu: study/SetNotes.cpp

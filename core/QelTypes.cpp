@@ -162,7 +162,9 @@ QString GreekFont() { return ScriptFont(); }
 QString HebrewFont() { return ScriptFont(); }
 
 bool Userlevel(uint8_t level) {
-  const uint8_t current = (developerSetting && !IsWine()) ? 1 : 0;
+  // The program runs natively wherever it runs, so the compatibility
+  // branches (fonts, paths, codecs) have no say in the developer level.
+  const uint8_t current = developerSetting ? 1 : 0;
   return level == current;
 }
 

@@ -167,8 +167,6 @@ constexpr std::array<TextPair, 6> kBackConversionPairs = {{
     {u"\u0094", u"''"},
 }};
 
-QString Str(const char16_t* text) { return QString::fromUtf16(text); }
-
 // Replaces every occurrence of from, left to right without overlap, except
 // where it stands right after "!!" (when protectBang) and except a ";" that is
 // the second half of the markup code "\;".

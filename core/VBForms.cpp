@@ -21,6 +21,7 @@
 #include "core/StartupStatus.h"
 #include "core/VB.h"
 #include "core/WinSysGui.h"
+#include "platform/KeyHandOver.h"
 #include "platform/Seams.h"
 
 namespace {
@@ -96,6 +97,9 @@ void MoveToMainMonitor(QWidget* form) {
 
 void RunModal(QWidget* form) {
   KeyPreview preview(form);
+  // Keys typed on while the dialog opens reach it once it has the keyboard.
+  const QPointer<QWidget> dialog(form);
+  Platform::KeyHandOver handOver([dialog]() -> QWindow* { return dialog ? dialog->windowHandle() : nullptr; });
   if (auto* dialog = qobject_cast<QDialog*>(form)) {
     dialog->exec();
     return;

@@ -331,8 +331,8 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
       return;
     case DOC:
     case WE:
-      LinkToDocument(FixHyperlinkPath(item.noteType == DOC ? item.secondText : text),
-                     ModuleFolderOf(window.NoteType, window.NotePtr));
+      // The file is the link's last word; the words before it name the kind.
+      LinkToDocument(FixHyperlinkPath(item.secondText), ModuleFolderOf(window.NoteType, window.NotePtr));
       return;
     case MMP:
     case SMP: {

@@ -11,6 +11,7 @@
 #include "display/MwpCntrl.h"
 #include "display/RichBox.h"
 #include "display/SrchXref.h"
+#include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
@@ -90,10 +91,21 @@ void DispXref_FormTitle(TMdiChild& window, int32_t verse) {
   window.FormCaptionSet(AddWindowName(window.FormId, window.NoteType, text));
 }
 
+bool DispXref_CrossReferences(const TMdiChild& window, int32_t verse, THT& item) {
+  // The entry is the cross-reference module's note of the verse.
+  item.noteType = NTS;
+  item.modulePtr = BibleCtl ? BibleCtl->GetModuleTSK() : -1;
+  item.noteNumber = verse;
+  if (item.modulePtr < 0) {
+    item.verseList = EmptyVerseList();
+    return false;
+  }
+  return GetCXref(window.VersionId, window.ChildDisplayFlags, item);
+}
+
 void DispXref_FormSync(TMdiChild& window, int32_t verse) {
   THT item;
-  item.noteNumber = verse;
-  if (!GetCXref(window.VersionId, window.ChildDisplayFlags, item)) return;
+  if (!DispXref_CrossReferences(window, verse, item)) return;
   TVerseListArray list = EmptyVerseList();
   HTCOPY(list, item);
   if (list.empty() || list[0] < 1) return;

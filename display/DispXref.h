@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class TMdiChild;
+struct THT;
 
 // The first module-entry value of a cross-reference list.
 inline constexpr int32_t kXrefModuleEntry = 31103;
@@ -24,3 +25,8 @@ void DispXref_FormTitle(TMdiChild& window, int32_t verse);
 // the verse from the cross-reference module of its version (the old list
 // goes to the history). Nothing when the verse has none.
 void DispXref_FormSync(TMdiChild& window, int32_t verse);
+// The cross references of the verse in the cross-reference module (the
+// catalogue's GetModuleTSK), read for the window's version and display
+// flags into the item's verse list; False when there is no such module or
+// its entry for the verse cannot be read.
+bool DispXref_CrossReferences(const TMdiChild& window, int32_t verse, THT& item);

@@ -859,6 +859,15 @@ void SyncXrefWindow(TMdiChild* window, int32_t verse) {
   }
 }
 
+void MdiSyncAll() {
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if ((window->FormId == ctVSN || window->FormId == ctNTS) && !window->SyncExcluded && !window->GetSyncScrolling())
+      window->SetSyncScrolling(true);
+  }
+}
+
 void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, int32_t module) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || !main->FSyncScrolling || !syncOn) return;

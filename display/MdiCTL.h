@@ -196,6 +196,9 @@ void FinalMdiCTL();
 // Synchronised scrolling: moves every other window of the source's module
 // family to the verse, and lets one cross-reference window follow.
 void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, int32_t module);
+// Window > Synchronise Scrolling switched on: every passage and notes
+// window follows from now on, unless the reader excluded it.
+void MdiSyncAll();
 // The family of a module for synchronised scrolling: its kind (notes
 // count as Bibles) and module code (notes as 0); a module that no longer
 // exists is (ntUndefined, 9).

@@ -147,6 +147,10 @@ class TMdiChild : public TForm {
   int32_t CascadeLeft = 0, CascadeWidth = 0;
   int32_t ChildFontSize = 0;  // points, 8..100; 0 = not chosen yet
   bool LockedWindow = false;
+  // The reader switched the window's own synchronised scrolling off (its
+  // pop-up menu or tool bar, or a desktop that kept it so): switching the
+  // main window's on leaves it alone.
+  bool SyncExcluded = false;
   QString ChildTag = QStringLiteral("MdiChild");
   bool Clicked = false;
   bool Closed = false;  // the close was accepted (cleared only by FormInit)
@@ -420,6 +424,9 @@ class TMdiChild : public TForm {
   void NoteCommand(int32_t module, bool fromMenu);
   void ContextCommand();
   void EditCommand();
+  // The reader's own note set ("Notes"), which Edit Note opens from a
+  // passage window; -1 when there is none.
+  static int32_t ReaderNotesModule();
   void RotateCarousel();
   void CopyAppend(bool plainOnly);
   void CopyAppendRTF();

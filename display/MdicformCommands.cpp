@@ -24,6 +24,7 @@
 #include "core/WinSysGui.h"
 #include "display/Common.h"
 #include "display/DispNote.h"
+#include "display/DispXref.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
@@ -36,6 +37,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLNotes.h"
 #include "modules/DLLVTxt.h"
 
 namespace {
@@ -194,8 +196,12 @@ void TMdiChild::RunCommand(int item) {
       break;
     case PopMenuSyncScroll: {
       SetSyncScrolling(!GetSyncScrolling());
+      SyncExcluded = !GetSyncScrolling();
       TMdiLink* main = MdiForm();
-      if (GetSyncScrolling() && main != nullptr && !main->FSyncScrolling) main->SetSyncScrolling(true);
+      if (GetSyncScrolling() && main != nullptr && !main->FSyncScrolling) {
+        main->SetSyncScrolling(true);
+        MdiSyncAll();
+      }
       break;
     }
     case PopMenuCopy:
@@ -436,8 +442,7 @@ void TMdiChild::UserNoteCommand() {
 void TMdiChild::PopMenuXrefsClick(bool fromMenu) {
   const int32_t verse = fromMenu ? CurrentVerse() : NoteNmbr;
   THT item;
-  item.noteNumber = verse;
-  if (!GetCXref(VersionId, ChildDisplayFlags, item)) {
+  if (!DispXref_CrossReferences(*this, verse, item)) {
     (void)ErrMsgRtn(kErrorCrossReferences);
     return;
   }
@@ -478,6 +483,15 @@ void TMdiChild::EditCommand() {
   if (MWPBox != nullptr) MwpCntrl.SelStart = MWPBox->GetSelStart();
   NoteLine = 0;
   NoteChar = -MwpCntrl.SelStart;
+  if (NoteType == VSN) {
+    // A reading window never opens the Bible's own text for editing: the
+    // reader's note of the verse at the caret opens.
+    const int32_t notes = ReaderNotesModule();
+    if (notes < 0) return;
+    AddWindowTabModule(PopModuleAbbreviation(NTS, notes), false);
+    (void)TB_Edit(this, 0, NTS, notes, CurrentVerse(), QString(), QString(), 0, 0, 0);
+    return;
+  }
   uint8_t textType = ntUndefined;
   int32_t textModule = -1;
   if (!FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule)) return;
@@ -487,6 +501,14 @@ void TMdiChild::EditCommand() {
   int32_t note = CurrentVerse();
   if (NoteType != NTS && NoteType != VSN && FormId != ctNTS) --note;
   (void)TB_Edit(this, 0, textType, textModule, note, QString(), findText, NoteLine, NoteChar, 0);
+}
+
+int32_t TMdiChild::ReaderNotesModule() {
+  if (!BibleCtl) return -1;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindActiveModule(QStringLiteral("Notes")) && BibleCtl->GetModuleNoteType() == NTS
+             ? BibleCtl->GetModuleNotePtr()
+             : -1;
 }
 
 void TMdiChild::RotateCarousel() {
@@ -614,8 +636,14 @@ void TMdiChild::CopyAppend(bool /*plainOnly*/) {
       ClipAppend(DeleteSpaces(VrsToRef(VSN, version, verse, ShortBookNamesStyle()) + QLatin1Char(' ') + text),
                  PopModuleReverseText(VSN, version) ? 1 : 0);
     }
-  } else if (FormId == ctNTS && MWPBox != nullptr) {
-    ClipAppend(MWPBox->GetPlainTextForClipBoard(), rightToLeft);
+  } else if (FormId == ctNTS) {
+    // The note as it is stored, its format codes in the printer's form, so
+    // that a word processor or the editor keeps its look.
+    QStringList lines;
+    if (NoteRead(NoteType, NotePtr, CurrentVerse(), lines)) {
+      NoteInsertFormatCodes(lines);
+      ClipAppend(lines.join(QStringLiteral("\r\n")), rightToLeft);
+    }
   }
   if (EditorIsClipboardTarget()) PasteIntoWordProcessor();
 }

@@ -302,7 +302,15 @@ void TMdiChild::PopMenuSetup() {
   if (edit->isEnabled()) {
     uint8_t textType = ntUndefined;
     int32_t textModule = -1;
-    const bool editable = FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule);
+    bool editable = false;
+    if (NoteType == VSN) {
+      // A passage window edits the reader's own note of its verse.
+      textType = NTS;
+      textModule = ReaderNotesModule();
+      editable = textModule >= 0;
+    } else {
+      editable = FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule);
+    }
     show(PopMenuEdit, editable);
     if (editable) {
       const QString name = PopModuleAbbreviation(textType, textModule);

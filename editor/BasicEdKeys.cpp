@@ -152,6 +152,14 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
   HideAllFloatingWindows();
   (void)EditorKeyDownStatus(false);
   shift &= Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier;
+  if (key == Qt::Key_Escape && shift == Qt::NoModifier && !IsFindActive() && !IsReplaceActive()) {
+    // Esc with no find or replace panel to put away closes the editor as
+    // its frame does (unsaved changes are asked about); the text is left
+    // as it is, the hint of an empty item included.
+    key = 0;
+    QTimer::singleShot(0, this, [this] { close(); });
+    return;
+  }
   const bool ctrl = shift == Qt::ControlModifier;
   if (key != 0 && !IsCursorMoveKey(key) && !ctrl && !IsModifierKey(key)) TBSaveState(true);
   ClearEditorHint();

@@ -65,7 +65,7 @@ bool IsWebSite(const QString& text) {
 bool IsValidToken(const QString& token, const QString& line) {
   if (!HasOtherCharacter(token)) return true;
   if (kLeadingPunctuation.contains(token[0])) return false;
-  for (const QString word : {QStringLiteral("EXPLORER"), QStringLiteral("DOCUMENT")}) {
+  for (const QString& word : {QStringLiteral("EXPLORER"), QStringLiteral("DOCUMENT")}) {
     const int at = PosText(word, line);
     if (at > 0 && line.indexOf(token) + 1 > at) return true;
   }

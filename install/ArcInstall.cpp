@@ -13,6 +13,7 @@
 #include "install/Restore.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
+#include "modules/VersionFormat.h"
 #include "platform/PathResolver.h"
 
 bool InstallArchive(const QString& archive, const QString& targetFolder) {
@@ -29,6 +30,14 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
   options.errorsByName = true;
   StartupLog(QStringLiteral("AutoLoad Restore: ") + archive + QStringLiteral(" To ") + options.folder);
   const TRestoreResult result = RestoreArchive(first, options);
+  // A Bible's archive without its module header installs nothing a reader
+  // could open.
+  if (result.ok && result.noteType == VSN && !DirectoryEmpty(options.folder) &&
+      !File_Exists(options.folder + QLatin1String(VersionFormat::kVersionStdFile))) {
+    StartupLog(QStringLiteral("AutoLoad Restore: no module header (") + QLatin1String(VersionFormat::kVersionStdFile) +
+               QStringLiteral(") in ") + archive);
+    return false;
+  }
   if (result.ok && result.noteType != VSN) {
     StartupLog(QStringLiteral("AutoLoad Restore: note folders of ") + QFileInfo(first).completeBaseName() +
                QStringLiteral(" restored into ") + options.notePath);

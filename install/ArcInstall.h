@@ -11,8 +11,8 @@
 // folders beside it (named after the archive). Nothing is registered in the
 // catalogue (RegisterInstalledArchive does that once the module is in its
 // place). Failures are logged by message name, never shown. False when the
-// archive is missing, damaged or names a file outside its place; then
-// nothing was replaced.
+// archive is missing, damaged, names a file outside its place, or is a
+// Bible's archive without its module header; then nothing was replaced.
 [[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
 
 // Registers the module that `archive` installed into `folder` (the folder

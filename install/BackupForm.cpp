@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -105,6 +106,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   SetCaptionForCheckBox(textOnly_, GetMessage(0));
   // The spelling folders' list texts, system then user dictionary.
   spellingEntries_ = {GetMessage(0), GetMessage(0)};
+  writtenText_ = GetMessage(0);
   ClearExcessMessageLines();
 
   for (QWidget* control : {static_cast<QWidget*>(cmdSetRange_), static_cast<QWidget*>(rangeTitle_),
@@ -198,9 +200,17 @@ void TBackup::CmdOKClick() {
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);
-  (void)RunBackup(run);
+  QStringList volumes;
+  const bool written = RunBackup(run, &volumes);
   rangeText_->clear();
   SetRunning(false);
+  // A failure has been reported; a backup written is told with its files.
+  if (written && !volumes.isEmpty()) {
+    QStringList shown;
+    for (const QString& volume : volumes) shown << QDir::toNativeSeparators(volume);
+    MessageBox(QString(writtenText_).replace(QLatin1String("%1"), shown.join(QStringLiteral(", "))), mtInformation,
+               0, windowTitle());
+  }
 }
 
 void TBackup::closeEvent(QCloseEvent* event) {

@@ -46,6 +46,7 @@ class TBackup : public TForm {
 
   QListWidget* noteNames_ = nullptr;
   QStringList spellingEntries_;
+  QString writtenText_;  // told when a backup is written; "%1": its volumes
   QComboBox* directory_ = nullptr;
   QLineEdit* rangeText_ = nullptr;
   TStaticText* rangeTitle_ = nullptr;

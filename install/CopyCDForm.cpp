@@ -78,7 +78,7 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
   copy_->setEnabled(false);
   copier_ = std::make_unique<TMediumCopy>(
       target_, texts_,
-      TMediumCopy::Callbacks{[this](const QString& text) { status_->setText(text); }, [] { Doevents(); }});
+      TMediumCopy::Callbacks{[this](const QString& text) { status_->setText(text); }, [] { Doevents(); }, {}});
   if (selection_->count() == 0) {
     QMetaObject::invokeMethod(
         this,

@@ -129,6 +129,22 @@ QStringList RestorableArchives(const QString& folder, bool developer) {
   return archives;
 }
 
+bool RestoreReplacesInstalled(const QString& firstVolume) {
+  const QString name = QFileInfo(firstVolume).completeBaseName();
+  const auto holdsFiles = [](const QString& folder) {
+    return !folder.isEmpty() && !QDir(Platform::ResolvePath(folder)).isEmpty(QDir::Files | QDir::NoDotAndDotDot);
+  };
+  if (IsSpellingArchive(name)) return holdsFiles(SpellingArchiveFolder(name));
+  const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (titleWord.startsWith(u'$')) {
+    const QString notePath = AccountingPath.isEmpty() ? UDPath : AccountingPath;
+    return !notePath.isEmpty() && holdsFiles(notePath + titleWord.mid(1) + QStringLiteral(".acc"));
+  }
+  if (!BibleCtl) return false;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  return BibleCtl->FindModule(name);
+}
+
 void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath, bool installMode) {
   if (!BibleCtl || name.startsWith(u'&') || IsSpellingArchive(name)) return;
   if (IsWine() && name.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return;

@@ -32,6 +32,12 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 [[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
                                         QStringList* volumes = nullptr);
 
+// True when restoring the archive whose first volume is `firstVolume` would
+// replace something installed: a module the catalogue knows by the
+// archive's name, a spelling folder or a bookkeeping client folder that
+// holds files.
+bool RestoreReplacesInstalled(const QString& firstVolume);
+
 // Registers the module `name` restored under `notePath` (the folder that
 // holds its folder, trailing delimiter) in the catalogue and saves the
 // catalogue: nothing for installation entries ("&...") and spelling

@@ -75,6 +75,8 @@ TRestr::TRestr(QWidget* parent) : TForm(parent) {
   SetCaptionForLabel(directoryLabel_, GetMessage(0), directory_);
   SetCaptionForLabel(fileLabel, GetMessage(0), titleBox_);
   freeSpaceText_ = GetMessage(0);
+  replaceQuestion_ = GetMessage(0);
+  restoredText_ = GetMessage(0);
   ClearExcessMessageLines();
   SetFormDefaults(this);
   cmdOk_->setEnabled(false);
@@ -119,7 +121,24 @@ void TRestr::SetRunning(bool running) {
   cmdOk_->setEnabled(false);
 }
 
-void TRestr::CmdOKClick() { (void)RestoreChosen(nullptr); }
+// What is installed is replaced only when the reader agrees; a restore
+// that worked is told (a failure has been reported).
+void TRestr::CmdOKClick() {
+  const int row = titleBox_->currentRow();
+  if (row >= 0 && row < files_.size()) {
+    const QString title = titleBox_->item(row)->text();
+    const QString folder = MakePath(directory_->currentText().trimmed());
+    if (RestoreReplacesInstalled(folder + files_[row]) &&
+        !MessageBox(QString(replaceQuestion_).replace(QLatin1String("%1"), title), mtConfirmation, 0, windowTitle())) {
+      return;
+    }
+    if (RestoreChosen(nullptr)) {
+      MessageBox(QString(restoredText_).replace(QLatin1String("%1"), title), mtInformation, 0, windowTitle());
+    }
+    return;
+  }
+  (void)RestoreChosen(nullptr);
+}
 
 bool TRestr::RestoreChosen(QStringList* volumes) {
   const int row = titleBox_->currentRow();

@@ -47,6 +47,8 @@ class TRestr : public TForm {
   QPushButton* cmdBrowse_ = nullptr;
   QPushButton* cmdRestoreAll_ = nullptr;
   QString freeSpaceText_;
+  QString replaceQuestion_;  // "%1": the archive's title
+  QString restoredText_;     // "%1": the archive's title
   QStringList files_;
   bool restored_ = false;
 };

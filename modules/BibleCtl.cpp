@@ -388,6 +388,9 @@ const TSeamDeclaration nonStandardSeam("BibleCtl.nonStandardBibleResolver", nonS
 // Thrown by a test hook's crash: the save stops where it stands.
 struct SimulatedCatalogueCrash {};
 
+// The last load found Bible.Ext's lines no multiple of an entry's.
+bool extensionCut = false;
+
 bool SaveStepMayRun(TCatalogueSaveStep step) {
   if (!catalogueSaveHook) return true;
   switch (catalogueSaveHook(step)) {
@@ -598,15 +601,18 @@ void TBibleCtl::FileLoad(const QString& dir) {
     // An empty Bible.Ext (a full disk, a kill before its first write) holds
     // no catalogue at all, and says so rather than blaming Bible.Ctl.
     const bool emptyExtension = FileLength(dir + kExtensionFile) == 0;
+    extensionCut = false;
     if (!consistent || emptyExtension || !LoadEntries(dir)) {
-      // Bible.Ctl does not belong to Bible.Ext: reading it would give every
-      // entry another's fields. Nothing is read; the scan rebuilds it all.
+      // Bible.Ctl does not belong to Bible.Ext, or Bible.Ext is cut: reading
+      // them would give entries another's fields. Nothing is read; the scan
+      // of this start rebuilds it all.
       InitialBibleCtl();
       DeleteControlFile();
       DeleteBibleCtlFiles(dir);
       SignalContinue(emptyExtension ? QStringLiteral("BibleCtl: ") + dir + kExtensionFile +
                                           QStringLiteral(" is empty; the module catalogue is built again.")
-                                    : QStringLiteral("Bible.Ctl Corrupted"));
+                     : extensionCut ? QStringLiteral("Bible.Ext Corrupted")
+                                        : QStringLiteral("Bible.Ctl Corrupted"));
     }
   }
   InitialFastIndexing();
@@ -631,9 +637,10 @@ bool TBibleCtl::LoadEntries(const QString& dir) {
     return true;
   }
   if (lines.size() % kExtLinesPerEntry != 0) {
-    DeleteControlFile();
-    DeleteBibleCtlFiles(dir);
-    Signal(QStringLiteral("Bible.Ext Corrupted"));
+    // Cut or lengthened: damage, which the load reports as such (and the
+    // rebuild of this start mends), not the end of the start.
+    extensionCut = true;
+    return false;
   }
   const int32_t n = static_cast<int32_t>(lines.size() / kExtLinesPerEntry);
   QByteArray bytes;

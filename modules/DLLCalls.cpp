@@ -159,6 +159,11 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
       MdsPtr->qel.displayFlags = displayFlags;
     }
   } else if (callerId > 0) {
+    // A module whose files are missing or damaged is named with the file.
+    if (error != 0 && error != 10 && !ModuleOpenFailure().isEmpty()) {
+      SignalModuleDamage(QStringLiteral("The module ") + abbreviation + QStringLiteral(" cannot be opened: ") +
+                         ModuleOpenFailure());
+    }
     Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (3):") +
            SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
   }

@@ -311,6 +311,63 @@ void ReadStrongsIndexHeader() {
 
 namespace {
 QString moduleOpenFailure;
+
+bool IsIndexRecordSize(int32_t size) {
+  switch (size) {
+    case CMF::kLegacyPlainIndexRecord:
+    case CMF::kPlainIndexRecord:
+    case CMF::kBlockSize8:
+    case CMF::kBlockSize12:
+    case CMF::kBlockSize16: return true;
+    default: return false;
+  }
+}
+
+// The verse index has a known record size and reaches its last verse (a
+// file cut short, down to nothing, would give verses without text).
+bool TextIndexIsWhole() {
+  const TMds& mds = Current();
+  const int32_t size = mds.qel.files[dfTextNdx].recordSize;
+  if (!IsIndexRecordSize(size)) return false;
+  const int32_t verses = mds.header.NumberOfVerses();
+  if (verses < 1) return true;
+  const int64_t last = size == CMF::kLegacyPlainIndexRecord || size == CMF::kPlainIndexRecord
+                           ? int64_t{size} * verses
+                           : int64_t{size} * CMF::BlockOfItem(verses);
+  return DataFileSize(dfTextNdx) > last;
+}
+
+// The last verse lies inside the text (a text cut short loses the verses at
+// its end, which the start never reads).
+bool TextReachesItsLastVerse() {
+  const TMds& mds = Current();
+  const int32_t verses = mds.header.NumberOfVerses();
+  if (verses < 1) return true;
+  int32_t offset = 0;
+  int64_t length = ReadNdx(verses, dfTextNdx, offset);
+  int64_t start = offset;
+  if (mds.qel.textNdxDoubled) {
+    start *= 2;
+    length *= 2;
+  }
+  const int64_t textSize = DataFileSize(dfText);
+  return length >= 0 && start >= 0 && textSize >= 0 && start + length <= textSize;
+}
+
+// The word index's records are of a size the reader knows, and the file
+// holds the words its header counts.
+bool WordIndexIsUsable() {
+  const TQel& qel = Current().qel;
+  const int32_t size = qel.files[dfXrefNdx].recordSize;
+  const bool known =
+      size == 7 || (qel.xrefPart1 >= CMF::kWordPartSize && IsIndexRecordSize(qel.xrefPart2) && size <= kRecordBuffer);
+  if (!known) return false;
+  const auto header = IndexHeader(dfXrefNdx);
+  const uint32_t shortCount = CMF::GetLE(header.data() + CMF::kWordIndexZeroWord, 2);
+  const uint32_t count = shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
+  return int64_t{count} <= int64_t{qel.wordCount};
+}
+
 }  // namespace
 
 QString ModuleOpenFailure() { return moduleOpenFailure; }
@@ -337,6 +394,14 @@ int32_t DoInit(const QString& folder) {
     return 302;
   }
   ReadTextIndexHeader();
+  if (!TextIndexIsWhole()) {
+    moduleOpenFailure = folder + DataFileName(dfTextNdx) + QStringLiteral(" is damaged");
+    return 305;
+  }
+  if (!TextReachesItsLastVerse()) {
+    moduleOpenFailure = folder + DataFileName(dfText) + QStringLiteral(" is cut short");
+    return 305;
+  }
   if (!mds.textOpt.LoadCache(folder)) {
     if (mds.header.VersionId() < 8) {
       moduleOpenFailure = folder + QStringLiteral("TextOpt.Dat cannot be read");
@@ -345,6 +410,10 @@ int32_t DoInit(const QString& folder) {
     mds.textOpt.LastCode = 0;
   }
   ReadWordIndexHeader();
+  if (!WordIndexIsUsable()) {
+    moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged");
+    return 305;
+  }
   if (mds.qel.files[dfXrefNdxs].open) ReadStrongsIndexHeader();
 
   const TScopedOpenModuleSource source;
@@ -356,9 +425,17 @@ int32_t DoInit(const QString& folder) {
     }
   }
   if (blank < 0) {
-    bool exact = false;
-    const int32_t token = Find(BlankTokenText(), exact);
-    blank = exact ? token : 1;
+    // The first look into the word list: damage found there fails the open
+    // and names the module's file, as a file that cannot be opened does.
+    try {
+      bool exact = false;
+      const int32_t token = Find(BlankTokenText(), exact);
+      blank = exact ? token : 1;
+    } catch (const ModuleDamageError& error) {
+      moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged (") + error.Message() +
+                          QLatin1Char(')');
+      return 305;
+    }
   }
   mds.qel.blankToken = blank;
 

@@ -4,6 +4,7 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QDBusVirtualObject>
 #include <QDir>
 #include <QFile>
@@ -22,7 +23,8 @@ namespace {
 // message can be checked before the request is run.
 class AutomationObject : public QDBusVirtualObject {
  public:
-  explicit AutomationObject(AutomationHandler handler) : handler_(std::move(handler)) {}
+  AutomationObject(AutomationHandler handler, QDBusServiceWatcher* clients)
+      : handler_(std::move(handler)), clients_(clients) {}
 
   QString introspect(const QString& /*path*/) const override {
     return QStringLiteral(
@@ -49,6 +51,9 @@ class AutomationObject : public QDBusVirtualObject {
                                                QStringLiteral("Only the user running the program may drive it")));
       return true;
     }
+    // The bus tells when this client goes, so that what it left open can
+    // be given up.
+    if (!clients_->watchedServices().contains(message.service())) clients_->addWatchedService(message.service());
     const QString reply = handler_(message.arguments().value(0).toString(), message.service());
     connection.send(message.createReply(reply));
     return true;
@@ -63,10 +68,12 @@ class AutomationObject : public QDBusVirtualObject {
   }
 
   AutomationHandler handler_;
+  QDBusServiceWatcher* clients_;
 };
 
 struct Service {
   std::unique_ptr<QDBusConnection> connection;
+  std::unique_ptr<QDBusServiceWatcher> clients;
   std::unique_ptr<AutomationObject> object;
 };
 std::optional<Service> service;
@@ -79,10 +86,21 @@ QString QuotedForExec(const QString& text) {
 
 }  // namespace
 
-bool StartAutomationService(const QDBusConnection& connection, AutomationHandler handler) {
+bool StartAutomationService(const QDBusConnection& connection, AutomationHandler handler,
+                            AutomationClientGone clientGone) {
   StopAutomationService();
   if (!connection.isConnected()) return false;
-  Service started{std::make_unique<QDBusConnection>(connection), std::make_unique<AutomationObject>(std::move(handler))};
+  auto clients = std::make_unique<QDBusServiceWatcher>();
+  clients->setConnection(connection);
+  clients->setWatchMode(QDBusServiceWatcher::WatchForUnregistration);
+  QDBusServiceWatcher* watcher = clients.get();
+  QObject::connect(watcher, &QDBusServiceWatcher::serviceUnregistered, watcher,
+                   [watcher, clientGone = std::move(clientGone)](const QString& client) {
+                     watcher->removeWatchedService(client);
+                     if (clientGone) clientGone(client);
+                   });
+  auto object = std::make_unique<AutomationObject>(std::move(handler), watcher);
+  Service started{std::make_unique<QDBusConnection>(connection), std::move(clients), std::move(object)};
   if (!started.connection->registerVirtualObject(QLatin1String(kAutomationObject), started.object.get())) return false;
   if (!started.connection->registerService(QLatin1String(kAutomationService))) {
     started.connection->unregisterObject(QLatin1String(kAutomationObject));
@@ -92,8 +110,8 @@ bool StartAutomationService(const QDBusConnection& connection, AutomationHandler
   return true;
 }
 
-bool StartAutomationService(AutomationHandler handler) {
-  return StartAutomationService(QDBusConnection::sessionBus(), std::move(handler));
+bool StartAutomationService(AutomationHandler handler, AutomationClientGone clientGone) {
+  return StartAutomationService(QDBusConnection::sessionBus(), std::move(handler), std::move(clientGone));
 }
 
 void StopAutomationService() {

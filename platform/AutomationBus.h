@@ -28,14 +28,18 @@ inline constexpr char kAutomationInterface[] = "org.qel.Qel.ProcessQELRequest";
 // The reply line to a request line of a client (the caller's unique name on
 // the bus, ":1.42").
 using AutomationHandler = std::function<QString(const QString& request, const QString& client)>;
+// Told when a client that made a call has left the bus (its connection
+// ended: the process finished or died), with its unique name.
+using AutomationClientGone = std::function<void(const QString& client)>;
 
 // Offers the handler on the connection: registers the object and takes the
 // service name. False when the connection is not up, or the object or the
 // name is taken (another instance serves it). Replaces a service started
 // before.
-bool StartAutomationService(const QDBusConnection& connection, AutomationHandler handler);
+bool StartAutomationService(const QDBusConnection& connection, AutomationHandler handler,
+                            AutomationClientGone clientGone = {});
 // The same on the session bus.
-bool StartAutomationService(AutomationHandler handler);
+bool StartAutomationService(AutomationHandler handler, AutomationClientGone clientGone = {});
 // Gives the object and the name up again; nothing when not started.
 void StopAutomationService();
 

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include "platform/TerminationSignals.h"
+
 namespace Platform {
 
 namespace {
@@ -79,9 +81,12 @@ SingleInstance::Claim SingleInstance::BecomeFirst() {
 }
 
 // An empty or garbage lock names no process, so it is no process's lock; an
-// empty folder in its place holds nothing. Either is removed, under the same
-// removal lock QLockFile takes for stale locks, so that two starts never
-// remove each other's fresh lock. Anything else in the way is reported.
+// empty folder in its place holds nothing, and a symbolic link (which a lock
+// never is) points anywhere. Each is removed, under the same removal lock
+// QLockFile takes for stale locks, so that two starts never remove each
+// other's fresh lock. Anything else in the way is reported. A lock that may
+// still be getting its content is waited for a moment at most, and not at
+// all once the program is asked to end.
 bool SingleInstance::RemoveUnreadableLock() {
   const QString file = LockFileName(name_);
   QLockFile removal(file + QStringLiteral(".rmlock"));
@@ -89,9 +94,16 @@ bool SingleInstance::RemoveUnreadableLock() {
     problem_ = QStringLiteral("The lock file <") + file + QStringLiteral("> is being removed by another start.");
     return false;
   }
+  const QDeadlineTimer wait(kLockWriteMs);
   for (;;) {
     const QFileInfo info(file);
     if (!info.exists() && !info.isSymLink()) return true;
+    if (info.isSymLink()) {
+      if (QFile::remove(file)) return true;
+      problem_ = QStringLiteral("The lock file <") + file +
+                 QStringLiteral("> is a link and cannot be removed. Remove it, then start again.");
+      return false;
+    }
     if (LockIsReadable(file)) return true;  // another start took it meanwhile
     if (info.isDir()) {
       if (QDir().rmdir(file)) return true;
@@ -99,8 +111,14 @@ bool SingleInstance::RemoveUnreadableLock() {
                  QStringLiteral("> is in the place of the program's lock file. Remove it, then start again.");
       return false;
     }
-    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
-    if (age >= 0 && age < kLockWriteMs) {
+    if (TerminationRequested()) {
+      problem_ = QStringLiteral("The start was asked to end while it waited for the lock file <") + file +
+                 QStringLiteral(">.");
+      return false;
+    }
+    const QDateTime modified = info.lastModified();
+    const qint64 age = modified.isValid() ? modified.msecsTo(QDateTime::currentDateTime()) : kLockWriteMs;
+    if (age >= 0 && age < kLockWriteMs && !wait.hasExpired()) {
       QThread::msleep(50);
       continue;
     }

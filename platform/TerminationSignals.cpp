@@ -14,9 +14,11 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 std::function<void()> terminationRequest;
+volatile std::sig_atomic_t terminationSignalled = 0;
 const TSeamDeclaration requestSeam("TerminationSignals.terminationRequest", terminationRequest);
 
 extern "C" void OnTerminationSignal(int) {
+  terminationSignalled = 1;
   const char byte = 1;
   // Nothing more may happen in a signal handler; a full pipe just drops the
   // byte (a request is already waiting).
@@ -24,6 +26,8 @@ extern "C" void OnTerminationSignal(int) {
 }
 
 }  // namespace
+
+bool TerminationRequested() { return terminationSignalled != 0; }
 
 void InstallTerminationRequest(std::function<void()> request) {
   terminationRequest = std::move(request);

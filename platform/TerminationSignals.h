@@ -14,4 +14,9 @@ namespace Platform {
 // Installing again replaces the request.
 void InstallTerminationRequest(std::function<void()> request);
 
+// True once a termination signal arrived (after InstallTerminationRequest):
+// for the parts of the start that run before the event loop does, and for
+// waits that must not outlast a request to end.
+bool TerminationRequested();
+
 }  // namespace Platform

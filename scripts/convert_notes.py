@@ -543,7 +543,24 @@ def convert_strongs(row, bible):
                 osis = attribute(tag, "osisRef")
                 target = linked(bible, osis, text) if osis else strongs_reference(tag, text)
                 pieces.append(target if target else text)
-    return number, (headword or "").strip(), finish(pieces)
+    return number, (headword or "").strip(), finish([renderings_with_commas("".join(pieces))])
+
+
+# The Hebrew dictionary's export lost the commas between the renderings and
+# between the parts of a definition: it wraps the word before each lost comma
+# in braces ("- {assemble} call ({together}) cry"), and a comma that followed
+# a closing bracket has its brace before that bracket.
+LOST_COMMA = re.compile(r"\{([^{}]*)\}(\))?")
+
+
+def renderings_with_commas(text):
+    """The text with every braced word followed by the comma it stood for:
+    "- {assemble} call ({together}) cry" is "- assemble, call (together), cry"."""
+    while True:
+        mended = LOST_COMMA.sub(lambda m: m.group(1) + (m.group(2) or "") + ",", text)
+        if mended == text:
+            return text
+        text = mended
 
 
 def convert_strongs_work(data, out, bible, hebrew):

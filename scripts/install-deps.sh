@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   qt6-multimedia-dev libqt6opengl6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   espeak-ng sox
-  libgl-dev libxkbcommon-dev
+  libgl-dev libxkbcommon-dev libxcb1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev
   poppler-utils libreoffice-writer-nogui

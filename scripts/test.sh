@@ -10,4 +10,13 @@ export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/qel-ccache}"
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
 cmake --preset debug >/dev/null
 cmake --build --preset debug -- -k 0
-ctest --preset debug
+# Tests that need the real texts of ../shared/data skip without them; each
+# test executable writes how many it skipped, and the run ends saying so.
+skips="$PWD/build/debug/test-output/real-data-skips"
+rm -rf "$skips" && mkdir -p "$skips"
+export QEL_REAL_DATA_SKIPS="$skips"
+status=0
+ctest --preset debug || status=$?
+skipped=$(cat "$skips"/*.count 2>/dev/null | awk '{n += $1} END {print n + 0}')
+echo "Real-data tests skipped: $skipped (they need ../shared/data beside the project)"
+exit "$status"

@@ -41,7 +41,15 @@ QString ProgramYear(const QString& programDate) {
 
 QString WebSiteAddress(const QString& label) {
   const qsizetype at = label.indexOf(QLatin1String("http"), 0, Qt::CaseInsensitive);
-  return at < 0 ? QString() : label.mid(at);
+  if (at >= 0) return label.mid(at);
+  // The message file names the site by its host alone ("www.example.org"):
+  // its secure page is meant.
+  for (const QString& word : label.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    if (word.startsWith(QLatin1String("www."), Qt::CaseInsensitive) && word.size() > 4) {
+      return QStringLiteral("https://") + word;
+    }
+  }
+  return QString();
 }
 
 TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {

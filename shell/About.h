@@ -14,7 +14,8 @@ class QLabel;
 // third blank-separated token without commas.
 QString ProgramYear(const QString& programDate);
 // The address a web-site label names: its text from the first "http" (any
-// case) to its end; empty when it names none.
+// case) to its end, else "https://" + its first word beginning "www.";
+// empty when it names none.
 QString WebSiteAddress(const QString& label);
 
 class TAboutBox : public TForm {

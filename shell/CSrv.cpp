@@ -44,6 +44,9 @@ TServerWindows MainWindowServerWindows() {
     // Posted: the client gets its reply before the program goes.
     ShutDownProgram();
   };
+  windows.restoreWindows = [] {
+    if (TMdiForm* main = MdiFormWindow()) RestoreMinimisedWindows(*main);
+  };
   windows.firstBibleVerse = []() -> int32_t {
     int32_t cursor = 0;
     TMdiChild* window = nullptr;
@@ -64,7 +67,8 @@ TServerWindows MainWindowServerWindows() {
 bool InitialAutomationServer() {
   SetServerWindows(MainWindowServerWindows());
   return Platform::StartAutomationService(
-      [](const QString& request, const QString& client) { return ExecuteRequest(request, client); });
+      [](const QString& request, const QString& client) { return ExecuteRequest(request, client); },
+      ServerClientGone);
 }
 
 void FinalAutomationServer() {

@@ -8,8 +8,10 @@
 // The interpreter's window side on the program's main window (MdiFormWindow):
 // ready once it is laid out; "OpenServer" closes the text windows, hides the
 // Quick Study panel and minimises the main window; the last "CloseServer"
-// brings it back and shuts the program down after the reply; "ShowPassage"
-// restores the minimised windows and moves the reusable Bible window.
+// brings it back and shuts the program down after the reply, and the last
+// client leaving the bus without closing brings the windows back;
+// "ShowPassage" restores the minimised windows and moves the reusable Bible
+// window.
 TServerWindows MainWindowServerWindows();
 
 // Installs the window side and offers the interpreter on the session bus.

@@ -36,10 +36,12 @@
 #include "shell/Desktop.h"
 #include "shell/FServer.h"
 #include "shell/MainMenu.h"
+#include "shell/MenuActions.h"
 #include "shell/MdiForm.h"
 #include "shell/Resource.h"
 #include "shell/ToolBarArea.h"
 #include "shell/WindowCommands.h"
+#include "study/Audio.h"
 
 namespace {
 
@@ -513,7 +515,15 @@ void TCustomise::ApplyPreferences() {
   SetReferenceStyles(main_);
   main_.FWordWrap = box("PreferencesWordWrap");
   QCheckBox* audio = Control<QCheckBox>("PreferencesScanForAudioCD");
-  if (audio->isEnabled()) IniRegistryWrite(QStringLiteral("ScanForAudioCD"), BoolToStr(audio->isChecked()));
+  if (audio->isEnabled()) {
+    IniRegistryWrite(QStringLiteral("ScanForAudioCD"), BoolToStr(audio->isChecked()));
+    // The choice takes effect now: the audio Bible is looked for again,
+    // on the media too only when the reader asked for that.
+    InitialAudio(audio->isChecked());
+    const QAction* audioMenu = main_.MainMenu()->Item(QStringLiteral("mnuAudio"));
+    if (audioMenu == nullptr || !audioMenu->isEnabled()) AudioBibleDisable();
+    AudioEnableMenu(main_);
+  }
   QCheckBox* programMedium = Control<QCheckBox>("PreferencesScanForQelCD");
   if (programMedium->isEnabled())
     IniRegistryWrite(QStringLiteral("ScanForQelCD"), BoolToStr(programMedium->isChecked()));

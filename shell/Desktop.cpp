@@ -308,6 +308,8 @@ TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
   connect(list_, &QListWidget::itemDoubleClicked, this, [this]() { ok_->click(); });
   connect(name_, &QLineEdit::textEdited, this, [this]() {
     if (page_ == pgCreate) ok_->setEnabled(true);
+    // Save As takes a typed name: OK while there is one.
+    if (page_ == pgSaveAs) ok_->setEnabled(!name_->text().trimmed().isEmpty());
   });
   connect(ok_, &QPushButton::clicked, this, &TDeskTops::CmdOKClick);
   connect(exit_, &QPushButton::clicked, this, &QWidget::close);
@@ -325,7 +327,18 @@ void TDeskTops::FormInit(int page) {
   SetFormDefaults(this);
 }
 
-void TDeskTops::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(ok_, exit_, help_, key, shiftState); }
+void TDeskTops::FormKeyDown(int& key, int shiftState) {
+  // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page, as in
+  // the program's other dialogs with pages.
+  constexpr int kTab = 9;
+  if (key == kTab && (shiftState == 4 || shiftState == 5)) {
+    const int count = pageControl_->count();
+    pageControl_->setCurrentIndex((pageControl_->currentIndex() + (shiftState == 4 ? 1 : count - 1)) % count);
+    key = 0;
+    return;
+  }
+  VBFormKeyDown(ok_, exit_, help_, key, shiftState);
+}
 
 void TDeskTops::PageControlChange(int index) {
   page_ = index;
@@ -345,9 +358,11 @@ void TDeskTops::FormInitial() {
   default_->setVisible(false);
 
   setWindowTitle(GetMessage(kPageCaptions[static_cast<size_t>(page_)]));
-  // Only these pages have a second line: a button, a label or the lock mark.
-  const bool hasSecond = page_ == pgLoad || page_ == pgCreate || page_ == pgLock || page_ == pgRename;
-  const QString second = hasSecond ? GetMessage(0) : QString();
+  // Only the pages with a default button, a name row or a lock word have a
+  // second line in their message.
+  const bool hasSecondLine =
+      page_ == pgLoad || page_ == pgCreate || page_ == pgLock || page_ == pgRename || page_ == pgSaveAs;
+  const QString second = hasSecondLine ? GetMessage(0) : QString();
   ClearExcessMessageLines();
   switch (page_) {
     case pgLoad:
@@ -377,10 +392,13 @@ void TDeskTops::FormInitial() {
       lockSuffix_ = QStringLiteral(" (") + (second.isEmpty() ? QStringLiteral("Locked") : second) + QLatin1Char(')');
       break;
     case pgRename:
+    case pgSaveAs:
+      // The name may be typed, or taken from the list by a click.
       nameLabel_->setVisible(true);
       if (!second.isEmpty()) nameLabel_->setText(second);
       name_->setVisible(true);
       name_->setEnabled(true);
+      name_->clear();
       if (isVisible()) name_->setFocus();
       break;
     default:
@@ -414,6 +432,7 @@ void TDeskTops::FormInitial() {
       ok_->setEnabled(list_->count() > 2);
       break;
     case pgRename:
+    case pgSaveAs:
       list_->setCurrentItem(nullptr);
       list_->clearSelection();
       ok_->setEnabled(false);
@@ -438,7 +457,7 @@ void TDeskTops::DeskTopListClick() {
     }
   } else if (page_ == pgLock) {
     CmdLock();
-  } else if (page_ == pgRename && list_->currentItem() != nullptr) {
+  } else if ((page_ == pgRename || page_ == pgSaveAs) && list_->currentItem() != nullptr) {
     name_->setText(list_->currentItem()->text());
   }
   ok_->setEnabled(true);
@@ -543,6 +562,13 @@ void TDeskTops::CmdLock() {
 void TDeskTops::CmdDelete() {
   QListWidgetItem* item = list_->currentItem();
   if (item == nullptr || !item->isSelected()) return;
+  // The reader confirms which desktop goes: the page's caption and its
+  // question, with the desktop's title.
+  const QString caption = GetMessage(MessageIdForName(QStringLiteral("FormDeleteDeskTop")));
+  QString question = GetMessage(0);
+  ClearExcessMessageLines();
+  question.replace(QLatin1String("%1"), item->text());
+  if (!MessageBox(question, mtConfirmation, 0, caption)) return;
   (void)SendToRecycleBin(GetDeskTopPath(item->text()));
   delete item;
   if (list_->count() == 0) close();
@@ -568,10 +594,16 @@ void TDeskTops::CmdRename() {
 
 void TDeskTops::CmdSaveAs() {
   TMdiForm* main = MdiFormWindow();
-  const QString title = SelectedTitle();
-  if (title.isEmpty() || main == nullptr) return;
-  main->FDesktopTitle = title;
-  EnvDeskTopSave(GetDeskTopPath(title));
+  const QString name = name_->text();
+  if (name.isEmpty() || main == nullptr) return;
+  // Another desktop of that name is replaced only when the reader agrees.
+  if (OtherDesktopExists(name, main->FDesktopTitle) &&
+      !QueryMessage(MessageIdForName(QStringLiteral("QueryFileAlreadyExists")))) {
+    return;
+  }
+  main->FDesktopTitle = name;
+  main->StatusUpDt();
+  EnvDeskTopSave(GetDeskTopPath(name));
   close();
 }
 

@@ -30,14 +30,24 @@
 #include "display/Tiling.h"
 #include "shell/MdiForm.h"
 #include "shell/MainMenu.h"
+#include "shell/WindowCommands.h"
 #include "shell/MenuCommands.h"
 #include "shell/Resource.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
 #include "platform/PathResolver.h"
+#include "platform/TerminationSignals.h"
 #include "core/KeyRtns.h"
 
 namespace {
+
+// The records of a desktop beyond the windows a load opens (or left when the
+// program was asked to end during the load): not shown, and written back
+// after the open windows, so that the desktop loses none of them.
+std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
+  static std::vector<TDesktopWindowRecord> records;
+  return records;
+}
 
 constexpr int kErrorDesktopLocked = 67;
 // The tool bar's standard buttons, which every desktop has.
@@ -142,6 +152,9 @@ struct TLoadState {
   int button = -1;  // the tool bar button the last "FunctionKey=" line started
   // The windows made, with the caller numbers their records hold.
   std::vector<std::pair<QPointer<TMdiChild>, int32_t>> callers;
+  // Window records read, and those kept without a window.
+  int windowRecords = 0;
+  int notOpened = 0;
 };
 
 // The five lines of a tool bar button: "FunctionKey=" starts the next button
@@ -310,7 +323,7 @@ struct TDesktopKey {
   TKeyTarget target;
   TKeyGroup group;
   int flagValue = 0;  // a flag: the value its line gives the target
-  std::optional<int> reset;  // numbers and flags; none: the target keeps its value
+  std::optional<int> reset = std::nullopt;  // numbers and flags; none: the target keeps its value
   TKeyScale scale = TKeyScale::None;
   int lowest = std::numeric_limits<int>::min();
   int highest = std::numeric_limits<int>::max();
@@ -1118,6 +1131,7 @@ QStringList EnvSysSave() {
       if ((window->FormId == ctIMG) == pictures) out << EnvChildSave(RecordOfWindow(*window));
     }
   }
+  for (const TDesktopWindowRecord& record : UnopenedWindowRecords()) out << EnvChildSave(record);
   return out;
 }
 
@@ -1212,6 +1226,7 @@ void ResetForLoad(TMdiForm& main, bool merge) {
   if (!merge) {
     MdiCloseAll();
     main.FWindowRecords.clear();
+    UnopenedWindowRecords().clear();
   }
 }
 
@@ -1355,10 +1370,10 @@ bool ApplyFlagLine(TMdiForm& main, TLoadState& state, const QString& line) {
   if (line == QLatin1String("DeskTopWindowState=Maximized")) {
     main.FReferenceWidth = main.width();
     main.FReferenceHeight = main.height();
-    // The program's own maximise: the work area of the main window's
-    // monitor (the text windows keep their places).
-    if (!main.FMaximized) SysSetWindowRect(&main, WorkArea());
-    main.FMaximized = true;
+    // The program's own maximise, as Window > Maximise does it: the work
+    // area (the text windows keep their places), the bounds before it kept
+    // for the restore.
+    if (!main.FMaximized) WindowMaximizeRestore(main);
     return true;
   } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
     main.FMaximized = false;
@@ -1419,6 +1434,9 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
     main.FEditorWidth = main.width();
     main.FEditorHeight = main.height();
   }
+  // The power-user items and the rules of the user's files (a GrkHeb.Txt
+  // hides Delete Files From Hard Disk).
+  if (main.MainMenu() != nullptr) main.MainMenu()->SetPowerUserOptions(main.FPowerUser);
   IdsToCallerForm(state.callers);
   SetReferenceStyles(main);
 }
@@ -1445,6 +1463,13 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       TDesktopWindowRecord record = state.pending;
       CheckVerseListCounts(record);
       main.FWindowRecords.push_back(record);
+      // Each window costs time and memory to make: a desktop opens a
+      // bounded number, and none once the program is asked to end.
+      if (++state.windowRecords > kMostWindowsOnLoad || Platform::TerminationRequested()) {
+        UnopenedWindowRecords().push_back(record);
+        ++state.notOpened;
+        continue;
+      }
       TMdiChild* made = nullptr;
       if (MakeTextWindow(record, &made) && made != nullptr) state.callers.emplace_back(made, record.callerForm);
       continue;
@@ -1491,6 +1516,21 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   }
 
   FinishLoad(main, state);
+  if (state.notOpened > 0 && !Platform::TerminationRequested()) {
+    // The start loads its desktop twice: the reader is told once.
+    static QStringList told;
+    const QString text = QStringLiteral("The desktop <") + path + QStringLiteral("> holds ") +
+                         QString::number(state.windowRecords) + QStringLiteral(" windows; at most ") +
+                         QString::number(kMostWindowsOnLoad) + QStringLiteral(" are opened, so ") +
+                         QString::number(state.notOpened) +
+                         QStringLiteral(" were not. They stay in the desktop and open as others are closed.");
+    if (told.contains(text)) {
+      StartupLog(text);
+    } else {
+      told << text;
+      SignalContinueWarning(text);
+    }
+  }
   return true;
 }
 

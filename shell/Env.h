@@ -24,6 +24,10 @@
 
 #include "core/QelTypes.h"
 
+// The most text windows a desktop load opens; the records beyond stay in the
+// desktop unopened, and the reader is told.
+inline constexpr int kMostWindowsOnLoad = 32;
+
 // ---- Value conversions -------------------------------------------------------------
 
 QString GetKeyWord(const QString& line);

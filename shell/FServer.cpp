@@ -47,6 +47,7 @@ const TSeamDeclaration windowSeams[] = {
     {"FServer.ready", windows.ready},
     {"FServer.openServer", windows.openServer},
     {"FServer.closeProgram", windows.closeProgram},
+    {"FServer.restoreWindows", windows.restoreWindows},
     {"FServer.firstBibleVerse", windows.firstBibleVerse},
     {"FServer.syncToVerse", windows.syncToVerse},
 };
@@ -235,6 +236,11 @@ bool IsServerOpen() { return state.open; }
 int ServerOpenCount(const QString& client) {
   const auto it = state.openCounts.find(client);
   return it == state.openCounts.end() ? 0 : it->second;
+}
+
+void ServerClientGone(const QString& client) {
+  if (state.openCounts.erase(client) == 0) return;
+  if (state.openCounts.empty() && windows.restoreWindows) windows.restoreWindows();
 }
 
 QString ExecuteRequest(const QString& request, const QString& client) {

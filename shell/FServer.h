@@ -13,7 +13,10 @@
 //
 // Each client (a connection of the automation bus) keeps its own count of
 // "OpenServer" requests; its "CloseServer" lowers only its own count, and the
-// program closes when no client holds the server open any more.
+// program closes when no client holds the server open any more. A client
+// whose connection ends gives its count up (a script of separate calls is
+// a new client each time); when it was the last, the minimised windows come
+// back.
 //
 // The error texts are lines 2 to 8 of message 26 (ControlProtocolErrorMessages).
 
@@ -38,6 +41,9 @@ struct TServerWindows {
   // window (the program shuts down). Called inside a request; the closing
   // happens after the reply has gone.
   std::function<void()> closeProgram;
+  // The last client holding the server open went without closing it:
+  // bring the minimised main window and text windows back.
+  std::function<void()> restoreWindows;
   // The current verse of the first Bible-text window in window order; 0
   // when there is none.
   std::function<int32_t()> firstBibleVerse;
@@ -66,6 +72,8 @@ QString ErrorMessage(int error, const QString& detail);
 bool IsServerOpen();
 // The "OpenServer" requests of a client not yet matched by "CloseServer".
 int ServerOpenCount(const QString& client);
+// The client left the bus: its count is dropped (the server stays open).
+void ServerClientGone(const QString& client);
 
 // The socket transport of older versions: only its left-over file in the
 // user data folder is removed. Always 0.

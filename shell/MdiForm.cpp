@@ -1,6 +1,7 @@
 #include "shell/MdiForm.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -177,6 +178,7 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
     SysSetWindowRect(ChildFrame(window), place);
   }
   window->SetSyncScrolling(record.syncScroll);
+  window->SyncExcluded = !record.syncScroll;
   if (record.formId == ctNTS && window->MWPBox != nullptr && record.vertPosn > 0) {
     window->MWPBox->SetScrollBarPosition(record.vertPosn);
   }
@@ -207,7 +209,9 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.showHint = window.ShowHint;
   r.childWordWrap = window.ChildWordWrap;
   r.debug = window.DebugFlg;
-  r.syncScroll = window.GetSyncScrolling();
+  // A window that is off only because it was opened while synchronising was
+  // off comes back as one that follows; the reader's own exclusion stays.
+  r.syncScroll = window.GetSyncScrolling() || !window.SyncExcluded;
   if (window.FormId == ctNTS && window.MWPBox != nullptr) r.vertPosn = window.MWPBox->GetScrollBarPosition();
   r.minimized = window.isMinimized();
   r.windowMaximized = window.WindowMaximized;
@@ -522,6 +526,29 @@ bool TMdiForm::event(QEvent* event) {
     return true;
   }
   if (type == Platform::MessageEventType(CM_ShutDownMsg)) {
+    // A modal window's loop is still on the stack (a request from outside
+    // found a dialog or a message box open): the code that opened it goes
+    // on once it returns, so the shutdown must not run under it. The
+    // innermost modal window is cancelled and the request comes back until
+    // every such loop has returned.
+    const bool modalOpen = IsModalForm() || QApplication::activeModalWidget() != nullptr;
+    // At most this often, this long apart: a loop that never returns does
+    // not keep the program from ending.
+    constexpr int kShutDownDeferralsMax = 200;
+    constexpr int kShutDownDeferralMs = 25;
+    static int shutDownDeferrals = 0;
+    if (modalOpen && shutDownDeferrals < kShutDownDeferralsMax) {
+      ++shutDownDeferrals;
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+          dialog->reject();
+        } else {
+          modal->close();
+        }
+      }
+      QTimer::singleShot(kShutDownDeferralMs, this, [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
+      return true;
+    }
     close();
     return true;
   }
@@ -908,29 +935,39 @@ void TMdiForm::SuccessPath() {
   FormResize();
 
   // The default Bible: the language's own, else the first Bible installed.
-  DefaultVersion = -1;
+  // One that cannot be opened (a file damaged or missing) is named, and the
+  // workstation starts with the next Bible that opens.
+  std::vector<int32_t> candidates;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!LanguageDefaultVersion.isEmpty() && BibleCtl->FindActiveModule(LanguageDefaultVersion) &&
         BibleCtl->GetModuleNoteType() == VSN) {
-      DefaultVersion = BibleCtl->GetModuleNotePtr();
-    } else {
-      for (int32_t n = 0; BibleCtl->FindModuleType(VSN, n); ++n) {
-        if (BibleCtl->GetModuleCode() == mcBible) {
-          DefaultVersion = n;
-          break;
-        }
-      }
+      candidates.push_back(BibleCtl->GetModuleNotePtr());
+    }
+    for (int32_t n = 0; BibleCtl->FindModuleType(VSN, n); ++n) {
+      if (BibleCtl->GetModuleCode() == mcBible && std::find(candidates.begin(), candidates.end(), n) == candidates.end())
+        candidates.push_back(n);
     }
   }
   // Without an engine to select with, a Bible in the catalogue is enough.
   TEngineSelection* engine = EngineSelection();
-  const bool selected =
-      DefaultVersion >= 0 && (engine == nullptr || engine->SetMdsPtr(VSN, DefaultVersion, DisplayFlags, -50));
+  DefaultVersion = -1;
+  QStringList unopened;
+  for (const int32_t candidate : candidates) {
+    DefaultVersion = candidate;
+    if (engine == nullptr || engine->SetMdsPtr(VSN, candidate, DisplayFlags, -50)) break;
+    unopened << (BibleCtl ? BibleCtl->Name(VSN, candidate) : QString()) + QStringLiteral(": ") + ModuleOpenFailure();
+    DefaultVersion = -1;
+  }
+  const bool selected = DefaultVersion >= 0;
+  if (selected && !unopened.isEmpty()) {
+    SignalContinue(QStringLiteral("These Bibles cannot be opened, the workstation starts without them: ") +
+                   unopened.join(QStringLiteral("; ")));
+  }
   if (!selected) {
     // A damaged or incomplete default Bible is named; the message's own
     // text covers a Bible that is not there at all.
-    (void)ErrMsgRtn(kErrorInsertCDRestartProgram, DefaultVersion >= 0 ? ModuleOpenFailure() : QString());
+    (void)ErrMsgRtn(kErrorInsertCDRestartProgram, unopened.isEmpty() ? QString() : unopened.join(QStringLiteral("; ")));
     if (BibleCtl) BibleCtl->DeleteControlFile();
     IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
     IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
@@ -985,18 +1022,27 @@ void TMdiForm::CM_InitializationMsg() {
     FormShowRtn();
   }
   if (!FStarted) return;
-  if (IsWine()) {
-    const QString path = GetDeskTopPath(FDesktopTitle);
-    EnvDeskTopSave(path);
-    LoadDesktop(FDesktopTitle, false);
+  // An automation client that opened the server during the start keeps the
+  // program minimised: it is not brought forward and takes no focus.
+  const bool serverOpen = IsServerOpen();
+  if (!serverOpen) {
+    if (IsWine()) {
+      const QString path = GetDeskTopPath(FDesktopTitle);
+      EnvDeskTopSave(path);
+      LoadDesktop(FDesktopTitle, false);
+    }
+    if (FShowOldModuleMessage) ShowOldModuleMessage();
+    SetFocusForStartup();
   }
-  if (FShowOldModuleMessage) ShowOldModuleMessage();
-  SetFocusForStartup();
   FontLoadIntoWindows();
   FReady = true;
   FShowChildren = true;
-  show();
-  BringFormToFront(0, false);
+  if (serverOpen) {
+    showMinimized();
+  } else {
+    show();
+    BringFormToFront(0, false);
+  }
   LoadDesktopCompletion();
   if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTreeWidget>
 #include <QUrl>
@@ -26,12 +27,15 @@
 #include "core/ShowText.h"
 #include "core/StrngLst.h"
 #include "core/VBForms.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/WindowServices.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
+#include "converters/BMCnvTxt.h"
+#include "editor/BasicEdGui.h"
 #include "editor/CreateNotes.h"
 #include "editor/ImportNotes.h"
 #include "install/BackupForm.h"
@@ -87,6 +91,9 @@ constexpr uint8_t kHelpLibrary = 53;
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
 int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+
+// The main window's remembered folder of Open User Material > Text File.
+constexpr int kTextFileFolderSlot = 3;
 
 QString PlainCaption(const QAction* item) {
   QString caption = item != nullptr ? item->text() : QString();
@@ -209,6 +216,29 @@ void EditCut(TMdiForm&, const TCommandSource&) {
   TMdiChild* window = GetActiveChild();
   if (window == nullptr || window->MWPBox == nullptr) return;
   window->MWPBox->CopyToClipboard();
+}
+
+// Paste puts the clipboard's text into the open editor.
+void EditPaste(TMdiForm&, const TCommandSource&) {
+  if (!IsBasicEditorActive() || ClipGetText().isEmpty()) return;
+  (void)BasicEditorPasteClipboard();
+}
+
+// Open User Material > Text File: a text file chosen from the text-file
+// folder, opened in the editor.
+void EditTextFile(TMdiForm& main, const TCommandSource&) {
+  const QString title = GetMessage(Msg("FormEditFile"));
+  ClearExcessMessageLines();
+  const auto remembered = main.FDefaultDirectory.find(kTextFileFolderSlot);
+  const QString folder =
+      remembered != main.FDefaultDirectory.end() && !remembered->second.isEmpty() ? remembered->second : UDPath;
+  QString file;
+  if (!DialogueOpen(&main, QString(), QStringLiteral("(Text) |*.Exp;*.Log;*.Lst;*.Txt"), folder, title.trimmed(),
+                    ooFileMustExist, file)) {
+    return;
+  }
+  SaveDefaultDirectory(QFileInfo(file).path(), kTextFileFolderSlot);
+  (void)TB_Edit(&main, 0, ntUndefined, -1, -1, file, QString(), 0, 0, 0);
 }
 
 void SearchBookMark(TMdiForm& main, const TCommandSource& source);
@@ -443,8 +473,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("ViewBibleStories"), BibleStories},
       // File > Open User Material, File
       {QStringLiteral("EditNote"), GoToPassageCommand(pmEditNote)},
-      {QStringLiteral("EditModule"), nullptr},  // ShowTopics(tmEditEntry) once the editor is there
-      {QStringLiteral("EditTextFile"), nullptr},  // the editor
+      {QStringLiteral("EditModule"), TopicsCommand(tmEditEntry)},
+      {QStringLiteral("EditTextFile"), EditTextFile},
       {QStringLiteral("EditVerseList"),
        [](TMdiForm& main, const TCommandSource&) { EditVerseList(&main, VerseListShell(main)); }},
       {QStringLiteral("Print"), [](TMdiForm&, const TCommandSource&) { PrintFromMainWindow(); }},
@@ -453,7 +483,7 @@ const std::map<QString, TAction>& Actions() {
       // Edit
       {QStringLiteral("EditCut"), EditCut},
       {QStringLiteral("EditCopy"), EditCopy},
-      {QStringLiteral("EditPaste"), nullptr},  // pastes into the editor
+      {QStringLiteral("EditPaste"), EditPaste},
       {QStringLiteral("EditCurrentNote"), WindowCommand(wcEditNote, false)},
       {QStringLiteral("EditAnnotateVerse"), WindowCommand(wcAnnotate, true)},
       {QStringLiteral("SearchForPhrase"), SearchCommand(false)},
@@ -548,7 +578,12 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TWindowsResources(&main)); }},
       {QStringLiteral("ToolsDiagnosticsHelpTest"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TTestLumveraHelps(&main)); }},
-      {QStringLiteral("ToolsCustom"), nullptr},  // the text converters
+      {QStringLiteral("ToolsCustom"),
+       [](TMdiForm&, const TCommandSource&) {
+         TBusyPointer busy;
+         const std::function<QString()>& desktopName = CurrentDesktopNameProvider();
+         (void)ConvertText(desktopName ? desktopName() : QString());
+       }},
       // Window
       {QStringLiteral("WindowOpenNewWindow"),
        [](TMdiForm& main, const TCommandSource&) { main.SetNewWindowFlg(!main.FOpenNewWindow); }},
@@ -565,6 +600,7 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("WindowSynchroniseScrolling"),
        [](TMdiForm& main, const TCommandSource&) {
          main.SetSyncScrolling(!main.FSyncScrolling);
+         if (main.FSyncScrolling) MdiSyncAll();
          main.StatusUpDt();
        }},
       {QStringLiteral("WindowArrangeIcons"), [](TMdiForm& main, const TCommandSource&) { WindowArrangeIcons(main); }},

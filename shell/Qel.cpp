@@ -86,8 +86,13 @@ namespace {
 constexpr uint8_t kProgramInitialization = 19;
 
 // The text controls of the main window's text windows paint what they have
-// pending now (a passage is painted line by line as it is shown).
+// pending now (a passage is painted line by line as it is shown). Not while
+// a modal window's loop runs: what opened it (a key in a text window, a
+// paint) may be in the middle of painting that very control, and its
+// canvas must not be finished under it; the windows then paint by
+// themselves.
 void PaintTextWindowsNow(TMdiForm& main) {
+  if (IsModalForm() || QApplication::activeModalWidget() != nullptr) return;
   for (TMdiChild* window : main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
     if (window->isVisible() && window->MWPBox != nullptr) (void)window->MWPBox->RenderToImage();
   }
@@ -374,8 +379,12 @@ void InstallWindowSystemSeams() {
   InstallPictureDriver();
   InstallWordProcessorPaste();
   InstallAudio();
-  // A request to end from outside (a session ending, the run script) takes
-  // the ordered way out once the main window exists.
+  InstallOrderedEndOnRequest();
+}
+
+void InstallOrderedEndOnRequest() {
+  // A session ending, the run script: the main window's shutdown waits for
+  // any modal loop on the stack to return before it runs.
   Platform::InstallTerminationRequest([]() {
     if (MdiFormWindow() != nullptr) {
       ShutDownProgram();
@@ -436,6 +445,13 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
       (void)DoSetup();
     }
     return PhaseOneExitCode();
+  }
+  // Asked to end while phase 1 ran (no event loop heard it yet): the
+  // workstation is not opened at all.
+  if (Platform::TerminationRequested()) {
+    StartupLog(QStringLiteral("The start was asked to end before the main window opened"));
+    FinalizeMultInst();
+    return 0;
   }
   SetCrashLogFile(UDPath + QStringLiteral("Startup.Log"));
   ApplicationTitle = RunningTitle();

@@ -16,6 +16,12 @@ void InstallStudyCommands();
 // each asking about unsaved changes.
 void InstallEditor();
 
+// A request to end from outside (SIGTERM, SIGINT, SIGHUP) takes the ordered
+// way out once the main window exists, also from inside a modal dialog or
+// message box; before it exists the start ends. The start installs it with
+// the window system's seams.
+void InstallOrderedEndOnRequest();
+
 // The window system's seams the program's body installs before phase 1:
 // the screen, the system clipboard, the boxes (unless nobody is at the
 // screen), printing, the editor, the study commands, the hover pop-ups and

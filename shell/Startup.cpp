@@ -961,6 +961,31 @@ bool InstallIntoStaging(const QString& archive, const QString& target) {
   return true;
 }
 
+// Moves the volumes of an archive that could not be installed into the
+// user data folder's "Refused Archives" folder (an archive on a disc stays
+// where it is: it is not queued again by itself). What the reader is told
+// about it: the archive and where it is now.
+QString SetRefusedArchiveAside(const QString& archive, const QString& abbreviation) {
+  const QString folder = MakePath(QFileInfo(archive).absolutePath());
+  const QString aside = UDPath + QStringLiteral("Refused Archives") + PathDelimiter;
+  if (IsDVDPath(folder) || UDPath.isEmpty() || (!Directory_Exists(aside) && !MakeDir(aside))) return archive;
+  QStringList names;
+  GetFileNames(folder + abbreviation + QStringLiteral(".*"), names);
+  bool moved = false;
+  for (const QString& file : names) {
+    if (!IsArchiveVolumeOf(file, abbreviation)) continue;
+    (void)FileDelete(aside + file);  // refused before: the newer copy stays
+    if (FileRename(folder + file, aside + file)) {
+      moved = true;
+    } else {
+      StartupLog(QStringLiteral("AutoLoad: could not set aside <") + folder + file + QLatin1Char('>'));
+    }
+  }
+  if (!moved) return archive;
+  StartupLog(QStringLiteral("AutoLoad: refused archive moved to <") + aside + QLatin1Char('>'));
+  return archive + QStringLiteral(" (moved to ") + aside + QLatin1Char(')');
+}
+
 }  // namespace
 
 int AutoLoadModule(bool log) {
@@ -987,6 +1012,7 @@ int AutoLoadModule(bool log) {
   ScopedProgressLevel progress(6);
   int installed = 0;
   QString added;
+  QStringList refused;
   for (int index = 0; index < lines.size(); ++index) {
     const QString archive = Platform::FromStoredPath(lines[index].trimmed());
     if (archive.isEmpty()) continue;
@@ -1002,6 +1028,7 @@ int AutoLoadModule(bool log) {
     }
     if (!ValidateModuleAbr(abbreviation)) {
       StartupLog(QStringLiteral("AutoLoad Skipped (Invalid Name) for: ") + SPPath + abbreviation);
+      refused << SetRefusedArchiveAside(archive, abbreviation);
       continue;
     }
     StartupLog(QStringLiteral("AutoLoading: ") + SPPath + abbreviation);
@@ -1017,15 +1044,15 @@ int AutoLoadModule(bool log) {
     try {
       ok = InstallIntoStaging(archive, target);
     } catch (const std::exception&) {
-      StartupLog(QStringLiteral("AutoLoad Failed for: ") + abbreviation);
-      continue;
+      ok = false;
     }
     if (!ok) {
-      // The archive and the rest of the list stay for the next start.
+      // Nothing was replaced. The archive is set aside, so that the next
+      // start does not try it again, and the reader is told once; the rest
+      // of the list goes on.
       StartupLog(QStringLiteral("AutoLoad Failed for: ") + abbreviation);
-      const QStringList rest = lines.mid(index + 1);
-      if (!rest.isEmpty()) (void)SaveToFile(rest, listFile);
-      break;
+      refused << SetRefusedArchiveAside(archive, abbreviation);
+      continue;
     }
     // The module is listed in the catalogue on disk as soon as it is in its
     // place; the Latin parser and the handheld program register themselves.
@@ -1054,6 +1081,12 @@ int AutoLoadModule(bool log) {
     }
   }
   if (!added.isEmpty()) (void)ErrMsgRtn(kStatusModulesAddedToLumveraBible, added.trimmed());
+  if (!refused.isEmpty()) {
+    SignalContinueWarning(QStringLiteral("These module archives were not installed, because they are damaged, "
+                                         "incomplete, misnamed or hold no module: ") +
+                          refused.join(QStringLiteral("; ")) +
+                          QStringLiteral(". The modules already installed are unchanged."));
+  }
   SPPath.clear();
   // An archive may have brought the screen reader's key-override files.
   if (installed > 0) (void)MoveQelControlKeyOverrides(QStringLiteral("Qel"), HDPath + QStringLiteral("Icons/"));

@@ -334,6 +334,23 @@ void TToolBarArea::UpdateButton(int index, uint8_t command, const TButtonFields&
   menu.StandardShortCuts();
 }
 
+// A button that runs a menu command is enabled exactly while the command's
+// menu item is: it never offers what the menu greys.
+void TToolBarArea::FollowMenuItem(int index) {
+  QToolButton* button = buttons_[static_cast<size_t>(index)];
+  if (menuWatch_.size() < buttons_.size()) menuWatch_.resize(buttons_.size());
+  QMetaObject::Connection& watch = menuWatch_[static_cast<size_t>(index)];
+  QObject::disconnect(watch);
+  const uint8_t command = main_.FButtons[static_cast<size_t>(index)].command;
+  QAction* item = IsMenuItemsSubSet(command) ? main_.MainMenu()->Item(command) : nullptr;
+  if (item == nullptr) {
+    button->setEnabled(true);
+    return;
+  }
+  button->setEnabled(item->isEnabled());
+  watch = connect(item, &QAction::changed, button, [button, item] { button->setEnabled(item->isEnabled()); });
+}
+
 void TToolBarArea::SetButtonDefaults() {
   for (int index = 0; index < kStandardButtons; ++index) UpdateButton(index, DefaultButtonCommand(index), {});
 }
@@ -353,6 +370,7 @@ void TToolBarArea::RefreshButtons() {
 void TToolBarArea::RefreshButton(int index) {
   QToolButton* button = buttons_[static_cast<size_t>(index)];
   TButtons& record = main_.FButtons[static_cast<size_t>(index)];
+  FollowMenuItem(index);
   const bool iconBar = main_.FToolBarRows == 1;
   const QString key = ShortCutToText(record.shortCut);
   QString does;
@@ -445,9 +463,9 @@ void TToolBarArea::ChangeFontSize(int delta) {
 void TToolBarArea::DefaultDesktop() {
   QToolButton* button = FixedButton(QStringLiteral("CmdDefault"));
   button->setEnabled(false);
-  // On the default desktop the reader may first keep it as a new one; else
-  // the default desktop is rebuilt and loaded.
-  if (!CreateNewDesktop()) RestoreDefaultDesktop(true);
+  // What the Manage Desktop dialog's Load Default does: the current desktop
+  // is saved, and the default desktop rebuilt and loaded.
+  RestoreDefaultDesktop(true);
   button->setEnabled(true);
 }
 

@@ -111,12 +111,15 @@ class TToolBarArea : public QObject {
   QAction* ShortCutItem(int index) const;
   QString CommandName(uint8_t command) const;
   void RefreshButton(int index);
+  void FollowMenuItem(int index);
   int CarrierOf(uint8_t command, int except) const;
 
   TMdiForm& main_;
   QWidget* area_;
   QObject* rightClicks_ = nullptr;
   std::vector<QToolButton*> buttons_;
+  // Per button, the watch on its command's menu item (FollowMenuItem).
+  std::vector<QMetaObject::Connection> menuWatch_;
   std::array<QToolButton*, 6> fixed_{};
   bool laidOut_ = false;  // the first Layout has placed the buttons
 };

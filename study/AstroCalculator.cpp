@@ -225,20 +225,18 @@ void TAstroCalculator::SetCalendarType(TStaticText* label, QLineEdit* leap, bool
 
 bool TAstroCalculator::CalcJulGreg() {
   const int32_t month = std::max(0, static_cast<int>(monthNames_.indexOf(cbMonth_->currentText()))) + 1;
-  std::optional<int32_t> day = Number(edDay_->text());
+  // A day or a year that cannot be read, and the year 0 that no calendar
+  // has, are refused: the reader's text stays for a correction and nothing
+  // is computed from another date in its place.
+  const std::optional<int32_t> day = Number(edDay_->text());
   if (!day) {
     (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, QString());
-    day = QDate::currentDate().day();
-    edDay_->setText(QString::number(*day));
+    return false;
   }
-  std::optional<int32_t> year = BC2Normal(edYear_->text(), style_);
-  if (!year) {
+  const std::optional<int32_t> year = BC2Normal(edYear_->text(), style_);
+  if (!year || *year == 0) {
     (void)MessageBox(QStringLiteral("Wrong year input!"), mtInformation, 0, QString());
-    year = 1999;
-  }
-  if (*year == 0) {
-    year = 1999;
-    edYear_->setText(QStringLiteral("1999"));
+    return false;
   }
   const int32_t yearAD = EraToAD(*year, month, *day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(yearAD) > kLastYear) {

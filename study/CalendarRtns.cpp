@@ -287,6 +287,16 @@ QString CalculateDaysToHarvestHome(int32_t dayNumber, int32_t startYear, int32_t
   return text;
 }
 
+bool IsYearTheCalculatorTakes(const QString& number, const QString& era) {
+  // Olympiads are written cycle.year and read on their own terms.
+  if (era.compare(QLatin1String("op"), Qt::CaseInsensitive) == 0) return true;
+  QString digits = number;
+  if (!digits.isEmpty() && QStringLiteral("abcdABCD").contains(digits.back())) digits.chop(1);
+  bool ok = false;
+  const int32_t year = digits.toInt(&ok);
+  return ok && year >= 1 && year <= kLastYear;
+}
+
 int32_t ConvertNumber(QString& box, int32_t minimum, int32_t maximum, int32_t defaultValue) {
   const QString second = Token(box, 2);
   int32_t value = NumberOr(Token(box, 1), defaultValue);
@@ -374,6 +384,7 @@ QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const
 bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts) {
   QString era = Token(fields.year, 2).toLower();
   QString number = Token(fields.year, 1).toLower();
+  if (!IsYearTheCalculatorTakes(number, era)) return false;
   int32_t addOne = 1;  // the era's year begins before the date's month and day
   static const QString kQuarters = QStringLiteral("abcd");
   if (!number.isEmpty() && kQuarters.contains(number.back())) {

@@ -81,6 +81,11 @@ QString HarvestHomeStartText();
 // it had one.
 int32_t ConvertNumber(QString& box, int32_t minimum, int32_t maximum, int32_t defaultValue);
 
+// True for a year the calculator can take: a whole number from 1 to 6100,
+// optionally followed by a quarter letter a-d; in the Olympiad era ("op")
+// any text, which that era reads as cycle.year.
+bool IsYearTheCalculatorTakes(const QString& number, const QString& era);
+
 // ---- Easter ------------------------------------------------------------------------------
 
 // The day number of Easter Sunday of an AD year by the Gregorian reckoning
@@ -131,8 +136,10 @@ QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const
 // year with its era: BC, AM era of the world, AUC from the founding of Rome,
 // OP Olympiads written cycle.year, and a quarter letter a-d after the year),
 // normalises them and fills in the day number, the weekday, the cycles and
-// the year's facts. False when the date does not exist: then only the year,
-// month and day boxes have changed, and the caller reports it.
+// the year's facts. False when the year is one the calculator cannot take
+// (IsYearTheCalculatorTakes): then nothing has changed; and False when the
+// date does not exist: then only the year, month and day boxes have changed.
+// The caller reports both.
 [[nodiscard]] bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts);
 // The date of the day number box (0 to 2488069, 1721424 when unreadable).
 void CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts);

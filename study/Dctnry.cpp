@@ -318,8 +318,17 @@ void TViewDictionary::LibrariesClick(bool click) {
   cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
 }
 
+void TViewDictionary::SetDictionaryFont() {
+  QFont font = items_->font();
+  SetFontForControl(font);
+  if (view_.script == 1) font.setFamily(GreekFont());
+  if (view_.script == 2) font.setFamily(HebrewFont());
+  items_->setFont(font);
+}
+
 void TViewDictionary::ShowPage() {
   updating_ = true;
+  SetDictionaryFont();
   items_->clear();
   items_->addItems(view_.Page());
   items_->setCurrentRow(view_.Page().isEmpty() ? -1 : view_.PageSelection());
@@ -440,7 +449,7 @@ void TViewDictionary::CmdExitClick() {
 std::optional<TLookup> TViewDictionary::FormUnStack(bool peek) {
   const std::optional<TLookup> lookup = lookups_.UnStack(peek);
   if (!lookup) return std::nullopt;
-  noteType_ = lookup->noteType == ntUndefined ? TPC : lookup->noteType;
+  noteType_ = lookup->noteType == ntUndefined ? static_cast<uint8_t>(TPC) : lookup->noteType;
   notePtr_ = lookup->notePtr;
   noteNmbr_ = lookup->noteNmbr;
   restore_ = {lookup->top, lookup->selected};

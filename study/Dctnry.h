@@ -71,6 +71,9 @@ class TViewDictionary : public TForm {
   void FormAdjustDisplay();
   void DictionariesClick(bool click);
   void ShowPage();
+  // The program's text font, or the Greek or Hebrew font for an index of
+  // that script.
+  void SetDictionaryFont();
   void EntryChanged();
   void MovePage(int key);
   void CmdEditClick();

@@ -238,6 +238,17 @@ void TShowPass::FormInit(QWidget* caller, uint16_t mode) {
   } else {
     cmdOk_->setEnabled(false);
   }
+  if (text_->currentText().trimmed().isEmpty()) {
+    // No window to start from (an empty desk): the reference last gone to,
+    // else the place the lists show, so that OK always opens a window. It
+    // is selected: typing replaces it.
+    if (text_->count() > 0) {
+      text_->setEditText(text_->itemText(0));
+    } else {
+      ShowReference();
+    }
+    if (text_->lineEdit() != nullptr) text_->lineEdit()->selectAll();
+  }
   if (lastPosition) move(*lastPosition);
 }
 

@@ -582,10 +582,11 @@ lines(165, "Astro Calendar",
       # the lunar eclipse's lines
       "Total phase ends", "Partial phase ends", "Magnitudes", "Umbra", "Penumbra")
 lines(166, "Backup Modules",
-      "Modules:", "Backup folder:", "Range:", "Compression", "&Off", "&On",
+      "&Modules:", "Backup &folder:", "Range:", "Compression", "&Off", "&On",
       "Set &Range", "&Internet format", "Show &text modules",
       "SpellSys System spelling dictionary",
-      "SpellUsr User spelling dictionary")
+      "SpellUsr User spelling dictionary",
+      "The backup is written: %1")
 lines(167, "Text Editor",
       "Find", "Find &what:", "Find &Next", "Find &Previous", "&Count",
       "In the &note set", "Pre&view", "&Edit",
@@ -676,7 +677,7 @@ lines(188, "Preferences",
       "Show &hints", "Re&verse Hebrew text", "&Double click activates links",
       "&US spellings", "&Legacy multiple-document windows")
 lines(189, "Define the Daily Desktop")
-lines(190, "Delete a Desktop")
+lines(190, "Delete a Desktop", "Delete the desktop \"%1\"?")
 lines(191, "Delete Files from the Hard Disk",
       "Installed material:", "&Delete", "Bible Picture Stories", "Audio Bible")
 lines(192, "Backup Directory Tree",
@@ -884,8 +885,10 @@ lines(240, "Quick Study",
       "Double click an item to open it",
       "Tick the modules you want to see in the menus",
       "Select &All", "&Clear All")
-lines(241, "Restore Backups", "Backup &folder:", "&Archives:", "Free disk space:")
-lines(242, "Save the Desktop As")
+lines(241, "Restore Backups", "Backup &folder:", "&Archives:", "Free disk space:",
+      "%1 is installed. Replace it with the backup?",
+      "%1 is restored.")
+lines(242, "Save the Desktop As", "&Name of the desktop:")
 lines(243, "Search for Word or Phrase",
       "&Search for:", "&Word search", "&Phrase search", "Show in a &new window",
       "Search &range:", "Search &in:", "Set Ran&ge", "Word Search",

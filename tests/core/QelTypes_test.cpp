@@ -110,15 +110,20 @@ TEST(QelTypes, GreekAndHebrewTakeTheTimesFaceOrItsInstalledTwin) {
   Platform::InstallDisplayInfo(nullptr);
 }
 
-TEST(QelTypes, DeveloperLevelNeedsTheSettingAndNoCompatibilityBranches) {
-  SetDeveloperSetting(true);
-  SetIsWine(false);
-  EXPECT_TRUE(Userlevel(1));
-  EXPECT_FALSE(Userlevel(0));
+// The developer level follows its setting alone: the compatibility
+// branches, taken on every system without the other platform's files, do
+// not hide it.
+TEST(QelTypes, DeveloperLevelFollowsTheSettingOnEitherBranch) {
+  for (const bool wine : {false, true}) {
+    SetIsWine(wine);
+    SetDeveloperSetting(true);
+    EXPECT_TRUE(Userlevel(1)) << wine;
+    EXPECT_FALSE(Userlevel(0)) << wine;
+    SetDeveloperSetting(false);
+    EXPECT_FALSE(Userlevel(1)) << wine;
+    EXPECT_TRUE(Userlevel(0)) << wine;
+  }
   SetIsWine(true);
-  EXPECT_FALSE(Userlevel(1));
-  EXPECT_TRUE(Userlevel(0));
-  SetDeveloperSetting(false);
 }
 
 TEST(QelTypes, MenuCommandRange) {

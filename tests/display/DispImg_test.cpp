@@ -296,7 +296,9 @@ TEST(PictureOnPage, PrintsScaledBetweenOneInchMarginsOrAsItIsOnAPdfPage) {
     EXPECT_LE(std::abs(ink.top() - expected.top()), 2) << c.name.toStdString();
     EXPECT_LE(std::abs(ink.width() - expected.width()), 3) << c.name.toStdString();
     EXPECT_LE(std::abs(ink.height() - expected.height()), 3) << c.name.toStdString();
-    if (!c.asIs) EXPECT_GT(ink.width(), 2 * picture.width()) << "a small picture prints enlarged";
+    if (!c.asIs) {
+      EXPECT_GT(ink.width(), 2 * picture.width()) << "a small picture prints enlarged";
+    }
   }
 }
 

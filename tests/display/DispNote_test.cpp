@@ -2,7 +2,10 @@
 // notes to the dictionary, and following the hypertext of a note.
 #include "display/DispNote.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPointer>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -13,6 +16,9 @@
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBox.h"
+#include "modules/DLLNotes.h"
+#include "display/Common.h"
+#include "platform/UrlOpener.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
 #include "tests/display/VerseListFixture.h"
@@ -389,6 +395,68 @@ TEST_F(NoteLinks, AFootnoteMarkerGoesToItsOtherOccurrence) {
   EXPECT_TRUE(Others(window).empty());
 }
 
+// A desktop link names a file with its last word ("see Files guide.txt",
+// Files being a module of the desktop kind): the file, not the link's
+// words, is offered to the desktop, after asking, and only from the
+// program's folders.
+TEST_F(NoteLinks, ADesktopLinkOpensItsFileAfterAsking) {
+  AddPlain(WE, 0, QStringLiteral("Files"));
+  AddPlain(TPC, 1, QStringLiteral("Guides"));
+  WriteFile(root + QStringLiteral("Guides00/t00000"),
+            "00001 Guides\r\n Read {see Files guide.txt} or {see Files missing.txt} first.\r\n");
+  const QString savedProgram = HDPath;
+  HDPath = root + QStringLiteral("Program/");
+  WriteFile(HDPath + QStringLiteral("guide.txt"), "A guide.\r\n");
+  Platform::RecordingUrlOpener urls;
+  Platform::InstallUrlOpener(&urls);
+  TMdiChild& window = Notes(TPC, 1, 1);
+
+  capture.boxes.answers = {Platform::kAnswerYes};
+  EXPECT_TRUE(DoubleClick(window, QStringLiteral("Files")));
+  ASSERT_EQ(urls.opened.size(), 1u) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(QFileInfo(HDPath + QStringLiteral("guide.txt")).canonicalFilePath()));
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("guide.txt"))) << "the reader was asked first";
+
+  capture.boxes.shown.clear();
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(DoubleClick(window, QStringLiteral("Files")));
+  EXPECT_EQ(urls.opened.size(), 1u) << "No opens nothing";
+
+  capture.boxes.shown.clear();
+  EXPECT_TRUE(DoubleClick(window, QStringLiteral("Files"), 1));
+  EXPECT_EQ(urls.opened.size(), 1u);
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("missing.txt>, which was not found")))
+      << capture.boxes.shown[0].text.toStdString();
+  EXPECT_EQ(window.NoteNmbr, 1);
+  EXPECT_TRUE(Others(window).empty());
+  Platform::InstallUrlOpener(nullptr);
+  HDPath = savedProgram;
+}
+
+// Clipboard Append in a notes window copies the note as it is stored, its
+// format codes in the printer's form, not the text the window shows.
+TEST_F(NotesWindow, ClipboardAppendCopiesTheNoteWithItsFormatCodes) {
+  TMdiChild& window = Notes(TPC, 0, 5);
+  const QString shown = window.MWPBox->GetPlainTextForClipBoard();
+  QStringList lines;
+  ASSERT_TRUE(NoteRead(TPC, 0, 5, lines));
+  HTPRT(TPC, 0);
+  NoteInsertFormatCodes(lines);
+  const QString expected = lines.join(QStringLiteral("\r\n"));
+  ASSERT_NE(expected, shown);
+  capture.clipboard.text = QStringLiteral("Before");
+  window.PopupPopup();
+  QAction* append = window.PopMenuItems[PopMenuCopyAppend];
+  ASSERT_TRUE(append->isVisible() && append->isEnabled());
+  append->trigger();
+  EXPECT_TRUE(capture.clipboard.text.startsWith(QStringLiteral("Before"))) << "appended";
+  EXPECT_TRUE(capture.clipboard.text.endsWith(expected)) << capture.clipboard.text.toStdString();
+  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("second"))) << capture.clipboard.text.toStdString();
+  EXPECT_FALSE(capture.clipboard.text.contains(QStringLiteral("sixth"))) << "one note only";
+}
+
 TEST_F(NoteLinks, WhatIsNoLinkLeavesTheWindowAlone) {
   TMdiChild& window = Notes(TPC, 0, 8);
   const QString text = window.MWPBox->Text();
@@ -459,8 +527,12 @@ TEST_F(NoteLinksKjv, AVerseOpensAPassageWindowAndAListACrossReferenceWindow) {
     const std::vector<TMdiChild*> others = Others(window);
     ASSERT_EQ(others.size(), 1u);
     EXPECT_EQ(others[0]->FormId, c.kind);
-    if (c.noteNmbr > 0) EXPECT_EQ(others[0]->NoteNmbr, c.noteNmbr);
-    if (!c.verses.empty()) EXPECT_EQ(others[0]->VerseList, c.verses);
+    if (c.noteNmbr > 0) {
+      EXPECT_EQ(others[0]->NoteNmbr, c.noteNmbr);
+    }
+    if (!c.verses.empty()) {
+      EXPECT_EQ(others[0]->VerseList, c.verses);
+    }
     EXPECT_EQ(window.FormId, ctNTS) << "the notes window stays as it was";
     EXPECT_TRUE(window.NoteStack.empty());
     MdiCloseAll();

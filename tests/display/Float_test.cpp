@@ -250,7 +250,9 @@ TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
     THT item;
     EXPECT_EQ(ClassifyFloatingItem(source, item), c.noteType != ntUndefined) << source.hypertext.toStdString();
     EXPECT_EQ(item.noteType, c.noteType) << source.hypertext.toStdString() << source.word.toStdString();
-    if (c.noteType == LAT) EXPECT_EQ(FloatingResultList(), QStringList{QStringLiteral("Verb")});
+    if (c.noteType == LAT) {
+      EXPECT_EQ(FloatingResultList(), QStringList{QStringLiteral("Verb")});
+    }
     if (c.noteType == VSN) {
       ASSERT_GE(item.verseList.size(), 2u);
       EXPECT_EQ(item.verseList[1], c.number);
@@ -345,7 +347,9 @@ TEST_F(FloatKjv, AnEditorTriesItsOwnItemsAndItsPopUpOpensAtTheMouse) {
     ASSERT_EQ(ClassifyEditorItem(source, item), c.noteType != kNone) << what;
     if (c.noteType == kNone) continue;
     EXPECT_EQ(item.flags[2] != 0, c.noteType == kOriginal) << what;
-    if (c.noteType != kOriginal) EXPECT_EQ(item.noteType, c.noteType) << what;
+    if (c.noteType != kOriginal) {
+      EXPECT_EQ(item.noteType, c.noteType) << what;
+    }
   }
 
   // A reference resting under the mouse in an editor's text box.

@@ -201,18 +201,26 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
        }},
       {PopMenuPrintWindow, [&] { ExpectWaitingThenRun(*Passage(1), PopMenuPrintWindow, &TWindowServices::print); }},
       {PopMenuEdit, [&] {
+         const int32_t notes = AddListed(QStringLiteral("Notes"), mcNotes);
          TMdiChild* p = Passage(1);
          p->PopupPopup();
          EXPECT_FALSE(p->PopMenuItems[PopMenuEdit]->isEnabled());
          EXPECT_FALSE(p->PopMenuItems[PopMenuEdit]->toolTip().isEmpty());
+         uint8_t editedType = ntUndefined;
+         int32_t editedModule = -1;
          int32_t edited = -1;
-         SetEditorOpener([&edited](uint8_t, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t,
-                                   int32_t, int32_t) -> QWidget* {
+         SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&, const QString&,
+                             int32_t, int32_t, int32_t) -> QWidget* {
+           editedType = noteType;
+           editedModule = module;
            edited = noteNmbr;
            return nullptr;
          });
          Choose(*p, PopMenuEdit);
          SetEditorOpener(nullptr);
+         // The reader's own note of the verse, never the Bible's text.
+         EXPECT_EQ(editedType, NTS);
+         EXPECT_EQ(editedModule, notes);
          EXPECT_EQ(edited, 1);
        }},
       {PopMenuWordWrap, [&] {

@@ -34,6 +34,7 @@ QStringList Tabs(const QTabBar& tabs) {
 
 TEST_F(WindowToolBar, APassageWindowShowsItsButtonsAndVersionTabsAboveTheText) {
   AddSecondVersion();
+  AddListed(QStringLiteral("Notes"), mcNotes);  // the reader's own notes, which Edit Note opens
   main.FWindowTabModules = {QStringLiteral("KJV"), QStringLiteral("KJ2")};
   TMdiChild* p = Passage(kJohn3v16);
   EXPECT_EQ(ShownButtons(*p), (QStringList{"TBHistory", "TBStrongs", "TBFootnotes", "TBParagraphMode", "TBXrefs",

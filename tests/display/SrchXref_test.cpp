@@ -161,7 +161,9 @@ TEST_F(TextWindowKjv, TheListKeysStopAtTheEnds) {
     SrchXref_FormKeyDown(*window, key, ssCtrl);
     EXPECT_EQ(window->SrchIndexPtr, c.after) << c.current << " key " << c.key;
     EXPECT_EQ(key == 0, c.consumed) << c.current << " key " << c.key;
-    if (c.after != c.current) EXPECT_EQ(window->NoteNmbr, 9 + c.after);
+    if (c.after != c.current) {
+      EXPECT_EQ(window->NoteNmbr, 9 + c.after);
+    }
   }
 }
 

@@ -96,7 +96,8 @@ TEST_F(MediaCatalogueTest, AFailedOrInterruptedCopyLeavesNoHalfModule) {
   TMediumCopy interrupted(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
                           {{}, [&] {
                              if (++files == 2) interrupted.exitRequested = true;
-                           }});
+                           },
+                           {}});
   EXPECT_FALSE(interrupted.CopyItem(QStringLiteral("Study - Study Notes")));
   EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Study00")));
   EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Study03")));

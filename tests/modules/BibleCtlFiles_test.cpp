@@ -440,12 +440,36 @@ TEST_F(CatalogueTest, DamagedFilesAreReportedAndNeverMisread) {
     EXPECT_EQ(loaded.GetPgm(), QStringLiteral("Reconfigure")) << damage.what;
   }
 
-  const QString dir = Folder(QStringLiteral("ShortExt"));
-  ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ctl"), good[0]));
-  ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext"), good[1] + "extra\r\n"));
-  TBibleCtl loaded;
-  EXPECT_THROW(loaded.FileLoad(dir), SystemError);
-  EXPECT_FALSE(QFile::exists(dir + QStringLiteral("Bible.Ctl")));
+  // A Bible.Ext cut or lengthened (also the committed copy of a save that
+  // was killed while writing it) is told the same way, and the load goes on
+  // to the rebuild of this start instead of ending it.
+  const struct {
+    const char* what;
+    QByteArray extension;
+    bool staged;
+  } extensions[] = {
+      {"one line too many", good[1] + "extra\r\n", false},
+      {"half", good[1].left(good[1].size() / 2), false},
+      {"cut after its first line", good[1].left(good[1].indexOf("\r\n") + 2), false},
+      {"staged copy cut", good[1].left(good[1].size() / 2), true},
+  };
+  for (const auto& damage : extensions) {
+    const QString dir = Folder(QStringLiteral("Ext ") + QLatin1String(damage.what));
+    ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ctl"), good[0]));
+    ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext"), damage.staged ? good[1] : damage.extension));
+    if (damage.staged) {
+      ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext.$$$"), damage.extension));
+      ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.$$$"), QByteArray()));
+    }
+    capture.boxes.shown.clear();
+    TBibleCtl loaded;
+    EXPECT_NO_THROW(loaded.FileLoad(dir)) << damage.what;
+    ASSERT_EQ(capture.BoxTexts().size(), 1) << damage.what;
+    EXPECT_TRUE(capture.BoxTexts()[0].startsWith(QStringLiteral("Bible.Ext Corrupted"))) << damage.what;
+    EXPECT_FALSE(loaded.FindModule(QStringLiteral("KJV"))) << damage.what;
+    EXPECT_FALSE(QFile::exists(dir + QStringLiteral("Bible.Ctl"))) << damage.what;
+    EXPECT_EQ(loaded.GetPgm(), QStringLiteral("Reconfigure")) << damage.what << ": the start rebuilds it";
+  }
 }
 
 TEST_F(CatalogueTest, ReservedBytesGoBackAsReadAndLongDatesAreCut) {

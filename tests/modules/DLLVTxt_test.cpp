@@ -673,7 +673,8 @@ namespace {
 class CompiledText : public EngineTest {
  protected:
   // Runs qelbuild on `source` into Modules/<name>; False with its output
-  // reported when it failed.
+  // reported when it failed. A module compiled with errors (exit status 3)
+  // is compiled: the tests read what it holds.
   bool Compile(const QString& source, const QString& name, bool notes) {
     QProcess build;
     build.setProcessChannelMode(QProcess::MergedChannels);
@@ -681,7 +682,8 @@ class CompiledText : public EngineTest {
                           root + QStringLiteral("Modules/") + name, name};
     if (notes) arguments.prepend(QStringLiteral("--notes"));
     build.start(TestSupport::QelBuildProgram(), arguments);
-    const bool built = build.waitForFinished(300000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0;
+    const bool built = build.waitForFinished(300000) && build.exitStatus() == QProcess::NormalExit &&
+                       (build.exitCode() == 0 || build.exitCode() == 3);
     EXPECT_TRUE(built) << build.readAll().toStdString();
     return built;
   }

@@ -125,7 +125,9 @@ TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
   ASSERT_EQ(verses.size(), static_cast<size_t>(prepared.size()));
   for (int i = 0; i < prepared.size(); ++i) {
     const TVerseListArray& list = verses[static_cast<size_t>(i)];
-    if (prepared[i].contains(QStringLiteral("Text"))) EXPECT_EQ(list, (TVerseListArray{1, 7}));
+    if (prepared[i].contains(QStringLiteral("Text"))) {
+      EXPECT_EQ(list, (TVerseListArray{1, 7}));
+    }
     else if (prepared[i].contains(QStringLiteral("#Gen"))) EXPECT_EQ(list, (TVerseListArray{2, 1, 23240}));
     else EXPECT_EQ(list, (TVerseListArray{0})) << prepared[i].toStdString();
   }

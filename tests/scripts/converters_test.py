@@ -110,6 +110,18 @@ class NoteText(unittest.TestCase):
             with self.subTest(text=text):
                 self.assertEqual(convert_notes.tidy(text), expected)
 
+    def test_the_hebrew_dictionarys_lost_commas(self):
+        cases = [
+            ("- {assemble} call ({together}) (make a) cry ({out}) come",
+             "- assemble, call (together), (make a) cry (out), come"),
+            ("father ({[-less]}) X {patrimony} principal", "father ([-less]), X patrimony, principal"),
+            ("The same as {\\\\09\\\\} miswritten", "The same as \\\\09\\\\, miswritten"),
+            ("no braces here", "no braces here"),
+        ]
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.assertEqual(convert_notes.renderings_with_commas(text), expected)
+
 
 class Conversions(unittest.TestCase):
     def setUp(self):

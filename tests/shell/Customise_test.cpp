@@ -2,6 +2,7 @@
 // settings it changes kept by the desktop and User.Ini; pictures of its pages.
 #include "shell/Custom.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -18,12 +19,15 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "display/PrntRTFGui.h"
+#include "modules/BibleCtl.h"
 #include "platform/WindowMessages.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
+#include "study/Audio.h"
 #include "shell/MenuActions.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
@@ -154,6 +158,41 @@ TEST_F(CustomiseTest, TheTwoCaptionBoxesAreNeverBothChecked) {
   EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("StandardMenuCaptions=Y")));
 }
 
+// The audio-scan choice takes effect on OK: the audio Bible is looked for
+// again (on the media only when the reader asked for that), and with the
+// Audio menu off it is given up.
+TEST_F(CustomiseTest, TheAudioScanChoiceIsAppliedOnOk) {
+  const bool wine = IsWine();
+  SetIsWine(false);
+  const QString medium = folders_.Root() + QStringLiteral("Medium/");
+  ASSERT_TRUE(QDir().mkpath(medium + QStringLiteral("Audio")));
+  ASSERT_TRUE(TestSupport::WriteAll(medium + QStringLiteral("Audio/Bible.Ctl"), "control"));
+  SetAudioMediumRoots([medium] { return QStringList{medium}; });
+  const struct {
+    bool scan;
+    bool audioMenu;
+    bool found;
+  } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "scan " << c.scan << ", audio menu " << c.audioMenu);
+    AudioBibleDisable();
+    main_->MainMenu()->Item(QStringLiteral("mnuAudio"))->setEnabled(c.audioMenu);
+    TCustomise dialog(*main_);
+    QCheckBox* scan = Box(dialog, "PreferencesScanForAudioCD");
+    ASSERT_TRUE(scan->isEnabled());
+    scan->setChecked(!c.scan);
+    scan->click();
+    ASSERT_TRUE(dialog.FChanged);
+    dialog.CmdOKClick();
+    EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForAudioCD")), BoolToStr(c.scan));
+    EXPECT_EQ(IsAudioBiblePresent(), c.found);
+    if (c.found) EXPECT_EQ(GetAudioPath(), medium + QStringLiteral("Audio/"));
+  }
+  AudioBibleDisable();
+  SetAudioMediumRoots(nullptr);
+  SetIsWine(wine);
+}
+
 TEST_F(CustomiseTest, ScreenReaderModeSetsItsDefaultsTilesOneWindowAndIsKeptInUserIni) {
   main_->FShortBookNames = 1;
   main_->FAutomaticPaste = false;
@@ -264,7 +303,9 @@ TEST_F(CustomiseTest, PaperPresetsAndThePrinterChoice) {
     EXPECT_EQ(choice.index, c.index) << what;
     EXPECT_EQ(choice.row, c.row) << what;
     EXPECT_EQ(choice.listEnabled, c.enabled) << what;
-    if (c.row >= 0) EXPECT_EQ(PrinterIndexOfRow(c.row, int(c.printers.size())), c.index) << what;
+    if (c.row >= 0) {
+      EXPECT_EQ(PrinterIndexOfRow(c.row, int(c.printers.size())), c.index) << what;
+    }
   }
 }
 

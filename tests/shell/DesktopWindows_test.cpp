@@ -6,6 +6,7 @@
 // and made again from it as they were, and the desktop saved again is the
 // same file.
 #include <QApplication>
+#include <algorithm>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -202,3 +203,37 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 }
 
 }  // namespace
+
+// A desktop of 300 window records: a bounded number of windows open, the
+// reader is told once (the start loads a desktop twice), and a save writes
+// every record back, the unopened ones too.
+TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsEveryRecord) {
+  constexpr int kRecords = 300;
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  const QList<TMdiChild*> shown = ShownTextWindows();
+  ASSERT_EQ(shown.size(), 1);
+  const QStringList record = EnvChildSave(RecordOfWindow(*shown.first()));
+  const QString path = GetDeskTopPath(main->FDesktopTitle);
+  EnvDeskTopSave(path);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  for (int i = 1; i < kRecords; ++i) lines << record;
+  ASSERT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords);
+  ASSERT_TRUE(SaveToFile(lines, path));
+  boxes_.shown.clear();
+  for (int load = 0; load < 2; ++load) {
+    EnvDeskTopLoad(path, false);
+    LoadDesktopCompletion();
+    Settle();
+  }
+  EXPECT_EQ(ShownTextWindows().size(), kMostWindowsOnLoad);
+  const auto telling = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [&path](const Platform::BoxRequest& box) {
+    return box.text.contains(path) && box.text.contains(QStringLiteral("holds 300 windows"));
+  });
+  EXPECT_EQ(telling, 1);
+  EnvDeskTopSave(path);
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  EXPECT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords) << "records were lost";
+  Stop();
+}

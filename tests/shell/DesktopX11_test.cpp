@@ -3,25 +3,39 @@
 // second passage window at John 3:16 by typing the reference, drags it by
 // its title bar, leaves the program by File > Exit or by the close button of
 // the main window's title bar, and starts it again. Both windows come back
-// where the window manager had framed them and at their verses.
+// where the window manager had framed them and at their verses. And the
+// Manage Desktop dialog (F6) worked from the keyboard: a desktop saved under
+// a name the reader types, and one deleted only once the reader says so.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <gtest/gtest.h>
 
+#include "core/MessageDialog.h"
+#include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "modules/BibleCtl.h"
+#include "shell/Desktop.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "study/ShowPass.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/ShownBoxes.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -197,6 +211,163 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
+}
+
+// The Manage Desktop dialog on the started workstation, opened with F6 and
+// worked with real keys; its boxes are the program's own, answered with
+// real keys too.
+class ManageDesktopX11 : public WholeStartFixture {
+ protected:
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+    // A deleted desktop goes to a wastebasket of the test's own.
+    savedDataHome_ = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (root_ + QStringLiteral("Data")).toLocal8Bit());
+    main_ = Start();
+    ASSERT_NE(main_, nullptr);
+    ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+    // From here on the boxes are shown and take keys.
+    seam_.emplace(&boxes_);
+    // A box the test did not expect is closed after a while, so that a
+    // failing test ends.
+    QObject::connect(&stray_, &QTimer::timeout, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* box = dynamic_cast<TMessageDialog*>(widget);
+        if (box == nullptr || !box->isVisible()) continue;
+        if (!boxSeen_.contains(box)) {
+          boxSeen_.insert(box, 0);
+        } else if (++boxSeen_[box] > 50) {
+          box->close();
+        }
+      }
+    });
+    stray_.start(100);
+  }
+  void TearDown() override {
+    if (!X11::Available()) return;
+    stray_.stop();
+    seam_.reset();
+    Stop();
+    qputenv("XDG_DATA_HOME", savedDataHome_);
+    WholeStartFixture::TearDown();
+  }
+
+  // The main window in front with the keys, F6, and `work` run in the
+  // dialog once it is the active window; the dialog is closed afterwards
+  // should `work` leave it open.
+  void InTheDesktopDialog(const std::function<void(TDeskTops&)>& work) {
+    main_->raise();
+    main_->activateWindow();
+    ASSERT_TRUE(X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000));
+    bool opened = false, done = false;
+    // The dialog may take a while to come on a busy machine; a test that
+    // ends first leaves nothing behind that would drive a later dialog.
+    const auto live = std::make_shared<bool>(true);
+    const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
+    // A box that comes before the dialog shows (a fault of another message
+    // than this dialog's pages) is closed, and the dialog waited for.
+    const auto drive = std::make_shared<std::function<void(QWidget*)>>();
+    *drive = [&, live, weak = std::weak_ptr(drive)](QWidget* modal) {
+      if (!*live) return;
+      QPointer<TDeskTops> dialog = dynamic_cast<TDeskTops*>(modal);
+      if (dialog == nullptr) {
+        modal->close();
+        if (const auto again = weak.lock()) TestSupport::WhenModal(*again, nullptr, 6000);
+        return;
+      }
+      opened = X11::WaitFor([&] { return dialog && X11::ActiveWindow() == dialog->winId(); });
+      if (opened) work(*dialog);
+      if (dialog && dialog->isVisible()) X11::WaitFor([&] { return !dialog; }, 3000);
+      if (dialog) dialog->close();
+      done = true;
+    };
+    TestSupport::WhenModal(*drive, nullptr, 6000);
+    (void)X11::Key(QStringLiteral("F6"));  // the dialog's whole run happens inside
+    EXPECT_TRUE(X11::WaitFor([&] { return done; }, 60000));
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(opened) << "F6 did not open the Manage Desktop dialog";
+  }
+
+  // Ctrl+Tab from the Load page until the page shows.
+  static bool GoToPage(TDeskTops& dialog, int page) {
+    for (int step = 0; step < 8 && dialog.Page() != page; ++step) {
+      const int before = dialog.Page();
+      if (!X11::Key(QStringLiteral("ctrl+Tab"))) return false;
+      if (!X11::WaitFor([&] { return dialog.Page() != before; }, 5000)) return false;
+    }
+    return dialog.Page() == page;
+  }
+
+  // The boxes shown, but for those about the tab captions' message, whose
+  // end mark the dialog's pages do not depend on.
+  QStringList PageBoxes() const {
+    QStringList texts = boxes_.Texts();
+    texts.removeIf([](const QString& text) { return text.contains(QStringLiteral("ControlDesktops")); });
+    return texts;
+  }
+
+  TestSupport::ShownBoxes boxes_;
+  std::optional<Platform::ScopedBoxSeam> seam_;
+  QTimer stray_;
+  QHash<QWidget*, int> boxSeen_;
+  QByteArray savedDataHome_;
+};
+
+TEST_F(ManageDesktopX11, SaveAsKeepsTheDesktopUnderTheNameTheReaderTypes) {
+  const QString before = main_->FDesktopTitle;
+  bool nameField = false;
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    ASSERT_TRUE(GoToPage(dialog, TDeskTops::pgSaveAs)) << "Ctrl+Tab did not reach the Save As page";
+    QLineEdit* name = dialog.NewDeskTopName();
+    nameField = X11::WaitFor([&] { return name->isVisible() && name->hasFocus(); }, 5000);
+    ASSERT_TRUE(nameField) << "no field for the new name has the keys";
+    ASSERT_TRUE(X11::TypeText(QStringLiteral("Evening Study")));
+    ASSERT_TRUE(X11::WaitFor([&] { return name->text() == QLatin1String("Evening Study"); }));
+    ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
+  });
+  EXPECT_TRUE(nameField);
+  EXPECT_TRUE(PageBoxes().isEmpty()) << PageBoxes().join(QStringLiteral(" | ")).toStdString();
+  EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Evening Study"));
+  QStringList saved;
+  ASSERT_TRUE(LoadFromFile(saved, GetDeskTopPath(QStringLiteral("Evening Study"))));
+  EXPECT_EQ(saved.value(1), QStringLiteral("DeskTop=Evening Study"));
+  // The desktop saved as another is left as it was last saved.
+  EXPECT_TRUE(QFile::exists(GetDeskTopPath(before)));
+}
+
+TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
+  const QString study = GetDeskTopPath(QStringLiteral("Evening Study"));
+  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Evening Study")}, study, false));
+  QStringList questions;
+  InTheDesktopDialog([&](TDeskTops& dialog) {
+    ASSERT_TRUE(GoToPage(dialog, TDeskTops::pgDelete)) << "Ctrl+Tab did not reach the Delete page";
+    QListWidget* list = dialog.DeskTopList();
+    for (const char* answer : {"Escape", "Return"}) {
+      const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Evening Study"), Qt::MatchExactly);
+      ASSERT_EQ(found.size(), 1) << "the Delete page does not list the desktop";
+      ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
+      ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
+      const size_t shown = boxes_.shown.size();
+      TestSupport::WhenModal([answer](QWidget* box) {
+        if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
+        (void)X11::Key(QString::fromLatin1(answer));
+      }, &dialog, 1500);
+      (void)X11::Key(QStringLiteral("Return"));  // the question is answered inside
+      ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog || !dialog.isVisible(); }));
+      ASSERT_EQ(boxes_.shown.size(), shown + 1) << "nobody was asked";
+      questions << boxes_.shown.back().text;
+      EXPECT_EQ(boxes_.shown.back().buttons, Platform::kBoxYesNo);
+      if (QLatin1String(answer) == QLatin1String("Escape")) {
+        EXPECT_TRUE(QFile::exists(study)) << "No deleted the desktop";
+        EXPECT_TRUE(dialog.isVisible());
+      }
+    }
+  });
+  EXPECT_FALSE(QFile::exists(study)) << "Yes kept the desktop";
+  EXPECT_EQ(questions, QStringList(2, QStringLiteral("Delete the desktop \"Evening Study\"?")));
+  EXPECT_TRUE(PageBoxes().filter(QStringLiteral("Msgs:")).isEmpty())
+      << PageBoxes().join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace

@@ -16,11 +16,14 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "modules/BibleCtl.h"
 #include "shell/Colours.h"
 #include "shell/Desktop.h"
+#include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuCommands.h"
+#include "shell/WindowCommands.h"
 #include "shell/WindowMenu.h"
 #include <QAction>
 #include "tests/shell/ShellFixture.h"
@@ -229,6 +232,56 @@ TEST_F(EnvLoadTest, ModulesAddedInThisRunAreSelectedAndGetATabInEveryDesktop) {
     ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Other")));
     EXPECT_FALSE(BibleCtl->GetModuleSelected());
   }
+}
+
+// A desktop's load applies the menu's power-user rules: a GrkHeb.Txt among
+// the user's files hides Delete Files From Hard Disk, and the help-message
+// test is shown at the developer level only.
+TEST_F(EnvLoadTest, LoadingADesktopAppliesTheMenusPowerUserRules) {
+  QAction* deleteFiles = main_->MainMenu()->Item(QStringLiteral("ToolsDeleteFilesFromDisk"));
+  QAction* helpTest = main_->MainMenu()->Item(QStringLiteral("ToolsDiagnosticsHelpTest"));
+  const QStringList plain = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")};
+  const struct {
+    bool rulesFile;
+    bool developer;
+  } cases[] = {{true, false}, {false, true}, {true, true}, {false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "rules file " << c.rulesFile << ", developer " << c.developer);
+    if (c.rulesFile) {
+      ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("GrkHeb.Txt"), "rules"));
+    } else {
+      QFile::remove(UDPath + QStringLiteral("GrkHeb.Txt"));
+    }
+    SetDeveloperSetting(c.developer);
+    deleteFiles->setVisible(!c.rulesFile);
+    helpTest->setVisible(!c.developer);
+    EXPECT_TRUE(EnvLoad(plain, false, QStringLiteral("Plain.Usr")));
+    EXPECT_EQ(deleteFiles->isVisible(), !c.rulesFile);
+    EXPECT_EQ(helpTest->isVisible(), c.developer);
+  }
+  SetDeveloperSetting(false);
+}
+
+// A desktop saved maximised is maximised by the program's own maximise:
+// the window covers the work area and the next request brings back the
+// bounds it had before.
+TEST_F(EnvLoadTest, AMaximisedDesktopIsMaximisedAsTheWindowMenuDoesIt) {
+  main_->FLayoutReady = true;
+  const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+  const QRect before(workArea.left() + 20, workArea.top() + 20, workArea.width() / 2, workArea.height() / 2);
+  SysSetWindowRect(main_, before);
+  main_->FMaximized = false;
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Wide"),
+                       QStringLiteral("DeskTopWindowState=Maximized")},
+                      false, QStringLiteral("Wide.Usr")));
+  EXPECT_EQ(SysGetWindowRect(main_), workArea);
+  // A resize clears the flag; the request that finds the work area covered
+  // then only sets it again.
+  if (!main_->FMaximized) WindowMaximizeRestore(*main_);
+  ASSERT_TRUE(main_->FMaximized);
+  WindowMaximizeRestore(*main_);
+  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_EQ(SysGetWindowRect(main_), before);
 }
 
 TEST_F(EnvLoadTest, SavingRaisesTheRunNumberAndALockedDesktopIsNeverOverwritten) {

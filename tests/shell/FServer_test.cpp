@@ -4,12 +4,20 @@
 #include "shell/FServer.h"
 
 #include <QDBusConnection>
+#include <QCoreApplication>
 #include <QDBusMessage>
+#include <QEventLoop>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/UniCode.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "platform/AutomationBus.h"
@@ -30,6 +38,7 @@ class AutomationKjv : public CatalogueTest {
     windows.ready = [this] { return ready; };
     windows.openServer = [this] { calls << QStringLiteral("open"); };
     windows.closeProgram = [this] { calls << QStringLiteral("close"); };
+    windows.restoreWindows = [this] { calls << QStringLiteral("restore"); };
     windows.firstBibleVerse = [this] { return firstVerse; };
     windows.syncToVerse = [this](int32_t verse) { calls << QStringLiteral("sync %1").arg(verse); };
     SetServerWindows(windows);
@@ -113,13 +122,23 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
             QStringLiteral("Reply: John 1:18\r\nJohn 3:16\r\nJohn 3:18"));
 }
 
+// A verse beyond ASCII (1 John 2:12, "his name’s sake"): a Unicode
+// client gets its characters, any other client their extended-ANSI form.
 TEST_F(AutomationKjv, VerseTextKeepsItsCharactersOnlyForAUnicodeClient) {
+  const QString request = QStringLiteral("GetVerseText KJV \"1Jo 2:12\"");
   ASSERT_EQ(Ask(QStringLiteral("OpenServer Unicode")), QStringLiteral("Reply: 2.20"));
-  const QString unicode = Ask(QStringLiteral("GetVerseText KJV \"Gen 1:1\""));
-  EXPECT_EQ(unicode, QStringLiteral("Reply: Ge 1:1 In the beginning God created the heaven and the earth."));
+  const QString unicode = Ask(request);
+  EXPECT_TRUE(unicode.contains(QChar(0x2019))) << unicode.toStdString();
   EXPECT_FALSE(unicode.contains(QLatin1Char('\\'))) << "no formatting codes";
   ASSERT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
-  EXPECT_EQ(Ask(QStringLiteral("GetVerseText KJV \"Gen 1:1\"")), unicode) << "plain letters either way";
+  const QString ansi = Ask(request);
+  EXPECT_EQ(ansi, UnicodeToExtentedAnsi(unicode));
+  EXPECT_FALSE(ansi.contains(QChar(0x2019))) << ansi.toStdString();
+  EXPECT_TRUE(std::all_of(ansi.begin(), ansi.end(), [](QChar c) { return c.unicode() <= 0xFF; })) << ansi.toStdString();
+  EXPECT_TRUE(ansi.contains(QStringLiteral("little children"))) << ansi.toStdString();
+  EXPECT_EQ(Ask(QStringLiteral("GetVerseText KJV \"Gen 1:1\"")),
+            QStringLiteral("Reply: Ge 1:1 In the beginning God created the heaven and the earth."))
+      << "plain letters either way";
 }
 
 TEST_F(AutomationKjv, EachClientClosesOnlyWhatItOpened) {
@@ -157,6 +176,63 @@ TEST_F(AutomationKjv, AnswersOverTheBus) {
   EXPECT_EQ(call(QStringLiteral("GetVerseCountForChapter KJV Genesis 1")), QStringLiteral("Reply: 31"));
   EXPECT_EQ(call(QStringLiteral("CloseServer")), QStringLiteral("Reply: CloseServer"));
   EXPECT_EQ(calls.count(QStringLiteral("close")), 1);
+  Platform::StopAutomationService();
+}
+
+// A script of separate calls (each gdbus process a client of its own that
+// leaves the bus when it ends) opens the server, asks and closes the
+// program; a client that goes without closing gives its count up and the
+// windows come back.
+TEST_F(AutomationKjv, AScriptOfSeparateClientProcessesOpensAsksAndClosesTheProgram) {
+  TestSupport::PrivateBus bus;
+  if (!bus.Started()) GTEST_SKIP() << bus.Why().toStdString();
+  const QString gdbus = QStandardPaths::findExecutable(QStringLiteral("gdbus"));
+  if (gdbus.isEmpty()) GTEST_SKIP() << "gdbus is not installed (package libglib2.0-bin)";
+  ASSERT_TRUE(Platform::StartAutomationService(bus.Connect(QStringLiteral("workstation")), ExecuteRequest,
+                                               ServerClientGone));
+  // One call in a process of its own; the service answers on this thread.
+  const auto call = [&](const QString& request) {
+    QProcess client;
+    client.start(gdbus, {QStringLiteral("call"), QStringLiteral("--address"), bus.Address(), QStringLiteral("--dest"),
+                         QLatin1String(Platform::kAutomationService), QStringLiteral("--object-path"),
+                         QLatin1String(Platform::kAutomationObject), QStringLiteral("--method"),
+                         QLatin1String(Platform::kAutomationInterface) + QStringLiteral(".ExecuteRequest"), request});
+    QElapsedTimer timer;
+    timer.start();
+    while (client.state() != QProcess::NotRunning && !timer.hasExpired(60000)) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      client.waitForFinished(20);
+    }
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed();
+  };
+  const auto settle = [](const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition() && !timer.hasExpired(60000)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return condition();
+  };
+
+  EXPECT_EQ(call(QStringLiteral("OpenServer")), QStringLiteral("('Reply: 2.20',)"));
+  EXPECT_EQ(calls, QStringList{QStringLiteral("open")});
+  EXPECT_TRUE(settle([this] { return calls.contains(QStringLiteral("restore")); }))
+      << "the client went without closing: its count is given up";
+  EXPECT_EQ(call(QStringLiteral("GetChapterCountForBook KJV Genesis")), QStringLiteral("('Reply: 50',)"))
+      << "the server stays open";
+  EXPECT_EQ(call(QStringLiteral("CloseServer")), QStringLiteral("('Reply: CloseServer',)"));
+  EXPECT_EQ(calls.count(QStringLiteral("close")), 1) << "no client holds the server open: the program closes";
+
+  // A client still connected keeps the program open against another's close.
+  calls.clear();
+  const QDBusConnection holder = bus.Connect(QStringLiteral("holder"));
+  QDBusMessage open = QDBusMessage::createMethodCall(QLatin1String(Platform::kAutomationService),
+                                                     QLatin1String(Platform::kAutomationObject),
+                                                     QLatin1String(Platform::kAutomationInterface),
+                                                     QStringLiteral("ExecuteRequest"));
+  open.setArguments({QStringLiteral("OpenServer")});
+  EXPECT_EQ(holder.call(open, QDBus::BlockWithGui, 20000).arguments().value(0).toString(), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(call(QStringLiteral("CloseServer")), QStringLiteral("('Reply: CloseServer',)"));
+  EXPECT_FALSE(calls.contains(QStringLiteral("close")));
+  EXPECT_EQ(ServerOpenCount(holder.baseService()), 1);
   Platform::StopAutomationService();
 }
 

@@ -10,6 +10,7 @@
 #include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
+#include "modules/DLLCalls.h"
 #include "shell/MainMenu.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/X11Session.h"
@@ -53,6 +54,34 @@ TEST_F(HoverPopupsX11, RestingThePointerOnAStrongsNumberShowsItsLexiconEntry) {
   // A key in the passage window closes it.
   ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
   EXPECT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 0; }, 5000));
+  Stop();
+}
+
+TEST_F(HoverPopupsX11, AHebrewEntryShowsAsTextWithItsCommas) {
+  InstallFloatingWindows();
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  main->MainMenu()->Item(QStringLiteral("OptionsStrongs"))->trigger();
+  const QList<TMdiChild*> windows = ShownTextWindows();
+  ASSERT_FALSE(windows.isEmpty());
+  TMdiChild* passage = windows.first();
+  TRichBox* text = passage->MWPBox;
+  ASSERT_FALSE(X11::FramedGeometry(passage).isEmpty());
+  // Habakkuk 2:11, "the stone shall cry out of the wall": cry is 2199.
+  passage->FormRefresh(ReferencePassageToVerseNumber(VSN, passage->VersionId, QStringLiteral("Hab 2:11")));
+  ASSERT_TRUE(X11::Click(text->viewport(), QPoint(40, 8)));
+  ASSERT_TRUE(X11::WaitFor([&] { return passage->isActiveWindow(); }));
+
+  const int position = text->FindText(QStringLiteral("02199"), 0);
+  ASSERT_GE(position, 0) << "no Strong's number 2199 shows";
+  const TCaretPosition caret = text->SelStartToCaret(position + 1);
+  ASSERT_TRUE(X11::MoveTo(text->viewport(), QPoint(caret.x, caret.y + 4)));
+  ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }, 10000))
+      << "no pop-up";
+  const QString shown = FloatingWindowAt(0)->MWPBox->GetPlainTextForClipBoard();
+  EXPECT_TRUE(shown.contains(QStringLiteral("assemble, call (together), (make a) cry (out), come with such a company, gather")))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QLatin1Char('{'))) << shown.toStdString();
   Stop();
 }
 

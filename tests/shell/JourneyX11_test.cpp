@@ -7,6 +7,7 @@
 // shown as the program shows them and answered with the reader's keys.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,7 +24,6 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
-#include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
@@ -428,6 +428,94 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
     return std::any_of(windows.begin(), windows.end(),
                        [](TMdiChild* w) { return w->FormId == ctVSN && w->CurrentVerse() == kJohn3v16; });
   })) << "no passage window went back to John 3:16";
+}
+
+// The reader types a reference into the passage window at 20 ms a key, as
+// a quick typist does: Go to Passage opens on the first letter and gets
+// every letter after it.
+TEST_F(Journey, GoToATypedReference) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  ClickInto(*passage);
+  bool walked = false;
+  QString typed;
+  InDialog<TShowPass>(
+      [&](TShowPass& goTo) {
+        (void)X11::WaitFor([&] { return goTo.DLText()->currentText().endsWith(QLatin1String("3:16")); }, 10000);
+        typed = goTo.DLText()->currentText();
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  ASSERT_TRUE(X11::TypeText(QStringLiteral("John 3:16")));
+  ASSERT_TRUE(NoDialog());
+  ASSERT_TRUE(walked) << "Go to Passage did not open";
+  EXPECT_EQ(typed, QStringLiteral("John 3:16"));
+  EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == kJohn3v16; })) << passage->CurrentVerse();
+  EXPECT_TRUE(passage->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
+}
+
+// The reader asks for the cross references of John 3:16 from the passage
+// window's button: a cross-reference window lists them.
+TEST_F(Journey, CrossReferencesOfAVerse) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  ClickButton(passage->ToolBarButtons[TBXrefs]);
+  TMdiChild* xrefs = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    xrefs = TextWindow(ctXRF);
+    return xrefs != nullptr && xrefs->VerseList.size() > 1 && xrefs->VerseList[0] > 0 &&
+           xrefs->ChildCaption.contains(QStringLiteral("3:16"));
+  })) << "no cross references of John 3:16 show"
+      << (xrefs != nullptr ? ": " + xrefs->ChildCaption.toStdString() : std::string());
+}
+
+// A second passage window from the main window's Go to Passage, then
+// Synchronise Scrolling on: moving on in either window moves the other.
+TEST_F(Journey, ASecondWindowInStep) {
+  TMdiChild* first = Begin();
+  ASSERT_NE(first, nullptr);
+  bool walked = false;
+  InDialog<TShowPass>(
+      [&](TShowPass& goTo) {
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(QStringLiteral("John 3:16"));
+        (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == QLatin1String("John 3:16"); }, 10000);
+        QCheckBox* box = goTo.DLWindow();
+        if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+        (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
+  QToolButton* goToButton = main_->ToolBar()->Button(0);
+  ASSERT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
+  ClickButton(goToButton);
+  ASSERT_TRUE(NoDialog());
+  ASSERT_TRUE(walked) << "Go to Passage did not open";
+  TMdiChild* second = NewTextWindow(ctVSN, first);
+  ASSERT_NE(second, nullptr);
+  ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() == kJohn3v16; })) << second->CurrentVerse();
+
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  QAction* sync = main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return sync->isChecked(); })) << "Synchronise Scrolling is not checked";
+  EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
+
+  // Page Down in the first window: the second follows.
+  ClickInto(*first);
+  const int32_t before = first->CurrentVerse();
+  ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
+  ASSERT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() > before; })) << first->CurrentVerse();
+  EXPECT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() == first->CurrentVerse(); }))
+      << "the second window stayed at " << second->CurrentVerse() << ", the first is at " << first->CurrentVerse();
+  // Down in the second: the first follows.
+  ClickInto(*second);
+  const int32_t second_before = second->CurrentVerse();
+  for (int step = 0; step < 3; ++step) ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() > second_before; })) << second->CurrentVerse();
+  EXPECT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == second->CurrentVerse(); }))
+      << "the first window stayed at " << first->CurrentVerse() << ", the second is at " << second->CurrentVerse();
 }
 
 }  // namespace

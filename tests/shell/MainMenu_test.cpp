@@ -6,6 +6,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QListWidget>
@@ -17,9 +21,11 @@
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/UrlOpener.h"
 #include "platform/WindowMessages.h"
@@ -177,6 +183,35 @@ TEST_F(MainMenuTest, TheStandardKeysWorkInTheMainWindowAndToolBarKeysInEveryWind
   EXPECT_EQ(Item("ViewNote")->shortcutContext(), Qt::ApplicationShortcut);
 }
 
+// The developer's items show at the developer level on the developer's own
+// machine (its MyComputer.Id), also where the compatibility branches are
+// taken, as on every system without the other platform's files.
+TEST_F(MainMenuTest, TheDevelopersItemsShowOnTheDevelopersMachine) {
+  const bool wine = IsWine();
+  SetIsWine(true);
+  const struct {
+    bool developer;
+    bool marker;
+    bool shown;
+  } cases[] = {{true, true, true}, {true, false, false}, {false, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "developer " << c.developer << ", marker " << c.marker);
+    SetDeveloperSetting(c.developer);
+    if (c.marker) {
+      ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("MyComputer.Id"), ""));
+    } else {
+      QFile::remove(UDPath + QStringLiteral("MyComputer.Id"));
+    }
+    ApplyEarlyMenuRules(*main_);
+    for (const char* name : {"DebugState", "ToolsSystemTools", "ToolsCustom"}) {
+      EXPECT_EQ(Item(name)->isVisible(), c.shown) << name;
+      EXPECT_EQ(Item(name)->isEnabled(), c.shown) << name;
+    }
+  }
+  SetDeveloperSetting(false);
+  SetIsWine(wine);
+}
+
 TEST_F(MainMenuTest, PowerUsersSeeTheirItemsAndTheCustomerFileNeedsBookkeepingAndAFolder) {
   Menu().SetPowerUserOptions(false);
   EXPECT_FALSE(Item("EditModule")->isVisible());
@@ -246,8 +281,86 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
     ++(MenuCommandWaits(name) ? waiting : run);
   }
   EXPECT_GT(run, 30);
-  EXPECT_GT(waiting, 0);
+  EXPECT_EQ(waiting, 0);
+  // No command of the menu, shown or not, waits for a later version.
+  QStringList waitingCommands;
+  for (QAction* item : Menu().Items()) {
+    if (MenuCommandWaits(item->objectName())) waitingCommands << item->objectName();
+  }
+  EXPECT_EQ(waitingCommands, QStringList());
   EXPECT_FALSE(ShutDownPosted()) << "Reset Program asked and was told No";
+}
+
+// The commands of the text editor and the text tools: Open User Material's
+// Module and Text File, Edit > Paste and Tools > Custom Tool.
+TEST_F(MainMenuTest, TheEditorsCommandsOpenTheTopicsEditorAndTheChosenTextFile) {
+  LoadShippedMessages();
+  ASSERT_TRUE(Menu().MenuTitleLoad());
+  NoBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  struct Opened {
+    uint8_t noteType;
+    QString file;
+  };
+  std::vector<Opened> opened;
+  SetEditorOpener([&opened](uint8_t noteType, int32_t, int32_t, const QString& file, const QString&, int32_t, int32_t,
+                            int32_t) -> QWidget* {
+    opened.push_back({noteType, file});
+    return nullptr;
+  });
+
+  // Module: the Topics dialog in its editing mode.
+  QString seen;
+  TestSupport::WhenModal([&seen](QWidget* modal) {
+    seen = modal->objectName() + QLatin1Char('|') + modal->windowTitle();
+    modal->close();
+  });
+  Item("EditModule")->trigger();
+  EXPECT_EQ(seen, QStringLiteral("ShowTopics|") + GetMessage(MessageIdForName(QStringLiteral("FormEditTopicBookLexicon"))));
+  ClearExcessMessageLines();
+
+  // Text File: a text file chosen from the user's folder, then from the
+  // folder it was chosen in, goes to the editor.
+  const QString notes = folders_.Root() + QStringLiteral("Sermons/");
+  QDir().mkpath(notes);
+  ASSERT_TRUE(TestSupport::WriteAll(notes + QStringLiteral("Easter.Txt"), "He is risen.\r\n"));
+  QString startFolder;
+  const auto choose = [&](const QString& file) {
+    TestSupport::WhenModal([&, file](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      if (dialog == nullptr) {
+        modal->close();
+        return;
+      }
+      seen = dialog->windowTitle();
+      startFolder = dialog->directory().absolutePath();
+      if (file.isEmpty()) {
+        dialog->reject();
+      } else {
+        dialog->selectFile(file);
+        static_cast<QDialog*>(dialog)->accept();  // what Open does
+      }
+    });
+  };
+  choose(notes + QStringLiteral("Easter.Txt"));
+  Item("EditTextFile")->trigger();
+  EXPECT_EQ(seen, QStringLiteral("Edit a Text File"));
+  EXPECT_EQ(QDir(startFolder), QDir(UDPath));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].noteType, ntUndefined) << "a file, not a note";
+  EXPECT_EQ(QFileInfo(opened[0].file), QFileInfo(notes + QStringLiteral("Easter.Txt")));
+  choose(QString());
+  Item("EditTextFile")->trigger();
+  EXPECT_EQ(QDir(startFolder), QDir(notes)) << "the folder of the last file chosen";
+  EXPECT_EQ(opened.size(), 1u) << "Cancel opens nothing";
+
+  // Paste without an open editor does nothing, and says nothing.
+  Item("EditPaste")->trigger();
+  EXPECT_TRUE(boxes.shown.empty());
+  for (const char* name : {"EditModule", "EditTextFile", "EditPaste", "ToolsCustom"}) {
+    EXPECT_FALSE(MenuCommandWaits(QLatin1String(name))) << name;
+  }
+  SetEditorOpener(nullptr);
 }
 
 TEST_F(MainMenuTest, AddSupplementaryMaterialOffersTheMediumFoundAndTheMediaToolsNeedAChangeableProgramFolder) {

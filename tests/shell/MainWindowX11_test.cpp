@@ -263,6 +263,50 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   }
 }
 
+// A button and its menu item are enabled together: Maps and Charts (F4) is
+// greyed with its item while no maps module is installed, and follows the
+// item when it changes; the Load the default desktop button does what the
+// Manage Desktop dialog's Load Default does, without a question.
+TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
+  QEL_REQUIRE_X11();
+  TToolBarArea& bar = *main_->ToolBar();
+  TMainMenu& menu = *main_->MainMenu();
+  for (int index = 0; index < 12; ++index) {
+    QAction* item = menu.Item(main_->FButtons[static_cast<size_t>(index)].command);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(bar.Button(index)->isEnabled(), item->isEnabled()) << bar.Button(index)->toolTip().toStdString();
+  }
+  QToolButton* maps = bar.Button(3);
+  QAction* mapsItem = menu.Item(QStringLiteral("ViewMaps"));
+  ASSERT_EQ(main_->FButtons[3].command, miViewMaps);
+  ASSERT_FALSE(mapsItem->isEnabled()) << "the workstation has no maps module";
+  EXPECT_FALSE(maps->isEnabled());
+  Activate();
+  EXPECT_TRUE(OutcomeOf([maps] { ASSERT_TRUE(X11::Click(maps, maps->rect().center())); }).Empty());
+  mapsItem->setEnabled(true);
+  EXPECT_TRUE(maps->isEnabled());
+  mapsItem->setEnabled(false);
+  EXPECT_FALSE(maps->isEnabled());
+
+  // On the default desktop, with a second window opened: the default
+  // desktop comes back with its one window, and nobody is asked anything.
+  main_->SetNewWindowFlg(true);
+  ASSERT_NE(TB_Text(main_, 26137, DefaultVersion, {}, DisplayFlags), nullptr);  // John 3:16
+  const auto shownWindows = [this] {
+    QList<TMdiChild*> open = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+    open.removeIf([](TMdiChild* window) { return !window->isVisible() || window->Closed; });
+    return open.size();
+  };
+  ASSERT_TRUE(X11::WaitFor([&] { return shownWindows() == 2; }, 5000));
+  QToolButton* defaults = bar.FixedButton(QStringLiteral("CmdDefault"));
+  Activate();
+  ClearOutcome();
+  ASSERT_TRUE(X11::Click(defaults, defaults->rect().center()));
+  EXPECT_TRUE(X11::WaitFor([&] { return shownWindows() == 1; }, 10000)) << "the default desktop was not loaded";
+  EXPECT_TRUE(Observed().boxes.isEmpty()) << Observed();
+  EXPECT_TRUE(Observed().dialogs.isEmpty()) << Observed();
+}
+
 TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestores) {
   QEL_REQUIRE_X11();
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());

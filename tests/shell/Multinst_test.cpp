@@ -89,6 +89,15 @@ TEST(Multinst, ALockNoLiveProcessHoldsIsTakenOverAndAnUnusableOneIsReported) {
       {"empty", [&](const QString& lock) { oldFile(lock, QByteArray()); }, "first"},
       {"garbage", [&](const QString& lock) { oldFile(lock, QByteArray("\x01\xFFgarbage\n\n", 11)); }, "first"},
       {"empty folder", [](const QString& lock) { ASSERT_TRUE(QDir().mkpath(lock)); }, "first"},
+      // A link has no age of its own to wait for: it is removed at once.
+      {"dangling link", [](const QString& lock) { ASSERT_TRUE(QFile::link(lock + QStringLiteral(".gone"), lock)); },
+       "first"},
+      {"link to garbage",
+       [&](const QString& lock) {
+         oldFile(lock + QStringLiteral(".target"), QByteArray("garbage"));
+         ASSERT_TRUE(QFile::link(lock + QStringLiteral(".target"), lock));
+       },
+       "first"},
       {"folder with a file",
        [](const QString& lock) {
          ASSERT_TRUE(QDir().mkpath(lock));
@@ -111,6 +120,7 @@ TEST(Multinst, ALockNoLiveProcessHoldsIsTakenOverAndAnUnusableOneIsReported) {
     }
     QDir(lock).removeRecursively();
     QFile::remove(lock);
+    QFile::remove(lock + QStringLiteral(".target"));
   }
 }
 

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <csignal>
 #include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
@@ -20,6 +22,8 @@
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
 #include "core/Common.h"
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
 #include "core/DLLMisc.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
@@ -30,8 +34,11 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "compiler/SystemTools.h"
+#include "shell/FServer.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
+#include "shell/Qel.h"
+#include "study/ShowPass.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -88,7 +95,9 @@ class WholeStart : public WholeStartFixture {
     SetStepObserver(nullptr);
     EXPECT_EQ(steps, kPhaseOne);
     ASSERT_NE(main, nullptr);
-    if (desktopLoads) EXPECT_TRUE(madeHidden);
+    if (desktopLoads) {
+      EXPECT_TRUE(madeHidden);
+    }
     whileReady(*main);
     Stop();
     EXPECT_FALSE(BibleCtl) << "the shutdown frees the catalogue";
@@ -279,6 +288,19 @@ TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
   delete main;
 }
 
+// An automation client that opened the server while the program started
+// keeps it minimised: the end of the start does not bring it forward.
+TEST_F(WholeStart, AnAutomationClientThatOpenedTheServerKeepsTheStartedProgramMinimised) {
+  ResetServer();
+  ASSERT_EQ(ExecuteRemoteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7")), QStringLiteral("Reply: 2.20"));
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  EXPECT_TRUE(main->isMinimized());
+  EXPECT_TRUE(main->FReady);
+  ResetServer();
+  Stop();
+}
+
 TEST_F(WholeStart, TheAutomationSwitchesWriteOrRemoveTheServiceFileAndEndPhaseOne) {
   environment_.settings[QStringLiteral("DataHome")] = root_ + QStringLiteral("Data");
   const QString serviceFile = root_ + QStringLiteral("Data/dbus-1/services/org.qel.Qel.service");
@@ -290,7 +312,9 @@ TEST_F(WholeStart, TheAutomationSwitchesWriteOrRemoveTheServiceFileAndEndPhaseOn
     EXPECT_EQ(PhaseOneEnd(), TPhaseOneEnd::AutomationSwitch);
     EXPECT_EQ(steps, kPhaseOne.mid(0, 3)) << switchText;
     EXPECT_EQ(QFile::exists(serviceFile), written) << switchText;
-    if (written) EXPECT_TRUE(TestSupport::ReadAll(serviceFile).contains(program_.toUtf8() + "Qel\" /automation"));
+    if (written) {
+      EXPECT_TRUE(TestSupport::ReadAll(serviceFile).contains(program_.toUtf8() + "Qel\" /automation"));
+    }
   }
 }
 
@@ -360,3 +384,47 @@ TEST(ModuleCompilerStep, EveryToolOfTheCatalogueRunsARoutine) {
 }
 
 }  // namespace
+
+// A request to end from outside (SIGTERM) while a modal window is open: the
+// window gives way, the code that opened it goes on with the engine still
+// there, and then the program ends in order, its desktop saved.
+TEST_F(WholeStart, ATerminationRequestInAModalWindowEndsInOrderOnceTheWindowHasReturned) {
+  InstallOrderedEndOnRequest();
+  const struct {
+    const char* what;
+    std::function<void(TMdiForm&)> open;
+  } cases[] = {
+      {"message box",
+       [](TMdiForm&) { (void)MessageDialogRtn(QStringLiteral("No entry"), QStringLiteral("Error"), 0, mtError, 0); }},
+      {"Go to Passage", [](TMdiForm& main) { GoToPassage(&main, pmViewPassage); }},
+  };
+  for (const auto& c : cases) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr) << c.what;
+    const QString desktop = user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
+    QFile::remove(desktop);
+    bool returned = false;
+    bool engineThere = false;
+    // The signal arrives once the modal window runs its loop.
+    QTimer raiser;
+    QObject::connect(&raiser, &QTimer::timeout, [&raiser]() {
+      if (QApplication::activeModalWidget() == nullptr) return;
+      raiser.stop();
+      ASSERT_EQ(::raise(SIGTERM), 0);
+    });
+    raiser.start(20);
+    QTimer::singleShot(0, main, [&]() {
+      c.open(*main);
+      returned = true;
+      engineThere = static_cast<bool>(BibleCtl);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while ((!returned || BibleCtl) && !timer.hasExpired(30000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(returned) << c.what << ": the modal window stayed open";
+    EXPECT_TRUE(engineThere) << c.what << ": the shutdown ran under the modal window";
+    EXPECT_FALSE(BibleCtl) << c.what << ": the program did not end";
+    EXPECT_TRUE(QFile::exists(desktop)) << c.what << ": the desktop was not saved";
+    Stop();
+  }
+}

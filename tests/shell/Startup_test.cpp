@@ -4,6 +4,7 @@
 #include "shell/Startup.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -148,25 +149,65 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
     Write(folder + QStringLiteral("Text.Dat"), "restored");
     return true;
   });
-  EXPECT_EQ(AutoLoadModule(false), 1);
+  EXPECT_EQ(AutoLoadModule(false), 2);
   // Alpha: restored beside its place, then swapped in; its one volume went.
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Alpha/Text.Dat")), QByteArray("restored"));
   EXPECT_FALSE(installedInto.first().startsWith(SDPath + QStringLiteral("Alpha/")));
   EXPECT_FALSE(QFile::exists(archives_ + QStringLiteral("Alpha.801")));
   EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Alpha.txt")));
-  // Beta failed: the installed module, its volumes and the rest of the queue stay.
+  // Beta failed: the installed module stays; its volumes are set aside, so
+  // that no later start tries them again, and the reader is told once.
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Beta/Text.Dat")), QByteArray("the installed module"));
-  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Beta.101")));
-  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Beta.802")));
-  EXPECT_EQ(QString::fromUtf8(TestSupport::ReadAll(ListFile())).trimmed(), archives_ + QStringLiteral("Gamma.801"));
+  const QString aside = UDPath + QStringLiteral("Refused Archives/");
+  EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Beta.101")));
+  EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Beta.802")));
+  EXPECT_FALSE(QFile::exists(archives_ + QStringLiteral("Beta.101")));
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Beta.$new")).exists());
+  // The rest of the queue went on.
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Gamma/Text.Dat")), QByteArray("restored"));
+  EXPECT_FALSE(QFile::exists(ListFile()));
+  const auto& shown = folders_.errors.boxes.shown;
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [&](const Platform::BoxRequest& box) {
+                            return box.text.contains(archives_ + QStringLiteral("Beta.101 (moved to ") + aside);
+                          }),
+            1);
+}
+
+// A Bible's archive that holds no module header, and one that is no archive
+// at all, install nothing and are not announced as added; they are told
+// once and set aside, and the next start is silent about them.
+TEST_F(AutoLoadTest, ArchivesThatInstallNoModuleAreToldOnceAndSetAside) {
+  Write(folders_.Root() + QStringLiteral("Source/Text.Dat"), "text without its header");
+  TArcWriter writer(UDPath, QStringLiteral("Craft"), QStringLiteral("Craft - no module"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Text.Dat"), VSN));
+  ASSERT_TRUE(writer.End());
+  Write(UDPath + QStringLiteral("Broken.801"), "not an archive at all");
+  InstallTheArchiveReader();
+  EXPECT_EQ(AutoLoadModule(false), 0);
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Craft")).exists());
+  EXPECT_FALSE(SavedAbbreviations().contains(QStringLiteral("Craft")));
+  const QString aside = UDPath + QStringLiteral("Refused Archives/");
+  ASSERT_EQ(folders_.errors.boxes.shown.size(), 1u);
+  const QString told = folders_.errors.boxes.shown[0].text;
+  EXPECT_FALSE(told.contains(QStringLiteral("were added"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(UDPath + QStringLiteral("Craft.801"))) << told.toStdString();
+  EXPECT_TRUE(told.contains(UDPath + QStringLiteral("Broken.801"))) << told.toStdString();
+  EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Craft.801")));
+  EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Broken.801")));
+  folders_.errors.boxes.shown.clear();
+  EXPECT_EQ(AutoLoadModule(false), 0);
+  EXPECT_TRUE(folders_.errors.boxes.shown.empty()) << "a refused archive is not tried again";
 }
 
 TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiveReader) {
   // A real archive, as the backup writes it, where a download left it.
   Write(folders_.Root() + QStringLiteral("Source/Text.Dat"), "the module's text");
+  Write(folders_.Root() + QStringLiteral("Source/Version.Dat"), "the module's header");
   TArcWriter writer(UDPath, QStringLiteral("Alpha"), QStringLiteral("Alpha - a module"));
   writer.Begin();
+  ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Version.Dat"), VSN));
   ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Text.Dat"), VSN));
   ASSERT_TRUE(writer.End());
   InstallTheArchiveReader();

@@ -183,7 +183,8 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
   dialog.CalcAllFromJulGreg();
   ASSERT_EQ(boxes.shown.size(), 3U);
   EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Wrong year input!"));
-  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("1999"));
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("year")) << "refused, kept as typed";
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("-5000000")) << "nothing computed";
 }
 
 TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {

@@ -189,7 +189,10 @@ TEST_F(AudioBible, MissingPiecesAreReportedNotPlayed) {
 
 // Reading continuously from 1:29 shows each verse while it is heard.
 TEST_F(AudioBible, TheVerseShownFollowsTheSound) {
-  ScopedWindowServices services({.audioBibleEnabled = IsAudioBibleEnabled, .readVerse = ReadVerse});
+  TWindowServices listening;
+  listening.audioBibleEnabled = IsAudioBibleEnabled;
+  listening.readVerse = ReadVerse;
+  ScopedWindowServices services(listening);
   TMdiChild* window = Open(ctVSN, kGenesis1v29);
   ASSERT_NE(window, nullptr);
   ShowWindow(*window);

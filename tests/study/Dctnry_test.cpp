@@ -92,6 +92,30 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   viewer.hide();
 }
 
+// An index of Greek or Hebrew headwords is shown in the script's font, any
+// other in the program's text font.
+TEST_F(DictionaryViewer, AGreekOrHebrewIndexIsShownInTheFontOfItsScript) {
+  AddDictionary(QStringLiteral("Words"), WordIndex(20));
+  AddDictionary(QStringLiteral("Greek"),
+                {QStringLiteral("$Index"), QStringLiteral("00001 \\~logos"), QStringLiteral("00002 \\~agaph")});
+  AddDictionary(QStringLiteral("Hebrew"), {QStringLiteral("$Index"), QStringLiteral("00001 \\^shlwm")});
+  SelectAll();
+  ASSERT_NE(Opt.standardFontName, GreekFont());
+  ASSERT_NE(Opt.standardFontName, HebrewFont());
+  const struct {
+    const char* dictionary;
+    uint8_t script;
+    QString family;
+  } cases[] = {{"Greek", 1, GreekFont()}, {"Words", 0, Opt.standardFontName}, {"Hebrew", 2, HebrewFont()},
+               {"Words", 0, Opt.standardFontName}};
+  TViewDictionary& viewer = Viewer();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QLatin1String(c.dictionary)), -1, -1, -1)) << c.dictionary;
+    EXPECT_EQ(viewer.View().script, c.script) << c.dictionary;
+    EXPECT_EQ(viewer.DictionaryItems()->font().family(), c.family) << c.dictionary;
+  }
+}
+
 TEST_F(DictionaryViewer, ExitGoesBackThroughTheLookupsAndClosesWhenNoneIsLeft) {
   AddBoth();
   TViewDictionary& viewer = Viewer();

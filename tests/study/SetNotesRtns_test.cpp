@@ -39,7 +39,7 @@ class SelectNotesTabs : public DictionaryTest {
     BibleCtl->SetModuleSelected(true);
     BibleCtl->EndAccess();
   }
-  static bool Selected(uint8_t noteType, const QString& abbreviation) {
+  static bool Selected(uint8_t /*noteType*/, const QString& abbreviation) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     return BibleCtl->FindActiveModule(abbreviation) && BibleCtl->GetModuleSelected();
   }

@@ -47,7 +47,10 @@ QString RunQelBuild(const QString& qelbuild, const QStringList& arguments, const
   QProcess build;
   build.setProcessChannelMode(QProcess::MergedChannels);
   build.start(qelbuild, QStringList{QStringLiteral("--user-data"), logs} + arguments);
-  if (build.waitForFinished(15 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0)
+  // A module compiled with errors (exit status 3, e.g. a long verse of a
+  // real text) is there to be read.
+  if (build.waitForFinished(15 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit &&
+      (build.exitCode() == 0 || build.exitCode() == 3))
     return QString();
   return QStringLiteral("qelbuild failed: ") + QString::fromLocal8Bit(build.readAll()) +
          QString::fromLocal8Bit(QFile(logs + QStringLiteral("/Tools.Err")).exists()

@@ -26,7 +26,8 @@ QString CompiledModules(const QString& sourceDir, const QString& cacheRoot, cons
                         QString& error);
 
 // Runs qelbuild (`arguments` after its user-data folder, which is `logs`);
-// an error text with its output and Tools.Err, or empty when it compiled.
+// an error text with its output and Tools.Err, or empty when it compiled
+// (with errors or without).
 QString RunQelBuild(const QString& qelbuild, const QStringList& arguments, const QString& logs);
 
 // The bundled King James Version (data/modules/KJV): the compiled module

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 
 namespace TestSupport {
@@ -51,6 +54,39 @@ class SeamLeakCheck : public ::testing::EmptyTestEventListener {
   std::vector<QString> before_;
 };
 
+// Counts the tests that skipped for want of the real texts
+// (QEL_REQUIRE_SHARED_DATA) and, when QEL_REAL_DATA_SKIPS names a folder,
+// writes the count there in a file named after the executable, so that a
+// whole run can say how many there were (scripts/test.sh).
+class RealDataSkipTally : public ::testing::EmptyTestEventListener {
+ public:
+  explicit RealDataSkipTally(const char* program) : program_(program) {}
+
+ private:
+  void OnTestEnd(const ::testing::TestInfo& test) override {
+    const ::testing::TestResult& result = *test.result();
+    for (int i = 0; i < result.total_part_count(); ++i) {
+      const ::testing::TestPartResult& part = result.GetTestPartResult(i);
+      if (part.skipped() && std::strstr(part.message(), "real-text test skipped") != nullptr) {
+        ++skipped_;
+        return;
+      }
+    }
+  }
+  void OnTestProgramEnd(const ::testing::UnitTest&) override {
+    const char* folder = std::getenv("QEL_REAL_DATA_SKIPS");
+    if (folder == nullptr || *folder == '\0') return;
+    const char* slash = std::strrchr(program_, '/');
+    const std::string name = std::string(folder) + "/" + (slash ? slash + 1 : program_) + ".count";
+    if (std::FILE* file = std::fopen(name.c_str(), "w")) {
+      std::fprintf(file, "%d\n", skipped_);
+      std::fclose(file);
+    }
+  }
+  const char* program_;
+  int skipped_ = 0;
+};
+
 inline int RunAllTests(int& argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // The end events reach the listeners last appended first: the leak check
@@ -58,6 +94,7 @@ inline int RunAllTests(int& argc, char** argv) {
   ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
   listeners.Append(new ShuffleSeedReport);
   listeners.Append(new SeamLeakCheck);
+  listeners.Append(new RealDataSkipTally(argv[0]));
   return RUN_ALL_TESTS();
 }
 

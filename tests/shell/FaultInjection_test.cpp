@@ -1,0 +1,285 @@
+// The workstation under faults, as separate processes on the offscreen
+// display: killed at each save step of a first start, of a later start and
+// of their shutdowns, then started again; and started with the files of a
+// Bible or of the catalogue damaged in the ways a kill, a full disk or a bad
+// copy leave them. Every restart is Ready and ends in order, nothing of the
+// catalogue or the desktop is lost, and every damage is named. The runs go
+// four at a time, each on a user data folder of its own.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <csignal>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "tests/shell/ModuleFixture.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+constexpr int kAtOnce = 4;
+// A sanitizer build on a busy machine starts slowly.
+constexpr int kReadyWaitMs = 180000;
+
+struct TRun {
+  QString userFolder;
+  QString sharedFolder;  // the Bibles' folder, when not the suite's own
+  int killAt = 0;
+  std::unique_ptr<QProcess> process;
+  QByteArray out, err;
+  bool ready = false;
+  bool ended = false;
+  bool terminated = false;
+  int steps = 0;           // save steps reported
+  int stepsAtReady = -1;   // ... when it was Ready: the start's, the rest the shutdown's
+};
+
+class FaultInjection : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shared_ = temp_.path() + QStringLiteral("/Shared/");
+    CopyCompiledKjv(shared_ + QStringLiteral("KJV/"));
+    QString error;
+    CopyCompiledModule(TestSupport::CompiledKjvSample(error), error, shared_ + QStringLiteral("KJVS/"));
+  }
+
+  QString Folder(const QString& name) const { return temp_.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
+
+  void Launch(TRun& run) const {
+    run.process = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), run.userFolder);
+    environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"),
+                       run.sharedFolder.isEmpty() ? shared_ : run.sharedFolder);
+    environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QEL_TEST_KILL_AT_SAVE_STEP"), QString::number(run.killAt));
+    run.process->setProcessEnvironment(environment);
+    run.process->start(QStringLiteral(QEL_FAULT_PROBE), {});
+  }
+
+  // Runs each to its end: started, Ready (then asked to end with SIGTERM),
+  // or ended (killed at its step, or failed) on the way; a few at a time.
+  static void RunAll(std::vector<TRun>& runs, const std::function<void(TRun&)>& launch) {
+    size_t next = 0;
+    std::vector<TRun*> running;
+    QElapsedTimer timer;
+    while (next < runs.size() || !running.empty()) {
+      while (running.size() < kAtOnce && next < runs.size()) {
+        TRun& run = runs[next++];
+        launch(run);
+        run.process->waitForStarted();
+        timer.start();
+        running.push_back(&run);
+      }
+      for (auto it = running.begin(); it != running.end();) {
+        TRun& run = **it;
+        run.process->waitForReadyRead(20);
+        run.out += run.process->readAllStandardOutput();
+        run.err += run.process->readAllStandardError();
+        if (!run.ready && run.out.contains("Ready ")) {
+          run.ready = true;
+          run.stepsAtReady = static_cast<int>(run.err.count("save step "));
+          run.terminated = true;
+          run.process->terminate();  // SIGTERM: the ordered shutdown
+        }
+        if (run.process->state() == QProcess::NotRunning) {
+          run.out += run.process->readAllStandardOutput();
+          run.err += run.process->readAllStandardError();
+          run.steps = static_cast<int>(run.err.count("save step "));
+          run.ended = true;
+          it = running.erase(it);
+          continue;
+        }
+        ++it;
+      }
+      if (timer.hasExpired(kReadyWaitMs)) {
+        for (TRun* run : running) {
+          ADD_FAILURE() << "no end in time: " << run->userFolder.toStdString() << " kill at " << run->killAt
+                        << "\n" << run->err.toStdString();
+          run->process->kill();
+          run->process->waitForFinished();
+        }
+        return;
+      }
+    }
+  }
+
+  // A run that was not killed: Ready, ended in order by SIGTERM, and no
+  // fault report of the program or of the sanitizers.
+  static void ExpectReadyAndInOrder(const TRun& run, const std::string& what) {
+    EXPECT_TRUE(run.ready) << what << ": not Ready\n" << run.err.toStdString();
+    EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit) << what << "\n" << run.err.toStdString();
+    EXPECT_EQ(run.process->exitCode(), 0) << what << "\n" << run.err.toStdString();
+    for (const char* fault : {"Unhandled exception", "runtime error:", "ERROR: AddressSanitizer"})
+      EXPECT_FALSE(run.err.contains(fault)) << what << ": " << fault << "\n" << run.err.toStdString();
+  }
+
+  // What must survive every fault: the catalogue lists both Bibles, and the
+  // desktop holds its window.
+  static void ExpectNothingLost(const QString& userFolder, const std::string& what) {
+    const QByteArray catalogue = TestSupport::ReadAll(userFolder + QStringLiteral("Bible.Ext"));
+    EXPECT_TRUE(catalogue.contains("\r\nKJV\r\n") || catalogue.startsWith("KJV\r\n")) << what;
+    EXPECT_TRUE(catalogue.contains("KJVS\r\n")) << what;
+    const QByteArray desktop =
+        TestSupport::ReadAll(userFolder + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+    EXPECT_TRUE(desktop.contains("[MdiChild Form]")) << what << ": the desktop lost its window";
+  }
+
+  static bool CopyFolder(const QString& from, const QString& to) {
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+      const QString target = to + entry.fileName();
+      if (entry.isDir() ? !CopyFolder(entry.filePath() + QLatin1Char('/'), target + QLatin1Char('/'))
+                        : !QFile::copy(entry.filePath(), target))
+        return false;
+    }
+    return true;
+  }
+
+  // The save steps of a run where it can be killed: the first step of each
+  // kind (a file's temporary copy, backup, rename...; the catalogue's
+  // staged files, commit, replacements) in the start and in the shutdown.
+  // The same step of the next file's save leaves the folder as this one's
+  // does, so a kill there proves nothing more and costs a run.
+  static std::vector<int> KillPoints(const TRun& run, bool shutdownToo) {
+    std::vector<int> points;
+    QStringList seenInStart, seenInShutdown;
+    int n = 0;
+    for (const QByteArray& line : run.err.split('\n')) {
+      if (!line.startsWith("save step ")) continue;
+      ++n;
+      const QString kind = QString::fromLatin1(line).section(QLatin1Char(' '), 3);
+      const bool inShutdown = run.stepsAtReady >= 0 && n > run.stepsAtReady;
+      if (inShutdown && !shutdownToo) break;
+      QStringList& seen = inShutdown ? seenInShutdown : seenInStart;
+      if (seen.contains(kind)) continue;
+      seen << kind;
+      points.push_back(n);
+    }
+    return points;
+  }
+
+  // Kills a run at each kind of its save steps (of its start alone, or of
+  // its shutdown too), each on a copy of `seed` (an empty folder for a first
+  // start), then starts each copy again.
+  void KillAtEveryStep(const QString& seed, const QString& name, bool shutdownToo) {
+    std::vector<TRun> counting(1);
+    counting[0].userFolder = Folder(name + QStringLiteral("-count"));
+    ASSERT_TRUE(CopyFolder(seed, counting[0].userFolder));
+    RunAll(counting, [this](TRun& run) { Launch(run); });
+    ExpectReadyAndInOrder(counting[0], name.toStdString() + " without a kill");
+    const std::vector<int> points = KillPoints(counting[0], shutdownToo);
+    ASSERT_FALSE(points.empty()) << "the run reported no save step";
+    ASSERT_GT(counting[0].steps, counting[0].stepsAtReady) << "the shutdown saved nothing";
+
+    std::vector<TRun> killed(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+      TRun& run = killed[i];
+      run.userFolder = Folder(name + QStringLiteral("-kill%1").arg(points[i]));
+      run.killAt = points[i];
+      ASSERT_TRUE(CopyFolder(seed, run.userFolder));
+    }
+    RunAll(killed, [this](TRun& run) { Launch(run); });
+    for (const TRun& run : killed) {
+      EXPECT_EQ(run.process->exitStatus(), QProcess::CrashExit) << name.toStdString() << ": no kill at " << run.killAt;
+    }
+    std::vector<TRun> again(killed.size());
+    for (size_t i = 0; i < killed.size(); ++i) again[i].userFolder = killed[i].userFolder;
+    RunAll(again, [this](TRun& run) { Launch(run); });
+    for (size_t i = 0; i < again.size(); ++i) {
+      const std::string what = name.toStdString() + ", restart after the kill at step " + std::to_string(points[i]);
+      ExpectReadyAndInOrder(again[i], what);
+      ExpectNothingLost(again[i].userFolder, what);
+    }
+  }
+
+  QTemporaryDir temp_;
+  QString shared_;
+};
+
+TEST_F(FaultInjection, AKillAtAnySaveStepOfAFirstOrALaterStartLeavesAWorkstationThatStartsReady) {
+  const QString empty = Folder(QStringLiteral("Empty"));
+  QDir().mkpath(empty);
+  // The shutdown of a first start is that of any start, killed below.
+  KillAtEveryStep(empty, QStringLiteral("first"), false);
+  // A later start: the folder a whole first start and shutdown left.
+  std::vector<TRun> first(1);
+  first[0].userFolder = Folder(QStringLiteral("Seed"));
+  RunAll(first, [this](TRun& run) { Launch(run); });
+  ExpectReadyAndInOrder(first[0], "the seed's first start");
+  ExpectNothingLost(first[0].userFolder, "the seed");
+  KillAtEveryStep(first[0].userFolder, QStringLiteral("later"), true);
+}
+
+// Each file of the default Bible and of the catalogue damaged: the start
+// names the module (or the catalogue) and the file, goes on without what is
+// damaged and is Ready; once the file is whole again the next start uses
+// it.
+TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
+  std::vector<TRun> first(1);
+  first[0].userFolder = Folder(QStringLiteral("Seed"));
+  RunAll(first, [this](TRun& run) { Launch(run); });
+  ExpectReadyAndInOrder(first[0], "the seed's first start");
+
+  using TDamage = std::function<QByteArray(const QByteArray&)>;
+  const std::vector<std::pair<const char*, TDamage>> damages = {
+      {"empty", [](const QByteArray&) { return QByteArray(); }},
+      {"half", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }},
+      {"cut to 100 bytes", [](const QByteArray& bytes) { return bytes.left(100); }},
+      {"garbage", [](const QByteArray& bytes) {
+         QByteArray garbage(bytes.size(), '\0');
+         for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
+         return garbage;
+       }},
+  };
+  struct TCase {
+    std::string what;
+    QString file;      // damaged, in the Bibles' folder or the user folder
+    bool moduleFile;   // a file of the KJV
+    TDamage damage;
+    QString expected;  // what names the damage
+  };
+  std::vector<TCase> cases;
+  for (const char* file : {"TextNdx.Dat", "XrefNdx.Dat", "Text.Dat"}) {
+    for (const auto& [how, damage] : damages) {
+      cases.push_back({std::string(file) + " " + how, QStringLiteral("KJV/") + QLatin1String(file), true, damage,
+                       QStringLiteral("KJV/") + QLatin1String(file)});
+    }
+  }
+  for (const auto& [how, damage] : damages) {
+    if (std::string(how) == "empty") continue;  // an empty catalogue is rebuilt without blame
+    // Garbage whose lines happen to fill whole entries no longer fits
+    // Bible.Ctl, and is told as that.
+    cases.push_back({std::string("Bible.Ext ") + how, QStringLiteral("Bible.Ext"), false, damage,
+                     std::string(how) == "garbage" ? QStringLiteral(" Corrupted") : QStringLiteral("Bible.Ext Corrupted")});
+  }
+  std::vector<TRun> runs(cases.size());
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const TCase& c = cases[i];
+    TRun& run = runs[i];
+    run.userFolder = Folder(QStringLiteral("Damage%1").arg(i));
+    ASSERT_TRUE(CopyFolder(first[0].userFolder, run.userFolder));
+    // Each run damages Bibles of its own.
+    run.sharedFolder = Folder(QStringLiteral("Shared%1").arg(i));
+    ASSERT_TRUE(CopyFolder(shared_, run.sharedFolder));
+    const QString target = (c.moduleFile ? run.sharedFolder : run.userFolder) + c.file;
+    const QByteArray whole = TestSupport::ReadAll(target);
+    ASSERT_FALSE(whole.isEmpty()) << c.what;
+    ASSERT_TRUE(TestSupport::WriteAll(target, c.damage(whole))) << c.what;
+  }
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ExpectReadyAndInOrder(runs[i], cases[i].what);
+    EXPECT_TRUE(QString::fromUtf8(runs[i].err).contains(cases[i].expected))
+        << cases[i].what << ": the damage was not named\n" << runs[i].err.toStdString();
+    if (!cases[i].moduleFile) ExpectNothingLost(runs[i].userFolder, cases[i].what);
+  }
+}
+
+}  // namespace

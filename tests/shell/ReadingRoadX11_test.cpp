@@ -1,0 +1,259 @@
+// A reader's road through the passage windows on a real X server with a
+// window manager, with real keys and clicks: the cross references of the
+// verse at the caret, the reader's own note of it, two windows in step, a
+// reference typed fast into a passage window, and Go to Passage once the
+// last passage window has closed.
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QToolButton>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
+#include "editor/BasicEdGui.h"
+#include "modules/BibleCtl.h"
+#include "modules/DLLCalls.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "shell/Qel.h"
+#include "study/ShowPass.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+
+class ReadingRoadX11 : public WholeStartFixture {
+ protected:
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+  }
+
+  // The workstation started as the program's body starts it (the study
+  // commands and the editor), with its passage window on the screen; the
+  // boxes the start itself showed are left out of BoxesSinceStart.
+  TMdiChild* StartReading() {
+    InstallStudyCommands();
+    InstallEditor();
+    if (Start() == nullptr) return nullptr;
+    startBoxes_ = boxes_.shown.size();
+    return PassageWindow();
+  }
+
+  // The boxes shown since the start, but for the message routines' own
+  // reports on the shipped message file (the message-file tests hold those).
+  QStringList BoxesSinceStart() const {
+    QStringList texts;
+    for (size_t i = startBoxes_; i < boxes_.shown.size(); ++i) {
+      const QString& text = boxes_.shown[i].text;
+      if (!text.contains(QLatin1String("Msg:")) && !text.contains(QLatin1String("Msgs:"))) texts << text;
+    }
+    return texts;
+  }
+
+  // A shown passage window other than `except`, on the screen; null when
+  // none comes.
+  static TMdiChild* PassageWindow(const TMdiChild* except = nullptr) {
+    TMdiChild* passage = nullptr;
+    (void)X11::WaitFor([&] {
+      passage = nullptr;
+      int32_t cursor = 0;
+      TMdiChild* window = nullptr;
+      while (GetChild(cursor, window)) {
+        if (window->FormId == ctVSN && window != except && window->isVisible()) passage = window;
+      }
+      return passage != nullptr && passage->windowHandle() != nullptr && passage->windowHandle()->isExposed();
+    });
+    return passage;
+  }
+
+  static int32_t Verse(const TMdiChild* window, const char* reference) {
+    return ReferencePassageToVerseNumber(VSN, window->VersionId, QLatin1String(reference));
+  }
+
+  // The window shows the verse; the reader clicks into the words given and
+  // the window has the caret there and the keyboard.
+  static bool ClickInto(TMdiChild* window, int32_t verse, const QString& words) {
+    window->FormRefresh(verse);
+    TRichBox& text = *window->MWPBox;
+    const int at = text.FindText(words, 0);
+    if (at < 0) {
+      ADD_FAILURE() << "no \"" << words.toStdString() << "\" shows";
+      return false;
+    }
+    const TCaretPosition caret = text.SelStartToCaret(at + 2);
+    if (!X11::Click(text.viewport(), QPoint(caret.x, caret.y + 4))) return false;
+    return X11::WaitFor([&] { return window->isActiveWindow() && window->CurrentVerse() == verse; }, 10000);
+  }
+
+  static bool Press(QToolButton* button) {
+    if (button == nullptr || !button->isVisible() || !button->isEnabled()) {
+      ADD_FAILURE() << "the button is not there to press";
+      return false;
+    }
+    return X11::Click(button, button->rect().center());
+  }
+
+  size_t startBoxes_ = 0;
+};
+
+TEST_F(ReadingRoadX11, TheCrossReferenceButtonListsTheCrossReferencesOfTheVerseAtTheCaret) {
+  TMdiChild* passage = StartReading();
+  ASSERT_NE(passage, nullptr);
+  const int32_t john3v16 = Verse(passage, "Joh 3:16");
+  ASSERT_TRUE(ClickInto(passage, john3v16, QStringLiteral("loved the world")));
+
+  ASSERT_TRUE(Press(passage->ToolBarButtons[TBXrefs]));
+  TMdiChild* xrefs = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    int32_t cursor = 0;
+    TMdiChild* window = nullptr;
+    while (GetChild(cursor, window)) {
+      if (window->FormId == ctXRF && window->isVisible()) xrefs = window;
+    }
+    return xrefs != nullptr || !BoxesSinceStart().isEmpty();
+  })) << "no cross-reference window and no box";
+  ASSERT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  ASSERT_NE(xrefs, nullptr);
+  // The bundled cross references of John 3:16: Mark 2:22 first, eight in all.
+  ASSERT_GE(xrefs->VerseList.size(), 2U);
+  EXPECT_EQ(xrefs->VerseList[0], 8);
+  EXPECT_EQ(xrefs->VerseList[1], Verse(passage, "Mr 2:22"));
+  EXPECT_EQ(xrefs->XrefVerseNo, john3v16);
+  Stop();
+}
+
+TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEscapeClosesIt) {
+  TMdiChild* passage = StartReading();
+  ASSERT_NE(passage, nullptr);
+  const int32_t romans5v3 = Verse(passage, "Ro 5:3");
+  ASSERT_TRUE(ClickInto(passage, romans5v3, QStringLiteral("worketh patience")));
+
+  ASSERT_TRUE(Press(passage->ToolBarButtons[TBEdit]));
+  TBasicEditor* editor = nullptr;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    editor = BasicEditors().empty() ? nullptr : BasicEditors().back().data();
+    return editor != nullptr && editor->isActiveWindow();
+  })) << "no editor took the keyboard";
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Notes")));
+  const int32_t notes = BibleCtl->GetModuleNotePtr();
+  BibleCtl->EndAccess();
+  EXPECT_EQ(editor->WorkSpace.NoteType, NTS) << "the Bible's own text opened";
+  EXPECT_EQ(editor->WorkSpace.Module, notes);
+  EXPECT_EQ(editor->WorkSpace.NoteNumber, romans5v3);
+  EXPECT_TRUE(editor->CaptionText.contains(QStringLiteral("Romans 5:3"))) << editor->CaptionText.toStdString();
+  EXPECT_FALSE(editor->Text().contains(QStringLiteral("tribulation"))) << editor->Text().toStdString();
+  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+
+  // Nothing typed: Escape closes the editor without a question.
+  const QPointer<TBasicEditor> open(editor);
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  EXPECT_TRUE(X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 10000)) << "the editor stayed";
+  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  Stop();
+}
+
+TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsSwitchedOn) {
+  TMdiChild* first = StartReading();
+  ASSERT_NE(first, nullptr);
+  ASSERT_FALSE(main_->FSyncScrolling) << "the default desktop starts without synchronising";
+  ASSERT_TRUE(ClickInto(first, 1, QStringLiteral("beginning")));
+
+  // Ctrl+F1 (the main window's Go to Passage) into a new window at Exodus 1:1.
+  main_->SetNewWindowFlg(true);
+  TestSupport::WhenModal(
+      [&](QWidget* modal) {
+        auto* goTo = dynamic_cast<TShowPass*>(modal);
+        if (goTo == nullptr || !X11::WaitFor([&] { return goTo->isActiveWindow(); })) return;
+        goTo->DLText()->setEditText(QString());
+        (void)X11::TypeText(QStringLiteral("Ex 1:1"));
+        (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("Ex 1:1"); });
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      nullptr, 2000);
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F1")));
+  TMdiChild* second = PassageWindow(first);
+  ASSERT_NE(second, nullptr);
+  main_->SetNewWindowFlg(false);
+  const int32_t exodus = Verse(first, "Ex 1:1");
+  ASSERT_TRUE(X11::WaitFor([&] { return second->NoteNmbr == exodus; })) << second->NoteNmbr;
+
+  main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"))->trigger();
+  ASSERT_TRUE(main_->FSyncScrolling);
+  EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
+
+  // Page Down in the first window: the second follows into Genesis 1.
+  ASSERT_TRUE(ClickInto(first, 1, QStringLiteral("beginning")));
+  ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
+  EXPECT_TRUE(X11::WaitFor([&] { return second->NoteNmbr > 1 && second->NoteNmbr < Verse(first, "Ge 2:1"); }, 10000))
+      << "the second window stayed at " << second->NoteNmbr;
+  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  Stop();
+}
+
+TEST_F(ReadingRoadX11, AReferenceTypedFastIntoAPassageWindowArrivesWhole) {
+  TMdiChild* passage = StartReading();
+  ASSERT_NE(passage, nullptr);
+  ASSERT_TRUE(ClickInto(passage, 1, QStringLiteral("beginning")));
+
+  // The first letter opens Go to Passage; the rest, typed on without a
+  // pause, must all reach it. Once the typing is over the reader presses
+  // Enter.
+  QString arrived = QStringLiteral("(no dialog)");
+  TestSupport::WhenModal(
+      [&](QWidget* modal) {
+        auto* goTo = dynamic_cast<TShowPass*>(modal);
+        if (goTo == nullptr) return;
+        (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); });
+        arrived = goTo->DLText()->currentText();
+        (void)X11::Key(QStringLiteral("Return"));
+        if (!X11::WaitFor([&] { return !goTo->isVisible(); })) goTo->reject();
+      },
+      nullptr, 3000);
+  (void)X11::TypeText(QStringLiteral("John 3:16"));
+  ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+  EXPECT_EQ(arrived, QStringLiteral("John 3:16"));
+  const int32_t john3v16 = Verse(passage, "Joh 3:16");
+  EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000)) << "at " << passage->NoteNmbr;
+  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  Stop();
+}
+
+TEST_F(ReadingRoadX11, GoToPassageOpensAWindowWhenEscapeHasClosedTheLastOne) {
+  TMdiChild* passage = StartReading();
+  ASSERT_NE(passage, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(ClickInto(passage, 1, QStringLiteral("beginning")));
+    // Escape with nothing to go back to closes the window: the desk is empty.
+    ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(X11::WaitFor([&] { return ShownTextWindows().isEmpty(); }, 10000));
+
+    // Go to Passage from the main window; Enter takes what it offers.
+    QString offered = QStringLiteral("(no dialog)");
+    TestSupport::WhenModal(
+        [&](QWidget* modal) {
+          auto* goTo = dynamic_cast<TShowPass*>(modal);
+          if (goTo == nullptr || !X11::WaitFor([&] { return goTo->isActiveWindow(); })) return;
+          offered = goTo->DLText()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        nullptr, 2000);
+    main_->activateWindow();
+    ASSERT_TRUE(X11::WaitFor([&] { return main_->isActiveWindow(); }, 10000));
+    ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F1")));
+    ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    passage = PassageWindow();
+    ASSERT_NE(passage, nullptr) << "nothing opened for \"" << offered.toStdString() << "\"";
+    EXPECT_GE(passage->NoteNmbr, 1);
+  }
+  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  Stop();
+}
+
+}  // namespace
