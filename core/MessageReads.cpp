@@ -102,7 +102,7 @@ const std::vector<TMessageRead> kReads = {
     {240, K::Lines, 15},  // FormResources: shell/Resource.cpp
     {241, K::Lines, 6},  // FormRestoreBackups: install/RestoreForm.cpp
     {242, K::Lines, 2},  // FormSaveDeskTopAs: shell/Desktop.cpp
-    {243, K::Lines, 16},  // FormSearch: study/Srch.cpp
+    {243, K::Lines, 17},  // FormSearch: study/Srch.cpp
     {244, K::Lines, 3},  // FormSelectAlternateVersions: core/MultiSel.cpp
     {245, K::Lines, 4},  // FormSelectAlternateVersionsSubMenu: study/SetNotes.cpp
     {246, K::Lines, 3},  // FormSelectDictionaries: core/MultiSel.cpp
