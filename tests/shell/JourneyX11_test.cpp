@@ -243,6 +243,38 @@ class Journey : public WholeStartFixture {
     ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
   }
 
+  // A reference opened in a new passage window from the main tool bar's Go
+  // to Passage ("New window" checked): the new window, at the verse.
+  TMdiChild* OpenInANewWindow(TMdiChild* besides, const QString& reference) {
+    bool walked = false;
+    InDialog<TShowPass>(
+        [&](TShowPass& goTo) {
+          (void)X11::Key(QStringLiteral("ctrl+a"));
+          (void)X11::TypeText(reference);
+          (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
+          QCheckBox* box = goTo.DLWindow();
+          if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+          (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    QToolButton* goToButton = main_->ToolBar()->Button(0);
+    EXPECT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
+    ClickButton(goToButton);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(NoDialog());
+    EXPECT_TRUE(walked) << "Go to Passage did not open";
+    TMdiChild* window = NewTextWindow(ctVSN, besides);
+    if (window == nullptr) {
+      ADD_FAILURE() << "no new passage window";
+      return nullptr;
+    }
+    const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
+    EXPECT_TRUE(X11::WaitFor([&] { return window->CurrentVerse() == verse; }))
+        << "the new window shows " << window->CurrentVerse() << " for " << reference.toStdString();
+    return window;
+  }
+
   // An item of the main menu chosen with the pointer: its menu opened from
   // the menu bar (and its sub-menu), then the item clicked.
   void ChooseFromMenu(const QString& name) {
@@ -476,26 +508,8 @@ TEST_F(Journey, CrossReferencesOfAVerse) {
 TEST_F(Journey, ASecondWindowInStep) {
   TMdiChild* first = Begin();
   ASSERT_NE(first, nullptr);
-  bool walked = false;
-  InDialog<TShowPass>(
-      [&](TShowPass& goTo) {
-        (void)X11::Key(QStringLiteral("ctrl+a"));
-        (void)X11::TypeText(QStringLiteral("John 3:16"));
-        (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == QLatin1String("John 3:16"); }, 10000);
-        QCheckBox* box = goTo.DLWindow();
-        if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
-        (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
-        (void)X11::Key(QStringLiteral("Return"));
-      },
-      walked);
-  QToolButton* goToButton = main_->ToolBar()->Button(0);
-  ASSERT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
-  ClickButton(goToButton);
-  ASSERT_TRUE(NoDialog());
-  ASSERT_TRUE(walked) << "Go to Passage did not open";
-  TMdiChild* second = NewTextWindow(ctVSN, first);
+  TMdiChild* second = OpenInANewWindow(first, QStringLiteral("John 3:16"));
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() == kJohn3v16; })) << second->CurrentVerse();
 
   ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
   QAction* sync = main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"));
@@ -516,6 +530,31 @@ TEST_F(Journey, ASecondWindowInStep) {
   ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() > second_before; })) << second->CurrentVerse();
   EXPECT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == second->CurrentVerse(); }))
       << "the first window stayed at " << first->CurrentVerse() << ", the second is at " << second->CurrentVerse();
+}
+
+// Synchronise Scrolling on first, then a second passage window at John 3:16
+// from Go to Passage with "New window": the new window shows John 3:16 and
+// the first follows it there; the re-tiled first window does not pull the
+// new one back to its old verse, and the two go on in step.
+TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
+  TMdiChild* first = Begin();
+  ASSERT_NE(first, nullptr);
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  QAction* sync = main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return sync->isChecked(); })) << "Synchronise Scrolling is not checked";
+  TMdiChild* second = OpenInANewWindow(first, QStringLiteral("John 3:16"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
+  ASSERT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == kJohn3v16 && second->CurrentVerse() == kJohn3v16; }))
+      << "the first window is at " << first->CurrentVerse() << ", the new one at " << second->CurrentVerse();
+
+  // Down in the new window: it moves on in John 3 and the first follows.
+  ClickInto(*second);
+  for (int step = 0; step < 3; ++step) ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    const int32_t verse = second->CurrentVerse();
+    return verse > kJohn3v16 && verse <= kJohn3v16 + 3 && first->CurrentVerse() == verse;
+  })) << "the new window is at " << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
 }
 
 }  // namespace
