@@ -9,13 +9,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -24,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
+#include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "shell/MainMenu.h"
@@ -34,6 +40,7 @@
 #include "shell/Qel.h"
 #include "shell/ToolBarArea.h"
 #include "study/BookMark.h"
+#include "study/Print.h"
 #include "study/ShowPass.h"
 #include "study/Srch.h"
 #include "tests/shell/WholeStartFixture.h"
@@ -171,7 +178,7 @@ class Journey : public WholeStartFixture {
   // Runs `walk` on a modal dialog of type T once it is up and active, inside
   // its own loop. `walked` tells whether it came.
   template <class T>
-  static void InDialog(std::function<void(T&)> walk, bool& walked) {
+  static void InDialog(std::function<void(T&)> walk, bool& walked, QWidget* over = nullptr) {
     walked = false;
     TestSupport::WhenModal(
         [walk = std::move(walk), &walked](QWidget* modal) {
@@ -188,7 +195,7 @@ class Journey : public WholeStartFixture {
             open->close();
           });
         },
-        nullptr, 2000);
+        over, 2000);
   }
   static bool NoDialog() {
     return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
@@ -273,6 +280,28 @@ class Journey : public WholeStartFixture {
     EXPECT_TRUE(X11::WaitFor([&] { return window->CurrentVerse() == verse; }))
         << "the new window shows " << window->CurrentVerse() << " for " << reference.toStdString();
     return window;
+  }
+
+  // An item of a text window's pop-up menu chosen with the pointer: a right
+  // click on the text at `at`, then the item clicked.
+  static void ChooseFromPopUp(TMdiChild& window, QPoint at, int item) {
+    QMenu* menu = window.Popup;
+    QAction* action = window.PopMenuItems[static_cast<size_t>(item)];
+    ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), at, 3));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << action->text().toStdString();
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(action).center()));
+  }
+  // Edit Note from the passage window's pencil button: the editor that
+  // opens and takes the keys (nullptr, with a failure, when none does).
+  static TBasicEditor* EditNote(TMdiChild& passage) {
+    ClickButton(passage.ToolBarButtons[TBEdit]);
+    TBasicEditor* editor = nullptr;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      editor = BasicEditors().empty() ? nullptr : BasicEditors().back().data();
+      return editor != nullptr && editor->isActiveWindow() && editor->MwpBox->hasFocus();
+    })) << "no editor took the keys";
+    return editor;
   }
 
   // An item of the main menu chosen with the pointer: its menu opened from
@@ -501,6 +530,29 @@ TEST_F(Journey, CrossReferencesOfAVerse) {
            xrefs->ChildCaption.contains(QStringLiteral("3:16"));
   })) << "no cross references of John 3:16 show"
       << (xrefs != nullptr ? ": " + xrefs->ChildCaption.toStdString() : std::string());
+}
+
+// The reader copies John 3:16 from the passage window's pop-up menu and
+// pastes it elsewhere: another program reads the verse with its reference
+// from the clipboard, as plain text.
+TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  const int words = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(words, 0);
+  ChooseFromPopUp(*passage, PointAt(text, words + 2), PopMenuCopy);
+  if (HasFatalFailure()) return;
+  QString copied;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    copied = QString::fromUtf8(X11::Clipboard());
+    return copied.contains(QStringLiteral("For God so loved the world"));
+  })) << "the clipboard holds: " << copied.toStdString();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("Joh")) && copied.contains(QStringLiteral("3:16")))
+      << "no reference first: " << copied.toStdString();
+  EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<'))) << copied.toStdString();
 }
 
 // A second passage window from the main window's Go to Passage, then
