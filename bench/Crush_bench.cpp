@@ -23,6 +23,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,25 @@ QByteArray ZlibCompress(const QByteArray& plain) {
   uLongf size = static_cast<uLongf>(out.size());
   compress2(out.data(), &size, reinterpret_cast<const Bytef*>(plain.constData()), static_cast<uLong>(plain.size()), 6);
   return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(size));
+}
+
+// The stream through the resumable calls into the caller's buffer, as the
+// squashed-file and archive readers use them, and as zlib gets it below.
+void CrushExpand(const QByteArray& stream, TExpandState& work, std::vector<uint8_t>& out) {
+  initExpandCrush(work);
+  const auto* in = reinterpret_cast<const uint8_t*>(stream.constData());
+  qsizetype used = 0;
+  size_t produced = 0;
+  for (;;) {
+    const qsizetype left = stream.size() - used;
+    uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, 65535));
+    uint16_t outCount = static_cast<uint16_t>(std::min<size_t>(out.size() - produced, 65535));
+    const bool done = expandCrush(in + used, inCount, out.data() + produced, outCount, work, left <= 65535);
+    used += inCount;
+    produced += outCount;
+    if (done || work.Damaged || (inCount == 0 && outCount == 0)) break;
+  }
+  benchmark::DoNotOptimize(out.data());
 }
 
 void ZlibExpand(const QByteArray& packed, std::vector<Bytef>& out) {
@@ -106,14 +126,20 @@ void BM_ExpandAgainstZlib(benchmark::State& state) {
     packed += crushed.back().size();
     largest = std::max(largest, piece.size());
   }
-  std::vector<Bytef> out(static_cast<size_t>(largest));
+  // Both write into one buffer, made and touched once.
+  std::vector<Bytef> out(static_cast<size_t>(largest) + 1, 0);
+  const auto work = std::make_unique<TExpandState>();
+  for (size_t i = 0; i < crushed.size(); ++i) {
+    CrushExpand(crushed[i], *work, out);
+    if (QByteArrayView(reinterpret_cast<const char*>(out.data()), pieces[i].size()) != pieces[i]) {
+      state.SkipWithError("crush did not expand to its input");
+      return;
+    }
+  }
   double crushSeconds = 0, zlibSeconds = 0;
   for (auto _ : state) {
     crushSeconds += Seconds([&] {
-      for (const QByteArray& stream : crushed) {
-        const auto expanded = ExpandCrushStream(stream);
-        benchmark::DoNotOptimize(expanded->constData());
-      }
+      for (const QByteArray& stream : crushed) CrushExpand(stream, *work, out);
     });
     zlibSeconds += Seconds([&] {
       for (const QByteArray& stream : zipped) ZlibExpand(stream, out);

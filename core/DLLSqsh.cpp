@@ -3,10 +3,15 @@
 #include <QFile>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "core/IoLib.h"
 #include "core/Msgs.h"
@@ -38,12 +43,6 @@ constexpr uint8_t LiteralByte(TCrushCode code) { return static_cast<uint8_t>(~co
 
 // ---- Layout and dictionary bookkeeping, the same on both sides -----------
 
-// A new step (code) begins; its walk lists the codes of its chain.
-void BeginStep(TCrushModel& m) {
-  ++m.Step;
-  m.PathLength[m.Step & 1] = 0;
-}
-
 void ResetModel(TCrushModel& m) {
   m.FlaggedMode = 1;
   m.CodeWidth = 1;
@@ -58,13 +57,7 @@ void ResetModel(TCrushModel& m) {
   // starts only when every code is made). The chain marks are stamped
   // afresh at each use. A record reused for many short streams so costs
   // next to nothing per stream.
-  m.PrevPathStale = 0;
-  m.PathLength = {0, 0};
-}
-
-void AddToPath(TCrushModel& m, TCrushCode code) {
-  uint16_t& length = m.PathLength[m.Step & 1];
-  m.Path[m.Step & 1][length++] = code;
+  m.PrevChainChanged = 0;
 }
 
 uint16_t LimitFor(const TCrushModel& m) {
@@ -87,21 +80,30 @@ void ChooseLayout(TCrushModel& m) {
   }
 }
 
-bool OnChain(const TCrushCode* chain, int length, int code) {
-  return std::find(chain, chain + length, static_cast<TCrushCode>(code)) != chain + length;
+// Whether `code` lies on the prefix chain of `from` (from itself included).
+// The dictionary never holds a cycle (LeastUsedCode sees to that), so the
+// walk ends; the bound only keeps a broken record from hanging us.
+bool OnChain(const TCrushModel& m, TCrushCode from, int code) {
+  int steps = 0;
+  for (TCrushCode p = from; p > 0 && steps < kMaxCode; p = m.Entries[p].Prefix, ++steps) {
+    if (p == code) return true;
+  }
+  return false;
 }
 
-// The least-used choice made again with the chain's codes left out, over the
-// codes the scan visited: those after `from` up to `stop`, wrapping from
+// The least-used choice made again with the chain of `prefix` left out, over
+// the codes the scan visited: those after `from` up to `stop`, wrapping from
 // kMaxCode to 1. Their counts have been counted down once already (0 went
 // round to 255), which the comparison undoes. 0 when every visited code is
 // on the chain.
-int LeastUsedOffChain(TCrushModel& m, int from, int stop, const TCrushCode* chain, int length) {
+int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
   if (++m.ChainStamp == 0) {
     m.ChainMark.fill(0);
     m.ChainStamp = 1;
   }
-  for (int i = 0; i < length; ++i) m.ChainMark[chain[i]] = m.ChainStamp;
+  int steps = 0;
+  for (TCrushCode p = prefix; p > 0 && steps < kMaxCode; p = m.Entries[p].Prefix, ++steps)
+    m.ChainMark[p] = m.ChainStamp;
   int candidate = 0;
   int smallest = 256;
   int code = from;
@@ -116,6 +118,69 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, const TCrushCode* chai
   return candidate;
 }
 
+// The scan over codes first..last (in order): each count is counted down;
+// a count smaller than every one before it makes its code the candidate;
+// the scan stops at the code whose count has just reached 0. Returns that
+// code, or 0 when it went through. Sixteen counts at a time.
+int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candidate) {
+  int code = first;
+#if defined(__SSE2__)
+  // Lane i of row n is 0xFF for i < n.
+  static const auto kLeading = [] {
+    std::array<std::array<uint8_t, 16>, 17> rows{};
+    for (int n = 0; n <= 16; ++n)
+      for (int i = 0; i < n; ++i) rows[n][i] = 0xFF;
+    return rows;
+  }();
+  const __m128i one = _mm_set1_epi8(1);
+  for (; last - code >= 15; code += 16) {
+    uint8_t* const at = counts + code;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int stops = _mm_movemask_epi8(_mm_cmpeq_epi8(v, one));
+    bool smaller = false;
+    if (smallest > 0) {
+      // Lanes below the smallest so far: min(v, smallest - 1) == v.
+      const __m128i below = _mm_set1_epi8(static_cast<char>(smallest - 1));
+      smaller = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below), v)) != 0;
+    }
+    if (stops == 0 && !smaller) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, one));
+      continue;
+    }
+    // The lanes the scan visits: up to the first stop.
+    const int visited = stops != 0 ? std::countr_zero(static_cast<unsigned>(stops)) + 1 : 16;
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeading[visited].data()));
+    if (smaller) {
+      // The least visited count (the others read as 255) and its first lane.
+      __m128i m = _mm_or_si128(v, _mm_andnot_si128(keep, _mm_set1_epi8(-1)));
+      const __m128i lanes = m;
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 8));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
+      const int least = _mm_cvtsi128_si32(m) & 0xFF;
+      if (least < smallest) {
+        const int at_least = _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8(static_cast<char>(least))));
+        smallest = least;
+        candidate = code + std::countr_zero(static_cast<unsigned>(at_least));
+      }
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
+    if (stops != 0) return code + visited - 1;  // its count has just reached 0
+  }
+#endif
+  for (; code <= last; ++code) {
+    const uint8_t count = counts[code];
+    if (count < smallest) {
+      smallest = count;
+      candidate = code;
+    }
+    counts[code] = static_cast<uint8_t>(count - 1);
+    if (count == 1) return code;  // its count has just reached 0
+  }
+  return 0;
+}
+
 // Once the dictionary is full, the least-used scan picks the code to reuse:
 // it visits the codes after ScanPos in order, wrapping from kMaxCode to 1,
 // counts each down by one and stops at the first whose count has just
@@ -125,51 +190,34 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, const TCrushCode* chai
 // walks it could never be expanded. They are still visited (counted down,
 // and may end the scan), so the choice is the plain least-used one in every
 // case where that choice was safe. Returns 0 when every visited code was on
-// the chain; no entry is made then.
-int LeastUsedCode(TCrushModel& m, TCrushCode prefix) {
-  // The prefix is the previous step's code, whose chain that step listed,
-  // unless a reuse has changed the chain since: then it is walked again.
-  const int previous = (m.Step - 1) & 1;
-  TCrushCode* chain = m.Path[previous].data();
-  if (m.PrevPathStale) {
-    // The dictionary never holds a cycle (that is what this guards), so the
-    // walk ends; the bound only keeps a broken record from hanging us.
-    int length = 0;
-    for (TCrushCode p = prefix; p > 0 && length < kMaxCode; p = m.Entries[p].Prefix) chain[length++] = p;
-    m.PathLength[previous] = static_cast<uint16_t>(length);
-  }
-  const int chainLength = m.PathLength[previous];
-
+// the chain; no entry is made then. `current` is the code just written
+// (compressor) or read (expander).
+int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   uint8_t* const counts = m.UseCount.data();
   const int from = m.ScanPos;
   int candidate = 0;
   int smallest = 256;
-  int code = from;
-  do {
-    code = code == kMaxCode ? 1 : code + 1;
-    const uint8_t count = counts[code];
-    if (count < smallest) {
-      smallest = count;
-      candidate = code;
-    }
-    counts[code] = static_cast<uint8_t>(count - 1);
-    if (count == 1) break;  // its count has just reached 0
-  } while (code != from);
-  m.ScanPos = static_cast<uint16_t>(code);
-  // The plain choice is nearly always off the chain (the chain was just
-  // used, so its counts are high); only when it is not is the choice made
-  // again without the chain.
-  if (OnChain(chain, chainLength, candidate)) candidate = LeastUsedOffChain(m, from, code, chain, chainLength);
-  // Reusing a code of this step's own chain changes that chain: the next
-  // step must walk it again.
-  const int current = m.Step & 1;
-  m.PrevPathStale = candidate != 0 && OnChain(m.Path[current].data(), m.PathLength[current], candidate);
+  int stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, smallest, candidate) : 0;
+  if (stop == 0) stop = ScanCounts(counts, 1, from, smallest, candidate);
+  if (stop == 0) stop = from;  // a whole round
+  m.ScanPos = static_cast<uint16_t>(stop);
+  // The prefix's chain was used in the previous step: its counts are 3 or
+  // more, unless the previous reuse changed the chain. Only a choice that
+  // could be on it is checked, and only then is the choice made again
+  // without the chain.
+  if (candidate != 0 && (m.PrevChainChanged || smallest >= 3) && OnChain(m, prefix, candidate))
+    candidate = LeastUsedOffChain(m, from, stop, prefix);
+  // Reusing a code of this step's own chain changes that chain, which is the
+  // next step's prefix chain. Those codes were all used in this step, so
+  // their counts were 4 when the scan came to them.
+  m.PrevChainChanged = candidate != 0 && static_cast<uint8_t>(counts[candidate] + 1) == 4 &&
+                       OnChain(m, current, candidate);
   return candidate;
 }
 
 // The code for the entry (prefix, next byte): the next free one while there
 // is one, widening the codes when it no longer fits, else a reused one.
-int NewEntryCode(TCrushModel& m, TCrushCode prefix) {
+int NewEntryCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   if (m.HighCode < kMaxCode) {
     ++m.HighCode;
     if (m.HighCode >= m.CodeLimit) {
@@ -178,11 +226,11 @@ int NewEntryCode(TCrushModel& m, TCrushCode prefix) {
     }
     return m.HighCode;
   }
-  return LeastUsedCode(m, prefix);
+  return LeastUsedCode(m, prefix, current);
 }
 
 void SetEntry(TCrushModel& m, int code, TCrushCode prefix, uint8_t suffix) {
-  m.Entries[code] = {prefix, suffix};
+  m.Entries[code] = {prefix, suffix, static_cast<uint8_t>(suffix == kEscape ? 1 : 0)};
   m.UseCount[code] = 2;
 }
 
@@ -208,7 +256,7 @@ TCrushCode FindEntry(const TCrushState& s, TCrushCode code, int symbol) {
 void AddEntry(TCrushState& s, TCrushCode prefix, uint8_t suffix) {
   TCrushModel& m = s.Model;
   const bool reused = m.HighCode == kMaxCode;
-  const int code = NewEntryCode(m, prefix);
+  const int code = NewEntryCode(m, prefix, s.Current);
   if (code == 0) return;
   if (reused) {
     TCrushCode* link = &s.HashHead[BucketOf(s.Slots[code].Key)];
@@ -333,24 +381,47 @@ struct ExpandCall {
   uint8_t* out;
   int outPos;
   int outLen;
-  uint32_t bits;
+  uint64_t bits;
   int bitCount;
 
-  // At most 14 bits are wanted and fewer than 8 are left over, so 32 suffice.
+  // At least `width` bits (at most 14) in the buffer, false when the input
+  // ran out first. Whole bytes only: eight at a time while eight are left,
+  // so the buffer is topped up once every few codes, else one by one.
   bool Need(int width) {
+    if (bitCount >= width) return true;
+    if (inLen - inPos >= 8) {
+      uint64_t word;
+      std::memcpy(&word, in + inPos, sizeof word);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+      const int bytes = (63 - bitCount) >> 3;
+      bits |= (word & ((uint64_t{1} << (bytes * 8)) - 1u)) << bitCount;
+      inPos += bytes;
+      bitCount += bytes * 8;
+      return true;
+    }
     while (bitCount < width) {
       if (inPos == inLen) return false;
-      bits |= static_cast<uint32_t>(in[inPos++]) << bitCount;
+      bits |= static_cast<uint64_t>(in[inPos++]) << bitCount;
       bitCount += 8;
     }
     return true;
   }
 
   uint32_t Take(int width) {
-    const uint32_t value = bits & ((1u << width) - 1u);
+    const uint32_t value = static_cast<uint32_t>(bits) & ((1u << width) - 1u);
     bits >>= width;
     bitCount -= width;
     return value;
+  }
+
+  // Whole bytes read ahead and not used go back to the caller's input, as
+  // if they had never been read.
+  void GiveBackUnread() {
+    while (bitCount >= 8 && inPos > 0) {
+      --inPos;
+      bitCount -= 8;
+    }
+    bits &= (uint64_t{1} << bitCount) - 1u;
   }
 
   // Writes the pending repeat and string through the run-length expander;
@@ -396,10 +467,35 @@ struct ExpandCall {
   }
 };
 
-enum class CodeResult { Starved, End, Damaged, Ok };
+// What reading one code came to: the end code, damage, input short of a
+// whole code, the string written out, or the string on the stack (it holds
+// an escape, or the output has no room for it).
+enum class CodeResult { Starved, End, Damaged, Written, Stacked };
 
-// Reads one code and turns it into its string on the stack, keeping the
-// dictionary in step with the compressor.
+// Down the chain from `code` to its literal, the string's bytes onto the
+// stack last first; the true length, or 0 for a chain too long to be sound.
+int StackString(TExpandState& s, TCrushCode code) {
+  const TCrushModel::TCrushEntry* const entries = s.Model.Entries.data();
+  uint8_t* const counts = s.Model.UseCount.data();
+  uint8_t* const stack = s.Stack.data();
+  int depth = 0;
+  TCrushCode p = code;
+  while (p > 0) {
+    if (depth == kMaxCode) return 0;  // a cycle; cannot come from crush
+    const TCrushModel::TCrushEntry entry = entries[p];
+    stack[depth++] = entry.Suffix;
+    counts[p] = 4;
+    p = entry.Prefix;
+  }
+  stack[depth++] = LiteralByte(p);
+  s.StackDepth = static_cast<uint16_t>(depth);
+  return depth;
+}
+
+// Reads one code and writes its string, keeping the dictionary in step with
+// the compressor. Every code's chain is walked (each entry on it counts as
+// used); where it can, the walk writes the string straight into the output
+// from its end, taking its length from the entry.
 CodeResult ReadCode(ExpandCall& c) {
   TExpandState& s = c.s;
   TCrushModel& m = s.Model;
@@ -419,37 +515,78 @@ CodeResult ReadCode(ExpandCall& c) {
   // The compressor only writes codes it has defined.
   if (code > static_cast<int>(m.HighCode)) return CodeResult::Damaged;
 
-  BeginStep(m);
-  // Down the chain from the code to its literal: the string's bytes go on
-  // the stack last first, and the codes on this step's path.
-  const TCrushModel::TCrushEntry* const entries = m.Entries.data();
-  uint8_t* const counts = m.UseCount.data();
-  uint8_t* const stack = s.Stack.data();
-  TCrushCode* const path = m.Path[m.Step & 1].data();
-  int depth = 0;
-  TCrushCode p = code;
-  while (p > 0) {
-    if (depth == kMaxCode) return CodeResult::Damaged;  // a cycle; cannot come from crush
-    const TCrushModel::TCrushEntry entry = entries[p];
-    stack[depth] = entry.Suffix;
-    path[depth] = p;
-    ++depth;
-    counts[p] = 4;
-    p = entry.Prefix;
+  CodeResult result = CodeResult::Stacked;
+  uint8_t first = 0;
+  int length = 0;
+  const int room = c.outLen - c.outPos;
+  uint8_t* const start = c.out + c.outPos;
+  if (code < 0) {
+    first = LiteralByte(code);
+    length = 1;
+    if (!s.EscapeHeld && first != kEscape && room != 0) {
+      *start = first;
+      s.LastOut = first;
+      ++c.outPos;
+      result = CodeResult::Written;
+    } else {
+      s.Stack[0] = first;
+      s.StackDepth = 1;
+    }
+  } else {
+    length = s.Length[code];
+    if (!s.EscapeHeld && length >= 2 && length <= room) {
+      // From the string's end down; the walk must come to the literal just
+      // at the string's start, else the length was out of date.
+      const TCrushModel::TCrushEntry* const entries = m.Entries.data();
+      uint8_t* const counts = m.UseCount.data();
+      uint8_t* q = start + length;
+      uint8_t escape = 0;
+      TCrushCode p = code;
+      do {
+        const TCrushModel::TCrushEntry entry = entries[p];
+        *--q = entry.Suffix;
+        escape |= entry.IsEscape;
+        counts[p] = 4;
+        p = entry.Prefix;
+      } while (p > 0 && q != start + 1);
+      if (p < 0 && q == start + 1) {
+        first = LiteralByte(p);
+        *start = first;
+        if (!escape && first != kEscape) {
+          c.outPos += length;
+          s.LastOut = start[length - 1];
+          result = CodeResult::Written;
+        } else {
+          // The run-length expander has to see these symbols.
+          for (int i = 0; i < length; ++i) s.Stack[i] = start[length - 1 - i];
+          s.StackDepth = static_cast<uint16_t>(length);
+        }
+      } else {
+        length = 0;
+      }
+    } else {
+      length = 0;
+    }
+    if (length == 0) {
+      length = StackString(s, code);
+      if (length == 0) return CodeResult::Damaged;
+      s.Length[code] = static_cast<uint16_t>(length);
+      first = s.Stack[length - 1];
+    }
   }
-  m.PathLength[m.Step & 1] = static_cast<uint16_t>(depth);
-  const uint8_t first = LiteralByte(p);
-  s.Stack[depth++] = first;
-  s.StackDepth = static_cast<uint16_t>(depth);
 
   if (s.PrevCode != 0) {
     CountInWindow(m, code > 0);
     ChooseLayout(m);
-    const int entry = NewEntryCode(m, s.PrevCode);
-    if (entry != 0) SetEntry(m, entry, s.PrevCode, first);
+    const int entry = NewEntryCode(m, s.PrevCode, code);
+    if (entry != 0) {
+      SetEntry(m, entry, s.PrevCode, first);
+      s.Length[entry] = static_cast<uint16_t>(s.PrevLength + 1);
+    }
   }
   s.PrevCode = code;
-  return CodeResult::Ok;
+  s.PrevLength = static_cast<uint16_t>(length);
+  return result;
 }
 
 }  // namespace
@@ -518,7 +655,6 @@ bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t
         s.PrevCode = s.Current;
         s.FirstByte = static_cast<uint8_t>(symbol);
         s.Current = Literal(symbol);
-        BeginStep(s.Model);
         s.ResumePoint = cpMatch;
         [[fallthrough]];
       }
@@ -532,7 +668,6 @@ bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t
           if (next == 0) break;
           s.Current = next;
           s.Model.UseCount[next] = 4;
-          AddToPath(s.Model, next);
         }
         if (symbol == kNeedInput) {
           going = false;
@@ -586,6 +721,7 @@ void initExpandCrush(TExpandState& work) {
   work.BitBuffer = 0;
   work.BitCount = 0;
   work.PrevCode = 0;
+  work.PrevLength = 0;
   work.LastOut = 0;
   work.EscapeHeld = 0;
   work.RepeatLeft = 0;
@@ -609,22 +745,28 @@ bool expandCrush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, ui
       case epWriteString:
         if (!c.Drain()) {
           going = false;
+          c.GiveBackUnread();
           break;
         }
         s.ResumePoint = epReadCode;
         [[fallthrough]];
       case epReadCode:
         switch (ReadCode(c)) {
-          case CodeResult::Ok:
+          case CodeResult::Written:
+            break;
+          case CodeResult::Stacked:
             s.ResumePoint = epWriteString;
             break;
           case CodeResult::End:
             s.ResumePoint = epExpanded;
             finished = true;
             going = false;
+            c.GiveBackUnread();
             break;
           case CodeResult::Starved:
-            finished = final;  // the stream simply stops with its input
+            // The stream simply stops with its input; the bits of the code
+            // begun stay for the next call.
+            finished = final;
             going = false;
             break;
           case CodeResult::Damaged:
@@ -667,26 +809,32 @@ uint16_t crc(QByteArrayView bytes, uint16_t start) {
 
 namespace {
 
-// Runs a whole stream through `call` (crush or expandCrush) in blocks; false
-// when the expander found it damaged.
+// Runs a whole stream through `call` (crush or expandCrush) in blocks, each
+// output block straight into `result`; false when the expander found the
+// stream damaged.
 template <class State>
 bool FeedStream(QByteArrayView in, int inputBlock, int outputBlock, State& work,
                 bool (*call)(const uint8_t*, uint16_t&, uint8_t*, uint16_t&, State&, bool),
                 QByteArray& result) {
-  std::vector<uint8_t> buffer(static_cast<size_t>(outputBlock));
   const auto* data = reinterpret_cast<const uint8_t*>(in.data());
   qsizetype pos = 0;
+  qsizetype produced = 0;
   for (;;) {
+    if (result.size() - produced < outputBlock)
+      result.resize(std::max(produced + outputBlock, result.size() + result.size() / 2));
     const qsizetype left = in.size() - pos;
     uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
     uint16_t outCount = static_cast<uint16_t>(outputBlock);
-    const bool done = call(data + pos, inCount, buffer.data(), outCount, work, left <= inputBlock);
+    const bool done = call(data + pos, inCount, reinterpret_cast<uint8_t*>(result.data()) + produced, outCount,
+                           work, left <= inputBlock);
     pos += inCount;
-    result.append(reinterpret_cast<const char*>(buffer.data()), outCount);
-    if constexpr (std::is_same_v<State, TExpandState>) {
-      if (work.Damaged) return false;
+    produced += outCount;
+    bool sound = true;
+    if constexpr (std::is_same_v<State, TExpandState>) sound = !work.Damaged;
+    if (done || !sound) {
+      result.truncate(produced);
+      return sound;
     }
-    if (done) return true;
   }
 }
 
@@ -705,6 +853,7 @@ QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
   TCrushState* const work = &ThreadRecord<TCrushState>();
   initCrush(*work);
   QByteArray result;
+  result.reserve(input.size() / 2 + 16);
   (void)FeedStream(input, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, kEndRoom, 65535),
                    *work, crush, result);
   return result;
@@ -714,6 +863,7 @@ std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBloc
   TExpandState* const work = &ThreadRecord<TExpandState>();
   initExpandCrush(*work);
   QByteArray result;
+  result.reserve(stream.size() * 4 + 16);
   if (!FeedStream(stream, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, 1, 65535), *work,
                   expandCrush, result))
     return std::nullopt;

@@ -57,24 +57,23 @@ struct TCrushModel {
   struct TCrushEntry {
     TCrushCode Prefix = 0;
     uint8_t Suffix = 0;
+    uint8_t IsEscape = 0;  // Suffix is the run-length escape
   };
   std::array<TCrushEntry, CrushFormat::kMaxCode + 1> Entries{};
-  // Kept apart, so that the least-used scan reads the counts straight.
+  // Kept apart, so that the least-used scan reads the counts 16 at a time.
   std::array<uint8_t, CrushFormat::kMaxCode + 1> UseCount{};  // modulo 256
-  // A reused code may not come from the new entry's own prefix chain. That
-  // chain is the previous code's, which each side walks anyway: step n's
-  // walk lists its codes in Path[n & 1]. When a reuse changed the chain
-  // after its walk (PrevPathStale), the next reuse walks it afresh.
-  uint32_t Step = 1;
-  uint8_t PrevPathStale = 0;
-  std::array<uint16_t, 2> PathLength{};
-  std::array<std::array<TCrushCode, CrushFormat::kMaxCode>, 2> Path{};
+  // A reused code may not come from the new entry's own prefix chain (the
+  // previous code's). Every code of that chain was used in the previous
+  // step, so its count is still 3 or more, and a scan that picks a code of
+  // smaller count needs no look at the chain; unless the previous step's
+  // reuse took a code of its own code's chain (PrevChainChanged).
+  uint8_t PrevChainChanged = 0;
   // Marks of the rare exact scan, stamped afresh each time.
   uint32_t ChainStamp = 0;
   std::array<uint32_t, CrushFormat::kMaxCode + 1> ChainMark{};
 };
 
-// The compressor's record (about 170 KB; allocate it, do not put it on the
+// The compressor's record (about 130 KB; allocate it, do not put it on the
 // stack); initCrush before each stream.
 struct TCrushState {
   uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
@@ -106,15 +105,20 @@ struct TCrushState {
 // The expander's record (about 90 KB); initExpandCrush before each stream.
 struct TExpandState {
   uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
-  uint32_t BitBuffer = 0;     // input bits read but not yet used, lowest first
+  uint64_t BitBuffer = 0;     // input bits read but not yet used, lowest first
   uint8_t BitCount = 0;       // how many
   TCrushCode PrevCode = 0;    // 0 before the first code
+  uint16_t PrevLength = 0;    // length of PrevCode's string
   uint8_t LastOut = 0;        // last byte written other than an escaped 0x90
   uint8_t EscapeHeld = 0;     // a 0x90 symbol waits for the symbol after it
   uint8_t RepeatLeft = 0;     // copies of LastOut still to write
   uint16_t StackDepth = 0;    // bytes of the current string still to write
   uint8_t Damaged = 0;        // set once the stream was found to be damaged
   TCrushModel Model;
+  // Each entry's string length as it was made: the string is written
+  // straight into the output from its end, and the walk down the chain
+  // checks the length (a reused code changes the strings built on it).
+  std::array<uint16_t, CrushFormat::kMaxCode + 1> Length{};
   std::array<uint8_t, CrushFormat::kMaxString> Stack{};  // current string, last byte first
 };
 

@@ -450,6 +450,34 @@ TEST(DLLSqshTest, ReusedCodesNeverJoinTheirOwnString) {
   EXPECT_TRUE(*expanded == model.out);
 }
 
+TEST(DLLSqshTest, ExpanderMatchesThePlainModelOnAnyCodes) {
+  // Codes the compressor would seldom send: many reuses of codes that other
+  // entries are built on (their strings change under them), escapes and
+  // repeat counts inside long strings, and literal 0x90s. The expander
+  // writes a string straight out when its length is known and there is
+  // room, else through its stack; every split must give the model's bytes.
+  ModelExpander model;
+  std::mt19937 rng(21);
+  model.Feed(~'a');
+  for (int n = 0; n < 12000; ++n) {
+    const unsigned pick = rng() % 10;
+    if (pick < 2 || model.dict.high == 0)
+      model.Feed(~static_cast<int>(rng() % 3 == 0 ? 0x90 : 'a' + rng() % 4));
+    else if (pick < 6)
+      model.Feed(model.lastEntry != 0 ? model.lastEntry : 1);
+    else
+      model.Feed(static_cast<int>(rng() % static_cast<unsigned>(model.dict.high)) + 1);
+  }
+  ASSERT_EQ(model.dict.high, 7935) << "the dictionary filled and recycled";
+  const QByteArray stream = model.Stream();
+  for (const auto& [inBlock, outBlock] : {std::pair{65535, 65535}, {4096, 7}, {1, 1}, {13, 300}}) {
+    const auto expanded = ExpandCrushStream(stream, inBlock, outBlock);
+    ASSERT_TRUE(expanded.has_value()) << inBlock << " / " << outBlock;
+    EXPECT_EQ(expanded->size(), model.out.size()) << inBlock << " / " << outBlock;
+    EXPECT_TRUE(*expanded == model.out) << inBlock << " / " << outBlock;
+  }
+}
+
 TEST(DLLSqshTest, FuzzEntriesTakeTheirSeeds) {
   // The first byte picks the splits; the rest is the stream or the input.
   const QByteArray sound = CrushStream(MixedInput(20000, 11));
