@@ -89,6 +89,7 @@ TStaticText* Label(QWidget* parent, const char* name, QWidget* buddy = nullptr) 
 // Captions from the message `id`, line 1 read and not used, the following
 // lines in the order of the named controls.
 void Captions(QWidget* form, int id, std::initializer_list<const char*> names) {
+  // reads: FormCustomUserPreferences FormCustomToolBar FormCustomPrinterOptions FormCustomFonts FormCustomEditor
   (void)GetMessage(id);
   for (const char* name : names) {
     const QString text = GetMessage(0);

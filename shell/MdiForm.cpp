@@ -1021,7 +1021,10 @@ void TMdiForm::CM_InitializationMsg() {
     hide();
     FormShowRtn();
   }
-  if (!FStarted) return;
+  // A request to end that came during the start has shut the workstation
+  // down already: the start's completion would save the desktop again
+  // without its windows and its catalogue.
+  if (!FStarted || shutDown_) return;
   // An automation client that opened the server during the start keeps the
   // program minimised: it is not brought forward and takes no focus.
   const bool serverOpen = IsServerOpen();

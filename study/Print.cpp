@@ -220,6 +220,7 @@ void TPrinter::LoadCaptions() {
         "CmdNotes", "PrinterGreekLab", "CmdGreek", "PrinterHebrewLab", "CmdHebrew", "P_HTMLFormat", "P_SplitFile"})
     caption(name);
   ClearExcessMessageLines();
+  // reads: FormPrintGreek FormPrintHebrew FormPrintNotes FormPrintPassage FormPrintVerseList
   if (kind_ != pkMain && kind_ != pkTopics) setWindowTitle(GetMessage(PrintFormCaption(kind_)));
 }
 
