@@ -9,13 +9,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -24,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
+#include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "shell/MainMenu.h"
@@ -34,6 +40,7 @@
 #include "shell/Qel.h"
 #include "shell/ToolBarArea.h"
 #include "study/BookMark.h"
+#include "study/Print.h"
 #include "study/ShowPass.h"
 #include "study/Srch.h"
 #include "tests/shell/WholeStartFixture.h"
@@ -171,7 +178,7 @@ class Journey : public WholeStartFixture {
   // Runs `walk` on a modal dialog of type T once it is up and active, inside
   // its own loop. `walked` tells whether it came.
   template <class T>
-  static void InDialog(std::function<void(T&)> walk, bool& walked) {
+  static void InDialog(std::function<void(T&)> walk, bool& walked, QWidget* over = nullptr) {
     walked = false;
     TestSupport::WhenModal(
         [walk = std::move(walk), &walked](QWidget* modal) {
@@ -188,7 +195,7 @@ class Journey : public WholeStartFixture {
             open->close();
           });
         },
-        nullptr, 2000);
+        over, 2000);
   }
   static bool NoDialog() {
     return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
@@ -241,6 +248,60 @@ class Journey : public WholeStartFixture {
     ASSERT_EQ(typed, reference);
     const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
     ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
+  }
+
+  // A reference opened in a new passage window from the main tool bar's Go
+  // to Passage ("New window" checked): the new window, at the verse.
+  TMdiChild* OpenInANewWindow(TMdiChild* besides, const QString& reference) {
+    bool walked = false;
+    InDialog<TShowPass>(
+        [&](TShowPass& goTo) {
+          (void)X11::Key(QStringLiteral("ctrl+a"));
+          (void)X11::TypeText(reference);
+          (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
+          QCheckBox* box = goTo.DLWindow();
+          if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+          (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    QToolButton* goToButton = main_->ToolBar()->Button(0);
+    EXPECT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
+    ClickButton(goToButton);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(NoDialog());
+    EXPECT_TRUE(walked) << "Go to Passage did not open";
+    TMdiChild* window = NewTextWindow(ctVSN, besides);
+    if (window == nullptr) {
+      ADD_FAILURE() << "no new passage window";
+      return nullptr;
+    }
+    const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
+    EXPECT_TRUE(X11::WaitFor([&] { return window->CurrentVerse() == verse; }))
+        << "the new window shows " << window->CurrentVerse() << " for " << reference.toStdString();
+    return window;
+  }
+
+  // An item of a text window's pop-up menu chosen with the pointer: a right
+  // click on the text at `at`, then the item clicked.
+  static void ChooseFromPopUp(TMdiChild& window, QPoint at, int item) {
+    QMenu* menu = window.Popup;
+    QAction* action = window.PopMenuItems[static_cast<size_t>(item)];
+    ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), at, 3));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << action->text().toStdString();
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(action).center()));
+  }
+  // Edit Note from the passage window's pencil button: the editor that
+  // opens and takes the keys (nullptr, with a failure, when none does).
+  static TBasicEditor* EditNote(TMdiChild& passage) {
+    ClickButton(passage.ToolBarButtons[TBEdit]);
+    TBasicEditor* editor = nullptr;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      editor = BasicEditors().empty() ? nullptr : BasicEditors().back().data();
+      return editor != nullptr && editor->isActiveWindow() && editor->MwpBox->hasFocus();
+    })) << "no editor took the keys";
+    return editor;
   }
 
   // An item of the main menu chosen with the pointer: its menu opened from
@@ -471,31 +532,36 @@ TEST_F(Journey, CrossReferencesOfAVerse) {
       << (xrefs != nullptr ? ": " + xrefs->ChildCaption.toStdString() : std::string());
 }
 
+// The reader copies John 3:16 from the passage window's pop-up menu and
+// pastes it elsewhere: another program reads the verse with its reference
+// from the clipboard, as plain text.
+TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  const int words = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(words, 0);
+  ChooseFromPopUp(*passage, PointAt(text, words + 2), PopMenuCopy);
+  if (HasFatalFailure()) return;
+  QString copied;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    copied = QString::fromUtf8(X11::Clipboard());
+    return copied.contains(QStringLiteral("For God so loved the world"));
+  })) << "the clipboard holds: " << copied.toStdString();
+  EXPECT_TRUE(copied.startsWith(QStringLiteral("Joh")) && copied.contains(QStringLiteral("3:16")))
+      << "no reference first: " << copied.toStdString();
+  EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<'))) << copied.toStdString();
+}
+
 // A second passage window from the main window's Go to Passage, then
 // Synchronise Scrolling on: moving on in either window moves the other.
 TEST_F(Journey, ASecondWindowInStep) {
   TMdiChild* first = Begin();
   ASSERT_NE(first, nullptr);
-  bool walked = false;
-  InDialog<TShowPass>(
-      [&](TShowPass& goTo) {
-        (void)X11::Key(QStringLiteral("ctrl+a"));
-        (void)X11::TypeText(QStringLiteral("John 3:16"));
-        (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == QLatin1String("John 3:16"); }, 10000);
-        QCheckBox* box = goTo.DLWindow();
-        if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
-        (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
-        (void)X11::Key(QStringLiteral("Return"));
-      },
-      walked);
-  QToolButton* goToButton = main_->ToolBar()->Button(0);
-  ASSERT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
-  ClickButton(goToButton);
-  ASSERT_TRUE(NoDialog());
-  ASSERT_TRUE(walked) << "Go to Passage did not open";
-  TMdiChild* second = NewTextWindow(ctVSN, first);
+  TMdiChild* second = OpenInANewWindow(first, QStringLiteral("John 3:16"));
   ASSERT_NE(second, nullptr);
-  ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() == kJohn3v16; })) << second->CurrentVerse();
 
   ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
   QAction* sync = main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"));
@@ -516,6 +582,31 @@ TEST_F(Journey, ASecondWindowInStep) {
   ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() > second_before; })) << second->CurrentVerse();
   EXPECT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == second->CurrentVerse(); }))
       << "the first window stayed at " << first->CurrentVerse() << ", the second is at " << second->CurrentVerse();
+}
+
+// Synchronise Scrolling on first, then a second passage window at John 3:16
+// from Go to Passage with "New window": the new window shows John 3:16 and
+// the first follows it there; the re-tiled first window does not pull the
+// new one back to its old verse, and the two go on in step.
+TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
+  TMdiChild* first = Begin();
+  ASSERT_NE(first, nullptr);
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  QAction* sync = main_->MainMenu()->Item(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return sync->isChecked(); })) << "Synchronise Scrolling is not checked";
+  TMdiChild* second = OpenInANewWindow(first, QStringLiteral("John 3:16"));
+  ASSERT_NE(second, nullptr);
+  EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
+  ASSERT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == kJohn3v16 && second->CurrentVerse() == kJohn3v16; }))
+      << "the first window is at " << first->CurrentVerse() << ", the new one at " << second->CurrentVerse();
+
+  // Down in the new window: it moves on in John 3 and the first follows.
+  ClickInto(*second);
+  for (int step = 0; step < 3; ++step) ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  EXPECT_TRUE(X11::WaitFor([&] {
+    const int32_t verse = second->CurrentVerse();
+    return verse > kJohn3v16 && verse <= kJohn3v16 + 3 && first->CurrentVerse() == verse;
+  })) << "the new window is at " << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
 }
 
 }  // namespace
