@@ -5,6 +5,7 @@
 
 #include "compiler/SystemTools.h"
 #include "core/IoLib.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -333,6 +334,21 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
     if (order >= 0) ++ti;
   }
 
+  // The target must also serve every read the program makes of it (line
+  // counts, end marks, reports closed), the rules the message tests hold the
+  // English file to. An English file that does not serve them itself is no
+  // program's file (a maker's draft): then it is the only measure.
+  const QStringList englishFindings = CheckMessageReads(englishLines);
+  if (englishFindings.isEmpty()) {
+    for (const QString& finding : CheckMessageReads(targetLines)) {
+      Log(QStringLiteral("Message does not fit the program: ") + finding, kLogError);
+      ++errors;
+    }
+  } else {
+    Log(QStringLiteral("English message file does not fit the program (") + QString::number(englishFindings.size()) +
+            QStringLiteral(" findings): the target is compared with it alone."),
+        kLogBoth);
+  }
   if (errors == 0) errors += VerifyMessageComments(englishLines, targetLines);
   if (errors > 0) {
     Log(QStringLiteral("Message CRC not added due to errors. ") + QString::number(errors), kLogError);

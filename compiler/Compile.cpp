@@ -1,6 +1,7 @@
 #include "compiler/Compile.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QGridLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -83,9 +84,16 @@ void TCompileModule::FormInit(TMode mode) {
   mode_ = mode;
   TCompileSettings& settings = CompileSettings();
   const bool compile = mode == kCompile;
+  // The title, the module list's label and the boxes in the order they were added.
   setWindowTitle(GetMessage(MessageIdForName(compile ? QStringLiteral("FormCompileModule")
                                                      : QStringLiteral("FormModuleEditCheck"))));
-  ClearExcessMessageLines();
+  const QString label = GetMessage(0);
+  if (!label.isEmpty()) SetCaptionForLabel(findChild<QLabel*>(QStringLiteral("ModuleNameLab")), label, moduleName_);
+  for (QCheckBox* box : boxes_) {
+    const QString caption = GetMessage(0);
+    if (!caption.isEmpty()) SetCaptionForCheckBox(box, caption);
+  }
+  CheckExcessMessageLines();
   moduleName_->setSelectionMode(compile ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   Box("CheckStrict")->setVisible(!compile);
   if (compile) Box("CheckStrict")->setChecked(false);

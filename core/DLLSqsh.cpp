@@ -121,40 +121,64 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
 // The scan over codes first..last (in order): each count is counted down;
 // a count smaller than every one before it makes its code the candidate;
 // the scan stops at the code whose count has just reached 0. Returns that
-// code, or 0 when it went through. Sixteen counts at a time where none of
-// them can stop the scan or become the candidate.
+// code, or 0 when it went through. Sixteen counts at a time.
 int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candidate) {
   int code = first;
-  for (;;) {
 #if defined(__SSE2__)
-    const __m128i one = _mm_set1_epi8(1);
-    while (last - code >= 15) {
-      uint8_t* const at = counts + code;
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-      int interesting = _mm_movemask_epi8(_mm_cmpeq_epi8(v, one));
-      if (smallest > 0) {
-        // Lanes below the smallest so far: min(v, smallest - 1) == v.
-        const __m128i below = _mm_set1_epi8(static_cast<char>(smallest - 1));
-        interesting |= _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below), v));
-      }
-      if (interesting != 0) break;
+  // Lane i of row n is 0xFF for i < n.
+  static const auto kLeading = [] {
+    std::array<std::array<uint8_t, 16>, 17> rows{};
+    for (int n = 0; n <= 16; ++n)
+      for (int i = 0; i < n; ++i) rows[n][i] = 0xFF;
+    return rows;
+  }();
+  const __m128i one = _mm_set1_epi8(1);
+  for (; last - code >= 15; code += 16) {
+    uint8_t* const at = counts + code;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const int stops = _mm_movemask_epi8(_mm_cmpeq_epi8(v, one));
+    bool smaller = false;
+    if (smallest > 0) {
+      // Lanes below the smallest so far: min(v, smallest - 1) == v.
+      const __m128i below = _mm_set1_epi8(static_cast<char>(smallest - 1));
+      smaller = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below), v)) != 0;
+    }
+    if (stops == 0 && !smaller) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, one));
-      code += 16;
+      continue;
     }
-#endif
-    // The next sixteen one by one.
-    if (code > last) return 0;
-    const int end = std::min(last, code + 15);
-    for (; code <= end; ++code) {
-      const uint8_t count = counts[code];
-      if (count < smallest) {
-        smallest = count;
-        candidate = code;
+    // The lanes the scan visits: up to the first stop.
+    const int visited = stops != 0 ? std::countr_zero(static_cast<unsigned>(stops)) + 1 : 16;
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeading[visited].data()));
+    if (smaller) {
+      // The least visited count (the others read as 255) and its first lane.
+      __m128i m = _mm_or_si128(v, _mm_andnot_si128(keep, _mm_set1_epi8(-1)));
+      const __m128i lanes = m;
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 8));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
+      m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
+      const int least = _mm_cvtsi128_si32(m) & 0xFF;
+      if (least < smallest) {
+        const int at_least = _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8(static_cast<char>(least))));
+        smallest = least;
+        candidate = code + std::countr_zero(static_cast<unsigned>(at_least));
       }
-      counts[code] = static_cast<uint8_t>(count - 1);
-      if (count == 1) return code;  // its count has just reached 0
     }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
+    if (stops != 0) return code + visited - 1;  // its count has just reached 0
   }
+#endif
+  for (; code <= last; ++code) {
+    const uint8_t count = counts[code];
+    if (count < smallest) {
+      smallest = count;
+      candidate = code;
+    }
+    counts[code] = static_cast<uint8_t>(count - 1);
+    if (count == 1) return code;  // its count has just reached 0
+  }
+  return 0;
 }
 
 // Once the dictionary is full, the least-used scan picks the code to reuse:

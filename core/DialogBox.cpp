@@ -60,6 +60,7 @@ void TDialogBox::FormInit(const QString& initialText, int messageId) {
   } else if (messageId == kFormSetSearchReplacePattern) {
     helpTopic_ = kHelpSearchReplace;
   }
+  // reads: FormSetSearchPattern FormSetSearchReplacePattern
   setWindowTitle(GetMessage(messageId));
   SetCaptionForLabel(prompt_, GetMessage(0), text_);
 

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "core/IoLib.h"
+#include "core/MessageReads.h"
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -63,7 +64,7 @@ const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "ErrorInvalidNoteName", "ErrorInvalidNoteReference", "ErrorInvalidPrintFileName",
     "ErrorInvalidPrintRange", "ErrorInvalidSearchRange", "ErrorInvalidTopicNumber",
     "ErrorInvalidTopicRange", "ErrorInvalidVerseCrossReference", "ErrorInvalidVerseReference",
-    "ErrorLinkReserved", "ErrorMailAddressNotSpecified", "ErrorMailCityNotSpecified",
+    "ErrorLinkNotOpened", "ErrorMailAddressNotSpecified", "ErrorMailCityNotSpecified",
     "ErrorMailCountryNotSpecified", "ErrorMailDuplicateIndexRecords",
     "ErrorMailDuplicateInventoryEntry", "ErrorMailInvalidAmount", "ErrorMailInvalidDateFormat",
     "ErrorMailInvalidDollarAmount", "ErrorMailInvalidPhoneOrFaxNumber",
@@ -143,7 +144,7 @@ const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "WarningNoAudioFilesFound", "WarningNoItemsExported", "WarningNoItemsImported",
     "WarningObsoleteDosCombinedModule", "WarningObsoleteInstallProgram",
     "WarningObsoleteNonUnicodeVersions", "WarningObsoleteProgram", "WarningScreenResolution",
-    "WarningUndefinedModules", "WarningUnsupportedWindowsVersion", "WarningUnused", "ZEnd",
+    "WarningUndefinedModules", "WarningUnsupportedWindowsVersion", "WarningViewUnavailable", "ZEnd",
 };
 
 struct THelpTopic {
@@ -566,6 +567,17 @@ QString GetMessage(int id) {
   return line;
 }
 
+QStringList GetMessageLines(int id) {
+  QStringList lines;
+  const QString first = GetMessage(id);
+  if (!catalogue.loaded || catalogue.currentId != id) return lines;
+  lines.append(first);
+  QString line;
+  while (NextLine(line) && line != QLatin1String("/*")) lines.append(line);
+  ClearExcessMessageLines();
+  return lines;
+}
+
 QString GetMessageText() {
   QStringList parts;
   QString line;
@@ -662,7 +674,13 @@ bool MessageBox(const QString& text, uint8_t dialogType, uint16_t buttonFlags,
   return ProgramMessageBox(shown, caption, 0, type, buttonFlags) == kDialogAnswerYes;
 }
 
-QString ErrMsgRtn(int id, const QString& detail, bool log, bool show) {
+namespace {
+
+// ErrMsgRtn with the box's type chosen by the caller (kTypeByClass: by the
+// message's class).
+constexpr uint8_t kTypeByClass = 0xFF;
+
+QString ReportMessage(int id, const QString& detail, bool log, bool show, uint8_t forcedType) {
   QString cut = detail;
   if (cut.size() > kMaxDetailLength) cut = cut.left(kMaxDetailLength) + QChar(0x2026);
   uint8_t type = mtError;
@@ -688,10 +706,18 @@ QString ErrMsgRtn(int id, const QString& detail, bool log, bool show) {
       text += QStringLiteral(" <<") + cut.trimmed() + QStringLiteral(">>");
     }
   }
-  if (show) MessageBox(text, type, 0, caption);
+  if (show) MessageBox(text, forcedType != kTypeByClass ? forcedType : type, 0, caption);
   if (log) StartupLog(text);
   return text;
 }
+
+}  // namespace
+
+QString ErrMsgRtn(int id, const QString& detail, bool log, bool show) {
+  return ReportMessage(id, detail, log, show, kTypeByClass);
+}
+
+QString InformMsgRtn(int id, const QString& detail) { return ReportMessage(id, detail, false, true, mtInformation); }
 
 bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
   if (GetMessageClass(id) != mcQuery)
@@ -803,13 +829,22 @@ void TB_Help(uint8_t topic, const QString& helpFile) {
   const QString local = Platform::ResolvePath(HDPath + page);
   const bool haveLocal = !HDPath.isEmpty() && QFileInfo(local).isFile();
   const bool haveWeb = !WebHelpBaseAddress.isEmpty();
+  bool opened = false;
   if (haveLocal && !(UseWebHelp && haveWeb)) {
-    Platform::OpenUrl(QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath()));
+    opened = Platform::OpenUrl(QUrl::fromLocalFile(QFileInfo(local).absoluteFilePath()));
   } else if (haveWeb) {
-    Platform::OpenUrl(QUrl(WebHelpBaseAddress + page));
+    opened = Platform::OpenUrl(QUrl(WebHelpBaseAddress + page));
   } else {
     StartupLog(QStringLiteral("Msgs.TB_Help: No help pages for topic ") + HelpTopicName(topic));
   }
+  // The reader always learns where the page is when nothing showed it (no
+  // web browser, no desktop to hand it to).
+  if (!opened) (void)ErrMsgRtn(msgErrorLinkNotOpened, HelpAddress(topic));
+}
+
+QString HelpAddress(int topic) {
+  if (!WebHelpBaseAddress.isEmpty()) return WebHelpBaseAddress + HelpPageName(topic);
+  return QDir::toNativeSeparators(HDPath + HelpPageName(topic));
 }
 
 void UpdateQelHpj() {

@@ -1,6 +1,11 @@
 #include "core/VBForms.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QLayout>
+#include <QScrollBar>
+#include <QStyle>
 #include <QApplication>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -8,6 +13,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #include "core/MdiLink.h"
@@ -158,6 +164,40 @@ void BringToFrontRtn(QTimer* timer) {
 TBusyPointer::TBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 TBusyPointer::~TBusyPointer() { QApplication::restoreOverrideCursor(); }
 
+namespace {
+
+// Makes the form at least as large as its contents need at the current
+// font, never larger than the screen: its layout's preferred size (tab rows
+// without scroll arrows, buttons with their whole captions), every list
+// wide enough for its widest item, and the window wide enough for its
+// title.
+void FitFormToContents(QWidget* form) {
+  if (form == nullptr) return;
+  // A list shows its widest item whole: its width grows to the items' own.
+  for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+    if (view->isHidden() || view->model() == nullptr || view->model()->rowCount() == 0) continue;
+    int items = 0;
+    for (int column = 0; column < view->model()->columnCount(); ++column) {
+      if (auto* header = view->findChild<QHeaderView*>(); header != nullptr && header->isSectionHidden(column)) continue;
+      items += view->sizeHintForColumn(column);
+    }
+    const int needed = items + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + 4;
+    if (view->minimumWidth() < needed) view->setMinimumWidth(std::min(needed, 900));
+  }
+  QSize needed = form->size();
+  if (QLayout* layout = form->layout()) {
+    layout->activate();
+    needed = needed.expandedTo(layout->totalSizeHint());
+  }
+  // The title whole beside the frame's buttons.
+  const int title = form->fontMetrics().horizontalAdvance(form->windowTitle()) + 160;
+  needed.setWidth(std::max(needed.width(), title));
+  if (const QScreen* screen = form->screen()) needed = needed.boundedTo(screen->availableGeometry().size());
+  if (needed != form->size()) form->resize(needed);
+}
+
+}  // namespace
+
 QWidget* ShowForm(QWidget* form) {
   TMdiLink* mdi = MdiForm();
   if (mdi) {
@@ -177,6 +217,7 @@ QWidget* ShowForm(QWidget* form) {
       form->activateWindow();
     } else {
       SetBorderIcons(form, !mdi);
+      FitFormToContents(form);
       MoveToMainMonitor(form);
       if (dictionary) {
         RunModal(form);

@@ -617,8 +617,10 @@ void TMdiChild::SyncScrollingDebounceTimerTimer() {
 
 void TMdiChild::FormSync(int32_t verse) {
   if (!GetSyncScrolling() || Closed) return;
-  // The moves made here follow the leader; they start no round of their own.
+  // The moves made here follow the leader; they start no round of their own,
+  // and a round this window had pending is stale now.
   const QScopedValueRollback<bool> following(following_, true);
+  SyncScrollingDebounceTimer->stop();
   switch (FormId) {
     case ctXRF:
       SyncXrefWindow(this, verse);
@@ -881,17 +883,24 @@ void TMdiChild::CM_RichBoxUpdateTitle(intptr_t wParam, intptr_t lParam) {
   if (!SrchXref_FormTitle(*this) && FormId == ctNTS) DispNote_ShowTitle(*this, static_cast<int32_t>(lParam));
   // Every move of the top entry lets the other windows follow, whichever key,
   // bar or wheel made it; a window that is following another does not lead.
-  if (!following_ && !Initialising) CM_RichBoxSyncScroll(wParam);
+  if (!following_ && !Initialising)
+    CM_RichBoxSyncScroll(wParam);
+  else if (FormId <= ctVSN)
+    LastSyncIndex = static_cast<int32_t>(wParam);
 }
 
 void TMdiChild::CM_RichBoxSyncScroll(intptr_t wParam) {
-  TMdiLink* main = MdiForm();
-  if (main == nullptr || !main->FSyncScrolling || FormId > ctVSN) return;
+  if (FormId > ctVSN) return;
+  // The place is remembered while nobody follows too: a repaint that reports
+  // the same place once synchronising is on (after a new window has re-tiled
+  // this one, say) is no move, and must not pull the others back to it.
   const auto index = static_cast<int32_t>(wParam);
-  SrchIndexPtr = index;
-  if (index == LastSyncIndex) return;
+  const bool moved = index != LastSyncIndex;
   LastSyncIndex = index;
-  SyncScrollingDebounce(VerseIndexToVerseNo(*this, index));
+  TMdiLink* main = MdiForm();
+  if (main == nullptr || !main->FSyncScrolling) return;
+  SrchIndexPtr = index;
+  if (moved) SyncScrollingDebounce(VerseIndexToVerseNo(*this, index));
 }
 
 void TMdiChild::CM_RichBoxAdjustThreshHold(intptr_t wParam) {

@@ -171,11 +171,9 @@ QString MWPBox_MGetFontRTFHeader(TTextMetrics& canvas, const QString& name) {
   if (!pitchAndFamily) {
     if (!reportedFonts.contains(fontName)) {
       reportedFonts.append(fontName);
-      SignalContinue(QStringLiteral("Windows GetTextMetrics function failed for Fontname: \"") +
-                         fontName + QStringLiteral(".\" ") + QStringLiteral("Install font <") +
-                         WindowsFontDirectory() + fontName +
-                         QStringLiteral("> manually from the Windows Control panel."),
-                     mtError);
+      // Nothing the reader can act on: the text is drawn in the font the
+      // platform matches instead. The log keeps it for support.
+      StartupLog(QStringLiteral("Font not available, drawn in the nearest installed font: ") + fontName);
     }
     return QLatin1Char(' ') + fontName;
   }

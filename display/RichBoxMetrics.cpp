@@ -1,6 +1,7 @@
 #include "display/RichBoxMetrics.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <cmath>
 
 namespace {
@@ -71,9 +72,17 @@ TExtent TQtTextMetrics::Extent(QStringView text) {
 std::optional<uint8_t> TQtTextMetrics::PitchAndFamily(const QString& fontName) {
   const auto cached = families_.constFind(fontName);
   if (cached != families_.constEnd()) return *cached;
-  if (!QFontDatabase::hasFamily(fontName)) return std::nullopt;
+  // A family the system lacks is measured as the installed family the
+  // platform's font matching puts in its place (what the text is then drawn
+  // in); the requested name still tells a serif face from a sans one.
+  QString installed = fontName;
+  if (!QFontDatabase::hasFamily(fontName)) {
+    QFont wanted(fontName);
+    installed = QFontInfo(wanted).family();
+    if (installed.isEmpty() || !QFontDatabase::hasFamily(installed)) return std::nullopt;
+  }
   uint8_t value = kOutline | kVector;
-  if (QFontDatabase::isFixedPitch(fontName)) {
+  if (QFontDatabase::isFixedPitch(installed)) {
     value |= kModern;
   } else {
     value |= kVariablePitch;

@@ -13,6 +13,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/StrngLst.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "core/VCL_FM.h"
@@ -80,7 +81,7 @@ QFrame* Panel(QWidget* host, const char* name, const QString& caption) {
 }  // namespace
 
 void TBasicEditor::BuildFindPanels() {
-  const QStringList captions = GetMessage(kFormBasicEditor).split(QLatin1Char('\n'));
+  const QStringList captions = GetMessageLines(kFormBasicEditor);
   QWidget* host = this;
 
   findMenu_ = Panel(host, "Find", Line(captions, 1, "Find"));

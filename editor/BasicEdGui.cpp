@@ -25,6 +25,7 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -317,14 +318,14 @@ void TBasicEditor::BuildPopupMenu() {
 }
 
 void TBasicEditor::SetCaptions() {
-  const QStringList popup = GetMessage(kPopMenuBasicEditor).split(QLatin1Char('\n'));
+  const QStringList popup = GetMessageLines(kPopMenuBasicEditor);
   const char* const popupNames[] = {"PopupFormat",   "PopupAutoFormat",       "PopupCheck",           "PopupSpellCheck",
                                     "PopupSaveExit", "PopupNumberParagraphs", "PopupUpdateOldEnglish"};
   for (int i = 0; i < 7; ++i) {
     const QString caption = MessageLine(popup, i + 1);
     if (!caption.isEmpty()) PopupItem(QLatin1String(popupNames[i]))->setText(caption);
   }
-  const QStringList hints = GetMessage(kHintBasicEditor).split(QLatin1Char('\n'));
+  const QStringList hints = GetMessageLines(kHintBasicEditor);
   const char* const buttonNames[] = {"TBSave",  "TBBold",   "TBItalics", "TBUnderline", "TBLargeFont", "TBSmallFont",
                                      "TBFind",  "TBReplace", "TBCut",    "TBCopy",      "TBPaste",     "TBGreek",
                                      "TBHebrew", "TBLatin", "TBCheckpointUndo", "TBUnicode"};

@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/FormDefaults.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -51,7 +52,7 @@ void LoadWordLists() {
 TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("FormSpellCheck"));
   pageSize_ = ScreenReader() ? 6 : 24;
-  captions_ = GetMessage(kMessageSpellCheck).split(QLatin1Char('\n'));
+  captions_ = GetMessageLines(kMessageSpellCheck);
   auto caption = [this](int index, const char* fallback) {
     return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index] : QString::fromUtf8(fallback);
   };
@@ -179,9 +180,9 @@ void TSpellCheck::Show(const TSpellWalk::TFinding& finding) {
       CmdExitClick();
       return;
     case TSpellWalk::TStop::Repeated: {
-      if (captions_.size() > 12) {
-        CmdSkip->setText(QLatin1Char('&') + captions_[11]);
-        CmdAdd->setText(QLatin1Char('&') + captions_[12]);
+      if (captions_.size() > 11) {
+        CmdSkip->setText(QLatin1Char('&') + captions_[10]);
+        CmdAdd->setText(QLatin1Char('&') + captions_[11]);
       }
       const int32_t from = MapColumnRow2SelStart(lines_, finding.firstPosition + 1, finding.firstLine);
       const int32_t to = MapColumnRow2SelStart(lines_, finding.position + 1, finding.line) + finding.length;

@@ -15,8 +15,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "modules/BibleCtl.h"
@@ -25,9 +25,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 void Write(const QString& name, const QByteArray& bytes) {
   QFile file(name);

@@ -11,8 +11,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
 #include "platform/Boxes.h"
@@ -21,9 +21,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 void RequireSound(const TDesktopWindowRecord& record) {
   const TVerseListArray& list = record.verseList;

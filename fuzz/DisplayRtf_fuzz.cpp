@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/UniCode.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
@@ -18,9 +18,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 }  // namespace
 

@@ -10,8 +10,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/EngineSeam.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
@@ -22,9 +22,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 class OneBibleCatalogue : public TNoteCatalogue {
  public:

@@ -10,8 +10,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 #include "modules/BibleDat.h"
@@ -23,9 +23,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 bool WriteAll(const QString& path, const QByteArray& bytes) {
   QFile file(path);

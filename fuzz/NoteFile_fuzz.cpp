@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/WinSys.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
@@ -23,9 +23,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 struct TFuzzNoteSet {
   TFuzzNoteSet() {

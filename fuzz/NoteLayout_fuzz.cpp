@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <cstdlib>
 #include <numeric>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/WinSys.h"
 #include "modules/DLLCalls.h"
 #include "modules/DictCtl.h"
@@ -22,9 +22,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 int64_t Verses(const TLineVerseLists& lists) {
   return std::accumulate(lists.begin(), lists.end(), int64_t{0}, [](int64_t sum, const TVerseListArray& list) {

@@ -10,8 +10,8 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
@@ -22,9 +22,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 // The longest run of characters other than blank and "-".
 int LongestPiece(const QString& line) {

@@ -7,8 +7,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "modules/BibleCtl.h"
@@ -18,9 +18,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 }  // namespace
 

@@ -6,15 +6,13 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "platform/Registry.h"
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 }  // namespace
 

@@ -14,8 +14,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "display/MwpCntrl.h"
@@ -26,9 +26,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 // Paragraph i of the list: a label and a few words, some of them long.
 QString Paragraph(int index) {

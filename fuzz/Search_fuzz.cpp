@@ -14,8 +14,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
 #include "modules/DLLData.h"
 #include "modules/DLLSrch.h"
@@ -25,9 +25,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 std::map<int32_t, QString> Verses() {
   return {

@@ -8,8 +8,8 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
@@ -17,9 +17,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 bool HasKind(const QString& marks, bool leading) {
   if (marks.isEmpty()) return true;

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
+#include "fuzz/FuzzCheck.h"
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
@@ -17,9 +17,7 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
+using FuzzCheck::Require;
 
 }  // namespace
 

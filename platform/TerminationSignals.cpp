@@ -3,6 +3,7 @@
 #include "platform/Seams.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -31,19 +32,29 @@ bool TerminationRequested() { return terminationSignalled != 0; }
 
 void InstallTerminationRequest(std::function<void()> request) {
   terminationRequest = std::move(request);
-  if (signalPipe[0] >= 0) return;
-  if (::pipe(signalPipe) != 0) return;
-  for (int fd : signalPipe) {
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
-    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  }
-  auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
-  QObject::connect(notifier, &QSocketNotifier::activated, notifier, []() {
-    char buffer[16];
-    while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+  // A request belongs to the run that installed its handling: one heard
+  // before is not carried into it.
+  terminationSignalled = 0;
+  if (signalPipe[0] < 0) {
+    if (::pipe(signalPipe) != 0) return;
+    for (int fd : signalPipe) {
+      ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+      ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    if (terminationRequest) terminationRequest();
-  });
+  }
+  // The notifier goes with the application object; a later one gets its own.
+  static QPointer<QSocketNotifier> notifier;
+  if (notifier.isNull()) {
+    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier, []() {
+      char buffer[16];
+      while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+      }
+      if (terminationRequest) terminationRequest();
+    });
+  }
+  // The handlers are set every time: whatever set a signal back to its
+  // default in the meantime must not let the next signal kill the process.
   struct sigaction action {};
   action.sa_handler = OnTerminationSignal;
   sigemptyset(&action.sa_mask);

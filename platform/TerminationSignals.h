@@ -11,7 +11,8 @@ namespace Platform {
 
 // Installs the handlers for SIGTERM, SIGINT and SIGHUP; `request` runs on
 // the event loop for each signal received. Needs the application object.
-// Installing again replaces the request.
+// Installing again replaces the request, forgets a request heard before
+// and sets the handlers again.
 void InstallTerminationRequest(std::function<void()> request);
 
 // True once a termination signal arrived (after InstallTerminationRequest):

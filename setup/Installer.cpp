@@ -98,8 +98,13 @@ QStringList ModuleArchives(const QString& folder) {
 
 void ShowSetupError(const QString& text) {
   runFailed = true;
-  SetupSys::ShowMessageBox(text + QStringLiteral(". Download latest program from ") +
-                               QStringLiteral(QEL_DOWNLOAD_ADDRESSES) + QStringLiteral(" and reinstall."),
+  // The two addresses are kept as one setting, separated by "/" like the
+  // paths in them; a reader sees them apart.
+  QString addresses = QStringLiteral(QEL_DOWNLOAD_ADDRESSES);
+  const int split = addresses.indexOf(QStringLiteral("/http"));
+  if (split >= 0) addresses.replace(split, 1, QStringLiteral(" or "));
+  SetupSys::ShowMessageBox(text + QStringLiteral(". Download latest program from ") + addresses +
+                               QStringLiteral(" and reinstall."),
                            QStringLiteral("Check Startup"));
 }
 
@@ -125,8 +130,10 @@ bool CheckInstalledVersion(const QString& mediumFolder, const SetupSys::TStarter
   const bool installSet = HasInstallFiles(mediumFolder);
   if (displayName.isEmpty()) {
     if (installSet) return true;
-    ShowSetupError(QStringLiteral("Program install files missing (2) <") + displayName + QStringLiteral("> <") +
-                   programFolder);
+    // No program is registered here, so there is no name to show; the folder
+    // it was looked for in is shown when there is one.
+    ShowSetupError(QStringLiteral("Program install files missing (2)") +
+                   (programFolder.isEmpty() ? QString() : QStringLiteral(" <") + programFolder + QLatin1Char('>')));
     return false;
   }
   const int version = VersionNumber(displayName);

@@ -24,6 +24,7 @@
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
+#include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
@@ -89,6 +90,7 @@ TStaticText* Label(QWidget* parent, const char* name, QWidget* buddy = nullptr) 
 // Captions from the message `id`, line 1 read and not used, the following
 // lines in the order of the named controls.
 void Captions(QWidget* form, int id, std::initializer_list<const char*> names) {
+  // reads: FormCustomUserPreferences FormCustomToolBar FormCustomPrinterOptions FormCustomFonts FormCustomEditor
   (void)GetMessage(id);
   for (const char* name : names) {
     const QString text = GetMessage(0);
@@ -490,6 +492,7 @@ void TCustomise::ApplyPreferences() {
     // The Quick Study panel gives way to the screen reader's single window.
     if (main_.Resources() != nullptr && main_.Resources()->IsResourceFormVisible() == screenReader)
       main_.Resources()->ResourcesTurnOnOff();
+    SetBlinkingCursorRate();
     SaveUserConfiguration();
     redraw = true;
     kinds |= kVerseWindows;

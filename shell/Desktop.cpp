@@ -564,7 +564,7 @@ void TDeskTops::CmdDelete() {
   if (item == nullptr || !item->isSelected()) return;
   // The reader confirms which desktop goes: the page's caption and its
   // question, with the desktop's title.
-  const QString caption = GetMessage(kPageCaptions[pgDelete]);
+  const QString caption = GetMessage(MessageIdForName(QStringLiteral("FormDeleteDeskTop")));
   QString question = GetMessage(0);
   ClearExcessMessageLines();
   question.replace(QLatin1String("%1"), item->text());

@@ -26,6 +26,7 @@
 #include "shell/Colours.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
+#include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
 #include "shell/MdiForm.h"
@@ -70,7 +71,7 @@ const std::array<const char*, 9> kTilingLines = {
 // The keyed lines of the format that belong to windows and dialogs with
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
-    QStringLiteral("ProgramVersion="), QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
+    QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
     QStringLiteral("WindowTabModule="),
     QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
     QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
@@ -133,8 +134,6 @@ int32_t ParseNumber(const QString& text) {
   return value;
 }
 
-QString Flag(bool on, const char* line) { return on ? QString::fromLatin1(line) : QString(); }
-
 // The present work area.
 QRect WorkArea() { return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()); }
 
@@ -156,6 +155,9 @@ struct TLoadState {
   int windowRecords = 0;
   int notOpened = 0;
 };
+
+// What a line did to the load.
+enum class TLineOutcome { NotMine, Applied, StopLoad };
 
 // The five lines of a tool bar button: "FunctionKey=" starts the next button
 // and names its command; the other four apply to it. False for any other
@@ -284,12 +286,15 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 
 // ---- The key table -------------------------------------------------------------------
 //
-// The settings a desktop keeps in one line each, with where the value lives,
-// how the load scales it, the values it may take and the value a load gives
-// it before reading. The writer, the reader and the reset all go by this
-// table; lines with rules of their own (the main window's bounds, the
-// colours, fonts, modules, tool bar and window records) are handled beside
-// it.
+// Every setting of the desktop file outside the tool bar, the keyboard
+// histories and the window records, in the order written. Most keep one
+// value in one line: the table says where the value lives, how the load
+// scales it, the values it may take and the value a load gives it before
+// reading. The others (the screen and the main window's bounds, the
+// defaults, colours, fonts, module lists, bookmarks and the user's verse
+// list) name their own writer and reader in their row. The writer and the
+// reader both go by this table, so each key is read and written in one
+// place.
 
 // Where a key keeps its value: a field of the main window or of the options.
 using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, QStringList TMdiForm::*,
@@ -302,6 +307,7 @@ enum class TKeyForm : uint8_t {
   List,    // "Key=" the lines joined by "\", always written; a load empties it first
   Lines,   // "Key=" one line per entry; a load empties the list, each line appends
   Named,   // "Key=" the name of the number (`names`), always written
+  Own,     // rules of its own: `write` and `read`
 };
 enum class TKeyScale : uint8_t { None, Horizontal, Vertical };
 // What a key does besides setting its target.
@@ -329,7 +335,73 @@ struct TDesktopKey {
   int highest = std::numeric_limits<int>::max();
   TKeyRule rule = TKeyRule::None;
   const std::vector<const char*>* names = nullptr;  // a named number: the name of each value
+  // A key with rules of its own: the lines it writes (none: only older
+  // desktops hold it), and what one line of it does as it is read.
+  QStringList (*write)(TMdiForm& main, const QString& key) = nullptr;
+  TLineOutcome (*read)(TMdiForm& main, TLoadState& state, const QString& line) = nullptr;
 };
+
+using TKeyWriter = QStringList (*)(TMdiForm& main, const QString& key);
+using TKeyReader = TLineOutcome (*)(TMdiForm& main, TLoadState& state, const QString& line);
+
+TDesktopKey OwnKey(const char* line, TKeyGroup group, TKeyWriter write, TKeyReader read) {
+  TDesktopKey key{line, TKeyForm::Own, {}, group};
+  key.write = write;
+  key.read = read;
+  return key;
+}
+
+// The pieces the own rules are made of.
+QStringList Line(const QString& key, int value) { return {key + QString::number(value)}; }
+QStringList Line(const QString& key, const QString& value) { return {key + value}; }
+QStringList FlagLine(const QString& key, bool on) { return on ? QStringList{key} : QStringList{}; }
+int32_t LineNumber(const QString& line) {
+  QString value = line;
+  return EnvNumber(value);
+}
+TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) { return TLineOutcome::Applied; }
+
+TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
+  for (int mode = 1; mode <= 8; ++mode) {
+    if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
+      main.FTilingMode = mode;
+      return TLineOutcome::Applied;
+    }
+  }
+  return TLineOutcome::NotMine;
+}
+
+// The modules of one kind the desktop selects; a desktop without lexicon,
+// topic or picture lines selects all of those.
+template <uint8_t type>
+QStringList WriteSelectedModules(TMdiForm&, const QString& key) {
+  QStringList out;
+  if (!BibleCtl) return out;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  TModuleHandle handle = -1;
+  while (BibleCtl->GetNextModuleHandle(handle)) {
+    if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type) out << key + BibleCtl->GetModuleAbr();
+  }
+  return out;
+}
+template <uint8_t type>
+TLineOutcome ReadSelectedModule(TMdiForm&, TLoadState& state, const QString& line) {
+  QString value = line;
+  (void)StrToNotePtr(type, value);
+  if (type != VSN && type != NTS) state.lexiconLines = true;
+  return TLineOutcome::Applied;
+}
+
+TLineOutcome ReadDefaultModule(TMdiForm&, const QString& line, void (TBibleCtl::*set)(int32_t)) {
+  QString value = line;
+  const int32_t module = DefaultStrToNotePtr(TPC, value);
+  if (module >= 0 && BibleCtl) (BibleCtl.get()->*set)(module);
+  return TLineOutcome::Applied;
+}
+
+// Fonts and their sizes; the standard font's lines apply unless the reader
+// has chosen it.
+QString CourierNew(const QString& name) { return name == QLatin1String("Courier") ? QStringLiteral("Courier New") : name; }
 
 const std::vector<const char*> kBackupCompressionNames = {"On", "Off", "Internet"};
 const std::vector<const char*> kPrinterOutputNames = {"WindowsPrinter", "Clipboard", "File"};
@@ -341,6 +413,88 @@ const std::vector<TDesktopKey>& DesktopKeys() {
   using R = TKeyRule;
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   static const std::vector<TDesktopKey> keys = {
+      OwnKey("RunNumber=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, ++main.FRunNumber); },
+             Accepted),
+      OwnKey("DeskTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, main.FDesktopTitle); },
+             [](TMdiForm& main, TLoadState& state, const QString& line) {
+               if (!state.merge) main.FDesktopTitle = GetModifier(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("ProgramVersion=", G::Layout,
+             [](TMdiForm&, const QString& key) { return Line(key, ProgramVersion + QLatin1Char(' ') + ProgramDate); },
+             Accepted),
+      OwnKey("MdiSyncFlg=T", G::Layout, [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FSyncScrolling); },
+             [](TMdiForm& main, TLoadState&, const QString&) {
+               // The windows of the desktop take the setting as they are made.
+               main.SetSyncScrolling(true);
+               return TLineOutcome::Applied;
+             }),
+      // The tiling mode is a line of its own for each mode.
+      OwnKey("Windows=", G::Layout,
+             [](TMdiForm& main, const QString&) {
+               const bool known = main.FTilingMode >= 1 && main.FTilingMode <= 8;
+               return known ? QStringList{QString::fromLatin1(kTilingLines[static_cast<size_t>(main.FTilingMode)])}
+                            : QStringList{};
+             },
+             ReadTiling),
+      OwnKey("Window=", G::Layout, nullptr, ReadTiling),
+      // The work area the desktop was saved on: the windows are scaled from
+      // it to the present one.
+      OwnKey("ScreenHeight=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().height()); },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               state.savedArea.setHeight(LineNumber(line));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("ScreenLeft=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().left()); },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               state.savedArea.moveLeft(LineNumber(line));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("ScreenTop=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().top()); },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               state.savedArea.moveTop(LineNumber(line));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("ScreenWidth=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().width()); },
+             [](TMdiForm& main, TLoadState& state, const QString& line) {
+               ApplyScreenWidth(main, state, LineNumber(line));
+               return TLineOutcome::Applied;
+             }),
+      // The main window's bounds with its frame, as they are read back.
+      OwnKey("MdiTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).top()); },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               state.mdiTop = std::max(LineNumber(line), ScreenTop());
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("MdiLeft=", G::Layout,
+             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).left()); },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               state.mdiLeft = std::max(LineNumber(line), ScreenLeft());
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("MdiWidth=", G::Layout,
+             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).width()); },
+             [](TMdiForm& main, TLoadState& state, const QString& line) {
+               state.mdiWidth = LineNumber(line);
+               if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+               main.FReferenceWidth = state.mdiWidth;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("MdiHeight=", G::Layout,
+             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
+             [](TMdiForm& main, TLoadState& state, const QString& line) {
+               const int height = std::min(LineNumber(line), ScreenHeight());
+               const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+               if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
+                 SysSetWindowRect(&main, bounds);
+               main.FReferenceHeight = height;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("EditorTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, main.FEditorTop); },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               main.FEditorTop = std::max(LineNumber(line), 1);
+               return TLineOutcome::Applied;
+             }),
       {"PowerUser=Y", F::Flag, &TMdiForm::FPowerUser, G::Layout, 1},
       {"Sockets=Y", F::Flag, &TMdiForm::FSockets, G::Layout, 1},
       {"EditorLeft=", F::Number, &TMdiForm::FEditorLeft, G::Layout, 0, {}, S::None, kMin, kMax, R::AtLeastOne},
@@ -351,6 +505,28 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"QelStyleWidth=", F::Number, &TMdiForm::FQelStyleWidth, G::Layout, 0, {}, S::Horizontal, 0, kMax,
        R::NoteWidthFollows},
       {"QelStyleNoteWidth=", F::Number, &TMdiForm::FQelStyleNoteWidth, G::Layout, 0, {}, S::Horizontal, 0},
+      OwnKey("DeskTopWindowState=", G::Options,
+             [](TMdiForm& main, const QString& key) {
+               return Line(key, main.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+             },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               const QString state = GetModifier(line);
+               if (state == QLatin1String("Maximized")) {
+                 main.FReferenceWidth = main.width();
+                 main.FReferenceHeight = main.height();
+                 // The program's own maximise, as Window > Maximise does it: the
+                 // work area (the text windows keep their places), the bounds
+                 // before it kept for the restore.
+                 if (!main.FMaximized) WindowMaximizeRestore(main);
+               } else if (state == QLatin1String("Normal")) {
+                 main.FMaximized = false;
+                 main.FReferenceWidth = main.width();
+                 main.FReferenceHeight = main.height();
+               } else {
+                 return TLineOutcome::NotMine;
+               }
+               return TLineOutcome::Applied;
+             }),
       {"MultiLineTabs=T", F::Flag, &TMdiForm::FMultiLineTabs, G::Options, 1, 0},
       {"ReverseHebrewText=T", F::Flag, &TMdiForm::FReverseHebrewText, G::Options, 1, 0},
       {"ShowHints=F", F::Flag, &TMdiForm::FShowHints, G::Options, 0, 1},
@@ -382,6 +558,113 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"SearchUserVerseList=T", F::Flag, &TMdiForm::FSearchUserVerseList, G::Options, 1, 0},
       {"ShowBiblesOnly=T", F::Flag, &TMdiForm::FShowBiblesOnly, G::Options, 1, 0},
       {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
+      OwnKey("DictionaryWidth=", G::Options,
+             [](TMdiForm& main, const QString& key) { return Line(key, main.FQuickStudyWidth); },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               main.Resources()->ApplySavedWidth(LineNumber(line));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("NewWindowFlg=T", G::Options, [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FOpenNewWindow); },
+             [](TMdiForm& main, TLoadState&, const QString&) {
+               main.SetNewWindowFlg(true);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("IconToolBar=T", G::Options,
+             [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FToolBarRows == 1); },
+             [](TMdiForm& main, TLoadState&, const QString&) {
+               main.FToolBarRows = 1;
+               main.FButtonsPerRow = 12;
+               return TLineOutcome::Applied;
+             }),
+      // The user's verse list, one verse a line after its count.
+      OwnKey("UL=", G::Options,
+             [](TMdiForm&, const QString& key) {
+               QStringList out;
+               for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
+                 out << key + QString::number(UserVerseList[i]);
+               }
+               return out;
+             },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               UserVerseList.push_back(LineNumber(line));
+               UserVerseList[0] += 1;
+               return TLineOutcome::Applied;
+             }),
+      // After the tool bar and the keyboard histories: the default modules,
+      // display choices and colours.
+      OwnKey("DefaultVersion=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, NotePtrToStr(VSN, DefaultVersion)); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               QString value = line;
+               const int32_t version = DefaultStrToNotePtr(VSN, value);
+               if (version >= 0) {
+                 DefaultVersion = version;
+                 if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
+               }
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("DefaultAltVersion=", G::Printer,
+             [](TMdiForm&, const QString& key) {
+               QStringList out;
+               for (int32_t slot = 1; BibleCtl; ++slot) {
+                 const QString alternate = BibleCtl->FindDefaultNote(VSN, slot);
+                 if (alternate.isEmpty()) break;
+                 out << key + alternate;
+               }
+               return out;
+             },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               QString value = line;
+               const int32_t version = DefaultStrToNotePtr(VSN, value);
+               if (version >= 0) AltVersions.push_back(version);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("DefaultStrongs=T", G::Printer,
+             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfStrongs); },
+             [](TMdiForm&, TLoadState&, const QString&) {
+               DisplayFlags |= dfStrongs;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("DefaultFootNotes=T", G::Printer,
+             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfFootnotes); },
+             [](TMdiForm&, TLoadState&, const QString&) {
+               DisplayFlags |= dfFootnotes;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("DefaultVariants=T", G::Printer,
+             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfVariants); },
+             [](TMdiForm&, TLoadState&, const QString&) {
+               DisplayFlags |= dfVariants;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("DefaultRange=", G::Printer, [](TMdiForm& main, const QString& key) { return Line(key, main.FDefaultRange); },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               // The range of the default Bible, which only the full load knows.
+               if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("TextColour=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.textColour)); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               QString value = line;
+               EnvGetColours(Opt.textColour, value);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("BackgroundColour=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.backgroundColour)); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               QString value = line;
+               EnvGetColours(Opt.backgroundColour, value);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("HighlightColour=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.highlightColour)); },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               QString value = line;
+               EnvGetColours(Opt.highlightColour, value);
+               // Before the window is laid out only the lines up to here apply.
+               return main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad;
+             }),
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
@@ -411,6 +694,70 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
       {"PrinterFixedFontName=", F::Text, &TOpt::printerFixedFontName, G::Printer, 0, {}, S::None, kMin, kMax,
        R::CourierNew},
+      OwnKey("StandardFontName=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontName); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               if (!Opt.standardFontChosen) Opt.standardFontName = GetModifier(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("StandardFixedFont=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFixedFont); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               const QString value = GetModifier(line);
+               if (!Opt.standardFontChosen) Opt.standardFixedFont = value.contains(u'=') ? SystemFixedFont : value;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("StandardFontSize=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontSize); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               const int32_t size = LineNumber(line);
+               if (!Opt.standardFontChosen) Opt.standardFontSize = size;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FloatingWindowFontSize=", G::Printer,
+             [](TMdiForm&, const QString& key) { return Line(key, Opt.floatingWindowFontSize); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               const int32_t size = LineNumber(line);
+               if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FontName=", G::Printer,
+             [](TMdiForm&, const QString& key) {
+               DefaultFontNames[0] = Opt.fontName;
+               return Line(key, Opt.fontName);
+             },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.fontName = GetModifier(line);
+               DefaultFontNames[0] = Opt.fontName;
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fontSize); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.fontSize = LineNumber(line);
+               SetDefaultWindowFontSize();
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FixedFontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontSize); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.fixedFontSize = LineNumber(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("FixedFontName=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontName); },
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               Opt.fixedFontName = CourierNew(GetModifier(line));
+               return TLineOutcome::Applied;
+             }),
+      // The custom-cascade places of the window kinds, each with its font size.
+      OwnKey("CustomCascadeDefault=", G::Printer,
+             [](TMdiForm& main, const QString& key) {
+               QStringList out;
+               for (const QString& cascade : main.FCustomCascadeLines) out << key + CascadeLineWithFontSize(cascade);
+               return out;
+             },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               ApplyCustomCascadeLine(state, GetModifier(line));
+               return TLineOutcome::Applied;
+             }),
       {"EditorFontName=", F::Text, &TOpt::editorFontName, G::Editor, 0, {}, S::None, kMin, kMax, R::CourierNew},
       {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
@@ -422,6 +769,72 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"AstroCalendarSettings=", F::Text, &TMdiForm::FAstroCalendarSettings, G::Editor, 0, {}, S::None, kMin, kMax,
        R::WrittenWhenSet},
       {"PersonalNotesFontName=", F::Text, &TOpt::personalNotesFontName, G::Editor},
+      // The default notes of each kind from the Greek lexicon to the notes,
+      // in that order.
+      OwnKey("DefaultNotes=", G::Editor,
+             [](TMdiForm&, const QString& key) {
+               QStringList out;
+               for (uint8_t type = GRK; type <= NTS; ++type) {
+                 out << key + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1);
+               }
+               return out;
+             },
+             [](TMdiForm&, TLoadState& state, const QString& line) {
+               QString value = line;
+               const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
+               const int32_t module = DefaultStrToNotePtr(type, value);
+               if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+               ScopedCatalogueCursor cursor(BibleCtl.get());
+               if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
+                 BibleCtl->SetModuleDefault(NTS, 0);
+               }
+               ++state.defaultNotesIndex;
+               return TLineOutcome::Applied;
+             }),
+      // The modules the desktop selects, by kind.
+      OwnKey("Versions=", G::Editor, WriteSelectedModules<VSN>, ReadSelectedModule<VSN>),
+      OwnKey("Notes=", G::Editor, WriteSelectedModules<NTS>, ReadSelectedModule<NTS>),
+      OwnKey("GreekLexicon=", G::Editor, WriteSelectedModules<GRK>, ReadSelectedModule<GRK>),
+      OwnKey("HebrewLexicon=", G::Editor, WriteSelectedModules<HEB>, ReadSelectedModule<HEB>),
+      OwnKey("Topics=", G::Editor, WriteSelectedModules<TPC>, ReadSelectedModule<TPC>),
+      OwnKey("Images=", G::Editor, WriteSelectedModules<IMG>, ReadSelectedModule<IMG>),
+      OwnKey("BookMark=", G::Editor,
+             [](TMdiForm& main, const QString& key) {
+               QStringList out;
+               for (const QString& bookmark : main.FBookMarks) out << key + bookmark;
+               return out;
+             },
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               main.FBookMarks << GetModifier(line);
+               return TLineOutcome::Applied;
+             }),
+      // Lines only older desktops hold.
+      OwnKey("DefaultDictionary=", G::Editor, nullptr,
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               return ReadDefaultModule(main, line, &TBibleCtl::SetDefaultDictionary);
+             }),
+      OwnKey("DefaultLibrary=", G::Editor, nullptr,
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               return ReadDefaultModule(main, line, &TBibleCtl::SetDefaultLibrary);
+             }),
+      // The folder the file dialogs start in; one that is gone is passed over.
+      OwnKey("DefaultDrivePath=", G::Editor, nullptr,
+             [](TMdiForm&, TLoadState&, const QString& line) {
+               (void)QDir::setCurrent(Platform::FromStoredPath(GetModifier(line)));
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("SearchText=", G::Editor, nullptr,
+             [](TMdiForm& main, TLoadState&, const QString& line) {
+               main.FSearchText = GetModifier(line);
+               return TLineOutcome::Applied;
+             }),
+      OwnKey("CopyRTFMode=Y", G::Editor, nullptr, Accepted),
+      // Written by the start for a new user's first desktop.
+      OwnKey("FirstTime=Y", G::Editor, nullptr,
+             [](TMdiForm&, TLoadState&, const QString&) {
+               SetDefaultFonts(0);
+               return TLineOutcome::Applied;
+             }),
   };
   return keys;
 }
@@ -488,6 +901,9 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
       case TKeyForm::Lines:
         for (const QString& entry : KeyList(main, key.target)) out << QLatin1String(key.line) + entry;
         break;
+      case TKeyForm::Own:
+        if (key.write != nullptr) out << key.write(main, QLatin1String(key.line));
+        break;
     }
   }
 }
@@ -499,44 +915,51 @@ void ResetKeys(TMdiForm& main) {
   }
 }
 
-// The key's rule applied to the line; False when no key of the table takes
+// The key's rule applied to the line; NotMine when no key of the table takes
 // it. A number outside the key's limits is a bad value (SystemError).
-bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
+TLineOutcome ApplyKey(TMdiForm& main, TLoadState& state, const QString& line) {
   const QString keyword = GetKeyWord(line);
   for (const TDesktopKey& key : DesktopKeys()) {
+    if (key.form == TKeyForm::Own) {
+      const bool flag = !QLatin1String(key.line).endsWith(QLatin1Char('='));
+      if ((flag ? line : keyword) != QLatin1String(key.line)) continue;
+      const TLineOutcome outcome = key.read(main, state, line);
+      if (outcome != TLineOutcome::NotMine) return outcome;
+      continue;
+    }
     if (key.form == TKeyForm::Flag) {
       if (line != QLatin1String(key.line)) continue;
       SetKeyNumber(main, key.target, key.flagValue);
-      return true;
+      return TLineOutcome::Applied;
     }
     if (keyword != QLatin1String(key.line)) continue;
     if (key.form == TKeyForm::Text) {
       const QString value = GetModifier(line);
       const bool courier = key.rule == TKeyRule::CourierNew && value == QLatin1String("Courier");
       KeyText(main, key.target) = courier ? QStringLiteral("Courier New") : value;
-      return true;
+      return TLineOutcome::Applied;
     }
     if (key.form == TKeyForm::Named) {
       const QString name = GetModifier(line);
       for (size_t value = 0; value < key.names->size(); ++value) {
         if (name == QLatin1String((*key.names)[value])) {
           SetKeyNumber(main, key.target, static_cast<int>(value));
-          return true;
+          return TLineOutcome::Applied;
         }
       }
       if (key.rule == TKeyRule::UnknownNameIsZero) SetKeyNumber(main, key.target, 0);
-      return true;
+      return TLineOutcome::Applied;
     }
     if (key.form == TKeyForm::List) {
       QStringList& list = KeyList(main, key.target);
       list.clear();
       StrToStrings(GetModifier(line), list, QStringLiteral("\\"));
-      return true;
+      return TLineOutcome::Applied;
     }
     if (key.form == TKeyForm::Lines) {
       const QString entry = GetModifier(line).trimmed();
       if (!entry.isEmpty()) KeyList(main, key.target) << entry;
-      return true;
+      return TLineOutcome::Applied;
     }
     QString value = line;
     int number = EnvNumber(value);
@@ -549,9 +972,9 @@ bool ApplyKey(TMdiForm& main, const TLoadState& state, const QString& line) {
     if (key.rule == TKeyRule::AtLeastOne) number = std::max(number, 1);
     SetKeyNumber(main, key.target, number);
     if (key.rule == TKeyRule::NoteWidthFollows) main.FQelStyleNoteWidth = number;
-    return true;
+    return TLineOutcome::Applied;
   }
-  return false;
+  return TLineOutcome::NotMine;
 }
 
 // A window's history holds at most this many entries; a desktop that
@@ -712,36 +1135,6 @@ void StartRecord(TLoadState& state) {
   state.pending.verseList.clear();
   state.topicEntry = -1;
   state.inRecord = true;
-}
-
-// Font lines of the options record; False when the line is none of them.
-bool ApplyFontLine(const QString& keyword, QString line) {
-  const QString value = GetModifier(line);
-  auto courier = [](const QString& name) { return name == QLatin1String("Courier") ? QStringLiteral("Courier New") : name; };
-  if (keyword == QLatin1String("StandardFontName=")) {
-    if (!Opt.standardFontChosen) Opt.standardFontName = value;
-  } else if (keyword == QLatin1String("StandardFixedFont=")) {
-    if (!Opt.standardFontChosen) Opt.standardFixedFont = value.contains(u'=') ? SystemFixedFont : value;
-  } else if (keyword == QLatin1String("StandardFontSize=")) {
-    const int32_t size = EnvNumber(line);
-    if (!Opt.standardFontChosen) Opt.standardFontSize = size;
-  } else if (keyword == QLatin1String("FloatingWindowFontSize=")) {
-    const int32_t size = EnvNumber(line);
-    if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
-  } else if (keyword == QLatin1String("FontName=")) {
-    Opt.fontName = value;
-    DefaultFontNames[0] = value;
-  } else if (keyword == QLatin1String("FontSize=")) {
-    Opt.fontSize = EnvNumber(line);
-    SetDefaultWindowFontSize();
-  } else if (keyword == QLatin1String("FixedFontSize=")) {
-    Opt.fixedFontSize = EnvNumber(line);
-  } else if (keyword == QLatin1String("FixedFontName=")) {
-    Opt.fixedFontName = courier(value);
-  } else {
-    return false;
-  }
-  return true;
 }
 
 bool ApplyFontStyleFlag(const QString& line) {
@@ -952,7 +1345,9 @@ bool EnvDeskTopSetTitle(const QString& path, const QString& title) {
 
 QStringList DesktopKeyLines() {
   QStringList lines;
-  for (const TDesktopKey& key : DesktopKeys()) lines << QLatin1String(key.line);
+  for (const TDesktopKey& key : DesktopKeys()) {
+    if (key.form != TKeyForm::Own) lines << QLatin1String(key.line);
+  }
   return lines;
 }
 
@@ -1042,86 +1437,13 @@ QStringList EnvChildSave(const TDesktopWindowRecord& w) {
 QStringList EnvSysSave() {
   TMdiForm& main = *MdiFormWindow();
   QStringList out;
-  auto add = [&out](const QString& line) {
-    if (!line.isEmpty()) out << line;
-  };
-  main.FRunNumber += 1;
-  add(QStringLiteral("RunNumber=") + QString::number(main.FRunNumber));
-  add(QStringLiteral("DeskTop=") + main.FDesktopTitle);
-  add(QStringLiteral("ProgramVersion=") + ProgramVersion + QLatin1Char(' ') + ProgramDate);
-  add(Flag(main.FSyncScrolling, "MdiSyncFlg=T"));
-  if (main.FTilingMode >= 1 && main.FTilingMode <= 8) add(QString::fromLatin1(kTilingLines[main.FTilingMode]));
-  const QRect area = WorkArea();
-  add(QStringLiteral("ScreenHeight=") + QString::number(area.height()));
-  add(QStringLiteral("ScreenLeft=") + QString::number(area.left()));
-  add(QStringLiteral("ScreenTop=") + QString::number(area.top()));
-  add(QStringLiteral("ScreenWidth=") + QString::number(area.width()));
-  // The main window's bounds with its frame, as they are read back.
-  const QRect bounds = SysGetWindowRect(&main);
-  add(QStringLiteral("MdiTop=") + QString::number(bounds.top()));
-  add(QStringLiteral("MdiLeft=") + QString::number(bounds.left()));
-  add(QStringLiteral("MdiWidth=") + QString::number(bounds.width()));
-  add(QStringLiteral("MdiHeight=") + QString::number(bounds.height()));
-  add(QStringLiteral("EditorTop=") + QString::number(main.FEditorTop));
   WriteKeys(main, TKeyGroup::Layout, out);
-  add(main.FMaximized ? QStringLiteral("DeskTopWindowState=Maximized") : QStringLiteral("DeskTopWindowState=Normal"));
   WriteKeys(main, TKeyGroup::Options, out);
-  add(QStringLiteral("DictionaryWidth=") + QString::number(main.FQuickStudyWidth));
-  add(Flag(main.FOpenNewWindow, "NewWindowFlg=T"));
-  add(Flag(main.FToolBarRows == 1, "IconToolBar=T"));
-  for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
-    add(QStringLiteral("UL=") + QString::number(UserVerseList[i]));
-  }
   SaveToolBar(main, out);
   out << QString();
   KeySave(out);
-  add(QStringLiteral("DefaultVersion=") + NotePtrToStr(VSN, DefaultVersion));
-  if (BibleCtl) {
-    for (int32_t slot = 1;; ++slot) {
-      const QString alternate = BibleCtl->FindDefaultNote(VSN, slot);
-      if (alternate.isEmpty()) break;
-      add(QStringLiteral("DefaultAltVersion=") + alternate);
-    }
-  }
-  add(Flag(DisplayFlags & dfStrongs, "DefaultStrongs=T"));
-  add(Flag(DisplayFlags & dfFootnotes, "DefaultFootNotes=T"));
-  add(Flag(DisplayFlags & dfVariants, "DefaultVariants=T"));
-  add(QStringLiteral("DefaultRange=") + main.FDefaultRange);
-  add(QStringLiteral("TextColour=") + EnvPutColours(Opt.textColour));
-  add(QStringLiteral("BackgroundColour=") + EnvPutColours(Opt.backgroundColour));
-  add(QStringLiteral("HighlightColour=") + EnvPutColours(Opt.highlightColour));
   WriteKeys(main, TKeyGroup::Printer, out);
-  DefaultFontNames[0] = Opt.fontName;
-  add(QStringLiteral("StandardFontName=") + Opt.standardFontName);
-  add(QStringLiteral("StandardFixedFont=") + Opt.standardFixedFont);
-  add(QStringLiteral("StandardFontSize=") + QString::number(Opt.standardFontSize));
-  add(QStringLiteral("FloatingWindowFontSize=") + QString::number(Opt.floatingWindowFontSize));
-  add(QStringLiteral("FontName=") + Opt.fontName);
-  add(QStringLiteral("FontSize=") + QString::number(Opt.fontSize));
-  add(QStringLiteral("FixedFontSize=") + QString::number(Opt.fixedFontSize));
-  add(QStringLiteral("FixedFontName=") + Opt.fixedFontName);
-  for (const QString& cascade : main.FCustomCascadeLines) {
-    add(QStringLiteral("CustomCascadeDefault=") + CascadeLineWithFontSize(cascade));
-  }
   WriteKeys(main, TKeyGroup::Editor, out);
-  for (uint8_t type = GRK; type <= NTS; ++type) {
-    add(QStringLiteral("DefaultNotes=") + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1));
-  }
-  if (BibleCtl) {
-    static const std::pair<uint8_t, const char*> kLists[] = {{VSN, "Versions="},     {NTS, "Notes="},
-                                                             {GRK, "GreekLexicon="}, {HEB, "HebrewLexicon="},
-                                                             {TPC, "Topics="},       {IMG, "Images="}};
-    for (const auto& [type, key] : kLists) {
-      ScopedCatalogueCursor cursor(BibleCtl.get());
-      TModuleHandle handle = -1;
-      while (BibleCtl->GetNextModuleHandle(handle)) {
-        if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type) {
-          add(QLatin1String(key) + BibleCtl->GetModuleAbr());
-        }
-      }
-    }
-  }
-  for (const QString& bookmark : main.FBookMarks) add(QStringLiteral("BookMark=") + bookmark);
   // The text windows as they are now, in the order they were made; picture
   // windows last.
   for (const bool pictures : {false, true}) {
@@ -1230,188 +1552,11 @@ void ResetForLoad(TMdiForm& main, bool merge) {
   }
 }
 
-// What a line did to the load.
-enum class TLineOutcome { NotMine, Applied, StopLoad };
-
-// The keyed lines with rules of their own, beside the key table, the tool
-// bar and the window records.
-TLineOutcome ApplyOwnKeyLine(TMdiForm& main, TLoadState& state, const QString& keyword, const QString& line) {
-  QString value = line;
-  if (keyword == QLatin1String("DictionaryWidth=")) {
-    main.Resources()->ApplySavedWidth(EnvNumber(value));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("RunNumber=") || kAcceptedKeywords.count(keyword) != 0) {
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DeskTop=")) {
-    if (!state.merge) main.FDesktopTitle = GetModifier(line);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("Windows=") || keyword == QLatin1String("Window=")) {
-    for (int mode = 1; mode <= 8; ++mode) {
-      if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
-        main.FTilingMode = mode;
-        return TLineOutcome::Applied;
-      }
-    }
-  } else if (keyword == QLatin1String("ScreenHeight=")) {
-    state.savedArea.setHeight(EnvNumber(value));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("ScreenLeft=")) {
-    state.savedArea.moveLeft(EnvNumber(value));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("ScreenTop=")) {
-    state.savedArea.moveTop(EnvNumber(value));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("ScreenWidth=")) {
-    ApplyScreenWidth(main, state, EnvNumber(value));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("MdiTop=")) {
-    state.mdiTop = std::max(EnvNumber(value), ScreenTop());
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("MdiLeft=")) {
-    state.mdiLeft = std::max(EnvNumber(value), ScreenLeft());
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("MdiWidth=")) {
-    state.mdiWidth = EnvNumber(value);
-    if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
-    main.FReferenceWidth = state.mdiWidth;
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("MdiHeight=")) {
-    const int height = std::min(EnvNumber(value), ScreenHeight());
-    const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-    if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
-      SysSetWindowRect(&main, bounds);
-    main.FReferenceHeight = height;
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("EditorTop=")) {
-    main.FEditorTop = std::max(EnvNumber(value), 1);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("UL=")) {
-    UserVerseList.push_back(EnvNumber(value));
-    UserVerseList[0] += 1;
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultVersion=")) {
-    const int32_t version = DefaultStrToNotePtr(VSN, value);
-    if (version >= 0) {
-      DefaultVersion = version;
-      if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
-    }
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultAltVersion=")) {
-    const int32_t version = DefaultStrToNotePtr(VSN, value);
-    if (version >= 0) AltVersions.push_back(version);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultNotes=")) {
-    const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
-    const int32_t module = DefaultStrToNotePtr(type, value);
-    if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
-      BibleCtl->SetModuleDefault(NTS, 0);
-    }
-    ++state.defaultNotesIndex;
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultDictionary=") || keyword == QLatin1String("DefaultLibrary=")) {
-    const int32_t module = DefaultStrToNotePtr(TPC, value);
-    if (module >= 0 && BibleCtl) {
-      if (keyword == QLatin1String("DefaultDictionary=")) BibleCtl->SetDefaultDictionary(module);
-      else BibleCtl->SetDefaultLibrary(module);
-    }
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("Versions=") || keyword == QLatin1String("Notes=") ||
-             keyword == QLatin1String("GreekLexicon=") || keyword == QLatin1String("HebrewLexicon=") ||
-             keyword == QLatin1String("Topics=") || keyword == QLatin1String("Images=")) {
-    static const std::pair<const char*, uint8_t> kTypes[] = {{"Versions=", VSN},     {"Notes=", NTS},
-                                                             {"GreekLexicon=", GRK}, {"HebrewLexicon=", HEB},
-                                                             {"Topics=", TPC},       {"Images=", IMG}};
-    for (const auto& [key, type] : kTypes) {
-      if (keyword == QLatin1String(key)) (void)StrToNotePtr(type, value);
-    }
-    if (keyword != QLatin1String("Versions=") && keyword != QLatin1String("Notes=")) state.lexiconLines = true;
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("CustomCascadeDefault=")) {
-    ApplyCustomCascadeLine(state, GetModifier(line));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultDrivePath=")) {
-    // Older desktops name the folder the file dialogs start in; one
-    // that is gone is passed over.
-    (void)QDir::setCurrent(Platform::FromStoredPath(GetModifier(line)));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("DefaultRange=")) {
-    // The range of the default Bible, which only the full load knows.
-    if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("BookMark=")) {
-    main.FBookMarks << GetModifier(line);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("TextColour=")) {
-    EnvGetColours(Opt.textColour, value);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("BackgroundColour=")) {
-    EnvGetColours(Opt.backgroundColour, value);
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("HighlightColour=")) {
-    EnvGetColours(Opt.highlightColour, value);
-    // Before the window is laid out only the lines up to here apply.
-    if (!main.FLayoutReady) return TLineOutcome::StopLoad;
-    return TLineOutcome::Applied;
-  } else if (ApplyFontLine(keyword, line)) {
-    return TLineOutcome::Applied;
-  } else if (keyword == QLatin1String("SearchText=")) {
-    main.FSearchText = GetModifier(line);
-    return TLineOutcome::Applied;
-  }
-  return TLineOutcome::NotMine;
-}
-
-// The flag lines, which are recognised only as the whole line: the main
-// window's state, the window records', the key table's and those with
-// rules of their own.
-bool ApplyFlagLine(TMdiForm& main, TLoadState& state, const QString& line) {
-  if (line == QLatin1String("DeskTopWindowState=Maximized")) {
-    main.FReferenceWidth = main.width();
-    main.FReferenceHeight = main.height();
-    // The program's own maximise, as Window > Maximise does it: the work
-    // area (the text windows keep their places), the bounds before it kept
-    // for the restore.
-    if (!main.FMaximized) WindowMaximizeRestore(main);
-    return true;
-  } else if (line == QLatin1String("DeskTopWindowState=Normal")) {
-    main.FMaximized = false;
-    main.FReferenceWidth = main.width();
-    main.FReferenceHeight = main.height();
-    return true;
-  } else if (state.inRecord && ApplyRecordFlag(state, line)) {
-    return true;
-  } else if (ApplyKey(main, state, line)) {
-    return true;
-  } else if (line == QLatin1String("MdiSyncFlg=T")) {
-    // The windows of the desktop take the setting as they are made.
-    main.SetSyncScrolling(true);
-    return true;
-  } else if (line == QLatin1String("NewWindowFlg=T")) {
-    main.SetNewWindowFlg(true);
-    return true;
-  } else if (line == QLatin1String("IconToolBar=T")) {
-    main.FToolBarRows = 1;
-    main.FButtonsPerRow = 12;
-    return true;
-  } else if (line == QLatin1String("DefaultStrongs=T")) {
-    DisplayFlags |= dfStrongs;
-    return true;
-  } else if (line == QLatin1String("DefaultFootNotes=T")) {
-    DisplayFlags |= dfFootnotes;
-    return true;
-  } else if (line == QLatin1String("DefaultVariants=T")) {
-    DisplayFlags |= dfVariants;
-    return true;
-  } else if (line == QLatin1String("FirstTime=Y")) {
-    SetDefaultFonts(0);
-    return true;
-  } else if (line == QLatin1String("CopyRTFMode=Y") || ApplyFontStyleFlag(line) ||
-             kAcceptedFlags.count(line) != 0) {
-    return true;
-  }
-  return false;
+// The flag lines that no key of the table takes: the window records', the
+// font styles of older desktops and those accepted without a setting.
+bool ApplyFlagLine(TLoadState& state, const QString& line) {
+  if (state.inRecord && ApplyRecordFlag(state, line)) return true;
+  return ApplyFontStyleFlag(line) || kAcceptedFlags.count(line) != 0;
 }
 
 // The final steps, after the last line.
@@ -1488,19 +1633,18 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         QString value = line;
         if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
           accepted = true;
-        } else if (ApplyKey(main, state, line)) {
+        } else if (const TLineOutcome outcome = ApplyKey(main, state, line); outcome != TLineOutcome::NotMine) {
+          // Before the window is laid out only the lines up to the colours apply.
+          if (outcome == TLineOutcome::StopLoad) return true;
           accepted = true;
         } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
           accepted = true;
         } else {
-          const TLineOutcome outcome = ApplyOwnKeyLine(main, state, keyword, line);
-          // Before the window is laid out only the lines up to the colours apply.
-          if (outcome == TLineOutcome::StopLoad) return true;
-          accepted = outcome == TLineOutcome::Applied;
+          accepted = kAcceptedKeywords.count(keyword) != 0;
         }
       }
       // Flag lines are recognised only as the whole line.
-      if (!accepted) accepted = ApplyFlagLine(main, state, line);
+      if (!accepted) accepted = ApplyFlagLine(state, line);
       if (!accepted) {
         (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
                              QStringLiteral("\" (ignored)"),
@@ -1604,6 +1748,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   }
   main.FPowerUser = true;
   ProgressFormEnd(21);
+  // The caret's blink rate follows the screen reader's setting.
+  SetBlinkingCursorRate();
   main.FReady = ready;
   main.FShowChildren = showChildren;
 }

@@ -1021,7 +1021,10 @@ void TMdiForm::CM_InitializationMsg() {
     hide();
     FormShowRtn();
   }
-  if (!FStarted) return;
+  // A request to end that came during the start has shut the workstation
+  // down already: the start's completion would save the desktop again
+  // without its windows and its catalogue.
+  if (!FStarted || shutDown_) return;
   // An automation client that opened the server during the start keeps the
   // program minimised: it is not brought forward and takes no focus.
   const bool serverOpen = IsServerOpen();
@@ -1044,7 +1047,8 @@ void TMdiForm::CM_InitializationMsg() {
     BringFormToFront(0, false);
   }
   LoadDesktopCompletion();
-  if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
+  if (Userlevel(1) && !IsDebugModeTextBox())
+    (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);
 }
 
@@ -1194,6 +1198,7 @@ void TMdiForm::ShutdownWindows() {
   MultiMediaClose();
   FRememberedModules.clear();
   FWindowRecords.clear();
+  CloseServerTransportLayer();
   if (MdiForm() == this) InstallMdiLink(nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTreeWidget>
 #include <QUrl>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@
 #include "core/Debug.h"
 #include "core/IoLib.h"
 #include "core/IoLibGui.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/ShowText.h"
@@ -83,6 +85,9 @@
 #include "core/ClpBrd.h"
 
 namespace {
+
+constexpr uint8_t kHelpLibrary = 53;
+constexpr uint8_t kHelpBibleStories = 11;
 
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
@@ -160,7 +165,7 @@ void ViewVerseList(TMdiForm& main, const TCommandSource&) {
                                 : holdsVerse(CurrentVerseList) ? &CurrentVerseList
                                                                : nullptr;
   if (list == nullptr) {
-    (void)ErrMsgRtn(Msg("ErrorEmptyVerseList"));
+    (void)InformMsgRtn(Msg("ErrorEmptyVerseList"));  // no list yet is no fault
     return;
   }
   (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, main.FVerseListTitle);
@@ -252,6 +257,10 @@ void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
     return;
   }
   main.Resources()->SelectLibraryPage();
+  // An empty page is no answer: the reader learns that no library is
+  // installed and where to read how to add one.
+  if (main.Resources()->LibraryItems()->topLevelItemCount() == 0)
+    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpLibrary), false);
 }
 
 void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
@@ -279,13 +288,7 @@ void ToolsCopyCDFilestoDisk(TMdiForm& main, const TCommandSource& source) {
   (void)ShowForm(copy);
 }
 
-void ViewLibrary(TMdiForm& main, const TCommandSource& source) {
-  if (UserLegacyFavouritesForm(main)) {
-    LibraryIndicies(main, source);
-    return;
-  }
-  main.Resources()->SelectLibraryPage();
-}
+void ViewLibrary(TMdiForm& main, const TCommandSource& source) { LibraryIndicies(main, source); }
 
 // The display options: the global bit, the item's check, and every verse
 // window taking the bit and showing itself again. The focus returns to the
@@ -396,16 +399,24 @@ TAction DisplayFlag(const char* itemName, uint8_t bit) {
 void BibleStories(TMdiForm& main, const TCommandSource&) {
   if (!main.MainMenu()->Item(QStringLiteral("ViewBibleStories"))->isVisible()) return;
   if (!BibleLandHtml) {
-    (void)ShowForm(new TBibleLand(&main));
-    return;
+    auto* stories = new TBibleLand(&main);
+    if (stories->HasStories()) {
+      (void)ShowForm(stories);
+      return;
+    }
+    delete stories;
+  } else {
+    for (const QString& page :
+         {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
+      // File names are matched without regard to case, as on the medium.
+      const QString file = Platform::ResolvePath(BibleLandPath + page);
+      if (!Platform::PathExistsAnyCase(file)) continue;
+      (void)Platform::OpenUrl(QUrl::fromLocalFile(file));
+      return;
+    }
   }
-  for (const QString& page : {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
-    // File names are matched without regard to case, as on the medium.
-    const QString file = Platform::ResolvePath(BibleLandPath + page);
-    if (!Platform::PathExistsAnyCase(file)) continue;
-    (void)Platform::OpenUrl(QUrl::fromLocalFile(file));
-    return;
-  }
+  // No stories to list: the reader learns so, and where to read how to add them.
+  (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
 }
 
 // The audio items read aloud in the active loaded text window; without an

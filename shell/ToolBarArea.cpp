@@ -114,6 +114,9 @@ TToolBarArea::TToolBarArea(TMdiForm& main, QWidget* area) : QObject(area), main_
     button->setObjectName(QLatin1String(kFixed[i].name));
     button->setText(QLatin1String(kFixed[i].caption));
     button->setAutoRaise(true);
+    // Shown once the first layout has put it in its place: until then every
+    // button would lie at the bar's corner over the others.
+    button->hide();
     fixed_[i] = button;
   }
   connect(fixed_[0], &QToolButton::clicked, this, [this]() { ChangeFontSize(-1); });
@@ -142,8 +145,9 @@ QToolButton* TToolBarArea::MakeButton(int index) {
   button->setObjectName(QStringLiteral("UserButton%1").arg(index));
   button->setAutoRaise(true);
   button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  // Buttons beyond the standard twelve show only with the icon tool bar.
-  if (index >= kStandardButtons) button->hide();
+  // Shown by the layout in its place (buttons beyond the standard twelve only
+  // with the icon tool bar).
+  button->hide();
   button->setProperty("qelButtonIndex", index);
   connect(button, &QToolButton::clicked, this, [this, button]() { FXClick(button->property("qelButtonIndex").toInt()); });
   button->installEventFilter(rightClicks_);
@@ -431,6 +435,7 @@ int TToolBarArea::Layout(int width) {
   // The fixed buttons are squares of the bar's height at the right edge.
   for (size_t i = 0; i < fixed_.size(); ++i) {
     fixed_[i]->setGeometry(width - height * static_cast<int>(i + 1), 0, height, height);
+    fixed_[i]->show();
     fixed_[i]->setIconSize(QSize(24, 24));
     if (fixed_[i]->icon().isNull()) (void)LoadFixedIcon(fixed_[i], QLatin1String(kFixed[i].icon), i == 2 ? 16 : 24);
     if (!fixed_[i]->icon().isNull()) fixed_[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -121,4 +121,5 @@ class TToolBarArea : public QObject {
   // Per button, the watch on its command's menu item (FollowMenuItem).
   std::vector<QMetaObject::Connection> menuWatch_;
   std::array<QToolButton*, 6> fixed_{};
+  bool laidOut_ = false;  // the first Layout has placed the buttons
 };

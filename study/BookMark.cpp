@@ -6,6 +6,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
@@ -169,7 +170,7 @@ bool BookMarkExec(const QString& text, QString& current) {
 
 void SearchBookMarks(QStringList& bookMarks) {
   if (bookMarks.isEmpty()) {
-    (void)ErrMsgRtn(Msg("ErrorBookMarkNoEntries"));
+    (void)InformMsgRtn(Msg("ErrorBookMarkNoEntries"));  // no bookmarks yet is no fault
     return;
   }
   const TMdiLink* main = MdiForm();

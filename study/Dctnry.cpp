@@ -13,6 +13,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
@@ -488,7 +489,11 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, bool l
     }
     noteNmbr = -1;
   }
-  if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1, libraryMode)) return;
+  if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1, libraryMode)) {
+    // Nothing to list: the reader is told so, with where to read how to add it.
+    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(libraryMode ? kHelpLibrary : kHelpViewDictionary), false);
+    return;
+  }
   (void)ShowForm(viewer);
 }
 

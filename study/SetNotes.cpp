@@ -94,6 +94,7 @@ void TSelectNotes::SelectItemChange() {
   const TNotesTabInfo& info = NotesTabInfo(activeTab_);
   const TMdiLink* main = MdiForm();
   lists_ = LoadNotesTab(activeTab_, main != nullptr ? main->FWindowTabModules : QStringList());
+  // reads: FormSelectVersionsSubMenu FormSelectAlternateVersionsSubMenu FormSelectNotesSubMenu FormSelectTopicsBooksSubMenu FormSelectLibrarySubMenu FormSelectDictionariesSubMenu FormSelectGreekLexiconSubMenu FormSelectHebrewLexiconSubMenu FormSelectShowTabsSubMenu
   setWindowTitle(GetMessage(info.captionMessage));
   SetCaptionForLabel(prompt_, GetMessage(0), list_);
   SetCaptionForLabel(defaultLab_, GetMessage(0), defaults_);

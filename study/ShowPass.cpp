@@ -184,6 +184,7 @@ void TShowPass::FormInit(QWidget* caller, uint16_t mode) {
   associated_->hide();
   SelectModuleInit(NoteMode() ? NTS : VSN, NoteMode() ? notesPtr_ : biblePtr_);
 
+  // reads: FormEditNotes FormViewNotes FormViewPassage
   setWindowTitle(GetMessage(mode));
   SetCaptionForLabel(prompt_, GetMessage(0), text_);
   SetCaptionForCheckBox(newWindow_, GetMessage(0));

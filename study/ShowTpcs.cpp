@@ -119,6 +119,7 @@ void TShowTopics::FormInit(QWidget* caller, int mode) {
   topics_->setCurrentRow(modules_.selected);
   if (modules_.selected >= 0) topics_->scrollToItem(topics_->currentItem());
 
+  // reads: FormEditTopicBookLexicon FormViewDefinitions FormViewTopicsBook
   setWindowTitle(GetMessage(mode));
   SetCaptionForLabel(topicsLab_, GetMessage(0), topics_);
   SetCaptionForLabel(itemLab_, GetMessage(0), item_);

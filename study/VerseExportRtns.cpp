@@ -266,7 +266,11 @@ void PutVerseExportOnClipboard(const TVerseExport& result, bool formatted) {
   if (formatted) {
     ClipAppendRTF(result.text, 1);
   } else {
-    ClipAppend(DeleteSpaces(result.text), 1);
+    // Each block opens with a blank that parts it from the one before; the
+    // copy itself does not begin with one.
+    QString text = DeleteSpaces(result.text);
+    while (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
+    ClipAppend(text, 1);
   }
 }
 

@@ -89,6 +89,7 @@ TVerseLst::TVerseLst(QWidget* parent) : TForm(parent) {
   resize(520, 430);
 
   const int caption = Msg("FormUserVerseList");
+  // reads: FormUserVerseList
   prefix_ = GetMessage(caption) + QStringLiteral(": ");
   SetCaptionForLabel(newEntry_, GetMessage(0), txtBox_);
   SetCaptionForLabel(vLab_, GetMessage(0), vrsLst_);

@@ -186,7 +186,7 @@ lines(23, "Months of the Year",
 lines(24, "Bible Version Folders",
       "BibleEng", "BibleFre", "BibleGer", "BibleSpa", "BibleDut", "BibleIty",
       "BiblePor", "BibleRus", "BibleUkr", "BibleOth")
-lines(25, "Printer Test",
+lst(25, "Printer Test",
       "Testing the printer on PRN",
       "Testing the printer on LPT1",
       "Testing the printer on LPT2",
@@ -265,7 +265,7 @@ lst(30,
 lst(31,
     "Bold", "Bold Large", "Bold Small", "Highlight", "Italic", "Large", "Small",
     "Underline", "Greek", "Hebrew", "Latin")
-lst(32,
+lines(32,
     "Convert HTML or ThML to Lumvera Bible Notes",
     "Convert Bible Text to Note Format",
     "Create a Unique Word List of a Module",
@@ -279,7 +279,7 @@ lst(32,
     "Create Index Entries from a List",
     "Build an Index for a Note Set",
     "Extract the Footnotes of a Note Set")
-lines(33, "User Material Types",
+lst(33, "User Material Types",
       "Bible Text", "Apocrypha Text", "Koran Text", "Non-Standard Bible Text", "Book",
       "Dictionary", "Greek Lexicon", "Hebrew Lexicon", "Library Index", "Notes",
       "Cross References", "Themes")
@@ -435,8 +435,9 @@ report(99, "Invalid Cross Reference",
        "The cross reference could not be read.")
 report(100, "Invalid Verse Reference",
        "The verse reference is not valid.")
-report(101, "Link Error",
-       "The link could not be followed.")
+report(101, "Page Not Opened",
+       "No web browser or viewer could open the page.",
+       "Open this address in a web browser: %1")
 report(102, "Address Missing", "Enter the address.")
 report(103, "City Missing", "Enter the city.")
 report(104, "Country Missing", "Enter the country.")
@@ -616,7 +617,10 @@ lines(174, "Calendar",
       "Calculate", "From &Calendar", "From &Julian Day", "From C&ycles",
       "Kalends", "Ides", "Nones",
       "Ash Wednesday:", "Easter Sunday:", "Ascension:", "Pentecost:", "Trinity Sunday:")
-lines(175, "Compile Module")
+lines(175, "Compile Module",
+      "&Module name:", "Check &blank lines", "Check &a and an", "Check &grammar", "Check &orphan notes",
+      "Allow &imbedded brackets", "Create &control file", "&Strict checking (like the editor)",
+      "Select a&ll", "&Force compile", "Create &demo module")
 lines(176, "Configure Button",
       "&Delete Button", "&Restore Default", "&Icons:", "C&ommands:", "&Short cut:",
       "H&ypertext:", "H&int:", "C&lear")
@@ -716,7 +720,10 @@ lines(217, "Print Donation Receipt", "&Print")
 lines(218, "Search for Client", "&Search for:", "&Search")
 lines(219, "Shipping Information", "&Courier:", "&Service:")
 lines(220, "Merge a Desktop")
-lines(221, "Check Module")
+lines(221, "Check Module",
+      "&Module name:", "Check &blank lines", "Check &a and an", "Check &grammar", "Check &orphan notes",
+      "Allow &imbedded brackets", "Create &control file", "&Strict checking (like the editor)",
+      "Select a&ll", "&Force compile", "Create &demo module")
 lines(222, "Module Status",
       "Modules to update", "New modules", "Modules to update", "Installed modules",
       "&Print", "&Update")
@@ -1053,7 +1060,7 @@ lines(309, "Text Editor Menu",
       "&Format", "&Auto Format", "Chec&k", "Spe&lling", "&Save and Exit",
       "&Number Paragraphs", "&Update Old English")
 lines(310, "Editor Menu", "Cu&t", "&Copy", "&Paste")
-lines(311, "&Copy", "&Append")
+lines(311, "Look-up Window Menu", "&Copy", "&Append")
 lines(312, "Text Window Menu",
       "Select &Lexicon",
       "&Next", "&Previous", "Se&lect Note", "C&ontext", "&Verse List", "&Cross References",
@@ -1119,7 +1126,7 @@ lst(339, "Licence Agreement",
     "separately.",
     "The program is provided as it is, without any warranty. By choosing",
     "Accept you agree to these terms.")
-report(340, "Copying")
+report(340, "Copying", "The files are being copied. Please wait.")
 report(341, "Thank You",
        "Thank you for your order.")
 report(342, "Modules Added",
@@ -1183,5 +1190,6 @@ lst(362,
     "Unsupported Windows Version",
     "This version of Windows is not supported by Lumvera Bible.",
     "Some functions may not work as described.")
-report(363, "Warning",
-       "Something unexpected happened.")
+report(363, "Not Installed",
+       "Nothing of this kind is installed yet, so there is nothing to show.",
+       "The help page tells how to add it: %1")

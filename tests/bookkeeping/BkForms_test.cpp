@@ -27,6 +27,7 @@
 #include "display/MdiCTL.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
+#include "tests/support/DialogFit.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -70,6 +71,12 @@ class BookForms : public ::testing::Test {
   QTemporaryDir dir_;
   QString savedUser_, client_;
 };
+
+// The client list shows the whole client name when the dialog opens.
+TEST_F(BookForms, SelectClientOpensAsLargeAsItsContentsNeed) {
+  const QStringList cut = TestSupport::OpenAndMeasure(new TBooksSelect);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(BookForms, TheNewestYearAndMonthAreOfferedAndOkMakesTheControlObject) {
   TBooksSelect select;

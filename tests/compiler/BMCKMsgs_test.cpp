@@ -189,4 +189,33 @@ TEST(BMCKMsgsShipped, TheEnglishFilePassesTheToolUnchanged) {
   EXPECT_EQ(TestSupport::ReadAll(copy), TestSupport::ReadAll(shipped));
 }
 
+// With the shipped English file the target is also held to the program's
+// reads, beyond the comparison of line counts (which leaves Status messages
+// alone): a thank-you report reduced to its caption is refused, named.
+TEST(BMCKMsgsShipped, ATargetThatDoesNotFitTheProgramIsRefused) {
+  QTemporaryDir dir;
+  const QString english = dir.filePath(QStringLiteral("Messages.Eng"));
+  const QString target = dir.filePath(QStringLiteral("Messages.Fre"));
+  ASSERT_TRUE(QFile::copy(TestSupport::ShippedMessagesFile(), english));
+  QFile::setPermissions(english, QFile::ReadOwner | QFile::WriteOwner);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFileRaw(lines, english));
+  const int at = lines.indexOf(QStringLiteral("_StatusMailThankYouNote"));
+  ASSERT_GE(at, 0);
+  while (lines[at + 2] != QLatin1String("/*")) lines.removeAt(at + 2);
+  ASSERT_TRUE(SaveToFileRaw(lines, target));
+  HDPath = dir.path() + QLatin1Char('/');
+  RecordingToolLog log;
+  SetToolLogSink(&log);
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  EXPECT_FALSE(BMCKMsgs::PrepareUnicodeMessageFile(target));
+  SetToolLogSink(nullptr);
+  HDPath.clear();
+  EXPECT_EQ(log.Errors().filter(QStringLiteral("does not fit")),
+            QStringList{QStringLiteral("3 Message does not fit the program: StatusMailThankYouNote: not enough lines: "
+                                       "a report needs its caption and a text")})
+      << log.lines.join(QLatin1Char('\n')).toStdString();
+}
+
 }  // namespace

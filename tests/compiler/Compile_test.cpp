@@ -1,11 +1,13 @@
 #include "compiler/Compile.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
 #include "compiler/SystemTools.h"
 #include "compiler/UsrTools.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -52,6 +54,27 @@ TEST_F(CompileModuleTest, TheListHoldsTheSelectedNoteSetsAndOkWaitsForAChoice) {
   dialog.Box("ForceCompile")->setChecked(false);
   dialog.Box("CreateDemoModule")->click();
   EXPECT_TRUE(dialog.Box("ForceCompile")->isChecked()) << "a demo module is always compiled";
+}
+
+// Both modes take every caption from their message: the reader sees words,
+// never a component's placeholder name.
+TEST_F(CompileModuleTest, EveryCaptionComesFromTheMessage) {
+  ErrorCapture capture;
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  for (const TCompileModule::TMode mode : {TCompileModule::kCompile, TCompileModule::kCheck}) {
+    TCompileModule dialog;
+    dialog.FormInit(mode);
+    QStringList shown{dialog.windowTitle(), dialog.findChild<QLabel*>(QStringLiteral("ModuleNameLab"))->text()};
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) shown << box->text();
+    for (const QString& text : shown) {
+      EXPECT_FALSE(text.isEmpty()) << int(mode);
+      EXPECT_FALSE(text.endsWith(QLatin1Char('*'))) << int(mode) << ": " << text.toStdString();
+    }
+    EXPECT_EQ(dialog.Box("CheckBlanks")->text(), QStringLiteral("Check &blank lines"));
+    EXPECT_EQ(dialog.Box("CreateDemoModule")->text(), QStringLiteral("Create &demo module"));
+  }
+  EXPECT_TRUE(capture.BoxTexts().isEmpty()) << capture.BoxTexts().join(QLatin1Char('\n')).toStdString();
+  FinalMsgs();
 }
 
 TEST_F(CompileModuleTest, CheckModeChoosesOneSetAndShowsStrictChecking) {

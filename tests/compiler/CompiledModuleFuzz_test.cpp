@@ -12,6 +12,7 @@
 #include "fuzz/CompiledModuleInput.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzCompiledModule(const uint8_t* data, size_t size);
 int FuzzVerseText(const uint8_t* data, size_t size);
@@ -27,6 +28,7 @@ int RunSeed(int (*target)(const uint8_t*, size_t), const QByteArray& input) {
 class CompiledModuleFuzz : public ToolsFixture {};
 
 TEST_F(CompiledModuleFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QString fixture = TestSupport::SourceDir() + "/tests/compiler/fixtures/KJV3/";
   const QString module = UDPath + "KJV3/";
   ASSERT_TRUE(QDir().mkpath(module));

@@ -8,6 +8,7 @@
 
 #include "compiler/BMBldMod.h"
 #include "tests/modules/FuzzSeed.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzNoteLine(const uint8_t* data, size_t size);
 
@@ -16,6 +17,7 @@ namespace {
 using TestSupport::Utf16Seed;
 
 TEST(NoteLineFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray(1, '\x03'),

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "compiler/BMBldMod.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzSourceLine(const uint8_t* data, size_t size);
 
@@ -22,6 +23,7 @@ QByteArray Seed(char mode, const QString& text) {
 }
 
 TEST(SourceLineFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray(1, '\x80'),

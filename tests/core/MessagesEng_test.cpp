@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "platform/Boxes.h"
@@ -83,6 +84,61 @@ TEST_F(MessagesEngTest, EverySectionHasTheLinesItsReadersExpect) {
     if (id != 339 && id != 359 && id != 362) (void)ErrMsgRtn(id, QString(), false, false);
   }
   EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
+}
+
+// The shipped file serves every read the program makes: the line counts and
+// end marks of the reads table (core/MessageReads.cpp, held to the code by
+// the MessageReads test of scripts/check_message_reads.py), and every report
+// and question closed by its "/*".
+TEST_F(MessagesEngTest, ServesEveryReadOfTheProgram) {
+  QFile raw(file);
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromLatin1(raw.readAll()).split(QStringLiteral("\r\n"));
+  const QStringList findings = CheckMessageReads(lines);
+  EXPECT_TRUE(findings.isEmpty()) << findings.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each kind of disagreement is found, named after its message.
+TEST(MessageReads, FindsEachKindOfDisagreement) {
+  QFile raw(TestSupport::ShippedMessagesFile());
+  ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
+  const QStringList shipped = QString::fromLatin1(raw.readAll()).split(QStringLiteral("\r\n"));
+  // Replaces the lines of one message.
+  const auto with = [&](const char* name, const QStringList& body) {
+    QStringList lines;
+    bool skipping = false;
+    for (const QString& line : shipped) {
+      if (line.startsWith(QLatin1Char('_'))) {
+        skipping = line == QLatin1Char('_') + QLatin1String(name);
+        lines << line;
+        if (skipping) lines << body;
+        continue;
+      }
+      if (!skipping) lines << line;
+    }
+    return CheckMessageReads(lines);
+  };
+  struct Case {
+    const char* name;
+    QStringList body;
+    const char* finding;
+  };
+  const Case cases[] = {
+      {"ControlDesktops", {"Manage Desktops", "Load", "Create", "Daily", "Lock", "Delete", "Rename", "Save As", "Merge"},
+       "ControlDesktops: missing end of message \"/*\""},
+      {"ControlDesktops", {"Manage Desktops", "Load", "/*"}, "ControlDesktops: not enough lines: 2, the program needs 9"},
+      {"FormAboutBox", {"About", "OK", "Extra"}, "FormAboutBox: too many lines: 3, the program reads 2"},
+      {"FormAboutBox", {"About"}, "FormAboutBox: not enough lines: 1, the program reads 2"},
+      {"FormAboutBox", {"About", "/*"}, "FormAboutBox: an end of message \"/*\" in a message read line by line"},
+      {"ErrorDeleteFile", {"Delete File", "The file could not be deleted."},
+       "ErrorDeleteFile: missing end of message \"/*\""},
+      {"ErrorDeleteFile", {"Delete File", "/*"},
+       "ErrorDeleteFile: not enough lines: a report needs its caption and a text"},
+      {"QueryClearData", {"Clear?", "/*", "more"}, "QueryClearData: lines after the end of message \"/*\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(with(c.name, c.body).join(QLatin1Char('\n')).toStdString(), c.finding) << c.name;
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageReads.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
@@ -434,6 +435,27 @@ TEST_F(MsgsTest, HelpOpensTheLocalPageOrTheWebAddress) {
   TB_Help(13);
   SetHelpPrefixRoutine(nullptr);
   EXPECT_EQ(callers, QStringList{QStringLiteral("Msgs.TB_Help")});
+}
+
+// A page that nothing could open is never a silent command: the reader is
+// told, with the page's address, every time.
+TEST_F(MsgsTest, HelpThatNothingOpensIsReportedWithItsAddress) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  Platform::RecordingUrlOpener opener;
+  opener.answer = false;  // no web browser
+  Platform::InstallUrlOpener(&opener);
+  WebHelpBaseAddress = QStringLiteral("https://help.example.org/");
+  SetUpSystemHelpPath();
+  for (int time = 1; time <= 2; ++time) {
+    TB_Help(12);
+    ASSERT_EQ(boxes.shown.size(), size_t(time));
+    EXPECT_EQ(boxes.shown.back().caption, QStringLiteral("Page Not Opened"));
+    EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm")))
+        << boxes.shown.back().text.toStdString();
+  }
+  EXPECT_EQ(opener.opened.size(), 2u);
+  Platform::InstallUrlOpener(nullptr);
+  EXPECT_EQ(HelpAddress(12), QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm"));
 }
 
 TEST_F(MsgsTest, WebHelpQuestionIsAskedOnceOutsideTheCompatibilityBranch) {

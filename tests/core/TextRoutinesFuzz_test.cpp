@@ -1,10 +1,13 @@
 // The text-routine fuzz target's entry on its seeds, so that every test run
 // exercises it; the fuzzer itself runs in its own clang build (fuzz/).
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+
+#include "tests/support/FuzzChecks.h"
 
 int FuzzTextRoutines(const uint8_t* data, size_t size);
 
@@ -21,7 +24,30 @@ QByteArray Utf16Seed(char width, char selector, const QString& text) {
   return bytes;
 }
 
+// A failed check of a fuzz target, run by a seed test, fails that test at
+// the check and ends only the target's run: the executable goes on (under
+// the fuzzer alone it aborts).
+bool ranOnAfterAFailedCheck = false;
+
+TEST(FuzzChecks, AFailedCheckFailsItsTestAndEndsOnlyTheTargetsRun) {
+  ranOnAfterAFailedCheck = false;
+  EXPECT_NONFATAL_FAILURE(
+      {
+        const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
+        try {
+          FuzzCheck::Require(true);
+          FuzzCheck::Require(false);
+          ranOnAfterAFailedCheck = true;
+        } catch (const TestSupport::FuzzCheckFailed&) {
+        }
+      },
+      "fuzz check failed");
+  EXPECT_FALSE(ranOnAfterAFailedCheck);
+  EXPECT_EQ(FuzzCheck::Reporter(), nullptr) << "the seed test's reporter goes with it";
+}
+
 TEST(TextRoutinesFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("\x05"),

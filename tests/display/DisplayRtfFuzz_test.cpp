@@ -6,6 +6,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "tests/support/FuzzChecks.h"
+
 int FuzzDisplayRtf(const uint8_t* data, size_t size);
 
 namespace {
@@ -20,6 +22,7 @@ QByteArray Seed(char width, const QString& text) {
 }
 
 TEST(DisplayRtfFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("\x05"),

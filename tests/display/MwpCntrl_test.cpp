@@ -100,16 +100,12 @@ TEST_F(MwpCntrlTest, HeaderListsAlternateVersionsAndReplacesForeignInterfaceFont
   EXPECT_FALSE(header.contains("Tahoma"));
 }
 
-TEST_F(MwpCntrlTest, ReportsAFontThatCannotBeMeasuredOncePerRun) {
+TEST_F(MwpCntrlTest, AFontThatCannotBeMeasuredIsLoggedNotShown) {
   InitialMwpCntrl();
   ErrorCapture capture;
   EXPECT_EQ(MWPBox_MGetFontRTFHeader(metrics, "No Such Font 1"), " No Such Font 1");
   EXPECT_EQ(MWPBox_MGetFontRTFHeader(metrics, "No Such Font 1"), " No Such Font 1");
-  ASSERT_EQ(capture.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(
-      "Windows GetTextMetrics function failed for Fontname: \"No Such Font 1.\" Install font <"));
-  EXPECT_TRUE(capture.BoxTexts()[0].contains(
-      "No Such Font 1> manually from the Windows Control panel."));
+  EXPECT_TRUE(capture.BoxTexts().isEmpty()) << capture.BoxTexts().join('\n').toStdString();
 
   metrics.families.insert("TimelTEE", 0x12);
   EXPECT_EQ(MWPBox_MGetFontRTFHeader(metrics, "TimeITEE"), "\\fnil\\fprq2 TimelTEE");

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "tests/support/FuzzChecks.h"
+
 int FuzzRichBoxInput(const uint8_t* data, size_t size);
 
 namespace {
@@ -15,6 +17,7 @@ int Drive(const QByteArray& bytes) {
 }
 
 TEST(RichBoxInputFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("\x10\x40\x30\x00", 4),
@@ -30,6 +33,7 @@ TEST(RichBoxInputFuzz, Seeds) {
 }
 
 TEST(RichBoxInputFuzz, PseudoRandomSteps) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   uint32_t state = 12345;
   const auto next = [&] {
     state = state * 1103515245u + 12345u;

@@ -341,7 +341,11 @@ TEST(RichBoxMetrics, MeasuresInStoredOrderAndKnowsFontFamilies) {
   EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Sans Mono")).value_or(0) & 0xF0, 48);
   EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Serif")).value_or(0) & 0xF0, 16);
   EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("DejaVu Sans")).value_or(0) & 0xF0, 32);
-  EXPECT_FALSE(metrics.PitchAndFamily(QStringLiteral("No Such Family Here")).has_value());
+  // Families the system lacks (a Windows font among them) are measured as the
+  // nearest installed one; the name still tells serif from sans.
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("No Such Family Here")).value_or(0) & 0xF0, 32);
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("Tahoma")).value_or(0) & 0xF0, 32);
+  EXPECT_EQ(metrics.PitchAndFamily(QStringLiteral("Times New Roman")).value_or(0) & 0xF0, 16);
 
   metrics.SelectFont(TFontControl{QStringLiteral("DejaVu Sans"), 0, 12, 0});
   const TExtent word = metrics.Extent(u"word");

@@ -9,6 +9,7 @@
 #include "install/ArcWriter.h"
 #include "install/ModuleArchive.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzArchiveVolumes(const uint8_t* data, size_t size);
 
@@ -44,6 +45,7 @@ QByteArray Crafted(const QByteArray& name) {
 }
 
 TEST(ArchiveVolumesFuzz, SeedsRestoreOrAreRefusedWithoutEscaping) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray folder = SoundArchive(false, VSN);
   const QByteArray crushed = SoundArchive(true, VSN);
   const QByteArray notes = SoundArchive(true, GRK);

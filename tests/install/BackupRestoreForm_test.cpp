@@ -17,6 +17,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/DialogFit.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -54,6 +55,16 @@ class BackupRestoreForms : public ::testing::Test {
   const std::map<QString, QByteArray> files_ = {{QStringLiteral("Text.Dat"), QByteArray(9000, 't')},
                                                 {QStringLiteral("Tokens.Dat"), QByteArray("tokens")}};
 };
+
+// The backup and restore dialogs open whole: title, lists and buttons.
+TEST_F(BackupRestoreForms, TheDialogsOpenAsLargeAsTheirContentsNeed) {
+  auto* backup = new TBackup;
+  QStringList cut = TestSupport::OpenAndMeasure(backup);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+  auto* restore = new TRestr;
+  cut = TestSupport::OpenAndMeasure(restore);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
 
 TEST_F(BackupRestoreForms, AModuleIsBackedUpAndRestoredByItsTitle) {
   {

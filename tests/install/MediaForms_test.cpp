@@ -22,6 +22,7 @@
 #include "modules/DictLib.h"
 #include "platform/UrlOpener.h"
 #include "tests/install/MediaFixture.h"
+#include "tests/support/DialogFit.h"
 
 namespace {
 
@@ -152,6 +153,14 @@ TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   }
   delete copy;
   SetRegistryFlagWriter({});
+}
+
+// The delete dialog opens with its items whole, its title naming the
+// program folder unclipped.
+TEST_F(MediaForms, TheDeleteDialogOpensAsLargeAsItsContentsNeed) {
+  ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), SDPath + QStringLiteral("Tiny/")));
+  const QStringList cut = TestSupport::OpenAndMeasure(new TDeleteHDFiles);
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "tests/modules/CatalogueFixture.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzBibleCtl(const uint8_t* data, size_t size);
 
@@ -22,6 +23,7 @@ QByteArray Input(uint8_t flags, const QByteArray& control, const QByteArray& ext
 }  // namespace
 
 TEST_F(CatalogueTest, FuzzSeeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   // A sound catalogue of a Bible, a note set and a system entry.
   TBibleCtl catalogue;
   AddBible(catalogue);

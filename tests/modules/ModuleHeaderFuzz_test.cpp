@@ -9,6 +9,7 @@
 #include "modules/BibleDat.h"
 #include "modules/TextOpt.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzModuleHeaderFiles(const uint8_t* data, size_t size);
 
@@ -31,6 +32,7 @@ int RunSeed(const QByteArray& seed) {
 }  // namespace
 
 TEST(ModuleHeaderFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   // A real header and cache, as the program writes them.
   QTemporaryDir dir;
   const QString folder = dir.path() + QLatin1Char('/');

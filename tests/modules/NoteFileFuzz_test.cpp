@@ -5,9 +5,12 @@
 #include <QByteArray>
 #include <cstdint>
 
+#include "tests/support/FuzzChecks.h"
+
 int FuzzNoteFile(const uint8_t* data, size_t size);
 
 TEST(NoteFileFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("\x05"),

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "tests/modules/FuzzSeed.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzReferences(const uint8_t* data, size_t size);
 
@@ -15,6 +16,7 @@ namespace {
 using TestSupport::Utf16Seed;
 
 TEST(ReferencesFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray(1, '\0'),

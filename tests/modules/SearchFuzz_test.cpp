@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "tests/support/FuzzChecks.h"
+
 int FuzzSearch(const uint8_t* data, size_t size);
 
 namespace {
@@ -29,6 +31,7 @@ QByteArray Trailer(std::initializer_list<int32_t> elements) {
 }
 
 TEST(SearchFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       Query(false, QStringLiteral("love & hate | light")),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <gtest/gtest.h>
 
+#include "tests/support/FuzzChecks.h"
+
 int FuzzRegistryHive(const uint8_t* data, size_t size);
 
 namespace {
@@ -15,6 +17,7 @@ QByteArray Bytes(const char (&text)[N]) {
 }  // namespace
 
 TEST(RegistryHiveFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("[Software\\Qel]\nDisplayName=Qel\n\n[Software\\Qel\\Sub]\n"),

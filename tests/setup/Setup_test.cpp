@@ -129,7 +129,13 @@ TEST_F(SetupProgram, VersionNumbersAndModuleArchives) {
 TEST_F(SetupProgram, TheInstalledVersionDecidesBetweenInstallingAndHandingOver) {
   // Nothing installed: the install set decides.
   EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
-  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program install files missing (2) <> <"));
+  // No empty placeholders, and the two download addresses apart.
+  const QString missing = errors_.BoxTexts().last();
+  EXPECT_FALSE(missing.contains("<>")) << missing.toStdString();
+  EXPECT_EQ(missing.count('<'), missing.count('>')) << missing.toStdString();
+  EXPECT_TRUE(missing.startsWith("Program install files missing (2)")) << missing.toStdString();
+  EXPECT_FALSE(missing.contains("download/http")) << missing.toStdString();
+  EXPECT_TRUE(missing.contains("/download or https://")) << missing.toStdString();
   InstallSet(true);
   EXPECT_TRUE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
 

@@ -186,7 +186,9 @@ TEST_F(CustomiseTest, TheAudioScanChoiceIsAppliedOnOk) {
     dialog.CmdOKClick();
     EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForAudioCD")), BoolToStr(c.scan));
     EXPECT_EQ(IsAudioBiblePresent(), c.found);
-    if (c.found) EXPECT_EQ(GetAudioPath(), medium + QStringLiteral("Audio/"));
+    if (c.found) {
+      EXPECT_EQ(GetAudioPath(), medium + QStringLiteral("Audio/"));
+    }
   }
   AudioBibleDisable();
   SetAudioMediumRoots(nullptr);

@@ -22,6 +22,7 @@
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/DialogFit.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -111,6 +112,22 @@ TEST_F(DesktopDialog, EachPageListsTheDesktopsItMayChange) {
   EXPECT_FALSE(dialog.DeskTopList()->isVisibleTo(&dialog));
   EXPECT_TRUE(dialog.NewDeskTopName()->isVisibleTo(&dialog));
   EXPECT_FALSE(dialog.CmdOK()->isEnabled()) << "until a name is typed";
+}
+
+// Every page opens whole with the shipped captions: the tab row without
+// scroll arrows, the buttons and the title unclipped.
+TEST_F(DesktopDialog, EveryPageOpensAsLargeAsItsContentsNeed) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  for (const int page : {TDeskTops::pgLoad, TDeskTops::pgCreate, TDeskTops::pgDaily, TDeskTops::pgLock,
+                         TDeskTops::pgDelete, TDeskTops::pgRename, TDeskTops::pgSaveAs, TDeskTops::pgMerge}) {
+    auto* dialog = new TDeskTops;
+    dialog->FormInit(page);
+    const QStringList cut = TestSupport::OpenAndMeasure(dialog);
+    EXPECT_TRUE(cut.isEmpty()) << page << ": " << cut.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 // Create and rename refuse a name another desktop has (in any letter case)

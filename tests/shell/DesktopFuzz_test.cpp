@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/FuzzChecks.h"
 
 int FuzzDesktopFile(const uint8_t* data, size_t size);
 
 namespace {
 
 TEST(DesktopFuzz, Seeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   UserFolderFixture folders;
   const QByteArray record =
       "[MdiChild Form]\n\nFormId=ctSCH\nNoteType=ntVSN\nNotePtr=KJV\nNoteNmbr=3\nNoteStack=1\n"

@@ -29,6 +29,8 @@ struct TRun {
   QString userFolder;
   QString sharedFolder;  // the Bibles' folder, when not the suite's own
   int killAt = 0;
+  QStringList settings;      // more of the probe's environment, NAME=value
+  QByteArray terminateOn;    // on the error output: SIGTERM then (else at Ready)
   std::unique_ptr<QProcess> process;
   QByteArray out, err;
   bool ready = false;
@@ -59,6 +61,8 @@ class FaultInjection : public ::testing::Test {
     environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QEL_TEST_KILL_AT_SAVE_STEP"), QString::number(run.killAt));
+    for (const QString& setting : run.settings)
+      environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));
     run.process->setProcessEnvironment(environment);
     run.process->start(QStringLiteral(QEL_FAULT_PROBE), {});
   }
@@ -85,6 +89,8 @@ class FaultInjection : public ::testing::Test {
         if (!run.ready && run.out.contains("Ready ")) {
           run.ready = true;
           run.stepsAtReady = static_cast<int>(run.err.count("save step "));
+        }
+        if (!run.terminated && (run.terminateOn.isEmpty() ? run.ready : run.err.contains(run.terminateOn))) {
           run.terminated = true;
           run.process->terminate();  // SIGTERM: the ordered shutdown
         }
@@ -279,6 +285,78 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
     EXPECT_TRUE(QString::fromUtf8(runs[i].err).contains(cases[i].expected))
         << cases[i].what << ": the damage was not named\n" << runs[i].err.toStdString();
     if (!cases[i].moduleFile) ExpectNothingLost(runs[i].userFolder, cases[i].what);
+  }
+}
+
+// A request to end (SIGTERM) while a modal window is open, Go to Passage or
+// the program's error box: the window gives way, the code that opened it
+// returns, and the program ends in order with its desktop saved.
+TEST_F(FaultInjection, ATerminationRequestInAModalWindowEndsTheProgramInOrder) {
+  const char* kinds[] = {"passage", "box"};
+  std::vector<TRun> runs(2);
+  for (size_t i = 0; i < runs.size(); ++i) {
+    runs[i].userFolder = Folder(QStringLiteral("Modal-") + QLatin1String(kinds[i]));
+    runs[i].settings << QStringLiteral("QEL_TEST_MODAL_AT_READY=") + QLatin1String(kinds[i]);
+    runs[i].terminateOn = "modal open";
+  }
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const std::string what = std::string("SIGTERM in the modal window of ") + kinds[i];
+    ExpectReadyAndInOrder(runs[i], what);
+    EXPECT_TRUE(runs[i].err.contains("modal open")) << what << ": no modal window\n" << runs[i].err.toStdString();
+    EXPECT_TRUE(runs[i].err.contains("modal returned")) << what << ": the window never returned";
+    const qsizetype open = runs[i].err.indexOf("modal open");
+    EXPECT_FALSE(runs[i].err.mid(open, runs[i].err.indexOf("modal returned") - open).contains("save step "))
+        << what << ": the shutdown saved under the modal window";
+    ExpectNothingLost(runs[i].userFolder, what);
+    const QByteArray log = TestSupport::ReadAll(runs[i].userFolder + QStringLiteral("Startup.Log"));
+    EXPECT_FALSE(log.contains("Shutdown failure")) << what << "\n" << log.constData();
+  }
+}
+
+// A desktop of 300 window records: the start is Ready with the bounded
+// number of windows and tells the reader why the rest did not open; asked to
+// end while that desktop loads, it opens no more windows, ends in order and
+// loses no record.
+TEST_F(FaultInjection, ADesktopOfThreeHundredWindowsIsReadyBoundedAndEndsOnRequestWhileLoading) {
+  constexpr int kRecords = 300;
+  std::vector<TRun> first(1);
+  first[0].userFolder = Folder(QStringLiteral("Seed"));
+  RunAll(first, [this](TRun& run) { Launch(run); });
+  ExpectReadyAndInOrder(first[0], "the seed's first start");
+  const QString desktopFile = QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
+  QByteArray desktop = TestSupport::ReadAll(first[0].userFolder + desktopFile);
+  const qsizetype begin = desktop.indexOf("[MdiChild Form]");
+  const qsizetype end = desktop.indexOf("[MdiChild End]");
+  ASSERT_TRUE(begin >= 0 && end > begin) << desktop.constData();
+  const qsizetype afterEnd = desktop.indexOf('\n', end) + 1;
+  const QByteArray record = desktop.mid(begin, afterEnd - begin);
+  desktop.insert(afterEnd, record.repeated(kRecords - 1));
+  ASSERT_TRUE(TestSupport::WriteAll(first[0].userFolder + desktopFile, desktop));
+
+  std::vector<TRun> runs(2);
+  for (TRun& run : runs) run.userFolder = Folder(QStringLiteral("Big%1").arg(&run - runs.data()));
+  runs[1].settings << QStringLiteral("QEL_TEST_TERM_IN_DESKTOP_LOAD=5");
+  runs[1].terminateOn = "not asked from outside";  // the probe asks itself
+  for (TRun& run : runs) ASSERT_TRUE(CopyFolder(first[0].userFolder, run.userFolder));
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+
+  ExpectReadyAndInOrder(runs[0], "the big desktop");
+  EXPECT_TRUE(runs[0].err.contains("windows 32\n")) << runs[0].err.toStdString();
+  EXPECT_TRUE(runs[0].err.contains("holds 300 windows; at most 32 are opened")) << runs[0].err.toStdString();
+
+  const TRun& asked = runs[1];
+  const std::string what = "SIGTERM while the big desktop loads";
+  EXPECT_TRUE(asked.err.contains("asking to end while the desktop loads")) << what << "\n" << asked.err.toStdString();
+  EXPECT_FALSE(asked.ready) << what << ": the start went on to Ready";
+  EXPECT_EQ(asked.process->exitStatus(), QProcess::NormalExit) << what << "\n" << asked.err.toStdString();
+  EXPECT_EQ(asked.process->exitCode(), 0) << what << "\n" << asked.err.toStdString();
+  for (const char* fault : {"Unhandled exception", "runtime error:", "ERROR: AddressSanitizer"})
+    EXPECT_FALSE(asked.err.contains(fault)) << what << ": " << fault << "\n" << asked.err.toStdString();
+  EXPECT_FALSE(asked.err.contains("holds 300 windows")) << what << ": told about windows it was asked not to open";
+  for (const TRun& run : runs) {
+    EXPECT_EQ(TestSupport::ReadAll(run.userFolder + desktopFile).count("[MdiChild Form]"), kRecords)
+        << run.userFolder.toStdString() << ": records were lost";
   }
 }
 

@@ -3,16 +3,32 @@
 // file and of the catalogue's save is reported on the error output ("save
 // step <n> ..."), and with QEL_TEST_KILL_AT_SAVE_STEP=<n> the process is
 // killed (SIGKILL: nothing more runs) just before step n.
+// Once Ready it reports the text windows open ("windows <n>"). With
+// QEL_TEST_MODAL_AT_READY=passage (or box) it then opens Go to Passage (or
+// the program's error box) and reports "modal open" once the window's loop
+// runs and "modal returned" after it; with QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
+// the process asks itself to end (SIGTERM) as the n-th window joins the
+// main window while a desktop loads.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <csignal>
 #include <cstdio>
 
 #include "core/CrashLog.h"
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
+#include "shell/Desktop.h"
+#include "shell/MdiForm.h"
 #include "shell/Qel.h"
+#include "study/ShowPass.h"
 
 namespace {
 
@@ -27,6 +43,70 @@ TSaveStepAction Step(const char* kind, int which) {
   return TSaveStepAction::Run;
 }
 
+void Report(const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+}
+
+// Counts the windows that join the main window while a desktop loads and
+// raises SIGTERM at the n-th.
+class TDesktopLoadTerminator : public QObject {
+ public:
+  explicit TDesktopLoadTerminator(int at) : at_(at) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ChildAdded && watched == MdiFormWindow() && IsDesktopLoading() &&
+        static_cast<QChildEvent*>(event)->child()->isWidgetType() && ++seen_ == at_) {
+      Report("asking to end while the desktop loads");
+      ::raise(SIGTERM);
+    }
+    return false;
+  }
+
+ private:
+  int at_;
+  int seen_ = 0;
+};
+
+// Once the main window is ready: the windows it shows, then the modal
+// window asked for.
+void WatchReady(QTimer& timer, const QString& modal) {
+  static bool ready = false;
+  static bool modalSeen = false;
+  QObject::connect(&timer, &QTimer::timeout, [&timer, modal]() {
+    TMdiForm* main = MdiFormWindow();
+    if (main == nullptr || !main->FReady) return;
+    if (!ready) {
+      ready = true;
+      int windows = 0;
+      int32_t cursor = 0;
+      TMdiChild* window = nullptr;
+      while (GetChild(cursor, window)) ++windows;
+      std::fprintf(stderr, "windows %d\n", windows);
+      std::fflush(stderr);
+      if (modal.isEmpty()) {
+        timer.stop();
+        return;
+      }
+      QTimer::singleShot(0, main, [main, modal]() {
+        if (modal == QLatin1String("box")) {
+          InstallProgramBoxes();
+          (void)MessageBox(QStringLiteral("No entry"), mtError, 0, QStringLiteral("Error"));
+        } else {
+          GoToPassage(main, pmViewPassage);
+        }
+        Report("modal returned");
+      });
+      return;
+    }
+    if (!modalSeen && QApplication::activeModalWidget() != nullptr) {
+      modalSeen = true;
+      Report("modal open");
+      timer.stop();
+    }
+  });
+  timer.start(20);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -39,5 +119,9 @@ int main(int argc, char** argv) {
   killAt = qEnvironmentVariableIntValue("QEL_TEST_KILL_AT_SAVE_STEP");
   SetSafeSaveHook([](TSaveStep step) { return Step("file", static_cast<int>(step)); });
   SetCatalogueSaveHook([](TCatalogueSaveStep step) { return Step("catalogue", static_cast<int>(step)); });
+  TDesktopLoadTerminator terminator(qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD"));
+  if (qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD") > 0) app.installEventFilter(&terminator);
+  QTimer readyWatch;
+  WatchReady(readyWatch, qEnvironmentVariable("QEL_TEST_MODAL_AT_READY"));
   return QelMain(app, sinceStart);
 }

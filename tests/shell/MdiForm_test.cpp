@@ -132,6 +132,9 @@ TEST_F(MdiFormTest, TextWindowsLieInTheClientAreaBetweenToolBarAndStatusLine) {
 TEST_F(MdiFormTest, APlainKeyIsTakenOnlyWhenItStoppedAReading) {
   main_->show();
   main_->activateWindow();
+  // The tool bar's buttons show once the bar is laid out.
+  main_->FLayoutReady = true;
+  main_->FormResize();
   QToolButton* button = main_->ToolBarArea()->findChild<QToolButton*>(QStringLiteral("UserButton0"));
   ASSERT_NE(button, nullptr);
   button->setFocus();
@@ -270,7 +273,10 @@ TEST_F(MdiFormTest, APlainKeyOrALeftClickStopsAReadingInTheTextWindows) {
   main_->activateWindow();
   TMdiChild* window = MdiMake(main_, ctVSN, wsNormal, QRect(0, 0, 300, 200), VSN, 0);
   ASSERT_NE(window, nullptr);
+  main_->FLayoutReady = true;
+  main_->FormResize();
   QToolButton* button = main_->ToolBarArea()->findChild<QToolButton*>(QStringLiteral("UserButton0"));
+  ASSERT_NE(button, nullptr);
   button->setFocus();
   Settle();
   ASSERT_EQ(QApplication::focusWidget(), button);

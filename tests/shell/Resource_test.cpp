@@ -98,6 +98,45 @@ class QuickStudyTest : public CatalogueTest {
   TestSupport::ScopedNoteCatalogue notesScope_{&notes_};
 };
 
+// With no library and no dictionary installed, the commands that would show
+// them answer: a box says so and names the help page to read.
+TEST_F(QuickStudyTest, WithNothingInstalledTheLibraryAndDictionaryCommandsSaySo) {
+  WebHelpBaseAddress = QStringLiteral("https://help.example.org/");
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  main_->RunCommand(QStringLiteral("ViewLibrary"));
+  Settle();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Not Installed"));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("https://help.example.org/source/html/helplibrary.htm")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_NE(boxes.shown[0].icon, Platform::BoxIcon::Error);
+
+  ViewDictionary(ntUndefined, -1, -1, false);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("Not Installed"));
+  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("https://help.example.org/source/html/helpviewdictionary.htm")))
+      << boxes.shown[1].text.toStdString();
+  WebHelpBaseAddress.clear();
+}
+
+// No verse list yet and no bookmarks yet are ordinary states: they are told
+// in an information box, not an error box.
+TEST_F(QuickStudyTest, NoVerseListAndNoBookmarksYetAreNoErrors) {
+  Platform::RecordingBoxes boxes;
+  Platform::ScopedBoxSeam seam(&boxes);
+  UserVerseList = EmptyVerseList();
+  CurrentVerseList = EmptyVerseList();
+  main_->RunCommand(QStringLiteral("ViewVerseList"));
+  main_->FBookMarks.clear();
+  main_->RunCommand(QStringLiteral("SearchBookMark"));
+  Settle();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Empty Verse List"));
+  EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("No Bookmarks"));
+  for (const Platform::BoxRequest& box : boxes.shown) EXPECT_EQ(box.icon, Platform::BoxIcon::Information);
+}
+
 TEST_F(QuickStudyTest, ThePanelTakesAFifthOfTheClientAndTheWindowsGoBesideIt) {
   const int client = main_->centralWidget()->width();
   ASSERT_EQ(client, 1000);

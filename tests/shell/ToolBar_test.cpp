@@ -102,6 +102,30 @@ TEST(ToolBarLayout, IconButtonsShareOneRowTextButtonsTwoRowsOfSix) {
   EXPECT_FALSE(IsButtonReconfigurable(821, 28, 820));
 }
 
+// At the first start the licence box comes before the main window's first
+// layout: no button may be drawn yet at the bar's corner over another.
+TEST(ToolBarFirstStart, NoButtonIsShownBeforeTheBarIsLaidOut) {
+  UserFolderFixture folders;
+  auto* main = new TMdiForm(nullptr, false);
+  main->setGeometry(50, 50, 1000, 600);
+  main->show();
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  QStringList shown;
+  for (const char* name : {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow", "CmdDefault", "CmdCustomise", "CmdResetProgram"}) {
+    QToolButton* button = main->ToolBar()->FixedButton(QLatin1String(name));
+    ASSERT_NE(button, nullptr) << name;
+    if (button->isVisibleTo(main)) shown << QLatin1String(name) + QLatin1Char('@') + QString::number(button->x());
+  }
+  for (int i = 0; i < main->ToolBar()->ButtonCount(); ++i) {
+    QToolButton* button = main->ToolBar()->Button(i);
+    if (button->isVisibleTo(main) && button->geometry().isEmpty() == false && button->pos() == QPoint(0, 0) &&
+        !main->FLayoutReady)
+      shown << button->objectName();
+  }
+  EXPECT_TRUE(shown.isEmpty()) << shown.join(QLatin1Char(' ')).toStdString();
+  delete main;
+}
+
 TEST_F(ToolBarTest, TheStandardButtonsRunTheirCommandsByClickAndKeyAndSayWhatTheyDo) {
   Bar().SetButtonDefaults();
   Settle();

@@ -25,6 +25,7 @@
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/DialogFit.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -59,6 +60,17 @@ TEST_F(PrinterOptions, EveryControlOfAPageHasAnAccessKeyOfItsOwn) {
     const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
     EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
                                    << clashes.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+// Each kind of the dialog opens whole at the default font: every tab of its
+// row without scroll arrows, every button with its caption, its title.
+TEST_F(PrinterOptions, EachKindOpensAsLargeAsItsContentsNeed) {
+  for (const uint8_t kind : {pkMain, pkPassage, pkNotes, pkVerseList}) {
+    auto* dialog = new TPrinter;
+    dialog->FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
+    const QStringList cut = TestSupport::OpenAndMeasure(dialog);
+    EXPECT_TRUE(cut.isEmpty()) << int(kind) << ": " << cut.join(QLatin1Char('\n')).toStdString();
   }
 }
 

@@ -156,7 +156,7 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
 
   PutVerseExportOnClipboard(Export(Range(1, 2), Plain()), false);
   EXPECT_TRUE(clipboard.rtf.isEmpty());
-  EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral(" \u201CIn the beginning")));
+  EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("\u201CIn the beginning"))) << clipboard.text.left(20).toStdString();
   EXPECT_FALSE(clipboard.text.contains(QStringLiteral("  ")));
   EXPECT_EQ(clipboard.text, RemoveControlCharactersFromText(clipboard.text));
   EXPECT_TRUE(ParseExportReference(QStringLiteral("Xyz 1:1"), DefaultVersion).size() == 1);

@@ -74,7 +74,7 @@ TEST_F(VersesToClipboardX11, OtherProgramsReadTheVersesInBothFormats) {
   EXPECT_TRUE(rtf.contains("(Ge 1:1-3 KJV)"));
   CopyGenesis(false);
   const QString text = QString::fromUtf8(X11::Clipboard());
-  EXPECT_TRUE(text.startsWith(QStringLiteral(" \u201CIn the beginning"))) << text.toStdString();
+  EXPECT_TRUE(text.startsWith(QStringLiteral("\u201CIn the beginning"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("(Ge 1:1-3 KJV)")));
 }
 
