@@ -2,8 +2,8 @@
 // the same bytes in the same run, so that the ratio holds however busy the
 // machine is.
 //
-// Each benchmark times both codecs on identical input every iteration and
-// reports:
+// Each benchmark times both codecs (in processor time of the thread) on
+// identical input every iteration and reports:
 //   crush_MBps, zlib_MBps  megabytes of plain text a second
 //   vs_zlib                crush's speed as a multiple of zlib's (1.0 = as fast)
 //   crush_ns_per_byte      crush's time per plain byte
@@ -18,7 +18,7 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -89,13 +89,19 @@ void ZlibExpand(const QByteArray& packed, std::vector<Bytef>& out) {
   benchmark::DoNotOptimize(out.data());
 }
 
-using Clock = std::chrono::steady_clock;
+// The processor time of this thread: the machine may be shared, and time
+// spent waiting for a processor belongs to neither codec.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 template <class Work>
 double Seconds(Work&& work) {
-  const auto start = Clock::now();
+  const double start = ThreadSeconds();
   work();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return ThreadSeconds() - start;
 }
 
 void Report(benchmark::State& state, qsizetype plainPerIteration, double crushSeconds, double zlibSeconds,

@@ -80,7 +80,8 @@ QStringList ConversionToolLines() {
   QString line = GetMessage(MessageIdForName(QStringLiteral("ControlToolNames")));
   for (int entry = 0; entry < kToolNameLines; ++entry) {
     lines << (entry == 5 ? QStringLiteral("Autoformat an Entire Noteset") : line);
-    line = GetMessage(0);
+    // The message has these lines and no more: no read past the last.
+    if (entry + 1 < kToolNameLines) line = GetMessage(0);
   }
   ClearExcessMessageLines();
   lines << QStringLiteral("Create Create Strongs Noteset") << QStringLiteral("Extract Strongs Noteset");

@@ -115,10 +115,13 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
     where = IsAudioBibleOnHardDrive() ? QStringLiteral("2) Audio Bible files on Hard Drive")
                                       : QStringLiteral("2) Audio Bible files on CD/DVD");
   }
-  status_->setText((IsAudioDriversInstalled() ? QStringLiteral("1) DSP Drivers Installed")
-                                              : QStringLiteral("1) DSP Drivers NOT Installed")) +
-                   QLatin1Char('\n') + where + QStringLiteral("\n3) Audio Path: <") + GetAudioPath() +
-                   QLatin1Char('>'));
+  QString status = (IsAudioDriversInstalled() ? QStringLiteral("1) DSP Drivers Installed")
+                                               : QStringLiteral("1) DSP Drivers NOT Installed")) +
+                   QLatin1Char('\n') + where;
+  // No empty brackets when no audio path is known: the second line says so.
+  const QString path = GetAudioPath();
+  if (!path.isEmpty()) status += QStringLiteral("\n3) Audio Path: <") + path + QLatin1Char('>');
+  status_->setText(status);
 
   auto* grid = new QGridLayout(this);
   grid->addWidget(helpTxt_, 0, 0, 1, 2);

@@ -1,5 +1,6 @@
 #include "install/SetupCopy.h"
 
+#include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -227,9 +228,9 @@ void CheckInstalledFiles() {
                    InstallMessages[kTextAdvice],
                kSetup3);
   }
-  (void)DirectoryDeleteTree(HDPath + QStringLiteral("Fonts"), true);
-  DeleteFilesMatching(HDPath + QStringLiteral("*.ttf"));
-  DeleteFilesMatching(UDPath + QStringLiteral("*.ttf"));
+  // Fonts the program once installed into its folders are the system's
+  // business now.
+  DeleteQELFontDirectory();
 }
 
 void CopyDeskTops() {

@@ -24,6 +24,7 @@
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
+#include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
@@ -489,6 +490,7 @@ void TCustomise::ApplyPreferences() {
     // The Quick Study panel gives way to the screen reader's single window.
     if (main_.Resources() != nullptr && main_.Resources()->IsResourceFormVisible() == screenReader)
       main_.Resources()->ResourcesTurnOnOff();
+    SetBlinkingCursorRate();
     SaveUserConfiguration();
     redraw = true;
     kinds |= kVerseWindows;

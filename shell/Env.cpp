@@ -26,6 +26,7 @@
 #include "shell/Colours.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
+#include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
 #include "shell/MdiForm.h"
@@ -1747,6 +1748,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   }
   main.FPowerUser = true;
   ProgressFormEnd(21);
+  // The caret's blink rate follows the screen reader's setting.
+  SetBlinkingCursorRate();
   main.FReady = ready;
   main.FShowChildren = showChildren;
 }

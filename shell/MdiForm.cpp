@@ -1047,7 +1047,8 @@ void TMdiForm::CM_InitializationMsg() {
     BringFormToFront(0, false);
   }
   LoadDesktopCompletion();
-  if (Userlevel(1)) (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
+  if (Userlevel(1) && !IsDebugModeTextBox())
+    (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);
 }
 
@@ -1197,6 +1198,7 @@ void TMdiForm::ShutdownWindows() {
   MultiMediaClose();
   FRememberedModules.clear();
   FWindowRecords.clear();
+  CloseServerTransportLayer();
   if (MdiForm() == this) InstallMdiLink(nullptr);
 }
 

@@ -87,6 +87,7 @@
 namespace {
 
 constexpr uint8_t kHelpLibrary = 53;
+constexpr uint8_t kHelpBibleStories = 11;
 
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
@@ -398,16 +399,24 @@ TAction DisplayFlag(const char* itemName, uint8_t bit) {
 void BibleStories(TMdiForm& main, const TCommandSource&) {
   if (!main.MainMenu()->Item(QStringLiteral("ViewBibleStories"))->isVisible()) return;
   if (!BibleLandHtml) {
-    (void)ShowForm(new TBibleLand(&main));
-    return;
+    auto* stories = new TBibleLand(&main);
+    if (stories->HasStories()) {
+      (void)ShowForm(stories);
+      return;
+    }
+    delete stories;
+  } else {
+    for (const QString& page :
+         {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
+      // File names are matched without regard to case, as on the medium.
+      const QString file = Platform::ResolvePath(BibleLandPath + page);
+      if (!Platform::PathExistsAnyCase(file)) continue;
+      (void)Platform::OpenUrl(QUrl::fromLocalFile(file));
+      return;
+    }
   }
-  for (const QString& page : {QStringLiteral("Index") + Opt.language + QStringLiteral(".Htm"), QStringLiteral("IndexEng.Htm")}) {
-    // File names are matched without regard to case, as on the medium.
-    const QString file = Platform::ResolvePath(BibleLandPath + page);
-    if (!Platform::PathExistsAnyCase(file)) continue;
-    (void)Platform::OpenUrl(QUrl::fromLocalFile(file));
-    return;
-  }
+  // No stories to list: the reader learns so, and where to read how to add them.
+  (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
 }
 
 // The audio items read aloud in the active loaded text window; without an

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPrinter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -59,6 +60,11 @@ QCheckBox* CheckBox(QWidget* parent, const char* name) {
 
 // The range the main window's Print printed last in this session.
 QString lastPrintedRange;
+// The main window that printed it: another main window (a new session in
+// the same process) starts without a remembered range.
+QPointer<QObject> lastPrintedWindow;
+
+QObject* MainWindowObject() { return dynamic_cast<QObject*>(MdiForm()); }
 
 // The book and chapter the active passage window shows ("John 3"); empty
 // when no passage window is active.
@@ -249,7 +255,7 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   // chapter the reader has before him.
   QString range = rangeText;
   if (range.isEmpty() && kind_ == pkMain) {
-    range = lastPrintedRange;
+    if (!lastPrintedWindow.isNull() && lastPrintedWindow.data() == MainWindowObject()) range = lastPrintedRange;
     if (range.isEmpty()) range = ActivePassageChapter();
   }
   range_->setEditText(range);
@@ -429,8 +435,10 @@ void TPrinter::CmdOkClick() {
   cancel->setEnabled(true);
   if (choices.destination == pdFile && !job.WrittenFiles().isEmpty() && !choices.splitFiles)
     file_->setEditText(job.WrittenFiles().first());
-  if (done && kind_ == pkMain && !choices.verseList && !choices.rangeText.isEmpty())
+  if (done && kind_ == pkMain && !choices.verseList && !choices.rangeText.isEmpty()) {
     lastPrintedRange = choices.rangeText;
+    lastPrintedWindow = MainWindowObject();
+  }
   if (done) accept();
 }
 

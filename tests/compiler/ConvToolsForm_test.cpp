@@ -54,6 +54,9 @@ TEST_F(ConversionToolsTest, TheListOffersTheMessageFileToDevelopersOnly) {
     EXPECT_EQ(dialog.Tools()->item(5)->text(), "Autoformat an Entire Noteset");
     EXPECT_EQ(dialog.Tools()->item(0)->text(), "Convert HTML or ThML to Lumvera Bible Notes");
     EXPECT_EQ(dialog.Tools()->item(15)->text(), "Prepare Unicode Message File");
+    EXPECT_EQ(dialog.Tools()->item(12)->text(), "Extract the Footnotes of a Note Set");
+    // The list's message is read whole and no further.
+    EXPECT_TRUE(capture_.boxes.shown.empty()) << capture_.BoxTexts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(dialog.CmdOK()->isEnabled());
     EXPECT_FALSE(dialog.InputFile()->isEnabled());
     dialog.Tools()->setCurrentRow(0);

@@ -151,7 +151,7 @@ TEST_F(DeviceTestDialogs, TheAudioAndVideoTestsOpenWithTheirTexts) {
   TTstAudio audio;
   EXPECT_EQ(audio.windowTitle(), QStringLiteral("Test Audio"));
   EXPECT_EQ(audio.AudioBibleStatus(),
-            QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files not on computer\n3) Audio Path: <>"));
+            QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files not on computer"));
   audio.resize(audio.sizeHint());
   EXPECT_TRUE(audio.grab().save(TestSupport::OutputDir(QStringLiteral("install")) + QStringLiteral("/TestAudio.png")));
   TTstVideo video;

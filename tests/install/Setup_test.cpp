@@ -269,6 +269,21 @@ TEST_F(InstallModeTest, AnIncompleteInstallSetIsToldFileByFile) {
                                              "Damaged Install Disk, Install Aborted"}));
 }
 
+// After the copy the fonts an older installation put into the program and
+// user folders go; the other files stay.
+TEST_F(InstallModeTest, TheCheckOfTheInstalledFilesRemovesTheProgramsOwnFonts) {
+  HDPath = Path("Bible/");
+  UDPath = Path("User/");
+  for (const char* file : {"Bible/Fonts/Greek.ttf", "Bible/Hebrew.ttf", "User/Old.ttf", "Bible/Keep.Txt", "User/Keep.ttf.Txt"})
+    ASSERT_TRUE(WriteAll(Path(QLatin1String(file)), "x"));
+  CheckInstalledFiles();
+  EXPECT_FALSE(QFileInfo::exists(Path("Bible/Fonts")));
+  EXPECT_FALSE(QFileInfo::exists(Path("Bible/Hebrew.ttf")));
+  EXPECT_FALSE(QFileInfo::exists(Path("User/Old.ttf")));
+  EXPECT_TRUE(QFileInfo::exists(Path("Bible/Keep.Txt")));
+  EXPECT_TRUE(QFileInfo::exists(Path("User/Keep.ttf.Txt")));
+}
+
 TEST_F(InstallModeTest, ManualsOfTheLanguageWinOverTheEnglishOnes) {
   const QStringList candidates = {"/m/ManEng.PD_", "/m/AdvDeu.PD_", "/m/ManDeu.PD_", "/m/AdvEng.PD_"};
   TManualChoice choice = ChooseManuals(candidates, "Deu");

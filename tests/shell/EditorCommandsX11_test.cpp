@@ -1,0 +1,197 @@
+// The main menu's editor commands on a real X server with a window manager,
+// driven with real clicks and keys: File > Open User Material > Text File
+// opens the file the reader names in the file box in the text editor, and
+// Edit > Paste (and its key, Ctrl+V) puts what another program left on the
+// clipboard into that editor. The workstation runs with everything its own
+// start installs (the system clipboard and the editor among them).
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include "display/MdiCTL.h"
+#include "display/RichBox.h"
+#include "editor/BasicEdGui.h"
+#include "shell/MainMenu.h"
+#include "shell/MdiForm.h"
+#include "shell/Qel.h"
+#include "tests/shell/WholeStartFixture.h"
+#include "tests/support/ModalDriver.h"
+#include "tests/support/X11Session.h"
+
+namespace {
+
+class EditorCommandsX11 : public WholeStartFixture {
+ protected:
+  void SetUp() override {
+    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
+    WholeStartFixture::SetUp();
+    InstallWindowSystemSeams();
+  }
+  void TearDown() override {
+    // An editor with changes saves them as it closes (the box's default).
+    EXPECT_TRUE(CloseAllBasicEditors());
+    if (main_ != nullptr) Stop();
+    WholeStartFixture::TearDown();
+  }
+
+  // The passage window of the default desktop, clicked: the main window is
+  // active and the passage has the keys.
+  TMdiChild* ClickIntoPassage() {
+    TMdiChild* passage = nullptr;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      const QList<TMdiChild*> windows = ShownTextWindows();
+      passage = windows.isEmpty() ? nullptr : windows.first();
+      return passage != nullptr && passage->windowHandle() != nullptr && passage->windowHandle()->isExposed();
+    }));
+    if (passage == nullptr) return nullptr;
+    EXPECT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
+    EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }))
+        << "the click did not give the passage window the keys";
+    return passage;
+  }
+
+  // A click on the free end of the main window's menu bar, where the editor
+  // does not cover it: the main window is active.
+  bool ClickIntoMainWindow(const QWidget& editor) {
+    QMenuBar* bar = main_->menuBar();
+    const QRect covered = X11::FramedGeometry(&editor);
+    QPoint at(bar->width() - 4, bar->height() / 2);
+    while (at.x() > 0 && covered.contains(bar->mapToGlobal(at))) at.rx() -= 16;
+    if (at.x() <= 0 || bar->actionAt(at) != nullptr) {
+      ADD_FAILURE() << "the editor covers the menu bar's free end";
+      return false;
+    }
+    return X11::Click(bar, at) && X11::WaitFor([&] { return X11::ActiveWindow() == main_->winId(); });
+  }
+
+  // An item of the main menu chosen with the pointer: its menu opened from
+  // the menu bar (and its sub-menu), then the item clicked.
+  void ChooseFromMenu(const QString& name) {
+    QAction* item = main_->MainMenu()->Item(name);
+    ASSERT_NE(item, nullptr) << name.toStdString();
+    QMenuBar* bar = main_->menuBar();
+    for (QAction* title : bar->actions()) {
+      QMenu* menu = title->menu();
+      if (menu == nullptr) continue;
+      QMenu* sub = nullptr;
+      QAction* subTitle = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->menu() != nullptr && action->menu()->actions().contains(item)) {
+          subTitle = action;
+          sub = action->menu();
+        }
+      }
+      if (!menu->actions().contains(item) && sub == nullptr) continue;
+      ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(title).center()));
+      ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the menu did not open";
+      if (sub != nullptr) {
+        ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(subTitle).center()));
+        ASSERT_TRUE(X11::WaitFor([sub] { return sub->isVisible(); })) << "the sub-menu did not open";
+        menu = sub;
+      }
+      ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString() << " is hidden or disabled";
+      ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(item).center()));
+      return;
+    }
+    FAIL() << name.toStdString() << " is in no menu of the menu bar";
+  }
+
+  // Another program (xclip) puts plain text on the clipboard; true once it
+  // is there for every program to read.
+  static bool ClipboardFromAnotherProgram(const QString& text) {
+    bool ok = false;
+    X11::Run(QStringLiteral("sh"),
+             {QStringLiteral("-c"),
+              QStringLiteral("printf '%s' \"$1\" | xclip -selection clipboard -i >/dev/null 2>&1"), QStringLiteral("sh"),
+              text},
+             &ok);
+    return ok && X11::WaitFor([&] { return QString::fromUtf8(X11::Clipboard()) == text; }, 10000);
+  }
+
+  // The open editor's text once it holds `wanted` (what it holds otherwise).
+  static QString EditorTextWith(const QString& wanted) {
+    QString text;
+    (void)X11::WaitFor([&] {
+      TBasicEditor* editor = CurrentBasicEditor();
+      text = editor != nullptr ? editor->Text() : QString();
+      return text.contains(wanted);
+    });
+    return text;
+  }
+};
+
+// The reader opens a text file of sermons from the menu, naming it in the
+// file box, then pastes two texts another program copied: one with Edit >
+// Paste, one with Ctrl+V in the main window. Each lands in the editor.
+TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  ASSERT_NE(ClickIntoPassage(), nullptr);
+  const QString file = root_ + QStringLiteral("Texts/Easter.Txt");
+  ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("Texts")));
+  ASSERT_TRUE(TestSupport::WriteAll(file, "He is risen.\r\n"));
+
+  // The file box: the file's name typed where the box has the keys, Enter.
+  QString title;
+  QString typed;
+  TestSupport::WhenModal(
+      [&](QWidget* modal) {
+        QPointer<QFileDialog> box = qobject_cast<QFileDialog*>(modal);
+        if (box.isNull()) {
+          modal->close();
+          return;
+        }
+        title = box->windowTitle();
+        auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (name != nullptr && X11::WaitFor([&] { return !box.isNull() && name->hasFocus(); })) {
+          (void)X11::TypeText(file);
+          (void)X11::WaitFor([&] { return !box.isNull() && name->text() == file; }, 10000);
+          typed = name->text();
+          (void)X11::Key(QStringLiteral("Return"));
+        }
+        // A box the keys did not close is closed, so that the test tells
+        // what went wrong instead of waiting for ever.
+        if (!X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 10000) && !box.isNull()) box->reject();
+      },
+      nullptr, 3000);
+  ChooseFromMenu(QStringLiteral("EditTextFile"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; })) << "the file box stayed open";
+  EXPECT_EQ(title, QStringLiteral("Edit a Text File"));
+  EXPECT_EQ(typed, file);
+  ASSERT_TRUE(EditorTextWith(QStringLiteral("He is risen.")).contains(QStringLiteral("He is risen.")))
+      << "the file did not open in the editor";
+  TBasicEditor* editor = CurrentBasicEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }))
+      << "the editor is not on the screen";
+
+  // Edit > Paste, chosen in the main window, brings the editor to the front
+  // and pastes there.
+  ASSERT_TRUE(ClipboardFromAnotherProgram(QStringLiteral("Grace and peace. ")));
+  ASSERT_TRUE(ClickIntoMainWindow(*editor)) << "the main window did not become active";
+  ChooseFromMenu(QStringLiteral("EditPaste"));
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(EditorTextWith(QStringLiteral("Grace and peace. ")).contains(QStringLiteral("Grace and peace. ")))
+      << "Edit > Paste put nothing into the editor";
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == editor->winId(); })) << "the editor is not in front";
+
+  // Ctrl+V in the main window does the same.
+  ASSERT_TRUE(ClipboardFromAnotherProgram(QStringLiteral("Amen.")));
+  ASSERT_TRUE(ClickIntoMainWindow(*editor)) << "the main window did not become active";
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+v")));
+  const QString text = EditorTextWith(QStringLiteral("Amen."));
+  EXPECT_TRUE(text.contains(QStringLiteral("Amen."))) << "Ctrl+V put nothing into the editor";
+  EXPECT_TRUE(text.contains(QStringLiteral("Grace and peace. "))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("He is risen."))) << text.toStdString();
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
+}
+
+}  // namespace
