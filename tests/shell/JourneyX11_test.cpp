@@ -555,6 +555,88 @@ TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
   EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<'))) << copied.toStdString();
 }
 
+// The reader writes a note on John 3:16 from the passage window's Edit Note,
+// saves it with Ctrl+S and closes the editor with Escape; Edit Note on the
+// verse later opens the note again with the words written.
+TEST_F(Journey, AddANoteAndFindItAgain) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  const QString note = QStringLiteral("Love gives first");
+  TRichBox& text = *passage->MWPBox;
+  const int words = text.FindText(QStringLiteral("For God so loved"), 0);
+  ASSERT_GE(words, 0);
+  ClickInto(*passage, PointAt(text, words + 2));
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(passage->CurrentVerse(), kJohn3v16);
+
+  QPointer<TBasicEditor> editor = EditNote(*passage);
+  ASSERT_FALSE(editor.isNull());
+  EXPECT_TRUE(editor->CaptionText.contains(QStringLiteral("John 3:16"))) << editor->CaptionText.toStdString();
+  ASSERT_TRUE(X11::TypeText(note));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(note); })) << editor->Text().toStdString();
+  ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+s")));
+  ASSERT_TRUE(X11::WaitFor([&] { return !editor->SaveRequired; })) << "Ctrl+S did not save";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  ASSERT_TRUE(X11::WaitFor([&] { return editor.isNull() || !editor->isVisible(); })) << "the editor stayed";
+
+  // Elsewhere, then back at John 3:16: Edit Note shows the note written.
+  GoTo(*passage, QStringLiteral("Romans 5:1"));
+  if (HasFatalFailure()) return;
+  GoTo(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
+  ClickInto(*passage, PointAt(text, text.FindText(QStringLiteral("For God so loved"), 0) + 2));
+  if (HasFatalFailure()) return;
+  editor = EditNote(*passage);
+  ASSERT_FALSE(editor.isNull());
+  EXPECT_TRUE(editor->Text().contains(note)) << editor->Text().toStdString();
+  EXPECT_FALSE(editor->Text().contains(QStringLiteral("For God so loved"))) << "the Bible's own text opened";
+  ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+  EXPECT_TRUE(X11::WaitFor([&] { return editor.isNull() || !editor->isVisible(); })) << "the editor stayed";
+}
+
+// The reader switches Strong's numbers on from the passage window's tool
+// bar at Habakkuk 2:11 and rests the pointer on the number of "cry": the
+// lexicon entry pops up beside it as text. A double click on the number
+// opens the entry in a lexicon window.
+TEST_F(Journey, AStrongsEntryByHoverAndByDoubleClick) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  GoTo(*passage, QStringLiteral("Habakkuk 2:11"));
+  if (HasFatalFailure()) return;
+  TRichBox& text = *passage->MWPBox;
+  ClickButton(passage->ToolBarButtons[TBStrongs]);
+  int number = -1;
+  ASSERT_TRUE(X11::WaitFor([&] {
+    number = text.FindText(QStringLiteral("02199"), 0);
+    return number >= 0;
+  })) << "no Strong's number 2199 shows";
+  const QString entry = QStringLiteral("assemble, call (together), (make a) cry (out)");
+
+  ASSERT_TRUE(X11::MoveTo(text.viewport(), PointAt(text, number + 1)));
+  ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }))
+      << "no pop-up";
+  const QString shown = FloatingWindowAt(0)->MWPBox->GetPlainTextForClipBoard();
+  EXPECT_TRUE(shown.contains(entry)) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QLatin1Char('{'))) << shown.toStdString();
+  EXPECT_TRUE(passage->isActiveWindow()) << "the pop-up took the keyboard";
+
+  // A key closes the pop-up, which lies over the number; the pointer stays.
+  ASSERT_TRUE(X11::Key(QStringLiteral("shift")));
+  ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 0; })) << "the pop-up stayed";
+  number = text.FindText(QStringLiteral("02199"), 0);
+  ASSERT_GE(number, 0);
+  ASSERT_TRUE(X11::DoubleClick(text.viewport(), PointAt(text, number + 1)));
+  TMdiChild* lexicon = nullptr;
+  EXPECT_TRUE(X11::WaitFor([&] {
+    lexicon = TextWindow(ctNTS);
+    return lexicon != nullptr && lexicon->NoteType == HEB && lexicon->NoteNmbr == 2199 &&
+           lexicon->MWPBox->GetPlainTextForClipBoard().contains(entry);
+  })) << "no lexicon window shows the entry"
+      << (lexicon != nullptr ? ": " + lexicon->ChildCaption.toStdString() : std::string());
+}
+
 // A second passage window from the main window's Go to Passage, then
 // Synchronise Scrolling on: moving on in either window moves the other.
 TEST_F(Journey, ASecondWindowInStep) {
