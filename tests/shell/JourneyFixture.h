@@ -8,13 +8,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
@@ -23,9 +27,11 @@
 #include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
+#include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "shell/MainMenu.h"
@@ -33,6 +39,7 @@
 #include "shell/Qel.h"
 #include "shell/ToolBarArea.h"
 #include "study/BookMark.h"
+#include "study/Print.h"
 #include "study/ShowPass.h"
 #include "study/Srch.h"
 #include "tests/shell/WholeStartFixture.h"
@@ -168,7 +175,7 @@ class Journey : public WholeStartFixture {
   // Runs `walk` on a modal dialog of type T once it is up and active, inside
   // its own loop. `walked` tells whether it came.
   template <class T>
-  static void InDialog(std::function<void(T&)> walk, bool& walked) {
+  static void InDialog(std::function<void(T&)> walk, bool& walked, QWidget* over = nullptr) {
     walked = false;
     TestSupport::WhenModal(
         [walk = std::move(walk), &walked](QWidget* modal) {
@@ -185,7 +192,7 @@ class Journey : public WholeStartFixture {
             open->close();
           });
         },
-        nullptr, 2000);
+        over, 2000);
   }
   static bool NoDialog() {
     return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
@@ -238,6 +245,60 @@ class Journey : public WholeStartFixture {
     ASSERT_EQ(typed, reference);
     const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
     ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
+  }
+
+  // A reference opened in a new passage window from the main tool bar's Go
+  // to Passage ("New window" checked): the new window, at the verse.
+  TMdiChild* OpenInANewWindow(TMdiChild* besides, const QString& reference) {
+    bool walked = false;
+    InDialog<TShowPass>(
+        [&](TShowPass& goTo) {
+          (void)X11::Key(QStringLiteral("ctrl+a"));
+          (void)X11::TypeText(reference);
+          (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
+          QCheckBox* box = goTo.DLWindow();
+          if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+          (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
+    QToolButton* goToButton = main_->ToolBar()->Button(0);
+    EXPECT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
+    ClickButton(goToButton);
+    if (HasFatalFailure()) return nullptr;
+    EXPECT_TRUE(NoDialog());
+    EXPECT_TRUE(walked) << "Go to Passage did not open";
+    TMdiChild* window = NewTextWindow(ctVSN, besides);
+    if (window == nullptr) {
+      ADD_FAILURE() << "no new passage window";
+      return nullptr;
+    }
+    const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
+    EXPECT_TRUE(X11::WaitFor([&] { return window->CurrentVerse() == verse; }))
+        << "the new window shows " << window->CurrentVerse() << " for " << reference.toStdString();
+    return window;
+  }
+
+  // An item of a text window's pop-up menu chosen with the pointer: a right
+  // click on the text at `at`, then the item clicked.
+  static void ChooseFromPopUp(TMdiChild& window, QPoint at, int item) {
+    QMenu* menu = window.Popup;
+    QAction* action = window.PopMenuItems[static_cast<size_t>(item)];
+    ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), at, 3));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the pop-up menu did not open";
+    ASSERT_TRUE(action->isVisible() && action->isEnabled()) << action->text().toStdString();
+    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(action).center()));
+  }
+  // Edit Note from the passage window's pencil button: the editor that
+  // opens and takes the keys (nullptr, with a failure, when none does).
+  static TBasicEditor* EditNote(TMdiChild& passage) {
+    ClickButton(passage.ToolBarButtons[TBEdit]);
+    TBasicEditor* editor = nullptr;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      editor = BasicEditors().empty() ? nullptr : BasicEditors().back().data();
+      return editor != nullptr && editor->isActiveWindow() && editor->MwpBox->hasFocus();
+    })) << "no editor took the keys";
+    return editor;
   }
 
   // An item of the main menu chosen with the pointer: its menu opened from
