@@ -18,8 +18,8 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -60,7 +60,8 @@ std::vector<QByteArray> Pieces(int64_t argument) {
 QByteArray ZlibCompress(const QByteArray& plain) {
   std::vector<Bytef> out(compressBound(static_cast<uLong>(plain.size())));
   uLongf size = static_cast<uLongf>(out.size());
-  compress2(out.data(), &size, reinterpret_cast<const Bytef*>(plain.constData()), static_cast<uLong>(plain.size()), 6);
+  compress2(out.data(), &size, reinterpret_cast<const Bytef*>(plain.constData()),
+            static_cast<uLong>(plain.size()), 6);
   return QByteArray(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(size));
 }
 
@@ -85,7 +86,8 @@ void CrushExpand(const QByteArray& stream, TExpandState& work, std::vector<uint8
 
 void ZlibExpand(const QByteArray& packed, std::vector<Bytef>& out) {
   uLongf size = static_cast<uLongf>(out.size());
-  uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()), static_cast<uLong>(packed.size()));
+  uncompress(out.data(), &size, reinterpret_cast<const Bytef*>(packed.constData()),
+             static_cast<uLong>(packed.size()));
   benchmark::DoNotOptimize(out.data());
 }
 
@@ -174,5 +176,11 @@ void BM_CompressAgainstZlib(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ExpandAgainstZlib)->Arg(0)->Arg(1)->Arg(4)->Arg(16)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExpandAgainstZlib)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Arg(16)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_CompressAgainstZlib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,8 +19,9 @@
 // reason in `error` when the module cannot be had. The application object
 // must exist first.
 inline bool StartKjvEngine(QString& error) {
-  const QString folder = TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
-                                                  QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), error);
+  const QString folder =
+      TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
+                               QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), error);
   if (folder.isEmpty()) return false;
   HDPath = QStringLiteral(QEL_SOURCE_DIR "/data/");
   BibleCtl = std::make_unique<TBibleCtl>();

@@ -24,8 +24,8 @@
 #include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
 #include "core/EngineSeam.h"
-#include "core/ShellServices.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/VersionFormat.h"
@@ -76,7 +76,9 @@ struct TWorkArea {
   QTemporaryDir dir;
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam seam{&boxes};
-  QString Path(const char* name) const { return dir.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/'); }
+  QString Path(const char* name) const {
+    return dir.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/');
+  }
 };
 
 // The commentary's note set, converted once.
@@ -85,9 +87,9 @@ const QString& CommentarySources(TWorkArea& area) {
   if (!folder.isEmpty()) return folder;
   const QString out = area.Path("mhcc");
   QProcess process;
-  process.start(QStringLiteral("python3"), {QStringLiteral(QEL_SOURCE_DIR "/scripts/convert_notes.py"),
-                                            QStringLiteral("mhcc"), QStringLiteral("--data"), SharedData(),
-                                            QStringLiteral("--out"), out});
+  process.start(QStringLiteral("python3"),
+                {QStringLiteral(QEL_SOURCE_DIR "/scripts/convert_notes.py"), QStringLiteral("mhcc"),
+                 QStringLiteral("--data"), SharedData(), QStringLiteral("--out"), out});
   if (process.waitForFinished(300000) && process.exitCode() == 0) folder = out;
   return folder;
 }
@@ -142,7 +144,8 @@ void BM_BuildHebrewLexicon(benchmark::State& state) {
   TWorkArea area;
   // The build writes its letter list beside the sources, so it works on a copy.
   const QString sources = area.Path("StrongsH");
-  CopyTree(QStringLiteral(QEL_SOURCE_DIR "/data/modules/StrongsH"), area.dir.path() + QStringLiteral("/StrongsH"));
+  CopyTree(QStringLiteral(QEL_SOURCE_DIR "/data/modules/StrongsH"),
+           area.dir.path() + QStringLiteral("/StrongsH"));
   Run(state, area, sources, QStringLiteral("StrongsH"));
 }
 

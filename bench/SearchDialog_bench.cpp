@@ -82,7 +82,9 @@ void SearchToPaintedWindow(benchmark::State& state, const QString& query, bool w
   state.counters["verses"] = hits;
 }
 
-void BM_SearchWord(benchmark::State& state) { SearchToPaintedWindow(state, QStringLiteral("faith"), true); }
+void BM_SearchWord(benchmark::State& state) {
+  SearchToPaintedWindow(state, QStringLiteral("faith"), true);
+}
 BENCHMARK(BM_SearchWord)->Unit(benchmark::kMillisecond);
 
 void BM_SearchPhrase(benchmark::State& state) {
@@ -90,7 +92,9 @@ void BM_SearchPhrase(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchPhrase)->Unit(benchmark::kMillisecond);
 
-void BM_SearchStrongsNumber(benchmark::State& state) { SearchToPaintedWindow(state, QStringLiteral("26"), true); }
+void BM_SearchStrongsNumber(benchmark::State& state) {
+  SearchToPaintedWindow(state, QStringLiteral("26"), true);
+}
 BENCHMARK(BM_SearchStrongsNumber)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,9 +3,8 @@
 // the query to the list a results window shows, after its hit check (the
 // verses whose shown text holds no hit are dropped), and reported as the
 // median of its repetitions. The module is compiled by qelbuild into the
-// build folder once and reused (tests/support/CompiledKjv.h). Targets: a word, Strong's number, phrase or boolean query under
-// 5 ms; a wildcard or a query of the words too common to keep a verse list
-// under 20 ms.
+// build folder once and reused (tests/support/CompiledKjv.h). Targets: a word, Strong's number, phrase or
+// boolean query under 5 ms; a wildcard or a query of the words too common to keep a verse list under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -62,8 +61,9 @@ struct TCompiledKjv {
   TCompiledKjv() : boxSeam(&boxes), clipboardSeam(&clipboard) {
     UDPath = folder.path() + QLatin1Char('/');
     QString error;
-    const QString module = TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
-                                                    QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), error);
+    const QString module =
+        TestSupport::CompiledKjv(QStringLiteral(QEL_QELBUILD), QStringLiteral(QEL_SOURCE_DIR),
+                                 QStringLiteral(QEL_BENCH_OUTPUT_DIR "/kjv"), error);
     if (!module.isEmpty()) reader = std::make_unique<TModuleReader>(module);
   }
   bool Ready() const { return reader && reader->Result() == 0; }

@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
-
 namespace {
 
 void EnsureApplication() {
@@ -33,9 +32,10 @@ void EnsureApplication() {
 // The bundled King James Version compiled into the folder (2 seconds).
 bool CompileKjv(const QString& folder) {
   QProcess build;
-  build.start(QStringLiteral(QEL_QELBUILD), {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"),
-                                             folder});
-  return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit && build.exitCode() == 0;
+  build.start(QStringLiteral(QEL_QELBUILD),
+              {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"), folder});
+  return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit &&
+         build.exitCode() == 0;
 }
 
 // One start: milliseconds from starting the process to its "Ready" report;
@@ -68,7 +68,8 @@ void BM_StartToReady(benchmark::State& state) {
   const QString shared = temp.path() + QStringLiteral("/Shared/");
   QDir().mkpath(shared);
   const QString program = QFileInfo(QStringLiteral(QEL_PROGRAM)).absolutePath();
-  if (!QFile::exists(program + QStringLiteral("/KJV/Text.Dat")) && !CompileKjv(shared + QStringLiteral("KJV"))) {
+  if (!QFile::exists(program + QStringLiteral("/KJV/Text.Dat")) &&
+      !CompileKjv(shared + QStringLiteral("KJV"))) {
     state.SkipWithError("the King James Version cannot be compiled");
     return;
   }
@@ -100,5 +101,6 @@ BENCHMARK(BM_StartToReady)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(7)
-    ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
     ->ReportAggregatesOnly(true);

@@ -61,9 +61,15 @@ void AssembleAll(benchmark::State& state, int32_t style, uint8_t flags) {
   state.SetItemsProcessed(state.iterations() * kVerses);
 }
 
-void BM_VerseTxtPlain(benchmark::State& state) { AssembleAll(state, lsPlain, 0); }
-void BM_VerseTxtPlainWithStrongs(benchmark::State& state) { AssembleAll(state, lsPlain, dfStrongs); }
-void BM_VerseTxtDisplay(benchmark::State& state) { AssembleAll(state, lsVerseNumber, 0); }
+void BM_VerseTxtPlain(benchmark::State& state) {
+  AssembleAll(state, lsPlain, 0);
+}
+void BM_VerseTxtPlainWithStrongs(benchmark::State& state) {
+  AssembleAll(state, lsPlain, dfStrongs);
+}
+void BM_VerseTxtDisplay(benchmark::State& state) {
+  AssembleAll(state, lsVerseNumber, 0);
+}
 void BM_VerseTxtDisplayWithStrongs(benchmark::State& state) {
   AssembleAll(state, lsVerseNumber, dfStrongs | dfFootnotes);
 }

@@ -69,13 +69,15 @@ TAmount ParseDecimalAmount(const QString& text) {
   cleaned.remove(u' ');
   if (cleaned.startsWith(u'$')) cleaned = cleaned.mid(1);
   const QRegularExpressionMatch match = form.match(cleaned);
-  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty())) return kInvalidAmount;
+  if (!match.hasMatch() || (match.captured(2).isEmpty() && match.captured(3).isEmpty()))
+    return kInvalidAmount;
   const QString cents = match.captured(3).leftJustified(2, u'0');
   bool ok = false;
   const qlonglong whole = match.captured(2).isEmpty() ? 0 : match.captured(2).toLongLong(&ok);
   if (!match.captured(2).isEmpty() && !ok) return kInvalidAmount;
   TAmount amount = 0;
-  if (__builtin_mul_overflow(whole, TAmount{100}, &amount) || __builtin_add_overflow(amount, cents.toLongLong(), &amount)) {
+  if (__builtin_mul_overflow(whole, TAmount{100}, &amount) ||
+      __builtin_add_overflow(amount, cents.toLongLong(), &amount)) {
     return kInvalidAmount;
   }
   return match.captured(1) == QLatin1String("-") ? -amount : amount;
@@ -119,8 +121,8 @@ bool AnsiImportBooks() {
     TImportLine read;
     if (line.trimmed().isEmpty() || !ReadImportLine(line, ownCodes, read)) continue;
     if (read.amount == kInvalidAmount) {
-      SignalContinue(QStringLiteral("Invalid Import Entry Amount=") + read.amountText + QStringLiteral(" <") + line +
-                     QLatin1Char('>'));
+      SignalContinue(QStringLiteral("Invalid Import Entry Amount=") + read.amountText + QStringLiteral(" <") +
+                     line + QLatin1Char('>'));
       failed = true;
       continue;
     }
@@ -135,7 +137,8 @@ bool AnsiImportBooks() {
     if (!read.date.isEmpty()) entry.prepend(read.date + QLatin1Char(' '));
     book << entry.trimmed();
   }
-  book << QStringLiteral("ll 0/0 AJE Force Batch Balance") << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
+  book << QStringLiteral("ll 0/0 AJE Force Batch Balance")
+       << QStringLiteral("aa ") + AmountToPrint(total) + QStringLiteral(" ckp 1/1");
   if (failed || total <= 0) return false;
   return SaveToFile(book, bookFile);
 }

@@ -13,10 +13,12 @@ bool CpaChequeFormat = true;
 
 namespace {
 
-constexpr const char* kOnes[] = {"One",     "Two",      "Three",    "Four",     "Five",    "Six",      "Seven",
-                                 "Eight",   "Nine",     "Ten",      "Eleven",   "Twelve",  "Thirteen", "Fourteen",
-                                 "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Ninteen"};
-constexpr const char* kTens[] = {"Twenty", "Thirty", "Forty", "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
+constexpr const char* kOnes[] = {"One",     "Two",       "Three",    "Four",     "Five",
+                                 "Six",     "Seven",     "Eight",    "Nine",     "Ten",
+                                 "Eleven",  "Twelve",    "Thirteen", "Fourteen", "Fifteen",
+                                 "Sixteen", "Seventeen", "Eighteen", "Ninteen"};
+constexpr const char* kTens[] = {"Twenty", "Thirty",  "Forty",  "Fifty",
+                                 "Sixty",  "Seventy", "Eighty", "Ninety"};
 
 // The payee part of entry i's description, or the whole description.
 QString PayTo(int i) {
@@ -35,8 +37,8 @@ void Line(int blanksBefore, int indent, const QString& text) {
   (void)PrintLine(QString(indent, u' ') + text);
 }
 
-void PrintChequeDetail(const QString& number, const QString& date, const QStringList& payee, const QString& memo,
-                       const QString& amount) {
+void PrintChequeDetail(const QString& number, const QString& date, const QStringList& payee,
+                       const QString& memo, const QString& amount) {
   const int k = CpaChequeFormat ? 1 : 0;
   PrintOpen(BooksCtl->ReportFileName, BooksCtl->RtfFileOutput);
   PrintTitle(QStringLiteral(" "));
@@ -49,7 +51,8 @@ void PrintChequeDetail(const QString& number, const QString& date, const QString
   Line(2 - k, 0, PadLine(QString(57, u' ') + date, 76) + amount);
   if (CpaChequeFormat) Line(0, 52, QStringLiteral("DATE YYYYMMDD"));
   for (const QString& line : payee) Line(0, 1, line.toUpper());
-  if (!memo.isEmpty()) Line(std::max<int>(0, 6 - static_cast<int>(payee.size())), 1, QStringLiteral("Memo: ") + memo);
+  if (!memo.isEmpty())
+    Line(std::max<int>(0, 6 - static_cast<int>(payee.size())), 1, QStringLiteral("Memo: ") + memo);
   for (int stub = 0; stub < 2; ++stub) {
     Line(20, 0, QStringLiteral("Cheque No: ") + number);
     Line(0, 0, QStringLiteral("Date: ") + date);
@@ -88,8 +91,8 @@ QList<TChequeItem> ChequeItems() {
     if (const int at = FindVendor(payTo, vendors); at >= 0 && at < vendors.size()) payTo = vendors[at];
     const QString number = GetFormattedReferenceCode(i);
     items.push_back({i, number,
-                     FormatDateForCheque(YearToExternal(GetFormattedDate(i))) + QLatin1Char(' ') + number + QLatin1Char(' ') +
-                         payTo,
+                     FormatDateForCheque(YearToExternal(GetFormattedDate(i))) + QLatin1Char(' ') + number +
+                         QLatin1Char(' ') + payTo,
                      IsListedNumber(number)});
   }
   return items;
@@ -100,7 +103,8 @@ bool PrintCheque(int entry) {
   if (!LookUpVendorAddress(PayTo(entry), payee)) return false;
   const QString number = GetFormattedReferenceCode(entry);
   const QString amount = QLatin1Char('$') + AmountToPrint(StrToAmount(GetFormattedAmount(entry)));
-  PrintChequeDetail(number, FormatDateForCheque(YearToExternal(GetFormattedDate(entry))), payee, Memo(entry), amount);
+  PrintChequeDetail(number, FormatDateForCheque(YearToExternal(GetFormattedDate(entry))), payee, Memo(entry),
+                    amount);
   bool ok = false;
   const int value = number.toInt(&ok);
   for (qsizetype l = 1; ok && l < BooksCtl->ChequeControl.size(); ++l) {
@@ -127,20 +131,23 @@ bool LookUpVendorAddress(const QString& payTo, QStringList& lines) {
   QStringList vendors;
   if (!LoadFromFileEx(vendors, GetVendorControlFile())) return false;
   const int at = FindVendor(payTo, vendors);
-  for (qsizetype l = at; at >= 0 && l < vendors.size() && !vendors[l].startsWith(u'#'); ++l) lines << vendors[l];
+  for (qsizetype l = at; at >= 0 && l < vendors.size() && !vendors[l].startsWith(u'#'); ++l)
+    lines << vendors[l];
   return !lines.isEmpty();
 }
 
 QString FormatDateForCheque(const QString& date) {
   if (CpaChequeFormat) return QStringLiteral("20") + date;
-  return MonthName(GetMonth(date).toInt() - 1) + QLatin1Char(' ') + GetDay(date) + QStringLiteral(", 20") + GetYear(date);
+  return MonthName(GetMonth(date).toInt() - 1) + QLatin1Char(' ') + GetDay(date) + QStringLiteral(", 20") +
+         GetYear(date);
 }
 
 QString ConvertDollarsToWords(qint64 n) {
   if (n <= 0) return QString();
   if (n < 20) return QLatin1String(kOnes[n - 1]);
   if (n < 100) {
-    return QLatin1String(kTens[n / 10 - 2]) + (n % 10 != 0 ? QLatin1Char('-') + QLatin1String(kOnes[n % 10 - 1]) : QString());
+    return QLatin1String(kTens[n / 10 - 2]) +
+           (n % 10 != 0 ? QLatin1Char('-') + QLatin1String(kOnes[n % 10 - 1]) : QString());
   }
   const auto part = [](qint64 value, qint64 unit, const char* name) {
     const qint64 rest = value % unit;
@@ -179,7 +186,8 @@ void PrintVendors(const QString& vendorFile) {
   width += 2;
   QStringList records;
   for (qsizetype r = 0; r < keys.size(); ++r) {
-    records << texts[r] + QStringLiteral("$$$") + PadLine(keys[r], static_cast<int>(width)) + texts[r].left(85 - width);
+    records << texts[r] + QStringLiteral("$$$") + PadLine(keys[r], static_cast<int>(width)) +
+                   texts[r].left(85 - width);
   }
   records.sort();
   PrintOpen(BooksCtl->ReportFileName, BooksCtl->RtfFileOutput);

@@ -19,9 +19,9 @@ extern bool CpaChequeFormat;
 
 // One cheque of the month as the dialog lists it.
 struct TChequeItem {
-  int entry = 0;     // index in BooksCtl->Entries
-  QString number;    // the cheque number
-  QString text;      // date, number and payee
+  int entry = 0;         // index in BooksCtl->Entries
+  QString number;        // the cheque number
+  QString text;          // date, number and payee
   bool checked = false;  // its number waits on the cheque list (Cheques.Ctl)
 };
 QList<TChequeItem> ChequeItems();

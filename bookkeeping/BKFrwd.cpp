@@ -12,9 +12,13 @@
 
 namespace {
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString TwoDigits(int n) {
+  return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
-bool IsIncomeAccount(const QString& code) { return code.startsWith(u'e') || code.startsWith(u'r'); }
+bool IsIncomeAccount(const QString& code) {
+  return code.startsWith(u'e') || code.startsWith(u'r');
+}
 
 // What one account's entries add up to.
 struct TAccountTotals {
@@ -38,7 +42,8 @@ TAccountTotals TotalsOf(const QString& account) {
       totals.ytdDate = date;
     }
     if (IsIncomeAccount(account) && IsCurrentYear(date)) {
-      for (int m = GetMonthOfYear(GetMonth(date)) - 1; m < 12; ++m) (void)AddToTotal(totals.months[m], amount);
+      for (int m = GetMonthOfYear(GetMonth(date)) - 1; m < 12; ++m)
+        (void)AddToTotal(totals.months[m], amount);
     }
   }
   return totals;
@@ -72,8 +77,8 @@ void WriteAccount(const QString& date, const QString& account, const QString& re
                   TAmount& batchTotal, TAmount& amount) {
   if (amount == 0) return;
   const TAmount size = amount < 0 ? -amount : amount;
-  lines << YearToExternal(date) + QLatin1Char(' ') + (amount > 0 ? u'd' : u'c') + account + AmountInField(size, 12) +
-               QLatin1Char(' ') + reference;
+  lines << YearToExternal(date) + QLatin1Char(' ') + (amount > 0 ? u'd' : u'c') + account +
+               AmountInField(size, 12) + QLatin1Char(' ') + reference;
   (void)AddToTotal(batchTotal, size);
   amount = 0;
 }
@@ -93,7 +98,8 @@ bool ForwardBookEntries() {
   QStringList accounts = BooksCtl->AccountCodesUsed;
   if (!accounts.contains(QStringLiteral("l640"))) accounts << QStringLiteral("l640");
   QString lastSeen;
-  if (!BooksCtl->Entries.isEmpty()) lastSeen = GetFormattedDate(static_cast<int>(BooksCtl->Entries.size() - 1));
+  if (!BooksCtl->Entries.isEmpty())
+    lastSeen = GetFormattedDate(static_cast<int>(BooksCtl->Entries.size() - 1));
 
   QStringList opening;
   QStringList budget = {QStringLiteral("Prev. YTD")};

@@ -9,7 +9,9 @@
 
 namespace {
 
-bool IsReversed(const QString& code) { return code.startsWith(u'l') || code.startsWith(u'r'); }
+bool IsReversed(const QString& code) {
+  return code.startsWith(u'l') || code.startsWith(u'r');
+}
 
 class TJournal {
  public:
@@ -18,8 +20,8 @@ class TJournal {
  private:
   void NewPage() { PrintNewPage(QStringLiteral("Journal"), BooksCtl->GetAccountingDate()); }
   void TitleLine(const QString& account, bool continued);
-  void DetailLine(const QString& date, const QString& account, const QString& reference, const QString& description,
-                  TAmount amount);
+  void DetailLine(const QString& date, const QString& account, const QString& reference,
+                  const QString& description, TAmount amount);
   void SubTotalLine(const QString& account, const char* kind);
   void Account(const QString& account);
 
@@ -76,11 +78,13 @@ void TJournal::DetailLine(const QString& date, const QString& account, const QSt
 void TJournal::SubTotalLine(const QString& account, const char* kind) {
   if (IsNewPage(1)) TitleLine(account, true);
   TAmount balance = 0;
-  for (TAmount part : {yearDebits_, yearCredits_, monthDebits_, monthCredits_}) (void)AddToTotal(balance, part);
+  for (TAmount part : {yearDebits_, yearCredits_, monthDebits_, monthCredits_})
+    (void)AddToTotal(balance, part);
   if (IsReversed(account)) balance = -balance;
-  const QString line = PadLine(QString(17, u' ') + QLatin1String(kind) + QStringLiteral(" Total  .............."), 44) +
-                       QLatin1Char('$') + AmountToPrint(monthDebits_).rightJustified(11) +
-                       AmountToPrint(-monthCredits_).rightJustified(11) + AmountToPrint(balance).rightJustified(12);
+  const QString line =
+      PadLine(QString(17, u' ') + QLatin1String(kind) + QStringLiteral(" Total  .............."), 44) +
+      QLatin1Char('$') + AmountToPrint(monthDebits_).rightJustified(11) +
+      AmountToPrint(-monthCredits_).rightJustified(11) + AmountToPrint(balance).rightJustified(12);
   (void)PrintLine(line);
   (void)AddToTotal(yearDebits_, monthDebits_);
   (void)AddToTotal(yearCredits_, monthCredits_);
@@ -129,8 +133,9 @@ void TJournal::Account(const QString& account) {
       inactiveLines_ = true;
     }
     if (IsReversed(account)) carried = -carried;
-    const QString line = QStringLiteral("Account  ") + account.toUpper() + QStringLiteral("    Inactive Since ") +
-                         YearToExternal(carriedDate) + QStringLiteral(" ...  $") + AmountToPrint(carried).rightJustified(11);
+    const QString line = QStringLiteral("Account  ") + account.toUpper() +
+                         QStringLiteral("    Inactive Since ") + YearToExternal(carriedDate) +
+                         QStringLiteral(" ...  $") + AmountToPrint(carried).rightJustified(11);
     if (IsNewPage(1)) NewPage();
     (void)PrintLine(line);
     return;
@@ -160,6 +165,10 @@ void TJournal::Print(const QString& outputName) {
 
 }  // namespace
 
-void PrintJournal(const QString& outputName) { TJournal().Print(outputName); }
+void PrintJournal(const QString& outputName) {
+  TJournal().Print(outputName);
+}
 
-QString FormatDate(const QString& date) { return MonthName(GetMonth(date).toInt() - 1) + QLatin1Char(' ') + GetDay(date); }
+QString FormatDate(const QString& date) {
+  return MonthName(GetMonth(date).toInt() - 1) + QLatin1Char(' ') + GetDay(date);
+}

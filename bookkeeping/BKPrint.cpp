@@ -41,7 +41,9 @@ class TPlainMetrics : public TTextMetrics {
   int size_ = 10;
 };
 
-bool Paginated() { return IsPrinterOutput(report.outputName); }
+bool Paginated() {
+  return IsPrinterOutput(report.outputName);
+}
 
 // The five printer settings a report is laid out with, put back when it
 // ends.
@@ -119,7 +121,9 @@ void Print(const QStringList& document) {
 
 }  // namespace
 
-void InstallReportDevice(TReportDevice installed) { device = std::move(installed); }
+void InstallReportDevice(TReportDevice installed) {
+  device = std::move(installed);
+}
 
 void PrintOpen(const QString& name, bool rtfFile) {
   report = TReport{};
@@ -127,7 +131,9 @@ void PrintOpen(const QString& name, bool rtfFile) {
   report.rtfFile = rtfFile;
 }
 
-void PrintTitle(const QString& title) { report.pageTitle = title; }
+void PrintTitle(const QString& title) {
+  report.pageTitle = title;
+}
 
 int PrintLine(const QString& text) {
   report.lines << text;
@@ -135,7 +141,9 @@ int PrintLine(const QString& text) {
   return kLinesPerPage - report.lineCount;
 }
 
-bool IsNewPage(int n) { return Paginated() && report.lineCount + n > kLinesPerPage; }
+bool IsNewPage(int n) {
+  return Paginated() && report.lineCount + n > kLinesPerPage;
+}
 
 void PrintNewPage(const QString& left, const QString& right) {
   ++report.pageNumber;
@@ -173,4 +181,6 @@ void PrintClose() {
   report.lines.clear();
 }
 
-const QStringList& ReportLines() { return report.lines; }
+const QStringList& ReportLines() {
+  return report.lines;
+}

@@ -22,7 +22,9 @@ const QString kErrorPrefix = QStringLiteral("*** Error ");
 // Has no positive counterpart: never a stated balance.
 constexpr TAmount kLowest = std::numeric_limits<TAmount>::min();
 
-QStringList Words(const QString& line) { return line.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList Words(const QString& line) {
+  return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 // An item of the statement not (yet) cleared.
 struct TItem {
@@ -76,7 +78,9 @@ class TBankReader {
   qsizetype word_ = 0;
 };
 
-bool InRange(const QString& code, const QString& low, const QString& high) { return low <= code && code <= high; }
+bool InRange(const QString& code, const QString& low, const QString& high) {
+  return low <= code && code <= high;
+}
 
 QStringList LoadWithoutErrors(const QString& file) {
   QStringList lines;
@@ -85,9 +89,13 @@ QStringList LoadWithoutErrors(const QString& file) {
   return lines;
 }
 
-TAmount Magnitude(TAmount a) { return a < 0 ? -a : a; }
+TAmount Magnitude(TAmount a) {
+  return a < 0 ? -a : a;
+}
 
-QString SummaryLine(const char* label, TAmount amount) { return QLatin1String(label) + AmountInField(amount, 13); }
+QString SummaryLine(const char* label, TAmount amount) {
+  return QLatin1String(label) + AmountInField(amount, 13);
+}
 
 }  // namespace
 
@@ -99,7 +107,8 @@ bool ReconcileAccount(const QString& account, QStringList& fileNames, const QStr
 
   // The user's lines of the next month stay behind its new carried section.
   QStringList kept = LoadWithoutErrors(nextFile);
-  const auto end = std::find_if(kept.begin(), kept.end(), [](const QString& l) { return l.contains(QLatin1String("-END-")); });
+  const auto end = std::find_if(kept.begin(), kept.end(),
+                                [](const QString& l) { return l.contains(QLatin1String("-END-")); });
   if (end != kept.end()) kept.erase(kept.begin(), end + 1);
 
   QStringList lines = LoadWithoutErrors(statementFile);
@@ -133,8 +142,9 @@ bool ReconcileAccount(const QString& account, QStringList& fileNames, const QStr
       TAmount balance = 0;
       if (!reader.Next(token, balance) || token == QLatin1String("=") || balance == kLowest) continue;
       if (balance == -total) continue;
-      reader.InsertAfterLine(QStringLiteral("*** Error  Balance Error Correct Amount: ") + AmountToPrint(-total) +
-                             QStringLiteral(" Difference of ") + PrintedDifference(-balance, total));
+      reader.InsertAfterLine(QStringLiteral("*** Error  Balance Error Correct Amount: ") +
+                             AmountToPrint(-total) + QStringLiteral(" Difference of ") +
+                             PrintedDifference(-balance, total));
       total = -balance;
       continue;
     }
@@ -142,8 +152,9 @@ bool ReconcileAccount(const QString& account, QStringList& fileNames, const QStr
       reader.InsertAfterLine(QStringLiteral("*** Error  Invalid Number ") + token);
       continue;
     }
-    const auto carried = std::find_if(items.begin(), items.end(),
-                                      [amount](const TItem& i) { return i.carried && !i.matched && i.amount == amount; });
+    const auto carried = std::find_if(items.begin(), items.end(), [amount](const TItem& i) {
+      return i.carried && !i.matched && i.amount == amount;
+    });
     if (carried != items.end()) {
       carried->matched = true;
     } else {
@@ -200,8 +211,8 @@ bool ReconcileAccount(const QString& account, QStringList& fileNames, const QStr
   const TAmount books = debits - credits;
   nextLines << SummaryLine("* Statement Balance ", balance) << SummaryLine("* Sum of Deposits   ", deposits)
             << SummaryLine("* Statement Total   ", balance + deposits)
-            << SummaryLine("* Sum of Withdrawals", withdrawals) << SummaryLine("* Closing   Balance ", closing)
-            << SummaryLine("* Book      Balance ", books);
+            << SummaryLine("* Sum of Withdrawals", withdrawals)
+            << SummaryLine("* Closing   Balance ", closing) << SummaryLine("* Book      Balance ", books);
   if (closing != books) {
     ++errors;
     fileNames << nextFile;
@@ -288,7 +299,8 @@ bool GetMissingCheques(const QString& account) {
   }
   QList<int> missing;
   for (int n = unique.first(); n <= unique.last(); ++n) {
-    if (!std::binary_search(unique.begin(), unique.end(), n) && !std::binary_search(listed.begin(), listed.end(), n)) {
+    if (!std::binary_search(unique.begin(), unique.end(), n) &&
+        !std::binary_search(listed.begin(), listed.end(), n)) {
       missing << n;
     }
   }
@@ -298,8 +310,11 @@ bool GetMissingCheques(const QString& account) {
   QStringList book;
   (void)LoadFromFileEx(book, bookFile);
   QStringList head = {kErrorPrefix + QStringLiteral("Cheque Number Sequence ") + sequence};
-  if (!missing.isEmpty()) head << kErrorPrefix + QStringLiteral("Missing Cheque Numbers  ") + CreateMissingChequeList(missing);
-  if (!duplicates.isEmpty()) head << kErrorPrefix + QStringLiteral("Duplicate Cheque Numbers ") + duplicates.join(QStringLiteral(", "));
+  if (!missing.isEmpty())
+    head << kErrorPrefix + QStringLiteral("Missing Cheque Numbers  ") + CreateMissingChequeList(missing);
+  if (!duplicates.isEmpty())
+    head << kErrorPrefix + QStringLiteral("Duplicate Cheque Numbers ") +
+                duplicates.join(QStringLiteral(", "));
   (void)SaveToFile(head + book, bookFile);
   (void)MessageBox(QStringLiteral("Missing/Duplicate Cheque Numbers"), 0, 4, QStringLiteral("Reconcile"));
   return false;
@@ -310,7 +325,8 @@ bool ReconcileAccounts(QStringList& fileNames, bool& editBooks) {
   const QString main = GetStatementNameForBankAccount(BooksCtl->SelectedYear, BooksCtl->SelectedMonth);
   if (File_Exists(main)) statements << main;
   QStringList others;
-  GetFileNames(GetStatementName(QStringLiteral("????"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth), others);
+  GetFileNames(GetStatementName(QStringLiteral("????"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth),
+               others);
   for (const QString& name : others) statements << BooksCtl->ClientPath + name;
 
   bool reconciled = true;

@@ -13,9 +13,15 @@ namespace {
 
 using TLevels = std::array<TAmount, 10>;
 
-bool IsIncomeCode(const QString& code) { return code.startsWith(u'e') || code.startsWith(u'r'); }
-bool IsReversed(const QString& code) { return code.startsWith(u'l') || code.startsWith(u'r'); }
-bool IsStatementType(QChar c) { return c == u'a' || c == u'l' || c == u'r' || c == u'e'; }
+bool IsIncomeCode(const QString& code) {
+  return code.startsWith(u'e') || code.startsWith(u'r');
+}
+bool IsReversed(const QString& code) {
+  return code.startsWith(u'l') || code.startsWith(u'r');
+}
+bool IsStatementType(QChar c) {
+  return c == u'a' || c == u'l' || c == u'r' || c == u'e';
+}
 
 // A digit, a blank counting as 0; -1 for anything else.
 int Digit(QChar c) {
@@ -46,7 +52,8 @@ class TStatements {
   void Report(const QString& types, QChar division);
   bool ComputeReportTotals(const QString& code, QChar division, TFigures& figures) const;
   TAmount BudgetTotal(const QString& low, const QString& high, TAmount ytd) const;
-  void DetailLine(const QString& code, bool showCode, const QString& title, int level, const TFigures& f, bool dollar);
+  void DetailLine(const QString& code, bool showCode, const QString& title, int level, const TFigures& f,
+                  bool dollar);
   void MajorTitle(QChar type);
   int NumberOfDivisions(std::array<bool, 10>& marks) const;
 
@@ -97,8 +104,8 @@ TAmount TStatements::BudgetTotal(const QString& low, const QString& high, TAmoun
   return prorate ? static_cast<TAmount>(static_cast<__int128>(sum) * month / 12) : sum;
 }
 
-void TStatements::DetailLine(const QString& code, bool showCode, const QString& title, int level, const TFigures& f,
-                             bool dollar) {
+void TStatements::DetailLine(const QString& code, bool showCode, const QString& title, int level,
+                             const TFigures& f, bool dollar) {
   if (IsNewPage(1)) NewPage();
   std::array<QString, 3> columns;
   if (IsIncomeCode(code)) {
@@ -118,11 +125,15 @@ void TStatements::DetailLine(const QString& code, bool showCode, const QString& 
 void TStatements::MajorTitle(QChar type) {
   if (IsNewPage(15)) NewPage();
   Blank();
-  const char* title = type == u'a' ? "  ASSETS" : type == u'l' ? "LIABILITIES" : type == u'r' ? " REVENUE" : " EXPENSES";
+  const char* title = type == u'a'   ? "  ASSETS"
+                      : type == u'l' ? "LIABILITIES"
+                      : type == u'r' ? " REVENUE"
+                                     : " EXPENSES";
   (void)PrintLine(QString(33, u' ') + QLatin1String(title));
   if (type != u'r' && type != u'e') return;
   if (BudgetActive()) {
-    const QString heading = budget_.first() == QLatin1String("P Year") ? QStringLiteral("Prev. YTD") : budget_.first();
+    const QString heading =
+        budget_.first() == QLatin1String("P Year") ? QStringLiteral("Prev. YTD") : budget_.first();
     (void)PrintLine(PadLine(PadLine(QString(), 62) + QStringLiteral("YTD"), 70) + heading.rightJustified(9));
   } else {
     (void)PrintLine(PadLine(PadLine(QString(), 62) + QStringLiteral("QTD"), 76) + QStringLiteral("YTD"));
@@ -222,7 +233,8 @@ bool TStatements::Print(const QString& outputName) {
   }
   budget_.clear();
   if (LoadFromFileEx(budget_, GetBudgetNameCurrent(BooksCtl->CurrentYear, BooksCtl->CurrentMonth))) {
-    budget_.removeIf([](const QString& line) { return Token(line, 1).isEmpty() || Token(line, 1).startsWith(u'*'); });
+    budget_.removeIf(
+        [](const QString& line) { return Token(line, 1).isEmpty() || Token(line, 1).startsWith(u'*'); });
   }
 
   PrintOpen(outputName, BooksCtl->RtfFileOutput);
@@ -251,7 +263,9 @@ bool TStatements::Print(const QString& outputName) {
 
 }  // namespace
 
-bool PrintStatement(const QString& outputName) { return TStatements().Print(outputName); }
+bool PrintStatement(const QString& outputName) {
+  return TStatements().Print(outputName);
+}
 
 QString FormatStatementAmount(const QString& code, bool dollar, TAmount amount) {
   if (IsReversed(code)) amount = -amount;

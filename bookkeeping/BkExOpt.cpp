@@ -16,7 +16,9 @@ enum TKeyWord : int { kwNone = 0, kwStart, kwStop, kwCodes, kwTo, kwDivisions, k
 
 const QString kErrorPrefix = QStringLiteral("*** Error ");
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
 
 }  // namespace
 
@@ -93,8 +95,8 @@ bool GetExtractOptions(const QString& file, TExtractCriteria& criteria) {
         active = kwCodes;
         break;
       case kwDivisions:
-        if (token.size() == 1 && IsDigit(token[0]) && BooksCtl->IsValidDivision(QStringLiteral("a01") + token) &&
-            !criteria.divisions.contains(token)) {
+        if (token.size() == 1 && IsDigit(token[0]) &&
+            BooksCtl->IsValidDivision(QStringLiteral("a01") + token) && !criteria.divisions.contains(token)) {
           criteria.divisions << token;
         } else {
           error("Invalid Division: ", token);
@@ -144,8 +146,9 @@ bool IsDivisionSelect(const QString& code, const TExtractCriteria& criteria) {
 
 bool InSubAccount(const TExtractCriteria& criteria, const QString& description) {
   if (criteria.subAccounts.isEmpty()) return true;
-  return std::any_of(criteria.subAccounts.begin(), criteria.subAccounts.end(),
-                     [&description](const QString& s) { return description.contains(s, Qt::CaseInsensitive); });
+  return std::any_of(
+      criteria.subAccounts.begin(), criteria.subAccounts.end(),
+      [&description](const QString& s) { return description.contains(s, Qt::CaseInsensitive); });
 }
 
 bool ExtractOptions(const QString& optionsFile) {
@@ -161,7 +164,8 @@ bool ExtractOptions(const QString& optionsFile) {
     QStringList fileNames;
     bool editBooks = false;
     if (!ExtractBooks(fileNames, false, true, editBooks)) {
-      (void)MessageBox(QStringLiteral("Formatting/Reconcilation Errors in file: ") + file, 1, 4, QStringLiteral("Books"));
+      (void)MessageBox(QStringLiteral("Formatting/Reconcilation Errors in file: ") + file, 1, 4,
+                       QStringLiteral("Books"));
     }
     for (int i = 0; i < BooksCtl->Entries.size(); ++i) {
       const QString debit = GetFormattedDebitAccountCode(i);
@@ -169,8 +173,9 @@ bool ExtractOptions(const QString& optionsFile) {
       const QString date = GetFormattedDate(i);
       if ((IsAccountCodeSelect(debit, criteria) || IsAccountCodeSelect(credit, criteria)) &&
           (IsDivisionSelect(debit, criteria) || IsDivisionSelect(credit, criteria)) &&
-          InSubAccount(criteria, GetFormattedDescription(i)) && !IsToDateReferenceCode(GetFormattedReferenceCode(i)) &&
-          criteria.start <= date && date <= criteria.stop) {
+          InSubAccount(criteria, GetFormattedDescription(i)) &&
+          !IsToDateReferenceCode(GetFormattedReferenceCode(i)) && criteria.start <= date &&
+          date <= criteria.stop) {
         extract << BooksCtl->Entries[i];
       }
     }
@@ -184,7 +189,8 @@ bool ExtractOptions(const QString& optionsFile) {
     GetUniqueAccountCodes();
     QStringList& codes = BooksCtl->AccountCodesUsed;
     for (qsizetype i = codes.size() - 1; i >= 2; --i) {
-      if (!IsAccountCodeSelect(codes[i], criteria) || !IsDivisionSelect(codes[i], criteria)) codes.removeAt(i);
+      if (!IsAccountCodeSelect(codes[i], criteria) || !IsDivisionSelect(codes[i], criteria))
+        codes.removeAt(i);
     }
   }
   BooksCtl->SelectedYear = year;

@@ -20,11 +20,11 @@
 #include <QStringList>
 
 struct TExtractCriteria {
-  QString start, stop;     // internal dates
-  QStringList fromCodes;   // three-character codes, parallel to toCodes
+  QString start, stop;    // internal dates
+  QStringList fromCodes;  // three-character codes, parallel to toCodes
   QStringList toCodes;
   QStringList subAccounts;
-  QStringList divisions;   // digits
+  QStringList divisions;  // digits
 };
 
 // Reads the criteria, rewrites the file with the new error lines at its

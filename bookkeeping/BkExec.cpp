@@ -43,12 +43,17 @@ void DropDownloadSuffixes() {
 }
 
 bool HasBankDownload() {
-  return !ClientFiles(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth)).isEmpty();
+  return !ClientFiles(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth))
+              .isEmpty();
 }
 
-bool HasAnsiExport() { return File_Exists(GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); }
+bool HasAnsiExport() {
+  return File_Exists(GetAnsiBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth));
+}
 
-bool HasTaxStatement() { return File_Exists(GetTaxStatementControlFile()); }
+bool HasTaxStatement() {
+  return File_Exists(GetTaxStatementControlFile());
+}
 
 void NextMonth(QString& year, QString& month) {
   year = BooksCtl->SelectedYear;
@@ -76,9 +81,10 @@ QStringList SampleOptionsLines() {
 }
 
 QStringList MissingChequeTemplate() {
-  return CommentLines({QStringLiteral("List of missing/postdated cheque numbers for this year, one per line."),
-                       QStringLiteral("Place any comments after the cheque number"), QString(),
-                       QStringLiteral("224 Jan. Rent"), QStringLiteral("225 Feb. Rent"), QString()});
+  return CommentLines(
+      {QStringLiteral("List of missing/postdated cheque numbers for this year, one per line."),
+       QStringLiteral("Place any comments after the cheque number"), QString(),
+       QStringLiteral("224 Jan. Rent"), QStringLiteral("225 Feb. Rent"), QString()});
 }
 
 QString EnsureMissingChequeList() {
@@ -100,9 +106,13 @@ QString SetOutputFile(const QString& reportName, bool printer, bool toFile) {
 
 int ReportFontSize(int screenWidth) {
   switch (screenWidth) {
-    case 640: return 10;
-    case 800: return 12;
-    case 1024: return 15;
-    default: return 18;
+    case 640:
+      return 10;
+    case 800:
+      return 12;
+    case 1024:
+      return 15;
+    default:
+      return 18;
   }
 }

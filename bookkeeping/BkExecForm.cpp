@@ -3,10 +3,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <span>
 
@@ -20,8 +20,8 @@
 #include "bookkeeping/BkExOpt.h"
 #include "bookkeeping/BkExec.h"
 #include "bookkeeping/BkFedTax.h"
-#include "bookkeeping/BkINet.h"
 #include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkINet.h"
 #include "bookkeeping/BkMerge.h"
 #include "bookkeeping/BkPrtBks.h"
 #include "bookkeeping/BkPrtCds.h"
@@ -52,33 +52,49 @@ struct TControl {
 };
 constexpr TControl kEdit[] = {
     {nullptr, "Edit"},
-    {"CmdEditAccountTable", "Account Table*"},     {"CmdEditBooks", "Book Entries*"},
-    {"CmdEditStmts", "Bank Statements*"},          {"CmdEditExtract", "Extract Criteria*"},
-    {"CmdEditTravelLog", "Travel Log*"},           {"CmdEditBudget", "Budget Entries*"},
-    {"CmdEditMissingChequeList", "Missing Cheque List*"}, {"CmdEditExtractDelete", "Delete Extract File*"},
-    {"CmdEditNextStatements", "Next Statements*"}, {"CmdEditTaxStatement", "Tax Statment*"},
-    {"CmdEditAutoCodes", "Auto Codes*"},           {"CmdEditResetChequeNo", "Reset Cheque No.*"},
+    {"CmdEditAccountTable", "Account Table*"},
+    {"CmdEditBooks", "Book Entries*"},
+    {"CmdEditStmts", "Bank Statements*"},
+    {"CmdEditExtract", "Extract Criteria*"},
+    {"CmdEditTravelLog", "Travel Log*"},
+    {"CmdEditBudget", "Budget Entries*"},
+    {"CmdEditMissingChequeList", "Missing Cheque List*"},
+    {"CmdEditExtractDelete", "Delete Extract File*"},
+    {"CmdEditNextStatements", "Next Statements*"},
+    {"CmdEditTaxStatement", "Tax Statment*"},
+    {"CmdEditAutoCodes", "Auto Codes*"},
+    {"CmdEditResetChequeNo", "Reset Cheque No.*"},
     {"CmdEditVendors", "Vendors*"},
 };
 constexpr TControl kProcess[] = {
     {nullptr, "Process"},
-    {"CmdProcessInternet", "Format Internet*"}, {"CmdProcessCheck", "Check Entries*"},
-    {"CmdProcessForward", "Roll Forward*"},     {"CmdProcessConsolidate", "Consolidate*"},
-    {"CmdProcessImport", "Ansi  Import*"},      {"CmdProcessExport", "Ansi Export*"},
+    {"CmdProcessInternet", "Format Internet*"},
+    {"CmdProcessCheck", "Check Entries*"},
+    {"CmdProcessForward", "Roll Forward*"},
+    {"CmdProcessConsolidate", "Consolidate*"},
+    {"CmdProcessImport", "Ansi  Import*"},
+    {"CmdProcessExport", "Ansi Export*"},
 };
 constexpr TControl kPrint[] = {
     {nullptr, "Print"},
-    {"CmdPrintJournalExtract", "Print Extract*"}, {"CmdPrintJournal", "Print Journal*"},
-    {"CmdPrintStatement", "Print Statement*"},    {"CmdPrintTravelLog", "Print Travel Log*"},
-    {"CmdPrintEntries", "Print Entries*"},        {"CmdPrintCodes", "Print Codes*"},
-    {"CmdPrintCheques", "Print Cheques*"},        {"CmdPrintVendors", "Print Vendors*"},
+    {"CmdPrintJournalExtract", "Print Extract*"},
+    {"CmdPrintJournal", "Print Journal*"},
+    {"CmdPrintStatement", "Print Statement*"},
+    {"CmdPrintTravelLog", "Print Travel Log*"},
+    {"CmdPrintEntries", "Print Entries*"},
+    {"CmdPrintCodes", "Print Codes*"},
+    {"CmdPrintCheques", "Print Cheques*"},
+    {"CmdPrintVendors", "Print Vendors*"},
 };
 
 std::span<const TControl> Group(int g) {
   switch (g) {
-    case 0: return kEdit;
-    case 1: return kProcess;
-    default: return kPrint;
+    case 0:
+      return kEdit;
+    case 1:
+      return kProcess;
+    default:
+      return kPrint;
   }
 }
 
@@ -105,7 +121,8 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   printerOutput_->setObjectName(QStringLiteral("PrinterOutput"));
   fileOutput_ = new QCheckBox(QStringLiteral("Print To File*"), groups[2]);
   fileOutput_->setObjectName(QStringLiteral("FileOutput"));
-  QPushButton* taxPrint = DialogButton(groups[2], "CmdPrintTaxStatement", QStringLiteral("Print Tax Statement*"));
+  QPushButton* taxPrint =
+      DialogButton(groups[2], "CmdPrintTaxStatement", QStringLiteral("Print Tax Statement*"));
   buttons_.insert(QStringLiteral("CmdPrintTaxStatement"), taxPrint);
   auto* printLayout = static_cast<QVBoxLayout*>(groups[2]->layout());
   printLayout->addWidget(taxPrint);
@@ -126,7 +143,8 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   for (int g = 0; g < 3; ++g) {
     const std::span<const TControl> controls = Group(g);
     SetCaptionForGroupBox(groups[g], GetMessage(0));
-    for (const TControl& control : controls.subspan(1)) SetCaptionForButton(Button(QLatin1String(control.name)), GetMessage(0));
+    for (const TControl& control : controls.subspan(1))
+      SetCaptionForButton(Button(QLatin1String(control.name)), GetMessage(0));
   }
   SetCaptionForButton(Button(QStringLiteral("CmdSelect")), GetMessage(0));
   SetCaptionForCheckBox(printerOutput_, GetMessage(0));
@@ -141,7 +159,8 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
     (void)BooksCtl->BooksCtlInit();
   });
   Connect("CmdEditAutoCodes", [this] { EditFollowUps(GetAutoAccountCodesControlFilename()); });
-  Connect("CmdEditBooks", [this] { EditFollowUps(GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); });
+  Connect("CmdEditBooks",
+          [this] { EditFollowUps(GetBookName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); });
   Connect("CmdEditBudget", [this] {
     EditFollowUps(GetBudgetNameCurrent(FormatYear(BooksCtl->SelectedYear), BooksCtl->CurrentMonth));
   });
@@ -159,7 +178,8 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   });
   Connect("CmdEditTaxStatement", [this] { CmdEdit(GetTaxStatementControlFile()); });
   Connect("CmdEditResetChequeNo", [] { (void)FileDelete(GetChequeControlFile()); });
-  Connect("CmdEditTravelLog", [this] { CmdEdit(GetTravelLogName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); });
+  Connect("CmdEditTravelLog",
+          [this] { CmdEdit(GetTravelLogName(BooksCtl->SelectedYear, BooksCtl->SelectedMonth)); });
   Connect("CmdEditVendors", [this] { CmdEdit(GetVendorControlFile()); });
   Connect("CmdProcessCheck", &TBooksProcess::CmdProcessCheckClick);
   Connect("CmdProcessForward", &TBooksProcess::CmdProcessForwardClick);
@@ -252,10 +272,11 @@ void TBooksProcess::Create() {
 }
 
 void TBooksProcess::SetEnable(bool enable) {
-  for (const char* name : {"CmdEditAccountTable", "CmdEditBooks", "CmdEditStmts", "CmdEditExtract", "CmdEditTravelLog",
-                           "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward", "CmdPrintJournalExtract",
-                           "CmdPrintJournal", "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes",
-                           "CmdPrintTravelLog", "CmdPrintCheques", "CmdPrintVendors"}) {
+  for (const char* name :
+       {"CmdEditAccountTable", "CmdEditBooks", "CmdEditStmts", "CmdEditExtract", "CmdEditTravelLog",
+        "CmdEditBudget", "CmdProcessCheck", "CmdProcessForward", "CmdPrintJournalExtract", "CmdPrintJournal",
+        "CmdPrintStatement", "CmdPrintEntries", "CmdPrintCodes", "CmdPrintTravelLog", "CmdPrintCheques",
+        "CmdPrintVendors"}) {
     Button(QLatin1String(name))->setEnabled(enable);
   }
   Button(QStringLiteral("CmdProcessConsolidate"))->setEnabled(true);
@@ -267,8 +288,8 @@ void TBooksProcess::SetEnable(bool enable) {
 
 void TBooksProcess::DisableAdditionalActions(bool disable) {
   Button(QStringLiteral("CmdProcessCheck"))->setEnabled(disable);
-  for (const char* name : {"CmdProcessConsolidate", "CmdProcessForward", "CmdPrintJournal", "CmdPrintJournalExtract",
-                           "CmdPrintStatement", "CmdPrintCheques"}) {
+  for (const char* name : {"CmdProcessConsolidate", "CmdProcessForward", "CmdPrintJournal",
+                           "CmdPrintJournalExtract", "CmdPrintStatement", "CmdPrintCheques"}) {
     Button(QLatin1String(name))->setEnabled(!disable);
   }
 }
@@ -339,7 +360,8 @@ void TBooksProcess::Finish(const QString& output) {
 
 // A report of the month's checked entries; books with errors are checked
 // in check mode instead, which shows them.
-void TBooksProcess::PrintChecked(const QString& reportName, const std::function<void(const QString&)>& print) {
+void TBooksProcess::PrintChecked(const QString& reportName,
+                                 const std::function<void(const QString&)>& print) {
   const QString out = SetOutput(reportName);
   bool editBooks = false;
   if (!ExtractBooks(editFiles_, false, false, editBooks)) {
@@ -356,7 +378,8 @@ void TBooksProcess::PrintChecked(const QString& reportName, const std::function<
 void TBooksProcess::CmdProcessInternetClick() {
   Button(QStringLiteral("CmdProcessInternet"))->setEnabled(false);
   QStringList downloads;
-  GetFileNames(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth), downloads);
+  GetFileNames(GetInternetName(QStringLiteral("???"), BooksCtl->SelectedYear, BooksCtl->SelectedMonth),
+               downloads);
   for (const QString& name : downloads) {
     ProcessInternetEntries(GetAccountCodeFromFileName(name));
     (void)FileDelete(BooksCtl->ClientPath + name);
@@ -393,8 +416,8 @@ void TBooksProcess::Exchange(const std::function<bool()>& run) {
 void TBooksProcess::CmdPrintExtractClick() {
   const QString out = SetOutput(QStringLiteral("Extract.Rtf"));
   QString name = optionsFileName_;
-  if (!DialogueOpen(this, QStringLiteral("Opt"), QStringLiteral("Option Files (*.Opt) |*.Opt"), BooksCtl->ClientPath,
-                    QStringLiteral("Books"), 0, name) ||
+  if (!DialogueOpen(this, QStringLiteral("Opt"), QStringLiteral("Option Files (*.Opt) |*.Opt"),
+                    BooksCtl->ClientPath, QStringLiteral("Books"), 0, name) ||
       name.isEmpty()) {
     fileOutput_->setChecked(false);
     return;
@@ -413,8 +436,8 @@ void TBooksProcess::CmdPrintExtractClick() {
 // from the sample.
 void TBooksProcess::ChooseOptionsFile(bool deleteIt) {
   QString name = optionsFileName_;
-  if (!DialogueOpen(this, QStringLiteral("Opt"), QStringLiteral("Option Files (*.Opt) |*.Opt"), BooksCtl->ClientPath,
-                    QStringLiteral("Books"), 0, name) ||
+  if (!DialogueOpen(this, QStringLiteral("Opt"), QStringLiteral("Option Files (*.Opt) |*.Opt"),
+                    BooksCtl->ClientPath, QStringLiteral("Books"), 0, name) ||
       name.isEmpty()) {
     return;
   }

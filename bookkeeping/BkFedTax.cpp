@@ -52,7 +52,8 @@ class TTaxStatement {
     return sum;
   }
   void UndefinedCode(const QString& taxCode, const QString& token) {
-    (void)PrintLine(QStringLiteral("*** Error  TaxCode: ") + taxCode + QStringLiteral(" Undefined account code ") + token);
+    (void)PrintLine(QStringLiteral("*** Error  TaxCode: ") + taxCode +
+                    QStringLiteral(" Undefined account code ") + token);
   }
 
   std::array<TAmount, 6> variables_{};
@@ -116,9 +117,11 @@ bool TTaxStatement::Print(const QString& outputName) {
       (void)PrintLine(QStringLiteral("*** Error  Account code not used  ") + record.code + QLatin1Char(' ') +
                       AmountToPrint(record.balance));
       result = false;
-    } else if (record.used > 1 && GetMajorCode(record.code).compare(QLatin1String("l64"), Qt::CaseInsensitive) != 0) {
-      (void)PrintLine(QStringLiteral("*** Error  TaxCode: ") + taxCode + QStringLiteral(" Account code used ") + record.code +
-                      QStringLiteral("  Times: ") + QString::number(record.used));
+    } else if (record.used > 1 &&
+               GetMajorCode(record.code).compare(QLatin1String("l64"), Qt::CaseInsensitive) != 0) {
+      (void)PrintLine(QStringLiteral("*** Error  TaxCode: ") + taxCode +
+                      QStringLiteral(" Account code used ") + record.code + QStringLiteral("  Times: ") +
+                      QString::number(record.used));
     }
   }
   PrintClose();
@@ -127,7 +130,9 @@ bool TTaxStatement::Print(const QString& outputName) {
 
 }  // namespace
 
-bool PrintTaxStatement(const QString& outputName) { return TTaxStatement().Print(outputName); }
+bool PrintTaxStatement(const QString& outputName) {
+  return TTaxStatement().Print(outputName);
+}
 
 QString FormatPrintAmount(TAmount cents) {
   if (cents > 0) return QString::number((cents + 50) / 100) + QLatin1Char(' ');

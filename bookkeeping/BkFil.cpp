@@ -46,7 +46,8 @@ bool TBooksCtl::BooksCtlInit() {
   }
   for (const QString& line : ControlLines) {
     const QString key = Token(line, 1);
-    if (IsAccountCodeFormat(key)) Accounts << GetMajorCode(key) + QLatin1Char(' ') + KeyText(line, key).trimmed();
+    if (IsAccountCodeFormat(key))
+      Accounts << GetMajorCode(key) + QLatin1Char(' ') + KeyText(line, key).trimmed();
   }
   Accounts.sort();
   if (LoadFromFileEx(ChequeControl, GetChequeControlFile()) && !ChequeControl.isEmpty()) {
@@ -61,7 +62,8 @@ void TBooksCtl::SetCurrentYear() {
     start = CurrentYear + QStringLiteral("0101");
     end = CurrentYear + QStringLiteral("1231");
   } else {
-    const QString startMonth = QStringLiteral("%1").arg(YearEndMonth.toInt() % 12 + 1, 2, 10, QLatin1Char('0'));
+    const QString startMonth =
+        QStringLiteral("%1").arg(YearEndMonth.toInt() % 12 + 1, 2, 10, QLatin1Char('0'));
     const bool afterYearEnd = CurrentMonth > YearEndMonth;
     const QString startYear = afterYearEnd ? CurrentYear : DecrementString(CurrentYear);
     const QString endYear = afterYearEnd ? IncrementString(CurrentYear) : CurrentYear;
@@ -121,7 +123,9 @@ bool TBooksCtl::IsValidDivision(const QString& code) const {
          !DivisionTitles[static_cast<size_t>(division[0].digitValue())].isEmpty();
 }
 
-QString TBooksCtl::GetAccountControlFileCode(int i) const { return ControlLines.value(i).left(4); }
+QString TBooksCtl::GetAccountControlFileCode(int i) const {
+  return ControlLines.value(i).left(4);
+}
 
 QString TBooksCtl::GetAccountControlFileTitle(int i) const {
   // Column 6 behind a four-character code; an account line may also carry
@@ -136,4 +140,6 @@ bool InitialBkRtns() {
   return true;
 }
 
-void ResetBooks() { BooksCtl.reset(); }
+void ResetBooks() {
+  BooksCtl.reset();
+}

@@ -52,26 +52,26 @@ class TBooksCtl {
   QString GetAccountControlFileCode(int i) const;
   QString GetAccountControlFileTitle(int i) const;
 
-  QStringList Accounts;          // sorted: major code, blank, title
+  QStringList Accounts;  // sorted: major code, blank, title
   QString Title;
-  QString YearEndMonth;          // "01".."12"
+  QString YearEndMonth;  // "01".."12"
   QStringList ControlLines;
   QStringList AutoCodes;
   std::array<QString, 10> DivisionTitles;
   int ErrorCount = 0;
-  QString ClientPath;            // trailing delimiter
-  QString SelectedYear;          // four digits
+  QString ClientPath;    // trailing delimiter
+  QString SelectedYear;  // four digits
   int ChequeNumber = 0;
-  QString SelectedMonth;         // "Jan".."Dec"
-  QString CurrentMonth;          // "01".."12"
-  QString CurrentYear;           // external, two digits
+  QString SelectedMonth;  // "Jan".."Dec"
+  QString CurrentMonth;   // "01".."12"
+  QString CurrentYear;    // external, two digits
   QString ReportFileName;
   bool RtfFileOutput = false;
   QStringList ChequeControl;
-  QStringList Entries;           // normalised entries of the current run
-  QStringList BookLines;         // the book file being checked
+  QStringList Entries;    // normalised entries of the current run
+  QStringList BookLines;  // the book file being checked
   QStringList AccountCodesUsed;
-  QString FiscalYearStart;       // internal dates
+  QString FiscalYearStart;  // internal dates
   QString FiscalYearEnd;
 };
 

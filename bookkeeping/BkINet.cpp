@@ -19,7 +19,9 @@ namespace {
 const QString kUnknown = QStringLiteral("???");
 
 // The account in a pair token: its type letter alone for account 01.
-QString PairForm(const QString& account) { return account.mid(1, 2) == QLatin1String("01") ? account.left(1) : account; }
+QString PairForm(const QString& account) {
+  return account.mid(1, 2) == QLatin1String("01") ? account.left(1) : account;
+}
 // The account in an auto-code rule: "a" for a010, "l" for l010.
 QString RuleForm(const QString& account) {
   if (account == QLatin1String("a010") || account == QLatin1String("l010")) return account.left(1);
@@ -64,16 +66,35 @@ QStringList Normalised(const QStringList& download) {
   return lines;
 }
 
-bool IsComment(const QString& line) { return IsCommentLine(line); }
+bool IsComment(const QString& line) {
+  return IsCommentLine(line);
+}
 
 enum TTag : int {
-  tgEndList, tgFitId, tgTransaction, tgType, tgPosted, tgAsOf, tgAmount, tgCheque, tgName, tgLedger, tgEndLedger,
-  tgEndTransaction, tgBalance, tgMemo, tgEndStatement, tgEndAccount, tgEndOfc, tgGeneral, tgNone
+  tgEndList,
+  tgFitId,
+  tgTransaction,
+  tgType,
+  tgPosted,
+  tgAsOf,
+  tgAmount,
+  tgCheque,
+  tgName,
+  tgLedger,
+  tgEndLedger,
+  tgEndTransaction,
+  tgBalance,
+  tgMemo,
+  tgEndStatement,
+  tgEndAccount,
+  tgEndOfc,
+  tgGeneral,
+  tgNone
 };
-constexpr const char* kTags[] = {"</BANKTRANLIST>", "<FITID>",     "<STMTTRN>",    "<TRNTYPE>",   "<DTPOSTED>",
-                                 "<DTASOF>",        "<TRNAMT>",    "<CHECKNUM>",   "<NAME>",      "<LEDGERBAL>",
-                                 "</LEDGERBAL>",    "</STMTTRN>",  "<BALAMT>",     "<MEMO>",      "</STMTRS>",
-                                 "</ACCTSTMT>",     "</OFC>",      "<GENTRN>"};
+constexpr const char* kTags[] = {"</BANKTRANLIST>", "<FITID>",    "<STMTTRN>",  "<TRNTYPE>", "<DTPOSTED>",
+                                 "<DTASOF>",        "<TRNAMT>",   "<CHECKNUM>", "<NAME>",    "<LEDGERBAL>",
+                                 "</LEDGERBAL>",    "</STMTTRN>", "<BALAMT>",   "<MEMO>",    "</STMTRS>",
+                                 "</ACCTSTMT>",     "</OFC>",     "<GENTRN>"};
 
 struct TOutstanding {
   TAmount amount = 0;
@@ -112,7 +133,8 @@ void DeleteInternetData(QStringList& lines, const QString& key) {
   const QString start = QStringLiteral("* InternetStart ") + key;
   const QString end = QStringLiteral("* InternetEnd ") + key;
   const auto find = [&lines](const QString& marker) {
-    const auto at = std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
+    const auto at =
+        std::find_if(lines.begin(), lines.end(), [&marker](const QString& l) { return l.contains(marker); });
     return at == lines.end() ? qsizetype{-1} : at - lines.begin();
   };
   for (;;) {
@@ -158,11 +180,12 @@ bool ProcessOnlineMoney05Format(const QStringList& download, QStringList& book, 
       case u'^': {
         const TAmount value = DownloadAmount(amount);
         if (value == kInvalidAmount) {
-          SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + payee + QLatin1Char('>'));
+          SignalContinue(QStringLiteral("Invalid Amount ") + amount + QStringLiteral(" <") + payee +
+                         QLatin1Char('>'));
         } else {
           if (value > 0) pair = pair.mid(4) + pair.left(4);
-          book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') + AmountToPrint(value < 0 ? -value : value) +
-                   QStringLiteral(" *** ") + payee)
+          book << (date + QLatin1Char(' ') + pair + QLatin1Char(' ') +
+                   AmountToPrint(value < 0 ? -value : value) + QStringLiteral(" *** ") + payee)
                       .trimmed();
         }
         amount.clear();
@@ -216,7 +239,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
   }
 
   download = Normalised(download);
-  QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair, ledger;
+  QString date = kUnknown, pair = kUnknown, amount = kUnknown, type = kUnknown, name = kUnknown, signPair,
+          ledger;
   bool skip = false, inTransaction = false;
   TAmount batch = 0;
   QStringList additions, cleared, entries;
@@ -231,11 +255,16 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
         break;
       }
     }
-    const QString value = tag == tgNone ? QString() : line.mid(static_cast<qsizetype>(strlen(kTags[tag]))).trimmed();
+    const QString value =
+        tag == tgNone ? QString() : line.mid(static_cast<qsizetype>(strlen(kTags[tag]))).trimmed();
     if (tag == tgEndLedger) break;
     switch (tag) {
-      case tgTransaction: inTransaction = true; break;
-      case tgType: type = value; break;
+      case tgTransaction:
+        inTransaction = true;
+        break;
+      case tgType:
+        type = value;
+        break;
       case tgPosted:
       case tgAsOf:
         date = value.mid(2, 6);
@@ -259,7 +288,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
         ProcessInternetDescriptions(pair, name, account);
         break;
       case tgMemo:
-        if (type == QLatin1String("CREDIT") || type == QLatin1String("CHECK") || type == QLatin1String("DEBIT")) {
+        if (type == QLatin1String("CREDIT") || type == QLatin1String("CHECK") ||
+            type == QLatin1String("DEBIT")) {
           type = value.section(u' ', 0, 0);
         }
         break;
@@ -289,7 +319,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
         }
         const TAmount value = DownloadAmount(amount);
         if (amount == kUnknown || value == kInvalidAmount || value == 0) {
-          if (amount != kUnknown && value == kInvalidAmount) SignalContinue(QStringLiteral("Invalid Amount ") + amount);
+          if (amount != kUnknown && value == kInvalidAmount)
+            SignalContinue(QStringLiteral("Invalid Amount ") + amount);
           reset();
           break;
         }
@@ -302,9 +333,10 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
           balance -= value;
         }
         bool isCleared = false;
-        const bool chequeNumber = reference.size() <= 4 && reference != kUnknown &&
-                                  std::all_of(reference.begin(), reference.end(), [](QChar c) { return c.isDigit(); }) &&
-                                  reference.count(u'0') != reference.size();
+        const bool chequeNumber =
+            reference.size() <= 4 && reference != kUnknown &&
+            std::all_of(reference.begin(), reference.end(), [](QChar c) { return c.isDigit(); }) &&
+            reference.count(u'0') != reference.size();
         if (chequeNumber) {
           auto match = std::find_if(outstanding.begin(), outstanding.end(), [&](const TOutstanding& o) {
             return !o.cleared && o.amount == value && o.number == reference;
@@ -319,8 +351,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
             isCleared = true;
           }
         }
-        const QString entry = date + QLatin1Char(' ') + pair + QLatin1Char(' ') + printed + QLatin1Char(' ') + reference +
-                              QLatin1Char(' ') + name;
+        const QString entry = date + QLatin1Char(' ') + pair + QLatin1Char(' ') + printed + QLatin1Char(' ') +
+                              reference + QLatin1Char(' ') + name;
         if (isCleared) {
           cleared << QStringLiteral("* ") + entry;
         } else {
@@ -334,8 +366,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
         if (inTransaction) {
           const QString unknown = line.left(line.indexOf(u'>') + 1);
           if (!unknownTags.count(unknown)) {
-            unknownTags[unknown] = unknown + QStringLiteral(" at line: ") + QString::number(index) + QStringLiteral(" <") +
-                                   line + QLatin1Char('>');
+            unknownTags[unknown] = unknown + QStringLiteral(" at line: ") + QString::number(index) +
+                                   QStringLiteral(" <") + line + QLatin1Char('>');
           }
         }
         break;
@@ -347,7 +379,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
 
   additions << QStringLiteral("= ") + AmountToPrint(balance)
             << QStringLiteral("* Closing Balance from Bank Statement (Enter Manually)")
-            << QStringLiteral("= ") + (ledger.isEmpty() ? QStringLiteral("0.00") : AmountToPrint(DownloadAmount(ledger)));
+            << QStringLiteral("= ") +
+                   (ledger.isEmpty() ? QStringLiteral("0.00") : AmountToPrint(DownloadAmount(ledger)));
   for (qsizetype i = entries.size() - 1; i > 0; --i) {
     if (entries[i].left(4) == entries[i - 1].left(4)) entries[i] = entries[i].mid(4);
   }
@@ -358,8 +391,8 @@ void ProcessOnlineBankStatement(QStringList& download, QStringList& book, QStrin
   entries << QStringLiteral("aa ") + AmountToPrint(batch) + QStringLiteral(" Ckp 1/1");
   if (!cleared.isEmpty()) {
     const QString stars(35, u'*');
-    book << stars << QStringLiteral("*") << QStringLiteral("* Outstanding Cheques That Cleared.") << QStringLiteral("*")
-         << cleared << stars;
+    book << stars << QStringLiteral("*") << QStringLiteral("* Outstanding Cheques That Cleared.")
+         << QStringLiteral("*") << cleared << stars;
   }
   book << entries;
   statement << additions;
@@ -383,9 +416,10 @@ void ProcessInternetEntries(const QString& account) {
   DeleteInternetData(statement, key);
   book << QStringLiteral("aa  0 * InternetStart ") + key;
   statement << QStringLiteral("* InternetStart ") + key;
-  const QString datePrefix = account.startsWith(u'l')
-                                 ? QString()
-                                 : FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
+  const QString datePrefix =
+      account.startsWith(u'l')
+          ? QString()
+          : FormatYear(year) + QStringLiteral("%1").arg(MonthToNumber(month) + 1, 2, 10, QLatin1Char('0'));
   ProcessOnlineBankStatement(download, book, statement, datePrefix, account);
   book << QStringLiteral("aa  0 * InternetEnd ") + key;
   statement << QStringLiteral("* InternetEnd ") + key;

@@ -61,8 +61,9 @@ TMerged MergeFiles(const QStringList& names, const QString& section, bool dateEn
     if (!LoadFromFileEx(lines, name) || lines.isEmpty()) continue;
     if (!merged.files.isEmpty()) {
       if (CheckForDuplicateFiles(merged.lines, lines) || firstLines.contains(lines.first())) {
-        (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorDuplicateBooks")),
-                        QLatin1Char('<') + merged.files.last() + QStringLiteral("> <") + name + QLatin1Char('>'));
+        (void)ErrMsgRtn(
+            MessageIdForName(QStringLiteral("ErrorDuplicateBooks")),
+            QLatin1Char('<') + merged.files.last() + QStringLiteral("> <") + name + QLatin1Char('>'));
         merged.failed = true;
         return merged;
       }
@@ -112,7 +113,8 @@ bool Commit(const std::vector<TUpdate>& updates, const QStringList& discard) {
 
 QString PurgeEntries(QStringList& lines, const QString& marker) {
   QString first;
-  const auto found = std::find_if(lines.begin(), lines.end(), [&marker](const QString& line) { return line.contains(marker); });
+  const auto found = std::find_if(lines.begin(), lines.end(),
+                                  [&marker](const QString& line) { return line.contains(marker); });
   if (found != lines.end()) {
     const qsizetype at = found - lines.begin();
     first = Token(lines[at], 1);
@@ -128,7 +130,8 @@ void AddDateToFirstEntry(QStringList& lines, const QString& date) {
     const QString trimmed = line.trimmed();
     const qsizetype end = trimmed.indexOf(u' ');
     const QString first = trimmed.left(end < 0 ? trimmed.size() : end);
-    const bool digits = !first.isEmpty() && std::all_of(first.begin(), first.end(), [](QChar c) { return c.isDigit(); });
+    const bool digits =
+        !first.isEmpty() && std::all_of(first.begin(), first.end(), [](QChar c) { return c.isDigit(); });
     if (digits) {
       line = date.left(std::max<qsizetype>(date.size() - first.size(), 0)) + trimmed;
     } else {
@@ -195,8 +198,8 @@ bool MergeBooks() {
   if (!travel.files.isEmpty()) {
     QString target = travel.files.last();
     if (!books.files.isEmpty()) {
-      target = QFileInfo(target).path() + QLatin1Char('/') + QFileInfo(target).completeBaseName() + QLatin1Char('.') +
-               QFileInfo(books.files.last()).suffix();
+      target = QFileInfo(target).path() + QLatin1Char('/') + QFileInfo(target).completeBaseName() +
+               QLatin1Char('.') + QFileInfo(books.files.last()).suffix();
     }
     updates.push_back({travel.lines, target});
     discard << travel.files;

@@ -11,7 +11,8 @@
 namespace {
 
 bool IsWholeNumber(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 void NewPage() {
@@ -45,7 +46,8 @@ QString ListedLine(int index, const QString& raw) {
     date.clear();
   }
   QString amount = take();
-  if (!std::all_of(amount.begin(), amount.end(), [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; })) {
+  if (!std::all_of(amount.begin(), amount.end(),
+                   [](QChar c) { return (c >= u'0' && c <= u'9') || c == u'.'; })) {
     amount = QStringLiteral("***") + amount.mid(3);
   }
   QString reference;

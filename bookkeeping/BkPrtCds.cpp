@@ -9,16 +9,20 @@
 namespace {
 
 // The codes of the month's entries, without the two clearing codes.
-QStringList CodesInUse() { return BooksCtl->AccountCodesUsed.mid(2); }
+QStringList CodesInUse() {
+  return BooksCtl->AccountCodesUsed.mid(2);
+}
 
 bool IsAccountCodeUsed(const QString& major) {
   const QStringList codes = CodesInUse();
-  return std::any_of(codes.begin(), codes.end(), [&major](const QString& c) { return GetMajorCode(c) == major; });
+  return std::any_of(codes.begin(), codes.end(),
+                     [&major](const QString& c) { return GetMajorCode(c) == major; });
 }
 
 bool IsDivisionUsed(QChar division) {
   const QStringList codes = CodesInUse();
-  return std::any_of(codes.begin(), codes.end(), [division](const QString& c) { return GetDivisionCode(c)[0] == division; });
+  return std::any_of(codes.begin(), codes.end(),
+                     [division](const QString& c) { return GetDivisionCode(c)[0] == division; });
 }
 
 void ListAccounts(QChar leftType, QChar rightType) {
@@ -42,7 +46,8 @@ void ListAccounts(QChar leftType, QChar rightType) {
   }
   while (left.size() < right.size()) left << QString();
   while (right.size() < left.size()) right << QString();
-  for (qsizetype i = 0; i < left.size(); ++i) (void)PrintLine(PadLine(QStringLiteral("  ") + left[i], 42) + right[i]);
+  for (qsizetype i = 0; i < left.size(); ++i)
+    (void)PrintLine(PadLine(QStringLiteral("  ") + left[i], 42) + right[i]);
 }
 
 }  // namespace
@@ -56,13 +61,16 @@ void PrintAccountCodes(const QString& outputName) {
   for (int d = 0; d < 10; ++d) {
     const QString& title = BooksCtl->DivisionTitles[static_cast<size_t>(d)];
     if (title.isEmpty() || !IsDivisionUsed(QChar(u'0' + d))) continue;
-    (void)PrintLine(PadLine(QString(25, u' ') + QLatin1Char('(') + QChar(u'0' + d) + QLatin1Char(')'), 31) + title.trimmed());
+    (void)PrintLine(PadLine(QString(25, u' ') + QLatin1Char('(') + QChar(u'0' + d) + QLatin1Char(')'), 31) +
+                    title.trimmed());
   }
   (void)PrintLine(QString());
-  (void)PrintLine(PadLine(QString(8, u' ') + QStringLiteral("Asset Accounts"), 48) + QStringLiteral("Liability Accounts"));
+  (void)PrintLine(PadLine(QString(8, u' ') + QStringLiteral("Asset Accounts"), 48) +
+                  QStringLiteral("Liability Accounts"));
   ListAccounts(u'a', u'l');
   (void)PrintLine(QString());
-  (void)PrintLine(PadLine(QString(8, u' ') + QStringLiteral("Expense Accounts"), 48) + QStringLiteral("Revenue Accounts"));
+  (void)PrintLine(PadLine(QString(8, u' ') + QStringLiteral("Expense Accounts"), 48) +
+                  QStringLiteral("Revenue Accounts"));
   ListAccounts(u'e', u'r');
   PrintClose();
 }

@@ -17,7 +17,8 @@ enum TTravelKind : int { tkInvalid = 0, tkBusiness, tkPersonal, tkGas, tkRate, t
 const QString kNotDefined = QStringLiteral("n/a");
 
 bool IsWholeNumber(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 int ReferenceCodeType(const QString& token) {
@@ -41,8 +42,8 @@ struct TTrip {
 
 struct TVehicle {
   QString name;
-  qint64 litres = 0;        // tenths, after the first purchase
-  qint64 kilometres = 0;    // trips
+  qint64 litres = 0;      // tenths, after the first purchase
+  qint64 kilometres = 0;  // trips
   qint64 firstReading = -1, lastReading = -1;
   qint64 costAfterFirst = 0, totalCost = 0;  // cents
 };
@@ -71,7 +72,8 @@ bool ReadGas(const QString& text, TGas& gas) {
   const TAmount price = StrToAmountAddCents(words.value(0));
   const TAmount cost = StrToAmountAddCents(words.value(1));
   const TAmount rate = StrToAmountAddCents(QLatin1Char('0') + words.value(2));
-  if (words.size() < 2 || price == kInvalidAmount || cost == kInvalidAmount || rate == kInvalidAmount) return false;
+  if (words.size() < 2 || price == kInvalidAmount || cost == kInvalidAmount || rate == kInvalidAmount)
+    return false;
   gas = {price / 10, cost, rate / 100};
   return true;
 }
@@ -104,7 +106,8 @@ QString Extract(const QString& line, TLogState& state, TTrip& trip) {
   state.kind = kind;
   if (kind == tkInvalid) return QStringLiteral("*** Error Invalid Reference Code - ") + kindToken;
   const QString readingToken = words.isEmpty() ? QString() : words.takeFirst();
-  if (!IsWholeNumber(readingToken) || readingToken.size() > 9) return QStringLiteral("*** Error Milage not numeric.");
+  if (!IsWholeNumber(readingToken) || readingToken.size() > 9)
+    return QStringLiteral("*** Error Milage not numeric.");
   const qint64 reading = readingToken.toLongLong();
   if (reading < state.reading) return QStringLiteral("*** Error Milage Sequence Error.");
   state.reading = reading;
@@ -115,13 +118,19 @@ QString Extract(const QString& line, TLogState& state, TTrip& trip) {
     // A purchase of no price or cost cannot give litres.
     if (gas.price <= 0 || gas.cost <= 0) return QStringLiteral("*** Error Zero Gas Price or Cost - ") + text;
     if (gas.price > 1500 && gas.rate == 0) {
-      return QStringLiteral("*** Error Missing Exchange on US Gas - ") + text + QLatin1Char(' ') + QString::number(gas.price);
+      return QStringLiteral("*** Error Missing Exchange on US Gas - ") + text + QLatin1Char(' ') +
+             QString::number(gas.price);
     }
   }
   QString quoted = text;
   quoted.replace(u'"', QChar(0x2019));
-  trip = {YearToInternal(date) + QString::number(reading).rightJustified(7) + QLatin1Char('~') + state.vehicle,
-          state.vehicle, date, reading, kind, quoted};
+  trip = {
+      YearToInternal(date) + QString::number(reading).rightJustified(7) + QLatin1Char('~') + state.vehicle,
+      state.vehicle,
+      date,
+      reading,
+      kind,
+      quoted};
   return QString();
 }
 
@@ -170,7 +179,8 @@ class TTravelReport {
 
 void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, std::vector<TVehicle> vehicles,
                           TPurchase start) {
-  std::stable_sort(trips.begin(), trips.end(), [](const TTrip& a, const TTrip& b) { return a.sortKey < b.sortKey; });
+  std::stable_sort(trips.begin(), trips.end(),
+                   [](const TTrip& a, const TTrip& b) { return a.sortKey < b.sortKey; });
   PrintOpen(outputName, BooksCtl->RtfFileOutput);
   PrintTitle(BooksCtl->Title);
   NewPage();
@@ -179,14 +189,16 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
   for (size_t i = 0; i < trips.size(); ++i) {
     const TTrip& trip = trips[i];
     if (IsNewPage(1)) NewPage();
-    TVehicle& vehicle = *std::find_if(vehicles.begin(), vehicles.end(), [&trip](const TVehicle& v) { return v.name == trip.vehicle; });
+    TVehicle& vehicle = *std::find_if(vehicles.begin(), vehicles.end(),
+                                      [&trip](const TVehicle& v) { return v.name == trip.vehicle; });
     if (trip.kind == tkBusiness || trip.kind == tkPersonal) {
       const qint64 distance = NextMilage(trip.vehicle, trips, i + 1) - trip.reading;
       vehicle.kilometres += distance;
       (trip.kind == tkPersonal ? personal : business) += distance;
-      const QString line = PadLine(PadLine(PadLine(FormatDate(trip.date), 8) + trip.vehicle, 17) + trip.text.left(40),
-                                   trip.kind == tkPersonal ? 59 : 69) +
-                           QString::number(distance).rightJustified(10);
+      const QString line =
+          PadLine(PadLine(PadLine(FormatDate(trip.date), 8) + trip.vehicle, 17) + trip.text.left(40),
+                  trip.kind == tkPersonal ? 59 : 69) +
+          QString::number(distance).rightJustified(10);
       (void)PrintLine(line);
     } else if (trip.kind == tkGas) {
       TGas gas;
@@ -225,13 +237,15 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
     if (IsNewPage(6)) NewPage();
     (void)PrintLine(QString());
     (void)PrintLine(QStringLiteral("Statistics for ") + vehicle.name);
-    if (vehicle.totalCost > 0) (void)PrintLine(Label("   Cost Of Gas:", QLatin1Char('$') + AmountToPrint(vehicle.totalCost)));
+    if (vehicle.totalCost > 0)
+      (void)PrintLine(Label("   Cost Of Gas:", QLatin1Char('$') + AmountToPrint(vehicle.totalCost)));
     (void)PrintLine(Label("   Total Kilometers:", QString::number(vehicle.kilometres)));
     (void)PrintLine(Label("   Total Litres:", FormatInt(vehicle.litres)));
     if (vehicle.lastReading < 0) continue;
     const qint64 distance = vehicle.lastReading - vehicle.firstReading;
-    (void)PrintLine(Label("   Cost Per Km:",
-                          distance > 0 ? FormatInt((vehicle.costAfterFirst * 10 + 5) / distance) : kNotDefined));
+    (void)PrintLine(Label("   Cost Per Km:", distance > 0
+                                                 ? FormatInt((vehicle.costAfterFirst * 10 + 5) / distance)
+                                                 : kNotDefined));
     (void)PrintLine(Label("   Miles Per Gallon:", MilesPerGallon(distance, vehicle.litres)));
     (void)PrintLine(Label("   Litres Per 100 Km:", LitresPer100(distance, vehicle.litres), 21));
   }
@@ -244,8 +258,9 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
   for (size_t i = 1; i < purchases.size(); ++i) {
     if (IsNewPage(1)) NewPage();
     const qint64 distance = purchases[i].reading - purchases[i - 1].reading;
-    (void)PrintLine(PadLine(purchases[i].date, 10) + MilesPerGallon(distance, purchases[i].litres).rightJustified(10) +
-                    QString::number(distance).rightJustified(10) + FormatInt(purchases[i].litres).rightJustified(10));
+    (void)PrintLine(
+        PadLine(purchases[i].date, 10) + MilesPerGallon(distance, purchases[i].litres).rightJustified(10) +
+        QString::number(distance).rightJustified(10) + FormatInt(purchases[i].litres).rightJustified(10));
   }
   PrintClose();
 }
@@ -254,7 +269,8 @@ void TTravelReport::Print(const QString& outputName, std::vector<TTrip> trips, s
 
 QString FormatInt(qint64 tenths) {
   const QString digits = QString::number(tenths < 0 ? -tenths : tenths);
-  return (tenths < 0 ? QStringLiteral("-") : QString()) + digits.left(digits.size() - 1) + QLatin1Char('.') + digits.right(1);
+  return (tenths < 0 ? QStringLiteral("-") : QString()) + digits.left(digits.size() - 1) + QLatin1Char('.') +
+         digits.right(1);
 }
 
 bool PrintTravelExpenseReport(const QString& outputName) {
@@ -273,7 +289,8 @@ bool PrintTravelExpenseReport(const QString& outputName) {
     if (IsCommentLine(lines[i])) continue;
     TTrip trip;
     const QString error = Extract(lines[i], state, trip);
-    if (std::none_of(vehicles.begin(), vehicles.end(), [&state](const TVehicle& v) { return v.name == state.vehicle; })) {
+    if (std::none_of(vehicles.begin(), vehicles.end(),
+                     [&state](const TVehicle& v) { return v.name == state.vehicle; })) {
       vehicles.push_back({state.vehicle});
     }
     if (first) {

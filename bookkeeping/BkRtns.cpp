@@ -16,30 +16,43 @@ constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "Ma
                                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr std::array<int, 12> kDays = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
-QString ClientFile(const QString& name) { return (BooksCtl ? BooksCtl->ClientPath : QString()) + name; }
+QString ClientFile(const QString& name) {
+  return (BooksCtl ? BooksCtl->ClientPath : QString()) + name;
+}
 
 QString MonthFile(const char* prefix, const QString& year, const QString& month) {
   return ClientFile(QLatin1String(prefix) + FormatYear(year) + QLatin1Char('.') + FormatMonth(month));
 }
 
-QString AccountPart(const QString& account) { return account.left(3).toUpper(); }
-
-bool AllDigits(const QString& text) {
-  return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+QString AccountPart(const QString& account) {
+  return account.left(3).toUpper();
 }
 
-QString TwoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+bool AllDigits(const QString& text) {
+  return !text.isEmpty() &&
+         std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
 
-QString Pad2(const QString& value) { return value.size() == 1 ? QLatin1Char('0') + value : value; }
+QString TwoDigits(int n) {
+  return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+QString Pad2(const QString& value) {
+  return value.size() == 1 ? QLatin1Char('0') + value : value;
+}
 
 // The fiscal quarter 0..3 of a calendar month.
-int FiscalQuarter(const QString& mm) { return (GetMonthOfYear(mm) - 1) / 3; }
+int FiscalQuarter(const QString& mm) {
+  return (GetMonthOfYear(mm) - 1) / 3;
+}
 
 }  // namespace
 
 // ---- File names ------------------------------------------------------------------------
 
-QString FormatYear(const QString& year) { return year.size() == 2 ? year : year.mid(2, 2); }
+QString FormatYear(const QString& year) {
+  return year.size() == 2 ? year : year.mid(2, 2);
+}
 
 QString FormatMonth(const QString& month) {
   bool ok = false;
@@ -47,7 +60,9 @@ QString FormatMonth(const QString& month) {
   return ok && n >= 1 && n <= 12 ? MonthName(n - 1) : month;
 }
 
-QString GetBookName(const QString& year, const QString& month) { return MonthFile("Books", year, month); }
+QString GetBookName(const QString& year, const QString& month) {
+  return MonthFile("Books", year, month);
+}
 QString GetStatementNameForBankAccount(const QString& year, const QString& month) {
   return MonthFile("Stmts", year, month);
 }
@@ -55,24 +70,46 @@ QString GetStatementName(const QString& account, const QString& year, const QStr
   if (account.left(3).compare(QLatin1String("a01"), Qt::CaseInsensitive) == 0) {
     return GetStatementNameForBankAccount(year, month);
   }
-  return ClientFile(QStringLiteral("Stm") + FormatYear(year) + AccountPart(account) + QLatin1Char('.') + FormatMonth(month));
+  return ClientFile(QStringLiteral("Stm") + FormatYear(year) + AccountPart(account) + QLatin1Char('.') +
+                    FormatMonth(month));
 }
 QString GetInternetName(const QString& account, const QString& year, const QString& month) {
-  return ClientFile(QStringLiteral("Int") + FormatYear(year) + AccountPart(account) + QLatin1Char('.') + FormatMonth(month));
+  return ClientFile(QStringLiteral("Int") + FormatYear(year) + AccountPart(account) + QLatin1Char('.') +
+                    FormatMonth(month));
 }
-QString GetBudgetName(const QString& year, const QString& month) { return MonthFile("Budgt", year, month); }
-QString GetTravelLogName(const QString& year, const QString& month) { return MonthFile("Trvlg", year, month); }
-QString GetAnsiBookName(const QString& year, const QString& month) { return MonthFile("Expt", year, month); }
+QString GetBudgetName(const QString& year, const QString& month) {
+  return MonthFile("Budgt", year, month);
+}
+QString GetTravelLogName(const QString& year, const QString& month) {
+  return MonthFile("Trvlg", year, month);
+}
+QString GetAnsiBookName(const QString& year, const QString& month) {
+  return MonthFile("Expt", year, month);
+}
 QString GetMissingChequeNumbersFile(const QString& fourDigitYear) {
   return ClientFile(QStringLiteral("Mis") + fourDigitYear.mid(2, 2) + QStringLiteral(".dat"));
 }
-QString GetAccountControlFileName() { return ClientFile(QStringLiteral("Books.Ttl")); }
-QString GetAutoAccountCodesControlFilename() { return ClientFile(QStringLiteral("AutoCode.Dat")); }
-QString GetChequeControlFile() { return ClientFile(QStringLiteral("Cheques.Ctl")); }
-QString GetVendorControlFile() { return ClientFile(QStringLiteral("Vendor.Ctl")); }
-QString GetExternalAccountCodes() { return ClientFile(QStringLiteral("Accounts.Ext")); }
-QString GetTaxStatementControlFile() { return ClientFile(QStringLiteral("TaxStmts.Ttl")); }
-QString GetReportFileName() { return WindowsTempDirectory() + GetTempFileName(); }
+QString GetAccountControlFileName() {
+  return ClientFile(QStringLiteral("Books.Ttl"));
+}
+QString GetAutoAccountCodesControlFilename() {
+  return ClientFile(QStringLiteral("AutoCode.Dat"));
+}
+QString GetChequeControlFile() {
+  return ClientFile(QStringLiteral("Cheques.Ctl"));
+}
+QString GetVendorControlFile() {
+  return ClientFile(QStringLiteral("Vendor.Ctl"));
+}
+QString GetExternalAccountCodes() {
+  return ClientFile(QStringLiteral("Accounts.Ext"));
+}
+QString GetTaxStatementControlFile() {
+  return ClientFile(QStringLiteral("TaxStmts.Ttl"));
+}
+QString GetReportFileName() {
+  return WindowsTempDirectory() + GetTempFileName();
+}
 
 QString GetBudgetNameCurrent(const QString& yy, const QString& mm) {
   const QString yearEnd = BooksCtl ? BooksCtl->YearEndMonth : QStringLiteral("12");
@@ -87,7 +124,9 @@ QString GetBudgetNameNext(const QString& year, const QString& month) {
 
 // ---- Months ------------------------------------------------------------------------------
 
-QString MonthName(int index) { return index >= 0 && index < 12 ? QLatin1String(kMonths[index]) : QString(); }
+QString MonthName(int index) {
+  return index >= 0 && index < 12 ? QLatin1String(kMonths[index]) : QString();
+}
 
 int MonthToNumber(const QString& name) {
   for (int i = 0; i < 12; ++i) {
@@ -96,7 +135,9 @@ int MonthToNumber(const QString& name) {
   return -1;
 }
 
-int DaysInMonth(int index) { return index >= 0 && index < 12 ? kDays[index] : 0; }
+int DaysInMonth(int index) {
+  return index >= 0 && index < 12 ? kDays[index] : 0;
+}
 
 // ---- Dates ------------------------------------------------------------------------------
 
@@ -105,19 +146,39 @@ QString GetFullYear(const QString& yy) {
   return (yy >= QLatin1String("79") ? QStringLiteral("19") : QStringLiteral("20")) + yy;
 }
 
-int YearToBias(int externalYear) { return externalYear > 78 ? externalYear - 79 : externalYear + 21; }
-int YearFromBias(int internalYear) { return internalYear > 20 ? internalYear - 21 : internalYear + 79; }
+int YearToBias(int externalYear) {
+  return externalYear > 78 ? externalYear - 79 : externalYear + 21;
+}
+int YearFromBias(int internalYear) {
+  return internalYear > 20 ? internalYear - 21 : internalYear + 79;
+}
 
-QString YearToInternal(const QString& date) { return SetYear(date, TwoDigits(YearToBias(GetYear(date).toInt()))); }
-QString YearToExternal(const QString& date) { return SetYear(date, TwoDigits(YearFromBias(GetYear(date).toInt()))); }
+QString YearToInternal(const QString& date) {
+  return SetYear(date, TwoDigits(YearToBias(GetYear(date).toInt())));
+}
+QString YearToExternal(const QString& date) {
+  return SetYear(date, TwoDigits(YearFromBias(GetYear(date).toInt())));
+}
 
-QString GetYear(const QString& date) { return date.left(2); }
-QString GetMonth(const QString& date) { return date.size() >= 4 ? date.mid(2, 2) : QStringLiteral("01"); }
-QString GetDay(const QString& date) { return date.size() >= 6 ? date.mid(4, 2) : QStringLiteral("01"); }
+QString GetYear(const QString& date) {
+  return date.left(2);
+}
+QString GetMonth(const QString& date) {
+  return date.size() >= 4 ? date.mid(2, 2) : QStringLiteral("01");
+}
+QString GetDay(const QString& date) {
+  return date.size() >= 6 ? date.mid(4, 2) : QStringLiteral("01");
+}
 
-QString SetYear(const QString& date, const QString& year) { return Pad2(year) + date.mid(2); }
-QString SetMonth(const QString& date, const QString& month) { return date.left(2) + Pad2(month) + date.mid(4); }
-QString SetDay(const QString& date, const QString& day) { return date.left(4) + Pad2(day); }
+QString SetYear(const QString& date, const QString& year) {
+  return Pad2(year) + date.mid(2);
+}
+QString SetMonth(const QString& date, const QString& month) {
+  return date.left(2) + Pad2(month) + date.mid(4);
+}
+QString SetDay(const QString& date, const QString& day) {
+  return date.left(4) + Pad2(day);
+}
 
 bool IsValidDate(const QString& date) {
   if (date.size() != 6 || !AllDigits(date)) return false;
@@ -143,7 +204,9 @@ QString DecrementString(const QString& text) {
 
 // ---- Amounts ----------------------------------------------------------------------------
 
-QString AmountToStr(TAmount cents) { return QString::number(cents); }
+QString AmountToStr(TAmount cents) {
+  return QString::number(cents);
+}
 
 QString AmountToPrint(TAmount cents) {
   QString digits = QString::number(cents);
@@ -209,14 +272,22 @@ QString AmountInField(TAmount cents, int width) {
 
 // ---- Account codes ----------------------------------------------------------------------
 
-QString GetAccountType(const QString& code) { return code.isEmpty() ? QStringLiteral(" ") : code.left(1); }
-QString GetMajorCode(const QString& code) { return code.left(3); }
-QString GetAccountSubType(const QString& code) { return code.mid(1, 3); }
+QString GetAccountType(const QString& code) {
+  return code.isEmpty() ? QStringLiteral(" ") : code.left(1);
+}
+QString GetMajorCode(const QString& code) {
+  return code.left(3);
+}
+QString GetAccountSubType(const QString& code) {
+  return code.mid(1, 3);
+}
 QString GetDivisionCode(const QString& code) {
   const QString division = code.mid(3, 1);
   return division.isEmpty() || division == QLatin1String(" ") ? QStringLiteral("0") : division;
 }
-QString SetDivisionCode(const QString& code, QChar division) { return code.left(3) + division; }
+QString SetDivisionCode(const QString& code, QChar division) {
+  return code.left(3) + division;
+}
 
 bool IsAccountCodeFormat(const QString& code) {
   const QString sub = GetAccountSubType(code);
@@ -246,7 +317,8 @@ int GetMonthOfYear(const QString& mm) {
 }
 
 bool IsCurrentYear(const QString& internalDate) {
-  return BooksCtl && BooksCtl->FiscalYearStart <= internalDate.left(6) && internalDate.left(6) <= BooksCtl->FiscalYearEnd;
+  return BooksCtl && BooksCtl->FiscalYearStart <= internalDate.left(6) &&
+         internalDate.left(6) <= BooksCtl->FiscalYearEnd;
 }
 
 bool IsCurrentMonth(const QString& internalDate) {
@@ -254,7 +326,8 @@ bool IsCurrentMonth(const QString& internalDate) {
 }
 
 bool IsCurrentQuarter(const QString& internalDate) {
-  return IsCurrentYear(internalDate) && FiscalQuarter(GetMonth(internalDate)) == FiscalQuarter(BooksCtl->CurrentMonth);
+  return IsCurrentYear(internalDate) &&
+         FiscalQuarter(GetMonth(internalDate)) == FiscalQuarter(BooksCtl->CurrentMonth);
 }
 
 // ---- Text ---------------------------------------------------------------------------------

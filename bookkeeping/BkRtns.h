@@ -24,22 +24,22 @@
 
 QString FormatYear(const QString& year);
 QString FormatMonth(const QString& month);
-QString GetBookName(const QString& year, const QString& month);              // "Books09.Jun"
+QString GetBookName(const QString& year, const QString& month);                     // "Books09.Jun"
 QString GetStatementNameForBankAccount(const QString& year, const QString& month);  // "Stmts09.Jun"
 // "Stmts.." for the main bank account (a01..), else "Stm" + yy + the
 // account's first three characters in upper case ("????" gives a mask).
 QString GetStatementName(const QString& account, const QString& year, const QString& month);
 QString GetInternetName(const QString& account, const QString& year, const QString& month);  // "Int09A02.Jun"
-QString GetBudgetName(const QString& year, const QString& month);      // "Budgt09.Jun"
-QString GetTravelLogName(const QString& year, const QString& month);   // "Trvlg09.Jun"
-QString GetAnsiBookName(const QString& year, const QString& month);    // "Expt09.Jun"
-QString GetMissingChequeNumbersFile(const QString& fourDigitYear);     // "Mis09.dat"
-QString GetAccountControlFileName();          // "Books.Ttl"
-QString GetAutoAccountCodesControlFilename(); // "AutoCode.Dat"
-QString GetChequeControlFile();               // "Cheques.Ctl"
-QString GetVendorControlFile();               // "Vendor.Ctl"
-QString GetExternalAccountCodes();            // "Accounts.Ext"
-QString GetTaxStatementControlFile();         // "TaxStmts.Ttl"
+QString GetBudgetName(const QString& year, const QString& month);                            // "Budgt09.Jun"
+QString GetTravelLogName(const QString& year, const QString& month);                         // "Trvlg09.Jun"
+QString GetAnsiBookName(const QString& year, const QString& month);                          // "Expt09.Jun"
+QString GetMissingChequeNumbersFile(const QString& fourDigitYear);                           // "Mis09.dat"
+QString GetAccountControlFileName();                                                         // "Books.Ttl"
+QString GetAutoAccountCodesControlFilename();                                                // "AutoCode.Dat"
+QString GetChequeControlFile();                                                              // "Cheques.Ctl"
+QString GetVendorControlFile();                                                              // "Vendor.Ctl"
+QString GetExternalAccountCodes();                                                           // "Accounts.Ext"
+QString GetTaxStatementControlFile();                                                        // "TaxStmts.Ttl"
 // A fresh temporary file name in the system's temporary folder.
 QString GetReportFileName();
 // The budget of the fiscal year holding month `mm` of year `yy`: it is

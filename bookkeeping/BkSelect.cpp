@@ -20,7 +20,8 @@ const QString kClientSuffix = QStringLiteral(".acc");
 
 QStringList ClientEntries(const QString& folder) {
   if (folder.isEmpty()) return {};
-  QStringList entries = QDir(Platform::ResolvePath(folder)).entryList({QStringLiteral("*.acc")}, QDir::AllEntries | QDir::NoDotAndDotDot);
+  QStringList entries = QDir(Platform::ResolvePath(folder))
+                            .entryList({QStringLiteral("*.acc")}, QDir::AllEntries | QDir::NoDotAndDotDot);
   entries.sort(Qt::CaseInsensitive);
   return entries;
 }
@@ -41,7 +42,8 @@ QStringList& AccountingStartFolders() {
 }
 
 QString FindAccountingPath(const QString& start) {
-  for (QString folder = MakePath(Platform::FromStoredPath(start)); !folder.isEmpty(); folder = ParentFolder(folder)) {
+  for (QString folder = MakePath(Platform::FromStoredPath(start)); !folder.isEmpty();
+       folder = ParentFolder(folder)) {
     if (!ClientEntries(folder).isEmpty()) return folder;
   }
   return QString();
@@ -78,7 +80,9 @@ bool IsAccountingSystem() {
   return !folders.isEmpty();
 }
 
-bool IsEntryExist(const QStringList& list, const QString& text) { return list.contains(text, Qt::CaseInsensitive); }
+bool IsEntryExist(const QStringList& list, const QString& text) {
+  return list.contains(text, Qt::CaseInsensitive);
+}
 
 QStringList BookYears(const QString& clientFolder) {
   QStringList names;
@@ -95,12 +99,14 @@ QStringList BookYears(const QString& clientFolder) {
 
 QStringList BookMonths(const QString& clientFolder, const QString& year) {
   QStringList names;
-  GetFileNames(MakePath(clientFolder) + QStringLiteral("Books") + FormatYear(year) + QStringLiteral(".*"), names);
+  GetFileNames(MakePath(clientFolder) + QStringLiteral("Books") + FormatYear(year) + QStringLiteral(".*"),
+               names);
   QStringList months;
   for (const QString& name : names) {
     const int month = MonthToNumber(QFileInfo(name).suffix());
     if (month >= 0 && !months.contains(MonthName(month))) months << MonthName(month);
   }
-  std::sort(months.begin(), months.end(), [](const QString& a, const QString& b) { return MonthToNumber(a) > MonthToNumber(b); });
+  std::sort(months.begin(), months.end(),
+            [](const QString& a, const QString& b) { return MonthToNumber(a) > MonthToNumber(b); });
   return months;
 }

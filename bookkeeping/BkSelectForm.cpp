@@ -110,7 +110,8 @@ void TBooksSelect::YearClick() {
 
 void TBooksSelect::CmdOKClick() {
   const int row = clients_->currentRow();
-  if (row < 0 || row >= clientFolders_.size() || year_->currentItem() == nullptr || month_->currentItem() == nullptr) {
+  if (row < 0 || row >= clientFolders_.size() || year_->currentItem() == nullptr ||
+      month_->currentItem() == nullptr) {
     return;
   }
   ResetBooks();

@@ -33,11 +33,21 @@ struct TShorthand {
   const char* credit;
 };
 constexpr std::array<TShorthand, 15> kShorthands = {{
-    {"aa999", "A010", "BCDE"},  {"a99a", "ABC0", "D010"},     {"aa", "A010", "B010"},
-    {"aa99", "A010", "BCD0"},   {"a99a99", "ABC0", "DEF0"},   {"a999a", "ABCD", "E010"},
-    {"a99a999", "ABC0", "DEFG"}, {"a999a99", "ABCD", "EFG0"}, {"a999a999", "ABCD", "EFGH"},
-    {"a9a", "A01B", "C010"},    {"a9a9", "A01B", "C01D"},     {"a9a99", "A01B", "CDE1"},
-    {"a9a999", "A01B", "CDEF"}, {"a99a9", "ABC0", "D01E"},    {"a999a9", "ABCD", "E01F"},
+    {"aa999", "A010", "BCDE"},
+    {"a99a", "ABC0", "D010"},
+    {"aa", "A010", "B010"},
+    {"aa99", "A010", "BCD0"},
+    {"a99a99", "ABC0", "DEF0"},
+    {"a999a", "ABCD", "E010"},
+    {"a99a999", "ABC0", "DEFG"},
+    {"a999a99", "ABCD", "EFG0"},
+    {"a999a999", "ABCD", "EFGH"},
+    {"a9a", "A01B", "C010"},
+    {"a9a9", "A01B", "C01D"},
+    {"a9a99", "A01B", "CDE1"},
+    {"a9a999", "A01B", "CDEF"},
+    {"a99a9", "ABC0", "D01E"},
+    {"a999a9", "ABCD", "E01F"},
 }};
 
 QString BuildCode(const char* recipe, const QString& input) {
@@ -62,17 +72,23 @@ QString Shape(const QString& token) {
   return shape;
 }
 
-bool IsSplitCode(const QString& code) { return code.startsWith(u'c') || code.startsWith(u'd'); }
+bool IsSplitCode(const QString& code) {
+  return code.startsWith(u'c') || code.startsWith(u'd');
+}
 
-QString Position5(int i) { return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')); }
+QString Position5(int i) {
+  return QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0'));
+}
 
 bool IsDateToken(const QString& token) {
-  return !token.isEmpty() && std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
+  return !token.isEmpty() &&
+         std::all_of(token.begin(), token.end(), [](QChar c) { return c.isDigit() || c == u'-'; });
 }
 
 // Six digits, month 1 to 12, day 1 to 31 (not checked against the month).
 bool IsBookDate(const QString& date) {
-  if (date.size() != 6 || !std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
+  if (date.size() != 6 ||
+      !std::all_of(date.begin(), date.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
     return false;
   }
   const int month = date.mid(2, 2).toInt();
@@ -80,10 +96,14 @@ bool IsBookDate(const QString& date) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-QString FormatChequeNumber(int number) { return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0')); }
+QString FormatChequeNumber(int number) {
+  return QStringLiteral("%1").arg(number, 3, 10, QLatin1Char('0'));
+}
 
 // The entry's n-th field (quoted description as one field).
-QString Field(int i, int n) { return BooksCtl ? Token(BooksCtl->Entries.value(i), n) : QString(); }
+QString Field(int i, int n) {
+  return BooksCtl ? Token(BooksCtl->Entries.value(i), n) : QString();
+}
 
 // The state of one run over a book file.
 class TBookCheck {
@@ -119,8 +139,8 @@ class TBookCheck {
   }
   void LogSplit(int after) {
     Log(beSplitNotBalanced, QString(), after,
-        {QStringLiteral(" Credits: ") + AmountToPrint(credits_) + QStringLiteral(" Debits: ") + AmountToPrint(debits_) +
-         QStringLiteral(" Difference: ") + PrintedDifference(credits_, debits_)});
+        {QStringLiteral(" Credits: ") + AmountToPrint(credits_) + QStringLiteral(" Debits: ") +
+         AmountToPrint(debits_) + QStringLiteral(" Difference: ") + PrintedDifference(credits_, debits_)});
   }
 
   bool checkMode_;
@@ -205,9 +225,8 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
 
   // Split entries: parts through c010 and d010 must balance before any
   // other entry.
-  const bool splitPart = debit != credit
-                             ? debit == QLatin1String("c010") || credit == QLatin1String("d010")
-                             : batchLine;
+  const bool splitPart =
+      debit != credit ? debit == QLatin1String("c010") || credit == QLatin1String("d010") : batchLine;
   if (splitPart) {
     TAmount& total = debit == QLatin1String("c010") ? credits_ : debits_;
     const bool counts = debit == QLatin1String("c010") || credit == QLatin1String("d010");
@@ -241,13 +260,15 @@ QString TBookCheck::Entry(const QString& rawLine, int position, QStringList& gst
   if (gst > 0) {
     gstUsed_ = true;
     const auto gstText = [&](const QString& from, const QString& to) {
-      QString text = head + QLatin1Char(' ') + from + QLatin1Char(' ') + to + QLatin1Char(' ') + AmountToStr(gst);
+      QString text =
+          head + QLatin1Char(' ') + from + QLatin1Char(' ') + to + QLatin1Char(' ') + AmountToStr(gst);
       if (!reference.isEmpty()) text += QLatin1Char(' ') + reference;
       if (!description.isEmpty()) text += QStringLiteral(" \"GST ") + description + u'"';
       return text;
     };
     if (IsGSTAccountCode(debit)) gstTexts << gstText(QStringLiteral("l91") + GetDivisionCode(debit), debit);
-    if (IsGSTAccountCode(credit)) gstTexts << gstText(credit, QStringLiteral("l91") + GetDivisionCode(credit));
+    if (IsGSTAccountCode(credit))
+      gstTexts << gstText(credit, QStringLiteral("l91") + GetDivisionCode(credit));
   }
   if (debit == credit) {
     gstTexts.clear();
@@ -268,24 +289,38 @@ QString FillChequeNumber(const QString& text, int referenceSize, const QString& 
   return text.left(at) + number + text.mid(at + std::max(referenceSize, 2));
 }
 
-QString ReferenceOf(const QString& entry) { return Token(entry, 5); }
+QString ReferenceOf(const QString& entry) {
+  return Token(entry, 5);
+}
 
 }  // namespace
 
 QString BookErrorText(TBookError kind) {
   switch (kind) {
-    case beInvalidDate: return QStringLiteral("Invalid Date Format");
-    case beUnknownAccountFormat: return QStringLiteral("Unknown Account Format ");
-    case beInvalidAccountCode: return QStringLiteral("Invalid Account Code");
-    case beInvalidDivision: return QStringLiteral("Invalid Division Number");
-    case beInvalidAmount: return QStringLiteral("Invalid Amount");
-    case beMissingGst: return QStringLiteral("Missing GST Expense Entry");
-    case beBatchNotBalanced: return QStringLiteral("Previous Batch not Balanced");
-    case beSplitNotBalanced: return QStringLiteral("Previous Credits/Debits not Balanced");
-    case beOutsideCurrentYear: return QStringLiteral("Date Outside of Current Year");
-    case beVendorNotFound: return QStringLiteral("Vendor not found");
-    case beInvalidGstAmount: return QStringLiteral("Invalid GST amount");
-    case beNone: break;
+    case beInvalidDate:
+      return QStringLiteral("Invalid Date Format");
+    case beUnknownAccountFormat:
+      return QStringLiteral("Unknown Account Format ");
+    case beInvalidAccountCode:
+      return QStringLiteral("Invalid Account Code");
+    case beInvalidDivision:
+      return QStringLiteral("Invalid Division Number");
+    case beInvalidAmount:
+      return QStringLiteral("Invalid Amount");
+    case beMissingGst:
+      return QStringLiteral("Missing GST Expense Entry");
+    case beBatchNotBalanced:
+      return QStringLiteral("Previous Batch not Balanced");
+    case beSplitNotBalanced:
+      return QStringLiteral("Previous Credits/Debits not Balanced");
+    case beOutsideCurrentYear:
+      return QStringLiteral("Date Outside of Current Year");
+    case beVendorNotFound:
+      return QStringLiteral("Vendor not found");
+    case beInvalidGstAmount:
+      return QStringLiteral("Invalid GST amount");
+    case beNone:
+      break;
   }
   return QString();
 }
@@ -309,13 +344,15 @@ TBookError FormatAccountCodes(const QString& token, QString& debit, QString& cre
   credit = BuildCode(found->credit, input);
   if (IsSplitCode(debit) && IsSplitCode(credit)) return beNone;
   if (debit.startsWith(u'd')) std::swap(debit, credit);
-  if (!BooksCtl->IsValidAccountCode(debit) || !BooksCtl->IsValidAccountCode(credit)) return beInvalidAccountCode;
+  if (!BooksCtl->IsValidAccountCode(debit) || !BooksCtl->IsValidAccountCode(credit))
+    return beInvalidAccountCode;
   if (!BooksCtl->IsValidDivision(debit) || !BooksCtl->IsValidDivision(credit)) return beInvalidDivision;
   return beNone;
 }
 
 bool IsGSTAccountCode(const QString& code) {
-  return code.startsWith(u'e') || code.startsWith(u'r') || (code.startsWith(u'a') && code > QLatin1String("a140"));
+  return code.startsWith(u'e') || code.startsWith(u'r') ||
+         (code.startsWith(u'a') && code > QLatin1String("a140"));
 }
 
 void GetUniqueAccountCodes() {
@@ -375,7 +412,8 @@ bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool
       }
       if (reference.contains(QLatin1String("##"))) {
         if (Token(entry, 3) == QLatin1String("a010")) {
-          BooksCtl->ChequeNumber = BooksCtl->ChequeNumber >= kMaxChequeNumber ? 1 : BooksCtl->ChequeNumber + 1;
+          BooksCtl->ChequeNumber =
+              BooksCtl->ChequeNumber >= kMaxChequeNumber ? 1 : BooksCtl->ChequeNumber + 1;
           // Line 1 is the counter: without a cheque file the first number
           // assigned must not take its place.
           if (BooksCtl->ChequeControl.isEmpty()) BooksCtl->ChequeControl << QString();
@@ -384,7 +422,8 @@ bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool
         const QString number = FormatChequeNumber(BooksCtl->ChequeNumber);
         lines[i] = FillChequeNumber(lines[i], static_cast<int>(reference.size()), number);
         for (QString& text : lineGst) {
-          if (text.contains(QLatin1String("##"))) text = FillChequeNumber(text, static_cast<int>(reference.size()), number);
+          if (text.contains(QLatin1String("##")))
+            text = FillChequeNumber(text, static_cast<int>(reference.size()), number);
         }
         chequesFilled = true;
       }
@@ -421,11 +460,21 @@ bool ExtractBooks(QStringList& fileNames, bool checkMode, bool extractMode, bool
   return reconciled;
 }
 
-QString GetFormattedDate(int i) { return BooksCtl ? BooksCtl->Entries.value(i).left(6) : QString(); }
-QString GetFormattedDebitAccountCode(int i) { return Field(i, 2); }
-QString GetFormattedCreditAccountCode(int i) { return Field(i, 3); }
-QString GetFormattedAmount(int i) { return Field(i, 4); }
-QString GetFormattedReferenceCode(int i) { return Field(i, 5); }
+QString GetFormattedDate(int i) {
+  return BooksCtl ? BooksCtl->Entries.value(i).left(6) : QString();
+}
+QString GetFormattedDebitAccountCode(int i) {
+  return Field(i, 2);
+}
+QString GetFormattedCreditAccountCode(int i) {
+  return Field(i, 3);
+}
+QString GetFormattedAmount(int i) {
+  return Field(i, 4);
+}
+QString GetFormattedReferenceCode(int i) {
+  return Field(i, 5);
+}
 
 QString GetFormattedDescription(int i) {
   QString description = Field(i, 6);

@@ -80,7 +80,8 @@ bool ConvertToUniocde() {
     tools.SysLog(QStringLiteral("Module not in text format ") + module->abbreviation, 3);
     return false;
   }
-  const QString control = module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000");
+  const QString control =
+      module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000");
   TNoteControl record;
   InitNotesCtl(record);
   if (!LoadNotesCtl(control, record)) {
@@ -115,7 +116,9 @@ bool ConvertToUniocde() {
       ok = false;
     }
   }
-  tools.SysLog(tools.Caption() + QStringLiteral(" - Ended. Ascii Double Quotes changed: ") + QString::number(count), 0);
+  tools.SysLog(
+      tools.Caption() + QStringLiteral(" - Ended. Ascii Double Quotes changed: ") + QString::number(count),
+      0);
   return ok;
 }
 

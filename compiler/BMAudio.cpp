@@ -21,7 +21,8 @@ QString WithoutDelimiter(const QString& path) {
 
 // The problem of one timing line, empty when the line is sound; a sound
 // line stores its value and moves `previous` and `highest` on.
-QString TakeTimingLine(const QStringList& tokens, std::vector<int16_t>& values, int64_t& previous, int32_t& highest) {
+QString TakeTimingLine(const QStringList& tokens, std::vector<int16_t>& values, int64_t& previous,
+                       int32_t& highest) {
   const QString reference = tokens.value(0) + QLatin1Char(' ') + tokens.value(1);
   const int32_t verse = ReferencePassageToVerseNumber(VSN, DefaultVersion, reference);
   if (verse < 1 || verse > Fmt::kLastVerse) return QStringLiteral("Invalid Verse Reference: ") + reference;

@@ -41,13 +41,17 @@ uint8_t BuildCodePage() {
   return BuildTarget().header.StdByte(VersionFormat::kCodePage);
 }
 
-uint8_t BuildOptions() { return SystemTools ? SystemTools->ModuleOptions : 0; }
+uint8_t BuildOptions() {
+  return SystemTools ? SystemTools->ModuleOptions : 0;
+}
 
 bool IsLetterOrDigit(QChar ch) {
   return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0;
 }
 
-bool IsDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+bool IsDigit(QChar ch) {
+  return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
 
 }  // namespace
 
@@ -129,7 +133,9 @@ QString InsertThaiSoftSpaces(const QString& line) {
   return text;
 }
 
-bool IsCasedCapital(QChar ch) { return IsCharacterType(ch) == chUpper && ch.toLower() != ch; }
+bool IsCasedCapital(QChar ch) {
+  return IsCharacterType(ch) == chUpper && ch.toLower() != ch;
+}
 
 QString ProcessMixedCaseTokens(const QString& line) {
   // Without the option, a module that is not case sensitive is cut the same
@@ -144,8 +150,7 @@ QString ProcessMixedCaseTokens(const QString& line) {
   QString text = line;
   for (qsizetype i = text.size() - 1; i >= 1; --i) {
     const uint8_t before = IsCharacterType(text[i - 1]);
-    if (IsCasedCapital(text[i]) && (before == chLower || before == chNumber))
-      text.insert(i, JoinMark());
+    if (IsCasedCapital(text[i]) && (before == chLower || before == chNumber)) text.insert(i, JoinMark());
   }
   return text;
 }
@@ -201,8 +206,7 @@ QString FormatLine(const QString& line) {
   const uint8_t codePage = BuildCodePage();
   if (codePage != kCodePageGreek && codePage != kCodePageHebrew) {
     for (qsizetype i = text.size() - 2; i >= 1; --i) {
-      if (!IsDigit(text[i]) || IsCharacterType(text[i + 1]) != chUpper ||
-          text[i - 1] == QLatin1Char('#'))
+      if (!IsDigit(text[i]) || IsCharacterType(text[i + 1]) != chUpper || text[i - 1] == QLatin1Char('#'))
         continue;
       text.insert(i + 1, JoinMark());
       if (text[i - 1] == QLatin1Char(' ')) text.insert(i, QLatin1Char('#'));
@@ -261,8 +265,7 @@ bool Stripper(QString& piece, QString& leading, QString& trailing, QChar open, Q
   trailing.clear();
   bool result = true;
 
-  const bool escapedAmpersand =
-      piece.contains(QStringLiteral("\\&")) && piece != QStringLiteral("\\&");
+  const bool escapedAmpersand = piece.contains(QStringLiteral("\\&")) && piece != QStringLiteral("\\&");
   if (escapedAmpersand) piece.replace(QLatin1Char('&'), QChar(kAmpersandPlaceholder));
 
   if (!piece.isEmpty()) {
@@ -328,10 +331,10 @@ namespace {
 // are replaced or, when the new build has none, removed. The companions
 // copied from the sources ("Copyrite.Dat", the module's ".Doc" and the file
 // named like the module) are only ever replaced: they may be the only copy.
-const char* const kCompiledFiles[] = {
-    "Fonts.Win", "Fonts.Map", "Id.Dat", "Control.Dat", "Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat",
-    "Verse.Dat", "Version.Dat", "Version.Ext", "VerseNdx.Dat", "Xref.Dat", "XrefNdx.Dat", "XrefNdxs.Dat",
-    "Version.$$$"};
+const char* const kCompiledFiles[] = {"Fonts.Win", "Fonts.Map",   "Id.Dat",       "Control.Dat",
+                                      "Text.Dat",  "TextNdx.Dat", "TextOpt.Dat",  "Tokens.Dat",
+                                      "Verse.Dat", "Version.Dat", "Version.Ext",  "VerseNdx.Dat",
+                                      "Xref.Dat",  "XrefNdx.Dat", "XrefNdxs.Dat", "Version.$$$"};
 const char* const kStagingName = "Build.$$$";
 
 constexpr int32_t kMaxToleratedErrors = 10;
@@ -348,7 +351,8 @@ QString ModuleName() {
 bool IsDefaultBibleName(const QString& name) {
   if (!BibleCtl) return false;
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  return BibleCtl->FindModuleType(VSN, DefaultVersion) && CompareModuleAbr(BibleCtl->GetModuleAbr(), name) == 0;
+  return BibleCtl->FindModuleType(VSN, DefaultVersion) &&
+         CompareModuleAbr(BibleCtl->GetModuleAbr(), name) == 0;
 }
 
 bool IsKeptWithoutComment(const QString& fileName, const QString& name) {
@@ -374,8 +378,10 @@ bool SameFolder(const QString& a, const QString& b) {
 
 // The files of an older notes build that a new one replaces or removes.
 bool IsNotesBuildFile(const QString& fileName) {
-  static const QRegularExpression indexNote(QStringLiteral("^x\\d{5}$"), QRegularExpression::CaseInsensitiveOption);
-  return fileName.compare(QLatin1String("Index.Dat"), Qt::CaseInsensitive) == 0 || indexNote.match(fileName).hasMatch();
+  static const QRegularExpression indexNote(QStringLiteral("^x\\d{5}$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+  return fileName.compare(QLatin1String("Index.Dat"), Qt::CaseInsensitive) == 0 ||
+         indexNote.match(fileName).hasMatch();
 }
 
 // Moves every file the build made from the staging folder into the module
@@ -397,7 +403,8 @@ bool CommitStagedModule(const QString& staging, const QString& destination, bool
   for (const QString& entry : entries) {
     const QString from = staging + entry;
     const QString to = destination + entry;
-    const bool moved = QFileInfo(stagingDir.filePath(entry)).isDir() ? DirectoryRename(from, to) : FileRename(from, to);
+    const bool moved =
+        QFileInfo(stagingDir.filePath(entry)).isDir() ? DirectoryRename(from, to) : FileRename(from, to);
     if (!moved) {
       ToolsLog(QStringLiteral("Unable to move ") + from + QStringLiteral(" to ") + to, 3);
       return false;
@@ -409,12 +416,14 @@ bool CommitStagedModule(const QString& staging, const QString& destination, bool
     for (const char* file : kCompiledFiles) older << QString::fromLatin1(file);
   }
   if (notes) {
-    for (const QString& file : QDir(Platform::ResolvePath(destination)).entryList(QDir::Files | QDir::Hidden)) {
+    for (const QString& file :
+         QDir(Platform::ResolvePath(destination)).entryList(QDir::Files | QDir::Hidden)) {
       if (IsNotesBuildFile(file)) older << file;
     }
   }
   for (const QString& name : older) {
-    if (!made.contains(name.toLower()) && File_Exists(destination + name)) (void)FileDelete(destination + name);
+    if (!made.contains(name.toLower()) && File_Exists(destination + name))
+      (void)FileDelete(destination + name);
   }
   return true;
 }
@@ -434,10 +443,10 @@ class TBuildCleanUp {
   TBuildCleanUp(const TBuildCleanUp&) = delete;
   TBuildCleanUp& operator=(const TBuildCleanUp&) = delete;
 
-  QString staging;           // the staging folder while it exists
-  QString booksInpWritten;   // a Books.Inp the build wrote itself
-  QString booksInpSaved;     // where a Books.Inp found there waits meanwhile
-  QStringList generated;     // further files the build wrote outside the module folder
+  QString staging;          // the staging folder while it exists
+  QString booksInpWritten;  // a Books.Inp the build wrote itself
+  QString booksInpSaved;    // where a Books.Inp found there waits meanwhile
+  QStringList generated;    // further files the build wrote outside the module folder
 
  private:
   void Run() {
@@ -472,8 +481,8 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
 
   const int32_t code = header.ModuleCode();
   const bool noteSource = header.StdByte(VF::kNonBibleFlag) != 0;
-  const bool bibleText = code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||
-                         code == mcKoranText;
+  const bool bibleText =
+      code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText;
   if (ModuleCodeToNoteType(code) != VSN || bibleText) {
     if (!tools.CheckOnly) {
       for (const QString& mask : {QStringLiteral("i?????.*"), QStringLiteral("m?????.*")})
@@ -532,8 +541,8 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
   if (errors > kMaxToleratedErrors || target.invalidStrongs) {
     const QString serious = QStringLiteral("Module has ") + QString::number(errors) +
                             QStringLiteral(" serious formatting errors which should be corrected first.");
-    if (errors > kMaxToleratedErrors &&
-        !MessageBox(serious + QStringLiteral(" Do you wish to continue?"), mtConfirmation, 0, QStringLiteral("Compile"))) {
+    if (errors > kMaxToleratedErrors && !MessageBox(serious + QStringLiteral(" Do you wish to continue?"),
+                                                    mtConfirmation, 0, QStringLiteral("Compile"))) {
       ToolsLog(serious + QStringLiteral(" Not compiled."), 3);
       return false;
     }
@@ -574,7 +583,8 @@ bool BuildSteps(const QString& name, TBuildCleanUp& cleanUp) {
   if (compiled == mcBible || compiled == mcNonStdBible || compiled == mcApocrypha || compiled == mcKoran)
     header.SetStdByte(VF::kNonBibleFlag, 0);
   if (!header.VersionSave(tools.DestinationFolder)) {
-    ToolsLog(QStringLiteral("Unable to Save File ") + tools.DestinationFolder + QStringLiteral("Version.Dat"), 3);
+    ToolsLog(QStringLiteral("Unable to Save File ") + tools.DestinationFolder + QStringLiteral("Version.Dat"),
+             3);
     return false;
   }
   return true;
@@ -605,7 +615,9 @@ bool BuildModule() {
   const QString destination = tools.DestinationFolder;
 
   if (IsDefaultBibleName(name)) {
-    ToolsLog(QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") + name, 3);
+    ToolsLog(
+        QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") + name,
+        3);
     return false;
   }
   // The companion of a non-standard Bible set is made from the module files
@@ -646,7 +658,8 @@ bool BuildModule() {
   tools.DestinationFolder = destination;
   if (!CommitStagedModule(cleanUp.staging, destination, true, notesStaged)) return false;
   const uint8_t noteType = ModuleCodeToNoteType(target.header.ModuleCode());
-  if (noteType == GRK || noteType == HEB || noteType == VSN) (void)FileDelete(destination + QStringLiteral("Index.Dat"));
+  if (noteType == GRK || noteType == HEB || noteType == VSN)
+    (void)FileDelete(destination + QStringLiteral("Index.Dat"));
   if (BibleCtl && !BibleCtl->AddModuleFromVersionData(target.header, destination))
     ToolsLog(QStringLiteral("Unable to add the module to the catalogue: ") + name, 2);
   return true;

@@ -28,7 +28,8 @@ QString EntryKey(const QString& line) {
 // A line that ends a paragraph's text: blank, or a format line.
 bool IsTrailingLine(const QString& line) {
   const QString text = line.startsWith(QLatin1Char(' ')) ? line.mid(1) : line;
-  return text.trimmed().isEmpty() || text.startsWith(QLatin1String("\\+")) || text.startsWith(QLatin1String("\\\\"));
+  return text.trimmed().isEmpty() || text.startsWith(QLatin1String("\\+")) ||
+         text.startsWith(QLatin1String("\\\\"));
 }
 
 void AddSorted(QStringList& list, const QString& word) {
@@ -116,7 +117,8 @@ bool InsertIndexEntriesFromListIntoNoteset() {
       tools.SysLog(QStringLiteral("Unable to read ") + file, 3);
       continue;
     }
-    if (ProcessNoteSet(lines, keys) && !SaveToFile(lines, file)) tools.SysLog(QStringLiteral("Unable to write ") + file, 3);
+    if (ProcessNoteSet(lines, keys) && !SaveToFile(lines, file))
+      tools.SysLog(QStringLiteral("Unable to write ") + file, 3);
   }
   return true;
 }

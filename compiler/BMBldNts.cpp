@@ -22,10 +22,10 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
 #include "modules/DLLNotes.h"
+#include "modules/DLLVrsn.h"
 #include "modules/DictCtl.h"
 #include "modules/GrkHeb.h"
 #include "modules/NoteText.h"
-#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 
 namespace VF = VersionFormat;
@@ -37,9 +37,15 @@ namespace {
 
 const QChar kBlank(u' ');
 
-bool IsLetterOrDigit(QChar ch) { return IsCharacterType(ch) != chOther; }
-bool IsOther(QChar ch) { return IsCharacterType(ch) == chOther; }
-bool IsDigitChar(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
+bool IsLetterOrDigit(QChar ch) {
+  return IsCharacterType(ch) != chOther;
+}
+bool IsOther(QChar ch) {
+  return IsCharacterType(ch) == chOther;
+}
+bool IsDigitChar(QChar ch) {
+  return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
 
 // The character at a 0-based index, or U+0000 outside the text (which is no
 // blank, no letter and no mark).
@@ -62,15 +68,20 @@ QString StripTrailingBlanks(const QString& text) {
   return text.left(end);
 }
 
-int32_t HeaderModuleCode() { return BuildTarget().header.ModuleCode(); }
-uint8_t HeaderByte(int offset) { return BuildTarget().header.StdByte(offset); }
-
-bool IsBibleTextCode(int32_t code) {
-  return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||
-         code == mcKoranText;
+int32_t HeaderModuleCode() {
+  return BuildTarget().header.ModuleCode();
+}
+uint8_t HeaderByte(int offset) {
+  return BuildTarget().header.StdByte(offset);
 }
 
-uint8_t Options() { return SystemTools ? SystemTools->ModuleOptions : 0; }
+bool IsBibleTextCode(int32_t code) {
+  return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText;
+}
+
+uint8_t Options() {
+  return SystemTools ? SystemTools->ModuleOptions : 0;
+}
 
 void Log(const QString& text, int level) {
   if (SystemTools) SystemTools->SysLog(text, level);
@@ -173,7 +184,8 @@ QStringList LettersFrequencyCountListLines(const TLetters& letters) {
 }
 
 bool LettersFrequencyCountListDisplay(const QString& folder, const TLetters& letters) {
-  (void)SaveToFile(LettersFrequencyCountListLines(letters), PathCombine(folder, QStringLiteral("Letters.Lst")));
+  (void)SaveToFile(LettersFrequencyCountListLines(letters),
+                   PathCombine(folder, QStringLiteral("Letters.Lst")));
   // A text without letters (an empty note set) is in no case at all.
   bool capitals = false;
   for (int c = 32; c < 65536; ++c) {
@@ -191,7 +203,8 @@ void FixGrkHeb(QString& line, bool greek) {
   const QString marker = greek ? QStringLiteral("\\~") : QStringLiteral("\\^");
   if (!line.contains(marker)) return;
   auto isAsciiLetter = [](QChar ch) {
-    return (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) || (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'));
+    return (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ||
+           (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'));
   };
   QString out;
   out.reserve(line.size() * 2);
@@ -399,7 +412,8 @@ void FixBlanks(QString& line) {
     }
     count = 0;
   }
-  if (t.contains(QStringLiteral("  "))) SignalContinue(QStringLiteral("Formatting Error <") + t + QLatin1Char('>'));
+  if (t.contains(QStringLiteral("  ")))
+    SignalContinue(QStringLiteral("Formatting Error <") + t + QLatin1Char('>'));
 }
 
 // ---- Note text checks -------------------------------------------------------------
@@ -514,7 +528,10 @@ bool CheckLine(const QString& paragraph) {
       const int code = CodeIndex(c);
       if (code < 0) continue;
       ++counts[code];
-      bool* run = c == QLatin1Char('~') ? &greek : c == QLatin1Char('^') ? &hebrew : c == QLatin1Char(';') ? &latin : nullptr;
+      bool* run = c == QLatin1Char('~')   ? &greek
+                  : c == QLatin1Char('^') ? &hebrew
+                  : c == QLatin1Char(';') ? &latin
+                                          : nullptr;
       if (run) {
         *run = !*run;
         runStart = i - 1;
@@ -590,9 +607,9 @@ bool WordRequiresAn(const QString& word) {
       return beginsWithAny({"heir", "hones", "hono", "hour"});
     case u'u':
       if (word == QLatin1String("u")) return false;
-      return !beginsWithAny({"unanim", "unic", "unif", "unil", "unio", "uniu", "unip", "uniq", "unis",
-                             "unit", "univ", "uran", "urim", "urin", "usag", "use", "using", "usua",
-                             "usur", "uten", "util", "uter", "utip", "utop"});
+      return !beginsWithAny({"unanim", "unic", "unif", "unil", "unio", "uniu", "unip", "uniq",
+                             "unis",   "unit", "univ", "uran", "urim", "urin", "usag", "use",
+                             "using",  "usua", "usur", "uten", "util", "uter", "utip", "utop"});
     default:
       return false;
   }
@@ -668,9 +685,9 @@ namespace {
 // Words the orphan check lets through as they stand.
 bool IsAcceptedOrphan(const QString& word) {
   static const QStringList kAccepted = {
-      QStringLiteral(">>"), QStringLiteral("\\!"), QStringLiteral("@@"), QStringLiteral("="),
-      QStringLiteral("++++"), QStringLiteral("\u2026"), QStringLiteral("\u00A7"), QStringLiteral("{~"),
-      QStringLiteral("\u00B1"), QStringLiteral("+"), QStringLiteral("*"), QStringLiteral("/")};
+      QStringLiteral(">>"),     QStringLiteral("\\!"),    QStringLiteral("@@"),     QStringLiteral("="),
+      QStringLiteral("++++"),   QStringLiteral("\u2026"), QStringLiteral("\u00A7"), QStringLiteral("{~"),
+      QStringLiteral("\u00B1"), QStringLiteral("+"),      QStringLiteral("*"),      QStringLiteral("/")};
   return kAccepted.contains(word);
 }
 
@@ -684,7 +701,8 @@ void CheckOrphanTokens(const QString& line) {
     if (GetTokenType(word) != chOther && !word.contains(QStringLiteral(".."))) return true;
     if (IsDocumentFlowControl(word) || IsGoTo(word) || IsAcceptedOrphan(word)) return true;
     if (word.contains(QChar(0x2022)) || IsInvalidTokenMarkerInToken(word)) return true;
-    if (word.startsWith(QChar(0x2014)) || word.startsWith(QLatin1Char('-')) || word.startsWith(QLatin1Char('_')))
+    if (word.startsWith(QChar(0x2014)) || word.startsWith(QLatin1Char('-')) ||
+        word.startsWith(QLatin1Char('_')))
       return true;
     const QString shown = QString(word).replace(QChar(1), QLatin1Char('"'));
     ErrorLog(QStringLiteral("~Orphan Token or Token contains \"..\" <") + shown + QLatin1Char('>'), 3);
@@ -698,7 +716,8 @@ void CheckOrphanTokens(const QString& line) {
 void NoteEditCheck(const QString& line, bool indexNote) {
   const uint8_t options = Options();
   QString probe = line;
-  if (NotesBuild().orphanCheck == 1 && (options & kOptionOrphanCheck) && !IsHeader(probe)) CheckOrphanTokens(line);
+  if (NotesBuild().orphanCheck == 1 && (options & kOptionOrphanCheck) && !IsHeader(probe))
+    CheckOrphanTokens(line);
   int position = 0;
   QString message;
   if (options & kOptionCheckGrammar) {
@@ -790,7 +809,8 @@ bool CheckXrefs(const QString& paragraph) {
     saver.emplace(*selection);
     (void)selection->SetMdsPtr(VSN, SystemTools->DefaultBible, 0, 0);
   }
-  const int32_t verse = state.noteType == NTS ? ContextVerse() : (SystemTools ? SystemTools->CurrentVerse : 0);
+  const int32_t verse =
+      state.noteType == NTS ? ContextVerse() : (SystemTools ? SystemTools->CurrentVerse : 0);
   bool result = true;
   for (const QString& link : crossRefs) {
     if (IsWebSite(link)) continue;
@@ -846,7 +866,8 @@ bool CheckImages() {
 
 void CheckImagesMissingHyperlinks() {
   for (int32_t n : NotesBuild().images) {
-    if (n > 0) Log(QStringLiteral("Missing Hyperlink for Image->") + QString::number(n) + QStringLiteral("<-"), 2);
+    if (n > 0)
+      Log(QStringLiteral("Missing Hyperlink for Image->") + QString::number(n) + QStringLiteral("<-"), 2);
   }
 }
 
@@ -854,7 +875,8 @@ void FmtStats() {
   QStringList entries;
   const auto& tokens = NotesBuild().orphanTokens;
   for (auto it = tokens.cbegin(); it != tokens.cend(); ++it) {
-    if (it.value() > 10) entries.append(FmtDec(it.value()) + QStringLiteral(" <") + it.key() + QLatin1Char('>'));
+    if (it.value() > 10)
+      entries.append(FmtDec(it.value()) + QStringLiteral(" <") + it.key() + QLatin1Char('>'));
   }
   entries.sort();
   for (const QString& entry : entries) Log(QStringLiteral("~Orphan Token Summary: ") + entry, 3);
@@ -874,9 +896,13 @@ void InitialBMBldNts() {
 
 namespace {
 
-QString BuildTextPath(const QString& moduleName) { return SystemTools->WorkingFolder + moduleName; }
+QString BuildTextPath(const QString& moduleName) {
+  return SystemTools->WorkingFolder + moduleName;
+}
 
-bool Cancelled() { return SystemTools && SystemTools->SysBreak(); }
+bool Cancelled() {
+  return SystemTools && SystemTools->SysBreak();
+}
 
 // The note set's files, the notes control file first (empty when missing),
 // then every file of its numbered folders in order.
@@ -897,7 +923,9 @@ bool IsImageNoteFile(const QString& fileName) {
   return std::all_of(prefix.begin() + 1, prefix.end(), [](QChar c) { return IsDigitChar(c); });
 }
 
-bool WriteLine(const QString& line, TStrngLst* out) { return out && PutLine(line, out); }
+bool WriteLine(const QString& line, TStrngLst* out) {
+  return out && PutLine(line, out);
+}
 
 // A record's number line as written: the digits, and " " U+001F when a note
 // file supplied the record.
@@ -906,9 +934,13 @@ struct TRecordText {
   QStringList lines;
 };
 
-int32_t NumberOf(const QString& numberLine) { return numberLine.left(5).toInt(); }
+int32_t NumberOf(const QString& numberLine) {
+  return numberLine.left(5).toInt();
+}
 
-bool IsNumberLine(const QString& line) { return !line.isEmpty() && IsDigitChar(line[0]); }
+bool IsNumberLine(const QString& line) {
+  return !line.isEmpty() && IsDigitChar(line[0]);
+}
 
 }  // namespace
 
@@ -1026,7 +1058,8 @@ bool GetNoteLine(QString& line, int32_t& record, int32_t& lineNumber, bool& inde
       continue;
     }
     if (dropping) {
-      const bool stays = Trim(line).isEmpty() || !line.startsWith(kBlank) || Token(line, 1).startsWith(QLatin1Char('\\'));
+      const bool stays =
+          Trim(line).isEmpty() || !line.startsWith(kBlank) || Token(line, 1).startsWith(QLatin1Char('\\'));
       if (!stays) continue;
       dropping = false;
     }
@@ -1049,9 +1082,9 @@ bool GetNoteLine(QString& line, int32_t& record, int32_t& lineNumber, bool& inde
       if (++tools.BlankLineCount > 1) continue;
     } else {
       if (tools.BlankLineCount > 1 && (options & kOptionBlankLines)) {
-        ErrorLog(QStringLiteral("~Too Many Blank Lines?? - Excess Deleted - ") + fileName + QStringLiteral(" LineNo: ") +
-                     QString::number(lineNumber) + QStringLiteral(" NoteId: ") + QString::number(record - 1) +
-                     QStringLiteral(" Before Line <") + line + QLatin1Char('>'),
+        ErrorLog(QStringLiteral("~Too Many Blank Lines?? - Excess Deleted - ") + fileName +
+                     QStringLiteral(" LineNo: ") + QString::number(lineNumber) + QStringLiteral(" NoteId: ") +
+                     QString::number(record - 1) + QStringLiteral(" Before Line <") + line + QLatin1Char('>'),
                  2);
       }
       tools.BlankLineCount = 0;
@@ -1078,8 +1111,8 @@ bool GetNoteLine(QString& line, int32_t& record, int32_t& lineNumber, bool& inde
       return true;
     }
     if (!line.isEmpty() && !line.startsWith(kBlank)) {
-      ErrorLog(QStringLiteral("Invalid Note Header ") + fileName + QLatin1Char(' ') + QString::number(record) +
-                   QLatin1Char(' ') + line,
+      ErrorLog(QStringLiteral("Invalid Note Header ") + fileName + QLatin1Char(' ') +
+                   QString::number(record) + QLatin1Char(' ') + line,
                3);
       tools.CriticalError = true;
       line.prepend(kBlank);
@@ -1125,8 +1158,9 @@ bool CheckLineAndXrefs(QStringList& list, int32_t record, int32_t& lastRecord, T
       const uint8_t before = state;
       if (IsParagraph(list, lineCount, k, state, before)) {
         if (paragraph.size() > kHugeParagraph) {
-          ErrorLog(QStringLiteral("Breakup Huge Paragraph (> 16384 bytes!) in Note: ") + QString::number(record - 1) +
-                       QStringLiteral(" Paragraph Line No. ") + QString::number(boundaryLine),
+          ErrorLog(QStringLiteral("Breakup Huge Paragraph (> 16384 bytes!) in Note: ") +
+                       QString::number(record - 1) + QStringLiteral(" Paragraph Line No. ") +
+                       QString::number(boundaryLine),
                    3);
           huge = true;
           break;
@@ -1141,7 +1175,8 @@ bool CheckLineAndXrefs(QStringList& list, int32_t record, int32_t& lastRecord, T
         }
         lineCount = Trim(list[k]).isEmpty() ? 0 : 1;
         if (longNote && k > 0) {
-          list[k] = list[k].isEmpty() ? QStringLiteral(" \u0014") : QStringLiteral(" \u0014 ") + list[k].mid(1);
+          list[k] =
+              list[k].isEmpty() ? QStringLiteral(" \u0014") : QStringLiteral(" \u0014 ") + list[k].mid(1);
         }
       }
       paragraph += list[k];
@@ -1196,17 +1231,17 @@ bool ReadFileName(const QString& fileName, int32_t& lastRecord, TStrngLst* out) 
   if (!OpenList(fileName, kLineInput, file)) return false;
 
   const int32_t moduleCode = HeaderModuleCode();
-  const bool skipIntroduction = moduleCode == mcNonStdBibleText || moduleCode == mcApocryphaText ||
-                                moduleCode == mcKoranText;
+  const bool skipIntroduction =
+      moduleCode == mcNonStdBibleText || moduleCode == mcApocryphaText || moduleCode == mcKoranText;
   QStringList note;
   QString line;
   int32_t record = 0;
   bool indexNote = false;
   while (GetNoteLine(line, record, tools.FileLine, indexNote, file, name)) {
     if (record < lastRecord) {
-      ErrorLog(QStringLiteral("Note Sequence Error Previous: ") + QString::number(lastRecord) + QStringLiteral(" New: ") +
-                   QString::number(record) + QStringLiteral(" FileName ") + name + QStringLiteral(" Line Number: ") +
-                   QString::number(tools.FileLine),
+      ErrorLog(QStringLiteral("Note Sequence Error Previous: ") + QString::number(lastRecord) +
+                   QStringLiteral(" New: ") + QString::number(record) + QStringLiteral(" FileName ") + name +
+                   QStringLiteral(" Line Number: ") + QString::number(tools.FileLine),
                3);
       tools.CriticalError = true;
       CloseList(file);
@@ -1371,13 +1406,15 @@ bool BuildNotesMap(const QString& moduleName) {
   for (const QString& line : lines) {
     if (IsNumberLine(line)) {
       record = NumberOf(line);
-      if (record % 1000 == 0) tools.SysStatus(QStringLiteral("Build Map Processing ") + QString::number(record));
+      if (record % 1000 == 0)
+        tools.SysStatus(QStringLiteral("Build Map Processing ") + QString::number(record));
       continue;
     }
     QString content = line;
     if (content.endsWith(QChar(kEndOfLine))) content.chop(1);
     if (content == QLatin1String(" ") || record < 1 || record > total) continue;
-    map[(record - 1) / 8] = static_cast<char>(static_cast<uint8_t>(map[(record - 1) / 8]) | (0x80u >> ((record - 1) % 8)));
+    map[(record - 1) / 8] =
+        static_cast<char>(static_cast<uint8_t>(map[(record - 1) / 8]) | (0x80u >> ((record - 1) % 8)));
   }
   const QString mapFile = tools.WorkingFolder + moduleName + QStringLiteral(".Map");
   TFileRec* file = nullptr;
@@ -1494,13 +1531,15 @@ bool BuildNotes() {
   ResetNotesBuild();
   state.moduleName = tools.FirstToken;
   const QString& moduleName = state.moduleName;
-  state.noteSetName = moduleName.endsWith(QLatin1Char('_')) ? moduleName.left(moduleName.size() - 1) : moduleName;
+  state.noteSetName =
+      moduleName.endsWith(QLatin1Char('_')) ? moduleName.left(moduleName.size() - 1) : moduleName;
 
   const QString defaultBible = DefaultBibleAbbreviation();
   if (!defaultBible.isEmpty() && CompareModuleAbr(defaultBible, state.noteSetName) == 0) {
-    tools.SysLog(QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") +
-                     state.noteSetName,
-                 3);
+    tools.SysLog(
+        QStringLiteral("Cannot compile default Bible version, change default Bible to anything but ") +
+            state.noteSetName,
+        3);
     return false;
   }
 
@@ -1514,7 +1553,8 @@ bool BuildNotes() {
 
   QString controlPath = ModuleControlPath(tools.SourceFolder, state.noteSetName);
   if (File_Exists(controlPath + QStringLiteral("NewBkNms.Lst")))
-    (void)FileCopy(controlPath + QStringLiteral("NewBkNms.Lst"), tools.ControlFilesPath + QStringLiteral("NewBkNms.Lst"));
+    (void)FileCopy(controlPath + QStringLiteral("NewBkNms.Lst"),
+                   tools.ControlFilesPath + QStringLiteral("NewBkNms.Lst"));
 
   if (!CreateVersionFile()) return false;
   TDBControl& header = BuildTarget().header;

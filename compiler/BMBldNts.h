@@ -36,10 +36,10 @@ class TStrngLst;
 
 // ---- Characters of the build text ------------------------------------------
 
-constexpr char16_t kEndOfLine = 0x1F;       // ends every text line of a record
-constexpr char16_t kTwoBlanks = 0x1C;       // the second blank of a run of two
-constexpr char16_t kInnerBlank = 0x1B;      // inner blanks of a longer run
-constexpr char16_t kLongNoteBreak = 0x14;   // paragraph mark inside a very long note
+constexpr char16_t kEndOfLine = 0x1F;      // ends every text line of a record
+constexpr char16_t kTwoBlanks = 0x1C;      // the second blank of a run of two
+constexpr char16_t kInnerBlank = 0x1B;     // inner blanks of a longer run
+constexpr char16_t kLongNoteBreak = 0x14;  // paragraph mark inside a very long note
 
 // Records of the build text: a number line, then text lines " ... " + U+001F.
 constexpr int kHighestRecord = 99997;
@@ -76,19 +76,19 @@ bool LettersFrequencyCountListDisplay(const QString& folder, const TLetters& let
 // ---- Builder state -------------------------------------------------------------
 
 struct TNotesBuildState {
-  QString moduleName;      // the run's first token
-  QString noteSetName;     // the note set's name (its control directory less "00")
+  QString moduleName;   // the run's first token
+  QString noteSetName;  // the note set's name (its control directory less "00")
   uint8_t noteType = ntUndefined;
   bool greekModule = false;  // written in the program's Greek transliteration
   // Numbers of the image note files of the set; an entry is negated once a
   // hyperlink refers to it.
   TInt32DynArray images;
-  QStringList imageLinks;    // image hyperlinks of the paragraph being checked
-  QString noteTitle;         // " (" + header text + ")" of the note being read, or empty
-  uint8_t orphanCheck = 1;   // switched by SetOrphanCheck
-  bool sawA = false;         // the a/an check: an "a" was seen ...
-  bool sawAn = false;        // ... an "an" was seen
-  bool indexNote = false;    // the note being read is an index note
+  QStringList imageLinks;               // image hyperlinks of the paragraph being checked
+  QString noteTitle;                    // " (" + header text + ")" of the note being read, or empty
+  uint8_t orphanCheck = 1;              // switched by SetOrphanCheck
+  bool sawA = false;                    // the a/an check: an "a" was seen ...
+  bool sawAn = false;                   // ... an "an" was seen
+  bool indexNote = false;               // the note being read is an index note
   QMap<QString, int32_t> orphanTokens;  // orphan token and how often it was seen
   QHash<QString, bool> parsedLinks;     // whether a cross reference that names its book parses
   std::unique_ptr<TLetters> letters = std::make_unique<TLetters>();

@@ -76,12 +76,15 @@ std::optional<THeader> ReadHeader(const QString& folder) {
   h.caseSensitive = header.StdByte(VF::kCaseSensitive) != 0;
   h.smartScrolling = header.StdByte(VF::kSmartScrolling) != 0;
   const int dateLength = std::min<int>(header.StdByte(VF::kCompileDate), 8);
-  for (int k = 0; k < dateLength; ++k) h.compileDate += QLatin1Char(static_cast<char>(header.StdByte(VF::kCompileDate + 1 + k)));
+  for (int k = 0; k < dateLength; ++k)
+    h.compileDate += QLatin1Char(static_cast<char>(header.StdByte(VF::kCompileDate + 1 + k)));
   h.compilerVersion = header.StdInt(VF::kCompilerVersion);
   return h;
 }
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 // Removes the first entry equal to the name, ignoring case.
 bool DeleteDirectory(QStringList& list, const QString& name) {
@@ -129,20 +132,24 @@ bool TSummary::ShowDetails(const QString& moduleFolder) {
   const QString date = FmtDate(h.compileDate);
   const QString language = LanguageName(h.language);
   const QString code = ConvertFromModuleCode(h.moduleCode);
-  byDate_.push_back({date, language + QLatin1Char(' ') + date + QLatin1Char(' ') + h.abbreviation + QLatin1Char(' ') +
-                               h.title});
+  byDate_.push_back({date, language + QLatin1Char(' ') + date + QLatin1Char(' ') + h.abbreviation +
+                               QLatin1Char(' ') + h.title});
   modulesList << code.leftJustified(20) + h.abbreviation.leftJustified(30) + QStringLiteral(" \"") + h.title +
                      QLatin1Char('"');
   const auto quoted = [](const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
-  summary2 << QStringList{quoted(language), quoted(code), quoted(h.abbreviation), quoted(h.author), quoted(h.title)}
+  summary2 << QStringList{quoted(language), quoted(code), quoted(h.abbreviation), quoted(h.author),
+                          quoted(h.title)}
                   .join(QStringLiteral(", "));
 
   QStringList block;
   if (h.versionId == 6 || h.versionId == 7)
-    block << QStringLiteral("****Obsolete Version ") + QString::number(h.versionId) + QStringLiteral(" Module");
+    block << QStringLiteral("****Obsolete Version ") + QString::number(h.versionId) +
+                 QStringLiteral(" Module");
   block << QStringLiteral("  ") + moduleFolder;
-  block << QStringLiteral("    Module Name         ") + h.title << QStringLiteral("    Module Abreviation  ") + h.abbreviation
-        << QStringLiteral("    Module Code         ") + code << QStringLiteral("    Module Author       ") + h.author
+  block << QStringLiteral("    Module Name         ") + h.title
+        << QStringLiteral("    Module Abreviation  ") + h.abbreviation
+        << QStringLiteral("    Module Code         ") + code
+        << QStringLiteral("    Module Author       ") + h.author
         << QStringLiteral("    Module Copyrightholder - ") + h.copyrightHolder
         << QStringLiteral("    Module Language     ") + language
         << QStringLiteral("    Module CodePage     ") + ConvertFromCodePage(h.codePage);
@@ -165,7 +172,8 @@ bool TSummary::ShowDetails(const QString& moduleFolder) {
   if (h.caseSensitive) block << QStringLiteral("    Module is Case Sensitive");
   if (h.smartScrolling) block << QStringLiteral("    Module uses Smart Scrolling");
   block << QStringLiteral("    Module Compile Date ") + date;
-  if (h.compilerVersion != 0) block << QStringLiteral("    Compile Tools Version ") + FmtToolsVersion(h.compilerVersion);
+  if (h.compilerVersion != 0)
+    block << QStringLiteral("    Compile Tools Version ") + FmtToolsVersion(h.compilerVersion);
   const uint8_t noteType = ModuleCodeToNoteType(h.moduleCode);
   const bool hasIndex = QFileInfo::exists(moduleFolder + QStringLiteral("Index.Dat"));
   if ((noteType == GRK || noteType == HEB || noteType == TPC || noteType == VSN) && hasIndex)
@@ -183,8 +191,8 @@ void TSummary::ShowDirectory(const QString& folder) {
   QStringList bats;
   QStringList compiled;
   QStringList candidates;
-  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                                             QDir::Name | QDir::IgnoreCase);
+  QStringList names = QDir(folder).entryList(
+      QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
   for (const QString& name : std::as_const(names)) {
     const QFileInfo info(folder + name);
     if (info.isDir()) {
@@ -196,9 +204,11 @@ void TSummary::ShowDirectory(const QString& folder) {
       if (!name.startsWith(QLatin1String("image"), Qt::CaseInsensitive)) candidates << name;
     } else if (name.endsWith(QLatin1String(".Map"), Qt::CaseInsensitive)) {
       if (!SameName(name, QStringLiteral("Paragrap.Map"))) maps << name.chopped(4);
-    } else if (name.startsWith(QLatin1Char('_')) && name.endsWith(QLatin1String(".Bat"), Qt::CaseInsensitive)) {
+    } else if (name.startsWith(QLatin1Char('_')) &&
+               name.endsWith(QLatin1String(".Bat"), Qt::CaseInsensitive)) {
       bats << name.mid(1).chopped(4);
-    } else if (!SameName(name, QStringLiteral("bible.dct")) && !SameName(name, QStringLiteral("manual.exe"))) {
+    } else if (!SameName(name, QStringLiteral("bible.dct")) &&
+               !SameName(name, QStringLiteral("manual.exe"))) {
       tools_.SysLog(QStringLiteral("CD Summary - File Dropped - ") + folder + name, 2);
     }
   }
@@ -207,10 +217,12 @@ void TSummary::ShowDirectory(const QString& folder) {
     (void)DirectoryDelete(folder + name, false);
     tools_.SysLog(QStringLiteral("CD Summary - Empty Directory Deleted ") + folder + name, 2);
     if (DeleteDirectory(maps, name))
-      tools_.SysLog(QStringLiteral("CD Summary - Spurious Notes.Map file ") + folder + name + QStringLiteral(".Map"), 2);
+      tools_.SysLog(
+          QStringLiteral("CD Summary - Spurious Notes.Map file ") + folder + name + QStringLiteral(".Map"),
+          2);
     if (DeleteDirectory(bats, name))
-      tools_.SysLog(QStringLiteral("CD Summary - Spurious Versions.Bat file ") + folder + QLatin1Char('_') + name +
-                        QStringLiteral(".Bat"),
+      tools_.SysLog(QStringLiteral("CD Summary - Spurious Versions.Bat file ") + folder + QLatin1Char('_') +
+                        name + QStringLiteral(".Bat"),
                     2);
     (void)DeleteDirectory(candidates, name);
     (void)DeleteDirectory(compiled, name);
@@ -227,7 +239,8 @@ void TSummary::ShowDirectory(const QString& folder) {
     }
   }
   // The blocks by compile date; a module's lines keep their order.
-  std::stable_sort(blocks_.begin(), blocks_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(blocks_.begin(), blocks_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& block : blocks_) lines_ += block.second;
   // Every folder no module accounts for is listed.
   if (!candidates.isEmpty()) {
@@ -253,14 +266,16 @@ QStringList TSummary::Finish() {
 
 }  // namespace
 
-QString FmtDate(const QString& text) { return text.mid(0, 4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6, 2); }
+QString FmtDate(const QString& text) {
+  return text.mid(0, 4) + QLatin1Char('/') + text.mid(4, 2) + QLatin1Char('/') + text.mid(6, 2);
+}
 
 QString FmtToolsVersion(int32_t number) {
   QString digits = QString::number(number);
   if (digits.size() < 8) digits = digits.leftJustified(8, QLatin1Char('0'));
   if (digits.at(0) > QLatin1Char('5')) digits = (QLatin1Char('0') + digits).left(8);
-  QString text = digits.mid(0, 2) + QLatin1Char('.') + digits.mid(2, 2) + QLatin1Char('.') + digits.mid(4, 2) +
-                 QLatin1Char('.') + digits.mid(6, 2);
+  QString text = digits.mid(0, 2) + QLatin1Char('.') + digits.mid(2, 2) + QLatin1Char('.') +
+                 digits.mid(4, 2) + QLatin1Char('.') + digits.mid(6, 2);
   while (text.startsWith(QLatin1Char('0'))) text.remove(0, 1);
   return text;
 }
@@ -281,7 +296,8 @@ bool CreateConfigurationSummary() {
   tools.SysLog(QStringLiteral("CD Summary Started"), 0);
   const QString source = tools.SourceFolder;
   const QString destination = tools.DestinationFolder;
-  QStringList bibles = QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+  QStringList bibles =
+      QDir(source).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
   bibles.erase(std::remove_if(bibles.begin(), bibles.end(),
                               [](const QString& name) {
                                 return !name.startsWith(QLatin1String("Bible"), Qt::CaseInsensitive) ||

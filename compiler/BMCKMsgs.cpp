@@ -27,10 +27,16 @@ void Log(const QString& text, int level) {
   if (ToolLogSink* sink = CurrentToolLogSink()) sink->SysLog(text, level);
 }
 
-bool IsHeader(const QString& line) { return line.startsWith(QLatin1Char('_')); }
-bool IsComment(const QString& line) { return line.startsWith(QLatin1String("//")); }
+bool IsHeader(const QString& line) {
+  return line.startsWith(QLatin1Char('_'));
+}
+bool IsComment(const QString& line) {
+  return line.startsWith(QLatin1String("//"));
+}
 
-QString FirstToken(const QString& line) { return line.section(QLatin1Char(' '), 0, 0); }
+QString FirstToken(const QString& line) {
+  return line.section(QLatin1Char(' '), 0, 0);
+}
 
 // Where a header stands in message order: its id, or between the last
 // message and the check line for a name the catalogue does not know.
@@ -107,7 +113,7 @@ void WriteCheckLine(const QString& target) {
 }  // namespace
 
 uint8_t GetMessageClassForHeader(const QString& header) {
-  static const char* const prefixes[] = {"_Control", "_Error", "_Form",    "_Hint",    "_List",
+  static const char* const prefixes[] = {"_Control", "_Error", "_Form",   "_Hint",    "_List",
                                          "_PopMenu", "_Query", "_Status", "_Warning", "_ZEnd"};
   for (int c = 0; c < 10; ++c) {
     if (header.startsWith(QLatin1String(prefixes[c]))) return static_cast<uint8_t>(c + 1);
@@ -178,8 +184,8 @@ bool LoadMessages(QStringList& lines, TMessageHeaders& headers, const QString& f
   return true;
 }
 
-void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& target,
-                              const QString& header, int& errors) {
+void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& target, const QString& header,
+                              int& errors) {
   const int e0 = FindHeader(english, header);
   const int t0 = FindHeader(target, header);
   if (e0 < 0 || t0 < 0) return;
@@ -207,8 +213,8 @@ void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& tar
     } else if (amp >= 0) {
       const QChar key = targetText.at(amp + 1).toUpper();
       if (used.contains(key)) {
-        Log(QStringLiteral("Duplicate Hot Key at Line: ") + lineNumber +
-                QStringLiteral(", for Message ") + header + QStringLiteral(" = ") + targetText,
+        Log(QStringLiteral("Duplicate Hot Key at Line: ") + lineNumber + QStringLiteral(", for Message ") +
+                header + QStringLiteral(" = ") + targetText,
             kLogError);
       } else {
         used += key;
@@ -263,8 +269,8 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
                {target, targetLines, targetHeaders, "Target"}};
   for (const auto& f : files) {
     if (!QFileInfo(f.file).isFile() || !LoadMessages(f.lines, f.headers, f.file)) {
-      const QString text = QStringLiteral("BMCKMsgs.PrepareUnicodeMessageFile - ") +
-                           QLatin1String(f.which) + QStringLiteral(" message File Not Found: ") + f.file;
+      const QString text = QStringLiteral("BMCKMsgs.PrepareUnicodeMessageFile - ") + QLatin1String(f.which) +
+                           QStringLiteral(" message File Not Found: ") + f.file;
       SignalContinue(text);
       Log(text, kLogError);
       return false;
@@ -302,7 +308,8 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
       const uint8_t cls = GetMessageClassForHeader(name);
       int targetCount = th.count;
       if (eh.count == targetCount) {
-        if (cls == mcForm || cls == mcPopMenu) CheckForDuplicateHotKeys(englishLines, targetLines, name, errors);
+        if (cls == mcForm || cls == mcPopMenu)
+          CheckForDuplicateHotKeys(englishLines, targetLines, name, errors);
       } else {
         const QString mark = QStringLiteral(" \"/*\" for Message ") + name;
         if (eh.count > kEndMarkCount && targetCount < kEndMarkCount) {
@@ -345,7 +352,8 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
       ++errors;
     }
   } else {
-    Log(QStringLiteral("English message file does not fit the program (") + QString::number(englishFindings.size()) +
+    Log(QStringLiteral("English message file does not fit the program (") +
+            QString::number(englishFindings.size()) +
             QStringLiteral(" findings): the target is compared with it alone."),
         kLogBoth);
   }

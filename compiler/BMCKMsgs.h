@@ -55,8 +55,8 @@ uint8_t GetMessageClassForHeader(const QString& header);
 // Compares the hot keys of one Form or PopMenu section of both files: a lost
 // hot key or a "&" at the end of a line is counted in `errors`; a hot key
 // used twice in the section is only logged.
-void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& target,
-                              const QString& header, int& errors);
+void CheckForDuplicateHotKeys(const QStringList& english, const QStringList& target, const QString& header,
+                              int& errors);
 
 // The main window's section must keep every "$" (tool bar name) of the
 // English file. Returns the number of problems.

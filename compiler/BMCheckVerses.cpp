@@ -36,13 +36,20 @@ constexpr int kBarPair = 7;
 
 QString PairText(int pair, bool closing) {
   if (pair == kDoubleBracketPair) return closing ? QStringLiteral("]]") : QStringLiteral("[[");
-  return QString(closing ? kPairs[static_cast<size_t>(pair)].second : kPairs[static_cast<size_t>(pair)].first);
+  return QString(closing ? kPairs[static_cast<size_t>(pair)].second
+                         : kPairs[static_cast<size_t>(pair)].first);
 }
 
-int32_t& Opening(TBracketCounters& c, int pair) { return c[static_cast<size_t>(2 * pair)]; }
-int32_t& Closing(TBracketCounters& c, int pair) { return c[static_cast<size_t>(2 * pair + 1)]; }
+int32_t& Opening(TBracketCounters& c, int pair) {
+  return c[static_cast<size_t>(2 * pair)];
+}
+int32_t& Closing(TBracketCounters& c, int pair) {
+  return c[static_cast<size_t>(2 * pair + 1)];
+}
 
-const TDBControl& Header() { return BuildTarget().header; }
+const TDBControl& Header() {
+  return BuildTarget().header;
+}
 
 // The counters of the current check: cleared per book, except in Bible
 // texts, whose note files run on from one to the next.
@@ -51,9 +58,13 @@ TBracketCounters& Counters() {
   return counters;
 }
 
-uint8_t CodePage() { return Header().StdByte(VersionFormat::kCodePage); }
+uint8_t CodePage() {
+  return Header().StdByte(VersionFormat::kCodePage);
+}
 
-QString StandardAbbreviation(int book) { return StandardAbbreviation(Header(), book); }
+QString StandardAbbreviation(int book) {
+  return StandardAbbreviation(Header(), book);
+}
 
 QString DoubleBracketsAsCharacters(const QString& line) {
   QString text = line;
@@ -84,15 +95,15 @@ QStringList SourceNoteFiles(const QString& abbreviation) {
   bool first = true;
   int counter = 0;
   QString name;
-  while (GetNextFileName(first, QStringLiteral("v?????"), name, SystemTools->SourceFolder + abbreviation, counter)) {
+  while (GetNextFileName(first, QStringLiteral("v?????"), name, SystemTools->SourceFolder + abbreviation,
+                         counter)) {
     files << name;
   }
   return files;
 }
 
 bool IsBibleTextModuleCode(int32_t code) {
-  return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||
-         code == mcKoranText;
+  return code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText;
 }
 
 bool BookFiles(QStringList& files, bool& fromBooksInp) {
@@ -139,10 +150,11 @@ bool CheckVerse(QString& identifier, const QString& line) {
     const int32_t total = canon.totalVerses;
     const int32_t firstNew = canon.bookIndex[39];
     const int32_t number = line.left(5).toInt();
-    const int32_t verse = number >= total - firstNew + 2 ? number - (total - firstNew + 2) + 1
-                                                         : number + firstNew - 1;
+    const int32_t verse =
+        number >= total - firstNew + 2 ? number - (total - firstNew + 2) + 1 : number + firstNew - 1;
     const std::optional<TBookChapterVerse> place = SplitAbsoluteVerse(StandardBible(), verse);
-    if (place) identifier = QString::number(place->chapter) + QLatin1Char(':') + QString::number(place->verse);
+    if (place)
+      identifier = QString::number(place->chapter) + QLatin1Char(':') + QString::number(place->verse);
     return true;
   }
   return IsValidVerseIdFormat(identifier, QLatin1Char(':')) ||
@@ -163,10 +175,10 @@ bool CheckBrackets(TBracketCounters& counters, const QString& identifier, const 
       const int32_t m = Closing(counters, pair);
       if (n != m) {
         ToolsLog(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) +
-                QStringLiteral("(Count=") + QString::number(n) + QStringLiteral(")") +
-                QChar(0x2026) + PairText(pair, true) + QStringLiteral("(Count=") + QString::number(m) +
-                QStringLiteral(")") + QStringLiteral(" Before Chapter: ") + reference,
-            3);
+                     QStringLiteral("(Count=") + QString::number(n) + QStringLiteral(")") + QChar(0x2026) +
+                     PairText(pair, true) + QStringLiteral("(Count=") + QString::number(m) +
+                     QStringLiteral(")") + QStringLiteral(" Before Chapter: ") + reference,
+                 3);
         serious = true;
       }
       Opening(counters, pair) = 0;
@@ -179,9 +191,9 @@ bool CheckBrackets(TBracketCounters& counters, const QString& identifier, const 
       }
       for (int pair = 0; pair < kBracketPairs; ++pair) {
         if (Opening(counters, pair) != Closing(counters, pair)) {
-          ToolsLog(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) + QChar(0x2026) +
-                  PairText(pair, true) + QStringLiteral(" Before Chapter: ") + reference,
-              2);
+          ToolsLog(QStringLiteral("~Unmatched Punctuation/Brackets ") + PairText(pair, false) +
+                       QChar(0x2026) + PairText(pair, true) + QStringLiteral(" Before Chapter: ") + reference,
+                   2);
         }
       }
       counters.fill(0);
@@ -260,7 +272,9 @@ bool CheckBook(const QString& fileName, int book) {
         ToolsLog(QStringLiteral("~Repeated Verse ") + reference, 3);
         error = true;
       } else if (verse < lastVerse) {
-        ToolsLog(QStringLiteral("~Verse Out of Order ") + reference + QStringLiteral(" after ") + previousVerse, 3);
+        ToolsLog(
+            QStringLiteral("~Verse Out of Order ") + reference + QStringLiteral(" after ") + previousVerse,
+            3);
         error = true;
       } else if (verse != lastVerse + 1) {
         ToolsLog(QStringLiteral("~Missing Before Verse ") + reference, 3);
@@ -283,8 +297,8 @@ bool CheckBook(const QString& fileName, int book) {
       if (SystemTools) SystemTools->SysStatus(QStringLiteral("Correct Verse Count for ") + abbreviation);
     } else if (!error) {
       ToolsLog(QStringLiteral("~Incorrect Total Verse Count ") + abbreviation + QLatin1Char(' ') +
-              QString::number(expected) + QLatin1Char(' ') + QString::number(counted),
-          3);
+                   QString::number(expected) + QLatin1Char(' ') + QString::number(counted),
+               3);
       error = true;
     }
   }
@@ -303,7 +317,8 @@ bool CheckVerses() {
     // The note set's files are the book files of a Bible text.
     renamed = File_Exists(booksInp) && FileRename(booksInp, booksTmp);
     const auto& noteFiles = SystemToolsHooks().noteFiles;
-    const QStringList files = noteFiles ? noteFiles(SystemTools ? SystemTools->FirstToken : QString()) : QStringList();
+    const QStringList files =
+        noteFiles ? noteFiles(SystemTools ? SystemTools->FirstToken : QString()) : QStringList();
     if (!SaveToFile(files, booksInp, true)) ToolsLog(QStringLiteral("Unable to Open ") + booksInp, 3);
   }
 
@@ -323,7 +338,8 @@ bool CheckVerses() {
   ToolsLog(QStringLiteral("CheckVerses Completed"), 0);
   if (bibleText) {
     FileDelete(booksInp);
-    if (renamed && !FileRename(booksTmp, booksInp)) ToolsLog(QStringLiteral("Unable to restore ") + booksInp, 3);
+    if (renamed && !FileRename(booksTmp, booksInp))
+      ToolsLog(QStringLiteral("Unable to restore ") + booksInp, 3);
   }
   return ok;
 }

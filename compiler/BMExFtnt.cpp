@@ -119,7 +119,8 @@ void FootNoteSortCheck(QStringList& lines) {
     while (end < line.size() && line.at(end) != QLatin1Char(' ') && line.at(end) != QLatin1Char('}')) ++end;
     const QString reference = line.mid(start, end - start);
     // Lines without a head (fewer than two commas) form no group.
-    if (havePrevious && !head.isEmpty() && head == previousHead && !line.contains(QLatin1String("Internet"))) {
+    if (havePrevious && !head.isEmpty() && head == previousHead &&
+        !line.contains(QLatin1String("Internet"))) {
       const qsizetype length = std::min(reference.size(), previousReference.size());
       if (reference.left(length) < previousReference.left(length)) line += QStringLiteral(" ??? ");
     }
@@ -139,8 +140,8 @@ QStringList ExtractFootnotes(const QStringList& lines, const std::function<void(
 
   const auto store = [&](QString text) {
     text = FixNumbers(WithoutDoubleBlanks(text));
-    const QString place = QLatin1Char(' ') + note + QLatin1Char(':') + QString::number(noteLine) + QLatin1Char('/') +
-                          QString::number(lineNumber);
+    const QString place = QLatin1Char(' ') + note + QLatin1Char(':') + QString::number(noteLine) +
+                          QLatin1Char('/') + QString::number(lineNumber);
     const bool reference = text.contains(QLatin1String("{*"));
     if (reference && !text.contains(QLatin1Char(':')) && !text.contains(QLatin1String("Internet"))) {
       found << QLatin1Char(' ') + text + place + QStringLiteral(" *** ERROR-1");
@@ -187,7 +188,8 @@ QStringList ExtractFootnotes(const QStringList& lines, const std::function<void(
         }
         footnote += QLatin1Char('}');
         open = false;
-        if (!SkipFootnote(footnote) && !footnote.contains(QLatin1Char('#')) && !footnote.contains(QLatin1Char('\\')))
+        if (!SkipFootnote(footnote) && !footnote.contains(QLatin1Char('#')) &&
+            !footnote.contains(QLatin1Char('\\')))
           store(footnote + QLatin1Char(' '));
       } else if (open) {
         footnote += ch;
@@ -216,7 +218,8 @@ bool ExtractFootnotesFromNoteSet() {
     tools.SysLog(QStringLiteral("Unable to write ") + file, 3);
     return false;
   }
-  tools.SysLog(QStringLiteral("Footnotes extracted: ") + QString::number(footnotes.size()) + QStringLiteral(" to ") + file,
+  tools.SysLog(QStringLiteral("Footnotes extracted: ") + QString::number(footnotes.size()) +
+                   QStringLiteral(" to ") + file,
                0);
   return true;
 }

@@ -26,8 +26,12 @@ const QString kMarker = QStringLiteral("&&&");
 const QString kDescribed = QStringLiteral("//");
 const QString kKeyEntry = QStringLiteral("$$");
 
-QChar Quote() { return QLatin1Char('"'); }
-QString Quoted(const QString& text) { return Quote() + text + Quote(); }
+QChar Quote() {
+  return QLatin1Char('"');
+}
+QString Quoted(const QString& text) {
+  return Quote() + text + Quote();
+}
 
 // "-" sorts after letters in the program's collation; "!" before them.
 void SortUniqueWithDashesFirst(QStringList& list) {
@@ -44,9 +48,15 @@ qsizetype WordStart(const QString& entry, int n) {
   return span.found ? span.start : -1;
 }
 
-bool IsDescribedEntry(const QString& entry) { return Token(entry, 2) == kDescribed; }
-bool IsKeyEntry(const QString& entry) { return Token(entry, 2) == kKeyEntry; }
-bool HasHead(const QString& entry) { return IsDescribedEntry(entry) || IsKeyEntry(entry); }
+bool IsDescribedEntry(const QString& entry) {
+  return Token(entry, 2) == kDescribed;
+}
+bool IsKeyEntry(const QString& entry) {
+  return Token(entry, 2) == kKeyEntry;
+}
+bool HasHead(const QString& entry) {
+  return IsDescribedEntry(entry) || IsKeyEntry(entry);
+}
 
 bool IsAliasCharacter(QChar ch) {
   return IsAlphaNumeric(ch) || ch == u'_' || ch == u'(' || ch == u')';
@@ -97,7 +107,8 @@ void StartEntry(TIndexWalk& walk, const QString& line, int runningLine, const QS
   walk.hasPending = true;
   if (dash == end && star == end) {
     log(QStringLiteral("Missing \"*\" or \"-\" in IndexNote at Note.Para Id ") + walk.Place() +
-            QStringLiteral(" Note Line No: ") + QString::number(walk.lineInNote) + QStringLiteral(" ->> ") + line,
+            QStringLiteral(" Note Line No: ") + QString::number(walk.lineInNote) + QStringLiteral(" ->> ") +
+            line,
         2);
     walk.pending = text;
     return;
@@ -106,12 +117,12 @@ void StartEntry(TIndexWalk& walk, const QString& line, int runningLine, const QS
   QString body;
   if (dash < star) {
     body = MarkAlias(aliasNames, text.mid(dash + 1).trimmed());
-    walk.pending = Quoted(DoSortKey(text.left(dash))) + QLatin1Char(' ') + kDescribed + QLatin1Char(' ') + place +
-                   QLatin1Char('-') + QString::number(runningLine) + QStringLiteral(" \"");
+    walk.pending = Quoted(DoSortKey(text.left(dash))) + QLatin1Char(' ') + kDescribed + QLatin1Char(' ') +
+                   place + QLatin1Char('-') + QString::number(runningLine) + QStringLiteral(" \"");
   } else {
     body = DoIndexNoteText(text);
-    walk.pending = Quoted(DoSortKey(text.left(star))) + QLatin1Char(' ') + kKeyEntry + QLatin1Char(' ') + place +
-                   QStringLiteral(" \"");
+    walk.pending = Quoted(DoSortKey(text.left(star))) + QLatin1Char(' ') + kKeyEntry + QLatin1Char(' ') +
+                   place + QStringLiteral(" \"");
   }
   if (body.isEmpty() && walk.hadText) body = QStringLiteral("ToDo");
   if (!body.isEmpty()) walk.hadText = true;
@@ -128,7 +139,9 @@ bool IsInvalidNoteIndexMarker(const QString& line) {
   return std::all_of(word.begin(), word.end(), [](QChar ch) { return ch == u'&'; });
 }
 
-bool IsSermonNo(const QString& line) { return Token(line, 1) == QLatin1String("\\!No."); }
+bool IsSermonNo(const QString& line) {
+  return Token(line, 1) == QLatin1String("\\!No.");
+}
 
 QString GetSermonNo(const QString& line) {
   const QString word = Token(line, 2);
@@ -180,7 +193,9 @@ QString ExtractFullKey(const QString& entry) {
   return start < 0 ? entry : entry.left(start);
 }
 
-QString ExtractFullDescription(const QString& entry) { return Token(entry, 4).trimmed(); }
+QString ExtractFullDescription(const QString& entry) {
+  return Token(entry, 4).trimmed();
+}
 
 QString ExtractDescriptionWithoutDate(const QString& entry) {
   const QString description = ExtractFullDescription(entry);
@@ -226,7 +241,9 @@ void MakeSingleLineIndexEntries(QStringList& lines) {
       for (const QChar ch : {u'\\', u'-', u'+', u'='}) plain.replace(ch, QLatin1Char(' '));
       if (plain.trimmed().isEmpty()) break;
       QString header = next;
-      if (IsHeader(header) || IsBatchSeparator(next) || IsInvalidNoteIndexMarker(next) || IsNoteIndexMarker(next)) break;
+      if (IsHeader(header) || IsBatchSeparator(next) || IsInvalidNoteIndexMarker(next) ||
+          IsNoteIndexMarker(next))
+        break;
       lines[i] = DeleteSpaces(lines.at(i) + QLatin1Char(' ') + next.trimmed());
       lines.removeAt(i + 1);
     }
@@ -251,8 +268,13 @@ QStringList CreateAliasList(const QStringList& lines) {
       while (end < line.size() && IsAliasCharacter(line.at(end))) ++end;
       QString alias = line.mid(at, end - at).replace(QLatin1Char('_'), QLatin1Char(' ')).trimmed();
       if (alias.isEmpty()) continue;
-      if (alias == key) alias += QStringLiteral("??" "?<") + original + QLatin1Char('>');
-      pairs << Quoted(key) + QLatin1Char(' ') + Quoted(alias) << Quoted(alias) + QLatin1Char(' ') + Quoted(key);
+      if (alias == key)
+        alias += QStringLiteral(
+                     "??"
+                     "?<") +
+                 original + QLatin1Char('>');
+      pairs << Quoted(key) + QLatin1Char(' ') + Quoted(alias)
+            << Quoted(alias) + QLatin1Char(' ') + Quoted(key);
     }
   }
   SortUniqueWithDashesFirst(pairs);
@@ -289,8 +311,9 @@ QString MarkAlias(const QStringList& aliasNames, const QString& description) {
       const int found = std::abs(LocateString(aliasNames, word, {}));
       if (found < aliasNames.size()) {
         const QString& name = aliasNames.at(found);
-        const bool defined = (pos >= 1 && (description.at(pos - 1) == u'=' || description.at(pos - 1) == u'_')) ||
-                             (pos >= 3 && description.at(pos - 3) == u'=');
+        const bool defined =
+            (pos >= 1 && (description.at(pos - 1) == u'=' || description.at(pos - 1) == u'_')) ||
+            (pos >= 3 && description.at(pos - 3) == u'=');
         if (description.mid(pos, name.size()) == name && !defined) marks << pos;
       }
     }
@@ -307,7 +330,8 @@ QStringList CollectIndexEntries(QStringList lines, const QStringList& aliasNames
   TIndexWalk walk;
   for (qsizetype j = 0; j < lines.size(); ++j) {
     const int runningLine = static_cast<int>(j) + 1;
-    if (runningLine % 1000 == 0 && SystemTools) SystemTools->SysStatus(QStringLiteral("Line: ") + QString::number(runningLine));
+    if (runningLine % 1000 == 0 && SystemTools)
+      SystemTools->SysStatus(QStringLiteral("Line: ") + QString::number(runningLine));
     QString line = lines[j];
     ++walk.lineInNote;
     if (IsHeader(line)) {
@@ -338,7 +362,8 @@ QStringList CollectIndexEntries(QStringList lines, const QStringList& aliasNames
     }
     if (IsInvalidNoteIndexMarker(trimmed)) {
       log(QStringLiteral("Possible corrupted index marker at Note.Para Id ") + walk.Place() +
-              QStringLiteral(" Note Line No: ") + QString::number(walk.lineInNote) + QStringLiteral(" ->> ") + trimmed,
+              QStringLiteral(" Note Line No: ") + QString::number(walk.lineInNote) + QStringLiteral(" ->> ") +
+              trimmed,
           2);
     }
     if (walk.hasPending) walk.pending += (line.size() >= 5 ? QStringLiteral(" ") : QString()) + trimmed;
@@ -347,7 +372,9 @@ QStringList CollectIndexEntries(QStringList lines, const QStringList& aliasNames
   return walk.entries;
 }
 
-void SortIndexEntries(QStringList& entries) { (void)SortStrings(entries, -1); }
+void SortIndexEntries(QStringList& entries) {
+  (void)SortStrings(entries, -1);
+}
 
 void ExpandIndexDuplicates(QStringList& entries) {
   for (qsizetype i = 1; i < entries.size(); ++i) {
@@ -382,7 +409,8 @@ void SortIndex(QStringList& entries) {
     }
     const TTokenSpan marker = FindToken(entry, 2);
     swapped << entry.left(marker.start + marker.length + 1) + Quote() +
-                   RemoveExcessBlanks(ExtractFullDescription(entry)) + QStringLiteral(" \" ") + Quoted(Token(entry, 3));
+                   RemoveExcessBlanks(ExtractFullDescription(entry)) + QStringLiteral(" \" ") +
+                   Quoted(Token(entry, 3));
   }
   SortIndexEntries(swapped);
   entries.clear();
@@ -394,8 +422,8 @@ void SortIndex(QStringList& entries) {
     const TTokenSpan marker = FindToken(entry, 2);
     QString description = Token(entry, 3);
     while (description.endsWith(QLatin1Char(' '))) description.chop(1);
-    entries << entry.left(marker.start + marker.length + 1) + Token(entry, 4) + QStringLiteral(" \"") + description +
-                   Quote();
+    entries << entry.left(marker.start + marker.length + 1) + Token(entry, 4) + QStringLiteral(" \"") +
+                   description + Quote();
   }
 }
 
@@ -486,7 +514,8 @@ TFormattedIndex FormatIndexNotes(const QStringList& entries) {
       const QString display = DisplayKey(entry);
       const QStringList words = display.split(QLatin1Char(' '), Qt::SkipEmptyParts);
       for (qsizetype w = 1; w < words.size(); ++w)
-        out.keys << QStringLiteral("&&& ") + words.at(w) + QStringLiteral(" * , See ") + display + QLatin1Char('*');
+        out.keys << QStringLiteral("&&& ") + words.at(w) + QStringLiteral(" * , See ") + display +
+                        QLatin1Char('*');
       newKey(key);
       out.keyList << key;
       pending = QStringLiteral("\\&") + display + QLatin1Char(':');
@@ -501,8 +530,8 @@ TFormattedIndex FormatIndexNotes(const QStringList& entries) {
     }
   }
   if (!pending.isEmpty()) write(pending.chopped(1));
-  const QString counts = QStringLiteral("Count = ") + QString::number(entries.size()) + QStringLiteral(", Keys = ") +
-                         QString::number(keyCount);
+  const QString counts = QStringLiteral("Count = ") + QString::number(entries.size()) +
+                         QStringLiteral(", Keys = ") + QString::number(keyCount);
   out.index << QString();
   if (unprocessed == 0) {
     out.index << QLatin1Char(' ') + counts;
@@ -527,13 +556,15 @@ QStringList FormatAliasList(const QStringList& pairs) {
   for (qsizetype i = 0; i < pairs.size();) {
     const QString name = Token(pairs.at(i), 1);
     QString line = QStringLiteral("\\&") + name + QStringLiteral(" !!<=>");
-    for (; i < pairs.size() && Token(pairs.at(i), 1) == name; ++i) line += QLatin1Char(' ') + Token(pairs.at(i), 2) + QLatin1Char(',');
+    for (; i < pairs.size() && Token(pairs.at(i), 1) == name; ++i)
+      line += QLatin1Char(' ') + Token(pairs.at(i), 2) + QLatin1Char(',');
     line.chop(1);
     out << FormatIndexNote(line);
     names << name;
   }
-  out << QString() << QStringLiteral(" Alias Count = ") + QString::number(pairs.size()) + QStringLiteral(", Names = ") +
-                          QString::number(names.size());
+  out << QString()
+      << QStringLiteral(" Alias Count = ") + QString::number(pairs.size()) + QStringLiteral(", Names = ") +
+             QString::number(names.size());
   return out;
 }
 
@@ -581,8 +612,8 @@ QStringList MergeNote(const TNoteModule& module) {
   const QStringList files = NoteSetFiles(module);
   QStringList lines;
   for (qsizetype k = 0; k < files.size(); ++k) {
-    ToolsStatus(QFileInfo(files.at(k)).fileName() + QLatin1Char(' ') + QString::number(k + 1) + QLatin1Char('/') +
-                QString::number(files.size()));
+    ToolsStatus(QFileInfo(files.at(k)).fileName() + QLatin1Char(' ') + QString::number(k + 1) +
+                QLatin1Char('/') + QString::number(files.size()));
     QStringList noteLines;
     if (!LoadFromFile(noteLines, files.at(k))) {
       ToolsLog(QStringLiteral("Unable to read ") + files.at(k), 3);
@@ -601,7 +632,8 @@ bool BuildIndexForNoteSet() {
 
   const QStringList lines = MergeNote(*module);
 
-  const TTopicIndex index = BuildTopicIndex(lines, [&tools](const QString& text, int level) { tools.SysLog(text, level); });
+  const TTopicIndex index =
+      BuildTopicIndex(lines, [&tools](const QString& text, int level) { tools.SysLog(text, level); });
   const std::pair<const QStringList*, const char*> outputs[] = {{&index.formatted.index, "Index.Fmt"},
                                                                 {&index.formatted.keys, "Keys.fmt"},
                                                                 {&index.formatted.keyList, "KeyList.fmt"},

@@ -71,8 +71,8 @@ bool HotTokens() {
   for (size_t range = 1; range < totals.size(); ++range) totals[range] += totals[range - 1];
   for (size_t range = 0; range < totals.size(); ++range) {
     const int64_t ratio = tools.WordRecordCount > 0 ? 100 * totals[range] / tools.WordRecordCount : 0;
-    ToolsLog(QStringLiteral("Hot Tokens Hit Ratio at %1: ").arg(kRangeEnds[range], 4) + QString::number(ratio) +
-                 QLatin1Char('%'),
+    ToolsLog(QStringLiteral("Hot Tokens Hit Ratio at %1: ").arg(kRangeEnds[range], 4) +
+                 QString::number(ratio) + QLatin1Char('%'),
              0);
   }
 
@@ -99,7 +99,8 @@ bool HotTokens() {
   }
 
   if (!cache.SaveCache(tools.DestinationFolder)) {
-    ToolsLog(QStringLiteral("Unable to Save File ") + tools.DestinationFolder + QStringLiteral("TextOpt.Dat"), 3);
+    ToolsLog(QStringLiteral("Unable to Save File ") + tools.DestinationFolder + QStringLiteral("TextOpt.Dat"),
+             3);
     return false;
   }
   ToolsStatus(QStringLiteral("HotTokens Ended"));

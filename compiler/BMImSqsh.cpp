@@ -25,14 +25,16 @@ bool ExpandAndDelete(const QString& input, const QString& output) {
 
 // The pictures of the source folder in directory order, each with its new
 // name; empty with the refusals logged when two of them give one name.
-bool PlanConversions(const QString& folder, const TImageTool& tool, QStringList& inputs, QStringList& outputs) {
+bool PlanConversions(const QString& folder, const TImageTool& tool, QStringList& inputs,
+                     QStringList& outputs) {
   QSet<QString> seen;
   bool clash = false;
-  for (QString name = ReadDir(folder + tool.pattern, 0, true); !name.isEmpty(); name = ReadDir(QString(), 0, false)) {
+  for (QString name = ReadDir(folder + tool.pattern, 0, true); !name.isEmpty();
+       name = ReadDir(QString(), 0, false)) {
     const QString output = SquashedName(name, tool.extension);
     if (seen.contains(output.toLower())) {
-      SystemTools->SysLog(QStringLiteral("Two files give one name, none converted: ") + folder + name + QStringLiteral(" -> ") +
-                              folder + output,
+      SystemTools->SysLog(QStringLiteral("Two files give one name, none converted: ") + folder + name +
+                              QStringLiteral(" -> ") + folder + output,
                           3);
       clash = true;
     }
@@ -69,13 +71,13 @@ QString SquashedName(const QString& fileName, const QString& extension) {
 }
 
 bool CompressImages() {
-  return RunImageTool({"Compress Images Starting", "Compress Images Finished", "Crushing ", QStringLiteral("*.Bmp"),
-                       QStringLiteral(".Qel"), CrushFile});
+  return RunImageTool({"Compress Images Starting", "Compress Images Finished", "Crushing ",
+                       QStringLiteral("*.Bmp"), QStringLiteral(".Qel"), CrushFile});
 }
 
 bool ExpandImages() {
-  return RunImageTool({"Expand Images Starting", "Expand Images Finished", "Expanding ", QStringLiteral("*.Qel"),
-                       QStringLiteral(".Bmp"), ExpandAndDelete});
+  return RunImageTool({"Expand Images Starting", "Expand Images Finished", "Expanding ",
+                       QStringLiteral("*.Qel"), QStringLiteral(".Bmp"), ExpandAndDelete});
 }
 
 void InitialBMImSqsh() {

@@ -99,15 +99,16 @@ QStringList CreateVerseIndex(QStringList& indexLines, const QString& set, TNoteP
 
     TVerseListArray verses = EmptyVerseList();
     THT item;
-    if (HTGet(QLatin1Char('#') + reference, item, VSN, bible, 0) && item.noteType == VSN) HTCOPY(verses, item);
+    if (HTGet(QLatin1Char('#') + reference, item, VSN, bible, 0) && item.noteType == VSN)
+      HTCOPY(verses, item);
     if (verses.at(0) <= 0) {
-      log(QStringLiteral("Invalid Verse Reference in Title for Topic - ") + number + QStringLiteral(" <") + reference +
-              QLatin1Char('>'),
+      log(QStringLiteral("Invalid Verse Reference in Title for Topic - ") + number + QStringLiteral(" <") +
+              reference + QLatin1Char('>'),
           3);
       continue;
     }
-    const QString entry =
-        line.mid(5).trimmed() + QStringLiteral(" {\\\\See ") + set + QLatin1Char(' ') + number + QStringLiteral("\\\\}");
+    const QString entry = line.mid(5).trimmed() + QStringLiteral(" {\\\\See ") + set + QLatin1Char(' ') +
+                          number + QStringLiteral("\\\\}");
     for (int32_t k = 1; k <= verses.at(0); ++k) entries.push_back({verses.at(static_cast<size_t>(k)), entry});
   }
 
@@ -120,7 +121,8 @@ QStringList CreateVerseIndex(QStringList& indexLines, const QString& set, TNoteP
   for (const TVerseEntry& entry : entries) {
     if (entry.verse != verse) {
       verse = entry.verse;
-      result << QStringLiteral("$$$ ") + VrsToRef(VSN, bible, verse, kReferenceStyle) << QStringLiteral("\\=");
+      result << QStringLiteral("$$$ ") + VrsToRef(VSN, bible, verse, kReferenceStyle)
+             << QStringLiteral("\\=");
     }
     if (result.last() != entry.line) result << entry.line;
   }
@@ -150,7 +152,8 @@ bool BuildDictionaryIndex() {
     if (!LoadFromFile(lines, file)) {
       // Written from the files read so far, the index would lose the topics
       // of this file and the ones after it.
-      tools.SysLog(QStringLiteral("Unable to read ") + file + QStringLiteral("; Dictionary Index not updated"), 3);
+      tools.SysLog(
+          QStringLiteral("Unable to read ") + file + QStringLiteral("; Dictionary Index not updated"), 3);
       return false;
     }
     for (qsizetype k = 0; k < lines.size(); ++k) {
@@ -170,8 +173,8 @@ bool BuildDictionaryIndex() {
   }
 
   const TNotePtr bible = tools.DefaultBible >= 0 ? tools.DefaultBible : DefaultVersion;
-  const QStringList verseIndex =
-      CreateVerseIndex(index, set, bible, [&tools](const QString& text, int level) { tools.SysLog(text, level); });
+  const QStringList verseIndex = CreateVerseIndex(
+      index, set, bible, [&tools](const QString& text, int level) { tools.SysLog(text, level); });
   if (!verseIndex.isEmpty()) {
     const QString file = UDPath + set + QStringLiteral("Index.Exp");
     if (!SaveToFile(verseIndex, file, false)) tools.SysLog(QStringLiteral("Unable to write ") + file, 3);

@@ -54,7 +54,8 @@ void ParseRecord(TSortData& slot) {
   slot.keyLength = static_cast<int32_t>(zero);
   int32_t verse = 0;
   qsizetype at = zero + 1;
-  for (; at < r.size() && at <= zero + 5 && r[at].isDigit(); ++at) verse = 10 * verse + (r[at].unicode() - u'0');
+  for (; at < r.size() && at <= zero + 5 && r[at].isDigit(); ++at)
+    verse = 10 * verse + (r[at].unicode() - u'0');
   slot.verse = verse;
   slot.flags = static_cast<uint8_t>(r.back().unicode() - kRecordFlags);
 }
@@ -120,8 +121,8 @@ class TMergeWriter {
 
   // One entry: an affix (kind 1), a word (2), the closing word record (no
   // token) or a Strong's number (3, `number`).
-  void WriteXrefIndex(const QString& token, const std::vector<int32_t>& verses, bool allCapitalised, uint8_t kind,
-                      int32_t count, int32_t number) {
+  void WriteXrefIndex(const QString& token, const std::vector<int32_t>& verses, bool allCapitalised,
+                      uint8_t kind, int32_t count, int32_t number) {
     for (const QChar ch : token) {
       if (ch.unicode() > 127) unicode = true;
     }
@@ -133,14 +134,15 @@ class TMergeWriter {
       // of the list is kept.
       qsizetype keep = 0;
       for (qsizetype at = 0; at < list.size();) {
-        const qsizetype step = (static_cast<uint8_t>(list[at]) & CMF::kCodedTokenBit) ? CMF::AbsoluteEntryBytes(total_) : 1;
+        const qsizetype step =
+            (static_cast<uint8_t>(list[at]) & CMF::kCodedTokenBit) ? CMF::AbsoluteEntryBytes(total_) : 1;
         if (at + step > CMF::kMaxListBytes) break;
         at += step;
         keep = at;
       }
       list.truncate(keep);
-      ToolsLog(QStringLiteral("Merge - Verse list cut to ") + QString::number(keep) + QStringLiteral(" bytes: \"") +
-                   token + QLatin1Char('"'),
+      ToolsLog(QStringLiteral("Merge - Verse list cut to ") + QString::number(keep) +
+                   QStringLiteral(" bytes: \"") + token + QLatin1Char('"'),
                2);
     }
     if (kind == 3) {
@@ -163,7 +165,8 @@ class TMergeWriter {
     }
     if (xref.size() > CMF::kMaxBlockStart || tokens.size() > CMF::kMaxBlockStart) {
       if (failure.isEmpty())
-        failure = QStringLiteral("Merge - Word list or verse lists larger than 16 MB; the module cannot be indexed");
+        failure = QStringLiteral(
+            "Merge - Word list or verse lists larger than 16 MB; the module cannot be indexed");
     }
   }
 
@@ -181,12 +184,14 @@ class TMergeWriter {
         ToolsLog(QStringLiteral("Unable to Open ") + path, 3);
         return false;
       }
-      const bool written = bytes.isEmpty() || PutRec(bytes.constData(), static_cast<int32_t>(bytes.size()), file);
+      const bool written =
+          bytes.isEmpty() || PutRec(bytes.constData(), static_cast<int32_t>(bytes.size()), file);
       if (!written) ToolsLog(QStringLiteral("Out of Disk Space"), 3);
       VBClose(file);
       return written;
     };
-    bool ok = save(CMF::kTokensFile, tokens) && save(CMF::kXrefFile, xref) && save(CMF::kWordIndexFile, index);
+    bool ok =
+        save(CMF::kTokensFile, tokens) && save(CMF::kXrefFile, xref) && save(CMF::kWordIndexFile, index);
     // An empty Strong's index is not kept.
     (void)FileDelete(folder_ + QLatin1String(CMF::kStrongsIndexFile));
     if (ok && strongs && !strongsIndex.isEmpty()) ok = save(CMF::kStrongsIndexFile, strongsIndex);
@@ -220,8 +225,8 @@ bool ChooseTokenWidth(TDBControl& header, int32_t keys, int32_t strongsKeys) {
     const int64_t base = header.StdInt(VF::kStrongsBase);
     const int64_t lastWord = int64_t{CMF::kFirstWordToken} + words - 1;
     const int64_t limit = header.StdByte(VF::kSixteenBitTokens) ? CMF::kMaxSixteenBitToken
-                          : header.StdByte(VF::kLargeDataBase) ? CMF::kMaxThreeByteToken
-                                                               : CMF::kMaxTwoByteToken;
+                          : header.StdByte(VF::kLargeDataBase)  ? CMF::kMaxThreeByteToken
+                                                                : CMF::kMaxTwoByteToken;
     if (base <= lastWord || base + CMF::kMaxStrongsNumber > limit) {
       ToolsLog(QStringLiteral("Merge - StrongsBase ") + QString::number(base) +
                    QStringLiteral(" does not fit: word tokens run from 257 to ") + QString::number(lastWord) +
@@ -253,7 +258,8 @@ QByteArray CompressList(const std::vector<int32_t>& verses, int32_t totalVerses)
   for (const int32_t verse : verses) {
     if (verse > totalVerses)
       ToolsStatus(QStringLiteral("Merge - CompressList, Word >= Version.TotalVerses. Verse=") +
-                  QString::number(verse) + QStringLiteral(" Version.TotalVerses=") + QString::number(totalVerses));
+                  QString::number(verse) + QStringLiteral(" Version.TotalVerses=") +
+                  QString::number(totalVerses));
     const int32_t step = verse - previous;
     if (first || step < 1 || step > CMF::kMaxRelativeStep) {
       uint8_t bytes[4];
@@ -334,14 +340,14 @@ bool Merge() {
           static_cast<int32_t>(verses.size()) < CMF::kMaxListVerses)
         verses.push_back(current.verse);
       if (records % kStatusEvery == 0)
-        ToolsStatus(QStringLiteral("Processing Record No. ") + QString::number(records) + QStringLiteral(" \"") +
-                    token + QLatin1Char('"'));
+        ToolsStatus(QStringLiteral("Processing Record No. ") + QString::number(records) +
+                    QStringLiteral(" \"") + token + QLatin1Char('"'));
       merge.GetNextRecord();
       if (current.kind != kMergeExhausted && current.Key() != QStringView(key) &&
           StringCompare(current.Key(), QStringView(key)) < 0 && !key.contains(QChar(28))) {
         ToolsLog(QStringLiteral("Merge.Merge - Sort Sequence Error Previous Token: <") + key +
-                     QStringLiteral("> at Record No. ") + QString::number(records) + QStringLiteral(" Sortkey: <") +
-                     current.Key().toString() + QLatin1Char('>'),
+                     QStringLiteral("> at Record No. ") + QString::number(records) +
+                     QStringLiteral(" Sortkey: <") + current.Key().toString() + QLatin1Char('>'),
                  3);
         sequenceError = true;
         break;
@@ -375,7 +381,8 @@ bool Merge() {
     return false;
   }
   ToolsLog(QStringLiteral("Merge Ended - In - ") + QString::number(records) + QStringLiteral(", Out - ") +
-               QString::number(keys - strongsKeys) + QStringLiteral(", Strongs - ") + QString::number(strongsKeys),
+               QString::number(keys - strongsKeys) + QStringLiteral(", Strongs - ") +
+               QString::number(strongsKeys),
            0);
   return ChooseTokenWidth(header, keys, strongsKeys);
 }

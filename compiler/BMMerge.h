@@ -29,13 +29,13 @@
 // One slot of the merge: slot 0 the current record, slots 1..32 the head
 // record of each bucket.
 struct TSortData {
-  int32_t index = -1;  // records read from the bucket so far - 1
-  QStringView record;  // the whole sort record (ReadSortTokenView); "\004" once the bucket is exhausted
+  int32_t index = -1;     // records read from the bucket so far - 1
+  QStringView record;     // the whole sort record (ReadSortTokenView); "\004" once the bucket is exhausted
   int32_t keyLength = 0;  // the key (kind and token) is the record's first keyLength units
-  uint8_t kind = 0;    // 1 affix, 2 word, 3 Strong's number, 4 exhausted
+  uint8_t kind = 0;       // 1 affix, 2 word, 3 Strong's number, 4 exhausted
   int32_t verse = 0;
-  uint8_t flags = 0;   // the record's flag character less 16
-  int bucket = 0;      // slot 0: the bucket the record came from
+  uint8_t flags = 0;  // the record's flag character less 16
+  int bucket = 0;     // slot 0: the bucket the record came from
 
   QStringView Key() const { return record.left(keyLength); }
   QStringView Token() const { return record.mid(1, std::max(keyLength - 1, 0)); }

@@ -20,13 +20,13 @@ constexpr uint32_t kMaxTextOffset = 16777216;  // 24 bits
 constexpr uint32_t kMaxVerseBytes = 65536;
 
 QString WidthName(int blockSize) {
-  return blockSize == CMF::kBlockSize8 ? QStringLiteral("08")
+  return blockSize == CMF::kBlockSize8    ? QStringLiteral("08")
          : blockSize == CMF::kBlockSize12 ? QStringLiteral("12")
                                           : QStringLiteral("16");
 }
 
 uint32_t LengthLimit(int blockSize) {
-  return blockSize == CMF::kBlockSize8 ? CMF::kMaxLength8
+  return blockSize == CMF::kBlockSize8    ? CMF::kMaxLength8
          : blockSize == CMF::kBlockSize12 ? CMF::kMaxLength12
                                           : CMF::kMaxLength16;
 }
@@ -55,13 +55,15 @@ std::vector<uint32_t> Offsets(const QByteArray& bytes, int width) {
   std::vector<uint32_t> offsets;
   offsets.reserve(static_cast<size_t>(bytes.size() / width));
   const auto* p = reinterpret_cast<const uint8_t*>(bytes.constData());
-  for (qsizetype at = 0; at + width <= bytes.size(); at += width) offsets.push_back(CMF::GetLE(p + at, width));
+  for (qsizetype at = 0; at + width <= bytes.size(); at += width)
+    offsets.push_back(CMF::GetLE(p + at, width));
   return offsets;
 }
 
 void LogCount(int blockSize, size_t offsets, uint32_t spread, const QString& input) {
-  ToolsLog(QStringLiteral("Opt ") + WidthName(blockSize) + QStringLiteral(" - Count - ") + QString::number(offsets) +
-               QStringLiteral(", Spread - ") + QString::number(spread) + QStringLiteral(" File ") + input,
+  ToolsLog(QStringLiteral("Opt ") + WidthName(blockSize) + QStringLiteral(" - Count - ") +
+               QString::number(offsets) + QStringLiteral(", Spread - ") + QString::number(spread) +
+               QStringLiteral(" File ") + input,
            0);
 }
 
@@ -95,7 +97,8 @@ bool OptIndexWidth(int blockSize, const QString& input, const QString& output) {
 
 // The first width of the mode that fits the offsets, in memory; the width
 // taken is logged as the file routines log it.
-std::optional<QByteArray> CompactIndexOfMode(int mode, const std::vector<uint32_t>& offsets, const QString& input) {
+std::optional<QByteArray> CompactIndexOfMode(int mode, const std::vector<uint32_t>& offsets,
+                                             const QString& input) {
   for (const int blockSize : {CMF::kBlockSize8, CMF::kBlockSize12, CMF::kBlockSize16}) {
     if (mode == 0 && blockSize == CMF::kBlockSize8) continue;
     uint32_t spread = 0;
@@ -117,7 +120,8 @@ int SharedPrefix(const QString& a, const QString& b, int limit) {
 
 }  // namespace
 
-std::optional<QByteArray> CompactIndex(const std::vector<uint32_t>& offsets, int blockSize, uint32_t& spread) {
+std::optional<QByteArray> CompactIndex(const std::vector<uint32_t>& offsets, int blockSize,
+                                       uint32_t& spread) {
   const uint32_t limit = LengthLimit(blockSize);
   const size_t items = offsets.empty() ? 0 : offsets.size() - 1;
   const size_t blocks = items / CMF::kItemsPerBlock + 1;
@@ -157,9 +161,15 @@ std::optional<QByteArray> CompactIndex(const std::vector<uint32_t>& offsets, int
   return index;
 }
 
-bool OptIndex08(const QString& input, const QString& output) { return OptIndexWidth(CMF::kBlockSize8, input, output); }
-bool OptIndex12(const QString& input, const QString& output) { return OptIndexWidth(CMF::kBlockSize12, input, output); }
-bool OptIndex16(const QString& input, const QString& output) { return OptIndexWidth(CMF::kBlockSize16, input, output); }
+bool OptIndex08(const QString& input, const QString& output) {
+  return OptIndexWidth(CMF::kBlockSize8, input, output);
+}
+bool OptIndex12(const QString& input, const QString& output) {
+  return OptIndexWidth(CMF::kBlockSize12, input, output);
+}
+bool OptIndex16(const QString& input, const QString& output) {
+  return OptIndexWidth(CMF::kBlockSize16, input, output);
+}
 
 bool OptIndex(int mode, const QString& input, const QString& output) {
   if (mode == 1 && OptIndex08(input, output)) return true;
@@ -252,7 +262,8 @@ bool OptXrefIndex() {
   if (!xrefPart) return fail(QStringLiteral("Xref.Dat (ixa.dat) - Not Optimized"));
   const int xrefBlock = static_cast<uint8_t>((*xrefPart)[CMF::kHeaderBlockSizeByte]);
   if (xrefBlock <= 50)
-    return fail(QStringLiteral("OPTJOIN - Index Cross Reference List too Small ") + QString::number(xrefBlock));
+    return fail(QStringLiteral("OPTJOIN - Index Cross Reference List too Small ") +
+                QString::number(xrefBlock));
 
   // OptTokens: the characters of each entry from the plain Tokens.Dat,
   // prefix-coded block by block.
@@ -272,7 +283,8 @@ bool OptXrefIndex() {
     for (qsizetype i = first; i < std::min<qsizetype>(first + CMF::kItemsPerBlock, entries); ++i) {
       const int64_t from = tokenOffsets[static_cast<size_t>(i)];
       const int64_t length = int64_t{tokenOffsets[static_cast<size_t>(i) + 1]} - from;
-      if (length <= 0 || length % 2 != 0 || length / 2 > CMF::kMaxTokenLength || from + length > plainTokens->size())
+      if (length <= 0 || length % 2 != 0 || length / 2 > CMF::kMaxTokenLength ||
+          from + length > plainTokens->size())
         return fail(QStringLiteral("OptTok End of File Reading Tokens.Dat"));
       QString word = RawStringToUnicode(QByteArrayView(plainTokens->constData() + from, length));
       if (i > 0 && StringCompare(word, previousEntry) < 0) {
@@ -288,12 +300,14 @@ bool OptXrefIndex() {
     }
     const TCodedWordBlock block = CodeWordBlock(words, unicode);
     QByteArray part(CMF::kWordPartSize, '\0');
-    CMF::PutLE(reinterpret_cast<uint8_t*>(part.data()) + CMF::kBlockStart, static_cast<uint32_t>(tokens.size()), 3);
+    CMF::PutLE(reinterpret_cast<uint8_t*>(part.data()) + CMF::kBlockStart,
+               static_cast<uint32_t>(tokens.size()), 3);
     part.replace(CMF::kWordControlBytes, block.controls.size(), block.controls);
     wordParts.append(part);
     tokens.append(block.characters);
     largestBlock = std::max(largestBlock, static_cast<int32_t>(block.characters.size()));
-    if (tokens.size() > CMF::kMaxBlockStart) return fail(QStringLiteral("OptTok Out of Disk Space writing tokens.opt"));
+    if (tokens.size() > CMF::kMaxBlockStart)
+      return fail(QStringLiteral("OptTok Out of Disk Space writing tokens.opt"));
   }
   // The block after a full last block is empty, as in every compact index.
   if (entries > 0 && entries % CMF::kItemsPerBlock == 0) {

@@ -5,8 +5,8 @@
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
-#include "core/WinSys.h"
 #include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLCalls.h"
@@ -66,7 +66,8 @@ bool CreateUniqueWordList() {
   tools.SysLog(QStringLiteral("Lowercase Word Count: ") + QString::number(lower.size()), 0);
   tools.SysLog(QStringLiteral("Uppercase Word Count: ") + QString::number(upper.size()), 0);
   const QString base = MakePath(tools.DestinationFolder) + name;
-  if (!SaveToFile(upper, base + QStringLiteral(".Upr"), false) || !SaveToFile(lower, base + QStringLiteral(".Lwr"), false))
+  if (!SaveToFile(upper, base + QStringLiteral(".Upr"), false) ||
+      !SaveToFile(lower, base + QStringLiteral(".Lwr"), false))
     tools.SysLog(QStringLiteral("Unable to Open Path <") + base + QStringLiteral(".Upr"), 3);
   tools.SysLog(QStringLiteral("Create Unique Word List - Ended"), 0);
   return true;

@@ -34,7 +34,9 @@ TPlace& Place() {
   return place;
 }
 
-TSystemTools& Tools() { return *SystemTools; }
+TSystemTools& Tools() {
+  return *SystemTools;
+}
 
 // Messages that count one error more than ErrorLog does.
 void ErrorLogTwice(const QString& text) {
@@ -42,13 +44,13 @@ void ErrorLogTwice(const QString& text) {
   ++Tools().ErrorCount;
 }
 
-
-bool IsLetterOrDigit(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0; }
+bool IsLetterOrDigit(QChar ch) {
+  return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0;
+}
 
 // The characters a Bible word may hold besides letters and digits.
 bool HoldsOnlyNumberMarks(const QString& word) {
-  static const QString allowed =
-      QStringLiteral("0123456789,./-#") + QChar(kJoinMark) + QChar(0x2014);
+  static const QString allowed = QStringLiteral("0123456789,./-#") + QChar(kJoinMark) + QChar(0x2014);
   for (const QChar ch : word) {
     if (!allowed.contains(ch)) return false;
   }
@@ -56,8 +58,8 @@ bool HoldsOnlyNumberMarks(const QString& word) {
 }
 
 bool IsOrphanExempt(QChar mark) {
-  static const QString exempt = QStringLiteral("\u2019-[]:.") + QChar(28) + QChar(0x2014) +
-                                QChar(kJoinMark) + QChar(20);
+  static const QString exempt =
+      QStringLiteral("\u2019-[]:.") + QChar(28) + QChar(0x2014) + QChar(kJoinMark) + QChar(20);
   return exempt.contains(mark);
 }
 
@@ -133,7 +135,9 @@ TKeptLines& Kept() {
 
 }  // namespace
 
-size_t TPieceHash::operator()(QStringView text) const noexcept { return qHash(text); }
+size_t TPieceHash::operator()(QStringView text) const noexcept {
+  return qHash(text);
+}
 
 void KeepPreparedLines(bool on) {
   Kept().on = on;
@@ -158,7 +162,9 @@ TBookSource::TBookSource(const QString& fileName, int book) : fileName_(fileName
   bar = (!noteSource || variants_) ? QLatin1Char('|') : QChar(1);
 }
 
-TBookSource::~TBookSource() { CloseList(file_); }
+TBookSource::~TBookSource() {
+  CloseList(file_);
+}
 
 bool TBookSource::Open() {
   TSystemTools& tools = Tools();
@@ -309,12 +315,13 @@ bool TBookSource::SplitPiece(const TTokenSpan& span, QString& piece, QString& wo
   piece = word;
   leading.clear();
   trailing.clear();
-  if (codePage == kCodePageChinese || codePage == kCodePageKorean) return true;  // the whole piece is the word
+  if (codePage == kCodePageChinese || codePage == kCodePageKorean)
+    return true;  // the whole piece is the word
   return Stripper(word, leading, trailing, open, close);
 }
 
-QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading, const QString& trailing,
-                                 bool nextIsJoinMark) {
+QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading,
+                                 const QString& trailing, bool nextIsJoinMark) {
   if (leading == QLatin1String(" -(") && trailing.isEmpty() && IsNumber(word) && nextIsJoinMark) {
     state = 5;
   } else {
@@ -333,7 +340,8 @@ QString UpdateInternalVerseState(int& state, const QString& word, const QString&
       if (trailing != QLatin1String(" +-") && trailing != QLatin1String(" +:")) fault = QStringLiteral("(3)");
       break;
     case 1:
-      if (word.isEmpty() || word[0] < QLatin1Char('0') || word[0] > QLatin1Char('9')) fault = QStringLiteral("(1)");
+      if (word.isEmpty() || word[0] < QLatin1Char('0') || word[0] > QLatin1Char('9'))
+        fault = QStringLiteral("(1)");
       break;
     default:
       break;
@@ -349,8 +357,8 @@ namespace {
 // all through a book, so each distinct one is worked out once; what depends
 // on its place (the verse, the piece before it) is decided as it comes.
 struct TTokenPiece {
-  QString raw;      // the piece
-  QString split;    // the word as Stripper left it, before any cut
+  QString raw;                      // the piece
+  QString split;                    // the word as Stripper left it, before any cut
   QString word, leading, trailing;  // cut to kMaxToken
   QStringList truncated;            // the parts that were cut, before the cut
   bool stripResult = true;
@@ -363,7 +371,7 @@ struct TTokenPiece {
   bool startsWithEscape = false;
   bool mixedCase = false;
   bool capital = false;
-  QString folded;  // the word as the word list keys it
+  QString folded;                  // the word as the word list keys it
   bool invalidCharacters = false;  // unless the piece follows a join mark
   bool controlCodes = false;
   bool trailingBar = false;
@@ -413,10 +421,13 @@ class TTokenPieces {
         // capitals in the character classes but mix with nothing.
         const bool casedCapital = std::any_of(word.cbegin() + 1, word.cend(), IsCasedCapital);
         p.mixedCase = casedCapital && (rest & chLower) && codePage != kCodePageHebrew &&
-                      codePage != kCodePageSpecial && !source.caseSensitive && !word.contains(QLatin1Char('#'));
-        p.capital = IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
+                      codePage != kCodePageSpecial && !source.caseSensitive &&
+                      !word.contains(QLatin1Char('#'));
+        p.capital =
+            IsCharacterType(word[0]) == chUpper && !(word[0] == QLatin1Char('#') && code == mcBibleText);
         if (!source.caseSensitive) p.folded = FoldWord(word);
-        p.invalidCharacters = (GetTokenType(p.folded) & chOther) && !IsInvalidTokenMarkerInToken(p.leading.mid(2)) &&
+        p.invalidCharacters = (GetTokenType(p.folded) & chOther) &&
+                              !IsInvalidTokenMarkerInToken(p.leading.mid(2)) &&
                               !IsInvalidTokenMarkerInToken(p.trailing.mid(2)) && !source.noteSource &&
                               !HoldsOnlyNumberMarks(p.folded) && !p.folded.contains(QLatin1Char('@'));
       }
@@ -527,7 +538,8 @@ bool TokenizeBook(const QString& fileName, int book) {
             UpdateInternalVerseState(internalVerse, word, leading, trailing, source.NextIsJoinMark(from));
         if (!fault.isEmpty()) {
           ErrorLog(QStringLiteral("Invalid ") + fault +
-                       QStringLiteral(" Internal Verse Number Format eg. (1-1): <") + word + QStringLiteral("> "),
+                       QStringLiteral(" Internal Verse Number Format eg. (1-1): <") + word +
+                       QStringLiteral("> "),
                    3);
           result = false;
         }
@@ -554,14 +566,16 @@ bool TokenizeBook(const QString& fileName, int book) {
       } else if (!word.isEmpty()) {
         if (piece.startsWithEscape)
           ErrorLogTwice(QStringLiteral("Token Starts with $FF <") + word + QStringLiteral("> "));
-        if (piece.mixedCase) ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
+        if (piece.mixedCase)
+          ErrorLogTwice(QStringLiteral("~Mixed Case in Token <") + word + QLatin1Char('>'));
         // Characters other than letters and digits: only number marks,
         // unless the piece follows a join mark or its marks switch the
         // check off with "!!".
         if (piece.invalidCharacters && previousStripper)
           ErrorLogTwice(QStringLiteral("~Invalid Token Characters <") + piece.folded + QLatin1Char('>'));
         if (piece.controlCodes) {
-          ErrorLog(QStringLiteral("Token Contains System Control Codes - <") + piece.folded + QLatin1Char('>'), 3);
+          ErrorLog(
+              QStringLiteral("Token Contains System Control Codes - <") + piece.folded + QLatin1Char('>'), 3);
           result = false;
         }
         WriteToken(kRecordWord, piece.capital ? kRecordCapital : 0, piece.folded, verseField);
@@ -592,7 +606,6 @@ bool TokenizeBook(const QString& fileName, int book) {
   checkVerseSize();
   return result;
 }
-
 
 bool Tokenize() {
   TSystemTools& tools = Tools();

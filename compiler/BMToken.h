@@ -97,8 +97,8 @@ class TBookSource {
   TStrngLst* file_ = nullptr;
   const std::vector<TPreparedLine>* kept_ = nullptr;  // replaying kept lines
   size_t next_ = 0;
-  std::vector<TPreparedLine>* keeping_ = nullptr;     // recording them
-  QString pending_;  // FormatVariantLine's unfinished group
+  std::vector<TPreparedLine>* keeping_ = nullptr;  // recording them
+  QString pending_;                                // FormatVariantLine's unfinished group
   int pendingCount_ = 0;
   int32_t code_ = 0;
   bool footnotes_ = false;
@@ -131,10 +131,8 @@ void KeepPreparedLines(bool on);
 // such a start and down by one at every other piece; a piece that does not
 // fit its state sets it to 0 and returns the fault's tag ("(5)", "(2)",
 // "(3)" or "(1)"), else an empty text.
-QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading, const QString& trailing,
-                                 bool nextIsJoinMark);
-
-
+QString UpdateInternalVerseState(int& state, const QString& word, const QString& leading,
+                                 const QString& trailing, bool nextIsJoinMark);
 
 // Tokenizes every book file of the module; False when a file failed, when
 // Cancel was pressed, or when no token was written.

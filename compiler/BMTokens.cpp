@@ -26,10 +26,10 @@ struct TBucket {
   std::vector<char16_t> arena;
   std::vector<uint32_t> starts{0};
   std::vector<uint32_t> order;
-  TFileRec* file = nullptr;   // disk mode
-  QByteArray buffer;          // disk mode: unwritten records, or unread bytes
-  qsizetype bufferPos = 0;    // disk mode, reading: next unread byte of buffer
-  QString current[2];         // disk mode: the last two records read, in turn
+  TFileRec* file = nullptr;  // disk mode
+  QByteArray buffer;         // disk mode: unwritten records, or unread bytes
+  qsizetype bufferPos = 0;   // disk mode, reading: next unread byte of buffer
+  QString current[2];        // disk mode: the last two records read, in turn
   int currentIndex = 0;
   int written = 0;
   int read = 0;
@@ -53,7 +53,9 @@ TSortState& State() {
   return state;
 }
 
-TBucket& Bucket(int bucket) { return State().buckets.at(static_cast<size_t>(bucket - 1)); }
+TBucket& Bucket(int bucket) {
+  return State().buckets.at(static_cast<size_t>(bucket - 1));
+}
 
 void FlushBucket(int bucket) {
   TBucket& b = Bucket(bucket);
@@ -111,7 +113,9 @@ QByteArray CreateRecord(const QString& text) {
   return stored;
 }
 
-void WriteSortTokensToDisk(int64_t records) { State().disk = records > kSortMemoryRecords; }
+void WriteSortTokensToDisk(int64_t records) {
+  State().disk = records > kSortMemoryRecords;
+}
 
 void InitializationBMTokens() {
   TSortState& state = State();
@@ -230,7 +234,7 @@ void SortSortFiles() {
   for (int bucket = 1; bucket <= kSortBuckets; ++bucket) {
     TBucket& b = Bucket(bucket);
     ToolsStatus(QStringLiteral("Sorting ") + QString::number(b.written) + QStringLiteral(" Records. File ") +
-           QString::number(bucket) + QStringLiteral("/32"));
+                QString::number(bucket) + QStringLiteral("/32"));
     if (!state.disk) {
       b.order.resize(static_cast<size_t>(b.written));
       std::iota(b.order.begin(), b.order.end(), 0u);
@@ -289,9 +293,13 @@ QStringView ReadSortTokenView(int bucket, int index) {
   return record;
 }
 
-QString ReadSortToken(int bucket, int index) { return ReadSortTokenView(bucket, index).toString(); }
+QString ReadSortToken(int bucket, int index) {
+  return ReadSortTokenView(bucket, index).toString();
+}
 
-bool IsEndOfFile(int bucket, int index) { return index >= Bucket(bucket).written; }
+bool IsEndOfFile(int bucket, int index) {
+  return index >= Bucket(bucket).written;
+}
 
 void CloseSortFiles() {
   TSortState& state = State();
@@ -310,7 +318,15 @@ void CloseSortFiles() {
   InitializationBMTokens();
 }
 
-bool SortOnDisk() { return State().disk; }
-int64_t SortRecordCount() { return State().records; }
-int64_t SortRecordSize() { return State().size; }
-int SortBucketCount(int bucket) { return Bucket(bucket).written; }
+bool SortOnDisk() {
+  return State().disk;
+}
+int64_t SortRecordCount() {
+  return State().records;
+}
+int64_t SortRecordSize() {
+  return State().size;
+}
+int SortBucketCount(int bucket) {
+  return Bucket(bucket).written;
+}

@@ -2,9 +2,9 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <optional>
 #include <array>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 
@@ -25,27 +25,57 @@ namespace {
 namespace VF = VersionFormat;
 
 const std::array<const char*, kDefinitionKeywordCount> kKeywords = {
-    "Undefined",        "NumberOfBooks",     "NumberOfVerses",   "NumberOfChapters",
-    "FirstNTVerse",     "FootnotesFlag",     "AlternateFlag",    "StrongsBase",
-    "CaseSensitive",    "ReverseDisplay",    "VersionID",        "ModuleShortTitle",
-    "ModuleTitle",      "ModuleCode",        "ModuleVersion",    "ModuleOwner",
-    "LanguageCode",     "CodePage",          "SmartScrolling",   "DefineContents",
-    "NoteIndex",        "LargeDataBase",     "BlankLines",       "ImbeddedBrackets",
-    "CheckAns",         "OrphanCheck",       "MixedCaseTokens",  "AssociatedBibleVersion",
-    "CheckGrammar",     "CheckStrict",       "Author",           "CopyrightHolder",
-    "CreationDatPlace", "Creator",           "Categories",       "FontName",
+    "Undefined",        "NumberOfBooks",  "NumberOfVerses",  "NumberOfChapters",
+    "FirstNTVerse",     "FootnotesFlag",  "AlternateFlag",   "StrongsBase",
+    "CaseSensitive",    "ReverseDisplay", "VersionID",       "ModuleShortTitle",
+    "ModuleTitle",      "ModuleCode",     "ModuleVersion",   "ModuleOwner",
+    "LanguageCode",     "CodePage",       "SmartScrolling",  "DefineContents",
+    "NoteIndex",        "LargeDataBase",  "BlankLines",      "ImbeddedBrackets",
+    "CheckAns",         "OrphanCheck",    "MixedCaseTokens", "AssociatedBibleVersion",
+    "CheckGrammar",     "CheckStrict",    "Author",          "CopyrightHolder",
+    "CreationDatPlace", "Creator",        "Categories",      "FontName",
     "FixedFontName",    "UseModuleFont",
 };
 
 enum Keyword {
-  kwUndefined, kwNumberOfBooks, kwNumberOfVerses, kwNumberOfChapters, kwFirstNTVerse,
-  kwFootnotesFlag, kwAlternateFlag, kwStrongsBase, kwCaseSensitive, kwReverseDisplay,
-  kwVersionID, kwModuleShortTitle, kwModuleTitle, kwModuleCode, kwModuleVersion,
-  kwModuleOwner, kwLanguageCode, kwCodePage, kwSmartScrolling, kwDefineContents,
-  kwNoteIndex, kwLargeDataBase, kwBlankLines, kwImbeddedBrackets, kwCheckAns,
-  kwOrphanCheck, kwMixedCaseTokens, kwAssociatedBibleVersion, kwCheckGrammar, kwCheckStrict,
-  kwAuthor, kwCopyrightHolder, kwCreationDatPlace, kwCreator, kwCategories, kwFontName,
-  kwFixedFontName, kwUseModuleFont,
+  kwUndefined,
+  kwNumberOfBooks,
+  kwNumberOfVerses,
+  kwNumberOfChapters,
+  kwFirstNTVerse,
+  kwFootnotesFlag,
+  kwAlternateFlag,
+  kwStrongsBase,
+  kwCaseSensitive,
+  kwReverseDisplay,
+  kwVersionID,
+  kwModuleShortTitle,
+  kwModuleTitle,
+  kwModuleCode,
+  kwModuleVersion,
+  kwModuleOwner,
+  kwLanguageCode,
+  kwCodePage,
+  kwSmartScrolling,
+  kwDefineContents,
+  kwNoteIndex,
+  kwLargeDataBase,
+  kwBlankLines,
+  kwImbeddedBrackets,
+  kwCheckAns,
+  kwOrphanCheck,
+  kwMixedCaseTokens,
+  kwAssociatedBibleVersion,
+  kwCheckGrammar,
+  kwCheckStrict,
+  kwAuthor,
+  kwCopyrightHolder,
+  kwCreationDatPlace,
+  kwCreator,
+  kwCategories,
+  kwFontName,
+  kwFixedFontName,
+  kwUseModuleFont,
 };
 
 struct TOwner {
@@ -104,13 +134,20 @@ void SetCompileDate(TDBControl& header, const QDate& date) {
 // The default code page the compiler gives a language.
 uint8_t LanguageDefaultCodePage(int32_t language) {
   switch (language) {
-    case 8: return 7;    // "*Special"
-    case 15: return 4;   // "Greek" (the program's transliteration)
-    case 19: return 11;  // "*Thai"
-    case 20: return 3;   // "*Chinese"
-    case 22: return 10;  // "*Korean"
-    case kUndefinedLanguage: return 7;
-    default: return 0;   // "English"
+    case 8:
+      return 7;  // "*Special"
+    case 15:
+      return 4;  // "Greek" (the program's transliteration)
+    case 19:
+      return 11;  // "*Thai"
+    case 20:
+      return 3;  // "*Chinese"
+    case 22:
+      return 10;  // "*Korean"
+    case kUndefinedLanguage:
+      return 7;
+    default:
+      return 0;  // "English"
   }
 }
 
@@ -240,14 +277,30 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
         }
         break;
       }
-      case kwFootnotesFlag: SetFlag(header, VF::kFootnotesFlag); break;
-      case kwAlternateFlag: SetFlag(header, VF::kAlternateFlag); break;
-      case kwCaseSensitive: SetFlag(header, VF::kCaseSensitive); break;
-      case kwReverseDisplay: SetFlag(header, VF::kReverseDisplay); break;
-      case kwSmartScrolling: SetFlag(header, VF::kSmartScrolling); break;
-      case kwModuleShortTitle: ext.moduleAbr = Token(line, position++); break;
-      case kwModuleTitle: ext.title = Token(line, position++); break;
-      case kwModuleVersion: ++position; break;
+      case kwFootnotesFlag:
+        SetFlag(header, VF::kFootnotesFlag);
+        break;
+      case kwAlternateFlag:
+        SetFlag(header, VF::kAlternateFlag);
+        break;
+      case kwCaseSensitive:
+        SetFlag(header, VF::kCaseSensitive);
+        break;
+      case kwReverseDisplay:
+        SetFlag(header, VF::kReverseDisplay);
+        break;
+      case kwSmartScrolling:
+        SetFlag(header, VF::kSmartScrolling);
+        break;
+      case kwModuleShortTitle:
+        ext.moduleAbr = Token(line, position++);
+        break;
+      case kwModuleTitle:
+        ext.title = Token(line, position++);
+        break;
+      case kwModuleVersion:
+        ++position;
+        break;
       case kwModuleCode: {
         const QString name = Token(line, position++);
         const int32_t code = ConvertToModuleCode(name);
@@ -263,8 +316,8 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
           SetFlag(header, VF::kAlternateFlag, false);
           SetFlag(header, VF::kStrongsFlag, false);
         }
-        const bool keepsNewTestament = (noteType == NTS || noteType == VSN) && code != 11 &&
-                                       code != 22 && code != 23 && code != 24;
+        const bool keepsNewTestament =
+            (noteType == NTS || noteType == VSN) && code != 11 && code != 22 && code != 23 && code != 24;
         if (!keepsNewTestament) header.SetStdInt(VF::kFirstNTVerse, 1);
         break;
       }
@@ -290,7 +343,9 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
       case kwCodePage:
         header.SetStdByte(VF::kCodePage, static_cast<uint8_t>(ConvertToCodePage(Token(line, position++))));
         break;
-      case kwDefineContents: done = true; return true;
+      case kwDefineContents:
+        done = true;
+        return true;
       case kwNoteIndex:
         if (!ParseNumber(Token(line, position), number)) number = -1;
         ++position;
@@ -300,13 +355,27 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
         SetFlag(header, VF::kLargeDataBase);
         SetFlag(header, VF::kSixteenBitTokens, false);
         break;
-      case kwBlankLines: options |= kOptionBlankLines; break;
-      case kwImbeddedBrackets: options |= kOptionImbeddedBrackets; break;
-      case kwCheckAns: options |= kOptionCheckAns; break;
-      case kwOrphanCheck: options |= kOptionOrphanCheck; break;
-      case kwMixedCaseTokens: options |= kOptionMixedCaseTokens; break;
-      case kwCheckGrammar: options |= kOptionCheckGrammar; break;
-      case kwCheckStrict: options |= kOptionCheckStrict; break;
+      case kwBlankLines:
+        options |= kOptionBlankLines;
+        break;
+      case kwImbeddedBrackets:
+        options |= kOptionImbeddedBrackets;
+        break;
+      case kwCheckAns:
+        options |= kOptionCheckAns;
+        break;
+      case kwOrphanCheck:
+        options |= kOptionOrphanCheck;
+        break;
+      case kwMixedCaseTokens:
+        options |= kOptionMixedCaseTokens;
+        break;
+      case kwCheckGrammar:
+        options |= kOptionCheckGrammar;
+        break;
+      case kwCheckStrict:
+        options |= kOptionCheckStrict;
+        break;
       case kwAssociatedBibleVersion: {
         const QString abbreviation = Token(line, position++);
         const auto& find = SystemToolsHooks().findActiveModule;
@@ -319,10 +388,18 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
         defaultBible = *found;
         break;
       }
-      case kwAuthor: ext.author = Token(line, position++); break;
-      case kwCopyrightHolder: ext.copyrightHolder = Token(line, position++); break;
-      case kwCreationDatPlace: ext.creationDatePlace = Token(line, position++); break;
-      case kwCreator: ext.creator = Token(line, position++); break;
+      case kwAuthor:
+        ext.author = Token(line, position++);
+        break;
+      case kwCopyrightHolder:
+        ext.copyrightHolder = Token(line, position++);
+        break;
+      case kwCreationDatPlace:
+        ext.creationDatePlace = Token(line, position++);
+        break;
+      case kwCreator:
+        ext.creator = Token(line, position++);
+        break;
       case kwCategories: {
         // Three-digit category numbers separated by blanks.
         const QString text = Token(line, position++);
@@ -331,9 +408,15 @@ bool ReadKeywords(const QString& line, TDBControl& header, uint8_t& options, int
         }
         break;
       }
-      case kwFontName: ext.fontName = Token(line, position++); break;
-      case kwFixedFontName: ext.fixedFontName = Token(line, position++); break;
-      case kwUseModuleFont: header.SetUseModuleFont(true); break;
+      case kwFontName:
+        ext.fontName = Token(line, position++);
+        break;
+      case kwFixedFontName:
+        ext.fixedFontName = Token(line, position++);
+        break;
+      case kwUseModuleFont:
+        header.SetUseModuleFont(true);
+        break;
       default:
         SysLog(QStringLiteral("*** Error *** Invalid Keyword ") + token, 3);
         return false;
@@ -448,7 +531,8 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
     // Every book has a line of its own: a count beyond the lines left never
     // sizes the book tables.
     if (book == 0 && books > source.lines->size() - source.next + 1) {
-      SysLog(QStringLiteral("*** Error *** Number of Books %1 exceeds the lines of the book list").arg(books), 3);
+      SysLog(QStringLiteral("*** Error *** Number of Books %1 exceeds the lines of the book list").arg(books),
+             3);
       return false;
     }
     if (book == 0) header.VersionInit();
@@ -496,7 +580,8 @@ bool LoadBooks(TDBControl& header, TDefinitionLines& source) {
         return false;
       }
       const int64_t chapterIndex0 = firstChapter - 1 + chapter;
-      if (chapterIndex0 < chapterCount) header.SetVersesPerChapter(static_cast<int32_t>(chapterIndex0), verses);
+      if (chapterIndex0 < chapterCount)
+        header.SetVersesPerChapter(static_cast<int32_t>(chapterIndex0), verses);
       sum += verses;
     }
     if (sum != stated) {
@@ -635,7 +720,8 @@ bool MakeVersion(const QStringList& lines, TDBControl& header, uint8_t& options,
   SysLog(QStringLiteral("MakeVersion Starting"), 0);
   for (size_t i = 0; i < std::size(kOwners); ++i) {
     for (size_t j = i + 1; j < std::size(kOwners); ++j) {
-      if (QString::fromLatin1(kOwners[i].key).compare(QLatin1String(kOwners[j].key), Qt::CaseInsensitive) == 0)
+      if (QString::fromLatin1(kOwners[i].key).compare(QLatin1String(kOwners[j].key), Qt::CaseInsensitive) ==
+          0)
         SysLog(QStringLiteral("*** Error *** Duplicate Module Owner Id ") + QLatin1String(kOwners[i].key), 3);
     }
   }

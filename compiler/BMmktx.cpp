@@ -15,8 +15,8 @@
 #include "modules/AsmRtns.h"
 #include "modules/CompiledModuleFormat.h"
 #include "modules/DLLData.h"
-#include "modules/DLLVrsn.h"
 #include "modules/DLLSrch.h"
+#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 
 namespace {
@@ -155,8 +155,8 @@ bool TTextPass::WriteToken(TPart& part, int kind, const TBookSource& source, con
   const TLookup& lookup = part.lookup;
   if (!lookup.found) {
     ToolsLog(QStringLiteral("Token Not Found - \"") + part.text + QStringLiteral("\" VerseCount=") +
-                 QString::number(source.verseNumber) + QLatin1Char(' ') + source.reference + QStringLiteral(" <") +
-                 source.line + QStringLiteral(" [") + piece.raw + QStringLiteral("]>"),
+                 QString::number(source.verseNumber) + QLatin1Char(' ') + source.reference +
+                 QStringLiteral(" <") + source.line + QStringLiteral(" [") + piece.raw + QStringLiteral("]>"),
              3);
     return false;
   }
@@ -200,8 +200,8 @@ bool TTextPass::TokenizeBook(const QString& fileName, int book) {
       from = span.start + span.length + 1;
       TPiece& piece = Piece(source, span);
       if (source.strongs)
-        (void)UpdateInternalVerseState(internalVerse, piece.word.text, piece.leading.text, piece.trailing.text,
-                                       source.NextIsJoinMark(from));
+        (void)UpdateInternalVerseState(internalVerse, piece.word.text, piece.leading.text,
+                                       piece.trailing.text, source.NextIsJoinMark(from));
 
       if (!piece.leading.text.isEmpty()) {
         if (piece.leadingOpen) {
@@ -373,12 +373,17 @@ bool MakeText() {
   uint8_t end[4];
   CMF::PutLE(end, static_cast<uint32_t>(pass.text.size()), 4);
   pass.index.append(reinterpret_cast<const char*>(end), 4);
-  if (!WriteFile(folder + QLatin1String(CMF::kTextFile), pass.text, QStringLiteral("Unable to create file - Text"),
+  if (!WriteFile(folder + QLatin1String(CMF::kTextFile), pass.text,
+                 QStringLiteral("Unable to create file - Text"),
                  QStringLiteral("Disk Full writing Text.Dat")) ||
       !WriteFile(folder + QLatin1String(CMF::kTextIndexFile), pass.index,
-                 QStringLiteral("Unable to create file - TextNdx.Dat"), QStringLiteral("Disk Full writing TextNdx.Dat")))
+                 QStringLiteral("Unable to create file - TextNdx.Dat"),
+                 QStringLiteral("Disk Full writing TextNdx.Dat")))
     return false;
-  ToolsLog(QStringLiteral("Text Module Created - Records Count - ") + QString::number(tools.TextRecordCount), 0);
-  ToolsLog(QStringLiteral("Text Module Created - Hot Records Count - ") + QString::number(tools.HotRecordCount), 0);
+  ToolsLog(QStringLiteral("Text Module Created - Records Count - ") + QString::number(tools.TextRecordCount),
+           0);
+  ToolsLog(
+      QStringLiteral("Text Module Created - Hot Records Count - ") + QString::number(tools.HotRecordCount),
+      0);
   return true;
 }

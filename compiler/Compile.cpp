@@ -1,8 +1,8 @@
 #include "compiler/Compile.h"
 
 #include <QCheckBox>
-#include <QLabel>
 #include <QGridLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -10,8 +10,8 @@
 #include "compiler/SystemToolsForm.h"
 #include "compiler/UsrTools.h"
 #include "core/DLLMisc.h"
-#include "core/IoLib.h"
 #include "core/FormDefaults.h"
+#include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -42,8 +42,8 @@ TCompileModule::TCompileModule(QWidget* parent) : TForm(parent) {
   AddBox("SelectAll", "Select All*");
   AddBox("ForceCompile", "Force Compile*");
   AddBox("CreateDemoModule", "Create Demo Module*");
-  for (const char* name : {"CheckBlanks", "CheckAns", "CheckOrphans", "CreateControlFile", "CheckGrammarErrors",
-                           "CheckStrict", "ForceCompile"})
+  for (const char* name : {"CheckBlanks", "CheckAns", "CheckOrphans", "CreateControlFile",
+                           "CheckGrammarErrors", "CheckStrict", "ForceCompile"})
     Box(name)->setChecked(true);
   cmdOk_ = DialogButton(this, "CmdOK", QStringLiteral("OK"));
   cmdOk_->setDefault(true);
@@ -88,13 +88,15 @@ void TCompileModule::FormInit(TMode mode) {
   setWindowTitle(GetMessage(MessageIdForName(compile ? QStringLiteral("FormCompileModule")
                                                      : QStringLiteral("FormModuleEditCheck"))));
   const QString label = GetMessage(0);
-  if (!label.isEmpty()) SetCaptionForLabel(findChild<QLabel*>(QStringLiteral("ModuleNameLab")), label, moduleName_);
+  if (!label.isEmpty())
+    SetCaptionForLabel(findChild<QLabel*>(QStringLiteral("ModuleNameLab")), label, moduleName_);
   for (QCheckBox* box : boxes_) {
     const QString caption = GetMessage(0);
     if (!caption.isEmpty()) SetCaptionForCheckBox(box, caption);
   }
   CheckExcessMessageLines();
-  moduleName_->setSelectionMode(compile ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+  moduleName_->setSelectionMode(compile ? QAbstractItemView::ExtendedSelection
+                                        : QAbstractItemView::SingleSelection);
   Box("CheckStrict")->setVisible(!compile);
   if (compile) Box("CheckStrict")->setChecked(false);
   Box("SelectAll")->setVisible(compile);
@@ -147,9 +149,12 @@ void TCompileModule::SelectAllClick() {
 
 void TCompileModule::SaveSettings() {
   TCompileSettings& settings = CompileSettings();
-  settings.checks = TCompileChecks{Box("CheckBlanks")->isChecked(),        Box("CheckAns")->isChecked(),
-                                   Box("CheckGrammarErrors")->isChecked(), Box("CheckOrphans")->isChecked(),
-                                   Box("AllowImbeddedBrackets")->isChecked(), Box("CreateControlFile")->isChecked(),
+  settings.checks = TCompileChecks{Box("CheckBlanks")->isChecked(),
+                                   Box("CheckAns")->isChecked(),
+                                   Box("CheckGrammarErrors")->isChecked(),
+                                   Box("CheckOrphans")->isChecked(),
+                                   Box("AllowImbeddedBrackets")->isChecked(),
+                                   Box("CreateControlFile")->isChecked(),
                                    Box("CheckStrict")->isChecked()};
   settings.checksSaved = true;
 }
@@ -165,7 +170,8 @@ void TCompileModule::CmdOKClick() {
   for (int row = 0; row < moduleName_->count(); ++row) {
     if (moduleName_->item(row)->isSelected()) names << Token(moduleName_->item(row)->text(), 1);
   }
-  for (const char* file : {"Tools.Txt", "Tools.Err", "Tools.Log"}) (void)FileDelete(UDPath + QLatin1String(file));
+  for (const char* file : {"Tools.Txt", "Tools.Err", "Tools.Log"})
+    (void)FileDelete(UDPath + QLatin1String(file));
   cmdOk_->setEnabled(false);
 
   const bool compile = mode_ == kCompile;
@@ -197,7 +203,8 @@ void TCompileModule::CmdOKClick() {
   }
 
   if (FileRename(UDPath + QStringLiteral("Tools.Err"), UDPath + QStringLiteral("Tools.Txt"))) {
-    (void)TB_Edit(parentWidget(), 1, kPlainTextFile, -1, -1, UDPath + QStringLiteral("Tools.Txt"), QString(), -1, -1, 0);
+    (void)TB_Edit(parentWidget(), 1, kPlainTextFile, -1, -1, UDPath + QStringLiteral("Tools.Txt"), QString(),
+                  -1, -1, 0);
   }
   (void)FileDelete(UDPath + QStringLiteral("Tools.Txt"));
   (void)FileDelete(UDPath + QStringLiteral("Tools.Log"));
@@ -210,4 +217,6 @@ void TCompileModule::CmdExitClick() {
   reject();
 }
 
-void TCompileModule::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState); }
+void TCompileModule::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState);
+}

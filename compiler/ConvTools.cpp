@@ -47,21 +47,27 @@ bool CodeIn(std::initializer_list<uint8_t> codes) {
   return false;
 }
 
-bool IsNoteSet() { return BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbText; }
-bool IsCompiled() { return BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbCompiled; }
+bool IsNoteSet() {
+  return BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbText;
+}
+bool IsCompiled() {
+  return BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbCompiled;
+}
 
 QStringList BibleTextNoteSets() {
-  return SelectedModules({GRK, HEB, TPC, NTS, VSN},
-                         [] { return CodeIn({mcBibleText, mcNonStdBibleText, mcApocryphaText, mcKoranText}); },
-                         false);
+  return SelectedModules(
+      {GRK, HEB, TPC, NTS, VSN},
+      [] {
+        return CodeIn({mcBibleText, mcNonStdBibleText, mcApocryphaText, mcKoranText});
+      },
+      false);
 }
 
 QStringList NoteSets(bool sharedToo) {
-  return SelectedModules({GRK, HEB, TPC, NTS, VSN},
-                         [sharedToo] {
-                           return IsNoteSet() && (sharedToo || !IsOnSharedHardDrive(BibleCtl->GetModulePath()));
-                         },
-                         true);
+  return SelectedModules(
+      {GRK, HEB, TPC, NTS, VSN},
+      [sharedToo] { return IsNoteSet() && (sharedToo || !IsOnSharedHardDrive(BibleCtl->GetModulePath())); },
+      true);
 }
 
 QString FolderOf(const QString& path) {
@@ -101,7 +107,12 @@ TConversionChoices ConversionChoices(int entry) {
           [] { return IsCompiled() && !IsInstallationModule(BibleCtl->GetModuleAbr()); }, true);
       break;
     case 4:
-      choices.input = SelectedModules({TPC}, [] { return IsNoteSet() && CodeIn({mcBook, mcDictionary}); }, false);
+      choices.input = SelectedModules(
+          {TPC},
+          [] {
+            return IsNoteSet() && CodeIn({mcBook, mcDictionary});
+          },
+          false);
       break;
     case 5:
       choices.input = NoteSets(false);
@@ -114,12 +125,18 @@ TConversionChoices ConversionChoices(int entry) {
       choices.input = BibleTextNoteSets();
       break;
     case kCreateStrongsNoteSet:
-      choices.input = SelectedModules({VSN}, [] { return CodeIn({mcBible, mcNonStdBible, mcApocrypha, mcKoran}); },
-                                      false);
-      choices.output = SelectedModules({NTS}, [] { return true; }, false);
+      choices.input = SelectedModules(
+          {VSN},
+          [] {
+            return CodeIn({mcBible, mcNonStdBible, mcApocrypha, mcKoran});
+          },
+          false);
+      choices.output = SelectedModules(
+          {NTS}, [] { return true; }, false);
       break;
     case 14:
-      choices.input = SelectedModules({NTS}, [] { return true; }, false);
+      choices.input = SelectedModules(
+          {NTS}, [] { return true; }, false);
       break;
     case kIndexEntriesFromList:
     case 9:

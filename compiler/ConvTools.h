@@ -49,10 +49,10 @@ std::vector<TConversionPair> ConversionPairs(int entry, const QString& input, co
 // What follows a tool's run for an entry (the run's logs are in the user
 // data folder).
 struct TConversionOutcome {
-  bool goOn = true;         // False stops a multi-file run
-  QString showFile;         // a file to open in the editor (empty: none)
-  bool deleteShown = false; // the file goes once it is shown
-  QString attachModule;     // the note set the shown file belongs to
+  bool goOn = true;          // False stops a multi-file run
+  QString showFile;          // a file to open in the editor (empty: none)
+  bool deleteShown = false;  // the file goes once it is shown
+  QString attachModule;      // the note set the shown file belongs to
 };
 // Entry 0 moves the converter's "html.log" lines under a "*" + input line
 // into `htmlLog`; the other entries hand over the error log.

@@ -15,9 +15,9 @@
 #include "core/IoLibGui.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
-#include "core/StrngLst.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/StrngLst.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
@@ -127,7 +127,9 @@ void TConversionTools::EnableBox(QComboBox* combo, bool on) {
   labels_.at(index)->setEnabled(on);
 }
 
-int TConversionTools::ToolList() const { return tools_->currentRow(); }
+int TConversionTools::ToolList() const {
+  return tools_->currentRow();
+}
 
 void TConversionTools::ToolsClick() {
   const int entry = ToolList();
@@ -217,7 +219,8 @@ void TConversionTools::CmdBrowseInputClick() {
   } else if (entry == kConvertHtml) {
     filter = QStringLiteral("HTML/XML files|*.htm;*.html;*.xml;*.sgm;*.lgm");
   }
-  if (DialogueOpen(this, QString(), filter, folder, QString(), ooFileMustExist, file)) inputFile_->setCurrentText(file);
+  if (DialogueOpen(this, QString(), filter, folder, QString(), ooFileMustExist, file))
+    inputFile_->setCurrentText(file);
 }
 
 void TConversionTools::CmdBrowseOutputClick() {
@@ -227,7 +230,8 @@ void TConversionTools::CmdBrowseOutputClick() {
     return;
   }
   QString file;
-  if (DialogueSave(this, QString(), QString(), QDir::currentPath(), QString(), file)) outputFile_->setCurrentText(file);
+  if (DialogueSave(this, QString(), QString(), QDir::currentPath(), QString(), file))
+    outputFile_->setCurrentText(file);
 }
 
 void TConversionTools::CmdOKClick() {
@@ -263,7 +267,8 @@ bool TConversionTools::ExecCommand(int entry) {
   const int tool = ConversionEntryTool(entry);
   // The CD summary needs the medium.
   if (tool < 0 || (entry == kCdSummary && CDPath.isEmpty())) return true;
-  for (const char* file : {"Tools.Log", "Tools.Err", "Tools.Txt"}) (void)FileDelete(UDPath + QLatin1String(file));
+  for (const char* file : {"Tools.Log", "Tools.Err", "Tools.Txt"})
+    (void)FileDelete(UDPath + QLatin1String(file));
   const QString input = inputFile_->currentText().trimmed();
   auto* run = new TSystemToolsForm(parentWidget());
   run->FormInit(tool, DefaultVersion, true);
@@ -273,8 +278,9 @@ bool TConversionTools::ExecCommand(int entry) {
   context.ControlParms = parms_->currentText().trimmed();
   context.ControlPath = UDPath;
   run->ShowBoxes();
-  for (QWidget* widget : {static_cast<QWidget*>(run->SourcePath()), static_cast<QWidget*>(run->DestinationPath()),
-                          static_cast<QWidget*>(run->ControlParms()), static_cast<QWidget*>(run->ControlPath())})
+  for (QWidget* widget :
+       {static_cast<QWidget*>(run->SourcePath()), static_cast<QWidget*>(run->DestinationPath()),
+        static_cast<QWidget*>(run->ControlParms()), static_cast<QWidget*>(run->ControlPath())})
     widget->setEnabled(false);
   (void)ShowForm(run);
 

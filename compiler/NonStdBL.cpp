@@ -16,9 +16,12 @@ namespace {
 
 const QString kCompanion = QString::fromLatin1(kNonStdBibleName);
 const QString kError = QStringLiteral("NonStdBl.CreateNonStdBible: ");
-const char* const kCompiledFiles[] = {"Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat", "Xref.Dat", "XrefNdx.Dat"};
+const char* const kCompiledFiles[] = {"Text.Dat",   "TextNdx.Dat", "TextOpt.Dat",
+                                      "Tokens.Dat", "Xref.Dat",    "XrefNdx.Dat"};
 
-bool IsNonStandardCode(uint8_t code) { return code == mcNonStdBible || code == mcNonStdBibleText; }
+bool IsNonStandardCode(uint8_t code) {
+  return code == mcNonStdBible || code == mcNonStdBibleText;
+}
 
 // The companion's title and note pointer, when it is in the catalogue.
 struct TCompanion {
@@ -83,7 +86,8 @@ bool CreateNonStdBible(const QString& folder, QString* cause) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (BibleCtl->FindModuleType(VSN, DefaultVersion)) source = BibleCtl->GetModulePath();
   }
-  if (source.isEmpty() || source == QLatin1String("*")) return fail(QStringLiteral("The default Bible is not installed"));
+  if (source.isEmpty() || source == QLatin1String("*"))
+    return fail(QStringLiteral("The default Bible is not installed"));
   source = MakePath(source);
   for (const char* file : kCompiledFiles) {
     const QString name = QString::fromLatin1(file);
@@ -149,7 +153,8 @@ bool CreateAssociatedNonStdBible(TNotePtr index, QString& errorText, const QStri
         path.chop(1);
         result = BibleCtl->AddModuleFromVersionData(header, path);
         BibleCtl->EndAccess();
-        if (!result) errors << kError + QStringLiteral("Unable to add Associated Version for: ") + compiledName;
+        if (!result)
+          errors << kError + QStringLiteral("Unable to add Associated Version for: ") + compiledName;
       }
     }
   }

@@ -89,7 +89,8 @@ bool CopyTree(const QString& from, const QString& to) {
 bool IsAcceptedModule(const QString& folder) {
   if (!IsBinaryModule(folder) || !File_Exists(folder + QStringLiteral("Version.Dat"))) return false;
   TDBControl header;
-  if (!header.VersionLoad(folder, folder) || !QualityCheck(header.StdInt(VersionFormat::kErrorCount))) return false;
+  if (!header.VersionLoad(folder, folder) || !QualityCheck(header.StdInt(VersionFormat::kErrorCount)))
+    return false;
   QString fault;
   return ModuleReadsBack(folder, fault);
 }
@@ -145,8 +146,7 @@ int main(int argc, char** argv) {
 
   QString source = AsFolder(positional[0]);
   const QString destination = AsFolder(positional[1]);
-  const QString name =
-      positional.size() == 3 ? positional[2] : QFileInfo(destination.chopped(1)).fileName();
+  const QString name = positional.size() == 3 ? positional[2] : QFileInfo(destination.chopped(1)).fileName();
   if (ifMissing && IsAcceptedModule(destination)) {
     std::printf("qelbuild: %s is built already\n", qPrintable(destination));
     return kBuilt;
@@ -175,8 +175,10 @@ int main(int argc, char** argv) {
   Platform::UnattendedBoxes boxes;
   const Platform::ScopedBoxSeam unattended(&boxes);
   TLoggedProblems problems;
-  const bool built = BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes, &problems);
-  const QString counts = Counted(problems.errors, "error") + QStringLiteral(", ") + Counted(problems.warnings, "warning");
+  const bool built =
+      BuildModuleWithFolders(TToolPaths{source, destination, working, source, name}, notes, &problems);
+  const QString counts =
+      Counted(problems.errors, "error") + QStringLiteral(", ") + Counted(problems.warnings, "warning");
   if (!built) {
     // A folder made for this build goes again; rmdir leaves one that is not empty.
     for (const QString& folder : madeFolders) QDir().rmdir(folder);

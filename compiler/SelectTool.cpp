@@ -65,4 +65,6 @@ void TSelectTool::CmdOKClick() {
   (void)ShowForm(tools);
 }
 
-void TSelectTool::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState); }
+void TSelectTool::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState);
+}

@@ -66,9 +66,11 @@ void RunRegistered(int tool) {
   const auto it = ToolRoutines().find(tool);
   if (it != ToolRoutines().end() && it->second) {
     it->second();
-  } else if (tool > 0 && tool < kToolCount && *kToolCatalogue[static_cast<size_t>(tool)].batchCommand != '\0') {
+  } else if (tool > 0 && tool < kToolCount &&
+             *kToolCatalogue[static_cast<size_t>(tool)].batchCommand != '\0') {
     // A tool of the catalogue that has no routine in this program says so.
-    ToolsLog(QStringLiteral("The tool \"") + QLatin1String(kToolCatalogue[static_cast<size_t>(tool)].displayName) +
+    ToolsLog(QStringLiteral("The tool \"") +
+                 QLatin1String(kToolCatalogue[static_cast<size_t>(tool)].displayName) +
                  QStringLiteral("\" is not available in this program"),
              3);
   }
@@ -111,7 +113,8 @@ const TSeamDeclaration toolSeams[] = {
     {"SystemTools.isInstalledBible", toolHooks.isInstalledBible},
     {"SystemTools.noteFiles", toolHooks.noteFiles},
     {"SystemTools.freeMegabytes", toolHooks.freeMegabytes, TSeamUse::TestsOnly},
-    {"SystemTools.buildSystemDictionaryAndLibraryForModule", toolHooks.buildSystemDictionaryAndLibraryForModule},
+    {"SystemTools.buildSystemDictionaryAndLibraryForModule",
+     toolHooks.buildSystemDictionaryAndLibraryForModule},
     {"SystemTools.isInstallModule", toolHooks.isInstallModule},
     {"SystemTools.setRebuildSystemLibrary", toolHooks.setRebuildSystemLibrary},
     {"SystemTools.englishGrammarPreferred", toolHooks.englishGrammarPreferred},
@@ -310,7 +313,8 @@ void TSystemTools::FormShowRtn() {
   FirstOpen = true;
   if (SystemToolsHooks().closeTextWindows) SystemToolsHooks().closeTextWindows();
   DebugWorkingPath = SystemToolsHooks().isDebugMode && SystemToolsHooks().isDebugMode();
-  WorkingPath = DebugWorkingPath ? UDPath + QStringLiteral("Temp") + PathDelimiter : WithDelimiter(QDir::tempPath());
+  WorkingPath =
+      DebugWorkingPath ? UDPath + QStringLiteral("Temp") + PathDelimiter : WithDelimiter(QDir::tempPath());
   if (!MakeDir(WorkingPath)) StartupLog(QStringLiteral("SystemTools: no working folder ") + WorkingPath);
   Cancelled = false;
 }
@@ -381,8 +385,7 @@ bool TSystemTools::PrepareRun() {
   ErrorCount = 0;
   problems_ = TLoggedProblems{};
 
-  if (ChosenTool == kToolBuildModule || ChosenTool == kToolBuildNotes ||
-      ChosenTool == kToolCompileNotes) {
+  if (ChosenTool == kToolBuildModule || ChosenTool == kToolBuildNotes || ChosenTool == kToolCompileNotes) {
     if (!TestSpace(WorkingPath, 200)) {
       SysLog(QStringLiteral("Insufficient Free Working Space, Minimum 200 MB Required."), 3);
       return false;
@@ -440,8 +443,9 @@ void TSystemTools::RunOne() {
   if (!Userlevel(1) && (RunTool == 1 || RunTool == 2 || RunTool == 5 || RunTool == 7)) RunTool = 0;
 
   const bool checkRun = RunTool == kToolCheckModule || RunTool == kToolCheckNotes;
-  if (checkRun) FileCopy(DestinationFolder + QStringLiteral("Version.Dat"),
-                         DestinationFolder + QStringLiteral("Version.$$$"));
+  if (checkRun)
+    FileCopy(DestinationFolder + QStringLiteral("Version.Dat"),
+             DestinationFolder + QStringLiteral("Version.$$$"));
 
   if (SystemToolsHooks().flushNoteBuffer) SystemToolsHooks().flushNoteBuffer();
   try {

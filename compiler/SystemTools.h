@@ -45,18 +45,17 @@ class TSystemToolsView {
 // window and the editor. The shell and the engine fill these in as they
 // come; an empty function does nothing (or answers as noted).
 struct TSystemToolsHooks {
-  std::function<void()> closeTextWindows;         // all text windows of the main window
-  std::function<void()> shutDownAllDatabases;     // close every open module
+  std::function<void()> closeTextWindows;      // all text windows of the main window
+  std::function<void()> shutDownAllDatabases;  // close every open module
   std::function<void()> unloadDictionaries;
-  std::function<void()> beginBuildRecord;         // select the default Bible, fresh open-module record
-  std::function<void()> endBuildRecord;           // destroy that record
-  std::function<void()> selectDefaultBible;       // after Exit
+  std::function<void()> beginBuildRecord;    // select the default Bible, fresh open-module record
+  std::function<void()> endBuildRecord;      // destroy that record
+  std::function<void()> selectDefaultBible;  // after Exit
   std::function<void()> flushNoteBuffer;
-  std::function<bool()> isDebugMode;              // empty: False
-  std::function<bool()> systemToolsMenuEnabled;   // empty: False (no keyboard histories)
+  std::function<bool()> isDebugMode;             // empty: False
+  std::function<bool()> systemToolsMenuEnabled;  // empty: False (no keyboard histories)
   // Tool 4: whether a note set must be compiled again; empty: True.
-  std::function<bool(const QString& abbreviation, const QString& destinationFolder)>
-      noteSetNeedsCompiling;
+  std::function<bool(const QString& abbreviation, const QString& destinationFolder)> noteSetNeedsCompiling;
   // The note pointer of the installed, active module of that abbreviation;
   // empty function or nullopt: none.
   std::function<std::optional<int32_t>(const QString& abbreviation)> findActiveModule;

@@ -166,7 +166,9 @@ void TSystemToolsForm::CmdOKClick() {
   if (!closing_) ShowBoxes();
 }
 
-void TSystemToolsForm::CmdCancelClick() { tools_.CmdCancelClick(); }
+void TSystemToolsForm::CmdCancelClick() {
+  tools_.CmdCancelClick();
+}
 
 void TSystemToolsForm::CmdExitClick() {
   if (running_) return;
@@ -189,7 +191,9 @@ void TSystemToolsForm::ShowLog(const QStringList& lines) {
   systemLog_->setUpdatesEnabled(true);
 }
 
-void TSystemToolsForm::ProcessMessages() { QCoreApplication::processEvents(); }
+void TSystemToolsForm::ProcessMessages() {
+  QCoreApplication::processEvents();
+}
 
 void TSystemToolsForm::SetRunning(bool running) {
   cmdOk_->setEnabled(!running && !tools_.AutoRun);

@@ -4,23 +4,25 @@
 
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
-#include "core/Msgs.h"
-#include "core/UniCode.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/BibleDat.h"
-#include "modules/DLLCalls.h"
 #include "modules/Common.h"
+#include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NotesCtl.h"
 
 namespace {
 
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 }  // namespace
 
@@ -32,7 +34,8 @@ int32_t NoteSetVerseCount(const QString& noteSet, uint8_t noteType) {
     if (!Directory_Exists(folder)) continue;
     // The last note file listed (folder 00 also holds the notes control file).
     QString last;
-    for (QString name = ReadDir(folder + QLatin1Char('/') + GetModuleSuffix(noteType) + QStringLiteral("?????"), 0, true);
+    for (QString name = ReadDir(
+             folder + QLatin1Char('/') + GetModuleSuffix(noteType) + QStringLiteral("?????"), 0, true);
          !name.isEmpty(); name = ReadDir(QString(), 0, false)) {
       if (k == 0 && name.mid(1, 5) == QLatin1String("03000")) continue;
       if (IsNoteTextFile(name, noteType)) last = name;
@@ -52,7 +55,8 @@ int32_t NoteSetVerseCount(const QString& noteSet, uint8_t noteType) {
 bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QString& folder,
                   const QString& author, const QString& copyrightHolder, const QString& creationDatePlace,
                   const QString& creator, const QString& categories, bool smartScrolling, bool blankLines,
-                  bool checkAns, bool checkGrammar, bool orphanCheck, bool imbeddedBrackets, bool checkStrict) {
+                  bool checkAns, bool checkGrammar, bool orphanCheck, bool imbeddedBrackets,
+                  bool checkStrict) {
   const QString fileName = MakePath(folder) + moduleName + QStringLiteral(".Def");
   (void)FileDelete(fileName);
 
@@ -65,37 +69,38 @@ bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QStri
 
   TNoteControl record;
   InitNotesCtl(record);
-  if (!LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"), record))
+  if (!LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"),
+                    record))
     return false;
 
   QStringList lines;
   lines << QStringLiteral("ModuleTitle ") + Quoted(record.Title)
-        << QStringLiteral("ModuleShortTitle ") + moduleName
-        << QStringLiteral("LanguageCode English")
+        << QStringLiteral("ModuleShortTitle ") + moduleName << QStringLiteral("LanguageCode English")
         << QStringLiteral("FontName ") + Quoted(record.Font)
         << QStringLiteral("FixedFontName ") + Quoted(record.FixedFont)
         << QStringLiteral("ModuleCode ") + ConvertFromModuleCode(record.ModuleCode);
   // A later LanguageCode line wins over the first.
-  if (record.Language != kUndefinedLanguage) lines << QStringLiteral("LanguageCode ") + LanguageAbr(record.Language);
+  if (record.Language != kUndefinedLanguage)
+    lines << QStringLiteral("LanguageCode ") + LanguageAbr(record.Language);
   if (record.StrongsNumbers) lines << QStringLiteral("StrongsBase 0");
   const std::pair<bool, const char*> flags[] = {
-      {record.Variants, "AlternateFlag"},         {record.FootNotes, "FootnotesFlag"},
-      {record.LargeDatabase, "LargeDataBase"},    {record.ReverseDisplay, "ReverseDisplay"},
-      {record.CaseSensitive, "CaseSensitive"},    {record.UseModuleFont, "UseModuleFont"},
+      {record.Variants, "AlternateFlag"},      {record.FootNotes, "FootnotesFlag"},
+      {record.LargeDatabase, "LargeDataBase"}, {record.ReverseDisplay, "ReverseDisplay"},
+      {record.CaseSensitive, "CaseSensitive"}, {record.UseModuleFont, "UseModuleFont"},
   };
   for (const auto& [set, keyword] : flags) {
     if (set) lines << QString::fromLatin1(keyword);
   }
   const std::pair<const QString&, const char*> texts[] = {
-      {author, "Author"}, {copyrightHolder, "CopyrightHolder"}, {creationDatePlace, "CreationDatPlace"},
+      {author, "Author"},   {copyrightHolder, "CopyrightHolder"}, {creationDatePlace, "CreationDatPlace"},
       {creator, "Creator"}, {categories, "Categories"},
   };
   for (const auto& [text, keyword] : texts) {
     if (!text.isEmpty()) lines << QString::fromLatin1(keyword) + QLatin1Char(' ') + Quoted(text);
   }
   const std::pair<bool, const char*> options[] = {
-      {smartScrolling, "SmartScrolling"}, {blankLines, "BlankLines"},       {checkAns, "CheckAns"},
-      {orphanCheck, "OrphanCheck"},       {checkGrammar, "CheckGrammar"},   {checkStrict, "CheckStrict"},
+      {smartScrolling, "SmartScrolling"},     {blankLines, "BlankLines"},     {checkAns, "CheckAns"},
+      {orphanCheck, "OrphanCheck"},           {checkGrammar, "CheckGrammar"}, {checkStrict, "CheckStrict"},
       {imbeddedBrackets, "ImbeddedBrackets"},
   };
   for (const auto& [set, keyword] : options) {
@@ -106,9 +111,15 @@ bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QStri
     int32_t books = 1, chapters = 1, verses = 0;
     if (module->noteType == NTS) {
       switch (record.ModuleCode) {
-        case mcApocryphaText: books = 17, chapters = 210, verses = 6687; break;
-        case mcKoranText: books = 1, chapters = 114, verses = 6239; break;
-        default: books = 66, chapters = 1189, verses = 31102; break;
+        case mcApocryphaText:
+          books = 17, chapters = 210, verses = 6687;
+          break;
+        case mcKoranText:
+          books = 1, chapters = 114, verses = 6239;
+          break;
+        default:
+          books = 66, chapters = 1189, verses = 31102;
+          break;
       }
     } else {
       verses = NoteSetVerseCount(noteSet, module->noteType);
@@ -149,7 +160,9 @@ TCompileSettings& CompileSettings() {
   return settings;
 }
 
-void InitialCompileModule() { CompileSettings().checksSaved = false; }
+void InitialCompileModule() {
+  CompileSettings().checksSaved = false;
+}
 
 QStringList CompileModuleList() {
   QStringList lines;
@@ -192,7 +205,8 @@ std::optional<TNoteSetCompile> PrepareNoteSetCompile(const QString& noteSet, boo
   }
   TNoteControl record;
   InitNotesCtl(record);
-  (void)LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"), record);
+  (void)LoadNotesCtl(module->noteControlPath + GetModuleSuffix(module->noteType) + QStringLiteral("03000"),
+                     record);
   const QString categories = ConvertToExternalCategories(record.Categories, module->abbreviation);
   // The a/an and grammar checks cannot read DOS ASCII notes.
   if (record.DosAsciiFormat) {
@@ -204,7 +218,8 @@ std::optional<TNoteSetCompile> PrepareNoteSetCompile(const QString& noteSet, boo
     (void)ErrMsgRtn(kErrorCategoriesNotSpecified, noteSet);
     return std::nullopt;
   }
-  if (compileMode && !record.Categories.empty() && hooks.setRebuildSystemLibrary) hooks.setRebuildSystemLibrary();
+  if (compileMode && !record.Categories.empty() && hooks.setRebuildSystemLibrary)
+    hooks.setRebuildSystemLibrary();
   if (module->noteType == TPC) {
     if (record.Author.trimmed().isEmpty()) {
       (void)ErrMsgRtn(kErrorAuthorNotSpecified, noteSet);
@@ -232,12 +247,13 @@ std::optional<TNoteSetCompile> PrepareNoteSetCompile(const QString& noteSet, boo
   if (checks.createControlFile) {
     set.definitionWritten =
         BuildDefFile(noteSet, set.compiledName, set.sourceFolder, record.Author, record.CopyRightHolder,
-                     record.CreationDatePlace, record.Creator, categories, record.SmartScrolling, checks.checkBlanks,
-                     checks.checkAns, checks.checkGrammarErrors, checks.checkOrphans, checks.allowImbeddedBrackets,
-                     checks.checkStrict);
+                     record.CreationDatePlace, record.Creator, categories, record.SmartScrolling,
+                     checks.checkBlanks, checks.checkAns, checks.checkGrammarErrors, checks.checkOrphans,
+                     checks.allowImbeddedBrackets, checks.checkStrict);
   }
   if (!File_Exists(definition)) {
-    (void)ErrMsgRtn(kErrorMissingNoteControlFile, set.compiledName + QStringLiteral(" (") + definition + QLatin1Char(')'));
+    (void)ErrMsgRtn(kErrorMissingNoteControlFile,
+                    set.compiledName + QStringLiteral(" (") + definition + QLatin1Char(')'));
     stop = true;
     return std::nullopt;
   }

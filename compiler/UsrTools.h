@@ -21,9 +21,10 @@
 // cannot be loaded, or the file cannot be saved.
 [[nodiscard]] bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QString& folder,
                                 const QString& author, const QString& copyrightHolder,
-                                const QString& creationDatePlace, const QString& creator, const QString& categories,
-                                bool smartScrolling, bool blankLines, bool checkAns, bool checkGrammar,
-                                bool orphanCheck, bool imbeddedBrackets, bool checkStrict);
+                                const QString& creationDatePlace, const QString& creator,
+                                const QString& categories, bool smartScrolling, bool blankLines,
+                                bool checkAns, bool checkGrammar, bool orphanCheck, bool imbeddedBrackets,
+                                bool checkStrict);
 
 // The verse count of a note set that is not a verse-notes module: one more
 // than the last note number of the last note file in the highest note folder

@@ -50,7 +50,9 @@ void AutoFormatApocryphaCheck() {
   (void)ErrMsgRtn(kWarningAutoFormatApocrypha);
 }
 
-TAutoFormatSteps& AutoFormatSteps() { return steps; }
+TAutoFormatSteps& AutoFormatSteps() {
+  return steps;
+}
 
 void InitialAutoFmt() {
   RegisterToolRoutine(kToolAutoformatNoteSet, [] {
@@ -76,7 +78,9 @@ void HeaderExtract(QStringList& lines, QStringList& header) {
   }
 }
 
-void HeaderRestore(QStringList& lines, const QStringList& header) { lines = header + lines; }
+void HeaderRestore(QStringList& lines, const QStringList& header) {
+  lines = header + lines;
+}
 
 bool CheckForImbeddedFootNotes(const QStringList& lines, QString& firstFootnote) {
   int count = 0;
@@ -98,7 +102,8 @@ bool AutoFormat(TWorkSpace& workSpace, QStringList& problems) {
   QStringList empty;
   QStringList& lines = workSpace.Lines != nullptr ? *workSpace.Lines : empty;
   QString footnote;
-  if (CheckForImbeddedFootNotes(lines, footnote) && !QueryMessage(kQueryEmbeddedFootnotes, footnote)) return false;
+  if (CheckForImbeddedFootNotes(lines, footnote) && !QueryMessage(kQueryEmbeddedFootnotes, footnote))
+    return false;
 
   QStringList l = lines;
   if (steps.isConciseCommentary && steps.convertConciseCommentary &&
@@ -175,9 +180,9 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
   apocryphaWarned = true;
   // Every number is visited: a note set may have gaps of any length.
   for (int32_t n = 1; n <= kLastVerse; ++n) {
-    const QString label = noteSetAbbreviation + QLatin1Char(' ') +
-                          (noteSet->noteType == NTS ? VrsToRef(noteSet->noteType, noteSet->notePtr, n, 1)
-                                                    : QString::number(n));
+    const QString label =
+        noteSetAbbreviation + QLatin1Char(' ') +
+        (noteSet->noteType == NTS ? VrsToRef(noteSet->noteType, noteSet->notePtr, n, 1) : QString::number(n));
     if (n % 25 == 0) ToolsStatus(label);
     QStringList read;
     QString stamp;

@@ -14,18 +14,19 @@ constexpr QChar kQuoteMark(u'\x01');
 
 const QStringList& Pronouns() {
   static const QStringList list = {
-      QStringLiteral("He"),     QStringLiteral("Him"),     QStringLiteral("His"),   QStringLiteral("Himself"),
-      QStringLiteral("Me"),     QStringLiteral("Mine"),    QStringLiteral("Myself"), QStringLiteral("My"),
-      QStringLiteral("O"),      QStringLiteral("Our"),     QStringLiteral("Thee"),  QStringLiteral("Thou"),
-      QStringLiteral("Thy"),    QStringLiteral("Thyself"), QStringLiteral("Thine"), QStringLiteral("We"),
-      QStringLiteral("Us"),     QStringLiteral("Who"),     QStringLiteral("Whom"),  QStringLiteral("You"),
-      QStringLiteral("Your"),   QStringLiteral("Yours")};
+      QStringLiteral("He"),   QStringLiteral("Him"),     QStringLiteral("His"),    QStringLiteral("Himself"),
+      QStringLiteral("Me"),   QStringLiteral("Mine"),    QStringLiteral("Myself"), QStringLiteral("My"),
+      QStringLiteral("O"),    QStringLiteral("Our"),     QStringLiteral("Thee"),   QStringLiteral("Thou"),
+      QStringLiteral("Thy"),  QStringLiteral("Thyself"), QStringLiteral("Thine"),  QStringLiteral("We"),
+      QStringLiteral("Us"),   QStringLiteral("Who"),     QStringLiteral("Whom"),   QStringLiteral("You"),
+      QStringLiteral("Your"), QStringLiteral("Yours")};
   return list;
 }
 
 bool IsOpeningQuote(const QString& marks) {
-  static const QStringList quotes = {QString(kQuoteMark),    QStringLiteral("'"),      QStringLiteral("``"),
-                                     QStringLiteral("\u2018"), QStringLiteral("\u201C"), QStringLiteral("\u201D")};
+  static const QStringList quotes = {QString(kQuoteMark),      QStringLiteral("'"),
+                                     QStringLiteral("``"),     QStringLiteral("\u2018"),
+                                     QStringLiteral("\u201C"), QStringLiteral("\u201D")};
   return quotes.contains(marks);
 }
 
@@ -122,8 +123,7 @@ void ConvertGodPronounsToLowerCase(QStringList& lines) {
         dollar = !dollar;
         if (dollar) continue;
       }
-      if (isFirst && index == paragraphStart && IsAllCapitals(token) &&
-          !line.left(start).contains(u'\\')) {
+      if (isFirst && index == paragraphStart && IsAllCapitals(token) && !line.left(start).contains(u'\\')) {
         const QString converted = ConvertFirstWordInParagraph(line.mid(start, end - start));
         if (converted.size() == end - start) {
           line.replace(start, end - start, converted);

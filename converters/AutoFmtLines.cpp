@@ -16,7 +16,9 @@ const QString kLineBreak = QStringLiteral("\r\n");
 const QString kLink = QStringLiteral("\\\\");
 const QString kBold = QStringLiteral("\\!");
 
-bool IsBlankLine(const QString& line) { return line.trimmed().isEmpty(); }
+bool IsBlankLine(const QString& line) {
+  return line.trimmed().isEmpty();
+}
 
 QString RightTrimmed(QString text) {
   while (text.endsWith(kBlank)) text.chop(1);
@@ -164,7 +166,8 @@ void FormatParagraphs(const TWorkSpace& workSpace, QStringList& lines) {
         break;
       case pkEqualBlock:
         for (qsizetype i = first; i < nextStart && i < lines.size(); ++i) {
-          lines[i] = HyperTextVerses(lines[i], bible, workSpace.NoteType, workSpace.NoteNumber, workSpace.Module);
+          lines[i] =
+              HyperTextVerses(lines[i], bible, workSpace.NoteType, workSpace.NoteNumber, workSpace.Module);
         }
         break;
       default:
@@ -177,7 +180,8 @@ void FormatParagraphs(const TWorkSpace& workSpace, QStringList& lines) {
         while (last > first && IsBlankLine(lines[last])) --last;
         QString protectedLine = lines[first];
         protectedLine.replace(u'"', u'\x01');
-        const TTokenSpan mark = FindToken(protectedLine, lines[first].startsWith(QLatin1String("   ")) ? 1 : 2);
+        const TTokenSpan mark =
+            FindToken(protectedLine, lines[first].startsWith(QLatin1String("   ")) ? 1 : 2);
         if (mark.found && !lines[first].mid(mark.start).startsWith(kBold)) {
           lines[first].insert(mark.start, kBold);
           if (!lines[last].endsWith(kBold)) lines[last] += kBold;
@@ -213,7 +217,8 @@ void FormatSmallCaps(QStringList& lines) {
       }
       if (!bold || !line[i].isUpper() || i == 0) continue;
       const QChar before = line[i - 1];
-      if (before == kBlank || before == u'!' || before == u'#' || before == u'-' || before.isDigit()) continue;
+      if (before == kBlank || before == u'!' || before == u'#' || before == u'-' || before.isDigit())
+        continue;
       line[i] = line[i].toLower();
     }
     for (qsizetype i = 0; i < kept.size(); ++i) line.replace(placeholder(i), kept[i]);

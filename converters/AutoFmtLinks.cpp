@@ -56,7 +56,8 @@ void FormatVerseLinks(QStringList& lines) {
       collected = references.trimmed() + kBlank + collected;
       lines.removeAt(i);
     } else if (!collected.isEmpty()) {
-      lines[i] = RightTrimmed(lines[i]) + QStringLiteral(" {\\\\#") + collected.trimmed() + QStringLiteral("\\\\}");
+      lines[i] =
+          RightTrimmed(lines[i]) + QStringLiteral(" {\\\\#") + collected.trimmed() + QStringLiteral("\\\\}");
       collected.clear();
     }
   }
@@ -79,8 +80,7 @@ void AddBookAndChapterToNoteHyperlinks(QStringList& lines, TNotePtr module, int3
         });
         if (verseOnly) {
           const bool hasChapter = part.contains(u'.') || part.contains(u':');
-          const QString rebuilt =
-              kLinkOpen + book + kBlank + (hasChapter ? part : chapter + u':' + part);
+          const QString rebuilt = kLinkOpen + book + kBlank + (hasChapter ? part : chapter + u':' + part);
           line.replace(p, end - p, rebuilt);
         }
       }
@@ -101,8 +101,8 @@ QString StripVerseHyperLinks(const QString& text) {
 
 QString ExpandCommentaryReferences(const QString& text, int32_t noteNumber) {
   static const QStringList prefixes = {QStringLiteral(" "), QStringLiteral("("), QStringLiteral("\n")};
-  static const QStringList abbreviations = {QStringLiteral("ver."), QStringLiteral("vers."), QStringLiteral("v."),
-                                            QStringLiteral("vv.")};
+  static const QStringList abbreviations = {QStringLiteral("ver."), QStringLiteral("vers."),
+                                            QStringLiteral("v."), QStringLiteral("vv.")};
   const QString beforeLink = kBlank + kLink;
   QString t = text;
   for (const QString& p : prefixes) {
@@ -126,7 +126,8 @@ QString ExpandCommentaryReferences(const QString& text, int32_t noteNumber) {
 
 QString ReplaceStrings(const QString& text, uint8_t noteType, TNotePtr moduleIndex) {
   const QString listName = QStringLiteral("Replace.Lst");
-  const QString file = noteType == ntUndefined ? UDPath + listName : GetFileNameForList(noteType, moduleIndex, listName);
+  const QString file =
+      noteType == ntUndefined ? UDPath + listName : GetFileNameForList(noteType, moduleIndex, listName);
   QStringList list;
   if (!QFile::exists(file) || !LoadFromFileEx(list, file)) return text;
   // The list is applied in sorted order; the reader's file is left as it
@@ -185,7 +186,8 @@ void FormatTopicalIndex(QStringList& lines, const QString& abbreviation) {
     }
     const QString title = chain[number - 1].mid(6).trimmed();
     line = themes ? title + QStringLiteral(" {\\\\See ") + QString::number(number) + QStringLiteral("\\\\}")
-                  : title + QStringLiteral(" {\\\\See Themes on ") + QString::number(number) + QStringLiteral("\\\\}");
+                  : title + QStringLiteral(" {\\\\See Themes on ") + QString::number(number) +
+                        QStringLiteral("\\\\}");
   }
   if (themeIndex) {
     for (QString& line : lines) {

@@ -123,9 +123,10 @@ void PreventLineBreaks(QString& text) {
   }
 }
 
-bool FormatParagraph(const QString& paragraph, const QString& continuationPrefix, QStringList& lines, int32_t indent,
-                     int32_t noteNumber, TNotePtr moduleIndex, uint8_t noteType, bool linkVerses,
-                     TNotePtr associatedBible, int32_t width, QString& errorText, qsizetype insertIndex) {
+bool FormatParagraph(const QString& paragraph, const QString& continuationPrefix, QStringList& lines,
+                     int32_t indent, int32_t noteNumber, TNotePtr moduleIndex, uint8_t noteType,
+                     bool linkVerses, TNotePtr associatedBible, int32_t width, QString& errorText,
+                     qsizetype insertIndex) {
   const qsizetype lineWidth = std::max<qsizetype>(1, width - continuationPrefix.size());
   bool result = true;
   errorText.clear();

@@ -25,9 +25,10 @@
 // (HyperTextVerses, converters/AutoFmtRefs.h). False when a paired format
 // code is unbalanced, with `errorText` the code, " <<", the paragraph and
 // ">>"; the paragraph is wrapped either way.
-[[nodiscard]] bool FormatParagraph(const QString& paragraph, const QString& continuationPrefix, QStringList& lines,
-                                   int32_t indent, int32_t noteNumber, TNotePtr moduleIndex, uint8_t noteType,
-                                   bool linkVerses, TNotePtr associatedBible, int32_t width, QString& errorText,
+[[nodiscard]] bool FormatParagraph(const QString& paragraph, const QString& continuationPrefix,
+                                   QStringList& lines, int32_t indent, int32_t noteNumber,
+                                   TNotePtr moduleIndex, uint8_t noteType, bool linkVerses,
+                                   TNotePtr associatedBible, int32_t width, QString& errorText,
                                    qsizetype insertIndex);
 
 // True when the code occurs an even number of times. The text is walked

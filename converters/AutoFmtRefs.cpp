@@ -32,22 +32,42 @@ const QString kLink = QStringLiteral("\\\\");
 // The apocrypha books: the abbreviation written in links, and the full name
 // a name is matched against as a prefix.
 constexpr std::array<std::pair<const char*, const char*>, 18> kApocrypha = {{
-    {"1Es", "1Esdras"}, {"2Es", "2Esdras"}, {"Tob", "Tobit"}, {"Jdt", "Judith"}, {"Est", "Esther"},
-    {"Wis", "Wisdom"}, {"Sir", "Sirach"}, {"Bar", "Baruch"}, {"Aza", "Azariah"}, {"Sus", "Susanna"},
-    {"Bel", "Bel"}, {"Man", "Manasses"}, {"1Ma", "1Maccabees"}, {"2Ma", "2Maccabees"}, {"3Ma", "3Maccabees"},
-    {"4Ma", "4Maccabees"}, {"2Ps", "2Psalm"}, {"Eccl", "Ecclesiasticus"},
+    {"1Es", "1Esdras"},
+    {"2Es", "2Esdras"},
+    {"Tob", "Tobit"},
+    {"Jdt", "Judith"},
+    {"Est", "Esther"},
+    {"Wis", "Wisdom"},
+    {"Sir", "Sirach"},
+    {"Bar", "Baruch"},
+    {"Aza", "Azariah"},
+    {"Sus", "Susanna"},
+    {"Bel", "Bel"},
+    {"Man", "Manasses"},
+    {"1Ma", "1Maccabees"},
+    {"2Ma", "2Maccabees"},
+    {"3Ma", "3Maccabees"},
+    {"4Ma", "4Maccabees"},
+    {"2Ps", "2Psalm"},
+    {"Eccl", "Ecclesiasticus"},
 }};
 
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
 // Upper-case, title-case, or a letter without case.
-bool IsCapital(QChar c) { return c.isUpper() || c.isTitleCase() || (c.isLetter() && !c.isLower()); }
+bool IsCapital(QChar c) {
+  return c.isUpper() || c.isTitleCase() || (c.isLetter() && !c.isLower());
+}
 
 // The text's character at a 1-based position; a blank at 0 and beyond the end.
 QChar At(const QString& text, qsizetype position) {
   return position >= 1 && position <= text.size() ? text[position - 1] : kBlank;
 }
 
-QString FirstToken(const QString& text) { return Token(text, 1); }
+QString FirstToken(const QString& text) {
+  return Token(text, 1);
+}
 
 // The text with each of the characters turned into a blank, trimmed.
 QString Blanked(QString text, QStringView characters) {
@@ -59,8 +79,8 @@ QString Blanked(QString text, QStringView characters) {
 
 // The word type with the scan's adjustments: numbers set N, a book after
 // numbers sets B; a book with no number after it is an ordinary word.
-int32_t ScanWordType(const QString& word, TNotePtr bible, TNotePtr apocrypha, const TBookNameReplacements& names,
-                     bool& numberSeen, bool& bookFound) {
+int32_t ScanWordType(const QString& word, TNotePtr bible, TNotePtr apocrypha,
+                     const TBookNameReplacements& names, bool& numberSeen, bool& bookFound) {
   int32_t type = WordType(FirstToken(word), bible, apocrypha, names);
   if (type == rwNumber || type == rwRoman) numberSeen = true;
   if (type == rwBook) {
@@ -88,9 +108,13 @@ QString BibleBookAbr(const QString& name, TNotePtr bible) {
 
 }  // namespace
 
-void InstallVerseStyle(std::function<int32_t()> style) { verseStyle = std::move(style); }
+void InstallVerseStyle(std::function<int32_t()> style) {
+  verseStyle = std::move(style);
+}
 
-int32_t VerseStyle() { return verseStyle ? verseStyle() : vsEnglish; }
+int32_t VerseStyle() {
+  return verseStyle ? verseStyle() : vsEnglish;
+}
 
 // ---- Book names ---------------------------------------------------------------------
 
@@ -135,8 +159,8 @@ QString GetApocryphaBookAbr(const QString& name) {
   return result == QLatin1String("Eccl") ? QStringLiteral("Sir") : result;
 }
 
-QString GetBookName(const QString& previousToken, const QString& word, TNotePtr associatedBible, bool& isApocrypha,
-                    bool& joinedWithNumber) {
+QString GetBookName(const QString& previousToken, const QString& word, TNotePtr associatedBible,
+                    bool& isApocrypha, bool& joinedWithNumber) {
   isApocrypha = false;
   joinedWithNumber = false;
   QString abbreviation;
@@ -201,7 +225,8 @@ QString GetAssociatedApocryphaName(TNotePtr index) {
   return QStringLiteral("/") + (module ? module->abbreviation : QStringLiteral("RAPC"));
 }
 
-void CommentaryBookAndChapter(uint8_t noteType, TNotePtr module, int32_t verse, QString& book, QString& chapter) {
+void CommentaryBookAndChapter(uint8_t noteType, TNotePtr module, int32_t verse, QString& book,
+                              QString& chapter) {
   book.clear();
   chapter.clear();
   TEngineSelection* selection = EngineSelection();
@@ -216,7 +241,8 @@ void CommentaryBookAndChapter(uint8_t noteType, TNotePtr module, int32_t verse, 
 
 // ---- Undoing links ------------------------------------------------------------------
 
-QString UnformatReferences(const QString& text, TNotePtr apocryphaIndex, uint8_t noteType, int32_t noteNumber) {
+QString UnformatReferences(const QString& text, TNotePtr apocryphaIndex, uint8_t noteType,
+                           int32_t noteNumber) {
   QString book;
   QString chapter;
   if (noteType == NTS) {
@@ -312,7 +338,8 @@ QString FormatPassage(const QString& text, TNotePtr associatedBible, TNotePtr ap
                       const TBookNameReplacements& replacements) {
   const QString apocryphaName = GetAssociatedApocryphaName(apocryphaIndex);
   QString w = text;
-  if (w.size() >= 2 && std::all_of(w.cbegin(), w.cend(), [](QChar c) { return IsDigit(c) || c == u'.'; })) return {};
+  if (w.size() >= 2 && std::all_of(w.cbegin(), w.cend(), [](QChar c) { return IsDigit(c) || c == u'.'; }))
+    return {};
   for (qsizetype i = 1; i + 1 < w.size(); ++i) {
     if (w[i] == u'.' && w[i - 1].isLetter() && w[i + 1] == kBlank) w[i] = kBlank;
   }
@@ -443,10 +470,10 @@ namespace {
 
 // The state of the scan over one text (positions 1-based, 0 for none).
 struct TScan {
-  qsizetype end = 0;      // E: the candidate's last character
-  qsizetype start = 0;    // S: its first
-  qsizetype open = 0;     // O: an opening bracket before it
-  qsizetype close = 0;    // C: a closing bracket after it
+  qsizetype end = 0;    // E: the candidate's last character
+  qsizetype start = 0;  // S: its first
+  qsizetype open = 0;   // O: an opening bracket before it
+  qsizetype close = 0;  // C: a closing bracket after it
   bool numberSeen = false;
   bool bookFound = false;
   void Clear() { *this = TScan(); }
@@ -501,7 +528,8 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
     }
     if (!(At(t, s.start - 2) == u'\\' && At(t, s.start - 1) == u'\\')) {
       const QChar before = At(t, s.start - 1);
-      const bool separated = before == kBlank || before == u'\r' || before == u'\n' || before == u'"' || skippedText;
+      const bool separated =
+          before == kBlank || before == u'\r' || before == u'\n' || before == u'"' || skippedText;
       passage = (separated ? kLink : kBlank + kLink) + passage + kLink;
     }
     t.replace(s.start - 1, s.end - s.start + 1, passage);

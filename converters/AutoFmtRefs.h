@@ -32,11 +32,11 @@ struct TBookNameReplacements {
 
 // The kinds of word the scan tells apart.
 enum TRefWordType : int32_t {
-  rwWord = 0,      // an ordinary word
-  rwNumber = 1,    // a chapter or verse number (1..176)
-  rwRoman = 2,     // a Roman numeral
-  rwBook = 3,      // a book name
-  rwMarkup = 4,    // nothing but format codes
+  rwWord = 0,    // an ordinary word
+  rwNumber = 1,  // a chapter or verse number (1..176)
+  rwRoman = 2,   // a Roman numeral
+  rwBook = 3,    // a book name
+  rwMarkup = 4,  // nothing but format codes
 };
 
 // How "." and "," between numbers are read: the Customise dialog's "Auto
@@ -56,7 +56,8 @@ QString HyperTextVerses(const QString& text, TNotePtr associatedBible, uint8_t n
 // Removes earlier verse links: the link codes around "#" passages go (a
 // commentary note's bare verses gain its book and chapter), the apocrypha
 // selectors go, and links written as "#", a target and "|" are unwrapped.
-QString UnformatReferences(const QString& text, TNotePtr apocryphaIndex, uint8_t noteType, int32_t noteNumber);
+QString UnformatReferences(const QString& text, TNotePtr apocryphaIndex, uint8_t noteType,
+                           int32_t noteNumber);
 
 // The kind of a word (leading format codes are passed over).
 int32_t WordType(const QString& word, TNotePtr associatedBible, TNotePtr apocryphaIndex,
@@ -65,8 +66,8 @@ int32_t WordType(const QString& word, TNotePtr associatedBible, TNotePtr apocryp
 // The link abbreviation of a book name in the associated Bible, empty when
 // the word names no book. A one-digit previous token is tried joined with
 // the word first ("1" and "John"); `joinedWithNumber` tells that it was.
-QString GetBookName(const QString& previousToken, const QString& word, TNotePtr associatedBible, bool& isApocrypha,
-                    bool& joinedWithNumber);
+QString GetBookName(const QString& previousToken, const QString& word, TNotePtr associatedBible,
+                    bool& isApocrypha, bool& joinedWithNumber);
 
 // The apocrypha abbreviation of a name ("Tobit", "tob", "1es"); empty when
 // none.
@@ -98,4 +99,5 @@ QString FormatForeignPassage(const QString& text);
 
 // The book abbreviation (in the default Bible) and chapter of a verse of a
 // commentary; both empty when the verse is not known.
-void CommentaryBookAndChapter(uint8_t noteType, TNotePtr module, int32_t verse, QString& book, QString& chapter);
+void CommentaryBookAndChapter(uint8_t noteType, TNotePtr module, int32_t verse, QString& book,
+                              QString& chapter);

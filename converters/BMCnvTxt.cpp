@@ -47,7 +47,8 @@ QStringList ExtractHeaders(const QStringList& lines) {
       close();
       italics = 0;
       const QString reference = line.section(u' ', 1, 2, QString::SectionSkipEmpty);
-      entries.append(FmtDec(ReferencePassageToVerseNumber(VSN, DefaultVersion, reference)) + u' ' + reference);
+      entries.append(FmtDec(ReferencePassageToVerseNumber(VSN, DefaultVersion, reference)) + u' ' +
+                     reference);
       continue;
     }
     italics += static_cast<int>(line.count(QLatin1String("\\@")));
@@ -82,7 +83,9 @@ QString FirstGreekRun(const QStringList& lines) {
 
 }  // namespace
 
-std::function<QString()>& CurrentDesktopNameProvider() { return desktopName; }
+std::function<QString()>& CurrentDesktopNameProvider() {
+  return desktopName;
+}
 
 bool ConvertText(const QString& desktop) {
   if (desktop.contains(QLatin1String("Fix Greek"))) {
@@ -102,7 +105,9 @@ void SortDroppedArchives() {
   const QStringList archives = QDir(drop).entryList({QStringLiteral("*.801")}, QDir::Files, QDir::Name);
   for (const QString& name : archives) {
     const QString module = QFileInfo(name).completeBaseName();
-    const char* folder = FindNoteModule(QLatin1Char('_') + module) ? "x/" : FindNoteModule(module) ? "y/" : "z/";
+    const char* folder = FindNoteModule(QLatin1Char('_') + module) ? "x/"
+                         : FindNoteModule(module)                  ? "y/"
+                                                                   : "z/";
     const QString target = work + QLatin1String(folder);
     if (!MakeDir(target) || !FileCopy(drop + name, target + name))
       ToolsLog(QStringLiteral("Unable to copy file: ") + drop + name, 3);
@@ -160,11 +165,13 @@ void AddAccentsToGreekLexicon() {
     if (!matched) found = FirstGreekRun(note);
     if (!matched && !word.isEmpty()) {
       reports.append(QStringLiteral("1-Word: ") + number + QStringLiteral(" No Match found for <") +
-                     FlagDifference(target, found) + QStringLiteral("> QelGreek Word: ") + FlagDifference(found, target));
+                     FlagDifference(target, found) + QStringLiteral("> QelGreek Word: ") +
+                     FlagDifference(found, target));
     }
     if (codes > 2) {
       reports.append(QStringLiteral("2-Word: ") + number + QStringLiteral(" Unmatched Words in <") + target +
-                     QStringLiteral("> QelGreek Word: ") + found + QStringLiteral(" Count ") + QString::number(codes));
+                     QStringLiteral("> QelGreek Word: ") + found + QStringLiteral(" Count ") +
+                     QString::number(codes));
     }
   };
   for (QString& line : lexicon) {
@@ -200,7 +207,8 @@ void AddAccentsToGreekLexicon() {
   QStringList words;
   for (int n = 0; n <= kLastGreekNumber; ++n) {
     const QString w = accented.count(n) ? accented[n] : QString();
-    words.append(QString::number(n) + QStringLiteral(" \"") + w + QStringLiteral("\" \"") + unaccented(w) + u'"');
+    words.append(QString::number(n) + QStringLiteral(" \"") + w + QStringLiteral("\" \"") + unaccented(w) +
+                 u'"');
   }
   Save(words, ModuleSourceFolder() + QStringLiteral("Eng/_GrkEng00/Strongs.txt"));
   Save(lexicon, DeveloperWorkFolder() + QStringLiteral("aa/_Strong_Greek.Txt"));

@@ -38,7 +38,9 @@ constexpr int kTextMakeDirFailed = 12;
 const QString kWholeBible = QStringLiteral("ge - re");
 const QString kMarker = QStringLiteral(">");
 
-void Log(const QString& text, int level) { ToolsLog(text, level); }
+void Log(const QString& text, int level) {
+  ToolsLog(text, level);
+}
 
 QString WithoutDelimiter(QString path) {
   path = path.trimmed();
@@ -85,7 +87,9 @@ QString StandardId(int32_t bookIndex, int32_t n) {
   return QString::number(chapter) + u':' + QString::number(n + 1);
 }
 
-bool IsVerseId(const QString& token) { return IsValidVerseIdFormat(token, QLatin1Char(':')); }
+bool IsVerseId(const QString& token) {
+  return IsValidVerseIdFormat(token, QLatin1Char(':'));
+}
 
 // The verse id lines of a book: (line index, id).
 std::vector<std::pair<qsizetype, QString>> VerseIds(const QStringList& lines) {
@@ -121,7 +125,7 @@ class TSelectedBible {
 // The book file extension a destination note set takes.
 QString BookFileExtension(const QString& destination, const QString& sourceFolder) {
   static const std::pair<const char*, const char*> kExtensions[] = {
-      {"_TR", ".TRP"}, {"_BYZ", ".BP5"}, {"_BYZa", ".UTF"}, {"_WH", ".WHP"},
+      {"_TR", ".TRP"},  {"_BYZ", ".BP5"}, {"_BYZa", ".UTF"},   {"_WH", ".WHP"},
       {"_ANT", ".ANP"}, {"_WHa", ".UTF"}, {"_Elzevir", ".ELP"}};
   // The names are told apart by case ("_BYZ", "_BYZa"), so they are compared exactly.
   for (const auto& [name, extension] : kExtensions) {
@@ -152,8 +156,10 @@ void ReplaceTypography(QString& line) {
   // to book files compiles to the verses it came from.
   static const QRegularExpression blankEllipsis(QStringLiteral(" \u2026(?! )"));
   line.replace(blankEllipsis, QStringLiteral("\u2026"));
-  static const std::pair<const char*, const char*> kQuotes[] = {
-      {"\u2019 \"", "\u2019\""}, {"\u2019, \"", "\u2019,\""}, {"\u2019 ,\"", "\u2019,\""}, {"\" \"", "\"\u2018"}};
+  static const std::pair<const char*, const char*> kQuotes[] = {{"\u2019 \"", "\u2019\""},
+                                                                {"\u2019, \"", "\u2019,\""},
+                                                                {"\u2019 ,\"", "\u2019,\""},
+                                                                {"\" \"", "\"\u2018"}};
   for (const auto& [from, to] : kQuotes) line.replace(QString::fromUtf8(from), QString::fromUtf8(to));
 }
 
@@ -186,8 +192,8 @@ struct TBookConversion {
     for (qsizetype i = 0; i < lines.size() && errors <= kMaximumErrors; ++i) {
       QString line = lines[i];
       ReplaceTypography(line);
-      const QString location =
-          QStringLiteral("File: ") + folder + abbreviation + QStringLiteral(" Line: ") + QString::number(i + 1);
+      const QString location = QStringLiteral("File: ") + folder + abbreviation + QStringLiteral(" Line: ") +
+                               QString::number(i + 1);
       const QString id = FormatVerseId(line.section(u' ', 0, 0));
       line.replace(QStringLiteral("{ "), QStringLiteral("{"));
       line.replace(QStringLiteral(" }"), QStringLiteral("}"));
@@ -216,7 +222,8 @@ struct TBookConversion {
       }
       line = StripSpaces(line);
       if (!line.isEmpty() || !collection.isEmpty()) collection.append(line);
-      LettersFrequencyCountListIncrement(*letters, line, location + QStringLiteral(" (") + previousLocation + u')');
+      LettersFrequencyCountListIncrement(*letters, line,
+                                         location + QStringLiteral(" (") + previousLocation + u')');
     }
     if (inVerse && counter > 0 && !collection.isEmpty()) Write(collection, previousLocation);
   }
@@ -225,20 +232,21 @@ struct TBookConversion {
 void SaveCompanionFiles(const TReader& reader, const QString& sourceFolder, const QString& controlFolder,
                         const QString& destination) {
   if (controlFolder.isEmpty()) return;
-  for (const QString& name : {QStringLiteral("Copyrite.Dat"), QStringLiteral("Fonts.Map"),
-                              UserCompiledModuleName(destination) + QStringLiteral(".Doc"),
-                              QStringLiteral("NewBkNms.Lst")}) {
+  for (const QString& name :
+       {QStringLiteral("Copyrite.Dat"), QStringLiteral("Fonts.Map"),
+        UserCompiledModuleName(destination) + QStringLiteral(".Doc"), QStringLiteral("NewBkNms.Lst")}) {
     QStringList lines;
     if (!reader.Load(lines, sourceFolder + name)) continue;
-    if (!SaveToFile(lines, controlFolder + name)) Log(QStringLiteral("Unable to write file: ") + controlFolder + name, 3);
+    if (!SaveToFile(lines, controlFolder + name))
+      Log(QStringLiteral("Unable to write file: ") + controlFolder + name, 3);
   }
 }
 
 void ConvertBookFiles(const TNoteModule& noteSet, const QString& sourceFolder) {
   const int32_t code = noteSet.moduleCode;
   if (code != mcBibleText && code != mcNonStdBibleText && code != mcApocryphaText && code != mcKoranText) {
-    Log(QStringLiteral("Note Module not defined as \"BibleText\" or NonStdBibleText <") + noteSet.abbreviation +
-            u'>',
+    Log(QStringLiteral("Note Module not defined as \"BibleText\" or NonStdBibleText <") +
+            noteSet.abbreviation + u'>',
         3);
     return;
   }
@@ -256,7 +264,8 @@ void ConvertBookFiles(const TNoteModule& noteSet, const QString& sourceFolder) {
 
   auto reader = std::make_unique<TReader>();
   reader->useTable = LoadFontTranslationTable(sourceFolder, reader->table);
-  reader->dosAscii = SystemTools != nullptr && SystemTools->ControlParmsText == QLatin1String("DOS Ascii->Unicode");
+  reader->dosAscii =
+      SystemTools != nullptr && SystemTools->ControlParmsText == QLatin1String("DOS Ascii->Unicode");
   SaveCompanionFiles(*reader, sourceFolder, controlFolder, noteSet.abbreviation);
 
   QStringList remapList;
@@ -298,7 +307,9 @@ std::optional<std::pair<int32_t, int32_t>> ParseRange(const QString& range) {
   return std::make_pair(low, high);
 }
 
-QString Reference(int32_t verse) { return VrsToRef(VSN, DefaultVersion, verse, 2); }
+QString Reference(int32_t verse) {
+  return VrsToRef(VSN, DefaultVersion, verse, 2);
+}
 
 // The note of the verse, as stored; none when it cannot be read (a verse a
 // note set lacks is no fault here, so nothing is reported).
@@ -350,7 +361,8 @@ void ConvertBibleTextToNoteFormat() {
       for (int32_t verse = 1; verse <= verses; ++verse) {
         QString text;
         const QString reference = VrsToRef(VSN, bible.notePtr, verse, 2);
-        if (VerseTxt(VSN, bible.notePtr, verse, flags, text, lsChapterVerse, true, {}, true, false) != kVerseOk)
+        if (VerseTxt(VSN, bible.notePtr, verse, flags, text, lsChapterVerse, true, {}, true, false) !=
+            kVerseOk)
           Log(QStringLiteral("Unable to retrieve text for ") + reference, 3);
         if (verse % kProgressEvery == 0) Log(QStringLiteral("Processing: ") + reference, 0);
       }
@@ -383,7 +395,8 @@ void RevertBibleTextToFileFormat() {
   const auto save = [&](int32_t book, const QStringList& lines) {
     const QString abbreviation = header.DefaultBookAbbreviation(book);
     Log(abbreviation, 0);
-    if (!SaveToFile(lines, folder + abbreviation)) Log(QStringLiteral("Unable to write file: ") + folder + abbreviation, 3);
+    if (!SaveToFile(lines, folder + abbreviation))
+      Log(QStringLiteral("Unable to write file: ") + folder + abbreviation, 3);
   };
   int32_t book = BookOfVerse(header, 1);
   QStringList collected;
@@ -397,7 +410,8 @@ void RevertBibleTextToFileFormat() {
     }
     QStringList note;
     QString stamp;
-    if (!NoteTextRead(noteSet->noteType, noteSet->notePtr, verse, note, stamp) || note.isEmpty()) note = {QString()};
+    if (!NoteTextRead(noteSet->noteType, noteSet->notePtr, verse, note, stamp) || note.isEmpty())
+      note = {QString()};
     note[0] = (VrsToRef(VSN, bible, verse, 10) + u' ' + note[0]).trimmed();
     collected.append(note);
   }
@@ -451,7 +465,8 @@ void CreateStrongsNoteset(const QString& moduleList, const QString& range) {
   if (MessageBox(QStringLiteral("Erase Strongs Target Noteset?"), mtConfirmation, 0,
                  QStringLiteral("Create Strongs Noteset"))) {
     (void)NoteTextFlushNoteBufferAndReset();
-    if (!NoteErase(target.abbreviation)) Log(QStringLiteral("Unable to erase module: ") + target.abbreviation, 2);
+    if (!NoteErase(target.abbreviation))
+      Log(QStringLiteral("Unable to erase module: ") + target.abbreviation, 2);
   }
 
   std::vector<QString> references;
@@ -468,7 +483,9 @@ void CreateStrongsNoteset(const QString& moduleList, const QString& range) {
     for (int32_t verse = low; verse <= high; ++verse) {
       const QString& reference = references[static_cast<size_t>(verse - low)];
       if (verse % kProgressEvery == 0)
-        Log(QStringLiteral("Reading Module: ") + source.abbreviation + QStringLiteral(" Passage: ") + reference, 0);
+        Log(QStringLiteral("Reading Module: ") + source.abbreviation + QStringLiteral(" Passage: ") +
+                reference,
+            0);
       QStringList& block = blocks[static_cast<size_t>(verse - low)];
       block.clear();
       if (first) {
@@ -481,12 +498,15 @@ void CreateStrongsNoteset(const QString& moduleList, const QString& range) {
     for (int32_t verse = low; verse <= high; ++verse) {
       const QString& reference = references[static_cast<size_t>(verse - low)];
       if (verse % kProgressEvery == 0)
-        Log(QStringLiteral("Updating to Module: ") + target.abbreviation + QStringLiteral(" Passage: ") + reference, 0);
-      if (!NoteTextWrite(target.noteType, target.notePtr, verse, blocks[static_cast<size_t>(verse - low)], QString(),
-                         !first, false))
+        Log(QStringLiteral("Updating to Module: ") + target.abbreviation + QStringLiteral(" Passage: ") +
+                reference,
+            0);
+      if (!NoteTextWrite(target.noteType, target.notePtr, verse, blocks[static_cast<size_t>(verse - low)],
+                         QString(), !first, false))
         Log(QStringLiteral("Unable to Write note: ") + reference, 3);
     }
-    if (!NoteTextFlushNoteBufferAndReset()) Log(QStringLiteral("Unable to Write note: ") + target.abbreviation, 3);
+    if (!NoteTextFlushNoteBufferAndReset())
+      Log(QStringLiteral("Unable to Write note: ") + target.abbreviation, 3);
   }
 }
 
@@ -588,7 +608,9 @@ QString FormatVerseId(const QString& id) {
   return result;
 }
 
-QString FormatAlternateVerseNumber(const QString& id) { return QStringLiteral("\\!(") + id + QStringLiteral(")\\!"); }
+QString FormatAlternateVerseNumber(const QString& id) {
+  return QStringLiteral("\\!(") + id + QStringLiteral(")\\!");
+}
 
 bool ResequenceVerses(QStringList& lines, QStringList& remapList, int32_t bookIndex, QString& message) {
   message.clear();
@@ -603,17 +625,18 @@ bool ResequenceVerses(QStringList& lines, QStringList& remapList, int32_t bookIn
   if (firstDifference < 0) return true;
   ResequenceBook(lines, remapList, bookIndex);
   const TCanon& canon = BibleCanon();
-  const int32_t canonCount =
-      bookIndex >= 0 && bookIndex < static_cast<int32_t>(canon.rows.size()) ? canon.rows[static_cast<size_t>(bookIndex)].verses : 0;
+  const int32_t canonCount = bookIndex >= 0 && bookIndex < static_cast<int32_t>(canon.rows.size())
+                                 ? canon.rows[static_cast<size_t>(bookIndex)].verses
+                                 : 0;
   if (static_cast<int32_t>(ids.size()) == canonCount) return true;
   const QString book = bookIndex >= 0 && bookIndex < static_cast<int32_t>(canon.rows.size())
                            ? canon.rows[static_cast<size_t>(bookIndex)].abbreviation
                            : QString::number(bookIndex);
   message = QStringLiteral("ResequenceVerses: ") + book + QStringLiteral(" has incorrect number of verses ") +
-            QString::number(ids.size()) + QStringLiteral(" Correct Verse Count: ") + QString::number(canonCount) +
-            QStringLiteral(" First resequenced verse ") + QStringLiteral("Std Verse Id=") +
-            StandardId(bookIndex, static_cast<int32_t>(firstDifference)) + QStringLiteral(" Verse ID=") +
-            ids[static_cast<size_t>(firstDifference)].second;
+            QString::number(ids.size()) + QStringLiteral(" Correct Verse Count: ") +
+            QString::number(canonCount) + QStringLiteral(" First resequenced verse ") +
+            QStringLiteral("Std Verse Id=") + StandardId(bookIndex, static_cast<int32_t>(firstDifference)) +
+            QStringLiteral(" Verse ID=") + ids[static_cast<size_t>(firstDifference)].second;
   return false;
 }
 
@@ -638,13 +661,15 @@ void InitialBMCvtBbl() {
   RegisterToolRoutine(kToolRevertBibleText, [] { RevertBibleTextToFileFormat(); });
   RegisterToolRoutine(kToolCreateStrongsNoteSet, [] {
     if (SystemTools == nullptr) return;
-    CreateStrongsNoteset(WithoutDelimiter(SystemTools->DestinationPath) + u' ' + WithoutDelimiter(SystemTools->SourcePath),
-                         SystemTools->ControlParmsText);
+    CreateStrongsNoteset(
+        WithoutDelimiter(SystemTools->DestinationPath) + u' ' + WithoutDelimiter(SystemTools->SourcePath),
+        SystemTools->ControlParmsText);
   });
   RegisterToolRoutine(kToolExtractStrongsNoteSet, [] {
     if (SystemTools == nullptr) return;
     const QString destination = WithoutDelimiter(SystemTools->DestinationPath);
-    (void)ExtractStrongsNoteSet(destination.isEmpty() ? WithoutDelimiter(SystemTools->SourcePath) : destination,
-                                SystemTools->ControlParmsText);
+    (void)ExtractStrongsNoteSet(
+        destination.isEmpty() ? WithoutDelimiter(SystemTools->SourcePath) : destination,
+        SystemTools->ControlParmsText);
   });
 }

@@ -10,19 +10,20 @@
 #include "converters/DevFolders.h"
 #include "converters/InterLin.h"
 #include "core/Common.h"
+#include "core/IoLib.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
-#include "core/IoLib.h"
-#include "modules/GrkHeb.h"
-#include "modules/NoteFiles.h"
-#include "modules/NoteCatalogue.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
+#include "modules/GrkHeb.h"
+#include "modules/NoteCatalogue.h"
+#include "modules/NoteFiles.h"
 
 namespace {
 
 // The literal-translation lexicons and the English lexicon of each.
-constexpr std::pair<const char*, const char*> kEnglishLexicons[] = {{"_LitHeb", "HebEng"}, {"_LitGrk", "GrkEng"}};
+constexpr std::pair<const char*, const char*> kEnglishLexicons[] = {{"_LitHeb", "HebEng"},
+                                                                    {"_LitGrk", "GrkEng"}};
 
 struct TModule {
   uint8_t noteType = ntUndefined;
@@ -77,7 +78,8 @@ void LoadParsings(const QString& abbreviation, int32_t firstCode, int32_t lastCo
     QStringList lines;
     QString stamp;
     QString text;
-    if (NoteTextRead(module->noteType, module->notePtr, code, lines, stamp) && !lines.isEmpty()) text = lines.first();
+    if (NoteTextRead(module->noteType, module->notePtr, code, lines, stamp) && !lines.isEmpty())
+      text = lines.first();
     for (QChar& ch : text) {
       if (ch == u'\\' || ch == u'_' || IsNumber(ch)) ch = u' ';
     }
@@ -105,7 +107,8 @@ QString AutoAddVerbParsings(const QString& line, bool hebrew) {
   const TParsings& table = hebrew ? HebrewParsingTexts : GreekParsingTexts;
   if (code < first) return line;
   if (hebrew && code > kLastHebrewParsing) {
-    SignalContinue(QStringLiteral("Invalid Hebrew Parsing <") + QString::number(code) + QStringLiteral("> ") + line);
+    SignalContinue(QStringLiteral("Invalid Hebrew Parsing <") + QString::number(code) + QStringLiteral("> ") +
+                   line);
     return line;
   }
   // A lexicon that is not installed leaves no text to add.
@@ -120,14 +123,18 @@ namespace {
 const QString kHebrewCode = QStringLiteral("\\^");
 const QString kPoetryMarker = QStringLiteral("\\&");
 
-QStringList Tokens(const QString& line) { return line.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList Tokens(const QString& line) {
+  return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 QString RemoveBlanksFromLine(QString line) {
   while (line.contains(QStringLiteral("  "))) line.replace(QStringLiteral("  "), QStringLiteral(" "));
   return line;
 }
 
-QString TagAdd(const QString& line, const QString& tag) { return (line + QLatin1Char(' ') + tag).trimmed(); }
+QString TagAdd(const QString& line, const QString& tag) {
+  return (line + QLatin1Char(' ') + tag).trimmed();
+}
 
 // The header's date ("yyyy/mm/dd"); a note without a stamp counts as
 // written on the earliest date.
@@ -171,7 +178,8 @@ QStringList ProcessVariantReadings(const QString& line) {
   if (open < 0) return {line};
   const qsizetype close = rest.indexOf(QLatin1Char(']'), open);
   const QString inside = close < 0 ? rest.mid(open + 1) : rest.mid(open + 1, close - open - 1);
-  QStringList lines{TagAdd(RemoveBlanksFromLine(rest.left(open) + (close < 0 ? QString() : rest.mid(close + 1))), tag)};
+  QStringList lines{
+      TagAdd(RemoveBlanksFromLine(rest.left(open) + (close < 0 ? QString() : rest.mid(close + 1))), tag)};
   // Each word starts at an opening code: every other "\^" from the first.
   QList<qsizetype> openings;
   bool opening = true;
@@ -201,15 +209,17 @@ void BuildInterlinearLexicon(QStringList& source, const QString& folder, QString
   RemoveHebrewVowels(source);
   QStringList dateFile;
   const QString dateName = folder + QStringLiteral("_LastDate.Chk");
-  const QString lastDate = LoadFromFile(dateFile, dateName) && !dateFile.isEmpty() ? dateFile.first().trimmed()
-                                                                                   : QStringLiteral("0000/00/00");
+  const QString lastDate = LoadFromFile(dateFile, dateName) && !dateFile.isEmpty()
+                               ? dateFile.first().trimmed()
+                               : QStringLiteral("0000/00/00");
   Save({QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"))}, dateName);
 
   // The check keeps the "!!" marks; the lists lose them.
   QString header;
   QStringList note;
   const auto check = [&] {
-    if (!header.isEmpty() && HeaderDate(header) >= lastDate) (void)CheckInterlinearWithLiteral(note, errors, header);
+    if (!header.isEmpty() && HeaderDate(header) >= lastDate)
+      (void)CheckInterlinearWithLiteral(note, errors, header);
   };
   for (QString& line : source) {
     if (IsBatchSeparator(line)) {
@@ -247,7 +257,8 @@ void BuildInterlinearLexicon(QStringList& source, const QString& folder, QString
       reference = InterlinearHeaderReference(line);
       continue;
     }
-    QString text = (RemoveFootnotes(RemoveItalics(line)) + QStringLiteral(" //#") + reference + QStringLiteral("//"));
+    QString text =
+        (RemoveFootnotes(RemoveItalics(line)) + QStringLiteral(" //#") + reference + QStringLiteral("//"));
     text = text.trimmed();
     if (text.isEmpty()) continue;
     text = FormatPrefixesAndSuffixes(text);
@@ -282,7 +293,8 @@ void BuildInterlinearLexicon(QStringList& source, const QString& folder, QString
     QString interlinearForm;
     EliminateExtraneousWords(rest, lexiconForm, interlinearForm);
     lexicon.append(tag.contains(QLatin1Char('#') + chapter) ? TagAdd(lexiconForm, tag) : lexiconForm);
-    interlinear.append(interlinearForm.leftJustified(50) + QLatin1Char(' ') + QString(tag).remove(QStringLiteral("//")));
+    interlinear.append(interlinearForm.leftJustified(50) + QLatin1Char(' ') +
+                       QString(tag).remove(QStringLiteral("//")));
   }
   (void)SortAndCheckStringList(interlinear);
   const int32_t invalid = CheckSuffixes(interlinear, chapter);
@@ -341,7 +353,9 @@ bool CheckQuotes(const QStringList& source, QStringList& errors) {
   int straight = 0;
   QString current;
   QString remembered;
-  const auto report = [&](const QString& text) { errors.append(text + remembered + QLatin1Char(' ') + current); };
+  const auto report = [&](const QString& text) {
+    errors.append(text + remembered + QLatin1Char(' ') + current);
+  };
   const auto reset = [&] { doubleOpen = doubleClose = singleOpen = singleClose = straight = 0; };
   const auto test = [&] {
     if (doubleOpen != doubleClose) report(QStringLiteral("Unmatched double quotes: "));
@@ -416,9 +430,11 @@ bool CheckInterlinearWithLiteral(const QStringList& noteLines, QStringList& erro
     if (i < literalStart) {
       // The English words and numbers: what follows the line's last Hebrew
       // or Greek code.
-      const qsizetype code = std::max(lines[i].lastIndexOf(kHebrewCode), lines[i].lastIndexOf(QStringLiteral("\\~")));
+      const qsizetype code =
+          std::max(lines[i].lastIndexOf(kHebrewCode), lines[i].lastIndexOf(QStringLiteral("\\~")));
       for (const QString& word : Tokens(code < 0 ? lines[i] : lines[i].mid(code + 2))) {
-        if (word != QLatin1String("_") && word != QLatin1String("%_") && !word.startsWith(QLatin1String("!!")))
+        if (word != QLatin1String("_") && word != QLatin1String("%_") &&
+            !word.startsWith(QLatin1String("!!")))
           interlinearWords.append(word);
       }
     } else {
@@ -439,7 +455,8 @@ bool CheckInterlinearWithLiteral(const QStringList& noteLines, QStringList& erro
       unmatched.append(word);
   }
   if (!interlinearWords.isEmpty())
-    errors.append(title + QStringLiteral(" Unmatched Item in Interlinear: ") + interlinearWords.join(QLatin1Char(' ')));
+    errors.append(title + QStringLiteral(" Unmatched Item in Interlinear: ") +
+                  interlinearWords.join(QLatin1Char(' ')));
   if (!unmatched.isEmpty())
     errors.append(title + QStringLiteral(" Unmatched Item in Literal: ") + unmatched.join(QLatin1Char(' ')));
   return interlinearWords.isEmpty() && unmatched.isEmpty();
@@ -519,6 +536,7 @@ int32_t ConvertHebrewInterlinearWords() {
   if (errors.isEmpty())
     ToolsLog(QStringLiteral("Interlinear lexicon written to ") + folder, 1);
   else
-    ToolsLog(QString::number(errors.size()) + QStringLiteral(" interlinear problems listed in ") + errorFile, 2);
+    ToolsLog(QString::number(errors.size()) + QStringLiteral(" interlinear problems listed in ") + errorFile,
+             2);
   return static_cast<int32_t>(errors.size());
 }

@@ -29,16 +29,20 @@ struct TMorphemeGroup {
 
 const std::vector<TMorphemeGroup>& MorphemeTable() {
   static const std::vector<TMorphemeGroup> table{
-      {":m", {"_", "from", "above", "than", "at", "on", "by", "for", "more_than", "among", "against", "about", "with",
-              "of", "after", "over"}},
-      {":l", {"_", "for", "to", "after", "into", "at", "by", "with", "before", "according_to", "about", "on", "in",
-              "concerning", "over", "against", "so_that", "into", "so_as", "from", "of"}},
-      {":b", {"_", "in", "into", "on", "with", "at", "over", "by", "for", "to", "against", "among", "when", "within",
-              "through", "about", "from", "of"}},
+      {":m",
+       {"_", "from", "above", "than", "at", "on", "by", "for", "more_than", "among", "against", "about",
+        "with", "of", "after", "over"}},
+      {":l", {"_",    "for",     "to",           "after", "into",  "at",   "by",
+              "with", "before",  "according_to", "about", "on",    "in",   "concerning",
+              "over", "against", "so_that",      "into",  "so_as", "from", "of"}},
+      {":b",
+       {"_", "in", "into", "on", "with", "at", "over", "by", "for", "to", "against", "among", "when",
+        "within", "through", "about", "from", "of"}},
       {":k", {"_", "like", "as", "after", "in", "at", "according_to", "since", "when", "about", "so"}},
       {":w", {"_", "and", "even", "that", "then", "but", "who", "also", "when", "both", "or", "with"}},
-      {":h", {"_", "the", "the_one", "which", "those", "these", "who", "this", "what", "he", "whose", "that", "whom",
-              "oh"}},
+      {":h",
+       {"_", "the", "the_one", "which", "those", "these", "who", "this", "what", "he", "whose", "that",
+        "whom", "oh"}},
       {":e", {"the", "the_one"}},
       {":h?", {"if", "whether", "or", "_"}},
       {":v", {"that", "which", "who", "what", "whom", "those", "where", "because", "whose", "when", "_"}},
@@ -56,8 +60,9 @@ const std::vector<TMorphemeGroup>& MorphemeTable() {
       {"Mwh:", {"them"}},
       {"y:", {"my", "me", "myself", "I", "_"}},
       {"K:", {"%your", "%you", "%yourself", "%yours", "_"}},
-      {"w:", {"his", "him", "its", "it", "of_it", "himself", "itself", "themselves", "them", "he", "%their", "whom",
-              "_"}},
+      {"w:",
+       {"his", "him", "its", "it", "of_it", "himself", "itself", "themselves", "them", "he", "%their", "whom",
+        "_"}},
       {"h:", {"her", "its", "it", "of_it", "%his", "herself", "she", "%him", "the", "%them", "_"}},
       {"@h:", {"to", "towards", "into", "on", "at", "in", "_"}},
       {"!h:", {"let", "may", "_"}},
@@ -89,8 +94,12 @@ const std::vector<TMorphemeGroup>& MorphemeTable() {
   return table;
 }
 
-bool IsPrefixHeader(const QString& header) { return header.startsWith(QLatin1Char(':')); }
-bool IsSuffixHeader(const QString& header) { return !IsPrefixHeader(header) && header.endsWith(QLatin1Char(':')); }
+bool IsPrefixHeader(const QString& header) {
+  return header.startsWith(QLatin1Char(':'));
+}
+bool IsSuffixHeader(const QString& header) {
+  return !IsPrefixHeader(header) && header.endsWith(QLatin1Char(':'));
+}
 
 const TMorphemeGroup* FindGroup(const QString& header) {
   for (const TMorphemeGroup& group : MorphemeTable()) {
@@ -102,7 +111,8 @@ const TMorphemeGroup* FindGroup(const QString& header) {
 // The index of the first English word that the group lists (without "_"
 // when `exceptNone`); `dropMark` compares a word without its "~". -1 when
 // none does.
-qsizetype FirstGroupWord(const QStringList& english, const TMorphemeGroup& group, bool exceptNone, bool dropMark) {
+qsizetype FirstGroupWord(const QStringList& english, const TMorphemeGroup& group, bool exceptNone,
+                         bool dropMark) {
   for (qsizetype i = 0; i < english.size(); ++i) {
     QString word = english[i];
     if (dropMark) word.remove(QLatin1Char('~'));
@@ -116,22 +126,27 @@ qsizetype FirstGroupWord(const QStringList& english, const TMorphemeGroup& group
 
 // ---- Word lists ---------------------------------------------------------------
 
-const std::array<const char*, 8> kArticleWords{"%these", "%those", "%this", "%the", "%her", "%him", "%the_one", "%_"};
+const std::array<const char*, 8> kArticleWords{"%these", "%those", "%this",    "%the",
+                                               "%her",   "%him",   "%the_one", "%_"};
 const std::array<const char*, 6> kConstructPrepositions{"of", "by", "with", "in", "for", "to"};
 const std::array<const char*, 26> kSubjectPronouns{
-    "I",          "me",        "you",     "he",        "she",      "it",        "we",     "%you",      "they",
-    "us",         "there",     "them",    "him",       "her",      "myself",    "himself", "herself", "itself",
-    "ourselves",  "yourselves", "yourself", "themselves", "%yourself", "%yourselves", "%let", "%may"};
+    "I",          "me",        "you",         "he",     "she",       "it",         "we",
+    "%you",       "they",      "us",          "there",  "them",      "him",        "her",
+    "myself",     "himself",   "herself",     "itself", "ourselves", "yourselves", "yourself",
+    "themselves", "%yourself", "%yourselves", "%let",   "%may"};
 
 template <size_t N>
-bool Listed(const std::array<const char*, N>& list, const QString& word, Qt::CaseSensitivity cs = Qt::CaseSensitive) {
+bool Listed(const std::array<const char*, N>& list, const QString& word,
+            Qt::CaseSensitivity cs = Qt::CaseSensitive) {
   for (const char* listed : list) {
     if (word.compare(QLatin1String(listed), cs) == 0) return true;
   }
   return false;
 }
 
-QStringList Tokens(const QString& line) { return line.split(QLatin1Char(' '), Qt::SkipEmptyParts); }
+QStringList Tokens(const QString& line) {
+  return line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
 
 // The word between the line's first two Hebrew codes; False without them.
 bool FirstHebrewWord(const QString& line, QString& word) {
@@ -201,13 +216,15 @@ const QStringList& ParsingTexts() {
         {"Pual", four},
         {"Pulal", {kParticiple, kPerfect}},
         {"Qal",
-         {kImperative, kImperfect, kInfinitive, kParticiple, "Participle Active", "Participle Passive", kPerfect}},
+         {kImperative, kImperfect, kInfinitive, kParticiple, "Participle Active", "Participle Passive",
+          kPerfect}},
         {"Shaphel", {kInfinitive, kPerfect}},
         {"Tiphel", {kImperfect, kParticiple, kPerfect}},
     };
     QStringList all;
     for (const TStem& stem : stems) {
-      for (const char* form : stem.forms) all.append(QLatin1String(stem.stem) + QLatin1Char(' ') + QLatin1String(form));
+      for (const char* form : stem.forms)
+        all.append(QLatin1String(stem.stem) + QLatin1Char(' ') + QLatin1String(form));
     }
     return all;
   }();
@@ -401,7 +418,8 @@ void EliminateExtraneousWords(const QString& input, QString& lexiconForm, QStrin
   tokens = Tokens(line);
   const QString hebrew = tokens.isEmpty() ? QString() : tokens.takeFirst();
   QStringList morphemes;
-  for (const QString& part : QString(hebrew).replace(QLatin1Char('^'), QLatin1Char('\\')).split(QLatin1Char('\\'))) {
+  for (const QString& part :
+       QString(hebrew).replace(QLatin1Char('^'), QLatin1Char('\\')).split(QLatin1Char('\\'))) {
     morphemes += part.split(QLatin1Char(':'), Qt::SkipEmptyParts);
   }
   QStringList numbers;
@@ -485,7 +503,8 @@ QStringList FindPointedArticles(const QStringList& source) {
     ++number;
     if (!IsPointedDefiniteArticle(line)) continue;
     bool marked = false;
-    for (const char* article : kArticleWords) marked = marked || line.contains(QLatin1String(article) + QLatin1Char(' '));
+    for (const char* article : kArticleWords)
+      marked = marked || line.contains(QLatin1String(article) + QLatin1Char(' '));
     if (!marked)
       found.append(reference + QLatin1Char(' ') + QString::number(number) + QLatin1Char(' ') + line +
                    QStringLiteral(" <--Missing %the/%those"));

@@ -16,7 +16,15 @@ QString Folder(const char* key) {
 
 }  // namespace
 
-QString DeveloperWorkFolder() { return Folder("DeveloperWorkFolder"); }
-QString ModuleSourceFolder() { return Folder("ModuleSourceFolder"); }
-QString ProgramSourceFolder() { return Folder("ProgramSourceFolder"); }
-QString ArchiveDropFolder() { return Folder("ArchiveDropFolder"); }
+QString DeveloperWorkFolder() {
+  return Folder("DeveloperWorkFolder");
+}
+QString ModuleSourceFolder() {
+  return Folder("ModuleSourceFolder");
+}
+QString ProgramSourceFolder() {
+  return Folder("ProgramSourceFolder");
+}
+QString ArchiveDropFolder() {
+  return Folder("ArchiveDropFolder");
+}

@@ -10,8 +10,9 @@
 
 namespace {
 
-const std::array<const char16_t*, 9> kFontNames = {u"QELGrk.ttf", u"QELHeb.ttf", u"koine",    u"gideon",  u"greek",
-                                                   u"greektl",    u"hebrew",     u"hebrewtl", u"scholar"};
+const std::array<const char16_t*, 9> kFontNames = {u"QELGrk.ttf", u"QELHeb.ttf", u"koine",
+                                                   u"gideon",     u"greek",      u"greektl",
+                                                   u"hebrew",     u"hebrewtl",   u"scholar"};
 
 // One font's encoding. A character is first looked up in `before` (its
 // place in `beforeTo` gives what it becomes, U+0000 for dropped); the
@@ -112,7 +113,8 @@ int HtmlFontNumber(const QString& face) {
   if (cut >= 0) name.truncate(cut);
   name = name.trimmed();
   for (size_t i = 0; i < kFontNames.size(); ++i)
-    if (name.compare(QString::fromUtf16(kFontNames[i]), Qt::CaseInsensitive) == 0) return static_cast<int>(i) + 1;
+    if (name.compare(QString::fromUtf16(kFontNames[i]), Qt::CaseInsensitive) == 0)
+      return static_cast<int>(i) + 1;
   return hfNone;
 }
 
@@ -124,46 +126,96 @@ int GetFont(const QString& attributes, const QString& keyword, QStringList& prob
   return font;
 }
 
-QString ConvertBSCGreekToQELGrk(const QString& text) { return Transcode(text, kBscGreek); }
-QString ConvertKoineToQELGrk(const QString& text) { return Transcode(text, kKoine); }
-QString ConvertBSCHebrewToQELHeb(const QString& text) { return Transcode(text, kBscHebrew); }
-QString ConvertGideonToQELHeb(const QString& text) { return Transcode(text, kGideon); }
+QString ConvertBSCGreekToQELGrk(const QString& text) {
+  return Transcode(text, kBscGreek);
+}
+QString ConvertKoineToQELGrk(const QString& text) {
+  return Transcode(text, kKoine);
+}
+QString ConvertBSCHebrewToQELHeb(const QString& text) {
+  return Transcode(text, kBscHebrew);
+}
+QString ConvertGideonToQELHeb(const QString& text) {
+  return Transcode(text, kGideon);
+}
 
 QString ConvertQelGreekToPhonetic(const QString& text) {
   QString result;
   result.reserve(text.size() + text.size() / 4);
   for (QChar ch : text) {
     switch (ch.unicode()) {
-      case u'C': result += QLatin1String("Ch"); break;
-      case u'F': result += QLatin1String("Ph"); break;
-      case u'H': result += QLatin1Char('E'); break;
-      case u'Q': result += QLatin1String("Ps"); break;
-      case u'V': result += QLatin1Char('S'); break;
-      case u'Y': result += QLatin1String("Th"); break;
-      case u'c': result += QLatin1String("ch"); break;
-      case u'f': result += QLatin1String("ph"); break;
-      case u'h': result += QLatin1Char('e'); break;
-      case u'q': result += QLatin1String("ps"); break;
-      case u'v': result += QLatin1Char('s'); break;
-      case u'y': result += QLatin1String("th"); break;
-      default: result += ch; break;
+      case u'C':
+        result += QLatin1String("Ch");
+        break;
+      case u'F':
+        result += QLatin1String("Ph");
+        break;
+      case u'H':
+        result += QLatin1Char('E');
+        break;
+      case u'Q':
+        result += QLatin1String("Ps");
+        break;
+      case u'V':
+        result += QLatin1Char('S');
+        break;
+      case u'Y':
+        result += QLatin1String("Th");
+        break;
+      case u'c':
+        result += QLatin1String("ch");
+        break;
+      case u'f':
+        result += QLatin1String("ph");
+        break;
+      case u'h':
+        result += QLatin1Char('e');
+        break;
+      case u'q':
+        result += QLatin1String("ps");
+        break;
+      case u'v':
+        result += QLatin1Char('s');
+        break;
+      case u'y':
+        result += QLatin1String("th");
+        break;
+      default:
+        result += ch;
+        break;
     }
   }
   return result;
 }
 
-QString ConvertQelHebrewToPhonetic(const QString& text) { return text; }
+QString ConvertQelHebrewToPhonetic(const QString& text) {
+  return text;
+}
 
 QString CheckLanguage(const QString& text, int language, int font, QStringList& problems) {
   QString result;
   switch (font) {
-    case hfKoine: result = ConvertKoineToQELGrk(text); break;
-    case hfGideon: result = ConvertGideonToQELHeb(text); break;
-    case hfGreek: result = ConvertBSCGreekToQELGrk(text); break;
-    case hfGreekTl: result = ConvertQelGreekToPhonetic(ConvertBSCGreekToQELGrk(text)); break;
-    case hfHebrew: result = ConvertBSCHebrewToQELHeb(text); break;
-    case hfHebrewTl: result = ConvertQelHebrewToPhonetic(ConvertBSCHebrewToQELHeb(text)); break;
-    default: result = text; break;
+    case hfKoine:
+      result = ConvertKoineToQELGrk(text);
+      break;
+    case hfGideon:
+      result = ConvertGideonToQELHeb(text);
+      break;
+    case hfGreek:
+      result = ConvertBSCGreekToQELGrk(text);
+      break;
+    case hfGreekTl:
+      result = ConvertQelGreekToPhonetic(ConvertBSCGreekToQELGrk(text));
+      break;
+    case hfHebrew:
+      result = ConvertBSCHebrewToQELHeb(text);
+      break;
+    case hfHebrewTl:
+      result = ConvertQelHebrewToPhonetic(ConvertBSCHebrewToQELHeb(text));
+      break;
+    default:
+      result = text;
+      break;
   }
   // The neighbours in the order the notes module builder gives them.
   qsizetype bad = -1;

@@ -64,7 +64,9 @@ void DeleteConditionalComments(QStringList& lines) {
 
 }  // namespace
 
-void StatusLog(const QString& text) { ToolsStatus(text); }
+void StatusLog(const QString& text) {
+  ToolsStatus(text);
+}
 
 bool LoadHtmlFile(QStringList& lines, const QString& fileName) {
   TStrngLst* file = nullptr;
@@ -95,9 +97,12 @@ void FormatCommands(QStringList& lines) {
   bool inTag = false;
   for (QChar ch : text) {
     switch (ch.unicode()) {
-      case 0: out += u' '; break;
+      case 0:
+        out += u' ';
+        break;
       case u'\n':
-      case 0xAD: break;
+      case 0xAD:
+        break;
       case u'\r':
         if (!out.endsWith(u' ')) {
           if (inTag) {
@@ -118,7 +123,9 @@ void FormatCommands(QStringList& lines) {
         out += ch;
         out += u'\n';
         break;
-      default: out += ch; break;
+      default:
+        out += ch;
+        break;
     }
   }
   StatusLog(QStringLiteral("Deleting Blank Lines that are of zero length"));
@@ -141,8 +148,10 @@ void FixFormatStyles(QStringList& lines) {
       const QChar ch = line[i];
       if (ch == u'\\' && i + 1 < line.size()) {
         const QChar code = line[i + 1];
-        if (code == u'+') keeping = false;
-        else if (code == u'-' || code == u'=') keeping = true;
+        if (code == u'+')
+          keeping = false;
+        else if (code == u'-' || code == u'=')
+          keeping = true;
       }
       if (ch == kKeptBreak) {
         if (keeping) {
@@ -173,7 +182,8 @@ bool ConvertHtml2QelRoutine(QStringList& lines, QStringList& problems, TNotePtr 
   run.width = kHtmlLineWidth;
   FormatCommands(lines);
   // The reader's replacement list of the user data folder.
-  lines = ReplaceStrings(lines.join(QStringLiteral("\r\n")), ntUndefined, kDefaultNotePtr).split(QStringLiteral("\r\n"));
+  lines = ReplaceStrings(lines.join(QStringLiteral("\r\n")), ntUndefined, kDefaultNotePtr)
+              .split(QStringLiteral("\r\n"));
   ProcessHtml(lines, problems, run);
   FixFormatStyles(lines);
   bool result = true;

@@ -19,17 +19,36 @@ namespace {
 // ---- Tables ---------------------------------------------------------------------
 
 // The tag table; a tag's number is its place here.
-const std::array<const char*, 88> kTags = {
-    "added",   "attr",      "astyle",     "!",      "a",      "big",       "blockquote", "b",     "body",
-    "br",      "center",    "citation",   "comments", "deleted", "dir",     "div",        "div1",  "div2",
-    "div3",    "div4",      "div5",       "div6",   "div7",   "electronicedinfo", "em",  "font",  "fn",
-    "foreign", "generalinfo", "gr",       "greek",  "head",   "h1",        "h2",         "h3",    "h4",
-    "h5",      "h6",        "heb",        "hebrew", "html",   "hr",        "index",      "img",   "insertcontent",
-    "insertindex", "i",     "latin",      "link",   "ln",     "meta",      "name",       "noscript", "note",
-    "ol",      "li",        "object",     "o:",     "p",      "pb",        "poetry",     "pre",   "printsourceinfo",
-    "script",  "scripref",  "scripture",  "small",  "spacer", "span",      "spanstyle",  "st1",   "strong",
-    "sub",     "sup",       "style",      "table",  "tbody",  "td",        "thml",       "thml.body", "thml.head",
-    "title",   "tr",        "u",          "ul",     "v:",     "xml",       "?xml"};
+const std::array<const char*, 88> kTags = {"added",       "attr",        "astyle",
+                                           "!",           "a",           "big",
+                                           "blockquote",  "b",           "body",
+                                           "br",          "center",      "citation",
+                                           "comments",    "deleted",     "dir",
+                                           "div",         "div1",        "div2",
+                                           "div3",        "div4",        "div5",
+                                           "div6",        "div7",        "electronicedinfo",
+                                           "em",          "font",        "fn",
+                                           "foreign",     "generalinfo", "gr",
+                                           "greek",       "head",        "h1",
+                                           "h2",          "h3",          "h4",
+                                           "h5",          "h6",          "heb",
+                                           "hebrew",      "html",        "hr",
+                                           "index",       "img",         "insertcontent",
+                                           "insertindex", "i",           "latin",
+                                           "link",        "ln",          "meta",
+                                           "name",        "noscript",    "note",
+                                           "ol",          "li",          "object",
+                                           "o:",          "p",           "pb",
+                                           "poetry",      "pre",         "printsourceinfo",
+                                           "script",      "scripref",    "scripture",
+                                           "small",       "spacer",      "span",
+                                           "spanstyle",   "st1",         "strong",
+                                           "sub",         "sup",         "style",
+                                           "table",       "tbody",       "td",
+                                           "thml",        "thml.body",   "thml.head",
+                                           "title",       "tr",          "u",
+                                           "ul",          "v:",          "xml",
+                                           "?xml"};
 
 int Tag(const char* name) {
   for (size_t i = 0; i < kTags.size(); ++i)
@@ -40,10 +59,10 @@ int Tag(const char* name) {
 // Elements whose text is not part of the converted document.
 bool SkipsItsText(const QString& name) {
   static const QStringList skipped = {
-      QStringLiteral("added"),          QStringLiteral("attr"),   QStringLiteral("electronicedinfo"),
-      QStringLiteral("generalinfo"),    QStringLiteral("noscript"), QStringLiteral("printsourceinfo"),
-      QStringLiteral("script"),         QStringLiteral("spanstyle"), QStringLiteral("style"),
-      QStringLiteral("xml"),            QStringLiteral("comments")};
+      QStringLiteral("added"),       QStringLiteral("attr"),      QStringLiteral("electronicedinfo"),
+      QStringLiteral("generalinfo"), QStringLiteral("noscript"),  QStringLiteral("printsourceinfo"),
+      QStringLiteral("script"),      QStringLiteral("spanstyle"), QStringLiteral("style"),
+      QStringLiteral("xml"),         QStringLiteral("comments")};
   return skipped.contains(name);
 }
 
@@ -59,21 +78,23 @@ struct TEntity {
   const char* name;
   char16_t character;
 };
-const TEntity kEntities[] = {
-    {"quot", u'"'},       {"laquo", u'\u00AB'}, {"raquo", u'\u00BB'}, {"lt", u'<'},         {"gt", u'>'},
-    {"amp", u'&'},        {"mdash", u'\u2014'}, {"ndash", u'-'},      {"lsquo", u'\u2018'}, {"rsquo", u'\u2019'},
-    {"ldquo", u'\u201C'}, {"rdquo", u'\u201D'}, {"nbsp", u' '}};
+const TEntity kEntities[] = {{"quot", u'"'},       {"laquo", u'\u00AB'}, {"raquo", u'\u00BB'},
+                             {"lt", u'<'},         {"gt", u'>'},         {"amp", u'&'},
+                             {"mdash", u'\u2014'}, {"ndash", u'-'},      {"lsquo", u'\u2018'},
+                             {"rsquo", u'\u2019'}, {"ldquo", u'\u201C'}, {"rdquo", u'\u201D'},
+                             {"nbsp", u' '}};
 // HTML's Latin-1 names, U+00A1 to U+00FF in code order.
 const std::array<const char*, 95> kLatin1 = {
-    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",   "laquo",
-    "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",  "micro",  "para",
-    "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34", "iquest", "Agrave", "Aacute",
-    "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave", "Eacute", "Ecirc",  "Euml",   "Igrave",
-    "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve", "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",
-    "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",   "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",
-    "atilde", "auml",   "aring",  "aelig",  "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute",
-    "icirc",  "iuml",   "eth",    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash",
-    "ugrave", "uacute", "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
+    "iexcl",  "cent",   "pound",  "curren", "yen",    "brvbar", "sect",   "uml",    "copy",   "ordf",
+    "laquo",  "not",    "shy",    "reg",    "macr",   "deg",    "plusmn", "sup2",   "sup3",   "acute",
+    "micro",  "para",   "middot", "cedil",  "sup1",   "ordm",   "raquo",  "frac14", "frac12", "frac34",
+    "iquest", "Agrave", "Aacute", "Acirc",  "Atilde", "Auml",   "Aring",  "AElig",  "Ccedil", "Egrave",
+    "Eacute", "Ecirc",  "Euml",   "Igrave", "Iacute", "Icirc",  "Iuml",   "ETH",    "Ntilde", "Ograve",
+    "Oacute", "Ocirc",  "Otilde", "Ouml",   "times",  "Oslash", "Ugrave", "Uacute", "Ucirc",  "Uuml",
+    "Yacute", "THORN",  "szlig",  "agrave", "aacute", "acirc",  "atilde", "auml",   "aring",  "aelig",
+    "ccedil", "egrave", "eacute", "ecirc",  "euml",   "igrave", "iacute", "icirc",  "iuml",   "eth",
+    "ntilde", "ograve", "oacute", "ocirc",  "otilde", "ouml",   "divide", "oslash", "ugrave", "uacute",
+    "ucirc",  "uuml",   "yacute", "thorn",  "yuml"};
 
 // The character of a named entity ("frac12"); U+FFFF when unknown.
 QChar NamedEntity(const QString& name) {
@@ -92,10 +113,9 @@ void AddOnce(QStringList& list, const QString& text) {
 // ---- Formatting states ------------------------------------------------------------
 
 enum TState : int { sBold, sItalic, sUnderline, sNone, sBig, sSmall, sFootnote, kStateCount };
-const std::array<QString, kStateCount> kStateCodes = {QStringLiteral("\\\\"), QStringLiteral("\\@"),
-                                                     QStringLiteral("\\%"),  QString(),
-                                                     QStringLiteral("\\$"),  QStringLiteral("\\!"),
-                                                     QStringLiteral(" {")};
+const std::array<QString, kStateCount> kStateCodes = {
+    QStringLiteral("\\\\"), QStringLiteral("\\@"), QStringLiteral("\\%"), QString(),
+    QStringLiteral("\\$"),  QStringLiteral("\\!"), QStringLiteral(" {")};
 
 struct TFormatState {
   bool open = false;
@@ -110,10 +130,14 @@ const QString kItalicCode = QStringLiteral("\\@");
 
 QString LanguageCode(int language) {
   switch (language) {
-    case hlGreek: return kGreekCode;
-    case hlHebrew: return kHebrewCode;
-    case hlLatin: return kLatinCode;
-    default: return {};
+    case hlGreek:
+      return kGreekCode;
+    case hlHebrew:
+      return kHebrewCode;
+    case hlLatin:
+      return kLatinCode;
+    default:
+      return {};
   }
 }
 
@@ -174,8 +198,8 @@ class THtmlConverter {
   // The font of a Greek or Hebrew span: its font attribute when it is one
   // of the language's fonts; the default when absent; the first of the
   // fonts, with a problem, for any other.
-  int SpanFont(const QString& attributes, int byDefault, std::initializer_list<int> fonts, const QString& language,
-               const QString& fallback, int lineNumber);
+  int SpanFont(const QString& attributes, int byDefault, std::initializer_list<int> fonts,
+               const QString& language, const QString& fallback, int lineNumber);
 
   QStringList& problems_;
   THtmlRun& run_;
@@ -343,7 +367,8 @@ void THtmlConverter::SetState(int state, bool closing) {
     if (free) s.open = s.active = true;
   } else {
     if (free && s.open && s.count > 0) {
-      const QString code = state == sFootnote ? QStringLiteral("} ") : kStateCodes[static_cast<size_t>(state)];
+      const QString code =
+          state == sFootnote ? QStringLiteral("} ") : kStateCodes[static_cast<size_t>(state)];
       paragraph_.insert(AfterLastNonBlank(paragraph_), code);
     }
     s.open = s.active = false;
@@ -417,7 +442,8 @@ void THtmlConverter::EndParagraph(bool closing, const QString& attributes) {
 
 void THtmlConverter::ProcessParagraphEnd() {
   // Kept line breaks alone make no paragraph.
-  if (paragraph_.size() <= prefixLength_ || Trim(QString(paragraph_.mid(prefixLength_)).replace(QChar(0x7F), u' ')).isEmpty()) {
+  if (paragraph_.size() <= prefixLength_ ||
+      Trim(QString(paragraph_.mid(prefixLength_)).replace(QChar(0x7F), u' ')).isEmpty()) {
     paragraph_.clear();
     prefixLength_ = 0;
     (void)GetFontCodes(true);
@@ -440,7 +466,8 @@ void THtmlConverter::ProcessParagraphEnd() {
   p = TrimRight(p);
   if (Trim(p).isEmpty()) return;
 
-  if (!p.startsWith(QLatin1String("\\&")) && !output_.isEmpty() && !output_.last().isEmpty()) output_ << QString();
+  if (!p.startsWith(QLatin1String("\\&")) && !output_.isEmpty() && !output_.last().isEmpty())
+    output_ << QString();
 
   const QString first = Token(p, 1);
   static const QRegularExpression numbered(QStringLiteral("^[0-9]+\\.$"));
@@ -477,8 +504,8 @@ void THtmlConverter::ProcessParagraphEnd() {
 
 void THtmlConverter::Wrap(const QString& paragraph, const QString& prefix, int width) {
   QString error;
-  if (!FormatParagraph(paragraph, prefix, output_, 0, 0, DefaultVersion, VSN, true, run_.associatedBible, width, error,
-                       output_.size()))
+  if (!FormatParagraph(paragraph, prefix, output_, 0, 0, DefaultVersion, VSN, true, run_.associatedBible,
+                       width, error, output_.size()))
     problems_ << QStringLiteral("~Unmatched Format codes: ") + error;
 }
 
@@ -502,7 +529,8 @@ QString THtmlConverter::FormatTitle(const QString& attributes, int level, bool n
   const QString title = ScanForKeyWord(attributes, QStringLiteral("title"));
   if (!numbered) return title;
   QString numbers;
-  for (int i = 0; i <= level; ++i) numbers += QString::number(levels_[static_cast<size_t>(i)]) + QLatin1Char('.');
+  for (int i = 0; i <= level; ++i)
+    numbers += QString::number(levels_[static_cast<size_t>(i)]) + QLatin1Char('.');
   if (numbers.size() > 2) numbers.chop(1);
   return QString(3 * level, u' ') + numbers + QLatin1Char(' ') + title;
 }
@@ -577,7 +605,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
     SetState(sSmall, closing);
   } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
     SetState(sBold, closing);
-  } else if (name == QLatin1String("em") || name == QLatin1String("i") || name == QLatin1String("scripture")) {
+  } else if (name == QLatin1String("em") || name == QLatin1String("i") ||
+             name == QLatin1String("scripture")) {
     SetState(sItalic, closing);
   } else if (name == QLatin1String("u")) {
     SetState(sUnderline, closing);
@@ -599,7 +628,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
     dir_ = !closing;
   } else if (tag == kDiv) {
     if (!closing) {
-      const bool footnote = GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2 && !empty;
+      const bool footnote =
+          GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2 && !empty;
       if (!empty) divs_.push_back(footnote);
       if (footnote) {
         ++collecting_;
@@ -609,7 +639,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
       if (divs_.back()) {
         --collecting_;
         const QString text = Trim(collected_);
-        if (!text.isEmpty()) footnotes_ << QStringLiteral("{") + footnoteNumber_ + QStringLiteral("} ") + text;
+        if (!text.isEmpty())
+          footnotes_ << QStringLiteral("{") + footnoteNumber_ + QStringLiteral("} ") + text;
         collected_.clear();
         footnoteNumber_.clear();
       }
@@ -627,7 +658,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
     bool division = true;
     if (level == 0) {
       const QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
-      const int modifier = std::max(GetTagModifier(id), GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))));
+      const int modifier =
+          std::max(GetTagModifier(id), GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))));
       numbered_ = documentNumbered_;
       if (modifier == 5) {
         titlePage_ = true;
@@ -668,8 +700,10 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
         const QChar c = value.isEmpty() ? QChar(u' ') : value[0];
         int size = sNone;
         if (wordDocument_) {
-          if (c == u'1') size = sSmall;
-          else if (c >= u'4' && c <= u'6') size = sBig;
+          if (c == u'1')
+            size = sSmall;
+          else if (c >= u'4' && c <= u'6')
+            size = sBig;
         } else if (c == u'+' || (c >= u'4' && c <= u'6')) {
           size = sBig;
         } else if (c == u'-' || c == u'2') {
@@ -694,7 +728,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
       }
     }
   } else if (name == QLatin1String("gr") || name == QLatin1String("greek") || name == QLatin1String("heb") ||
-             name == QLatin1String("hebrew") || name == QLatin1String("latin") || name == QLatin1String("foreign")) {
+             name == QLatin1String("hebrew") || name == QLatin1String("latin") ||
+             name == QLatin1String("foreign")) {
     if (closing) {
       paragraph_ += LanguageCode(language_);
       language_ = hlNone;
@@ -703,19 +738,21 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
     }
     const int lang = GetLanguage(attributes);
     int language = hlLatin;
-    if (name == QLatin1String("gr") || name == QLatin1String("greek") || (name == QLatin1String("foreign") && lang == hlGreek))
+    if (name == QLatin1String("gr") || name == QLatin1String("greek") ||
+        (name == QLatin1String("foreign") && lang == hlGreek))
       language = hlGreek;
     else if (name == QLatin1String("heb") || name == QLatin1String("hebrew") ||
              (name == QLatin1String("foreign") && lang == hlHebrew))
       language = hlHebrew;
     int font = hfNone;
     if (language == hlGreek) {
-      font = SpanFont(attributes, lang == hlGreek ? hfKoine : hfQelGrk,
-                      {hfQelGrk, hfKoine, hfGreek, hfGreekTl}, QStringLiteral("Greek"), QStringLiteral("QelGrk"), lineNumber);
+      font =
+          SpanFont(attributes, lang == hlGreek ? hfKoine : hfQelGrk, {hfQelGrk, hfKoine, hfGreek, hfGreekTl},
+                   QStringLiteral("Greek"), QStringLiteral("QelGrk"), lineNumber);
     } else if (language == hlHebrew) {
       font = SpanFont(attributes, lang == hlHebrew ? hfGideon : hfQelHeb,
-                      {hfQelHeb, hfGideon, hfHebrew, hfHebrewTl}, QStringLiteral("Hebrew"), QStringLiteral("QelHeb"),
-                      lineNumber);
+                      {hfQelHeb, hfGideon, hfHebrew, hfHebrewTl}, QStringLiteral("Hebrew"),
+                      QStringLiteral("QelHeb"), lineNumber);
     }
     if (!empty) OpenLanguage(language, font, LanguageCode(language));
   } else if (name == QLatin1String("fn")) {
@@ -723,7 +760,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
     QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
     id.remove(QRegularExpression(QStringLiteral("[\\[\\]]")));
     paragraph_.insert(AfterLastNonBlank(paragraph_), QStringLiteral(" {") + id + QStringLiteral("}"));
-    footnotes_ << QStringLiteral("{") + id + QStringLiteral("} ") + ScanForKeyWord(attributes, QStringLiteral("text"));
+    footnotes_ << QStringLiteral("{") + id + QStringLiteral("} ") +
+                      ScanForKeyWord(attributes, QStringLiteral("text"));
   } else if (name == QLatin1String("note")) {
     paragraph_ += closing ? QStringLiteral("}") : QStringLiteral("{");
   } else if (name == QLatin1String("scripref")) {
@@ -743,7 +781,8 @@ void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty,
       if (!numeric) {
         problems_ << QStringLiteral("Invalid Loeb Number. <") + id + QLatin1Char('>');
       } else {
-        if (given != number) problems_ << QStringLiteral("Sequence Error in Loeb Numbers. <") + id + QLatin1Char('>');
+        if (given != number)
+          problems_ << QStringLiteral("Sequence Error in Loeb Numbers. <") + id + QLatin1Char('>');
         number = given;
       }
     }
@@ -863,8 +902,9 @@ QString ScanForKeyWord(const QString& attributes, const QString& keyword) {
     QString value = k + 1 < tokens.size() ? tokens[k + 1] : QString();
     if (keyword.compare(QLatin1String("dictionary"), Qt::CaseInsensitive) == 0 && value.isEmpty())
       return QStringLiteral("true");
-    static const QStringList keepCase = {QStringLiteral("title"), QStringLiteral("font"), QStringLiteral("passage"),
-                                         QStringLiteral("text"), QStringLiteral("face")};
+    static const QStringList keepCase = {QStringLiteral("title"), QStringLiteral("font"),
+                                         QStringLiteral("passage"), QStringLiteral("text"),
+                                         QStringLiteral("face")};
     if (!keepCase.contains(keyword.toLower())) value = value.toLower();
     return value;
   }

@@ -36,18 +36,22 @@ int32_t StandardVerse(const char* book, int32_t chapter, int32_t verse) {
     if (canon.rows[b].abbreviation != QLatin1String(book)) continue;
     int32_t absolute = canon.bookIndex[b];
     const int32_t firstChapter = canon.chapterIndex[b] - 1;
-    for (int32_t c = 1; c < chapter; ++c) absolute += canon.versesPerChapter[static_cast<size_t>(firstChapter + c - 1)];
+    for (int32_t c = 1; c < chapter; ++c)
+      absolute += canon.versesPerChapter[static_cast<size_t>(firstChapter + c - 1)];
     return absolute + verse - 1;
   }
   return -1;
 }
 
-bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
+bool IsBlank(const QString& line) {
+  return line.trimmed().isEmpty();
+}
 
 // The length of the Hebrew or Greek code at `i` ("\^", "\~", or "\^" behind
 // one of the marks "-", "+", "!", "@"); 0 when none begins there.
 qsizetype CodeLengthAt(const QString& text, qsizetype i) {
-  if (i + 2 < text.size() && QStringView(u"-+!@").contains(text[i]) && text[i + 1] == u'\\' && text[i + 2] == u'^')
+  if (i + 2 < text.size() && QStringView(u"-+!@").contains(text[i]) && text[i + 1] == u'\\' &&
+      text[i + 2] == u'^')
     return 3;
   if (i + 1 < text.size() && text[i] == u'\\' && (text[i + 1] == u'^' || text[i + 1] == u'~')) return 2;
   return 0;
@@ -108,11 +112,14 @@ void MarkUsed(std::vector<int32_t>& numbers, const QStringList& used) {
 }
 
 void SortUnique(QStringList& list) {
-  std::sort(list.begin(), list.end(), [](const QString& a, const QString& b) { return StringCompare(a, b) < 0; });
+  std::sort(list.begin(), list.end(),
+            [](const QString& a, const QString& b) { return StringCompare(a, b) < 0; });
   list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-void AppendSplit(QStringList& lines, const QString& text) { lines.append(text.split(u'\n')); }
+void AppendSplit(QStringList& lines, const QString& text) {
+  lines.append(text.split(u'\n'));
+}
 
 // First pass: parsing texts, tense marks and meaning lines.
 void Annotate(QStringList& lines, int32_t verse) {
@@ -187,7 +194,8 @@ bool IsAramaic(int32_t verse) {
     const char* book;
     int32_t chapter1, verse1, chapter2, verse2;
   };
-  static const TRange kAramaic[] = {{"Ezr", 4, 8, 6, 18}, {"Ezr", 7, 12, 7, 26}, {"Jer", 10, 11, 10, 11}, {"Da", 2, 4, 7, 28}};
+  static const TRange kAramaic[] = {
+      {"Ezr", 4, 8, 6, 18}, {"Ezr", 7, 12, 7, 26}, {"Jer", 10, 11, 10, 11}, {"Da", 2, 4, 7, 28}};
   for (const TRange& range : kAramaic) {
     if (verse >= StandardVerse(range.book, range.chapter1, range.verse1) &&
         verse <= StandardVerse(range.book, range.chapter2, range.verse2))
@@ -308,9 +316,9 @@ QString AutoFormatInterlinearItalics(const QString& line) {
     i += word.size() + 3;
   }
   while (text.endsWith(u' ')) text.chop(1);
-  static const std::pair<const char*, const char*> kSteps[] = {
-      {"\\@ \\@", " "},        {" a ", " \\@a\\@ "},   {" an ", " \\@an\\@ "},
-      {" oh ", " \\@oh\\@ "}, {" O ", " \\@oh\\@ "},  {"\\@ \\@", " "}};
+  static const std::pair<const char*, const char*> kSteps[] = {{"\\@ \\@", " "},       {" a ", " \\@a\\@ "},
+                                                               {" an ", " \\@an\\@ "}, {" oh ", " \\@oh\\@ "},
+                                                               {" O ", " \\@oh\\@ "},  {"\\@ \\@", " "}};
   for (const auto& [from, to] : kSteps) text.replace(QLatin1String(from), QLatin1String(to));
   return text;
 }

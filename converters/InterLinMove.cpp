@@ -50,7 +50,8 @@ std::pair<qsizetype, qsizetype> WordLimits(const QString& text, qsizetype first,
 // that word, or right behind a "#" or an em dash (then `trim`).
 qsizetype InsertionPoint(const QString& text, qsizetype target, bool& trim) {
   trim = false;
-  if (target <= 0 || target >= text.size() - 1 || text[target] == u' ' || text[target] == u'\r') return target;
+  if (target <= 0 || target >= text.size() - 1 || text[target] == u' ' || text[target] == u'\r')
+    return target;
   for (qsizetype i = target - 1; i < text.size(); ++i) {
     const QChar ch = text[i];
     if (ch == u'#' || ch == QChar(0x2014)) {
@@ -79,7 +80,9 @@ QString ItalicCodePlaceholder() {
   return placeholder;
 }
 
-void InterlinearMwpBoxMouseClear() { ClearPending(); }
+void InterlinearMwpBoxMouseClear() {
+  ClearPending();
+}
 
 bool InterLinearMwpBoxKeyDown() {
   const bool pending = InterlinearSelEnd != -1;
@@ -202,7 +205,8 @@ bool InterLinearMwpBoxMousePasteText(TWordMoveBox& box, int32_t clickOffset, boo
     lines.removeIf([](const QString& line) { return line.trimmed().isEmpty(); });
   }
   for (QString& line : lines) {
-    if (line.contains(QLatin1String("\\^")) || line.contains(QLatin1String("\\~"))) line = RemoveExcessBlanks(line.trimmed());
+    if (line.contains(QLatin1String("\\^")) || line.contains(QLatin1String("\\~")))
+      line = RemoveExcessBlanks(line.trimmed());
   }
   QStringList checked = lines;
   if (!TStringListVerify(checked))
@@ -217,7 +221,8 @@ void InstallInterlinearEditing() {
   TInterlinearEditing& editing = InterlinearEditing();
   editing.isInterlinear = IsInterlinear;
   editing.autoFormat = AutoFormatInterlinear;
-  editing.mouseDown = [](TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl, int32_t clickOffset) {
+  editing.mouseDown = [](TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl,
+                         int32_t clickOffset) {
     InterlinearMouseDownPos = clickOffset;
     return InterlinearMwpBoxMouseDown(box, button, interlinear, ctrl);
   };

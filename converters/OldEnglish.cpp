@@ -403,7 +403,8 @@ QString ApplyRow(QString s, const TRow& row) {
 
 QString UpdateLine(QString s, bool extended, bool dorvek) {
   for (const TProtected& p : kProtected) {
-    if (QStringView(p.word) == u"so as to") s = ReplaceString(s, QStringLiteral("Lord’s Day"), QStringLiteral("Sunday"));
+    if (QStringView(p.word) == u"so as to")
+      s = ReplaceString(s, QStringLiteral("Lord’s Day"), QStringLiteral("Sunday"));
     s = ReplaceString(s, QString::fromUtf16(p.word), QString::fromUtf16(p.hidden));
   }
   for (const TRow& row : kRows) {
@@ -412,10 +413,13 @@ QString UpdateLine(QString s, bool extended, bool dorvek) {
   }
   for (const char* text : {"do not", "does not", "did not"})
     s = ReplaceString(s, QString::fromLatin1(text) + u'*', QString::fromLatin1(text));
-  for (const TProtected& p : kProtected) s = ReplaceString(s, QString::fromUtf16(p.hidden), QString::fromUtf16(p.word));
-  static const std::pair<const char*, const char*> after[] = {{"ou* has*", "ou* have*"}, {"as* you*", "ave you*"},
-                                                             {"say* you*", "you say*"}, {"Say* you*", "You say*"},
-                                                             {"Holy Spirit*", "Holy Spirit"}};
+  for (const TProtected& p : kProtected)
+    s = ReplaceString(s, QString::fromUtf16(p.hidden), QString::fromUtf16(p.word));
+  static const std::pair<const char*, const char*> after[] = {{"ou* has*", "ou* have*"},
+                                                              {"as* you*", "ave you*"},
+                                                              {"say* you*", "you say*"},
+                                                              {"Say* you*", "You say*"},
+                                                              {"Holy Spirit*", "Holy Spirit"}};
   for (const auto& [find, replacement] : after)
     s = ReplaceString(s, QString::fromLatin1(find), QString::fromLatin1(replacement));
   return s;

@@ -7,7 +7,9 @@ namespace {
 const QString kOpen = QStringLiteral("“");
 const QString kClose = QStringLiteral("”");
 
-bool StartsQuote(const QString& line) { return TrimLeft(line).startsWith(kOpen); }
+bool StartsQuote(const QString& line) {
+  return TrimLeft(line).startsWith(kOpen);
+}
 
 // The last line of the block that starts at `first`; -1 when the lines
 // there do not make one.

@@ -9,10 +9,10 @@
 #include "core/StrngLst.h"
 #include "core/Tools.h"
 #include "display/PrintJob.h"
+#include "editor/MBCntrl.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
-#include "editor/MBCntrl.h"
 
 namespace {
 
@@ -30,7 +30,9 @@ std::optional<TNotePtr> Companion(const QString& abbreviation) {
 
 // A note line without the blank every stored line begins with (the note
 // store keeps it for compiled notes only).
-QString WithoutLineMark(const QString& line) { return line.startsWith(QLatin1Char(' ')) ? line.mid(1) : line; }
+QString WithoutLineMark(const QString& line) {
+  return line.startsWith(QLatin1Char(' ')) ? line.mid(1) : line;
+}
 
 // The verse of the reference that ends the line, in the default Bible: its
 // last token ("Joh.3:16"), or else its last two ("John 3:16"), which the
@@ -108,7 +110,9 @@ void PrintExtras(uint8_t noteType, TNotePtr module, QStringList& lines) {
 
 }  // namespace
 
-bool IsSermonixSermon(const QString& abbreviation) { return CompareModuleAbr(abbreviation, kSermons) == 0; }
+bool IsSermonixSermon(const QString& abbreviation) {
+  return CompareModuleAbr(abbreviation, kSermons) == 0;
+}
 
 bool IsSermonixSermon(uint8_t noteType, TNotePtr module) {
   if (!BibleCtl) return false;
@@ -161,7 +165,9 @@ void InsertOtherSermonInformationIntoSermon(QStringList& lines) {
   }
 }
 
-void InstallSermonPrintExtras() { SetSermonPrintExtras(PrintExtras); }
+void InstallSermonPrintExtras() {
+  SetSermonPrintExtras(PrintExtras);
+}
 
 bool AddHymnTitlesToSermon(QStringList& lines) {
   QStringList titles;
@@ -206,8 +212,8 @@ void CreateSermonLink(QStringList& lines, int32_t caretOffset, int32_t noteNumbe
     for (qsizetype k = std::max<qsizetype>(c - 15, 0); k <= last; ++k) {
       if (Token(index[k], 1) != word) continue;
       const QString title = TitleTurnedRound(Token(index[k], 5));
-      const QString link = QStringLiteral("{\\\\See Sermonix_Sermons No. ") + word + QStringLiteral(", “") + title +
-                           QStringLiteral("” ") + QString::number(k + 2) + QStringLiteral("\\\\}");
+      const QString link = QStringLiteral("{\\\\See Sermonix_Sermons No. ") + word + QStringLiteral(", “") +
+                           title + QStringLiteral("” ") + QString::number(k + 2) + QStringLiteral("\\\\}");
       line.replace(line.indexOf(word), word.size(), link);
       return;
     }

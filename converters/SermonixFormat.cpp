@@ -24,7 +24,9 @@ QString Replaced(QString text, std::initializer_list<std::pair<const char*, cons
   return text;
 }
 
-bool IsBlank(const QString& line) { return Trim(line).isEmpty(); }
+bool IsBlank(const QString& line) {
+  return Trim(line).isEmpty();
+}
 
 // The header's wording: codes, blanks, capitals, the minister's title, the
 // Lord's Day, ordinal endings of dates and abbreviated months.
@@ -45,7 +47,8 @@ QString TidyHeader(QString h) {
                    {"Lord's Day", "Sunday"},
                    {"lord’s day", "Sunday"},
                    {"lord’s-day", "Sunday"}});
-  for (const char* ending : {"St,", "Nd,", "Rd,", "Th,", "ST,", "ND,", "RD,", "TH,", "st,", "nd,", "rd,", "th,"})
+  for (const char* ending :
+       {"St,", "Nd,", "Rd,", "Th,", "ST,", "ND,", "RD,", "TH,", "st,", "nd,", "rd,", "th,"})
     h = ReplaceString(h, QString::fromLatin1(ending), QStringLiteral(","));
   return Replaced(h, {{"Jan.", "January"},
                       {"Feb.", "February"},
@@ -128,7 +131,9 @@ int StartOfExposition(const QStringList& lines) {
   return static_cast<int>(lines.size()) - 1;
 }
 
-bool IsExposition(const QStringList& lines) { return StartOfExposition(lines) < lines.size() - 1; }
+bool IsExposition(const QStringList& lines) {
+  return StartOfExposition(lines) < lines.size() - 1;
+}
 
 QString FormatSermonixSermonHeaderDate(const QString& header) {
   QString h = ReplaceString(header, QStringLiteral("Newington "), QStringLiteral("Newington. "));
@@ -189,8 +194,13 @@ void FormatSermonixSermon(QStringList& lines) {
 
   header = FormatSermonixSermonHeaderDate(PublicationWording(TidyHeader(header)));
   lines.erase(lines.begin(), lines.begin() + end + 1);
-  const QStringList top = {title,  QString(), QStringLiteral("***Formatted but not modernized or thoroughly proofed.***"),
-                           QString(), header, QString(), ScriptureLine(verse)};
+  const QStringList top = {title,
+                           QString(),
+                           QStringLiteral("***Formatted but not modernized or thoroughly proofed.***"),
+                           QString(),
+                           header,
+                           QString(),
+                           ScriptureLine(verse)};
   lines = top + lines;
   FormatSermonixSermonExposition(lines);
   FormatSermonixSermonPoints(lines);

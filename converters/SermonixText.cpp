@@ -19,34 +19,105 @@ using TPairs = std::vector<std::pair<QString, QString>>;
 // The spelling table in its written order: each pair replaces every
 // occurrence, left to right, without scanning a replacement again.
 const TPairs& WrittenSpellings() {
-  static const TPairs table = {
-      {" —", "—"}, {" ‘’", " -“"}, {" an one", " a one"}, {" heritor", " inheritor"}, {"-offering", " offering*"},
-      {"-tree", " tree"}, {"affright", "frighten"}, {"anti-Christ", "antichrist"}, {" any thing", " anything*"},
-      {"Brethren and sisters", "Brothers and sisters"}, {"brethren and sisters", "brothers and sisters"},
-      {"builded", "built"}, {"bullock", "young bull"}, {"burgess-ship", "citizenship"}, {"By Pastor", "By"},
-      {"by and by", "eventually*"}, {"cannot but", "can only/cannot but*"}, {"Cod ", "God "},
-      // Words whose modern form means something else are marked for review.
-      {"contemn", "condemn*"}, {"courser", "charger*"}, {"cross's foot", "foot of the cross"},
-      {"cross-foot", "foot of the cross"}, {"cross foot", "foot of the cross"}, {"dying bed", "deathbed*"},
-      {"emmet", "ant"}, {"exult", "exalt*"}, {"every thing", "everything*"}, {"favor", "favour"},
-      {"first-born", "firstborn"}, {"forever", "for ever"}, {"gray", "grey"}, {"He he says", "He says he"},
-      {"he he says", "he says he"}, {"I fear me", "I fear*"}, {"ill-treat", "mistreat*"}, {"inquir", "enquir"},
-      {"Jesu’s", "Jesus’"}, {"knew not ", "did not know* "}, {"labourious", "laborious"},
-      {"lazar-house", "leper house"}, {"like to", "like to*"}, {"looking-glass", "mirror"}, {"meet with", "meet*"},
-      {"met with", "met*"}, {"mercy-seat", "mercy seat"}, {"Methinks", "I think"}, {"methinks", "I think"},
-      {"o-day", "oday"}, {"o-morrow", "omorrow"}, {"o-night", "onight"}, {"of it ", "of it* "},
-      {"offenses", "offences"}, {"ow-a-days", "owadays"}, {"Pharoah", "Pharaoh"}, {"pourtray", "portray"},
-      {"practice", "practice*"}, {"practiced", "practised"}, {"practicing", "practising"},
-      {"prayer-meeting", "prayer meeting"}, {"realiz", "realis"}, {"recogniz", "recognis"}, {"reewill", "ree will"},
-      {"round about", "all around"}, {"Sabbath-day", "Sunday"}, {"Sabbath-school", "Sunday School"},
-      {"savor", "savour"}, {"self-same", "very same"}, {"selfsame", "very same"}, {"servitor", "servant"},
-      {"shouldst", "shouldest"}, {"so long as", "as long as"}, {"stedfast", "steadfast"},
-      {"straightway", "immediately"}, {"succor", "help"}, {"Sunday-school", "Sunday School"},
-      {"unfrequent", "infrequent"}, {"uppliant", "upplicant"}, {"waggon", "wagon*"}, {"water-floods", "flood waters"},
-      {"Wellbeloved", "Well-Beloved"}, {"wouldst", "wouldest"}, {"y-and-by", "y and by"}, {"y-and-bye", "y and by"},
-      {"- “", "—“"}, {"-”", "-“"}, {"-‘’", "-“"}, {"”!", "!”"}, {"”?", "?”"}, {"”- ", "“__"}, {"— ", "—"},
-      {"—”", "—“"}, {"“ ", "“"}, {"‘Tis", "’Tis"}, {"‘tis", "’tis"}, {"‘Twas", "’Twas"}, {"‘twas", "’twas"},
-      {"‘Twere", "’Twere"}, {"‘twere", "’twere"}};
+  static const TPairs table = {{" —", "—"},
+                               {" ‘’", " -“"},
+                               {" an one", " a one"},
+                               {" heritor", " inheritor"},
+                               {"-offering", " offering*"},
+                               {"-tree", " tree"},
+                               {"affright", "frighten"},
+                               {"anti-Christ", "antichrist"},
+                               {" any thing", " anything*"},
+                               {"Brethren and sisters", "Brothers and sisters"},
+                               {"brethren and sisters", "brothers and sisters"},
+                               {"builded", "built"},
+                               {"bullock", "young bull"},
+                               {"burgess-ship", "citizenship"},
+                               {"By Pastor", "By"},
+                               {"by and by", "eventually*"},
+                               {"cannot but", "can only/cannot but*"},
+                               {"Cod ", "God "},
+                               // Words whose modern form means something else are marked for review.
+                               {"contemn", "condemn*"},
+                               {"courser", "charger*"},
+                               {"cross's foot", "foot of the cross"},
+                               {"cross-foot", "foot of the cross"},
+                               {"cross foot", "foot of the cross"},
+                               {"dying bed", "deathbed*"},
+                               {"emmet", "ant"},
+                               {"exult", "exalt*"},
+                               {"every thing", "everything*"},
+                               {"favor", "favour"},
+                               {"first-born", "firstborn"},
+                               {"forever", "for ever"},
+                               {"gray", "grey"},
+                               {"He he says", "He says he"},
+                               {"he he says", "he says he"},
+                               {"I fear me", "I fear*"},
+                               {"ill-treat", "mistreat*"},
+                               {"inquir", "enquir"},
+                               {"Jesu’s", "Jesus’"},
+                               {"knew not ", "did not know* "},
+                               {"labourious", "laborious"},
+                               {"lazar-house", "leper house"},
+                               {"like to", "like to*"},
+                               {"looking-glass", "mirror"},
+                               {"meet with", "meet*"},
+                               {"met with", "met*"},
+                               {"mercy-seat", "mercy seat"},
+                               {"Methinks", "I think"},
+                               {"methinks", "I think"},
+                               {"o-day", "oday"},
+                               {"o-morrow", "omorrow"},
+                               {"o-night", "onight"},
+                               {"of it ", "of it* "},
+                               {"offenses", "offences"},
+                               {"ow-a-days", "owadays"},
+                               {"Pharoah", "Pharaoh"},
+                               {"pourtray", "portray"},
+                               {"practice", "practice*"},
+                               {"practiced", "practised"},
+                               {"practicing", "practising"},
+                               {"prayer-meeting", "prayer meeting"},
+                               {"realiz", "realis"},
+                               {"recogniz", "recognis"},
+                               {"reewill", "ree will"},
+                               {"round about", "all around"},
+                               {"Sabbath-day", "Sunday"},
+                               {"Sabbath-school", "Sunday School"},
+                               {"savor", "savour"},
+                               {"self-same", "very same"},
+                               {"selfsame", "very same"},
+                               {"servitor", "servant"},
+                               {"shouldst", "shouldest"},
+                               {"so long as", "as long as"},
+                               {"stedfast", "steadfast"},
+                               {"straightway", "immediately"},
+                               {"succor", "help"},
+                               {"Sunday-school", "Sunday School"},
+                               {"unfrequent", "infrequent"},
+                               {"uppliant", "upplicant"},
+                               {"waggon", "wagon*"},
+                               {"water-floods", "flood waters"},
+                               {"Wellbeloved", "Well-Beloved"},
+                               {"wouldst", "wouldest"},
+                               {"y-and-by", "y and by"},
+                               {"y-and-bye", "y and by"},
+                               {"- “", "—“"},
+                               {"-”", "-“"},
+                               {"-‘’", "-“"},
+                               {"”!", "!”"},
+                               {"”?", "?”"},
+                               {"”- ", "“__"},
+                               {"— ", "—"},
+                               {"—”", "—“"},
+                               {"“ ", "“"},
+                               {"‘Tis", "’Tis"},
+                               {"‘tis", "’tis"},
+                               {"‘Twas", "’Twas"},
+                               {"‘twas", "’twas"},
+                               {"‘Twere", "’Twere"},
+                               {"‘twere", "’twere"}};
   return table;
 }
 
@@ -81,7 +152,9 @@ QString ApplyPairs(QString text, const TPairs& pairs) {
   return text;
 }
 
-QString HyphenListFile() { return UDPath + QStringLiteral("Hypens.Lst"); }
+QString HyphenListFile() {
+  return UDPath + QStringLiteral("Hypens.Lst");
+}
 
 // The hyphenated words of a line the list should propose.
 void ProposeHyphenatedWords(const QString& line, QStringList& list) {
@@ -94,7 +167,8 @@ void ProposeHyphenatedWords(const QString& line, QStringList& list) {
     // Brackets that never occur in text: no footnote marks are split off.
     (void)Stripper(word, leading, trailing, QChar(1), QChar(1));
     if (word.isEmpty()) break;
-    if (!word.contains(u'-') || word.left(4).compare(QLatin1String("LORD"), Qt::CaseInsensitive) == 0) continue;
+    if (!word.contains(u'-') || word.left(4).compare(QLatin1String("LORD"), Qt::CaseInsensitive) == 0)
+      continue;
     if (word.contains(QLatin1String("self-")) || word.contains(u',') || word.contains(u'.') ||
         word.contains(QStringLiteral("“")) || word.contains(QStringLiteral("”")))
       continue;
@@ -110,8 +184,9 @@ bool IsSermonixSermonFormatted(const QStringList& lines) {
 }
 
 void FormatSermonixHyphens(QStringList& lines, bool force) {
-  static const TPairs quotes = {{" ‘tis ", " ’tis "}, {" ‘Tis ", " ’Tis "}, {" ‘twas ", " ’twas "},
-                                {" ‘Twas ", " ’Twas "}, {"__", "—"},     {"Holy Spirit*", "Holy Spirit"}};
+  static const TPairs quotes = {
+      {" ‘tis ", " ’tis "},   {" ‘Tis ", " ’Tis "}, {" ‘twas ", " ’twas "},
+      {" ‘Twas ", " ’Twas "}, {"__", "—"},          {"Holy Spirit*", "Holy Spirit"}};
   for (QString& line : lines) line = ApplyPairs(line, quotes);
   if (lines.isEmpty() || (IsSermonixSermonFormatted(lines) && !force)) return;
 

@@ -121,7 +121,8 @@ QString PlainTextOfRtf(const QString& rtf) {
     if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl") ||
         word == QLatin1String("stylesheet") || word == QLatin1String("info")) {
       if (skipFrom < 0) skipFrom = depth;
-    } else if (word == QLatin1String("par") || word == QLatin1String("line") || word == QLatin1String("page")) {
+    } else if (word == QLatin1String("par") || word == QLatin1String("line") ||
+               word == QLatin1String("page")) {
       add(QStringLiteral("\r\n"));
     } else if (word == QLatin1String("tab")) {
       add(QStringLiteral("\t"));
@@ -148,7 +149,9 @@ void ClipPutTextAndRTF(const QString& text, const QString& rtf, uint8_t rightToL
   if (!text.isEmpty()) Platform::Clipboard().SetText(Prepared(text, rightToLeft));
 }
 
-QString ClipGetText() { return Platform::Clipboard().Text(); }
+QString ClipGetText() {
+  return Platform::Clipboard().Text();
+}
 
 QString FormatHebrewForClipBoard(const QString& text) {
   QString result;
@@ -159,7 +162,9 @@ QString FormatHebrewForClipBoard(const QString& text) {
   return result;
 }
 
-QString FormatRightToLeftText(const QString& text) { return FormatHebrewForClipBoard(text); }
+QString FormatRightToLeftText(const QString& text) {
+  return FormatHebrewForClipBoard(text);
+}
 
 // ---- Tracked memory blocks -------------------------------------------------------
 
@@ -204,7 +209,8 @@ void* XMSLock(void* handle) {
 }
 
 void XMSUnLock(void* handle) {
-  if (handle != nullptr && static_cast<TGlobalMemory*>(handle)->locks > 0) --static_cast<TGlobalMemory*>(handle)->locks;
+  if (handle != nullptr && static_cast<TGlobalMemory*>(handle)->locks > 0)
+    --static_cast<TGlobalMemory*>(handle)->locks;
 }
 
 void XMSFree(void* handle) {

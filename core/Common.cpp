@@ -21,7 +21,9 @@
 
 namespace {
 
-bool IsTrimmed(QChar ch) { return ch.unicode() <= 0x20; }
+bool IsTrimmed(QChar ch) {
+  return ch.unicode() <= 0x20;
+}
 
 TSystemDictionarySeam* systemDictionarySeam = nullptr;
 const TSeamDeclaration systemDictionarySeamDeclaration("Common.systemDictionary", systemDictionarySeam);
@@ -36,7 +38,9 @@ std::vector<qsizetype> SortedOrder(const QStringList& items, Less less) {
   return order;
 }
 
-bool ListLess(const QString& a, const QString& b) { return SysCompareText(a, b) < 0; }
+bool ListLess(const QString& a, const QString& b) {
+  return SysCompareText(a, b) < 0;
+}
 
 // The collation first; the character codes decide between texts it calls equal.
 bool ArrayLess(const QString& a, const QString& b) {
@@ -48,7 +52,9 @@ bool ArrayLess(const QString& a, const QString& b) {
 
 // ---- Blanks ------------------------------------------------------------------------
 
-QString Trim(const QString& text) { return TrimRight(TrimLeft(text)); }
+QString Trim(const QString& text) {
+  return TrimRight(TrimLeft(text));
+}
 
 QString TrimLeft(const QString& text) {
   qsizetype start = 0;
@@ -104,7 +110,9 @@ QString DeleteSpaces(const QString& text) {
   return result;
 }
 
-QString RemoveExcessBlanks(const QString& text) { return DeleteSpaces(Trim(text)); }
+QString RemoveExcessBlanks(const QString& text) {
+  return DeleteSpaces(Trim(text));
+}
 
 QString FixHyperlinkPath(const QString& text) {
   QString result = text;
@@ -144,14 +152,19 @@ std::optional<QString> WithoutBracketsAndBlanks(const QString& text, bool bracke
 
 QString RemoveFormattingCodes(const QString& text, int labelStyle) {
   switch (labelStyle) {
-    case 0: case 1: case 2: case 3: case 6: case 7:
+    case 0:
+    case 1:
+    case 2:
+    case 3:
+    case 6:
+    case 7:
       return text;
     default:
       break;
   }
   if (std::optional<QString> done = WithoutBracketsAndBlanks(text, labelStyle == 5)) return *std::move(done);
   static const char* const kCodes[] = {"\\-", "\\+", "\\=", "\\\\", "\\$", "\\&", "\\_",
-                                       "\\%", "[",   "]",   "\\@", "\\;", "\\!"};
+                                       "\\%", "[",   "]",   "\\@",  "\\;", "\\!"};
   const int codes = labelStyle == 5 ? 13 : 6;
   QString result = text;
   // Every code holds a backslash or a square bracket: only the codes the text
@@ -295,7 +308,9 @@ int LocateItem(const QStringList& list, int index) {
   return index;
 }
 
-void InstallSystemDictionarySeam(TSystemDictionarySeam* seam) { systemDictionarySeam = seam; }
+void InstallSystemDictionarySeam(TSystemDictionarySeam* seam) {
+  systemDictionarySeam = seam;
+}
 
 int LocateString(uint8_t noteType, TNotePtr notePtr, const QStringList& list, const QString& key) {
   if (list.isEmpty() || key.isEmpty()) return 0;
@@ -328,8 +343,10 @@ int LocateString(const QStringList& list, const QString& key,
   int result = -high;
   for (int i = high; i >= 0; --i) {
     const int order = StringCompareText(entry(i), key);
-    if (order == 0) result = i;
-    else if (order < 0) break;
+    if (order == 0)
+      result = i;
+    else if (order < 0)
+      break;
   }
   return result;
 }
@@ -355,9 +372,15 @@ QString GetTokenAtOffset(const QString& text, int offset) {
 
 // ---- Tests on source lines -------------------------------------------------------------
 
-bool IsBatchSeparator(const QString& line) { return Token(line, 1) == QStringLiteral("$$$"); }
-bool IsNoteIndexMarker(const QString& line) { return Token(line, 1) == QStringLiteral("&&&"); }
-bool IsGoTo(const QString& line) { return line.endsWith(QStringLiteral("==>")); }
+bool IsBatchSeparator(const QString& line) {
+  return Token(line, 1) == QStringLiteral("$$$");
+}
+bool IsNoteIndexMarker(const QString& line) {
+  return Token(line, 1) == QStringLiteral("&&&");
+}
+bool IsGoTo(const QString& line) {
+  return line.endsWith(QStringLiteral("==>"));
+}
 
 bool IsDocumentFlowControl(const QString& line) {
   const QString trimmed = Trim(line);
@@ -383,8 +406,12 @@ bool IsSameCaret(const TCaretPosition& a, const TCaretPosition& b) {
   return a.x == b.x && a.y == b.y;
 }
 
-bool IsSamePoint(const QPoint& a, const QPoint& b) { return a == b; }
-bool QualityCheck(int number) { return number < 11; }
+bool IsSamePoint(const QPoint& a, const QPoint& b) {
+  return a == b;
+}
+bool QualityCheck(int number) {
+  return number < 11;
+}
 
 // ---- Lines and lists ----------------------------------------------------------------------
 
@@ -425,7 +452,9 @@ void WrapLines(QStringList& list) {
   list = result;
 }
 
-QStringList ToStringList(const QStringList& items) { return items; }
+QStringList ToStringList(const QStringList& items) {
+  return items;
+}
 
 int SortStrings(QStringList& strings, int selected) {
   const bool hasSelection = selected >= 0 && selected < strings.size();
@@ -468,7 +497,9 @@ void SortStringArray(QStringList& items) {
   items.erase(std::unique(items.begin(), items.end()), items.end());
 }
 
-void SortFileNames(QStringList& names) { std::stable_sort(names.begin(), names.end(), ListLess); }
+void SortFileNames(QStringList& names) {
+  std::stable_sort(names.begin(), names.end(), ListLess);
+}
 
 void DeleteArrayItem(TInt32DynArray& items, int index) {
   if (items.empty() || index < 0) return;
@@ -486,7 +517,9 @@ void GrowArray(TInt32DynArray& items, int length) {
     items.push_back(0);
 }
 
-void Exchange(int32_t& a, int32_t& b) { std::swap(a, b); }
+void Exchange(int32_t& a, int32_t& b) {
+  std::swap(a, b);
+}
 
 // ---- Program services ------------------------------------------------------------
 
@@ -501,7 +534,7 @@ int32_t FreeSpaceInKB(int64_t bytes) {
   if (bytes < 0) return 0;
   const int64_t kb = bytes / 1024;
   return kb > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                   : static_cast<int32_t>(kb);
+                                                  : static_cast<int32_t>(kb);
 }
 
 int32_t FreeHardDriveSpace(const QString& path) {
@@ -551,9 +584,10 @@ QString GetIconPath(const QString& name, const QString& extension) {
 }
 
 void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wParam, intptr_t lParam) {
-  const QString report = text + QStringLiteral(": Error processing message: ") + WindowsMessageToString(message) +
-                         QStringLiteral(" WParam: ") + WindowMessageWParamToStr(message, wParam) +
-                         QStringLiteral(" LParam: ") + QString::number(lParam);
+  const QString report = text + QStringLiteral(": Error processing message: ") +
+                         WindowsMessageToString(message) + QStringLiteral(" WParam: ") +
+                         WindowMessageWParamToStr(message, wParam) + QStringLiteral(" LParam: ") +
+                         QString::number(lParam);
   if (!reportedMessages.insert({message, wParam, lParam}).second) {
     StartupLog(report);
     return;
@@ -561,7 +595,9 @@ void ErrorProcessingMessage(const QString& text, unsigned message, intptr_t wPar
   SignalContinue(report, mtError);
 }
 
-void ClearReportedMessages() { reportedMessages.clear(); }
+void ClearReportedMessages() {
+  reportedMessages.clear();
+}
 
 // ---- Note set folders and files -----------------------------------------------------
 
@@ -570,7 +606,9 @@ QString CreateNoteDirectory(const QString& abbreviation, int k) {
   return abbreviation + QString::number(k + 100).right(2);
 }
 
-QString CreateNoteControlDirectory(const QString& abbreviation) { return CreateNoteDirectory(abbreviation, 0); }
+QString CreateNoteControlDirectory(const QString& abbreviation) {
+  return CreateNoteDirectory(abbreviation, 0);
+}
 
 bool GetNextFileName(bool& first, const QString& pattern, QString& name, const QString& base, int& counter) {
   QString found;
@@ -594,12 +632,23 @@ bool GetNextFileName(bool& first, const QString& pattern, QString& name, const Q
 bool IsNoteTextFile(const QString& fileName, uint8_t noteType) {
   QChar letter;
   switch (noteType) {
-    case GRK: letter = QLatin1Char('g'); break;
-    case HEB: letter = QLatin1Char('h'); break;
-    case TPC: letter = QLatin1Char('t'); break;
-    case IMG: letter = QLatin1Char('i'); break;
-    case NTS: letter = QLatin1Char('v'); break;
-    default: return false;
+    case GRK:
+      letter = QLatin1Char('g');
+      break;
+    case HEB:
+      letter = QLatin1Char('h');
+      break;
+    case TPC:
+      letter = QLatin1Char('t');
+      break;
+    case IMG:
+      letter = QLatin1Char('i');
+      break;
+    case NTS:
+      letter = QLatin1Char('v');
+      break;
+    default:
+      return false;
   }
   if (fileName.size() != 6 || fileName[0].toLower() != letter) return false;
   for (qsizetype i = 1; i < 6; ++i) {
@@ -612,7 +661,9 @@ QString CreateUserCompiledTextModuleName(const QString& abbreviation) {
   return IsUserCompiledTextModuleName(abbreviation) ? abbreviation : QStringLiteral("_") + abbreviation;
 }
 
-bool IsUserCompiledTextModuleName(const QString& abbreviation) { return abbreviation.startsWith(QLatin1Char('_')); }
+bool IsUserCompiledTextModuleName(const QString& abbreviation) {
+  return abbreviation.startsWith(QLatin1Char('_'));
+}
 
 QString UserCompiledModuleName(const QString& name) {
   return IsUserCompiledTextModuleName(name) ? name.mid(1) : name + QLatin1Char('_');
@@ -632,7 +683,9 @@ bool IsFootNoteMarkerInNote(const QString& text) {
 
 // ---- Verse lists -------------------------------------------------------------------
 
-void AssignAltVersion(TAltVersion& target, const TAltVersion& source) { target = source; }
+void AssignAltVersion(TAltVersion& target, const TAltVersion& source) {
+  target = source;
+}
 
 namespace {
 
@@ -702,13 +755,21 @@ void HTCOPY(TVerseListArray& list, const THT& item) {
 
 // ---- Carets, points and edit boxes ------------------------------------------------
 
-QPoint CaretToScreenPoint(const TCaretPosition& caret) { return QPoint(caret.x, caret.y); }
+QPoint CaretToScreenPoint(const TCaretPosition& caret) {
+  return QPoint(caret.x, caret.y);
+}
 
-TCaretPosition XYToCaret(int32_t x, int32_t y) { return TCaretPosition{x, y, -1}; }
+TCaretPosition XYToCaret(int32_t x, int32_t y) {
+  return TCaretPosition{x, y, -1};
+}
 
-QPoint XYToPoint(int32_t x, int32_t y) { return QPoint(x, y); }
+QPoint XYToPoint(int32_t x, int32_t y) {
+  return QPoint(x, y);
+}
 
-QString GetEditBoxText(const QString& text) { return Trim(text); }
+QString GetEditBoxText(const QString& text) {
+  return Trim(text);
+}
 
 QString SetLineNumber(const QString& text, int32_t& number) {
   const qsizetype dash = text.indexOf(QLatin1Char('-'));

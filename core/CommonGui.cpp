@@ -24,7 +24,8 @@ QString ResolveDocumentPath(const QString& path) {
     const QString rest = local.mid(2);
     ScopedProgressLevel progress(1);
     for (const QString& root : Platform::CurrentProgramEnvironment().MountedVolumes()) {
-      const QString candidate = UnMakePath(root) + (rest.startsWith(QLatin1Char('/')) ? rest : QLatin1Char('/') + rest);
+      const QString candidate =
+          UnMakePath(root) + (rest.startsWith(QLatin1Char('/')) ? rest : QLatin1Char('/') + rest);
       ProgressFormStatus(candidate);
       if (File_Exists(candidate)) {
         local = candidate;
@@ -56,7 +57,8 @@ void LinkToDocument(const QString& path, const QString& moduleFolder) {
   }
   local = ResolveDocumentPath(local);
   const QFileInfo file(local);
-  const QString tell = QStringLiteral("CommonGui.LinkToDocument: The link names <") + local + QStringLiteral(">, ");
+  const QString tell =
+      QStringLiteral("CommonGui.LinkToDocument: The link names <") + local + QStringLiteral(">, ");
   if (!file.isFile()) {
     SignalContinueWarning(tell + QStringLiteral("which was not found."));
     return;
@@ -65,8 +67,9 @@ void LinkToDocument(const QString& path, const QString& moduleFolder) {
   const QStringList allowed = {moduleFolder, HDPath, SDPath, UDPath};
   if (std::none_of(allowed.cbegin(), allowed.cend(),
                    [&canonical](const QString& folder) { return IsInsideFolder(canonical, folder); })) {
-    SignalContinueWarning(tell + QStringLiteral("which lies outside the module's folder and the program's folders. "
-                                                "It is not opened."));
+    SignalContinueWarning(tell +
+                          QStringLiteral("which lies outside the module's folder and the program's folders. "
+                                         "It is not opened."));
     return;
   }
   if (IsProgramFile(local)) {
@@ -75,7 +78,8 @@ void LinkToDocument(const QString& path, const QString& moduleFolder) {
   }
   Platform::BoxRequest ask;
   ask.caption = QStringLiteral("Open Document");
-  ask.text = QStringLiteral("Open <") + canonical + QStringLiteral("> with the program the desktop uses for it?");
+  ask.text =
+      QStringLiteral("Open <") + canonical + QStringLiteral("> with the program the desktop uses for it?");
   ask.buttons = Platform::kBoxYesNo;
   ask.icon = Platform::BoxIcon::Question;
   if (Platform::ShowBox(ask) != Platform::kAnswerYes) return;

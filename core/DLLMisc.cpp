@@ -102,8 +102,8 @@ int TokenPos(const QString& text, int n) {
 
 QString Translate(const QString& text, const QString& toTable, const QString& fromTable) {
   if (toTable.size() != fromTable.size())
-    Signal(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *") + toTable + QStringLiteral("**") +
-           fromTable + QLatin1Char('*'));
+    Signal(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *") + toTable +
+           QStringLiteral("**") + fromTable + QLatin1Char('*'));
   QString result = text;
   for (QChar& ch : result) {
     const qsizetype at = fromTable.indexOf(ch);
@@ -128,7 +128,9 @@ bool IsHebrewStrongs(const QString& written, int number) {
   return written.startsWith(QLatin1Char('0')) || number > 5999;
 }
 
-int CountCharacters(const QString& text, QChar ch) { return static_cast<int>(text.count(ch)); }
+int CountCharacters(const QString& text, QChar ch) {
+  return static_cast<int>(text.count(ch));
+}
 
 QString DeleteChar(const QString& text, QChar ch) {
   QString result = text;
@@ -185,8 +187,12 @@ QString FmtMacNotes(const QString& text) {
   return result;
 }
 
-bool IsGreek() { return CurrentCodePageIs(kGreekCodePage); }
-bool IsHebrew() { return CurrentCodePageIs(kHebrewCodePage); }
+bool IsGreek() {
+  return CurrentCodePageIs(kGreekCodePage);
+}
+bool IsHebrew() {
+  return CurrentCodePageIs(kHebrewCodePage);
+}
 
 // ---- Roman numerals, book names, references and Soundex ------------------------
 
@@ -204,10 +210,10 @@ struct TBookAlias {
 // Abbreviations found in imported texts beyond the canon's own; tried in
 // this order, so the first of the two "Phlm" rows is the one that counts.
 constexpr TBookAlias kBookAliases[] = {
-    {"Ju", 7},    {"Ca", 22},   {"Cant", 22}, {"Jno", 43},  {"Mk", 41},   {"Phi", 50},
-    {"1Jno", 62}, {"2Jno", 63}, {"3Jno", 64}, {"Jn", 43},   {"1Jn", 62},  {"2Jn", 63},
-    {"3Jn", 64},  {"Ss", 22},   {"Lk", 42},   {"Jo", 43},   {"Apoc", 66}, {"1Kgs", 11},
-    {"2Kgs", 12}, {"Pss", 19},  {"Phlm", 57}, {"Dt", 5},    {"Jms", 59},  {"Phlm", 57},
+    {"Ju", 7},    {"Ca", 22},   {"Cant", 22}, {"Jno", 43}, {"Mk", 41},   {"Phi", 50},
+    {"1Jno", 62}, {"2Jno", 63}, {"3Jno", 64}, {"Jn", 43},  {"1Jn", 62},  {"2Jn", 63},
+    {"3Jn", 64},  {"Ss", 22},   {"Lk", 42},   {"Jo", 43},  {"Apoc", 66}, {"1Kgs", 11},
+    {"2Kgs", 12}, {"Pss", 19},  {"Phlm", 57}, {"Dt", 5},   {"Jms", 59},  {"Phlm", 57},
 };
 
 const QStringList& RomanNumerals() {
@@ -237,8 +243,9 @@ int RomanValue(const QString& lowerCase) {
   return static_cast<int>(RomanNumerals().indexOf(lowerCase)) + 1;
 }
 
-bool IsAsciiDigit(QChar ch) { return ch >= QLatin1Char('0') && ch <= QLatin1Char('9'); }
-
+bool IsAsciiDigit(QChar ch) {
+  return ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+}
 
 int32_t FailedReference() {
   CurrentRef.verse = -1;
@@ -413,9 +420,8 @@ int32_t Soundex(const QString& word) {
   int32_t code = lower.at(0).unicode() - 'a' + 1;
   // Vowels, h, w, y, ":", "-", the blank and the typographic apostrophe
   // separate consonant groups; the consonants fall into six groups.
-  const QString translated =
-      Translate(lower, QStringLiteral("           1111 22222222 33 4 55 6 "),
-                QStringLiteral(":-aeiouhwy bfpv cgjkqszx dt l mn r\u2019"));
+  const QString translated = Translate(lower, QStringLiteral("           1111 22222222 33 4 55 6 "),
+                                       QStringLiteral(":-aeiouhwy bfpv cgjkqszx dt l mn r\u2019"));
   int digits = 0;
   for (qsizetype i = 1; i < translated.size() && digits < 3; ++i) {
     const QChar ch = translated.at(i);

@@ -33,13 +33,17 @@ enum CrushPoint : uint16_t {
 };
 
 enum ExpandPoint : uint16_t {
-  epReadCode = 0,     // the next code
-  epWriteString,      // a string (or a repeat) still going out
-  epExpanded,         // end code read
+  epReadCode = 0,  // the next code
+  epWriteString,   // a string (or a repeat) still going out
+  epExpanded,      // end code read
 };
 
-constexpr TCrushCode Literal(int byte) { return static_cast<TCrushCode>(~byte); }
-constexpr uint8_t LiteralByte(TCrushCode code) { return static_cast<uint8_t>(~code); }
+constexpr TCrushCode Literal(int byte) {
+  return static_cast<TCrushCode>(~byte);
+}
+constexpr uint8_t LiteralByte(TCrushCode code) {
+  return static_cast<uint8_t>(~code);
+}
 
 // ---- Layout and dictionary bookkeeping, the same on both sides -----------
 
@@ -160,7 +164,8 @@ int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candida
       m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
       const int least = _mm_cvtsi128_si32(m) & 0xFF;
       if (least < smallest) {
-        const int at_least = _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8(static_cast<char>(least))));
+        const int at_least =
+            _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8(static_cast<char>(least))));
         smallest = least;
         candidate = code + std::countr_zero(static_cast<unsigned>(at_least));
       }
@@ -210,8 +215,8 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   // Reusing a code of this step's own chain changes that chain, which is the
   // next step's prefix chain. Those codes were all used in this step, so
   // their counts were 4 when the scan came to them.
-  m.PrevChainChanged = candidate != 0 && static_cast<uint8_t>(counts[candidate] + 1) == 4 &&
-                       OnChain(m, current, candidate);
+  m.PrevChainChanged =
+      candidate != 0 && static_cast<uint8_t>(counts[candidate] + 1) == 4 && OnChain(m, current, candidate);
   return candidate;
 }
 
@@ -240,7 +245,9 @@ uint32_t KeyOf(TCrushCode code, int symbol) {
   return (static_cast<uint32_t>(static_cast<uint16_t>(code)) << 8) | static_cast<uint32_t>(symbol);
 }
 
-uint32_t BucketOf(uint32_t key) { return (key * 0x9E3779B1u) >> (32 - kHashBits); }
+uint32_t BucketOf(uint32_t key) {
+  return (key * 0x9E3779B1u) >> (32 - kHashBits);
+}
 
 TCrushCode FindEntry(const TCrushState& s, TCrushCode code, int symbol) {
   const uint32_t key = KeyOf(code, symbol);
@@ -270,7 +277,7 @@ void AddEntry(TCrushState& s, TCrushCode prefix, uint8_t suffix) {
   head = static_cast<TCrushCode>(code);
 }
 
-constexpr int kNeedInput = -1;   // the input block is used up, more may come
+constexpr int kNeedInput = -1;      // the input block is used up, more may come
 constexpr int kNoMoreSymbols = -2;  // the final input is used up
 
 // One call's view of the compressor: the input being read, the output being
@@ -825,8 +832,8 @@ bool FeedStream(QByteArrayView in, int inputBlock, int outputBlock, State& work,
     const qsizetype left = in.size() - pos;
     uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(left, inputBlock));
     uint16_t outCount = static_cast<uint16_t>(outputBlock);
-    const bool done = call(data + pos, inCount, reinterpret_cast<uint8_t*>(result.data()) + produced, outCount,
-                           work, left <= inputBlock);
+    const bool done = call(data + pos, inCount, reinterpret_cast<uint8_t*>(result.data()) + produced,
+                           outCount, work, left <= inputBlock);
     pos += inCount;
     produced += outCount;
     bool sound = true;
@@ -854,8 +861,8 @@ QByteArray CrushStream(QByteArrayView input, int inputBlock, int outputBlock) {
   initCrush(*work);
   QByteArray result;
   result.reserve(input.size() / 2 + 16);
-  (void)FeedStream(input, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, kEndRoom, 65535),
-                   *work, crush, result);
+  (void)FeedStream(input, std::clamp(inputBlock, 1, 65535), std::clamp(outputBlock, kEndRoom, 65535), *work,
+                   crush, result);
   return result;
 }
 
@@ -919,7 +926,8 @@ std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed, TSquashFa
     for (;;) {
       uint16_t inCount = static_cast<uint16_t>(length - used);
       uint16_t outCount = static_cast<uint16_t>(SquashFormat::kBlockLimit - produced);
-      const bool done = expandCrush(data + pos + used, inCount, buffer.data() + produced, outCount, *work, last);
+      const bool done =
+          expandCrush(data + pos + used, inCount, buffer.data() + produced, outCount, *work, last);
       used += inCount;
       produced += outCount;
       if (work->Damaged || (done && !last)) {

@@ -25,16 +25,16 @@
 #include <optional>
 
 namespace CrushFormat {
-constexpr int kMaxCode = 7935;       // highest dictionary code (8191 - 256)
-constexpr int kMaxCodeWidth = 13;    // widest code, in bits
+constexpr int kMaxCode = 7935;            // highest dictionary code (8191 - 256)
+constexpr int kMaxCodeWidth = 13;         // widest code, in bits
 constexpr int kMaxString = kMaxCode + 1;  // longest string a code stands for
-constexpr int kWindowSize = 500;     // codes the layout choice looks back over
-constexpr int kPlainThreshold = 375; // dictionary codes in the window that select the plain layout
-constexpr int kHashBits = 14;        // compressor's look-up buckets: 2^14
-constexpr uint8_t kEscape = 0x90;    // run-length escape byte
-constexpr int kMaxRun = 255;         // longest run one escape carries
-constexpr int kCodeRoom = 3;         // free output bytes the compressor needs before a code
-constexpr int kEndRoom = 4;          // ... and before the end code
+constexpr int kWindowSize = 500;          // codes the layout choice looks back over
+constexpr int kPlainThreshold = 375;      // dictionary codes in the window that select the plain layout
+constexpr int kHashBits = 14;             // compressor's look-up buckets: 2^14
+constexpr uint8_t kEscape = 0x90;         // run-length escape byte
+constexpr int kMaxRun = 255;              // longest run one escape carries
+constexpr int kCodeRoom = 3;              // free output bytes the compressor needs before a code
+constexpr int kEndRoom = 4;               // ... and before the end code
 }  // namespace CrushFormat
 
 // Codes inside the coder: a literal byte b is ~b (-b-1), a dictionary entry
@@ -44,13 +44,13 @@ using TCrushCode = int16_t;
 // The adaptive layout and the dictionary bookkeeping both directions keep in
 // step. Plain data, set up by the init calls.
 struct TCrushModel {
-  uint16_t FlaggedMode = 1;   // 1 flagged layout, 0 plain layout
-  uint16_t CodeWidth = 1;     // bits of a dictionary code, 1..13
-  uint16_t CodeLimit = 2;     // the width grows once HighCode reaches this
-  uint16_t HighCode = 0;      // highest code assigned so far
-  uint16_t WindowCount = 0;   // dictionary codes among the last 500
-  uint16_t WindowIndex = 0;   // next window slot
-  uint16_t ScanPos = 1;       // where the least-used scan stopped last
+  uint16_t FlaggedMode = 1;  // 1 flagged layout, 0 plain layout
+  uint16_t CodeWidth = 1;    // bits of a dictionary code, 1..13
+  uint16_t CodeLimit = 2;    // the width grows once HighCode reaches this
+  uint16_t HighCode = 0;     // highest code assigned so far
+  uint16_t WindowCount = 0;  // dictionary codes among the last 500
+  uint16_t WindowIndex = 0;  // next window slot
+  uint16_t ScanPos = 1;      // where the least-used scan stopped last
   std::array<uint8_t, CrushFormat::kWindowSize> WindowFlags{};
   // The dictionary, indexed by code; element 0 unused. An entry's prefix and
   // suffix sit together, so a walk down a chain reads one word an entry.
@@ -76,20 +76,20 @@ struct TCrushModel {
 // The compressor's record (about 130 KB; allocate it, do not put it on the
 // stack); initCrush before each stream.
 struct TCrushState {
-  uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
-  uint8_t PendingByte = 0;    // bits already placed in the incomplete last byte
-  uint8_t BitPos = 0;         // how many (0..7)
-  TCrushCode Current = 0;     // the code being matched
-  TCrushCode PrevCode = 0;    // the code written before it
-  uint8_t FirstByte = 0;      // first symbol of Current's string
+  uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
+  uint8_t PendingByte = 0;   // bits already placed in the incomplete last byte
+  uint8_t BitPos = 0;        // how many (0..7)
+  TCrushCode Current = 0;    // the code being matched
+  TCrushCode PrevCode = 0;   // the code written before it
+  uint8_t FirstByte = 0;     // first symbol of Current's string
   // Run-length stage.
-  uint8_t LastByte = 0;       // byte a run repeats
-  uint8_t HaveLast = 0;       // 0 at the start, after an escape and after a full run
-  uint16_t RunCount = 0;      // 0 outside a run, else its length so far (2..254)
-  uint8_t QueueCount = 0;     // symbols waiting to go to the coder (0..2)
+  uint8_t LastByte = 0;    // byte a run repeats
+  uint8_t HaveLast = 0;    // 0 at the start, after an escape and after a full run
+  uint16_t RunCount = 0;   // 0 outside a run, else its length so far (2..254)
+  uint8_t QueueCount = 0;  // symbols waiting to go to the coder (0..2)
   std::array<uint8_t, 2> Queue{};
-  int16_t HeldSymbol = -1;    // symbol that ended the last match, -1 none
-  uint8_t InputEnded = 0;     // the match ended with the input
+  int16_t HeldSymbol = -1;  // symbol that ended the last match, -1 none
+  uint8_t InputEnded = 0;   // the match ended with the input
   TCrushModel Model;
   // The compressor's look-up of (code, symbol): per entry its pair and the
   // next entry in its bucket (0 ends a chain); the newest entry of a pair
@@ -104,16 +104,16 @@ struct TCrushState {
 
 // The expander's record (about 90 KB); initExpandCrush before each stream.
 struct TExpandState {
-  uint16_t ResumePoint = 0;   // where the last call stopped; 0 a new stream
-  uint64_t BitBuffer = 0;     // input bits read but not yet used, lowest first
-  uint8_t BitCount = 0;       // how many
-  TCrushCode PrevCode = 0;    // 0 before the first code
-  uint16_t PrevLength = 0;    // length of PrevCode's string
-  uint8_t LastOut = 0;        // last byte written other than an escaped 0x90
-  uint8_t EscapeHeld = 0;     // a 0x90 symbol waits for the symbol after it
-  uint8_t RepeatLeft = 0;     // copies of LastOut still to write
-  uint16_t StackDepth = 0;    // bytes of the current string still to write
-  uint8_t Damaged = 0;        // set once the stream was found to be damaged
+  uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
+  uint64_t BitBuffer = 0;    // input bits read but not yet used, lowest first
+  uint8_t BitCount = 0;      // how many
+  TCrushCode PrevCode = 0;   // 0 before the first code
+  uint16_t PrevLength = 0;   // length of PrevCode's string
+  uint8_t LastOut = 0;       // last byte written other than an escaped 0x90
+  uint8_t EscapeHeld = 0;    // a 0x90 symbol waits for the symbol after it
+  uint8_t RepeatLeft = 0;    // copies of LastOut still to write
+  uint16_t StackDepth = 0;   // bytes of the current string still to write
+  uint8_t Damaged = 0;       // set once the stream was found to be damaged
   TCrushModel Model;
   // Each entry's string length as it was made: the string is written
   // straight into the output from its end, and the walk down the chain
@@ -135,8 +135,8 @@ void initCrush(TCrushState& work);
 // caller then calls again with the unconsumed input (or the next block) and
 // a fresh output buffer. The partial last byte stays in the record and
 // becomes the first byte of the next output. Never fails.
-[[nodiscard]] bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output,
-                         uint16_t& outputCount, TCrushState& work, bool final);
+[[nodiscard]] bool crush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, uint16_t& outputCount,
+                         TCrushState& work, bool final);
 
 // Sets the expander's start values.
 void initExpandCrush(TExpandState& work);
@@ -176,8 +176,8 @@ std::optional<QByteArray> ExpandCrushStream(QByteArrayView stream, int inputBloc
 // extension ".Qel".
 
 namespace SquashFormat {
-constexpr int kPieceSize = 30720;    // plain bytes crushed into one block
-constexpr int kBlockLimit = 61440;   // room for one block's crushed or expanded bytes
+constexpr int kPieceSize = 30720;   // plain bytes crushed into one block
+constexpr int kBlockLimit = 61440;  // room for one block's crushed or expanded bytes
 }  // namespace SquashFormat
 
 QByteArray SquashBytes(QByteArrayView plain);

@@ -3,9 +3,13 @@
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
 
-QString DebugPath() { return UDPath; }
+QString DebugPath() {
+  return UDPath;
+}
 
-QString DebugPathAndFileName(const QString& fileName) { return PathCombine(DebugPath(), fileName); }
+QString DebugPathAndFileName(const QString& fileName) {
+  return PathCombine(DebugPath(), fileName);
+}
 
 bool CopyStartupLogFileToDesktop() {
   const QString desktop = WindowsDeskTopDirectoryLocalUser();

@@ -7,19 +7,24 @@ TRef CurrentRef;
 namespace {
 TEngineSelection* installedSelection = nullptr;
 const TSeamDeclaration selectionSeam("EngineSeam.selection", installedSelection);
+}  // namespace
+
+void InstallEngineSelection(TEngineSelection* selection) {
+  installedSelection = selection;
 }
 
-void InstallEngineSelection(TEngineSelection* selection) { installedSelection = selection; }
-
-TEngineSelection* EngineSelection() { return installedSelection; }
+TEngineSelection* EngineSelection() {
+  return installedSelection;
+}
 
 const TVersification* CurrentVersification() {
   return installedSelection ? installedSelection->CurrentHeader() : nullptr;
 }
 
-ScopedEngineSelection::ScopedEngineSelection(TEngineSelection* selection)
-    : previous_(installedSelection) {
+ScopedEngineSelection::ScopedEngineSelection(TEngineSelection* selection) : previous_(installedSelection) {
   installedSelection = selection;
 }
 
-ScopedEngineSelection::~ScopedEngineSelection() { installedSelection = previous_; }
+ScopedEngineSelection::~ScopedEngineSelection() {
+  installedSelection = previous_;
+}

@@ -15,11 +15,11 @@
 // the current module; chapter and verse in chapter count from 1 (from 0 for
 // the chapter of book modules, which have a chapter 0).
 struct TRef {
-  int32_t verse = 0;           // absolute verse number, -1 after a failed parse
+  int32_t verse = 0;  // absolute verse number, -1 after a failed parse
   int32_t book = 0;
   int32_t chapter = 0;
   int32_t verseInChapter = 0;
-  QString text;                // the formatted reference
+  QString text;  // the formatted reference
 };
 extern TRef CurrentRef;
 
@@ -65,8 +65,7 @@ class TEngineSelection {
   virtual TNotePtr CurrentNotePtr() = 0;
   // Makes (noteType, notePtr) current; (15, -1) keeps the current module.
   // A caller id of 0 or less makes a failed selection silent.
-  virtual bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags,
-                         int32_t callerId) = 0;
+  virtual bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) = 0;
   // Saves and restores the selection; every push is paired with a pop.
   virtual void MdsPtrPush() = 0;
   virtual void MdsPtrPop() = 0;
@@ -98,9 +97,7 @@ class ScopedEngineSelection {
 // Pairs MdsPtrPush with MdsPtrPop on every path out of a scope.
 class MdsPtrSaver {
  public:
-  explicit MdsPtrSaver(TEngineSelection& selection) : selection_(selection) {
-    selection_.MdsPtrPush();
-  }
+  explicit MdsPtrSaver(TEngineSelection& selection) : selection_(selection) { selection_.MdsPtrPush(); }
   ~MdsPtrSaver() { selection_.MdsPtrPop(); }
   MdsPtrSaver(const MdsPtrSaver&) = delete;
   MdsPtrSaver& operator=(const MdsPtrSaver&) = delete;

@@ -33,9 +33,13 @@ bool AlreadyInstalled(const QString& staged, const QString& installed) {
 
 }  // namespace
 
-void SetFontRegistrar(TFontRegistrar registrar) { fontRegistrar = std::move(registrar); }
+void SetFontRegistrar(TFontRegistrar registrar) {
+  fontRegistrar = std::move(registrar);
+}
 
-QString FontStagingFolder() { return MakePath(UDPath + QStringLiteral("Fonts")); }
+QString FontStagingFolder() {
+  return MakePath(UDPath + QStringLiteral("Fonts"));
+}
 
 bool IsTTFont(const QString& fileName) {
   const QString suffix = QFileInfo(fileName).suffix();
@@ -69,7 +73,9 @@ bool CopyTTFonts(const QString& sourceFolder, const QString& targetFolder) {
   return result;
 }
 
-bool FontLoad(const QString& sourceFolder) { return CopyTTFonts(sourceFolder, FontStagingFolder()); }
+bool FontLoad(const QString& sourceFolder) {
+  return CopyTTFonts(sourceFolder, FontStagingFolder());
+}
 
 void FontLoadIntoWindows() {
   if (UDPath.isEmpty()) return;
@@ -91,7 +97,8 @@ void FontLoadIntoWindows() {
       if (fontRegistrar) fontRegistrar(installed);
       StartupLog(QStringLiteral("   FontLoadIntoWindows: <") + name + QStringLiteral("> Added To Windows"));
     } else {
-      StartupLog(QStringLiteral("   FontLoadIntoWindows: <") + name + QStringLiteral("> Not Copied, kept for the next start"));
+      StartupLog(QStringLiteral("   FontLoadIntoWindows: <") + name +
+                 QStringLiteral("> Not Copied, kept for the next start"));
     }
   }
 }

@@ -30,10 +30,10 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/UniCode.h"
-#include "core/WinSys.h"
 #include "core/VB.h"
 #include "core/VBForms.h"
 #include "core/VCL_FM.h"
+#include "core/WinSys.h"
 
 int OkButtonWidth = 75;
 
@@ -47,7 +47,9 @@ QRect workArea;  // cached once a main window exists
 
 const QColor kWhite(255, 255, 255);
 
-QColor StandardTextColour() { return ColourOfOption(Opt.textColour[kUnknownWindowClass], QColor(0, 0, 0)); }
+QColor StandardTextColour() {
+  return ColourOfOption(Opt.textColour[kUnknownWindowClass], QColor(0, 0, 0));
+}
 
 void SetBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
   QPalette palette = widget->palette();
@@ -187,7 +189,8 @@ bool HandleControl(TFormWalk& walk, QWidget* control) {
     if (text->buddy()) {
       text->setText(AddHotKey(walk.hotKeys, text->text(), text->parentWidget()));
       if (walk.mdi) ShrinkCaption(walk, text, text->text());
-      if (ScreenReader() && (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))
+      if (ScreenReader() &&
+          (qobject_cast<QListView*>(text->buddy()) || qobject_cast<QLineEdit*>(text->buddy())))
         text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
     SetStandardFont(walk.fontFlag, text, Opt.standardFontSize);
@@ -325,9 +328,10 @@ QPushButton* DialogButton(QWidget* parent, const char* name, const QString& capt
 }
 
 TDialogCommands OkExitHelpButtons(QWidget* parent, const QRect& first, const QPoint& step) {
-  TDialogCommands commands{DialogButton(parent, "CmdOK", QStringLiteral("OK*"), first),
-                           DialogButton(parent, "CmdExit", QStringLiteral("Exit*"), first.translated(step)),
-                           DialogButton(parent, "CmdHelp", QStringLiteral("Help*"), first.translated(2 * step))};
+  TDialogCommands commands{
+      DialogButton(parent, "CmdOK", QStringLiteral("OK*"), first),
+      DialogButton(parent, "CmdExit", QStringLiteral("Exit*"), first.translated(step)),
+      DialogButton(parent, "CmdHelp", QStringLiteral("Help*"), first.translated(2 * step))};
   commands.ok->setDefault(true);
   return commands;
 }
@@ -426,7 +430,8 @@ QString DeleteShortCutKey(const QString& caption) {
 void FindFormDomain(QWidget* control, TFormDomain& domain) {
   int x = control->x();
   int y = control->y();
-  for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow(); parent = parent->parentWidget()) {
+  for (QWidget* parent = control->parentWidget(); parent && !parent->isWindow();
+       parent = parent->parentWidget()) {
     if (IsTabSheet(parent) || qobject_cast<QStackedWidget*>(parent) || qobject_cast<QTabWidget*>(parent) ||
         qobject_cast<QGroupBox*>(parent) || qobject_cast<QTabBar*>(parent) || IsPanel(parent) ||
         QLatin1String(parent->metaObject()->className()) == QLatin1String("QWidget")) {
@@ -450,7 +455,8 @@ void SetFormDomain(QWidget* form, QWidget* largestPanel, const TFormDomain& doma
   const int neededWidth = domain.right + domain.left;
   const int nonClient = form->frameGeometry().height() - form->height();
   int neededHeight = domain.bottom + margin + nonClient;
-  if (auto* panel = qobject_cast<QFrame*>(largestPanel)) neededHeight -= panel->lineWidth() + panel->frameWidth();
+  if (auto* panel = qobject_cast<QFrame*>(largestPanel))
+    neededHeight -= panel->lineWidth() + panel->frameWidth();
   int width = std::max(form->width(), neededWidth);
   int height = std::max(form->height(), neededHeight);
   width = std::min(width, ScreenWidth());
@@ -474,9 +480,10 @@ QRect GetDesktopWindowSize() {
   if (!screen && !reporting) {
     // The report's box is placed on the work area too; it must not ask again.
     reporting = true;
-    SignalContinue(QStringLiteral("Error in Common.GetDesktopWindowSize.Screen.MonitorFromPoint: Mdiform.Left ") +
-                       QString::number(corner.x()) + QStringLiteral(" MdiForm.Right ") + QString::number(corner.y()),
-                   1);
+    SignalContinue(
+        QStringLiteral("Error in Common.GetDesktopWindowSize.Screen.MonitorFromPoint: Mdiform.Left ") +
+            QString::number(corner.x()) + QStringLiteral(" MdiForm.Right ") + QString::number(corner.y()),
+        1);
     reporting = false;
     main->move(0, 0);
     screen = QGuiApplication::screenAt(QPoint(0, 0));
@@ -486,19 +493,31 @@ QRect GetDesktopWindowSize() {
   return workArea;
 }
 
-void ResetDesktopWindowSize() { workArea = QRect(); }
+void ResetDesktopWindowSize() {
+  workArea = QRect();
+}
 
-int ScreenLeft() { return GetDesktopWindowSize().left(); }
-int ScreenTop() { return GetDesktopWindowSize().top(); }
-int ScreenWidth() { return GetDesktopWindowSize().width(); }
-int ScreenHeight() { return GetDesktopWindowSize().height(); }
-QRect ScreenWindow() { return GetDesktopWindowSize(); }
+int ScreenLeft() {
+  return GetDesktopWindowSize().left();
+}
+int ScreenTop() {
+  return GetDesktopWindowSize().top();
+}
+int ScreenWidth() {
+  return GetDesktopWindowSize().width();
+}
+int ScreenHeight() {
+  return GetDesktopWindowSize().height();
+}
+QRect ScreenWindow() {
+  return GetDesktopWindowSize();
+}
 
 void CentreForm(QWidget* form) {
   if (!form) return;
   TMdiLink* mdi = MdiForm();
   const QRect reference = mdi && mdi->FReady && mdi->window ? mdi->window->frameGeometry()
-                                                             : QRect(0, 0, ScreenWidth(), ScreenHeight());
+                                                            : QRect(0, 0, ScreenWidth(), ScreenHeight());
   form->move(CentreFormPosition(form->size(), reference));
 }
 

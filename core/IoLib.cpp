@@ -5,9 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
@@ -22,12 +22,12 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
-#include "platform/Seams.h"
 #include "core/UniCode.h"
 #include "core/VB.h"
 #include "core/WinSys.h"
 #include "platform/Boxes.h"
 #include "platform/PathResolver.h"
+#include "platform/Seams.h"
 
 // ---- The program's exception --------------------------------------------
 
@@ -41,8 +41,12 @@ ToolLogSink* toolLogSink = nullptr;
 const TSeamDeclaration toolLogSeam("IoLib.toolLogSink", toolLogSink, TSeamUse::OnDemand);
 }  // namespace
 
-void SetToolLogSink(ToolLogSink* sink) { toolLogSink = sink; }
-ToolLogSink* CurrentToolLogSink() { return toolLogSink; }
+void SetToolLogSink(ToolLogSink* sink) {
+  toolLogSink = sink;
+}
+ToolLogSink* CurrentToolLogSink() {
+  return toolLogSink;
+}
 
 // ---- Error routines -----------------------------------------------------
 
@@ -68,15 +72,25 @@ void SignalContinue(const QString& text, uint8_t dialogType) {
   box.text = display;
   box.buttons = Platform::kBoxOk;
   switch (dialogType) {
-    case mtWarning: box.icon = Platform::BoxIcon::Warning; break;
-    case mtInformation: box.icon = Platform::BoxIcon::Information; break;
-    case mtConfirmation: box.icon = Platform::BoxIcon::Question; break;
-    default: box.icon = Platform::BoxIcon::Error; break;
+    case mtWarning:
+      box.icon = Platform::BoxIcon::Warning;
+      break;
+    case mtInformation:
+      box.icon = Platform::BoxIcon::Information;
+      break;
+    case mtConfirmation:
+      box.icon = Platform::BoxIcon::Question;
+      break;
+    default:
+      box.icon = Platform::BoxIcon::Error;
+      break;
   }
   Platform::ShowBox(box);
 }
 
-void SignalContinueWarning(const QString& text) { SignalContinue(text, mtWarning); }
+void SignalContinueWarning(const QString& text) {
+  SignalContinue(text, mtWarning);
+}
 
 void ErrChk(const QString& text, bool flag) {
   if (!flag) Signal(QStringLiteral("Fatal Error No. ") + text);
@@ -99,31 +113,44 @@ std::optional<QStringList> readDirList;
 // of the operation's own failure (read 100, write 101).
 int32_t CodeOfErrno(int error, int32_t fallback) {
   switch (error) {
-    case ENOENT: return 2;
+    case ENOENT:
+      return 2;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return 3;
+    case ELOOP:
+      return 3;
     case EMFILE:
-    case ENFILE: return 4;
+    case ENFILE:
+      return 4;
     case EACCES:
     case EPERM:
     case EROFS:
     case ETXTBSY:
     case EISDIR:
-    case EBUSY: return 5;
-    case EBADF: return 6;
-    case EINVAL: return 12;
-    case EXDEV: return 17;
+    case EBUSY:
+      return 5;
+    case EBADF:
+      return 6;
+    case EINVAL:
+      return 12;
+    case EXDEV:
+      return 17;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return 101;
-    default: return fallback;
+    case EFBIG:
+      return 101;
+    default:
+      return fallback;
   }
 }
 
-void SetPending(int32_t code) { pendingIOResult = code; }
+void SetPending(int32_t code) {
+  pendingIOResult = code;
+}
 
-QByteArray Local(const QString& path) { return QFile::encodeName(path); }
+QByteArray Local(const QString& path) {
+  return QFile::encodeName(path);
+}
 
 // Reads up to `count` bytes; the number read, or -1 with the pending result
 // set.
@@ -182,7 +209,9 @@ int IsValidFileCB(const TFileRec* handle) {
   return -1;
 }
 
-const std::vector<TFileRec*>& OpenFileTable() { return openFiles; }
+const std::vector<TFileRec*>& OpenFileTable() {
+  return openFiles;
+}
 
 void TCheck(const TFileRec* handle, const QString& operation) {
   // Only the pointer's value is compared: nothing is read through a handle
@@ -191,7 +220,8 @@ void TCheck(const TFileRec* handle, const QString& operation) {
 }
 
 bool VBOpen(const QString& fileName, uint8_t mode, TFileRec*& handle) {
-  if (IsValidFileCB(handle) >= 0) Signal(QStringLiteral("IoLib:VBOpen - File Already Open ") + handle->FileName);
+  if (IsValidFileCB(handle) >= 0)
+    Signal(QStringLiteral("IoLib:VBOpen - File Already Open ") + handle->FileName);
   handle = nullptr;
   TClear();
   const QString name = CreateValidFileName(fileName);
@@ -270,8 +300,8 @@ void VBClose(TFileRec*& handle) {
     if (length != expected) {
       QFile::remove(written);
       Signal(QStringLiteral("IOLib.VBClose: System File directory length incorrect for ") + name +
-             QStringLiteral(" Correct Size: ") + QString::number(expected) + QStringLiteral(" Directory Size: ") +
-             QString::number(length));
+             QStringLiteral(" Correct Size: ") + QString::number(expected) +
+             QStringLiteral(" Directory Size: ") + QString::number(length));
     }
     const QString target = Platform::ResolveForCreation(name);
     if (result == 0 && ::rename(Local(written).constData(), Local(target).constData()) != 0) {
@@ -343,7 +373,8 @@ bool PutWord(uint16_t value, TFileRec* handle) {
   if (!handle) return false;
   TCheck(handle, QStringLiteral("PutWord"));
   TClear();
-  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF), static_cast<unsigned char>(value >> 8)};
+  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
+                                  static_cast<unsigned char>(value >> 8)};
   WriteFully(handle->Handle, reinterpret_cast<const char*>(bytes), 2);
   handle->IOResultCode = TClear();
   handle->BytesWritten += 2;
@@ -360,41 +391,66 @@ bool IOSeek(int64_t offset, TFileRec* handle) {
 
 QString IOResultMessage(int32_t code) {
   switch (code) {
-    case 1: return QStringLiteral("001 Invalid function number");
-    case 2: return QStringLiteral("002 File not found");
-    case 3: return QStringLiteral("003 Path not found");
-    case 4: return QStringLiteral("004 Too many open files");
-    case 5: return QStringLiteral("005 File access denied");
-    case 6: return QStringLiteral("006 Invalid file handle");
-    case 7: case 8: case 9: case 10: case 11: case 13: case 14:
+    case 1:
+      return QStringLiteral("001 Invalid function number");
+    case 2:
+      return QStringLiteral("002 File not found");
+    case 3:
+      return QStringLiteral("003 Path not found");
+    case 4:
+      return QStringLiteral("004 Too many open files");
+    case 5:
+      return QStringLiteral("005 File access denied");
+    case 6:
+      return QStringLiteral("006 Invalid file handle");
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
       return QStringLiteral("%1").arg(code, 3, 10, QLatin1Char('0'));
-    case 12: return QStringLiteral("012 Invalid file access code");
-    case 15: return QStringLiteral("015 Invalid drive number");
-    case 16: return QStringLiteral("016 Cannot remove current directory");
-    case 17: return QStringLiteral("017 Cannot rename across drives");
-    case 18: return QStringLiteral("018 No more files");
+    case 12:
+      return QStringLiteral("012 Invalid file access code");
+    case 15:
+      return QStringLiteral("015 Invalid drive number");
+    case 16:
+      return QStringLiteral("016 Cannot remove current directory");
+    case 17:
+      return QStringLiteral("017 Cannot rename across drives");
+    case 18:
+      return QStringLiteral("018 No more files");
     case 100:
-      return QStringLiteral("100 Disk read error. Reported by Read on a typed file if you attempt to read past "
-                            "the end of the file.");
+      return QStringLiteral(
+          "100 Disk read error. Reported by Read on a typed file if you attempt to read past "
+          "the end of the file.");
     case 101:
-      return QStringLiteral("101 Disk write error. Reported by CloseFile, Write, WriteIn, or Flush if the disk "
-                            "becomes full.");
+      return QStringLiteral(
+          "101 Disk write error. Reported by CloseFile, Write, WriteIn, or Flush if the disk "
+          "becomes full.");
     case 102:
-      return QStringLiteral("102 File not assigned. Reported by Reset, Rewrite, Append, Rename, or Erase if the "
-                            "file variable has not been assigned a name through a call to Assign or AssignFile.");
+      return QStringLiteral(
+          "102 File not assigned. Reported by Reset, Rewrite, Append, Rename, or Erase if the "
+          "file variable has not been assigned a name through a call to Assign or AssignFile.");
     case 103:
-      return QStringLiteral("103 File not open. Reported by CloseFile, Read Write, Seek, Eof, FilePos, FileSize, "
-                            "Flush, BlockRead, or BlockWrite if the file is not open.");
+      return QStringLiteral(
+          "103 File not open. Reported by CloseFile, Read Write, Seek, Eof, FilePos, FileSize, "
+          "Flush, BlockRead, or BlockWrite if the file is not open.");
     case 104:
-      return QStringLiteral("104 File not open for input. Reported by Read, Readln, Eof, Eoln, SeekEof, or "
-                            "SeekEoln on a text file if the file is not open for input.");
+      return QStringLiteral(
+          "104 File not open for input. Reported by Read, Readln, Eof, Eoln, SeekEof, or "
+          "SeekEoln on a text file if the file is not open for input.");
     case 105:
-      return QStringLiteral("105 File not open for output. Reported by Write or Writeln on a text file if you do "
-                            "not generate a Console application.");
+      return QStringLiteral(
+          "105 File not open for output. Reported by Write or Writeln on a text file if you do "
+          "not generate a Console application.");
     case 106:
-      return QStringLiteral("106 Invalid numeric format. Reported by Read or Readln if a numeric value read from "
-                            "a text file does not conform to the proper numeric format.");
-    default: return QStringLiteral("Unknown IOResult Code: ") + QString::number(code);
+      return QStringLiteral(
+          "106 Invalid numeric format. Reported by Read or Readln if a numeric value read from "
+          "a text file does not conform to the proper numeric format.");
+    default:
+      return QStringLiteral("Unknown IOResult Code: ") + QString::number(code);
   }
 }
 
@@ -412,7 +468,9 @@ void InitialIOLib() {
   readDirList.reset();
 }
 
-void FinalIOLib() { readDirList.reset(); }
+void FinalIOLib() {
+  readDirList.reset();
+}
 
 // ---- Directories and file names -----------------------------------------
 
@@ -440,12 +498,14 @@ int RemoveStaleTemporaryFiles(const QString& folder) {
   // The process id follows the base name's dash, or starts a name without one.
   static const QRegularExpression form(QStringLiteral("^(?:.+-)?(\\d{1,9})_(?:\\d+_)?\\d+\\.\\$\\$\\$$"));
   QStringList folders = {folder};
-  for (const QFileInfo& sub : QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+  for (const QFileInfo& sub :
+       QDir(folder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
     folders << sub.filePath();
   }
   int removed = 0;
   for (const QString& dir : folders) {
-    for (const QFileInfo& file : QDir(dir).entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
+    for (const QFileInfo& file :
+         QDir(dir).entryInfoList({QStringLiteral("*.$$$")}, QDir::Files | QDir::Hidden)) {
       const QRegularExpressionMatch match = form.match(file.fileName());
       if (!match.hasMatch()) continue;
       const pid_t pid = static_cast<pid_t>(match.captured(1).toLong());
@@ -492,12 +552,14 @@ bool FileRename(const QString& oldName, const QString& newName) {
   }
   if (!File_Exists(oldName)) {
     if (Userlevel(1)) {
-      SignalContinue(QStringLiteral("IOLib.FileRename: (SuperUser Msg) File does not exist to rename: ") + oldName);
+      SignalContinue(QStringLiteral("IOLib.FileRename: (SuperUser Msg) File does not exist to rename: ") +
+                     oldName);
     }
     return false;
   }
   if (SysMoveFileEx(oldName, newName)) return true;
-  StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Failed. From ") + oldName + QStringLiteral(" To ") + newName);
+  StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Failed. From ") + oldName + QStringLiteral(" To ") +
+             newName);
   Doevents();
   if (SysMoveFileEx(oldName, newName)) {
     StartupLog(QStringLiteral("IOLib.FileRename (Windows7) Rename Retry Sucessful"));
@@ -506,11 +568,12 @@ bool FileRename(const QString& oldName, const QString& newName) {
   Doevents();
   StartupLog(QStringLiteral("IOLib.FileRename: Rename failed twice, copying instead: ") + oldName);
   if (FileCopy(oldName, newName) && FileCompare(oldName, newName, false)) {
-    if (FileDelete(oldName)) StartupLog(QStringLiteral("IOLib.FileRename: Copied in place of a rename: ") + newName);
+    if (FileDelete(oldName))
+      StartupLog(QStringLiteral("IOLib.FileRename: Copied in place of a rename: ") + newName);
     return true;
   }
-  SignalContinue(QStringLiteral("IOLib.FileRename: Unable to rename file: ") + oldName + QStringLiteral(" to ") +
-                 newName + QStringLiteral(". ") + InstallMessages[29]);
+  SignalContinue(QStringLiteral("IOLib.FileRename: Unable to rename file: ") + oldName +
+                 QStringLiteral(" to ") + newName + QStringLiteral(". ") + InstallMessages[29]);
   // The old file may go only when the new name already holds every byte of
   // it; a file that merely has the same size and date is someone else's.
   if (FileCompare(oldName, newName, false)) return FileDelete(oldName);
@@ -520,21 +583,28 @@ bool FileRename(const QString& oldName, const QString& newName) {
 namespace {
 
 // The local form of a folder as found on disk, without trailing delimiter.
-QString LocalFolder(const QString& folder) { return UnMakePath(Platform::ResolvePath(MakePath(folder))); }
+QString LocalFolder(const QString& folder) {
+  return UnMakePath(Platform::ResolvePath(MakePath(folder)));
+}
 
-bool SortsBefore(const QString& a, const QString& b) { return SysCompareText(a, b) < 0; }
+bool SortsBefore(const QString& a, const QString& b) {
+  return SysCompareText(a, b) < 0;
+}
 
 // The entries of a folder, names beginning with "." left out, sorted as the
 // program's lists sort (ignoring case).
 QFileInfoList Entries(const QString& folder, QDir::Filters kinds) {
-  QFileInfoList entries = QDir(LocalFolder(folder)).entryInfoList(kinds | QDir::NoDotAndDotDot | QDir::System);
+  QFileInfoList entries =
+      QDir(LocalFolder(folder)).entryInfoList(kinds | QDir::NoDotAndDotDot | QDir::System);
   entries.removeIf([](const QFileInfo& entry) { return entry.fileName().startsWith(QLatin1Char('.')); });
   std::sort(entries.begin(), entries.end(),
             [](const QFileInfo& a, const QFileInfo& b) { return SortsBefore(a.fileName(), b.fileName()); });
   return entries;
 }
 
-bool MatchesMask(const QString& name, const QString& mask) { return WildStringCompareText(name, mask) == 0; }
+bool MatchesMask(const QString& name, const QString& mask) {
+  return WildStringCompareText(name, mask) == 0;
+}
 
 // The sorted names of the entries matching the pattern ("<folder>/<mask>",
 // the system's wildcard rules), names beginning with "." left out.
@@ -584,12 +654,14 @@ bool Directory_Exists(const QString& folder) {
 }
 
 bool MakeDir(const QString& folder) {
-  if (folder.trimmed().isEmpty()) Signal(QStringLiteral("MakeDir: Invalid Directory name <") + folder + QLatin1Char('>'));
+  if (folder.trimmed().isEmpty())
+    Signal(QStringLiteral("MakeDir: Invalid Directory name <") + folder + QLatin1Char('>'));
   if (Directory_Exists(folder)) return true;
   const QString sentence = !InstallMessages[12].isEmpty()
                                ? InstallMessages[12]
-                               : QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access "
-                                                "rights for ");
+                               : QStringLiteral(
+                                     "IOLib.MakeDir: Unable to build directory.  Verify Network access "
+                                     "rights for ");
   // A file of the folder's name is someone's data: it is kept, and the
   // folder cannot be made.
   const bool created = !File_Exists(UnMakePath(folder)) &&
@@ -610,7 +682,9 @@ bool MakeDir4File(const QString& fileName) {
   return MakeDir(local.left(local.lastIndexOf(QLatin1Char('/')) + 1));
 }
 
-void DirectoryName(QString& folder) { folder = MakePath(folder); }
+void DirectoryName(QString& folder) {
+  folder = MakePath(folder);
+}
 
 bool DirectoryEmpty(const QString& folder) {
   return Entries(folder, QDir::AllEntries | QDir::Hidden).isEmpty();
@@ -621,7 +695,8 @@ bool DirectoryDelete(const QString& folder, bool log) {
   bool removed = true;
   if (Directory_Exists(folder)) {
     removed = QDir().rmdir(LocalFolder(folder));
-    line += QStringLiteral(" Status: ") + (removed ? QStringLiteral("Deleted") : QStringLiteral("Not Deleted"));
+    line +=
+        QStringLiteral(" Status: ") + (removed ? QStringLiteral("Deleted") : QStringLiteral("Not Deleted"));
   } else {
     line += QStringLiteral(" does not exist");
   }
@@ -644,7 +719,8 @@ bool DirectoryDeleteTree(const QString& folder, bool deleteRoot) {
 bool DirectoryCopyTree(const QString& source, const QString& target, const TStatusLabel& label,
                        const QString& mask) {
   if (!MakeDir(target)) {
-    StartupLog(QStringLiteral("IOLib.DirectoryCopyTree: Unable create directory <") + target + QLatin1Char('>'));
+    StartupLog(QStringLiteral("IOLib.DirectoryCopyTree: Unable create directory <") + target +
+               QLatin1Char('>'));
     return false;
   }
   bool result = true;
@@ -662,8 +738,8 @@ bool DirectoryCopyTree(const QString& source, const QString& target, const TStat
   for (const QFileInfo& entry : Entries(source, QDir::Dirs | QDir::NoSymLinks)) {
     if (!result) break;
     if (!MatchesMask(entry.fileName(), mask)) continue;
-    result = DirectoryCopyTree(PathCombine(source, entry.fileName()), PathCombine(target, entry.fileName()), label,
-                               mask);
+    result = DirectoryCopyTree(PathCombine(source, entry.fileName()), PathCombine(target, entry.fileName()),
+                               label, mask);
   }
   return result;
 }
@@ -672,7 +748,8 @@ bool DirectoryRename(const QString& oldFolder, const QString& newFolder) {
   const QString newParent = QFileInfo(Platform::ResolveForCreation(UnMakePath(newFolder))).path();
   const bool sameDevice = DeviceOf(LocalFolder(oldFolder)) == DeviceOf(newParent);
   if (!sameDevice) {
-    if (DirectoryCopyTree(oldFolder, newFolder, {}, QStringLiteral("*.*"))) return DirectoryDeleteTree(oldFolder, true);
+    if (DirectoryCopyTree(oldFolder, newFolder, {}, QStringLiteral("*.*")))
+      return DirectoryDeleteTree(oldFolder, true);
     DirectoryDeleteTree(newFolder, true);
     return false;
   }
@@ -794,16 +871,16 @@ bool IsBackupFileName(const QString& fileName) {
 
 bool IsProgramFile(const QString& path) {
   static const QSet<QString> kinds = {
-      QStringLiteral("exe"),  QStringLiteral("com"), QStringLiteral("bat"),     QStringLiteral("cmd"),
-      QStringLiteral("msi"),  QStringLiteral("scr"), QStringLiteral("pif"),     QStringLiteral("lnk"),
-      QStringLiteral("vbs"),  QStringLiteral("vbe"), QStringLiteral("js"),      QStringLiteral("jse"),
-      QStringLiteral("wsf"),  QStringLiteral("wsh"), QStringLiteral("ps1"),     QStringLiteral("hta"),
-      QStringLiteral("cpl"),  QStringLiteral("reg"), QStringLiteral("url"),     QStringLiteral("dll"),
-      QStringLiteral("jar"),  QStringLiteral("sh"),  QStringLiteral("bash"),    QStringLiteral("csh"),
-      QStringLiteral("ksh"),  QStringLiteral("zsh"), QStringLiteral("py"),      QStringLiteral("pl"),
-      QStringLiteral("rb"),   QStringLiteral("php"), QStringLiteral("desktop"), QStringLiteral("app"),
-      QStringLiteral("run"),  QStringLiteral("bin"), QStringLiteral("appimage"), QStringLiteral("so"),
-      QStringLiteral("deb"),  QStringLiteral("rpm"),
+      QStringLiteral("exe"), QStringLiteral("com"), QStringLiteral("bat"),      QStringLiteral("cmd"),
+      QStringLiteral("msi"), QStringLiteral("scr"), QStringLiteral("pif"),      QStringLiteral("lnk"),
+      QStringLiteral("vbs"), QStringLiteral("vbe"), QStringLiteral("js"),       QStringLiteral("jse"),
+      QStringLiteral("wsf"), QStringLiteral("wsh"), QStringLiteral("ps1"),      QStringLiteral("hta"),
+      QStringLiteral("cpl"), QStringLiteral("reg"), QStringLiteral("url"),      QStringLiteral("dll"),
+      QStringLiteral("jar"), QStringLiteral("sh"),  QStringLiteral("bash"),     QStringLiteral("csh"),
+      QStringLiteral("ksh"), QStringLiteral("zsh"), QStringLiteral("py"),       QStringLiteral("pl"),
+      QStringLiteral("rb"),  QStringLiteral("php"), QStringLiteral("desktop"),  QStringLiteral("app"),
+      QStringLiteral("run"), QStringLiteral("bin"), QStringLiteral("appimage"), QStringLiteral("so"),
+      QStringLiteral("deb"), QStringLiteral("rpm"),
   };
   const QFileInfo file(path);
   return file.isExecutable() || kinds.contains(file.suffix().toLower());
@@ -813,7 +890,9 @@ bool IsDVDPath(const QString& path) {
   return Platform::FromStoredPath(path).contains(QStringLiteral("/qel/win32/"), Qt::CaseInsensitive);
 }
 
-bool IsWindowsPrinter(const QString& name) { return SysSameText(name, QStringLiteral("PRN")); }
+bool IsWindowsPrinter(const QString& name) {
+  return SysSameText(name, QStringLiteral("PRN"));
+}
 
 bool IsUserAccountControlActive() {
   const bool vista = IsVistaOrLater();
@@ -823,7 +902,8 @@ bool IsUserAccountControlActive() {
   bool decided = false;
   if (vista) {
     const QString folder = MakePath(HDPath) + QStringLiteral("Vista");
-    StartupLog(QStringLiteral("IsVistaUserAccountControlActive: Check Directory <") + folder + QLatin1Char('>'));
+    StartupLog(QStringLiteral("IsVistaUserAccountControlActive: Check Directory <") + folder +
+               QLatin1Char('>'));
     const bool writable = MakeDir(folder) && ReadWriteAccess(folder);
     DirectoryDelete(folder, true);
     if (writable) {

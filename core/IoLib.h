@@ -99,7 +99,7 @@ constexpr uint8_t kOpenCreate = 1;
 constexpr uint8_t kOpenUpdate = 2;
 
 struct TFileRec {
-  int Handle = -1;        // the system's file descriptor
+  int Handle = -1;  // the system's file descriptor
   uint8_t Mode = kOpenRead;
   int32_t IOResultCode = 0;  // result of the last operation on this file
   QString FileName;          // the validated name it was opened under

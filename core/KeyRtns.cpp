@@ -20,9 +20,13 @@ const std::array<const char*, kKeyTypeCount> kKeyTypeNames = {
 const QString kKeyEntry = QStringLiteral("KeyEntry=");
 const QString kTypedForm = QStringLiteral("$$KeyStackType$$");
 
-bool Valid(uint8_t kind) { return kind < kKeyTypeCount && kind != ktNIL; }
+bool Valid(uint8_t kind) {
+  return kind < kKeyTypeCount && kind != ktNIL;
+}
 
-bool IsBlankOrControl(QChar c) { return c.unicode() <= ' '; }
+bool IsBlankOrControl(QChar c) {
+  return c.unicode() <= ' ';
+}
 
 QString TrimBlanksAndControls(const QString& text) {
   int start = 0;
@@ -38,7 +42,9 @@ void InitialKeyRtns() {
   for (TKeyStack& stack : keyStacks) stack = TKeyStack();
 }
 
-void KeyEnd() { InitialKeyRtns(); }
+void KeyEnd() {
+  InitialKeyRtns();
+}
 
 void KeyInit() {
   for (TKeyStack& stack : keyStacks) stack.cursor = -1;

@@ -11,11 +11,11 @@
 
 // The kinds of history, 0 to 28 (the names are those of the desktop files).
 enum TKeyType : uint8_t {
-  ktSCH = 0,   // search words and phrases
-  ktTPC = 1,   // topic names
-  ktLEX = 2,   // lexicon entries
-  ktVSN = 3,   // passage references
-  ktSRG = 4,   // search ranges
+  ktSCH = 0,  // search words and phrases
+  ktTPC = 1,  // topic names
+  ktLEX = 2,  // lexicon entries
+  ktVSN = 3,  // passage references
+  ktSRG = 4,  // search ranges
   ktDCT = 5,
   ktFLN = 6,
   ktPTN = 7,

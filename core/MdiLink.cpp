@@ -6,13 +6,19 @@
 namespace {
 TMdiLink* installedLink = nullptr;
 const TSeamDeclaration linkSeam("MdiLink.link", installedLink);
+}  // namespace
+
+TMdiLink* MdiForm() {
+  return installedLink;
 }
 
-TMdiLink* MdiForm() { return installedLink; }
+void InstallMdiLink(TMdiLink* link) {
+  installedLink = link;
+}
 
-void InstallMdiLink(TMdiLink* link) { installedLink = link; }
-
-bool DebugMode() { return installedLink && installedLink->FDebugFlag; }
+bool DebugMode() {
+  return installedLink && installedLink->FDebugFlag;
+}
 
 void DesktopBeginUpdate() {
   if (installedLink) ++installedLink->FDesktopUpdateCount;

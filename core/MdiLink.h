@@ -22,8 +22,18 @@ class QWidget;
 constexpr int kButtonCaptionCount = 12;
 // Indexes of the standard captions (lines 2 to 13 of message 10).
 enum TButtonCaption : int {
-  bcOK, bcCancel, bcHelp, bcExit, bcYes, bcNo, bcBrowse, bcApply,
-  bcQueryCaption, bcErrorCaption, bcInformationCaption, bcSpare,
+  bcOK,
+  bcCancel,
+  bcHelp,
+  bcExit,
+  bcYes,
+  bcNo,
+  bcBrowse,
+  bcApply,
+  bcQueryCaption,
+  bcErrorCaption,
+  bcInformationCaption,
+  bcSpare,
 };
 
 class TMdiLink {
@@ -41,20 +51,20 @@ class TMdiLink {
   bool FAllowMessagePump = false;  // long operations may process messages
   bool FDebugFlag = false;         // Window > Debug Flag (developer level)
   bool FShowHints = true;
-  int FToolBarRows = 2;            // 1 icon tool bar, 2 text captions
-  bool FDesktopLoading = false;    // a desktop is being loaded
-  int FRunNumber = 0;              // the desktop's run count, used in temporary file names
-  int FIconSize = 22;              // tool bar icon size in pixels (16 chooses the small icons)
+  int FToolBarRows = 2;          // 1 icon tool bar, 2 text captions
+  bool FDesktopLoading = false;  // a desktop is being loaded
+  int FRunNumber = 0;            // the desktop's run count, used in temporary file names
+  int FIconSize = 22;            // tool bar icon size in pixels (16 chooses the small icons)
   // The folders remembered by slot (SaveDefaultDirectory), each with a
   // trailing delimiter.
   std::map<int, QString> FDefaultDirectory;
   // The standard captions; "OK" and built-in texts until the message file
   // is loaded.
   std::array<QString, kButtonCaptionCount> FButtonCaptions = {
-      QStringLiteral("OK"),    QStringLiteral("Cancel"),      QStringLiteral("Help"),
-      QStringLiteral("Exit"),  QStringLiteral("Yes"),         QStringLiteral("No"),
-      QStringLiteral("Browse"), QStringLiteral("Apply"),      QStringLiteral("Question"),
-      QStringLiteral("Error"), QStringLiteral("Information"), QString()};
+      QStringLiteral("OK"),     QStringLiteral("Cancel"),      QStringLiteral("Help"),
+      QStringLiteral("Exit"),   QStringLiteral("Yes"),         QStringLiteral("No"),
+      QStringLiteral("Browse"), QStringLiteral("Apply"),       QStringLiteral("Question"),
+      QStringLiteral("Error"),  QStringLiteral("Information"), QString()};
 
   // The dialog that keeps its designed size (SetFormDefaults records the
   // plain dialog set up last) and that size.
@@ -83,9 +93,9 @@ class TMdiLink {
   // What the child window registry, the text windows and the tiling read
   // and set. Sizes are pixels; widths of the program-style layout are kept
   // unscaled for the Quick Study panel.
-  int FTilingMode = 8;             // 1 cascade, 2 horizontal, 3 vertical, 4 both, 5 program style,
-                                   // 6 single window, 7 custom cascade, 8 default layout
-  int FDefaultHeight = 0;          // top band of the default layout; 0 until the first tiling sets it
+  int FTilingMode = 8;     // 1 cascade, 2 horizontal, 3 vertical, 4 both, 5 program style,
+                           // 6 single window, 7 custom cascade, 8 default layout
+  int FDefaultHeight = 0;  // top band of the default layout; 0 until the first tiling sets it
   int FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
   int FTextWindowSequence = 0;     // the last SequenceNo given to a text window
   int FDesktopUpdateCount = 0;     // depth of the desktop update brackets
@@ -96,18 +106,18 @@ class TMdiLink {
   bool FShowTabs = true;           // Show Window Tabs
   bool FShowWindowToolBar = true;  // Show Window Tool Bar
   bool FMultiLineTabs = false;
-  bool FWordWrap = true;           // word-wrap default of notes windows
-  bool FParagraphMode = false;     // Options > Paragraph Mode
+  bool FWordWrap = true;        // word-wrap default of notes windows
+  bool FParagraphMode = false;  // Options > Paragraph Mode
   bool FDoubleClickHyperlinks = true;
-  bool FPowerUser = false;         // Options > Power User: the extra text-window commands
-  int FShortBookNames = 3;         // reference style of copied verses (1 short, 3 full book names)
+  bool FPowerUser = false;  // Options > Power User: the extra text-window commands
+  int FShortBookNames = 3;  // reference style of copied verses (1 short, 3 full book names)
   // The printer options dialog's choices, kept between uses.
-  int FPrinterOutput = 0;          // 0 the printer, 1 the clipboard, 2 a file
+  int FPrinterOutput = 0;  // 0 the printer, 1 the clipboard, 2 a file
   bool FPrinterDoubleSpace = false;
   bool FPrinterTwoColumns = false;
   int FPrinterCopies = 1;
   QString FPrinterOutputFile;
-  QStringList FPrinterModules;     // the versions to print (abbreviations)
+  QStringList FPrinterModules;           // the versions to print (abbreviations)
   QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
   // Options > Floating Window Lookup and Floating Window Word Lookup (both
   // on by default): resting the mouse on an item opens its pop-up, and
@@ -144,7 +154,8 @@ class TMdiLink {
   virtual void WindowListDelete(QWidget* /*window*/) {}
   virtual void WindowListUpdate(QWidget* /*window*/, const QString& /*caption*/) {}
   // Runs View Dictionary for the pending dictionary request.
-  virtual void ViewDictionary(uint8_t /*noteType*/, int32_t /*notePtr*/, int32_t /*noteNmbr*/, int /*mode*/) {}
+  virtual void ViewDictionary(uint8_t /*noteType*/, int32_t /*notePtr*/, int32_t /*noteNmbr*/, int /*mode*/) {
+  }
 
   // The View Dictionary window, which ShowForm shows but never frees.
   QWidget* viewDictionaryForm = nullptr;

@@ -115,7 +115,8 @@ void TMessageDialog::FormInit(const QString& text, const QString& caption, uint8
     if (dialogType == mtError) icon = QStyle::SP_MessageBoxCritical;
     if (dialogType == mtInformation) icon = QStyle::SP_MessageBoxInformation;
   }
-  if (icon != QStyle::SP_CustomBase) image_->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
+  if (icon != QStyle::SP_CustomBase)
+    image_->setPixmap(style()->standardIcon(icon).pixmap(kIconSize, kIconSize));
 }
 
 void TMessageDialog::FormKeyDown(int& key, int shiftState) {
@@ -133,8 +134,8 @@ void TMessageDialog::Answer(int value) {
   }
 }
 
-int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic,
-                     uint8_t dialogType, uint16_t buttonFlags) {
+int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
+                     uint16_t buttonFlags) {
   int answer = kDialogAnswerNo;
   auto* dialog = new TMessageDialog;
   dialog->SetAnswerTarget(&answer);
@@ -150,30 +151,62 @@ int TProgramBoxes::Show(const Platform::BoxRequest& request) {
   if (request.systemBox) {
     QMessageBox::StandardButtons buttons = QMessageBox::Ok;
     switch (request.buttons) {
-      case kBoxOkCancel: buttons = QMessageBox::Ok | QMessageBox::Cancel; break;
-      case kBoxAbortRetryIgnore: buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore; break;
-      case kBoxYesNoCancel: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; break;
-      case kBoxYesNo: buttons = QMessageBox::Yes | QMessageBox::No; break;
-      case kBoxRetryCancel: buttons = QMessageBox::Retry | QMessageBox::Cancel; break;
-      default: break;
+      case kBoxOkCancel:
+        buttons = QMessageBox::Ok | QMessageBox::Cancel;
+        break;
+      case kBoxAbortRetryIgnore:
+        buttons = QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        break;
+      case kBoxYesNoCancel:
+        buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+      case kBoxYesNo:
+        buttons = QMessageBox::Yes | QMessageBox::No;
+        break;
+      case kBoxRetryCancel:
+        buttons = QMessageBox::Retry | QMessageBox::Cancel;
+        break;
+      default:
+        break;
     }
     QMessageBox box(QMessageBox::Critical, request.caption, request.text, buttons);
     switch (box.exec()) {
-      case QMessageBox::Ok: answer = kAnswerOk; break;
-      case QMessageBox::Abort: answer = kAnswerAbort; break;
-      case QMessageBox::Retry: answer = kAnswerRetry; break;
-      case QMessageBox::Ignore: answer = kAnswerIgnore; break;
-      case QMessageBox::Yes: answer = kAnswerYes; break;
-      case QMessageBox::No: answer = kAnswerNo; break;
-      default: answer = kAnswerCancel; break;
+      case QMessageBox::Ok:
+        answer = kAnswerOk;
+        break;
+      case QMessageBox::Abort:
+        answer = kAnswerAbort;
+        break;
+      case QMessageBox::Retry:
+        answer = kAnswerRetry;
+        break;
+      case QMessageBox::Ignore:
+        answer = kAnswerIgnore;
+        break;
+      case QMessageBox::Yes:
+        answer = kAnswerYes;
+        break;
+      case QMessageBox::No:
+        answer = kAnswerNo;
+        break;
+      default:
+        answer = kAnswerCancel;
+        break;
     }
   } else {
     uint8_t type = mtError;
     switch (request.icon) {
-      case BoxIcon::Warning: type = mtWarning; break;
-      case BoxIcon::Information: type = mtInformation; break;
-      case BoxIcon::Question: type = mtConfirmation; break;
-      default: break;
+      case BoxIcon::Warning:
+        type = mtWarning;
+        break;
+      case BoxIcon::Information:
+        type = mtInformation;
+        break;
+      case BoxIcon::Question:
+        type = mtConfirmation;
+        break;
+      default:
+        break;
     }
     const bool okCancel = request.buttons == kBoxOkCancel;
     const int reply = MessageDialogRtn(request.text, request.caption, static_cast<uint8_t>(request.helpTopic),

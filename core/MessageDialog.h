@@ -66,8 +66,8 @@ class TMessageDialog : public TForm {
 
 // Shows the program's message box modally and returns the answer: 6 for
 // OK or Yes, 7 for No, Cancel or a box closed without a button.
-int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic,
-                     uint8_t dialogType, uint16_t buttonFlags);
+int MessageDialogRtn(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
+                     uint16_t buttonFlags);
 
 // The box seam of the windowed program: the program's boxes through
 // MessageDialogRtn, the plain system boxes through the toolkit's message

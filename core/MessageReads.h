@@ -20,10 +20,10 @@
 #include <vector>
 
 enum class TMessageReadKind : uint8_t {
-  Lines,   // exactly `lines` lines; no "/*" line
-  First,   // the first `lines` lines of a longer message (the rest is skipped); no "/*" among them
-  Text,    // `lines` lines, then a running text up to the message's closing "/*"
-  List,    // lines up to the closing "/*", at least `lines` of them
+  Lines,  // exactly `lines` lines; no "/*" line
+  First,  // the first `lines` lines of a longer message (the rest is skipped); no "/*" among them
+  Text,   // `lines` lines, then a running text up to the message's closing "/*"
+  List,   // lines up to the closing "/*", at least `lines` of them
 };
 
 struct TMessageRead {

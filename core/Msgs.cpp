@@ -6,8 +6,8 @@
 #include <array>
 
 #include "core/IoLib.h"
-#include "core/MessageReads.h"
 #include "core/MdiLink.h"
+#include "core/MessageReads.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -31,120 +31,370 @@ namespace {
 // that keep the headers in ascending order.
 const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "",
-    "Control", "ControlAstroCities", "ControlAstroCitiesLongitudes", "ControlAstroCountry",
-    "ControlAstroEpochBeginning", "ControlAstroEpochName", "ControlAstroGreg",
-    "ControlAstroSolarEclipseZone", "ControlCheckForProgramUpdates", "ControlCmdButtons",
-    "ControlDaysOfWeek", "ControlDefaultBibleRanges", "ControlDesktops", "ControlEdit",
-    "ControlErrorReportWebsite", "ControlFontObjects", "ControlGreekParsingCodes",
-    "ControlInitialization", "ControlLibraryCategories", "ControlMailDonationTaxReceipts",
-    "ControlMailReportTypes", "ControlMailSearch", "ControlMonthsOfYear",
-    "ControlPrimaryVersionDirectories", "ControlPrinterMessages", "ControlProtocolErrorMessages",
-    "ControlShowFormOptions", "ControlSystemDictionary", "ControlSystemLibraryByAuthor",
-    "ControlSystemLibraryByContent", "ControlTextStyles", "ControlToolNames",
-    "ControlUserMaterialTypes", "ControlVisualImpairedOptionActive", "ControlWindowNames",
-    "ErrorAssociatedBibleNotFound", "ErrorAssociatedBibleNotSpecified", "ErrorAuthorNotSpecified",
-    "ErrorBackupCompressionOverflow", "ErrorBackupDirectoryNotExist",
-    "ErrorBackupSetNotSpecified", "ErrorBlankLineInNumberedParagraph", "ErrorBookMarkName",
-    "ErrorBookMarkNoEntries", "ErrorCategoriesNotSpecified", "ErrorCdRomNotInDrive",
-    "ErrorCopyingAudioBible", "ErrorCopyingAudioBibleError", "ErrorCopyingBibleStories",
-    "ErrorCopyingBibleVersion", "ErrorCopyingFile", "ErrorCopyingImages", "ErrorCopyingLexicon",
-    "ErrorCopyingNoteSet", "ErrorCopyingTopicsBooks", "ErrorCreateDirectory",
-    "ErrorCreateGreekLexiconDirectories", "ErrorCreateHebrewLexiconDirectories",
-    "ErrorCreateNoteIndex", "ErrorCreateNotesDirectories", "ErrorCreateTopicsBooksDirectories",
-    "ErrorCrossReferences", "ErrorDamagedBackupArchive", "ErrorDamagedNoteSet",
-    "ErrorDeleteDirectory", "ErrorDeleteFile", "ErrorDesktopLocked",
-    "ErrorDesktopNameAlreadyExists", "ErrorDuplicateBooks", "ErrorDuplicateFootnote",
-    "ErrorDuplicateNoteName", "ErrorEmptyVerseList", "ErrorFontInstallFailure",
-    "ErrorImbeddedPunctuation", "ErrorInsertCDRestartProgram", "ErrorInsufficientFileHandles",
-    "ErrorInternalReserved", "ErrorInvalidAnAUsage", "ErrorInvalidBackupCRC",
-    "ErrorInvalidCommand", "ErrorInvalidDate", "ErrorInvalidDefinitionNumber",
-    "ErrorInvalidDefinitionRange", "ErrorInvalidDirectory", "ErrorInvalidGrammar",
-    "ErrorInvalidGreekHebrewCharacters", "ErrorInvalidModuleCode", "ErrorInvalidModuleRange",
-    "ErrorInvalidNoteControlRecord", "ErrorInvalidNoteHeader", "ErrorInvalidNoteHeaderSequence",
-    "ErrorInvalidNoteName", "ErrorInvalidNoteReference", "ErrorInvalidPrintFileName",
-    "ErrorInvalidPrintRange", "ErrorInvalidSearchRange", "ErrorInvalidTopicNumber",
-    "ErrorInvalidTopicRange", "ErrorInvalidVerseCrossReference", "ErrorInvalidVerseReference",
-    "ErrorLinkNotOpened", "ErrorMailAddressNotSpecified", "ErrorMailCityNotSpecified",
-    "ErrorMailCountryNotSpecified", "ErrorMailDuplicateIndexRecords",
-    "ErrorMailDuplicateInventoryEntry", "ErrorMailInvalidAmount", "ErrorMailInvalidDateFormat",
-    "ErrorMailInvalidDollarAmount", "ErrorMailInvalidPhoneOrFaxNumber",
-    "ErrorMailInvalidPostalCode", "ErrorMailInvalidQuanity", "ErrorMailInvalidRecordSource",
-    "ErrorMailInvalidZipCode", "ErrorMailMissingDonorLinkEntry",
-    "ErrorMailMissingInventoryInformation", "ErrorMailNoDonations", "ErrorMailNoPaymentMethod",
-    "ErrorMailProvinceNotSpecified", "ErrorMissingBatchSeparatorBeginningDestination",
-    "ErrorMissingBatchSeparatorEndingDestination", "ErrorMissingClosingCurlyBrace",
-    "ErrorMissingFootnote", "ErrorMissingItemInBatchImport", "ErrorMissingNoteControlFile",
-    "ErrorMissingNoteMapFile", "ErrorMissingOpeningCurlyBrace", "ErrorNoteSaveFailed",
-    "ErrorNoteSequenceError", "ErrorObsoleteHelpSystem", "ErrorObsoleteModule",
-    "ErrorObsoleteToolBar", "ErrorObsoleteUnused", "ErrorOddNumberOfDashes",
-    "ErrorOptionNotAvailableInBasicMode", "ErrorOutOfDiskSpace", "ErrorPDACommunicationFailure",
-    "ErrorPDACopyError", "ErrorPDADeleteError", "ErrorPDADirectoryError", "ErrorPDANetCFError",
-    "ErrorPDANoBiblesSelected", "ErrorPDAProgramShutdown", "ErrorPrintExegesis",
-    "ErrorPrintNotes", "ErrorPrintOpenError", "ErrorPrintPassage", "ErrorPrintReserved",
-    "ErrorReadonlyFile", "ErrorRestoreCompressionNotSupported", "ErrorRestoreCompressionOverflow",
-    "ErrorSendToRecycleBin", "ErrorShutDownEditor", "ErrorTextOverFlow",
-    "ErrorUnableToAccessDefinition", "ErrorUnableToAccessNotes", "ErrorUnableToAccessTopics",
-    "ErrorUnableToRestoreBackup", "ErrorUnmatchedFormattingCodes", "ErrorVersesNotFoundInSearch",
-    "ErrorVistaStandardAccountControl", "FormAboutBox", "FormAddSupplementaryCD",
-    "FormAnnotateText", "FormAstroCalendar", "FormBackupModule", "FormBasicEditor",
-    "FormBibleLandStories", "FormBibleStories", "FormBookMarks", "FormBooksPrintCheques",
-    "FormBooksProcess", "FormBooksSelect", "FormCalendar", "FormCompileModule",
-    "FormConfigureFunctionKey", "FormConfigureUserSystem", "FormConversionTools",
-    "FormCopyCDToHardDrive", "FormCreateNewDeskTop", "FormCreateUserMaterial", "FormCustom",
-    "FormCustomEditor", "FormCustomFonts", "FormCustomPrinterOptions", "FormCustomSetColours",
-    "FormCustomToolBar", "FormCustomUserPreferences", "FormDefineDailyDeskTop",
-    "FormDeleteDeskTop", "FormDeleteModulesFromHardDrive", "FormDirectoryBackup", "FormEdit",
-    "FormEditFile", "FormEditNotes", "FormEditNotesSaveAs", "FormEditTopicBookLexicon",
-    "FormEditTopicBookLexiconSaveAs", "FormExportModule", "FormExportVerseList", "FormHelpTest",
-    "FormImportModule", "FormImportVerseList", "FormLoadDeskTop", "FormLockDeskTop",
-    "FormMailClientMemo", "FormMailCombineDuplicateRecords", "FormMailConfiguration",
-    "FormMailCustomItem", "FormMailCustomMailSystem", "FormMailGenerateReports",
-    "FormMailInventoryMaintenance", "FormMailNameAndAddress", "FormMailOrderDetail",
-    "FormMailOrderSummary", "FormMailOrderSystem", "FormMailPrintDonationReceipt",
-    "FormMailSearchForClient", "FormMailShippingInfo", "FormMergeDeskTops", "FormModuleEditCheck",
-    "FormModuleStatus", "FormLumveraBibleParentForm", "FormOpeningMenu", "FormPDASync",
-    "FormPreselectionMenu", "FormPrint", "FormPrintGreek", "FormPrintHebrew", "FormPrintNotes",
-    "FormPrintPassage", "FormPrintSelectGreek", "FormPrintSelectHebrew", "FormPrintSelectNotes",
-    "FormPrintSelectVersions", "FormPrintVerseList", "FormReconfigureLumveraBible",
-    "FormRecoveryReserved", "FormRenameDeskTop", "FormResources", "FormRestoreBackups",
-    "FormSaveDeskTopAs", "FormSearch", "FormSelectAlternateVersions",
-    "FormSelectAlternateVersionsSubMenu", "FormSelectDictionaries",
-    "FormSelectDictionariesSubMenu", "FormSelectGreekLexicon", "FormSelectGreekLexiconSubMenu",
-    "FormSelectHebrewLexicon", "FormSelectHebrewLexiconSubMenu", "FormSelectLibrary",
-    "FormSelectLibrarySubMenu", "FormSelectNotes", "FormSelectNotesSubMenu",
-    "FormSelectSearchItems", "FormSelectShowTabs", "FormSelectShowTabsSubMenu",
-    "FormSelectTopicsBooks", "FormSelectTopicsBooksSubMenu", "FormSelectVersions",
-    "FormSelectVersionsSubMenu", "FormSelectWordProcessor", "FormSendVersesToClipBoard",
-    "FormSetSearchPattern", "FormSetSearchReplacePattern", "FormSetStartingAndEndingRange",
-    "FormSpellCheck", "FormTestCD", "FormTestMouse", "FormTestPrinter", "FormTestSound",
-    "FormTestVideoAdapter", "FormTutorial", "FormUnused", "FormUserVerseList",
-    "FormVersionLanguageSelection", "FormViewDefinitions", "FormViewDictionary", "FormViewNotes",
-    "FormViewPassage", "FormViewTopicsBook", "FormVisuallyImpairedDocumentation",
-    "FormWindowsResources", "FormWordCount", "FormWordWheel", "HintAstroControls",
-    "HintBasicEditor", "HintDisplayFonts", "HintFloatingWindow", "HintFunctionButton",
-    "HintShowTextWindow", "HintWindowRightMouseButton", "HintWindowToolBar",
-    "ListMailAbbreviations", "ListMailCities", "ListMailCountries", "ListMailCouriers",
-    "ListMailDegrees", "ListMailPaymentMethods", "ListMailProvinces", "ListMailRecordSource",
-    "ListMailRecordTypes", "ListMailServiceTypes", "ListMailTitles", "ListMailVendors",
-    "ListPDAExcludeModules", "ListReserved", "PopMenuBasicEditor", "PopMenuEditor",
-    "PopMenuFloatingWindow", "PopMenuForChildWindow", "PopMenuImages",
-    "QueryAddModuleToShowTabsList", "QueryAddSupplementaryMaterial", "QueryClearData",
-    "QueryCorrectNextNoteTopic", "QueryCreateNewDesktop", "QueryDeskTopLocked",
-    "QueryEditDataChanged", "QueryEmbeddedFootnotes", "QueryFileAlreadyExists",
-    "QueryImportAppend", "QueryInsertBlankDisk", "QueryInsertNextBackupDisk",
-    "QueryMailDeleteInvoice", "QueryMailDeleteRecord", "QueryMailRecordChanged",
-    "QueryPDAInstallError", "QueryPDAModuleLimit", "QueryPDARemoteLink",
-    "QueryRedefineFunctionKey", "QueryResetProgram", "QueryRestoreLumveraBibleCD",
-    "QuerySupplementaryMaterialDetected", "QueryUpdateLockedWindow", "QueryUseSecondaryMonitor",
-    "QueryUseWebBasedHelp", "StatusConsumerLicence", "StatusCopyingMessage",
-    "StatusMailThankYouNote", "StatusModulesAddedToLumveraBible", "StatusPatternCountTotal",
-    "StatusSoundDiagnostic", "WarningActiveSyncInstallError", "WarningAddNewModules",
-    "WarningAutoFormatApocrypha", "WarningCopyright", "WarningDeleteItemsFromHardDrive",
-    "WarningMailItemOutOfStock", "WarningMailPitneyBowes", "WarningNewFontsAddedToSystem",
-    "WarningNoAudioFilesFound", "WarningNoItemsExported", "WarningNoItemsImported",
-    "WarningObsoleteDosCombinedModule", "WarningObsoleteInstallProgram",
-    "WarningObsoleteNonUnicodeVersions", "WarningObsoleteProgram", "WarningScreenResolution",
-    "WarningUndefinedModules", "WarningUnsupportedWindowsVersion", "WarningViewUnavailable", "ZEnd",
+    "Control",
+    "ControlAstroCities",
+    "ControlAstroCitiesLongitudes",
+    "ControlAstroCountry",
+    "ControlAstroEpochBeginning",
+    "ControlAstroEpochName",
+    "ControlAstroGreg",
+    "ControlAstroSolarEclipseZone",
+    "ControlCheckForProgramUpdates",
+    "ControlCmdButtons",
+    "ControlDaysOfWeek",
+    "ControlDefaultBibleRanges",
+    "ControlDesktops",
+    "ControlEdit",
+    "ControlErrorReportWebsite",
+    "ControlFontObjects",
+    "ControlGreekParsingCodes",
+    "ControlInitialization",
+    "ControlLibraryCategories",
+    "ControlMailDonationTaxReceipts",
+    "ControlMailReportTypes",
+    "ControlMailSearch",
+    "ControlMonthsOfYear",
+    "ControlPrimaryVersionDirectories",
+    "ControlPrinterMessages",
+    "ControlProtocolErrorMessages",
+    "ControlShowFormOptions",
+    "ControlSystemDictionary",
+    "ControlSystemLibraryByAuthor",
+    "ControlSystemLibraryByContent",
+    "ControlTextStyles",
+    "ControlToolNames",
+    "ControlUserMaterialTypes",
+    "ControlVisualImpairedOptionActive",
+    "ControlWindowNames",
+    "ErrorAssociatedBibleNotFound",
+    "ErrorAssociatedBibleNotSpecified",
+    "ErrorAuthorNotSpecified",
+    "ErrorBackupCompressionOverflow",
+    "ErrorBackupDirectoryNotExist",
+    "ErrorBackupSetNotSpecified",
+    "ErrorBlankLineInNumberedParagraph",
+    "ErrorBookMarkName",
+    "ErrorBookMarkNoEntries",
+    "ErrorCategoriesNotSpecified",
+    "ErrorCdRomNotInDrive",
+    "ErrorCopyingAudioBible",
+    "ErrorCopyingAudioBibleError",
+    "ErrorCopyingBibleStories",
+    "ErrorCopyingBibleVersion",
+    "ErrorCopyingFile",
+    "ErrorCopyingImages",
+    "ErrorCopyingLexicon",
+    "ErrorCopyingNoteSet",
+    "ErrorCopyingTopicsBooks",
+    "ErrorCreateDirectory",
+    "ErrorCreateGreekLexiconDirectories",
+    "ErrorCreateHebrewLexiconDirectories",
+    "ErrorCreateNoteIndex",
+    "ErrorCreateNotesDirectories",
+    "ErrorCreateTopicsBooksDirectories",
+    "ErrorCrossReferences",
+    "ErrorDamagedBackupArchive",
+    "ErrorDamagedNoteSet",
+    "ErrorDeleteDirectory",
+    "ErrorDeleteFile",
+    "ErrorDesktopLocked",
+    "ErrorDesktopNameAlreadyExists",
+    "ErrorDuplicateBooks",
+    "ErrorDuplicateFootnote",
+    "ErrorDuplicateNoteName",
+    "ErrorEmptyVerseList",
+    "ErrorFontInstallFailure",
+    "ErrorImbeddedPunctuation",
+    "ErrorInsertCDRestartProgram",
+    "ErrorInsufficientFileHandles",
+    "ErrorInternalReserved",
+    "ErrorInvalidAnAUsage",
+    "ErrorInvalidBackupCRC",
+    "ErrorInvalidCommand",
+    "ErrorInvalidDate",
+    "ErrorInvalidDefinitionNumber",
+    "ErrorInvalidDefinitionRange",
+    "ErrorInvalidDirectory",
+    "ErrorInvalidGrammar",
+    "ErrorInvalidGreekHebrewCharacters",
+    "ErrorInvalidModuleCode",
+    "ErrorInvalidModuleRange",
+    "ErrorInvalidNoteControlRecord",
+    "ErrorInvalidNoteHeader",
+    "ErrorInvalidNoteHeaderSequence",
+    "ErrorInvalidNoteName",
+    "ErrorInvalidNoteReference",
+    "ErrorInvalidPrintFileName",
+    "ErrorInvalidPrintRange",
+    "ErrorInvalidSearchRange",
+    "ErrorInvalidTopicNumber",
+    "ErrorInvalidTopicRange",
+    "ErrorInvalidVerseCrossReference",
+    "ErrorInvalidVerseReference",
+    "ErrorLinkNotOpened",
+    "ErrorMailAddressNotSpecified",
+    "ErrorMailCityNotSpecified",
+    "ErrorMailCountryNotSpecified",
+    "ErrorMailDuplicateIndexRecords",
+    "ErrorMailDuplicateInventoryEntry",
+    "ErrorMailInvalidAmount",
+    "ErrorMailInvalidDateFormat",
+    "ErrorMailInvalidDollarAmount",
+    "ErrorMailInvalidPhoneOrFaxNumber",
+    "ErrorMailInvalidPostalCode",
+    "ErrorMailInvalidQuanity",
+    "ErrorMailInvalidRecordSource",
+    "ErrorMailInvalidZipCode",
+    "ErrorMailMissingDonorLinkEntry",
+    "ErrorMailMissingInventoryInformation",
+    "ErrorMailNoDonations",
+    "ErrorMailNoPaymentMethod",
+    "ErrorMailProvinceNotSpecified",
+    "ErrorMissingBatchSeparatorBeginningDestination",
+    "ErrorMissingBatchSeparatorEndingDestination",
+    "ErrorMissingClosingCurlyBrace",
+    "ErrorMissingFootnote",
+    "ErrorMissingItemInBatchImport",
+    "ErrorMissingNoteControlFile",
+    "ErrorMissingNoteMapFile",
+    "ErrorMissingOpeningCurlyBrace",
+    "ErrorNoteSaveFailed",
+    "ErrorNoteSequenceError",
+    "ErrorObsoleteHelpSystem",
+    "ErrorObsoleteModule",
+    "ErrorObsoleteToolBar",
+    "ErrorObsoleteUnused",
+    "ErrorOddNumberOfDashes",
+    "ErrorOptionNotAvailableInBasicMode",
+    "ErrorOutOfDiskSpace",
+    "ErrorPDACommunicationFailure",
+    "ErrorPDACopyError",
+    "ErrorPDADeleteError",
+    "ErrorPDADirectoryError",
+    "ErrorPDANetCFError",
+    "ErrorPDANoBiblesSelected",
+    "ErrorPDAProgramShutdown",
+    "ErrorPrintExegesis",
+    "ErrorPrintNotes",
+    "ErrorPrintOpenError",
+    "ErrorPrintPassage",
+    "ErrorPrintReserved",
+    "ErrorReadonlyFile",
+    "ErrorRestoreCompressionNotSupported",
+    "ErrorRestoreCompressionOverflow",
+    "ErrorSendToRecycleBin",
+    "ErrorShutDownEditor",
+    "ErrorTextOverFlow",
+    "ErrorUnableToAccessDefinition",
+    "ErrorUnableToAccessNotes",
+    "ErrorUnableToAccessTopics",
+    "ErrorUnableToRestoreBackup",
+    "ErrorUnmatchedFormattingCodes",
+    "ErrorVersesNotFoundInSearch",
+    "ErrorVistaStandardAccountControl",
+    "FormAboutBox",
+    "FormAddSupplementaryCD",
+    "FormAnnotateText",
+    "FormAstroCalendar",
+    "FormBackupModule",
+    "FormBasicEditor",
+    "FormBibleLandStories",
+    "FormBibleStories",
+    "FormBookMarks",
+    "FormBooksPrintCheques",
+    "FormBooksProcess",
+    "FormBooksSelect",
+    "FormCalendar",
+    "FormCompileModule",
+    "FormConfigureFunctionKey",
+    "FormConfigureUserSystem",
+    "FormConversionTools",
+    "FormCopyCDToHardDrive",
+    "FormCreateNewDeskTop",
+    "FormCreateUserMaterial",
+    "FormCustom",
+    "FormCustomEditor",
+    "FormCustomFonts",
+    "FormCustomPrinterOptions",
+    "FormCustomSetColours",
+    "FormCustomToolBar",
+    "FormCustomUserPreferences",
+    "FormDefineDailyDeskTop",
+    "FormDeleteDeskTop",
+    "FormDeleteModulesFromHardDrive",
+    "FormDirectoryBackup",
+    "FormEdit",
+    "FormEditFile",
+    "FormEditNotes",
+    "FormEditNotesSaveAs",
+    "FormEditTopicBookLexicon",
+    "FormEditTopicBookLexiconSaveAs",
+    "FormExportModule",
+    "FormExportVerseList",
+    "FormHelpTest",
+    "FormImportModule",
+    "FormImportVerseList",
+    "FormLoadDeskTop",
+    "FormLockDeskTop",
+    "FormMailClientMemo",
+    "FormMailCombineDuplicateRecords",
+    "FormMailConfiguration",
+    "FormMailCustomItem",
+    "FormMailCustomMailSystem",
+    "FormMailGenerateReports",
+    "FormMailInventoryMaintenance",
+    "FormMailNameAndAddress",
+    "FormMailOrderDetail",
+    "FormMailOrderSummary",
+    "FormMailOrderSystem",
+    "FormMailPrintDonationReceipt",
+    "FormMailSearchForClient",
+    "FormMailShippingInfo",
+    "FormMergeDeskTops",
+    "FormModuleEditCheck",
+    "FormModuleStatus",
+    "FormLumveraBibleParentForm",
+    "FormOpeningMenu",
+    "FormPDASync",
+    "FormPreselectionMenu",
+    "FormPrint",
+    "FormPrintGreek",
+    "FormPrintHebrew",
+    "FormPrintNotes",
+    "FormPrintPassage",
+    "FormPrintSelectGreek",
+    "FormPrintSelectHebrew",
+    "FormPrintSelectNotes",
+    "FormPrintSelectVersions",
+    "FormPrintVerseList",
+    "FormReconfigureLumveraBible",
+    "FormRecoveryReserved",
+    "FormRenameDeskTop",
+    "FormResources",
+    "FormRestoreBackups",
+    "FormSaveDeskTopAs",
+    "FormSearch",
+    "FormSelectAlternateVersions",
+    "FormSelectAlternateVersionsSubMenu",
+    "FormSelectDictionaries",
+    "FormSelectDictionariesSubMenu",
+    "FormSelectGreekLexicon",
+    "FormSelectGreekLexiconSubMenu",
+    "FormSelectHebrewLexicon",
+    "FormSelectHebrewLexiconSubMenu",
+    "FormSelectLibrary",
+    "FormSelectLibrarySubMenu",
+    "FormSelectNotes",
+    "FormSelectNotesSubMenu",
+    "FormSelectSearchItems",
+    "FormSelectShowTabs",
+    "FormSelectShowTabsSubMenu",
+    "FormSelectTopicsBooks",
+    "FormSelectTopicsBooksSubMenu",
+    "FormSelectVersions",
+    "FormSelectVersionsSubMenu",
+    "FormSelectWordProcessor",
+    "FormSendVersesToClipBoard",
+    "FormSetSearchPattern",
+    "FormSetSearchReplacePattern",
+    "FormSetStartingAndEndingRange",
+    "FormSpellCheck",
+    "FormTestCD",
+    "FormTestMouse",
+    "FormTestPrinter",
+    "FormTestSound",
+    "FormTestVideoAdapter",
+    "FormTutorial",
+    "FormUnused",
+    "FormUserVerseList",
+    "FormVersionLanguageSelection",
+    "FormViewDefinitions",
+    "FormViewDictionary",
+    "FormViewNotes",
+    "FormViewPassage",
+    "FormViewTopicsBook",
+    "FormVisuallyImpairedDocumentation",
+    "FormWindowsResources",
+    "FormWordCount",
+    "FormWordWheel",
+    "HintAstroControls",
+    "HintBasicEditor",
+    "HintDisplayFonts",
+    "HintFloatingWindow",
+    "HintFunctionButton",
+    "HintShowTextWindow",
+    "HintWindowRightMouseButton",
+    "HintWindowToolBar",
+    "ListMailAbbreviations",
+    "ListMailCities",
+    "ListMailCountries",
+    "ListMailCouriers",
+    "ListMailDegrees",
+    "ListMailPaymentMethods",
+    "ListMailProvinces",
+    "ListMailRecordSource",
+    "ListMailRecordTypes",
+    "ListMailServiceTypes",
+    "ListMailTitles",
+    "ListMailVendors",
+    "ListPDAExcludeModules",
+    "ListReserved",
+    "PopMenuBasicEditor",
+    "PopMenuEditor",
+    "PopMenuFloatingWindow",
+    "PopMenuForChildWindow",
+    "PopMenuImages",
+    "QueryAddModuleToShowTabsList",
+    "QueryAddSupplementaryMaterial",
+    "QueryClearData",
+    "QueryCorrectNextNoteTopic",
+    "QueryCreateNewDesktop",
+    "QueryDeskTopLocked",
+    "QueryEditDataChanged",
+    "QueryEmbeddedFootnotes",
+    "QueryFileAlreadyExists",
+    "QueryImportAppend",
+    "QueryInsertBlankDisk",
+    "QueryInsertNextBackupDisk",
+    "QueryMailDeleteInvoice",
+    "QueryMailDeleteRecord",
+    "QueryMailRecordChanged",
+    "QueryPDAInstallError",
+    "QueryPDAModuleLimit",
+    "QueryPDARemoteLink",
+    "QueryRedefineFunctionKey",
+    "QueryResetProgram",
+    "QueryRestoreLumveraBibleCD",
+    "QuerySupplementaryMaterialDetected",
+    "QueryUpdateLockedWindow",
+    "QueryUseSecondaryMonitor",
+    "QueryUseWebBasedHelp",
+    "StatusConsumerLicence",
+    "StatusCopyingMessage",
+    "StatusMailThankYouNote",
+    "StatusModulesAddedToLumveraBible",
+    "StatusPatternCountTotal",
+    "StatusSoundDiagnostic",
+    "WarningActiveSyncInstallError",
+    "WarningAddNewModules",
+    "WarningAutoFormatApocrypha",
+    "WarningCopyright",
+    "WarningDeleteItemsFromHardDrive",
+    "WarningMailItemOutOfStock",
+    "WarningMailPitneyBowes",
+    "WarningNewFontsAddedToSystem",
+    "WarningNoAudioFilesFound",
+    "WarningNoItemsExported",
+    "WarningNoItemsImported",
+    "WarningObsoleteDosCombinedModule",
+    "WarningObsoleteInstallProgram",
+    "WarningObsoleteNonUnicodeVersions",
+    "WarningObsoleteProgram",
+    "WarningScreenResolution",
+    "WarningUndefinedModules",
+    "WarningUnsupportedWindowsVersion",
+    "WarningViewUnavailable",
+    "ZEnd",
 };
 
 struct THelpTopic {
@@ -155,62 +405,161 @@ struct THelpTopic {
 // Help topics by number, with their compiled-help context ids (topic 0 is the
 // contents; 52 and 128 are reserved).
 const std::array<THelpTopic, kHelpTopicCount> kHelpTopics = {{
-    {"Index", 0}, {"HelpAboutHelp", 1}, {"HelpAddSupplementaryMaterial", 2},
-    {"HelpAnnotateText", 31}, {"HelpArrangeIcons", 3}, {"HelpAstroCalendar", 4}, {"HelpAudio", 5},
-    {"HelpAudioReadCurrentVerse", 6}, {"HelpAudioStartReadingFromCurrentVerse", 7},
-    {"HelpBackup", 8}, {"HelpBasicEditor", 151}, {"HelpBibleStories", 9}, {"HelpBookMarks", 10},
-    {"HelpButton", 11}, {"HelpCalendar", 12}, {"HelpCascadeWindows", 13},
-    {"HelpCheckForProgramUpdatesHelp", 148}, {"HelpChildImage", 15}, {"HelpChildNotes", 16},
-    {"HelpChildPassage", 17}, {"HelpChildSearch", 18}, {"HelpChildXref", 19},
-    {"HelpCloseAllWindows", 20}, {"HelpConfigureUserSystem", 100}, {"HelpConversionTools", 22},
-    {"HelpCopyCDFilestoDisk", 23}, {"HelpCreateUserMaterial", 25}, {"HelpCustomise", 26},
-    {"HelpDailyDesktop", 27}, {"HelpDeleteDesktop", 28}, {"HelpDeleteFilesFromDisk", 29},
-    {"HelpDiagnostics", 30}, {"HelpDirectoryBackup", 147}, {"HelpEditCompileModule", 32},
-    {"HelpEditCopy", 33}, {"HelpEditCut", 34}, {"HelpEditModule", 35},
-    {"HelpEditModuleCheck", 36}, {"HelpEditNote", 38}, {"HelpEditPaste", 40},
-    {"HelpEditTextFile", 41}, {"HelpEditTools", 42}, {"HelpEditVerseList", 44},
-    {"HelpExitProgram", 45}, {"HelpExportModule", 46}, {"HelpExportVerseList", 47},
-    {"HelpFileExport", 48}, {"HelpFileImport", 49}, {"HelpHallOfShameHelp", 50},
-    {"HelpImportModule", 51}, {"HelpImportVerseList", 52}, {"HelpInstallFailure", 53},
-    {"HelpKeyboardReserved", 54}, {"HelpLibrary", 56}, {"HelpLoadDesktop", 57},
-    {"HelpLockDesktop", 55}, {"HelpMailClientMemo", 58}, {"HelpMailCombineDuplicateRecords", 59},
-    {"HelpMailConfiguration", 60}, {"HelpMailCustomItem", 61},
-    {"HelpMailInventoryMaintenance", 62}, {"HelpMailNameAndAddress", 64},
-    {"HelpMailOrderDetail", 65}, {"HelpMailOrderSummary", 66}, {"HelpMailOrderSystem", 67},
-    {"HelpMailPrintDonationReceipt", 68}, {"HelpMailReports", 69},
-    {"HelpMailSearchForClient", 70}, {"HelpMeditation", 72}, {"HelpMergeDesktop", 73},
-    {"HelpModuleStatus", 76}, {"HelpNewDesktop", 74}, {"HelpLumveraBibleWebSite", 75},
-    {"HelpOpenNewWindow", 77}, {"HelpOpenUserMaterial", 78}, {"HelpOrderingInformationHelp", 79},
-    {"HelpPDASync", 80}, {"HelpPhraseSearch", 81}, {"HelpPreSelectItems", 82},
-    {"HelpPrintAll", 83}, {"HelpPrintGreek", 84}, {"HelpPrintHebrew", 85}, {"HelpPrintNotes", 86},
-    {"HelpPrintPassage", 87}, {"HelpPrintTopics", 88}, {"HelpPrintVerseList", 89},
-    {"HelpReconfigureSystem", 90}, {"HelpRenameDeskTop", 91}, {"HelpResetProgram", 80},
-    {"HelpRestoreBackups", 92}, {"HelpSaveDesktop", 93}, {"HelpSearchPattern", 94},
-    {"HelpSearchReplace", 95}, {"HelpSearchWordCount", 96}, {"HelpSelectColours", 97},
-    {"HelpSelectFloatingWindowLookup", 63}, {"HelpSelectFloatingWindowWordLookup", 149},
-    {"HelpSelectFont", 98}, {"HelpSelectFootNotes", 99}, {"HelpSelectParagraphMode", 43},
-    {"HelpSelectResourcesMenu", 146}, {"HelpSelectStrongs", 101}, {"HelpSelectVariants", 102},
-    {"HelpSelectWordProcessor", 21}, {"HelpSetPreferences", 103}, {"HelpSetRange", 104},
-    {"HelpSetupEditor", 105}, {"HelpSetupPrinter", 106}, {"HelpSetupToolBar", 107},
-    {"HelpShowResources", 108}, {"HelpSpellCheck", 24}, {"HelpSubmitErrorReportHelp", 112},
-    {"HelpSynchroniseScrolling", 109}, {"HelpTableOfContents", 110},
-    {"HelpTechnicalSupport", 111}, {"HelpTestAudio", 113}, {"HelpTestMouse", 114},
-    {"HelpTestLumveraHelps", 115}, {"HelpTestPrinter", 116}, {"HelpTestVideo", 117},
-    {"HelpTileCustomCascade", 148}, {"HelpTileDefault", 118}, {"HelpTileHorizontal", 119},
-    {"HelpTileQELStyle", 120}, {"HelpTileScreenReader", 121}, {"HelpTileVertical", 122},
-    {"HelpTileVerticalHorizontal", 123}, {"HelpTutorial", 124}, {"HelpUnusedTopic", 126},
-    {"HelpUserMaterialTools", 127}, {"HelpVIPreSelectItems", 128}, {"HelpVISearchSelect", 129},
-    {"HelpVISupport", 130}, {"HelpVerifyCDROM", 131}, {"HelpVersesToClipboard", 132},
-    {"HelpViewCrossReferences", 133}, {"HelpViewDefinition", 134}, {"HelpViewDictionary", 135},
-    {"HelpViewMapsCharts", 136}, {"HelpViewMeditationAid", 150}, {"HelpViewNext", 137},
-    {"HelpViewNote", 138}, {"HelpViewPassage", 139}, {"HelpViewPrevious", 140},
-    {"HelpViewProjectorMode", 141}, {"HelpViewTopic", 142}, {"HelpViewVerseList", 71},
-    {"HelpWhatsNew", 143}, {"HelpWordSearch", 144}, {"HelpWordWheel", 145},
+    {"Index", 0},
+    {"HelpAboutHelp", 1},
+    {"HelpAddSupplementaryMaterial", 2},
+    {"HelpAnnotateText", 31},
+    {"HelpArrangeIcons", 3},
+    {"HelpAstroCalendar", 4},
+    {"HelpAudio", 5},
+    {"HelpAudioReadCurrentVerse", 6},
+    {"HelpAudioStartReadingFromCurrentVerse", 7},
+    {"HelpBackup", 8},
+    {"HelpBasicEditor", 151},
+    {"HelpBibleStories", 9},
+    {"HelpBookMarks", 10},
+    {"HelpButton", 11},
+    {"HelpCalendar", 12},
+    {"HelpCascadeWindows", 13},
+    {"HelpCheckForProgramUpdatesHelp", 148},
+    {"HelpChildImage", 15},
+    {"HelpChildNotes", 16},
+    {"HelpChildPassage", 17},
+    {"HelpChildSearch", 18},
+    {"HelpChildXref", 19},
+    {"HelpCloseAllWindows", 20},
+    {"HelpConfigureUserSystem", 100},
+    {"HelpConversionTools", 22},
+    {"HelpCopyCDFilestoDisk", 23},
+    {"HelpCreateUserMaterial", 25},
+    {"HelpCustomise", 26},
+    {"HelpDailyDesktop", 27},
+    {"HelpDeleteDesktop", 28},
+    {"HelpDeleteFilesFromDisk", 29},
+    {"HelpDiagnostics", 30},
+    {"HelpDirectoryBackup", 147},
+    {"HelpEditCompileModule", 32},
+    {"HelpEditCopy", 33},
+    {"HelpEditCut", 34},
+    {"HelpEditModule", 35},
+    {"HelpEditModuleCheck", 36},
+    {"HelpEditNote", 38},
+    {"HelpEditPaste", 40},
+    {"HelpEditTextFile", 41},
+    {"HelpEditTools", 42},
+    {"HelpEditVerseList", 44},
+    {"HelpExitProgram", 45},
+    {"HelpExportModule", 46},
+    {"HelpExportVerseList", 47},
+    {"HelpFileExport", 48},
+    {"HelpFileImport", 49},
+    {"HelpHallOfShameHelp", 50},
+    {"HelpImportModule", 51},
+    {"HelpImportVerseList", 52},
+    {"HelpInstallFailure", 53},
+    {"HelpKeyboardReserved", 54},
+    {"HelpLibrary", 56},
+    {"HelpLoadDesktop", 57},
+    {"HelpLockDesktop", 55},
+    {"HelpMailClientMemo", 58},
+    {"HelpMailCombineDuplicateRecords", 59},
+    {"HelpMailConfiguration", 60},
+    {"HelpMailCustomItem", 61},
+    {"HelpMailInventoryMaintenance", 62},
+    {"HelpMailNameAndAddress", 64},
+    {"HelpMailOrderDetail", 65},
+    {"HelpMailOrderSummary", 66},
+    {"HelpMailOrderSystem", 67},
+    {"HelpMailPrintDonationReceipt", 68},
+    {"HelpMailReports", 69},
+    {"HelpMailSearchForClient", 70},
+    {"HelpMeditation", 72},
+    {"HelpMergeDesktop", 73},
+    {"HelpModuleStatus", 76},
+    {"HelpNewDesktop", 74},
+    {"HelpLumveraBibleWebSite", 75},
+    {"HelpOpenNewWindow", 77},
+    {"HelpOpenUserMaterial", 78},
+    {"HelpOrderingInformationHelp", 79},
+    {"HelpPDASync", 80},
+    {"HelpPhraseSearch", 81},
+    {"HelpPreSelectItems", 82},
+    {"HelpPrintAll", 83},
+    {"HelpPrintGreek", 84},
+    {"HelpPrintHebrew", 85},
+    {"HelpPrintNotes", 86},
+    {"HelpPrintPassage", 87},
+    {"HelpPrintTopics", 88},
+    {"HelpPrintVerseList", 89},
+    {"HelpReconfigureSystem", 90},
+    {"HelpRenameDeskTop", 91},
+    {"HelpResetProgram", 80},
+    {"HelpRestoreBackups", 92},
+    {"HelpSaveDesktop", 93},
+    {"HelpSearchPattern", 94},
+    {"HelpSearchReplace", 95},
+    {"HelpSearchWordCount", 96},
+    {"HelpSelectColours", 97},
+    {"HelpSelectFloatingWindowLookup", 63},
+    {"HelpSelectFloatingWindowWordLookup", 149},
+    {"HelpSelectFont", 98},
+    {"HelpSelectFootNotes", 99},
+    {"HelpSelectParagraphMode", 43},
+    {"HelpSelectResourcesMenu", 146},
+    {"HelpSelectStrongs", 101},
+    {"HelpSelectVariants", 102},
+    {"HelpSelectWordProcessor", 21},
+    {"HelpSetPreferences", 103},
+    {"HelpSetRange", 104},
+    {"HelpSetupEditor", 105},
+    {"HelpSetupPrinter", 106},
+    {"HelpSetupToolBar", 107},
+    {"HelpShowResources", 108},
+    {"HelpSpellCheck", 24},
+    {"HelpSubmitErrorReportHelp", 112},
+    {"HelpSynchroniseScrolling", 109},
+    {"HelpTableOfContents", 110},
+    {"HelpTechnicalSupport", 111},
+    {"HelpTestAudio", 113},
+    {"HelpTestMouse", 114},
+    {"HelpTestLumveraHelps", 115},
+    {"HelpTestPrinter", 116},
+    {"HelpTestVideo", 117},
+    {"HelpTileCustomCascade", 148},
+    {"HelpTileDefault", 118},
+    {"HelpTileHorizontal", 119},
+    {"HelpTileQELStyle", 120},
+    {"HelpTileScreenReader", 121},
+    {"HelpTileVertical", 122},
+    {"HelpTileVerticalHorizontal", 123},
+    {"HelpTutorial", 124},
+    {"HelpUnusedTopic", 126},
+    {"HelpUserMaterialTools", 127},
+    {"HelpVIPreSelectItems", 128},
+    {"HelpVISearchSelect", 129},
+    {"HelpVISupport", 130},
+    {"HelpVerifyCDROM", 131},
+    {"HelpVersesToClipboard", 132},
+    {"HelpViewCrossReferences", 133},
+    {"HelpViewDefinition", 134},
+    {"HelpViewDictionary", 135},
+    {"HelpViewMapsCharts", 136},
+    {"HelpViewMeditationAid", 150},
+    {"HelpViewNext", 137},
+    {"HelpViewNote", 138},
+    {"HelpViewPassage", 139},
+    {"HelpViewPrevious", 140},
+    {"HelpViewProjectorMode", 141},
+    {"HelpViewTopic", 142},
+    {"HelpViewVerseList", 71},
+    {"HelpWhatsNew", 143},
+    {"HelpWordSearch", 144},
+    {"HelpWordWheel", 145},
 }};
 
-const std::array<const char*, 11> kClassPrefixes = {
-    "",       "_Control", "_Error", "_Form",    "_Hint",   "_List",
-    "_PopMenu", "_Query",  "_Status", "_Warning", "_ZEnd"};
+const std::array<const char*, 11> kClassPrefixes = {"",        "_Control", "_Error",   "_Form",
+                                                    "_Hint",   "_List",    "_PopMenu", "_Query",
+                                                    "_Status", "_Warning", "_ZEnd"};
 
 // The English file still names the maker's old web host in a few places.
 const QString kOldWebHost = QStringLiteral("www.lumvera.com");
@@ -245,7 +594,9 @@ struct TCatalogue {
 TCatalogue catalogue;
 QString menuHotKeys = QStringLiteral("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
-bool IsHeader(const QString& line) { return line.startsWith(QLatin1Char('_')); }
+bool IsHeader(const QString& line) {
+  return line.startsWith(QLatin1Char('_'));
+}
 
 QString TrimRight(const QString& text) {
   int end = text.size();
@@ -253,7 +604,9 @@ QString TrimRight(const QString& text) {
   return text.left(end);
 }
 
-bool ValidId(int id) { return id >= 1 && id <= kMessageCount; }
+bool ValidId(int id) {
+  return id >= 1 && id <= kMessageCount;
+}
 
 // Line `n` (from 1) of message id without moving the read position; empty
 // when the message has fewer lines.
@@ -299,7 +652,9 @@ void LoadBox(const QString& text, const QString& fileName) {
   ProgramMessageBox(text, fileName, 0, mtError, 0);
 }
 
-QString LanguageOfFile(const QString& fileName) { return QFileInfo(fileName).suffix(); }
+QString LanguageOfFile(const QString& fileName) {
+  return QFileInfo(fileName).suffix();
+}
 
 }  // namespace
 
@@ -351,9 +706,13 @@ void InitialMsgs() {
   LibraryCategories.clear();
 }
 
-void FinalMsgs() { InitialMsgs(); }
+void FinalMsgs() {
+  InitialMsgs();
+}
 
-bool IsMessageFileLoaded() { return catalogue.loaded; }
+bool IsMessageFileLoaded() {
+  return catalogue.loaded;
+}
 
 int LoadMessages(const QString& fileName) {
   const QString path = Platform::ResolvePath(fileName);
@@ -410,16 +769,15 @@ int LoadMessages(const QString& fileName) {
       const int at = catalogue.header[id];
       const QString line = at >= 0 ? catalogue.lines[at] : QString();
       if (catalogue.cls[id] == mcUnknown) {
-        LoadBox(QStringLiteral("Message File Header Corrupt (a) - _") + MessageName(id) +
-                    QLatin1Char(' ') + line,
-                fileName);
+        LoadBox(
+            QStringLiteral("Message File Header Corrupt (a) - _") + MessageName(id) + QLatin1Char(' ') + line,
+            fileName);
         result = lmFileCorrupt;
         break;
       }
       if (line != QLatin1Char('_') + MessageName(id)) {
-        LoadBox(QStringLiteral("Message File Header Corrupt (b) - _") + MessageName(id) +
-                    QLatin1Char(' ') + line + QStringLiteral(". Last match:") +
-                    MessageName(id - 1),
+        LoadBox(QStringLiteral("Message File Header Corrupt (b) - _") + MessageName(id) + QLatin1Char(' ') +
+                    line + QStringLiteral(". Last match:") + MessageName(id - 1),
                 fileName);
         result = lmFileCorrupt;
         break;
@@ -499,7 +857,9 @@ void AddHotKeyToSystem(QChar key) {
   if (!menuHotKeys.contains(key)) menuHotKeys += key;
 }
 
-QString MenuHotKeys() { return menuHotKeys; }
+QString MenuHotKeys() {
+  return menuHotKeys;
+}
 
 void SetHotKeys(const QStringList& list) {
   for (const QString& line : list) {
@@ -592,8 +952,7 @@ QString GetMessageText() {
   return parts.join(QLatin1Char(' '));
 }
 
-void GetMessageList(int id, QStringList& list, const QString& value,
-                    std::vector<int32_t>* objects) {
+void GetMessageList(int id, QStringList& list, const QString& value, std::vector<int32_t>* objects) {
   const QString first = GetMessage(id);
   if (first == QLatin1String("/*")) return;
   if (!catalogue.loaded || catalogue.currentId != id) return;
@@ -642,18 +1001,28 @@ QString CopyMessageToClipboard(const QString& text) {
   return result;
 }
 
-int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic,
-                      uint8_t dialogType, uint16_t buttonFlags) {
+int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
+                      uint16_t buttonFlags) {
   Platform::BoxRequest request;
   request.caption = caption;
   request.text = text;
   request.helpTopic = dialogType == mtConfirmation ? helpTopic : 0;
   switch (dialogType) {
-    case mtWarning: request.icon = Platform::BoxIcon::Warning; break;
-    case mtError: request.icon = Platform::BoxIcon::Error; break;
-    case mtInformation: request.icon = Platform::BoxIcon::Information; break;
-    case mtConfirmation: request.icon = Platform::BoxIcon::Question; break;
-    default: request.icon = Platform::BoxIcon::None; break;
+    case mtWarning:
+      request.icon = Platform::BoxIcon::Warning;
+      break;
+    case mtError:
+      request.icon = Platform::BoxIcon::Error;
+      break;
+    case mtInformation:
+      request.icon = Platform::BoxIcon::Information;
+      break;
+    case mtConfirmation:
+      request.icon = Platform::BoxIcon::Question;
+      break;
+    default:
+      request.icon = Platform::BoxIcon::None;
+      break;
   }
   if (dialogType == mtConfirmation) {
     request.buttons = (buttonFlags & kButtonsOkCancel) ? Platform::kBoxOkCancel : Platform::kBoxYesNo;
@@ -661,12 +1030,10 @@ int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpT
     request.buttons = Platform::kBoxOk;
   }
   const int answer = Platform::ShowBox(request);
-  return answer == Platform::kAnswerOk || answer == Platform::kAnswerYes ? kDialogAnswerYes
-                                                                          : kDialogAnswerNo;
+  return answer == Platform::kAnswerOk || answer == Platform::kAnswerYes ? kDialogAnswerYes : kDialogAnswerNo;
 }
 
-bool MessageBox(const QString& text, uint8_t dialogType, uint16_t buttonFlags,
-                const QString& caption) {
+bool MessageBox(const QString& text, uint8_t dialogType, uint16_t buttonFlags, const QString& caption) {
   QString shown = text;
   shown.replace(QLatin1String("\\n"), QLatin1String("\n"));
   const uint8_t type = (buttonFlags & kButtonsOkCancel) ? uint8_t(mtConfirmation) : dialogType;
@@ -685,9 +1052,15 @@ QString ReportMessage(int id, const QString& detail, bool log, bool show, uint8_
   if (cut.size() > kMaxDetailLength) cut = cut.left(kMaxDetailLength) + QChar(0x2026);
   uint8_t type = mtError;
   switch (GetMessageClass(id)) {
-    case mcError: type = mtError; break;
-    case mcStatus: type = mtInformation; break;
-    case mcWarning: type = mtWarning; break;
+    case mcError:
+      type = mtError;
+      break;
+    case mcStatus:
+      type = mtInformation;
+      break;
+    case mcWarning:
+      type = mtWarning;
+      break;
     default:
       MessageBox(QStringLiteral("***Internal Error. Incorrect message type passed to error routine: ") +
                      MessageName(id),
@@ -700,8 +1073,8 @@ QString ReportMessage(int id, const QString& detail, bool log, bool show, uint8_
     if (text.contains(QLatin1String("%1"))) {
       text.replace(QLatin1String("%1"), cut);
     } else if (DebugMode()) {
-      text += QStringLiteral(" <<") + cut.trimmed() + QLatin1Char(',') + MessageName(id) +
-              QStringLiteral(">>");
+      text +=
+          QStringLiteral(" <<") + cut.trimmed() + QLatin1Char(',') + MessageName(id) + QStringLiteral(">>");
     } else {
       text += QStringLiteral(" <<") + cut.trimmed() + QStringLiteral(">>");
     }
@@ -717,7 +1090,9 @@ QString ErrMsgRtn(int id, const QString& detail, bool log, bool show) {
   return ReportMessage(id, detail, log, show, kTypeByClass);
 }
 
-QString InformMsgRtn(int id, const QString& detail) { return ReportMessage(id, detail, false, true, mtInformation); }
+QString InformMsgRtn(int id, const QString& detail) {
+  return ReportMessage(id, detail, false, true, mtInformation);
+}
 
 bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
   if (GetMessageClass(id) != mcQuery)

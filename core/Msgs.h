@@ -42,9 +42,9 @@ enum TMessageClass : uint8_t {
 
 // Messages the core relies on.
 enum TMessageId : int {
-  msgControl = 1,                  // 2: file revision, 3: maps module, 4: web help address
-  msgControlCmdButtons = 10,       // 2..13: the twelve standard captions
-  msgControlInitialization = 18,   // the progress window's captions by operation id
+  msgControl = 1,                 // 2: file revision, 3: maps module, 4: web help address
+  msgControlCmdButtons = 10,      // 2..13: the twelve standard captions
+  msgControlInitialization = 18,  // the progress window's captions by operation id
   msgControlLibraryCategories = 19,
   msgControlSystemLibraryByContent = 30,
   msgErrorInvalidModuleCode = 87,
@@ -157,14 +157,13 @@ bool QueryMessage(int id, const QString& detail = QString(), uint8_t helpTopic =
 // Shows a plain text in the program's message box ("\n" becomes a line
 // break); the question type is used whenever buttonFlags holds
 // kButtonsOkCancel. True when the answer is OK or Yes.
-bool MessageBox(const QString& text, uint8_t dialogType, uint16_t buttonFlags,
-                const QString& caption);
+bool MessageBox(const QString& text, uint8_t dialogType, uint16_t buttonFlags, const QString& caption);
 
 // The program's message box through the box seam: one OK button for types
 // 0 to 2, Yes/No (or OK/Cancel with kButtonsOkCancel) for type 3. Returns
 // kDialogAnswerYes or kDialogAnswerNo.
-int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic,
-                      uint8_t dialogType, uint16_t buttonFlags);
+int ProgramMessageBox(const QString& text, const QString& caption, uint8_t helpTopic, uint8_t dialogType,
+                      uint16_t buttonFlags);
 
 // Appends a line break and the text to the clipboard and returns the text's
 // display form: the text, a line break and " <" + installer text 31 + ">",

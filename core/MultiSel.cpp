@@ -77,7 +77,10 @@ void TMultiSelect::FormInit(TCheckListBox* checkList, int messageId, bool multi)
   }
   checkList_ = checkList;
   lists_.multi = multi;
-  // reads: FormSelectSearchItems FormPrintSelectGreek FormPrintSelectHebrew FormPrintSelectNotes FormPrintSelectVersions FormSelectAlternateVersions FormSelectDictionaries FormSelectGreekLexicon FormSelectHebrewLexicon FormSelectLibrary FormSelectNotes FormSelectShowTabs FormSelectTopicsBooks FormSelectVersions
+  // reads: FormSelectSearchItems FormPrintSelectGreek FormPrintSelectHebrew FormPrintSelectNotes
+  // FormPrintSelectVersions FormSelectAlternateVersions FormSelectDictionaries FormSelectGreekLexicon
+  // FormSelectHebrewLexicon FormSelectLibrary FormSelectNotes FormSelectShowTabs FormSelectTopicsBooks
+  // FormSelectVersions
   setWindowTitle(GetMessage(messageId));
   SetCaptionForLabel(fromLab_, GetMessage(0), from_);
   SetCaptionForLabel(selectedLab_, GetMessage(0), selected_);

@@ -32,13 +32,14 @@ std::array<QString, 13> DefaultFontNames;
 // any message file is read (a first start on a full or read-only disk).
 std::array<QString, 35> InstallMessages = [] {
   std::array<QString, 35> texts;
-  texts[29] = QStringLiteral("Check that the folder exists, that you may write to it and that its disk is not full.");
+  texts[29] =
+      QStringLiteral("Check that the folder exists, that you may write to it and that its disk is not full.");
   return texts;
 }();
 
-const std::array<QString, 5> ImageFileExtensions = {
-    QStringLiteral(".Bmp"), QStringLiteral(".Gif"), QStringLiteral(".Jpg"),
-    QStringLiteral(".Jpeg"), QStringLiteral(".Png")};
+const std::array<QString, 5> ImageFileExtensions = {QStringLiteral(".Bmp"), QStringLiteral(".Gif"),
+                                                    QStringLiteral(".Jpg"), QStringLiteral(".Jpeg"),
+                                                    QStringLiteral(".Png")};
 
 const std::array<QString, 9> FormattingCodePairs = {
     QStringLiteral("\\\\"), QStringLiteral("\\@"), QStringLiteral("\\%"),
@@ -49,9 +50,13 @@ namespace {
 bool developerSetting = false;
 }
 
-TVerseListArray EmptyVerseList() { return TVerseListArray{0}; }
+TVerseListArray EmptyVerseList() {
+  return TVerseListArray{0};
+}
 
-void SetDeveloperSetting(bool on) { developerSetting = on; }
+void SetDeveloperSetting(bool on) {
+  developerSetting = on;
+}
 
 int32_t VersionNumberFromText(const QString& version) {
   QString digits = version.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
@@ -112,8 +117,7 @@ void SetDefaultFonts(int window) {
   Opt.printerFontSize = 11;
   Opt.printerFixedFontSize = 10;
 
-  const TDefaultFontSizes sizes =
-      DefaultFontSizesForScreenHeight(Platform::Display().WorkAreaHeight());
+  const TDefaultFontSizes sizes = DefaultFontSizesForScreenHeight(Platform::Display().WorkAreaHeight());
   Opt.fontSize = sizes.display;
   Opt.fixedFontSize = sizes.fixed;
   Opt.editorFontSize = sizes.editor;
@@ -123,26 +127,42 @@ void SetDefaultFonts(int window) {
   SetDefaultWindowFontSize();
 }
 
-void SetDefaultWindowFontSize() { Opt.windowFontSize.fill(Opt.fontSize); }
+void SetDefaultWindowFontSize() {
+  Opt.windowFontSize.fill(Opt.fontSize);
+}
 
 QString LanguageCodeForPrimaryId(int primaryLanguageId) {
   switch (primaryLanguageId) {
-    case 7: return QStringLiteral("GER");
-    case 9: return QStringLiteral("Eng");
-    case 10: return QStringLiteral("SPA");
-    case 12: return QStringLiteral("FRE");
-    case 16: return QStringLiteral("ITY");
-    case 19: return QStringLiteral("DUT");
-    case 22: return QStringLiteral("POR");
-    case 24: return QStringLiteral("ROM");
-    case 25: return QStringLiteral("RUS");
-    case 34: return QStringLiteral("UKR");
-    case 54: return QStringLiteral("AFR");
-    default: return QStringLiteral("***");
+    case 7:
+      return QStringLiteral("GER");
+    case 9:
+      return QStringLiteral("Eng");
+    case 10:
+      return QStringLiteral("SPA");
+    case 12:
+      return QStringLiteral("FRE");
+    case 16:
+      return QStringLiteral("ITY");
+    case 19:
+      return QStringLiteral("DUT");
+    case 22:
+      return QStringLiteral("POR");
+    case 24:
+      return QStringLiteral("ROM");
+    case 25:
+      return QStringLiteral("RUS");
+    case 34:
+      return QStringLiteral("UKR");
+    case 54:
+      return QStringLiteral("AFR");
+    default:
+      return QStringLiteral("***");
   }
 }
 
-QString SetDefaultUserLanguage() { return LanguageCodeForPrimaryId(SysGetLanguageId() & 0x3FF); }
+QString SetDefaultUserLanguage() {
+  return LanguageCodeForPrimaryId(SysGetLanguageId() & 0x3FF);
+}
 
 namespace {
 
@@ -158,8 +178,12 @@ QString ScriptFont() {
 
 }  // namespace
 
-QString GreekFont() { return ScriptFont(); }
-QString HebrewFont() { return ScriptFont(); }
+QString GreekFont() {
+  return ScriptFont();
+}
+QString HebrewFont() {
+  return ScriptFont();
+}
 
 bool Userlevel(uint8_t level) {
   // The program runs natively wherever it runs, so the compatibility
@@ -172,7 +196,9 @@ bool IsMyComputer() {
   return Userlevel(1) && QFileInfo::exists(UDPath + QStringLiteral("MyComputer.Id"));
 }
 
-bool BreakPoint() { return true; }
+bool BreakPoint() {
+  return true;
+}
 
 namespace {
 

@@ -11,19 +11,19 @@
 
 // The kind of a module as the windows and the engine see it.
 enum TNoteType : uint8_t {
-  GRK = 0,  // Greek lexicon
-  HEB = 1,  // Hebrew lexicon
-  TPC = 2,  // topics and books
-  IMG = 3,  // images
-  NTS = 4,  // notes and commentaries
-  VSN = 5,  // Bible text
-  MMP = 6,  // media player
-  SMP = 7,  // sound player
-  WE = 8,   // outside documents opened through the desktop
-  DOC = 9,  // document reader
-  LAT = 10, // Latin dictionary program
-  PPC = 11, // handheld edition
-  ADB = 12, // audio Bible
+  GRK = 0,   // Greek lexicon
+  HEB = 1,   // Hebrew lexicon
+  TPC = 2,   // topics and books
+  IMG = 3,   // images
+  NTS = 4,   // notes and commentaries
+  VSN = 5,   // Bible text
+  MMP = 6,   // media player
+  SMP = 7,   // sound player
+  WE = 8,    // outside documents opened through the desktop
+  DOC = 9,   // document reader
+  LAT = 10,  // Latin dictionary program
+  PPC = 11,  // handheld edition
+  ADB = 12,  // audio Bible
   ntReserved13 = 13,
   ntReserved14 = 14,
   ntUndefined = 15,
@@ -47,35 +47,118 @@ enum TChildType : uint8_t { ctXRF = 0, ctSCH = 1, ctVSN = 2, ctNTS = 3, ctIMG = 
 
 // One value per main-menu command. Reserved values keep their numbers.
 enum TMenuItems : uint8_t {
-  miUndefined, mimnuFile, miFileOpen, miFileOpenUserMaterial, miEditCurrentNote,
-  miEditAnnotateVerse, miEditNote, miEditModule, miEditTextFile, miEditVerseList,
-  miFileImport, miImportModule, miImportVerseList, miFileExport, miExportModule,
-  miExportVerseList, miExportVerses, miPrint, miPrintSetPrinterOptions, miFileExit,
-  mimnuEdit, miEditTools, miEditModuleCheck, miEditCompileModule, miEditConversionTools,
-  miEditCut, miEditCopy, miEditPaste, mimnuSearch, miSearchForPhrase,
-  miSearchForWord, miSearchBookMark, mimnuView, miViewPassage, miViewVerseList,
-  miViewNote, miViewDefinition, miViewLibrary, miViewTopic, miViewDictionary,
-  miViewMaps, miViewNext, miViewPrevious, miViewBibleStories, miViewCrossReferences,
-  miOptionsStrongs, miOptionsFootnotes, miOptionsVariants, miOptionsParagraphMode,
-  miOptionsFloatingWindowLookup, miOptionsFloatingWindowWordLookup,
-  miViewApplyProjectorOptions, miViewMeditationAid, mimnuWindow, miWindowTileDefault,
-  miWindowTileCascade, miWindowTileHorizontal, miWindowTileVertical,
-  miWindowTileVerticalHorizontal, miWindowTileQelStyle, miWindowTileSingleWindow,
-  miWindowTileCustomCascade, miWindowSynchroniseScrolling, miWindowOpenNewWindow,
-  miWindowCloseAllWindows, miWindowArrangeIcons, miWindowResourcesMenu, miDeskTopLoad,
-  mimnuTools, miToolsUserMaterialTools, miToolsCustomise, miToolsCreateUserMaterial,
-  miToolsCopyCDFilesToDisk, miToolsDeleteFilesFromDisk, miToolsModuleStatus,
-  miToolsBackup, miToolsRestore, miToolsAddSupplementaryMaterial, miReserved78,
-  miToolsPDASync, miToolsDirectoryBackup, miToolsReconfigureSystem, miToolsDiagnostics,
-  miToolsDiagnosticsTestPrinter, miToolsDiagnosticsTestMouse, miToolsDiagnosticsTestVGA,
-  miToolsDiagnosticsTestAudio, miToolsDiagnosticsTestCDRom,
-  miToolsDiagnosticsWindowsResources, miToolsResetProgram, miToolsCalendar,
-  miToolsAstroCalendar, mimnuLibrary, miLibraryIndicies, miLibrarySelectionPreferences,
-  mimnuAudio, miAudioReadCurrentVerse, miAudioStartReadingFromCurrentVerse, mimnuHelp,
-  miHelpGettingStartedTutorial, miHelpWhatisNew, miHelpTableOfContents,
-  miHelpTechSupport, miHelpWebSite, miReserved104, miHelpOrdering,
-  miHelpSubmitErrorReport, miHelpCheckForUpdates, miHelpHallOfShame, miHelpAbout,
-  miHypertext, miUnknown,
+  miUndefined,
+  mimnuFile,
+  miFileOpen,
+  miFileOpenUserMaterial,
+  miEditCurrentNote,
+  miEditAnnotateVerse,
+  miEditNote,
+  miEditModule,
+  miEditTextFile,
+  miEditVerseList,
+  miFileImport,
+  miImportModule,
+  miImportVerseList,
+  miFileExport,
+  miExportModule,
+  miExportVerseList,
+  miExportVerses,
+  miPrint,
+  miPrintSetPrinterOptions,
+  miFileExit,
+  mimnuEdit,
+  miEditTools,
+  miEditModuleCheck,
+  miEditCompileModule,
+  miEditConversionTools,
+  miEditCut,
+  miEditCopy,
+  miEditPaste,
+  mimnuSearch,
+  miSearchForPhrase,
+  miSearchForWord,
+  miSearchBookMark,
+  mimnuView,
+  miViewPassage,
+  miViewVerseList,
+  miViewNote,
+  miViewDefinition,
+  miViewLibrary,
+  miViewTopic,
+  miViewDictionary,
+  miViewMaps,
+  miViewNext,
+  miViewPrevious,
+  miViewBibleStories,
+  miViewCrossReferences,
+  miOptionsStrongs,
+  miOptionsFootnotes,
+  miOptionsVariants,
+  miOptionsParagraphMode,
+  miOptionsFloatingWindowLookup,
+  miOptionsFloatingWindowWordLookup,
+  miViewApplyProjectorOptions,
+  miViewMeditationAid,
+  mimnuWindow,
+  miWindowTileDefault,
+  miWindowTileCascade,
+  miWindowTileHorizontal,
+  miWindowTileVertical,
+  miWindowTileVerticalHorizontal,
+  miWindowTileQelStyle,
+  miWindowTileSingleWindow,
+  miWindowTileCustomCascade,
+  miWindowSynchroniseScrolling,
+  miWindowOpenNewWindow,
+  miWindowCloseAllWindows,
+  miWindowArrangeIcons,
+  miWindowResourcesMenu,
+  miDeskTopLoad,
+  mimnuTools,
+  miToolsUserMaterialTools,
+  miToolsCustomise,
+  miToolsCreateUserMaterial,
+  miToolsCopyCDFilesToDisk,
+  miToolsDeleteFilesFromDisk,
+  miToolsModuleStatus,
+  miToolsBackup,
+  miToolsRestore,
+  miToolsAddSupplementaryMaterial,
+  miReserved78,
+  miToolsPDASync,
+  miToolsDirectoryBackup,
+  miToolsReconfigureSystem,
+  miToolsDiagnostics,
+  miToolsDiagnosticsTestPrinter,
+  miToolsDiagnosticsTestMouse,
+  miToolsDiagnosticsTestVGA,
+  miToolsDiagnosticsTestAudio,
+  miToolsDiagnosticsTestCDRom,
+  miToolsDiagnosticsWindowsResources,
+  miToolsResetProgram,
+  miToolsCalendar,
+  miToolsAstroCalendar,
+  mimnuLibrary,
+  miLibraryIndicies,
+  miLibrarySelectionPreferences,
+  mimnuAudio,
+  miAudioReadCurrentVerse,
+  miAudioStartReadingFromCurrentVerse,
+  mimnuHelp,
+  miHelpGettingStartedTutorial,
+  miHelpWhatisNew,
+  miHelpTableOfContents,
+  miHelpTechSupport,
+  miHelpWebSite,
+  miReserved104,
+  miHelpOrdering,
+  miHelpSubmitErrorReport,
+  miHelpCheckForUpdates,
+  miHelpHallOfShame,
+  miHelpAbout,
+  miHypertext,
+  miUnknown,
 };
 static_assert(miToolsPDASync == 79 && miHelpOrdering == 105 && miUnknown == 111);
 
@@ -165,42 +248,42 @@ constexpr int kWindowFontSizeCount = 9;
 // as key=value lines. Field numbers in the comments are those the option
 // dialogs and desktop files refer to.
 struct TOpt {
-  QString language = QStringLiteral("***");         // 1
-  bool standardFontChosen = false;                  // 2
-  bool useUSSpellings = false;                      // 3
-  QString standardFontName;                         // 4
-  QString standardFixedFont;                        // 5
-  uint8_t standardFontStyle = 0;                    // 6
-  int32_t standardFontSize = 8;                     // 7
-  QString fontName;                                 // 8
-  int32_t fontSize = 10;                            // 9
+  QString language = QStringLiteral("***");                    // 1
+  bool standardFontChosen = false;                             // 2
+  bool useUSSpellings = false;                                 // 3
+  QString standardFontName;                                    // 4
+  QString standardFixedFont;                                   // 5
+  uint8_t standardFontStyle = 0;                               // 6
+  int32_t standardFontSize = 8;                                // 7
+  QString fontName;                                            // 8
+  int32_t fontSize = 10;                                       // 9
   std::array<int32_t, kWindowFontSizeCount> windowFontSize{};  // 10
-  uint8_t fontStyle = 0;                            // 11
-  QString fixedFontName;                            // 12
-  int32_t fixedFontSize = 10;                       // 13
-  QString printerFontName;                          // 14
-  int32_t printerFontSize = 11;                     // 15
-  int32_t printerFixedFontSize = 10;                // 16
-  uint8_t printerFontStyle = 0;                     // 17
-  QString printerFixedFontName;                     // 18
-  bool printInColour = false;                       // 19
-  QString editorFontName;                           // 20
-  int32_t editorFontSize = 9;                       // 21
-  uint8_t editorFontStyle = 0;                      // 22
-  int32_t editorTabSize = 0;                        // 23
-  int32_t editorMaximumMemoLines = 0;               // 24
-  int32_t floatingWindowFontSize = 8;               // 25
-  QString personalNotesFontName;                    // 26
-  std::array<int32_t, kWindowClassCount> backgroundColour{};  // 27
-  std::array<int32_t, kWindowClassCount> textColour{};        // 28
-  std::array<int32_t, kWindowClassCount> highlightColour{};   // 29
-  int32_t printerLeftMargin = 0;                    // 30
-  int32_t printerTopMargin = 0;                     // 31
-  int32_t printerLineSize = 0;                      // 32
-  int32_t printerPageSize = 0;                      // 33
-  int32_t printerLineSpacing = 0;                   // 34
-  int32_t printerIndex = -1;                        // 35
-  QString printer;                                  // 36
+  uint8_t fontStyle = 0;                                       // 11
+  QString fixedFontName;                                       // 12
+  int32_t fixedFontSize = 10;                                  // 13
+  QString printerFontName;                                     // 14
+  int32_t printerFontSize = 11;                                // 15
+  int32_t printerFixedFontSize = 10;                           // 16
+  uint8_t printerFontStyle = 0;                                // 17
+  QString printerFixedFontName;                                // 18
+  bool printInColour = false;                                  // 19
+  QString editorFontName;                                      // 20
+  int32_t editorFontSize = 9;                                  // 21
+  uint8_t editorFontStyle = 0;                                 // 22
+  int32_t editorTabSize = 0;                                   // 23
+  int32_t editorMaximumMemoLines = 0;                          // 24
+  int32_t floatingWindowFontSize = 8;                          // 25
+  QString personalNotesFontName;                               // 26
+  std::array<int32_t, kWindowClassCount> backgroundColour{};   // 27
+  std::array<int32_t, kWindowClassCount> textColour{};         // 28
+  std::array<int32_t, kWindowClassCount> highlightColour{};    // 29
+  int32_t printerLeftMargin = 0;                               // 30
+  int32_t printerTopMargin = 0;                                // 31
+  int32_t printerLineSize = 0;                                 // 32
+  int32_t printerPageSize = 0;                                 // 33
+  int32_t printerLineSpacing = 0;                              // 34
+  int32_t printerIndex = -1;                                   // 35
+  QString printer;                                             // 36
 };
 
 // Display flag bits of DisplayFlags.
@@ -217,10 +300,10 @@ inline constexpr char kProgramVersionText[] = "4.28";
 
 // Program-wide state. Set by InitialQELTypes; owners named in the comments
 // change it later. GUI thread only.
-extern QString ProgramVersion;          // "4.28"
-extern int32_t ProgramVersionNumber;    // 428000000
-extern QString ProgramDate;             // set by the start-up from the program file
-extern QString ProductName;             // "Lumvera Bible"
+extern QString ProgramVersion;                          // "4.28"
+extern int32_t ProgramVersionNumber;                    // 428000000
+extern QString ProgramDate;                             // set by the start-up from the program file
+extern QString ProductName;                             // "Lumvera Bible"
 extern QString SPPath, CDPath, HDPath, SDPath, UDPath;  // the five paths; set by the catalogue
 extern TOpt Opt;
 extern TVerseListArray CurrentVerseList;

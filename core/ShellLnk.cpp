@@ -14,9 +14,12 @@ namespace {
 QString EscapeValue(const QString& text) {
   QString result;
   for (QChar ch : text) {
-    if (ch == u'\\') result += QStringLiteral("\\\\");
-    else if (ch == u'\t') result += QStringLiteral("\\t");
-    else result += ch;
+    if (ch == u'\\')
+      result += QStringLiteral("\\\\");
+    else if (ch == u'\t')
+      result += QStringLiteral("\\t");
+    else
+      result += ch;
   }
   return result;
 }
@@ -62,7 +65,8 @@ QString DesktopEntryText(const QString& target, const QString& name) {
     text += QStringLiteral("Terminal=false\n");
   } else {
     text += QStringLiteral("Type=Link\n");
-    text += QStringLiteral("URL=") + EscapeValue(QUrl::fromLocalFile(info.absoluteFilePath()).toString()) + u'\n';
+    text +=
+        QStringLiteral("URL=") + EscapeValue(QUrl::fromLocalFile(info.absoluteFilePath()).toString()) + u'\n';
   }
   return text;
 }

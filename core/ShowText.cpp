@@ -37,7 +37,8 @@ TShowText::TShowText(QWidget* parent) : TForm(parent) {
   // Stays on top unless a desktop is being loaded behind it.
   const TMdiLink* mdi = MdiForm();
   setWindowFlag(Qt::WindowStaysOnTopHint, !(mdi && mdi->FDesktopLoading));
-  QFont display(Opt.fontName.isEmpty() ? font().family() : Opt.fontName, Opt.fontSize > 0 ? Opt.fontSize : 10);
+  QFont display(Opt.fontName.isEmpty() ? font().family() : Opt.fontName,
+                Opt.fontSize > 0 ? Opt.fontSize : 10);
   display.setBold(Opt.fontStyle & fsBold);
   display.setItalic(Opt.fontStyle & fsItalic);
   text_->setFont(display);

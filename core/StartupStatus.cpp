@@ -39,8 +39,7 @@ bool Usable(uint8_t id) {
 
 QString CaptionOf(uint8_t id) {
   if (state.captionsLoaded) return id < state.captions.size() ? state.captions[id] : QString();
-  return id == kScanningDrives ? QStringLiteral("Scanning Drives")
-                               : QStringLiteral("Program Initialization");
+  return id == kScanningDrives ? QStringLiteral("Scanning Drives") : QStringLiteral("Program Initialization");
 }
 
 void CloseWindow() {
@@ -53,7 +52,9 @@ void CloseWindow() {
 
 }  // namespace
 
-void SetProgressViewFactory(TProgressViewFactory factory) { viewFactory = std::move(factory); }
+void SetProgressViewFactory(TProgressViewFactory factory) {
+  viewFactory = std::move(factory);
+}
 
 bool ProgressSkip(uint8_t id) {
   state.silent = id == 13 || id == 14 || id == 19 || id == 20 || id == 21;
@@ -120,7 +121,15 @@ void FinalStartupStatus() {
   state = TProgressState();
 }
 
-bool ProgressWindowOpen() { return state.open; }
-QString ProgressCaption() { return state.caption; }
-QString ProgressStatusText() { return state.status; }
-int ProgressLevelCount() { return static_cast<int>(state.levels.size()); }
+bool ProgressWindowOpen() {
+  return state.open;
+}
+QString ProgressCaption() {
+  return state.caption;
+}
+QString ProgressStatusText() {
+  return state.status;
+}
+int ProgressLevelCount() {
+  return static_cast<int>(state.levels.size());
+}

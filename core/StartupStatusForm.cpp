@@ -41,7 +41,9 @@ TStartupStatus::TStartupStatus(QWidget* parent)
   SetFormDefaults(this);
 }
 
-TStartupStatus::~TStartupStatus() { SetBusyCursor(false); }
+TStartupStatus::~TStartupStatus() {
+  SetBusyCursor(false);
+}
 
 void TStartupStatus::SetCaption(const QString& caption) {
   setWindowTitle(caption);

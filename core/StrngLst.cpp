@@ -50,7 +50,8 @@ QStringList SplitLines(const QString& text) {
 QString DecodeText(const QByteArray& bytes) {
   if (bytes.startsWith(kUtf8Bom)) return QString::fromUtf8(bytes.mid(kUtf8Bom.size()));
   if (bytes.startsWith(kUtf16LeBom) || bytes.startsWith(kUtf16BeBom)) {
-    QStringDecoder decoder(bytes.startsWith(kUtf16LeBom) ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+    QStringDecoder decoder(bytes.startsWith(kUtf16LeBom) ? QStringConverter::Utf16LE
+                                                         : QStringConverter::Utf16BE);
     return decoder.decode(bytes.mid(2));
   }
   QStringDecoder utf8(QStringConverter::Utf8);
@@ -188,9 +189,12 @@ struct SimulatedCrash {};
 bool StepMayRun(TSaveStep step) {
   if (!safeSaveHook) return true;
   switch (safeSaveHook(step)) {
-    case TSaveStepAction::Run: return true;
-    case TSaveStepAction::Fail: return false;
-    case TSaveStepAction::Crash: throw SimulatedCrash{};
+    case TSaveStepAction::Run:
+      return true;
+    case TSaveStepAction::Fail:
+      return false;
+    case TSaveStepAction::Crash:
+      throw SimulatedCrash{};
   }
   return true;
 }
@@ -244,7 +248,9 @@ bool SaveAttempt(const QByteArray& bytes, const QString& target, const QString& 
 
 }  // namespace
 
-void SetSafeSaveHook(TSafeSaveHook hook) { safeSaveHook = std::move(hook); }
+void SetSafeSaveHook(TSafeSaveHook hook) {
+  safeSaveHook = std::move(hook);
+}
 
 bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
   const QString name = CreateValidFileName(fileName);
@@ -256,14 +262,15 @@ bool SaveToFile(const QStringList& list, const QString& fileName, bool report) {
 
   if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
     if (report) {
-      SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") + folder +
-                     QStringLiteral("> ") + InstallMessages[29]);
+      SignalContinue(QStringLiteral("StrngLst.SaveToFile.ForceDirectories: Unable to create directory: <") +
+                     folder + QStringLiteral("> ") + InstallMessages[29]);
     }
     return false;
   }
 
   QStringList lines = list;
-  if (!lines.isEmpty() && lines.first() == QLatin1String("{\\rtf\\ansi")) lines = ConvertStringsToUniCodeRTF(lines);
+  if (!lines.isEmpty() && lines.first() == QLatin1String("{\\rtf\\ansi"))
+    lines = ConvertStringsToUniCodeRTF(lines);
   const QByteArray bytes = EncodeLines(lines);
   const QString temporary = QDir(folder).filePath(GetTempFileName(name));
 
@@ -291,8 +298,8 @@ bool SaveToFileRaw(QStringList& list, const QString& fileName) {
   for (const QString& line : list) {
     for (QChar ch : line) {
       if (ch.unicode() > 255) {
-        SignalContinue(QStringLiteral("StrngLst.SaveToFileAnsi: File contains unicode characters: <") + fileName +
-                       QLatin1Char('>'));
+        SignalContinue(QStringLiteral("StrngLst.SaveToFileAnsi: File contains unicode characters: <") +
+                       fileName + QLatin1Char('>'));
         return false;
       }
     }
@@ -343,12 +350,17 @@ void TStringListFreeAndNil(QStringList*& list) {
   if (registered) stringListRegistry.erase(entry);
   delete list;
   list = nullptr;
-  if (!registered) Signal(QStringLiteral("StrngList.StringListFree String list free that was not in the list"));
+  if (!registered)
+    Signal(QStringLiteral("StrngList.StringListFree String list free that was not in the list"));
 }
 
-int TStringListCount() { return static_cast<int>(stringListRegistry.size()); }
+int TStringListCount() {
+  return static_cast<int>(stringListRegistry.size());
+}
 
-void InitialStrngLst() { stringListRegistry.clear(); }
+void InitialStrngLst() {
+  stringListRegistry.clear();
+}
 
 void FinalStngLst() {
   while (!stringListRegistry.empty()) {
@@ -406,8 +418,8 @@ void DeleteDuplicates(QStringList& list) {
 void DeleteExtraneousLines(QStringList& list) {
   for (QString& line : list) line = TrimRight(line);
   while (!list.isEmpty() && list.first().isEmpty()) list.removeFirst();
-  while (!list.isEmpty() && (list.last().isEmpty() ||
-                             (IsDocumentFlowControl(list.last()) && Token(list.last(), 2).isEmpty()))) {
+  while (!list.isEmpty() &&
+         (list.last().isEmpty() || (IsDocumentFlowControl(list.last()) && Token(list.last(), 2).isEmpty()))) {
     list.removeLast();
   }
   for (qsizetype i = list.size() - 3; i >= 1; --i) {
@@ -444,7 +456,8 @@ bool SortAndCheckStringList(QStringList& list) {
 }
 
 bool SortAndCheckStringListText(QStringList& list) {
-  return SortAndCheck(list, StringCompareText, QStringLiteral("StrngLst:SortAndCheckStringListText: Sort Error at "),
+  return SortAndCheck(list, StringCompareText,
+                      QStringLiteral("StrngLst:SortAndCheckStringListText: Sort Error at "),
                       QStringLiteral("StrngLst:SortAndCheckStringListText: Sort Size Error Before: "));
 }
 
@@ -456,7 +469,9 @@ int SortCompareText(const QStringList& list, int index1, int index2) {
   return StringCompareText(list[index1], list[index2]);
 }
 
-int StringCompare(const QString& a, const QString& b) { return StringCompare(QStringView(a), QStringView(b)); }
+int StringCompare(const QString& a, const QString& b) {
+  return StringCompare(QStringView(a), QStringView(b));
+}
 
 int StringCompare(QStringView a, QStringView b) {
   // Raw code units: the sorts of the module compiler compare millions of
@@ -472,7 +487,9 @@ int StringCompare(QStringView a, QStringView b) {
   return 0;
 }
 
-int StringCompareText(const QString& a, const QString& b) { return StringCompare(ToUpper(a), ToUpper(b)); }
+int StringCompareText(const QString& a, const QString& b) {
+  return StringCompare(ToUpper(a), ToUpper(b));
+}
 
 // ---- Line files -------------------------------------------------------------
 
@@ -490,21 +507,33 @@ int IndexOfLineFile(const TStrngLst* f) {
   return it == openLineFiles.end() ? -1 : static_cast<int>(it - openLineFiles.begin());
 }
 
-bool IsOutputMode(uint8_t mode) { return mode >= kLineOutput && mode <= kLineAppend; }
+bool IsOutputMode(uint8_t mode) {
+  return mode >= kLineOutput && mode <= kLineAppend;
+}
 }  // namespace
 
-TStrngLst::TStrngLst() { liveLineFiles.insert(this); }
-TStrngLst::~TStrngLst() { liveLineFiles.erase(this); }
+TStrngLst::TStrngLst() {
+  liveLineFiles.insert(this);
+}
+TStrngLst::~TStrngLst() {
+  liveLineFiles.erase(this);
+}
 
 QString TStrngLst::Location() const {
   return QStringLiteral("File: ") + FileName + QStringLiteral(" Line: ") + QString::number(CurrentLine + 1);
 }
 
-const std::vector<TStrngLst*>& OpenLineFiles() { return openLineFiles; }
+const std::vector<TStrngLst*>& OpenLineFiles() {
+  return openLineFiles;
+}
 
-void SetPrinterLineSink(std::function<void(const QStringList&)> sink) { printerLineSink = std::move(sink); }
+void SetPrinterLineSink(std::function<void(const QStringList&)> sink) {
+  printerLineSink = std::move(sink);
+}
 
-bool IsInputFile(uint8_t mode) { return mode == kLineInput || mode == kLineRawInput; }
+bool IsInputFile(uint8_t mode) {
+  return mode == kLineInput || mode == kLineRawInput;
+}
 
 TStrngLst* FastInputOpen(const QString& fileName) {
   for (TStrngLst* f : openLineFiles) {

@@ -10,8 +10,8 @@
 // plain ASCII. Line numbers and list indexes count from 0. GUI thread only.
 
 #include <QString>
-#include <QStringView>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -120,8 +120,8 @@ int64_t LengthOf(const QStringList& list);
 void AddStringToHugeStringList(QStringList& list, const QString& text);
 void GrowStringList(QStringList& list);
 
-void DeleteBlankLines(QStringList& list);       // lines empty after trimming
-void DeleteDuplicates(QStringList& list);       // sorts, then drops repeats
+void DeleteBlankLines(QStringList& list);  // lines empty after trimming
+void DeleteDuplicates(QStringList& list);  // sorts, then drops repeats
 
 // Tidies a note text: lines right-trimmed; leading empty lines dropped;
 // trailing empty lines and trailing document flow-control lines without a
@@ -154,7 +154,7 @@ constexpr uint8_t kLineFileTemporary = 1;
 constexpr uint8_t kLineFileDisk = 2;
 
 constexpr uint8_t kLineInput = 1;
-constexpr uint8_t kLineRawInput = 2;   // no code-page conversion
+constexpr uint8_t kLineRawInput = 2;  // no code-page conversion
 constexpr uint8_t kLineOutput = 3;
 constexpr uint8_t kLineRawOutput = 4;  // 8-bit
 constexpr uint8_t kLineAppend = 5;
@@ -171,10 +171,10 @@ class TStrngLst {
   uint8_t Kind = kLineFileDisk;
   QStringList Lines;
   uint8_t Mode = kLineInput;
-  QString FileName;              // made valid at open
-  int32_t LinesWritten = 0;      // counted by PutLine
-  int32_t CurrentLine = -1;      // -1 before the first input line
-  QString Id;                    // "1", "2", ... in opening order
+  QString FileName;          // made valid at open
+  int32_t LinesWritten = 0;  // counted by PutLine
+  int32_t CurrentLine = -1;  // -1 before the first input line
+  QString Id;                // "1", "2", ... in opening order
 
   int GetCount() const { return Lines.size(); }
   int64_t GetSize() const { return LengthOf(Lines); }
@@ -187,7 +187,8 @@ class TStrngLst {
 // an open temporary line file of that name and rewinds it. A missing file
 // gives False for input and an empty list for append. Output does not touch
 // the file on disk until the close.
-[[nodiscard]] bool OpenList(const QString& fileName, uint8_t mode, TStrngLst*& f, uint8_t kind = kLineFileDisk);
+[[nodiscard]] bool OpenList(const QString& fileName, uint8_t mode, TStrngLst*& f,
+                            uint8_t kind = kLineFileDisk);
 
 // Closes the line file: disk output is written (raw output with
 // SaveToFileRaw, the others with SaveToFile) and the line file freed; input

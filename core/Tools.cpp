@@ -27,8 +27,7 @@ QString Translate(const QString& text, const QString& toTable, const QString& fr
   for (QChar& ch : result) {
     const qsizetype at = fromTable.indexOf(ch);
     if (at < 0) continue;
-    if (at >= toTable.size())
-      throw std::out_of_range("Tools:Translate - translation table too short");
+    if (at >= toTable.size()) throw std::out_of_range("Tools:Translate - translation table too short");
     ch = toTable[at];
   }
   return result;

@@ -19,8 +19,12 @@ namespace {
 constexpr char16_t kFirstDisplayMarker = 0xFF40;
 constexpr char16_t kLastDisplayMarker = 0xFF44;
 
-bool IsDisplayMarker(char16_t c) { return c >= kFirstDisplayMarker && c <= kLastDisplayMarker; }
-bool IsLatin1Punctuation(char16_t c) { return c >= 0x80 && c <= 0xBF; }
+bool IsDisplayMarker(char16_t c) {
+  return c >= kFirstDisplayMarker && c <= kLastDisplayMarker;
+}
+bool IsLatin1Punctuation(char16_t c) {
+  return c >= 0x80 && c <= 0xBF;
+}
 
 struct TUnicodeTables {
   std::array<uint8_t, 65536> classes{};
@@ -64,7 +68,9 @@ TUnicodeTables& MutableTables() {
   return *tables;
 }
 
-const TUnicodeTables& Tables() { return MutableTables(); }
+const TUnicodeTables& Tables() {
+  return MutableTables();
+}
 
 // ---- Collation ------------------------------------------------------------------
 
@@ -103,13 +109,12 @@ char16_t SystemCodePageChar(uint8_t byte) {
 
 // DOS (OEM) codes that stand for another Windows code.
 constexpr std::array<std::pair<uint8_t, uint8_t>, 45> kDosToAnsiPairs = {{
-    {20, 182},  {128, 199}, {129, 252}, {130, 233}, {131, 226}, {132, 228}, {133, 224},
-    {134, 229}, {135, 231}, {136, 234}, {137, 235}, {138, 232}, {139, 239}, {140, 238},
-    {141, 236}, {142, 196}, {143, 197}, {144, 201}, {145, 230}, {146, 198}, {147, 244},
-    {148, 246}, {149, 242}, {150, 251}, {151, 249}, {152, 255}, {153, 214}, {154, 220},
-    {155, 248}, {156, 163}, {157, 216}, {160, 225}, {161, 237}, {162, 243}, {163, 250},
-    {164, 241}, {165, 209}, {166, 170}, {167, 186}, {168, 191}, {173, 161}, {174, 171},
-    {175, 187}, {225, 223}, {255, 32},
+    {20, 182},  {128, 199}, {129, 252}, {130, 233}, {131, 226}, {132, 228}, {133, 224}, {134, 229},
+    {135, 231}, {136, 234}, {137, 235}, {138, 232}, {139, 239}, {140, 238}, {141, 236}, {142, 196},
+    {143, 197}, {144, 201}, {145, 230}, {146, 198}, {147, 244}, {148, 246}, {149, 242}, {150, 251},
+    {151, 249}, {152, 255}, {153, 214}, {154, 220}, {155, 248}, {156, 163}, {157, 216}, {160, 225},
+    {161, 237}, {162, 243}, {163, 250}, {164, 241}, {165, 209}, {166, 170}, {167, 186}, {168, 191},
+    {173, 161}, {174, 171}, {175, 187}, {225, 223}, {255, 32},
 }};
 
 const std::array<uint8_t, 256>& DosTable() {
@@ -193,20 +198,47 @@ uint32_t TypographicCharacters(QStringView text) {
   uint32_t bits = 0;
   for (const QChar ch : text) {
     switch (ch.unicode()) {
-      case u' ': bits |= 1u << 0; break;
-      case u'\'': bits |= 1u << 1; break;
-      case u'`': bits |= 1u << 2; break;
-      case u'-': bits |= 1u << 3; break;
-      case u'.': bits |= 1u << 4; break;
-      case u'"': bits |= 1u << 5; break;
-      case u'#': bits |= 1u << 6; break;
-      case u':': bits |= 1u << 7; break;
-      case u';': bits |= 1u << 8; break;
-      case u'>': bits |= 1u << 9; break;
-      case u'<': bits |= 1u << 10; break;
-      case 0x2019: bits |= 1u << 11; break;
-      case 0x201D: bits |= 1u << 12; break;
-      default: break;
+      case u' ':
+        bits |= 1u << 0;
+        break;
+      case u'\'':
+        bits |= 1u << 1;
+        break;
+      case u'`':
+        bits |= 1u << 2;
+        break;
+      case u'-':
+        bits |= 1u << 3;
+        break;
+      case u'.':
+        bits |= 1u << 4;
+        break;
+      case u'"':
+        bits |= 1u << 5;
+        break;
+      case u'#':
+        bits |= 1u << 6;
+        break;
+      case u':':
+        bits |= 1u << 7;
+        break;
+      case u';':
+        bits |= 1u << 8;
+        break;
+      case u'>':
+        bits |= 1u << 9;
+        break;
+      case u'<':
+        bits |= 1u << 10;
+        break;
+      case 0x2019:
+        bits |= 1u << 11;
+        break;
+      case 0x201D:
+        bits |= 1u << 12;
+        break;
+      default:
+        break;
     }
   }
   return bits;
@@ -237,10 +269,10 @@ QStringList MapLines(const QStringList& list, Fn fn) {
 
 // ---- Tables of text -----------------------------------------------------------------
 
-constexpr std::array<char16_t, 11> kBoxCharacters = {
-    0x2510, 0x2518, 0x250C, 0x2514, 0x2500, 0x2502, 0x253C, 0x2524, 0x251C, 0x252C, 0x2534};
-constexpr std::array<char16_t, 11> kBoxPlainCharacters = {
-    u'+', u'+', u'+', u'+', u'=', u'|', u'+', u'+', u'+', u'+', u'+'};
+constexpr std::array<char16_t, 11> kBoxCharacters = {0x2510, 0x2518, 0x250C, 0x2514, 0x2500, 0x2502,
+                                                     0x253C, 0x2524, 0x251C, 0x252C, 0x2534};
+constexpr std::array<char16_t, 11> kBoxPlainCharacters = {u'+', u'+', u'+', u'+', u'=', u'|',
+                                                          u'+', u'+', u'+', u'+', u'+'};
 
 qsizetype FirstNonBlank(const QString& line) {
   for (qsizetype i = 0; i < line.size(); ++i)
@@ -265,7 +297,9 @@ void InitialUnicodeTranslationTables() {
   tables.classes = tables.standard;
 }
 
-void SetCharacterType(QChar ch, uint8_t characterClass) { MutableTables().classes[ch.unicode()] = characterClass; }
+void SetCharacterType(QChar ch, uint8_t characterClass) {
+  MutableTables().classes[ch.unicode()] = characterClass;
+}
 
 uint8_t CharacterTypeDefinition(QChar ch) {
   const char16_t c = ch.unicode();
@@ -290,42 +324,76 @@ uint8_t CharacterTypeDefinition(QChar ch) {
   }
 }
 
-uint8_t IsCharacterType(QChar ch) { return Tables().classes[ch.unicode()]; }
-bool IsUpper(QChar ch) { return IsCharacterType(ch) == chUpper; }
-bool IsLower(QChar ch) { return IsCharacterType(ch) == chLower; }
-bool IsNumber(QChar ch) { return IsCharacterType(ch) == chNumber; }
-bool IsAlpha(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower)) != 0; }
-bool IsAlphaNumeric(QChar ch) { return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0; }
-bool IsTokenCharacter(QChar ch) { return IsAlphaNumeric(ch); }
-bool IsUnicode(QChar ch) { return ch.unicode() > 127; }
-bool IsUnicodeValid(QChar ch) { return ch.unicode() < 0x80 || ch.unicode() > 0x9F; }
-QChar ToUpper(QChar ch) { return QChar(Tables().upper[ch.unicode()]); }
-QChar ToLower(QChar ch) { return QChar(Tables().lower[ch.unicode()]); }
-int CharToInt(QChar ch) { return ch.unicode(); }
-QChar WordToChar(int n) { return QChar(static_cast<char16_t>(n & 0xFFFF)); }
-bool CharInSetU(QChar ch, const QString& text) { return text.contains(ch); }
+uint8_t IsCharacterType(QChar ch) {
+  return Tables().classes[ch.unicode()];
+}
+bool IsUpper(QChar ch) {
+  return IsCharacterType(ch) == chUpper;
+}
+bool IsLower(QChar ch) {
+  return IsCharacterType(ch) == chLower;
+}
+bool IsNumber(QChar ch) {
+  return IsCharacterType(ch) == chNumber;
+}
+bool IsAlpha(QChar ch) {
+  return (IsCharacterType(ch) & (chUpper | chLower)) != 0;
+}
+bool IsAlphaNumeric(QChar ch) {
+  return (IsCharacterType(ch) & (chUpper | chLower | chNumber)) != 0;
+}
+bool IsTokenCharacter(QChar ch) {
+  return IsAlphaNumeric(ch);
+}
+bool IsUnicode(QChar ch) {
+  return ch.unicode() > 127;
+}
+bool IsUnicodeValid(QChar ch) {
+  return ch.unicode() < 0x80 || ch.unicode() > 0x9F;
+}
+QChar ToUpper(QChar ch) {
+  return QChar(Tables().upper[ch.unicode()]);
+}
+QChar ToLower(QChar ch) {
+  return QChar(Tables().lower[ch.unicode()]);
+}
+int CharToInt(QChar ch) {
+  return ch.unicode();
+}
+QChar WordToChar(int n) {
+  return QChar(static_cast<char16_t>(n & 0xFFFF));
+}
+bool CharInSetU(QChar ch, const QString& text) {
+  return text.contains(ch);
+}
 
 QString CharacterTypeToString(QChar ch) {
   // In the order of QChar::Category.
   static const std::array<const char*, 30> kCategoryNames = {
-      "ucNonSpacingMark",     "ucCombiningMark",      "ucEnclosingMark",
-      "ucDecimalNumber",      "ucLetterNumber",       "ucOtherNumber",
-      "ucSpaceSeparator",     "ucLineSeparator",      "ucParagraphSeparator",
-      "ucControl",            "ucFormat",             "ucSurrogate",
-      "ucPrivateUse",         "ucUnassigned",         "ucUppercaseLetter",
-      "ucLowercaseLetter",    "ucTitlecaseLetter",    "ucModifierLetter",
-      "ucOtherLetter",        "ucConnectPunctuation", "ucDashPunctuation",
-      "ucOpenPunctuation",    "ucClosePunctuation",   "ucInitialPunctuation",
-      "ucFinalPunctuation",   "ucOtherPunctuation",   "ucMathSymbol",
-      "ucCurrencySymbol",     "ucModifierSymbol",     "ucOtherSymbol",
+      "ucNonSpacingMark",     "ucCombiningMark",    "ucEnclosingMark",    "ucDecimalNumber",
+      "ucLetterNumber",       "ucOtherNumber",      "ucSpaceSeparator",   "ucLineSeparator",
+      "ucParagraphSeparator", "ucControl",          "ucFormat",           "ucSurrogate",
+      "ucPrivateUse",         "ucUnassigned",       "ucUppercaseLetter",  "ucLowercaseLetter",
+      "ucTitlecaseLetter",    "ucModifierLetter",   "ucOtherLetter",      "ucConnectPunctuation",
+      "ucDashPunctuation",    "ucOpenPunctuation",  "ucClosePunctuation", "ucInitialPunctuation",
+      "ucFinalPunctuation",   "ucOtherPunctuation", "ucMathSymbol",       "ucCurrencySymbol",
+      "ucModifierSymbol",     "ucOtherSymbol",
   };
   static_assert(QChar::Symbol_Other == 29);
   QString kind;
   switch (IsCharacterType(ch)) {
-    case chNumber: kind = QStringLiteral("Number"); break;
-    case chUpper: kind = QStringLiteral("Upper"); break;
-    case chLower: kind = QStringLiteral("Lower"); break;
-    default: kind = QStringLiteral("Other"); break;
+    case chNumber:
+      kind = QStringLiteral("Number");
+      break;
+    case chUpper:
+      kind = QStringLiteral("Upper");
+      break;
+    case chLower:
+      kind = QStringLiteral("Lower");
+      break;
+    default:
+      kind = QStringLiteral("Other");
+      break;
   }
   return kind + QStringLiteral(" (") + QLatin1String(kCategoryNames[ch.category()]) + QLatin1Char(')');
 }
@@ -350,12 +418,19 @@ QString FoldWord(const QString& word) {
   return folded;
 }
 
-bool IsUpper(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsUpper(ch); }); }
-bool IsLower(const QString& text) { return EveryCharacter(text, [](QChar ch) { return IsLower(ch); }); }
-bool IsNumber(const QString& text) { return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsNumber(ch); }); }
+bool IsUpper(const QString& text) {
+  return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsUpper(ch); });
+}
+bool IsLower(const QString& text) {
+  return EveryCharacter(text, [](QChar ch) { return IsLower(ch); });
+}
+bool IsNumber(const QString& text) {
+  return !text.isEmpty() && EveryCharacter(text, [](QChar ch) { return IsNumber(ch); });
+}
 
 bool IsNumeric(const QString& text) {
-  if (text.isEmpty() || !EveryCharacter(text, [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'-'; }))
+  if (text.isEmpty() ||
+      !EveryCharacter(text, [](QChar ch) { return (ch >= u'0' && ch <= u'9') || ch == u'-'; }))
     return false;
   bool ok = false;
   (void)text.toLongLong(&ok);
@@ -368,7 +443,9 @@ bool IsHexString(const QString& text) {
   });
 }
 
-bool IsUnicode(const QString& text) { return !EveryCharacter(text, [](QChar ch) { return ch.unicode() <= 127; }); }
+bool IsUnicode(const QString& text) {
+  return !EveryCharacter(text, [](QChar ch) { return ch.unicode() <= 127; });
+}
 
 bool IsUnicode(const QStringList& list) {
   return std::any_of(list.begin(), list.end(), [](const QString& line) { return IsUnicode(line); });
@@ -388,19 +465,33 @@ uint8_t GetTokenType(const QString& text) {
   return type;
 }
 
-int SysCompareStr(const QString& a, const QString& b) { return Collator(Qt::CaseSensitive).compare(a, b); }
-int SysCompareText(const QString& a, const QString& b) { return Collator(Qt::CaseInsensitive).compare(a, b); }
-bool SysSameStr(const QString& a, const QString& b) { return SysCompareStr(a, b) == 0; }
-bool SysSameText(const QString& a, const QString& b) { return SysCompareText(a, b) == 0; }
+int SysCompareStr(const QString& a, const QString& b) {
+  return Collator(Qt::CaseSensitive).compare(a, b);
+}
+int SysCompareText(const QString& a, const QString& b) {
+  return Collator(Qt::CaseInsensitive).compare(a, b);
+}
+bool SysSameStr(const QString& a, const QString& b) {
+  return SysCompareStr(a, b) == 0;
+}
+bool SysSameText(const QString& a, const QString& b) {
+  return SysCompareText(a, b) == 0;
+}
 
 const QChar* Address(const QString& text) {
   if (text.isEmpty()) throw std::out_of_range("UniCode:Address - empty string");
   return text.constData();
 }
 
-qsizetype SizeOfString(const QString& text) { return text.size() * qsizetype(sizeof(char16_t)); }
-qsizetype SizeOfString(const QByteArray& text) { return text.size(); }
-void SetUnicodeStringToReadSize(QString& text, qsizetype bytes) { text.resize(bytes / 2); }
+qsizetype SizeOfString(const QString& text) {
+  return text.size() * qsizetype(sizeof(char16_t));
+}
+qsizetype SizeOfString(const QByteArray& text) {
+  return text.size();
+}
+void SetUnicodeStringToReadSize(QString& text, qsizetype bytes) {
+  text.resize(bytes / 2);
+}
 
 // ---- Code pages --------------------------------------------------------------------
 
@@ -439,7 +530,9 @@ QByteArray UnicodeToSystemCodePage(const QString& text) {
   return result;
 }
 
-uint8_t DosToAnsi(uint8_t code) { return DosTable()[code]; }
+uint8_t DosToAnsi(uint8_t code) {
+  return DosTable()[code];
+}
 
 // ---- Typography in and out ------------------------------------------------------------
 
@@ -678,7 +771,8 @@ QString ConvertUniCodeRTFToString(const QString& text) {
     while (end < text.size() && text[end] >= u'0' && text[end] <= u'9') ++end;
     const qsizetype digits = end - at - kEscape.size();
     bool ok = false;
-    const uint value = digits > 0 && digits <= 6 ? QStringView(text).mid(at + kEscape.size(), digits).toUInt(&ok) : 0;
+    const uint value =
+        digits > 0 && digits <= 6 ? QStringView(text).mid(at + kEscape.size(), digits).toUInt(&ok) : 0;
     if (ok && value <= 0xFFFF && QStringView(text).mid(end, 2) == u"  ") {
       result += QChar(static_cast<char16_t>(value));
       pos = end + 2;
@@ -697,7 +791,9 @@ QStringList ConvertUniCodeRTFToStrings(const QStringList& list) {
 
 // ---- Small conversions ----------------------------------------------------------------
 
-QChar SpacerBeforeItalics() { return IsWinXP() ? QChar(0x00A0) : QChar(0x200A); }
+QChar SpacerBeforeItalics() {
+  return IsWinXP() ? QChar(0x00A0) : QChar(0x200A);
+}
 
 QChar HtmlMetaCharacterToUnicode(const QString& text) {
   const QChar invalid(0xFFFF);
@@ -725,10 +821,14 @@ int32_t HexToInt(const QString& text) {
   int64_t value = 0;
   for (QChar ch : text) {
     int digit = 0;
-    if (ch >= u'0' && ch <= u'9') digit = ch.unicode() - u'0';
-    else if (ch >= u'A' && ch <= u'F') digit = ch.unicode() - u'A' + 10;
-    else if (ch >= u'a' && ch <= u'f') digit = ch.unicode() - u'a' + 10;
-    else return kInvalid;
+    if (ch >= u'0' && ch <= u'9')
+      digit = ch.unicode() - u'0';
+    else if (ch >= u'A' && ch <= u'F')
+      digit = ch.unicode() - u'A' + 10;
+    else if (ch >= u'a' && ch <= u'f')
+      digit = ch.unicode() - u'a' + 10;
+    else
+      return kInvalid;
     value = value * 16 + digit;
     if (value > std::numeric_limits<int32_t>::max()) return kInvalid;
   }
@@ -755,7 +855,9 @@ bool IsUnicodeUTF8File(QByteArrayView bytes) {
 
 // ---- Short strings ------------------------------------------------------------------------
 
-QString ShortStringToUnicode(QByteArrayView shortString) { return SystemCodePageToUnicode(shortString); }
+QString ShortStringToUnicode(QByteArrayView shortString) {
+  return SystemCodePageToUnicode(shortString);
+}
 
 QString RawStringToUnicode(QByteArrayView shortString) {
   const qsizetype count = shortString.size() / 2;
@@ -789,11 +891,15 @@ void UTF8ToRawString(const QString& text, QByteArray& shortString) {
   shortString = bytes;
 }
 
-QString RawStringToUTF8(QByteArrayView shortString) { return QString::fromUtf8(shortString); }
+QString RawStringToUTF8(QByteArrayView shortString) {
+  return QString::fromUtf8(shortString);
+}
 
 // ---- Text tables ----------------------------------------------------------------------------
 
-QChar BoxCharacter(int index) { return QChar(kBoxCharacters.at(index)); }
+QChar BoxCharacter(int index) {
+  return QChar(kBoxCharacters.at(index));
+}
 
 QChar BoxPlainCharacter(int index, bool editorForm) {
   if (index == bxHorizontal && editorForm) return QLatin1Char('-');
@@ -842,8 +948,12 @@ bool ConvertEveryTable(QStringList& list, QChar from, QChar to) {
 
 }  // namespace
 
-bool ConvertTablesToEditorFormat(QStringList& list) { return ConvertEveryTable(list, u'=', u'-'); }
-bool ConvertTablesToInternalFormat(QStringList& list) { return ConvertEveryTable(list, u'-', u'='); }
+bool ConvertTablesToEditorFormat(QStringList& list) {
+  return ConvertEveryTable(list, u'=', u'-');
+}
+bool ConvertTablesToInternalFormat(QStringList& list) {
+  return ConvertEveryTable(list, u'-', u'=');
+}
 
 void ConvertTableToRTFUnicode(QStringList& list) {
   int first = 0;

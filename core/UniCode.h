@@ -75,14 +75,14 @@ QString ToLower(const QString& text);
 // A word as a module that is not case-sensitive stores it in its word list
 // and looks it up: small letters with a capital first letter.
 QString FoldWord(const QString& word);
-bool IsUpper(const QString& text);    // non-empty and all upper class
-bool IsLower(const QString& text);    // all lower class; True when empty
-bool IsNumber(const QString& text);   // non-empty and all "0".."9"
-bool IsNumeric(const QString& text);  // non-empty, only digits and "-", a 64-bit integer
+bool IsUpper(const QString& text);      // non-empty and all upper class
+bool IsLower(const QString& text);      // all lower class; True when empty
+bool IsNumber(const QString& text);     // non-empty and all "0".."9"
+bool IsNumeric(const QString& text);    // non-empty, only digits and "-", a 64-bit integer
 bool IsHexString(const QString& text);  // all hexadecimal digits; True when empty
 bool IsUnicode(const QString& text);
 bool IsUnicode(const QStringList& list);
-int UnicodeCount(const QString& text);  // characters above 127
+int UnicodeCount(const QString& text);      // characters above 127
 uint8_t GetTokenType(const QString& text);  // OR of the classes; chOther when empty
 
 // Collation comparisons: negative, 0 or positive. The collation is pinned to
@@ -170,7 +170,9 @@ QStringList ConvertUniCodeRTFToStrings(const QStringList& list);
 // paragraph breaks, new items, verse references and Strong's numbers through
 // display text (display/MwpCntrl.h names each). They are never drawn, never
 // counted in positions and never put on the clipboard.
-constexpr bool IsRtfMarker(char16_t c) { return c >= 0xFF40 && c <= 0xFF44; }
+constexpr bool IsRtfMarker(char16_t c) {
+  return c >= 0xFF40 && c <= 0xFF44;
+}
 // The text without them.
 QString RemoveControlCharactersFromText(const QString& text);
 
@@ -210,8 +212,17 @@ QString RawStringToUTF8(QByteArrayView shortString);
 // The box-drawing characters ┐ ┘ ┌ └ ─ │ ┼ ┤ ├ ┬ ┴, indexed 0..10 as
 // ConvertTableLineToRtfUnicode takes them, and their plain drawings.
 enum TBoxIndex : uint8_t {
-  bxTopRight, bxBottomRight, bxTopLeft, bxBottomLeft, bxHorizontal, bxVertical,
-  bxCross, bxRightTee, bxLeftTee, bxTopTee, bxBottomTee,
+  bxTopRight,
+  bxBottomRight,
+  bxTopLeft,
+  bxBottomLeft,
+  bxHorizontal,
+  bxVertical,
+  bxCross,
+  bxRightTee,
+  bxLeftTee,
+  bxTopTee,
+  bxBottomTee,
 };
 QChar BoxCharacter(int index);
 // The plain drawing; the horizontal line is "=", or "-" in the editor form.

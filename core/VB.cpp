@@ -31,6 +31,10 @@ QString VBRight(const QString& text, int n) {
   return text.right(n);
 }
 
-QString Space(int n) { return n > 0 ? QString(n, QLatin1Char(' ')) : QString(); }
+QString Space(int n) {
+  return n > 0 ? QString(n, QLatin1Char(' ')) : QString();
+}
 
-QString CurDir(int /*drive*/) { return QDir::currentPath() + QLatin1Char('/'); }
+QString CurDir(int /*drive*/) {
+  return QDir::currentPath() + QLatin1Char('/');
+}

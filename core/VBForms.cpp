@@ -2,15 +2,15 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
-#include <QHeaderView>
-#include <QLayout>
-#include <QScrollBar>
-#include <QStyle>
 #include <QApplication>
 #include <QEventLoop>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -99,7 +99,8 @@ void RunModal(QWidget* form) {
   KeyPreview preview(form);
   // Keys typed on while the dialog opens reach it once it has the keyboard.
   const QPointer<QWidget> dialog(form);
-  Platform::KeyHandOver handOver([dialog]() -> QWindow* { return dialog ? dialog->windowHandle() : nullptr; });
+  Platform::KeyHandOver handOver(
+      [dialog]() -> QWindow* { return dialog ? dialog->windowHandle() : nullptr; });
   if (auto* dialog = qobject_cast<QDialog*>(form)) {
     dialog->exec();
     return;
@@ -119,7 +120,9 @@ void RunModal(QWidget* form) {
 
 TForm::TForm(QWidget* parent) : QDialog(parent) {}
 
-void TForm::FormKeyDown(int& key, int shiftState) { DefaultFormKeyDown(this, key, shiftState); }
+void TForm::FormKeyDown(int& key, int shiftState) {
+  DefaultFormKeyDown(this, key, shiftState);
+}
 
 void TForm::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
@@ -138,9 +141,13 @@ int ShiftStateOf(Qt::KeyboardModifiers modifiers) {
   return state;
 }
 
-void SetShowFormHooks(TShowFormHooks hooks) { showFormHooks = std::move(hooks); }
+void SetShowFormHooks(TShowFormHooks hooks) {
+  showFormHooks = std::move(hooks);
+}
 
-bool IsModalForm() { return !modalForms.empty(); }
+bool IsModalForm() {
+  return !modalForms.empty();
+}
 
 bool BringModalFormToFront() {
   while (!modalForms.empty() && !modalForms.back()) modalForms.pop_back();
@@ -161,8 +168,12 @@ void BringToFrontRtn(QTimer* timer) {
   }
 }
 
-TBusyPointer::TBusyPointer() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-TBusyPointer::~TBusyPointer() { QApplication::restoreOverrideCursor(); }
+TBusyPointer::TBusyPointer() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+TBusyPointer::~TBusyPointer() {
+  QApplication::restoreOverrideCursor();
+}
 
 namespace {
 
@@ -178,7 +189,9 @@ void FitFormToContents(QWidget* form) {
     if (view->isHidden() || view->model() == nullptr || view->model()->rowCount() == 0) continue;
     int items = 0;
     for (int column = 0; column < view->model()->columnCount(); ++column) {
-      if (auto* header = view->findChild<QHeaderView*>(); header != nullptr && header->isSectionHidden(column)) continue;
+      if (auto* header = view->findChild<QHeaderView*>();
+          header != nullptr && header->isSectionHidden(column))
+        continue;
       items += view->sizeHintForColumn(column);
     }
     const int needed = items + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + 4;
@@ -248,10 +261,17 @@ void VBFormKeyDown(QAbstractButton* ok, QAbstractButton* cancel, QAbstractButton
   }
   QAbstractButton* target = nullptr;
   switch (key) {
-    case 13: target = ok; break;
-    case 27: target = cancel; break;
-    case 112: target = help; break;
-    default: return;
+    case 13:
+      target = ok;
+      break;
+    case 27:
+      target = cancel;
+      break;
+    case 112:
+      target = help;
+      break;
+    default:
+      return;
   }
   if (target && target->isEnabled()) {
     target->click();

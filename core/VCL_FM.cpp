@@ -60,37 +60,53 @@ void TPanel::paintEvent(QPaintEvent* event) {
 
 // ---- Caption accessors ------------------------------------------------------
 
-QString GetCaptionForButton(const QAbstractButton* button) { return button ? button->text() : QString(); }
+QString GetCaptionForButton(const QAbstractButton* button) {
+  return button ? button->text() : QString();
+}
 void SetCaptionForButton(QAbstractButton* button, const QString& caption) {
   if (button) button->setText(caption);
 }
-QString GetCaptionForCheckBox(const QCheckBox* box) { return box ? box->text() : QString(); }
+QString GetCaptionForCheckBox(const QCheckBox* box) {
+  return box ? box->text() : QString();
+}
 void SetCaptionForCheckBox(QCheckBox* box, const QString& caption) {
   if (box) box->setText(caption);
 }
-QString GetCaptionForLabel(const QLabel* label) { return label ? label->text() : QString(); }
+QString GetCaptionForLabel(const QLabel* label) {
+  return label ? label->text() : QString();
+}
 void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusControl) {
   if (!label) return;
   label->setText(caption);
   if (focusControl && label->buddy() != focusControl) label->setBuddy(focusControl);
 }
-QString GetCaptionForMenuItem(const QAction* item) { return item ? item->text() : QString(); }
+QString GetCaptionForMenuItem(const QAction* item) {
+  return item ? item->text() : QString();
+}
 void SetCaptionForMenuItem(QAction* item, const QString& caption) {
   if (item) item->setText(caption);
 }
-QString GetCaptionForPanel(const TPanel* panel) { return panel ? panel->Caption() : QString(); }
+QString GetCaptionForPanel(const TPanel* panel) {
+  return panel ? panel->Caption() : QString();
+}
 void SetCaptionForPanel(TPanel* panel, const QString& caption) {
   if (panel) panel->SetCaption(caption);
 }
-QString GetCaptionForRadioButton(const QRadioButton* button) { return button ? button->text() : QString(); }
+QString GetCaptionForRadioButton(const QRadioButton* button) {
+  return button ? button->text() : QString();
+}
 void SetCaptionForRadioButton(QRadioButton* button, const QString& caption) {
   if (button) button->setText(caption);
 }
-QString GetCaptionForRadioGroup(const QGroupBox* group) { return group ? group->title() : QString(); }
+QString GetCaptionForRadioGroup(const QGroupBox* group) {
+  return group ? group->title() : QString();
+}
 void SetCaptionForRadioGroup(QGroupBox* group, const QString& caption) {
   if (group) group->setTitle(caption);
 }
-QString GetCaptionForSpeedButton(const QToolButton* button) { return button ? button->text() : QString(); }
+QString GetCaptionForSpeedButton(const QToolButton* button) {
+  return button ? button->text() : QString();
+}
 void SetCaptionForSpeedButton(QToolButton* button, const QString& caption) {
   if (button) button->setText(caption);
 }
@@ -128,8 +144,7 @@ QString QtFilterOf(const QString& filter) {
 }
 
 bool DialogueOpen(QWidget* form, const QString& defaultExtension, const QString& filter,
-                  const QString& initialFolder, const QString& title, uint32_t options,
-                  QString& fileName) {
+                  const QString& initialFolder, const QString& title, uint32_t options, QString& fileName) {
   QFileDialog dialog(form, title, initialFolder, QtFilterOf(filter));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -163,8 +178,8 @@ bool DialogueSelectDirectory(QWidget* form, QString& folder, int /*options*/, in
   return true;
 }
 
-bool DialogueFont(QWidget* form, uint32_t extraOptions, uint8_t /*device*/, QString& fontName,
-                  int32_t& size, uint8_t& style) {
+bool DialogueFont(QWidget* form, uint32_t extraOptions, uint8_t /*device*/, QString& fontName, int32_t& size,
+                  uint8_t& style) {
   QFont font(fontName, size > 0 ? size : 10);
   SetFontStyle(font, style);
   QFontDialog dialog(font, form);

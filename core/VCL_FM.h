@@ -100,8 +100,7 @@ enum TOpenOption : uint32_t {
 // Filters are written "Description|*.a;*.b|Description|*.c".
 // Open: on confirmation fileName is the chosen file.
 bool DialogueOpen(QWidget* form, const QString& defaultExtension, const QString& filter,
-                  const QString& initialFolder, const QString& title, uint32_t options,
-                  QString& fileName);
+                  const QString& initialFolder, const QString& title, uint32_t options, QString& fileName);
 // Save: on confirmation fileName is the chosen name made valid
 // (CreateValidFileName).
 bool DialogueSave(QWidget* form, const QString& defaultExtension, const QString& filter,
@@ -117,8 +116,8 @@ enum TFontDevice : uint8_t { fdScreen = 0, fdPrinter = 1, fdBoth = 2 };
 // Extra option of the font dialog: only fixed-pitch fonts.
 constexpr uint32_t kFontFixedPitchOnly = 1;
 // Font: preset with name, size (points) and style (TFontStyleBit bits).
-bool DialogueFont(QWidget* form, uint32_t extraOptions, uint8_t device, QString& fontName,
-                  int32_t& size, uint8_t& style);
+bool DialogueFont(QWidget* form, uint32_t extraOptions, uint8_t device, QString& fontName, int32_t& size,
+                  uint8_t& style);
 // Colour: preset with the colour, which is also the one custom colour.
 bool DialogueColour(QWidget* form, QColor& colour);
 

@@ -20,8 +20,8 @@
 #include "platform/SpecialFolders.h"
 #include "platform/SystemProfile.h"
 
-using WinSysShared::kErrorInvalidFunction;
 using WinSysShared::kErrorFileNotFound;
+using WinSysShared::kErrorInvalidFunction;
 using WinSysShared::LocalForCreate;
 using WinSysShared::ReportSystemError;
 
@@ -62,12 +62,20 @@ void SetStartupLogPath(const QString& directory) {
   }
 }
 
-QString StartupLogPath() { return logDirectory; }
+QString StartupLogPath() {
+  return logDirectory;
+}
 
-void ResetStartupClock() { StartClock().restart(); }
+void ResetStartupClock() {
+  StartClock().restart();
+}
 
-bool InitializationPosted() { return initializationPosted; }
-void SetInitializationPosted(bool posted) { initializationPosted = posted; }
+bool InitializationPosted() {
+  return initializationPosted;
+}
+void SetInitializationPosted(bool posted) {
+  initializationPosted = posted;
+}
 
 QString ElapsedTimeSinceStartup() {
   const qint64 ms = StartClock().elapsed();
@@ -126,12 +134,14 @@ void SetLastSystemError(int code, const QString& text) {
   lastErrorText = text;
 }
 
-int LastSystemError() { return lastErrorCode; }
+int LastSystemError() {
+  return lastErrorCode;
+}
 
 void ProcessWindowsErrorMessage(const QString& apiName, const QString& extra) {
   if (lastErrorCode == 0) return;
-  QString text = lastErrorText.isEmpty() ? QStringLiteral("System error %1").arg(lastErrorCode)
-                                         : lastErrorText;
+  QString text =
+      lastErrorText.isEmpty() ? QStringLiteral("System error %1").arg(lastErrorCode) : lastErrorText;
   text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
   text = text.left(255).trimmed();
   if (!extra.isEmpty()) text += QLatin1Char(' ') + extra;
@@ -154,18 +164,30 @@ int SysGetLanguageId() {
   // Windows primary language ids of the languages the program knows; the
   // sub-language bits stay 0.
   switch (QLocale::system().language()) {
-    case QLocale::German: return 7;
-    case QLocale::English: return 9;
-    case QLocale::Spanish: return 10;
-    case QLocale::French: return 12;
-    case QLocale::Italian: return 16;
-    case QLocale::Dutch: return 19;
-    case QLocale::Portuguese: return 22;
-    case QLocale::Romanian: return 24;
-    case QLocale::Russian: return 25;
-    case QLocale::Ukrainian: return 34;
-    case QLocale::Afrikaans: return 54;
-    default: return 0;
+    case QLocale::German:
+      return 7;
+    case QLocale::English:
+      return 9;
+    case QLocale::Spanish:
+      return 10;
+    case QLocale::French:
+      return 12;
+    case QLocale::Italian:
+      return 16;
+    case QLocale::Dutch:
+      return 19;
+    case QLocale::Portuguese:
+      return 22;
+    case QLocale::Romanian:
+      return 24;
+    case QLocale::Russian:
+      return 25;
+    case QLocale::Ukrainian:
+      return 34;
+    case QLocale::Afrikaans:
+      return 54;
+    default:
+      return 0;
   }
 }
 
@@ -225,8 +247,7 @@ bool IsNTSystem() {
   (void)SysGetVersionEx(info);
   // Only a 5.x report needs the folder test; the Linux profile never makes one.
   const bool publicFolder =
-      info.majorVersion == 5 &&
-      QFileInfo(Platform::ResolvePath(QStringLiteral("c:\\Users\\Public"))).isDir();
+      info.majorVersion == 5 && QFileInfo(Platform::ResolvePath(QStringLiteral("c:\\Users\\Public"))).isDir();
   State().flags = VersionFlagsFor(info, publicFolder);
   State().versionKnown = true;
   return State().flags.winNT;
@@ -238,15 +259,33 @@ void InitialWinSys() {
   State().administratorKnown = true;
 }
 
-bool IsWinNT() { return Flags().winNT; }
-bool IsWin2000() { return Flags().win2000; }
-bool IsWinXP() { return Flags().winXP; }
-bool IsVista() { return Flags().vista; }
-bool IsWindows7() { return Flags().windows7; }
-bool IsVistaOrLater() { return Flags().vistaOrLater; }
-bool IsWindows7OrLater() { return Flags().windows7OrLater; }
-bool IsUnsupportedWindows() { return Flags().unsupported; }
-bool IsLinux() { return false; }
+bool IsWinNT() {
+  return Flags().winNT;
+}
+bool IsWin2000() {
+  return Flags().win2000;
+}
+bool IsWinXP() {
+  return Flags().winXP;
+}
+bool IsVista() {
+  return Flags().vista;
+}
+bool IsWindows7() {
+  return Flags().windows7;
+}
+bool IsVistaOrLater() {
+  return Flags().vistaOrLater;
+}
+bool IsWindows7OrLater() {
+  return Flags().windows7OrLater;
+}
+bool IsUnsupportedWindows() {
+  return Flags().unsupported;
+}
+bool IsLinux() {
+  return false;
+}
 
 bool IsAdministrator() {
   if (!State().administratorKnown) InitialWinSys();
@@ -256,13 +295,15 @@ bool IsAdministrator() {
 bool Is_Administrator(const QString& programFolder) {
   // The setting "LimitedUser" lets the super-user try the start of a user
   // without the rights.
-  const std::optional<QString> limited = Platform::CurrentProgramEnvironment().Setting(QStringLiteral("LimitedUser"));
+  const std::optional<QString> limited =
+      Platform::CurrentProgramEnvironment().Setting(QStringLiteral("LimitedUser"));
   if (limited && *limited == QLatin1String("1")) return false;
   if (Platform::IsRootUser()) return true;
   const QString folder = programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder;
   if (!folder.isEmpty() && ReadWriteAccess(folder)) return true;
-  StartupLog(SysTimeStamp() + QStringLiteral(" WinSys.Is_Administrator: No write access to the program folder <") +
-             folder + QLatin1Char('>'));
+  StartupLog(SysTimeStamp() +
+             QStringLiteral(" WinSys.Is_Administrator: No write access to the program folder <") + folder +
+             QLatin1Char('>'));
   return false;
 }
 
@@ -312,7 +353,8 @@ QString SysGetComputerName() {
   ClearError();
   const QString name = Platform::ComputerName();
   if (!name.isEmpty()) return name;
-  ReportSystemError(kErrorInvalidFunction, QStringLiteral("The computer has no name."), QStringLiteral("GetComputerName"));
+  ReportSystemError(kErrorInvalidFunction, QStringLiteral("The computer has no name."),
+                    QStringLiteral("GetComputerName"));
   return QStringLiteral("Computer");
 }
 
@@ -320,23 +362,44 @@ QString SysGetUserName() {
   ClearError();
   const QString name = Platform::UserName();
   if (!name.isEmpty()) return name;
-  ReportSystemError(kErrorInvalidFunction, QStringLiteral("The user has no name."), QStringLiteral("GetUserName"));
+  ReportSystemError(kErrorInvalidFunction, QStringLiteral("The user has no name."),
+                    QStringLiteral("GetUserName"));
   return QStringLiteral("User");
 }
 
 // ---- Special folders --------------------------------------------------------
 
-QString GetShellFolder(int folderNumber) { return MakePath(Platform::SpecialFolderPath(folderNumber)); }
+QString GetShellFolder(int folderNumber) {
+  return MakePath(Platform::SpecialFolderPath(folderNumber));
+}
 
-QString WindowsDeskTopDirectoryAllUsers() { return GetShellFolder(25); }
-QString WindowsDeskTopDirectoryLocalUser() { return GetShellFolder(0); }
-QString WindowsDirectory() { return GetShellFolder(36); }
-QString WindowsSystemDirectory() { return GetShellFolder(37); }
-QString WindowsFontDirectory() { return GetShellFolder(20); }
-QString WindowsProgramFilesDirectory() { return GetShellFolder(38); }
-QString WindowsProgramLinkDirectory() { return GetShellFolder(23); }
-QString WindowsUserApplicationDataFilesDirectory() { return GetShellFolder(26); }
-QString WindowsUserDataFilesDirectory() { return GetShellFolder(5); }
+QString WindowsDeskTopDirectoryAllUsers() {
+  return GetShellFolder(25);
+}
+QString WindowsDeskTopDirectoryLocalUser() {
+  return GetShellFolder(0);
+}
+QString WindowsDirectory() {
+  return GetShellFolder(36);
+}
+QString WindowsSystemDirectory() {
+  return GetShellFolder(37);
+}
+QString WindowsFontDirectory() {
+  return GetShellFolder(20);
+}
+QString WindowsProgramFilesDirectory() {
+  return GetShellFolder(38);
+}
+QString WindowsProgramLinkDirectory() {
+  return GetShellFolder(23);
+}
+QString WindowsUserApplicationDataFilesDirectory() {
+  return GetShellFolder(26);
+}
+QString WindowsUserDataFilesDirectory() {
+  return GetShellFolder(5);
+}
 
 QString PocketPCDeviceFolder() {
   const QString folder = IniRegistryRead(QStringLiteral("PocketPCDeviceFolder")).trimmed();
@@ -363,8 +426,8 @@ QString WindowsCommonDataFilesDirectory() {
   const QString profiles = QFileInfo(QFileInfo(documents).path()).path();
   // Unlike the other folder routines the derived path used to lack its
   // trailing delimiter; every caller combines it, so it gets one here too.
-  const QString derived = MakePath(
-      PathCombine(PathCombine(profiles, IsWinXP() ? QStringLiteral("All Users") : QStringLiteral("Public")), name));
+  const QString derived = MakePath(PathCombine(
+      PathCombine(profiles, IsWinXP() ? QStringLiteral("All Users") : QStringLiteral("Public")), name));
   StartupLog(QStringLiteral("WinSys.WindowsCommonDataFilesDirectory: Mapped to ''. Generated <") + derived +
              QLatin1Char('>'));
   return derived;
@@ -433,7 +496,8 @@ bool RegistryWriteEx(const QString& name, const QString& value, const QString& k
     StartupLog(QStringLiteral("Registry Updated for Key: ") + detail);
     return true;
   }
-  if (root == HKEY_LOCAL_MACHINE) StartupLog(QStringLiteral("Registry Update Open Failed for Key: ") + detail);
+  if (root == HKEY_LOCAL_MACHINE)
+    StartupLog(QStringLiteral("Registry Update Open Failed for Key: ") + detail);
   Platform::BoxRequest box;
   box.caption = QStringLiteral("RegistryWrite");
   box.text = QStringLiteral("Registry Write Failed for Key: ") + detail;

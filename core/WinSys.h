@@ -15,9 +15,9 @@
 // found on disk without regard to case (platform/PathResolver.h); the paths
 // this unit builds use PathDelimiter.
 
+#include <QFileInfo>
 #include <QObject>
 #include <QRect>
-#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -73,7 +73,6 @@ void ProcessWindowsErrorMessage(const QString& apiName, const QString& extra = Q
 // Logs "<stamp> Windows Error (<name>) <text>" and shows a plain system box
 // captioned "Windows Error: <name>".
 void ProcessWindowsErrorMessageDisplay(const QString& name, const QString& text);
-
 
 // ---- Operating system and version -----------------------------------------
 
@@ -178,13 +177,13 @@ int SysGetLanguageId();
 // answer ends in PathDelimiter; empty when there is no such folder.
 
 QString GetShellFolder(int folderNumber);
-QString WindowsDeskTopDirectoryAllUsers();         // 25
-QString WindowsDeskTopDirectoryLocalUser();        // 0
-QString WindowsDirectory();                        // 36 (none here)
-QString WindowsSystemDirectory();                  // 37 (none here)
-QString WindowsFontDirectory();                    // 20
-QString WindowsProgramFilesDirectory();            // 38
-QString WindowsProgramFilesDirectory32Bit();       // 42, else 38
+QString WindowsDeskTopDirectoryAllUsers();    // 25
+QString WindowsDeskTopDirectoryLocalUser();   // 0
+QString WindowsDirectory();                   // 36 (none here)
+QString WindowsSystemDirectory();             // 37 (none here)
+QString WindowsFontDirectory();               // 20
+QString WindowsProgramFilesDirectory();       // 38
+QString WindowsProgramFilesDirectory32Bit();  // 42, else 38
 
 // The folder that stands for the handheld device (no handheld connection
 // exists here: a mounted device or any folder the user named, the setting
@@ -192,9 +191,9 @@ QString WindowsProgramFilesDirectory32Bit();       // 42, else 38
 // none is set. IsPocketPCExist: that folder is there.
 QString PocketPCDeviceFolder();
 bool IsPocketPCExist();
-QString WindowsProgramLinkDirectory();             // 23
+QString WindowsProgramLinkDirectory();               // 23
 QString WindowsUserApplicationDataFilesDirectory();  // 26
-QString WindowsUserDataFilesDirectory();           // 5
+QString WindowsUserDataFilesDirectory();             // 5
 // 46; when that has no path, derived from the documents folder: its parent's
 // parent + "Public" ("All Users" on XP) + the documents folder's own name
 // (logged).

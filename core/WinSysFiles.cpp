@@ -142,8 +142,9 @@ QRegularExpression PatternExpression(const QString& pattern) {
     }
   }
   if (anyExtension) expression += QStringLiteral("(\\..*)?");
-  return QRegularExpression(QRegularExpression::anchoredPattern(expression),
-                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+  return QRegularExpression(
+      QRegularExpression::anchoredPattern(expression),
+      QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
 }
 
 // The entries matching a pattern, sorted by name.
@@ -188,8 +189,10 @@ uint32_t ToDosDateTime(const QDateTime& stamp) {
 QDateTime FromDosDateTime(uint32_t value) {
   const uint32_t date = value >> 16;
   const uint32_t time = value & 0xFFFF;
-  const QDate d(static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 15), static_cast<int>(date & 31));
-  const QTime t(static_cast<int>(time >> 11), static_cast<int>((time >> 5) & 63), static_cast<int>((time & 31) * 2));
+  const QDate d(static_cast<int>((date >> 9) + 1980), static_cast<int>((date >> 5) & 15),
+                static_cast<int>(date & 31));
+  const QTime t(static_cast<int>(time >> 11), static_cast<int>((time >> 5) & 63),
+                static_cast<int>((time & 31) * 2));
   return QDateTime(d, t);  // local time
 }
 
@@ -204,7 +207,9 @@ bool ReadOnlyState(const QFileInfo& info) {
 
 }  // namespace
 
-QFileInfoList MatchingEntries(const QString& pattern) { return PatternMatches(pattern); }
+QFileInfoList MatchingEntries(const QString& pattern) {
+  return PatternMatches(pattern);
+}
 
 bool File_Exists(const QString& name) {
   if (name.isEmpty()) return false;
@@ -231,7 +236,9 @@ uint32_t GetFileAge(const QString& name) {
   return ToDosDateTime(QFileInfo(file).lastModified());
 }
 
-uint32_t GetFDT(const QString& name) { return SwapWords(GetFileAge(name)); }
+uint32_t GetFDT(const QString& name) {
+  return SwapWords(GetFileAge(name));
+}
 
 bool SetFDT(const QString& name, uint32_t swappedDateTime) {
   const QDateTime stamp = FromDosDateTime(SwapWords(swappedDateTime));
@@ -240,13 +247,16 @@ bool SetFDT(const QString& name, uint32_t swappedDateTime) {
   return file.setFileTime(stamp, QFileDevice::FileModificationTime);
 }
 
-uint32_t SwapWords(uint32_t value) { return (value << 16) | (value >> 16); }
+uint32_t SwapWords(uint32_t value) {
+  return (value << 16) | (value >> 16);
+}
 
 bool FileReadOnlyClr(const QString& name) {
   const QString local = Local(name);
   if (!QFileInfo::exists(local)) return false;
-  return QFile::setPermissions(local, QFile::permissions(local) | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ReadUser | QFileDevice::WriteUser);
+  return QFile::setPermissions(local, QFile::permissions(local) | QFileDevice::ReadOwner |
+                                          QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                                          QFileDevice::WriteUser);
 }
 
 bool FileReadOnlySet(const QString& name) {
@@ -366,10 +376,11 @@ bool FileCopy(const QString& source, const QString& target) {
     const int64_t targetLength = FileLength(target);
     if (sourceLength != targetLength) {
       SignalContinue(QStringLiteral("WinSys.FileCopy File Length Copy Error.  Input File: ") + source +
-                     QStringLiteral(" Size: ") + QString::number(sourceLength) + QStringLiteral(" Output File: ") +
-                     target + QStringLiteral(" Size: ") + QString::number(targetLength) +
-                     QStringLiteral(" Read Size: ") + QString::number(bytesCopied) +
-                     QStringLiteral(" Difference: ") + QString::number(targetLength - sourceLength));
+                     QStringLiteral(" Size: ") + QString::number(sourceLength) +
+                     QStringLiteral(" Output File: ") + target + QStringLiteral(" Size: ") +
+                     QString::number(targetLength) + QStringLiteral(" Read Size: ") +
+                     QString::number(bytesCopied) + QStringLiteral(" Difference: ") +
+                     QString::number(targetLength - sourceLength));
       // A copy of another length is not a copy, whatever the block loop said.
       copied = false;
     }
@@ -379,7 +390,9 @@ bool FileCopy(const QString& source, const QString& target) {
 
 namespace {
 
-std::filesystem::path FsPath(const QString& local) { return std::filesystem::path(QFile::encodeName(local).toStdString()); }
+std::filesystem::path FsPath(const QString& local) {
+  return std::filesystem::path(QFile::encodeName(local).toStdString());
+}
 
 // Copies across file systems, then removes the original.
 void MoveByCopy(const std::filesystem::path& from, const std::filesystem::path& to, std::error_code& error) {
@@ -410,7 +423,9 @@ bool SysMoveFileEx(const QString& from, const QString& to) {
   return false;
 }
 
-bool SysSendToRecycleBin(const QString& path) { return Platform::MoveToRecycleBin(Local(path)); }
+bool SysSendToRecycleBin(const QString& path) {
+  return Platform::MoveToRecycleBin(Local(path));
+}
 
 // ---- Raw file handles -----------------------------------------------------------
 
@@ -454,7 +469,9 @@ int F_Open(const QString& name, int mode) {
   return handle;
 }
 
-bool F_IsValidFileHandle(int handle) { return handle != kInvalidFileHandle; }
+bool F_IsValidFileHandle(int handle) {
+  return handle != kInvalidFileHandle;
+}
 
 int F_Read(int handle, void* buffer, int count) {
   if (count <= 0) return 0;
@@ -484,7 +501,9 @@ int64_t F_Seek(int handle, int64_t offset, int origin) {
   return position;
 }
 
-void F_Close(int handle) { Handles().files.erase(handle); }
+void F_Close(int handle) {
+  Handles().files.erase(handle);
+}
 
 // ---- Drives and folders ---------------------------------------------------------
 

@@ -20,11 +20,11 @@ struct KeyPair {
   Qt::Key key;
 };
 constexpr KeyPair kKeys[] = {
-    {8, Qt::Key_Backspace}, {9, Qt::Key_Tab},     {13, Qt::Key_Return}, {16, Qt::Key_Shift},
-    {17, Qt::Key_Control},  {18, Qt::Key_Alt},    {27, Qt::Key_Escape}, {32, Qt::Key_Space},
-    {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},  {36, Qt::Key_Home},
-    {37, Qt::Key_Left},     {38, Qt::Key_Up},     {39, Qt::Key_Right},  {40, Qt::Key_Down},
-    {45, Qt::Key_Insert},   {46, Qt::Key_Delete}, {93, Qt::Key_Menu},   {187, Qt::Key_Plus},
+    {8, Qt::Key_Backspace}, {9, Qt::Key_Tab},       {13, Qt::Key_Return}, {16, Qt::Key_Shift},
+    {17, Qt::Key_Control},  {18, Qt::Key_Alt},      {27, Qt::Key_Escape}, {32, Qt::Key_Space},
+    {33, Qt::Key_PageUp},   {34, Qt::Key_PageDown}, {35, Qt::Key_End},    {36, Qt::Key_Home},
+    {37, Qt::Key_Left},     {38, Qt::Key_Up},       {39, Qt::Key_Right},  {40, Qt::Key_Down},
+    {45, Qt::Key_Insert},   {46, Qt::Key_Delete},   {93, Qt::Key_Menu},   {187, Qt::Key_Plus},
     {189, Qt::Key_Minus},
 };
 
@@ -96,7 +96,9 @@ bool SysBringWindowToTop(QWidget* window) {
 }
 
 namespace {
-QString ClassNameOf(const QWidget* window) { return QString::fromLatin1(window->metaObject()->className()); }
+QString ClassNameOf(const QWidget* window) {
+  return QString::fromLatin1(window->metaObject()->className());
+}
 }  // namespace
 
 QWidget* SysFindWindow(const QString& className, const QString& caption) {
@@ -145,9 +147,13 @@ int GetSystemParametersInfo(int action) {
   return 0;
 }
 
-int SysGetScrollBarWidth() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
+int SysGetScrollBarWidth() {
+  return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+}
 
-QPoint SysGetCursorPos() { return QCursor::pos(); }
+QPoint SysGetCursorPos() {
+  return QCursor::pos();
+}
 
 // ---- Window rectangles with their frames ---------------------------------------
 
@@ -252,7 +258,8 @@ QMargins SysGetWindowFrame(const QWidget* window) {
 QRect SysGetWindowRect(const QWidget* window) {
   if (window == nullptr) return {};
   if (!window->isWindow()) return window->geometry();
-  if (const FramePlacement* placement = FramePlacement::Find(window); placement != nullptr && placement->Pending())
+  if (const FramePlacement* placement = FramePlacement::Find(window);
+      placement != nullptr && placement->Pending())
     return placement->Outer();
   return window->geometry().marginsAdded(OwnFrame(window));
 }

@@ -4,11 +4,11 @@
 // program's windows cannot be seen from here, so the finders look only at
 // this program's top-level windows.
 
+#include <qnamespace.h>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
-#include <qnamespace.h>
 #include <vector>
 
 class QWidget;

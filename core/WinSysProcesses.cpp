@@ -61,18 +61,21 @@ bool SysPostMessage(QObject* window, unsigned message, Platform::MessageParam wP
   if (message == CM_InitializationMsg) SetInitializationPosted(true);
   ClearError();
   if (Platform::PostWindowMessage(window, message, wParam, lParam)) return true;
-  ReportSystemError(kErrorInvalidWindowHandle, QStringLiteral("Invalid window handle."), QStringLiteral("PostMessage"));
+  ReportSystemError(kErrorInvalidWindowHandle, QStringLiteral("Invalid window handle."),
+                    QStringLiteral("PostMessage"));
   return false;
 }
 
 Platform::MessageParam SysSendMessage(QObject* window, unsigned message, Platform::MessageParam wParam,
                                       Platform::MessageParam lParam) {
   ClearError();
-  const std::optional<Platform::MessageParam> answer = Platform::SendWindowMessage(window, message, wParam, lParam);
+  const std::optional<Platform::MessageParam> answer =
+      Platform::SendWindowMessage(window, message, wParam, lParam);
   if (!answer) SetLastSystemError(kErrorInvalidWindowHandle, QStringLiteral("Invalid window handle."));
   const Platform::MessageParam result = answer.value_or(0);
   if (!SendSucceeded(message, result)) {
-    ProcessWindowsErrorMessage(QStringLiteral("SendMessage(") + WindowsMessageToString(message) + QLatin1Char(')'));
+    ProcessWindowsErrorMessage(QStringLiteral("SendMessage(") + WindowsMessageToString(message) +
+                               QLatin1Char(')'));
   }
   return result;
 }
@@ -113,17 +116,19 @@ std::unique_ptr<Platform::ChildProcess> SysCreateProcess(const QString& program,
   ClearError();
   int code = 0;
   QString text;
-  std::unique_ptr<Platform::ChildProcess> child = Platform::ChildProcess::Start(
-      LocalProgram(program), arguments, workingFolder.isEmpty() ? QString() : Local(workingFolder), &code, &text);
+  std::unique_ptr<Platform::ChildProcess> child =
+      Platform::ChildProcess::Start(LocalProgram(program), arguments,
+                                    workingFolder.isEmpty() ? QString() : Local(workingFolder), &code, &text);
   if (!child) {
-    ReportSystemError(code, text,
-                      QStringLiteral("CreateProcess <") + Platform::CommandLineText(program, arguments) +
-                          QLatin1Char('>'));
+    ReportSystemError(
+        code, text,
+        QStringLiteral("CreateProcess <") + Platform::CommandLineText(program, arguments) + QLatin1Char('>'));
   }
   return child;
 }
 
-uint32_t SysWaitForSingleObject(Platform::ChildProcess* process, int milliseconds, const QString& text, int limitMs) {
+uint32_t SysWaitForSingleObject(Platform::ChildProcess* process, int milliseconds, const QString& text,
+                                int limitMs) {
   ClearError();
   const QString apiName = QStringLiteral("WaitForSingleObject ") + text;
   const Platform::WaitResult result =
@@ -136,11 +141,12 @@ uint32_t SysWaitForSingleObject(Platform::ChildProcess* process, int millisecond
     case Platform::WaitResult::EndedAtLimit:
       // Waiting without a bound would hang the program with the other one;
       // it has been ended, and the user is told.
-      ReportSystemError(kErrorTimeout,
-                        QStringLiteral("This operation returned because the timeout period expired. The program was "
-                                       "ended after %1 seconds.")
-                            .arg(limitMs / 1000.0, 0, 'f', 1),
-                        apiName);
+      ReportSystemError(
+          kErrorTimeout,
+          QStringLiteral("This operation returned because the timeout period expired. The program was "
+                         "ended after %1 seconds.")
+              .arg(limitMs / 1000.0, 0, 'f', 1),
+          apiName);
       return WAIT_TIMEOUT;
     case Platform::WaitResult::Failed:
       break;
@@ -149,7 +155,8 @@ uint32_t SysWaitForSingleObject(Platform::ChildProcess* process, int millisecond
   return WAIT_FAILED;
 }
 
-bool SysWinExec(const QString& program, const QStringList& arguments, bool /*hidden*/, bool wait, int limitMs) {
+bool SysWinExec(const QString& program, const QStringList& arguments, bool /*hidden*/, bool wait,
+                int limitMs) {
   const QString commandLine = Platform::CommandLineText(program, arguments);
   int code = 0;
   QString text;
@@ -159,7 +166,8 @@ bool SysWinExec(const QString& program, const QStringList& arguments, bool /*hid
                  Platform::ChildProcess::Start(LocalProgram(program), arguments, QString(), &code, &text)) {
     return SysWaitForSingleObject(child.get(), INFINITE, commandLine, limitMs) == WAIT_OBJECT_0;
   }
-  StartupLog(QStringLiteral("WinExecWait failed with error: ") + QString::number(code) + QLatin1Char(' ') + commandLine);
+  StartupLog(QStringLiteral("WinExecWait failed with error: ") + QString::number(code) + QLatin1Char(' ') +
+             commandLine);
   return false;
 }
 
@@ -176,14 +184,15 @@ QStringList SysEnumFonts(int window) {
 bool IsFontInSystem(int window, const QString& fontName) {
   if (window == -1) return false;
   const QStringList fonts = SysEnumFonts(window);
-  return std::any_of(fonts.begin(), fonts.end(), [&](const QString& font) { return SysSameText(font, fontName); });
+  return std::any_of(fonts.begin(), fonts.end(),
+                     [&](const QString& font) { return SysSameText(font, fontName); });
 }
 
 QString DefaultSystemVariableFont(int window) {
   QString font;
   if (IsWine()) {
     font = IsFontInSystem(window, QStringLiteral("Times New Roman")) ? QStringLiteral("Times New Roman")
-                                                                    : QStringLiteral("Liberation Sans");
+                                                                     : QStringLiteral("Liberation Sans");
   } else if (IsWinXP()) {
     font = QStringLiteral("Verdana");
   } else {

@@ -19,10 +19,14 @@ inline constexpr int kErrorInvalidWindowHandle = 1400;
 inline constexpr int kErrorTimeout = 1460;
 
 // '/' and '\\' both part a path's names.
-inline bool IsDelimiter(QChar ch) { return ch == QLatin1Char('/') || ch == QLatin1Char('\\'); }
+inline bool IsDelimiter(QChar ch) {
+  return ch == QLatin1Char('/') || ch == QLatin1Char('\\');
+}
 
 // The local path of a name the program spells its way.
-inline QString Local(const QString& name) { return Platform::ResolvePath(name); }
+inline QString Local(const QString& name) {
+  return Platform::ResolvePath(name);
+}
 
 // The same for a file that may not exist yet: an existing file in any
 // spelling, else our spelling in the folder as found on disk.

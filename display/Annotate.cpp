@@ -39,7 +39,8 @@ QString OneLine(QString text) {
 QColor GridColour(int index) {
   const auto& palette = Platform::SystemDefaultPalette();
   const uint32_t c = palette[static_cast<size_t>(index < 8 ? index : index + 4)];
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -92,7 +93,8 @@ TAnnotate::TAnnotate(QWidget* parent) : TForm(parent) {
   GetMessageList(kControlTextStyles, names);
   styles_->addItems(names.mid(0, kAnnotationStyleCount));
   stylesLab_->setBuddy(styles_);
-  connect(styles_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { TextStylesClick(styles_->row(item)); });
+  connect(styles_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { TextStylesClick(styles_->row(item)); });
 
   const auto button = [&](const char* name, const QString& text, int left) {
     return DialogButton(this, name, text, QRect(left, 258, 80, 25));
@@ -140,8 +142,8 @@ bool TAnnotate::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t verse, TCol
       abbreviation = BibleCtl->GetModuleAbr();
   }
   if (abbreviation.isEmpty()) return false;
-  setWindowTitle(QLatin1Char(' ') + VrsToRef(noteType, notePtr, verse, 3) + QStringLiteral(" [") + abbreviation +
-                 QLatin1Char(']'));
+  setWindowTitle(QLatin1Char(' ') + VrsToRef(noteType, notePtr, verse, 3) + QStringLiteral(" [") +
+                 abbreviation + QLatin1Char(']'));
   SetFormDefaults(this);
   QStringList stored;
   if (ReadAnnotatedText(noteType, notePtr, verse, stored)) {

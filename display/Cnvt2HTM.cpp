@@ -39,10 +39,14 @@ const TTag* FindTag(QStringView code) {
 
 QString Escaped(QChar c) {
   switch (c.unicode()) {
-    case u'<': return QStringLiteral("&lt;");
-    case u'>': return QStringLiteral("&gt;");
-    case u'&': return QStringLiteral("&amp;");
-    default: return QString(c);
+    case u'<':
+      return QStringLiteral("&lt;");
+    case u'>':
+      return QStringLiteral("&gt;");
+    case u'&':
+      return QStringLiteral("&amp;");
+    default:
+      return QString(c);
   }
 }
 

@@ -46,14 +46,17 @@ QString NoteTypeName(uint8_t noteType) {
 }
 
 void ErrorRtn(const QString& code, const TPictureNote& note, const QString& tried, const QString& linked) {
-  SignalContinue(QStringLiteral("Error(") + code + QStringLiteral(") Loading Image.") + QStringLiteral(" ImageNotePtr=") +
-                 ModuleName(IMG, note.imagePtr) + QStringLiteral(" ImageNoteNmbr=") + QString::number(note.number) +
-                 QStringLiteral(" NoteTypeImage=") + NoteTypeName(note.linkedType) + QStringLiteral(" NotePtrImage=") +
-                 ModuleName(note.linkedType, note.linkedPtr) + QStringLiteral(" ImagePath <") + tried +
-                 QStringLiteral(">") + QStringLiteral(" FileName <") + linked + QStringLiteral(">") +
-                 QStringLiteral(" Noteset likely defective. Redownload. If error persists contact creator of user "
-                                "noteset."),
-                 mtError);
+  SignalContinue(
+      QStringLiteral("Error(") + code + QStringLiteral(") Loading Image.") +
+          QStringLiteral(" ImageNotePtr=") + ModuleName(IMG, note.imagePtr) +
+          QStringLiteral(" ImageNoteNmbr=") + QString::number(note.number) +
+          QStringLiteral(" NoteTypeImage=") + NoteTypeName(note.linkedType) +
+          QStringLiteral(" NotePtrImage=") + ModuleName(note.linkedType, note.linkedPtr) +
+          QStringLiteral(" ImagePath <") + tried + QStringLiteral(">") + QStringLiteral(" FileName <") +
+          linked + QStringLiteral(">") +
+          QStringLiteral(" Noteset likely defective. Redownload. If error persists contact creator of user "
+                         "noteset."),
+      mtError);
 }
 
 // The scroll area of a picture's host and the label inside it, made on
@@ -153,9 +156,10 @@ bool DispImg_LoadPicture(const TPictureNote& note, QPixmap& picture, QString& ca
     ErrorRtn(QStringLiteral("3"), note, notePath, linkedPath);
     return false;
   }
-  caption = QString::number(note.number) + QStringLiteral(" (") +
-            (linkedPath.isEmpty() ? ModuleName(IMG, note.imagePtr) : ModuleName(note.linkedType, note.linkedPtr)) +
-            QLatin1Char(')');
+  caption =
+      QString::number(note.number) + QStringLiteral(" (") +
+      (linkedPath.isEmpty() ? ModuleName(IMG, note.imagePtr) : ModuleName(note.linkedType, note.linkedPtr)) +
+      QLatin1Char(')');
   QFile::remove(QDir(UDPath).filePath(kTemporaryName));
   QString file = linkedPath.isEmpty() ? notePath : linkedPath;
   // A note path may already name the file with its extension.
@@ -206,8 +210,8 @@ bool DispImg_FormInit(TMdiChild& window) {
   window.Image->setEnabled(true);
   QPixmap picture;
   QString caption;
-  const bool loaded = DispImg_LoadPicture({window.NotePtr, window.NoteNmbr, window.NoteTypeImage, window.NotePtrImage},
-                                          picture, caption);
+  const bool loaded = DispImg_LoadPicture(
+      {window.NotePtr, window.NoteNmbr, window.NoteTypeImage, window.NotePtrImage}, picture, caption);
   if (!caption.isEmpty()) window.setWindowTitle(caption);
   if (!loaded) return false;
   const bool placed = window.Image->findChild<QScrollArea*>(QStringLiteral("PictureArea")) != nullptr;
@@ -283,9 +287,11 @@ QRect ScaledPictureRect(QSize picture, QSize page, int dpiX, int dpiY) {
   if (roomX <= 0 || roomY <= 0) return {};
   const int64_t factor = static_cast<int64_t>(roomX) * picture.height() / picture.width() / picture.height();
   if (factor >= 1 && factor * picture.height() <= roomY)
-    return {left, top, static_cast<int>(factor * picture.width()), static_cast<int>(factor * picture.height())};
+    return {left, top, static_cast<int>(factor * picture.width()),
+            static_cast<int>(factor * picture.height())};
   // Too wide or too tall for a whole multiple: shrink to the room.
-  const double scale = std::min(static_cast<double>(roomX) / picture.width(), static_cast<double>(roomY) / picture.height());
+  const double scale =
+      std::min(static_cast<double>(roomX) / picture.width(), static_cast<double>(roomY) / picture.height());
   const int fitWidth = std::max(1, static_cast<int>(picture.width() * scale));
   const int fitHeight = std::max(1, static_cast<int>(picture.height() * scale));
   if (factor >= 1) {
@@ -301,9 +307,10 @@ void PrintPicture(QPrinter& printer, const QPixmap& picture, bool asIs) {
   printer.setPageOrientation(QPageLayout::Portrait);
   QPainter painter;
   if (!painter.begin(&printer)) return;
-  const QRect target = asIs ? QRect(QPoint(0, 0), picture.size())
-                            : ScaledPictureRect(picture.size(), QSize(painter.device()->width(), painter.device()->height()),
-                                                printer.logicalDpiX(), printer.logicalDpiY());
+  const QRect target =
+      asIs ? QRect(QPoint(0, 0), picture.size())
+           : ScaledPictureRect(picture.size(), QSize(painter.device()->width(), painter.device()->height()),
+                               printer.logicalDpiX(), printer.logicalDpiY());
   if (!target.isEmpty()) painter.drawPixmap(target, picture);
   painter.end();
 }
@@ -321,8 +328,12 @@ void PrintWithDialog(TMdiChild& window, bool asIs) {
 
 }  // namespace
 
-void DispImg_Print(TMdiChild& window) { PrintWithDialog(window, false); }
-void DispImg_PrintAsIs(TMdiChild& window) { PrintWithDialog(window, true); }
+void DispImg_Print(TMdiChild& window) {
+  PrintWithDialog(window, false);
+}
+void DispImg_PrintAsIs(TMdiChild& window) {
+  PrintWithDialog(window, true);
+}
 
 void InstallPictureDriver() {
   SetImageFormInit(DispImg_FormInit);

@@ -1,5 +1,5 @@
-#include "display/WindowServices.h"
 #include "display/DispNote.h"
+#include "display/WindowServices.h"
 
 #include <QAction>
 #include <QApplication>
@@ -49,12 +49,17 @@ constexpr int kProgressEvery = 100;
 constexpr int32_t kVerseNoteSteps = 31102;
 constexpr int kErrorInvalidVerseReference = 100;
 
-bool IsLexicon(uint8_t noteType) { return noteType == GRK || noteType == HEB; }
-bool FollowsSync(uint8_t noteType) { return IsLexicon(noteType) || noteType == NTS; }
+bool IsLexicon(uint8_t noteType) {
+  return noteType == GRK || noteType == HEB;
+}
+bool FollowsSync(uint8_t noteType) {
+  return IsLexicon(noteType) || noteType == NTS;
+}
 
 bool IsCompositeDictionaryEntry(const TMdiChild& window) {
   return window.NoteNmbr == kCompositeEntryNote && BibleCtl &&
-         BibleCtl->Name(window.NoteType, window.NotePtr).compare(QStringLiteral("SysDct"), Qt::CaseInsensitive) == 0;
+         BibleCtl->Name(window.NoteType, window.NotePtr)
+                 .compare(QStringLiteral("SysDct"), Qt::CaseInsensitive) == 0;
 }
 
 bool SameItem(const TState& entry, const TMdiChild& window) {
@@ -87,7 +92,9 @@ TModuleFacts ModuleFacts(uint8_t noteType, int32_t notePtr) {
 
 // A note that may be edited (a plain module) is marked with the first word
 // of the Edit Note command.
-QString EditMark(const TModuleFacts& facts) { return facts.compiled ? QString() : QStringLiteral(" {Edit}"); }
+QString EditMark(const TModuleFacts& facts) {
+  return facts.compiled ? QString() : QStringLiteral(" {Edit}");
+}
 
 // The window's note for the next fill.
 void Fill(TMdiChild& window, bool noSync) {
@@ -169,8 +176,8 @@ void DispNote_FormLoad(TMdiChild& window, const QString& /*noteLang*/, uint8_t n
   window.WindowClass = IsLexicon(window.NoteType) ? kLexiconWindowClass
                        : window.NoteType == NTS   ? kNoteWindowClass
                                                   : kBookWindowClass;
-  MWPBox_FormInit(box, window.MwpCntrl, 0, window.VersionId, window.AltVersionId, window.NoteType, window.WindowClass,
-                  ReverseTextFlg(window.NoteType, window.NotePtr) ? 1 : 0);
+  MWPBox_FormInit(box, window.MwpCntrl, 0, window.VersionId, window.AltVersionId, window.NoteType,
+                  window.WindowClass, ReverseTextFlg(window.NoteType, window.NotePtr) ? 1 : 0);
   QString title;
   FmtTitle(window.VersionId, window.NoteType, window.NotePtr, window.NoteNmbr, title);
   window.NoteTitle = QStringLiteral("(") + facts.title + QStringLiteral(") ") +
@@ -284,7 +291,8 @@ void DispNote_FormKeyDown(TMdiChild& window, uint16_t& key, TShiftState shift) {
       if (ctrl) {
         key = 0;
         StepNote(window, true, steps);
-        if (TMdiLink* main = MdiForm(); main != nullptr && main->DesktopIsCurrent()) main->SaveCurrentDesktop();
+        if (TMdiLink* main = MdiForm(); main != nullptr && main->DesktopIsCurrent())
+          main->SaveCurrentDesktop();
       }
       break;
     case vkPrior:
@@ -316,8 +324,9 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
   switch (item.noteType) {
     case IMG: {
       const bool ownSource = item.linkedNoteType == ntUndefined;
-      TB_Image(text, std::max(item.modulePtr, 0), item.noteNumber, ownSource ? window.NoteType : item.linkedNoteType,
-               ownSource ? window.NotePtr : item.modulePtr, false);
+      TB_Image(text, std::max(item.modulePtr, 0), item.noteNumber,
+               ownSource ? window.NoteType : item.linkedNoteType, ownSource ? window.NotePtr : item.modulePtr,
+               false);
       return;
     }
     case VSN:
@@ -338,9 +347,11 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
     case SMP: {
       // The link's own module first, then this window's.
       const TWindowServices& services = WindowServices();
-      const TWindowServices::TMediaLink& play = item.noteType == MMP ? services.showMultiMedia : services.soundPlayer;
-      if (play) (void)play(item.linkedNoteType, item.modulePtr, window.NoteType, window.NotePtr, item.noteNumber,
-                           window.ChildCaption);
+      const TWindowServices::TMediaLink& play =
+          item.noteType == MMP ? services.showMultiMedia : services.soundPlayer;
+      if (play)
+        (void)play(item.linkedNoteType, item.modulePtr, window.NoteType, window.NotePtr, item.noteNumber,
+                   window.ChildCaption);
       return;
     }
     default:
@@ -348,7 +359,8 @@ void FollowHypertext(TMdiChild& window, const QString& text, THT& item) {
   }
   int32_t module = item.modulePtr;
   if (module == kDefaultNotePtr) {
-    module = item.noteType == window.NoteType ? window.NotePtr : (BibleCtl ? BibleCtl->GetModuleDefault(item.noteType) : 0);
+    module = item.noteType == window.NoteType ? window.NotePtr
+                                              : (BibleCtl ? BibleCtl->GetModuleDefault(item.noteType) : 0);
   }
   const TMdiLink* main = MdiForm();
   const bool newWindows = main != nullptr && main->FOpenNewWindow && main->FTilingMode != 5;
@@ -460,8 +472,8 @@ void DispNote_PushItem(TMdiChild& window) {
   stack.push_back(std::move(entry));
 }
 
-bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, int32_t& notePtr, int32_t& noteNmbr,
-                      int32_t& position, int32_t& version) {
+bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, int32_t& notePtr,
+                      int32_t& noteNmbr, int32_t& position, int32_t& version) {
   if (window.NoteStack.empty()) return false;
   TState entry = std::move(window.NoteStack.back());
   window.NoteStack.pop_back();
@@ -505,7 +517,8 @@ bool DispNote_Dictionary(TMdiChild& window, const QString& firstLine) {
   // A window that is still being filled closes once its initialisation
   // ends; the dictionary shows the index either way.
   if (window.MwpCntrl.Enabled == 0) window.CloseAfterInit = true;
-  if (TMdiLink* main = MdiForm()) main->ViewDictionary(window.NoteType, window.NotePtr, window.NoteNmbr, kind);
+  if (TMdiLink* main = MdiForm())
+    main->ViewDictionary(window.NoteType, window.NotePtr, window.NoteNmbr, kind);
   return true;
 }
 

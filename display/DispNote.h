@@ -49,8 +49,8 @@ void DispNote_PushItem(TMdiChild& window);
 // number and position, and the window's own version; the window's kind,
 // list, list indexes, search text, caption and alternates are restored from
 // it. False for an empty history.
-bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, int32_t& notePtr, int32_t& noteNmbr,
-                      int32_t& position, int32_t& version);
+bool DispNote_PopItem(TMdiChild& window, QString& noteLang, uint8_t& noteType, int32_t& notePtr,
+                      int32_t& noteNmbr, int32_t& position, int32_t& version);
 // DispNote_PopItem, the window taking the entry's note text, note type,
 // note pointer and note number; False (nothing changed) for an empty
 // history.

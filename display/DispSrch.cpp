@@ -29,9 +29,13 @@ constexpr int32_t kLoadCaller = 10;
 constexpr int kTitleEvery = 10;
 
 // The markup table's mode: Bible text, or notes and books.
-uint8_t MarkupMode(const TMdiChild& window) { return window.NoteType == VSN ? 0 : 2; }
+uint8_t MarkupMode(const TMdiChild& window) {
+  return window.NoteType == VSN ? 0 : 2;
+}
 
-void CloseItself(TMdiChild& window) { SysPostMessage(&window, CM_CloseFormRtn, 0, 0); }
+void CloseItself(TMdiChild& window) {
+  SysPostMessage(&window, CM_CloseFormRtn, 0, 0);
+}
 
 // Alternate versions are shown only beside Bibles, notes, cross references
 // and themes.
@@ -73,7 +77,8 @@ void DispSrch_Eliminate(TMdiChild& window, int32_t last) {
   int tests = 0;
   while (window.SearchPtr <= VerseListCount(window) && window.SearchPtr <= last) {
     const int32_t verse = VerseIndexToVerseNo(window, window.SearchPtr);
-    const int32_t result = VerseHit(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, window.VerseList);
+    const int32_t result =
+        VerseHit(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, window.VerseList);
     if (result == 0) {
       ++window.SearchPtr;
     } else {
@@ -106,17 +111,17 @@ int32_t DispSrch_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t in
   QString text;
   int32_t result = 1;
   if (index >= 1 && index <= count && !DispSrch_HasTrailer(window.VerseList)) {
-    result = VerseTxt(window.NoteType, window.NotePtr, VerseIndexToVerseNo(window, index), window.ChildDisplayFlags,
-                      text, style, true, window.AltVersionId, true, false);
+    result = VerseTxt(window.NoteType, window.NotePtr, VerseIndexToVerseNo(window, index),
+                      window.ChildDisplayFlags, text, style, true, window.AltVersionId, true, false);
   } else if (index >= 1 && index <= count) {
     const int32_t verse = VerseIndexToVerseNo(window, index);
     // Until elimination has passed the entry its hit is tested first.
-    result = count >= window.SearchPtr
-                 ? VerseHit(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, window.VerseList)
-                 : 0;
+    result = count >= window.SearchPtr ? VerseHit(window.NoteType, window.NotePtr, verse,
+                                                  window.ChildDisplayFlags, window.VerseList)
+                                       : 0;
     if (result == 0) {
-      result = VerseSch(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, text, window.VerseList,
-                        style, true, true);
+      result = VerseSch(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, text,
+                        window.VerseList, style, true, true);
     }
     if (result == 2) {
       result = VerseTxt(window.NoteType, window.NotePtr, verse, window.ChildDisplayFlags, text, style, true,
@@ -140,7 +145,10 @@ void DispSrch_FormTitle(TMdiChild& window, int32_t verse) {
   QString text = AddVersionNames(window.NoteType, window.NotePtr, window.AltVersionId, verse) +
                  QStringLiteral(" (%1/%2) <").arg(k).arg(count) + window.SearchText + QLatin1Char('>');
   if (DebugMode()) {
-    text += QStringLiteral(" [%1,%2 %3]").arg(window.SrchIndexLow).arg(window.SrchIndexHigh).arg(DocumentTextSize(window));
+    text += QStringLiteral(" [%1,%2 %3]")
+                .arg(window.SrchIndexLow)
+                .arg(window.SrchIndexHigh)
+                .arg(DocumentTextSize(window));
   }
   window.FormCaptionSet(AddWindowName(window.FormId, window.NoteType, text));
 }
@@ -184,7 +192,8 @@ bool DispSrch_FormInit(TMdiChild& window) {
   SrchXref_ProjectorMode(window);
   window.NoteNmbr = VerseIndexToVerseNo(window, 1);
   const int32_t count = VerseListCount(window);
-  if (count > 0 && (window.NoteType == NTS || CatalogueModuleCode(window.NoteType, window.NotePtr) == mcBible)) {
+  if (count > 0 &&
+      (window.NoteType == NTS || CatalogueModuleCode(window.NoteType, window.NotePtr) == mcBible)) {
     CurrentVerseList = window.VerseList;
   }
   DispSrch_FormTitle(window, VerseIndexToVerseNo(window, window.SrchIndexPtr));

@@ -38,7 +38,9 @@ int32_t ScrollPosition(const TMdiChild& window) {
   return window.SrchIndexLow >= 1 ? window.SrchIndexLow : window.NoteNmbr;
 }
 
-int32_t BookOf(const TMdiChild& window, int32_t verse) { return ReferenceToBookNumber(VSN, window.NotePtr, verse); }
+int32_t BookOf(const TMdiChild& window, int32_t verse) {
+  return ReferenceToBookNumber(VSN, window.NotePtr, verse);
+}
 
 }  // namespace
 
@@ -60,12 +62,13 @@ void DispTxt_FormInit(TMdiChild& window) {
   window.SyncScrollingDebounce(window.NoteNmbr);
 }
 
-int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module, bool suppress) {
+int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module,
+                              bool suppress) {
   const int32_t verse = VerseIndexToVerseNo(window, index);
   const int32_t style = window.AltVersionId.empty() ? lsVerseNumber : lsVerseNumberTagged;
   QString text;
-  const int32_t result = VerseTxt(window.NoteType, module, verse, window.ChildDisplayFlags, text, style, suppress,
-                                  window.AltVersionId, false, false);
+  const int32_t result = VerseTxt(window.NoteType, module, verse, window.ChildDisplayFlags, text, style,
+                                  suppress, window.AltVersionId, false, false);
   if (result != kVerseOk) {
     if (result == kVerseTextFailure) WinError(QStringLiteral("Passage Reference Display"));
     ErrMsgRtn(kErrorInvalidVerseReference);
@@ -78,8 +81,9 @@ int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t ind
 
 void DispTxt_FormTitle(TMdiChild& window, int32_t verse) {
   window.NoteNmbr = verse;
-  QString text = AddVersionNames(window.NoteType, window.NotePtr, window.AltVersionId, -1) + QStringLiteral(" <") +
-                 VrsToRef(VSN, window.NotePtr, verse, TitleReferenceStyle()) + QLatin1Char('>');
+  QString text = AddVersionNames(window.NoteType, window.NotePtr, window.AltVersionId, -1) +
+                 QStringLiteral(" <") + VrsToRef(VSN, window.NotePtr, verse, TitleReferenceStyle()) +
+                 QLatin1Char('>');
   if (DebugMode() && window.MWPBox != nullptr) {
     const TRichBox& box = *window.MWPBox;
     text += QStringLiteral(" [*%1-%2-%3 (%4,%5)]<<%6,%7>>")

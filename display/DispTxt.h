@@ -18,7 +18,8 @@ void DispTxt_FormInit(TMdiChild& window);
 // Loads the verse of list index `index` of version `module` into paragraph
 // `paragraph`; `suppress` leaves out the right-to-left brackets. 1 when the
 // verse was inserted, 0 when it could not be built (reported).
-int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module, bool suppress);
+int32_t DispTxt_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module,
+                              bool suppress);
 // Sets NoteNmbr and the caption for the verse.
 void DispTxt_FormTitle(TMdiChild& window, int32_t verse);
 // The passage window's keys (Esc, Ctrl/Alt+Page Up/Down, Ctrl+arrows);

@@ -48,7 +48,8 @@ bool DispXref_FormInit(TMdiChild& window) {
   return true;
 }
 
-int32_t DispXref_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module, bool suppress) {
+int32_t DispXref_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module,
+                               bool suppress) {
   const int32_t verse = VerseIndexToVerseNo(window, index);
   if (verse >= kXrefModuleEntry) return 0;
   int32_t style = VerseLabelStyle();
@@ -57,8 +58,8 @@ int32_t DispXref_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t in
     style += lsAbbreviationTagged - lsModuleAbbreviation;
   }
   QString text;
-  const int32_t result = VerseTxt(window.NoteType, module, verse, window.ChildDisplayFlags, text, style, suppress,
-                                  window.AltVersionId, false, false);
+  const int32_t result = VerseTxt(window.NoteType, module, verse, window.ChildDisplayFlags, text, style,
+                                  suppress, window.AltVersionId, false, false);
   if (result != kVerseOk) {
     if (result == kVerseTextFailure) WinError(QStringLiteral("Cross Reference Display"));
     ErrMsgRtn(kErrorInvalidVerseCrossReference);
@@ -86,7 +87,10 @@ void DispXref_FormTitle(TMdiChild& window, int32_t verse) {
   QString text = AddVersionNames(window.NoteType, window.NotePtr, window.AltVersionId, verse) + reference +
                  QStringLiteral(" (%1/%2)").arg(k).arg(VerseListCount(window));
   if (DebugMode()) {
-    text += QStringLiteral(" [%1,%2 %3]").arg(window.SrchIndexLow).arg(window.SrchIndexHigh).arg(DocumentTextSize(window));
+    text += QStringLiteral(" [%1,%2 %3]")
+                .arg(window.SrchIndexLow)
+                .arg(window.SrchIndexHigh)
+                .arg(DocumentTextSize(window));
   }
   window.FormCaptionSet(AddWindowName(window.FormId, window.NoteType, text));
 }

@@ -18,7 +18,8 @@ inline constexpr int32_t kXrefModuleEntry = 31103;
 bool DispXref_FormInit(TMdiChild& window);
 // Loads the verse of entry `index` in version `module` into paragraph
 // `paragraph`; 1 when inserted, 0 when it failed (reported).
-int32_t DispXref_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module, bool suppress);
+int32_t DispXref_FormLoadVerse(TMdiChild& window, uint16_t paragraph, int32_t index, int32_t module,
+                               bool suppress);
 // The caption for the verse.
 void DispXref_FormTitle(TMdiChild& window, int32_t verse);
 // Follows synchronised scrolling: the window shows the cross references of

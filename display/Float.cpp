@@ -88,7 +88,8 @@ QPoint FloatingWindowPlace(const QPoint& at, const QSize& size) {
   const int margin = std::max(kMinimumMarginBand, band) / 2;
   const QRect bounds = MainBounds();
   QPoint place = at;
-  if (place.x() + size.width() > bounds.right() + 1 - margin) place.setX(bounds.right() + 1 - size.width() - margin);
+  if (place.x() + size.width() > bounds.right() + 1 - margin)
+    place.setX(bounds.right() + 1 - size.width() - margin);
   if (place.y() + size.height() > bounds.bottom() + 1 - margin)
     place.setY(bounds.bottom() + 1 - size.height() - margin);
   return place;
@@ -111,7 +112,9 @@ TFloatingWindow::TFloatingWindow(QWidget* owner)
   MWPBox->setLineWidth(2);
   TRichBoxInputHandlers handlers;
   handlers.keyDown = [this](uint16_t& key, TShiftState shift) { KeyDown(key, shift); };
-  handlers.mouseMove = [this](TShiftState shift, const TCaretPosition& pointer) { MouseMove(shift, pointer); };
+  handlers.mouseMove = [this](TShiftState shift, const TCaretPosition& pointer) {
+    MouseMove(shift, pointer);
+  };
   handlers.mouseUp = [this](TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {
     MouseUp(button, shift, pointer);
   };
@@ -126,10 +129,10 @@ TFloatingWindow::TFloatingWindow(QWidget* owner)
   const QString copy = GetMessage(0);
   const QString append = GetMessage(0);
   ClearExcessMessageLines();
-  popup_->addAction(copy.isEmpty() ? QStringLiteral("&Copy") : copy, QKeySequence(QStringLiteral("Ctrl+C")), this,
-                    [this] { CopyClick(); });
-  popup_->addAction(append.isEmpty() ? QStringLiteral("&Append") : append, QKeySequence(QStringLiteral("Ctrl+N")),
-                    this, [this] { AppendClick(); });
+  popup_->addAction(copy.isEmpty() ? QStringLiteral("&Copy") : copy, QKeySequence(QStringLiteral("Ctrl+C")),
+                    this, [this] { CopyClick(); });
+  popup_->addAction(append.isEmpty() ? QStringLiteral("&Append") : append,
+                    QKeySequence(QStringLiteral("Ctrl+N")), this, [this] { AppendClick(); });
   popup_->addAction(QStringLiteral("Help"), QKeySequence(QStringLiteral("F1")), this,
                     [] { TB_Help(kHelpFloatingWindow); });
   // A new pop-up starts half the screen wide and half the main window high,
@@ -248,8 +251,8 @@ bool MouseMoveRtn(TRichBox& control, QWidget* window, TShiftState shift, int x, 
   return true;
 }
 
-bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at, const TFloatingSource& source,
-                        int32_t fontSize, int delay) {
+bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at,
+                        const TFloatingSource& source, int32_t fontSize, int delay) {
   FloatTimerDisable();
   if (!FloatingLookupOn() || AudioActive() || shift != 0) return false;
   if (!ClassifyEditorItem(source, hover.item)) return false;
@@ -275,7 +278,9 @@ void FloatTimerExpired() {
   QWidget* hovered = hover.hovered;
   TFloatingWindow* parentPopup = AsPopup(hovered);
   TMdiChild* window = parentPopup == nullptr ? MdiCheck(hovered) : nullptr;
-  TRichBox* control = parentPopup != nullptr ? parentPopup->MWPBox : window != nullptr ? window->MWPBox : nullptr;
+  TRichBox* control = parentPopup != nullptr ? parentPopup->MWPBox
+                      : window != nullptr    ? window->MWPBox
+                                             : nullptr;
   QWidget* editorBox = parentPopup == nullptr && window == nullptr ? hover.editorBox.data() : nullptr;
   if ((control == nullptr && editorBox == nullptr) || (window != nullptr && window->Closed)) {
     FloatTimerDisable();
@@ -361,8 +366,9 @@ int FloatingWindowCount() {
 
 TFloatingWindow* FloatingWindowAt(int index) {
   PruneStack();
-  return index >= 0 && index < static_cast<int>(hover.stack.size()) ? hover.stack[static_cast<size_t>(index)].data()
-                                                                    : nullptr;
+  return index >= 0 && index < static_cast<int>(hover.stack.size())
+             ? hover.stack[static_cast<size_t>(index)].data()
+             : nullptr;
 }
 
 bool EditorKeyDownStatus(bool flag) {
@@ -370,8 +376,8 @@ bool EditorKeyDownStatus(bool flag) {
   return flag;
 }
 
-void KeyBoardFloatingWindow(TRichBox& control, QWidget* window, uint16_t& key, TShiftState shift, uint8_t noteType,
-                            int32_t notePtr, int32_t noteNmbr) {
+void KeyBoardFloatingWindow(TRichBox& control, QWidget* window, uint16_t& key, TShiftState shift,
+                            uint8_t noteType, int32_t notePtr, int32_t noteNmbr) {
   if (key != kKeyEnter || shift != ssCtrl) return;
   control.SetMousePointerCaretToRichBoxCaret();
   const TCaretPosition caret = control.Caret();
@@ -380,7 +386,8 @@ void KeyBoardFloatingWindow(TRichBox& control, QWidget* window, uint16_t& key, T
   const bool wordLookup = main != nullptr && main->FFloatingWordLookup;
   if (main != nullptr) main->FFloatingWindowLookup = main->FFloatingWordLookup = true;
   QWidget* hovered = window != nullptr ? window : control.parentWidget();
-  if (MouseMoveRtn(control, hovered, 0, caret.x, caret.y, noteType, notePtr, noteNmbr, kKeyboardDelay)) key = 0;
+  if (MouseMoveRtn(control, hovered, 0, caret.x, caret.y, noteType, notePtr, noteNmbr, kKeyboardDelay))
+    key = 0;
   if (main != nullptr) {
     main->FFloatingWindowLookup = lookup;
     main->FFloatingWordLookup = wordLookup;
@@ -428,6 +435,7 @@ void InstallFloatingWindows() {
   };
   services.keyboardFloatingWindow = [](TMdiChild& window, uint16_t& key, TShiftState shift) {
     if (window.MWPBox == nullptr) return;
-    KeyBoardFloatingWindow(*window.MWPBox, &window, key, shift, window.NoteType, window.NotePtr, window.NoteNmbr);
+    KeyBoardFloatingWindow(*window.MWPBox, &window, key, shift, window.NoteType, window.NotePtr,
+                           window.NoteNmbr);
   };
 }

@@ -49,9 +49,9 @@ class TFloatingWindow : public QWidget {
   TRichBox* MWPBox = nullptr;  // owned (a child widget)
   // The place of a picture: disabled and hidden unless the pop-up shows
   // one (the text control is hidden then).
-  QWidget* Image = nullptr;    // owned (a child widget)
+  QWidget* Image = nullptr;  // owned (a child widget)
   TMwpCntrl MwpCntrl;
-  int Index = -1;              // place in the stack, 0 the oldest
+  int Index = -1;  // place in the stack, 0 the oldest
   // The item that opened the pop-up.
   uint8_t NoteType = ntUndefined;
   int32_t NotePtr = -1;
@@ -89,8 +89,8 @@ bool MouseMoveRtn(TRichBox& control, QWidget* window, TShiftState shift, int x, 
 // the mouse point in `box`; the pop-up opens there. The editor owns the
 // pop-ups, gets the keys back when the last one closes, and its font size
 // (points) is the base of the pop-up's text size.
-bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at, const TFloatingSource& source,
-                        int32_t fontSize, int delay);
+bool EditorMouseMoveRtn(QWidget& editor, QWidget& box, TShiftState shift, QPoint at,
+                        const TFloatingSource& source, int32_t fontSize, int delay);
 // Opens the pop-up for the armed item; nothing when the hover is not armed.
 void FloatTimerExpired();
 // Stops a pending hover and puts the cursor back.

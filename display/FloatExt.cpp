@@ -105,7 +105,8 @@ bool IsStrongsNumberInBibleTextNoteSet(const QString& word, const TFloatingSourc
 }
 
 bool IsGreekParsing(const QString& hypertext, THT& item) {
-  if (hypertext.size() < 2 || !hypertext.startsWith(QLatin1Char('{')) || !hypertext.endsWith(QLatin1Char('}')))
+  if (hypertext.size() < 2 || !hypertext.startsWith(QLatin1Char('{')) ||
+      !hypertext.endsWith(QLatin1Char('}')))
     return false;
   const QString code = hypertext.mid(1, hypertext.size() - 2);
   if (!ParseGreek(code, results)) return false;
@@ -152,7 +153,8 @@ bool IsVerseReferencesOrHyperlink(const QString& hypertext, const TFloatingSourc
 }
 
 bool IsOriginalLanguageText(const QString& hypertext, THT& item) {
-  if (!hypertext.startsWith(QStringLiteral("\\~")) && !hypertext.startsWith(QStringLiteral("\\^"))) return false;
+  if (!hypertext.startsWith(QStringLiteral("\\~")) && !hypertext.startsWith(QStringLiteral("\\^")))
+    return false;
   item.flags[2] = 1;
   item.secondText = hypertext;
   return true;
@@ -181,7 +183,8 @@ bool FirstToken(const QString& line, const char* token) {
 void GetNoteModuleText(const THT& item, QStringList& list) {
   list.clear();
   SetUpMarkupTable(item.noteType, item.modulePtr, 1, fontFactor);
-  if (const QStringList* entry = GetCompositeDictionaryEntry(item.noteType, item.modulePtr, item.noteNumber)) {
+  if (const QStringList* entry =
+          GetCompositeDictionaryEntry(item.noteType, item.modulePtr, item.noteNumber)) {
     list = *entry;
   } else if (NoteRead(item.noteType, item.modulePtr, item.noteNumber, list)) {
     if (englishLexicons) englishLexicons(item.noteType, item.modulePtr, item.noteNumber, list);
@@ -189,7 +192,8 @@ void GetNoteModuleText(const THT& item, QStringList& list) {
     list.clear();
     if (!DispNote_GetGreekHebrewVerbParsings(item.noteType, item.noteNumber, list)) list.clear();
   }
-  list.erase(std::remove_if(list.begin(), list.end(), [](const QString& line) { return FirstToken(line, "\\break"); }),
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const QString& line) { return FirstToken(line, "\\break"); }),
              list.end());
   if (item.secondText.isEmpty()) return;
   // The pop-up starts at the line that holds the item's text; the lines
@@ -242,7 +246,8 @@ void GetVerseText(THT& item, QStringList& list) {
       continue;
     }
     QString text;
-    if (VerseTxt(VSN, module, entry, DisplayFlags, text, style, false, {}, false, false) != kVerseOk) continue;
+    if (VerseTxt(VSN, module, entry, DisplayFlags, text, style, false, {}, false, false) != kVerseOk)
+      continue;
     // The paragraph's indent code goes with everything up to its first blank.
     const int blank = text.indexOf(QLatin1Char(' '));
     list.append(text.mid(blank + 1));
@@ -348,7 +353,8 @@ bool ClassifyFloatingItem(const TFloatingSource& source, THT& item) {
     found = IsDictionaryWord(source.plainWord, item) || IsLatinWord(source.plainWord, latin);
     if (found && latin.noteType == LAT) item = latin;
   }
-  if (found && item.noteType == IMG && item.linkedNoteType == ntUndefined) item.linkedNoteType = source.noteType;
+  if (found && item.noteType == IMG && item.linkedNoteType == ntUndefined)
+    item.linkedNoteType = source.noteType;
   return found;
 }
 
@@ -365,7 +371,8 @@ bool ClassifyEditorItem(const TFloatingSource& source, THT& item) {
             IsLatinWord(source.plainWord, latin);
     if (found && latin.noteType == LAT) item = latin;
   }
-  if (found && item.noteType == IMG && item.linkedNoteType == ntUndefined) item.linkedNoteType = source.noteType;
+  if (found && item.noteType == IMG && item.linkedNoteType == ntUndefined)
+    item.linkedNoteType = source.noteType;
   return found;
 }
 
@@ -417,7 +424,8 @@ bool GetFloatingWindowText(TRichBox& control, TMwpCntrl& document, QWidget& imag
   if (item.noteType == IMG) {
     QPixmap picture;
     QString caption;
-    if (!DispImg_LoadPicture({item.modulePtr, item.noteNumber, item.linkedNoteType, item.modulePtr}, picture, caption))
+    if (!DispImg_LoadPicture({item.modulePtr, item.noteNumber, item.linkedNoteType, item.modulePtr}, picture,
+                             caption))
       return false;
     DispImg_ShowPicture(image, picture);
     image.raise();
@@ -500,7 +508,8 @@ void LatinReset() {
 void LatinDisable() {
   if (!latinEnabled) return;
   latinEnabled = false;
-  StartupLog(SysTimeStamp() + QStringLiteral(" Latin Parser disabled. Looking up Latin word: ") + latinLastWord);
+  StartupLog(SysTimeStamp() + QStringLiteral(" Latin Parser disabled. Looking up Latin word: ") +
+             latinLastWord);
 }
 
 bool LatinEnabled() {

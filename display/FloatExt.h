@@ -54,7 +54,7 @@ struct TFloatingSource {
   int32_t notePtr = -1;
   int32_t noteNmbr = -1;
   int32_t verse = 0;
-  bool wordLookup = true;   // Floating Window Word Lookup is checked
+  bool wordLookup = true;  // Floating Window Word Lookup is checked
 };
 
 // The classifiers over the source, in their order; True with the item

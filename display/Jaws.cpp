@@ -61,7 +61,9 @@ constexpr TJawsClass kJawsClasses[] = {
 
 // A window showing this file (an editor, a debugger) names it in its
 // caption; it is never the screen reader.
-QString SourceFileName() { return QFileInfo(QStringLiteral(__FILE__)).fileName(); }
+QString SourceFileName() {
+  return QFileInfo(QStringLiteral(__FILE__)).fileName();
+}
 
 // Window classes are compared without regard to case; on X11 the class is
 // "instance.class" and either part names the program.
@@ -95,7 +97,8 @@ TScreenReaderIdentity& JawsIdentity() {
 }
 
 TScreenReaderIdentity& WindowEyesIdentity() {
-  static TScreenReaderIdentity identity{QStringLiteral("GWMExternalControl"), QStringLiteral("External Control")};
+  static TScreenReaderIdentity identity{QStringLiteral("GWMExternalControl"),
+                                        QStringLiteral("External Control")};
   return identity;
 }
 
@@ -199,8 +202,8 @@ bool SetupJawsClasses(const QString& programName) {
 }
 
 bool MoveQelControlKeyOverrides(const QString& programName, const QString& folder) {
-  const QStringList files =
-      QDir(folder).entryList({programName + QStringLiteral(".*")}, QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+  const QStringList files = QDir(folder).entryList({programName + QStringLiteral(".*")},
+                                                   QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
   const bool jaws = IsJawsScreenReader();
   bool copied = true;
   for (const QString& name : files) {

@@ -26,8 +26,9 @@ constexpr int32_t kHasVariants = 16;
 const std::array<QString, 29>& Codes() {
   static const std::array<QString, 29> codes = [] {
     std::array<QString, 29> table;
-    const char* const styles[kAnnotationStyleCount] = {R"(\\)", R"(\\\$)", R"(\\\!)", R"(\_)", R"(\@)", R"(\$)",
-                                                       R"(\!)",  R"(\%)",   R"(\~)",   R"(\^)", R"(\;)"};
+    const char* const styles[kAnnotationStyleCount] = {R"(\\)", R"(\\\$)", R"(\\\!)", R"(\_)",
+                                                       R"(\@)", R"(\$)",   R"(\!)",   R"(\%)",
+                                                       R"(\~)", R"(\^)",   R"(\;)"};
     for (int i = 0; i < kAnnotationStyleCount; ++i) table[static_cast<size_t>(i)] = QLatin1String(styles[i]);
     for (int c = 1; c <= kAnnotationColourCount + 1; ++c)
       table[static_cast<size_t>(kAnnotationStyleCount + c - 1)] = QStringLiteral("\\cf%1 ").arg(c);
@@ -43,8 +44,8 @@ struct TInternalCode {
   char16_t internal;
 };
 constexpr TInternalCode kInternalCodes[] = {
-    {u"\\.", 0x18},        {u"{", 0x19},          {u"}", 0x1A},   {u"\\!<\uFF44", 0x1B},
-    {u">\\!", 0x1C},       {u"\\!(\uFF44", 0x1D}, {u")\\!", 0x1E}, {u"\\\\II\\\\", 0x1F},
+    {u"\\.", 0x18},  {u"{", 0x19},          {u"}", 0x1A},    {u"\\!<\uFF44", 0x1B},
+    {u">\\!", 0x1C}, {u"\\!(\uFF44", 0x1D}, {u")\\!", 0x1E}, {u"\\\\II\\\\", 0x1F},
 };
 
 bool IsHeader(const QString& line) {
@@ -56,8 +57,8 @@ QString Header(const QString& abbreviation) {
 }
 
 bool IsSameHeader(const QString& line, const QString& header) {
-  return IsHeader(line) && CompareModuleAbr(line.mid(kHeaderPrefix.size()).trimmed(),
-                                            header.mid(kHeaderPrefix.size())) == 0;
+  return IsHeader(line) &&
+         CompareModuleAbr(line.mid(kHeaderPrefix.size()).trimmed(), header.mid(kHeaderPrefix.size())) == 0;
 }
 
 // The abbreviation of a catalogue entry, empty when there is none.
@@ -131,7 +132,8 @@ void RemoveFootnotes(QString& text) {
 // Keeps the first reading of every group of three variant marks.
 void RemoveVariants(QString& text) {
   std::vector<int> marks;
-  for (qsizetype at = text.indexOf(kVariantMark); at >= 0; at = text.indexOf(kVariantMark, at + kVariantMark.size()))
+  for (qsizetype at = text.indexOf(kVariantMark); at >= 0;
+       at = text.indexOf(kVariantMark, at + kVariantMark.size()))
     marks.push_back(static_cast<int>(at));
   for (size_t n = marks.size(); n >= 3; n -= 3) {
     const int first = marks[n - 3];
@@ -205,7 +207,8 @@ bool WriteAnnotatedText(uint8_t noteType, TNotePtr notePtr, int32_t verse, const
   QStringList note;
   (void)ReadNote(store, verse, note);
   const QString header = Header(abbreviation);
-  if (const auto [first, end] = Section(note, header); first >= 0) note.erase(note.begin() + first, note.begin() + end);
+  if (const auto [first, end] = Section(note, header); first >= 0)
+    note.erase(note.begin() + first, note.begin() + end);
   QString line = text.join(QLatin1Char(' '));
   line.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   line = ConvertAnnotatedTextToInternalRTFFormat(line.trimmed());
@@ -261,7 +264,8 @@ QString FormatMarkupVerseText(uint8_t noteType, TNotePtr notePtr, const QString&
 // ---- Editing --------------------------------------------------------------------------------
 
 QString AnnotationCode(int index) {
-  return index >= 0 && index < static_cast<int>(Codes().size()) ? Codes()[static_cast<size_t>(index)] : QString();
+  return index >= 0 && index < static_cast<int>(Codes().size()) ? Codes()[static_cast<size_t>(index)]
+                                                                : QString();
 }
 
 QString ConvertToInternalFormat(const QString& text) {
@@ -317,7 +321,8 @@ int GetNextTextCharacter(const QString& text, int position) {
       ++p;
     } else if (c == QChar(0x1B) || c == QChar(0x1D)) {
       ++p;
-      while (p <= text.size() && (At(text, p).isDigit() || At(text, p) == QChar(0x1C) || At(text, p) == QChar(0x1E)))
+      while (p <= text.size() &&
+             (At(text, p).isDigit() || At(text, p) == QChar(0x1C) || At(text, p) == QChar(0x1E)))
         ++p;
     } else if (c == QLatin1Char('\\') && At(text, p + 1) == QLatin1Char('&')) {
       p += 2;

@@ -20,9 +20,9 @@
 #include "display/DispNote.h"
 #include "display/DispXref.h"
 #include "display/RichBox.h"
-#include "display/WindowServices.h"
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
+#include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
@@ -864,7 +864,8 @@ void MdiSyncAll() {
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    if ((window->FormId == ctVSN || window->FormId == ctNTS) && !window->SyncExcluded && !window->GetSyncScrolling())
+    if ((window->FormId == ctVSN || window->FormId == ctNTS) && !window->SyncExcluded &&
+        !window->GetSyncScrolling())
       window->SetSyncScrolling(true);
   }
 }

@@ -249,7 +249,9 @@ void TMdiChild::SetMWPBoxCreateDefaults() {
     MWPBoxMouseDown(button, shift, pointer);
   };
   handlers.doubleClick = handlers.mouseDown;
-  handlers.mouseMove = [this](TShiftState shift, const TCaretPosition& pointer) { MWPBoxMouseMove(shift, pointer); };
+  handlers.mouseMove = [this](TShiftState shift, const TCaretPosition& pointer) {
+    MWPBoxMouseMove(shift, pointer);
+  };
   handlers.mouseUp = [this](TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {
     MWPBoxMouseUp(button, shift, pointer);
   };

@@ -262,9 +262,9 @@ void TMdiChild::RunCommand(int item) {
       ReadFromStart = false;
       if (ReadingAloud || !AudioPresent) break;
       ReadingAloud = true;
-      const QString recording =
-          IsAudioItem(NoteType) && services.recordingPath ? services.recordingPath(NoteType, NotePtr, NoteNmbr)
-                                                          : QString();
+      const QString recording = IsAudioItem(NoteType) && services.recordingPath
+                                    ? services.recordingPath(NoteType, NotePtr, NoteNmbr)
+                                    : QString();
       if (!recording.isEmpty() && services.playRecording) {
         services.playRecording(recording, ChildCaption);
       } else if (services.pronounceWord && services.audioLexiconEnabled && services.audioLexiconEnabled()) {
@@ -453,7 +453,8 @@ void TMdiChild::PopMenuXrefsClick(bool fromMenu) {
   TMdiLink* main = MdiForm();
   const bool openNew = main != nullptr && main->FOpenNewWindow;
   if (main != nullptr && !fromMenu) main->FOpenNewWindow = false;
-  (void)TB_Xref(this, CurrentVerseList, VersionId, verse, ChildDisplayFlags, AltVersionId, true, false, QString());
+  (void)TB_Xref(this, CurrentVerseList, VersionId, verse, ChildDisplayFlags, AltVersionId, true, false,
+                QString());
   if (main != nullptr) main->FOpenNewWindow = openNew;
 }
 
@@ -632,7 +633,8 @@ void TMdiChild::CopyAppend(bool /*plainOnly*/) {
     versions.insert(versions.end(), AltVersionId.begin(), AltVersionId.end());
     for (int32_t version : versions) {
       QString text;
-      if (VerseTxt(VSN, version, verse, ChildDisplayFlags, text, lsPlain, false, {}, false, false) != 0) continue;
+      if (VerseTxt(VSN, version, verse, ChildDisplayFlags, text, lsPlain, false, {}, false, false) != 0)
+        continue;
       ClipAppend(DeleteSpaces(VrsToRef(VSN, version, verse, ShortBookNamesStyle()) + QLatin1Char(' ') + text),
                  PopModuleReverseText(VSN, version) ? 1 : 0);
     }
@@ -761,7 +763,8 @@ void TMdiChild::PopMenuStartReadingFromCurrentVerseClick(bool fromMenu) {
 void TMdiChild::ReadContinuously() {
   const TWindowServices& services = WindowServices();
   if (!services.readVerse || MWPBox == nullptr) return;
-  const QString who = QStringLiteral("Audio Terminated by TMdiChild.PopMenuStartReadingFromCurrentVerseClick: ");
+  const QString who =
+      QStringLiteral("Audio Terminated by TMdiChild.PopMenuStartReadingFromCurrentVerseClick: ");
   AudioInterrupt = false;
   int32_t index = AltNumber(MWPBox->GetCurrentParagraphNo()) + SrchIndexLow - 1;
   while (!AudioInterrupt && !Closed) {

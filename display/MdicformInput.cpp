@@ -90,7 +90,8 @@ void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
   if (const TWindowServices& services = WindowServices(); services.keyboardFloatingWindow)
     services.keyboardFloatingWindow(*this, key, mapped);
   // A plain Enter is the window's (it follows what is under the caret).
-  if (!(key == kKeyEnter && mapped == 0)) MWPBox->HookKeyDown(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, mapped);
+  if (!(key == kKeyEnter && mapped == 0))
+    MWPBox->HookKeyDown(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, mapped);
   if (key != 0 && MWPBox != nullptr && !KeyboardSelection(MWPBox, key, shift)) FormKeyDown(key, shift, false);
   if (MWPBox != nullptr) MWPBox->viewport()->update();
 }
@@ -133,7 +134,8 @@ void TMdiChild::FormKeyDown(uint16_t& key, TShiftState shift, bool toControl) {
           // The text windows are windows of their own on the desktop: the
           // next one becomes the active window, so the keys follow it.
           (void)SysBringWindowToTop(ChildFrame(target));
-          if (TMdiChild* window = MdiCheck(target)) FormSetFocus(window, QStringLiteral("MdiChild.FormKeyDown"));
+          if (TMdiChild* window = MdiCheck(target))
+            FormSetFocus(window, QStringLiteral("MdiChild.FormKeyDown"));
         }
       }
       key = 0;
@@ -236,7 +238,8 @@ void TMdiChild::MWPBoxMouseDown(TMouseButton button, TShiftState shift, const TC
 void TMdiChild::MWPBoxMouseMove(TShiftState shift, const TCaretPosition& pointer) {
   if (!MwpCntrl.Enabled || MWPBox == nullptr) return;
   MWPBox->HookMouseMove(QStringLiteral("MdiChild.MWPBoxMouseMove"), shift, pointer);
-  if (const TWindowServices& services = WindowServices(); services.mouseMove) services.mouseMove(*this, shift, pointer);
+  if (const TWindowServices& services = WindowServices(); services.mouseMove)
+    services.mouseMove(*this, shift, pointer);
 }
 
 void TMdiChild::MWPBoxMouseUp(TMouseButton button, TShiftState shift, const TCaretPosition& pointer) {
@@ -311,7 +314,8 @@ bool TMdiChild::Vrs_DblClick() {
   const QString plain = MWPBox->GetWordAtCaret(std::nullopt, false).trimmed();
   if (plain.isEmpty()) return false;
   THT item;
-  if (!HTPARSE(QStringLiteral("see definition ") + plain, item, NoteType, NotePtr, CurrentVerse())) return false;
+  if (!HTPARSE(QStringLiteral("see definition ") + plain, item, NoteType, NotePtr, CurrentVerse()))
+    return false;
   if (item.modulePtr == -1 && BibleCtl) item.modulePtr = BibleCtl->GetModuleDefault(item.noteType);
   TMdiLink* main = MdiForm();
   const bool mayReuse = main != nullptr && (main->FTilingMode == 5 || !main->FOpenNewWindow);

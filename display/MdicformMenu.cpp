@@ -106,10 +106,12 @@ const std::vector<TMenuGroup>& MenuLayout() {
        {PopMenuNext, PopMenuPrevious, PopMenuNextChapter, PopMenuPreviousChapter, PopMenuNextBook,
         PopMenuPreviousBook}},
       {NotesBar,
-       {PopMenuNote, PopMenuVrsn, PopMenuAltVrsn, PopMenuShowPrimaryVersion, PopMenuRotateCarousel, PopMenuContext,
-        PopMenuVerseList, PopMenuXrefs, PopMenuThemes, PopMenuUser, PopMenuLibrary, PopMenuWindowList}},
+       {PopMenuNote, PopMenuVrsn, PopMenuAltVrsn, PopMenuShowPrimaryVersion, PopMenuRotateCarousel,
+        PopMenuContext, PopMenuVerseList, PopMenuXrefs, PopMenuThemes, PopMenuUser, PopMenuLibrary,
+        PopMenuWindowList}},
       {N2,
-       {PopMenuCopy, PopMenuCopyAppend, PopMenuCopyRTF, PopMenuCopyAppendRTF, PopMenuCopyWindow, PopMenuPaste}},
+       {PopMenuCopy, PopMenuCopyAppend, PopMenuCopyRTF, PopMenuCopyAppendRTF, PopMenuCopyWindow,
+        PopMenuPaste}},
       {N3,
        {PopMenuStrongs, PopMenuFootnotes, PopMenuVariants, PopMenuParagraphMode, PopMenuWordWrap,
         PopMenuSyncScroll}},
@@ -328,7 +330,8 @@ void TMdiChild::PopMenuSetup() {
   // 4. Reading aloud, where an audio Bible or pronunciations are there.
   const TWindowServices& services = WindowServices();
   const auto answers = [](const std::function<bool()>& query) { return query && query(); };
-  if (answers(services.audioBibleEnabled) && NoteType == VSN && CatalogueModuleCode(NoteType, NotePtr) == mcBible) {
+  if (answers(services.audioBibleEnabled) && NoteType == VSN &&
+      CatalogueModuleCode(NoteType, NotePtr) == mcBible) {
     const bool drivers = answers(services.audioDriversInstalled);
     PopMenuSeparators[N1]->setVisible(true);
     for (int item : {PopMenuReadCurrentVerse, PopMenuStartReadingFromCurrentVerse}) {
@@ -366,8 +369,10 @@ void TMdiChild::PopMenuSetup() {
   }
 
   // 7. The power user's items and what depends on the program's state.
-  if (NoteType > TPC) show(PopMenuSyncScroll, PopMenuItems[PopMenuSyncScroll]->isVisible() && !ScreenReader());
-  show(PopMenuShowPrimaryVersion, PopMenuItems[PopMenuShowPrimaryVersion]->isVisible() && !AltVersionId.empty());
+  if (NoteType > TPC)
+    show(PopMenuSyncScroll, PopMenuItems[PopMenuSyncScroll]->isVisible() && !ScreenReader());
+  show(PopMenuShowPrimaryVersion,
+       PopMenuItems[PopMenuShowPrimaryVersion]->isVisible() && !AltVersionId.empty());
   if (IsAudioItem(NoteType) && FormId == ctNTS) {
     SetupWindowToolBarAudioButton();
     show(PopMenuPronounceWord, AudioPresent);
@@ -393,8 +398,8 @@ void TMdiChild::PopMenuSetup() {
 void TMdiChild::PopMenuSetPowerUserOptions() {
   TMdiLink* main = MdiForm();
   const bool powerUser = main != nullptr && main->FPowerUser;
-  for (int item : {PopMenuWordWrap, PopMenuSearch, PopMenuCopyAppendRTF, PopMenuWordCount,
-                   PopMenuShowPrimaryVersion}) {
+  for (int item :
+       {PopMenuWordWrap, PopMenuSearch, PopMenuCopyAppendRTF, PopMenuWordCount, PopMenuShowPrimaryVersion}) {
     QAction* action = PopMenuItems[static_cast<size_t>(item)];
     const bool on = action->isEnabled() && powerUser;
     action->setVisible(on);
@@ -404,9 +409,7 @@ void TMdiChild::PopMenuSetPowerUserOptions() {
 
 void TMdiChild::SetVersionAttributes() {
   TEngineSelection* engine = EngineSelection();
-  if (engine == nullptr || VersionId < 0 ||
-      !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, 31))
-    return;
+  if (engine == nullptr || VersionId < 0 || !engine->SetMdsPtr(VSN, VersionId, ChildDisplayFlags, 31)) return;
   if (const TVersification* header = engine->CurrentHeader()) LastVerseNo = header->NumberOfVerses();
   int32_t attributes = VrsAttr(VSN, VersionId);
   for (int32_t alternate : AltVersionId) attributes |= VrsAttr(VSN, alternate);

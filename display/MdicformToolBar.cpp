@@ -61,10 +61,21 @@ const char* const kDefaultHints[21] = {
 // The pop-up item each button follows, by position 1 to 15 (the audio
 // button's is chosen by the window kind).
 constexpr int kFollowedItems[kToolBarButtonCount] = {
-    PopMenuWindowList, PopMenuStrongs,      PopMenuFootnotes, PopMenuParagraphMode,
-    PopMenuXrefs,      PopMenuSyncScroll,   PopMenuSearch,    PopMenuAnnotate,
-    PopMenuBookMark,   PopMenuCopyRTF,      PopMenuPrintWindow, PopMenuEdit,
-    PopMenuStartReadingFromCurrentVerse, PopMenuPrevious, PopMenuNext,
+    PopMenuWindowList,
+    PopMenuStrongs,
+    PopMenuFootnotes,
+    PopMenuParagraphMode,
+    PopMenuXrefs,
+    PopMenuSyncScroll,
+    PopMenuSearch,
+    PopMenuAnnotate,
+    PopMenuBookMark,
+    PopMenuCopyRTF,
+    PopMenuPrintWindow,
+    PopMenuEdit,
+    PopMenuStartReadingFromCurrentVerse,
+    PopMenuPrevious,
+    PopMenuNext,
 };
 
 QStringList ToolBarHints() {
@@ -92,7 +103,8 @@ bool TabsShown(const TMdiChild& window) {
   const TMdiLink* main = MdiForm();
   if (main == nullptr || !main->FShowTabs || main->FWindowTabModules.isEmpty()) return false;
   if (window.FormId <= ctVSN) return true;
-  return window.FormId == ctNTS && (window.NoteType == GRK || window.NoteType == HEB || window.NoteType == NTS);
+  return window.FormId == ctNTS &&
+         (window.NoteType == GRK || window.NoteType == HEB || window.NoteType == NTS);
 }
 
 }  // namespace
@@ -133,8 +145,9 @@ void TMdiChild::CreateToolBar() {
     return b;
   };
   const char* const names[kToolBarButtonCount] = {
-      "TBHistory", "TBStrongs", "TBFootnotes", "TBParagraphMode", "TBXrefs", "TBSyncScroll", "TBSearch", "TBAnnotate",
-      "TBBookmark", "TBCopy", "TBPrint", "TBEdit", "TBAudio", "TBPrevious", "TBNext"};
+      "TBHistory",    "TBStrongs", "TBFootnotes", "TBParagraphMode", "TBXrefs",
+      "TBSyncScroll", "TBSearch",  "TBAnnotate",  "TBBookmark",      "TBCopy",
+      "TBPrint",      "TBEdit",    "TBAudio",     "TBPrevious",      "TBNext"};
   for (int i = 0; i < kToolBarButtonCount; ++i) {
     QToolButton* b = button(QLatin1String(names[i]));
     ToolBarButtons[static_cast<size_t>(i)] = b;
@@ -287,8 +300,8 @@ void TMdiChild::ShowTabs() {
   if (TabsShown(*this)) {
     int count = 0;
     OwnTabIndex = -1;
-    const QString own = FormId == ctNTS ? PopModuleAbbreviation(NoteType, NotePtr)
-                                        : PopModuleAbbreviation(VSN, VersionId);
+    const QString own =
+        FormId == ctNTS ? PopModuleAbbreviation(NoteType, NotePtr) : PopModuleAbbreviation(VSN, VersionId);
     const auto firstWord = [](const QAction* action) {
       return action->text().section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     };
@@ -302,8 +315,9 @@ void TMdiChild::ShowTabs() {
       // Sorted, the own tab followed.
       QStringList names;
       for (int i = 0; i < count; ++i) names << TabControl->tabText(i);
-      std::sort(names.begin(), names.end(),
-                [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+      std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+      });
       for (int i = 0; i < count; ++i) TabControl->setTabText(i, names[i]);
       OwnTabIndex = static_cast<int>(names.indexOf(own));
     } else if (FormId == ctNTS && (NoteType == GRK || NoteType == HEB || NoteType == NTS)) {
@@ -361,7 +375,8 @@ bool TMdiChild::eventFilter(QObject* watched, QEvent* event) {
     (void)TabControlExit();
     return true;
   }
-  if ((watched == TabControl || watched == ToolBar) && event->type() == QEvent::Enter) HideAllFloatingWindows();
+  if ((watched == TabControl || watched == ToolBar) && event->type() == QEvent::Enter)
+    HideAllFloatingWindows();
   // The buttons at the right end follow the tool bar's width.
   if (watched == ToolBar && event->type() == QEvent::Resize && MwpCntrl.Enabled) SetupWindowToolbarResize();
   return TForm::eventFilter(watched, event);
@@ -379,7 +394,8 @@ bool TMdiChild::FormControls_Resize() {
   TabControlPanel->setFixedHeight(panelHeight);
   TabControlPanel->setVisible(panelHeight != 0);
   TabControlPanel->setEnabled(panelHeight != 0);
-  const bool toolBarShown = FormId != ctIMG && MWPBox != nullptr && (main == nullptr || main->FShowWindowToolBar);
+  const bool toolBarShown =
+      FormId != ctIMG && MWPBox != nullptr && (main == nullptr || main->FShowWindowToolBar);
   ToolBar->setVisible(toolBarShown);
   ToolBar->setEnabled(toolBarShown);
   if (FormId == ctIMG && MWPBox == nullptr) Image->setGeometry(rect());

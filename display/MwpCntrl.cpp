@@ -64,11 +64,13 @@ void SetExtremeRange(TRichBoxModel& control, int32_t low, int32_t high) {
 
 // ---- The driver --------------------------------------------------------------
 
-void MWPBox_ControlInit(TRichBoxModel& control) { control.ClearLines(); }
+void MWPBox_ControlInit(TRichBoxModel& control) {
+  control.ClearLines();
+}
 
-void MWPBox_FormInit(TRichBoxModel& control, TMwpCntrl& document, uint8_t /*flag*/,
-                     int32_t moduleIndex, const TAltVersion& altVersions, uint8_t /*noteType*/,
-                     uint8_t windowClass, uint8_t rightToLeft) {
+void MWPBox_FormInit(TRichBoxModel& control, TMwpCntrl& document, uint8_t /*flag*/, int32_t moduleIndex,
+                     const TAltVersion& altVersions, uint8_t /*noteType*/, uint8_t windowClass,
+                     uint8_t rightToLeft) {
   document.Header.clear();
   control.HookRichBoxCreate(QStringLiteral("MWPBox_FormInit"), windowClass);
   document.Lines.clear();
@@ -79,9 +81,8 @@ void MWPBox_FormInit(TRichBoxModel& control, TMwpCntrl& document, uint8_t /*flag
   document.LastLine = -1;
   document.LoadLimitHigh = kLoadLimitHigh;
   document.LoadLimitLow = kLoadLimitLow;
-  document.Header = MWPBox_BuildRTFHeader(control.Metrics(), 1, Opt.fontName, Opt.fixedFontName,
-                                          Opt.fontSize, Opt.fontStyle, moduleIndex, altVersions,
-                                          windowClass);
+  document.Header = MWPBox_BuildRTFHeader(control.Metrics(), 1, Opt.fontName, Opt.fixedFontName, Opt.fontSize,
+                                          Opt.fontStyle, moduleIndex, altVersions, windowClass);
   MWPBox_ParaInsert(document, 0, document.Header);
   MWPBox_ParaInsert(document, 1, MWPBox_BuildRTFTrailer());
   document.Shown = 0;
@@ -106,24 +107,24 @@ void MWPBox_ParaDelete(TMwpCntrl& document, int32_t index) {
     document.Lines.removeAt(index);
     document.LastLine = static_cast<int32_t>(document.Lines.size()) - 1;
   } else {
-    (void)MessageBox(QStringLiteral("Delete Range Error: %1 %2").arg(document.LastLine).arg(index),
-                     mtError, 0, QStringLiteral("MWPCntrl"));
+    (void)MessageBox(QStringLiteral("Delete Range Error: %1 %2").arg(document.LastLine).arg(index), mtError,
+                     0, QStringLiteral("MWPCntrl"));
   }
   document.Shown = 0;
 }
 
 void MWPBox_FormUpdtBegin(TRichBoxModel& /*control*/) {}
 
-void MWPBox_FormUpdtEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass,
-                        int32_t groupSize, int32_t extremeLow, int32_t extremeHigh) {
+void MWPBox_FormUpdtEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass, int32_t groupSize,
+                        int32_t extremeLow, int32_t extremeHigh) {
   HandOver(control, document, windowClass, groupSize);
   SetExtremeRange(control, extremeLow, extremeHigh);
   control.HookRichBoxShow(QStringLiteral("MWPBox_FormUpdtEnd"));
   control.SetSelLength(0);
 }
 
-void MWPBox_FormEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass,
-                    int32_t groupSize, int32_t extremeLow, int32_t extremeHigh) {
+void MWPBox_FormEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass, int32_t groupSize,
+                    int32_t extremeLow, int32_t extremeHigh) {
   if (document.Shown == 0) {
     MWPBox_FormUpdtEnd(control, document, windowClass, groupSize, extremeLow, extremeHigh);
   } else {
@@ -144,7 +145,9 @@ bool MWPBox_MGetSelText(TRichBoxModel& control, QString& text) {
 
 // ---- The document header ---------------------------------------------------------
 
-void InstallModuleFontLookup(TModuleFontLookup* lookup) { moduleFonts = lookup; }
+void InstallModuleFontLookup(TModuleFontLookup* lookup) {
+  moduleFonts = lookup;
+}
 
 QString MWPBox_Colour(TColour colour) {
   return QStringLiteral("\\red%1\\green%2\\blue%3;")
@@ -155,9 +158,8 @@ QString MWPBox_Colour(TColour colour) {
 
 void InitialMwpCntrl() {
   // Notes switch the markup table to the fixed font for their "\-" stretches.
-  SetNoteMarkupModeSwitch([](uint8_t mode, uint8_t noteType, TNotePtr notePtr) {
-    HTStrings(-1, -1, mode, noteType, notePtr);
-  });
+  SetNoteMarkupModeSwitch(
+      [](uint8_t mode, uint8_t noteType, TNotePtr notePtr) { HTStrings(-1, -1, mode, noteType, notePtr); });
   reportedFonts.clear();  // a new run reports every font again
   standardColours.clear();
   (void)StandardColours();
@@ -179,12 +181,24 @@ QString MWPBox_MGetFontRTFHeader(TTextMetrics& canvas, const QString& name) {
   }
   QString family;
   switch (*pitchAndFamily & 0xF0) {
-    case 16: family = QStringLiteral("\\froman"); break;
-    case 32: family = QStringLiteral("\\fswiss"); break;
-    case 48: family = QStringLiteral("\\fmodern"); break;
-    case 64: family = QStringLiteral("\\fscript"); break;
-    case 80: family = QStringLiteral("\\fdecor"); break;
-    default: family = QStringLiteral("\\fnil"); break;
+    case 16:
+      family = QStringLiteral("\\froman");
+      break;
+    case 32:
+      family = QStringLiteral("\\fswiss");
+      break;
+    case 48:
+      family = QStringLiteral("\\fmodern");
+      break;
+    case 64:
+      family = QStringLiteral("\\fscript");
+      break;
+    case 80:
+      family = QStringLiteral("\\fdecor");
+      break;
+    default:
+      family = QStringLiteral("\\fnil");
+      break;
   }
   if (fontName == QLatin1StringView("TimelTEE")) family = QStringLiteral("\\fnil");
   const int low = *pitchAndFamily & 0x0F;
@@ -193,13 +207,12 @@ QString MWPBox_MGetFontRTFHeader(TTextMetrics& canvas, const QString& name) {
 }
 
 QString MWPBox_BuildRTFHeader(TTextMetrics& canvas, uint8_t full, const QString& textFontName,
-                              const QString& fixedFontName, int32_t textFontSize,
-                              uint8_t textFontStyle, int32_t moduleIndex,
-                              const TAltVersion& altVersions, uint8_t windowClass) {
+                              const QString& fixedFontName, int32_t textFontSize, uint8_t textFontStyle,
+                              int32_t moduleIndex, const TAltVersion& altVersions, uint8_t windowClass) {
   QString header;
   if (full == 1) {
-    header = QStringLiteral("{\\rtf\\ansi") + kCrLf + QStringLiteral("{\\colortbl;") +
-             StandardColours() + MWPBox_Colour(OptColour(Opt.textColour, windowClass)) +
+    header = QStringLiteral("{\\rtf\\ansi") + kCrLf + QStringLiteral("{\\colortbl;") + StandardColours() +
+             MWPBox_Colour(OptColour(Opt.textColour, windowClass)) +
              MWPBox_Colour(OptColour(Opt.highlightColour, windowClass)) + QLatin1Char('}') + kCrLf;
     header += QStringLiteral("{\\") + QStringLiteral("fonttbl") + kCrLf;
     header += QStringLiteral("{\\f1") + MWPBox_MGetFontRTFHeader(canvas, textFontName) +
@@ -208,8 +221,8 @@ QString MWPBox_BuildRTFHeader(TTextMetrics& canvas, uint8_t full, const QString&
               QStringLiteral(";}") + kCrLf;
     header += QStringLiteral("{\\f3") + MWPBox_MGetFontRTFHeader(canvas, GetFont(4).name) +
               QStringLiteral(";}") + kCrLf;
-    header += QStringLiteral("{\\f4") + MWPBox_MGetFontRTFHeader(canvas, fixedFontName) +
-              QStringLiteral(";}");
+    header +=
+        QStringLiteral("{\\f4") + MWPBox_MGetFontRTFHeader(canvas, fixedFontName) + QStringLiteral(";}");
     header += kCrLf + QStringLiteral("{\\f10") +
               MWPBox_MGetFontRTFHeader(canvas, ModuleFontName(moduleIndex)) + QStringLiteral(";}");
     for (const int32_t alternate : altVersions) {
@@ -219,7 +232,8 @@ QString MWPBox_BuildRTFHeader(TTextMetrics& canvas, uint8_t full, const QString&
     // Fonts of other systems' interfaces show in the reader's text font.
     header.replace(QStringLiteral("Segoe UI"), textFontName);
     header.replace(QStringLiteral("Tahoma"), textFontName);
-    header += QLatin1Char('}') + kCrLf + QStringLiteral("\\pard\\plain\\f1\\fs%1\\cf17 ").arg(2 * textFontSize);
+    header +=
+        QLatin1Char('}') + kCrLf + QStringLiteral("\\pard\\plain\\f1\\fs%1\\cf17 ").arg(2 * textFontSize);
   }
   header += (textFontStyle & fsBold) != 0 ? QStringLiteral("\\b1 ") : QStringLiteral("\\b0 ");
   if (Opt.printerLineSpacing < 100) {
@@ -228,7 +242,9 @@ QString MWPBox_BuildRTFHeader(TTextMetrics& canvas, uint8_t full, const QString&
   return header;
 }
 
-QString MWPBox_BuildRTFTrailer() { return QStringLiteral("}"); }
+QString MWPBox_BuildRTFTrailer() {
+  return QStringLiteral("}");
+}
 
 QString FormatFootNoteBolding(const QString& text) {
   QString result = text;
@@ -239,18 +255,30 @@ QString FormatFootNoteBolding(const QString& text) {
 
 // ---- Marker characters -------------------------------------------------------------
 
-bool IsControlCharacter(QChar c) { return IsRtfMarker(c.unicode()); }
+bool IsControlCharacter(QChar c) {
+  return IsRtfMarker(c.unicode());
+}
 
-QChar HTVerseIdIndicator() { return QChar(0xFF43); }
+QChar HTVerseIdIndicator() {
+  return QChar(0xFF43);
+}
 
-bool IsVerseId(const QString& text) { return !text.isEmpty() && text[0] == QChar(0xFF43); }
+bool IsVerseId(const QString& text) {
+  return !text.isEmpty() && text[0] == QChar(0xFF43);
+}
 
-bool IsStrongsId(const QString& text) { return !text.isEmpty() && text[0] == QChar(0xFF44); }
+bool IsStrongsId(const QString& text) {
+  return !text.isEmpty() && text[0] == QChar(0xFF44);
+}
 
-bool IsStrongsId(QChar c) { return c == QChar(0xFF44); }
+bool IsStrongsId(QChar c) {
+  return c == QChar(0xFF44);
+}
 
 bool IsNewItem(const QString& text) {
   return !text.isEmpty() && (text[0] == QChar(0xFF42) || text[0] == QChar(0xFF41));
 }
 
-void PrepareStringForRichTextBox(QStringList& lines) { lines = ConvertUniCodeRTFToStrings(lines); }
+void PrepareStringForRichTextBox(QStringList& lines) {
+  lines = ConvertUniCodeRTFToStrings(lines);
+}

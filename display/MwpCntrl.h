@@ -23,18 +23,18 @@ class QObject;
 
 // A window's document for its text control.
 struct TMwpCntrl {
-  QObject* Owner = nullptr;   // the window; not owned
-  QStringList Lines;          // 0 the header, 1..n paragraphs, last "}"
+  QObject* Owner = nullptr;  // the window; not owned
+  QStringList Lines;         // 0 the header, 1..n paragraphs, last "}"
   // Text size in characters up to which a verse-list window loads, and what
   // it keeps on each side when it unloads. Both grow as lines are inserted.
   int32_t LoadLimitHigh = 0;
   int32_t LoadLimitLow = 0;
-  uint8_t Shown = 0;          // the control shows the current lines
-  uint8_t Enabled = 0;        // the window has finished initialising (the window's flag)
-  int32_t SelStart = 0;       // selection start to restore after a reload
+  uint8_t Shown = 0;     // the control shows the current lines
+  uint8_t Enabled = 0;   // the window has finished initialising (the window's flag)
+  int32_t SelStart = 0;  // selection start to restore after a reload
   int32_t SelLength = 0;
   QString Header;
-  int32_t LastLine = -1;      // index of the last entry of Lines, -1 when empty
+  int32_t LastLine = -1;  // index of the last entry of Lines, -1 when empty
 };
 
 inline constexpr int32_t kLoadLimitHigh = 24576;
@@ -71,14 +71,14 @@ void MWPBox_FormUpdtBegin(TRichBoxModel& control);
 // paragraph-group size (1..32767, anything else raises SystemError) and the
 // owner's paragraph range for the whole-list scroll bar ((-1, -1) for a
 // window that shows its whole text); then shows the control.
-void MWPBox_FormUpdtEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass,
-                        int32_t groupSize, int32_t extremeLow, int32_t extremeHigh);
+void MWPBox_FormUpdtEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass, int32_t groupSize,
+                        int32_t extremeLow, int32_t extremeHigh);
 
 // Finishes a document started with MWPBox_FormInit: hands it over unless the
 // control shows it already (then it only renews the range and takes the
 // focus), and restores a selection start above 0.
-void MWPBox_FormEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass,
-                    int32_t groupSize, int32_t extremeLow, int32_t extremeHigh);
+void MWPBox_FormEnd(TRichBoxModel& control, TMwpCntrl& document, uint8_t windowClass, int32_t groupSize,
+                    int32_t extremeLow, int32_t extremeHigh);
 
 // The control's first visible display line.
 int MWPBox_GetFirstVisibleLine(const TRichBoxModel& control);
@@ -111,9 +111,8 @@ void InstallModuleFontLookup(TModuleFontLookup* lookup);
 // `full` 1 gives all of it; anything else only the trailing style words.
 // The canvas measures the fonts; sizes are in points.
 QString MWPBox_BuildRTFHeader(TTextMetrics& canvas, uint8_t full, const QString& textFontName,
-                              const QString& fixedFontName, int32_t textFontSize,
-                              uint8_t textFontStyle, int32_t moduleIndex,
-                              const TAltVersion& altVersions, uint8_t windowClass);
+                              const QString& fixedFontName, int32_t textFontSize, uint8_t textFontStyle,
+                              int32_t moduleIndex, const TAltVersion& altVersions, uint8_t windowClass);
 QString MWPBox_BuildRTFTrailer();
 // "\red" r "\green" g "\blue" b ";".
 QString MWPBox_Colour(TColour colour);

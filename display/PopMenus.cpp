@@ -91,17 +91,20 @@ QAction* SubItem(TMdiChild& window, int list, int index) {
     });
     switch (list) {
       case pmlNotes:
-        QObject::connect(action, &QAction::triggered, owner, [owner, action] { owner->PopMenuNoteClick(action); });
+        QObject::connect(action, &QAction::triggered, owner,
+                         [owner, action] { owner->PopMenuNoteClick(action); });
         break;
       case pmlVersions:
-        QObject::connect(action, &QAction::triggered, owner, [owner, action] { owner->PopMenuVrsnClick(action); });
+        QObject::connect(action, &QAction::triggered, owner,
+                         [owner, action] { owner->PopMenuVrsnClick(action); });
         break;
       case pmlWindowList:
         QObject::connect(action, &QAction::triggered, owner,
                          [owner, action] { owner->PopMenuWindowListClick(action->data().toInt()); });
         break;
       default:
-        QObject::connect(action, &QAction::triggered, owner, [owner, action] { owner->PopMenuAltVrsnClick(action); });
+        QObject::connect(action, &QAction::triggered, owner,
+                         [owner, action] { owner->PopMenuAltVrsnClick(action); });
         break;
     }
     items.push_back(action);
@@ -189,8 +192,8 @@ bool PopLoadNotes(TMdiChild& window, uint8_t noteType, int32_t noteNmbr) {
   return listed > 0;
 }
 
-void PopLoadVersions(TMdiChild& window, int32_t defaultVersion, int32_t version, const TAltVersion& altVersions,
-                     bool alternates) {
+void PopLoadVersions(TMdiChild& window, int32_t defaultVersion, int32_t version,
+                     const TAltVersion& altVersions, bool alternates) {
   const int list = alternates ? pmlAltVersions : pmlVersions;
   ResetList(window, list);
   if (!BibleCtl) return;

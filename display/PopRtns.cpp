@@ -153,12 +153,14 @@ bool PopVrsnCheck(int32_t a, int32_t b) {
 }
 
 bool PopAltVrsnCheck(int32_t alternate, int32_t version) {
-  return PopCheckVersion(version, alternate) && PopModuleReverseText(VSN, alternate) == PopModuleReverseText(VSN, version);
+  return PopCheckVersion(version, alternate) &&
+         PopModuleReverseText(VSN, alternate) == PopModuleReverseText(VSN, version);
 }
 
 void ScreenAlternateVersions(int32_t version, TAltVersion& altVersions) {
   for (auto i = static_cast<ptrdiff_t>(altVersions.size()) - 1; i >= 0; --i) {
-    if (!PopAltVrsnCheck(altVersions[static_cast<size_t>(i)], version)) altVersions.erase(altVersions.begin() + i);
+    if (!PopAltVrsnCheck(altVersions[static_cast<size_t>(i)], version))
+      altVersions.erase(altVersions.begin() + i);
   }
 }
 
@@ -172,7 +174,8 @@ QString PopDigitShortCutText(TDigitShortCut kind, int n) {
 void InitialPopRtns() {
   for (size_t kind = 0; kind < kDigitPrefixes.size(); ++kind) {
     for (int digit = 0; digit <= 9; ++digit)
-      digitShortCuts[kind][static_cast<size_t>(digit)] = QLatin1String(kDigitPrefixes[kind]) + QString::number(digit);
+      digitShortCuts[kind][static_cast<size_t>(digit)] =
+          QLatin1String(kDigitPrefixes[kind]) + QString::number(digit);
   }
 }
 

@@ -17,7 +17,12 @@
 // The view columns: notes windows of a verse-notes, topics or lexicon module,
 // then passage, search and cross-reference windows.
 enum TPopView : int {
-  pvNotes = 0, pvTopics = 1, pvLexicon = 2, pvPassage = 3, pvSearch = 4, pvXrefs = 5,
+  pvNotes = 0,
+  pvTopics = 1,
+  pvLexicon = 2,
+  pvPassage = 3,
+  pvSearch = 4,
+  pvXrefs = 5,
 };
 constexpr int kPopViewCount = 6;
 // Whether the table shows (and enables) command item `item` (TPopMenuItem)

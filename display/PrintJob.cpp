@@ -7,9 +7,12 @@
 #include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
+#include "core/Tools.h"
 #include "core/UniCode.h"
+#include "display/BMCompare.h"
 #include "display/Cnvt2HTM.h"
 #include "display/Common.h"
 #include "display/MwpCntrl.h"
@@ -24,9 +27,6 @@
 #include "modules/DLLVTxt.h"
 #include "modules/NoteRTF.h"
 #include "modules/NoteText.h"
-#include "core/MdiLink.h"
-#include "core/Tools.h"
-#include "display/BMCompare.h"
 #include "platform/Boxes.h"
 #include "platform/Seams.h"
 
@@ -48,7 +48,9 @@ constexpr int32_t kFullReference = 3;
 
 // Code pages whose text shows in the text font; the others need the
 // module's own font (font 10 of the header).
-bool InTextFont(int32_t codePage) { return codePage == 0 || codePage == 4 || codePage == 5; }
+bool InTextFont(int32_t codePage) {
+  return codePage == 0 || codePage == 4 || codePage == 5;
+}
 
 QString ModuleName(uint8_t noteType, int32_t notePtr) {
   return BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
@@ -80,8 +82,8 @@ QString WithoutLinkMarks(QString text) {
 // The version's abbreviation in small type, after its verse when several
 // versions print.
 QString VersionTag(int32_t version) {
-  return QLatin1Char(' ') + GetFootNoteFontSize(Opt.printerFontSize) + QLatin1Char('(') + ModuleName(VSN, version) +
-         QLatin1Char(')') + GetNormalTextFontSize(Opt.printerFontSize);
+  return QLatin1Char(' ') + GetFootNoteFontSize(Opt.printerFontSize) + QLatin1Char('(') +
+         ModuleName(VSN, version) + QLatin1Char(')') + GetNormalTextFontSize(Opt.printerFontSize);
 }
 
 }  // namespace
@@ -106,7 +108,8 @@ QString SplitNoteFileName(const QString& fileName, int32_t note) {
 }
 
 int PurgeFootNoteCrossReferenceBolding(QStringList& lines) {
-  if (std::none_of(lines.begin(), lines.end(), [](const QString& line) { return line.contains(QLatin1Char('{')); }))
+  if (std::none_of(lines.begin(), lines.end(),
+                   [](const QString& line) { return line.contains(QLatin1Char('{')); }))
     return 0;
   int deletions = 0;
   for (QString& line : lines) {
@@ -117,7 +120,8 @@ int PurgeFootNoteCrossReferenceBolding(QStringList& lines) {
       if (c == u'{') inFootnote = false;
       if (!inFootnote) continue;
       const QStringView rest = QStringView(line).mid(at);
-      for (const QLatin1String code : {QLatin1String("\\\\#/"), QLatin1String("\\\\#"), QLatin1String("\\\\")}) {
+      for (const QLatin1String code :
+           {QLatin1String("\\\\#/"), QLatin1String("\\\\#"), QLatin1String("\\\\")}) {
         if (rest.startsWith(code)) {
           line.remove(at, code.size());
           ++deletions;
@@ -150,21 +154,29 @@ TSermonPrintExtras sermonPrintExtras;
 const TSeamDeclaration sermonSeam("PrintJob.sermonPrintExtras", sermonPrintExtras);
 }  // namespace
 
-void SetSermonPrintExtras(TSermonPrintExtras extras) { sermonPrintExtras = std::move(extras); }
-const TSermonPrintExtras& SermonPrintExtras() { return sermonPrintExtras; }
+void SetSermonPrintExtras(TSermonPrintExtras extras) {
+  sermonPrintExtras = std::move(extras);
+}
+const TSermonPrintExtras& SermonPrintExtras() {
+  return sermonPrintExtras;
+}
 
 TAlternateVersionsScope::TAlternateVersionsScope(TAltVersion versions) : saved_(AltVersions) {
   AltVersions = std::move(versions);
 }
 
-TAlternateVersionsScope::~TAlternateVersionsScope() { AltVersions = saved_; }
+TAlternateVersionsScope::~TAlternateVersionsScope() {
+  AltVersions = saved_;
+}
 
 TPrintJob::TPrintJob(TPrintChoices choices, TTextMetrics& metrics)
     : choices_(std::move(choices)), metrics_(metrics) {}
 
 TPrintJob::~TPrintJob() = default;
 
-uint8_t TPrintJob::MainCodePage() const { return mainCodePage_; }
+uint8_t TPrintJob::MainCodePage() const {
+  return mainCodePage_;
+}
 
 bool TPrintJob::PrepareRange() {
   const bool listed = choices_.kind == pkVerseList || choices_.verseList;
@@ -174,7 +186,8 @@ bool TPrintJob::PrepareRange() {
   } else {
     const bool bible = choices_.kind == pkNotes || choices_.kind == pkPassage || choices_.kind == pkMain;
     const uint8_t noteType = bible ? static_cast<uint8_t>(VSN) : static_cast<uint8_t>(choices_.kind - 1);
-    if (GetRange(noteType, bible ? main_ : 0, choices_.rangeText, low_, high_) != 0 || low_ < 0 || high_ < low_) {
+    if (GetRange(noteType, bible ? main_ : 0, choices_.rangeText, low_, high_) != 0 || low_ < 0 ||
+        high_ < low_) {
       (void)ErrMsgRtn(kErrorInvalidPrintRange, choices_.rangeText);
       return false;
     }
@@ -229,10 +242,11 @@ bool TPrintJob::Run(TPrintCanvas* printer) {
   if (limited_) {
     Platform::BoxRequest box;
     box.caption = QStringLiteral("Print");
-    box.text = choices_.destination == pdPrinter
-                   ? QStringLiteral("Only the first %1 verses were printed.").arg(std::max(1, ExportVerseLimit))
-                   : QStringLiteral("Only the first %1 verses were copied; print to the printer for more.")
-                         .arg(std::max(1, PrintVerseLimit));
+    box.text =
+        choices_.destination == pdPrinter
+            ? QStringLiteral("Only the first %1 verses were printed.").arg(std::max(1, ExportVerseLimit))
+            : QStringLiteral("Only the first %1 verses were copied; print to the printer for more.")
+                  .arg(std::max(1, PrintVerseLimit));
     box.icon = Platform::BoxIcon::Information;
     (void)Platform::ShowBox(box);
   }
@@ -243,7 +257,8 @@ QString TPrintJob::Title() const {
   if (choices_.pageTitle.isEmpty()) return QString();
   const QString font = MainCodePage() == 7 ? QStringLiteral("\\f10") : QStringLiteral("\\f1");
   if (choices_.destination == pdPrinter) {
-    QString title = font + QStringLiteral("\\li0\\fi0 \\qc ") + choices_.pageTitle + QStringLiteral("\\qr %n");
+    QString title =
+        font + QStringLiteral("\\li0\\fi0 \\qc ") + choices_.pageTitle + QStringLiteral("\\qr %n");
     if (choices_.kind == pkPassage || choices_.kind == pkVerseList) {
       title += QLatin1Char('/') + ModuleName(VSN, main_);
       for (size_t i = 1; i < choices_.versions.size(); ++i)
@@ -252,7 +267,8 @@ QString TPrintJob::Title() const {
     return title + QStringLiteral("\\par \\par ");
   }
   if (choices_.html) return QString();
-  return font + QStringLiteral(" \\li0\\fi0 \\b1 \\qc ") + choices_.pageTitle + QStringLiteral("\\b0 \\par \\par ");
+  return font + QStringLiteral(" \\li0\\fi0 \\b1 \\qc ") + choices_.pageTitle +
+         QStringLiteral("\\b0 \\par \\par ");
 }
 
 bool TPrintJob::RunOnce(TPrintCanvas* printer) {
@@ -395,14 +411,16 @@ bool TPrintJob::GetVerseText(int32_t version, int32_t verse, int32_t style, uint
   return true;
 }
 
-void TPrintJob::PrintPassage(int32_t version, int32_t previous, int32_t verse, size_t index, bool verseListMode) {
+void TPrintJob::PrintPassage(int32_t version, int32_t previous, int32_t verse, size_t index,
+                             bool verseListMode) {
   if (index == 0) {
     const QString reference = VrsToRef(VSN, version, verse, kFullReference);
     const bool chapterStart = reference.endsWith(QLatin1String(":1"));
     if (chapterStart || verse != previous + 1) {
       const QString heading = verseListMode ? reference : reference.section(QLatin1Char(':'), 0, 0);
       QString line = QStringLiteral("\\li0\\fi0 \\par \\b1 ") + heading + QStringLiteral("\\b0 \\par \\par ");
-      if (!InTextFont(CodePage(VSN, version))) line = QStringLiteral("\\f10") + line + QStringLiteral("\\f1 ");
+      if (!InTextFont(CodePage(VSN, version)))
+        line = QStringLiteral("\\f10") + line + QStringLiteral("\\f1 ");
       PrtLine(line);
     }
   }
@@ -493,7 +511,8 @@ void TPrintJob::PrintAll() {
     if (choices_.exegesis) PrintExegesis();
     if (withNotes) {
       for (const int32_t module : notes)
-        (void)PrintNote(NTS, module, verse, choices_.crossReferences, !choices_.verseTextWithVerseNotes, false);
+        (void)PrintNote(NTS, module, verse, choices_.crossReferences, !choices_.verseTextWithVerseNotes,
+                        false);
       if (choices_.verseTextWithVerseNotes) PrtLine(QStringLiteral("\\par "));
     }
     ++printed;
@@ -509,14 +528,15 @@ void TPrintJob::PrintAll() {
 }
 
 bool TPrintJob::IsNoteForVerse(const std::vector<int32_t>& modules, int32_t verse) {
-  return std::any_of(modules.begin(), modules.end(), [verse](int32_t module) { return NoteMTst(NTS, module, verse); });
+  return std::any_of(modules.begin(), modules.end(),
+                     [verse](int32_t module) { return NoteMTst(NTS, module, verse); });
 }
 
 void TPrintJob::PrintExegesis() {
   // The Hebrew numbers first, then the Greek, each entry from every chosen
   // lexicon; the marks are cleared for the next verse.
-  const std::pair<TExegesisOperation, const std::vector<int32_t>*> kinds[] = {{exNextHebrew, &choices_.hebrew},
-                                                                              {exNextGreek, &choices_.greek}};
+  const std::pair<TExegesisOperation, const std::vector<int32_t>*> kinds[] = {
+      {exNextHebrew, &choices_.hebrew}, {exNextGreek, &choices_.greek}};
   for (const auto& [next, lexicons] : kinds) {
     const uint8_t noteType = next == exNextHebrew ? HEB : GRK;
     for (int16_t number = 0; Exegesis(number, next);) {
@@ -529,7 +549,8 @@ void TPrintJob::PrintExegesis() {
 
 void TPrintJob::PrintRange(uint8_t noteType, const std::vector<int32_t>& modules) {
   for (const int32_t module : modules) {
-    for (int32_t number = low_; number <= high_; ++number) (void)PrintNote(noteType, module, number, choices_.crossReferences, true, high_ > low_);
+    for (int32_t number = low_; number <= high_; ++number)
+      (void)PrintNote(noteType, module, number, choices_.crossReferences, true, high_ > low_);
   }
 }
 
@@ -551,8 +572,8 @@ void TPrintJob::PrintTopics(int32_t module) {
   }
 }
 
-bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference,
-                          bool rule) {
+bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences,
+                          bool withReference, bool rule) {
   QStringList lines;
   if (!NoteRead(noteType, module, number, lines)) return false;
   if (SermonPrintExtras()) SermonPrintExtras()(noteType, module, lines);
@@ -569,15 +590,16 @@ bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool
   const bool verseNote = noteType == NTS;
   QString title;
   if (verseNote) {
-    title = (withReference ? VrsToRef(VSN, DefaultVersion, number, kFullReference) : QString()) + QStringLiteral(" (") +
-            ModuleName(noteType, module) + QLatin1Char(')');
+    title = (withReference ? VrsToRef(VSN, DefaultVersion, number, kFullReference) : QString()) +
+            QStringLiteral(" (") + ModuleName(noteType, module) + QLatin1Char(')');
   } else if (choices_.html) {
     title = QString::number(number) + QStringLiteral(" (") + ModuleName(noteType, module) + QLatin1Char(')');
   }
   if (choices_.html) {
     if (choices_.splitFiles) {
       if (file_ && !CloseFile()) return true;
-      if (!OpenFile(SplitNoteFileName(PrintOutputFileName(choices_.fileName.trimmed(), true), number))) return true;
+      if (!OpenFile(SplitNoteFileName(PrintOutputFileName(choices_.fileName.trimmed(), true), number)))
+        return true;
     }
     ConvertToHtml(lines);
     lines.insert(1, QStringLiteral("<h3>") + title.trimmed().toHtmlEscaped() + QStringLiteral("</h3>"));
@@ -587,11 +609,13 @@ bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool
   if (verseNote) {
     const QString font = QStringLiteral("\\f1 \\b0 ");
     if (!InTextFont(MainCodePage())) title = QStringLiteral("\\f10 ") + title + font;
-    title = QStringLiteral("\\li0\\fi0 \\par ") + font + QStringLiteral("\\b1 ") + title + QStringLiteral("\\b0 \\par \\par ");
+    title = QStringLiteral("\\li0\\fi0 \\par ") + font + QStringLiteral("\\b1 ") + title +
+            QStringLiteral("\\b0 \\par \\par ");
   } else {
     // Entries of a lexicon or topics book carry their own heading; several
     // of them are parted by a rule.
-    title = rule ? QStringLiteral("\\li0\\fi0 ") + QString(15, QChar(0x2014)) + QStringLiteral("\\par ") : QString();
+    title = rule ? QStringLiteral("\\li0\\fi0 ") + QString(15, QChar(0x2014)) + QStringLiteral("\\par ")
+                 : QString();
   }
   NoteConvertToRTF(lines, true, noteType, module, number);
   if (lines.isEmpty()) return true;
@@ -615,7 +639,8 @@ bool TPrintJob::PrintNote(uint8_t noteType, int32_t module, int32_t number, bool
     // A "\break" (with the character before it) ends the section where it
     // stands: the paragraph up to it, then the section's verses, then the
     // rest of the paragraph, which a line joined to it may hold.
-    for (qsizetype at = line.indexOf(QLatin1String("\\break")); at >= 0; at = line.indexOf(QLatin1String("\\break"))) {
+    for (qsizetype at = line.indexOf(QLatin1String("\\break")); at >= 0;
+         at = line.indexOf(QLatin1String("\\break"))) {
       output(line.left(std::max<qsizetype>(0, at - 1)) + QStringLiteral("\\par "));
       PrintSectionReferences(sections, section++);
       line = line.mid(at + 6).trimmed();
@@ -638,7 +663,8 @@ std::vector<std::vector<int32_t>> TPrintJob::SectionReferences(uint8_t noteType,
     if (!paragraph.trimmed().isEmpty() && HTPARSE(paragraph, item, VSN, bible, -1)) {
       TVerseListArray list = EmptyVerseList();
       HTCOPY(list, item);
-      for (int32_t i = 1; i <= list[0] && i < static_cast<int32_t>(list.size()); ++i) sections.back().push_back(list[i]);
+      for (int32_t i = 1; i <= list[0] && i < static_cast<int32_t>(list.size()); ++i)
+        sections.back().push_back(list[i]);
     }
     paragraph.clear();
   };
@@ -749,12 +775,18 @@ int32_t PrintListModule(uint8_t list, const QString& line) {
 
 int PrintFormCaption(uint8_t kind) {
   switch (kind) {
-    case pkGreek: return 228;
-    case pkHebrew: return 229;
-    case pkNotes: return 230;
-    case pkPassage: return 231;
-    case pkVerseList: return 236;
-    default: return 227;
+    case pkGreek:
+      return 228;
+    case pkHebrew:
+      return 229;
+    case pkNotes:
+      return 230;
+    case pkPassage:
+      return 231;
+    case pkVerseList:
+      return 236;
+    default:
+      return 227;
   }
 }
 
@@ -767,11 +799,17 @@ uint8_t PrtTypeToNoteType(uint8_t kind) {
   switch (kind) {
     case pkMain:
     case pkPassage:
-    case pkVerseList: return VSN;
-    case pkGreek: return GRK;
-    case pkHebrew: return HEB;
-    case pkTopics: return TPC;
-    case pkNotes: return NTS;
-    default: return ntUndefined;
+    case pkVerseList:
+      return VSN;
+    case pkGreek:
+      return GRK;
+    case pkHebrew:
+      return HEB;
+    case pkTopics:
+      return TPC;
+    case pkNotes:
+      return NTS;
+    default:
+      return ntUndefined;
   }
 }

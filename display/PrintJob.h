@@ -49,16 +49,16 @@ struct TPrintChoices {
   // Notes modules (note pointers): the verse notes of the main window's
   // Print, or the module a lexicon, topics or notes window prints.
   std::vector<int32_t> notes;
-  std::vector<int32_t> greek;     // Greek lexicons of the exegesis
-  std::vector<int32_t> hebrew;    // Hebrew lexicons of the exegesis
+  std::vector<int32_t> greek;   // Greek lexicons of the exegesis
+  std::vector<int32_t> hebrew;  // Hebrew lexicons of the exegesis
   uint8_t destination = pdPrinter;
   bool twoColumns = false;
   bool doubleSpace = false;
-  int copies = 1;                 // printer only
-  QString fileName;               // file output
-  bool html = false;              // notes as HTML files
-  bool splitFiles = false;        // one HTML file per note
-  bool verseList = false;         // print `list` instead of the range
+  int copies = 1;           // printer only
+  QString fileName;         // file output
+  bool html = false;        // notes as HTML files
+  bool splitFiles = false;  // one HTML file per note
+  bool verseList = false;   // print `list` instead of the range
   bool includeAlternateVersions = false;
   bool paragraphMode = false;
   // The main window's Print: what each verse brings.
@@ -71,8 +71,8 @@ struct TPrintChoices {
   bool crossReferences = false;
   uint8_t displayFlags = 0;
   QString pageTitle;
-  QString rangeText;              // "John 3", "Gen 1:1-2:3", ...
-  TVerseListArray list;           // element 0 the count, as verse lists are kept
+  QString rangeText;     // "John 3", "Gen 1:1-2:3", ...
+  TVerseListArray list;  // element 0 the count, as verse lists are kept
 };
 
 // The file an output goes to: the file name's suffix (after its first dot)
@@ -121,7 +121,9 @@ class TPrintJob {
   ~TPrintJob();
 
   // Told how far a long job has come (the topics printed of a range).
-  void SetProgress(std::function<void(int32_t done, int32_t total)> progress) { progress_ = std::move(progress); }
+  void SetProgress(std::function<void(int32_t done, int32_t total)> progress) {
+    progress_ = std::move(progress);
+  }
 
   // Runs the job. For the printer, `printer` is the device of each copy
   // (nullptr when no printer could be opened: reported, nothing printed).
@@ -156,11 +158,13 @@ class TPrintJob {
   void PrintRange(uint8_t noteType, const std::vector<int32_t>& modules);
   void PrintTopics(int32_t module);
   // False when the note does not exist.
-  bool PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference, bool rule);
+  bool PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference,
+                 bool rule);
   static bool IsNoteForVerse(const std::vector<int32_t>& modules, int32_t verse);
   // The verses each section of a note's paragraphs refer to, a line
   // beginning "\break" starting the next section.
-  static std::vector<std::vector<int32_t>> SectionReferences(uint8_t noteType, int32_t module, const QStringList& lines);
+  static std::vector<std::vector<int32_t>> SectionReferences(uint8_t noteType, int32_t module,
+                                                             const QStringList& lines);
   void PrintSectionReferences(const std::vector<std::vector<int32_t>>& sections, size_t section);
   bool OpenFile(const QString& name);
   bool CloseFile();
@@ -173,7 +177,7 @@ class TPrintJob {
   int32_t low_ = 0;
   int32_t high_ = 0;
   std::vector<int32_t> verses_;  // the verse list to print when one is given
-  uint8_t verseFlags_ = 0;        // the display flags verse texts are built with
+  uint8_t verseFlags_ = 0;       // the display flags verse texts are built with
   std::function<void(int32_t, int32_t)> progress_;
   std::unique_ptr<TPrintRTF> renderer_;
   std::optional<QStringList> file_;
@@ -205,11 +209,11 @@ struct TPrintFormEnabled {
   bool copies = true;
   bool twoColumns = true;
   bool doubleSpace = true;
-  bool file = false;        // the file name, its label and Browse
+  bool file = false;  // the file name, its label and Browse
   bool html = false;
   bool splitFile = false;
   bool verseList = false;
-  bool range = true;        // the range, its label and Set Range
+  bool range = true;  // the range, its label and Set Range
   bool paragraphMode = true;
   // What the main window's Print alone can add to the verses.
   bool exegesis = true;

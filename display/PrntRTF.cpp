@@ -15,18 +15,21 @@
 namespace {
 
 const std::array<const char*, kRtfControlWordCount> kWords = {
-    "\\b",    "\\cf",   "\\fi",   "\\fs",      "\\fonttbl", "\\f",    "\\i",
-    "\\li",   "\\pard", "\\par",  "\\ul",      "\\{",       "\\}",    "\\qc",
-    "\\qr",   "\\page", "\\ri",   "\\slmult1", "\\sl",      "\\u0",   "\\ansi",
-    "\\colortbl;", "\\plain", "\\rtf"};
+    "\\b",    "\\cf",      "\\fi", "\\fs", "\\fonttbl", "\\f",         "\\i",     "\\li",
+    "\\pard", "\\par",     "\\ul", "\\{",  "\\}",       "\\qc",        "\\qr",    "\\page",
+    "\\ri",   "\\slmult1", "\\sl", "\\u0", "\\ansi",    "\\colortbl;", "\\plain", "\\rtf"};
 
 bool EndsToken(char16_t c) {
   return c == kZeroWidthSpace || c == u' ' || c == u'\r' || c == u'\n' || c == u'\\' ||
          c == kEscapedBackslash || IsRtfMarker(c);
 }
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool IsAsciiLetter(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+bool IsAsciiDigit(QChar c) {
+  return c >= u'0' && c <= u'9';
+}
+bool IsAsciiLetter(QChar c) {
+  return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
 
 // A number of the colour table; the header always writes 0..255, anything
 // else is clamped rather than refused so a damaged table still shows.
@@ -109,14 +112,13 @@ int32_t RtfParameter(QStringView rest) {
   bool any = false;
   while (i < n && IsAsciiDigit(rest[i])) {
     any = true;
-    if (value <= std::numeric_limits<int32_t>::max())
-      value = value * 10 + (rest[i].unicode() - u'0');
+    if (value <= std::numeric_limits<int32_t>::max()) value = value * 10 + (rest[i].unicode() - u'0');
     ++i;
   }
   if (!any) return 0;
   if (negative) value = -value;
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 TRtfWordMatch FindControlWord(QStringView token) {
@@ -177,10 +179,12 @@ bool LoadFontTable(QStringView text, QStringList& names, std::vector<int>& chars
       const QStringView key = QStringView(part).left(letters);
       bool ok = false;
       const qlonglong parsed = digits.toLongLong(&ok);
-      const int value = ok ? static_cast<int>(qMin<qlonglong>(parsed, kLargestFontNumber + 1))
-                           : kLargestFontNumber + 1;
-      if (key == u"f") number = value;
-      else if (key == u"fcharset") charset = qBound(0, value, 255);
+      const int value =
+          ok ? static_cast<int>(qMin<qlonglong>(parsed, kLargestFontNumber + 1)) : kLargestFontNumber + 1;
+      if (key == u"f")
+        number = value;
+      else if (key == u"fcharset")
+        charset = qBound(0, value, 255);
     }
   }
   if (number > kLargestFontNumber) return ends;
@@ -315,7 +319,9 @@ void TPrintRTF::PrintText(const QString& line) {
   PrintTextString(line);
 }
 
-void TPrintRTF::SelectFont() { canvas_->SetFont(font_); }
+void TPrintRTF::SelectFont() {
+  canvas_->SetFont(font_);
+}
 
 TPrintExtent TPrintRTF::TextSize(QStringView text) {
   SelectFont();
@@ -324,7 +330,9 @@ TPrintExtent TPrintRTF::TextSize(QStringView text) {
   return extent;
 }
 
-void TPrintRTF::RecomputeLineHeight() { lineHeight_ = lineSpacing_ * TextSize(u" ").height / 2; }
+void TPrintRTF::RecomputeLineHeight() {
+  lineHeight_ = lineSpacing_ * TextSize(u" ").height / 2;
+}
 
 void TPrintRTF::SetLeftMargin(int tenths) {
   leftMargin_ = InchesAcross(tenths, 10);
@@ -337,26 +345,36 @@ void TPrintRTF::SetLineSize(int tenths) {
   if (twoColumns_) lineWidth_ = (fullLineWidth_ - columnGap_) / 2;
 }
 
-void TPrintRTF::SetTopMargin(int sixths) { topMargin_ = static_cast<int>(static_cast<int64_t>(sixths) * dpiY_ / 6); }
+void TPrintRTF::SetTopMargin(int sixths) {
+  topMargin_ = static_cast<int>(static_cast<int64_t>(sixths) * dpiY_ / 6);
+}
 
-void TPrintRTF::SetPageSize(int sixths) { pageBottom_ = static_cast<int>(static_cast<int64_t>(sixths) * dpiY_ / 6); }
+void TPrintRTF::SetPageSize(int sixths) {
+  pageBottom_ = static_cast<int>(static_cast<int64_t>(sixths) * dpiY_ / 6);
+}
 
 void TPrintRTF::SetLineSpacing(int halfLines) {
   lineSpacing_ = halfLines == 3 || halfLines == 4 ? halfLines : 2;
   if (Valid()) RecomputeLineHeight();
 }
 
-void TPrintRTF::AdjustLineSpacing(int percent) { lineHeightPercent_ = percent; }
+void TPrintRTF::AdjustLineSpacing(int percent) {
+  lineHeightPercent_ = percent;
+}
 
 void TPrintRTF::SetColumns(int columns) {
   twoColumns_ = columns == 1;
   secondColumn_ = true;
   columnGap_ = dpiX_ / 10;
-  if (twoColumns_) lineWidth_ = (fullLineWidth_ - columnGap_) / 2;
-  else lineWidth_ = fullLineWidth_;
+  if (twoColumns_)
+    lineWidth_ = (fullLineWidth_ - columnGap_) / 2;
+  else
+    lineWidth_ = fullLineWidth_;
 }
 
-void TPrintRTF::SetPageTitle(const QString& title) { title_ = title; }
+void TPrintRTF::SetPageTitle(const QString& title) {
+  title_ = title;
+}
 
 void TPrintRTF::SetParagraphDefaults() {
   firstIndent_ = 0;
@@ -366,22 +384,33 @@ void TPrintRTF::SetParagraphDefaults() {
   lineInParagraph_ = 1;
 }
 
-void TPrintRTF::SetPrintDirection(uint8_t direction) { rightToLeft_ = direction == 1; }
+void TPrintRTF::SetPrintDirection(uint8_t direction) {
+  rightToLeft_ = direction == 1;
+}
 
 bool TPrintRTF::ProcessRtfCode(TRtfControlWord word, int32_t n, QString& token) {
   switch (word) {
-    case rwBold: font_.bold = n != 0; break;
-    case rwItalic: font_.italic = n != 0; break;
-    case rwUnderline: font_.underline = n != 0; break;
+    case rwBold:
+      font_.bold = n != 0;
+      break;
+    case rwItalic:
+      font_.italic = n != 0;
+      break;
+    case rwUnderline:
+      font_.underline = n != 0;
+      break;
     case rwColour:
       if (printInColour_) {
         // A colour beyond the table keeps the one in use.
-        if (n >= 0 && static_cast<size_t>(n) < colours_.size()) font_.colour = colours_[static_cast<size_t>(n)];
+        if (n >= 0 && static_cast<size_t>(n) < colours_.size())
+          font_.colour = colours_[static_cast<size_t>(n)];
       } else {
         font_.underline = n == kHighlightColour;
       }
       break;
-    case rwFirstIndent: firstIndent_ = InchesAcross(n, 1440); break;
+    case rwFirstIndent:
+      firstIndent_ = InchesAcross(n, 1440);
+      break;
     case rwFontSize: {
       const int previousHeight = lineHeight_;
       font_.size = std::max(1, n / 2);
@@ -409,15 +438,23 @@ bool TPrintRTF::ProcessRtfCode(TRtfControlWord word, int32_t n, QString& token) 
       leftIndent_ = indent;
       break;
     }
-    case rwParagraphDefaults: SetParagraphDefaults(); break;
+    case rwParagraphDefaults:
+      SetParagraphDefaults();
+      break;
     case rwPar:
       SetParagraphDefaults();
       y_ += lineHeight_;
       if (y_ > pageBottom_) PrintNewPage();
       break;
-    case rwOpenBrace: token.remove(0, 1); return false;
-    case rwCloseBrace: token = token.mid(1) + QLatin1Char(' '); return false;
-    case rwRightIndent: rightIndent_ = InchesAcross(n, 1440); break;
+    case rwOpenBrace:
+      token.remove(0, 1);
+      return false;
+    case rwCloseBrace:
+      token = token.mid(1) + QLatin1Char(' ');
+      return false;
+    case rwRightIndent:
+      rightIndent_ = InchesAcross(n, 1440);
+      break;
     case rwLineSpacingMultiple:
     case rwLineSpacing:
     case rwAnsi:
@@ -461,7 +498,8 @@ void TPrintRTF::PrintTextString(const QString& line) {
     if (first == u'\\') {
       const TRtfWordMatch match = FindControlWord(token);
       switch (match.word) {
-        case rwNone: break;
+        case rwNone:
+          break;
         case rwFontTable:
           fontTableMode_ = true;
           token.clear();
@@ -660,9 +698,10 @@ QString GetRtfCodesForMarginSettings(bool twoColumns) {
     return value <= floor ? raised : value;
   };
   QString text = QStringLiteral("\r\n\\margl") + QString::number(twips(Opt.printerLeftMargin, 352, 360)) +
-                 QStringLiteral(" \\margt") + QString::number(twips(top, 256, 259)) + QStringLiteral(" \\margr") +
-                 QString::number(twips(right, 352, 360)) + QStringLiteral(" \\margb") +
-                 QString::number(twips(bottom, 352, 360)) + QStringLiteral("\r\n");
+                 QStringLiteral(" \\margt") + QString::number(twips(top, 256, 259)) +
+                 QStringLiteral(" \\margr") + QString::number(twips(right, 352, 360)) +
+                 QStringLiteral(" \\margb") + QString::number(twips(bottom, 352, 360)) +
+                 QStringLiteral("\r\n");
   if (twoColumns) text += QStringLiteral("\\cols2\r\n");
   return text;
 }

@@ -126,8 +126,8 @@ struct TPrintFont {
   bool bold = false;
   bool italic = false;
   bool underline = false;
-  int size = 10;          // points
-  uint32_t colour = 0;    // red + 256 green + 65536 blue
+  int size = 10;        // points
+  uint32_t colour = 0;  // red + 256 green + 65536 blue
 };
 
 struct TPrintExtent {
@@ -230,12 +230,12 @@ class TPrintRTF {
   int dpiY_ = 0;
 
   // Page geometry.
-  int leftMargin_ = 0;        // pixels from the page's left edge
-  int columnLeft_ = 0;        // left edge of the current column
-  int lineWidth_ = 0;         // of one column
+  int leftMargin_ = 0;  // pixels from the page's left edge
+  int columnLeft_ = 0;  // left edge of the current column
+  int lineWidth_ = 0;   // of one column
   int fullLineWidth_ = 0;
   int topMargin_ = 0;
-  int pageBottom_ = 0;        // y below the top margin
+  int pageBottom_ = 0;  // y below the top margin
   int lineSpacing_ = 2;
   int lineHeight_ = 0;
   int lineHeightPercent_ = 100;
@@ -266,7 +266,7 @@ class TPrintRTF {
   // Character state.
   TPrintFont font_;
   TPrintFont savedFont_;
-  int baseSize_ = 0;          // half-points; 0 until the first "\fs"
+  int baseSize_ = 0;  // half-points; 0 until the first "\fs"
   int smallerOffset_ = 0;
   int braceDepth_ = 0;
   bool fontTableMode_ = false;

@@ -21,14 +21,20 @@ bool NeedsOverride(QStringView text) {
 
 }  // namespace
 
-TQtPrintCanvas::TQtPrintCanvas(QPrinter& printer) : printer_(printer) { SetFont(TPrintFont{}); }
+TQtPrintCanvas::TQtPrintCanvas(QPrinter& printer) : printer_(printer) {
+  SetFont(TPrintFont{});
+}
 
 TQtPrintCanvas::~TQtPrintCanvas() {
   if (painter_.isActive()) painter_.end();
 }
 
-int TQtPrintCanvas::DpiX() const { return printer_.logicalDpiX(); }
-int TQtPrintCanvas::DpiY() const { return printer_.logicalDpiY(); }
+int TQtPrintCanvas::DpiX() const {
+  return printer_.logicalDpiX();
+}
+int TQtPrintCanvas::DpiY() const {
+  return printer_.logicalDpiY();
+}
 
 bool TQtPrintCanvas::BeginDocument() {
   printer_.setPageOrientation(QPageLayout::Portrait);
@@ -78,7 +84,9 @@ void TQtPrintCanvas::DrawText(int x, int y, const QString& text) {
   painter_.drawText(x, y + metrics_->ascent(), NeedsOverride(text) ? LeftToRightRun(text) : text);
 }
 
-QString PdfPrinterName() { return QStringLiteral("PDF file"); }
+QString PdfPrinterName() {
+  return QStringLiteral("PDF file");
+}
 
 bool OptionsPrinterIsPdf() {
   return Opt.printerIndex == kPdfPrinterIndex || QPrinterInfo::availablePrinterNames().isEmpty();
@@ -96,8 +104,10 @@ std::unique_ptr<QPrinter> OpenOptionsPrinter(const QString& pdfFileName) {
   if (OptionsPrinterIsPdf()) return pdfFileName.isEmpty() ? nullptr : OpenPdfPrinter(pdfFileName);
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   QPrinterInfo info;
-  if (Opt.printerIndex >= 0 && Opt.printerIndex < printers.size()) info = printers[Opt.printerIndex];
-  else info = QPrinterInfo::defaultPrinter();
+  if (Opt.printerIndex >= 0 && Opt.printerIndex < printers.size())
+    info = printers[Opt.printerIndex];
+  else
+    info = QPrinterInfo::defaultPrinter();
   if (info.isNull()) return nullptr;
   auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
   if (!printer->isValid()) return nullptr;

@@ -22,7 +22,9 @@ QColor ToQColor(TColour colour) {
                 static_cast<int>((colour >> 16) & 0xFF));
 }
 
-TColour FromQColor(const QColor& colour) { return RgbColour(colour.red(), colour.green(), colour.blue()); }
+TColour FromQColor(const QColor& colour) {
+  return RgbColour(colour.red(), colour.green(), colour.blue());
+}
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton) {
   TShiftState shift = static_cast<TShiftState>(ShiftStateOf(modifiers & ~Qt::KeypadModifier));
@@ -34,10 +36,14 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = 
 
 std::optional<TMouseButton> ButtonOf(Qt::MouseButton button) {
   switch (button) {
-    case Qt::LeftButton: return mbLeft;
-    case Qt::RightButton: return mbRight;
-    case Qt::MiddleButton: return mbMiddle;
-    default: return std::nullopt;
+    case Qt::LeftButton:
+      return mbLeft;
+    case Qt::RightButton:
+      return mbRight;
+    case Qt::MiddleButton:
+      return mbMiddle;
+    default:
+      return std::nullopt;
   }
 }
 
@@ -88,12 +94,24 @@ TRichBox::TRichBox(QWidget* owner)
 void TRichBox::ScrollBarAction(QScrollBar* bar, int action, bool extreme) {
   std::optional<TScrollCode> code;
   switch (action) {
-    case QAbstractSlider::SliderSingleStepAdd: code = scLineDown; break;
-    case QAbstractSlider::SliderSingleStepSub: code = scLineUp; break;
-    case QAbstractSlider::SliderPageStepAdd: code = scPageDown; break;
-    case QAbstractSlider::SliderPageStepSub: code = scPageUp; break;
-    case QAbstractSlider::SliderToMinimum: code = scTop; break;
-    case QAbstractSlider::SliderToMaximum: code = scBottom; break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      code = scLineDown;
+      break;
+    case QAbstractSlider::SliderSingleStepSub:
+      code = scLineUp;
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      code = scPageDown;
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      code = scPageUp;
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      code = scTop;
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      code = scBottom;
+      break;
     case QAbstractSlider::SliderMove:
       // While the thumb is dragged only the caption follows it.
       if (bar->isSliderDown()) {
@@ -105,7 +123,8 @@ void TRichBox::ScrollBarAction(QScrollBar* bar, int action, bool extreme) {
         return;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   // The bar stays where the control put it until the control moves it.
   bar->setSliderPosition(bar->value());
@@ -220,7 +239,8 @@ bool TRichBox::focusNextPrevChild(bool /*next*/) {
   return false;
 }
 
-void TRichBox::MouseButtonEvent(QMouseEvent* event, const TMouseButtonHandler& handler, TMouseButtonHook hook) {
+void TRichBox::MouseButtonEvent(QMouseEvent* event, const TMouseButtonHandler& handler,
+                                TMouseButtonHook hook) {
   const std::optional<TMouseButton> button = ButtonOf(event->button());
   if (!button) return;
   TShiftState shift = ShiftOf(event->modifiers(), event->buttons());
@@ -302,11 +322,17 @@ void TRichBox::ResizeCanvas() {
 
 // ---- TRichBoxView ----------------------------------------------------------------
 
-int TRichBox::ClientWidth() const { return width(); }
+int TRichBox::ClientWidth() const {
+  return width();
+}
 
-int TRichBox::ClientHeight() const { return height(); }
+int TRichBox::ClientHeight() const {
+  return height();
+}
 
-int TRichBox::ScrollBarWidth() const { return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this); }
+int TRichBox::ScrollBarWidth() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+}
 
 void TRichBox::FillRect(const QRect& rect, TColour colour) {
   if (canvas_.isNull() || rect.isEmpty()) return;
@@ -314,8 +340,7 @@ void TRichBox::FillRect(const QRect& rect, TColour colour) {
   viewport()->update(rect);
 }
 
-void TRichBox::DrawText(int x, int y, const QString& text, const TFontControl& font,
-                        TColour colour) {
+void TRichBox::DrawText(int x, int y, const QString& text, const TFontControl& font, TColour colour) {
   if (canvas_.isNull()) return;
   QPainter& p = Canvas();
   if (!painterFontSet_ || !IsSameFont(painterFont_, font)) {
@@ -332,9 +357,13 @@ void TRichBox::DrawText(int x, int y, const QString& text, const TFontControl& f
   viewport()->update(QRect(x, y, canvas_.width() - x, painterHeight_));
 }
 
-void TRichBox::StartPaintTimer(int milliseconds) { paintTimer_.start(milliseconds); }
+void TRichBox::StartPaintTimer(int milliseconds) {
+  paintTimer_.start(milliseconds);
+}
 
-void TRichBox::StopPaintTimer() { paintTimer_.stop(); }
+void TRichBox::StopPaintTimer() {
+  paintTimer_.stop();
+}
 
 void TRichBox::ShowCaret(bool shown, const QRect& rect) {
   if (caretShown_) viewport()->update(caret_);
@@ -401,11 +430,17 @@ void TRichBox::TakeFocus() {
   setFocus(Qt::OtherFocusReason);
 }
 
-QObject* TRichBox::ParentWindow() { return owner_.data(); }
+QObject* TRichBox::ParentWindow() {
+  return owner_.data();
+}
 
-void TRichBox::StartAutoScrollTimer(int milliseconds) { autoScrollTimer_.start(milliseconds); }
+void TRichBox::StartAutoScrollTimer(int milliseconds) {
+  autoScrollTimer_.start(milliseconds);
+}
 
-void TRichBox::StopAutoScrollTimer() { autoScrollTimer_.stop(); }
+void TRichBox::StopAutoScrollTimer() {
+  autoScrollTimer_.stop();
+}
 
 void TRichBox::ReaderCaretMoved() {
   if (!QAccessible::isActive()) return;

@@ -91,8 +91,7 @@ class TRichBox : public QAbstractScrollArea,
   int ClientHeight() const override;
   int ScrollBarWidth() const override;
   void FillRect(const QRect& rect, TColour colour) override;
-  void DrawText(int x, int y, const QString& text, const TFontControl& font,
-                TColour colour) override;
+  void DrawText(int x, int y, const QString& text, const TFontControl& font, TColour colour) override;
   void StartPaintTimer(int milliseconds) override;
   void StopPaintTimer() override;
   void ShowCaret(bool shown, const QRect& rect) override;

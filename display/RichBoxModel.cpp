@@ -70,13 +70,12 @@ bool IsSameFont(const TFontControl& a, const TFontControl& b) {
 
 // ---- Life --------------------------------------------------------------------
 
-TRichBoxModel::TRichBoxModel(TTextMetrics& metrics, TRichBoxView& view)
-    : metrics_(metrics), view_(view) {
+TRichBoxModel::TRichBoxModel(TTextMetrics& metrics, TRichBoxView& view) : metrics_(metrics), view_(view) {
   // Neither the metrics nor the view may be used yet: the window that is
   // both is still being built. The first layout pass does the rest.
   tokens_.reserve(kFirstTokenCapacity);
-  font_ = TFontControl{Opt.fontName, Opt.fontStyle,
-                       qBound(kSmallestFontSize, Opt.fontSize, kLargestFontSize), fontColour_};
+  font_ = TFontControl{Opt.fontName, Opt.fontStyle, qBound(kSmallestFontSize, Opt.fontSize, kLargestFontSize),
+                       fontColour_};
   defaultFont_ = GetFontHandle(font_);
   displayToken_ = 0;
   MouseReset();
@@ -99,7 +98,9 @@ bool TRichBoxModel::IsRichBoxExists(const TRichBoxModel* control) {
   return control != nullptr && std::find(live.begin(), live.end(), control) != live.end();
 }
 
-bool TRichBoxModel::IsLive() const { return IsRichBoxExists(this); }
+bool TRichBoxModel::IsLive() const {
+  return IsRichBoxExists(this);
+}
 
 void TRichBoxModel::DestroyControl() {
   auto& live = LiveControls();
@@ -229,8 +230,7 @@ void TRichBoxModel::SetSelectionColours(TColour background, TColour text) {
 
 void TRichBoxModel::SetScrollBarSmallChange(int32_t groupSize) {
   if (groupSize < 1 || groupSize > kGroupSizeNotSet)
-    Signal(QStringLiteral("RichBox.SetScrollBarSmallChange - Range Error ") +
-           QString::number(groupSize));
+    Signal(QStringLiteral("RichBox.SetScrollBarSmallChange - Range Error ") + QString::number(groupSize));
   groupSize_ = groupSize;
 }
 
@@ -253,10 +253,12 @@ int TRichBoxModel::LineControlBuild() {
   // token shown before, or the last one), and the scroll position follows it.
   if (topKept_.sourceLine >= 0 && !tokens_.empty()) {
     const TDocumentPlace kept = topKept_;
-    const auto at = std::lower_bound(tokens_.begin(), tokens_.end(), kept, [](const TTokenControl& t, const TDocumentPlace& p) {
-      return t.sourceLine < p.sourceLine || (t.sourceLine == p.sourceLine && t.start < p.start);
-    });
-    SetTokenControlDisplayPtr(static_cast<int>(std::min<ptrdiff_t>(at - tokens_.begin(), tokens_.size() - 1)));
+    const auto at = std::lower_bound(
+        tokens_.begin(), tokens_.end(), kept, [](const TTokenControl& t, const TDocumentPlace& p) {
+          return t.sourceLine < p.sourceLine || (t.sourceLine == p.sourceLine && t.start < p.start);
+        });
+    SetTokenControlDisplayPtr(
+        static_cast<int>(std::min<ptrdiff_t>(at - tokens_.begin(), tokens_.size() - 1)));
     if (scrollBar_) SetScrollPosition(tokens_[static_cast<size_t>(displayToken_)].line);
   } else {
     SetTokenControlDisplayPtr(displayToken_);
@@ -313,8 +315,8 @@ void TRichBoxModel::LineControlInitial(bool allowScrollBar) {
   tokensSinceParagraph_ = 0;
   firstTokenOnLine_ = 0;
   breakPoint_ = -1;
-  font_ = TFontControl{Opt.fontName, Opt.fontStyle,
-                       qBound(kSmallestFontSize, Opt.fontSize, kLargestFontSize), fontColour_};
+  font_ = TFontControl{Opt.fontName, Opt.fontStyle, qBound(kSmallestFontSize, Opt.fontSize, kLargestFontSize),
+                       fontColour_};
   defaultFont_ = GetFontHandle(font_);
   SetFontForHandle(defaultFont_);
   {
@@ -403,16 +405,28 @@ void TRichBoxModel::LineControlConstruct(const QString& piece, int sourceLine, i
           ++start;
           --length;
           break;
-        case rwBold: SetStyleBit(fsBold, p != 0); continue;
-        case rwItalic: SetStyleBit(fsItalic, p != 0); continue;
-        case rwUnderline: SetStyleBit(fsUnderline, p != 0); continue;
+        case rwBold:
+          SetStyleBit(fsBold, p != 0);
+          continue;
+        case rwItalic:
+          SetStyleBit(fsItalic, p != 0);
+          continue;
+        case rwUnderline:
+          SetStyleBit(fsUnderline, p != 0);
+          continue;
         case rwColour:
           if (p >= 0 && static_cast<size_t>(p) < colourTable_.size())
             font_.colour = colourTable_[static_cast<size_t>(p)];
           continue;
-        case rwFirstIndent: firstIndent_ = TwipsToPixels(p); continue;
-        case rwFontSize: font_.size = qBound(kSmallestFontSize, p / 2, kLargestFontSize); continue;
-        case rwFontTable: fontTableMode_ = true; continue;
+        case rwFirstIndent:
+          firstIndent_ = TwipsToPixels(p);
+          continue;
+        case rwFontSize:
+          font_.size = qBound(kSmallestFontSize, p / 2, kLargestFontSize);
+          continue;
+        case rwFontTable:
+          fontTableMode_ = true;
+          continue;
         case rwFont:
           if (fontTableMode_) {
             if (LoadFontTable(QStringView(piece).mid(token.start), fontNames_, charsets_))
@@ -427,8 +441,12 @@ void TRichBoxModel::LineControlConstruct(const QString& piece, int sourceLine, i
           // width shrinks by the same amount (see the fit test).
           leftEdge_ = TwipsToPixels(p) + TextBoxMargin();
           continue;
-        case rwParagraphDefaults: ParagraphDefaults(); continue;
-        case rwPar: EndParagraph(sourceLine, offset + token.start); continue;
+        case rwParagraphDefaults:
+          ParagraphDefaults();
+          continue;
+        case rwPar:
+          EndParagraph(sourceLine, offset + token.start);
+          continue;
         case rwCentre:
         case rwRight: {
           int to = static_cast<int>(prepared.indexOf(QLatin1Char('\\'), pos));
@@ -465,8 +483,7 @@ void TRichBoxModel::LineControlConstruct(const QString& piece, int sourceLine, i
 }
 
 void TRichBoxModel::LayOutToken(int sourceLine, int start, int length, int escapeText) {
-  const QString text = escapeText >= 0 ? escapeTexts_[escapeText]
-                                       : lines_[sourceLine].mid(start, length);
+  const QString text = escapeText >= 0 ? escapeTexts_[escapeText] : lines_[sourceLine].mid(start, length);
   const int handle = GetFontHandle(font_);
   SetFontForHandle(handle);
   int width = 0;
@@ -523,8 +540,8 @@ void TRichBoxModel::LayOutToken(int sourceLine, int start, int length, int escap
       }
     }
   }
-  LineControlTextOut(leftEdge_ + firstIndent_ + x_, text, sourceLine, start, length, width,
-                     height, pad, escapeText);
+  LineControlTextOut(leftEdge_ + firstIndent_ + x_, text, sourceLine, start, length, width, height, pad,
+                     escapeText);
   if (blank) breakPoint_ = static_cast<int>(tokens_.size());
 }
 
@@ -543,9 +560,8 @@ void TRichBoxModel::LayOutAlignedToken(int sourceLine, int start, int length, bo
   LineControlTextOut(leftEdge_ + from, text, sourceLine, start, length, width, height, pad, -1);
 }
 
-void TRichBoxModel::LineControlTextOut(int x, const QString& text, int sourceLine, int start,
-                                       int length, int width, int height, int pad,
-                                       int escapeText) {
+void TRichBoxModel::LineControlTextOut(int x, const QString& text, int sourceLine, int start, int length,
+                                       int width, int height, int pad, int escapeText) {
   const int count = static_cast<int>(tokens_.size());
   if (count > 1) {
     // Italic text carries a blank's width after it so that the next upright
@@ -593,8 +609,7 @@ void TRichBoxModel::EndParagraph(int sourceLine, int start) {
     // An empty paragraph still occupies a line of the current height.
     SetFontForHandle(GetFontHandle(font_));
     x_ = 0;
-    LineControlTextOut(leftEdge_ + firstIndent_, QString(), sourceLine, start, 0, 0, lineHeight_,
-                       0, -1);
+    LineControlTextOut(leftEdge_ + firstIndent_, QString(), sourceLine, start, 0, 0, lineHeight_, 0, -1);
   }
   y_ += lineHeight_;
   ++lineCounter_;
@@ -711,8 +726,7 @@ int TRichBoxModel::TextExtent(int& width, int& height, QStringView text) {
   height = extent.height;
   if (width <= 0 || canvasFont_ < 0) return 0;
   const TFontControl& font = fonts_[static_cast<size_t>(canvasFont_)];
-  if ((font.style & fsItalic) == 0 ||
-      font.name.compare(Opt.standardFixedFont, Qt::CaseInsensitive) == 0)
+  if ((font.style & fsItalic) == 0 || font.name.compare(Opt.standardFixedFont, Qt::CaseInsensitive) == 0)
     return 0;
   const int pad = TextExtentItalicsPadSpace();
   width += pad;
@@ -739,7 +753,9 @@ int TRichBoxModel::CaretWidth() {
   return caretWidth_;
 }
 
-int TRichBoxModel::TextBoxMargin() { return std::clamp(CaretWidth(), 3, 6); }
+int TRichBoxModel::TextBoxMargin() {
+  return std::clamp(CaretWidth(), 3, 6);
+}
 
 void TRichBoxModel::TextOut(int x, int y, const QString& text, int width) {
   if (width <= 0 || canvasFont_ < 0) return;
@@ -796,7 +812,9 @@ int TRichBoxModel::ScreenTop() const {
   return tokens_[static_cast<size_t>(displayToken_)].y;
 }
 
-int TRichBoxModel::FirstVisibleLineY() const { return ScreenTop(); }
+int TRichBoxModel::FirstVisibleLineY() const {
+  return ScreenTop();
+}
 
 int TRichBoxModel::LineY(int line) const {
   if (!IsValidLineControlPtr(line)) return 0;
@@ -828,8 +846,8 @@ void TRichBoxModel::PaintRichBox(const QString& /*sender*/, const QRect& rect) {
       const int bottom = top + lineArray_[static_cast<size_t>(t.line)].height;
       if (t.line != currentLine) {
         currentLine = t.line;
-        CanvasFillRect(QStringLiteral("PaintRichBox"),
-                       QRect(0, bandTop, CanvasWidth(), bottom - bandTop), color_);
+        CanvasFillRect(QStringLiteral("PaintRichBox"), QRect(0, bandTop, CanvasWidth(), bottom - bandTop),
+                       color_);
         bandTop = std::max(bandTop, bottom);
       }
       lastPaintedToken_ = i;
@@ -866,17 +884,25 @@ void TRichBoxModel::DrawToken(int token, TColour background, std::optional<TColo
   textColour_.reset();
 }
 
-void TRichBoxModel::PaintRichBoxToken(int token) { DrawToken(token, color_, std::nullopt); }
+void TRichBoxModel::PaintRichBoxToken(int token) {
+  DrawToken(token, color_, std::nullopt);
+}
 
 int TRichBoxModel::CanvasWidth() const {
   return view_.ClientWidth() - (scrollBar_ ? view_.ScrollBarWidth() : 0);
 }
 
-QRect TRichBoxModel::ClientRect() const { return QRect(0, 0, CanvasWidth(), view_.ClientHeight()); }
+QRect TRichBoxModel::ClientRect() const {
+  return QRect(0, 0, CanvasWidth(), view_.ClientHeight());
+}
 
-void TRichBoxModel::CanvasClear() { CanvasClear(QRect(0, 0, view_.ClientWidth(), view_.ClientHeight())); }
+void TRichBoxModel::CanvasClear() {
+  CanvasClear(QRect(0, 0, view_.ClientWidth(), view_.ClientHeight()));
+}
 
-void TRichBoxModel::CanvasClear(const QRect& rect) { view_.FillRect(rect, color_); }
+void TRichBoxModel::CanvasClear(const QRect& rect) {
+  view_.FillRect(rect, color_);
+}
 
 void TRichBoxModel::CanvasFillRect(const QString& /*sender*/, const QRect& rect, TColour colour) {
   const int bottom = std::min(rect.top() + rect.height(), view_.ClientHeight());
@@ -904,8 +930,7 @@ QRect TRichBoxModel::LineRectangle(int token) const {
   const int line = tokens_[static_cast<size_t>(token)].line;
   const TTokenControl& first = tokens_[static_cast<size_t>(lineArray_[static_cast<size_t>(line)].firstToken)];
   const TTokenControl& last = tokens_[static_cast<size_t>(GetLastTokenControlPtrForLineNumber(line))];
-  return QRect(first.x, first.y, last.x + last.width - first.x,
-               lineArray_[static_cast<size_t>(line)].height);
+  return QRect(first.x, first.y, last.x + last.width - first.x, lineArray_[static_cast<size_t>(line)].height);
 }
 
 // ---- Caret --------------------------------------------------------------------
@@ -958,9 +983,13 @@ void TRichBoxModel::PositionCaretToSelStartVerse() {
   PositionCaretToSelStart();
 }
 
-void TRichBoxModel::RestoreCaret() { PositionCaret(caret_); }
+void TRichBoxModel::RestoreCaret() {
+  PositionCaret(caret_);
+}
 
-void TRichBoxModel::CaretErase() { PaintRichBoxToken(CaretToTokenControlPtr(caret_)); }
+void TRichBoxModel::CaretErase() {
+  PaintRichBoxToken(CaretToTokenControlPtr(caret_));
+}
 
 void TRichBoxModel::CaretReset() {
   caret_ = TCaretPosition{};
@@ -989,15 +1018,21 @@ TCaretPosition TRichBoxModel::CaretSetToClientRect(const TCaretPosition& caret) 
   return clamped;
 }
 
-void TRichBoxModel::SetMousePointerCaretToRichBoxCaret() { mouse_.end = caret_; }
+void TRichBoxModel::SetMousePointerCaretToRichBoxCaret() {
+  mouse_.end = caret_;
+}
 
 QString TRichBoxModel::CaretToStr(const TCaretPosition& caret) {
   return QStringLiteral("X=%1 Y=%2 Z=%3").arg(caret.x).arg(caret.y).arg(caret.z);
 }
 
-void TRichBoxModel::SetFocusEnabled(bool enabled) { focusEnabled = enabled; }
+void TRichBoxModel::SetFocusEnabled(bool enabled) {
+  focusEnabled = enabled;
+}
 
-bool TRichBoxModel::IsFocusEnabled() { return focusEnabled; }
+bool TRichBoxModel::IsFocusEnabled() {
+  return focusEnabled;
+}
 
 void TRichBoxModel::HookRichBoxSetFocus(const QString& /*sender*/) {
   if (!focusEnabled || !IsLive() || !enabled_ || !visible_) return;
@@ -1008,7 +1043,9 @@ void TRichBoxModel::HookRichBoxSetFocus(const QString& /*sender*/) {
   PositionCaretToSelStart();
 }
 
-void TRichBoxModel::HookRichBoxActivate(const QString& sender) { HookRichBoxSetFocus(sender); }
+void TRichBoxModel::HookRichBoxActivate(const QString& sender) {
+  HookRichBoxSetFocus(sender);
+}
 
 void TRichBoxModel::HookRichBoxKillFocus() {
   if (caretShown_) view_.ShowCaret(false, QRect());
@@ -1201,8 +1238,8 @@ int TRichBoxModel::TextRowToCaret_Y(int row) const {
 // ---- Tests ---------------------------------------------------------------------------
 
 bool TRichBoxModel::IsPointInRectangle(const QPoint& point, const QRect& rect) {
-  return point.x() >= rect.left() && point.x() <= rect.left() + rect.width() &&
-         point.y() >= rect.top() && point.y() <= rect.top() + rect.height();
+  return point.x() >= rect.left() && point.x() <= rect.left() + rect.width() && point.y() >= rect.top() &&
+         point.y() <= rect.top() + rect.height();
 }
 
 bool TRichBoxModel::IsValidCaret(const TCaretPosition& caret) const {
@@ -1235,8 +1272,7 @@ bool TRichBoxModel::IsSelStartInVisibleArea(int position) const {
 bool TRichBoxModel::IsTextAtCaretHighlighted(uint8_t windowClass, const TCaretPosition& caret) const {
   if (!IsTextBoxLoaded() || windowClass >= kWindowClassCount) return false;
   const TTokenControl& t = tokens_[static_cast<size_t>(CaretToTokenControlPtr(caret))];
-  return fonts_[static_cast<size_t>(t.font)].colour ==
-         static_cast<TColour>(Opt.highlightColour[windowClass]);
+  return fonts_[static_cast<size_t>(t.font)].colour == static_cast<TColour>(Opt.highlightColour[windowClass]);
 }
 
 int TRichBoxModel::GetFirstVisibleLineNumber() const {
@@ -1283,9 +1319,13 @@ void TRichBoxModel::PositionToLineNo(int line) {
 
 // ---- Selection --------------------------------------------------------------------------
 
-int TRichBoxModel::GetSelStart() const { return IsLive() ? selStart_ : 0; }
+int TRichBoxModel::GetSelStart() const {
+  return IsLive() ? selStart_ : 0;
+}
 
-int TRichBoxModel::GetSelLength() { return IsLive() ? static_cast<int>(GetSelText().size()) : 0; }
+int TRichBoxModel::GetSelLength() {
+  return IsLive() ? static_cast<int>(GetSelText().size()) : 0;
+}
 
 void TRichBoxModel::SetSelStart(int position) {
   if (!IsLive()) return;
@@ -1342,8 +1382,7 @@ void TRichBoxModel::SetSelLengthBetweenTwoCarets(const TCaretPosition& a, const 
   MouseMoveSetSelLength(a, b);
 }
 
-void TRichBoxModel::MouseMoveHighLight(const TCaretPosition& a, const TCaretPosition& b,
-                                       TColour colour) {
+void TRichBoxModel::MouseMoveHighLight(const TCaretPosition& a, const TCaretPosition& b, TColour colour) {
   // Coinciding carets, or an end that was never set, select nothing.
   if (!IsTextBoxLoaded() || IsSameCaret(a, b) || a.x < 0 || b.x < 0) return;
   MouseMoveHighLight(CaretToTokenControlPtr(a), CaretToTokenControlPtr(b), colour);
@@ -1365,15 +1404,13 @@ void TRichBoxModel::MouseMoveHighLight(int tokenA, int tokenB, TColour colour) {
 void TRichBoxModel::MouseMoveHighLightClear() {
   if (mouse_.selectionEnd.x != -1 && IsTextBoxLoaded()) {
     const TCaretPosition corner{CanvasWidth(), view_.ClientHeight(), -1};
-    MouseMoveHighLight(CaretToTokenControlPtr(TCaretPosition{}), CaretToTokenControlPtr(corner),
-                       color_);
+    MouseMoveHighLight(CaretToTokenControlPtr(TCaretPosition{}), CaretToTokenControlPtr(corner), color_);
   }
   mouse_.end = mouse_.previousEnd = mouse_.selectionEnd = mouse_.anchor;
   selLength_ = 0;
 }
 
-void TRichBoxModel::MouseMoveHighLightExtend(const TCaretPosition& anchor,
-                                             const TCaretPosition& newEnd,
+void TRichBoxModel::MouseMoveHighLightExtend(const TCaretPosition& anchor, const TCaretPosition& newEnd,
                                              const TCaretPosition& previousEnd) {
   if (!IsTextBoxLoaded()) return;
   const int a = CaretToTokenControlPtr(anchor);
@@ -1468,5 +1505,7 @@ QString PlainTextOf(QStringView stretch) {
 
 void InitialRichBox() {}
 void FinalRichBox() {}
-bool IsDebugModeTextBox() { return false; }
+bool IsDebugModeTextBox() {
+  return false;
+}
 void DebugLoggerEx(const QString& /*sender*/, int /*number*/) {}

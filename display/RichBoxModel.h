@@ -69,21 +69,21 @@ bool IsSameFont(const TFontControl& a, const TFontControl& b);
 // length); a token made from a "\u0" escape keeps its character in the
 // model's escape texts instead (escapeText >= 0).
 struct TTokenControl {
-  int32_t start = 1;          // 1-based position in the source line
-  int32_t font = 0;           // font handle (index into the font table)
-  int32_t sourceLine = 0;     // index of the document line
-  int32_t textPosition = 0;   // in the control's text, marker characters not counted
-  int32_t length = 0;         // characters
-  int32_t width = 0;          // including the italic pad
-  int32_t height = 0;         // the font's text height
+  int32_t start = 1;         // 1-based position in the source line
+  int32_t font = 0;          // font handle (index into the font table)
+  int32_t sourceLine = 0;    // index of the document line
+  int32_t textPosition = 0;  // in the control's text, marker characters not counted
+  int32_t length = 0;        // characters
+  int32_t width = 0;         // including the italic pad
+  int32_t height = 0;        // the font's text height
   int32_t x = 0;
   int32_t y = 0;
-  int32_t line = 0;           // display line
-  int32_t paragraph = 1;      // ordinal, counting \par from 1
+  int32_t line = 0;       // display line
+  int32_t paragraph = 1;  // ordinal, counting \par from 1
   int32_t italicPad = 0;
-  int32_t centringOffset = 0; // (line height - height) div 2, added to y when drawn
-  char16_t mark = 0;          // marker character that preceded the token, 0 when none
-  bool ink = true;            // false for a plain (not underlined) single blank
+  int32_t centringOffset = 0;  // (line height - height) div 2, added to y when drawn
+  char16_t mark = 0;           // marker character that preceded the token, 0 when none
+  bool ink = true;             // false for a plain (not underlined) single blank
   int32_t escapeText = -1;
 };
 
@@ -130,8 +130,7 @@ class TRichBoxView {
 
   // Drawing happens at once on the canvas the window shows.
   virtual void FillRect(const QRect& rect, TColour colour) = 0;
-  virtual void DrawText(int x, int y, const QString& text, const TFontControl& font,
-                        TColour colour) = 0;
+  virtual void DrawText(int x, int y, const QString& text, const TFontControl& font, TColour colour) = 0;
 
   // The paint timer: one shot after `milliseconds`, then DebounceTimer.
   virtual void StartPaintTimer(int milliseconds) = 0;
@@ -187,7 +186,15 @@ struct TMouseCarets {
 
 // The scroll codes of a scroll bar event.
 enum TScrollCode : uint8_t {
-  scLineUp, scLineDown, scPageUp, scPageDown, scPosition, scTrack, scTop, scBottom, scEndScroll,
+  scLineUp,
+  scLineDown,
+  scPageUp,
+  scPageDown,
+  scPosition,
+  scTrack,
+  scTop,
+  scBottom,
+  scEndScroll,
 };
 
 // Directions of a reload request: more paragraphs before or after what is loaded.
@@ -198,9 +205,21 @@ constexpr int kReloadAround = 4;
 
 // Virtual-key codes the control acts on.
 enum TVirtualKey : uint16_t {
-  vkReturn = 13, vkShift = 16, vkControl = 17, vkMenu = 18, vkPrior = 33, vkNext = 34,
-  vkEnd = 35, vkHome = 36, vkLeft = 37, vkUp = 38, vkRight = 39, vkDown = 40, vkInsert = 45,
-  vkDelete = 46, vkA = 65,
+  vkReturn = 13,
+  vkShift = 16,
+  vkControl = 17,
+  vkMenu = 18,
+  vkPrior = 33,
+  vkNext = 34,
+  vkEnd = 35,
+  vkHome = 36,
+  vkLeft = 37,
+  vkUp = 38,
+  vkRight = 39,
+  vkDown = 40,
+  vkInsert = 45,
+  vkDelete = 46,
+  vkA = 65,
 };
 // Control codes of Ctrl+C, Ctrl+W and Ctrl+X.
 constexpr uint16_t kKeyCopy = 3;
@@ -525,8 +544,7 @@ class TRichBoxModel {
   // Makes the control partial (owner not null) or fully loaded (null): the
   // owner, its first loaded paragraph and the group size (1..32767); the
   // owner's last paragraph is not used. Sends the load-limit advice.
-  void SetThreshHold(QObject* owner, int32_t baseParagraph, int32_t lastParagraph,
-                     int32_t groupSize);
+  void SetThreshHold(QObject* owner, int32_t baseParagraph, int32_t lastParagraph, int32_t groupSize);
   void SetBaseParagraphNo(int32_t paragraph) { baseParagraph_ = paragraph; }
   int32_t GetBaseParagraphNo() const { return baseParagraph_; }
   bool IsRichBoxFullyLoaded() const { return ownerWindow_.isNull(); }
@@ -640,7 +658,7 @@ class TRichBoxModel {
   QString GetWordAtCaret(std::optional<TCaretPosition> caret, bool withMark);
   QString GetWordAtMousePointer(bool withMark) const;
 
- // The control's canvas measures: the driver measures the header's fonts with it.
+  // The control's canvas measures: the driver measures the header's fonts with it.
   TTextMetrics& Metrics() { return metrics_; }
 
  private:
@@ -649,8 +667,8 @@ class TRichBoxModel {
   void LineControlConstruct(const QString& piece, int sourceLine, int offset);
   void LayOutToken(int sourceLine, int start, int length, int escapeText);
   void LayOutAlignedToken(int sourceLine, int start, int length, bool centre);
-  void LineControlTextOut(int x, const QString& text, int sourceLine, int start, int length,
-                          int width, int height, int pad, int escapeText);
+  void LineControlTextOut(int x, const QString& text, int sourceLine, int start, int length, int width,
+                          int height, int pad, int escapeText);
   void EndParagraph(int sourceLine, int start);
   void ParagraphDefaults();
   void LineControlNewLinePtrs();

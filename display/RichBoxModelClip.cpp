@@ -17,13 +17,17 @@ constexpr char16_t kVerseMark = 0xFF43;
 constexpr char16_t kStrongsMark = 0xFF44;
 
 // The two marks that tell a caller what kind of item follows.
-bool IsItemKindMark(QChar c) { return c.unicode() == kVerseMark || c.unicode() == kStrongsMark; }
+bool IsItemKindMark(QChar c) {
+  return c.unicode() == kVerseMark || c.unicode() == kStrongsMark;
+}
 
 }  // namespace
 
 // ---- Clipboard ----------------------------------------------------------------------
 
-QString TRichBoxModel::GetPlainTextForClipBoard() const { return PlainTextOf(text_); }
+QString TRichBoxModel::GetPlainTextForClipBoard() const {
+  return PlainTextOf(text_);
+}
 
 QString TRichBoxModel::FontControlToRTFString(int& last, int font) const {
   if (last == font || font < 0 || static_cast<size_t>(font) >= fonts_.size()) return QString();
@@ -49,8 +53,7 @@ QString TRichBoxModel::FontControlToRTFString(int& last, int font) const {
   }
   const uint8_t before = l == nullptr ? 0 : l->style;
   const auto style = [&](uint8_t bit, const char* on, const char* off) {
-    if ((before & bit) != (f.style & bit))
-      words += QLatin1StringView((f.style & bit) ? on : off);
+    if ((before & bit) != (f.style & bit)) words += QLatin1StringView((f.style & bit) ? on : off);
   };
   style(fsBold, "\\b1 ", "\\b0 ");
   style(fsItalic, "\\i1 ", "\\i0 ");
@@ -135,7 +138,8 @@ QString TRichBoxModel::HypertextAt(const QPoint& point, int checkX, bool withMar
   int token = 0;
   if (!IsOnLineText(point, checkX, token)) return QString();
   const int n = static_cast<int>(text_.size());
-  const int k = std::min(AdjustSelStartForControlCharacters(tokens_[static_cast<size_t>(token)].textPosition) + 1, n);
+  const int k =
+      std::min(AdjustSelStartForControlCharacters(tokens_[static_cast<size_t>(token)].textPosition) + 1, n);
   // 1-based positions in the control's text. An item runs between marker
   // characters (a hypertext item has a font of its own); "#" or "{" open it.
   int start = k;

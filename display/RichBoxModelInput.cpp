@@ -20,8 +20,14 @@ constexpr int kSmallestMouseMove = 3;     // pixels
 
 bool IsNavigationKey(uint16_t key) {
   switch (key) {
-    case vkPrior: case vkNext: case vkEnd: case vkHome:
-    case vkLeft: case vkUp: case vkRight: case vkDown:
+    case vkPrior:
+    case vkNext:
+    case vkEnd:
+    case vkHome:
+    case vkLeft:
+    case vkUp:
+    case vkRight:
+    case vkDown:
       return true;
     default:
       return false;
@@ -46,7 +52,9 @@ bool TRichBoxModel::IsCutCopyPaste(uint16_t key, TShiftState shift) {
   return shift == ssCtrl && (key == kKeyCopy || key == kKeyCtrlW || key == kKeyCut);
 }
 
-bool TRichBoxModel::IsRealWindowsMouseMessage(const QString& sender) { return sender != kSimulated; }
+bool TRichBoxModel::IsRealWindowsMouseMessage(const QString& sender) {
+  return sender != kSimulated;
+}
 
 bool TRichBoxModel::IsMouseMove(const TCaretPosition& caret, const TCaretPosition& last) const {
   const int lines = LinesOnCurrentScreen(GetFirstVisibleLineNumber());
@@ -80,22 +88,45 @@ void TRichBoxModel::HookKeyDown(const QString& /*sender*/, uint16_t& key, TShift
       if (TMdiLink* main = MdiForm()) main->EditCopyClick();
       key = 0;
       break;
-    case kKeyCtrlW: key = 0; break;
-    case vkReturn: PositionKeyReturn(key, shift); break;
-    case vkPrior: PositionKeyPgUp(key, shift); break;
-    case vkNext: PositionKeyPgDn(key, shift); break;
+    case kKeyCtrlW:
+      key = 0;
+      break;
+    case vkReturn:
+      PositionKeyReturn(key, shift);
+      break;
+    case vkPrior:
+      PositionKeyPgUp(key, shift);
+      break;
+    case vkNext:
+      PositionKeyPgDn(key, shift);
+      break;
     // A right-to-left line begins at the right: Home and End change places.
     case vkEnd:
-      if (rightToLeft_) PositionKeyHome(key, shift); else PositionKeyEnd(key, shift);
+      if (rightToLeft_)
+        PositionKeyHome(key, shift);
+      else
+        PositionKeyEnd(key, shift);
       break;
     case vkHome:
-      if (rightToLeft_) PositionKeyEnd(key, shift); else PositionKeyHome(key, shift);
+      if (rightToLeft_)
+        PositionKeyEnd(key, shift);
+      else
+        PositionKeyHome(key, shift);
       break;
-    case vkLeft: PositionKeyLeft(key, shift); break;
-    case vkUp: PositionKeyUp(key, shift); break;
-    case vkRight: PositionKeyRight(key, shift); break;
-    case vkDown: PositionKeyDown(key, shift); break;
-    default: break;
+    case vkLeft:
+      PositionKeyLeft(key, shift);
+      break;
+    case vkUp:
+      PositionKeyUp(key, shift);
+      break;
+    case vkRight:
+      PositionKeyRight(key, shift);
+      break;
+    case vkDown:
+      PositionKeyDown(key, shift);
+      break;
+    default:
+      break;
   }
   if (IsCursorMoveKey(key, shift)) MouseMoveHighLightClear();
   PaintRichBoxNow();
@@ -139,19 +170,38 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
     const TCaretPosition before = caret_;
     uint16_t step = key;
     switch (step) {
-      case vkPrior: PositionKeyPgUp(step, 0); break;
-      case vkNext: PositionKeyPgDn(step, 0); break;
+      case vkPrior:
+        PositionKeyPgUp(step, 0);
+        break;
+      case vkNext:
+        PositionKeyPgDn(step, 0);
+        break;
       case vkEnd:
-        if (rightToLeft_) PositionKeyHome(step, 0); else PositionKeyEnd(step, 0);
+        if (rightToLeft_)
+          PositionKeyHome(step, 0);
+        else
+          PositionKeyEnd(step, 0);
         break;
       case vkHome:
-        if (rightToLeft_) PositionKeyEnd(step, 0); else PositionKeyHome(step, 0);
+        if (rightToLeft_)
+          PositionKeyEnd(step, 0);
+        else
+          PositionKeyHome(step, 0);
         break;
-      case vkLeft: PositionKeyLeft(step, 0); break;
-      case vkUp: PositionKeyUp(step, 0); break;
-      case vkRight: PositionKeyRight(step, 0); break;
-      case vkDown: PositionKeyDown(step, 0); break;
-      default: break;
+      case vkLeft:
+        PositionKeyLeft(step, 0);
+        break;
+      case vkUp:
+        PositionKeyUp(step, 0);
+        break;
+      case vkRight:
+        PositionKeyRight(step, 0);
+        break;
+      case vkDown:
+        PositionKeyDown(step, 0);
+        break;
+      default:
+        break;
     }
     TCaretPosition movingEnd = caret_;
     if (home) {
@@ -169,8 +219,8 @@ bool TRichBoxModel::SimulateTextSelectionWithKeyboard(uint16_t& key, TShiftState
       } else if (GetFirstVisibleLineNumber() > firstBefore) {
         mouse_.anchor = CaretAdjust(CaretSetToClientRect(TCaretPosition{}));
       } else {
-        mouse_.anchor = CaretAdjust(CaretSetToClientRect(
-            TCaretPosition{CanvasWidth(), view_.ClientHeight(), -1}));
+        mouse_.anchor =
+            CaretAdjust(CaretSetToClientRect(TCaretPosition{CanvasWidth(), view_.ClientHeight(), -1}));
       }
       // The anchor on the screen as it is now, for the next step.
       keyboardAnchor_ = mouse_.anchor;
@@ -249,8 +299,7 @@ void TRichBoxModel::PositionKeyDown(uint16_t& key, TShiftState shift) {
   if (shift != 0) return;
   // A screen reader reading a selection keeps it on the screen.
   const bool reading = ScreenReader() && selLength_ > 0;
-  if (!reading || caretRow_ + 1 < LinesOnCurrentScreen(GetFirstVisibleLineNumber()))
-    PositionTextBoxDown(1);
+  if (!reading || caretRow_ + 1 < LinesOnCurrentScreen(GetFirstVisibleLineNumber())) PositionTextBoxDown(1);
   key = 0;
 }
 
@@ -327,10 +376,16 @@ void TRichBoxModel::PositionKeyEnd(uint16_t& key, TShiftState shift) {
 // at a line's start and Right at its end do.
 void TRichBoxModel::CrossLine(bool forward) {
   uint16_t step = forward ? vkDown : vkUp;
-  if (forward) PositionKeyDown(step, 0); else PositionKeyUp(step, 0);
+  if (forward)
+    PositionKeyDown(step, 0);
+  else
+    PositionKeyUp(step, 0);
   PaintRichBoxNow();
   step = forward ? vkHome : vkEnd;
-  if (forward) PositionKeyHome(step, 0); else PositionKeyEnd(step, 0);
+  if (forward)
+    PositionKeyHome(step, 0);
+  else
+    PositionKeyEnd(step, 0);
   RecomputeRowAndColumn();
 }
 

@@ -20,8 +20,8 @@ constexpr int kAdviceLimit = 800;
 
 // ---- The owner and the paragraph numbering ------------------------------------------
 
-void TRichBoxModel::SetThreshHold(QObject* owner, int32_t baseParagraph,
-                                  int32_t /*lastParagraph*/, int32_t groupSize) {
+void TRichBoxModel::SetThreshHold(QObject* owner, int32_t baseParagraph, int32_t /*lastParagraph*/,
+                                  int32_t groupSize) {
   ownerWindow_ = owner;
   baseParagraph_ = baseParagraph;
   SetScrollBarSmallChange(groupSize);
@@ -122,8 +122,7 @@ bool TRichBoxModel::CheckThreshHold(const QString& /*sender*/, int line, int dir
 
 void TRichBoxModel::AdjustThreshHoldValuesForLoading() {
   if (IsRichBoxFullyLoaded() || !IsTextBoxLoaded() || view_.ClientHeight() <= 0) return;
-  const TTokenControl& t =
-      tokens_[static_cast<size_t>(lineArray_.back().firstToken)];
+  const TTokenControl& t = tokens_[static_cast<size_t>(lineArray_.back().firstToken)];
   const int64_t r = static_cast<int64_t>(t.y + t.height) * 200 / view_.ClientHeight();
   if (r < kAdviceLimit) SendToOwner(CM_RichBoxAdjustThreshHold, static_cast<intptr_t>(r), 0);
 }
@@ -266,8 +265,12 @@ void TRichBoxModel::ScrollBarExtremeScroll(TScrollCode code, int position) {
       extremeTracked_ = -1;
       SetScrollBarPositionValue(true, target);
       break;
-    case scTop: target = extremeMinimum_; break;
-    case scBottom: target = extremeMaximum_; break;
+    case scTop:
+      target = extremeMinimum_;
+      break;
+    case scBottom:
+      target = extremeMaximum_;
+      break;
     case scLineUp:
     case scLineDown:
     case scPageUp:
@@ -285,10 +288,18 @@ void TRichBoxModel::ScrollBarExtremeScroll(TScrollCode code, int position) {
 void TRichBoxModel::ScrollBarScroll(TScrollCode code, int position) {
   if (!IsLive() || !IsTextBoxLoaded()) return;
   switch (code) {
-    case scLineUp: SendKey(QStringLiteral("ScrollBarScroll"), vkUp, 0); break;
-    case scLineDown: SendKey(QStringLiteral("ScrollBarScroll"), vkDown, 0); break;
-    case scPageUp: SendKey(QStringLiteral("ScrollBarScroll"), vkPrior, 0); break;
-    case scPageDown: SendKey(QStringLiteral("ScrollBarScroll"), vkNext, 0); break;
+    case scLineUp:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkUp, 0);
+      break;
+    case scLineDown:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkDown, 0);
+      break;
+    case scPageUp:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkPrior, 0);
+      break;
+    case scPageDown:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkNext, 0);
+      break;
     case scPosition:
       if (IsValidLineControlPtr(position) &&
           lineArray_[static_cast<size_t>(position)].firstToken != displayToken_)
@@ -297,11 +308,14 @@ void TRichBoxModel::ScrollBarScroll(TScrollCode code, int position) {
     case scTrack:
       ScrollBarUpdatePositionAndTitle(position);
       break;
-    case scTop: SendKey(QStringLiteral("ScrollBarScroll"), vkHome, ssCtrl); break;
-    case scBottom: SendKey(QStringLiteral("ScrollBarScroll"), vkEnd, ssCtrl); break;
+    case scTop:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkHome, ssCtrl);
+      break;
+    case scBottom:
+      SendKey(QStringLiteral("ScrollBarScroll"), vkEnd, ssCtrl);
+      break;
     case scEndScroll:
-      if (position + SetThumbTab() >= LastLine())
-        SendKey(QStringLiteral("ScrollBarScroll"), vkEnd, ssCtrl);
+      if (position + SetThumbTab() >= LastLine()) SendKey(QStringLiteral("ScrollBarScroll"), vkEnd, ssCtrl);
       break;
   }
 }
@@ -354,7 +368,9 @@ int TRichBoxModel::LinesOnPreviousScreen(int line) const {
   return count;
 }
 
-int TRichBoxModel::LinesOnLastScreen() const { return LinesOnPreviousScreen(LinesInRichBox()); }
+int TRichBoxModel::LinesOnLastScreen() const {
+  return LinesOnPreviousScreen(LinesInRichBox());
+}
 
 bool TRichBoxModel::IsPgDnReloadRequired(int line) const {
   if (line < 0 || line >= LinesInRichBox()) return true;

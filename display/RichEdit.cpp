@@ -15,17 +15,19 @@
 namespace {
 
 constexpr unsigned kAnswered[] = {
-    Platform::kEmCharFromPos,   Platform::kEmGetCharFormat, Platform::kEmGetLine,
-    Platform::kEmGetParaFormat, Platform::kEmGetSel,        Platform::kEmLineFromChar,
-    Platform::kEmLineIndex,     Platform::kEmLineLength,    Platform::kEmPosFromChar,
-    Platform::kEmScrollCaretRich, Platform::kEmSetSel,      Platform::kWmGetText,
+    Platform::kEmCharFromPos,     Platform::kEmGetCharFormat, Platform::kEmGetLine,
+    Platform::kEmGetParaFormat,   Platform::kEmGetSel,        Platform::kEmLineFromChar,
+    Platform::kEmLineIndex,       Platform::kEmLineLength,    Platform::kEmPosFromChar,
+    Platform::kEmScrollCaretRich, Platform::kEmSetSel,        Platform::kWmGetText,
     Platform::kWmGetTextLength,
 };
 
 // Positions above this were addresses of the position on the original system.
 constexpr intptr_t kLargestPosition = 0xFFFFF;
 
-uint32_t Word16(int value) { return value >= 0x10000 ? 0xFFFFu : static_cast<uint32_t>(value) & 0xFFFFu; }
+uint32_t Word16(int value) {
+  return value >= 0x10000 ? 0xFFFFu : static_cast<uint32_t>(value) & 0xFFFFu;
+}
 
 void Put32(QByteArray& record, int offset, uint32_t value) {
   qToLittleEndian<uint32_t>(value, record.data() + offset);
@@ -69,22 +71,34 @@ intptr_t RichEditWndProc(TRichBoxModel* parent, TEditMessage& message, intptr_t 
 
 intptr_t WndProcProcessEditControlMessages(TRichBoxModel& control, TEditMessage& m) {
   switch (m.message) {
-    case Platform::kEmCharFromPos: return WndMessageEM_CHARFROMPOS(control, m.point);
-    case Platform::kEmGetCharFormat: return WndMessageEM_GETCHARFORMAT(control, m.wParam, m.structure);
+    case Platform::kEmCharFromPos:
+      return WndMessageEM_CHARFROMPOS(control, m.point);
+    case Platform::kEmGetCharFormat:
+      return WndMessageEM_GETCHARFORMAT(control, m.wParam, m.structure);
     case Platform::kEmGetLine:
       return WndMessageEM_GETLINE(control, static_cast<int>(m.wParam), m.capacity, m.text);
-    case Platform::kEmGetParaFormat: return WndMessageEM_GETPARAFORMAT(control);
-    case Platform::kEmGetSel: return WndMessageEM_GETSEL(control, m.start, m.end);
-    case Platform::kEmLineFromChar: return WndMessageEM_LINEFROMCHAR(control, static_cast<int>(m.wParam));
-    case Platform::kEmLineIndex: return WndMessageEM_LINEINDEX(control, static_cast<int>(m.wParam));
-    case Platform::kEmLineLength: return WndMessageEM_LINELENGTH(control, static_cast<int>(m.wParam));
-    case Platform::kEmPosFromChar: return WndMessageEM_POSFROMCHAR(control, m.wParam);
-    case Platform::kEmScrollCaretRich: return WndMessageEM_SCROLLCARET(control);
+    case Platform::kEmGetParaFormat:
+      return WndMessageEM_GETPARAFORMAT(control);
+    case Platform::kEmGetSel:
+      return WndMessageEM_GETSEL(control, m.start, m.end);
+    case Platform::kEmLineFromChar:
+      return WndMessageEM_LINEFROMCHAR(control, static_cast<int>(m.wParam));
+    case Platform::kEmLineIndex:
+      return WndMessageEM_LINEINDEX(control, static_cast<int>(m.wParam));
+    case Platform::kEmLineLength:
+      return WndMessageEM_LINELENGTH(control, static_cast<int>(m.wParam));
+    case Platform::kEmPosFromChar:
+      return WndMessageEM_POSFROMCHAR(control, m.wParam);
+    case Platform::kEmScrollCaretRich:
+      return WndMessageEM_SCROLLCARET(control);
     case Platform::kEmSetSel:
       return WndMessageEM_SETSEL(control, static_cast<int>(m.wParam), static_cast<int>(m.lParam));
-    case Platform::kWmGetText: return WndMessageWM_GETTEXT(control, m.capacity, m.text);
-    case Platform::kWmGetTextLength: return WndMessageWM_GETTEXTLENGTH(control);
-    default: return 0;
+    case Platform::kWmGetText:
+      return WndMessageWM_GETTEXT(control, m.capacity, m.text);
+    case Platform::kWmGetTextLength:
+      return WndMessageWM_GETTEXTLENGTH(control);
+    default:
+      return 0;
   }
 }
 
@@ -93,8 +107,7 @@ intptr_t WndProcProcessEditControlMessages(TRichBoxModel& control, TEditMessage&
 int WndMessageEM_CHARFROMPOS(TRichBoxModel& control, const QPoint& point) {
   TCaretPosition caret{point.x(), point.y(), -1};
   if (!control.IsValidCaret(caret)) {
-    StartupLog(QStringLiteral("!!RichBox.EM_CHARFROMPOS: Invalid Caret ") +
-               TRichBoxModel::CaretToStr(caret));
+    StartupLog(QStringLiteral("!!RichBox.EM_CHARFROMPOS: Invalid Caret ") + TRichBoxModel::CaretToStr(caret));
     caret = TCaretPosition{};
   }
   return control.CaretToSelStartAbsolute(caret);
@@ -141,7 +154,9 @@ int WndMessageEM_GETLINE(TRichBoxModel& control, int line, int capacity, QString
   return CopyCut(PlainTextOf(QStringView(control.Text()).mid(from, to - from + 1)), capacity, text);
 }
 
-int WndMessageEM_GETPARAFORMAT(TRichBoxModel& /*control*/) { return 0; }
+int WndMessageEM_GETPARAFORMAT(TRichBoxModel& /*control*/) {
+  return 0;
+}
 
 uint32_t WndMessageEM_GETSEL(TRichBoxModel& control, int& start, int& end) {
   start = std::max(0, control.CaretToSelStartAbsolute(control.Caret()));

@@ -24,15 +24,15 @@ class TRichBoxModel;
 namespace EditCharFormat {
 constexpr int kSize = 116;
 constexpr int kShortSize = 92;
-constexpr int kCbSize = 0;          // 32-bit: the record's size
-constexpr int kMask = 4;            // 32-bit: which fields are valid
-constexpr int kEffects = 8;         // 32-bit: 1 bold, 2 italic, 4 underline, 8 strike-out
-constexpr int kHeight = 12;         // 32-bit: the font size in points
-constexpr int kOffset = 16;         // 32-bit: the token's x in pixels
-constexpr int kTextColour = 20;     // 32-bit: red + 256 green + 65536 blue
-constexpr int kCharSet = 24;        // 8-bit
-constexpr int kPitchAndFamily = 25; // 8-bit
-constexpr int kFaceName = 26;       // 32 UTF-16 characters, the last one 0
+constexpr int kCbSize = 0;           // 32-bit: the record's size
+constexpr int kMask = 4;             // 32-bit: which fields are valid
+constexpr int kEffects = 8;          // 32-bit: 1 bold, 2 italic, 4 underline, 8 strike-out
+constexpr int kHeight = 12;          // 32-bit: the font size in points
+constexpr int kOffset = 16;          // 32-bit: the token's x in pixels
+constexpr int kTextColour = 20;      // 32-bit: red + 256 green + 65536 blue
+constexpr int kCharSet = 24;         // 8-bit
+constexpr int kPitchAndFamily = 25;  // 8-bit
+constexpr int kFaceName = 26;        // 32 UTF-16 characters, the last one 0
 constexpr int kFaceNameLength = 32;
 // Bold, italic, underline, strike-out, size, colour, face, offset, character set.
 constexpr uint32_t kAnsweredMask = 0xF800000F;

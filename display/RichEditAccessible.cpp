@@ -27,7 +27,9 @@ void InstallRichBoxAccessibility() {
 
 TRichBoxAccessible::TRichBoxAccessible(TRichBox* box) : QAccessibleWidget(box, QAccessible::EditableText) {}
 
-TRichBox* TRichBoxAccessible::Box() const { return static_cast<TRichBox*>(widget()); }
+TRichBox* TRichBoxAccessible::Box() const {
+  return static_cast<TRichBox*>(widget());
+}
 
 void* TRichBoxAccessible::interface_cast(QAccessible::InterfaceType type) {
   if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
@@ -71,7 +73,9 @@ void TRichBoxAccessible::addSelection(int startOffset, int endOffset) {
   setSelection(0, startOffset, endOffset);
 }
 
-void TRichBoxAccessible::removeSelection(int /*selectionIndex*/) { WndMessageEM_SETSEL(*Box(), -1, 0); }
+void TRichBoxAccessible::removeSelection(int /*selectionIndex*/) {
+  WndMessageEM_SETSEL(*Box(), -1, 0);
+}
 
 void TRichBoxAccessible::setSelection(int /*selectionIndex*/, int startOffset, int endOffset) {
   const TReaderText reader = ReaderText(*Box());
@@ -95,7 +99,8 @@ void TRichBoxAccessible::setCursorPosition(int position) {
 QString TRichBoxAccessible::text(int startOffset, int endOffset) const {
   const QString whole = ReaderText(*Box()).text;
   const int from = std::clamp(startOffset, 0, static_cast<int>(whole.size()));
-  const int to = endOffset < 0 ? static_cast<int>(whole.size()) : std::clamp(endOffset, from, static_cast<int>(whole.size()));
+  const int to = endOffset < 0 ? static_cast<int>(whole.size())
+                               : std::clamp(endOffset, from, static_cast<int>(whole.size()));
   return whole.mid(from, to - from);
 }
 
@@ -111,7 +116,9 @@ QString TRichBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTy
   return reader.text.mid(*startOffset, *endOffset - *startOffset);
 }
 
-int TRichBoxAccessible::characterCount() const { return static_cast<int>(ReaderText(*Box()).text.size()); }
+int TRichBoxAccessible::characterCount() const {
+  return static_cast<int>(ReaderText(*Box()).text.size());
+}
 
 QRect TRichBoxAccessible::characterRect(int offset) const {
   TRichBox* box = Box();

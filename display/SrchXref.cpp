@@ -26,10 +26,14 @@ constexpr uint16_t kKeyEscape = 27;
 // The text control numbers the paragraphs it is handed from 1 to this.
 constexpr int32_t kMaxParagraphs = 8096;
 
-bool IsListWindow(const TMdiChild& window) { return window.FormId == ctXRF || window.FormId == ctSCH; }
+bool IsListWindow(const TMdiChild& window) {
+  return window.FormId == ctXRF || window.FormId == ctSCH;
+}
 
 // Paragraphs of the document (between the header and the closing line).
-int32_t ParagraphCount(const TMdiChild& window) { return std::max(0, window.MwpCntrl.LastLine - 1); }
+int32_t ParagraphCount(const TMdiChild& window) {
+  return std::max(0, window.MwpCntrl.LastLine - 1);
+}
 
 // Whether one more entry still fits the paragraphs the control can number.
 bool RoomForAnEntry(const TMdiChild& window) {
@@ -114,16 +118,22 @@ void SetVerseList(TMdiChild& window, int32_t index, int32_t value) {
   window.VerseList[static_cast<size_t>(index)] = value;
 }
 
-int32_t RichBoxExPargraphToParagraphNo(int32_t position, int32_t versions) { return versions * (position - 1) + 1; }
+int32_t RichBoxExPargraphToParagraphNo(int32_t position, int32_t versions) {
+  return versions * (position - 1) + 1;
+}
 
-int32_t VerseListExtent(const TMdiChild& window) { return VerseIndexToVerseNo(window, 0); }
+int32_t VerseListExtent(const TMdiChild& window) {
+  return VerseIndexToVerseNo(window, 0);
+}
 
 int32_t LastListIndex(const TMdiChild& window) {
   const int32_t extent = VerseListExtent(window);
   return extent >= 1 ? extent : INT32_MAX;
 }
 
-int64_t DocumentTextSize(const TMdiChild& window) { return LengthOf(window.MwpCntrl.Lines); }
+int64_t DocumentTextSize(const TMdiChild& window) {
+  return LengthOf(window.MwpCntrl.Lines);
+}
 
 int32_t CatalogueModuleCode(uint8_t noteType, int32_t notePtr) {
   ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -131,9 +141,13 @@ int32_t CatalogueModuleCode(uint8_t noteType, int32_t notePtr) {
   return BibleCtl->GetModuleCode();
 }
 
-int32_t VerseLabelStyle() { return MdiForm() != nullptr ? MdiForm()->FVerseLabelStyle : 1; }
+int32_t VerseLabelStyle() {
+  return MdiForm() != nullptr ? MdiForm()->FVerseLabelStyle : 1;
+}
 
-int32_t TitleReferenceStyle() { return MdiForm() != nullptr ? MdiForm()->FTitleReferenceStyle : 2; }
+int32_t TitleReferenceStyle() {
+  return MdiForm() != nullptr ? MdiForm()->FTitleReferenceStyle : 2;
+}
 
 void SetThreshHold(TMdiChild& window) {
   if (window.MWPBox == nullptr) return;
@@ -207,8 +221,8 @@ void SrchXref_LoadBoxLow(TMdiChild& window, int64_t limit) {
 
 void SrchXref_LoadBoxHigh(TMdiChild& window) {
   window.SrchIndexHigh = std::min(window.SrchIndexHigh, VerseListExtent(window));
-  while (DocumentTextSize(window) < window.MwpCntrl.LoadLimitHigh && window.SrchIndexHigh < VerseListExtent(window) &&
-         RoomForAnEntry(window)) {
+  while (DocumentTextSize(window) < window.MwpCntrl.LoadLimitHigh &&
+         window.SrchIndexHigh < VerseListExtent(window) && RoomForAnEntry(window)) {
     ++window.SrchIndexHigh;
     const int32_t n = window.NumberOfVersions();
     const int32_t position = n == 1 ? window.MwpCntrl.LastLine : (window.MwpCntrl.LastLine - 1) / n + 1;
@@ -226,7 +240,8 @@ void SrchXref_LoadAll(TMdiChild& window, int32_t mode) {
   window.SrchIndexLow = k;
   window.SrchIndexHigh = k - 1;
   const TMwpCntrl& document = window.MwpCntrl;
-  SrchXref_LoadBoxLow(window, mode == 1 ? document.LoadLimitHigh - document.LoadLimitLow : document.LoadLimitLow);
+  SrchXref_LoadBoxLow(window,
+                      mode == 1 ? document.LoadLimitHigh - document.LoadLimitLow : document.LoadLimitLow);
   // Entries removed above the current one moved it.
   const int32_t current = window.SrchIndexPtr;
   SrchXref_LoadBoxHigh(window);
@@ -240,8 +255,8 @@ void SrchXref_LoadAll(TMdiChild& window, int32_t mode) {
 void SrchXref_LoadHigh(TMdiChild& window) {
   if (window.SrchIndexHigh >= VerseListExtent(window)) return;
   MWPBox_FormUpdtBegin(*window.MWPBox);
-  while (DocumentTextSize(window) > 2LL * window.MwpCntrl.LoadLimitLow && window.SrchIndexPtr != window.SrchIndexLow &&
-         window.SrchIndexLow < window.SrchIndexHigh) {
+  while (DocumentTextSize(window) > 2LL * window.MwpCntrl.LoadLimitLow &&
+         window.SrchIndexPtr != window.SrchIndexLow && window.SrchIndexLow < window.SrchIndexHigh) {
     SrchXref_VerseDelete(window, 1);
     ++window.SrchIndexLow;
   }
@@ -258,9 +273,10 @@ void SrchXref_LoadLow(TMdiChild& window) {
     const int32_t last = (window.MwpCntrl.LastLine - 1) / n;
     // The stretch keeps at least one entry, however large.
     if (last <= 1) {
-      SignalContinueWarning(QStringLiteral("SrchXref.LoadLow:  Breakup verses in module that are larger than ") +
-                            QString::number(window.MwpCntrl.LoadLimitLow) + QStringLiteral(" for Module: ") +
-                            ModuleAbbreviation(window.NoteType, window.NotePtr));
+      SignalContinueWarning(
+          QStringLiteral("SrchXref.LoadLow:  Breakup verses in module that are larger than ") +
+          QString::number(window.MwpCntrl.LoadLimitLow) + QStringLiteral(" for Module: ") +
+          ModuleAbbreviation(window.NoteType, window.NotePtr));
       break;
     }
     SrchXref_VerseDelete(window, last);

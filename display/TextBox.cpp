@@ -15,39 +15,50 @@ bool tableChecked = false;
 // Characters the markup of module text may use on their own: the excerpt
 // mark, brackets, backslash, braces and guillemets.
 bool IsMarkupCharacter(QChar c) {
-  return c == QChar(0x1F) || c == u'[' || c == u'\\' || c == u']' || c == u'{' ||
-         c == u'}' || c == QChar(0xAB) || c == QChar(0xBB);
+  return c == QChar(0x1F) || c == u'[' || c == u'\\' || c == u']' || c == u'{' || c == u'}' ||
+         c == QChar(0xAB) || c == QChar(0xBB);
 }
 
-QString SizeWord(int32_t halfPoints) { return QStringLiteral("\\fs%1 ").arg(halfPoints); }
+QString SizeWord(int32_t halfPoints) {
+  return QStringLiteral("\\fs%1 ").arg(halfPoints);
+}
 
 void CheckSingleCharacterEntries() {
   for (int i = 0; i <= MarkupReps.lastIndex; ++i) {
     const QString& markup = MarkupReps.entries[static_cast<size_t>(i)].markup;
     if (markup.size() == 1 && !IsMarkupCharacter(markup[0])) {
-      SignalContinue(QStringLiteral("TextBox:HtStrings - Invalid Search String <%1>")
-                         .arg(markup[0].unicode()),
-                     mtError);
+      SignalContinue(
+          QStringLiteral("TextBox:HtStrings - Invalid Search String <%1>").arg(markup[0].unicode()), mtError);
     }
   }
 }
 
 }  // namespace
 
-QString GetNormalTextFontSize(int32_t size) { return SizeWord(2 * size); }
+QString GetNormalTextFontSize(int32_t size) {
+  return SizeWord(2 * size);
+}
 
-QString GetFixedTextFontSize(int32_t size) { return SizeWord(2 * size); }
+QString GetFixedTextFontSize(int32_t size) {
+  return SizeWord(2 * size);
+}
 
 QString GetFootNoteFontSize(int32_t size) {
   if (ScreenReader() || ViewProjectorMode()) return SizeWord(2 * size);
   return SizeWord((4 * size + 2) / 3);
 }
 
-QString GetHebrewFontSize(int32_t size) { return SizeWord((25 * size + 9) / 10); }
+QString GetHebrewFontSize(int32_t size) {
+  return SizeWord((25 * size + 9) / 10);
+}
 
-QString GetQuotedTextFontSize(int32_t size) { return SizeWord((18 * size + 9) / 10); }
+QString GetQuotedTextFontSize(int32_t size) {
+  return SizeWord((18 * size + 9) / 10);
+}
 
-QString GetTitleFontSize(int32_t size) { return QStringLiteral("\\b1 ") + SizeWord((22 * size + 9) / 10); }
+QString GetTitleFontSize(int32_t size) {
+  return QStringLiteral("\\b1 ") + SizeWord((22 * size + 9) / 10);
+}
 
 TDefaultFont GetFont(uint8_t codePage) {
   TDefaultFont font;
@@ -68,17 +79,16 @@ void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_
   // Greek in the program's encoding, which the text font shows.
   TEngineSelection* selection = EngineSelection();
   const bool selected = selection != nullptr && selection->SetMdsPtr(noteType, notePtr, 0, 0);
-  QString font = (!selected || CodePage(noteType, notePtr) == 4 ? QStringLiteral("\\f1 ")
-                                                                 : QStringLiteral("\\f10 ")) +
-                 boldWord;
+  QString font =
+      (!selected || CodePage(noteType, notePtr) == 4 ? QStringLiteral("\\f1 ") : QStringLiteral("\\f10 ")) +
+      boldWord;
 
   // 2. Sizes; -1 takes the size of the previous call.
   if (textFontSize == -1) {
     textFontSize = MarkupReps.lastTextFontSize == -1 ? Opt.fontSize : MarkupReps.lastTextFontSize;
   }
   if (fixedFontSize == -1) {
-    fixedFontSize =
-        MarkupReps.lastFixedFontSize == -1 ? Opt.fixedFontSize : MarkupReps.lastFixedFontSize;
+    fixedFontSize = MarkupReps.lastFixedFontSize == -1 ? Opt.fixedFontSize : MarkupReps.lastFixedFontSize;
   }
   MarkupReps.lastTextFontSize = textFontSize;
   MarkupReps.lastFixedFontSize = fixedFontSize;
@@ -144,8 +154,8 @@ void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_
   HTRep(4, QStringLiteral(R"(\~)"), QStringLiteral("~"), QStringLiteral("~"), 0);
   HTRep(4, QStringLiteral(R"(\;)"), none, none, 0);
   HTRep(4, QStringLiteral(R"(\^)"), QStringLiteral("^"), QStringLiteral("^"), 0);
-  for (const char* code : {R"(\&)", R"(\page)", R"(\.)", R"(\:)", R"(\+)", R"(\-)", R"(\=)",
-                           R"(\!)", R"(\$)"}) {
+  for (const char* code :
+       {R"(\&)", R"(\page)", R"(\.)", R"(\:)", R"(\+)", R"(\-)", R"(\=)", R"(\!)", R"(\$)"}) {
     HTRep(4, QString::fromLatin1(code), none, none, 0);
   }
   // Set 64: "||" as a font reset without a paragraph end.
@@ -202,4 +212,3 @@ void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_
     CheckSingleCharacterEntries();
   }
 }
-

@@ -14,8 +14,7 @@
 // in the fixed font. The module (note type, note pointer) is selected in the
 // engine as a side effect; a module that cannot be selected, or a Greek one,
 // keeps the text font (\f1) instead of its own (\f10).
-void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_t noteType,
-               TNotePtr notePtr);
+void HTStrings(int32_t textFontSize, int32_t fixedFontSize, uint8_t mode, uint8_t noteType, TNotePtr notePtr);
 
 // The RTF size words of the text classes for a size in points: "\fs" and a
 // number of half-points, then a blank. 12 points give 24 (normal and fixed),
@@ -30,8 +29,8 @@ QString GetTitleFontSize(int32_t size);
 
 // The default font of a code page (4 Greek, 5 Hebrew, 0 the text).
 struct TDefaultFont {
-  QString name;  // the default font name of the code page, else Opt's text font
-  int32_t size = 0;  // Opt's text size; at least 15 for Hebrew
-  bool bold = false; // the text font's bold style, for code page 0 only
+  QString name;       // the default font name of the code page, else Opt's text font
+  int32_t size = 0;   // Opt's text size; at least 15 for Hebrew
+  bool bold = false;  // the text font's bold style, for code page 0 only
 };
 TDefaultFont GetFont(uint8_t codePage);

@@ -70,7 +70,9 @@ void AdjustDimensions(QRect& rect) {
   rect = QRect(left, top, width, height);
 }
 
-QRect ChildBounds(QWidget* form) { return form != nullptr ? SysGetWindowRect(ChildFrame(form)) : QRect(); }
+QRect ChildBounds(QWidget* form) {
+  return form != nullptr ? SysGetWindowRect(ChildFrame(form)) : QRect();
+}
 
 int ChildCaptionStep(QWidget* form) {
   const QMargins frame = SysGetWindowFrame(ChildFrame(form));

@@ -3,8 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <functional>
 #include <QWidget>
+#include <functional>
 
 #include "core/QelTypes.h"
 
@@ -118,7 +118,7 @@ void DrawGlyph(QPainter& p, int position) {
       }
       break;
     }
-    case 14:  // previous
+    case 14:    // previous
     case 15: {  // next
       const bool left = position == 14;
       QPolygonF triangle = left ? QPolygonF{{12, 2}, {12, 14}, {3, 8}} : QPolygonF{{4, 2}, {4, 14}, {13, 8}};
@@ -180,8 +180,9 @@ void LoadChildFormIcon(QWidget* window, uint8_t kind, uint8_t noteType) {
       colour = QColor(40, 70, 150);
       break;
     case ctNTS:
-      letter = noteType == GRK || noteType == HEB ? QStringLiteral("L")
-                                                  : (noteType == TPC ? QStringLiteral("T") : QStringLiteral("C"));
+      letter = noteType == GRK || noteType == HEB
+                   ? QStringLiteral("L")
+                   : (noteType == TPC ? QStringLiteral("T") : QStringLiteral("C"));
       colour = QColor(130, 60, 130);
       break;
     default:

@@ -68,8 +68,8 @@ struct TWindowServices {
   // Media links: the media file of the number in the first module, else in
   // the second, shown in the media window or (a sound) played. True when a
   // file was found and handled.
-  using TMediaLink = std::function<bool(uint8_t noteType, int32_t notePtr, uint8_t secondType, int32_t secondPtr,
-                                        int32_t number, const QString& caption)>;
+  using TMediaLink = std::function<bool(uint8_t noteType, int32_t notePtr, uint8_t secondType,
+                                        int32_t secondPtr, int32_t number, const QString& caption)>;
   TMediaLink showMultiMedia;
   TMediaLink soundPlayer;
 };

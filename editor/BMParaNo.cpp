@@ -49,7 +49,8 @@ bool AddParagraphNumbers(QStringList& lines, int32_t& counter, bool indent) {
     // keeps every letter of its text.
     const QString text = line.mid(token.start + token.length).trimmed();
     const QString star = first.endsWith(QLatin1Char('*')) ? QStringLiteral("*") : QString();
-    QString numbered = kNumberOpening + QString::number(counter) + kNumberClosing + star + QLatin1Char(' ') + text;
+    QString numbered =
+        kNumberOpening + QString::number(counter) + kNumberClosing + star + QLatin1Char(' ') + text;
     if (indent) numbered.prepend(QLatin1Char(' '));
     if (numbered != line) {
       line = numbered;

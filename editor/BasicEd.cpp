@@ -22,9 +22,9 @@ constexpr QChar kRightQuote(0x2019);
 
 // The nine codes that open and close a stretch of note text.
 const QStringList& PairedCodes() {
-  static const QStringList codes = {
-      QStringLiteral("\\\\"), QStringLiteral("\\@"), QStringLiteral("\\%"), QStringLiteral("\\!"), QStringLiteral("\\$"),
-      QStringLiteral("\\^"),  QStringLiteral("\\~"), QStringLiteral("\\;"), QStringLiteral("\\_")};
+  static const QStringList codes = {QStringLiteral("\\\\"), QStringLiteral("\\@"), QStringLiteral("\\%"),
+                                    QStringLiteral("\\!"),  QStringLiteral("\\$"), QStringLiteral("\\^"),
+                                    QStringLiteral("\\~"),  QStringLiteral("\\;"), QStringLiteral("\\_")};
   return codes;
 }
 
@@ -90,7 +90,9 @@ std::optional<TAutoEditPlace> ParseAutoEditLine(const QString& line) {
 }
 
 QString AutoEditFindLine(int32_t noteNumber, int32_t line, const QString& findText) {
-  return QStringLiteral("%1 %2 \"").arg(noteNumber, 5, 10, QLatin1Char('0')).arg(line, 5, 10, QLatin1Char('0')) +
+  return QStringLiteral("%1 %2 \"")
+             .arg(noteNumber, 5, 10, QLatin1Char('0'))
+             .arg(line, 5, 10, QLatin1Char('0')) +
          kFindMark + findText + QLatin1Char('"');
 }
 
@@ -347,21 +349,25 @@ QString FormatCodeOfKind(TFormatKind kind) {
   return QLatin1String(codes[std::min<int>(kind, fcLatin)]);
 }
 
-void FormatCodeStretch(const QString& text, int32_t selStart, int32_t selLength, TFormatKind kind, int32_t& start,
-                       int32_t& end) {
+void FormatCodeStretch(const QString& text, int32_t selStart, int32_t selLength, TFormatKind kind,
+                       int32_t& start, int32_t& end) {
   const int32_t size = static_cast<int32_t>(text.size());
   const auto at = [&](int32_t i) { return i >= 0 && i < size ? text[i] : QChar(); };
   const auto stops = [&](int32_t i) {
     const QChar ch = text[i];
-    if (ch == QLatin1Char(' ') || ch == QLatin1Char('-') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ||
-        ch == kEmDash) {
+    if (ch == QLatin1Char(' ') || ch == QLatin1Char('-') || ch == QLatin1Char('\r') ||
+        ch == QLatin1Char('\n') || ch == kEmDash) {
       return true;
     }
     switch (kind) {
-      case fcHebrew: return !IsHebrewCharacter(ch, at(i - 1), at(i + 1));
-      case fcGreek: return !IsGreekCharacter(ch, at(i + 1), at(i - 1));
-      case fcLatin: return !IsLatinCharacter(text, i + 1);
-      default: return false;
+      case fcHebrew:
+        return !IsHebrewCharacter(ch, at(i - 1), at(i + 1));
+      case fcGreek:
+        return !IsGreekCharacter(ch, at(i + 1), at(i - 1));
+      case fcLatin:
+        return !IsLatinCharacter(text, i + 1);
+      default:
+        return false;
     }
   };
   selStart = std::clamp(selStart, 0, size);
@@ -464,7 +470,8 @@ bool IsTextAtOffsetHighLighted(const QString& text, int32_t offset) {
   const std::vector<TCodeAt> codes = CodesBefore(text, offset);
   for (auto it = codes.rbegin(); it != codes.rend(); ++it) {
     if (it->code == QLatin1String("{")) continue;
-    const auto count = std::count_if(codes.begin(), codes.end(), [&](const TCodeAt& c) { return c.code == it->code; });
+    const auto count =
+        std::count_if(codes.begin(), codes.end(), [&](const TCodeAt& c) { return c.code == it->code; });
     if (count % 2 == 1) return true;
     break;
   }

@@ -29,11 +29,11 @@ enum TEditorReturnMode : uint8_t {
 // The item being edited and the caret, as the editor hands it to the
 // checker and the paragraph formatter.
 struct TWorkSpace {
-  bool IsFile = false;      // the item is a file
-  int32_t Line = 0;         // 1-based line to go to, 0 none
-  int32_t Column = 0;       // 1-based column; a negative value carries minus an offset
-  uint8_t NoteType = 15;    // ntUndefined
-  int32_t Module = -1;      // note pointer
+  bool IsFile = false;    // the item is a file
+  int32_t Line = 0;       // 1-based line to go to, 0 none
+  int32_t Column = 0;     // 1-based column; a negative value carries minus an offset
+  uint8_t NoteType = 15;  // ntUndefined
+  int32_t Module = -1;    // note pointer
   int32_t NoteNumber = -1;
   QString FileName;
   QString FindText;
@@ -159,7 +159,14 @@ bool TabStop(QStringList& lines, int32_t selStart, int32_t tabSize, bool backwar
 
 // The format buttons, in the order of their kinds.
 enum TFormatKind : uint8_t {
-  fcBold = 0, fcUnderline, fcItalics, fcSmallFont, fcLargeFont, fcHebrew, fcGreek, fcLatin
+  fcBold = 0,
+  fcUnderline,
+  fcItalics,
+  fcSmallFont,
+  fcLargeFont,
+  fcHebrew,
+  fcGreek,
+  fcLatin
 };
 // The note code a kind puts before and after its stretch.
 QString FormatCodeOfKind(TFormatKind kind);
@@ -167,8 +174,8 @@ QString FormatCodeOfKind(TFormatKind kind);
 // hyphens, line ends or em dashes around it (for Hebrew, Greek and Latin to
 // the first character of another script); italics leave out the
 // punctuation at either end. [start, end) in the CR LF text.
-void FormatCodeStretch(const QString& text, int32_t selStart, int32_t selLength, TFormatKind kind, int32_t& start,
-                       int32_t& end);
+void FormatCodeStretch(const QString& text, int32_t selStart, int32_t selLength, TFormatKind kind,
+                       int32_t& start, int32_t& end);
 // Wraps the stretch in the kind's code; the start of the stretch (where the
 // caret goes). selLength 0 takes one character.
 int32_t InsertFormatCodes(QStringList& lines, int32_t selStart, int32_t selLength, TFormatKind kind);

@@ -12,12 +12,12 @@
 
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
-#include "core/StrngLst.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
+#include "core/StrngLst.h"
 #include "core/UniCode.h"
-#include "core/VCL_FM.h"
 #include "core/VB.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "editor/BasicEdGui.h"
 #include "editor/BasicEdNoteSet.h"
@@ -106,7 +106,8 @@ void TBasicEditor::BuildFindPanels() {
   ReplaceReplaceWith = HistoryBox(replaceMenu_, "ReplaceReplaceWith");
   auto* replaceFindNext = PanelButton(replaceMenu_, "ReplaceFindNext", Line(captions, 12, "Find &Next"));
   auto* replaceOne = PanelButton(replaceMenu_, "ReplaceReplace", Line(captions, 13, "&Replace"));
-  auto* replaceNext = PanelButton(replaceMenu_, "ReplaceReplaceNext", Line(captions, 14, "Replace and &Next"));
+  auto* replaceNext =
+      PanelButton(replaceMenu_, "ReplaceReplaceNext", Line(captions, 14, "Replace and &Next"));
   auto* replaceAll = PanelButton(replaceMenu_, "ReplaceReplaceAll", Line(captions, 15, "Replace &All"));
   auto* status = new TStaticText(replaceMenu_);
   status->setObjectName(QStringLiteral("Status"));

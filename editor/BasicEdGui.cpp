@@ -73,15 +73,23 @@ QPointer<TBasicEditor> currentEditor;
 
 // The main-menu commands an open editor disables: each would change or
 // reload the data an editor may be working on.
-const char* const kGuardedMenuItems[] = {
-    "ToolsAddSupplementaryMaterial", "DeskTopLoad",       "EditTools",
-    "FileExit",                      "ImportModule",      "mnuMailing",
-    "ToolsReconfigureSystem",        "ToolsCopyCDFilestoDisk", "ToolsDeleteFilesFromDisk",
-    "ToolsRestore",                  "ToolsDirectoryBackup",   "WindowResourcesMenu"};
+const char* const kGuardedMenuItems[] = {"ToolsAddSupplementaryMaterial",
+                                         "DeskTopLoad",
+                                         "EditTools",
+                                         "FileExit",
+                                         "ImportModule",
+                                         "mnuMailing",
+                                         "ToolsReconfigureSystem",
+                                         "ToolsCopyCDFilestoDisk",
+                                         "ToolsDeleteFilesFromDisk",
+                                         "ToolsRestore",
+                                         "ToolsDirectoryBackup",
+                                         "WindowResourcesMenu"};
 
 void DropClosedEditors() {
-  editors.erase(std::remove_if(editors.begin(), editors.end(), [](const QPointer<TBasicEditor>& e) { return !e; }),
-                editors.end());
+  editors.erase(
+      std::remove_if(editors.begin(), editors.end(), [](const QPointer<TBasicEditor>& e) { return !e; }),
+      editors.end());
 }
 
 QString MessageLine(const QStringList& lines, int index) {
@@ -111,7 +119,8 @@ TEditorHost& EditorHost() {
 
 // ---- Creation ------------------------------------------------------------------------
 
-TBasicEditor::TBasicEditor(QWidget* callerForm) : QWidget(MdiForm() != nullptr ? MdiForm()->window : nullptr) {
+TBasicEditor::TBasicEditor(QWidget* callerForm)
+    : QWidget(MdiForm() != nullptr ? MdiForm()->window : nullptr) {
   setWindowFlag(Qt::Window);
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("BasicEditor"));
@@ -280,7 +289,8 @@ void TBasicEditor::BuildToolBar() {
 void TBasicEditor::BuildPopupMenu() {
   popupMenu_ = new QMenu(this);
   popupMenu_->setObjectName(QStringLiteral("PopupMenu"));
-  const auto item = [this](const char* name, const char* caption, const char* shortCut, std::function<void()> run) {
+  const auto item = [this](const char* name, const char* caption, const char* shortCut,
+                           std::function<void()> run) {
     QAction* action = popupMenu_->addAction(QString::fromUtf8(caption));
     action->setObjectName(QLatin1String(name));
     // The keys are the editor's own (KeyDownRtn); the menu only shows them.
@@ -319,16 +329,18 @@ void TBasicEditor::BuildPopupMenu() {
 
 void TBasicEditor::SetCaptions() {
   const QStringList popup = GetMessageLines(kPopMenuBasicEditor);
-  const char* const popupNames[] = {"PopupFormat",   "PopupAutoFormat",       "PopupCheck",           "PopupSpellCheck",
-                                    "PopupSaveExit", "PopupNumberParagraphs", "PopupUpdateOldEnglish"};
+  const char* const popupNames[] = {"PopupFormat",          "PopupAutoFormat", "PopupCheck",
+                                    "PopupSpellCheck",      "PopupSaveExit",   "PopupNumberParagraphs",
+                                    "PopupUpdateOldEnglish"};
   for (int i = 0; i < 7; ++i) {
     const QString caption = MessageLine(popup, i + 1);
     if (!caption.isEmpty()) PopupItem(QLatin1String(popupNames[i]))->setText(caption);
   }
   const QStringList hints = GetMessageLines(kHintBasicEditor);
-  const char* const buttonNames[] = {"TBSave",  "TBBold",   "TBItalics", "TBUnderline", "TBLargeFont", "TBSmallFont",
-                                     "TBFind",  "TBReplace", "TBCut",    "TBCopy",      "TBPaste",     "TBGreek",
-                                     "TBHebrew", "TBLatin", "TBCheckpointUndo", "TBUnicode"};
+  const char* const buttonNames[] = {"TBSave",      "TBBold",      "TBItalics",        "TBUnderline",
+                                     "TBLargeFont", "TBSmallFont", "TBFind",           "TBReplace",
+                                     "TBCut",       "TBCopy",      "TBPaste",          "TBGreek",
+                                     "TBHebrew",    "TBLatin",     "TBCheckpointUndo", "TBUnicode"};
   for (int i = 0; i < 16; ++i) {
     const QString hint = MessageLine(hints, i + 1);
     if (!hint.isEmpty()) Button(QLatin1String(buttonNames[i]))->setToolTip(FmtHint(hint));
@@ -502,7 +514,8 @@ void TBasicEditor::AutoPositionSelStart() {
       WorkSpace.SelStart = -WorkSpace.Column;
       const QString text = Text();
       qsizetype from = WorkSpace.SelStart;
-      if (const TMdiChild* window = MdiCheck(CallerTextWindow); window != nullptr && window->MWPBox != nullptr) {
+      if (const TMdiChild* window = MdiCheck(CallerTextWindow);
+          window != nullptr && window->MWPBox != nullptr) {
         const TRichBox& box = *window->MWPBox;
         WorkSpace.SelStart = RichBoxSelStartToMemoSelStart(
             box.Text(), box.AdjustSelStartForControlCharacters(WorkSpace.SelStart), text);
@@ -548,8 +561,8 @@ bool TBasicEditor::SaveLines(QStringList lines) {
     }
     return true;
   }
-  const bool written = NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines, QString(),
-                                     false, true);
+  const bool written = NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines,
+                                     QString(), false, true);
   if (!written) {
     (void)ErrMsgRtn(kErrorNoteSaveFailed, windowTitle());
     NoteTextReset();
@@ -637,8 +650,8 @@ bool TBasicEditor::AutoErrorEdit(QString& findText) {
   if (!File_Exists(path)) return false;
   QStringList lines;
   if (!LoadFromFile(lines, path)) {
-    (void)MessageBox(QStringLiteral("AutoEdit Aborted. Unable to load file <") + path + QLatin1Char('>'), 0, 0,
-                     QStringLiteral("Auto Edit"));
+    (void)MessageBox(QStringLiteral("AutoEdit Aborted. Unable to load file <") + path + QLatin1Char('>'), 0,
+                     0, QStringLiteral("Auto Edit"));
     lines.clear();
   }
   bool taken = false;
@@ -677,11 +690,12 @@ bool TBasicEditor::CloseRequested() {
   (void)NoteTextFlushNoteBufferAndReset();
   // A changed quiet-time diary note gets today's date in its first line.
   const QStringList lines = Lines();
-  if (!WorkSpace.IsFile && IsDiaryModule(WorkSpace.NoteType, WorkSpace.Module) && LengthOf(lines) != SavedLength &&
-      lines.size() > 1) {
+  if (!WorkSpace.IsFile && IsDiaryModule(WorkSpace.NoteType, WorkSpace.Module) &&
+      LengthOf(lines) != SavedLength && lines.size() > 1) {
     QStringList stamped = lines;
     stamped[0].replace(QStringLiteral("Date:\\@\\!"),
-                       QStringLiteral("Date: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
+                       QStringLiteral("Date: ") +
+                           QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
                            QStringLiteral("\\@\\!"));
     (void)ReplaceHtmlCodesWithQELCodes(stamped);
     if (stamped != lines) MemoSetLines(MwpBox, stamped);
@@ -729,14 +743,22 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
       case rmDictionary:
         if (BibleCtl) {
           ScopedCatalogueCursor cursor(BibleCtl.get());
-          if (BibleCtl->FindModuleType(WorkSpace.NoteType, WorkSpace.Module)) (void)UpdateDictionaryAndLibrary();
+          if (BibleCtl->FindModuleType(WorkSpace.NoteType, WorkSpace.Module))
+            (void)UpdateDictionaryAndLibrary();
         }
         (void)SysPostMessage(main->messageWindow, CM_ExecuteDictionaryMsg, 0, 0);
         break;
-      case rmBookkeeping: (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0); break;
-      case rmDirectoryBackup: (void)SysPostMessage(main->messageWindow, CM_ExecuteBackupMsg, 0, 0); break;
-      case rmVerseList: (void)SysPostMessage(main->messageWindow, CM_ExecuteVerseListMsg, 0, 0); break;
-      case rmNone: break;
+      case rmBookkeeping:
+        (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0);
+        break;
+      case rmDirectoryBackup:
+        (void)SysPostMessage(main->messageWindow, CM_ExecuteBackupMsg, 0, 0);
+        break;
+      case rmVerseList:
+        (void)SysPostMessage(main->messageWindow, CM_ExecuteVerseListMsg, 0, 0);
+        break;
+      case rmNone:
+        break;
     }
   }
   if (QuickStudyWasOn) EditorHost().ShowQuickStudy();
@@ -838,8 +860,8 @@ bool TBasicEditor::event(QEvent* event) {
 // ---- The editors ---------------------------------------------------------------------
 
 TBasicEditor* BasicEditorFormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber,
-                                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
-                                  int32_t returnMode) {
+                                  const QString& fileName, const QString& findText, int32_t line,
+                                  int32_t column, int32_t returnMode) {
   try {
     if (TBasicEditor* open = FindEditorForm(noteType, module, noteNumber, fileName)) {
       currentEditor = open;
@@ -851,7 +873,8 @@ TBasicEditor* BasicEditorFormInit(QWidget* callerForm, uint8_t noteType, int32_t
       editors.push_back(editor);
       currentEditor = editor;
       EnableMainMenuItems(false);
-      if (TMdiLink* main = MdiForm()) main->WindowListAdd(editor, QStringLiteral("(Basic Editor) ") + editor->CaptionText);
+      if (TMdiLink* main = MdiForm())
+        main->WindowListAdd(editor, QStringLiteral("(Basic Editor) ") + editor->CaptionText);
       editor->show();
       (void)SetChildVisibleAttribute(editor, true);
     }
@@ -899,7 +922,8 @@ bool IsBasicEditorClipboardTarget() {
 
 bool IsBasicEditorForm(const QWidget* control) {
   return control != nullptr &&
-         std::any_of(editors.begin(), editors.end(), [control](const QPointer<TBasicEditor>& e) { return e == control; });
+         std::any_of(editors.begin(), editors.end(),
+                     [control](const QPointer<TBasicEditor>& e) { return e == control; });
 }
 
 TBasicEditor* GetEditorForm(QWidget* control) {
@@ -972,7 +996,8 @@ void FormRefreshCallerForm(QWidget* form) {
 void InstallBasicEditor() {
   SetEditorOpener([](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString& fileName,
                      const QString& findText, int32_t line, int32_t column, int32_t mode) -> QWidget* {
-    return BasicEditorFormInit(ActiveChild(), noteType, module, noteNmbr, fileName, findText, line, column, mode);
+    return BasicEditorFormInit(ActiveChild(), noteType, module, noteNmbr, fileName, findText, line, column,
+                               mode);
   });
   WindowServices().editorIsClipboardTarget = IsBasicEditorClipboardTarget;
 }

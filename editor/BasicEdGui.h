@@ -121,8 +121,9 @@ class TBasicEditor : public QWidget {
   // else the file. An item that cannot be loaded opens with the one line
   // EmptyNoteText. Also run again by Save and exit for the next place of
   // AutoEdit.Lst.
-  void FormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber, const QString& fileName,
-                const QString& findText, int32_t line, int32_t column, TEditorReturnMode returnMode);
+  void FormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber,
+                const QString& fileName, const QString& findText, int32_t line, int32_t column,
+                TEditorReturnMode returnMode);
 
   TWorkSpace WorkSpace;
   QPointer<QWidget> CallerForm;
@@ -312,8 +313,8 @@ class TBasicEditor : public QWidget {
 // the same item when there is one (left as it is), else a new one. Null
 // when the editor could not be made.
 TBasicEditor* BasicEditorFormInit(QWidget* callerForm, uint8_t noteType, int32_t module, int32_t noteNumber,
-                                  const QString& fileName, const QString& findText, int32_t line, int32_t column,
-                                  int32_t returnMode);
+                                  const QString& fileName, const QString& findText, int32_t line,
+                                  int32_t column, int32_t returnMode);
 // The open editor of the item, or null.
 TBasicEditor* FindEditorForm(uint8_t noteType, int32_t module, int32_t noteNumber, const QString& fileName);
 // The open editors in order of opening (a closed one's slot taken by the

@@ -21,8 +21,8 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
-#include "core/WinSys.h"
 #include "core/VBForms.h"
+#include "core/WinSys.h"
 #include "display/Float.h"
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
@@ -35,10 +35,9 @@
 #include "editor/EditRoutinesGui.h"
 #include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
-#include "editor/CnvtTDNT.h"
-#include "editor/WordMoveBox.h"
 #include "editor/Spell.h"
 #include "editor/WeatherDiary.h"
+#include "editor/WordMoveBox.h"
 #include "modules/BibleCtl.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
@@ -66,8 +65,14 @@ constexpr int32_t kLastNumberedSermon = 3565;
 
 bool IsCursorMoveKey(int key) {
   switch (key) {
-    case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up: case Qt::Key_Down:
-    case Qt::Key_Home: case Qt::Key_End: case Qt::Key_PageUp: case Qt::Key_PageDown:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
       return true;
     default:
       return false;
@@ -76,8 +81,13 @@ bool IsCursorMoveKey(int key) {
 
 bool IsModifierKey(int key) {
   switch (key) {
-    case Qt::Key_Control: case Qt::Key_Shift: case Qt::Key_Alt: case Qt::Key_Meta:
-    case Qt::Key_Insert: case Qt::Key_Delete: case Qt::Key_AltGr:
+    case Qt::Key_Control:
+    case Qt::Key_Shift:
+    case Qt::Key_Alt:
+    case Qt::Key_Meta:
+    case Qt::Key_Insert:
+    case Qt::Key_Delete:
+    case Qt::Key_AltGr:
       return true;
     default:
       return false;
@@ -87,10 +97,29 @@ bool IsModifierKey(int key) {
 // The letters the editor takes with Ctrl before the text box sees them.
 bool IsEditorControlKey(int key) {
   switch (key) {
-    case Qt::Key_A: case Qt::Key_B: case Qt::Key_I: case Qt::Key_U: case Qt::Key_G: case Qt::Key_H:
-    case Qt::Key_C: case Qt::Key_D: case Qt::Key_F: case Qt::Key_R: case Qt::Key_S: case Qt::Key_V:
-    case Qt::Key_X: case Qt::Key_T: case Qt::Key_Q: case Qt::Key_K: case Qt::Key_L: case Qt::Key_N:
-    case Qt::Key_E: case Qt::Key_Z: case Qt::Key_F5: case Qt::Key_F8: case Qt::Key_Tab:
+    case Qt::Key_A:
+    case Qt::Key_B:
+    case Qt::Key_I:
+    case Qt::Key_U:
+    case Qt::Key_G:
+    case Qt::Key_H:
+    case Qt::Key_C:
+    case Qt::Key_D:
+    case Qt::Key_F:
+    case Qt::Key_R:
+    case Qt::Key_S:
+    case Qt::Key_V:
+    case Qt::Key_X:
+    case Qt::Key_T:
+    case Qt::Key_Q:
+    case Qt::Key_K:
+    case Qt::Key_L:
+    case Qt::Key_N:
+    case Qt::Key_E:
+    case Qt::Key_Z:
+    case Qt::Key_F5:
+    case Qt::Key_F8:
+    case Qt::Key_Tab:
       return true;
     default:
       return false;
@@ -170,7 +199,8 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
       if (ctrl) {
         int32_t cursor = 0;
         TMdiChild* window = nullptr;
-        if (GetChild(cursor, window)) TMdiChild::FormSetFocus(window, QStringLiteral("BasicEditor.KeyDownRtn"));
+        if (GetChild(cursor, window))
+          TMdiChild::FormSetFocus(window, QStringLiteral("BasicEditor.KeyDownRtn"));
       }
       key = 0;
       break;
@@ -201,7 +231,10 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
     case Qt::Key_F8:
       if (shift == Qt::ControlModifier || shift == Qt::AltModifier) {
         findFromKeyboard_ = true;
-        if (key == Qt::Key_F5) TBFindClick(); else TBReplaceClick();
+        if (key == Qt::Key_F5)
+          TBFindClick();
+        else
+          TBReplaceClick();
         key = 0;
       }
       break;
@@ -210,12 +243,30 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
   }
   if (key != 0 && (ctrl || (shift == Qt::AltModifier && key == Qt::Key_F))) {
     switch (key) {
-      case Qt::Key_A: MwpBox->selectAll(); key = 0; break;
-      case Qt::Key_B: InsertFormatCodes(fcBold); key = 0; break;
-      case Qt::Key_I: InsertFormatCodes(fcItalics); key = 0; break;
-      case Qt::Key_U: InsertFormatCodes(fcUnderline); key = 0; break;
-      case Qt::Key_G: InsertFormatCodes(fcLargeFont); key = 0; break;
-      case Qt::Key_H: InsertFormatCodes(fcSmallFont); key = 0; break;
+      case Qt::Key_A:
+        MwpBox->selectAll();
+        key = 0;
+        break;
+      case Qt::Key_B:
+        InsertFormatCodes(fcBold);
+        key = 0;
+        break;
+      case Qt::Key_I:
+        InsertFormatCodes(fcItalics);
+        key = 0;
+        break;
+      case Qt::Key_U:
+        InsertFormatCodes(fcUnderline);
+        key = 0;
+        break;
+      case Qt::Key_G:
+        InsertFormatCodes(fcLargeFont);
+        key = 0;
+        break;
+      case Qt::Key_H:
+        InsertFormatCodes(fcSmallFont);
+        key = 0;
+        break;
       case Qt::Key_C:
         if (selection) {
           CheckpointDo(false);
@@ -242,11 +293,21 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
         break;
       case Qt::Key_R:
         findFromKeyboard_ = true;
-        if (IsReplaceActive()) ReplaceFindNextClick(); else TBReplaceClick();
+        if (IsReplaceActive())
+          ReplaceFindNextClick();
+        else
+          TBReplaceClick();
         key = 0;
         break;
-      case Qt::Key_S: (void)TBSaveClick(); key = 0; break;
-      case Qt::Key_V: CheckpointDo(false); TBPasteClick(); key = 0; break;
+      case Qt::Key_S:
+        (void)TBSaveClick();
+        key = 0;
+        break;
+      case Qt::Key_V:
+        CheckpointDo(false);
+        TBPasteClick();
+        key = 0;
+        break;
       case Qt::Key_X:
         if (selection) {
           CheckpointDo(false);
@@ -254,7 +315,12 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
           key = 0;
         }
         break;
-      case Qt::Key_T: case Qt::Key_Q: case Qt::Key_K: case Qt::Key_L: case Qt::Key_N: case Qt::Key_E:
+      case Qt::Key_T:
+      case Qt::Key_Q:
+      case Qt::Key_K:
+      case Qt::Key_L:
+      case Qt::Key_N:
+      case Qt::Key_E:
       case Qt::Key_Z:
         RunPopupShortCut(key);
         key = 0;
@@ -273,7 +339,8 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       // The editor's own Ctrl keys (Ctrl+Z saves and exits) come before the
       // text box's standard ones.
-      if ((keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && IsEditorControlKey(keyEvent->key())) {
+      if ((keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+          IsEditorControlKey(keyEvent->key())) {
         event->accept();
         return true;
       }
@@ -334,8 +401,8 @@ bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
     default:
       break;
   }
-  if (event->text() == QLatin1String(" ") && !IsFindActive() && !IsReplaceActive() && EditorHost().WrapText() &&
-      !MwpBox->textCursor().hasSelection()) {
+  if (event->text() == QLatin1String(" ") && !IsFindActive() && !IsReplaceActive() &&
+      EditorHost().WrapText() && !MwpBox->textCursor().hasSelection()) {
     QStringList lines = Lines();
     int32_t caret = 0;
     if (WrapAtMargin(lines, MemoSelStart(MwpBox), EditorHost().RightMargin(), caret)) {
@@ -366,7 +433,8 @@ bool TBasicEditor::MwpBoxKeyRelease(QKeyEvent* event) {
     const int step = pendingPageKey_ == Qt::Key_PageUp ? -1 : 1;
     pendingPageKey_ = 0;
     const QStringList lines = Lines();
-    const int32_t page = NumberOfLinesInWindow(this, MwpBox, MwpBox->font().family(), MwpBox->font().pointSize());
+    const int32_t page =
+        NumberOfLinesInWindow(this, MwpBox, MwpBox->font().family(), MwpBox->font().pointSize());
     const int32_t top = std::clamp(MemoFirstVisibleLine(MwpBox) + step * page, 0,
                                    std::max(static_cast<int32_t>(lines.size()) - 1, 0));
     MemoPositionBox(MwpBox, MapColumnRow2SelStart(lines, 1, top));
@@ -415,14 +483,15 @@ bool TBasicEditor::MwpBoxMouse(QEvent* event) {
       mouseMovePoint_ = point;
       // Moving well away from the click shortens the wait.
       const QPoint away = point - mouseDownPoint_;
-      if (keyDownTimer_ != nullptr && keyDownTimer_->isActive() && away.x() * away.x() + away.y() * away.y() > 10000 &&
-          --keyDownCountdown_ <= 0) {
+      if (keyDownTimer_ != nullptr && keyDownTimer_->isActive() &&
+          away.x() * away.x() + away.y() * away.y() > 10000 && --keyDownCountdown_ <= 0) {
         keyDownTimer_->stop();
         floatingLookupAllowed = true;
         CmdFloatWindowInitial();
       }
       if (FloatingLookup && FloatingLookupAllowed()) {
-        const auto shift = static_cast<TShiftState>(ShiftStateOf(static_cast<QMouseEvent*>(event)->modifiers()));
+        const auto shift =
+            static_cast<TShiftState>(ShiftStateOf(static_cast<QMouseEvent*>(event)->modifiers()));
         (void)EditorMouseMoveRtn(*this, *MwpBox->viewport(), shift, point, FloatingSourceAtPointer(),
                                  MwpBox->font().pointSize(), 1000);
       }
@@ -496,7 +565,8 @@ TWordMoveButton ButtonOf(Qt::MouseButton button) {
 
 bool TBasicEditor::IsInterlinearNote() const {
   const TInterlinearEditing& editing = InterlinearEditing();
-  return !WorkSpace.IsFile && editing.isInterlinear && editing.isInterlinear(WorkSpace.NoteType, WorkSpace.Module);
+  return !WorkSpace.IsFile && editing.isInterlinear &&
+         editing.isInterlinear(WorkSpace.NoteType, WorkSpace.Module);
 }
 
 bool TBasicEditor::WordMovePress(const QMouseEvent& event) {
@@ -506,7 +576,8 @@ bool TBasicEditor::WordMovePress(const QMouseEvent& event) {
   CheckpointDo(false);
   TMemoWordMoveBox box(MwpBox);
   const int32_t click = MemoMouseCaretToSelStart(MwpBox, event.position().toPoint());
-  if (!editing.mouseDown(box, ButtonOf(event.button()), interlinear, event.modifiers() & Qt::ControlModifier, click))
+  if (!editing.mouseDown(box, ButtonOf(event.button()), interlinear, event.modifiers() & Qt::ControlModifier,
+                         click))
     return false;
   TBSaveState(true);
   // Outside the interlinear lines the paragraph the word went to is reflowed.
@@ -654,13 +725,14 @@ void TBasicEditor::TBPasteClick() {
   CheckpointDo(false);
   ClearEditorHint();
   const bool selection = MwpBox->textCursor().hasSelection();
-  const QString piece = selection ? ToClipboardText(Text().mid(MemoSelStart(MwpBox), MemoSelLength(MwpBox)))
-                                  : ClipGetText();
+  const QString piece =
+      selection ? ToClipboardText(Text().mid(MemoSelStart(MwpBox), MemoSelLength(MwpBox))) : ClipGetText();
   if (IsFindActive()) {
     FindWhat->setEditText(piece);
   } else if (IsReplaceActive()) {
-    QComboBox* box = ReplaceReplaceWith->hasFocus() || ReplaceReplaceWith->lineEdit()->hasFocus() ? ReplaceReplaceWith
-                                                                                                 : ReplaceFindWhat;
+    QComboBox* box = ReplaceReplaceWith->hasFocus() || ReplaceReplaceWith->lineEdit()->hasFocus()
+                         ? ReplaceReplaceWith
+                         : ReplaceFindWhat;
     box->setEditText(piece);
   } else {
     MwpBox->textCursor().insertText(ClipGetText());
@@ -689,8 +761,10 @@ void TBasicEditor::EnableCommandItems() {
   PopupItem(QStringLiteral("PopupFormat"))->setEnabled(notes && ParagraphReflowHooks().formatParagraph);
   PopupItem(QStringLiteral("PopupAutoFormat"))->setEnabled(notes && autoFormatOn_ && IsAutoFormatInstalled());
   PopupItem(QStringLiteral("PopupCheck"))->setEnabled(notes && commands.check);
-  PopupItem(QStringLiteral("PopupSpellCheck"))->setEnabled(commands.spellCheck && SpellSystemDictionaryPresent());
-  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->setEnabled(commands.updateOldEnglish && updateOldEnglishOn_);
+  PopupItem(QStringLiteral("PopupSpellCheck"))
+      ->setEnabled(commands.spellCheck && SpellSystemDictionaryPresent());
+  PopupItem(QStringLiteral("PopupUpdateOldEnglish"))
+      ->setEnabled(commands.updateOldEnglish && updateOldEnglishOn_);
   const bool sermon = IsSermonNote();
   PopupItem(QStringLiteral("PopupCustom"))
       ->setEnabled((sermon && commands.addHymnTitles) ||
@@ -704,7 +778,8 @@ bool TBasicEditor::IsSermonNote() const {
 }
 
 bool TBasicEditor::IsNumberedSermon() const {
-  return IsSermonNote() && WorkSpace.NoteNumber >= kFirstNumberedSermon && WorkSpace.NoteNumber <= kLastNumberedSermon;
+  return IsSermonNote() && WorkSpace.NoteNumber >= kFirstNumberedSermon &&
+         WorkSpace.NoteNumber <= kLastNumberedSermon;
 }
 
 void TBasicEditor::RunPopupShortCut(int key) {
@@ -718,8 +793,12 @@ void TBasicEditor::RunPopupShortCut(int key) {
     case Qt::Key_Q:
       if (PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled()) PopupAutoFormatClick();
       break;
-    case Qt::Key_K: run("PopupCheck", commands.check); break;
-    case Qt::Key_L: run("PopupSpellCheck", commands.spellCheck); break;
+    case Qt::Key_K:
+      run("PopupCheck", commands.check);
+      break;
+    case Qt::Key_L:
+      run("PopupSpellCheck", commands.spellCheck);
+      break;
     case Qt::Key_E:
       if (commands.updateOldEnglish && PopupItem(QStringLiteral("PopupUpdateOldEnglish"))->isEnabled()) {
         commands.updateOldEnglish(*this);
@@ -728,9 +807,14 @@ void TBasicEditor::RunPopupShortCut(int key) {
         EnableCommandItems();
       }
       break;
-    case Qt::Key_N: PopupNumberParagraphsClick(); break;
-    case Qt::Key_Z: PopupSaveExitClick(); break;
-    default: break;
+    case Qt::Key_N:
+      PopupNumberParagraphsClick();
+      break;
+    case Qt::Key_Z:
+      PopupSaveExitClick();
+      break;
+    default:
+      break;
   }
 }
 
@@ -849,10 +933,11 @@ void TBasicEditor::PopupAutoFormatClick() {
   int32_t column = 0;
   int32_t row = 0;
   (void)MapSelStart2ColumnRow(current, selStart, column, row);
-  const std::optional<TNoteModule> module = WorkSpace.IsFile ? std::nullopt
-                                                              : FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
-  const bool topicIndex = module && (CompareModuleAbr(module->abbreviation, QStringLiteral("_ThemeIndex")) == 0 ||
-                                     CompareModuleAbr(module->abbreviation, QStringLiteral("_Themes")) == 0);
+  const std::optional<TNoteModule> module =
+      WorkSpace.IsFile ? std::nullopt : FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
+  const bool topicIndex =
+      module && (CompareModuleAbr(module->abbreviation, QStringLiteral("_ThemeIndex")) == 0 ||
+                 CompareModuleAbr(module->abbreviation, QStringLiteral("_Themes")) == 0);
   UpdateBegin();
   WorkSpace.Line = topicIndex ? 0 : row;
   WorkSpace.TopLine = MemoFirstVisibleLine(MwpBox);

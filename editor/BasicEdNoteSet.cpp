@@ -65,8 +65,11 @@ int TNoteSetPanel::Run(bool preview, const QString& findText, const QString& rep
   {
     const TBusyPointer busy;
     hits = Edit_ReplaceInNoteSet(
-        editor_.WorkSpace, [status](const QString& text) { if (status != nullptr) status->setText(text); }, preview,
-        findText, replaceText, report, results_, fileNames_);
+        editor_.WorkSpace,
+        [status](const QString& text) {
+          if (status != nullptr) status->setText(text);
+        },
+        preview, findText, replaceText, report, results_, fileNames_);
   }
   if (hits > 0) {
     auto* window = new TShowText(&editor_);
@@ -106,8 +109,8 @@ void TNoteSetPanel::ReplaceReplaceClick() {
   (void)editor_.TBSaveClick();
   const QString find = ExtendedAnsiToUnicode(editor_.ReplaceFindWhat->currentText());
   const QString replace = ExtendedAnsiToUnicode(editor_.ReplaceReplaceWith->currentText());
-  const int hits = Run(false, find, replace, editor_.findChild<QLabel*>(QStringLiteral("Status")),
-                       ReplaceReplace->text());
+  const int hits =
+      Run(false, find, replace, editor_.findChild<QLabel*>(QStringLiteral("Status")), ReplaceReplace->text());
   ReplaceUndo->setEnabled(hits > 0);
   ReplaceReplace->setEnabled(false);
 }

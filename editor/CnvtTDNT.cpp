@@ -124,7 +124,8 @@ bool IsNumberedLabel(const QString& token) {
   if (token.size() == 2 && ((token[0] >= u'1' && token[0] <= u'9') || (token[0] >= u'a' && token[0] <= u'z')))
     return true;
   const QString numeral = token.chopped(1);
-  return IsRomanNumeral(numeral) && (numeral.startsWith(QLatin1Char('I')) || numeral.startsWith(QLatin1Char('V'))) &&
+  return IsRomanNumeral(numeral) &&
+         (numeral.startsWith(QLatin1Char('I')) || numeral.startsWith(QLatin1Char('V'))) &&
          numeral == numeral.toUpper();
 }
 

@@ -87,49 +87,88 @@ int RowOfAbbreviation(const QListWidget* list, const QString& abbreviation) {
 
 const QStringList& PublisherNames() {
   static const QStringList names = {
-      QStringLiteral("Abbey Press"),          QStringLiteral("Anonymous"),
-      QStringLiteral("Archive Editions"),     QStringLiteral("Author"),
-      QStringLiteral("Bible Society"),        QStringLiteral("Book Room"),
-      QStringLiteral("Cathedral Press"),      QStringLiteral("Chapel Books"),
-      QStringLiteral("Church Library"),       QStringLiteral("Classic Reprints"),
-      QStringLiteral("College Press"),        QStringLiteral("Community Edition"),
-      QStringLiteral("Conference Papers"),    QStringLiteral("Copyright Holder"),
-      QStringLiteral("Editors"),              QStringLiteral("Unknown"),
-      QStringLiteral("Estate of the Author"), QStringLiteral("Faculty Press"),
-      QStringLiteral("Family Edition"),       QStringLiteral("Fellowship Books"),
-      QStringLiteral("Foundation Press"),     QStringLiteral("Free Distribution"),
-      QStringLiteral("Heritage Books"),       QStringLiteral("Home Study"),
-      QStringLiteral("House Edition"),        QStringLiteral("Institute Press"),
-      QStringLiteral("Journal Reprints"),     QStringLiteral("Lay Readers"),
-      QStringLiteral("Lecture Notes"),        QStringLiteral("Library Edition"),
-      QStringLiteral("Manuscript"),           QStringLiteral("Mission Press"),
-      QStringLiteral("Monastery Press"),      QStringLiteral("None"),
-      QStringLiteral("Open Licence"),         QStringLiteral("Parish Press"),
-      QStringLiteral("Pastor"),               QStringLiteral("Personal"),
-      QStringLiteral("Pilgrim Books"),        QStringLiteral("Printers Guild"),
-      QStringLiteral("Private Collection"),   QStringLiteral("Public Domain"),
-      QStringLiteral("Publisher"),            QStringLiteral("Reading Room"),
-      QStringLiteral("Reference Works"),      QStringLiteral("Reformation Texts"),
-      QStringLiteral("Research Group"),       QStringLiteral("Retreat House"),
-      QStringLiteral("Scholars Edition"),     QStringLiteral("School Edition"),
-      QStringLiteral("Scribe"),               QStringLiteral("Self"),
-      QStringLiteral("Seminary Press"),       QStringLiteral("Sermon Archive"),
-      QStringLiteral("Society Press"),        QStringLiteral("Study Group"),
-      QStringLiteral("Sunday School"),        QStringLiteral("Teacher"),
-      QStringLiteral("Text Project"),         QStringLiteral("Translation Team"),
-      QStringLiteral("Translator"),           QStringLiteral("Trust Press"),
-      QStringLiteral("Tract Society"),        QStringLiteral("University Press"),
-      QStringLiteral("User"),                 QStringLiteral("Various"),
-      QStringLiteral("Village Press"),        QStringLiteral("Volunteers"),
-      QStringLiteral("Workshop"),             QStringLiteral("Writers Circle"),
-      QStringLiteral("Youth Group"),          QStringLiteral("Church Council"),
-      QStringLiteral("Diocese Press"),        QStringLiteral("Quarterly Review"),
-      QStringLiteral("Lending Library"),      QStringLiteral("Study Centre"),
+      QStringLiteral("Abbey Press"),
+      QStringLiteral("Anonymous"),
+      QStringLiteral("Archive Editions"),
+      QStringLiteral("Author"),
+      QStringLiteral("Bible Society"),
+      QStringLiteral("Book Room"),
+      QStringLiteral("Cathedral Press"),
+      QStringLiteral("Chapel Books"),
+      QStringLiteral("Church Library"),
+      QStringLiteral("Classic Reprints"),
+      QStringLiteral("College Press"),
+      QStringLiteral("Community Edition"),
+      QStringLiteral("Conference Papers"),
+      QStringLiteral("Copyright Holder"),
+      QStringLiteral("Editors"),
+      QStringLiteral("Unknown"),
+      QStringLiteral("Estate of the Author"),
+      QStringLiteral("Faculty Press"),
+      QStringLiteral("Family Edition"),
+      QStringLiteral("Fellowship Books"),
+      QStringLiteral("Foundation Press"),
+      QStringLiteral("Free Distribution"),
+      QStringLiteral("Heritage Books"),
+      QStringLiteral("Home Study"),
+      QStringLiteral("House Edition"),
+      QStringLiteral("Institute Press"),
+      QStringLiteral("Journal Reprints"),
+      QStringLiteral("Lay Readers"),
+      QStringLiteral("Lecture Notes"),
+      QStringLiteral("Library Edition"),
+      QStringLiteral("Manuscript"),
+      QStringLiteral("Mission Press"),
+      QStringLiteral("Monastery Press"),
+      QStringLiteral("None"),
+      QStringLiteral("Open Licence"),
+      QStringLiteral("Parish Press"),
+      QStringLiteral("Pastor"),
+      QStringLiteral("Personal"),
+      QStringLiteral("Pilgrim Books"),
+      QStringLiteral("Printers Guild"),
+      QStringLiteral("Private Collection"),
+      QStringLiteral("Public Domain"),
+      QStringLiteral("Publisher"),
+      QStringLiteral("Reading Room"),
+      QStringLiteral("Reference Works"),
+      QStringLiteral("Reformation Texts"),
+      QStringLiteral("Research Group"),
+      QStringLiteral("Retreat House"),
+      QStringLiteral("Scholars Edition"),
+      QStringLiteral("School Edition"),
+      QStringLiteral("Scribe"),
+      QStringLiteral("Self"),
+      QStringLiteral("Seminary Press"),
+      QStringLiteral("Sermon Archive"),
+      QStringLiteral("Society Press"),
+      QStringLiteral("Study Group"),
+      QStringLiteral("Sunday School"),
+      QStringLiteral("Teacher"),
+      QStringLiteral("Text Project"),
+      QStringLiteral("Translation Team"),
+      QStringLiteral("Translator"),
+      QStringLiteral("Trust Press"),
+      QStringLiteral("Tract Society"),
+      QStringLiteral("University Press"),
+      QStringLiteral("User"),
+      QStringLiteral("Various"),
+      QStringLiteral("Village Press"),
+      QStringLiteral("Volunteers"),
+      QStringLiteral("Workshop"),
+      QStringLiteral("Writers Circle"),
+      QStringLiteral("Youth Group"),
+      QStringLiteral("Church Council"),
+      QStringLiteral("Diocese Press"),
+      QStringLiteral("Quarterly Review"),
+      QStringLiteral("Lending Library"),
+      QStringLiteral("Study Centre"),
   };
   return names;
 }
 
-TCreateNotes::TCreateNotes(QWidget* parent, std::vector<TButtons>* buttons) : TForm(parent), buttons_(buttons) {
+TCreateNotes::TCreateNotes(QWidget* parent, std::vector<TButtons>* buttons)
+    : TForm(parent), buttons_(buttons) {
   BuildControls();
   // FormCreate.
   PageControl->setCurrentIndex(0);
@@ -220,7 +259,8 @@ void TCreateNotes::BuildControls() {
   NoteFixedFontName = Edit(basic, "NoteFixedFontName", QRect(8, 218, 200, 24));
   NoteFixedFontName->setReadOnly(true);
   auto* setFont = Button(basic, "CmdSetFont", QStringLiteral("Set Font*"), QRect(214, 170, 100, 24));
-  auto* setFixedFont = Button(basic, "CmdSetFixedFont", QStringLiteral("Set Fixed Font*"), QRect(214, 218, 100, 24));
+  auto* setFixedFont =
+      Button(basic, "CmdSetFixedFont", QStringLiteral("Set Fixed Font*"), QRect(214, 218, 100, 24));
   Label(basic, "NoteTypesLab", QStringLiteral("Note Type:*"), QRect(324, 152, 130, 18));
   NoteTypes = List(basic, "NoteTypes", QRect(324, 170, 126, 120));
   auto* shared = Check(basic, "CreateInSharedDirectory", QStringLiteral("Create In Shared Directory*"),
@@ -245,7 +285,8 @@ void TCreateNotes::BuildControls() {
   Label(advanced, "NoteIndexLab", QStringLiteral("Note Index:*"), QRect(140, 8, 150, 18));
   NoteIndex = Edit(advanced, "NoteIndex", QRect(140, 26, 100, 24));
   NoteIndex->setText(QStringLiteral("0"));
-  Label(advanced, "AssociatedBibleVersionLab", QStringLiteral("Associated Bible Version*"), QRect(140, 56, 300, 18));
+  Label(advanced, "AssociatedBibleVersionLab", QStringLiteral("Associated Bible Version*"),
+        QRect(140, 56, 300, 18));
   AssociatedBibleVersion = List(advanced, "AssociatedBibleVersion", QRect(140, 74, 310, 120));
   Label(advanced, "LanguageLab", QStringLiteral("Language*"), QRect(140, 200, 150, 18));
   Language = new QComboBox(advanced);
@@ -262,14 +303,17 @@ void TCreateNotes::BuildControls() {
   CmdRename = Button(utility, "CmdRename", QStringLiteral("Rename*"), QRect(214, 26, 100, 24));
   CmdRebuild = Button(utility, "CmdRebuild", QStringLiteral("Rebuild map*"), QRect(8, 60, 140, 24));
 
-  BTOStrongsNumbers = Check(bibleText, "BTOStrongsNumbers", QStringLiteral("Strongs Numbers*"), QRect(8, 8, 300, 22));
+  BTOStrongsNumbers =
+      Check(bibleText, "BTOStrongsNumbers", QStringLiteral("Strongs Numbers*"), QRect(8, 8, 300, 22));
   BTOFootnotes = Check(bibleText, "BTOFootnotes", QStringLiteral("Footnotes*"), QRect(8, 34, 300, 22));
-  BTOVariantReadings = Check(bibleText, "BTOVariantReadings", QStringLiteral("Variant Readings*"), QRect(8, 60, 300, 22));
-  BTOCaseSensitive = Check(bibleText, "BTOCaseSensitive", QStringLiteral("Case Sensitive Text*"), QRect(8, 86, 300, 22));
-  BTOReverseDisplay =
-      Check(bibleText, "BTOReverseDisplay", QStringLiteral("Reverse Display of Text*"), QRect(8, 112, 300, 22));
-  BTOLargeDatabase = Check(bibleText, "BTOLargeDatabase", QStringLiteral("Huge Database (more than 56000 tokens)*"),
-                           QRect(8, 138, 300, 22));
+  BTOVariantReadings =
+      Check(bibleText, "BTOVariantReadings", QStringLiteral("Variant Readings*"), QRect(8, 60, 300, 22));
+  BTOCaseSensitive =
+      Check(bibleText, "BTOCaseSensitive", QStringLiteral("Case Sensitive Text*"), QRect(8, 86, 300, 22));
+  BTOReverseDisplay = Check(bibleText, "BTOReverseDisplay", QStringLiteral("Reverse Display of Text*"),
+                            QRect(8, 112, 300, 22));
+  BTOLargeDatabase = Check(bibleText, "BTOLargeDatabase",
+                           QStringLiteral("Huge Database (more than 56000 tokens)*"), QRect(8, 138, 300, 22));
   BTOSmartScrolling =
       Check(bibleText, "BTOSmartScrolling", QStringLiteral("Smart Note Scrolling"), QRect(8, 164, 300, 22));
 
@@ -281,7 +325,8 @@ void TCreateNotes::BuildControls() {
   ModuleCreator = Combo(description, "ModuleCreator", QRect(8, 122, 210, 24));
   Label(description, "ModuleCreationDatePlaceLab", QStringLiteral("Date, Place*"), QRect(8, 152, 200, 18));
   ModuleCreationDatePlace = Edit(description, "ModuleCreationDatePlace", QRect(8, 170, 210, 24));
-  ModuleCategoriesLab = Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(230, 8, 200, 18));
+  ModuleCategoriesLab =
+      Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(230, 8, 200, 18));
   ModuleCategories = List(description, "ModuleCategories", QRect(230, 26, 220, 260));
 
   const TDialogCommands commands = OkExitHelpButtons(this, QRect(8, 346, 95, 25), QPoint(104, 0));
@@ -353,7 +398,7 @@ void TCreateNotes::ReadCaptions() {
 }
 
 std::vector<QCheckBox*> TCreateNotes::BibleTextBoxes() const {
-  return {BTOStrongsNumbers, BTOFootnotes,      BTOVariantReadings, BTOCaseSensitive,
+  return {BTOStrongsNumbers, BTOFootnotes,     BTOVariantReadings, BTOCaseSensitive,
           BTOReverseDisplay, BTOLargeDatabase, BTOSmartScrolling};
 }
 
@@ -579,7 +624,8 @@ void TCreateNotes::CmdOKClick() {
       choices.categories.push_back(ModuleCategories->item(row)->data(Qt::UserRole).toInt());
   const int associated = AssociatedBibleVersion->currentRow();
   choices.associatedChosen = associated >= 0;
-  if (choices.associatedChosen) choices.associatedBible = Token(AssociatedBibleVersion->item(associated)->text(), 1);
+  if (choices.associatedChosen)
+    choices.associatedBible = Token(AssociatedBibleVersion->item(associated)->text(), 1);
   choices.radix = GetUserRadix();
   choices.useModuleFont = UseModuleFont->isChecked();
   choices.noteIndex = NoteIndex->text();
@@ -622,8 +668,8 @@ void TCreateNotes::CmdRenameClick() {
 
 void TCreateNotes::CmdRebuildClick() {
   StatusUpDt->show();
-  const bool ok =
-      RebuildNoteSet(GetModuleName(), GetUserRadix(), [this](const QString& text) { StatusUpDt->setText(text); });
+  const bool ok = RebuildNoteSet(GetModuleName(), GetUserRadix(),
+                                 [this](const QString& text) { StatusUpDt->setText(text); });
   StatusUpDt->hide();
   CmdRebuild->setEnabled(false);
   if (!ok) reject();

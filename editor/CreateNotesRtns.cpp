@@ -49,18 +49,27 @@ bool IsNameRefused(const QString& name) {
 
 void ReportFolderNotCreated(uint8_t noteType, const QString& path) {
   switch (noteType) {
-    case GRK: (void)ErrMsgRtn(kErrorCreateGreekLexiconDirectories, path); break;
-    case HEB: (void)ErrMsgRtn(kErrorCreateHebrewLexiconDirectories, path); break;
-    case TPC: (void)ErrMsgRtn(kErrorCreateTopicsBooksDirectories, path); break;
-    case NTS: (void)ErrMsgRtn(kErrorCreateNotesDirectories, path); break;
-    default: break;
+    case GRK:
+      (void)ErrMsgRtn(kErrorCreateGreekLexiconDirectories, path);
+      break;
+    case HEB:
+      (void)ErrMsgRtn(kErrorCreateHebrewLexiconDirectories, path);
+      break;
+    case TPC:
+      (void)ErrMsgRtn(kErrorCreateTopicsBooksDirectories, path);
+      break;
+    case NTS:
+      (void)ErrMsgRtn(kErrorCreateNotesDirectories, path);
+      break;
+    default:
+      break;
   }
 }
 
 // The checks of OK that need no disk: the message and its detail, or
 // nullopt when the record may be saved. Completes the record on the way.
 std::optional<std::pair<int, QString>> CompleteRecord(TNoteControl& record, const TNoteSetChoices& choices,
-                                                       const QString& name) {
+                                                      const QString& name) {
   if (choices.kindRow >= 0 && choices.kindRow < static_cast<int>(kUserMaterialTypeCodes.size()))
     record.ModuleCode = kUserMaterialTypeCodes[static_cast<size_t>(choices.kindRow)];
   const uint8_t code = record.ModuleCode;
@@ -80,7 +89,8 @@ std::optional<std::pair<int, QString>> CompleteRecord(TNoteControl& record, cons
     record.CaseSensitive = record.ReverseDisplay = record.LargeDatabase = false;
     record.SmartScrolling = choices.smartScrolling;
   }
-  const int language = choices.languageRow >= 0 && choices.languageRow < kUndefinedLanguage ? choices.languageRow : 0;
+  const int language =
+      choices.languageRow >= 0 && choices.languageRow < kUndefinedLanguage ? choices.languageRow : 0;
   record.Language = static_cast<uint8_t>(language);
   record.CodePage = static_cast<uint8_t>(LanguageCodePage(language));
   record.Author = choices.author.trimmed();
@@ -97,7 +107,8 @@ std::optional<std::pair<int, QString>> CompleteRecord(TNoteControl& record, cons
     record.AssociatedBibleVersion = choices.associatedBible;
   } else if (code != 22) {
     record.AssociatedBibleVersion.clear();
-    if (code == 20 || code == 23 || code == 24) return std::make_pair(kErrorAssociatedBibleNotSpecified, name);
+    if (code == 20 || code == 23 || code == 24)
+      return std::make_pair(kErrorAssociatedBibleNotSpecified, name);
   }
   record.Radix = choices.radix;
   record.UseModuleFont = choices.useModuleFont;
@@ -111,7 +122,8 @@ std::optional<std::pair<int, QString>> CompleteRecord(TNoteControl& record, cons
 void CopyAssociatedFonts(const QString& associatedBible, const QString& controlFolder) {
   if (associatedBible.isEmpty() || !BibleCtl) return;
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  if (BibleCtl->FindActiveModule(associatedBible)) (void)CopyTTFonts(BibleCtl->GetModulePath(), controlFolder);
+  if (BibleCtl->FindActiveModule(associatedBible))
+    (void)CopyTTFonts(BibleCtl->GetModulePath(), controlFolder);
 }
 
 // ---- Regrouping note files ---------------------------------------------------------
@@ -131,14 +143,17 @@ void RemoveFiles(const QStringList& files) {
 
 int UserMaterialTypeRow(int32_t moduleCode) {
   const auto found = std::find(kUserMaterialTypeCodes.begin(), kUserMaterialTypeCodes.end(), moduleCode);
-  return found == kUserMaterialTypeCodes.end() ? -1 : static_cast<int>(found - kUserMaterialTypeCodes.begin());
+  return found == kUserMaterialTypeCodes.end() ? -1
+                                               : static_cast<int>(found - kUserMaterialTypeCodes.begin());
 }
 
 bool IsBibleTextCode(int32_t moduleCode) {
   return moduleCode == 20 || moduleCode == 22 || moduleCode == 23 || moduleCode == 24;
 }
 
-bool IsCategoryCode(int32_t moduleCode) { return moduleCode == 5 || moduleCode == 8; }
+bool IsCategoryCode(int32_t moduleCode) {
+  return moduleCode == 5 || moduleCode == 8;
+}
 
 bool IsSmartScrollingCode(int32_t moduleCode) {
   return moduleCode == 6 || moduleCode == 7 || (moduleCode >= 20 && moduleCode <= 24);
@@ -150,14 +165,20 @@ int32_t UserRadixInHex(int32_t radix) {
   return ok ? value : 0x50;
 }
 
-int32_t DefaultRadix(int32_t moduleCode) { return IsBibleTextCode(moduleCode) ? 250 : 50; }
+int32_t DefaultRadix(int32_t moduleCode) {
+  return IsBibleTextCode(moduleCode) ? 250 : 50;
+}
 
 std::vector<uint8_t> AssociatedModuleCodes(int32_t moduleCode) {
   switch (moduleCode) {
-    case 22: return {};
-    case 23: return {mcApocrypha};
-    case 24: return {mcKoran};
-    default: return {mcBible};
+    case 22:
+      return {};
+    case 23:
+      return {mcApocrypha};
+    case 24:
+      return {mcKoran};
+    default:
+      return {mcBible};
   }
 }
 
@@ -183,7 +204,8 @@ QStringList UserNoteSetNames(int32_t moduleCode) {
   for (int32_t notePtr = 0; notePtr < BibleCtl->ModuleTypeCount(noteType); ++notePtr) {
     if (!SelectItem(noteType, notePtr)) continue;
     if (!BibleCtl->FindModuleType(noteType, notePtr)) continue;
-    if (BibleCtl->GetModuleCode() != moduleCode || BibleCtl->GetModuleDBCode() != BibleCtlFormat::kDbText) continue;
+    if (BibleCtl->GetModuleCode() != moduleCode || BibleCtl->GetModuleDBCode() != BibleCtlFormat::kDbText)
+      continue;
     names << BibleCtl->GetModuleAbr();
   }
   (void)SortStrings(names, -1);
@@ -225,7 +247,8 @@ TNoteSetOutcome CreateNoteSet(TNoteControl& record, const TNoteSetChoices& choic
     ReportFolderNotCreated(record.NoteType, place.modulePath);
     return TNoteSetOutcome::Refused;
   }
-  if (IsCategoryCode(record.ModuleCode)) WriteRegistryFlag(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+  if (IsCategoryCode(record.ModuleCode))
+    WriteRegistryFlag(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
   CopyAssociatedFonts(record.AssociatedBibleVersion, place.controlFolder);
   modulePath = place.modulePath;
   if (!BibleCtl) return TNoteSetOutcome::Refused;
@@ -298,7 +321,8 @@ bool ReIndexNote(const QString& name, int32_t radix, const TStatusLabel& label, 
         }
         output = &entry->second;
       } else if (output == nullptr) {
-        SignalContinue(QStringLiteral("CreateNotes.ReIndexNote: Text before the first note in file: ") + file);
+        SignalContinue(QStringLiteral("CreateNotes.ReIndexNote: Text before the first note in file: ") +
+                       file);
         return false;
       }
       output->lines << line;

@@ -77,9 +77,9 @@ TNoteSetPlace NoteSetPlace(const QString& notePath, const QString& name);
 // What the dialog hands over on OK, besides the record it has filled with
 // the fonts (and, for an existing set, everything its control file held).
 struct TNoteSetChoices {
-  QString name;                 // as typed
-  QString notePath;             // the folder box
-  int kindRow = -1;             // row of the kind list; -1 none
+  QString name;      // as typed
+  QString notePath;  // the folder box
+  int kindRow = -1;  // row of the kind list; -1 none
   QString title;
   bool strongsNumbers = false;  // the Bible-text options
   bool variants = false;
@@ -88,23 +88,23 @@ struct TNoteSetChoices {
   bool reverseDisplay = false;
   bool largeDatabase = false;
   bool smartScrolling = false;
-  int languageRow = 0;          // row of the language list (the language's number)
+  int languageRow = 0;  // row of the language list (the language's number)
   QString author;
   QString copyRightHolder;
   QString creator;
   QString creationDatePlace;
   std::vector<int32_t> categories;  // numbers of the checked categories, in list order
-  QString associatedBible;      // abbreviation of the chosen row; empty when none chosen
+  QString associatedBible;          // abbreviation of the chosen row; empty when none chosen
   bool associatedChosen = false;
   int32_t radix = 50;
   bool useModuleFont = false;
-  QString noteIndex;            // the note index box
+  QString noteIndex;  // the note index box
 };
 
 enum class TNoteSetOutcome {
-  Nothing,   // an empty name: nothing done
-  Refused,   // reported; nothing written, the dialog stays open
-  Created,   // registered and saved
+  Nothing,  // an empty name: nothing done
+  Refused,  // reported; nothing written, the dialog stays open
+  Created,  // registered and saved
 };
 
 // OK of the dialog: checks the choices, completes `record` from them,
@@ -126,7 +126,8 @@ TNoteSetOutcome CreateNoteSet(TNoteControl& record, const TNoteSetChoices& choic
 // they hold every line of the old files, in order, are the old files
 // replaced. Any failure leaves the old files as they were and gives False.
 // `label` shows each file's name.
-[[nodiscard]] bool ReIndexNote(const QString& name, int32_t radix, const TStatusLabel& label, const QString& folder);
+[[nodiscard]] bool ReIndexNote(const QString& name, int32_t radix, const TStatusLabel& label,
+                               const QString& folder);
 
 // Rebuild map: for an active, uncompiled personal-notes set whose path is
 // writable, regroups its files when `radix` differs from the set's own
@@ -142,10 +143,12 @@ TNoteSetOutcome CreateNoteSet(TNoteControl& record, const TNoteSetChoices& choic
 // name is taken by another set; a change of letter case only is allowed. A
 // folder or map that cannot be renamed undoes the renames made so far; then
 // False.
-[[nodiscard]] bool RenameNoteModule(const QString& oldName, const QString& newName, std::vector<TButtons>* buttons);
+[[nodiscard]] bool RenameNoteModule(const QString& oldName, const QString& newName,
+                                    std::vector<TButtons>* buttons);
 
 // The Rename button: the new name trimmed, refused as an installation
 // archive name (ErrorInvalidNoteName) or as no valid abbreviation
 // (ErrorDuplicateNoteName); then RenameNoteModule, whose failure is
 // reported as ErrorDuplicateNoteName with the new name. True when renamed.
-[[nodiscard]] bool RenameNoteSet(const QString& oldName, const QString& newName, std::vector<TButtons>* buttons);
+[[nodiscard]] bool RenameNoteSet(const QString& oldName, const QString& newName,
+                                 std::vector<TButtons>* buttons);

@@ -81,7 +81,8 @@ bool IsInterlinear(uint8_t noteType, int32_t module) {
 }
 
 void Select(uint8_t noteType, int32_t notePtr, int32_t callerId) {
-  if (TEngineSelection* selection = EngineSelection()) (void)selection->SetMdsPtr(noteType, notePtr, 0, callerId);
+  if (TEngineSelection* selection = EngineSelection())
+    (void)selection->SetMdsPtr(noteType, notePtr, 0, callerId);
 }
 
 void Report(int messageId, const QString& detail) {
@@ -89,7 +90,9 @@ void Report(int messageId, const QString& detail) {
   ErrorMessageRoutine(messageId, detail, false, text);
 }
 
-bool IsWordCharacter(QChar ch) { return IsAlpha(ch) || IsNumber(ch); }
+bool IsWordCharacter(QChar ch) {
+  return IsAlpha(ch) || IsNumber(ch);
+}
 
 // An opening and closing count with the place last remembered (1-based,
 // -1 none).
@@ -146,7 +149,8 @@ class TStructureScan {
           break;
         case u']':
           // A link "\\]" before any bracket opens as well as closes.
-          if (pairs[pkSquare].open == 0 && pairs[pkSquare].close == 0 && i >= 2 && text.mid(i - 2, 2) == kLink)
+          if (pairs[pkSquare].open == 0 && pairs[pkSquare].close == 0 && i >= 2 &&
+              text.mid(i - 2, 2) == kLink)
             ++pairs[pkSquare].open;
           ++pairs[pkSquare].close;
           break;
@@ -244,7 +248,8 @@ class TParagraphCheck {
     Select(VSN, workSpace_.AssociatedBible, 78);
     structure_.Run(prepared_);
     if (orphanCheckOn && TokenScan()) return offset_;
-    if (CodeScan() || PairedCodes() || HypertextReferences() || UnmatchedPairs() || EnglishStyle()) return offset_;
+    if (CodeScan() || PairedCodes() || HypertextReferences() || UnmatchedPairs() || EnglishStyle())
+      return offset_;
     return -1;
   }
 
@@ -321,10 +326,12 @@ class TParagraphCheck {
       bool valid = true;
       if (greek) {
         valid = IsGreekCharacter(c, at(i + 1), at(i - 1)) ||
-                (i >= 2 && text.mid(i - 2, 2) == QLatin1String("\\~") && text.mid(i + 2, 2) == QLatin1String("\\~"));
+                (i >= 2 && text.mid(i - 2, 2) == QLatin1String("\\~") &&
+                 text.mid(i + 2, 2) == QLatin1String("\\~"));
       } else if (hebrew) {
         valid = IsHebrewCharacter(c, at(i - 1), at(i + 1)) ||
-                (i >= 2 && text.mid(i - 2, 2) == QLatin1String("\\^") && text.mid(i + 2, 2) == QLatin1String("\\^"));
+                (i >= 2 && text.mid(i - 2, 2) == QLatin1String("\\^") &&
+                 text.mid(i + 2, 2) == QLatin1String("\\^"));
       } else if (latin) {
         valid = IsLatinCharacter(given_, static_cast<int>(i) + 1);
       }
@@ -373,7 +380,9 @@ class TParagraphCheck {
         const qsizetype closing = element.indexOf(kStraight, quote + 1);
         element = QLatin1Char('#') + element.mid(quote + 1, closing < 0 ? -1 : closing - quote - 1);
       }
-      if (!element.contains(QLatin1Char('#')) || !std::any_of(element.cbegin(), element.cend(), [](QChar c) { return IsNumber(c); })) continue;
+      if (!element.contains(QLatin1Char('#')) ||
+          !std::any_of(element.cbegin(), element.cend(), [](QChar c) { return IsNumber(c); }))
+        continue;
       Select(VSN, workSpace_.BibleVersion, 6);
       THT item;
       if (HTPARSE(element, item, workSpace_.NoteType, -1, workSpace_.NoteNumber)) continue;
@@ -407,8 +416,9 @@ class TParagraphCheck {
                                      QString::fromUtf8(shown.close), pair.position));
     }
     if (structure_.pairs[pkStraight].open % 2 != 0) {
-      return Fail(kErrorUnmatchedFormattingCodes, QStringLiteral(" < \" > "),
-                  Edit_FormCheckFind(workSpace_, firstLine_, lastLine_, QString(kStraight), QString(kStraight), -1));
+      return Fail(
+          kErrorUnmatchedFormattingCodes, QStringLiteral(" < \" > "),
+          Edit_FormCheckFind(workSpace_, firstLine_, lastLine_, QString(kStraight), QString(kStraight), -1));
     }
     return false;
   }
@@ -461,17 +471,26 @@ uint8_t SetOrphanCheck(uint8_t state, const QString& line) {
   return state;
 }
 
-TCheckHooks& CheckHooks() { return hooks; }
+TCheckHooks& CheckHooks() {
+  return hooks;
+}
 
-QString LastCheckError() { return lastCheckError; }
+QString LastCheckError() {
+  return lastCheckError;
+}
 
 QChar ClosingBracket(QChar ch) {
   switch (ch.unicode()) {
-    case u'(': return u')';
-    case u'<': return u'>';
-    case u'[': return u']';
-    case u'{': return u'}';
-    default: return ch;
+    case u'(':
+      return u')';
+    case u'<':
+      return u'>';
+    case u'[':
+      return u']';
+    case u'{':
+      return u'}';
+    default:
+      return ch;
   }
 }
 
@@ -485,7 +504,8 @@ bool IsBibleModule(uint8_t noteType, int32_t module) {
 void ErrorMessageRoutine(int messageId, const QString& detail, bool log, QString& text) {
   checkErrorFound = true;
   QString shown = detail;
-  if (detail.size() == 1) shown += QStringLiteral(" (#$") + ConvertStringToHex(detail).trimmed() + QLatin1Char(')');
+  if (detail.size() == 1)
+    shown += QStringLiteral(" (#$") + ConvertStringToHex(detail).trimmed() + QLatin1Char(')');
   text = ErrMsgRtn(messageId, shown, log, checkInteractive);
   lastCheckError = text;
 }
@@ -499,14 +519,18 @@ int Edit_FindErrorPosition(const TWorkSpace& workSpace, int position, int firstL
     position -= length + 1;
     if (position <= 0) return MapColumnRow2SelStart(lines, length + 1 + position, row);
   }
-  return MapColumnRow2SelStart(lines, static_cast<int>(lines.last().size()) + 1, static_cast<int>(lines.size()) - 1);
+  return MapColumnRow2SelStart(lines, static_cast<int>(lines.last().size()) + 1,
+                               static_cast<int>(lines.size()) - 1);
 }
 
-int Edit_FindHypertextErrorPosition(const TWorkSpace& workSpace, const QString& code, int firstLine, int lastLine) {
+int Edit_FindHypertextErrorPosition(const TWorkSpace& workSpace, const QString& code, int firstLine,
+                                    int lastLine) {
   const QStringList& lines = Lines(workSpace);
-  for (int row = std::min(lastLine, static_cast<int>(lines.size()) - 1); row >= std::max(firstLine, 0); --row) {
+  for (int row = std::min(lastLine, static_cast<int>(lines.size()) - 1); row >= std::max(firstLine, 0);
+       --row) {
     for (int column = static_cast<int>(lines[row].size()); column >= 1; --column) {
-      if (QStringView(lines[row]).mid(column - 1).startsWith(code)) return MapColumnRow2SelStart(lines, column, row);
+      if (QStringView(lines[row]).mid(column - 1).startsWith(code))
+        return MapColumnRow2SelStart(lines, column, row);
     }
   }
   return -1;
@@ -592,9 +616,11 @@ int Edit_FormCheckFootNotes(TWorkSpace& workSpace) {
           return offset;
         }
         open = false;
-        if (group.size() + 2 > 5 || group.isEmpty() || (GetTokenType(group) & ~(chLower | chNumber)) != 0) continue;
+        if (group.size() + 2 > 5 || group.isEmpty() || (GetTokenType(group) & ~(chLower | chNumber)) != 0)
+          continue;
         const QString marker = QLatin1Char('{') + group + QLatin1Char('}');
-        auto found = std::find_if(table.begin(), table.end(), [&](const TFootNote& n) { return n.marker == marker; });
+        auto found =
+            std::find_if(table.begin(), table.end(), [&](const TFootNote& n) { return n.marker == marker; });
         if (found == table.end()) found = table.insert(table.end(), TFootNote{marker, {}});
         found->lines.push_back(row);
       } else if (open) {
@@ -714,7 +740,8 @@ bool Edit_FormCheck(TWorkSpace& workSpace, bool interactive) {
     const bool inBlocks = (previous == pkEqualBlock || previous == pkFixedBlock) &&
                           (kind == pkEqualBlock || kind == pkFixedBlock);
     if (starts && !inBlocks) {
-      if (!text.isEmpty() && !IsNoteIndexMarker(text)) offset = Edit_CheckParagraph(workSpace, text, firstLine, i - 1);
+      if (!text.isEmpty() && !IsNoteIndexMarker(text))
+        offset = Edit_CheckParagraph(workSpace, text, firstLine, i - 1);
       text.clear();
       if (offset != -1) break;
       firstLine = i;

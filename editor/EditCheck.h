@@ -88,7 +88,8 @@ QString LastCheckError();
 // unmatched opening or closing string in the paragraph, or the first of
 // them from `position` (>= 0) on.
 int Edit_FindErrorPosition(const TWorkSpace& workSpace, int position, int firstLine);
-int Edit_FindHypertextErrorPosition(const TWorkSpace& workSpace, const QString& code, int firstLine, int lastLine);
+int Edit_FindHypertextErrorPosition(const TWorkSpace& workSpace, const QString& code, int firstLine,
+                                    int lastLine);
 int Edit_FormCheckFind(const TWorkSpace& workSpace, int firstLine, int lastLine, const QString& open,
                        const QString& close, int position);
 

@@ -40,19 +40,23 @@ QString PadRight(const QString& text, int width) {
 // The note being walked in a note file.
 struct TNoteState {
   QString header;
-  bool edited = false;      // the note the editor holds
+  bool edited = false;  // the note the editor holds
   int32_t number = 0;
-  int32_t line = 0;         // line within the note
-  bool reported = false;    // its header is in the report
-  bool hit = false;         // its first hit is in the results
+  int32_t line = 0;       // line within the note
+  bool reported = false;  // its header is in the report
+  bool hit = false;       // its first hit is in the results
 };
 
 // One pass over a file's lines.
 class TFilePass {
  public:
-  TFilePass(const TWorkSpace& workSpace, const QString& findText, const QString& replaceText, QStringList& report,
-            TNoteFindResults& results, int& sequence)
-      : workSpace_(workSpace), find_(findText), replace_(replaceText), report_(report), results_(results),
+  TFilePass(const TWorkSpace& workSpace, const QString& findText, const QString& replaceText,
+            QStringList& report, TNoteFindResults& results, int& sequence)
+      : workSpace_(workSpace),
+        find_(findText),
+        replace_(replaceText),
+        report_(report),
+        results_(results),
         sequence_(sequence) {
     const QString first = Token(findText, 1);
     multiWord_ = findText.contains(QLatin1Char(' ')) && !first.isEmpty();
@@ -80,11 +84,13 @@ class TFilePass {
       QString replaced = ReplaceStringWithCase(line, find_, replace_);
       std::optional<QString> next;
       if (replaced == line && multiWord_ && !note_.edited && j + 2 < lines.size() &&
-          (line.contains(firstAfter_, Qt::CaseInsensitive) || line.endsWith(firstBefore_, Qt::CaseInsensitive))) {
+          (line.contains(firstAfter_, Qt::CaseInsensitive) ||
+           line.endsWith(firstBefore_, Qt::CaseInsensitive))) {
         next = AcrossLines(line, lines[j + 1], replaced);
       }
       if (replaced == line || note_.edited) continue;
-      Report(line, replaced, next, j + 2 < lines.size() ? lines[j + 2] : QString(), next && j + 2 < lines.size());
+      Report(line, replaced, next, j + 2 < lines.size() ? lines[j + 2] : QString(),
+             next && j + 2 < lines.size());
       if (!note_.hit) {
         results_.push_back({note_.number, note_.line, line});
         note_.hit = true;
@@ -104,7 +110,8 @@ class TFilePass {
     note_ = TNoteState();
     note_.header = header;
     const int32_t key = GetHeader(header).toInt();
-    note_.edited = IsNoteNmbrSameAsHeaderNmbr(workSpace_.NoteType, workSpace_.Module, workSpace_.NoteNumber, key);
+    note_.edited =
+        IsNoteNmbrSameAsHeaderNmbr(workSpace_.NoteType, workSpace_.Module, workSpace_.NoteNumber, key);
     note_.number = NoteMapHeaderNoToNoteNmbr(workSpace_.NoteType, workSpace_.Module, key);
   }
 
@@ -120,15 +127,17 @@ class TFilePass {
     if (at < 0 || at >= line.size()) return std::nullopt;
     const qsizetype blank = at > 0 ? result.lastIndexOf(QLatin1Char(' '), at - 1) : -1;
     if (blank < 0) {
-      SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Missing Replace for <") + find_ + QStringLiteral(">") +
-                     QString::number(note_.number) + QStringLiteral(" LineNo: ") + QString::number(note_.line));
+      SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Missing Replace for <") + find_ +
+                     QStringLiteral(">") + QString::number(note_.number) + QStringLiteral(" LineNo: ") +
+                     QString::number(note_.line));
       return std::nullopt;
     }
     replaced = TrimRight(result.left(blank));
     const QString rest = TrimRight(result.mid(blank + 1));
     if (rest.isEmpty()) {
-      SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Blank line inserted <") + find_ + QStringLiteral(">") +
-                     QString::number(note_.number) + QStringLiteral(" LineNo: ") + QString::number(note_.line));
+      SignalContinue(QStringLiteral("Edit_ReplaceInNoteSet: Blank line inserted <") + find_ +
+                     QStringLiteral(">") + QString::number(note_.number) + QStringLiteral(" LineNo: ") +
+                     QString::number(note_.line));
       return QStringLiteral(" ???");
     }
     return QString(LeadingSpaces(nextLine) + 1, u' ') + rest;
@@ -212,8 +221,9 @@ int Edit_ReplaceInNoteSet(const TWorkSpace& workSpace, const TStatusLabel& statu
   if (report.isEmpty()) {
     Show(status, QString());
   } else {
-    std::sort(report.begin(), report.end(),
-              [](const QString& a, const QString& b) { return QStringView(a).left(10) < QStringView(b).left(10); });
+    std::sort(report.begin(), report.end(), [](const QString& a, const QString& b) {
+      return QStringView(a).left(10) < QStringView(b).left(10);
+    });
     for (QString& line : report) line.remove(0, 11);
     Show(status, QString::number(count));
   }

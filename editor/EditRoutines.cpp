@@ -13,8 +13,8 @@
 #include "editor/BMParaNo.h"
 #include "editor/EditCheck.h"
 #include "modules/BibleCtl.h"
-#include "modules/DLLNotes.h"
 #include "modules/Common.h"
+#include "modules/DLLNotes.h"
 #include "modules/DLLSrch.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
@@ -31,7 +31,9 @@ qsizetype LeadingBlanks(const QString& text) {
   return n;
 }
 
-bool IsBlank(const QString& line) { return line.trimmed().isEmpty(); }
+bool IsBlank(const QString& line) {
+  return line.trimmed().isEmpty();
+}
 }  // namespace
 
 void Edit_DeleteExtraneousSpaces(QString& text) {
@@ -99,7 +101,8 @@ bool Edit_FormLoadTextFile(QStringList& list, const QString& fileName, bool isFi
     if (read) {
       for (QString& line : list) {
         for (QChar& ch : line) {
-          if (ch.unicode() < 0x20 && ch != QLatin1Char('\r') && ch != QLatin1Char('\n')) ch = QLatin1Char('%');
+          if (ch.unicode() < 0x20 && ch != QLatin1Char('\r') && ch != QLatin1Char('\n'))
+            ch = QLatin1Char('%');
         }
       }
       list.removeAll(QStringLiteral("***Possible Missing Codes"));
@@ -117,10 +120,10 @@ bool Edit_FormLoadTextFile(QStringList& list, const QString& fileName, bool isFi
 
 bool ReplaceHtmlCodesWithQELCodes(QStringList& lines) {
   static const std::pair<const char*, const char*> kCodes[] = {
-      {"<i>", "\\@"},    {"</i>", "\\@"},   {"<b>", "\\\\"},  {"</b>", "\\\\"}, {"<u>", "\\%"},
-      {"</u>", "\\%"},   {"<h3>", "\\$"},   {"</h3>", "\\$"}, {"<grk>", "\\~"}, {"</grk>", "\\~"},
-      {"<heb>", "\\^"},  {"</heb>", "\\^"}, {"<p>", "\n\n"},  {"</p>", ""},      {"<br>", "\\break"},
-      {"<ul>", "\\="},   {"</ul>", "\\+"},  {"<ol>", "\\="},  {"</ol>", "\\+"},
+      {"<i>", "\\@"},   {"</i>", "\\@"},   {"<b>", "\\\\"},  {"</b>", "\\\\"}, {"<u>", "\\%"},
+      {"</u>", "\\%"},  {"<h3>", "\\$"},   {"</h3>", "\\$"}, {"<grk>", "\\~"}, {"</grk>", "\\~"},
+      {"<heb>", "\\^"}, {"</heb>", "\\^"}, {"<p>", "\n\n"},  {"</p>", ""},     {"<br>", "\\break"},
+      {"<ul>", "\\="},  {"</ul>", "\\+"},  {"<ol>", "\\="},  {"</ol>", "\\+"},
   };
   bool changed = false;
   QStringList result;
@@ -176,7 +179,9 @@ QString HangingPrefix(const QString& marker) {
 
 }  // namespace
 
-TParagraphReflowHooks& ParagraphReflowHooks() { return reflowHooks; }
+TParagraphReflowHooks& ParagraphReflowHooks() {
+  return reflowHooks;
+}
 
 void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t startLine, uint8_t paragraphKind,
                   TNotePtr associatedBible, bool fromAutoFormat) {
@@ -241,7 +246,8 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
     // apart; the continuation prefix keeps only what lies beyond it.
     if (prefixSet && minIndent >= 1) prefix.remove(0, minIndent);
     Edit_DeleteExtraneousSpaces(line);
-    if (paragraph.endsWith(QLatin1Char('-')) && !(paragraph.size() >= 2 && paragraph[paragraph.size() - 2] == QChar(0x2014))) {
+    if (paragraph.endsWith(QLatin1Char('-')) &&
+        !(paragraph.size() >= 2 && paragraph[paragraph.size() - 2] == QChar(0x2014))) {
       paragraph.chop(1);
       paragraph += line.mid(1);
     } else {
@@ -262,15 +268,17 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
   for (int32_t i = last; i >= startLine; --i) lines.removeAt(i);
   QString error;
   const int32_t indent = minIndent == std::numeric_limits<int32_t>::max() || minIndent < 0 ? 0 : minIndent;
-  if (!reflowHooks.formatParagraph(paragraph, prefix, lines, startLine, error, margin, associatedBible, fromAutoFormat,
-                                   workSpace.NoteType, workSpace.Module, workSpace.NoteNumber, indent)) {
+  if (!reflowHooks.formatParagraph(paragraph, prefix, lines, startLine, error, margin, associatedBible,
+                                   fromAutoFormat, workSpace.NoteType, workSpace.Module, workSpace.NoteNumber,
+                                   indent)) {
     (void)ErrMsgRtn(kErrorUnmatchedFormattingCodes, error, false);
   }
 }
 
 // ---- Following a link ---------------------------------------------------------
 
-THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber) {
+THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module,
+                                      int32_t noteNumber) {
   constexpr int kErrorInvalidVerseReference = 100;
   THyperTextTarget target;
   target.text = text.trimmed();

@@ -40,8 +40,8 @@ void Edit_FormatParagraphNumbers(QStringList& lines, int32_t skipBlankLines);
 // Codes" lines go and blank lines are tidied. Then, in both cases, a
 // dictionary index is turned into its editable form and text tables into
 // the editor's form. True when the file or note was read.
-[[nodiscard]] bool Edit_FormLoadTextFile(QStringList& list, const QString& fileName, bool isFile, uint8_t noteType,
-                                         TNotePtr module, int32_t noteNumber);
+[[nodiscard]] bool Edit_FormLoadTextFile(QStringList& list, const QString& fileName, bool isFile,
+                                         uint8_t noteType, TNotePtr module, int32_t noteNumber);
 
 // Replaces HTML codes by note codes in every line holding "<": <i> and </i>
 // italics, <b> bold, <u> underline, <h3> large font, <grk> Greek, <heb>
@@ -63,9 +63,9 @@ void RemoveSpuriousIndent(QStringList& lines);
 struct TParagraphReflowHooks {
   // Wraps one paragraph into `lines` at `insertIndex` (FormatParagraph,
   // converters/AutoFmtPara.h); False with `error` set for unbalanced codes.
-  std::function<bool(const QString& paragraph, const QString& prefix, QStringList& lines, qsizetype insertIndex,
-                     QString& error, int32_t width, TNotePtr associatedBible, bool linkVerses, uint8_t noteType,
-                     TNotePtr module, int32_t noteNumber, int32_t indent)>
+  std::function<bool(const QString& paragraph, const QString& prefix, QStringList& lines,
+                     qsizetype insertIndex, QString& error, int32_t width, TNotePtr associatedBible,
+                     bool linkVerses, uint8_t noteType, TNotePtr module, int32_t noteNumber, int32_t indent)>
       formatParagraph;
   std::function<bool(QStringList& lines)> formatLibrary;
   std::function<bool(uint8_t noteType, TNotePtr module)> isSermon;
@@ -103,12 +103,12 @@ enum class THyperTextAction : uint8_t {
 
 struct THyperTextTarget {
   THyperTextAction action = THyperTextAction::NotALink;
-  QString text;                             // the link, trimmed
-  THT item;                                 // the link as parsed
-  TNotePtr module = kDefaultNotePtr;        // Note: the module the note is read from
-  int32_t verse = 0;                        // Passage: the verse; VerseList: the verse the list is shown at
+  QString text;                               // the link, trimmed
+  THT item;                                   // the link as parsed
+  TNotePtr module = kDefaultNotePtr;          // Note: the module the note is read from
+  int32_t verse = 0;                          // Passage: the verse; VerseList: the verse the list is shown at
   TVerseListArray verses = EmptyVerseList();  // VerseList: the verses
-  QString document;                         // Document: the file the link names
+  QString document;                           // Document: the file the link names
 };
 
 // Parses a link written in note `noteNumber` of the module (noteType,
@@ -117,4 +117,5 @@ struct THyperTextTarget {
 // 0. A list of verses is shown at the note's verse in a verse-notes set.
 // A link that does not parse is reported (message 100, with the parser's
 // text) when it holds "#"; otherwise it is no link.
-THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber);
+THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module,
+                                      int32_t noteNumber);

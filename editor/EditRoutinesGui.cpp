@@ -9,10 +9,10 @@
 #include "editor/EditRoutines.h"
 #include "modules/Common.h"
 
-bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber, QWidget* caller,
-                    const QString& caption) {
-  return OpenHyperTextTarget(Edit_HyperTextTarget(text, noteType, module, noteNumber), noteType, module, caller,
-                             caption);
+bool Edit_HyperText(const QString& text, uint8_t noteType, TNotePtr module, int32_t noteNumber,
+                    QWidget* caller, const QString& caption) {
+  return OpenHyperTextTarget(Edit_HyperTextTarget(text, noteType, module, noteNumber), noteType, module,
+                             caller, caption);
 }
 
 bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNotePtr module, QWidget* caller,
@@ -25,16 +25,16 @@ bool OpenHyperTextTarget(const THyperTextTarget& target, uint8_t noteType, TNote
     case THyperTextAction::Nothing:
       break;
     case THyperTextAction::Note:
-      (void)TB_Note(caller, target.text, item.noteType, target.module, std::max(item.noteNumber, 0), item.secondText,
-                    false);
+      (void)TB_Note(caller, target.text, item.noteType, target.module, std::max(item.noteNumber, 0),
+                    item.secondText, false);
       break;
     case THyperTextAction::Passage:
       (void)TB_Text(caller, target.verse, DefaultVersion, AltVersions, DisplayFlags);
       break;
     case THyperTextAction::VerseList:
       CurrentVerseList = target.verses;
-      (void)TB_Xref(caller, CurrentVerseList, DefaultVersion, target.verse, DisplayFlags, AltVersions, false, false,
-                    QString());
+      (void)TB_Xref(caller, CurrentVerseList, DefaultVersion, target.verse, DisplayFlags, AltVersions, false,
+                    false, QString());
       break;
     case THyperTextAction::MultiMedia:
     case THyperTextAction::Sound: {

@@ -13,11 +13,10 @@ namespace {
 // Abbreviations after which a period does not end a sentence; compared with
 // the lower-cased token.
 const std::array<const char*, 43> kCheckAbbreviations = {
-    "a.d.", "b.c.", "cf.", "e.g.", "e.g.,", "esp.", "etc.", "ff.", "fig.", "i.e.", "spec.",
-    "gm.", "gr.", "heb.", "lat.", "mr.", "op.", "cit.", "st.", "ave.", "rd.", "co.",
-    "inc.", "q.v.", "viz.", "abbrev.", "act.", "art.", "contr.", "denom.", "equiv.",
-    "fem.", "ident.", "irreg.", "lit.", "masc.", "part.", "pass.", "pl.", "prol.",
-    "sing.", "-", "\u2022"};
+    "a.d.",   "b.c.", "cf.",   "e.g.",    "e.g.,", "esp.", "etc.",   "ff.",    "fig.",   "i.e.",  "spec.",
+    "gm.",    "gr.",  "heb.",  "lat.",    "mr.",   "op.",  "cit.",   "st.",    "ave.",   "rd.",   "co.",
+    "inc.",   "q.v.", "viz.",  "abbrev.", "act.",  "art.", "contr.", "denom.", "equiv.", "fem.",  "ident.",
+    "irreg.", "lit.", "masc.", "part.",   "pass.", "pl.",  "prol.",  "sing.",  "-",      "\u2022"};
 
 bool IsAbbreviation(QString token) {
   if (token.startsWith(QLatin1Char('(')) || token.startsWith(QLatin1Char('{')) ||
@@ -37,14 +36,15 @@ bool IsAbbreviation(QString token) {
 const std::array<const char*, 3> kElisionForms = {" th\u2019 ", " thro\u2019 ", "-o\u2019-"};
 const std::array<const char*, 4> kInnerSeparators = {"-", "\u2026", "_", "/"};
 constexpr QStringView kLeadingPunctuation = u"!:;,.?%";
-const std::array<const char*, 14> kAcceptedWords = {"i.e", "d.i", "k.t.l", "q.d", "s.v", "s.c", "e.g",
-                                                     "++++", "=", "==>", "\u00B1", "+", "*", "/"};
+const std::array<const char*, 14> kAcceptedWords = {"i.e",  "d.i", "k.t.l", "q.d",    "s.v", "s.c", "e.g",
+                                                    "++++", "=",   "==>",   "\u00B1", "+",   "*",   "/"};
 
-bool HasOtherCharacter(const QString& text) { return (GetTokenType(text) & chOther) != 0 && !text.isEmpty(); }
+bool HasOtherCharacter(const QString& text) {
+  return (GetTokenType(text) & chOther) != 0 && !text.isEmpty();
+}
 
 bool IsTokenEnd(QChar ch) {
-  return ch == QLatin1Char(' ') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n') ||
-         ch == QChar(0x200B);
+  return ch == QLatin1Char(' ') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QChar(0x200B);
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ bool IsValidToken(const QString& token, const QString& line) {
     if (token == QString::fromUtf8(entry)) return true;
   }
   if (IsWebSite(token)) return true;
-  return token.startsWith(QLatin1Char('_')) || token.contains(QStringLiteral("->")) || IsJournalReference(token) ||
-         token.startsWith(QStringLiteral("#/"));
+  return token.startsWith(QLatin1Char('_')) || token.contains(QStringLiteral("->")) ||
+         IsJournalReference(token) || token.startsWith(QStringLiteral("#/"));
 }
 
 bool IsJournalReference(const QString& token) {
@@ -181,4 +181,6 @@ bool IsLatinCharacter(const QString& text, int position) {
   return false;
 }
 
-bool IsNonAlphaCharacter(QChar ch) { return !IsAlpha(ch); }
+bool IsNonAlphaCharacter(QChar ch) {
+  return !IsAlpha(ch);
+}

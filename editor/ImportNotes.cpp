@@ -39,7 +39,9 @@ const TSeamDeclaration rangeSeam("ImportNotes.rangeDialog", rangeDialog);
 
 }  // namespace
 
-void InstallRangeDialog(TRangeDialog dialog) { rangeDialog = std::move(dialog); }
+void InstallRangeDialog(TRangeDialog dialog) {
+  rangeDialog = std::move(dialog);
+}
 
 bool TImportNotes::ImportAppend = true;
 bool TImportNotes::ExportAppend = false;
@@ -185,10 +187,13 @@ void TImportNotes::BuildControls() {
   connect(CmdSetRange, &QPushButton::clicked, this, [this] { CmdSetRangeClick(); });
   connect(CmdOK, &QPushButton::clicked, this, [this] { CmdOKClick(); });
   connect(CmdExit, &QPushButton::clicked, this, [this] { CmdExitClick(); });
-  connect(CmdHelp, &QPushButton::clicked, this, [this] { TB_Help(import_ ? kHelpImportModule : kHelpExportModule); });
+  connect(CmdHelp, &QPushButton::clicked, this,
+          [this] { TB_Help(import_ ? kHelpImportModule : kHelpExportModule); });
 }
 
-QString TImportNotes::Folder() const { return MakePath(In_Directory->currentText().trimmed()); }
+QString TImportNotes::Folder() const {
+  return MakePath(In_Directory->currentText().trimmed());
+}
 
 TNoteExchangeModule TImportNotes::SelectedModule() const {
   return NoteExchangeModule(Token(IN_Name->currentText(), 1));
@@ -205,7 +210,8 @@ void TImportNotes::IN_NameClick() {
   const bool ranged = !(batch && import_);
   const bool rangeEntered = !IN_Range->currentText().trimmed().isEmpty();
   if (batch) {
-    CmdOK->setEnabled(import_ ? File_Exists(Folder() + NoteExchangeFileName(module.abbreviation)) : rangeEntered);
+    CmdOK->setEnabled(import_ ? File_Exists(Folder() + NoteExchangeFileName(module.abbreviation))
+                              : rangeEntered);
     if (IN_Append->isChecked()) UnicodeConversion->setChecked(false);
     UnicodeConversion->setEnabled(!IN_Append->isChecked());
   } else {
@@ -316,4 +322,6 @@ void TImportNotes::CmdExitClick() {
   accept();
 }
 
-void TImportNotes::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(CmdOK, CmdExit, CmdHelp, key, shiftState); }
+void TImportNotes::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(CmdOK, CmdExit, CmdHelp, key, shiftState);
+}

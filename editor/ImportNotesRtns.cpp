@@ -50,7 +50,8 @@ THeader SplitHeader(const QString& raw) {
   THeader header;
   header.text = InsertSpaceInHeader(raw);
   header.stamp = ExtractNoteTimeStampFromHeader(header.text);
-  if (!header.stamp.isEmpty()) header.text = header.text.left(header.text.lastIndexOf(QLatin1Char('<'))).trimmed();
+  if (!header.stamp.isEmpty())
+    header.text = header.text.left(header.text.lastIndexOf(QLatin1Char('<'))).trimmed();
   return header;
 }
 
@@ -144,7 +145,8 @@ TCheckPass CheckExchangeLines(const TNoteExchangeModule& module, const QStringLi
     previous = low;
     bare = false;
   }
-  if (!pass.stopped && options.sequenceCheck && bare) record(kErrorMissingBatchSeparatorEndingDestination, QString());
+  if (!pass.stopped && options.sequenceCheck && bare)
+    record(kErrorMissingBatchSeparatorEndingDestination, QString());
   return pass;
 }
 
@@ -159,10 +161,12 @@ int WriteExchangeLines(const TNoteExchangeModule& module, const QStringList& lin
   QStringList body;
   QString stamp;
   const auto finishNote = [&]() {
-    if (separators++ % 100 == 0) Show(status, QStringLiteral("Impt ") + NoteFl(module.noteType, module.notePtr, number));
+    if (separators++ % 100 == 0)
+      Show(status, QStringLiteral("Impt ") + NoteFl(module.noteType, module.notePtr, number));
     if (!body.isEmpty() && number >= 0) {
       DeleteLeadingSpacesFromNote(body);
-      if (NoteTextWrite(module.noteType, module.notePtr, number, body, stamp, options.append, false)) ++written;
+      if (NoteTextWrite(module.noteType, module.notePtr, number, body, stamp, options.append, false))
+        ++written;
     }
     body.clear();
     stamp.clear();
@@ -237,8 +241,8 @@ QStringList ExchangeModuleNames(bool exportMode, int& selected) {
     for (int32_t notePtr = 0; notePtr < BibleCtl->ModuleTypeCount(noteType); ++notePtr) {
       if (!BibleCtl->FindModuleType(noteType, notePtr) || !BibleCtl->GetModuleSelected()) continue;
       if (IsInstallationModule(BibleCtl->GetModuleAbr())) continue;
-      const bool plain = BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbText &&
-                         !IsOnHardDrive(BibleCtl->GetModulePath());
+      const bool plain =
+          BibleCtl->GetModuleDBCode() == BibleCtlFormat::kDbText && !IsOnHardDrive(BibleCtl->GetModulePath());
       if (!plain && !(exportMode && Userlevel(1))) continue;
       if (selected < 0 && notePtr == defaultModule) selected = static_cast<int>(names.size());
       names << BibleCtl->Title(noteType, notePtr);
@@ -247,11 +251,14 @@ QStringList ExchangeModuleNames(bool exportMode, int& selected) {
   return names;
 }
 
-QString NoteExchangeFileName(const QString& abbreviation) { return abbreviation + QStringLiteral(".Exp"); }
+QString NoteExchangeFileName(const QString& abbreviation) {
+  return abbreviation + QStringLiteral(".Exp");
+}
 
 QString StripSpaces(const QString& text) {
   QString result = text.trimmed();
-  for (qsizetype at = result.indexOf(QStringLiteral("  ")); at >= 0; at = result.indexOf(QStringLiteral("  "), at))
+  for (qsizetype at = result.indexOf(QStringLiteral("  ")); at >= 0;
+       at = result.indexOf(QStringLiteral("  "), at))
     result.remove(at, 1);
   return result;
 }
@@ -263,7 +270,8 @@ QString InsertSpaceInHeader(const QString& text) {
   while (nonDigit < result.size() && result[nonDigit].isDigit()) ++nonDigit;
   for (qsizetype at = nonDigit + 1; at < result.size(); ++at) {
     if (!result[at].isDigit()) continue;
-    if (result[at - 1] != QLatin1Char(' ') && result[at - 1] != QLatin1Char('<')) result.insert(at, QLatin1Char(' '));
+    if (result[at - 1] != QLatin1Char(' ') && result[at - 1] != QLatin1Char('<'))
+      result.insert(at, QLatin1Char(' '));
     break;
   }
   return result;
@@ -340,7 +348,8 @@ QString RemapVerses(const QString& header, const QStringList& list) {
 }
 
 TBatchImportResult ImportNoteExchangeFile(const TNoteExchangeModule& module, const QString& folder,
-                                          const TBatchImportOptions& options, const TStatusLabel& status, int* count) {
+                                          const TBatchImportOptions& options, const TStatusLabel& status,
+                                          int* count) {
   if (count != nullptr) *count = 0;
   const QString fileName = folder + NoteExchangeFileName(module.abbreviation);
   QStringList lines;
@@ -354,7 +363,8 @@ TBatchImportResult ImportNoteExchangeFile(const TNoteExchangeModule& module, con
   bool goOn = check.messages.isEmpty();
   // Any note that would be replaced or added to is asked about first.
   if (goOn && check.existing > 0)
-    goOn = QueryMessage(kQueryImportAppend, QString::number(check.existing) + QLatin1Char('/') + QString::number(check.notes));
+    goOn = QueryMessage(kQueryImportAppend,
+                        QString::number(check.existing) + QLatin1Char('/') + QString::number(check.notes));
   if (!check.messages.isEmpty()) (void)SaveToFile(check.messages, UDPath + QStringLiteral("Tools.Err"));
   if (!goOn) return TBatchImportResult::Cancelled;
 
@@ -404,7 +414,8 @@ int ExportNoteExchangeFile(const TNoteExchangeModule& module, const QString& fol
   int32_t lastWritten = -2;
   for (size_t position = 1; position <= numbers.size(); ++position) {
     const int32_t number = numbers[position - 1];
-    if (position % 1000 == 1) Show(status, QStringLiteral("Expt ") + NoteFl(module.noteType, module.notePtr, number));
+    if (position % 1000 == 1)
+      Show(status, QStringLiteral("Expt ") + NoteFl(module.noteType, module.notePtr, number));
     QStringList lines;
     QString stamp = moduleStamp;
     if (module.compiled) {
@@ -463,7 +474,8 @@ int ImportExportSingleNotes(const TNoteExchangeModule& module, const QString& fo
       const QString name = NoteFl(module.noteType, module.notePtr, number);
       QStringList lines;
       QString stamp;
-      if (!name.isEmpty() && NoteTextRead(module.noteType, module.notePtr, number, lines, stamp) && !lines.isEmpty()) {
+      if (!name.isEmpty() && NoteTextRead(module.noteType, module.notePtr, number, lines, stamp) &&
+          !lines.isEmpty()) {
         Show(status, QStringLiteral("Expt ") + name);
         if (SaveToFile(lines, folder + name)) ++moved;
       }

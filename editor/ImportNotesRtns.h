@@ -30,8 +30,8 @@ struct TNoteExchangeModule {
   uint8_t noteType = ntUndefined;
   TNotePtr notePtr = kDefaultNotePtr;
   QString abbreviation;
-  bool bibleText = false;  // a Bible-text note set (module codes 20, 22 to 24)
-  bool compiled = false;   // a compiled module (read only)
+  bool bibleText = false;         // a Bible-text note set (module codes 20, 22 to 24)
+  bool compiled = false;          // a compiled module (read only)
   bool nonStandardBible = false;  // a non-standard Bible's set (module codes 1 and 22)
 };
 // The module of that abbreviation in the catalogue; noteType stays
@@ -102,9 +102,9 @@ TBatchImportResult ImportNoteExchangeFile(const TNoteExchangeModule& module, con
                                           int* count = nullptr);
 
 struct TBatchExportOptions {
-  bool append = false;         // add to the file instead of replacing it
-  bool unicodeToAnsi = false;  // write 8-bit text
-  bool verseList = false;      // the verses of UserVerseList instead of the range
+  bool append = false;                              // add to the file instead of replacing it
+  bool unicodeToAnsi = false;                       // write 8-bit text
+  bool verseList = false;                           // the verses of UserVerseList instead of the range
   QString fromDate = QStringLiteral("1990/01/01");  // notes stamped earlier are left out
 };
 

@@ -66,7 +66,8 @@ int32_t MemoPositionOfOffset(const QStringList& lines, int32_t offset) {
     const int32_t length = static_cast<int32_t>(line.size());
     if (offset <= length || offset < length + kLineEnd || row == lines.size() - 1) {
       int32_t column = std::min(offset, length);
-      if (column > 0 && column < length && line[column - 1].isHighSurrogate() && line[column].isLowSurrogate())
+      if (column > 0 && column < length && line[column - 1].isHighSurrogate() &&
+          line[column].isLowSurrogate())
         --column;
       return position + column;
     }
@@ -78,8 +79,9 @@ int32_t MemoPositionOfOffset(const QStringList& lines, int32_t offset) {
 
 int32_t LinesThatFit(int32_t clientHeight, int32_t lineHeight, const QString& fontName) {
   if (lineHeight <= 0) {
-    SignalContinue(QStringLiteral("MbCntrl.NumberOfLinesInWindow Windows TextHeight function failed for font: ") +
-                   fontName + QStringLiteral(". Repair font."));
+    SignalContinue(
+        QStringLiteral("MbCntrl.NumberOfLinesInWindow Windows TextHeight function failed for font: ") +
+        fontName + QStringLiteral(". Repair font."));
     return 10;
   }
   return (clientHeight - lineHeight + 1) / lineHeight;

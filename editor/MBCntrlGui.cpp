@@ -12,9 +12,9 @@
 
 #include <QFontMetrics>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringList>
-#include <QRegularExpression>
 #include <algorithm>
 
 void MemoInit(QPlainTextEdit* memo, const QString& fontName, int32_t fontSize, uint8_t fontStyle) {
@@ -57,7 +57,8 @@ int32_t MemoSelLength(const QPlainTextEdit* memo) {
   if (!memo) return 0;
   const QTextCursor cursor = memo->textCursor();
   const QStringList lines = MemoLines(memo);
-  return MemoOffsetOfPosition(lines, cursor.selectionEnd()) - MemoOffsetOfPosition(lines, cursor.selectionStart());
+  return MemoOffsetOfPosition(lines, cursor.selectionEnd()) -
+         MemoOffsetOfPosition(lines, cursor.selectionStart());
 }
 
 void MemoSetSelection(QPlainTextEdit* memo, int32_t offset, int32_t length) {
@@ -93,7 +94,8 @@ int32_t NumberOfLinesInWindow(const QWidget* form, const QPlainTextEdit* memo, c
   return LinesThatFit(client, height, fontName);
 }
 
-int32_t MemoLineHeight(const QWidget* form, const QPlainTextEdit* memo, const QString& fontName, int32_t fontSize) {
+int32_t MemoLineHeight(const QWidget* form, const QPlainTextEdit* memo, const QString& fontName,
+                       int32_t fontSize) {
   const int32_t client = memo != nullptr ? memo->viewport()->height() : 0;
   const int32_t lines = NumberOfLinesInWindow(form, memo, fontName, fontSize);
   return lines < 1 ? client : client / lines;
@@ -115,7 +117,8 @@ void MemoLineRectangle(const QPlainTextEdit* memo, int32_t offset, QRect& rectan
   to.setPosition(block.position() + static_cast<int32_t>(line.size()));
   const QRect start = memo->cursorRect(from);
   const QRect end = memo->cursorRect(to);
-  rectangle = QRect(QPoint(start.left(), start.top()), QPoint(std::max(end.left(), start.left()), start.bottom()));
+  rectangle =
+      QRect(QPoint(start.left(), start.top()), QPoint(std::max(end.left(), start.left()), start.bottom()));
 }
 
 int32_t MemoMouseCaretToSelStart(const QPlainTextEdit* memo, const QPoint& point) {

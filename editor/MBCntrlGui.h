@@ -48,7 +48,8 @@ int32_t NumberOfLinesInWindow(const QWidget* form, const QPlainTextEdit* memo, c
                               int32_t fontSize);
 // The client height divided by the lines that fit (the client height when
 // none does).
-int32_t MemoLineHeight(const QWidget* form, const QPlainTextEdit* memo, const QString& fontName, int32_t fontSize);
+int32_t MemoLineHeight(const QWidget* form, const QPlainTextEdit* memo, const QString& fontName,
+                       int32_t fontSize);
 // The rectangle, in the text box's viewport, of the text of the offset's
 // line: from its first non-blank character (the line's start when it holds
 // no blank before a non-blank one) to its end, one line high. An offset

@@ -22,9 +22,13 @@ const TSeamDeclaration registryWriterSeam("Spell.registryWriter", registryWriter
 const QString kReplacementsFile = QStringLiteral("SpellRep.Lst");
 const QString kOldMisspeltFile = QStringLiteral("SpellWrd.Lst");
 
-bool OrdinalLess(const QString& a, const QString& b) { return StringCompare(a, b) < 0; }
+bool OrdinalLess(const QString& a, const QString& b) {
+  return StringCompare(a, b) < 0;
+}
 
-void SortOrdinal(QStringList& list) { std::sort(list.begin(), list.end(), OrdinalLess); }
+void SortOrdinal(QStringList& list) {
+  std::sort(list.begin(), list.end(), OrdinalLess);
+}
 
 QString CreationDateKey(const QString& fileName) {
   return QStringLiteral("CreationDate_") + QFileInfo(fileName).fileName();
@@ -53,7 +57,9 @@ bool Normalise(QStringList& words) {
   return rewrite;
 }
 
-QDateTime Modified(const QString& fileName) { return QFileInfo(Platform::ResolvePath(fileName)).lastModified(); }
+QDateTime Modified(const QString& fileName) {
+  return QFileInfo(Platform::ResolvePath(fileName)).lastModified();
+}
 
 // A binary search over the sorted list comparing each entry through key.
 template <typename Key>
@@ -74,17 +80,29 @@ int BinarySearch(const QString& wanted, const QStringList& list, Key key) {
   return -(low + 1);
 }
 
-bool IsScoreVowel(QChar c) { return QStringView(u"aeiouhy").contains(c); }
+bool IsScoreVowel(QChar c) {
+  return QStringView(u"aeiouhy").contains(c);
+}
 
-QString OldMisspeltFile() { return UDPath + kOldMisspeltFile; }
-QString OldReplacementsFile() { return UDPath + kReplacementsFile; }
+QString OldMisspeltFile() {
+  return UDPath + kOldMisspeltFile;
+}
+QString OldReplacementsFile() {
+  return UDPath + kReplacementsFile;
+}
 
 }  // namespace
 
-void SetSpellRegistryWriter(TSpellRegistryWriter writer) { registryWriter = std::move(writer); }
+void SetSpellRegistryWriter(TSpellRegistryWriter writer) {
+  registryWriter = std::move(writer);
+}
 
-QString GetSystemSpellDictionaryPath() { return SDPath + QStringLiteral("SpellSys") + PathDelimiter; }
-QString GetUserSpellDictionaryPath() { return UDPath + QStringLiteral("SpellUsr") + PathDelimiter; }
+QString GetSystemSpellDictionaryPath() {
+  return SDPath + QStringLiteral("SpellSys") + PathDelimiter;
+}
+QString GetUserSpellDictionaryPath() {
+  return UDPath + QStringLiteral("SpellUsr") + PathDelimiter;
+}
 QString GetSystemSpellDictionaryFileName() {
   return GetSystemSpellDictionaryPath() + IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"));
 }
@@ -92,7 +110,9 @@ QString GetUserSpellDictionaryFileName() {
   return GetUserSpellDictionaryPath() + IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName"));
 }
 
-QString GetDictionaryControlFileName(const QString& dctName) { return dctName.chopped(4) + QStringLiteral(".Ctl"); }
+QString GetDictionaryControlFileName(const QString& dctName) {
+  return dctName.chopped(4) + QStringLiteral(".Ctl");
+}
 
 bool IsSpellingArchive(const QString& name) {
   return name.compare(QLatin1String("SpellSys"), Qt::CaseInsensitive) == 0 ||
@@ -125,14 +145,41 @@ QString MailSoundex(const QString& word) {
   if (w.isEmpty()) return QStringLiteral("0000");
   auto mapped = [](QChar c) -> QChar {
     switch (c.unicode()) {
-      case u'a': case u'e': case u'h': case u'i': case u'o': case u'u': case u'y': case u' ': return u' ';
-      case u'b': case u'f': case u'p': case u'v': return u'1';
-      case u'c': case u'g': case u'j': case u'k': case u'q': case u's': case u'z': case u'x': return u'2';
-      case u'd': case u't': return u'3';
-      case u'l': return u'4';
-      case u'm': case u'n': return u'5';
-      case u'r': return u'6';
-      default: break;
+      case u'a':
+      case u'e':
+      case u'h':
+      case u'i':
+      case u'o':
+      case u'u':
+      case u'y':
+      case u' ':
+        return u' ';
+      case u'b':
+      case u'f':
+      case u'p':
+      case u'v':
+        return u'1';
+      case u'c':
+      case u'g':
+      case u'j':
+      case u'k':
+      case u'q':
+      case u's':
+      case u'z':
+      case u'x':
+        return u'2';
+      case u'd':
+      case u't':
+        return u'3';
+      case u'l':
+        return u'4';
+      case u'm':
+      case u'n':
+        return u'5';
+      case u'r':
+        return u'6';
+      default:
+        break;
     }
     if (c >= u'0' && c <= u'9') return QChar(u'a' + (c.unicode() - u'0'));
     return c;
@@ -207,23 +254,29 @@ bool UpdateDictionaries(const QString& folder) {
   for (const QString& name : names) {
     if (!IsSpellingDictionaryFileName(name)) continue;
     QStringList words;
-    const bool ok = IsOriginalLanguageDictionary(name)
-                        ? CreateDictionaryFile(folder + name, words)
-                        : CreateSoundexFileForDictionaryFile(folder + name, GetDictionaryControlFileName(folder + name));
+    const bool ok =
+        IsOriginalLanguageDictionary(name)
+            ? CreateDictionaryFile(folder + name, words)
+            : CreateSoundexFileForDictionaryFile(folder + name, GetDictionaryControlFileName(folder + name));
     result = result && ok;
   }
   return result;
 }
 
-bool UpdateSystemDictionaries() { return SDPath.isEmpty() || UpdateDictionaries(GetSystemSpellDictionaryPath()); }
-bool UpdateUserDictionaries() { return UDPath.isEmpty() || UpdateDictionaries(GetUserSpellDictionaryPath()); }
+bool UpdateSystemDictionaries() {
+  return SDPath.isEmpty() || UpdateDictionaries(GetSystemSpellDictionaryPath());
+}
+bool UpdateUserDictionaries() {
+  return UDPath.isEmpty() || UpdateDictionaries(GetUserSpellDictionaryPath());
+}
 
 int FindWord(const QString& word, const QStringList& words) {
   return BinarySearch(word, words, [](const QString& entry) { return QStringView(entry); });
 }
 
 int FindWordSoundex(const QString& code, const QStringList& codes) {
-  return BinarySearch(code, codes, [&code](const QString& entry) { return QStringView(entry).left(code.size()); });
+  return BinarySearch(code, codes,
+                      [&code](const QString& entry) { return QStringView(entry).left(code.size()); });
 }
 
 void FindMisspelledPossibles(const QString& code, const QStringList& codes, QStringList& candidates) {
@@ -233,7 +286,8 @@ void FindMisspelledPossibles(const QString& code, const QStringList& codes, QStr
   for (; at < codes.size() && codes[at].startsWith(code); ++at) candidates << Token(codes[at], 2);
 }
 
-void FindLookupPossibles(const QString& pattern, int prefixLength, const QStringList& words, QStringList& candidates) {
+void FindLookupPossibles(const QString& pattern, int prefixLength, const QStringList& words,
+                         QStringList& candidates) {
   const QString prefix = pattern.left(prefixLength);
   int at = FindWord(prefix, words);
   if (at < 0) at = -at - 1;
@@ -261,7 +315,8 @@ void ClearUserDictionary() {
 }
 
 void LoadDictionary(const QString& fileName, QStringList& words, QStringList& codes) {
-  if (!LoadFromFileEx(words, fileName) || !LoadFromFileEx(codes, GetDictionaryControlFileName(fileName))) codes.clear();
+  if (!LoadFromFileEx(words, fileName) || !LoadFromFileEx(codes, GetDictionaryControlFileName(fileName)))
+    codes.clear();
 }
 
 void LoadOrginalLanguageDictionaries(const QString& fileName, QStringList& words) {

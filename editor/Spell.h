@@ -90,7 +90,8 @@ void FindMisspelledPossibles(const QString& code, const QStringList& codes, QStr
 // Appends the words matching a lower-case pattern with "?" (one character)
 // and "*" (anything after); prefixLength characters precede its first
 // wildcard (at least 1).
-void FindLookupPossibles(const QString& pattern, int prefixLength, const QStringList& words, QStringList& candidates);
+void FindLookupPossibles(const QString& pattern, int prefixLength, const QStringList& words,
+                         QStringList& candidates);
 
 // ---- The loaded lists --------------------------------------------------------
 struct TSpellLists {

@@ -166,7 +166,8 @@ bool TSpellWalk::IsSkipped(const QString& word, const QString& unlowered) const 
 
 TSpellWalk::TFinding TSpellWalk::Next() {
   uint8_t language = savedLanguage_;
-  if (lineIndex_ < lines_.size()) current_ = PrepareLine(lines_[lineIndex_]).replace(QStringLiteral("\\^-"), QStringLiteral("\\^ "));
+  if (lineIndex_ < lines_.size())
+    current_ = PrepareLine(lines_[lineIndex_]).replace(QStringLiteral("\\^-"), QStringLiteral("\\^ "));
   while (lineIndex_ < lines_.size()) {
     ++tokenIndex_;
     const QString token = Token(current_, tokenIndex_);
@@ -252,7 +253,9 @@ bool TSpellWalk::ReplaceWord(const QString& newWord) {
   return true;
 }
 
-void TSpellWalk::SkipWord() { ::AddWord(finding_.word, skipWords_, skipCodes_); }
+void TSpellWalk::SkipWord() {
+  ::AddWord(finding_.word, skipWords_, skipCodes_);
+}
 
 void TSpellWalk::AddWord() {
   ::AddWord(finding_.word, SpellLists().userWords, SpellLists().userCodes);

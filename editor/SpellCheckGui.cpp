@@ -39,8 +39,10 @@ bool firstUse = true;
 void LoadWordLists() {
   TSpellLists& lists = SpellLists();
   if (UpdateUserDictionaries()) ClearUserDictionary();
-  if (lists.systemWords.isEmpty()) LoadDictionary(GetSystemSpellDictionaryFileName(), lists.systemWords, lists.systemCodes);
-  if (lists.userWords.isEmpty()) LoadDictionary(GetUserSpellDictionaryFileName(), lists.userWords, lists.userCodes);
+  if (lists.systemWords.isEmpty())
+    LoadDictionary(GetSystemSpellDictionaryFileName(), lists.systemWords, lists.systemCodes);
+  if (lists.userWords.isEmpty())
+    LoadDictionary(GetUserSpellDictionaryFileName(), lists.userWords, lists.userCodes);
   const QString folder = GetSystemSpellDictionaryPath();
   LoadOrginalLanguageDictionaries(folder + QStringLiteral("Greek.Dct"), lists.greek);
   LoadOrginalLanguageDictionaries(folder + QStringLiteral("Hebrew.Dct"), lists.hebrew);
@@ -54,7 +56,8 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   pageSize_ = ScreenReader() ? 6 : 24;
   captions_ = GetMessageLines(kMessageSpellCheck);
   auto caption = [this](int index, const char* fallback) {
-    return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index] : QString::fromUtf8(fallback);
+    return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index]
+                                                                   : QString::fromUtf8(fallback);
   };
   setWindowTitle(caption(0, "Spelling Check"));
   auto* grid = new QGridLayout(this);
@@ -114,12 +117,14 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   connect(exit, &QPushButton::clicked, this, &TSpellCheck::CmdExitClick);
   connect(help, &QPushButton::clicked, this, &TSpellCheck::CmdHelpClick);
   connect(PossiblesScrollBar, &QScrollBar::valueChanged, this, [this](int page) {
-    if (state_ == stSuggestions && page * pageSize_ != pageOffset_) ShowPossibles(candidates_, page * pageSize_);
+    if (state_ == stSuggestions && page * pageSize_ != pageOffset_)
+      ShowPossibles(candidates_, page * pageSize_);
   });
   connect(IgnoreNumbers, &QCheckBox::toggled, this, [this](bool on) {
     if (walk_) walk_->SetIgnoreNumbers(on);
   });
-  connect(Possibles, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
+  connect(Possibles, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { PickSuggestion(Possibles->row(item)); });
   connect(LookUp, &QLineEdit::returnPressed, this, [this] { LookUpPattern(LookUp->text()); });
   connect(TextData, &QPlainTextEdit::textChanged, this, [this] { edited_ = true; });
   SetFormDefaults(this);
@@ -129,7 +134,9 @@ TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   LoadSpellingReplacements();
 }
 
-TSpellCheck::~TSpellCheck() { (void)SaveSpellingReplacements(); }
+TSpellCheck::~TSpellCheck() {
+  (void)SaveSpellingReplacements();
+}
 
 void TSpellCheck::FormInit(const QStringList& lines, uint8_t noteType, int32_t module) {
   Q_UNUSED(noteType);
@@ -226,7 +233,9 @@ void TSpellCheck::PossiblesScrollBarInitial(const QStringList& candidates) {
   ShowPossibles(candidates, 0);
 }
 
-void TSpellCheck::CmdHelpClick() { TB_Help(kHelpSpellCheck); }
+void TSpellCheck::CmdHelpClick() {
+  TB_Help(kHelpSpellCheck);
+}
 
 void TSpellCheck::ShowPossibles(const QStringList& candidates, int offset) {
   candidates_ = candidates;
@@ -321,11 +330,22 @@ void TSpellCheck::FormKeyDown(int& key, int shiftState) {
       const int command = key - '1';
       key = 0;
       switch (command) {
-        case 0: CmdSkipOnceClick(); break;
-        case 1: CmdSkipClick(); break;
-        case 2: CmdAddClick(); break;
-        case 3: CmdEditClick(); break;
-        default: LookUp->setFocus(); state_ = stLookUp; break;
+        case 0:
+          CmdSkipOnceClick();
+          break;
+        case 1:
+          CmdSkipClick();
+          break;
+        case 2:
+          CmdAddClick();
+          break;
+        case 3:
+          CmdEditClick();
+          break;
+        default:
+          LookUp->setFocus();
+          state_ = stLookUp;
+          break;
       }
       return;
     }

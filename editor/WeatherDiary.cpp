@@ -8,20 +8,21 @@
 #include "study/CalendarRtns.h"
 
 const std::array<QString, 11> kWeatherPlaces = {
-    QStringLiteral("Riverbend"),    QStringLiteral("Millbrook"),    QStringLiteral("Northgate"),
-    QStringLiteral("Pinecrest"),    QStringLiteral("Stonebridge"),  QString::fromUtf8("Valle Azúl"),
+    QStringLiteral("Riverbend"),       QStringLiteral("Millbrook"),    QStringLiteral("Northgate"),
+    QStringLiteral("Pinecrest"),       QStringLiteral("Stonebridge"),  QString::fromUtf8("Valle Azúl"),
     QString::fromUtf8("San Críspulo"), QStringLiteral("Las Palmeras"), QStringLiteral("Playa Serena"),
-    QStringLiteral("Puerto Claro"), QStringLiteral("Punta Arena"),
+    QStringLiteral("Puerto Claro"),    QStringLiteral("Punta Arena"),
 };
 
 namespace {
 
 constexpr double kDegreeDayBase = 65.0;
 const QString kMarker = QStringLiteral("\\+");
-const QStringList kMonths = {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
-                             QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
-                             QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
-                             QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
+const QStringList kMonths = {
+    QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
+    QStringLiteral("April"),   QStringLiteral("May"),      QStringLiteral("June"),
+    QStringLiteral("July"),    QStringLiteral("August"),   QStringLiteral("September"),
+    QStringLiteral("October"), QStringLiteral("November"), QStringLiteral("December")};
 
 // Token n (from 1) of the text, tokens separated by blanks.
 QString Word(const QString& text, int n) {
@@ -36,7 +37,9 @@ std::optional<double> Number(const QString& text) {
 }
 
 // "##0.": a whole number, rounded.
-QString Whole(double value) { return QString::number(std::llround(value)); }
+QString Whole(double value) {
+  return QString::number(std::llround(value));
+}
 
 // A report line as it is read: upper case, ":" and "%" as blanks.
 QString ReportLine(const QString& line) {
@@ -64,13 +67,7 @@ TExtremes FindExtremes(const QStringList& lines, int p) {
     if (!lines[i].startsWith(QStringLiteral("*Extremes "))) continue;
     QString text = lines[i];
     text.replace(QLatin1Char('/'), QLatin1Char(' '));
-    found = {i,
-             Word(text, 2),
-             Word(text, 3),
-             Word(text, 4),
-             Word(text, 5),
-             Word(text, 6),
-             Word(text, 7)};
+    found = {i, Word(text, 2), Word(text, 3), Word(text, 4), Word(text, 5), Word(text, 6), Word(text, 7)};
     return found;
   }
   SignalContinue(QStringLiteral("Missing Extremes Line"));
@@ -152,7 +149,8 @@ bool AutoFormatWeather(QStringList& lines) {
     const QString low = GetTemperature(ReportLine(lines[p + 2]), 3);
     const QString precipitation = Word(ReportLine(lines[p + 4]), 3);
     lines[p] = QLatin1Char('*') + year + QLatin1Char(' ') + high + QLatin1Char(' ') + low + QLatin1Char(' ') +
-               precipitation + (place > 0 ? QStringLiteral(" (") + kWeatherPlaces[place] + QLatin1Char(')') : QString());
+               precipitation +
+               (place > 0 ? QStringLiteral(" (") + kWeatherPlaces[place] + QLatin1Char(')') : QString());
     for (int i = p + 4; i > p; --i) lines.removeAt(i);
     if (place > 0) {
       --p;
@@ -175,13 +173,14 @@ bool AutoFormatWeather(QStringList& lines) {
                      QLatin1Char('>'));
       break;
     }
-    const auto pair = [&year](bool beaten, const QString& value, const QString& oldValue, const QString& oldYear) {
+    const auto pair = [&year](bool beaten, const QString& value, const QString& oldValue,
+                              const QString& oldYear) {
       return beaten ? value + QLatin1Char('/') + year : oldValue + QLatin1Char('/') + oldYear;
     };
-    const QString extremes = QStringLiteral("*Extremes ") + pair(*newHigh > *oldHigh, high, old.high, old.highYear) +
-                             QLatin1Char(' ') + pair(*newLow < *oldLow, low, old.low, old.lowYear) + QLatin1Char(' ') +
-                             pair(*newPrecipitation > *oldPrecipitation, precipitation, old.precipitation,
-                                  old.precipitationYear);
+    const QString extremes =
+        QStringLiteral("*Extremes ") + pair(*newHigh > *oldHigh, high, old.high, old.highYear) +
+        QLatin1Char(' ') + pair(*newLow < *oldLow, low, old.low, old.lowYear) + QLatin1Char(' ') +
+        pair(*newPrecipitation > *oldPrecipitation, precipitation, old.precipitation, old.precipitationYear);
     if (extremes != lines[old.line]) lines.insert(old.line + 1, extremes);
     converted = true;
     p -= 2;
@@ -190,7 +189,9 @@ bool AutoFormatWeather(QStringList& lines) {
   return converted;
 }
 
-double ConvertToCentigrade(double fahrenheit) { return (fahrenheit - 32.0) * 5.0 / 9.0; }
+double ConvertToCentigrade(double fahrenheit) {
+  return (fahrenheit - 32.0) * 5.0 / 9.0;
+}
 
 QString ConvertToFahrenheit(const QString& text) {
   if (text.size() == 4 && !text.contains(QLatin1Char('.')) &&
@@ -234,7 +235,8 @@ int ConvertTimeToMinutes(const QString& text) {
 
 QString ConvertMinutestoTime(int minutes) {
   const int m = minutes % 60;
-  return QString::number(minutes / 60) + (m < 10 ? QStringLiteral(":0") : QStringLiteral(":")) + QString::number(m);
+  return QString::number(minutes / 60) + (m < 10 ? QStringLiteral(":0") : QStringLiteral(":")) +
+         QString::number(m);
 }
 
 QString HoursOfDaylight(const QString& line) {
@@ -278,7 +280,8 @@ QString TemperatureRange(const QString& line, int month, int day) {
   const qsizetype open = text.indexOf(QLatin1Char('<'));
   QString result = (open >= 0 ? text.left(open) : text).trimmed() + QStringLiteral(" <\\!") + summary +
                    QStringLiteral("\\!>") + aside;
-  result.replace(QStringLiteral(" 0 <"), QStringLiteral(" !!0 <")).replace(QStringLiteral(" O <"), QStringLiteral(" !!0 <"));
+  result.replace(QStringLiteral(" 0 <"), QStringLiteral(" !!0 <"))
+      .replace(QStringLiteral(" O <"), QStringLiteral(" !!0 <"));
   return result;
 }
 
@@ -289,6 +292,7 @@ QString GetHarvestHome(int year, int month, int day) {
   }
   const THarvestHomeStart& start = HarvestHomeStart;
   return QStringLiteral(" {") +
-         CalculateDaysToHarvestHome(ConvertDateToJulianDay(year, month, day), start.year, start.month, start.day) +
+         CalculateDaysToHarvestHome(ConvertDateToJulianDay(year, month, day), start.year, start.month,
+                                    start.day) +
          QLatin1Char('}');
 }

@@ -16,4 +16,6 @@ const TSeamDeclaration editingSeams[] = {
 
 }  // namespace
 
-TInterlinearEditing& InterlinearEditing() { return editing; }
+TInterlinearEditing& InterlinearEditing() {
+  return editing;
+}

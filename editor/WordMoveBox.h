@@ -38,7 +38,8 @@ struct TInterlinearEditing {
   std::function<bool(QStringList& lines, int32_t verse)> autoFormat;
   // A mouse-down in the text box at `clickOffset`: True when a pending word
   // was moved there (with `ctrl`: copied).
-  std::function<bool(TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl, int32_t clickOffset)>
+  std::function<bool(TWordMoveBox& box, TWordMoveButton button, bool interlinear, bool ctrl,
+                     int32_t clickOffset)>
       mouseDown;
   // A mouse-up: True when a word is pending now.
   std::function<bool(TWordMoveBox& box, TWordMoveButton button)> mouseUp;

@@ -56,5 +56,7 @@ int FuzzArchiveVolumes(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzArchiveVolumes(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzArchiveVolumes(data, size);
+}
 #endif

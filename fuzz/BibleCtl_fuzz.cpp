@@ -16,9 +16,9 @@
 #include <QTemporaryDir>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/BibleCtl.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
@@ -118,5 +118,7 @@ int FuzzBibleCtl(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzBibleCtl(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzBibleCtl(data, size);
+}
 #endif

@@ -91,7 +91,8 @@ class TModuleSelection : public TEngineSelection {
 // with its token type found; damage reports go to a clipboard of this run.
 class TCurrentModule {
  public:
-  explicit TCurrentModule(TMds& record) : current_(&record), selection_(&record.header), engine_(&selection_) {
+  explicit TCurrentModule(TMds& record)
+      : current_(&record), selection_(&record.header), engine_(&selection_) {
     (void)record.textNdx.DetermineTokensType(&record.qel.files[dfTokens].memory);
   }
 

@@ -66,7 +66,8 @@ int FuzzCompiledModule(const uint8_t* data, size_t size) {
       DecodeVerseList(list, OpenModuleSource().ReadXref(WordEntry.xrefOffset, WordEntry.xrefLength));
     });
   }
-  for (const QString& word : {QStringLiteral("God"), QStringLiteral(" +,"), QStringLiteral("zzz"), QString()}) {
+  for (const QString& word :
+       {QStringLiteral("God"), QStringLiteral(" +,"), QStringLiteral("zzz"), QString()}) {
     Guarded([&] {
       bool exact = false;
       const int32_t token = Find(word, exact);
@@ -74,7 +75,8 @@ int FuzzCompiledModule(const uint8_t* data, size_t size) {
       Require(token >= 257 && token <= 257 + words);
       if (exact) {
         TSearchWord entry;
-        Require(token < 257 + words && StringCompare(word, OpenModuleSource().ReadFil(token - 257, entry)) == 0);
+        Require(token < 257 + words &&
+                StringCompare(word, OpenModuleSource().ReadFil(token - 257, entry)) == 0);
       }
       (void)HotList(word);
     });
@@ -91,5 +93,7 @@ int FuzzCompiledModule(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCompiledModule(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCompiledModule(data, size);
+}
 #endif

@@ -23,5 +23,7 @@ int FuzzCrushRoundTrip(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzCrushRoundTrip(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzCrushRoundTrip(data, size);
+}
 #endif

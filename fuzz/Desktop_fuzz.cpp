@@ -12,9 +12,9 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/Boxes.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
@@ -30,7 +30,8 @@ void RequireSound(const TDesktopWindowRecord& record) {
   Require(record.noteStack.size() <= 50);
   for (const TState& entry : record.noteStack) {
     Require(!entry.SrchVerseList.empty());
-    Require(entry.SrchVerseList[0] >= 0 && static_cast<size_t>(entry.SrchVerseList[0]) < entry.SrchVerseList.size());
+    Require(entry.SrchVerseList[0] >= 0 &&
+            static_cast<size_t>(entry.SrchVerseList[0]) < entry.SrchVerseList.size());
   }
 }
 
@@ -57,7 +58,8 @@ int FuzzDesktopFile(const uint8_t* data, size_t size) {
   });
   static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
   const QStringList lines =
-      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1)).split(lineBreak);
+      QString::fromUtf8(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1))
+          .split(lineBreak);
   try {
     (void)EnvLoad(lines, false, QStringLiteral("Fuzz.Usr"));
     // What was taken in is written and read back without a fault.
@@ -72,5 +74,7 @@ int FuzzDesktopFile(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzDesktopFile(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzDesktopFile(data, size);
+}
 #endif

@@ -10,11 +10,11 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/UniCode.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
 #include "fuzz/DisplayFuzzFakes.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -49,7 +49,8 @@ int FuzzDisplayRtf(const uint8_t* data, size_t size) {
     position += t.length;
     Require(t.width >= 0 && t.centringOffset >= 0);
   }
-  for (const TLineControl& line : lines) Require(line.firstToken >= 0 && line.firstToken < static_cast<int>(tokens.size()));
+  for (const TLineControl& line : lines)
+    Require(line.firstToken >= 0 && line.firstToken < static_cast<int>(tokens.size()));
   Require(box.LineNumberToSelStart(box.LinesInRichBox()) == position);
   Require(RemoveControlCharactersFromText(box.Text()).size() <= position);
 
@@ -82,5 +83,7 @@ int FuzzDisplayRtf(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzDisplayRtf(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzDisplayRtf(data, size);
+}
 #endif

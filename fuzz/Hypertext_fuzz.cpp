@@ -11,8 +11,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/EngineSeam.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLHT.h"

@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/BibleDat.h"
 #include "modules/TextOpt.h"
 #include "modules/TextOptFormat.h"
@@ -49,7 +49,9 @@ struct TFuzzFolders {
   TFuzzFolders() {
     for (const char* name : {"in", "saved", "again"}) QDir(root.path()).mkpath(QString::fromLatin1(name));
   }
-  QString Folder(const char* name) const { return root.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/'); }
+  QString Folder(const char* name) const {
+    return root.path() + QLatin1Char('/') + QString::fromLatin1(name) + QLatin1Char('/');
+  }
 
   QTemporaryDir root;
   Platform::RecordingBoxes boxes;
@@ -77,8 +79,10 @@ int FuzzModuleHeaderFiles(const uint8_t* data, size_t size) {
   QByteArray dat = rest.left(datLength);
   const QByteArray ext = rest.mid(datLength, extLength);
   QByteArray cache = rest.mid(datLength + extLength);
-  if (mode & 1) dat = Stretch(dat, (mode & 2) ? VersionFormat::kVersionStdSize : VersionFormat::kVersionStdShortSize);
-  if (mode & 4) cache = Stretch(cache, (mode & 8) ? TextOptFormat::kUnicodeFileSize : TextOptFormat::kShortFileSize);
+  if (mode & 1)
+    dat = Stretch(dat, (mode & 2) ? VersionFormat::kVersionStdSize : VersionFormat::kVersionStdShortSize);
+  if (mode & 4)
+    cache = Stretch(cache, (mode & 8) ? TextOptFormat::kUnicodeFileSize : TextOptFormat::kShortFileSize);
 
   const QString in = folders.Folder("in");
   const QString saved = folders.Folder("saved");
@@ -98,8 +102,7 @@ int FuzzModuleHeaderFiles(const uint8_t* data, size_t size) {
     TDBControl reloaded;
     Require(reloaded.VersionLoad(saved, saved));
     Require(reloaded.VersionSave(again));
-    Require(ReadAll(saved + QStringLiteral("Version.Dat")) ==
-            ReadAll(again + QStringLiteral("Version.Dat")));
+    Require(ReadAll(saved + QStringLiteral("Version.Dat")) == ReadAll(again + QStringLiteral("Version.Dat")));
   }
 
   TTextOpt tokens;
@@ -125,5 +128,7 @@ int FuzzModuleHeaderFiles(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzModuleHeaderFiles(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzModuleHeaderFiles(data, size);
+}
 #endif

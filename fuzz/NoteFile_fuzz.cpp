@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/WinSys.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
 #include "platform/Boxes.h"
@@ -110,5 +110,7 @@ int FuzzNoteFile(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzNoteFile(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzNoteFile(data, size);
+}
 #endif

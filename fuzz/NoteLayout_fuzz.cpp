@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <numeric>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/WinSys.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/DLLCalls.h"
 #include "modules/DictCtl.h"
 #include "modules/NoteRTF.h"
@@ -25,10 +25,11 @@ namespace {
 using FuzzCheck::Require;
 
 int64_t Verses(const TLineVerseLists& lists) {
-  return std::accumulate(lists.begin(), lists.end(), int64_t{0}, [](int64_t sum, const TVerseListArray& list) {
-    Require(!list.empty() && list[0] == static_cast<int32_t>(list.size()) - 1);
-    return sum + list[0];
-  });
+  return std::accumulate(lists.begin(), lists.end(), int64_t{0},
+                         [](int64_t sum, const TVerseListArray& list) {
+                           Require(!list.empty() && list[0] == static_cast<int32_t>(list.size()) - 1);
+                           return sum + list[0];
+                         });
 }
 
 }  // namespace
@@ -92,5 +93,7 @@ int FuzzNoteLayout(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzNoteLayout(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzNoteLayout(data, size);
+}
 #endif

@@ -11,10 +11,10 @@
 #include <QStringList>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "compiler/BMBldMod.h"
 #include "compiler/BMBldNts.h"
 #include "compiler/SystemTools.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/BibleCtl.h"
 #include "modules/NoteText.h"
 #include "modules/VersionFormat.h"

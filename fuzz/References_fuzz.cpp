@@ -8,9 +8,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "tests/support/CanonHeader.h"
@@ -67,5 +67,7 @@ int FuzzReferences(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzReferences(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzReferences(data, size);
+}
 #endif

@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBoxModel.h"
 #include "display/RichEdit.h"
 #include "fuzz/DisplayFuzzFakes.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -31,7 +31,8 @@ using FuzzCheck::Require;
 // Paragraph i of the list: a label and a few words, some of them long.
 QString Paragraph(int index) {
   QString text = QStringLiteral("\\b1 %1\\b0 ").arg(index);
-  for (int w = 0; w < index % 7 + 1; ++w) text += QStringLiteral(" word%1").arg(QString(index % 5 + 1, QLatin1Char('x')));
+  for (int w = 0; w < index % 7 + 1; ++w)
+    text += QStringLiteral(" word%1").arg(QString(index % 5 + 1, QLatin1Char('x')));
   if (index % 4 == 0) text += QStringLiteral(" \\cf1 {note}\\cf0 ");
   return text + QStringLiteral("\\par ");
 }
@@ -54,9 +55,12 @@ class FuzzOwner : public QObject {
     auto* m = dynamic_cast<Platform::MessageEvent*>(event);
     if (m == nullptr) return QObject::event(event);
     if (m->message == CM_RichBoxReloadThreshholdLoad) {
-      if (m->wParam == kReloadDown) Load(low_ + window_ / 2);
-      else if (m->wParam == kReloadUp) Load(low_ - window_ / 2);
-      else Load(static_cast<int>(m->lParam) - window_ / 2);
+      if (m->wParam == kReloadDown)
+        Load(low_ + window_ / 2);
+      else if (m->wParam == kReloadUp)
+        Load(low_ - window_ / 2);
+      else
+        Load(static_cast<int>(m->lParam) - window_ / 2);
     }
     return true;
   }
@@ -70,14 +74,15 @@ class FuzzOwner : public QObject {
   int high_ = 1;
 };
 
-constexpr uint16_t kKeys[] = {vkReturn, vkShift, vkControl, vkMenu, vkPrior, vkNext, vkEnd, vkHome,
-                              vkLeft,   vkUp,    vkRight,   vkDown, vkInsert, vkDelete, vkA, kKeyCopy,
-                              kKeyCtrlW, kKeyCut, 70, 0};
+constexpr uint16_t kKeys[] = {vkReturn, vkShift,  vkControl, vkMenu,  vkPrior, vkNext,   vkEnd,
+                              vkHome,   vkLeft,   vkUp,      vkRight, vkDown,  vkInsert, vkDelete,
+                              vkA,      kKeyCopy, kKeyCtrlW, kKeyCut, 70,      0};
 constexpr unsigned kMessages[] = {
-    Platform::kEmCharFromPos, Platform::kEmGetCharFormat, Platform::kEmGetLine,  Platform::kEmGetParaFormat,
-    Platform::kEmGetSel,      Platform::kEmLineFromChar,  Platform::kEmLineIndex, Platform::kEmLineLength,
-    Platform::kEmPosFromChar, Platform::kEmScrollCaretRich, Platform::kEmSetSel, Platform::kWmGetText,
-    Platform::kWmGetTextLength, Platform::kWmGetObject};
+    Platform::kEmCharFromPos,     Platform::kEmGetCharFormat, Platform::kEmGetLine,
+    Platform::kEmGetParaFormat,   Platform::kEmGetSel,        Platform::kEmLineFromChar,
+    Platform::kEmLineIndex,       Platform::kEmLineLength,    Platform::kEmPosFromChar,
+    Platform::kEmScrollCaretRich, Platform::kEmSetSel,        Platform::kWmGetText,
+    Platform::kWmGetTextLength,   Platform::kWmGetObject};
 
 void CheckPositions(TRichBoxModel& box) {
   if (!box.IsTextBoxLoaded()) return;
@@ -109,19 +114,35 @@ int FuzzRichBoxInput(const uint8_t* data, size_t size) {
     const TCaretPosition pointer{a * 2 - 20, b * 2 - 20, -1};
     uint16_t key = kKeys[a % (sizeof(kKeys) / sizeof(kKeys[0]))];
     switch (op % 14) {
-      case 0: box.HookKeyDown(QStringLiteral("fuzz"), key, shift); break;
-      case 1: box.HookKeyUp(QStringLiteral("fuzz"), key, shift); break;
-      case 2: box.HookMouseDown(QStringLiteral("fuzz"), static_cast<TMouseButton>(b % 3), ssLeft, pointer); break;
-      case 3: box.HookMouseMove(QStringLiteral("fuzz"), (b & 1) != 0 ? ssLeft : 0, pointer); break;
-      case 4: box.HookMouseUp(QStringLiteral("fuzz"), mbLeft, 0, pointer); break;
+      case 0:
+        box.HookKeyDown(QStringLiteral("fuzz"), key, shift);
+        break;
+      case 1:
+        box.HookKeyUp(QStringLiteral("fuzz"), key, shift);
+        break;
+      case 2:
+        box.HookMouseDown(QStringLiteral("fuzz"), static_cast<TMouseButton>(b % 3), ssLeft, pointer);
+        break;
+      case 3:
+        box.HookMouseMove(QStringLiteral("fuzz"), (b & 1) != 0 ? ssLeft : 0, pointer);
+        break;
+      case 4:
+        box.HookMouseUp(QStringLiteral("fuzz"), mbLeft, 0, pointer);
+        break;
       case 5: {
         bool handled = false;
         box.HookMouseWheel((b & 1) != 0 ? ssCtrl : 0, (a & 1) != 0 ? 120 : -120, QPoint(a, b), handled);
         break;
       }
-      case 6: box.ScrollBarScroll(static_cast<TScrollCode>(a % 9), b - 10); break;
-      case 7: box.ScrollBarExtremeScroll(static_cast<TScrollCode>(a % 9), b * 2 - 10); break;
-      case 8: box.AutoScrollTimer(); break;
+      case 6:
+        box.ScrollBarScroll(static_cast<TScrollCode>(a % 9), b - 10);
+        break;
+      case 7:
+        box.ScrollBarExtremeScroll(static_cast<TScrollCode>(a % 9), b * 2 - 10);
+        break;
+      case 8:
+        box.AutoScrollTimer();
+        break;
       case 9: {
         TEditMessage m;
         m.message = kMessages[a % (sizeof(kMessages) / sizeof(kMessages[0]))];
@@ -161,5 +182,7 @@ int FuzzRichBoxInput(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzRichBoxInput(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzRichBoxInput(data, size);
+}
 #endif

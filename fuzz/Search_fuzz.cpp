@@ -15,8 +15,8 @@
 #include <QString>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/IoLib.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/DLLData.h"
 #include "modules/DLLSrch.h"
 #include "platform/Boxes.h"

@@ -9,10 +9,10 @@
 #include <QString>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "compiler/BMBldMod.h"
 #include "compiler/SystemTools.h"
 #include "core/DLLMisc.h"
+#include "fuzz/FuzzCheck.h"
 #include "modules/VersionFormat.h"
 
 namespace {

@@ -13,12 +13,15 @@ int FuzzSquashedFile(const uint8_t* data, size_t size) {
   const std::optional<QByteArray> plain = ExpandSquashedBytes(bytes, &fault);
   if (plain.has_value() != (fault == TSquashFault::None)) __builtin_trap();
   // Every block needs its two length bytes and expands to less than the room.
-  if (plain && static_cast<size_t>(plain->size()) > (size / 2 + 1) * SquashFormat::kBlockLimit) __builtin_trap();
+  if (plain && static_cast<size_t>(plain->size()) > (size / 2 + 1) * SquashFormat::kBlockLimit)
+    __builtin_trap();
   const std::optional<QByteArray> back = ExpandSquashedBytes(SquashBytes(bytes));
   if (!back || *back != bytes) __builtin_trap();
   return 0;
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzSquashedFile(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzSquashedFile(data, size);
+}
 #endif

@@ -8,12 +8,12 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "fuzz/FuzzCheck.h"
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
 #include "core/Tools.h"
 #include "core/UniCode.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
 
@@ -108,5 +108,7 @@ int FuzzTextRoutines(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzTextRoutines(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzTextRoutines(data, size);
+}
 #endif

@@ -33,8 +33,8 @@ void DecodeVerse(int32_t verse, uint8_t displayFlags, int32_t style, bool suppre
   if (verse < 1) Require(result == kVerseInvalid);
   if (result != kVerseOk) Require(text.isEmpty());
   QString again;
-  Require(VerseTxt(VSN, 0, verse, displayFlags, again, style, suppressBrackets, noAltVersions, true, keepCodes) ==
-              result &&
+  Require(VerseTxt(VSN, 0, verse, displayFlags, again, style, suppressBrackets, noAltVersions, true,
+                   keepCodes) == result &&
           again == text);
 }
 
@@ -50,7 +50,8 @@ int FuzzVerseText(const uint8_t* data, size_t size) {
 
   for (int32_t verse = -1; verse <= 40; ++verse) {
     for (const int32_t style : {lsVerseNumber, lsBookName, lsPlain, lsChapterVerse}) {
-      FuzzInput::Guarded([&] { DecodeVerse(verse, displayFlags, style, (verse & 1) != 0, style == lsPlain); });
+      FuzzInput::Guarded(
+          [&] { DecodeVerse(verse, displayFlags, style, (verse & 1) != 0, style == lsPlain); });
     }
   }
   FuzzInput::Guarded([&] { DecodeVerse(31101, displayFlags, lsBookName, false, false); });
@@ -58,5 +59,7 @@ int FuzzVerseText(const uint8_t* data, size_t size) {
 }
 
 #ifdef QEL_FUZZER_MAIN
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { return FuzzVerseText(data, size); }
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return FuzzVerseText(data, size);
+}
 #endif

@@ -17,7 +17,9 @@
 
 namespace {
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 bool IsNumericExtension(const QString& suffix) {
   if (suffix.isEmpty()) return false;
@@ -28,7 +30,8 @@ QString ArchiveText(const QFileInfo& volume) {
   QFile file(volume.filePath());
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray record = file.read(ModuleArchiveFormat::kTitleRecordSize);
-    if (const std::optional<QString> title = ModuleArchive::TitleOfRecord(record); title && !title->isEmpty()) {
+    if (const std::optional<QString> title = ModuleArchive::TitleOfRecord(record);
+        title && !title->isEmpty()) {
       return *title;
     }
   }
@@ -37,7 +40,9 @@ QString ArchiveText(const QFileInfo& volume) {
 
 }  // namespace
 
-QString SupplementaryMarker() { return QStringLiteral("QelOwner.Id"); }
+QString SupplementaryMarker() {
+  return QStringLiteral("QelOwner.Id");
+}
 
 std::vector<TSupplementaryItem> SupplementaryItems(const QString& folder) {
   std::vector<TSupplementaryItem> items;

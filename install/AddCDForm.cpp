@@ -29,7 +29,9 @@ namespace {
 
 constexpr uint8_t kHelpCopyCDFilestoDisk = 25;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 }  // namespace
 
@@ -116,7 +118,9 @@ TAddCD::TAddCD(const QString& sourceFolder, QWidget* mainWindow, QWidget* parent
   connect(browse_, &QPushButton::clicked, this, &TAddCD::CmdBrowseClick);
 }
 
-QString TAddCD::DescriptionText() const { return description_->toPlainText(); }
+QString TAddCD::DescriptionText() const {
+  return description_->toPlainText();
+}
 
 void TAddCD::FillControls() {
   if (source_.isEmpty()) return;
@@ -206,4 +210,6 @@ void TAddCD::CmdExitClick() {
   close();
 }
 
-void TAddCD::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(copy_, exit_, help_, key, shiftState); }
+void TAddCD::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(copy_, exit_, help_, key, shiftState);
+}

@@ -44,8 +44,8 @@ bool InstallModuleArchive(const QString& archive, const QString& targetFolder) {
   const QString folder = MakePath(targetFolder);
   if (probe.Open(Platform::ResolvePath(archive)) && probe.NextEntry(first) && probe.NoteType() == VSN &&
       !DirectoryEmpty(folder) && !File_Exists(folder + QLatin1String(VersionFormat::kVersionStdFile))) {
-    StartupLog(QStringLiteral("AutoLoad Restore: no module header (") + QLatin1String(VersionFormat::kVersionStdFile) +
-               QStringLiteral(") in ") + archive);
+    StartupLog(QStringLiteral("AutoLoad Restore: no module header (") +
+               QLatin1String(VersionFormat::kVersionStdFile) + QStringLiteral(") in ") + archive);
     return false;
   }
   return true;
@@ -68,7 +68,8 @@ int FindRestoreArchiveFiles(const QString& folder, bool log) {
   QStringList list;
   if (File_Exists(listFile)) (void)LoadFromFileEx(list, listFile);
   const QString local = MakePath(Platform::ResolvePath(folder));
-  const QStringList entries = QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+  const QStringList entries =
+      QDir(local).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
   const auto listed = [&list](const QString& path) {
     for (const QString& line : list) {
       if (Platform::FromStoredPath(line.trimmed()).compare(path, Qt::CaseInsensitive) == 0) return true;
@@ -78,7 +79,8 @@ int FindRestoreArchiveFiles(const QString& folder, bool log) {
   for (const QString& name : entries) {
     if (log) StartupLog(QStringLiteral("Auto Processing: ") + local + name);
     const QFileInfo info(local + name);
-    if (!info.isFile() || (info.suffix() != QLatin1String("801") && info.suffix() != QLatin1String("101"))) continue;
+    if (!info.isFile() || (info.suffix() != QLatin1String("801") && info.suffix() != QLatin1String("101")))
+      continue;
     if (IsInstallModule(info.completeBaseName()) || listed(local + name)) continue;
     list << local + name;
     if (log) StartupLog(QStringLiteral("Auto Processing: Added <") + local + name + QLatin1Char('>'));

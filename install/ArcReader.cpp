@@ -55,8 +55,10 @@ bool TArcReader::Open(const QString& firstVolume) {
 bool TArcReader::OpenVolume(int number) {
   volume_.close();
   if (number > kMaxVolumes) return false;
-  const QString plain = folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(number, false);
-  const QString lastName = folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(number, true);
+  const QString plain =
+      folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(number, false);
+  const QString lastName =
+      folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(number, true);
   for (;;) {
     for (const auto& [name, isLast] : {std::pair{plain, false}, std::pair{lastName, true}}) {
       const QString local = Platform::ResolvePath(name);
@@ -108,7 +110,8 @@ bool TArcReader::NextEntry(TArchive& entry) {
   }
   const int headerSize = hasTitle_ ? kHeaderSize : kOldHeaderSize;
   QByteArray header(headerSize, '\0');
-  if (!Read(header.data(), headerSize)) return Fail(kDamaged, QStringLiteral("header cut short in ") + VolumeName());
+  if (!Read(header.data(), headerSize))
+    return Fail(kDamaged, QStringLiteral("header cut short in ") + VolumeName());
   entry = ModuleArchive::DecodeHeader(header, !hasTitle_);
   if (entry.size < 0) return Fail(kDamaged, QStringLiteral("negative size in ") + VolumeName());
   const uint8_t noteType = ModuleArchive::NoteTypeOfKind(entry.Kind());
@@ -157,8 +160,8 @@ bool TArcReader::ReadContent(const std::function<bool(QByteArrayView)>& sink) {
       if (!ReadWord(length) || !Read(input.data(), length)) return Fail(kDamaged, name);
       uint16_t inCount = length;
       uint16_t outCount = kExpandedPieceLimit;
-      (void)expandCrush(reinterpret_cast<const uint8_t*>(input.data()), inCount, output.data(), outCount, *expand_,
-                        lastPiece);
+      (void)expandCrush(reinterpret_cast<const uint8_t*>(input.data()), inCount, output.data(), outCount,
+                        *expand_, lastPiece);
       if (expand_->Damaged) return Fail(kDamaged, name);
       if (outCount >= kExpandedPieceLimit || inCount < length) {
         return Fail(QStringLiteral("ErrorRestoreCompressionOverflow"), name);

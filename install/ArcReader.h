@@ -81,7 +81,7 @@ class TArcReader {
   bool Fail(const QString& message, const QString& detail);
 
   TNextVolumePrompt prompt_;
-  QString folder_;     // with a trailing delimiter
+  QString folder_;  // with a trailing delimiter
   QString baseName_;
   QFile volume_;
   QStringList volumesRead_;

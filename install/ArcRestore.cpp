@@ -23,20 +23,23 @@ struct TStagedFile {
   bool controlFile = false;  // the notes control file of folder 00
 };
 
-QString Local(const QString& path) { return Platform::FromStoredPath(path); }
+QString Local(const QString& path) {
+  return Platform::FromStoredPath(path);
+}
 
 void Report(const TRestoreOptions& options, const QString& messageName, const QString& detail) {
   const int id = MessageIdForName(messageName);
   if (options.errorsByName) {
-    StartupLog(QStringLiteral("Error: ") + messageName + QStringLiteral(" Modifier <") + detail + QLatin1Char('>'));
+    StartupLog(QStringLiteral("Error: ") + messageName + QStringLiteral(" Modifier <") + detail +
+               QLatin1Char('>'));
   } else {
     (void)ErrMsgRtn(id, detail);
   }
 }
 
 bool IsControlFileName(const QString& name) {
-  static const QStringList names = {QStringLiteral("g03000"), QStringLiteral("h03000"), QStringLiteral("t03000"),
-                                    QStringLiteral("v03000")};
+  static const QStringList names = {QStringLiteral("g03000"), QStringLiteral("h03000"),
+                                    QStringLiteral("t03000"), QStringLiteral("v03000")};
   return names.contains(name);
 }
 
@@ -50,8 +53,10 @@ QString InstallRedirection(const QString& archiveName, const QString& name, cons
                  suffix.compare(QLatin1String("Png"), Qt::CaseInsensitive) == 0)) {
     return notePath + QStringLiteral("Icons") + PathDelimiter + name;
   }
-  if (name.compare(QLatin1String("Internet.Lst"), Qt::CaseInsensitive) == 0 && !SDPath.isEmpty()) return SDPath + name;
-  if (name.compare(QLatin1String("Latin"), Qt::CaseInsensitive) == 0 && !HDPath.isEmpty()) return HDPath + name;
+  if (name.compare(QLatin1String("Internet.Lst"), Qt::CaseInsensitive) == 0 && !SDPath.isEmpty())
+    return SDPath + name;
+  if (name.compare(QLatin1String("Latin"), Qt::CaseInsensitive) == 0 && !HDPath.isEmpty())
+    return HDPath + name;
   return QString();
 }
 
@@ -71,7 +76,8 @@ void ResaveOlderControlFile(const QString& fileName) {
   if (!LoadFromFileEx(lines, fileName) || lines.isEmpty()) return;
   const QString head = lines.first().left(5);
   if (head.size() == 5 && std::all_of(head.begin(), head.end(), [](QChar c) { return c.isDigit(); })) return;
-  if (!SaveToFile(lines, fileName, false)) StartupLog(QStringLiteral("Restore: control file not saved again: ") + fileName);
+  if (!SaveToFile(lines, fileName, false))
+    StartupLog(QStringLiteral("Restore: control file not saved again: ") + fileName);
 }
 
 // Moves a staged file over its target.
@@ -91,7 +97,8 @@ bool MoveIntoPlace(const TStagedFile& file) {
 
 int NoteSpan(uint8_t noteType, const QString& archiveName) {
   switch (noteType) {
-    case IMG: return 200;
+    case IMG:
+      return 200;
     case TPC: {
       if (BibleCtl) {
         ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -102,7 +109,8 @@ int NoteSpan(uint8_t noteType, const QString& archiveName) {
       }
       return archiveName.startsWith(QLatin1String("4tp"), Qt::CaseInsensitive) ? 1000 : 3000;
     }
-    default: return 3000;
+    default:
+      return 3000;
   }
 }
 
@@ -129,11 +137,14 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
   result.title = reader.Title();
   const QString archiveName = reader.BaseName();
   const QString folder = MakePath(options.folder);
-  const QString notePath = MakePath(options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : options.notePath);
+  const QString notePath =
+      MakePath(options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : options.notePath);
   // The staging folder lies beside the targets, so that moving a file into
   // place is a rename on the same disk.
-  const QString stagingRoot = options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : UnMakePath(notePath);
-  const QString staging = Local(stagingRoot) + QStringLiteral("/.") + archiveName + QStringLiteral(".$restore");
+  const QString stagingRoot =
+      options.notePath.isEmpty() ? QFileInfo(UnMakePath(folder)).path() : UnMakePath(notePath);
+  const QString staging =
+      Local(stagingRoot) + QStringLiteral("/.") + archiveName + QStringLiteral(".$restore");
   (void)DirectoryDeleteTree(staging, true);
   if (!QDir().mkpath(staging)) {
     Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), staging);
@@ -167,10 +178,12 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
       break;
     }
     if (noteType == VSN) {
-      const QString redirected = options.install ? InstallRedirection(archiveName, entry.name, notePath) : QString();
+      const QString redirected =
+          options.install ? InstallRedirection(archiveName, entry.name, notePath) : QString();
       file.target = redirected.isEmpty() ? folder + entry.name : redirected;
     } else {
-      file.target = notePath + NoteFolderName(archiveName, span, entry.name, first, noteType) + PathDelimiter + entry.name;
+      file.target = notePath + NoteFolderName(archiveName, span, entry.name, first, noteType) +
+                    PathDelimiter + entry.name;
       file.controlFile = first && IsControlFileName(entry.name);
     }
     first = false;
@@ -180,7 +193,8 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
       ok = false;
       break;
     }
-    const bool read = reader.ReadContent([&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); });
+    const bool read = reader.ReadContent(
+        [&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); });
     out.close();
     if (!read) break;
     staged.push_back(file);

@@ -18,7 +18,9 @@ namespace {
 constexpr int64_t kLeastFreeBytes = 32 * 1024;
 constexpr int32_t kLeastVolumeSize = 128;
 
-int64_t FileSystemFreeSpace(const QString& folder) { return QStorageInfo(folder).bytesAvailable(); }
+int64_t FileSystemFreeSpace(const QString& folder) {
+  return QStorageInfo(folder).bytesAvailable();
+}
 
 QByteArray Word(uint16_t value) {
   QByteArray bytes(2, '\0');
@@ -29,7 +31,8 @@ QByteArray Word(uint16_t value) {
 
 }  // namespace
 
-TArcWriter::TArcWriter(const QString& folder, const QString& baseName, const QString& title, TArcWriterOptions options)
+TArcWriter::TArcWriter(const QString& folder, const QString& baseName, const QString& title,
+                       TArcWriterOptions options)
     : folder_(Platform::ResolvePath(MakePath(folder))),
       baseName_(baseName),
       title_(title),
@@ -68,11 +71,14 @@ void TArcWriter::Begin() {
 bool TArcWriter::OpenVolume() {
   volume_.close();
   written_ = 0;
-  if (volumeNumber_ >= kMaxVolumes) return Fail(QStringLiteral("ErrorDamagedBackupArchive"), folder_ + baseName_);
+  if (volumeNumber_ >= kMaxVolumes)
+    return Fail(QStringLiteral("ErrorDamagedBackupArchive"), folder_ + baseName_);
   ++volumeNumber_;
-  const QString name = folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(volumeNumber_, false);
+  const QString name =
+      folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(volumeNumber_, false);
   if (!aborted_) {
-    (void)QFile::remove(folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(volumeNumber_, true));
+    (void)QFile::remove(folder_ + baseName_ + QLatin1Char('.') +
+                        ModuleArchive::VolumeExtension(volumeNumber_, true));
     (void)QFile::remove(name);
   }
   for (;;) {
@@ -92,13 +98,15 @@ bool TArcWriter::OpenVolume() {
       capacity_ = freeKB + 1 > options_.volumeSize / 1024 ? options_.volumeSize : (freeKB - 1) * 1024;
       break;
     }
-    if (!options_.blankDisk || !options_.blankDisk()) return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+    if (!options_.blankDisk || !options_.blankDisk())
+      return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
   }
   volumes_ << name;
   if (titlePending_) {
     titlePending_ = false;
     const QByteArray record = ModuleArchive::TitleRecord(title_);
-    if (volume_.write(record) != record.size()) return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+    if (volume_.write(record) != record.size())
+      return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
     written_ += record.size();
   }
   return true;
@@ -117,7 +125,8 @@ bool TArcWriter::Write(const char* bytes, qint64 count, bool splittable) {
         continue;
       }
     }
-    if (volume_.write(bytes, take) != take) return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), volume_.fileName());
+    if (volume_.write(bytes, take) != take)
+      return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), volume_.fileName());
     written_ += take;
     bytes += take;
     count -= take;
@@ -129,9 +138,10 @@ bool TArcWriter::Add(const QString& path, uint8_t noteType, uint8_t subIndex) {
   if (aborted_ || !errorMessage_.isEmpty()) return false;
   const QString local = Platform::ResolvePath(path);
   const QString name = QFileInfo(local).fileName();
-  std::optional<TArchive> entry = ModuleArchive::MakeEntry(name, ModuleArchive::KindOfNoteType(noteType), subIndex,
-                                                           options_.compress, options_.developerMark);
-  if (!entry) return Fail(QStringLiteral("ErrorDamagedBackupArchive"), QStringLiteral("cannot be stored: ") + local);
+  std::optional<TArchive> entry = ModuleArchive::MakeEntry(
+      name, ModuleArchive::KindOfNoteType(noteType), subIndex, options_.compress, options_.developerMark);
+  if (!entry)
+    return Fail(QStringLiteral("ErrorDamagedBackupArchive"), QStringLiteral("cannot be stored: ") + local);
   // The content is read whole first, so the size in the header is the size
   // of what follows it even when the file changes meanwhile.
   QFile input(local);
@@ -156,7 +166,8 @@ bool TArcWriter::Add(const QString& path, uint8_t noteType, uint8_t subIndex) {
   if (options_.compress) initCrush(*crush_);
   std::vector<uint8_t> crushed(kCrushedPieceLimit);
   for (qsizetype offset = 0; offset < content.size(); offset += kPieceSize) {
-    const QByteArrayView piece = QByteArrayView(content).sliced(offset, std::min<qsizetype>(kPieceSize, content.size() - offset));
+    const QByteArrayView piece =
+        QByteArrayView(content).sliced(offset, std::min<qsizetype>(kPieceSize, content.size() - offset));
     check = crc(piece, check);
     if (!options_.compress) {
       if (!Write(piece.data(), piece.size(), true)) return false;
@@ -165,8 +176,8 @@ bool TArcWriter::Add(const QString& path, uint8_t noteType, uint8_t subIndex) {
     const bool final = offset + piece.size() == content.size();
     uint16_t inCount = static_cast<uint16_t>(piece.size());
     uint16_t outCount = kCrushedPieceLimit;
-    const bool finished = crush(reinterpret_cast<const uint8_t*>(piece.data()), inCount, crushed.data(), outCount,
-                                *crush_, final);
+    const bool finished = crush(reinterpret_cast<const uint8_t*>(piece.data()), inCount, crushed.data(),
+                                outCount, *crush_, final);
     if (inCount != piece.size() || (final && !finished)) {
       return Fail(QStringLiteral("ErrorBackupCompressionOverflow"), local);
     }
@@ -184,7 +195,8 @@ bool TArcWriter::End() {
   volume_.close();
   if (aborted_ || !errorMessage_.isEmpty()) return false;
   if (volumes_.isEmpty()) return true;
-  const QString last = folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(volumeNumber_, true);
+  const QString last =
+      folder_ + baseName_ + QLatin1Char('.') + ModuleArchive::VolumeExtension(volumeNumber_, true);
   (void)QFile::remove(last);
   if (!QFile::rename(volumes_.last(), last)) return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), last);
   volumes_.last() = last;

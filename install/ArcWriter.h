@@ -36,7 +36,8 @@ struct TArcWriterOptions {
 class TArcWriter {
  public:
   // The archive `baseName` in `folder`, with `title` in its title record.
-  TArcWriter(const QString& folder, const QString& baseName, const QString& title, TArcWriterOptions options = {});
+  TArcWriter(const QString& folder, const QString& baseName, const QString& title,
+             TArcWriterOptions options = {});
   ~TArcWriter();
   TArcWriter(const TArcWriter&) = delete;
   TArcWriter& operator=(const TArcWriter&) = delete;

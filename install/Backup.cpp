@@ -101,16 +101,24 @@ std::optional<std::pair<int32_t, int32_t>> NoteRange(const TChosenModule& module
   QString text = rangeText.trimmed();
   if (text.isEmpty()) {
     switch (module.noteType) {
-      case HEB: text = QStringLiteral("1 - 8853"); break;
-      case GRK: text = QStringLiteral("1 - 5999"); break;
-      case TPC: text = QStringLiteral("0 - 99997"); break;
-      default: text = QStringLiteral("ge - re"); break;
+      case HEB:
+        text = QStringLiteral("1 - 8853");
+        break;
+      case GRK:
+        text = QStringLiteral("1 - 5999");
+        break;
+      case TPC:
+        text = QStringLiteral("0 - 99997");
+        break;
+      default:
+        text = QStringLiteral("ge - re");
+        break;
     }
   }
   const bool notes = module.noteType == NTS;
   const int error = module.noteType == TPC ? MessageIdForName(QStringLiteral("ErrorInvalidTopicRange"))
-                    : notes               ? MessageIdForName(QStringLiteral("ErrorInvalidModuleRange"))
-                                          : MessageIdForName(QStringLiteral("ErrorInvalidDefinitionRange"));
+                    : notes                ? MessageIdForName(QStringLiteral("ErrorInvalidModuleRange"))
+                                           : MessageIdForName(QStringLiteral("ErrorInvalidDefinitionRange"));
   int32_t low = 0, high = 0;
   const int32_t result = notes ? GetRange(VSN, BibleCtl->GetModuleDefault(VSN), text, low, high)
                                : GetRange(module.noteType, module.notePtr, text, low, high);
@@ -132,12 +140,15 @@ std::optional<std::pair<int32_t, int32_t>> NoteRange(const TChosenModule& module
   return std::pair{low, high};
 }
 
-bool IsKindLetter(QChar c, QChar kindLetter) { return c.toUpper() == kindLetter.toUpper(); }
+bool IsKindLetter(QChar c, QChar kindLetter) {
+  return c.toUpper() == kindLetter.toUpper();
+}
 
 // The note-file name filter of topics and notes archives.
 bool PassesNameFilter(const QString& name, uint8_t noteType) {
   if (name.compare(QLatin1String("Replace.Lst"), Qt::CaseInsensitive) == 0) return true;
-  if (noteType == NTS && (name.endsWith(QLatin1String(".Def"), Qt::CaseInsensitive) || IsTTFont(name))) return true;
+  if (noteType == NTS && (name.endsWith(QLatin1String(".Def"), Qt::CaseInsensitive) || IsTTFont(name)))
+    return true;
   const QChar kindLetter = noteType == TPC ? u'T' : u'V';
   if (name.size() < 6 || IsBackupFileName(name)) return false;
   const QChar first = name[0].toUpper();
@@ -148,7 +159,8 @@ bool PassesNameFilter(const QString& name, uint8_t noteType) {
   return !IsKindLetter(first, kindLetter) || name.size() == 6;
 }
 
-bool TakesNoteFile(const QString& name, const TChosenModule& module, int folderNumber, int32_t low, int32_t high) {
+bool TakesNoteFile(const QString& name, const TChosenModule& module, int folderNumber, int32_t low,
+                   int32_t high) {
   bool numeric = false;
   int number = name.mid(1).toInt(&numeric);
   if (!numeric) number = -1;
@@ -186,7 +198,8 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
   writer.Begin();
   bool ok = true;
   for (int folderNumber = 0; ok && folderNumber <= lastFolder; folderNumber += step) {
-    const QString folder = Platform::ResolvePath(base + QStringLiteral("%1").arg(folderNumber, 2, 10, QLatin1Char('0')));
+    const QString folder =
+        Platform::ResolvePath(base + QStringLiteral("%1").arg(folderNumber, 2, 10, QLatin1Char('0')));
     QStringList taken;
     for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name)) {
       if (name.startsWith(u'.') || IsBackupFileName(name)) continue;
@@ -201,7 +214,8 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
       }
     }
     for (const QString& name : taken) {
-      if (!writer.Add(folder + QLatin1Char('/') + name, module.noteType, static_cast<uint8_t>(module.radix))) {
+      if (!writer.Add(folder + QLatin1Char('/') + name, module.noteType,
+                      static_cast<uint8_t>(module.radix))) {
         ok = false;
         break;
       }
@@ -225,7 +239,9 @@ QStringList BackupClients(QStringList& folders) {
   return entries;
 }
 
-bool IsNoteStyle(uint8_t noteType) { return noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS; }
+bool IsNoteStyle(uint8_t noteType) {
+  return noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS;
+}
 
 }  // namespace
 
@@ -242,7 +258,8 @@ QString BackupDefaultFolder() {
   return backups;
 }
 
-QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible, const QStringList& spellingEntries) {
+QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible,
+                                const QStringList& spellingEntries) {
   QStringList items;
   QStringList clientFolders;
   items << BackupClients(clientFolders);

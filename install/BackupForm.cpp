@@ -36,7 +36,6 @@ constexpr uint8_t kFolderHistory = 21;
 bool showTextModulesOnly = false;
 TBackupFormat rememberedFormat = bfCompressOff;
 
-
 }  // namespace
 
 TBackup::TBackup(QWidget* parent) : TForm(parent) {
@@ -151,7 +150,8 @@ void TBackup::NoteNamesClick() {
   cmdSetRange_->setEnabled(false);
   if (range && BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl->FindModule(item->text().section(u' ', 0, 0))) cmdSetRange_->setEnabled(BibleCtl->GetModuleNoteType() == NTS);
+    if (BibleCtl->FindModule(item->text().section(u' ', 0, 0)))
+      cmdSetRange_->setEnabled(BibleCtl->GetModuleNoteType() == NTS);
   }
   cmdOk_->setEnabled(true);
   DirectoryChange();
@@ -208,14 +208,16 @@ void TBackup::CmdOKClick() {
   if (written && !volumes.isEmpty()) {
     QStringList shown;
     for (const QString& volume : volumes) shown << QDir::toNativeSeparators(volume);
-    MessageBox(QString(writtenText_).replace(QLatin1String("%1"), shown.join(QStringLiteral(", "))), mtInformation,
-               0, windowTitle());
+    MessageBox(QString(writtenText_).replace(QLatin1String("%1"), shown.join(QStringLiteral(", "))),
+               mtInformation, 0, windowTitle());
   }
 }
 
 void TBackup::closeEvent(QCloseEvent* event) {
   const QString folder = directory_->currentText().trimmed();
   if (!folder.isEmpty()) SaveDefaultDirectory(MakePath(folder), kBackupFolderSlot);
-  rememberedFormat = internet_->isChecked() ? bfInternet : compressOn_->isChecked() ? bfCompressOn : bfCompressOff;
+  rememberedFormat = internet_->isChecked()     ? bfInternet
+                     : compressOn_->isChecked() ? bfCompressOn
+                                                : bfCompressOff;
   TForm::closeEvent(event);
 }

@@ -25,9 +25,13 @@ constexpr int64_t kAudioBibleKB = 350 * 1024;
 // Files are counted in clusters of this size while measuring.
 constexpr int64_t kClusterBytes = 32768;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
-QString FirstWord(const QString& item) { return item.section(QLatin1Char(' '), 0, 0); }
+QString FirstWord(const QString& item) {
+  return item.section(QLatin1Char(' '), 0, 0);
+}
 
 // The files of a folder (plain files only), sorted.
 QFileInfoList FilesOf(const QString& folder) {
@@ -47,11 +51,13 @@ QStringList CopyCDItems(const QString& target, const QString& storiesItem, const
       }
     }
   }
-  if (!CDPath.isEmpty() && Directory_Exists(CDPath + kStoriesFolder) && !Directory_Exists(target + kStoriesFolder)) {
+  if (!CDPath.isEmpty() && Directory_Exists(CDPath + kStoriesFolder) &&
+      !Directory_Exists(target + kStoriesFolder)) {
     items << storiesItem;
   }
   if (!audioItem.isEmpty() && !IsAudioBibleOnHardDrive() && IsAudioBibleOnCDDrive()) items << audioItem;
-  std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
+  std::sort(items.begin(), items.end(),
+            [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   return items;
 }
 
@@ -84,14 +90,20 @@ bool TMediumCopy::CopyItem(const QString& item) {
   }
   switch (noteType) {
     case GRK:
-    case HEB: return CopyModule(abbreviation, 3, 6, Msg("ErrorCopyingLexicon"));
-    case TPC: return CopyModule(abbreviation, radix == 4 ? 3 : 1, 30, Msg("ErrorCopyingTopicsBooks"));
-    case IMG: return CopyModule(abbreviation, 2, 28, Msg("ErrorCopyingImages"));
-    case NTS: return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingNoteSet"));
+    case HEB:
+      return CopyModule(abbreviation, 3, 6, Msg("ErrorCopyingLexicon"));
+    case TPC:
+      return CopyModule(abbreviation, radix == 4 ? 3 : 1, 30, Msg("ErrorCopyingTopicsBooks"));
+    case IMG:
+      return CopyModule(abbreviation, 2, 28, Msg("ErrorCopyingImages"));
+    case NTS:
+      return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingNoteSet"));
     case VSN:
     case 14:
-    case ntUndefined: return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingBibleVersion"));
-    default: return false;
+    case ntUndefined:
+      return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingBibleVersion"));
+    default:
+      return false;
   }
 }
 
@@ -100,7 +112,9 @@ bool TMediumCopy::CopyDir(const QString& source, const QString& target) {
   if (measure_) {
     for (const QFileInfo& file : files) {
       freeKB_ -= (file.size() + kClusterBytes - 1) / kClusterBytes * (kClusterBytes / 1024);
-      if (callbacks_.status) callbacks_.status(texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB_) + QStringLiteral(" KB"));
+      if (callbacks_.status)
+        callbacks_.status(texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB_) +
+                          QStringLiteral(" KB"));
       if (callbacks_.pump) callbacks_.pump();
       if (freeKB_ <= 0) return false;
     }
@@ -110,7 +124,8 @@ bool TMediumCopy::CopyDir(const QString& source, const QString& target) {
   bool result = true;
   for (const QFileInfo& file : files) {
     ShowFreeSpace();
-    if (callbacks_.status) callbacks_.status(texts_.copyingLead + QLatin1Char(' ') + MakePath(target) + file.fileName());
+    if (callbacks_.status)
+      callbacks_.status(texts_.copyingLead + QLatin1Char(' ') + MakePath(target) + file.fileName());
     if (callbacks_.pump) callbacks_.pump();
     if (exitRequested) {
       result = false;
@@ -128,7 +143,8 @@ bool TMediumCopy::CopyDir(const QString& source, const QString& target) {
 
 bool TMediumCopy::CopyTree(const QString& source, const QString& target) {
   if (!CopyDir(source, target)) return false;
-  for (const QFileInfo& folder : QDir(source).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+  for (const QFileInfo& folder :
+       QDir(source).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
     if (!CopyTree(folder.filePath(), MakePath(target) + folder.fileName())) return false;
   }
   return true;
@@ -234,8 +250,9 @@ bool TMediumCopy::CopyStories() {
 bool TMediumCopy::CopyAudioBible() {
   const int64_t freeKB = FreeKB();
   if (freeKB < kAudioBibleKB) {
-    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBible"),
-                    texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB / 1024) + QStringLiteral(" MB"));
+    (void)ErrMsgRtn(
+        Msg("ErrorCopyingAudioBible"),
+        texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB / 1024) + QStringLiteral(" MB"));
     return false;
   }
   if (!CopyAudioBibleToHardDrive(callbacks_.status)) {

@@ -26,7 +26,8 @@
 // Hebrew, images; `storiesItem` when the medium holds the picture stories
 // ("BibleLnd") and the target does not; `audioItem`, unless empty, when the
 // audio Bible is on a medium and not on the disk.
-QStringList CopyCDItems(const QString& target, const QString& storiesItem, const QString& audioItem = QString());
+QStringList CopyCDItems(const QString& target, const QString& storiesItem,
+                        const QString& audioItem = QString());
 
 struct TCopyCDTexts {
   QString copyingLead;  // status while copying: lead + " " + file

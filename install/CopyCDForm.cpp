@@ -56,8 +56,8 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
   grid->addWidget(fileBeingCopied_, 8, 0, 1, 2);
   grid->addWidget(status_, 9, 0, 1, 2);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormCopyCDToHardDrive"))) + QStringLiteral(" <") +
-                 CDPath + QStringLiteral(" --> ") + target_ + QLatin1Char('>'));
+  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormCopyCDToHardDrive"))) +
+                 QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + target_ + QLatin1Char('>'));
   SetCaptionForLabel(selectionLabel, GetMessage(0), selection_);
   SetCaptionForCheckBox(copyAll_, GetMessage(0));
   SetCaptionForButton(copy_, GetMessage(0));
@@ -78,7 +78,8 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
   copy_->setEnabled(false);
   copier_ = std::make_unique<TMediumCopy>(
       target_, texts_,
-      TMediumCopy::Callbacks{[this](const QString& text) { status_->setText(text); }, [] { Doevents(); }, {}});
+      TMediumCopy::Callbacks{
+          [this](const QString& text) { status_->setText(text); }, [] { Doevents(); }, {}});
   if (selection_->count() == 0) {
     QMetaObject::invokeMethod(
         this,
@@ -89,7 +90,8 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
         Qt::QueuedConnection);
   }
 
-  connect(selection_, &QListWidget::currentRowChanged, this, [this](int row) { copy_->setEnabled(row >= 0); });
+  connect(selection_, &QListWidget::currentRowChanged, this,
+          [this](int row) { copy_->setEnabled(row >= 0); });
   connect(copyAll_, &QCheckBox::clicked, this,
           [this] { copy_->setEnabled(copyAll_->isChecked() || selection_->currentRow() >= 0); });
   connect(select_, &QCheckBox::clicked, this, [this] {
@@ -105,14 +107,19 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
 
 TCopyCD::~TCopyCD() = default;
 
-QString TCopyCD::StatusText() const { return status_->text(); }
+QString TCopyCD::StatusText() const {
+  return status_->text();
+}
 
-void TCopyCD::ShowFreeSpace() { (void)::ShowFreeSpace(status_, texts_.freeLead, target_); }
+void TCopyCD::ShowFreeSpace() {
+  (void)::ShowFreeSpace(status_, texts_.freeLead, target_);
+}
 
 void TCopyCD::FormAutoRunOnFormShow() {
   copyAll_->setChecked(true);
   copy_->setEnabled(true);
-  QMetaObject::invokeMethod(this, [this] { CmdCopyClick(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { CmdCopyClick(); }, Qt::QueuedConnection);
 }
 
 void TCopyCD::CopyItem(int row) {
@@ -163,4 +170,6 @@ void TCopyCD::closeEvent(QCloseEvent* event) {
   TForm::closeEvent(event);
 }
 
-void TCopyCD::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(copy_, exitButton_, help_, key, shiftState); }
+void TCopyCD::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(copy_, exitButton_, help_, key, shiftState);
+}

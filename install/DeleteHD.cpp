@@ -46,7 +46,8 @@ QStringList DeleteHDItems(const QString& storiesItem, const QString& audioItem) 
   }
   if (!SDPath.isEmpty() && Directory_Exists(SDPath + kStoriesFolder)) items << storiesItem;
   if (!audioItem.isEmpty() && IsAudioBibleOnHardDrive()) items << audioItem;
-  std::sort(items.begin(), items.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
+  std::sort(items.begin(), items.end(),
+            [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   return items;
 }
 

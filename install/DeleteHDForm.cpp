@@ -34,8 +34,8 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
   int row = 1;
   for (QPushButton* button : {delete_, exit_, help_}) grid->addWidget(button, row++, 1);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormDeleteModulesFromHardDrive"))) + QStringLiteral(" <") +
-                 HDPath + QLatin1Char('>'));
+  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormDeleteModulesFromHardDrive"))) +
+                 QStringLiteral(" <") + HDPath + QLatin1Char('>'));
   SetCaptionForLabel(label, GetMessage(0), items_);
   SetCaptionForButton(delete_, GetMessage(0));
   storiesItem_ = GetMessage(0);
@@ -49,10 +49,12 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
     SetFormDefaults(this);
     ShutDownAllDatabases();
   } else {
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
   }
 
-  connect(items_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ItemClicked(items_->row(item)); });
+  connect(items_, &QListWidget::itemClicked, this,
+          [this](QListWidgetItem* item) { ItemClicked(items_->row(item)); });
   connect(delete_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdDeleteClick);
   connect(exit_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdExitClick);
   connect(help_, &QPushButton::clicked, this, [] { TB_Help(kHelpDeleteFilesFromDisk); });
@@ -97,4 +99,6 @@ void TDeleteHDFiles::CmdExitClick() {
   close();
 }
 
-void TDeleteHDFiles::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(delete_, exit_, help_, key, shiftState); }
+void TDeleteHDFiles::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(delete_, exit_, help_, key, shiftState);
+}

@@ -26,7 +26,8 @@ constexpr uint8_t kHelpTestPrinter = 118;
 constexpr uint8_t kHelpTestVideo = 119;
 constexpr int kPrinterLines = 45;
 constexpr int kSecondsPerDevice = 60;
-const QString kPrinterPattern = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,");
+const QString kPrinterPattern =
+    QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.,");
 
 TStaticText* Label(QWidget* parent, const char* name, const QString& text = QString()) {
   auto* label = new TStaticText(text, parent);
@@ -55,7 +56,8 @@ QString PrinterTestDevicePath(const QString& device) {
   return device;
 }
 
-bool MouseTestCounts(TMousePanel panel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick) {
+bool MouseTestCounts(TMousePanel panel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                     bool doubleClick) {
   if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) != 0) return false;
   static const Qt::MouseButtons kButtons[kMousePanelCount] = {
       Qt::LeftButton, Qt::RightButton, Qt::LeftButton | Qt::RightButton,
@@ -100,8 +102,10 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
   cmdHelp_ = HelpButton(this, kHelpTestAudio);
   connect(cmdHelp_, &QPushButton::clicked, this, [this] { cmdOK_->setEnabled(true); });
   connect(cmdOK_, &QPushButton::clicked, this, &QWidget::close);
-  connect(stdAudio_, &QRadioButton::clicked, this, [this] { PlayTestSound(stdAudio_, QStringLiteral("STD.wav")); });
-  connect(dspAudio_, &QRadioButton::clicked, this, [this] { PlayTestSound(dspAudio_, QStringLiteral("DSP.wav")); });
+  connect(stdAudio_, &QRadioButton::clicked, this,
+          [this] { PlayTestSound(stdAudio_, QStringLiteral("STD.wav")); });
+  connect(dspAudio_, &QRadioButton::clicked, this,
+          [this] { PlayTestSound(dspAudio_, QStringLiteral("DSP.wav")); });
 
   setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestSound"))));
   SetCaptionForButton(stdAudio_, GetMessage(0));
@@ -116,7 +120,7 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
                                       : QStringLiteral("2) Audio Bible files on CD/DVD");
   }
   QString status = (IsAudioDriversInstalled() ? QStringLiteral("1) DSP Drivers Installed")
-                                               : QStringLiteral("1) DSP Drivers NOT Installed")) +
+                                              : QStringLiteral("1) DSP Drivers NOT Installed")) +
                    QLatin1Char('\n') + where;
   // No empty brackets when no audio path is known: the second line says so.
   const QString path = GetAudioPath();
@@ -133,7 +137,9 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
   SetFormDefaults(this);
 }
 
-QString TTstAudio::AudioBibleStatus() const { return status_->text(); }
+QString TTstAudio::AudioBibleStatus() const {
+  return status_->text();
+}
 
 void TTstAudio::PlayTestSound(QRadioButton* button, const QString& file) {
   cmdOK_->setEnabled(SyncSoundPlayer(HDPath + file));
@@ -143,7 +149,9 @@ void TTstAudio::PlayTestSound(QRadioButton* button, const QString& file) {
   button->setAutoExclusive(true);
 }
 
-void TTstAudio::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOK_, cmdOK_, cmdHelp_, key, shiftState); }
+void TTstAudio::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOK_, cmdOK_, cmdHelp_, key, shiftState);
+}
 
 // ---- Test Printer --------------------------------------------------------------------
 
@@ -184,7 +192,9 @@ TTstPrinter::TTstPrinter(QWidget* parent) : TForm(parent) {
   connect(watchDog_, &QTimer::timeout, this, &TTstPrinter::WatchDogTimer);
 }
 
-QString TTstPrinter::StatusText() const { return printStatusLbl_->text(); }
+QString TTstPrinter::StatusText() const {
+  return printStatusLbl_->text();
+}
 
 void TTstPrinter::DoTest(const QString& device) {
   device_ = device;
@@ -202,7 +212,8 @@ void TTstPrinter::DoTest(const QString& device) {
     QFile port(path);
     // A port that is not there is never made as a file.
     opened = port.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly);
-    for (int line = 1; opened && line <= kPrinterLines; ++line) port.write((PrinterTestLine(line) + QStringLiteral("\r\n")).toLatin1());
+    for (int line = 1; opened && line <= kPrinterLines; ++line)
+      port.write((PrinterTestLine(line) + QStringLiteral("\r\n")).toLatin1());
   }
   if (!opened) countdown_ = 1;
   watchDog_->start(1000);
@@ -238,7 +249,9 @@ void TTstPrinter::CmdPrinterClick() {
   close();
 }
 
-void TTstPrinter::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOK_, cmdExit_, cmdHelp_, key, shiftState); }
+void TTstPrinter::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOK_, cmdExit_, cmdHelp_, key, shiftState);
+}
 
 // ---- Test Mouse ----------------------------------------------------------------------
 
@@ -250,8 +263,9 @@ TTestMouse::TTestMouse(QWidget* parent) : TForm(parent) {
   background_->installEventFilter(this);
   static const char* const kPanelNames[kMousePanelCount] = {"TstLeft",    "TstRight",    "tstLeftRight",
                                                             "TstLeftDbl", "TstRightDbl", "tstLeftRightDbl"};
-  static const char* const kCountNames[kMousePanelCount] = {"TstLeftCnt",    "TstRightCnt",    "TstLeftRightCnt",
-                                                            "TstLeftDBlCnt", "TstRightDBlCnt", "TstLeftRightDblCnt"};
+  static const char* const kCountNames[kMousePanelCount] = {"TstLeftCnt",      "TstRightCnt",
+                                                            "TstLeftRightCnt", "TstLeftDBlCnt",
+                                                            "TstRightDBlCnt",  "TstLeftRightDblCnt"};
   auto* grid = new QGridLayout(background_);
   for (int panel = 0; panel < kMousePanelCount; ++panel) {
     TStaticText* label = Label(background_, kPanelNames[panel]);
@@ -286,7 +300,9 @@ TTestMouse::TTestMouse(QWidget* parent) : TForm(parent) {
   connect(cmdExit_, &QPushButton::clicked, this, &QWidget::close);
 }
 
-QString TTestMouse::KeyText() const { return keyBoard_->text(); }
+QString TTestMouse::KeyText() const {
+  return keyBoard_->text();
+}
 
 void TTestMouse::CmdOKClick() {
   for (int panel = 0; panel < kMousePanelCount; ++panel) {
@@ -302,14 +318,16 @@ bool TTestMouse::eventFilter(QObject* watched, QEvent* event) {
     const auto* mouse = static_cast<QMouseEvent*>(event);
     for (int panel = 0; panel < kMousePanelCount; ++panel) {
       if (watched != panels_[panel]) continue;
-      if (MouseTestCounts(static_cast<TMousePanel>(panel), mouse->buttons(), mouse->modifiers(), doubleClick)) {
+      if (MouseTestCounts(static_cast<TMousePanel>(panel), mouse->buttons(), mouse->modifiers(),
+                          doubleClick)) {
         countLabels_[panel]->setText(QString::number(++counts_[panel]));
       }
       return true;
     }
   } else if (event->type() == QEvent::MouseMove && watched == background_) {
     const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
-    setWindowTitle(caption_ + QLatin1Char(' ') + QString::number(at.x()) + QLatin1Char(' ') + QString::number(at.y()));
+    setWindowTitle(caption_ + QLatin1Char(' ') + QString::number(at.x()) + QLatin1Char(' ') +
+                   QString::number(at.y()));
   }
   return TForm::eventFilter(watched, event);
 }
@@ -348,4 +366,6 @@ void TTstVideo::CmdOKClick() {
   if (notePtr >= 0) (void)TB_Image(QString(), notePtr, number, ntUndefined, -1, false);
 }
 
-void TTstVideo::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOK_, cmdExit_, cmdHelp_, key, shiftState); }
+void TTstVideo::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOK_, cmdExit_, cmdHelp_, key, shiftState);
+}

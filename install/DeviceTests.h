@@ -29,11 +29,20 @@ QString PrinterTestLine(int line);
 QString PrinterTestDevicePath(const QString& device);
 
 // The six panels of the mouse test.
-enum TMousePanel { kTstLeft, kTstRight, kTstLeftRight, kTstLeftDbl, kTstRightDbl, kTstLeftRightDbl, kMousePanelCount };
+enum TMousePanel {
+  kTstLeft,
+  kTstRight,
+  kTstLeftRight,
+  kTstLeftDbl,
+  kTstRightDbl,
+  kTstLeftRightDbl,
+  kMousePanelCount
+};
 // True when a press counts on the panel: exactly the panel's buttons, no
 // Shift, Ctrl or Alt, and a double click only on the double-click panels
 // (the second press of a double click carries its flag).
-bool MouseTestCounts(TMousePanel panel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool doubleClick);
+bool MouseTestCounts(TMousePanel panel, Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers,
+                     bool doubleClick);
 // "  Key: " + the virtual key code [+ " [" + the held modifiers + "]"]
 // [+ " <" + the character of a letter, digit or blank key + ">"]; the shift
 // state is 1 Shift, 2 Alt, 4 Ctrl.

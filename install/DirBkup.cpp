@@ -30,7 +30,8 @@ constexpr uint8_t kPlainTextFile = 15;
 
 }  // namespace
 
-TDirectoryBackup::TDirectoryBackup(QWidget* parent) : TForm(parent), commandFile_(DirectoryBackupCommandFile()) {
+TDirectoryBackup::TDirectoryBackup(QWidget* parent)
+    : TForm(parent), commandFile_(DirectoryBackupCommandFile()) {
   setObjectName(QStringLiteral("DirectoryBackup"));
   // The non-standard Bible companion is rebuilt on demand: it is no part of
   // what a backup should copy.
@@ -73,7 +74,8 @@ TDirectoryBackup::TDirectoryBackup(QWidget* parent) : TForm(parent), commandFile
   grid->addWidget(status_, 5, 0, 1, 2);
   auto* buttons = new QGridLayout;
   int column = 0;
-  for (QPushButton* button : {cmdStart_, cmdEdit_, cmdExec_, cmdCancel_, cmdHelp_}) buttons->addWidget(button, 0, column++);
+  for (QPushButton* button : {cmdStart_, cmdEdit_, cmdExec_, cmdCancel_, cmdHelp_})
+    buttons->addWidget(button, 0, column++);
   grid->addLayout(buttons, 6, 0, 1, 2);
 
   setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormDirectoryBackup"))));
@@ -158,8 +160,8 @@ void TDirectoryBackup::CmdStartClick() {
     return;
   }
   cmdStart_->setEnabled(false);
-  const bool written =
-      QelBackup(source, target, commandFile_, quick_->isChecked(), [this](const QString& text) { ShowStatus(text); });
+  const bool written = QelBackup(source, target, commandFile_, quick_->isChecked(),
+                                 [this](const QString& text) { ShowStatus(text); });
   status_->clear();
   cmdEdit_->setEnabled(written);
 }
@@ -173,7 +175,8 @@ void TDirectoryBackup::CmdExecClick() {
   cmdStart_->setEnabled(false);
   cmdExec_->setEnabled(false);
   QStringList lines;
-  if (LoadFromFile(lines, commandFile_)) (void)RunBackupCommands(lines, [this](const QString& text) { ShowStatus(text); });
+  if (LoadFromFile(lines, commandFile_))
+    (void)RunBackupCommands(lines, [this](const QString& text) { ShowStatus(text); });
   (void)FileDelete(commandFile_);
   CmdCancelClick();
 }

@@ -15,8 +15,9 @@ namespace {
 constexpr int kControlCmdButtons = 10;
 
 // The program's own folders of source files.
-const char* const kSourceFolders[] = {"platform", "core",    "modules",    "display", "shell",       "study",
-                                      "editor",   "compiler", "converters", "install", "bookkeeping", "setup"};
+const char* const kSourceFolders[] = {"platform",   "core",    "modules",     "display",
+                                      "shell",      "study",   "editor",      "compiler",
+                                      "converters", "install", "bookkeeping", "setup"};
 
 bool IsMessageUnit(const QString& path) {
   return path.endsWith(QLatin1String("/core/Msgs.cpp")) || path.endsWith(QLatin1String("/core/Msgs.h"));
@@ -27,8 +28,9 @@ QString SourcesText(const QString& root, const std::function<void(const QString&
   QString text;
   int units = 0;
   for (const char* folder : kSourceFolders) {
-    QDirIterator files(MakePath(root) + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator files(MakePath(root) + QLatin1String(folder),
+                       {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
     while (files.hasNext()) {
       const QString path = files.next();
       if (IsMessageUnit(path)) continue;
@@ -46,7 +48,8 @@ QString SourcesText(const QString& root, const std::function<void(const QString&
 bool ContainsWord(const QString& text, const QString& word) {
   for (qsizetype at = text.indexOf(word); at >= 0; at = text.indexOf(word, at + 1)) {
     const qsizetype end = at + word.size();
-    if ((at == 0 || !IsTokenCharacter(text[at - 1])) && (end >= text.size() || !IsTokenCharacter(text[end]))) {
+    if ((at == 0 || !IsTokenCharacter(text[at - 1])) &&
+        (end >= text.size() || !IsTokenCharacter(text[end]))) {
       return true;
     }
   }
@@ -55,7 +58,9 @@ bool ContainsWord(const QString& text, const QString& word) {
 
 }  // namespace
 
-QString HelpTestSourceFolder() { return IniRegistryRead(QStringLiteral("HelpTestSourceFolder")); }
+QString HelpTestSourceFolder() {
+  return IniRegistryRead(QStringLiteral("HelpTestSourceFolder"));
+}
 
 bool IsProgramSourceFolder(const QString& folder) {
   return !folder.isEmpty() && File_Exists(MakePath(folder) + QStringLiteral("CMakeLists.txt")) &&
@@ -71,7 +76,8 @@ bool SaveDefectiveHelps(const QStringList& names) {
   return SaveToFile(names, file);
 }
 
-QStringList UnusedHelpAndMessageNames(const QString& sourceFolder, const std::function<void(const QString&)>& progress) {
+QStringList UnusedHelpAndMessageNames(const QString& sourceFolder,
+                                      const std::function<void(const QString&)>& progress) {
   const QString text = SourcesText(sourceFolder, progress);
   QStringList unused;
   const QString lastTopic = QString::number(kHelpTopicCount - 1);

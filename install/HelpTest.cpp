@@ -78,13 +78,18 @@ TTestLumveraHelps::TTestLumveraHelps(QWidget* parent) : TForm(parent) {
   connect(cmdExit_, &QPushButton::clicked, this, &TTestLumveraHelps::CmdExitClick);
 }
 
-QString TTestLumveraHelps::ProgressText() const { return progress_->text(); }
-
-void TTestLumveraHelps::ShowProgress() {
-  progress_->setText(QString::number(helps_->currentRow()) + QLatin1Char('/') + QString::number(kHelpTopicCount - 1));
+QString TTestLumveraHelps::ProgressText() const {
+  return progress_->text();
 }
 
-void TTestLumveraHelps::CmdTestClick() { TB_Help(static_cast<uint8_t>(std::max(0, helps_->currentRow()))); }
+void TTestLumveraHelps::ShowProgress() {
+  progress_->setText(QString::number(helps_->currentRow()) + QLatin1Char('/') +
+                     QString::number(kHelpTopicCount - 1));
+}
+
+void TTestLumveraHelps::CmdTestClick() {
+  TB_Help(static_cast<uint8_t>(std::max(0, helps_->currentRow())));
+}
 
 void TTestLumveraHelps::CmdPassClick() {
   const int next = helps_->currentRow() + 1;

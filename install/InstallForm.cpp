@@ -29,10 +29,10 @@ constexpr int32_t kProgramSpaceKB = 32768;
 
 // What older program versions left in the program folder.
 const QStringList kOldProgramFiles = {
-    QStringLiteral("Qel.Exe"),  QStringLiteral("QelDel.Exe"), QStringLiteral("qeldel16.exe"),
-    QStringLiteral("Messages.*"), QStringLiteral("*.Win"),    QStringLiteral("man*.*"),
-    QStringLiteral("tutorial.*"), QStringLiteral("*.gid"),    QStringLiteral("*.dll"),
-    QStringLiteral("*.vbx"),      QStringLiteral("msgs16.*"), QStringLiteral("help.*"),
+    QStringLiteral("Qel.Exe"),    QStringLiteral("QelDel.Exe"), QStringLiteral("qeldel16.exe"),
+    QStringLiteral("Messages.*"), QStringLiteral("*.Win"),      QStringLiteral("man*.*"),
+    QStringLiteral("tutorial.*"), QStringLiteral("*.gid"),      QStringLiteral("*.dll"),
+    QStringLiteral("*.vbx"),      QStringLiteral("msgs16.*"),   QStringLiteral("help.*"),
     QStringLiteral("*.tt?")};
 
 // The language form; False when the run cannot go on (no installer texts,
@@ -158,7 +158,8 @@ bool DoSetup() {
     StartupLog(QStringLiteral("Registering Com Interface: ") + HDPath);
     (void)SysWinExec(InstalledProgram(), {QStringLiteral("/regserver")}, false, true);
     QDir::setCurrent(HDPath);
-    StartupLog(QStringLiteral("Invoking Program to complete install <") + InstalledProgram() + QLatin1Char('>'));
+    StartupLog(QStringLiteral("Invoking Program to complete install <") + InstalledProgram() +
+               QLatin1Char('>'));
     // The installed program runs on its own for as long as the reader uses
     // it; this process does not wait for it.
     const bool started = SysWinExec(InstalledProgram(), {}, false, false);

@@ -40,11 +40,17 @@ QString MissingText(const QString& path) {
 
 }  // namespace
 
-TSetupHooks& SetupHooks() { return setupHooks; }
+TSetupHooks& SetupHooks() {
+  return setupHooks;
+}
 
-void NoteFolderMadeByInstall(const QString& folder) { currentRecord.AddFolder(folder); }
+void NoteFolderMadeByInstall(const QString& folder) {
+  currentRecord.AddFolder(folder);
+}
 
-TInstallRecord& CurrentInstallRecord() { return currentRecord; }
+TInstallRecord& CurrentInstallRecord() {
+  return currentRecord;
+}
 
 void ResetInstallRun() {
   SetupOK = false;
@@ -54,15 +60,21 @@ void ResetInstallRun() {
   archivesInstalled.clear();
 }
 
-bool ArchiveInstalledInRun(const QString& key) { return archivesInstalled.contains(key.toLower()); }
+bool ArchiveInstalledInRun(const QString& key) {
+  return archivesInstalled.contains(key.toLower());
+}
 
-void NoteArchiveInstalled(const QString& key) { archivesInstalled.insert(key.toLower()); }
+void NoteArchiveInstalled(const QString& key) {
+  archivesInstalled.insert(key.toLower());
+}
 
 QString RunningProgramFile() {
   return runningProgramFile.isEmpty() ? QCoreApplication::applicationFilePath() : runningProgramFile;
 }
 
-void SetRunningProgramFile(const QString& file) { runningProgramFile = file; }
+void SetRunningProgramFile(const QString& file) {
+  runningProgramFile = file;
+}
 
 void DeleteFilesMatching(const QString& pattern) {
   const QString folder = MakePath(QFileInfo(pattern).path());
@@ -87,13 +99,14 @@ bool CheckInstallFiles() {
     (void)MessageBox(MissingText(SPPath + QStringLiteral("Language")), mtError, 0, caption);
     complete = false;
   }
-  if (!complete) (void)MessageBox(QStringLiteral("Damaged Install Disk, Install Aborted"), mtError, 0, caption);
+  if (!complete)
+    (void)MessageBox(QStringLiteral("Damaged Install Disk, Install Aborted"), mtError, 0, caption);
   return complete;
 }
 
 QString DiskSpaceText(const QString& path, int32_t missingKB) {
-  QString text = InstallMessages[kTextSpace1] + QLatin1Char(' ') + InstallMessages[kTextSpace2] + QLatin1Char(' ') +
-                 QString::number(missingKB) + InstallMessages[kTextSpace3];
+  QString text = InstallMessages[kTextSpace1] + QLatin1Char(' ') + InstallMessages[kTextSpace2] +
+                 QLatin1Char(' ') + QString::number(missingKB) + InstallMessages[kTextSpace3];
   const qsizetype star = text.indexOf(QLatin1Char('*'));
   if (star < 0) return text;
   text[star] = QLatin1Char(' ');
@@ -129,7 +142,8 @@ void CreateGroup() {
   currentRecord.AddFolder(group);
   const auto manualLink = [&](const QString& fileName, const QString& linkName) {
     if (fileName.isEmpty()) return;
-    const bool made = CreateLink(HDPath + fileName, group + PathDelimiter + name + QLatin1Char(' ') + linkName);
+    const bool made =
+        CreateLink(HDPath + fileName, group + PathDelimiter + name + QLatin1Char(' ') + linkName);
     StartupLog((made ? QStringLiteral("StartMenu Shortcut created for: ")
                      : QStringLiteral("StartMenu Shortcut not created for: ")) +
                name + QLatin1Char(' ') + fileName);
@@ -154,11 +168,13 @@ void CreateGroup() {
   }
   const bool existed = File_Exists(desktopLink);
   if (!existed && !Directory_Exists(desktopFolder)) (void)MakeDir(desktopFolder);
-  const bool desktopMade = programMade && (!existed || FileDelete(desktopLink)) && FileCopy(programLink, desktopLink);
+  const bool desktopMade =
+      programMade && (!existed || FileDelete(desktopLink)) && FileCopy(programLink, desktopLink);
   if (desktopMade) currentRecord.AddFile(desktopLink);
   StartupLog((desktopMade ? QStringLiteral("Desktop Shortcut created for: ")
                           : QStringLiteral("Desktop Shortcut not created for: ")) +
-             name + QStringLiteral(" StartMenu: ") + programLink + QStringLiteral(" Desktop: ") + desktopLink);
+             name + QStringLiteral(" StartMenu: ") + programLink + QStringLiteral(" Desktop: ") +
+             desktopLink);
 }
 
 QStringList SetupDelLines(const QString& runningFolder) {
@@ -180,8 +196,8 @@ QStringList SetupDelLines(const QString& runningFolder) {
 
 void FinishInstallFolders(const QString& runningFolder) {
   if (HDPath.isEmpty()) return;
-  for (const QString& mask : {QStringLiteral("*.801"), QStringLiteral("Setup*.Ex?"), QStringLiteral("Readme.*"),
-                              QStringLiteral("*.fts")}) {
+  for (const QString& mask : {QStringLiteral("*.801"), QStringLiteral("Setup*.Ex?"),
+                              QStringLiteral("Readme.*"), QStringLiteral("*.fts")}) {
     DeleteFilesMatching(HDPath + mask);
   }
   if (!UDPath.isEmpty()) {
@@ -191,4 +207,6 @@ void FinishInstallFolders(const QString& runningFolder) {
   }
 }
 
-QString InstalledProgram() { return HDPath + QStringLiteral("Qel.Exe"); }
+QString InstalledProgram() {
+  return HDPath + QStringLiteral("Qel.Exe");
+}

@@ -10,7 +10,9 @@ namespace {
 const QString kFolderTag = QStringLiteral("Folder ");
 const QString kFileTag = QStringLiteral("File ");
 
-QString Canonical(const QString& path) { return QDir::cleanPath(path).toLower(); }
+QString Canonical(const QString& path) {
+  return QDir::cleanPath(path).toLower();
+}
 
 bool Contains(const QStringList& list, const QString& path) {
   for (const QString& entry : list) {

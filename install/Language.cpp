@@ -27,7 +27,8 @@ QString DamagedEnding() {
 // or cannot be loaded, or when it has the retired layout.
 bool LoadSubfile(const QString& path, QStringList& lines) {
   if (!LoadFromFile(lines, path)) {
-    SignalContinue(QStringLiteral("Language.LoadInstallMessageFile: ") + path + QStringLiteral(" FAILED To Load"));
+    SignalContinue(QStringLiteral("Language.LoadInstallMessageFile: ") + path +
+                   QStringLiteral(" FAILED To Load"));
     return false;
   }
   StripComments(lines);
@@ -35,14 +36,16 @@ bool LoadSubfile(const QString& path, QStringList& lines) {
   if (lines.size() > 1 && Token(lines[1], 1) == QLatin1String("00")) return false;
   if (lines.size() % kBlockLines != 0) {
     SignalContinue(QStringLiteral("Language.ValidateMessageSubfile - Damaged ") + path + QLatin1Char(' ') +
-                   FileCreationDateString(path) + DamagedEnding() +
-                   QStringLiteral(" Actual line count is ") + QString::number(lines.size()));
+                   FileCreationDateString(path) + DamagedEnding() + QStringLiteral(" Actual line count is ") +
+                   QString::number(lines.size()));
     return false;
   }
   return true;
 }
 
-bool IsHeader(const QString& line) { return !line.isEmpty() && line[0] != QLatin1Char(' '); }
+bool IsHeader(const QString& line) {
+  return !line.isEmpty() && line[0] != QLatin1Char(' ');
+}
 
 }  // namespace
 
@@ -73,7 +76,9 @@ QStringList LoadInstallMessageFile(const QString& fileName) {
   return merged;
 }
 
-QString InstallTextsFolder() { return installTextsFolder; }
+QString InstallTextsFolder() {
+  return installTextsFolder;
+}
 
 bool CopyMessageFile(const QString& source, const QString& target) {
   const QStringList lines = LoadInstallMessageFile(source);
@@ -133,12 +138,13 @@ void LoadInstallTexts(const QStringList& lines, const QString& code) {
   for (int i = 0; i < kTextCount; ++i) {
     const qsizetype at = header + 1 + i;
     if (at >= lines.size() || !lines[at].startsWith(QLatin1Char(' '))) {
-      Signal(QStringLiteral("Language:Loadmsg - Damaged ") + installTextsFolder + QStringLiteral("Install.Msg") +
-             DamagedEnding() + QStringLiteral(" Reinstall the program."));
+      Signal(QStringLiteral("Language:Loadmsg - Damaged ") + installTextsFolder +
+             QStringLiteral("Install.Msg") + DamagedEnding() + QStringLiteral(" Reinstall the program."));
     }
     texts[static_cast<size_t>(i)] = lines[at].mid(4);
   }
-  for (int i = 0; i < kTextCount; ++i) InstallMessages[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
+  for (int i = 0; i < kTextCount; ++i)
+    InstallMessages[static_cast<size_t>(i)] = texts[static_cast<size_t>(i)];
   ProductName = InstallMessages[kTextProductName].trimmed();
   InstallMessages[kTextSetupCaption] =
       InstallMessages[kTextProductName] + QLatin1Char(' ') + InstallMessages[kTextSetupCaption];

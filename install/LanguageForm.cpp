@@ -22,7 +22,8 @@ TLanguage::TLanguage(QWidget* parent) : TForm(parent) {
   install_->setObjectName(QStringLiteral("Install"));
   install_->setReadOnly(true);
   install_->setPlainText(QStringLiteral(
-      "If menu fails to display correctly, set video to sixteen colours with small fonts and retry. If that works, "
+      "If menu fails to display correctly, set video to sixteen colours with small fonts and retry. If that "
+      "works, "
       "download and install new video drivers, then retry installation. Otherwise call technical support."));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Languages"));

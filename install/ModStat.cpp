@@ -21,16 +21,22 @@ namespace {
 const QString kListName = QStringLiteral("Internet.Lst");
 constexpr qint64 kDateOf2005 = 2005001001;
 
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 // The kinds whose modules are compared.
 constexpr uint8_t kKinds[] = {GRK, HEB, TPC, NTS, VSN};
 
-bool IsComparedKind(uint8_t noteType) { return std::find(std::begin(kKinds), std::end(kKinds), noteType) != std::end(kKinds); }
+bool IsComparedKind(uint8_t noteType) {
+  return std::find(std::begin(kKinds), std::end(kKinds), noteType) != std::end(kKinds);
+}
 
 }  // namespace
 
-bool IsModuleListFile() { return !SDPath.isEmpty() && File_Exists(SDPath + kListName); }
+bool IsModuleListFile() {
+  return !SDPath.isEmpty() && File_Exists(SDPath + kListName);
+}
 
 int CompareYYYYMMDD(const QString& abbreviation, const QString& date1, const QString& date2) {
   if (date1 == date2) return 0;
@@ -73,8 +79,8 @@ TModuleListEntry ParseModuleListLine(const QString& line, QString& base) {
 QString ModuleListNormalForm(const TModuleListEntry& entry) {
   QString first = entry.abbreviation;
   if (entry.downloadName != entry.abbreviation) first += QLatin1Char(' ') + entry.downloadName;
-  return Quoted(first) + QLatin1Char(' ') + entry.date + QLatin1Char(' ') + Quoted(entry.title) + QLatin1Char(' ') +
-         Quoted(entry.size) + QLatin1Char(' ') + Quoted(entry.base);
+  return Quoted(first) + QLatin1Char(' ') + entry.date + QLatin1Char(' ') + Quoted(entry.title) +
+         QLatin1Char(' ') + Quoted(entry.size) + QLatin1Char(' ') + Quoted(entry.base);
 }
 
 QString ModuleDownloadAddress(const QString& normalLine) {
@@ -87,8 +93,9 @@ bool OpenModuleDownload(const QString& normalLine) {
   const QString address = ModuleDownloadAddress(normalLine);
   const QUrl url(address, QUrl::StrictMode);
   if (!url.isValid() || url.scheme() != QLatin1String("https") || url.host().isEmpty()) {
-    SignalContinue(QStringLiteral("ModStat: The download address is not a secure web address and was not opened: ") +
-                   address);
+    SignalContinue(
+        QStringLiteral("ModStat: The download address is not a secure web address and was not opened: ") +
+        address);
     return false;
   }
   return Platform::OpenUrl(url);
@@ -96,7 +103,8 @@ bool OpenModuleDownload(const QString& normalLine) {
 
 bool IsExcludedModule(const QString& abbreviation) {
   QStringList excluded = {QStringLiteral("Greek"), QStringLiteral("Hebrew"), QStringLiteral("Themes")};
-  if (const auto more = Platform::CurrentProgramEnvironment().Setting(QStringLiteral("ModuleStatusExclusions"))) {
+  if (const auto more =
+          Platform::CurrentProgramEnvironment().Setting(QStringLiteral("ModuleStatusExclusions"))) {
     excluded << more->split(QLatin1Char(' '), Qt::SkipEmptyParts);
   }
   return std::any_of(excluded.begin(), excluded.end(),
@@ -119,7 +127,8 @@ TModuleStatusLists FillModuleStatus(bool developer) {
     }
     installed << BibleCtl->TitleAndDate(15, -1);
   }
-  std::sort(installed.begin(), installed.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
+  std::sort(installed.begin(), installed.end(),
+            [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   for (const QString& line : installed) lists.installed.push_back({line, -1});
 
   QStringList lines;
@@ -142,21 +151,21 @@ TModuleStatusLists FillModuleStatus(bool developer) {
       if (!excluded && c < 0) lists.toUpdate.push_back({text, k});
       if (!excluded && c > 0) lists.internetToUpdate.push_back({text, k});
     } else if (!excluded) {
-      lists.newModules.push_back(
-          {download + QLatin1Char(' ') + entry.abbreviation + QStringLiteral(" - ") + entry.title + QLatin1Char(' ') +
-               entry.size,
-           k});
+      lists.newModules.push_back({download + QLatin1Char(' ') + entry.abbreviation + QStringLiteral(" - ") +
+                                      entry.title + QLatin1Char(' ') + entry.size,
+                                  k});
     }
     lists.lines << ModuleListNormalForm(entry);
   }
 
   if (!developer) return lists;
-  std::sort(outside.begin(), outside.end(), [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
+  std::sort(outside.begin(), outside.end(),
+            [](const QString& a, const QString& b) { return SysCompareText(a, b) < 0; });
   for (const QString& name : outside) {
     if (IsExcludedModule(name) || !BibleCtl->FindModule(name)) continue;
-    lists.unused.push_back({name + QLatin1Char(' ') + BibleCtl->GetModuleTitle() + QLatin1Char(' ') +
-                                BibleCtl->GetModulePath(),
-                            -1});
+    lists.unused.push_back(
+        {name + QLatin1Char(' ') + BibleCtl->GetModuleTitle() + QLatin1Char(' ') + BibleCtl->GetModulePath(),
+         -1});
   }
   QStringList report;
   const std::pair<const char*, const std::vector<TStatusItem>*> written[] = {

@@ -20,8 +20,8 @@ constexpr uint8_t kHelpModuleStatus = 70;
 
 const char* const kTabNames[] = {"ModulesInstalledTab", "ModulesToUpdateTab", "NewModulesTab",
                                  "InternetModulesToUpdateTab", "UnusedBibleCtlModulesTab"};
-const char* const kListNames[] = {"ModulesInstalled", "ModulesToUpdate", "NewModules", "InternetModulesToUpdate",
-                                  "UnusedBibleCtlModules"};
+const char* const kListNames[] = {"ModulesInstalled", "ModulesToUpdate", "NewModules",
+                                  "InternetModulesToUpdate", "UnusedBibleCtlModules"};
 
 }  // namespace
 
@@ -49,7 +49,8 @@ TModuleStatus::TModuleStatus(QWidget* parent) : TForm(parent) {
 
   const bool developer = Userlevel(1);
   QString caption = GetMessage(MessageIdForName(QStringLiteral("FormModuleStatus")));
-  if (developer) caption += QStringLiteral(" (Internet Revision Number=") + ProgramRevisionCode() + QLatin1Char(')');
+  if (developer)
+    caption += QStringLiteral(" (Internet Revision Number=") + ProgramRevisionCode() + QLatin1Char(')');
   setWindowTitle(caption);
   pages_->setTabText(tabToUpdate, GetMessage(0));
   pages_->setTabText(tabNew, GetMessage(0));
@@ -85,11 +86,16 @@ TModuleStatus::TModuleStatus(QWidget* parent) : TForm(parent) {
 
 const std::vector<TStatusItem>& TModuleStatus::Items(TTab tab) const {
   switch (tab) {
-    case tabToUpdate: return status_.toUpdate;
-    case tabNew: return status_.newModules;
-    case tabInternet: return status_.internetToUpdate;
-    case tabUnused: return status_.unused;
-    default: return status_.installed;
+    case tabToUpdate:
+      return status_.toUpdate;
+    case tabNew:
+      return status_.newModules;
+    case tabInternet:
+      return status_.internetToUpdate;
+    case tabUnused:
+      return status_.unused;
+    default:
+      return status_.installed;
   }
 }
 
@@ -111,7 +117,8 @@ void TModuleStatus::CmdUpdateClick() {
 
 void TModuleStatus::CmdPrintClick() {
   QStringList captions;
-  for (TTab tab : {tabToUpdate, tabNew, tabInternet, tabUnused, tabInstalled}) captions << pages_->tabText(tab);
+  for (TTab tab : {tabToUpdate, tabNew, tabInternet, tabUnused, tabInstalled})
+    captions << pages_->tabText(tab);
   report_ = ModuleStatusReport(status_, windowTitle(), captions);
   if (Userlevel(1)) (void)SaveToFile(report_, UDPath + QStringLiteral("ModStat.Lst"));
   PrintOpen(QStringLiteral("PRN"), false);

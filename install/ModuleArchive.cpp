@@ -121,7 +121,9 @@ std::optional<TArchive> MakeEntry(const QString& name, uint8_t kind, uint8_t sub
   return entry;
 }
 
-QByteArray StoredName(const TArchive& entry) { return entry.name.toUtf8(); }
+QByteArray StoredName(const TArchive& entry) {
+  return entry.name.toUtf8();
+}
 
 QString DecodeName(QByteArrayView bytes, uint16_t flags) {
   return (flags & kWideNameFlag) != 0 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
@@ -147,13 +149,20 @@ uint8_t KindOfNoteType(uint8_t noteType) {
 
 uint8_t NoteTypeOfKind(uint8_t kind) {
   switch (kind) {
-    case akGreek: return GRK;
-    case akHebrew: return HEB;
-    case akTopics: return TPC;
-    case akNotes: return NTS;
-    case akFolder: return VSN;
-    case akImages: return IMG;
-    default: return ntUndefined;
+    case akGreek:
+      return GRK;
+    case akHebrew:
+      return HEB;
+    case akTopics:
+      return TPC;
+    case akNotes:
+      return NTS;
+    case akFolder:
+      return VSN;
+    case akImages:
+      return IMG;
+    default:
+      return ntUndefined;
   }
 }
 

@@ -14,13 +14,15 @@
 
 // One entry's header as read or written.
 struct TArchive {
-  QString name;           // the file's name, no folder
-  int32_t id = 0;         // note-file number, or minus the UTF-8 length of the name
+  QString name;    // the file's name, no folder
+  int32_t id = 0;  // note-file number, or minus the UTF-8 length of the name
   uint16_t flags = 0;
   uint32_t dateTime = 0;  // DOS date in the low half, DOS time in the high half; 0 unknown
   int32_t size = 0;       // plain bytes
 
-  uint8_t Kind() const { return static_cast<uint8_t>((flags & ModuleArchiveFormat::kKindMask) >> ModuleArchiveFormat::kKindShift); }
+  uint8_t Kind() const {
+    return static_cast<uint8_t>((flags & ModuleArchiveFormat::kKindMask) >> ModuleArchiveFormat::kKindShift);
+  }
   uint8_t SubIndex() const { return static_cast<uint8_t>(flags & ModuleArchiveFormat::kSubIndexMask); }
   bool Compressed() const { return (flags & ModuleArchiveFormat::kCompressedFlag) != 0; }
   bool NameFollows() const { return id < 0; }

@@ -23,10 +23,10 @@ constexpr int kTitleTextLimit = 48;  // bytes of UTF-8
 // Entry header. Archives without a title record have the older 12-byte
 // header whose id is an int16.
 constexpr int kHeaderSize = 14;
-constexpr int kIdOffset = 0;          // int32: >= 0 note-file number, < 0 minus the name's length
-constexpr int kFlagsOffset = 4;       // uint16
-constexpr int kDateTimeOffset = 6;    // uint32: DOS date (low half), DOS time (high half)
-constexpr int kSizeOffset = 10;       // int32: plain bytes of the file
+constexpr int kIdOffset = 0;        // int32: >= 0 note-file number, < 0 minus the name's length
+constexpr int kFlagsOffset = 4;     // uint16
+constexpr int kDateTimeOffset = 6;  // uint32: DOS date (low half), DOS time (high half)
+constexpr int kSizeOffset = 10;     // int32: plain bytes of the file
 constexpr int kOldHeaderSize = 12;
 constexpr int kOldFlagsOffset = 2;
 constexpr int kOldDateTimeOffset = 4;

@@ -47,6 +47,7 @@ bool DeleteModule(const QString& abbreviation, bool keepRemoved) {
   for (const QString& root : {HDPath, SDPath, UDPath, CDPath}) {
     if (!root.isEmpty() && CompareFileName(MakePath(holder), MakePath(root)) == 0) programFolder = true;
   }
-  if (!programFolder && Directory_Exists(holder) && DirectoryEmpty(holder)) (void)DirectoryDelete(holder, true);
+  if (!programFolder && Directory_Exists(holder) && DirectoryEmpty(holder))
+    (void)DirectoryDelete(holder, true);
   return true;
 }

@@ -33,23 +33,33 @@ const QString kHelpShortcut = QStringLiteral("\\Windows\\Help\\PocketLumveraBibl
 constexpr uint8_t kAnyModuleCode = 9;
 constexpr int kMaxModulesOfAType = 65536;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
-QString DeviceFolderOf(const QString& file) { return file.left(file.lastIndexOf(QLatin1Char('\\')) + 1); }
-QString DeviceNameOf(const QString& file) { return file.mid(file.lastIndexOf(QLatin1Char('\\')) + 1); }
+QString DeviceFolderOf(const QString& file) {
+  return file.left(file.lastIndexOf(QLatin1Char('\\')) + 1);
+}
+QString DeviceNameOf(const QString& file) {
+  return file.mid(file.lastIndexOf(QLatin1Char('\\')) + 1);
+}
 
 // The files (not folders) of a desktop folder, sorted.
 QStringList DesktopFiles(const QString& folder) {
-  return QDir(Platform::ResolvePath(folder)).entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
+  return QDir(Platform::ResolvePath(folder))
+      .entryList(QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
 }
 
-bool WriteHandheldIndex(const QString& path, const std::vector<int32_t>& numbers, const std::vector<int32_t>& references,
-                        const QString& pool) {
+bool WriteHandheldIndex(const QString& path, const std::vector<int32_t>& numbers,
+                        const std::vector<int32_t>& references, const QString& pool) {
   QByteArray bytes;
   const auto put = [&bytes](int32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) bytes.append(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
+    for (int shift = 0; shift < 32; shift += 8)
+      bytes.append(static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF));
   };
   put(static_cast<int32_t>(numbers.size()));
   for (int32_t number : numbers) put(number);
@@ -71,21 +81,33 @@ QString& PDADataRoot() {
   return root;
 }
 
-QString GetDesktopPDAProgramPath() { return HDPath + kProgramName + PathDelimiter; }
-QString GetPDAPathAndModule() { return GetDesktopPDAProgramPath() + kProgramName + QStringLiteral(".Exe"); }
-QString GetPDAProgramPath() { return PocketPC::ProgramsFolder() + kProgramName + QLatin1Char('\\'); }
-QString GetPDADataPath() { return PDADataRoot() + kProgramName + QLatin1Char('\\'); }
+QString GetDesktopPDAProgramPath() {
+  return HDPath + kProgramName + PathDelimiter;
+}
+QString GetPDAPathAndModule() {
+  return GetDesktopPDAProgramPath() + kProgramName + QStringLiteral(".Exe");
+}
+QString GetPDAProgramPath() {
+  return PocketPC::ProgramsFolder() + kProgramName + QLatin1Char('\\');
+}
+QString GetPDADataPath() {
+  return PDADataRoot() + kProgramName + QLatin1Char('\\');
+}
 
 QString GetPDAFontsPath() {
   const QString fonts = PocketPC::GetSpecialFolderPath(Platform::kDeviceFonts);
   return fonts.isEmpty() ? QStringLiteral("\\Windows\\Fonts\\") : fonts;
 }
 
-QString GetUDPathValue() { return UDPath + QStringLiteral("UDPath.Dat"); }
+QString GetUDPathValue() {
+  return UDPath + QStringLiteral("UDPath.Dat");
+}
 
 // ---- The device and the modules -------------------------------------------------
 
-TPDATransfer::TPDATransfer() { GetMessageList(Msg("ListPDAExcludeModules"), excludedModules); }
+TPDATransfer::TPDATransfer() {
+  GetMessageList(Msg("ListPDAExcludeModules"), excludedModules);
+}
 
 void TPDATransfer::UpdateStatus(const QString& text) {
   if (status) status(text);
@@ -115,13 +137,14 @@ bool TPDATransfer::CheckDotNet() {
 
 QString TPDATransfer::LoadPDADataPath() {
   QString root;
-  if (ConnectWithPocketPC() && PocketPC::CopyFileFromDevice(GetPDAProgramPath() + QStringLiteral("UDPath.Dat"), GetUDPathValue())) {
+  if (ConnectWithPocketPC() &&
+      PocketPC::CopyFileFromDevice(GetPDAProgramPath() + QStringLiteral("UDPath.Dat"), GetUDPathValue())) {
     QStringList lines;
     if (LoadFromFile(lines, GetUDPathValue()) && lines.size() == 1) {
       root = lines.front().trimmed();
       // Only a folder of the device's root, in which a file can be made.
-      const bool rootFolder = root.size() > 2 && root.startsWith(QLatin1Char('\\')) && root.endsWith(QLatin1Char('\\')) &&
-                              root.count(QLatin1Char('\\')) == 2;
+      const bool rootFolder = root.size() > 2 && root.startsWith(QLatin1Char('\\')) &&
+                              root.endsWith(QLatin1Char('\\')) && root.count(QLatin1Char('\\')) == 2;
       if (!rootFolder || !PocketPC::DirectoryExists(root)) root.clear();
     }
   }
@@ -158,7 +181,8 @@ void TPDATransfer::LoadBaseModules(const QString& text) {
   }
 }
 
-std::vector<TPDATransfer::TModuleChoice> TPDATransfer::LoadSelectedModules(uint8_t noteType, uint8_t moduleCode) {
+std::vector<TPDATransfer::TModuleChoice> TPDATransfer::LoadSelectedModules(uint8_t noteType,
+                                                                           uint8_t moduleCode) {
   std::vector<TModuleChoice> choices;
   ScopedCatalogueCursor cursor(BibleCtl.get());
   const int32_t count = std::min(BibleCtl->ModuleTypeCount(noteType), kMaxModulesOfAType);
@@ -169,7 +193,8 @@ std::vector<TPDATransfer::TModuleChoice> TPDATransfer::LoadSelectedModules(uint8
     const uint8_t dbCode = BibleCtl->GetModuleDBCode();
     if (moduleCode != kAnyModuleCode && BibleCtl->GetModuleCode() != moduleCode) continue;
     if (IsSystemDictionary(noteType, notePtr) || IsSystemLibrary(noteType, notePtr) ||
-        SameName(abbreviation, QStringLiteral("PPCDct")) || SameName(abbreviation, QStringLiteral("PPCLib"))) {
+        SameName(abbreviation, QStringLiteral("PPCDct")) ||
+        SameName(abbreviation, QStringLiteral("PPCLib"))) {
       continue;
     }
     const bool onDevice = IsModuleOnPDA(abbreviation);
@@ -213,8 +238,9 @@ QStringList TPDATransfer::LoadTargetDirectories(int& selected) {
 bool TPDATransfer::ExcludeDirectory(const QString& name) {
   QString programs = PocketPC::ProgramsFolder();
   programs.remove(QLatin1Char('\\'));
-  for (const QString& excluded : {programs, QStringLiteral("Windows"), QStringLiteral("Temp"), QStringLiteral("Profiles"),
-                                  QStringLiteral("My Documents"), QStringLiteral("ConnMgr")}) {
+  for (const QString& excluded :
+       {programs, QStringLiteral("Windows"), QStringLiteral("Temp"), QStringLiteral("Profiles"),
+        QStringLiteral("My Documents"), QStringLiteral("ConnMgr")}) {
     if (SameName(name, excluded)) return true;
   }
   return false;
@@ -227,8 +253,12 @@ int TPDATransfer::IsInList(const QString& abbreviation, const QStringList& list)
   return -1;
 }
 
-bool TPDATransfer::ExcludeModule(const QString& abbreviation) const { return IsInList(abbreviation, excludedModules) >= 0; }
-bool TPDATransfer::IsModuleOnPDA(const QString& abbreviation) const { return IsInList(abbreviation, installedModules) >= 0; }
+bool TPDATransfer::ExcludeModule(const QString& abbreviation) const {
+  return IsInList(abbreviation, excludedModules) >= 0;
+}
+bool TPDATransfer::IsModuleOnPDA(const QString& abbreviation) const {
+  return IsInList(abbreviation, installedModules) >= 0;
+}
 
 bool TPDATransfer::IsBaseModule(const QString& abbreviation) const {
   return std::any_of(baseModules.begin(), baseModules.end(), [&](const QString& base) {
@@ -336,7 +366,8 @@ void TPDATransfer::SelectMessageFile(QStringList& names, QString& language) {
                    QStringLiteral(">. English assumed."));
   }
   for (int i = 0; i < names.size(); ++i) {
-    if (i != chosen && names[i].left(9).compare(QStringLiteral("Messages."), Qt::CaseInsensitive) == 0) names[i].clear();
+    if (i != chosen && names[i].left(9).compare(QStringLiteral("Messages."), Qt::CaseInsensitive) == 0)
+      names[i].clear();
   }
   const QString program = GetPDAProgramPath();
   QStringList onDevice;
@@ -367,7 +398,8 @@ void TPDATransfer::SelectHelpMessageFile(QStringList& names, const QString& lang
     helpFileName = names[chosen];
   }
   for (int i = 0; i < names.size(); ++i) {
-    if (i != chosen && names[i].left(4).compare(QStringLiteral("Help"), Qt::CaseInsensitive) == 0) names[i].clear();
+    if (i != chosen && names[i].left(4).compare(QStringLiteral("Help"), Qt::CaseInsensitive) == 0)
+      names[i].clear();
   }
   const QString program = GetPDAProgramPath();
   QStringList onDevice;
@@ -431,8 +463,9 @@ bool TPDATransfer::CopyLibraryAndDictionary() {
     }
   }
   if (library.isEmpty()) {
-    SignalContinue(QStringLiteral("PDAHotsync.CopyLibraryAndDictionary: Unable to build Dictionary or Library. "
-                                  "Foreign Kavrin incorrectly build."));
+    SignalContinue(
+        QStringLiteral("PDAHotsync.CopyLibraryAndDictionary: Unable to build Dictionary or Library. "
+                       "Foreign Kavrin incorrectly build."));
     return false;
   }
   QStringList lines;
@@ -484,7 +517,8 @@ bool TPDATransfer::CopyDirectory(const QString& abbreviation) {
           result = false;
           if (!ReportCopyFailure(name, desktop + name)) break;
         }
-        if (SameName(name, QStringLiteral("t00000")) && !copyAsItIs(desktop + name, device + name, name)) break;
+        if (SameName(name, QStringLiteral("t00000")) && !copyAsItIs(desktop + name, device + name, name))
+          break;
       } else if (!IsTTFont(name)) {
         if (!copyAsItIs(desktop + name, device + name, name)) break;
       } else if (unicode && !CreateFontMapForPDAModule(desktop, device, name)) {
@@ -596,7 +630,8 @@ bool TPDATransfer::CopyFastIndex(const QString& source, const QString& deviceFil
   if (result) {
     for (const QString& extension : {QStringLiteral(".Ext"), QStringLiteral(".Dat")}) {
       const QString local = UDPath + converted + extension;
-      if (PocketPC::CopyFileToDevice(local, DeviceFolderOf(deviceFile) + converted + extension, progress)) continue;
+      if (PocketPC::CopyFileToDevice(local, DeviceFolderOf(deviceFile) + converted + extension, progress))
+        continue;
       result = false;
       if (!ReportCopyFailure(converted + extension, local)) break;
     }
@@ -651,8 +686,10 @@ bool TPDATransfer::CopyControlFile(const QString& controlFile, const QString& ab
   bool result = false;
   const QString folder = GetPDADataPath() + abbreviation + QStringLiteral("00");
   if (PocketPC::CreateDirectory(folder)) {
-    const bool dat = CopyLocalFile(UDPath + QStringLiteral("Version.Dat"), folder + QStringLiteral("\\Version.Dat"));
-    const bool ext = CopyLocalFile(UDPath + QStringLiteral("Version.Ext"), folder + QStringLiteral("\\Version.Ext"));
+    const bool dat =
+        CopyLocalFile(UDPath + QStringLiteral("Version.Dat"), folder + QStringLiteral("\\Version.Dat"));
+    const bool ext =
+        CopyLocalFile(UDPath + QStringLiteral("Version.Ext"), folder + QStringLiteral("\\Version.Ext"));
     result = dat && ext;
   }
   (void)FileDelete(UDPath + QStringLiteral("Version.Dat"));
@@ -696,7 +733,8 @@ bool TPDATransfer::CopyFont(const QString& desktopFolder, const QString& fontNam
 bool TPDATransfer::CreateFontMapForPDAModule(const QString& desktopFolder, const QString& deviceFolder,
                                              const QString& fontFile) {
   const QString fontName = QFileInfo(fontFile).completeBaseName();
-  if (!CopyFont(desktopFolder, fontName) && !QueryMessage(Msg("QueryPDAInstallError"), desktopFolder + fontFile)) {
+  if (!CopyFont(desktopFolder, fontName) &&
+      !QueryMessage(Msg("QueryPDAInstallError"), desktopFolder + fontFile)) {
     return false;
   }
   const QString map = UDPath + QStringLiteral("Fonts.Map");
@@ -819,7 +857,8 @@ void TPDATransfer::GetLogs() {
   QStringList names;
   if (connected && !PDADataRoot().isEmpty()) {
     (void)PocketPC::ReadFilesOnDevice(data + QStringLiteral("Error*.*"), names);
-    names.erase(std::remove_if(names.begin(), names.end(), [](const QString& name) { return name.startsWith(QLatin1Char(' ')); }),
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const QString& name) { return name.startsWith(QLatin1Char(' ')); }),
                 names.end());
     names.append(QStringLiteral("Bible.Ini"));
   }

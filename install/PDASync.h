@@ -58,11 +58,11 @@ class TPDATransfer {
   PocketPC::CopyProgress progress;
 
   // ---- State ------------------------------------------------------------------------
-  QStringList installedModules;   // abbreviations read from the device's Bible.Ini
-  QStringList excludedModules;    // list message 307: never offered
+  QStringList installedModules;  // abbreviations read from the device's Bible.Ini
+  QStringList excludedModules;   // list message 307: never offered
   std::vector<QString> baseModules;
   QStringList topicModules;
-  QStringList configuration;      // title lines of the modules to be on the device
+  QStringList configuration;  // title lines of the modules to be on the device
   QString helpFileName;
 
   // ---- The device and the modules -------------------------------------------------
@@ -101,7 +101,8 @@ class TPDATransfer {
   bool CopyControlFile(const QString& controlFile, const QString& abbreviation);
   bool CopyLocalFile(const QString& desktopFile, const QString& deviceFile);
   bool CopyFont(const QString& desktopFolder, const QString& fontName);
-  bool CreateFontMapForPDAModule(const QString& desktopFolder, const QString& deviceFolder, const QString& fontFile);
+  bool CreateFontMapForPDAModule(const QString& desktopFolder, const QString& deviceFolder,
+                                 const QString& fontFile);
   bool DeleteDirectory(const QString& abbreviation);
   bool DeleteDirectoryBinary(const QString& folder);
   QStringList DirectoryTree(const QString& deviceFolder);

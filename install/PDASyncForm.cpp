@@ -28,11 +28,16 @@ struct TModuleKind {
   uint8_t moduleCode;
 };
 constexpr TModuleKind kModuleKinds[] = {
-    {TPDAHotsync::kBibles, VSN, kAnyCode},          {TPDAHotsync::kCommentaries, NTS, mcNotes},
-    {TPDAHotsync::kCommentaries, NTS, mcThemes},    {TPDAHotsync::kCommentaries, NTS, mcBibleText},
-    {TPDAHotsync::kBooks, TPC, mcTopics},           {TPDAHotsync::kBooks, TPC, mcBook},
-    {TPDAHotsync::kLexicons, GRK, mcGreek},         {TPDAHotsync::kLexicons, HEB, mcHebrew},
-    {TPDAHotsync::kDictionaries, TPC, mcDictionary}, {TPDAHotsync::kCrossReferences, NTS, mcXrefs},
+    {TPDAHotsync::kBibles, VSN, kAnyCode},
+    {TPDAHotsync::kCommentaries, NTS, mcNotes},
+    {TPDAHotsync::kCommentaries, NTS, mcThemes},
+    {TPDAHotsync::kCommentaries, NTS, mcBibleText},
+    {TPDAHotsync::kBooks, TPC, mcTopics},
+    {TPDAHotsync::kBooks, TPC, mcBook},
+    {TPDAHotsync::kLexicons, GRK, mcGreek},
+    {TPDAHotsync::kLexicons, HEB, mcHebrew},
+    {TPDAHotsync::kDictionaries, TPC, mcDictionary},
+    {TPDAHotsync::kCrossReferences, NTS, mcXrefs},
 };
 
 QStringList SortedLines(QStringList lines) {
@@ -52,11 +57,11 @@ TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
   };
   pages_ = new QTabWidget(this);
   pages_->setObjectName(QStringLiteral("PageControl"));
-  static const char* const kPageNames[kPageCount] = {"TabConfiguration", "TabBibles",     "TabCommentaries",
-                                                     "TabBooks",         "TabLexicons",   "TabDictionaries",
+  static const char* const kPageNames[kPageCount] = {"TabConfiguration",  "TabBibles",   "TabCommentaries",
+                                                     "TabBooks",          "TabLexicons", "TabDictionaries",
                                                      "TabCrossReferences"};
-  static const char* const kListNames[kPageCount] = {"Configuration",  "SelBibles",       "SelCommentaries",
-                                                     "SelBooks",       "SelLexicons",     "SelDictionaries",
+  static const char* const kListNames[kPageCount] = {"Configuration",     "SelBibles",   "SelCommentaries",
+                                                     "SelBooks",          "SelLexicons", "SelDictionaries",
                                                      "SelCrossReferences"};
   for (int page = 0; page < kPageCount; ++page) {
     auto* sheet = new QWidget(pages_);
@@ -98,7 +103,8 @@ TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
   grid->addWidget(commandStatus_, 1, 0, 1, 7);
   grid->addWidget(progressBar_, 2, 0, 1, 7);
   int column = 0;
-  for (QPushButton* button : {cmdUninstall_, cmdGetLogs_, cmdUpdatePgm_, cmdInstall_, cmdCleanup_, cmdExit_, cmdHelp_}) {
+  for (QPushButton* button :
+       {cmdUninstall_, cmdGetLogs_, cmdUpdatePgm_, cmdInstall_, cmdCleanup_, cmdExit_, cmdHelp_}) {
     grid->addWidget(button, 3, column++);
   }
 
@@ -166,7 +172,8 @@ void TPDAHotsync::ApplyTexts() {
 
 void TPDAHotsync::LoadModulePages() {
   for (const TModuleKind& kind : kModuleKinds) {
-    for (const TPDATransfer::TModuleChoice& choice : transfer_.LoadSelectedModules(kind.noteType, kind.moduleCode)) {
+    for (const TPDATransfer::TModuleChoice& choice :
+         transfer_.LoadSelectedModules(kind.noteType, kind.moduleCode)) {
       auto* item = new QListWidgetItem(choice.title, checkLists_[kind.page]);
       item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
       item->setCheckState(choice.checked ? Qt::Checked : Qt::Unchecked);
@@ -204,7 +211,8 @@ void TPDAHotsync::PageControlChange() {
   QStringList lines;
   for (TPage page : {kBibles, kCommentaries, kLexicons, kDictionaries, kBooks, kCrossReferences}) {
     for (int row = 0; row < checkLists_[page]->count(); ++row) {
-      if (checkLists_[page]->item(row)->checkState() == Qt::Checked) lines.append(checkLists_[page]->item(row)->text());
+      if (checkLists_[page]->item(row)->checkState() == Qt::Checked)
+        lines.append(checkLists_[page]->item(row)->text());
     }
   }
   configuration_->clear();

@@ -20,7 +20,16 @@ class TPDAHotsync : public TForm {
 
   // The pages in order: configuration, Bibles, commentaries, books,
   // lexicons, dictionaries, cross references.
-  enum TPage { kConfiguration, kBibles, kCommentaries, kBooks, kLexicons, kDictionaries, kCrossReferences, kPageCount };
+  enum TPage {
+    kConfiguration,
+    kBibles,
+    kCommentaries,
+    kBooks,
+    kLexicons,
+    kDictionaries,
+    kCrossReferences,
+    kPageCount
+  };
 
   QTabWidget* PageControl() const { return pages_; }
   QListWidget* Configuration() const { return configuration_; }

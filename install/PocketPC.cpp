@@ -47,16 +47,27 @@ void ReportUnlessQuiet(const QString& api, const QString& detail, std::initializ
 
 QString SystemText(int32_t code) {
   switch (code) {
-    case 2: return QStringLiteral("The system cannot find the file specified.");
-    case 3: return QStringLiteral("The system cannot find the path specified.");
-    case 5: return QStringLiteral("Access is denied.");
-    case 6: return QStringLiteral("The handle is invalid.");
-    case 18: return QStringLiteral("There are no more files.");
-    case 32: return QStringLiteral("The process cannot access the file because it is being used by another process.");
-    case 80: return QStringLiteral("The file exists.");
-    case 145: return QStringLiteral("The directory is not empty.");
-    case 183: return QStringLiteral("Cannot create a file when that file already exists.");
-    default: return QString();
+    case 2:
+      return QStringLiteral("The system cannot find the file specified.");
+    case 3:
+      return QStringLiteral("The system cannot find the path specified.");
+    case 5:
+      return QStringLiteral("Access is denied.");
+    case 6:
+      return QStringLiteral("The handle is invalid.");
+    case 18:
+      return QStringLiteral("There are no more files.");
+    case 32:
+      return QStringLiteral(
+          "The process cannot access the file because it is being used by another process.");
+    case 80:
+      return QStringLiteral("The file exists.");
+    case 145:
+      return QStringLiteral("The directory is not empty.");
+    case 183:
+      return QStringLiteral("Cannot create a file when that file already exists.");
+    default:
+      return QString();
   }
 }
 
@@ -65,7 +76,9 @@ QString WithoutTrailingDelimiter(QString path) {
   return path;
 }
 
-QString DeviceFolderOf(const QString& name) { return name.left(name.lastIndexOf(QLatin1Char('\\')) + 1); }
+QString DeviceFolderOf(const QString& name) {
+  return name.left(name.lastIndexOf(QLatin1Char('\\')) + 1);
+}
 
 DeviceHandle OpenOnDevice(const QString& name, Platform::DeviceAccess access, Platform::DeviceShare share,
                           Platform::DeviceDisposition disposition, const QString& detail,
@@ -110,10 +123,16 @@ bool Disconnect() {
   return ended;
 }
 
-int32_t ConnectionLevel() { return connectionLevel; }
-bool ConnectedOnce() { return connectedOnce; }
+int32_t ConnectionLevel() {
+  return connectionLevel;
+}
+bool ConnectedOnce() {
+  return connectedOnce;
+}
 
-void ClearError() { Device().SetLastError(0); }
+void ClearError() {
+  Device().SetLastError(0);
+}
 
 int32_t GetErrorCode() {
   const int32_t remote = Device().RapiError();
@@ -137,7 +156,8 @@ QString GetError(const QString& api, const QString& detail, int32_t code) {
 
 DeviceHandle GetFileHandleForQuery(const QString& name) {
   return OpenOnDevice(name, Platform::DeviceAccess::kQuery, Platform::DeviceShare::kRead,
-                      Platform::DeviceDisposition::kOpenExisting, QStringLiteral(" (Query)"), {0, 2, 3, 5, 32});
+                      Platform::DeviceDisposition::kOpenExisting, QStringLiteral(" (Query)"),
+                      {0, 2, 3, 5, 32});
 }
 
 DeviceHandle GetFileHandleForReading(const QString& name) {
@@ -294,8 +314,9 @@ bool DirectoryExists(const QString& path) {
   // no file of the folder is ever opened for writing.
   const QString probe = folder + QStringLiteral("\\Qel") +
                         QUuid::createUuid().toString(QUuid::Id128).left(8).toUpper() + QStringLiteral(".tmp");
-  const DeviceHandle handle = Device().CreateFile(probe, Platform::DeviceAccess::kWrite, Platform::DeviceShare::kNone,
-                                                  Platform::DeviceDisposition::kCreateNew);
+  const DeviceHandle handle =
+      Device().CreateFile(probe, Platform::DeviceAccess::kWrite, Platform::DeviceShare::kNone,
+                          Platform::DeviceDisposition::kCreateNew);
   if (handle == kInvalidDeviceHandle) return false;
   (void)Device().CloseHandle(handle);
   (void)Device().DeleteFile(probe);
@@ -307,7 +328,8 @@ QString GetSpecialFolderPath(int folder) {
   ClearError();
   QString path = Device().SpecialFolderPath(folder);
   if (path.isEmpty()) {
-    if (GetErrorCode() != 0) (void)GetError(QStringLiteral("CeGetSpecialFolderPath"), QString::number(folder), GetErrorCode());
+    if (GetErrorCode() != 0)
+      (void)GetError(QStringLiteral("CeGetSpecialFolderPath"), QString::number(folder), GetErrorCode());
     return QString();
   }
   if (!path.endsWith(QLatin1Char('\\'))) path += QLatin1Char('\\');
@@ -480,6 +502,8 @@ QString FormatFileName(const QString& name) {
   return name.contains(QLatin1Char(' ')) ? QLatin1Char('"') + name + QLatin1Char('"') : name;
 }
 
-int64_t AdjustFileTime(int64_t time) { return time >> 20; }
+int64_t AdjustFileTime(int64_t time) {
+  return time >> 20;
+}
 
 }  // namespace PocketPC

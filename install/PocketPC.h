@@ -61,8 +61,8 @@ bool IsFileInUse(const QString& name);
 bool CloseHandle(DeviceHandle handle, const QString& name);
 int64_t ReadFile(DeviceHandle handle, char* buffer, int64_t count, const QString& name);  // -1 on failure
 bool WriteFile(DeviceHandle handle, const char* buffer, int64_t count, const QString& name);
-int64_t GetFileSize(const QString& name);        // -1 when the file does not open
-int64_t GetFileDateTime(const QString& name);    // -1 when the file does not open
+int64_t GetFileSize(const QString& name);                       // -1 when the file does not open
+int64_t GetFileDateTime(const QString& name);                   // -1 when the file does not open
 int64_t GetFileDateTimeEx(const QString& name, int64_t& size);  // -1 (size -1) when not found
 bool SetFileDateTime(const QString& name, int64_t time);
 bool DeleteFileOnDevice(const QString& name);
@@ -88,7 +88,8 @@ bool ReadFilesOnDevice(const QString& pattern, QStringList& names);
 // less than 16 units (about 1.7 s) apart.
 bool CompareFileSizeAndDate(const QString& desktopFile, const QString& deviceFile);
 bool CompareFileSizeAndDateOnDevice(const QString& a, const QString& b);
-bool CopyFileToDevice(const QString& desktopFile, const QString& deviceFile, const CopyProgress& progress = {});
+bool CopyFileToDevice(const QString& desktopFile, const QString& deviceFile,
+                      const CopyProgress& progress = {});
 bool CopyFileFromDevice(const QString& deviceFile, const QString& desktopFile);
 // The file, then its folder and each parent that becomes empty, never a
 // folder directly under the device's root.

@@ -21,11 +21,17 @@ const QString kEndOfListing(16, QChar(0xFFFF));
 // The marker of a copy over a file of the same time and size whose bytes differ.
 const QString kDamaged = QStringLiteral("{Damaged}");
 
-QString Quoted(const QString& path) { return QLatin1Char('"') + path + QLatin1Char('"'); }
+QString Quoted(const QString& path) {
+  return QLatin1Char('"') + path + QLatin1Char('"');
+}
 
-QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FolderOf(const QString& path) {
+  return path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
-QString FileNameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+QString FileNameOf(const QString& path) {
+  return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
 
 void SortWithoutCase(QStringList& lines) {
   std::stable_sort(lines.begin(), lines.end(),
@@ -36,7 +42,8 @@ void SortWithoutCase(QStringList& lines) {
 
 bool IsSkippedFolder(const QString& name, const QString& path) {
   return name.compare(QLatin1String("Recycled"), Qt::CaseInsensitive) == 0 ||
-         name.compare(QLatin1String("RECYCLER"), Qt::CaseInsensitive) == 0 || path.contains(QLatin1String("/_Del"));
+         name.compare(QLatin1String("RECYCLER"), Qt::CaseInsensitive) == 0 ||
+         path.contains(QLatin1String("/_Del"));
 }
 
 // Links (the shortcuts of this system), temporary files and backup copies
@@ -79,8 +86,9 @@ class TTreeWalk {
       }
       if (IsLeftOut(entry)) continue;
       const QFileInfo file(path);
-      files_.push_back({path, MirrorListingLine(path, file.lastModified().toString(QStringLiteral("yyyy/MM/dd-hh:mm:ss")),
-                                                file.size())});
+      files_.push_back(
+          {path, MirrorListingLine(path, file.lastModified().toString(QStringLiteral("yyyy/MM/dd-hh:mm:ss")),
+                                   file.size())});
       ++counted;
     }
     if (counted == 0) commands_ << QStringLiteral("Rd ") + Quoted(UnMakePath(folder));
@@ -148,7 +156,8 @@ class TMirrorPlan {
     } else if (size == 0) {
       commands_ << QStringLiteral(" XCopy ") + Quoted(from) + QLatin1Char(' ') + Quoted(to);
     } else if (mode == TCopyMode::Damaged) {
-      commands_ << QStringLiteral("   Copy ") + Quoted(from) + QLatin1Char(' ') + Quoted(to) + QLatin1Char(' ') + kDamaged;
+      commands_ << QStringLiteral("   Copy ") + Quoted(from) + QLatin1Char(' ') + Quoted(to) +
+                       QLatin1Char(' ') + kDamaged;
     } else {
       commands_ << QStringLiteral("Copy ") + Quoted(from) + QLatin1Char(' ') + Quoted(to);
     }
@@ -183,11 +192,14 @@ void CheckFileNameCase(const TEntry& source, TEntry& target) {
 }
 
 bool IsWord(const QString& word, std::initializer_list<const char*> names) {
-  return std::any_of(names.begin(), names.end(),
-                     [&](const char* name) { return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; });
+  return std::any_of(names.begin(), names.end(), [&](const char* name) {
+    return word.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  });
 }
 
-int MessageId(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int MessageId(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 // A damaged copy has the time and size of the file it replaces, which a
 // plain copy takes for the same file: it goes through a temporary file.
@@ -203,7 +215,9 @@ bool ReplaceDamaged(const QString& from, const QString& to) {
 
 }  // namespace
 
-QString DirectoryBackupCommandFile() { return UDPath + QStringLiteral("Backup.Bat"); }
+QString DirectoryBackupCommandFile() {
+  return UDPath + QStringLiteral("Backup.Bat");
+}
 
 QString MirrorListingLine(const QString& path, const QString& time, int64_t size) {
   return Quoted(path) + QLatin1Char(' ') + time + QLatin1Char(' ') +

@@ -38,10 +38,14 @@ bool IsObsoleteArchive(const QString& name) {
 // The catalogue codes of note-style kinds.
 uint8_t ModuleCodeOfNoteType(uint8_t noteType) {
   switch (noteType) {
-    case GRK: return 2;
-    case HEB: return 3;
-    case TPC: return 5;
-    default: return 6;
+    case GRK:
+      return 2;
+    case HEB:
+      return 3;
+    case TPC:
+      return 5;
+    default:
+      return 6;
   }
 }
 
@@ -113,9 +117,9 @@ bool RestoreClientArchive(const QString& firstVolume, const QString& clientName,
 QStringList RestorableArchives(const QString& folder, bool developer) {
   // A program medium with the current topics module makes the older topic
   // and lexicon archives obsolete.
-  const bool newTopics = !CDPath.isEmpty() && File_Exists(CDPath + QStringLiteral("bible") + PathDelimiter +
-                                                          QStringLiteral("tpceng") + PathDelimiter +
-                                                          QStringLiteral("Text.Dat"));
+  const bool newTopics =
+      !CDPath.isEmpty() && File_Exists(CDPath + QStringLiteral("bible") + PathDelimiter +
+                                       QStringLiteral("tpceng") + PathDelimiter + QStringLiteral("Text.Dat"));
   QStringList archives;
   for (const QString& name : QDir(Platform::ResolvePath(folder)).entryList(QDir::Files, QDir::Name)) {
     if (name.startsWith(u'.') || name.startsWith(u'&') || !ModuleArchive::IsFirstVolumeName(name)) continue;
@@ -132,7 +136,8 @@ QStringList RestorableArchives(const QString& folder, bool developer) {
 bool RestoreReplacesInstalled(const QString& firstVolume) {
   const QString name = QFileInfo(firstVolume).completeBaseName();
   const auto holdsFiles = [](const QString& folder) {
-    return !folder.isEmpty() && !QDir(Platform::ResolvePath(folder)).isEmpty(QDir::Files | QDir::NoDotAndDotDot);
+    return !folder.isEmpty() &&
+           !QDir(Platform::ResolvePath(folder)).isEmpty(QDir::Files | QDir::NoDotAndDotDot);
   };
   if (IsSpellingArchive(name)) return holdsFiles(SpellingArchiveFolder(name));
   const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
@@ -145,7 +150,8 @@ bool RestoreReplacesInstalled(const QString& firstVolume) {
   return BibleCtl->FindModule(name);
 }
 
-void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath, bool installMode) {
+void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath,
+                            bool installMode) {
   if (!BibleCtl || name.startsWith(u'&') || IsSpellingArchive(name)) return;
   if (IsWine() && name.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return;
   {
@@ -155,7 +161,8 @@ void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString
     BibleCtl->SetModulePath(path);
     BibleCtl->SetModuleSelected(true);
     if (noteType == VSN) {
-      if (!UpDateConfiguration(name, installMode ? 0 : 1)) StartupLog(QStringLiteral("Restore: no module header in ") + path);
+      if (!UpDateConfiguration(name, installMode ? 0 : 1))
+        StartupLog(QStringLiteral("Restore: no module header in ") + path);
     } else if (noteType == IMG) {
       BibleCtl->SetModuleCode(10);
       BibleCtl->SetModuleCodePage(0);
@@ -179,7 +186,8 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   }
   if (IsSpellingArchive(name)) return RestoreSpellingArchive(firstVolume, nextVolume, volumes);
   const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
-  if (titleWord.startsWith(u'$')) return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes);
+  if (titleWord.startsWith(u'$'))
+    return RestoreClientArchive(firstVolume, titleWord.mid(1), nextVolume, volumes);
   QString notePath = SDPath;
   if (BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -204,8 +212,8 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   options.notePath = notePath;
   options.nextVolume = nextVolume;
   const TRestoreResult result = RestoreArchive(firstVolume, options);
-  StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") + SDPath +
-             QStringLiteral("> ArcName: ") + name);
+  StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") +
+             SDPath + QStringLiteral("> ArcName: ") + name);
   if (volumes != nullptr) *volumes = result.volumes;
   if (!result.ok) return false;
   if (noteType == VSN) {

@@ -29,7 +29,8 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 // folder) as its name + ".acc". The user's diary ("QT_Diary") is never restored over an
 // installed one (logged). `nextVolume` asks for the next disk; `volumes`
 // receives the volumes read. True when the archive was restored.
-[[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVolumePrompt& nextVolume,
+[[nodiscard]] bool RestoreModuleArchive(const QString& firstVolume,
+                                        const TArcReader::TNextVolumePrompt& nextVolume,
                                         QStringList* volumes = nullptr);
 
 // True when restoring the archive whose first volume is `firstVolume` would

@@ -28,7 +28,6 @@ namespace {
 constexpr uint8_t kHelpRestoreBackups = 89;
 constexpr uint8_t kFolderHistory = 21;
 
-
 bool AskForNextDisk(const QString&) {
   return QueryMessage(MessageIdForName(QStringLiteral("QueryInsertNextBackupDisk")));
 }
@@ -85,8 +84,9 @@ TRestr::TRestr(QWidget* parent) : TForm(parent) {
   DirectoryChange();
 
   connect(directory_, &QComboBox::editTextChanged, this, &TRestr::DirectoryChange);
-  connect(titleBox_, &QListWidget::itemSelectionChanged, this,
-          [this] { cmdOk_->setEnabled(titleBox_->currentRow() >= 0 && titleBox_->currentItem()->isSelected()); });
+  connect(titleBox_, &QListWidget::itemSelectionChanged, this, [this] {
+    cmdOk_->setEnabled(titleBox_->currentRow() >= 0 && titleBox_->currentItem()->isSelected());
+  });
   connect(cmdBrowse_, &QPushButton::clicked, this, &TRestr::CmdBrowseClick);
   connect(cmdOk_, &QPushButton::clicked, this, &TRestr::CmdOKClick);
   connect(cmdRestoreAll_, &QPushButton::clicked, this, &TRestr::CmdRestoreAllClick);
@@ -129,7 +129,8 @@ void TRestr::CmdOKClick() {
     const QString title = titleBox_->item(row)->text();
     const QString folder = MakePath(directory_->currentText().trimmed());
     if (RestoreReplacesInstalled(folder + files_[row]) &&
-        !MessageBox(QString(replaceQuestion_).replace(QLatin1String("%1"), title), mtConfirmation, 0, windowTitle())) {
+        !MessageBox(QString(replaceQuestion_).replace(QLatin1String("%1"), title), mtConfirmation, 0,
+                    windowTitle())) {
       return;
     }
     if (RestoreChosen(nullptr)) {
@@ -148,7 +149,8 @@ bool TRestr::RestoreChosen(QStringList* volumes) {
   }
   SetRunning(true);
   const QString folder = MakePath(directory_->currentText().trimmed());
-  status_->setText(GetMessage(MessageIdForName(QStringLiteral("StatusCopyingMessage"))) + QLatin1Char(' ') + files_[row]);
+  status_->setText(GetMessage(MessageIdForName(QStringLiteral("StatusCopyingMessage"))) + QLatin1Char(' ') +
+                   files_[row]);
   ClearExcessMessageLines();
   const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes);
   if (ok) restored_ = true;

@@ -4,6 +4,7 @@
 #include "core/IoLib.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "install/ArcInstall.h"
@@ -11,10 +12,9 @@
 #include "install/Language.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
-#include "core/ShellServices.h"
 #include "platform/LzExpand.h"
-#include "platform/ProgramEnvironment.h"
 #include "platform/PathResolver.h"
+#include "platform/ProgramEnvironment.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,7 +53,9 @@ void ShowAndLog(const QString& text, const QString& caption) {
   StartupLog(text);
 }
 
-QString Quote(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quote(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 void FileFailed(const QString& target) {
   SetupOK = false;
@@ -74,7 +76,8 @@ bool IsVolumeOf(const QString& fileName, const QString& name) {
 // program folder, whatever the copy kept of the source's permissions.
 void MakeExecutable(const QString& file) {
   const QString path = Platform::ResolvePath(file);
-  (void)QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser | QFile::ReadOwner);
+  (void)QFile::setPermissions(path,
+                              QFile::permissions(path) | QFile::ExeOwner | QFile::ExeUser | QFile::ReadOwner);
 }
 
 QString FirstExisting(const QStringList& candidates) {
@@ -88,12 +91,15 @@ QString FirstExisting(const QStringList& candidates) {
 
 // ---- The uninstall entry --------------------------------------------------------------------
 
-QString UninstallKey() { return RegistryQELPath(); }
+QString UninstallKey() {
+  return RegistryQELPath();
+}
 
 QString UninstallDisplayName() {
   const QString version = ProgramVersion.isEmpty() ? QStringLiteral("4.28") : ProgramVersion;
   const int major = version.left(1).toInt() + 8;
-  return InstallMessages[kTextProductName].trimmed() + QLatin1Char(' ') + QString::number(major) + version.mid(1);
+  return InstallMessages[kTextProductName].trimmed() + QLatin1Char(' ') + QString::number(major) +
+         version.mid(1);
 }
 
 QString UninstallString() {
@@ -102,12 +108,13 @@ QString UninstallString() {
 }
 
 void RegisterLumveraBible() {
-  for (const auto& [value, what] : {std::pair{QStringLiteral("ProgramShortCut"), QStringLiteral("Program")},
-                                    std::pair{QStringLiteral("DeskTopShortCut"), QStringLiteral("Desktop")}}) {
+  for (const auto& [value, what] :
+       {std::pair{QStringLiteral("ProgramShortCut"), QStringLiteral("Program")},
+        std::pair{QStringLiteral("DeskTopShortCut"), QStringLiteral("Desktop")}}) {
     const QString shortcut = RegistryRead(value);
     if (shortcut.isEmpty() || !File_Exists(shortcut) || FileDelete(shortcut)) continue;
-    (void)MessageBox(QStringLiteral("Unable to delete old ") + what + QStringLiteral(" shortcut. Delete manually. <") +
-                         shortcut + QLatin1Char('>'),
+    (void)MessageBox(QStringLiteral("Unable to delete old ") + what +
+                         QStringLiteral(" shortcut. Delete manually. <") + shortcut + QLatin1Char('>'),
                      mtError, 0, QStringLiteral("Setup"));
   }
   (void)RegistryDelete(QString(), true);
@@ -138,8 +145,9 @@ bool CopyFile(const QString& source, const QString& target) {
   }
   if (!data || out.write(*data) != data->size() || !out.commit()) {
     out.cancelWriting();
-    (void)MessageBox(QStringLiteral("Error copying file ") + Quote(source) + QStringLiteral(" to ") + Quote(target),
-                     mtError, 0, QStringLiteral("CopyFile"));
+    (void)MessageBox(
+        QStringLiteral("Error copying file ") + Quote(source) + QStringLiteral(" to ") + Quote(target),
+        mtError, 0, QStringLiteral("CopyFile"));
     return false;
   }
   return true;
@@ -162,7 +170,8 @@ bool InstallFileRename(const QString& source, const QString& target) {
 bool InstallSetupArchive(const QString& name, const QString& target) {
   const QString key = name.toLower() + QLatin1Char('|') + target;
   if (ArchiveInstalledInRun(key)) return true;
-  const QString archive = FirstExisting({SPPath + name + QStringLiteral(".101"), SPPath + name + QStringLiteral(".801")});
+  const QString archive =
+      FirstExisting({SPPath + name + QStringLiteral(".101"), SPPath + name + QStringLiteral(".801")});
   if (!archive.isEmpty() && InstallArchive(archive, target)) {
     NoteArchiveInstalled(key);
     StartupLog(QStringLiteral("Loading succeeded for Install Archive: ") + name);
@@ -217,7 +226,8 @@ void CheckInstalledFiles() {
     if (name.contains(QStringLiteral("???"))) {
       QString own = name;
       own.replace(own.indexOf(QStringLiteral("???")), 3, Opt.language);
-      if (!File_Exists(HDPath + own)) own = name.replace(name.indexOf(QStringLiteral("???")), 3, QStringLiteral("Eng"));
+      if (!File_Exists(HDPath + own))
+        own = name.replace(name.indexOf(QStringLiteral("???")), 3, QStringLiteral("Eng"));
       name = own;
     }
     QStringList found;
@@ -242,9 +252,10 @@ void CopyDeskTops() {
     (void)MakeDir(desktops);
     StartupLog(QStringLiteral("Desktop: Directory created ") + desktops);
   }
-  for (const QString& name : {QStringLiteral("Replace.Lst"), QStringLiteral("QelRefWk.Lst"),
-                              QStringLiteral("BookName.Lst")}) {
-    if (File_Exists(HDPath + name) && !File_Exists(UDPath + name)) (void)FileRename(HDPath + name, UDPath + name);
+  for (const QString& name :
+       {QStringLiteral("Replace.Lst"), QStringLiteral("QelRefWk.Lst"), QStringLiteral("BookName.Lst")}) {
+    if (File_Exists(HDPath + name) && !File_Exists(UDPath + name))
+      (void)FileRename(HDPath + name, UDPath + name);
   }
   (void)FileDelete(HDPath + QStringLiteral("CDOpt.Dat"));
   QStringList daily;
@@ -283,7 +294,8 @@ void CopyDeskTops() {
       StartupLog(QStringLiteral("Desktop: Older not Replaced ") + old);
     }
   }
-  for (int i = 28; i <= 33; ++i) (void)FileDelete(desktops + SetupFileTable[static_cast<size_t>(i)] + QStringLiteral(".Usr"));
+  for (int i = 28; i <= 33; ++i)
+    (void)FileDelete(desktops + SetupFileTable[static_cast<size_t>(i)] + QStringLiteral(".Usr"));
   if (useDaily && SaveToFile(daily, desktops + QStringLiteral("Daily.DTP"))) {
     (void)FileDelete(HDPath + QStringLiteral("Daily.DTP"));
   }
@@ -300,7 +312,8 @@ int CleanupDirectory(const QString& folder) {
     if (suffix == QLatin1String("801") || suffix == QLatin1String("101")) continue;
     bool kept = false;
     for (int i = 23; i <= 26; ++i) {
-      kept = kept || info.completeBaseName().compare(SetupFileTable[static_cast<size_t>(i)], Qt::CaseInsensitive) == 0;
+      kept = kept || info.completeBaseName().compare(SetupFileTable[static_cast<size_t>(i)],
+                                                     Qt::CaseInsensitive) == 0;
     }
     if (!kept) ++count;
   }
@@ -330,8 +343,8 @@ void RemoveObsoleteFiles() {
     if (!name.startsWith(QLatin1Char('~'))) DeleteFilesMatching(HDPath + name);
   }
   const QString icons = HDPath + QStringLiteral("Icons") + PathDelimiter;
-  for (const QString& mask : {QStringLiteral("F*.*"), QStringLiteral("B??.*"), QStringLiteral("W??.*"),
-                              QStringLiteral("X?.*")}) {
+  for (const QString& mask :
+       {QStringLiteral("F*.*"), QStringLiteral("B??.*"), QStringLiteral("W??.*"), QStringLiteral("X?.*")}) {
     DeleteFilesMatching(icons + mask);
   }
 }
@@ -341,11 +354,13 @@ void RemoveObsoleteFiles() {
 QString LanguageArchive() {
   for (const QString& code : {Opt.language, QStringLiteral("ENG")}) {
     const QString name = QStringLiteral("Lang") + code;
-    if (File_Exists(SPPath + name + QStringLiteral(".101")) || File_Exists(SPPath + name + QStringLiteral(".801"))) {
+    if (File_Exists(SPPath + name + QStringLiteral(".101")) ||
+        File_Exists(SPPath + name + QStringLiteral(".801"))) {
       return name;
     }
   }
-  (void)MessageBox(InstallMessages[kTextFailedFile] + QStringLiteral(" Lengxxx.801"), mtError, 0, ProductName);
+  (void)MessageBox(InstallMessages[kTextFailedFile] + QStringLiteral(" Lengxxx.801"), mtError, 0,
+                   ProductName);
   return {};
 }
 
@@ -386,17 +401,21 @@ void CopyPlaceholderConnectionLibrary() {
   const QString target = HDPath + QStringLiteral("Rapi.dll");
   if (!FileDelete(target)) StartupLog(QStringLiteral("Pocket PC: Unable to Delete: ") + target);
   if (IsPocketPCExist()) {
-    StartupLog(QStringLiteral("Dummy PocketPC Rapi.Dll (c) not installed, Pocket PC already on computer ") + target);
+    StartupLog(QStringLiteral("Dummy PocketPC Rapi.Dll (c) not installed, Pocket PC already on computer ") +
+               target);
     return;
   }
   const QString plain = SPPath + QStringLiteral("Rapi.dll");
   const QString packed = SPPath + QStringLiteral("RApi.Dl_");
   if (!File_Exists(plain) && !File_Exists(packed)) return;
   const bool copied = File_Exists(plain) ? FileCopy(plain, target) : CopyFile(packed, target);
-  StartupLog(copied ? QStringLiteral("Dummy PocketPC Rapi.Dll (a) installed, Pocket PC not installed on computer ") + target
-                    : QStringLiteral("Dummy PocketPC Rapi.Dll (b) not installed, copy failed, Pocket PC assumed to be "
-                                     "already on computer ") +
-                          target);
+  StartupLog(
+      copied
+          ? QStringLiteral("Dummy PocketPC Rapi.Dll (a) installed, Pocket PC not installed on computer ") +
+                target
+          : QStringLiteral("Dummy PocketPC Rapi.Dll (b) not installed, copy failed, Pocket PC assumed to be "
+                           "already on computer ") +
+                target);
 }
 
 QString GetStartupCdPath() {
@@ -469,9 +488,10 @@ void RecordInstalledFiles() {
 void CopyPass(const TFileCopyView& view) {
   Paths(view, QString(), HDPath);
   RemoveObsoleteFiles();
-  StartupLog(QStringLiteral(">>>> Starting Phase 1 of Setup at ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
-             QStringLiteral(" for ") + ProgramVersion + QLatin1Char(' ') + ProgramDate + QStringLiteral(" (") +
-             SysGetAccountType() + QStringLiteral(") <<<<"));
+  StartupLog(QStringLiteral(">>>> Starting Phase 1 of Setup at ") +
+             QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" for ") +
+             ProgramVersion + QLatin1Char(' ') + ProgramDate + QStringLiteral(" (") + SysGetAccountType() +
+             QStringLiteral(") <<<<"));
   QStringList sourceNames;
   GetFileNames(SPPath + QStringLiteral("*"), sourceNames);
   for (const QString& name : sourceNames) StartupLog(QStringLiteral("Install Directory: ") + SPPath + name);
@@ -497,8 +517,9 @@ void CopyPass(const TFileCopyView& view) {
   if (FileCopy(SPPath + QStringLiteral("QelSetup.Exe"), HDPath + QStringLiteral("QelDel.Exe"))) {
     MakeExecutable(HDPath + QStringLiteral("QelDel.Exe"));
   } else {
-    ShowAndLog(QStringLiteral("Unable to create Uninstall program from :") + SPPath + QStringLiteral("QelSetup.Exe"),
-               kSetup3);
+    ShowAndLog(
+        QStringLiteral("Unable to create Uninstall program from :") + SPPath + QStringLiteral("QelSetup.Exe"),
+        kSetup3);
     SetupOK = false;
   }
   CopyPlaceholderConnectionLibrary();
@@ -512,7 +533,8 @@ void CopyPass(const TFileCopyView& view) {
   if (File_Exists(HDPath + QStringLiteral("QelDel.Exe"))) {
     RegisterLumveraBible();
   } else {
-    ShowAndLog(QStringLiteral("Unable to find Uninstall program:") + HDPath + QStringLiteral("QelDel.Exe"), kSetup3);
+    ShowAndLog(QStringLiteral("Unable to find Uninstall program:") + HDPath + QStringLiteral("QelDel.Exe"),
+               kSetup3);
     SetupOK = false;
   }
   Gauge(view, 90);

@@ -7,10 +7,10 @@
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include "core/VCL_FM.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include "core/VCL_FM.h"
 
 namespace {
 constexpr int kTextTarget = 1;

@@ -26,24 +26,34 @@ constexpr int kTextInstalledTooOld = 27;
 constexpr int kTextMediumTooOld = 28;
 const QString kEarliestProgramDate = QStringLiteral("20050101");
 
-void ShowFolderError(const QString& text) { (void)MessageBox(text, mtError, 0, ProductName); }
+void ShowFolderError(const QString& text) {
+  (void)MessageBox(text, mtError, 0, ProductName);
+}
 
-QString Quoted(const QString& folder) { return QStringLiteral(" <") + folder + QLatin1Char('>'); }
+QString Quoted(const QString& folder) {
+  return QStringLiteral(" <") + folder + QLatin1Char('>');
+}
 
-QString LastName(const QString& folder) { return QFileInfo(UnMakePath(folder)).fileName(); }
+QString LastName(const QString& folder) {
+  return QFileInfo(UnMakePath(folder)).fileName();
+}
 
 bool SamePath(const QString& a, const QString& b) {
   return QDir::cleanPath(a).compare(QDir::cleanPath(b), Qt::CaseInsensitive) == 0;
 }
 
-bool Recycle(const QString& path) { return Platform::MoveToRecycleBin(UnMakePath(path)); }
+bool Recycle(const QString& path) {
+  return Platform::MoveToRecycleBin(UnMakePath(path));
+}
 
 bool HasSubfolders(const QString& folder) {
   return !QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
 }
 
 bool IsEmptyFolder(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System).isEmpty();
+  return QDir(folder)
+      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)
+      .isEmpty();
 }
 
 QString DriveOf(const QString& folder) {
@@ -51,7 +61,9 @@ QString DriveOf(const QString& folder) {
   return colon < 0 ? QString() : folder.left(colon + 1);
 }
 
-QString StatusText(const QString& path) { return QStringLiteral("--> ") + path; }
+QString StatusText(const QString& path) {
+  return QStringLiteral("--> ") + path;
+}
 
 }  // namespace
 
@@ -97,9 +109,9 @@ bool IsValidPath(const QString& path) {
 }
 
 bool CheckPrerequisites(const QString& folder, bool installed) {
-  const QString file = installed ? MakePath(folder) + QStringLiteral("Qel.Exe")
-                                 : MakePath(folder) + QStringLiteral("Win32") + PathDelimiter +
-                                       QStringLiteral("Qel.Ex_");
+  const QString file =
+      installed ? MakePath(folder) + QStringLiteral("Qel.Exe")
+                : MakePath(folder) + QStringLiteral("Win32") + PathDelimiter + QStringLiteral("Qel.Ex_");
   const bool exists = File_Exists(file);
   const bool passes = exists ? FileCreationDate(file) > kEarliestProgramDate : installed;
   if (passes) return true;
@@ -124,8 +136,8 @@ TFolderChoice AcceptInstallFolders(const TInstallFolders& entered, const QString
     return TFolderChoice::Stay;
   }
   const bool programExisted = Directory_Exists(HDPath);
-  if (!programExisted &&
-      !MessageBox(InstallMessages[kTextCreateFolder] + Quoted(HDPath), mtConfirmation, kButtonsOkCancel, ProductName)) {
+  if (!programExisted && !MessageBox(InstallMessages[kTextCreateFolder] + Quoted(HDPath), mtConfirmation,
+                                     kButtonsOkCancel, ProductName)) {
     return TFolderChoice::Stay;
   }
   if (SamePath(HDPath, UDPath)) {
@@ -143,7 +155,8 @@ TFolderChoice AcceptInstallFolders(const TInstallFolders& entered, const QString
       !Directory_Exists(UDPath)) {
     // The data of an earlier installation follows the program folder's new name.
     if (!DirectoryRename(defaultData, UDPath)) {
-      ShowFolderError(InstallMessages[kTextNoFolder] + Quoted(UDPath) + QStringLiteral(". ") + InstallMessages[kTextAdvice]);
+      ShowFolderError(InstallMessages[kTextNoFolder] + Quoted(UDPath) + QStringLiteral(". ") +
+                      InstallMessages[kTextAdvice]);
       return TFolderChoice::Stay;
     }
   }
@@ -198,7 +211,8 @@ void PrepareDirectory() {
     }
   }
   for (const QString& name : names) {
-    if (!QFileInfo(HDPath + name).isFile() || !name.endsWith(QStringLiteral(".Bat"), Qt::CaseInsensitive)) continue;
+    if (!QFileInfo(HDPath + name).isFile() || !name.endsWith(QStringLiteral(".Bat"), Qt::CaseInsensitive))
+      continue;
     if (!name.startsWith(QLatin1Char('$')) && !name.startsWith(QLatin1Char('_'))) continue;
     const QString module = name.mid(1, name.size() - 5);
     QString renamed;
@@ -217,7 +231,8 @@ void PrepareDirectory() {
     if (!info.isDir() || info.isSymLink()) continue;
     QString renamed = name;
     const QString suffix = info.suffix();
-    if (suffix.size() == 3 && std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isDigit(); })) {
+    if (suffix.size() == 3 &&
+        std::all_of(suffix.cbegin(), suffix.cend(), [](QChar c) { return c.isDigit(); })) {
       renamed = info.completeBaseName() + suffix.left(2);
     }
     renamed.replace(QLatin1Char('-'), QLatin1Char('_'));
@@ -242,8 +257,9 @@ void MoveModuleToShared(const QString& folder, const QString& name, const QStrin
     StartupLog(lead + folder + QStringLiteral(" Moved to Shared Directory."));
     return;
   }
-  StartupLog(lead + folder + (Recycle(folder) ? QStringLiteral(" Moved to recycle bin.")
-                                              : QStringLiteral(" *NOT* Moved to recycle bin.")));
+  StartupLog(lead + folder +
+             (Recycle(folder) ? QStringLiteral(" Moved to recycle bin.")
+                              : QStringLiteral(" *NOT* Moved to recycle bin.")));
 }
 
 }  // namespace
@@ -270,8 +286,9 @@ void PrepareHDPathForInstallation(const std::function<void(const QString&)>& sta
       StartupLog(dirLead + folder + QStringLiteral(" kept: not made by an installation."));
       continue;
     }
-    StartupLog(dirLead + folder + (Recycle(folder) ? QStringLiteral(" Moved to recycle bin.")
-                                                   : QStringLiteral(" *NOT* Moved to recycle bin.")));
+    StartupLog(dirLead + folder +
+               (Recycle(folder) ? QStringLiteral(" Moved to recycle bin.")
+                                : QStringLiteral(" *NOT* Moved to recycle bin.")));
   }
   const QString fileLead = QStringLiteral("  Setup2.PrepareHDPath: File: ");
   QStringList names;
@@ -291,13 +308,15 @@ void PrepareHDPathForInstallation(const std::function<void(const QString&)>& sta
       continue;
     }
     StartupLog(fileLead + path + QStringLiteral(" *NOT* Moved to recycle bin."));
-    StartupLog(fileLead + path + (FileDelete(path) ? QStringLiteral(" Deleted.") : QStringLiteral(" *NOT* Deleted.")));
+    StartupLog(fileLead + path +
+               (FileDelete(path) ? QStringLiteral(" Deleted.") : QStringLiteral(" *NOT* Deleted.")));
   }
   StartupLog(QStringLiteral("  HDPath contents after cleanup: ") + HDPath);
   QStringList left;
   GetFileNames(HDPath + QStringLiteral("*"), left);
   for (const QString& name : left) {
-    StartupLog((QFileInfo(HDPath + name).isDir() ? QStringLiteral("     Directory: ") : QStringLiteral("     File: ")) +
+    StartupLog((QFileInfo(HDPath + name).isDir() ? QStringLiteral("     Directory: ")
+                                                 : QStringLiteral("     File: ")) +
                name);
   }
   if (status) status(QString());

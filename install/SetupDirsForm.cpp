@@ -9,11 +9,11 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include "core/VCL_FM.h"
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include "core/VCL_FM.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ void TSetupDirectory::ProgramChanged() {
 
 void TSetupDirectory::StickClicked() {
   const bool stick = stick_->isChecked();
-  for (QWidget* widget : {static_cast<QWidget*>(data_), static_cast<QWidget*>(shared_)}) widget->setEnabled(!stick);
+  for (QWidget* widget : {static_cast<QWidget*>(data_), static_cast<QWidget*>(shared_)})
+    widget->setEnabled(!stick);
   if (stick) {
     Show(MemoryStickFolders(program_->text().trimmed()));
   } else {

@@ -9,5 +9,6 @@ QString SpellingArchiveFolder(const QString& name) {
   return UDPath.isEmpty() ? QString() : GetUserSpellDictionaryPath();
 }
 
-bool IsSoundCodeFile(const QString& name) { return name.endsWith(QLatin1String(".Ctl"), Qt::CaseInsensitive); }
-
+bool IsSoundCodeFile(const QString& name) {
+  return name.endsWith(QLatin1String(".Ctl"), Qt::CaseInsensitive);
+}

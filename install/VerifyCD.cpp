@@ -24,7 +24,9 @@ constexpr int kBlockBytes = 2048;
 
 // The name bytes the values are computed over: one byte per character in
 // the system code page.
-QByteArray NameBytes(const QString& name) { return UnicodeToSystemCodePage(name); }
+QByteArray NameBytes(const QString& name) {
+  return UnicodeToSystemCodePage(name);
+}
 
 // The path lies inside the folder (both made absolute and clean, symbolic
 // links resolved where they exist).
@@ -92,7 +94,9 @@ void TMediumCheck::Pump() const {
   if (callbacks_.pump) callbacks_.pump();
 }
 
-QString TMediumCheck::FullPath(const QString& entry) const { return UnMakePath(root_) + entry; }
+QString TMediumCheck::FullPath(const QString& entry) const {
+  return UnMakePath(root_) + entry;
+}
 
 uint16_t TMediumCheck::ComputeCRCForFile(const QString& rawEntry, int index) {
   const QString entry = rawEntry.trimmed();
@@ -100,7 +104,8 @@ uint16_t TMediumCheck::ComputeCRCForFile(const QString& rawEntry, int index) {
   const QString folderPart = entry.left(slash + 1);
   const QString name = entry.mid(slash + 1);
   const QString fullPath = FullPath(entry);
-  progress_ = QString::number(index) + QLatin1Char('/') + QString::number(expected_) + QLatin1Char(' ') + fullPath;
+  progress_ =
+      QString::number(index) + QLatin1Char('/') + QString::number(expected_) + QLatin1Char(' ') + fullPath;
   if (callbacks_.status) callbacks_.status(progress_);
   if (IsUnicode(entry)) Error(texts_.badFile, progress_, false);
 
@@ -166,10 +171,10 @@ bool TMediumCheck::Check() {
     // Every entry has its stored value, skipped or not, so the rest stay
     // aligned; past the end of the file a value reads 0.
     const qsizetype at = static_cast<qsizetype>(i) * 2;
-    const uint16_t expectedValue =
-        at + 1 < stored.size() ? static_cast<uint16_t>(static_cast<uint8_t>(stored[at]) |
-                                                       (static_cast<uint8_t>(stored[at + 1]) << 8))
-                               : 0;
+    const uint16_t expectedValue = at + 1 < stored.size()
+                                       ? static_cast<uint16_t>(static_cast<uint8_t>(stored[at]) |
+                                                               (static_cast<uint8_t>(stored[at + 1]) << 8))
+                                       : 0;
     if (SkipFile(entries[i])) continue;
     if (ComputeCRCForFile(entries[i], i) != expectedValue) Error(texts_.mismatch, progress_, true);
     if (errorCount_ > kErrorLimit) break;
@@ -209,8 +214,9 @@ bool TMediumCheck::Lock(const QString& chosenRoot, const TConfirmDeletion& confi
     entries << file.mid(rootLocal.size()).toLower();
     localFiles << file;
   }
-  const bool listed = std::any_of(entries.begin(), entries.end(),
-                                  [](const QString& e) { return e.contains(kListFile, Qt::CaseInsensitive); });
+  const bool listed = std::any_of(entries.begin(), entries.end(), [](const QString& e) {
+    return e.contains(kListFile, Qt::CaseInsensitive);
+  });
   if (!listed) {
     entries << (mediumPath_ + kListFile).mid(rootLocal.size()).toLower();
     localFiles << mediumPath_ + kListFile;
@@ -248,7 +254,8 @@ bool TMediumCheck::Lock(const QString& chosenRoot, const TConfirmDeletion& confi
   QByteArray listBytes;
   for (const QString& entry : entries_) listBytes += UnicodeToSystemCodePage(entry) + "\r\n";
   QSaveFile listFile(Platform::ResolveForCreation(mediumPath_ + kListFile));
-  if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listBytes) != listBytes.size() || !listFile.commit()) {
+  if (!listFile.open(QIODevice::WriteOnly) || listFile.write(listBytes) != listBytes.size() ||
+      !listFile.commit()) {
     return fail(texts_.cannotOpen, mediumPath_ + kListFile);
   }
 
@@ -263,7 +270,8 @@ bool TMediumCheck::Lock(const QString& chosenRoot, const TConfirmDeletion& confi
     if (i % 10 == 0) Pump();
   }
   QSaveFile valueFile(Platform::ResolveForCreation(mediumPath_ + kValueFile));
-  if (!valueFile.open(QIODevice::WriteOnly) || valueFile.write(values) != values.size() || !valueFile.commit()) {
+  if (!valueFile.open(QIODevice::WriteOnly) || valueFile.write(values) != values.size() ||
+      !valueFile.commit()) {
     return fail(texts_.cannotOpen, mediumPath_ + kValueFile);
   }
   if (callbacks_.status) {

@@ -74,17 +74,22 @@ TVerifyCD::TVerifyCD(QWidget* parent) : TForm(parent) {
 
 TVerifyCD::~TVerifyCD() = default;
 
-QString TVerifyCD::StatusText() const { return status_->text(); }
-QString TVerifyCD::ErrorText() const { return errorList_->toPlainText(); }
+QString TVerifyCD::StatusText() const {
+  return status_->text();
+}
+QString TVerifyCD::ErrorText() const {
+  return errorList_->toPlainText();
+}
 
 void TVerifyCD::Run(const std::function<void(TMediumCheck&)>& run) {
   if (running_) return;
-  TMediumCheck check(CDPath, texts_,
-                     {[this](const QString& text) {
-                        status_->setText(text);
-                        status_->repaint();
-                      },
-                      [this](const QString& line) { errorList_->appendPlainText(line); }, [] { Doevents(); }});
+  TMediumCheck check(
+      CDPath, texts_,
+      {[this](const QString& text) {
+         status_->setText(text);
+         status_->repaint();
+       },
+       [this](const QString& line) { errorList_->appendPlainText(line); }, [] { Doevents(); }});
   running_ = &check;
   run(check);
   running_ = nullptr;
@@ -131,4 +136,6 @@ void TVerifyCD::closeEvent(QCloseEvent* event) {
   TForm::closeEvent(event);
 }
 
-void TVerifyCD::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(ok_, exit_, help_, key, shiftState); }
+void TVerifyCD::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(ok_, exit_, help_, key, shiftState);
+}

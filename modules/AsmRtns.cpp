@@ -16,7 +16,8 @@ void DecodeTokenCodes(QByteArrayView codes, TTokenForm form, std::vector<int32_t
   const auto* bytes = reinterpret_cast<const uint8_t*>(codes.data());
   const qsizetype size = codes.size();
   if (form == TTokenForm::SixteenBit) {
-    for (qsizetype at = 0; at + 2 <= size; at += 2) tokens.push_back(static_cast<int32_t>(CMF::GetLE(bytes + at, 2)));
+    for (qsizetype at = 0; at + 2 <= size; at += 2)
+      tokens.push_back(static_cast<int32_t>(CMF::GetLE(bytes + at, 2)));
     return;
   }
   const int width = form == TTokenForm::ThreeByte ? 3 : 2;

@@ -42,7 +42,9 @@ TTokenForm TokenFormOf(const TDBControl& header);
 void DecodeTokenCodes(QByteArrayView codes, TTokenForm form, std::vector<int32_t>& tokens);
 
 // The low three bytes of a value: a 24-bit offset read as 32 bits.
-constexpr uint32_t LongType(uint32_t v) { return v & 0xFFFFFFu; }
+constexpr uint32_t LongType(uint32_t v) {
+  return v & 0xFFFFFFu;
+}
 
 static_assert(Encode(300) == 0x02AC);
 static_assert(Decode(Encode(24330)) == 24330);

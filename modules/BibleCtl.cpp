@@ -33,24 +33,43 @@ struct TModuleCodeRow {
 
 // Indexed by module code. The two reserved codes have no name of their own.
 constexpr std::array<TModuleCodeRow, kLastModuleCode + 1> kModuleCodes = {{
-    {"Bible", VSN},           {"NonStdBible", VSN},   {"Greek", GRK},
-    {"Hebrew", HEB},          {"Topics", TPC},        {"Book", TPC},
-    {"Notes", NTS},           {"Xrefs", NTS},         {"Dictionary", TPC},
-    {"Undefined", ntUndefined}, {"Image", IMG},       {"Apocrypha", VSN},
-    {"&Control", ntUndefined}, {"*", ntReserved14},   {"Koran", VSN},
-    {"MMPlayer", MMP},        {"SPlayer", SMP},       {"Explorer", WE},
-    {"Document", DOC},        {"LibraryIndex", TPC},  {"BibleText", NTS},
-    {"Themes", NTS},          {"NonStdBibleText", NTS}, {"ApocryphaText", NTS},
-    {"KoranText", NTS},       {"Latin", LAT},         {"PocketPC", PPC},
-    {"Audio", ADB},           {"*", ntReserved13},
+    {"Bible", VSN},
+    {"NonStdBible", VSN},
+    {"Greek", GRK},
+    {"Hebrew", HEB},
+    {"Topics", TPC},
+    {"Book", TPC},
+    {"Notes", NTS},
+    {"Xrefs", NTS},
+    {"Dictionary", TPC},
+    {"Undefined", ntUndefined},
+    {"Image", IMG},
+    {"Apocrypha", VSN},
+    {"&Control", ntUndefined},
+    {"*", ntReserved14},
+    {"Koran", VSN},
+    {"MMPlayer", MMP},
+    {"SPlayer", SMP},
+    {"Explorer", WE},
+    {"Document", DOC},
+    {"LibraryIndex", TPC},
+    {"BibleText", NTS},
+    {"Themes", NTS},
+    {"NonStdBibleText", NTS},
+    {"ApocryphaText", NTS},
+    {"KoranText", NTS},
+    {"Latin", LAT},
+    {"PocketPC", PPC},
+    {"Audio", ADB},
+    {"*", ntReserved13},
 }};
 
 constexpr std::array<const char*, 3> kModuleHeaders = {"??", "&&", "**"};
 constexpr std::array<const char*, 4> kDBCodes = {"Text", "Binary", "*", "Virtual"};
 
 constexpr std::array<const char*, kCodePageCount> kCodePages = {
-    "English", "*Arabic", "*", "*Chinese", "Greek", "*Hebrew", "*Viet",
-    "*Special", "*", "*", "*Korean", "*Thai", "*Koran"};
+    "English",  "*Arabic", "*", "*Chinese", "Greek", "*Hebrew", "*Viet",
+    "*Special", "*",       "*", "*Korean",  "*Thai", "*Koran"};
 
 struct TLanguageRow {
   const char* code;
@@ -60,14 +79,12 @@ struct TLanguageRow {
 
 // The program's own Greek transliteration is language 15 ("QGK").
 constexpr std::array<TLanguageRow, kLanguageCount> kLanguages = {{
-    {"ENG", "English", 0},   {"DUT", "Dutch", 0},      {"GER", "German", 0},
-    {"FRE", "French", 0},    {"ITY", "Italian", 0},    {"SPA", "Spanish", 0},
-    {"POR", "Portuguese", 0}, {"RUS", "Russian", 0},   {"SPC", "Special", 7},
-    {"UKR", "Ukraine", 0},   {"ROM", "Romanian", 0},   {"AFR", "Afrikaans", 0},
-    {"DNK", "Danish", 0},    {"SWE", "Swedish", 0},    {"POL", "Polish", 0},
-    {"QGK", "QELGreek", 4},  {"GRK", "Greek", 0},      {"HEB", "Hebrew", 0},
-    {"ARB", "Arabic", 0},    {"THI", "Thai", 11},      {"CHN", "Chinese", 3},
-    {"JPN", "Japanese", 0},  {"KRN", "Korean", 10},    {"", "Undefined", 7},
+    {"ENG", "English", 0}, {"DUT", "Dutch", 0},    {"GER", "German", 0},     {"FRE", "French", 0},
+    {"ITY", "Italian", 0}, {"SPA", "Spanish", 0},  {"POR", "Portuguese", 0}, {"RUS", "Russian", 0},
+    {"SPC", "Special", 7}, {"UKR", "Ukraine", 0},  {"ROM", "Romanian", 0},   {"AFR", "Afrikaans", 0},
+    {"DNK", "Danish", 0},  {"SWE", "Swedish", 0},  {"POL", "Polish", 0},     {"QGK", "QELGreek", 4},
+    {"GRK", "Greek", 0},   {"HEB", "Hebrew", 0},   {"ARB", "Arabic", 0},     {"THI", "Thai", 11},
+    {"CHN", "Chinese", 3}, {"JPN", "Japanese", 0}, {"KRN", "Korean", 10},    {"", "Undefined", 7},
 }};
 
 template <size_t N>
@@ -122,22 +139,34 @@ int32_t ConvertTextModuleCodeToModuleCode(int32_t code) {
 
 QString GetModuleSuffix(uint8_t noteType) {
   switch (noteType) {
-    case GRK: return QStringLiteral("g");
-    case HEB: return QStringLiteral("h");
-    case TPC: return QStringLiteral("t");
-    case IMG: return QStringLiteral("i");
-    case NTS: return QStringLiteral("v");
-    default: return QStringLiteral("*");
+    case GRK:
+      return QStringLiteral("g");
+    case HEB:
+      return QStringLiteral("h");
+    case TPC:
+      return QStringLiteral("t");
+    case IMG:
+      return QStringLiteral("i");
+    case NTS:
+      return QStringLiteral("v");
+    default:
+      return QStringLiteral("*");
   }
 }
 
-QString ConvertFromModuleHeader(int32_t header) { return NameAt(kModuleHeaders, header); }
+QString ConvertFromModuleHeader(int32_t header) {
+  return NameAt(kModuleHeaders, header);
+}
 
-QString ConvertFromModuleDBCode(int32_t code) { return NameAt(kDBCodes, code); }
+QString ConvertFromModuleDBCode(int32_t code) {
+  return NameAt(kDBCodes, code);
+}
 
 // ---- Code pages and languages ------------------------------------------------
 
-QString ConvertFromCodePage(int32_t codePage) { return NameAt(kCodePages, codePage); }
+QString ConvertFromCodePage(int32_t codePage) {
+  return NameAt(kCodePages, codePage);
+}
 
 int32_t ConvertToCodePage(const QString& name) {
   for (int32_t page = 0; page < kCodePageCount; ++page) {
@@ -146,8 +175,9 @@ int32_t ConvertToCodePage(const QString& name) {
   Platform::BoxRequest box;
   box.caption = ProductName;
   box.text = QStringLiteral("ConvertToCodePage - Invalid Code Page <") + name +
-             QStringLiteral("> English assumed. Codepage is a legacy feature that is obsolete "
-                            "for unicode modules.");
+             QStringLiteral(
+                 "> English assumed. Codepage is a legacy feature that is obsolete "
+                 "for unicode modules.");
   box.systemBox = true;
   Platform::ShowBox(box);
   return 0;
@@ -182,7 +212,9 @@ int32_t GetLanguageCode(const QString& codeOrName) {
 
 // ---- Abbreviations and aliases -----------------------------------------------
 
-int32_t CompareModuleAbr(const QString& a, const QString& b) { return SysCompareText(a, b); }
+int32_t CompareModuleAbr(const QString& a, const QString& b) {
+  return SysCompareText(a, b);
+}
 
 QString CreateValidModuleAbr(const QString& text) {
   QString result = text;
@@ -224,7 +256,9 @@ std::optional<QString> TakeAlternateTitle(const QString& abbreviation, QStringLi
 
 // ---- Small converters --------------------------------------------------------
 
-QString BoolToStr(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+QString BoolToStr(bool flag) {
+  return flag ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 bool StrToBool(const QString& text) {
   const QChar first = text.isEmpty() ? QLatin1Char(' ') : text.at(0);
@@ -262,7 +296,9 @@ uint8_t StrToFontStyle(const QString& text) {
   return style;
 }
 
-void ShowError(const QString& text) { Signal(QStringLiteral("BibleCtl: ") + text); }
+void ShowError(const QString& text) {
+  Signal(QStringLiteral("BibleCtl: ") + text);
+}
 
 // ---- System description ------------------------------------------------------
 
@@ -285,10 +321,7 @@ QString FormatSystemConfiguration(const TSystemDescription& facts) {
   } else {
     text = QStringLiteral("Windows ??? Version: ?.?");
   }
-  text += QStringLiteral(" (%1) %2.%3")
-              .arg(facts.platformId)
-              .arg(facts.majorVersion)
-              .arg(facts.minorVersion);
+  text += QStringLiteral(" (%1) %2.%3").arg(facts.platformId).arg(facts.majorVersion).arg(facts.minorVersion);
   if (facts.wine) text += QStringLiteral(" (Wine)");
   if (facts.jaws) {
     text += QStringLiteral(" (Jaws)");
@@ -371,7 +404,9 @@ const QString kCommitMark = QStringLiteral("Bible.$$$");
 const QString kDummy = QStringLiteral("_DUMMY_");
 const QString kReconfigure = QStringLiteral("Reconfigure");
 
-QString Staged(const QString& fileName) { return fileName + QStringLiteral(".$$$"); }
+QString Staged(const QString& fileName) {
+  return fileName + QStringLiteral(".$$$");
+}
 
 const std::array<QString, 3>& CatalogueFiles() {
   static const std::array<QString, 3> files = {kControlFile, kExtensionFile, kSummaryFile};
@@ -394,9 +429,12 @@ bool extensionCut = false;
 bool SaveStepMayRun(TCatalogueSaveStep step) {
   if (!catalogueSaveHook) return true;
   switch (catalogueSaveHook(step)) {
-    case TSaveStepAction::Run: return true;
-    case TSaveStepAction::Fail: return false;
-    case TSaveStepAction::Crash: throw SimulatedCatalogueCrash{};
+    case TSaveStepAction::Run:
+      return true;
+    case TSaveStepAction::Fail:
+      return false;
+    case TSaveStepAction::Crash:
+      throw SimulatedCatalogueCrash{};
   }
   return true;
 }
@@ -409,11 +447,14 @@ QString FolderPart(const QString& path) {
 }
 
 QString WithoutTrailingDelimiter(QString path) {
-  while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))) path.chop(1);
+  while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+    path.chop(1);
   return path;
 }
 
-bool SameFolder(const QString& a, const QString& b) { return CompareFileName(a, b) == 0; }
+bool SameFolder(const QString& a, const QString& b) {
+  return CompareFileName(a, b) == 0;
+}
 
 // A string goes into Bible.Ext as one line whatever it holds.
 QString OneLine(QString text) {
@@ -423,7 +464,9 @@ QString OneLine(QString text) {
   return text;
 }
 
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString Quoted(const QString& text) {
+  return QLatin1Char('"') + text + QLatin1Char('"');
+}
 
 // Finishes or discards what an interrupted save left in the folder. With
 // the commit mark present the staged files are the new catalogue and
@@ -486,7 +529,8 @@ bool WriteCatalogueFiles(const QString& dir, const QByteArray& records, const QS
     for (const QString& name : CatalogueFiles()) (void)FileDelete(Staged(dir + name));
     return false;
   };
-  if (!SaveStepMayRun(TCatalogueSaveStep::WriteControl) || !WriteBinaryFile(Staged(dir + kControlFile), records)) {
+  if (!SaveStepMayRun(TCatalogueSaveStep::WriteControl) ||
+      !WriteBinaryFile(Staged(dir + kControlFile), records)) {
     return discard();
   }
   if (!SaveStepMayRun(TCatalogueSaveStep::WriteExtension) ||
@@ -517,9 +561,13 @@ bool WriteCatalogueFiles(const QString& dir, const QByteArray& records, const QS
 
 }  // namespace
 
-void SetCatalogueSaveHook(TCatalogueSaveHook hook) { catalogueSaveHook = std::move(hook); }
+void SetCatalogueSaveHook(TCatalogueSaveHook hook) {
+  catalogueSaveHook = std::move(hook);
+}
 
-void SetMdsUseCountReader(TMdsUseCountReader reader) { mdsUseCountReader = std::move(reader); }
+void SetMdsUseCountReader(TMdsUseCountReader reader) {
+  mdsUseCountReader = std::move(reader);
+}
 
 void SetNonStandardBibleResolver(TNonStandardBibleResolver resolver) {
   nonStandardBibleResolver = std::move(resolver);
@@ -527,7 +575,8 @@ void SetNonStandardBibleResolver(TNonStandardBibleResolver resolver) {
 
 QString TBibleControl::Date() const {
   const int length = std::min<int>(Byte(kDate), kDateLength);
-  return SystemCodePageToUnicode(QByteArrayView(reinterpret_cast<const char*>(bytes.data()) + kDate + 1, length));
+  return SystemCodePageToUnicode(
+      QByteArrayView(reinterpret_cast<const char*>(bytes.data()) + kDate + 1, length));
 }
 
 void TBibleControl::SetDate(const QString& date) {
@@ -539,7 +588,9 @@ void TBibleControl::SetDate(const QString& date) {
 
 // ---- Data and files ------------------------------------------------------------
 
-TBibleCtl::TBibleCtl() { InitialBibleCtl(); }
+TBibleCtl::TBibleCtl() {
+  InitialBibleCtl();
+}
 
 void TBibleCtl::InitialBibleCtl() {
   FFastIndex.clear();
@@ -566,12 +617,22 @@ void TBibleCtl::GrowArrays(int32_t n) {
   FRuntime.resize(capacity);
 }
 
-bool TBibleCtl::IsHandle(TModuleHandle handle) const { return handle >= 0 && handle < Capacity(); }
+bool TBibleCtl::IsHandle(TModuleHandle handle) const {
+  return handle >= 0 && handle < Capacity();
+}
 
-TBibleControl& TBibleCtl::Rec(TModuleHandle handle) { return FEntries.at(static_cast<size_t>(handle)); }
-const TBibleControl& TBibleCtl::Rec(TModuleHandle handle) const { return FEntries.at(static_cast<size_t>(handle)); }
-TBibleControlV& TBibleCtl::Str(TModuleHandle handle) { return FStrings.at(static_cast<size_t>(handle)); }
-const TBibleControlV& TBibleCtl::Str(TModuleHandle handle) const { return FStrings.at(static_cast<size_t>(handle)); }
+TBibleControl& TBibleCtl::Rec(TModuleHandle handle) {
+  return FEntries.at(static_cast<size_t>(handle));
+}
+const TBibleControl& TBibleCtl::Rec(TModuleHandle handle) const {
+  return FEntries.at(static_cast<size_t>(handle));
+}
+TBibleControlV& TBibleCtl::Str(TModuleHandle handle) {
+  return FStrings.at(static_cast<size_t>(handle));
+}
+const TBibleControlV& TBibleCtl::Str(TModuleHandle handle) const {
+  return FStrings.at(static_cast<size_t>(handle));
+}
 
 const TBibleControl& TBibleCtl::Cur() const {
   if (!IsHandle(FModuleHandle)) {
@@ -579,12 +640,16 @@ const TBibleControl& TBibleCtl::Cur() const {
   }
   return Rec(FModuleHandle);
 }
-const TBibleControlV& TBibleCtl::CurStr() const { return (void)Cur(), Str(FModuleHandle); }
+const TBibleControlV& TBibleCtl::CurStr() const {
+  return (void)Cur(), Str(FModuleHandle);
+}
 const TBibleControlRuntime& TBibleCtl::CurRun() const {
   return (void)Cur(), FRuntime[static_cast<size_t>(FModuleHandle)];
 }
 
-QString TBibleCtl::ExpandedPath(TModuleHandle handle) const { return ExpandStoredPath(Str(handle).path); }
+QString TBibleCtl::ExpandedPath(TModuleHandle handle) const {
+  return ExpandStoredPath(Str(handle).path);
+}
 
 QString TBibleCtl::AliasOf(TModuleHandle handle) const {
   const QString& stored = Str(handle).path;
@@ -612,7 +677,7 @@ void TBibleCtl::FileLoad(const QString& dir) {
       SignalContinue(emptyExtension ? QStringLiteral("BibleCtl: ") + dir + kExtensionFile +
                                           QStringLiteral(" is empty; the module catalogue is built again.")
                      : extensionCut ? QStringLiteral("Bible.Ext Corrupted")
-                                        : QStringLiteral("Bible.Ctl Corrupted"));
+                                    : QStringLiteral("Bible.Ctl Corrupted"));
     }
   }
   InitialFastIndexing();
@@ -648,7 +713,8 @@ bool TBibleCtl::LoadEntries(const QString& dir) {
   GrowArrays(n);
   for (int32_t i = 0; i < n; ++i) {
     TBibleControl& record = Rec(i);
-    std::copy_n(bytes.constData() + static_cast<qsizetype>(i) * kRecordSize, kRecordSize, record.bytes.begin());
+    std::copy_n(bytes.constData() + static_cast<qsizetype>(i) * kRecordSize, kRecordSize,
+                record.bytes.begin());
     FRuntime[static_cast<size_t>(i)].noteType = ModuleCodeToNoteType(record.Byte(kModuleCode));
     const qsizetype first = static_cast<qsizetype>(i) * kExtLinesPerEntry;
     TBibleControlV& strings = Str(i);
@@ -677,8 +743,9 @@ void TBibleCtl::DeleteInvalidEntries() {
     if (!invalid && !StaysBelowItsRoot(strings.path)) {
       // A damaged or altered catalogue must not send the engine outside
       // the folders it names.
-      StartupLog(QStringLiteral("BibleCtl: Entry ") + strings.abbreviation + QStringLiteral(" dropped: its path <") +
-                 strings.path + QStringLiteral("> leaves its folder"));
+      StartupLog(QStringLiteral("BibleCtl: Entry ") + strings.abbreviation +
+                 QStringLiteral(" dropped: its path <") + strings.path +
+                 QStringLiteral("> leaves its folder"));
       invalid = true;
     }
     if (!invalid && record.Byte(kDatabaseCode) == kDbCompiled) {
@@ -704,8 +771,9 @@ bool TBibleCtl::FileSave(const QString& dir) {
     return false;
   }
   if (!saved) {
-    SignalContinue(QStringLiteral("BibleCtl.FileSave: The module catalogue could not be saved in ") + dir +
-                   QStringLiteral(". The catalogue files there are unchanged or will be completed at the next start."));
+    SignalContinue(
+        QStringLiteral("BibleCtl.FileSave: The module catalogue could not be saved in ") + dir +
+        QStringLiteral(". The catalogue files there are unchanged or will be completed at the next start."));
     return false;
   }
   FDirty = 0;
@@ -724,9 +792,9 @@ void TBibleCtl::FileSaveBibleControl(QByteArray& records, QStringList& extLines,
     const TBibleControlV& s = Str(h);
     try {
       const QString summary = FileSaveBibleControlEntry(record, s);
-      const QStringList lines = {OneLine(s.abbreviation), OneLine(s.path),         OneLine(s.title),
-                                 OneLine(s.fontName),     OneLine(s.fixedFontName), OneLine(s.cdPath),
-                                 OneLine(s.associatedBible), OneLine(s.author),    OneLine(s.categories)};
+      const QStringList lines = {OneLine(s.abbreviation),    OneLine(s.path),          OneLine(s.title),
+                                 OneLine(s.fontName),        OneLine(s.fixedFontName), OneLine(s.cdPath),
+                                 OneLine(s.associatedBible), OneLine(s.author),        OneLine(s.categories)};
       summaryLines << summary;
       records.append(reinterpret_cast<const char*>(record.bytes.data()), kRecordSize);
       extLines << lines;
@@ -793,7 +861,8 @@ void TBibleCtl::BibleControlSort(TModuleHandles& handles) {
       group = ConvertFromModuleCode(code);
     }
     if (name.startsWith(QLatin1Char('_'))) name[0] = QLatin1Char('!');
-    keys.emplace_back(ToUpper(ConvertFromModuleHeader(header) + QLatin1Char(' ') + group + QLatin1Char(' ') + name), h);
+    keys.emplace_back(
+        ToUpper(ConvertFromModuleHeader(header) + QLatin1Char(' ') + group + QLatin1Char(' ') + name), h);
   }
   std::stable_sort(keys.begin(), keys.end(),
                    [](const auto& a, const auto& b) { return SortCompare(a.first, b.first) < 0; });
@@ -858,8 +927,9 @@ void TBibleCtl::InitialFastIndexingEntryDelete(const QString& abbreviation, uint
 
 void TBibleCtl::InitialFastIndexingModuleAbrAdd(const QString& key, TModuleHandle handle, int32_t /*hint*/) {
   const QString upper = ToUpper(key);
-  const auto place = std::lower_bound(FFastIndex.begin(), FFastIndex.end(), upper,
-                                      [](const TFastKey& a, const QString& b) { return CompareModuleAbr(a.key, b) < 0; });
+  const auto place =
+      std::lower_bound(FFastIndex.begin(), FFastIndex.end(), upper,
+                       [](const TFastKey& a, const QString& b) { return CompareModuleAbr(a.key, b) < 0; });
   FFastIndex.insert(place, {upper, handle});
 }
 
@@ -888,8 +958,8 @@ void TBibleCtl::DeleteControlFile() {
     const QString local = ExpandedPath(h);
     const bool noPath = stored.isEmpty() || stored == QLatin1String("*");
     const bool ours = HasStoredPrefix(stored, TPathRoot::HD) || HasStoredPrefix(stored, TPathRoot::UD) ||
-                      HasStoredPrefix(stored, TPathRoot::CD) || IsOnHardDrive(local) || IsOnUserHardDrive(local) ||
-                      IsOnCDRom(local);
+                      HasStoredPrefix(stored, TPathRoot::CD) || IsOnHardDrive(local) ||
+                      IsOnUserHardDrive(local) || IsOnCDRom(local);
     if (noPath || ours) Rec(h).SetByte(kHeader, kHeaderEmpty);
   }
   FDirty = 1;
@@ -916,7 +986,9 @@ bool TBibleCtl::FindModule(const QString& abbreviation) {
     FLastFindPosition = 0;
     return false;
   }
-  const auto equal = [&](int32_t i) { return CompareModuleAbr(abbreviation, FFastIndex[static_cast<size_t>(i)].key) == 0; };
+  const auto equal = [&](int32_t i) {
+    return CompareModuleAbr(abbreviation, FFastIndex[static_cast<size_t>(i)].key) == 0;
+  };
   int32_t hit = -1;
   int32_t low = 0;
   if (FLastHit >= 0 && FLastHit < count && equal(FLastHit)) {
@@ -944,11 +1016,14 @@ bool TBibleCtl::FindModule(const QString& abbreviation) {
   }
   // An alias may equal another module's abbreviation; the abbreviation wins.
   for (int32_t i = hit; i >= 0 && equal(i); --i) {
-    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(i)].handle).abbreviation) == 0) hit = i;
+    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(i)].handle).abbreviation) == 0)
+      hit = i;
   }
   for (int32_t i = hit + 1; i < count && equal(i); ++i) {
-    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(hit)].handle).abbreviation) == 0) break;
-    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(i)].handle).abbreviation) == 0) hit = i;
+    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(hit)].handle).abbreviation) == 0)
+      break;
+    if (CompareModuleAbr(abbreviation, Str(FFastIndex[static_cast<size_t>(i)].handle).abbreviation) == 0)
+      hit = i;
   }
   FModuleHandle = FFastIndex[static_cast<size_t>(hit)].handle;
   FLastHit = hit;
@@ -1015,8 +1090,8 @@ ScopedCatalogueCursor::~ScopedCatalogueCursor() {
 void TBibleCtl::RangeCheck(const QString& property) {
   if (FModuleHandle >= 0 && FModuleHandle <= FEntryCount && FModuleHandle < Capacity()) return;
   if (!UDPath.isEmpty()) FileSave(UDPath);
-  Signal(QStringLiteral("Range Check Error for Property BibleCtl.") + property + QStringLiteral(" ModuleHandle: ") +
-         QString::number(FModuleHandle));
+  Signal(QStringLiteral("Range Check Error for Property BibleCtl.") + property +
+         QStringLiteral(" ModuleHandle: ") + QString::number(FModuleHandle));
 }
 
 QString TBibleCtl::Name(uint8_t noteType, int32_t notePtr) {
@@ -1025,14 +1100,17 @@ QString TBibleCtl::Name(uint8_t noteType, int32_t notePtr) {
 }
 
 namespace {
-bool IsCurrentPair(uint8_t noteType, int32_t notePtr) { return noteType == ntUndefined && notePtr == -1; }
+bool IsCurrentPair(uint8_t noteType, int32_t notePtr) {
+  return noteType == ntUndefined && notePtr == -1;
+}
 }  // namespace
 
 TModuleHandle TBibleCtl::TitledEntry(uint8_t noteType, int32_t notePtr) {
   ScopedCatalogueCursor keep(this);
   if (FindModuleType(noteType, notePtr)) return FModuleHandle;
   const TModuleHandle current = keep.Saved();
-  return IsCurrentPair(noteType, notePtr) && current >= 0 && current < FEntryCount ? current : kNoModuleHandle;
+  return IsCurrentPair(noteType, notePtr) && current >= 0 && current < FEntryCount ? current
+                                                                                   : kNoModuleHandle;
 }
 
 QString TBibleCtl::Title(uint8_t noteType, int32_t notePtr) {
@@ -1068,12 +1146,24 @@ int32_t TBibleCtl::GetModuleTypeSpan(uint8_t noteType, int32_t notePtr) {
 
 // ---- Readers of the current entry --------------------------------------------
 
-QString TBibleCtl::GetModuleAbr() const { return CurStr().abbreviation; }
-QString TBibleCtl::GetModuleAlias() const { return (void)Cur(), AliasOf(FModuleHandle); }
-QString TBibleCtl::GetModuleAssociatedBibleVersion() const { return CurStr().associatedBible; }
-QString TBibleCtl::GetModuleAuthor() const { return CurStr().author; }
-QString TBibleCtl::GetModuleCategories() const { return CurStr().categories; }
-QString TBibleCtl::GetModuleTitle() const { return CurStr().title; }
+QString TBibleCtl::GetModuleAbr() const {
+  return CurStr().abbreviation;
+}
+QString TBibleCtl::GetModuleAlias() const {
+  return (void)Cur(), AliasOf(FModuleHandle);
+}
+QString TBibleCtl::GetModuleAssociatedBibleVersion() const {
+  return CurStr().associatedBible;
+}
+QString TBibleCtl::GetModuleAuthor() const {
+  return CurStr().author;
+}
+QString TBibleCtl::GetModuleCategories() const {
+  return CurStr().categories;
+}
+QString TBibleCtl::GetModuleTitle() const {
+  return CurStr().title;
+}
 
 QString TBibleCtl::GetModuleCDPath() const {
   const QString& stored = CurStr().cdPath;
@@ -1081,21 +1171,49 @@ QString TBibleCtl::GetModuleCDPath() const {
   return ExpandStoredPath(stored);
 }
 
-QString TBibleCtl::GetModulePath() const { return (void)Cur(), ExpandedPath(FModuleHandle); }
+QString TBibleCtl::GetModulePath() const {
+  return (void)Cur(), ExpandedPath(FModuleHandle);
+}
 
-uint8_t TBibleCtl::GetModuleCode() const { return Cur().Byte(kModuleCode); }
-uint8_t TBibleCtl::GetModuleCodePage() const { return Cur().Byte(kCodePage); }
-uint8_t TBibleCtl::GetModuleLanguageCode() const { return Cur().Byte(kLanguage); }
-uint8_t TBibleCtl::GetModuleDBCode() const { return Cur().Byte(kDatabaseCode); }
-uint8_t TBibleCtl::GetModuleFontStyle() const { return Cur().Byte(kFontStyle); }
-uint8_t TBibleCtl::GetModuleHeader() const { return Cur().Byte(kHeader); }
-int32_t TBibleCtl::GetModuleErrorCount() const { return Cur().Int(kErrorCount); }
-int32_t TBibleCtl::GetModuleNoteIndex() const { return Cur().Int(kNoteIndex); }
-bool TBibleCtl::GetModuleExtension() const { return Cur().Byte(kExtension) != 0; }
-bool TBibleCtl::GetModuleUnicode() const { return Cur().Byte(kUnicode) != 0; }
-bool TBibleCtl::GetModuleUserCompiled() const { return Cur().Byte(kUserCompiled) != 0; }
-bool TBibleCtl::GetModuleSmartScrolling() const { return Cur().Byte(kSmartScrolling) != 0; }
-bool TBibleCtl::GetModuleUseSpecialFont() const { return Cur().Byte(kSpecialFont) != 0; }
+uint8_t TBibleCtl::GetModuleCode() const {
+  return Cur().Byte(kModuleCode);
+}
+uint8_t TBibleCtl::GetModuleCodePage() const {
+  return Cur().Byte(kCodePage);
+}
+uint8_t TBibleCtl::GetModuleLanguageCode() const {
+  return Cur().Byte(kLanguage);
+}
+uint8_t TBibleCtl::GetModuleDBCode() const {
+  return Cur().Byte(kDatabaseCode);
+}
+uint8_t TBibleCtl::GetModuleFontStyle() const {
+  return Cur().Byte(kFontStyle);
+}
+uint8_t TBibleCtl::GetModuleHeader() const {
+  return Cur().Byte(kHeader);
+}
+int32_t TBibleCtl::GetModuleErrorCount() const {
+  return Cur().Int(kErrorCount);
+}
+int32_t TBibleCtl::GetModuleNoteIndex() const {
+  return Cur().Int(kNoteIndex);
+}
+bool TBibleCtl::GetModuleExtension() const {
+  return Cur().Byte(kExtension) != 0;
+}
+bool TBibleCtl::GetModuleUnicode() const {
+  return Cur().Byte(kUnicode) != 0;
+}
+bool TBibleCtl::GetModuleUserCompiled() const {
+  return Cur().Byte(kUserCompiled) != 0;
+}
+bool TBibleCtl::GetModuleSmartScrolling() const {
+  return Cur().Byte(kSmartScrolling) != 0;
+}
+bool TBibleCtl::GetModuleUseSpecialFont() const {
+  return Cur().Byte(kSpecialFont) != 0;
+}
 
 bool TBibleCtl::GetModuleReverseText() const {
   if (FModuleHandle == kNoModuleHandle) return false;
@@ -1114,8 +1232,12 @@ int32_t TBibleCtl::GetModuleIndex() const {
   return index;
 }
 
-bool TBibleCtl::GetModuleCombined() const { return Cur().Int(kModuleIndex) != 0; }
-QString TBibleCtl::GetModuleDate() const { return Cur().Date(); }
+bool TBibleCtl::GetModuleCombined() const {
+  return Cur().Int(kModuleIndex) != 0;
+}
+QString TBibleCtl::GetModuleDate() const {
+  return Cur().Date();
+}
 
 QString TBibleCtl::GetModuleFontName() const {
   const QString& name = CurStr().fontName;
@@ -1134,11 +1256,21 @@ QString TBibleCtl::GetModuleFixedFontName() const {
   return name.isEmpty() ? Opt.fixedFontName : name;
 }
 
-uint8_t TBibleCtl::GetModuleNoteType() const { return CurRun().noteType; }
-int32_t TBibleCtl::GetModuleNotePtr() const { return CurRun().notePtr; }
-bool TBibleCtl::GetModuleSelected() const { return CurRun().selected != 0; }
-bool TBibleCtl::GetModuleSelectedDomain() const { return CurRun().selectedDomain != 0; }
-TMds* TBibleCtl::GetModuleDatabasePtr() const { return CurRun().mds; }
+uint8_t TBibleCtl::GetModuleNoteType() const {
+  return CurRun().noteType;
+}
+int32_t TBibleCtl::GetModuleNotePtr() const {
+  return CurRun().notePtr;
+}
+bool TBibleCtl::GetModuleSelected() const {
+  return CurRun().selected != 0;
+}
+bool TBibleCtl::GetModuleSelectedDomain() const {
+  return CurRun().selectedDomain != 0;
+}
+TMds* TBibleCtl::GetModuleDatabasePtr() const {
+  return CurRun().mds;
+}
 
 int32_t TBibleCtl::GetModuleSpan() const {
   if (GetModuleCode() == mcImage) return 200;
@@ -1148,9 +1280,12 @@ int32_t TBibleCtl::GetModuleSpan() const {
 
 QString TBibleCtl::GetModuleNoteControlPath() const {
   switch (GetModuleDBCode()) {
-    case kDbText: return GetModulePath() + QStringLiteral("00") + PathDelimiter;
-    case kDbCompiled: return MakePath(GetModulePath());
-    default: return QString();
+    case kDbText:
+      return GetModulePath() + QStringLiteral("00") + PathDelimiter;
+    case kDbCompiled:
+      return MakePath(GetModulePath());
+    default:
+      return QString();
   }
 }
 
@@ -1199,11 +1334,15 @@ void TBibleCtl::SetStringField(const char* property, QString TBibleControlV::*fi
 void TBibleCtl::SetModuleAssociatedBibleVersion(const QString& text) {
   SetStringField("ModuleAssociatedBibleVersion", &TBibleControlV::associatedBible, text);
 }
-void TBibleCtl::SetModuleAuthor(const QString& text) { SetStringField("ModuleAuthor", &TBibleControlV::author, text); }
+void TBibleCtl::SetModuleAuthor(const QString& text) {
+  SetStringField("ModuleAuthor", &TBibleControlV::author, text);
+}
 void TBibleCtl::SetModuleCategories(const QString& text) {
   SetStringField("ModuleCategories", &TBibleControlV::categories, text);
 }
-void TBibleCtl::SetModuleTitle(const QString& text) { SetStringField("ModuleTitle", &TBibleControlV::title, text); }
+void TBibleCtl::SetModuleTitle(const QString& text) {
+  SetStringField("ModuleTitle", &TBibleControlV::title, text);
+}
 void TBibleCtl::SetModuleFontName(const QString& text) {
   SetStringField("ModuleFontName", &TBibleControlV::fontName, text);
 }
@@ -1220,21 +1359,51 @@ void TBibleCtl::SetModuleCode(uint8_t code) {
   FDirty = 1;
 }
 
-void TBibleCtl::SetModuleCodePage(uint8_t codePage) { SetByteField("ModuleCodePage", kCodePage, codePage); }
-void TBibleCtl::SetModuleLanguageCode(uint8_t language) { SetByteField("ModuleLanguageCode", kLanguage, language); }
-void TBibleCtl::SetModuleDBCode(uint8_t code) { SetByteField("ModuleDBCode", kDatabaseCode, code); }
-void TBibleCtl::SetModuleFontStyle(uint8_t style) { SetByteField("ModuleFontStyle", kFontStyle, style); }
-void TBibleCtl::SetModuleHeader(uint8_t header) { SetByteField("ModuleHeader", kHeader, header); }
-void TBibleCtl::SetModuleErrorCount(int32_t count) { SetIntField("ModuleErrorCount", kErrorCount, count); }
-void TBibleCtl::SetModuleNoteIndex(int32_t noteIndex) { SetIntField("ModuleNoteIndex", kNoteIndex, noteIndex); }
-void TBibleCtl::SetModuleExtension(bool flag) { SetByteField("ModuleExtension", kExtension, flag); }
-void TBibleCtl::SetModuleUnicode(bool flag) { SetByteField("ModuleUnicode", kUnicode, flag); }
-void TBibleCtl::SetModuleUserCompiled(bool flag) { SetByteField("ModuleUserCompiled", kUserCompiled, flag); }
-void TBibleCtl::SetModuleSmartScrolling(bool flag) { SetByteField("ModuleSmartScrolling", kSmartScrolling, flag); }
-void TBibleCtl::SetModuleUseSpecialFont(bool flag) { SetByteField("ModuleModuleUseSpecialFont", kSpecialFont, flag); }
-void TBibleCtl::SetModuleReverseText(bool flag) { SetByteField("ModuleReverseText", kReverseText, flag); }
-void TBibleCtl::SetModuleRadix(int32_t radix) { SetIntField("ModuleRadix", kRadix, radix); }
-void TBibleCtl::SetModuleIndex(int32_t index) { SetIntField("ModuleIndex", kModuleIndex, index & 127); }
+void TBibleCtl::SetModuleCodePage(uint8_t codePage) {
+  SetByteField("ModuleCodePage", kCodePage, codePage);
+}
+void TBibleCtl::SetModuleLanguageCode(uint8_t language) {
+  SetByteField("ModuleLanguageCode", kLanguage, language);
+}
+void TBibleCtl::SetModuleDBCode(uint8_t code) {
+  SetByteField("ModuleDBCode", kDatabaseCode, code);
+}
+void TBibleCtl::SetModuleFontStyle(uint8_t style) {
+  SetByteField("ModuleFontStyle", kFontStyle, style);
+}
+void TBibleCtl::SetModuleHeader(uint8_t header) {
+  SetByteField("ModuleHeader", kHeader, header);
+}
+void TBibleCtl::SetModuleErrorCount(int32_t count) {
+  SetIntField("ModuleErrorCount", kErrorCount, count);
+}
+void TBibleCtl::SetModuleNoteIndex(int32_t noteIndex) {
+  SetIntField("ModuleNoteIndex", kNoteIndex, noteIndex);
+}
+void TBibleCtl::SetModuleExtension(bool flag) {
+  SetByteField("ModuleExtension", kExtension, flag);
+}
+void TBibleCtl::SetModuleUnicode(bool flag) {
+  SetByteField("ModuleUnicode", kUnicode, flag);
+}
+void TBibleCtl::SetModuleUserCompiled(bool flag) {
+  SetByteField("ModuleUserCompiled", kUserCompiled, flag);
+}
+void TBibleCtl::SetModuleSmartScrolling(bool flag) {
+  SetByteField("ModuleSmartScrolling", kSmartScrolling, flag);
+}
+void TBibleCtl::SetModuleUseSpecialFont(bool flag) {
+  SetByteField("ModuleModuleUseSpecialFont", kSpecialFont, flag);
+}
+void TBibleCtl::SetModuleReverseText(bool flag) {
+  SetByteField("ModuleReverseText", kReverseText, flag);
+}
+void TBibleCtl::SetModuleRadix(int32_t radix) {
+  SetIntField("ModuleRadix", kRadix, radix);
+}
+void TBibleCtl::SetModuleIndex(int32_t index) {
+  SetIntField("ModuleIndex", kModuleIndex, index & 127);
+}
 
 void TBibleCtl::SetModuleDate(const QString& date) {
   RangeCheck(QStringLiteral("ModuleDate"));
@@ -1263,7 +1432,8 @@ void TBibleCtl::SetModuleDatabasePtr(TMds* record) {
 }
 
 void TBibleCtl::SetModuleAbr(const QString& text) {
-  if (CompareModuleAbr(text, QStringLiteral("Greek")) == 0 || CompareModuleAbr(text, QStringLiteral("Hebrew")) == 0) {
+  if (CompareModuleAbr(text, QStringLiteral("Greek")) == 0 ||
+      CompareModuleAbr(text, QStringLiteral("Hebrew")) == 0) {
     SignalContinue(QStringLiteral("Obsolete Module: ") + text);
   }
   RangeCheck(QStringLiteral("ModuleAbr"));
@@ -1458,7 +1628,8 @@ bool TBibleCtl::GetControlFileExists() {
       // A first start: the module scan is still to build the catalogue. Said
       // once, where the log takes it (the first call may come before the user
       // folder exists).
-      StartupLog(QStringLiteral("ControlFile - No modules catalogued yet; the module scan builds the catalogue"));
+      StartupLog(
+          QStringLiteral("ControlFile - No modules catalogued yet; the module scan builds the catalogue"));
       FNoModulesLogged = QFileInfo(StartupLogPath()).isDir();
     }
     return false;
@@ -1490,7 +1661,9 @@ void TBibleCtl::SetSystemValue(const QString& name, const QString& property, con
   FDirty = 1;
 }
 
-QString TBibleCtl::GetCdRomPath() { return SystemValue(QStringLiteral("&CD")); }
+QString TBibleCtl::GetCdRomPath() {
+  return SystemValue(QStringLiteral("&CD"));
+}
 void TBibleCtl::SetCdRomPath(const QString& path) {
   SetSystemValue(QStringLiteral("&CD"), QStringLiteral("CdRomPath"), path);
 }
@@ -1530,8 +1703,12 @@ void TBibleCtl::SetSharedHardDiskPath(const QString& path) {
   SetSystemValue(QStringLiteral("&SD"), QStringLiteral("SharedHardDiskPath"), path);
 }
 
-QString TBibleCtl::GetPgm() { return SystemValue(QStringLiteral("&&PGM")); }
-void TBibleCtl::SetPgm(const QString& text) { SetSystemValue(QStringLiteral("&&PGM"), QStringLiteral("Pgm"), text); }
+QString TBibleCtl::GetPgm() {
+  return SystemValue(QStringLiteral("&&PGM"));
+}
+void TBibleCtl::SetPgm(const QString& text) {
+  SetSystemValue(QStringLiteral("&&PGM"), QStringLiteral("Pgm"), text);
+}
 
 QString TBibleCtl::GetSystemInfo() {
   {
@@ -1554,7 +1731,8 @@ bool TBibleCtl::AddModuleWithNoteType(const QString& abbreviation, uint8_t noteT
     if (Rec(FModuleHandle).Byte(kHeader) == kHeaderAvailable) return true;
   } else {
     if (FEntryCount > 65535) {
-      SignalContinue(QStringLiteral("BibleCtl.AddModuleWithNoteType: The module catalogue is full: ") + abbreviation);
+      SignalContinue(QStringLiteral("BibleCtl.AddModuleWithNoteType: The module catalogue is full: ") +
+                     abbreviation);
       return false;
     }
     (void)FindModule(abbreviation);  // the insertion place of the key
@@ -1635,8 +1813,8 @@ bool TBibleCtl::AddModuleFromVersionData(const TDBControl& header, const QString
   SetModuleReverseText(header.StdByte(VersionFormat::kReverseDisplay) != 0);
   SetModuleUserCompiled(ext.author == QLatin1String("User Generated Module"));
   SetModuleErrorCount(header.StdInt(VersionFormat::kErrorCount));
-  const QString date =
-      GetModuleLastAccessDateForBinaryModulePath(GetModulePath(), GetModuleErrorCount(), GetModuleUserCompiled());
+  const QString date = GetModuleLastAccessDateForBinaryModulePath(GetModulePath(), GetModuleErrorCount(),
+                                                                  GetModuleUserCompiled());
   SetModuleDate(date);
   SetModuleAuthor(ext.author);
   SetModuleCategories(header.GetCategoriesStr());
@@ -1782,7 +1960,8 @@ QString TBibleCtl::GetModuleFontId(uint8_t noteType, int32_t notePtr) {
   TBibleControlRuntime& run = FRuntime[static_cast<size_t>(FModuleHandle)];
   if (run.fontId < 0) {
     int32_t highest = -1;
-    for (TModuleHandle h = 0; h < FEntryCount; ++h) highest = std::max(highest, FRuntime[static_cast<size_t>(h)].fontId);
+    for (TModuleHandle h = 0; h < FEntryCount; ++h)
+      highest = std::max(highest, FRuntime[static_cast<size_t>(h)].fontId);
     run.fontId = highest < 0 ? 10 : highest + 1;
   }
   return QString::number(run.fontId);
@@ -1855,7 +2034,8 @@ QString TBibleCtl::GetModuleLastAccessDate(uint8_t noteType, int32_t notePtr) {
         date = CatalogueDate(newest);
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   return date;
@@ -1870,7 +2050,8 @@ QString TBibleCtl::GetModuleLastAccessDateForBinaryModulePath(const QString& fol
     if (file.isDir()) continue;
     const QString name = file.fileName();
     bool skipped = name.compare(folderName, Qt::CaseInsensitive) == 0;
-    for (const char* skip : kSkipped) skipped = skipped || name.compare(QLatin1String(skip), Qt::CaseInsensitive) == 0;
+    for (const char* skip : kSkipped)
+      skipped = skipped || name.compare(QLatin1String(skip), Qt::CaseInsensitive) == 0;
     if (!skipped) newest = std::max(newest, FileCreationDate(file.filePath()));
   }
   QString date = CatalogueDate(newest);
@@ -1925,7 +2106,8 @@ std::optional<TNoteModule> TBibleCtlNoteCatalogue::FindModule(const QString& abb
 }
 
 TNotePtr TBibleCtlNoteCatalogue::AssociatedNonStandardBibleVersion(const TNoteModule& module) {
-  return nonStandardBibleResolver ? nonStandardBibleResolver(module.noteType, module.notePtr) : kDefaultNotePtr;
+  return nonStandardBibleResolver ? nonStandardBibleResolver(module.noteType, module.notePtr)
+                                  : kDefaultNotePtr;
 }
 
 // ---- Alternate titles ----------------------------------------------------------

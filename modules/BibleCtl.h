@@ -176,8 +176,8 @@ struct TSystemDescription {
   int processors = 0;
   QString screenCharacteristics;  // work area, font scaling, main window
   bool nortonAntiVirus = false;
-  QString accountType;            // "Administrator Account", ...
-  QString windowMode;             // " (Mdi)" or " (non-MDI)"
+  QString accountType;  // "Administrator Account", ...
+  QString windowMode;   // " (Mdi)" or " (non-MDI)"
 };
 
 // The description line: "Windows7 (2) 6.1 (Win64) [64x2 Bit Processor]; ..."
@@ -249,22 +249,22 @@ struct TBibleControl {
 // The nine strings of an entry, the lines of Bible.Ext in this order.
 struct TBibleControlV {
   QString abbreviation;
-  QString path;             // stored form, "*" for none
-  QString title;            // a system entry's value
+  QString path;   // stored form, "*" for none
+  QString title;  // a system entry's value
   QString fontName;
   QString fixedFontName;
   QString cdPath;           // stored form, "*" for none
   QString associatedBible;  // an abbreviation
   QString author;
-  QString categories;       // "001 012"
+  QString categories;  // "001 012"
 };
 
 // Per-entry values that are never saved.
 struct TBibleControlRuntime {
-  int32_t fontId = -1;        // display font number; -1 until given
-  TMds* mds = nullptr;        // the open-module record while open
+  int32_t fontId = -1;  // display font number; -1 until given
+  TMds* mds = nullptr;  // the open-module record while open
   uint8_t noteType = ntUndefined;
-  int32_t notePtr = -1;       // position in its note type's column
+  int32_t notePtr = -1;  // position in its note type's column
   uint8_t selected = 0;
   uint8_t selectedDomain = 0;
 };
@@ -278,15 +278,15 @@ struct TDefaultNoteName {
 // The steps of a catalogue save, for tests that interrupt it (the actions
 // are those of the safe save, core/StrngLst.h).
 enum class TCatalogueSaveStep {
-  WriteControl,      // the new Bible.Ctl beside the old
-  WriteExtension,    // the new Bible.Ext beside the old
-  WriteSummary,      // the new Bible.Win beside the old
-  Commit,            // the commit mark: from here on the new files win
+  WriteControl,    // the new Bible.Ctl beside the old
+  WriteExtension,  // the new Bible.Ext beside the old
+  WriteSummary,    // the new Bible.Win beside the old
+  Commit,          // the commit mark: from here on the new files win
   ReplaceControl,
   ReplaceExtension,
   ReplaceSummary,
-  EndCommit,         // the commit mark removed
-  Delete,            // before each of the three files a deletion removes
+  EndCommit,  // the commit mark removed
+  Delete,     // before each of the three files a deletion removes
 };
 using TCatalogueSaveHook = std::function<TSaveStepAction(TCatalogueSaveStep)>;
 void SetCatalogueSaveHook(TCatalogueSaveHook hook);  // an empty hook removes it
@@ -531,7 +531,7 @@ class TBibleCtl {
   void SetModuleUseSpecialFont(bool flag);
   void SetModuleReverseText(bool flag);
   void SetModuleRadix(int32_t radix);
-  void SetModuleIndex(int32_t index);  // stored without its high bit (n & 127)
+  void SetModuleIndex(int32_t index);       // stored without its high bit (n & 127)
   void SetModuleDate(const QString& date);  // at most 10 characters
   // Runtime values: never saved, do not mark the catalogue dirty.
   void SetModuleSelected(bool flag);        // both selection marks

@@ -12,21 +12,21 @@ namespace BibleCtlFormat {
 
 constexpr int kRecordSize = 44;
 
-constexpr int kHeader = 0;           // u8: 0 empty, 1 available, 2 on an absent medium
-constexpr int kModuleCode = 1;       // u8
-constexpr int kCodePage = 2;         // u8
-constexpr int kLanguage = 3;         // u8, 23 = Undefined
-constexpr int kDatabaseCode = 4;     // u8: 0 text, 1 compiled, 2 none, 3 virtual
-constexpr int kModuleIndex = 5;      // i32, 0..3
-constexpr int kReserved9 = 9;        // u8, kept as read
-constexpr int kFontStyle = 10;       // u8, style bits
-constexpr int kReverseText = 11;     // u8
-constexpr int kRadix = 12;           // i32, 0 means 50
-constexpr int kExtension = 16;       // u8
-constexpr int kNoteIndex = 17;       // i32
-constexpr int kUserCompiled = 21;    // u8
-constexpr int kErrorCount = 22;      // i32
-constexpr int kDate = 26;            // length byte + kDateLength bytes of 8-bit text
+constexpr int kHeader = 0;         // u8: 0 empty, 1 available, 2 on an absent medium
+constexpr int kModuleCode = 1;     // u8
+constexpr int kCodePage = 2;       // u8
+constexpr int kLanguage = 3;       // u8, 23 = Undefined
+constexpr int kDatabaseCode = 4;   // u8: 0 text, 1 compiled, 2 none, 3 virtual
+constexpr int kModuleIndex = 5;    // i32, 0..3
+constexpr int kReserved9 = 9;      // u8, kept as read
+constexpr int kFontStyle = 10;     // u8, style bits
+constexpr int kReverseText = 11;   // u8
+constexpr int kRadix = 12;         // i32, 0 means 50
+constexpr int kExtension = 16;     // u8
+constexpr int kNoteIndex = 17;     // i32
+constexpr int kUserCompiled = 21;  // u8
+constexpr int kErrorCount = 22;    // i32
+constexpr int kDate = 26;          // length byte + kDateLength bytes of 8-bit text
 constexpr int kDateLength = 10;
 constexpr int kSmartScrolling = 37;  // u8
 constexpr int kUnicode = 38;         // u8

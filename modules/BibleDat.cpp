@@ -35,227 +35,1268 @@ struct TBookRow {
 // The published King James Version counts for the Bible; the Apocrypha and
 // Koran counts as the program has always shipped them.
 constexpr TBookRow kBibleRows[] = {
-    {"Genesis", "Ge", 50, 1533},
-    {"Exodus", "Ex", 40, 1213},
-    {"Leviticus", "Le", 27, 859},
-    {"Numbers", "Nu", 36, 1288},
-    {"Deuteronomy", "De", 34, 959},
-    {"Joshua", "Jos", 24, 658},
-    {"Judges", "Jud", 21, 618},
-    {"Ruth", "Ru", 4, 85},
-    {"1Samuel", "1Sa", 31, 810},
-    {"2Samuel", "2Sa", 24, 695},
-    {"1Kings", "1Ki", 22, 816},
-    {"2Kings", "2Ki", 25, 719},
-    {"1Chronicles", "1Ch", 29, 942},
-    {"2Chronicles", "2Ch", 36, 822},
-    {"Ezra", "Ezr", 10, 280},
-    {"Nehemiah", "Ne", 13, 406},
-    {"Esther", "Es", 10, 167},
-    {"Job", "Job", 42, 1070},
-    {"Psalms", "Ps", 150, 2461},
-    {"Proverbs", "Pr", 31, 915},
-    {"Ecclesiastes", "Ec", 12, 222},
-    {"Song of Solomon", "So", 8, 117},
-    {"Isaiah", "Isa", 66, 1292},
-    {"Jeremiah", "Jer", 52, 1364},
-    {"Lamentations", "La", 5, 154},
-    {"Ezekiel", "Eze", 48, 1273},
-    {"Daniel", "Da", 12, 357},
-    {"Hosea", "Ho", 14, 197},
-    {"Joel", "Joe", 3, 73},
-    {"Amos", "Am", 9, 146},
-    {"Obadiah", "Ob", 1, 21},
-    {"Jonah", "Jon", 4, 48},
-    {"Micah", "Mic", 7, 105},
-    {"Nahum", "Na", 3, 47},
-    {"Habakkuk", "Hab", 3, 56},
-    {"Zephaniah", "Zep", 3, 53},
-    {"Haggai", "Hag", 2, 38},
-    {"Zechariah", "Zec", 14, 211},
-    {"Malachi", "Mal", 4, 55},
-    {"Matthew", "Mt", 28, 1071},
-    {"Mark", "Mr", 16, 678},
-    {"Luke", "Lu", 24, 1151},
-    {"John", "Joh", 21, 879},
-    {"Acts", "Ac", 28, 1007},
-    {"Romans", "Ro", 16, 433},
-    {"1Corinthians", "1Co", 16, 437},
-    {"2Corinthians", "2Co", 13, 257},
-    {"Galatians", "Ga", 6, 149},
-    {"Ephesians", "Eph", 6, 155},
-    {"Philippians", "Php", 4, 104},
-    {"Colossians", "Col", 4, 95},
-    {"1Thessalonians", "1Th", 5, 89},
-    {"2Thessalonians", "2Th", 3, 47},
-    {"1Timothy", "1Ti", 6, 113},
-    {"2Timothy", "2Ti", 4, 83},
-    {"Titus", "Tit", 3, 46},
-    {"Philemon", "Phm", 1, 25},
-    {"Hebrews", "Heb", 13, 303},
-    {"James", "Jas", 5, 108},
-    {"1Peter", "1Pe", 5, 105},
-    {"2Peter", "2Pe", 3, 61},
-    {"1John", "1Jo", 5, 105},
-    {"2John", "2Jo", 1, 13},
-    {"3John", "3Jo", 1, 14},
-    {"Jude", "Jude", 1, 25},
-    {"Revelation", "Re", 22, 404},
+    {"Genesis", "Ge", 50, 1533},      {"Exodus", "Ex", 40, 1213},
+    {"Leviticus", "Le", 27, 859},     {"Numbers", "Nu", 36, 1288},
+    {"Deuteronomy", "De", 34, 959},   {"Joshua", "Jos", 24, 658},
+    {"Judges", "Jud", 21, 618},       {"Ruth", "Ru", 4, 85},
+    {"1Samuel", "1Sa", 31, 810},      {"2Samuel", "2Sa", 24, 695},
+    {"1Kings", "1Ki", 22, 816},       {"2Kings", "2Ki", 25, 719},
+    {"1Chronicles", "1Ch", 29, 942},  {"2Chronicles", "2Ch", 36, 822},
+    {"Ezra", "Ezr", 10, 280},         {"Nehemiah", "Ne", 13, 406},
+    {"Esther", "Es", 10, 167},        {"Job", "Job", 42, 1070},
+    {"Psalms", "Ps", 150, 2461},      {"Proverbs", "Pr", 31, 915},
+    {"Ecclesiastes", "Ec", 12, 222},  {"Song of Solomon", "So", 8, 117},
+    {"Isaiah", "Isa", 66, 1292},      {"Jeremiah", "Jer", 52, 1364},
+    {"Lamentations", "La", 5, 154},   {"Ezekiel", "Eze", 48, 1273},
+    {"Daniel", "Da", 12, 357},        {"Hosea", "Ho", 14, 197},
+    {"Joel", "Joe", 3, 73},           {"Amos", "Am", 9, 146},
+    {"Obadiah", "Ob", 1, 21},         {"Jonah", "Jon", 4, 48},
+    {"Micah", "Mic", 7, 105},         {"Nahum", "Na", 3, 47},
+    {"Habakkuk", "Hab", 3, 56},       {"Zephaniah", "Zep", 3, 53},
+    {"Haggai", "Hag", 2, 38},         {"Zechariah", "Zec", 14, 211},
+    {"Malachi", "Mal", 4, 55},        {"Matthew", "Mt", 28, 1071},
+    {"Mark", "Mr", 16, 678},          {"Luke", "Lu", 24, 1151},
+    {"John", "Joh", 21, 879},         {"Acts", "Ac", 28, 1007},
+    {"Romans", "Ro", 16, 433},        {"1Corinthians", "1Co", 16, 437},
+    {"2Corinthians", "2Co", 13, 257}, {"Galatians", "Ga", 6, 149},
+    {"Ephesians", "Eph", 6, 155},     {"Philippians", "Php", 4, 104},
+    {"Colossians", "Col", 4, 95},     {"1Thessalonians", "1Th", 5, 89},
+    {"2Thessalonians", "2Th", 3, 47}, {"1Timothy", "1Ti", 6, 113},
+    {"2Timothy", "2Ti", 4, 83},       {"Titus", "Tit", 3, 46},
+    {"Philemon", "Phm", 1, 25},       {"Hebrews", "Heb", 13, 303},
+    {"James", "Jas", 5, 108},         {"1Peter", "1Pe", 5, 105},
+    {"2Peter", "2Pe", 3, 61},         {"1John", "1Jo", 5, 105},
+    {"2John", "2Jo", 1, 13},          {"3John", "3Jo", 1, 14},
+    {"Jude", "Jude", 1, 25},          {"Revelation", "Re", 22, 404},
 };
 
 constexpr int32_t kBibleVersesPerChapter[] = {
     // Genesis
-    31, 25, 24, 26, 32, 22, 24, 22, 29, 32, 32, 20, 18, 24, 21, 16, 27, 33, 38, 18, 34, 24, 20,
-    67, 34, 35, 46, 22, 35, 43, 55, 32, 20, 31, 29, 43, 36, 30, 23, 23, 57, 38, 34, 34, 28, 34,
-    31, 22, 33, 26,
+    31,
+    25,
+    24,
+    26,
+    32,
+    22,
+    24,
+    22,
+    29,
+    32,
+    32,
+    20,
+    18,
+    24,
+    21,
+    16,
+    27,
+    33,
+    38,
+    18,
+    34,
+    24,
+    20,
+    67,
+    34,
+    35,
+    46,
+    22,
+    35,
+    43,
+    55,
+    32,
+    20,
+    31,
+    29,
+    43,
+    36,
+    30,
+    23,
+    23,
+    57,
+    38,
+    34,
+    34,
+    28,
+    34,
+    31,
+    22,
+    33,
+    26,
     // Exodus
-    22, 25, 22, 31, 23, 30, 25, 32, 35, 29, 10, 51, 22, 31, 27, 36, 16, 27, 25, 26, 36, 31, 33,
-    18, 40, 37, 21, 43, 46, 38, 18, 35, 23, 35, 35, 38, 29, 31, 43, 38,
+    22,
+    25,
+    22,
+    31,
+    23,
+    30,
+    25,
+    32,
+    35,
+    29,
+    10,
+    51,
+    22,
+    31,
+    27,
+    36,
+    16,
+    27,
+    25,
+    26,
+    36,
+    31,
+    33,
+    18,
+    40,
+    37,
+    21,
+    43,
+    46,
+    38,
+    18,
+    35,
+    23,
+    35,
+    35,
+    38,
+    29,
+    31,
+    43,
+    38,
     // Leviticus
-    17, 16, 17, 35, 19, 30, 38, 36, 24, 20, 47, 8, 59, 57, 33, 34, 16, 30, 37, 27, 24, 33, 44,
-    23, 55, 46, 34,
+    17,
+    16,
+    17,
+    35,
+    19,
+    30,
+    38,
+    36,
+    24,
+    20,
+    47,
+    8,
+    59,
+    57,
+    33,
+    34,
+    16,
+    30,
+    37,
+    27,
+    24,
+    33,
+    44,
+    23,
+    55,
+    46,
+    34,
     // Numbers
-    54, 34, 51, 49, 31, 27, 89, 26, 23, 36, 35, 16, 33, 45, 41, 50, 13, 32, 22, 29, 35, 41, 30,
-    25, 18, 65, 23, 31, 40, 16, 54, 42, 56, 29, 34, 13,
+    54,
+    34,
+    51,
+    49,
+    31,
+    27,
+    89,
+    26,
+    23,
+    36,
+    35,
+    16,
+    33,
+    45,
+    41,
+    50,
+    13,
+    32,
+    22,
+    29,
+    35,
+    41,
+    30,
+    25,
+    18,
+    65,
+    23,
+    31,
+    40,
+    16,
+    54,
+    42,
+    56,
+    29,
+    34,
+    13,
     // Deuteronomy
-    46, 37, 29, 49, 33, 25, 26, 20, 29, 22, 32, 32, 18, 29, 23, 22, 20, 22, 21, 20, 23, 30, 25,
-    22, 19, 19, 26, 68, 29, 20, 30, 52, 29, 12,
+    46,
+    37,
+    29,
+    49,
+    33,
+    25,
+    26,
+    20,
+    29,
+    22,
+    32,
+    32,
+    18,
+    29,
+    23,
+    22,
+    20,
+    22,
+    21,
+    20,
+    23,
+    30,
+    25,
+    22,
+    19,
+    19,
+    26,
+    68,
+    29,
+    20,
+    30,
+    52,
+    29,
+    12,
     // Joshua
-    18, 24, 17, 24, 15, 27, 26, 35, 27, 43, 23, 24, 33, 15, 63, 10, 18, 28, 51, 9, 45, 34, 16,
+    18,
+    24,
+    17,
+    24,
+    15,
+    27,
+    26,
+    35,
+    27,
+    43,
+    23,
+    24,
+    33,
+    15,
+    63,
+    10,
+    18,
+    28,
+    51,
+    9,
+    45,
+    34,
+    16,
     33,
     // Judges
-    36, 23, 31, 24, 31, 40, 25, 35, 57, 18, 40, 15, 25, 20, 20, 31, 13, 31, 30, 48, 25,
+    36,
+    23,
+    31,
+    24,
+    31,
+    40,
+    25,
+    35,
+    57,
+    18,
+    40,
+    15,
+    25,
+    20,
+    20,
+    31,
+    13,
+    31,
+    30,
+    48,
+    25,
     // Ruth
-    22, 23, 18, 22,
+    22,
+    23,
+    18,
+    22,
     // 1Samuel
-    28, 36, 21, 22, 12, 21, 17, 22, 27, 27, 15, 25, 23, 52, 35, 23, 58, 30, 24, 42, 15, 23, 29,
-    22, 44, 25, 12, 25, 11, 31, 13,
+    28,
+    36,
+    21,
+    22,
+    12,
+    21,
+    17,
+    22,
+    27,
+    27,
+    15,
+    25,
+    23,
+    52,
+    35,
+    23,
+    58,
+    30,
+    24,
+    42,
+    15,
+    23,
+    29,
+    22,
+    44,
+    25,
+    12,
+    25,
+    11,
+    31,
+    13,
     // 2Samuel
-    27, 32, 39, 12, 25, 23, 29, 18, 13, 19, 27, 31, 39, 33, 37, 23, 29, 33, 43, 26, 22, 51, 39,
+    27,
+    32,
+    39,
+    12,
+    25,
+    23,
+    29,
+    18,
+    13,
+    19,
+    27,
+    31,
+    39,
+    33,
+    37,
+    23,
+    29,
+    33,
+    43,
+    26,
+    22,
+    51,
+    39,
     25,
     // 1Kings
-    53, 46, 28, 34, 18, 38, 51, 66, 28, 29, 43, 33, 34, 31, 34, 34, 24, 46, 21, 43, 29, 53,
+    53,
+    46,
+    28,
+    34,
+    18,
+    38,
+    51,
+    66,
+    28,
+    29,
+    43,
+    33,
+    34,
+    31,
+    34,
+    34,
+    24,
+    46,
+    21,
+    43,
+    29,
+    53,
     // 2Kings
-    18, 25, 27, 44, 27, 33, 20, 29, 37, 36, 21, 21, 25, 29, 38, 20, 41, 37, 37, 21, 26, 20, 37,
-    20, 30,
+    18,
+    25,
+    27,
+    44,
+    27,
+    33,
+    20,
+    29,
+    37,
+    36,
+    21,
+    21,
+    25,
+    29,
+    38,
+    20,
+    41,
+    37,
+    37,
+    21,
+    26,
+    20,
+    37,
+    20,
+    30,
     // 1Chronicles
-    54, 55, 24, 43, 26, 81, 40, 40, 44, 14, 47, 40, 14, 17, 29, 43, 27, 17, 19, 8, 30, 19, 32,
-    31, 31, 32, 34, 21, 30,
+    54,
+    55,
+    24,
+    43,
+    26,
+    81,
+    40,
+    40,
+    44,
+    14,
+    47,
+    40,
+    14,
+    17,
+    29,
+    43,
+    27,
+    17,
+    19,
+    8,
+    30,
+    19,
+    32,
+    31,
+    31,
+    32,
+    34,
+    21,
+    30,
     // 2Chronicles
-    17, 18, 17, 22, 14, 42, 22, 18, 31, 19, 23, 16, 22, 15, 19, 14, 19, 34, 11, 37, 20, 12, 21,
-    27, 28, 23, 9, 27, 36, 27, 21, 33, 25, 33, 27, 23,
+    17,
+    18,
+    17,
+    22,
+    14,
+    42,
+    22,
+    18,
+    31,
+    19,
+    23,
+    16,
+    22,
+    15,
+    19,
+    14,
+    19,
+    34,
+    11,
+    37,
+    20,
+    12,
+    21,
+    27,
+    28,
+    23,
+    9,
+    27,
+    36,
+    27,
+    21,
+    33,
+    25,
+    33,
+    27,
+    23,
     // Ezra
-    11, 70, 13, 24, 17, 22, 28, 36, 15, 44,
+    11,
+    70,
+    13,
+    24,
+    17,
+    22,
+    28,
+    36,
+    15,
+    44,
     // Nehemiah
-    11, 20, 32, 23, 19, 19, 73, 18, 38, 39, 36, 47, 31,
+    11,
+    20,
+    32,
+    23,
+    19,
+    19,
+    73,
+    18,
+    38,
+    39,
+    36,
+    47,
+    31,
     // Esther
-    22, 23, 15, 17, 14, 14, 10, 17, 32, 3,
+    22,
+    23,
+    15,
+    17,
+    14,
+    14,
+    10,
+    17,
+    32,
+    3,
     // Job
-    22, 13, 26, 21, 27, 30, 21, 22, 35, 22, 20, 25, 28, 22, 35, 22, 16, 21, 29, 29, 34, 30, 17,
-    25, 6, 14, 23, 28, 25, 31, 40, 22, 33, 37, 16, 33, 24, 41, 30, 24, 34, 17,
+    22,
+    13,
+    26,
+    21,
+    27,
+    30,
+    21,
+    22,
+    35,
+    22,
+    20,
+    25,
+    28,
+    22,
+    35,
+    22,
+    16,
+    21,
+    29,
+    29,
+    34,
+    30,
+    17,
+    25,
+    6,
+    14,
+    23,
+    28,
+    25,
+    31,
+    40,
+    22,
+    33,
+    37,
+    16,
+    33,
+    24,
+    41,
+    30,
+    24,
+    34,
+    17,
     // Psalms
-    6, 12, 8, 8, 12, 10, 17, 9, 20, 18, 7, 8, 6, 7, 5, 11, 15, 50, 14, 9, 13, 31, 6, 10, 22, 12,
-    14, 9, 11, 12, 24, 11, 22, 22, 28, 12, 40, 22, 13, 17, 13, 11, 5, 26, 17, 11, 9, 14, 20, 23,
-    19, 9, 6, 7, 23, 13, 11, 11, 17, 12, 8, 12, 11, 10, 13, 20, 7, 35, 36, 5, 24, 20, 28, 23,
-    10, 12, 20, 72, 13, 19, 16, 8, 18, 12, 13, 17, 7, 18, 52, 17, 16, 15, 5, 23, 11, 13, 12, 9,
-    9, 5, 8, 28, 22, 35, 45, 48, 43, 13, 31, 7, 10, 10, 9, 8, 18, 19, 2, 29, 176, 7, 8, 9, 4, 8,
-    5, 6, 5, 6, 8, 8, 3, 18, 3, 3, 21, 26, 9, 8, 24, 13, 10, 7, 12, 15, 21, 10, 20, 14, 9, 6,
+    6,
+    12,
+    8,
+    8,
+    12,
+    10,
+    17,
+    9,
+    20,
+    18,
+    7,
+    8,
+    6,
+    7,
+    5,
+    11,
+    15,
+    50,
+    14,
+    9,
+    13,
+    31,
+    6,
+    10,
+    22,
+    12,
+    14,
+    9,
+    11,
+    12,
+    24,
+    11,
+    22,
+    22,
+    28,
+    12,
+    40,
+    22,
+    13,
+    17,
+    13,
+    11,
+    5,
+    26,
+    17,
+    11,
+    9,
+    14,
+    20,
+    23,
+    19,
+    9,
+    6,
+    7,
+    23,
+    13,
+    11,
+    11,
+    17,
+    12,
+    8,
+    12,
+    11,
+    10,
+    13,
+    20,
+    7,
+    35,
+    36,
+    5,
+    24,
+    20,
+    28,
+    23,
+    10,
+    12,
+    20,
+    72,
+    13,
+    19,
+    16,
+    8,
+    18,
+    12,
+    13,
+    17,
+    7,
+    18,
+    52,
+    17,
+    16,
+    15,
+    5,
+    23,
+    11,
+    13,
+    12,
+    9,
+    9,
+    5,
+    8,
+    28,
+    22,
+    35,
+    45,
+    48,
+    43,
+    13,
+    31,
+    7,
+    10,
+    10,
+    9,
+    8,
+    18,
+    19,
+    2,
+    29,
+    176,
+    7,
+    8,
+    9,
+    4,
+    8,
+    5,
+    6,
+    5,
+    6,
+    8,
+    8,
+    3,
+    18,
+    3,
+    3,
+    21,
+    26,
+    9,
+    8,
+    24,
+    13,
+    10,
+    7,
+    12,
+    15,
+    21,
+    10,
+    20,
+    14,
+    9,
+    6,
     // Proverbs
-    33, 22, 35, 27, 23, 35, 27, 36, 18, 32, 31, 28, 25, 35, 33, 33, 28, 24, 29, 30, 31, 29, 35,
-    34, 28, 28, 27, 28, 27, 33, 31,
+    33,
+    22,
+    35,
+    27,
+    23,
+    35,
+    27,
+    36,
+    18,
+    32,
+    31,
+    28,
+    25,
+    35,
+    33,
+    33,
+    28,
+    24,
+    29,
+    30,
+    31,
+    29,
+    35,
+    34,
+    28,
+    28,
+    27,
+    28,
+    27,
+    33,
+    31,
     // Ecclesiastes
-    18, 26, 22, 16, 20, 12, 29, 17, 18, 20, 10, 14,
+    18,
+    26,
+    22,
+    16,
+    20,
+    12,
+    29,
+    17,
+    18,
+    20,
+    10,
+    14,
     // Song of Solomon
-    17, 17, 11, 16, 16, 13, 13, 14,
+    17,
+    17,
+    11,
+    16,
+    16,
+    13,
+    13,
+    14,
     // Isaiah
-    31, 22, 26, 6, 30, 13, 25, 22, 21, 34, 16, 6, 22, 32, 9, 14, 14, 7, 25, 6, 17, 25, 18, 23,
-    12, 21, 13, 29, 24, 33, 9, 20, 24, 17, 10, 22, 38, 22, 8, 31, 29, 25, 28, 28, 25, 13, 15,
-    22, 26, 11, 23, 15, 12, 17, 13, 12, 21, 14, 21, 22, 11, 12, 19, 12, 25, 24,
+    31,
+    22,
+    26,
+    6,
+    30,
+    13,
+    25,
+    22,
+    21,
+    34,
+    16,
+    6,
+    22,
+    32,
+    9,
+    14,
+    14,
+    7,
+    25,
+    6,
+    17,
+    25,
+    18,
+    23,
+    12,
+    21,
+    13,
+    29,
+    24,
+    33,
+    9,
+    20,
+    24,
+    17,
+    10,
+    22,
+    38,
+    22,
+    8,
+    31,
+    29,
+    25,
+    28,
+    28,
+    25,
+    13,
+    15,
+    22,
+    26,
+    11,
+    23,
+    15,
+    12,
+    17,
+    13,
+    12,
+    21,
+    14,
+    21,
+    22,
+    11,
+    12,
+    19,
+    12,
+    25,
+    24,
     // Jeremiah
-    19, 37, 25, 31, 31, 30, 34, 22, 26, 25, 23, 17, 27, 22, 21, 21, 27, 23, 15, 18, 14, 30, 40,
-    10, 38, 24, 22, 17, 32, 24, 40, 44, 26, 22, 19, 32, 21, 28, 18, 16, 18, 22, 13, 30, 5, 28,
-    7, 47, 39, 46, 64, 34,
+    19,
+    37,
+    25,
+    31,
+    31,
+    30,
+    34,
+    22,
+    26,
+    25,
+    23,
+    17,
+    27,
+    22,
+    21,
+    21,
+    27,
+    23,
+    15,
+    18,
+    14,
+    30,
+    40,
+    10,
+    38,
+    24,
+    22,
+    17,
+    32,
+    24,
+    40,
+    44,
+    26,
+    22,
+    19,
+    32,
+    21,
+    28,
+    18,
+    16,
+    18,
+    22,
+    13,
+    30,
+    5,
+    28,
+    7,
+    47,
+    39,
+    46,
+    64,
+    34,
     // Lamentations
-    22, 22, 66, 22, 22,
+    22,
+    22,
+    66,
+    22,
+    22,
     // Ezekiel
-    28, 10, 27, 17, 17, 14, 27, 18, 11, 22, 25, 28, 23, 23, 8, 63, 24, 32, 14, 49, 32, 31, 49,
-    27, 17, 21, 36, 26, 21, 26, 18, 32, 33, 31, 15, 38, 28, 23, 29, 49, 26, 20, 27, 31, 25, 24,
-    23, 35,
+    28,
+    10,
+    27,
+    17,
+    17,
+    14,
+    27,
+    18,
+    11,
+    22,
+    25,
+    28,
+    23,
+    23,
+    8,
+    63,
+    24,
+    32,
+    14,
+    49,
+    32,
+    31,
+    49,
+    27,
+    17,
+    21,
+    36,
+    26,
+    21,
+    26,
+    18,
+    32,
+    33,
+    31,
+    15,
+    38,
+    28,
+    23,
+    29,
+    49,
+    26,
+    20,
+    27,
+    31,
+    25,
+    24,
+    23,
+    35,
     // Daniel
-    21, 49, 30, 37, 31, 28, 28, 27, 27, 21, 45, 13,
+    21,
+    49,
+    30,
+    37,
+    31,
+    28,
+    28,
+    27,
+    27,
+    21,
+    45,
+    13,
     // Hosea
-    11, 23, 5, 19, 15, 11, 16, 14, 17, 15, 12, 14, 16, 9,
+    11,
+    23,
+    5,
+    19,
+    15,
+    11,
+    16,
+    14,
+    17,
+    15,
+    12,
+    14,
+    16,
+    9,
     // Joel
-    20, 32, 21,
+    20,
+    32,
+    21,
     // Amos
-    15, 16, 15, 13, 27, 14, 17, 14, 15,
+    15,
+    16,
+    15,
+    13,
+    27,
+    14,
+    17,
+    14,
+    15,
     // Obadiah
     21,
     // Jonah
-    17, 10, 10, 11,
+    17,
+    10,
+    10,
+    11,
     // Micah
-    16, 13, 12, 13, 15, 16, 20,
+    16,
+    13,
+    12,
+    13,
+    15,
+    16,
+    20,
     // Nahum
-    15, 13, 19,
+    15,
+    13,
+    19,
     // Habakkuk
-    17, 20, 19,
+    17,
+    20,
+    19,
     // Zephaniah
-    18, 15, 20,
+    18,
+    15,
+    20,
     // Haggai
-    15, 23,
+    15,
+    23,
     // Zechariah
-    21, 13, 10, 14, 11, 15, 14, 23, 17, 12, 17, 14, 9, 21,
+    21,
+    13,
+    10,
+    14,
+    11,
+    15,
+    14,
+    23,
+    17,
+    12,
+    17,
+    14,
+    9,
+    21,
     // Malachi
-    14, 17, 18, 6,
+    14,
+    17,
+    18,
+    6,
     // Matthew
-    25, 23, 17, 25, 48, 34, 29, 34, 38, 42, 30, 50, 58, 36, 39, 28, 27, 35, 30, 34, 46, 46, 39,
-    51, 46, 75, 66, 20,
+    25,
+    23,
+    17,
+    25,
+    48,
+    34,
+    29,
+    34,
+    38,
+    42,
+    30,
+    50,
+    58,
+    36,
+    39,
+    28,
+    27,
+    35,
+    30,
+    34,
+    46,
+    46,
+    39,
+    51,
+    46,
+    75,
+    66,
+    20,
     // Mark
-    45, 28, 35, 41, 43, 56, 37, 38, 50, 52, 33, 44, 37, 72, 47, 20,
+    45,
+    28,
+    35,
+    41,
+    43,
+    56,
+    37,
+    38,
+    50,
+    52,
+    33,
+    44,
+    37,
+    72,
+    47,
+    20,
     // Luke
-    80, 52, 38, 44, 39, 49, 50, 56, 62, 42, 54, 59, 35, 35, 32, 31, 37, 43, 48, 47, 38, 71, 56,
+    80,
+    52,
+    38,
+    44,
+    39,
+    49,
+    50,
+    56,
+    62,
+    42,
+    54,
+    59,
+    35,
+    35,
+    32,
+    31,
+    37,
+    43,
+    48,
+    47,
+    38,
+    71,
+    56,
     53,
     // John
-    51, 25, 36, 54, 47, 71, 53, 59, 41, 42, 57, 50, 38, 31, 27, 33, 26, 40, 42, 31, 25,
+    51,
+    25,
+    36,
+    54,
+    47,
+    71,
+    53,
+    59,
+    41,
+    42,
+    57,
+    50,
+    38,
+    31,
+    27,
+    33,
+    26,
+    40,
+    42,
+    31,
+    25,
     // Acts
-    26, 47, 26, 37, 42, 15, 60, 40, 43, 48, 30, 25, 52, 28, 41, 40, 34, 28, 41, 38, 40, 30, 35,
-    27, 27, 32, 44, 31,
+    26,
+    47,
+    26,
+    37,
+    42,
+    15,
+    60,
+    40,
+    43,
+    48,
+    30,
+    25,
+    52,
+    28,
+    41,
+    40,
+    34,
+    28,
+    41,
+    38,
+    40,
+    30,
+    35,
+    27,
+    27,
+    32,
+    44,
+    31,
     // Romans
-    32, 29, 31, 25, 21, 23, 25, 39, 33, 21, 36, 21, 14, 23, 33, 27,
+    32,
+    29,
+    31,
+    25,
+    21,
+    23,
+    25,
+    39,
+    33,
+    21,
+    36,
+    21,
+    14,
+    23,
+    33,
+    27,
     // 1Corinthians
-    31, 16, 23, 21, 13, 20, 40, 13, 27, 33, 34, 31, 13, 40, 58, 24,
+    31,
+    16,
+    23,
+    21,
+    13,
+    20,
+    40,
+    13,
+    27,
+    33,
+    34,
+    31,
+    13,
+    40,
+    58,
+    24,
     // 2Corinthians
-    24, 17, 18, 18, 21, 18, 16, 24, 15, 18, 33, 21, 14,
+    24,
+    17,
+    18,
+    18,
+    21,
+    18,
+    16,
+    24,
+    15,
+    18,
+    33,
+    21,
+    14,
     // Galatians
-    24, 21, 29, 31, 26, 18,
+    24,
+    21,
+    29,
+    31,
+    26,
+    18,
     // Ephesians
-    23, 22, 21, 32, 33, 24,
+    23,
+    22,
+    21,
+    32,
+    33,
+    24,
     // Philippians
-    30, 30, 21, 23,
+    30,
+    30,
+    21,
+    23,
     // Colossians
-    29, 23, 25, 18,
+    29,
+    23,
+    25,
+    18,
     // 1Thessalonians
-    10, 20, 13, 18, 28,
+    10,
+    20,
+    13,
+    18,
+    28,
     // 2Thessalonians
-    12, 17, 18,
+    12,
+    17,
+    18,
     // 1Timothy
-    20, 15, 16, 16, 25, 21,
+    20,
+    15,
+    16,
+    16,
+    25,
+    21,
     // 2Timothy
-    18, 26, 17, 22,
+    18,
+    26,
+    17,
+    22,
     // Titus
-    16, 15, 15,
+    16,
+    15,
+    15,
     // Philemon
     25,
     // Hebrews
-    14, 18, 19, 16, 14, 20, 28, 13, 28, 39, 40, 29, 25,
+    14,
+    18,
+    19,
+    16,
+    14,
+    20,
+    28,
+    13,
+    28,
+    39,
+    40,
+    29,
+    25,
     // James
-    27, 26, 18, 17, 20,
+    27,
+    26,
+    18,
+    17,
+    20,
     // 1Peter
-    25, 25, 22, 19, 14,
+    25,
+    25,
+    22,
+    19,
+    14,
     // 2Peter
-    21, 22, 18,
+    21,
+    22,
+    18,
     // 1John
-    10, 29, 24, 21, 21,
+    10,
+    29,
+    24,
+    21,
+    21,
     // 2John
     13,
     // 3John
@@ -263,48 +1304,197 @@ constexpr int32_t kBibleVersesPerChapter[] = {
     // Jude
     25,
     // Revelation
-    20, 29, 22, 11, 14, 17, 17, 13, 21, 11, 19, 17, 18, 20, 8, 21, 18, 24, 21, 15, 27, 21,
+    20,
+    29,
+    22,
+    11,
+    14,
+    17,
+    17,
+    13,
+    21,
+    11,
+    19,
+    17,
+    18,
+    20,
+    8,
+    21,
+    18,
+    24,
+    21,
+    15,
+    27,
+    21,
 };
 
 constexpr TBookRow kApocryphaRows[] = {
-    {"1Esdras", "1Es", 9, 448},
-    {"2Esdras", "2Es", 16, 944},
-    {"Tobit", "Tob", 14, 244},
-    {"Judith", "Jdt", 16, 339},
-    {"Esther", "Est", 16, 272},
-    {"Wisdom", "Wis", 19, 436},
-    {"Sirach", "Sir", 53, 1406},
-    {"Baruch", "Bar", 6, 213},
-    {"Azariah", "Aza", 1, 68},
-    {"Susanna", "Sus", 1, 64},
-    {"Bel", "Bel", 1, 42},
-    {"Manasses", "Man", 1, 15},
-    {"1Maccabees", "1Ma", 16, 924},
-    {"2Maccabees", "2Ma", 15, 555},
-    {"3Maccabees", "3Ma", 7, 228},
-    {"4Maccabees", "4Ma", 18, 482},
-    {"2Psalm", "2Ps", 1, 7},
+    {"1Esdras", "1Es", 9, 448},     {"2Esdras", "2Es", 16, 944},    {"Tobit", "Tob", 14, 244},
+    {"Judith", "Jdt", 16, 339},     {"Esther", "Est", 16, 272},     {"Wisdom", "Wis", 19, 436},
+    {"Sirach", "Sir", 53, 1406},    {"Baruch", "Bar", 6, 213},      {"Azariah", "Aza", 1, 68},
+    {"Susanna", "Sus", 1, 64},      {"Bel", "Bel", 1, 42},          {"Manasses", "Man", 1, 15},
+    {"1Maccabees", "1Ma", 16, 924}, {"2Maccabees", "2Ma", 15, 555}, {"3Maccabees", "3Ma", 7, 228},
+    {"4Maccabees", "4Ma", 18, 482}, {"2Psalm", "2Ps", 1, 7},
 };
 
 constexpr int32_t kApocryphaVersesPerChapter[] = {
     // 1Esdras
-    58, 30, 24, 63, 73, 34, 15, 96, 55,
+    58,
+    30,
+    24,
+    63,
+    73,
+    34,
+    15,
+    96,
+    55,
     // 2Esdras
-    40, 48, 36, 52, 56, 59, 140, 63, 47, 59, 46, 51, 58, 48, 63, 78,
+    40,
+    48,
+    36,
+    52,
+    56,
+    59,
+    140,
+    63,
+    47,
+    59,
+    46,
+    51,
+    58,
+    48,
+    63,
+    78,
     // Tobit
-    22, 14, 17, 21, 22, 17, 18, 21, 6, 12, 19, 22, 18, 15,
+    22,
+    14,
+    17,
+    21,
+    22,
+    17,
+    18,
+    21,
+    6,
+    12,
+    19,
+    22,
+    18,
+    15,
     // Judith
-    16, 28, 10, 15, 24, 21, 32, 36, 14, 23, 23, 20, 20, 19, 13, 25,
+    16,
+    28,
+    10,
+    15,
+    24,
+    21,
+    32,
+    36,
+    14,
+    23,
+    23,
+    20,
+    20,
+    19,
+    13,
+    25,
     // Esther
-    22, 23, 15, 17, 14, 14, 10, 17, 32, 13, 12, 6, 18, 19, 16, 24,
+    22,
+    23,
+    15,
+    17,
+    14,
+    14,
+    10,
+    17,
+    32,
+    13,
+    12,
+    6,
+    18,
+    19,
+    16,
+    24,
     // Wisdom
-    16, 24, 19, 20, 23, 25, 30, 21, 18, 21, 26, 27, 19, 31, 19, 29, 21, 25, 22,
+    16,
+    24,
+    19,
+    20,
+    23,
+    25,
+    30,
+    21,
+    18,
+    21,
+    26,
+    27,
+    19,
+    31,
+    19,
+    29,
+    21,
+    25,
+    22,
     // Sirach
-    30, 18, 31, 31, 15, 37, 36, 19, 18, 31, 34, 18, 26, 27, 20, 30, 32, 33, 30, 32, 28, 27, 28,
-    34, 26, 29, 30, 26, 28, 25, 31, 24, 31, 26, 20, 26, 31, 34, 35, 30, 24, 25, 33, 23, 26, 20,
-    25, 25, 16, 29, 30, 5, 8,
+    30,
+    18,
+    31,
+    31,
+    15,
+    37,
+    36,
+    19,
+    18,
+    31,
+    34,
+    18,
+    26,
+    27,
+    20,
+    30,
+    32,
+    33,
+    30,
+    32,
+    28,
+    27,
+    28,
+    34,
+    26,
+    29,
+    30,
+    26,
+    28,
+    25,
+    31,
+    24,
+    31,
+    26,
+    20,
+    26,
+    31,
+    34,
+    35,
+    30,
+    24,
+    25,
+    33,
+    23,
+    26,
+    20,
+    25,
+    25,
+    16,
+    29,
+    30,
+    5,
+    8,
     // Baruch
-    22, 35, 37, 37, 9, 73,
+    22,
+    35,
+    37,
+    37,
+    9,
+    73,
     // Azariah
     68,
     // Susanna
@@ -314,13 +1504,65 @@ constexpr int32_t kApocryphaVersesPerChapter[] = {
     // Manasses
     15,
     // 1Maccabees
-    64, 70, 60, 61, 68, 63, 50, 32, 73, 89, 74, 53, 53, 49, 41, 24,
+    64,
+    70,
+    60,
+    61,
+    68,
+    63,
+    50,
+    32,
+    73,
+    89,
+    74,
+    53,
+    53,
+    49,
+    41,
+    24,
     // 2Maccabees
-    36, 32, 40, 50, 27, 31, 42, 36, 29, 38, 38, 45, 26, 46, 39,
+    36,
+    32,
+    40,
+    50,
+    27,
+    31,
+    42,
+    36,
+    29,
+    38,
+    38,
+    45,
+    26,
+    46,
+    39,
     // 3Maccabees
-    29, 33, 30, 21, 51, 41, 23,
+    29,
+    33,
+    30,
+    21,
+    51,
+    41,
+    23,
     // 4Maccabees
-    35, 24, 21, 26, 38, 35, 23, 29, 32, 21, 27, 19, 27, 20, 32, 25, 24, 24,
+    35,
+    24,
+    21,
+    26,
+    38,
+    35,
+    23,
+    29,
+    32,
+    21,
+    27,
+    19,
+    27,
+    20,
+    32,
+    25,
+    24,
+    24,
     // 2Psalm
     7,
 };
@@ -330,11 +1572,12 @@ constexpr TBookRow kKoranRows[] = {
 };
 
 constexpr int32_t kKoranVersesPerChapter[] = {
-    7, 286, 200, 176, 123, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98, 135,
-    112, 78, 118, 64, 77, 227, 93, 88, 69, 60, 34, 30, 73, 54, 45, 83, 182, 88, 75, 85, 54, 53,
-    89, 59, 37, 35, 38, 29, 18, 45, 60, 49, 62, 55, 78, 96, 29, 22, 24, 13, 14, 11, 11, 18, 12,
-    12, 30, 52, 52, 44, 28, 28, 20, 56, 40, 31, 50, 40, 46, 42, 29, 19, 36, 25, 22, 17, 19, 26,
-    30, 20, 15, 21, 11, 8, 8, 19, 5, 8, 8, 11, 11, 8, 3, 9, 5, 4, 7, 3, 6, 3, 5, 4, 5, 6,
+    7,   286, 200, 176, 123, 165, 206, 75, 129, 109, 123, 111, 43, 52, 99, 128, 111, 110, 98,
+    135, 112, 78,  118, 64,  77,  227, 93, 88,  69,  60,  34,  30, 73, 54, 45,  83,  182, 88,
+    75,  85,  54,  53,  89,  59,  37,  35, 38,  29,  18,  45,  60, 49, 62, 55,  78,  96,  29,
+    22,  24,  13,  14,  11,  11,  18,  12, 12,  30,  52,  52,  44, 28, 28, 20,  56,  40,  31,
+    50,  40,  46,  42,  29,  19,  36,  25, 22,  17,  19,  26,  30, 20, 15, 21,  11,  8,   8,
+    19,  5,   8,   8,   11,  11,  8,   3,  9,   5,   4,   7,   3,  6,  3,  5,   4,   5,   6,
 };
 
 template <size_t N, size_t M>
@@ -343,12 +1586,11 @@ TCanon MakeCanon(const char* title, const TBookRow (&rows)[N], const int32_t (&c
   std::vector<TBookCtl> books;
   books.reserve(N);
   for (const TBookRow& row : rows) {
-    books.push_back({QString::fromLatin1(row.name), QString::fromLatin1(row.abbreviation),
-                     row.chapters, row.verses});
+    books.push_back(
+        {QString::fromLatin1(row.name), QString::fromLatin1(row.abbreviation), row.chapters, row.verses});
   }
   return BuildCanon(QString::fromLatin1(title), std::move(books),
-                    std::vector<int32_t>(std::begin(counts), std::end(counts)), totalVerses,
-                    totalChapters);
+                    std::vector<int32_t>(std::begin(counts), std::end(counts)), totalVerses, totalChapters);
 }
 
 [[noreturn]] void RangeCheck(const char* routine, int64_t index) {
@@ -371,8 +1613,7 @@ auto& At(Container& values, int64_t index, const char* routine) {
 // True when the module's own list holds exactly the canon's entries over the
 // module's books. A list shorter than the books, or books beyond the canon,
 // count as different.
-bool RepeatsCanon(const TArrayOfString& own, const TCanon& canon, int32_t books,
-                  QString TBookCtl::*field) {
+bool RepeatsCanon(const TArrayOfString& own, const TCanon& canon, int32_t books, QString TBookCtl::*field) {
   if (own.isEmpty()) return true;
   for (int32_t p = 0; p < books; ++p) {
     if (p >= own.size() || p >= static_cast<int32_t>(canon.rows.size())) return false;
@@ -383,9 +1624,8 @@ bool RepeatsCanon(const TArrayOfString& own, const TCanon& canon, int32_t books,
 
 }  // namespace
 
-TCanon BuildCanon(const QString& title, std::vector<TBookCtl> rows,
-                  std::vector<int32_t> versesPerChapter, int32_t totalVerses,
-                  int32_t totalChapters) {
+TCanon BuildCanon(const QString& title, std::vector<TBookCtl> rows, std::vector<int32_t> versesPerChapter,
+                  int32_t totalVerses, int32_t totalChapters) {
   TCanon canon;
   canon.title = title;
   canon.rows = std::move(rows);
@@ -436,14 +1676,12 @@ void CheckCanon(const TCanon& canon) {
 }
 
 const TCanon& BibleCanon() {
-  static const TCanon canon =
-      MakeCanon("Bible", kBibleRows, kBibleVersesPerChapter, 31102, 1189);
+  static const TCanon canon = MakeCanon("Bible", kBibleRows, kBibleVersesPerChapter, 31102, 1189);
   return canon;
 }
 
 const TCanon& ApocryphaCanon() {
-  static const TCanon canon =
-      MakeCanon("Apocrypha", kApocryphaRows, kApocryphaVersesPerChapter, 6687, 210);
+  static const TCanon canon = MakeCanon("Apocrypha", kApocryphaRows, kApocryphaVersesPerChapter, 6687, 210);
   return canon;
 }
 
@@ -485,18 +1723,23 @@ bool IsArrayDefined(const TArrayOfInt& values) {
 
 // ---- TDBControl --------------------------------------------------------------
 
-TDBControl::TDBControl() { VersionClear(); }
+TDBControl::TDBControl() {
+  VersionClear();
+}
 
-uint8_t TDBControl::StdByte(int offset) const { return At(FVersionStd, offset, "StdByte"); }
+uint8_t TDBControl::StdByte(int offset) const {
+  return At(FVersionStd, offset, "StdByte");
+}
 
-void TDBControl::SetStdByte(int offset, uint8_t value) { At(FVersionStd, offset, "SetStdByte") = value; }
+void TDBControl::SetStdByte(int offset, uint8_t value) {
+  At(FVersionStd, offset, "SetStdByte") = value;
+}
 
 int32_t TDBControl::StdInt(int offset) const {
   if (offset < 0 || offset + 4 > VersionFormat::kVersionStdSize) RangeCheck("StdInt", offset);
   const auto* p = FVersionStd.data() + offset;
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-                              static_cast<uint32_t>(p[2]) << 16 |
-                              static_cast<uint32_t>(p[3]) << 24);
+                              static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 void TDBControl::SetStdInt(int offset, int32_t value) {
@@ -505,20 +1748,38 @@ void TDBControl::SetStdInt(int offset, int32_t value) {
   for (int i = 0; i < 4; ++i) FVersionStd[static_cast<size_t>(offset + i)] = (bits >> (8 * i)) & 0xFF;
 }
 
-int32_t TDBControl::ModuleCode() const { return StdByte(VersionFormat::kModuleCode); }
-void TDBControl::SetModuleCode(uint8_t code) { SetStdByte(VersionFormat::kModuleCode, code); }
-int32_t TDBControl::NumberOfBooks() const { return StdInt(VersionFormat::kNumberOfBooks); }
-int32_t TDBControl::NumberOfChapters() const { return StdInt(VersionFormat::kNumberOfChapters); }
-int32_t TDBControl::NumberOfVerses() const { return StdInt(VersionFormat::kNumberOfVerses); }
-void TDBControl::SetNumberOfVerses(int32_t verses) { SetStdInt(VersionFormat::kNumberOfVerses, verses); }
-void TDBControl::SetTotalBooks(int32_t books) { SetStdInt(VersionFormat::kNumberOfBooks, books); }
+int32_t TDBControl::ModuleCode() const {
+  return StdByte(VersionFormat::kModuleCode);
+}
+void TDBControl::SetModuleCode(uint8_t code) {
+  SetStdByte(VersionFormat::kModuleCode, code);
+}
+int32_t TDBControl::NumberOfBooks() const {
+  return StdInt(VersionFormat::kNumberOfBooks);
+}
+int32_t TDBControl::NumberOfChapters() const {
+  return StdInt(VersionFormat::kNumberOfChapters);
+}
+int32_t TDBControl::NumberOfVerses() const {
+  return StdInt(VersionFormat::kNumberOfVerses);
+}
+void TDBControl::SetNumberOfVerses(int32_t verses) {
+  SetStdInt(VersionFormat::kNumberOfVerses, verses);
+}
+void TDBControl::SetTotalBooks(int32_t books) {
+  SetStdInt(VersionFormat::kNumberOfBooks, books);
+}
 void TDBControl::SetTotalChapters(int32_t chapters) {
   SetStdInt(VersionFormat::kNumberOfChapters, chapters);
 }
 
-void TDBControl::VersionStdClear() { FVersionStd.fill(0); }
+void TDBControl::VersionStdClear() {
+  FVersionStd.fill(0);
+}
 
-void TDBControl::VersionExtClear() { FVersionExt = TVersionExt(); }
+void TDBControl::VersionExtClear() {
+  FVersionExt = TVersionExt();
+}
 
 void TDBControl::VersionClear() {
   VersionStdClear();
@@ -587,7 +1848,9 @@ std::span<const int32_t> TDBControl::VersesPerChapterTable() const {
   return {};
 }
 
-bool TDBControl::IsStdBookNameUsed() const { return FVersionExt.bookNames.isEmpty(); }
+bool TDBControl::IsStdBookNameUsed() const {
+  return FVersionExt.bookNames.isEmpty();
+}
 
 QString TDBControl::DefaultBookAbbreviation(int32_t book) const {
   if (const TCanon* canon = CanonOfModuleCode(ModuleCode())) {
@@ -660,8 +1923,7 @@ namespace {
 
 using namespace VersionFormat;
 
-const QString kDamagedTail =
-    QStringLiteral(">> Corrupted Module deleted from configuration. Redownload.");
+const QString kDamagedTail = QStringLiteral(">> Corrupted Module deleted from configuration. Redownload.");
 
 // The program's own errors are raised through Signal, which logs them first;
 // any other fault is logged here.
@@ -699,8 +1961,8 @@ class TExtReader {
   int32_t Count() {
     const int32_t count = Number();
     if (count < 0) {
-      Signal(QStringLiteral("BibleDat.VersionExtLoad - Negative count in line ") + QString::number(position_) +
-             QStringLiteral(": ") + fileName_);
+      Signal(QStringLiteral("BibleDat.VersionExtLoad - Negative count in line ") +
+             QString::number(position_) + QStringLiteral(": ") + fileName_);
     }
     return count;
   }
@@ -752,20 +2014,36 @@ bool IsBelow(const QString& canonical, QString canonicalRoot) {
 
 }  // namespace
 
-bool TDBControl::Flag(uint8_t bit) const { return (StdByte(kFlags) & bit) != 0; }
+bool TDBControl::Flag(uint8_t bit) const {
+  return (StdByte(kFlags) & bit) != 0;
+}
 
 void TDBControl::SetFlag(uint8_t bit, bool on) {
   const uint8_t flags = StdByte(kFlags);
   SetStdByte(kFlags, on ? (flags | bit) : (flags & ~bit));
 }
 
-bool TDBControl::GetWindowsAnsiCharSetFlg() const { return Flag(kFlagWindowsAnsi); }
-void TDBControl::SetWindowsAnsiCharSetFlg(bool on) { SetFlag(kFlagWindowsAnsi, on); }
-bool TDBControl::IsUnicodeCompiledModule() const { return Flag(kFlagUnicodeCompiled); }
-bool TDBControl::GetUnicodeTokens() const { return Flag(kFlagUnicodeWordList); }
-void TDBControl::SetUnicodeTokens(bool on) { SetFlag(kFlagUnicodeWordList, on); }
-bool TDBControl::GetUseModuleFont() const { return Flag(kFlagUseModuleFont); }
-void TDBControl::SetUseModuleFont(bool on) { SetFlag(kFlagUseModuleFont, on); }
+bool TDBControl::GetWindowsAnsiCharSetFlg() const {
+  return Flag(kFlagWindowsAnsi);
+}
+void TDBControl::SetWindowsAnsiCharSetFlg(bool on) {
+  SetFlag(kFlagWindowsAnsi, on);
+}
+bool TDBControl::IsUnicodeCompiledModule() const {
+  return Flag(kFlagUnicodeCompiled);
+}
+bool TDBControl::GetUnicodeTokens() const {
+  return Flag(kFlagUnicodeWordList);
+}
+void TDBControl::SetUnicodeTokens(bool on) {
+  SetFlag(kFlagUnicodeWordList, on);
+}
+bool TDBControl::GetUseModuleFont() const {
+  return Flag(kFlagUseModuleFont);
+}
+void TDBControl::SetUseModuleFont(bool on) {
+  SetFlag(kFlagUseModuleFont, on);
+}
 
 bool TDBControl::VersionLoad(const QString& dir, const QString& extDir) {
   if (!FLoadedPath.isEmpty() && FLoadedPath == dir) return true;
@@ -883,7 +2161,8 @@ bool TDBControl::VersionStdLoad(const QString& dir) {
   // The themes module once shipped with the topics code; it is a dictionary.
   if (CompareModuleAbr(ModuleAbr(), QStringLiteral("Themes")) == 0 && ModuleCode() != mcDictionary) {
     if (IsPocketPCExist()) {
-      SignalContinue(QStringLiteral("Bibledat.VersionStdLoad:  Obsolete modules found. Download English Kavrin to correct."));
+      SignalContinue(QStringLiteral(
+          "Bibledat.VersionStdLoad:  Obsolete modules found. Download English Kavrin to correct."));
     }
     SetModuleCode(mcDictionary);
   }
@@ -992,9 +2271,10 @@ void TDBControl::SetHotTokens(int32_t slot, const QString& text) {
 
 bool TDBControl::GetHotTokensCase(int32_t slot) const {
   if (slot < 0 || slot >= kHotTokenCaseSlots) {
-    SignalContinue(QStringLiteral("TDBControl.GetHotTokensCase: Delete or reload corrupted database module: ") +
-                   ModuleAbr() + QStringLiteral(" X=") + QString::number(slot) +
-                   QStringLiteral(" High(FVersionStd.HotTokensCase)=") + QString::number(kHotTokenCaseSlots - 1));
+    SignalContinue(
+        QStringLiteral("TDBControl.GetHotTokensCase: Delete or reload corrupted database module: ") +
+        ModuleAbr() + QStringLiteral(" X=") + QString::number(slot) +
+        QStringLiteral(" High(FVersionStd.HotTokensCase)=") + QString::number(kHotTokenCaseSlots - 1));
     return false;
   }
   return StdByte(kHotTokensCase + slot) != 0;
@@ -1033,8 +2313,8 @@ TCategories ConvertToInternalCategories(const QString& text, const QString& modu
     int32_t category = text.mid(position, 3).toInt(&ok);
     if (!ok) category = -1;
     if (category == -1 || IsValidCategory(category) < 0) {
-      SignalContinue(QStringLiteral("Redefine Categories for Module: ") + moduleAbr + QStringLiteral(" <") + text +
-                     QLatin1Char('>'));
+      SignalContinue(QStringLiteral("Redefine Categories for Module: ") + moduleAbr + QStringLiteral(" <") +
+                     text + QLatin1Char('>'));
       continue;
     }
     categories.push_back(category);
@@ -1060,10 +2340,17 @@ QString TranslateLegacyTokens(const QString& text, bool unicodeCompiled) {
   QString result = text;
   for (QChar& ch : result) {
     switch (ch.unicode()) {
-      case 0x00FF: ch = QChar(0x001B); break;
-      case 0x0178: ch = QChar(0x009A); break;
-      case 0x0161: ch = QChar(0x0153); break;
-      default: break;
+      case 0x00FF:
+        ch = QChar(0x001B);
+        break;
+      case 0x0178:
+        ch = QChar(0x009A);
+        break;
+      case 0x0161:
+        ch = QChar(0x0153);
+        break;
+      default:
+        break;
     }
   }
   return result;
@@ -1077,7 +2364,9 @@ QString TranslateLegacyTokens(const QString& text) {
 
 QString SetModuleFontForXPAndWine(const QString& moduleAbr, const QString& fontName) {
   if (!IsWine() && !IsWinXP()) return fontName;
-  const auto is = [&](const char* name) { return moduleAbr.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; };
+  const auto is = [&](const char* name) {
+    return moduleAbr.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+  };
   if (is("BYZa") || is("MGreekM") || is("WHa")) return GreekFont();
   if (is("BHvp") || is("BHvpm")) return HebrewFont();
   return QString();
@@ -1087,9 +2376,13 @@ void ShowUndefinedModules() {}
 
 // ---- Damaged and obsolete modules ---------------------------------------------------
 
-void SetModuleRootsProvider(TModuleRootsProvider provider) { RootsProvider() = std::move(provider); }
+void SetModuleRootsProvider(TModuleRootsProvider provider) {
+  RootsProvider() = std::move(provider);
+}
 
-QStringList ModuleRoots() { return RootsProvider() ? RootsProvider()() : QStringList(); }
+QStringList ModuleRoots() {
+  return RootsProvider() ? RootsProvider()() : QStringList();
+}
 
 bool QuarantineModuleDirectory(const QString& dir) {
   const auto leave = [&](const char* reason) {
@@ -1099,10 +2392,12 @@ bool QuarantineModuleDirectory(const QString& dir) {
   };
   const QString folder = CanonicalFolder(dir);
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return leave("no such folder");
-  if (!File_Exists(PathCombine(folder, QString::fromLatin1(kVersionStdFile)))) return leave("not a module folder");
+  if (!File_Exists(PathCombine(folder, QString::fromLatin1(kVersionStdFile))))
+    return leave("not a module folder");
   const QStringList roots = ModuleRoots();
-  const bool inRoot = std::any_of(roots.cbegin(), roots.cend(),
-                                  [&](const QString& root) { return IsBelow(folder, CanonicalFolder(root)); });
+  const bool inRoot = std::any_of(roots.cbegin(), roots.cend(), [&](const QString& root) {
+    return IsBelow(folder, CanonicalFolder(root));
+  });
   if (!inRoot) return leave("not inside a module folder of the program");
   if (UDPath.trimmed().isEmpty()) return leave("no user data folder");
   const QString userData = CanonicalFolder(UDPath);
@@ -1110,13 +2405,15 @@ bool QuarantineModuleDirectory(const QString& dir) {
 
   const QString parent = PathCombine(UDPath, QStringLiteral("Quarantine"));
   if (!MakeDir(parent)) return leave("the quarantine folder cannot be made");
-  const QString base = PathCombine(parent, QFileInfo(folder).fileName() + QLatin1Char('.') +
-                                               QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
+  const QString base =
+      PathCombine(parent, QFileInfo(folder).fileName() + QLatin1Char('.') +
+                              QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss")));
   QString target = base;
-  for (int n = 2; Platform::PathExistsAnyCase(target); ++n) target = base + QLatin1Char('-') + QString::number(n);
+  for (int n = 2; Platform::PathExistsAnyCase(target); ++n)
+    target = base + QLatin1Char('-') + QString::number(n);
   if (!DirectoryRename(folder, target)) return leave("the move failed");
-  StartupLog(QStringLiteral("BibleDat.QuarantineModuleDirectory - Module <<") + dir + QStringLiteral(">> moved to <<") +
-             target + QStringLiteral(">>"));
+  StartupLog(QStringLiteral("BibleDat.QuarantineModuleDirectory - Module <<") + dir +
+             QStringLiteral(">> moved to <<") + target + QStringLiteral(">>"));
   return true;
 }
 

@@ -49,9 +49,8 @@ struct TCanon {
 };
 
 // Builds a canon and its derived tables. The tables are not checked.
-TCanon BuildCanon(const QString& title, std::vector<TBookCtl> rows,
-                  std::vector<int32_t> versesPerChapter, int32_t totalVerses,
-                  int32_t totalChapters);
+TCanon BuildCanon(const QString& title, std::vector<TBookCtl> rows, std::vector<int32_t> versesPerChapter,
+                  int32_t totalVerses, int32_t totalChapters);
 
 // The self-check of one canon: the verses per chapter and the books' verses
 // must each sum to the total verses, the books' chapters to the total
@@ -83,8 +82,8 @@ struct TVersionExt {
   QString copyrightHolder;
   QString creationDatePlace;
   QString creator;
-  QString moduleAbr;        // ModuleShortTitle
-  QString title;            // ModuleTitle
+  QString moduleAbr;  // ModuleShortTitle
+  QString title;      // ModuleTitle
   QString fontName;
   uint8_t reserved = 0;
   QString fixedFontName;
@@ -194,12 +193,12 @@ class TDBControl : public TVersification {
   // position when that is an index of the list, else it is appended.
   void SetCategories(int32_t position, int32_t category);
 
-  bool GetWindowsAnsiCharSetFlg() const;   // flag bit 0
+  bool GetWindowsAnsiCharSetFlg() const;  // flag bit 0
   void SetWindowsAnsiCharSetFlg(bool on);
-  bool IsUnicodeCompiledModule() const;    // flag bit 1
-  bool GetUnicodeTokens() const;           // flag bit 3
+  bool IsUnicodeCompiledModule() const;  // flag bit 1
+  bool GetUnicodeTokens() const;         // flag bit 3
   void SetUnicodeTokens(bool on);
-  bool GetUseModuleFont() const;           // flag bit 4
+  bool GetUseModuleFont() const;  // flag bit 4
   void SetUseModuleFont(bool on);
 
   uint8_t VersionId() const { return StdByte(VersionFormat::kVersionId); }

@@ -18,7 +18,9 @@
 
 namespace {
 
-Platform::ProgramEnvironment& Environment() { return Platform::CurrentProgramEnvironment(); }
+Platform::ProgramEnvironment& Environment() {
+  return Platform::CurrentProgramEnvironment();
+}
 
 QStringList ArgumentsWithoutSwitches() {
   QStringList arguments = Environment().Arguments();
@@ -28,7 +30,9 @@ QStringList ArgumentsWithoutSwitches() {
   return arguments;
 }
 
-bool SameFolder(const QString& a, const QString& b) { return CompareFileName(a, b) == 0; }
+bool SameFolder(const QString& a, const QString& b) {
+  return CompareFileName(a, b) == 0;
+}
 
 // The path (a name without a folder stands for the current folder) with a
 // trailing delimiter begins with the folder.
@@ -78,11 +82,13 @@ QString ProgramArgument(int n) {
   return ArgumentsWithoutSwitches().value(n - 1);
 }
 
-bool IsDebugMode() { return Environment().Arguments().size() != ArgumentsWithoutSwitches().size(); }
+bool IsDebugMode() {
+  return Environment().Arguments().size() != ArgumentsWithoutSwitches().size();
+}
 
 QString FindDebugPath(TDebugFolder folder) {
-  static const char* const kSettings[] = {"DebugProgramFolder", "DebugUserDataFolder", "DebugSharedDataFolder",
-                                          "DebugCDFolder"};
+  static const char* const kSettings[] = {"DebugProgramFolder", "DebugUserDataFolder",
+                                          "DebugSharedDataFolder", "DebugCDFolder"};
   static const char* const kDefaults[] = {"", "Data", "Public", "CD"};
   const auto index = static_cast<size_t>(folder);
   if (const std::optional<QString> setting = Environment().Setting(QLatin1String(kSettings[index]))) {
@@ -158,7 +164,8 @@ bool SaveSharedPathName(const QString& folder) {
 
 bool CopySharedPathDate(const QString& source, const QString& target) {
   if (source.isEmpty() || target.isEmpty()) return false;
-  return FileCopy(MakePath(source) + QStringLiteral("SDPath.Txt"), MakePath(target) + QStringLiteral("SDPath.Txt"));
+  return FileCopy(MakePath(source) + QStringLiteral("SDPath.Txt"),
+                  MakePath(target) + QStringLiteral("SDPath.Txt"));
 }
 
 bool IsSharePathUpdated(const QString& folder) {
@@ -205,7 +212,9 @@ bool Path_Exists(const QString& folder, const QString& file) {
 
 // ---- The program medium --------------------------------------------------------------
 
-QString CDPathPrefix() { return QStringLiteral("Qel") + PathDelimiter; }
+QString CDPathPrefix() {
+  return QStringLiteral("Qel") + PathDelimiter;
+}
 
 QString MediumMarker(int kind) {
   if (kind < 0 || kind >= kMediumKindCount) return QString();
@@ -249,15 +258,21 @@ QString CatalogueDate(const QString& compact) {
 
 // ---- Where a path lies ----------------------------------------------------------------
 
-bool IsInstallationModule(const QString& abbreviation) { return abbreviation.startsWith(QLatin1Char('&')); }
+bool IsInstallationModule(const QString& abbreviation) {
+  return abbreviation.startsWith(QLatin1Char('&'));
+}
 
-bool IsOnCDRom(const QString& path) { return LiesIn(path, CDPath); }
+bool IsOnCDRom(const QString& path) {
+  return LiesIn(path, CDPath);
+}
 
 bool IsOnUserHardDrive(const QString& path) {
   return !UDPath.isEmpty() && !SameFolder(UDPath, HDPath) && LiesIn(path, UDPath);
 }
 
-bool IsOnSharedHardDrive(const QString& path) { return LiesIn(path, SDPath); }
+bool IsOnSharedHardDrive(const QString& path) {
+  return LiesIn(path, SDPath);
+}
 
 bool IsOnHardDrive(const QString& path) {
   if (!LiesIn(path, HDPath)) return false;
@@ -269,20 +284,28 @@ bool IsOnHardDrive(const QString& path) {
 
 QString StoredPathPrefix(TPathRoot root) {
   switch (root) {
-    case TPathRoot::CD: return QStringLiteral("&cd\\");
-    case TPathRoot::HD: return QStringLiteral("&hd\\");
-    case TPathRoot::UD: return QStringLiteral("&ud\\");
-    case TPathRoot::SD: return QStringLiteral("&sd\\");
+    case TPathRoot::CD:
+      return QStringLiteral("&cd\\");
+    case TPathRoot::HD:
+      return QStringLiteral("&hd\\");
+    case TPathRoot::UD:
+      return QStringLiteral("&ud\\");
+    case TPathRoot::SD:
+      return QStringLiteral("&sd\\");
   }
   return QString();
 }
 
 QString PathRootFolder(TPathRoot root) {
   switch (root) {
-    case TPathRoot::CD: return CDPath;
-    case TPathRoot::HD: return HDPath;
-    case TPathRoot::UD: return UDPath;
-    case TPathRoot::SD: return SDPath;
+    case TPathRoot::CD:
+      return CDPath;
+    case TPathRoot::HD:
+      return HDPath;
+    case TPathRoot::UD:
+      return UDPath;
+    case TPathRoot::SD:
+      return SDPath;
   }
   return QString();
 }
@@ -334,8 +357,9 @@ QString StoredPathBelow(TPathRoot root, const QString& localPath) {
 bool MoveTextFileToUserDirectory(const QString& abbreviation, uint8_t noteType, const QString& targetFolder) {
   const QString oldPath = BibleCtl->GetModulePath();
   const QString newPath = targetFolder + abbreviation;
-  StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation + QStringLiteral(" OldPath: <") +
-             oldPath + QStringLiteral("> NewPath: <") + newPath + QStringLiteral(">"));
+  StartupLog(QStringLiteral("Startup.MoveTextFileToUserDirectory: Module: ") + abbreviation +
+             QStringLiteral(" OldPath: <") + oldPath + QStringLiteral("> NewPath: <") + newPath +
+             QStringLiteral(">"));
   const TModuleHandle handle = BibleCtl->GetModuleHandle();
   if (!MakeDir(targetFolder)) return false;
   // What moves: the note set's map and its numbered folders, each to the

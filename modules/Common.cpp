@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QtEndian>
 #include <QFileInfo>
+#include <QtEndian>
 #include <algorithm>
 #include <array>
 
@@ -30,7 +30,9 @@
 
 namespace {
 
-QString FolderPart(const QString& path) { return path.left(path.lastIndexOf(PathDelimiter) + 1); }
+QString FolderPart(const QString& path) {
+  return path.left(path.lastIndexOf(PathDelimiter) + 1);
+}
 
 QString TrimBlanksRight(const QString& text) {
   qsizetype length = text.size();
@@ -48,8 +50,9 @@ bool IsNoNotePlaceholder(const QString& line) {
 QString CreateNoteDirectoryPath(const QString& abbreviation, int k) {
   const std::optional<TNoteModule> module = FindNoteModule(abbreviation);
   if (!module || module->header != 1) {
-    SignalContinue(QStringLiteral("Common:CreateNoteDirectoryPath - Unable to create note directory path for module: ") +
-                   abbreviation);
+    SignalContinue(
+        QStringLiteral("Common:CreateNoteDirectoryPath - Unable to create note directory path for module: ") +
+        abbreviation);
     return CreateNoteDirectory(abbreviation, k);
   }
   return FolderPart(module->path) + CreateNoteDirectory(module->abbreviation, k);
@@ -147,7 +150,9 @@ struct TRebuiltMap {
   }
 };
 
-bool StartsWithKey(const QString& line) { return line.size() >= 5 && IsNumber(line.left(5)); }
+bool StartsWithKey(const QString& line) {
+  return line.size() >= 5 && IsNumber(line.left(5));
+}
 
 }  // namespace
 
@@ -174,7 +179,8 @@ void BldNote(const QString& name, int32_t radix, const QString& folder) {
   }
 }
 
-void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label, const QString& base) {
+void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label,
+                const QString& base) {
   TRebuiltMap map;
   std::array<bool, std::size(NoteMapFormat::kBlockSizes)> possible;
   possible.fill(true);
@@ -229,7 +235,8 @@ void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLab
 
   const QString mapPath = base + abbreviation + QStringLiteral(".Map");
   TFileRec* file = nullptr;
-  ErrChk(QStringLiteral("Common:BldNoteMap - Cannot create file: ") + mapPath, VBOpen(mapPath, kOpenCreate, file));
+  ErrChk(QStringLiteral("Common:BldNoteMap - Cannot create file: ") + mapPath,
+         VBOpen(mapPath, kOpenCreate, file));
 
   int32_t size = blockSize;
   if (anyFile) {
@@ -525,6 +532,7 @@ QString SetUpReadMe(const QString& listLine) {
 }
 
 void WinError(const QString& text) {
-  (void)MessageBox(text + QStringLiteral(" - Dll Error Message <") + Parserr().trimmed() + QStringLiteral(">"), mtError, 0,
-                   QStringLiteral("Window's Error"));
+  (void)MessageBox(
+      text + QStringLiteral(" - Dll Error Message <") + Parserr().trimmed() + QStringLiteral(">"), mtError, 0,
+      QStringLiteral("Window's Error"));
 }

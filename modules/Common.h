@@ -67,7 +67,8 @@ void BldNote(const QString& name, int32_t radix, const QString& folder);
 // (NoteMapFormat.h). Header and order problems are reported one by one and
 // the rebuild goes on; a map file that cannot be created raises SystemError.
 // `label`, when given, shows each file's name.
-void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label, const QString& base);
+void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLabel& label,
+                const QString& base);
 
 // The Strong's numbers of a verse in a module's notes: every word of the
 // note that begins with a digit gives the number of its leading digits.

@@ -34,13 +34,13 @@ constexpr uint32_t kPartSeparatorToken = 3;  // never written by the compiler
 constexpr uint32_t kVariantToken = 4;        // stands for a variant bar
 constexpr uint32_t kFirstHotToken = 5;       // hot tokens: header slots 5..127
 constexpr uint32_t kLastHotToken = 127;
-constexpr uint32_t kFirstWordToken = 257;    // word-list entry i is 257 + i
+constexpr uint32_t kFirstWordToken = 257;  // word-list entry i is 257 + i
 
 // Strong's numbers: token = first Strong's token + number.
 constexpr int32_t kNoStrongsBase = std::numeric_limits<int32_t>::max();
 constexpr int32_t kDefaultStrongsBase = 23900;  // a definition's StrongsBase 0
 constexpr int32_t kMaxStrongsNumber = 8853;
-constexpr int32_t kStrongsIndexItems = 8853;    // items of XrefNdxs.Dat (8850 in older modules)
+constexpr int32_t kStrongsIndexItems = 8853;  // items of XrefNdxs.Dat (8850 in older modules)
 
 // ---- Text.Dat token forms ----------------------------------------------------
 // One byte below 0x80 for codes and hot tokens; words and Strong's numbers
@@ -60,7 +60,7 @@ constexpr uint32_t kMaxSixteenBitToken = 65535;
 // lengths of 8, 12 or 16 bits. Lengths past the last item are 0; when the
 // item count is a multiple of 32 one more all-zero block ends the file.
 constexpr int kItemsPerBlock = 32;
-constexpr uint8_t kCompactIndexMarker = 1;     // header byte 0
+constexpr uint8_t kCompactIndexMarker = 1;      // header byte 0
 constexpr uint8_t kCompactHalfUnitsMarker = 2;  // reader only: offsets count 16-bit units
 constexpr int kHeaderMarkerByte = 0;
 constexpr int kHeaderBlockSizeByte = 1;
@@ -75,11 +75,17 @@ constexpr uint32_t kMaxLength16 = 0xFFFF;
 constexpr uint32_t kMaxBlockStart = 0xFFFFFF;
 
 // The block holding item n (n from 1) and the item's position in it (0..31).
-constexpr int32_t BlockOfItem(int32_t n) { return (n + kItemsPerBlock - 1) / kItemsPerBlock; }
-constexpr int32_t PositionInBlock(int32_t n) { return (n - 1) % kItemsPerBlock; }
+constexpr int32_t BlockOfItem(int32_t n) {
+  return (n + kItemsPerBlock - 1) / kItemsPerBlock;
+}
+constexpr int32_t PositionInBlock(int32_t n) {
+  return (n - 1) % kItemsPerBlock;
+}
 // Number of data blocks for `items` items, the closing all-zero block of a
 // multiple of 32 included.
-constexpr int32_t DataBlocksFor(int32_t items) { return items / kItemsPerBlock + 1; }
+constexpr int32_t DataBlocksFor(int32_t items) {
+  return items / kItemsPerBlock + 1;
+}
 
 // Plain verse index (TextNdx.Dat kept uncompacted): no header, one 32-bit
 // start per verse plus the end of the text; its byte 0 is therefore 0.
@@ -110,8 +116,12 @@ constexpr int kMaxTokenLength = 31;         // P + N
 constexpr uint8_t ControlByte(int kept, int added) {
   return static_cast<uint8_t>(kept * 32 + added);
 }
-constexpr int KeptOf(uint8_t control) { return control >> 5; }
-constexpr int AddedOf(uint8_t control) { return control & 31; }
+constexpr int KeptOf(uint8_t control) {
+  return control >> 5;
+}
+constexpr int AddedOf(uint8_t control) {
+  return control & 31;
+}
 
 // ---- Xref.Dat: verse lists -------------------------------------------------------
 // Ascending verses; the first entry and every step of 128 or more is an
@@ -146,19 +156,25 @@ inline void PutLengthPair12(uint8_t* p, uint32_t first, uint32_t second) {
   p[1] = static_cast<uint8_t>(((first >> 8) & 0x0F) | ((second & 0x0F) << 4));
   p[2] = static_cast<uint8_t>(second >> 4);
 }
-inline uint32_t FirstLength12(const uint8_t* p) { return p[0] | ((p[1] & 0x0Fu) << 8); }
-inline uint32_t SecondLength12(const uint8_t* p) { return (p[1] >> 4) | (uint32_t{p[2]} << 4); }
+inline uint32_t FirstLength12(const uint8_t* p) {
+  return p[0] | ((p[1] & 0x0Fu) << 8);
+}
+inline uint32_t SecondLength12(const uint8_t* p) {
+  return (p[1] >> 4) | (uint32_t{p[2]} << 4);
+}
 
 // Length j (0..31) of a data block of size R (35, 51 or 67).
 inline uint32_t BlockLength(const uint8_t* block, int blockSize, int j) {
   const uint8_t* lengths = block + kBlockLengths;
   switch (blockSize) {
-    case kBlockSize8: return lengths[j];
+    case kBlockSize8:
+      return lengths[j];
     case kBlockSize12: {
       const uint8_t* pair = lengths + 3 * (j / 2);
       return (j % 2 == 0) ? FirstLength12(pair) : SecondLength12(pair);
     }
-    default: return GetLE(lengths + 2 * j, 2);
+    default:
+      return GetLE(lengths + 2 * j, 2);
   }
 }
 
@@ -168,8 +184,7 @@ static_assert(kBlockLengths + kItemsPerBlock * 2 == kBlockSize16);
 static_assert(kWordControlBytes + kItemsPerBlock == kWordPartSize);
 // A 31102-verse module: a header block and 972 data blocks, the last holding
 // verses 31073..31102.
-static_assert(DataBlocksFor(31102) == 972 && BlockOfItem(31102) == 972 &&
-              PositionInBlock(31073) == 0);
+static_assert(DataBlocksFor(31102) == 972 && BlockOfItem(31102) == 972 && PositionInBlock(31073) == 0);
 static_assert(kDefaultStrongsBase + kMaxStrongsNumber <= static_cast<int32_t>(kMaxTwoByteToken));
 
 }  // namespace CompiledModuleFormat
@@ -177,4 +192,6 @@ static_assert(kDefaultStrongsBase + kMaxStrongsNumber <= static_cast<int32_t>(kM
 // True when a piece of token text begins with "!!": the tokenizer then skips
 // its character checks for the marks' word, and the verse text builder drops
 // the mark from a join token's text.
-inline bool IsInvalidTokenMarkerInToken(const QString& text) { return text.startsWith(QLatin1String("!!")); }
+inline bool IsInvalidTokenMarkerInToken(const QString& text) {
+  return text.startsWith(QLatin1String("!!"));
+}

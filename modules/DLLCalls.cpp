@@ -42,7 +42,14 @@ namespace {
 // expanded again, so no entry takes them.
 bool IsReservedPlaceholder(int code) {
   switch (code) {
-    case 0x1F: case '[': case '\\': case ']': case '{': case '}': case 0xAB: case 0xBB:
+    case 0x1F:
+    case '[':
+    case '\\':
+    case ']':
+    case '{':
+    case '}':
+    case 0xAB:
+    case 0xBB:
       return true;
     default:
       return false;
@@ -73,7 +80,9 @@ QString SelectionTail(int32_t number, uint8_t noteType, TNotePtr notePtr, const 
 class TDLLSelection final : public TEngineSelection {
  public:
   const TVersification* CurrentHeader() override { return MdsPtr == nullptr ? nullptr : &MdsPtr->header; }
-  uint8_t CurrentNoteType() override { return MdsPtr == nullptr ? uint8_t{ntUndefined} : MdsPtr->qel.noteType; }
+  uint8_t CurrentNoteType() override {
+    return MdsPtr == nullptr ? uint8_t{ntUndefined} : MdsPtr->qel.noteType;
+  }
   TNotePtr CurrentNotePtr() override { return MdsPtr == nullptr ? kDefaultNotePtr : MdsPtr->qel.notePtr; }
   bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t callerId) override {
     return ::SetMdsPtr(noteType, notePtr, displayFlags, callerId);
@@ -161,8 +170,8 @@ bool SetMdsPtr(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, int32_t
   } else if (callerId > 0) {
     // A module whose files are missing or damaged is named with the file.
     if (error != 0 && error != 10 && !ModuleOpenFailure().isEmpty()) {
-      SignalModuleDamage(QStringLiteral("The module ") + abbreviation + QStringLiteral(" cannot be opened: ") +
-                         ModuleOpenFailure());
+      SignalModuleDamage(QStringLiteral("The module ") + abbreviation +
+                         QStringLiteral(" cannot be opened: ") + ModuleOpenFailure());
     }
     Signal(QStringLiteral("DllCalls:SetMdsPtr - Error (3):") +
            SelectionTail(error * 1000 + callerId, noteType, notePtr, abbreviation));
@@ -202,7 +211,8 @@ bool DoElm(uint8_t noteType, TNotePtr notePtr, int32_t elementCount) {
 int32_t GetDataBaseHandle(uint8_t noteType, TNotePtr notePtr) {
   if (!BibleCtl) return -1;
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  if (BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleDBCode() == 1) return BibleCtl->GetModuleHandle();
+  if (BibleCtl->FindModuleType(noteType, notePtr) && BibleCtl->GetModuleDBCode() == 1)
+    return BibleCtl->GetModuleHandle();
   return -1;
 }
 
@@ -214,7 +224,9 @@ int32_t ElapsedTime() {
   return static_cast<int32_t>(std::min<uint32_t>(now - base, std::numeric_limits<int32_t>::max()));
 }
 
-void ResetElapsedTime() { elapsedBase = SysGetTickCount(); }
+void ResetElapsedTime() {
+  elapsedBase = SysGetTickCount();
+}
 
 int32_t CodePage(uint8_t noteType, TNotePtr notePtr) {
   TEngineSelection* selection = EngineSelection();
@@ -275,8 +287,8 @@ TNotePtr GetAssociatedBibleVersion(uint8_t noteType, TNotePtr notePtr, bool& isD
                              : NamedBibleVersion(named, noteType, isDefault);
   } else if (noteType == ntUndefined && notePtr == kDefaultNotePtr) {
     TEngineSelection* selection = EngineSelection();
-    const auto* header = dynamic_cast<const TDBControl*>(selection == nullptr ? nullptr
-                                                                              : selection->CurrentHeader());
+    const auto* header =
+        dynamic_cast<const TDBControl*>(selection == nullptr ? nullptr : selection->CurrentHeader());
     if (header != nullptr) {
       named = header->FVersionExt.associatedBible;
       title = header->ModuleAbr() + QStringLiteral(" - ") + header->FVersionExt.title;
@@ -286,7 +298,8 @@ TNotePtr GetAssociatedBibleVersion(uint8_t noteType, TNotePtr notePtr, bool& isD
   } else if (noteType == IMG) {
     result = DefaultVersion;
   }
-  if (result != kDefaultNotePtr || named.isEmpty()) return result == kDefaultNotePtr ? DefaultVersion : result;
+  if (result != kDefaultNotePtr || named.isEmpty())
+    return result == kDefaultNotePtr ? DefaultVersion : result;
 
   const QString text = QLatin1Char('[') + named + QStringLiteral("] / ") + title;
   QStringList& reported = MissingBibleReports();
@@ -316,9 +329,10 @@ bool IsUserNoteSet(uint8_t noteType, TNotePtr notePtr) {
   const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
   if (!module || CompareModuleAbr(module->abbreviation, QStringLiteral("Notes")) == 0) return true;
   if (module->dbCode == 1) return !Userlevel(1);
-  const QString controlFile = module->noteControlPath.isEmpty()
-                                  ? QString()
-                                  : module->noteControlPath + GetModuleSuffix(noteType) + QStringLiteral("03000");
+  const QString controlFile =
+      module->noteControlPath.isEmpty()
+          ? QString()
+          : module->noteControlPath + GetModuleSuffix(noteType) + QStringLiteral("03000");
   return !controlFile.isEmpty() && File_Exists(controlFile);
 }
 
@@ -332,7 +346,8 @@ bool GetCXref(TNotePtr notePtr, uint8_t displayFlags, THT& item) {
 bool ReadTokenFile(uint8_t noteType, TNotePtr notePtr, int32_t n, QString& text) {
   text.clear();
   TEngineSelection* selection = EngineSelection();
-  if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, 16) || MdsPtr == nullptr) return false;
+  if (selection == nullptr || !selection->SetMdsPtr(noteType, notePtr, 0, 16) || MdsPtr == nullptr)
+    return false;
   TQel& qel = MdsPtr->qel;
   // Words count from 0, so the count itself is already past the list.
   if (n < 0 || n >= qel.wordCount)
@@ -410,7 +425,9 @@ bool NoteOpen(uint8_t noteType, TNotePtr notePtr, int32_t number, QString& stamp
   return DLLNotes::NoteOpen(noteType, notePtr, number, stamp);
 }
 
-void NoteCls() { DLLNotes::NoteCls(); }
+void NoteCls() {
+  DLLNotes::NoteCls();
+}
 
 QString NoteFl(uint8_t noteType, TNotePtr notePtr, int32_t number) {
   if (!NoteChk(noteType, notePtr, number)) return QString();
@@ -446,7 +463,9 @@ bool NoteMTst(uint8_t noteType, TNotePtr notePtr, int32_t number) {
 
 namespace {
 
-bool IsUnusedGreekNumber(int32_t n) { return n == 2717 || (n >= 3203 && n <= 3302); }
+bool IsUnusedGreekNumber(int32_t n) {
+  return n == 2717 || (n >= 3203 && n <= 3302);
+}
 
 // The verse count of the module selected now (the standard canon's when
 // none is).
@@ -488,7 +507,8 @@ int32_t NextTopic(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t st
       QString first;
       const bool hasLine = NoteGet(first, true);
       NoteCls();
-      if (!hasLine || Token(first, 1).compare(QLatin1String("next"), Qt::CaseInsensitive) != 0) return current;
+      if (!hasLine || Token(first, 1).compare(QLatin1String("next"), Qt::CaseInsensitive) != 0)
+        return current;
       bool isNumber = false;
       const int32_t redirect = Token(first, 2).toInt(&isNumber);
       if (isNumber) return redirect;
@@ -555,8 +575,7 @@ void HTClr() {
   ++markupGeneration;
 }
 
-void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off,
-           uint8_t kind) {
+void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off, uint8_t kind) {
   if (markup.isEmpty()) Signal(QStringLiteral("DllCalls:HTRep1 - Null input key"));
   ++MarkupReps.lastIndex;
   while (IsReservedPlaceholder(MarkupReps.lastIndex + 32)) {
@@ -567,8 +586,7 @@ void HTRep(uint16_t mask, const QString& markup, const QString& on, const QStrin
   }
   if (MarkupReps.lastIndex > kReplacementCount - 1)
     Signal(QStringLiteral("DllCalls:HTRep3 - Out of String Space"));
-  MarkupReps.entries[static_cast<size_t>(MarkupReps.lastIndex)] =
-      TReplacements{mask, kind, markup, on, off};
+  MarkupReps.entries[static_cast<size_t>(MarkupReps.lastIndex)] = TReplacements{mask, kind, markup, on, off};
   ++markupGeneration;
 }
 
@@ -642,10 +660,17 @@ void HtStgFont(uint8_t fontState, bool inFootnote, QString& text) {
     return;
   }
   switch (fontState) {
-    case 1: text = MarkupReps.normalFont; break;
-    case 2: text = MarkupReps.footnoteFont; break;
-    case 3: text = MarkupReps.titleFont; break;
-    default: break;
+    case 1:
+      text = MarkupReps.normalFont;
+      break;
+    case 2:
+      text = MarkupReps.footnoteFont;
+      break;
+    case 3:
+      text = MarkupReps.titleFont;
+      break;
+    default:
+      break;
   }
 }
 
@@ -741,7 +766,8 @@ const TOnePassPlan& OnePassPlan() {
       }
       if (later.at(0).unicode() == k + 32) plan.onePass = false;
       for (qsizetype at = 1; at < later.size(); ++at)
-        if (CanBeginInside(later, at, earlier)) plan.inside[static_cast<size_t>(i)].push_back({{k, Utf16(earlier)}, at});
+        if (CanBeginInside(later, at, earlier))
+          plan.inside[static_cast<size_t>(i)].push_back({{k, Utf16(earlier)}, at});
     }
     if (repeat) continue;
     kept.push_back(static_cast<int16_t>(i));
@@ -776,7 +802,9 @@ const TOnePassPlan& OnePassPlan() {
 // What replaces an occurrence of entry i: its on- or off-string by the
 // entry's state (which it toggles), with the font strings around
 // footnotes.
-void Append(TTextWriter& out, QStringView text) { out.Append(text); }
+void Append(TTextWriter& out, QStringView text) {
+  out.Append(text);
+}
 
 void Append(std::u16string& out, QStringView text) {
   out.append(text.utf16(), static_cast<size_t>(text.size()));
@@ -847,7 +875,8 @@ class TStepWatch {
     } else if (c == kStrongsDisplayMarker) {
       if (!inStretch_ && toggled_) return false;
     } else if (c == u'b') {
-      if (n - i >= 5 && p[i + 1] == u'r' && p[i + 2] == u'e' && p[i + 3] == u'a' && p[i + 4] == u'k') return false;
+      if (n - i >= 5 && p[i + 1] == u'r' && p[i + 2] == u'e' && p[i + 3] == u'a' && p[i + 4] == u'k')
+        return false;
     }
     return true;
   }
@@ -861,7 +890,8 @@ class TStepWatch {
 // earlier entry stands inside the text a later one was found at, or, with
 // `watchSteps`, where the text needs a step before the replacement
 // (TStepWatch).
-std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan, bool watchSteps) {
+std::optional<QString> ReplaceMarkupInOnePass(const QString& text, const TOnePassPlan& plan,
+                                              bool watchSteps) {
   TExpansion expansion(plan);
   QString result;
   {
@@ -951,16 +981,20 @@ QString ReplaceMarkupEntryByEntry(QString text) {
   bool wideMarkup = false;
   for (int32_t i = 0; i <= lastIndex; ++i) {
     for (const QChar ch : MarkupReps.entries[static_cast<size_t>(i)].markup) {
-      if (ch.unicode() < 256) inMarkup.set(ch.unicode());
-      else wideMarkup = true;
+      if (ch.unicode() < 256)
+        inMarkup.set(ch.unicode());
+      else
+        wideMarkup = true;
     }
   }
   QChar escape;
   for (int code = 255; code > lastIndex + 32 && escape.isNull(); --code)
-    if (!single.test(static_cast<size_t>(code)) && !inMarkup.test(static_cast<size_t>(code))) escape = QChar(code);
+    if (!single.test(static_cast<size_t>(code)) && !inMarkup.test(static_cast<size_t>(code)))
+      escape = QChar(code);
   QString markupCharacters;
   if (escape.isNull() && (wide || wideMarkup)) {
-    for (int32_t i = 0; i <= lastIndex; ++i) markupCharacters += MarkupReps.entries[static_cast<size_t>(i)].markup;
+    for (int32_t i = 0; i <= lastIndex; ++i)
+      markupCharacters += MarkupReps.entries[static_cast<size_t>(i)].markup;
   }
   for (int code = 0xE000; escape.isNull() && code <= 0xF8FF; ++code)
     if (!text.contains(QChar(code)) && !markupCharacters.contains(QChar(code))) escape = QChar(code);
@@ -993,7 +1027,8 @@ QString ReplaceMarkupEntryByEntry(QString text) {
   std::u16string out;
   out.reserve(static_cast<size_t>(text.size()) * 2);
   qsizetype copied = 0;
-  for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size(); at = text.indexOf(escape, copied)) {
+  for (qsizetype at = text.indexOf(escape); at >= 0 && at + 1 < text.size();
+       at = text.indexOf(escape, copied)) {
     Append(out, QStringView(text).sliced(copied, at - copied));
     const int32_t i = text.at(at + 1).unicode() - 32;
     copied = at + 2;
@@ -1038,7 +1073,8 @@ QString ExpandMarkup(const QString& source, bool onePassAllowed) {
   // looks out for what they act on and gives up where one is needed.
   if (onePassAllowed && plan.onePass) {
     const uint8_t font = MarkupReps.fontState;
-    if (std::optional<QString> replaced = ReplaceMarkupInOnePass(source, plan, true)) return *std::move(replaced);
+    if (std::optional<QString> replaced = ReplaceMarkupInOnePass(source, plan, true))
+      return *std::move(replaced);
     MarkupReps.fontState = font;
   }
   QString text = source;
@@ -1078,11 +1114,17 @@ QString ExpandMarkup(const QString& source, bool onePassAllowed) {
 
 }  // namespace
 
-QString HTStr(const QString& source) { return ExpandMarkup(source, true); }
+QString HTStr(const QString& source) {
+  return ExpandMarkup(source, true);
+}
 
-QString HTStrEntryByEntry(const QString& source) { return ExpandMarkup(source, false); }
+QString HTStrEntryByEntry(const QString& source) {
+  return ExpandMarkup(source, false);
+}
 
-bool HTStrInOnePass() { return OnePassPlan().onePass; }
+bool HTStrInOnePass() {
+  return OnePassPlan().onePass;
+}
 
 namespace {
 
@@ -1195,7 +1237,9 @@ TExpandState& ExpandWork() {
   return *work;
 }
 
-bool IsWordCount(int32_t count) { return count >= 0 && count < 65536; }
+bool IsWordCount(int32_t count) {
+  return count >= 0 && count < 65536;
+}
 
 // One call of crush or expandCrush with the wrappers' 32-bit counts.
 template <class Work>
@@ -1213,17 +1257,21 @@ std::optional<bool> CodecStep(bool (*step)(const uint8_t*, uint16_t&, uint8_t*, 
 
 }  // namespace
 
-void Crush_I() { initCrush(CrushWork()); }
+void Crush_I() {
+  initCrush(CrushWork());
+}
 
 std::optional<bool> Crush_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
                             bool final) {
   return CodecStep(&crush, CrushWork(), input, inputCount, output, outputCount, final);
 }
 
-void Expand_I() { initExpandCrush(ExpandWork()); }
+void Expand_I() {
+  initExpandCrush(ExpandWork());
+}
 
-std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output,
-                             int32_t& outputCount, bool final) {
+std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
+                             bool final) {
   return CodecStep(&expandCrush, ExpandWork(), input, inputCount, output, outputCount, final);
 }
 
@@ -1232,7 +1280,9 @@ std::optional<uint16_t> VBCRC(QByteArrayView bytes, uint16_t start) {
   return crc(bytes, start);
 }
 
-uint16_t CrcRtn(QByteArrayView bytes, uint16_t start) { return crc(bytes, start); }
+uint16_t CrcRtn(QByteArrayView bytes, uint16_t start) {
+  return crc(bytes, start);
+}
 
 uint16_t FixCRC(uint16_t value) {
   unsigned hours = value >> 11;

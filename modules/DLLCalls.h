@@ -174,12 +174,12 @@ int32_t NoteNext(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t ste
 // Kinds of a replacement: how an entry changes the font state when it is
 // expanded.
 enum TReplacementKind : uint8_t {
-  rkToggle = 0,          // on-string, off-string alternately
-  rkNormalFont = 1,      // as 0; "on" makes the font state normal
-  rkFootnoteFont = 2,    // as 0; footnote state on "on", normal on "off"
-  rkTitleFont = 3,       // as 0; title state on "on", normal on "off"
-  rkFootnoteOpen = 4,    // always the on-string; text inside braces begins
-  rkFootnoteClose = 5,   // always the on-string and the current size string
+  rkToggle = 0,         // on-string, off-string alternately
+  rkNormalFont = 1,     // as 0; "on" makes the font state normal
+  rkFootnoteFont = 2,   // as 0; footnote state on "on", normal on "off"
+  rkTitleFont = 3,      // as 0; title state on "on", normal on "off"
+  rkFootnoteOpen = 4,   // always the on-string; text inside braces begins
+  rkFootnoteClose = 5,  // always the on-string and the current size string
 };
 
 // One entry: the markup string of module text and what replaces it.
@@ -196,11 +196,11 @@ struct TReplacements {
 constexpr int kReplacementCount = 223;
 struct TReps {
   uint16_t selectionMask = 0;
-  int32_t lastTextFontSize = -1;   // remembered for a caller that passes -1
+  int32_t lastTextFontSize = -1;  // remembered for a caller that passes -1
   int32_t lastFixedFontSize = -1;
-  int32_t lastIndex = -1;          // -1 when empty
-  uint8_t fontState = 1;           // 1 normal, 2 footnote, 3 title
-  QString normalFont;              // inserted after a footnote closes in state 1
+  int32_t lastIndex = -1;  // -1 when empty
+  uint8_t fontState = 1;   // 1 normal, 2 footnote, 3 title
+  QString normalFont;      // inserted after a footnote closes in state 1
   QString footnoteFont;
   QString titleFont;
   std::array<TReplacements, kReplacementCount> entries;
@@ -213,8 +213,7 @@ void HTClr();
 // Appends an entry. The placeholder codes of the characters the markup
 // itself uses (U+001F, "[", "\", "]", "{", "}", "«", "»") are skipped. An
 // empty markup string or a full table is fatal (Signal).
-void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off,
-           uint8_t kind);
+void HTRep(uint16_t mask, const QString& markup, const QString& on, const QString& off, uint8_t kind);
 
 // Sets the selection mask; returns the previous one.
 uint16_t HTSelect(uint16_t mask);
@@ -285,8 +284,8 @@ void Crush_I();
 std::optional<bool> Crush_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
                             bool final);
 void Expand_I();
-std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output,
-                             int32_t& outputCount, bool final);
+std::optional<bool> Expand_W(const uint8_t* input, int32_t& inputCount, uint8_t* output, int32_t& outputCount,
+                             bool final);
 
 // The codec's CRC-16 of up to 65535 bytes, continued from `start`; nullopt
 // for a longer buffer.

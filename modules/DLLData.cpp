@@ -16,17 +16,26 @@ QString VerseText;
 QString DataFileName(uint8_t fileNumber) {
   namespace CMF = CompiledModuleFormat;
   switch (fileNumber) {
-    case dfText: return QLatin1String(CMF::kTextFile);
-    case dfTextNdx: return QLatin1String(CMF::kTextIndexFile);
-    case dfTokens: return QLatin1String(CMF::kTokensFile);
-    case dfVersion: return QLatin1String(VersionFormat::kVersionStdFile);
-    case dfXref: return QLatin1String(CMF::kXrefFile);
-    case dfXrefNdx: return QLatin1String(CMF::kWordIndexFile);
-    case dfXrefNdxs: return QLatin1String(CMF::kStrongsIndexFile);
-    default: return QString();
+    case dfText:
+      return QLatin1String(CMF::kTextFile);
+    case dfTextNdx:
+      return QLatin1String(CMF::kTextIndexFile);
+    case dfTokens:
+      return QLatin1String(CMF::kTokensFile);
+    case dfVersion:
+      return QLatin1String(VersionFormat::kVersionStdFile);
+    case dfXref:
+      return QLatin1String(CMF::kXrefFile);
+    case dfXrefNdx:
+      return QLatin1String(CMF::kWordIndexFile);
+    case dfXrefNdxs:
+      return QLatin1String(CMF::kStrongsIndexFile);
+    default:
+      return QString();
   }
 }
 
 bool IsHeldInMemory(uint8_t fileNumber) {
-  return fileNumber == dfTextNdx || fileNumber == dfTokens || fileNumber == dfXrefNdx || fileNumber == dfXrefNdxs;
+  return fileNumber == dfTextNdx || fileNumber == dfTokens || fileNumber == dfXrefNdx ||
+         fileNumber == dfXrefNdxs;
 }

@@ -82,13 +82,13 @@ extern std::vector<int32_t> SearchListArea;
 
 // The data files of a compiled module, by file number.
 enum TDataFileNumber : uint8_t {
-  dfText = 0,        // Text.Dat
-  dfTextNdx = 1,     // TextNdx.Dat, held in memory
-  dfTokens = 2,      // Tokens.Dat, held in memory
-  dfVersion = 3,     // Version.Dat, opened only to prove it can be
-  dfXref = 4,        // Xref.Dat
-  dfXrefNdx = 5,     // XrefNdx.Dat, held in memory
-  dfXrefNdxs = 6,    // XrefNdxs.Dat, held in memory, may be missing
+  dfText = 0,      // Text.Dat
+  dfTextNdx = 1,   // TextNdx.Dat, held in memory
+  dfTokens = 2,    // Tokens.Dat, held in memory
+  dfVersion = 3,   // Version.Dat, opened only to prove it can be
+  dfXref = 4,      // Xref.Dat
+  dfXrefNdx = 5,   // XrefNdx.Dat, held in memory
+  dfXrefNdxs = 6,  // XrefNdxs.Dat, held in memory, may be missing
 };
 constexpr int kDataFileCount = 7;
 
@@ -101,7 +101,7 @@ bool IsHeldInMemory(uint8_t fileNumber);
 // an open handle that is read by seek and read.
 struct TDataFile {
   bool open = false;
-  int32_t recordSize = 0;        // index files: one record or block; else 0
+  int32_t recordSize = 0;         // index files: one record or block; else 0
   std::unique_ptr<QFile> handle;  // while not held in memory
   bool inMemory = false;
   QByteArray memory;              // the whole file while held in memory
@@ -114,23 +114,23 @@ struct TQel {
   int32_t catalogueHandle = -1;
   uint8_t noteType = ntUndefined;
   TNotePtr notePtr = -1;
-  int32_t xrefPart1 = 0;         // XrefNdx.Dat header byte 1: the word part
-  int32_t xrefPart2 = 0;         // XrefNdx.Dat header byte 2: the index part
+  int32_t xrefPart1 = 0;  // XrefNdx.Dat header byte 1: the word part
+  int32_t xrefPart2 = 0;  // XrefNdx.Dat header byte 2: the index part
   uint16_t separatorToken = 3;
-  int32_t tokenWorkSize = 0;     // bytes of Tokens.Dat read for one word group
-  uint8_t displayFlags = 0;      // TDisplayFlagBit bits of the last selection
+  int32_t tokenWorkSize = 0;  // bytes of Tokens.Dat read for one word group
+  uint8_t displayFlags = 0;   // TDisplayFlagBit bits of the last selection
   bool opened = false;
-  uint8_t partMask = 1;          // parts of a combined verse record kept: bit 0 the first, 1, 2
-  uint8_t footnoteState = 0;     // 1 inside a footnote of the verse being read
-  uint8_t variantState = 0;      // 1 in a main reading, 2 in an alternate reading
-  bool textNdxDoubled = false;   // TextNdx.Dat counts 16-bit units
+  uint8_t partMask = 1;         // parts of a combined verse record kept: bit 0 the first, 1, 2
+  uint8_t footnoteState = 0;    // 1 inside a footnote of the verse being read
+  uint8_t variantState = 0;     // 1 in a main reading, 2 in an alternate reading
+  bool textNdxDoubled = false;  // TextNdx.Dat counts 16-bit units
   int32_t wordCount = 0;
   int32_t currentToken = 0;
-  QString currentWord;           // the word ReadFil read last
-  int32_t blankToken = 1;        // the token of the join mark " +" U+001F, or 1
+  QString currentWord;                 // the word ReadFil read last
+  int32_t blankToken = 1;              // the token of the join mark " +" U+001F, or 1
   std::array<int32_t, 3> skipState{};  // the search's word bounds of this module
   std::array<TDataFile, kDataFileCount> files;
-  TReplaceList replaceList;      // the module's Replace.Lst
+  TReplaceList replaceList;  // the module's Replace.Lst
 };
 
 // The open-module record.
@@ -176,11 +176,11 @@ class TScopedMds {
 
 // The word entry that ReadFil fills.
 struct TWordEntry {
-  int32_t xrefOffset = 0;     // of the word's verse list in Xref.Dat
-  int16_t xrefLength = 0;     // its length in bytes
-  int8_t wordLength = 0;      // negative when the list holds the word with a small first letter
-  int32_t tokensOffset = 0;   // of the word group's characters in Tokens.Dat
-  int16_t bytesToRead = 0;    // of a verse list
+  int32_t xrefOffset = 0;    // of the word's verse list in Xref.Dat
+  int16_t xrefLength = 0;    // its length in bytes
+  int8_t wordLength = 0;     // negative when the list holds the word with a small first letter
+  int32_t tokensOffset = 0;  // of the word group's characters in Tokens.Dat
+  int16_t bytesToRead = 0;   // of a verse list
 };
 extern TWordEntry WordEntry;
 

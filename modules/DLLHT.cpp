@@ -12,9 +12,9 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLNotes.h"
+#include "modules/DLLVrsn.h"
 #include "modules/DictCtl.h"
 #include "modules/DictLib.h"
-#include "modules/DLLVrsn.h"
 #include "modules/NoteCatalogue.h"
 #include "platform/Seams.h"
 
@@ -165,8 +165,8 @@ int32_t LastNumber(const QString& line) {
 
 // A word of the topic dictionary's index: the dictionary's own topic or a
 // composite entry of the words found in several.
-bool LookUpInTopicDictionary(const QString& word, TNotePtr module, const QString& abbreviation, int32_t noteIndex,
-                             THT& ht) {
+bool LookUpInTopicDictionary(const QString& word, TNotePtr module, const QString& abbreviation,
+                             int32_t noteIndex, THT& ht) {
   const int loaded = LoadDictionary(abbreviation, noteIndex, QString(), false, false);
   if (loaded < 0) return false;
   const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];

@@ -15,8 +15,8 @@
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
-#include "modules/DictLib.h"
 #include "modules/DLLHT.h"
+#include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMaps.h"
 #include "modules/NoteText.h"
@@ -27,11 +27,11 @@ namespace {
 DLLNotes::TNoteControl buffer;
 
 // ---- The open note ----
-TStrngLst* openFile = nullptr;     // the line file of a plain note
-bool compiledOpen = false;         // a compiled note text is open
-QString openPath;                  // the note or override file that was opened
-QString compiledText;              // the text of the open compiled note
-qsizetype readPosition = -1;       // 0-based into compiledText; -1 used up or none
+TStrngLst* openFile = nullptr;  // the line file of a plain note
+bool compiledOpen = false;      // a compiled note text is open
+QString openPath;               // the note or override file that was opened
+QString compiledText;           // the text of the open compiled note
+qsizetype readPosition = -1;    // 0-based into compiledText; -1 used up or none
 
 TCompiledNoteBuilder compiledNoteBuilder;
 std::function<void(int)> windowsRefresh;
@@ -52,7 +52,9 @@ std::list<TNoteCache> noteCache;  // most recently used first
 constexpr auto kInstallFilesTitle = "Install Files - DO NOT ACCESS";
 constexpr QChar kLineSeparator{0x1F};
 
-bool IsBodyLine(const QString& line) { return line.isEmpty() || line.at(0) == QLatin1Char(' '); }
+bool IsBodyLine(const QString& line) {
+  return line.isEmpty() || line.at(0) == QLatin1Char(' ');
+}
 
 // IsHeader on a copy: the buffer is not repaired while it is searched.
 bool IsHeaderLine(const QString& line) {
@@ -75,7 +77,9 @@ void ReportCorruptLine(int32_t index, const QString& line) {
 
 }  // namespace
 
-const DLLNotes::TNoteControl& NoteBuffer() { return buffer; }
+const DLLNotes::TNoteControl& NoteBuffer() {
+  return buffer;
+}
 
 // ---- Note file lines --------------------------------------------------------------
 
@@ -98,7 +102,9 @@ bool IsHeader(QString& line) {
   return false;
 }
 
-QString GetHeader(const QString& line) { return line.left(5); }
+QString GetHeader(const QString& line) {
+  return line.left(5);
+}
 
 // ---- The note buffer -------------------------------------------------------------
 
@@ -178,8 +184,7 @@ int32_t NoteTextFind(int32_t number) {
   return -1;
 }
 
-bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
-                  QString& stamp) {
+bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines, QString& stamp) {
   lines.clear();
   stamp.clear();
   // The generated dictionary's composite entry lives in memory only.
@@ -192,7 +197,8 @@ bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringLis
   const int32_t header = NoteTextFind(number);
   if (header < 0) return true;
   int32_t i = header + 1;
-  for (; i < buffer.lines.size() && IsBodyLine(buffer.lines.at(i)); ++i) lines.append(buffer.lines.at(i).mid(1));
+  for (; i < buffer.lines.size() && IsBodyLine(buffer.lines.at(i)); ++i)
+    lines.append(buffer.lines.at(i).mid(1));
   buffer.searchPosition = i;
   stamp = ExtractNoteTimeStampFromHeader(buffer.lines.at(header));
   if (!lines.isEmpty() && stamp.isEmpty()) stamp = CreateNoteTimeStamp(buffer.fileDate);
@@ -297,7 +303,9 @@ bool NoteTextFlushNoteBufferAndReset() {
 
 // ---- Note access ----------------------------------------------------------------
 
-void SetCompiledNoteBuilder(TCompiledNoteBuilder builder) { compiledNoteBuilder = std::move(builder); }
+void SetCompiledNoteBuilder(TCompiledNoteBuilder builder) {
+  compiledNoteBuilder = std::move(builder);
+}
 
 void DLLNotes::NoteCls() {
   if (openFile != nullptr) CloseList(openFile);
@@ -461,10 +469,17 @@ bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& l
                          QStringLiteral(" NoteNmbr: ") + QString::number(number);
   switch (noteType) {
     case GRK:
-    case HEB: (void)ErrMsgRtn(155, detail); break;
-    case TPC: (void)ErrMsgRtn(157, detail); break;
-    case NTS: (void)ErrMsgRtn(156, detail); break;
-    default: break;
+    case HEB:
+      (void)ErrMsgRtn(155, detail);
+      break;
+    case TPC:
+      (void)ErrMsgRtn(157, detail);
+      break;
+    case NTS:
+      (void)ErrMsgRtn(156, detail);
+      break;
+    default:
+      break;
   }
   StartupLog(QStringLiteral("NoteRead Error: ") + detail);
   return false;
@@ -533,7 +548,9 @@ void NoteHighLightForms(uint8_t noteType, TNotePtr notePtr) {
   if (windowsRefresh && IsNoteHightlightModule(noteType, notePtr)) windowsRefresh(7);
 }
 
-void SetNoteWindowsRefresh(std::function<void(int)> refresh) { windowsRefresh = std::move(refresh); }
+void SetNoteWindowsRefresh(std::function<void(int)> refresh) {
+  windowsRefresh = std::move(refresh);
+}
 
 void NoteFmt(QString& text) {
   constexpr QChar kProtected{0x02};
@@ -591,7 +608,8 @@ void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags
     if (k == end) {
       if (at(k) == lineBreak) dropped[static_cast<size_t>(k)] = true;
     } else {
-      for (int32_t i = k - 1; i > end && !dropped[static_cast<size_t>(i)]; --i) dropped[static_cast<size_t>(i)] = true;
+      for (int32_t i = k - 1; i > end && !dropped[static_cast<size_t>(i)]; --i)
+        dropped[static_cast<size_t>(i)] = true;
       if (end == 1) dropped[1] = true;
     }
     end = last;
@@ -625,7 +643,9 @@ void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags
 
 // ---- Start and end -----------------------------------------------------------------
 
-void NoteCacheClear() { noteCache.clear(); }
+void NoteCacheClear() {
+  noteCache.clear();
+}
 
 void InitialDLLNotes() {
   DLLNotes::NoteCls();

@@ -35,16 +35,16 @@ namespace DLLNotes {
 
 // The note buffer. (Not the notes control record of NotesCtl.)
 struct TNoteControl {
-  bool modified = false;             // the lines differ from the file
-  uint8_t noteType = ntUndefined;    // module of the loaded file
+  bool modified = false;           // the lines differ from the file
+  uint8_t noteType = ntUndefined;  // module of the loaded file
   TNotePtr notePtr = kDefaultNotePtr;
-  int32_t lastFound = -1;            // line of the last header found
-  int32_t low = -1;                  // note range of the file
+  int32_t lastFound = -1;  // line of the last header found
+  int32_t low = -1;        // note range of the file
   int32_t high = -2;
-  int32_t searchPosition = -1;       // where the next header search starts
-  QDateTime fileDate;                // the file's time when loaded (now for a new file)
-  QString fileName;                  // full path; empty when none is loaded
-  QStringList lines;                 // as stored: body lines keep their leading blank
+  int32_t searchPosition = -1;  // where the next header search starts
+  QDateTime fileDate;           // the file's time when loaded (now for a new file)
+  QString fileName;             // full path; empty when none is loaded
+  QStringList lines;            // as stored: body lines keep their leading blank
 };
 
 }  // namespace DLLNotes
@@ -85,8 +85,7 @@ int32_t NoteTextFind(int32_t number);
 // verse notes. True when the file could be loaded, even when the note is not
 // in it (then `lines` is empty). The generated dictionary's composite entry
 // comes from memory (DictLib.h).
-bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
-                  QString& stamp);
+bool NoteTextRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines, QString& stamp);
 
 // Writes one note: replaces its text by `lines`, or with `append` adds them
 // after it; replacing by no lines deletes the note. `number` is a verse for

@@ -57,7 +57,9 @@ constexpr int32_t kOperatorStep = 1024;
 // capitals (code 2 before it in the verse): a word typed in capitals.
 constexpr int32_t kCapitalsRecord = 1 << 20;
 
-bool IsCapitalsRecord(int32_t lengthField) { return lengthField > kCapitalsRecord / 2; }
+bool IsCapitalsRecord(int32_t lengthField) {
+  return lengthField > kCapitalsRecord / 2;
+}
 
 // Trailer flag bits.
 constexpr int32_t kTrailerPhrase = 1;
@@ -436,7 +438,8 @@ void FillRecord(int32_t position, int32_t token, bool capitals = false) {
 
 // Records a matching token: a word that directly follows the last match of
 // the same query position extends its record (newRun false).
-[[nodiscard]] bool DoTok(const QString& text, int32_t position, int32_t token, bool newRun, bool capitals = false) {
+[[nodiscard]] bool DoTok(const QString& text, int32_t position, int32_t token, bool newRun,
+                         bool capitals = false) {
   const int32_t hot = HotList(text);
   if (hot >= 0) token = hot;
   const int32_t r = SearchState.currentRecord;
@@ -653,7 +656,7 @@ struct TGroupPosition {
   int32_t position;
   std::vector<std::pair<int32_t, int32_t>> ranges;  // first and last token of each record
   bool gap = false;
-  bool capitals = false;  // the word must stand in capitals (code 2 before it)
+  bool capitals = false;    // the word must stand in capitals (code 2 before it)
   int32_t low = INT32_MAX;  // the least first and the greatest last token of the ranges
   int32_t high = INT32_MIN;
   // For a position of many ranges (a wildcard matching many words), whether
@@ -688,7 +691,8 @@ bool InRanges(const TGroupPosition& p, int32_t token) {
 // Whether token i of the verse (1-based) is a word of the query position.
 bool HitAt(const TGroupPosition& p, const int32_t* data, int32_t i) {
   if (!InRanges(p, data[i])) return false;
-  return !p.capitals || (i > 1 && data[i - 1] == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken));
+  return !p.capitals ||
+         (i > 1 && data[i - 1] == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken));
 }
 
 int32_t MarkWrds(const std::vector<TGroupPosition>& group, bool mark) {
@@ -1415,7 +1419,8 @@ void SrchLoad(const TVerseListArray& list, bool strongsOnly) {
   // The results windows test verse after verse of one result: when its
   // records are those in the area already, nothing is copied or worked out
   // again. Only the search state is reset, not the lists of the area.
-  const bool loaded = SearchState.recordCount == records && loadedFlags == flags && std::equal(first, last, A + bottom);
+  const bool loaded =
+      SearchState.recordCount == records && loadedFlags == flags && std::equal(first, last, A + bottom);
   ResetSearchState();
   SearchState.recordCount = static_cast<int32_t>(records);
   loadedFlags = flags;
@@ -1502,7 +1507,8 @@ void DropStrongsThatAreNoHits() {
     data[static_cast<size_t>(kept)] = data[static_cast<size_t>(i)];
     if (static_cast<size_t>(kept) < marks.size()) marks[static_cast<size_t>(kept)] = hit ? 1 : 0;
   }
-  for (int32_t i = kept + 1; i <= n && static_cast<size_t>(i) < marks.size(); ++i) marks[static_cast<size_t>(i)] = 0;
+  for (int32_t i = kept + 1; i <= n && static_cast<size_t>(i) < marks.size(); ++i)
+    marks[static_cast<size_t>(i)] = 0;
   data[0] = kept;
 }
 
@@ -1514,7 +1520,8 @@ QString SearchVerseLabel(uint8_t noteType, TNotePtr notePtr, int32_t verse, int3
   QString reference;
   if (noteType == NTS) {
     MdsPtrPush();
-    if (SelectModule(VSN, DefaultVersion, 0, 26)) Vrs2Ref(verse, ScreenReader() ? 3 : ReferenceStyleOfLabel(style), reference);
+    if (SelectModule(VSN, DefaultVersion, 0, 26))
+      Vrs2Ref(verse, ScreenReader() ? 3 : ReferenceStyleOfLabel(style), reference);
     MdsPtrPop();
     if (!SelectModule(noteType, notePtr, 0, 26) && MdsPtr == nullptr)
       Signal(QStringLiteral("DLLCalls:VerseSch - Error on Database Handle ") + QString::number(notePtr));
@@ -1550,7 +1557,8 @@ int32_t VerseSch(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
   }
   const QString label = SearchVerseLabel(noteType, notePtr, verse, style);
   if (noteType <= TPC || noteType == NTS) {
-    const int32_t n = std::min<int32_t>(TextArea.verseData[0], static_cast<int32_t>(TextArea.verseData.size()) - 1);
+    const int32_t n =
+        std::min<int32_t>(TextArea.verseData[0], static_cast<int32_t>(TextArea.verseData.size()) - 1);
     std::vector<int32_t> tokens(TextArea.verseData.begin(), TextArea.verseData.begin() + n + 1);
     std::vector<uint8_t> hits(static_cast<size_t>(n) + 1, 0);
     for (int32_t i = 1; i <= n; ++i) hits[static_cast<size_t>(i)] = MarkTst(i) ? 1 : 0;

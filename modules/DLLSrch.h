@@ -28,11 +28,10 @@
 // element n + 1 = 8 x (token records) + 1, element n + 2 = flags (bit 0
 // phrase search, bit 1 Strong's numbers searched, bit 2 the query began with
 // "~", bit 3 every verse was found holding a hit in its text while the
-// search ran, read with the display flags in bits 4 to 6), then the token records of eight elements each (next record, first
-// token, last token, query position, word length (plus 1 << 20 for a word
-// that must stand in capitals), Xref.Dat offset and length, the layout mark
-// 123456789). The results windows keep such lists and
-// desktops save them; a trailer read back is checked before it is used.
+// search ran, read with the display flags in bits 4 to 6), then the token records of eight elements each
+// (next record, first token, last token, query position, word length (plus 1 << 20 for a word that must stand
+// in capitals), Xref.Dat offset and length, the layout mark 123456789). The results windows keep such lists
+// and desktops save them; a trailer read back is checked before it is used.
 //
 // Everything runs on the current module of the engine's selection
 // (core/EngineSeam.h) and reads it through the installed TSearchSource. The

@@ -52,8 +52,12 @@ TMds& Mds() {
   return *MdsPtr;
 }
 
-bool IsCaseSensitive(const TDBControl& header) { return header.StdByte(VF::kCaseSensitive) != 0; }
-bool IsProse(const TDBControl& header) { return header.StdByte(VF::kNonBibleFlag) != 0; }
+bool IsCaseSensitive(const TDBControl& header) {
+  return header.StdByte(VF::kCaseSensitive) != 0;
+}
+bool IsProse(const TDBControl& header) {
+  return header.StdByte(VF::kNonBibleFlag) != 0;
+}
 
 QString LowerFirst(const QString& word) {
   if (word.isEmpty()) return word;
@@ -81,8 +85,7 @@ void MarkStrongs(bool hebrew, int32_t n) {
 QString StrongsText(int32_t n, bool oldTestament) {
   const QString number = QString::number(n);
   const int32_t lastEntry = oldTestament ? kLastHebrewEntry : kLastGreekEntry;
-  if (n > lastEntry)
-    return QStringLiteral("\\!(") + QChar(kStrongsMarker) + number + QStringLiteral(")\\!");
+  if (n > lastEntry) return QStringLiteral("\\!(") + QChar(kStrongsMarker) + number + QStringLiteral(")\\!");
   return QStringLiteral("\\!<") + QChar(kStrongsMarker) + (oldTestament ? QStringLiteral("0") : QString()) +
          number + QStringLiteral(">\\!");
 }
@@ -114,10 +117,16 @@ const TReplaceList* SpellingList() {
 
 }  // namespace
 
-void InstallVerseAnnotations(TVerseAnnotations* installed) { annotations = installed; }
-TVerseAnnotations* InstalledVerseAnnotations() { return annotations; }
+void InstallVerseAnnotations(TVerseAnnotations* installed) {
+  annotations = installed;
+}
+TVerseAnnotations* InstalledVerseAnnotations() {
+  return annotations;
+}
 
-void BldText(QString& text, const QString& piece) { text += piece; }
+void BldText(QString& text, const QString& piece) {
+  text += piece;
+}
 
 // ---- Tokens to words ------------------------------------------------------------------
 
@@ -215,7 +224,8 @@ QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool
   };
   // A word's text made before is looked up first.
   const bool word = token >= 0 && static_cast<size_t>(token) < context.words;
-  if (word && static_cast<size_t>(token) < entries.size() && entries[static_cast<size_t>(token)].state != kTextNotMade)
+  if (word && static_cast<size_t>(token) < entries.size() &&
+      entries[static_cast<size_t>(token)].state != kTextNotMade)
     return found(entries[static_cast<size_t>(token)]);
   if (entries.empty()) entries.resize(context.words + 2 * kStrongsNumbers);
   const auto keep = [&](size_t slot, QStringView text, bool withNoSpace) {
@@ -238,7 +248,8 @@ QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool
   QString t = mds.qel.currentWord;
   noSpace = t.contains(kNoSpaceMark);
   if (noSpace) t.replace(kNoSpaceMark, QLatin1Char(' '));
-  if (t.startsWith(QLatin1String(" +\\&")) || (t.startsWith(QLatin1String(" +")) && t.size() > 2 && t.at(2) == kEscapeMark))
+  if (t.startsWith(QLatin1String(" +\\&")) ||
+      (t.startsWith(QLatin1String(" +")) && t.size() > 2 && t.at(2) == kEscapeMark))
     t.remove(0, 2);
   if (t.size() >= 4 && IsInvalidTokenMarkerInToken(t.mid(2))) t.remove(0, 4);
   if (!word) {
@@ -354,9 +365,10 @@ void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
       if (c2 == QLatin1Char(' ')) {
         pos = i + 1;
         const QStringView next = textAt(i + 1);
-        const bool goesOn = next.size() >= 2 && next.at(0) == QLatin1Char(' ') &&
-                            (next.at(1) == QLatin1Char(' ') ||
-                             (next.size() == 3 && next.at(1) == QLatin1Char('+') && next.at(2) == kDoubleJoinMark));
+        const bool goesOn =
+            next.size() >= 2 && next.at(0) == QLatin1Char(' ') &&
+            (next.at(1) == QLatin1Char(' ') ||
+             (next.size() == 3 && next.at(1) == QLatin1Char('+') && next.at(2) == kDoubleJoinMark));
         if (!goesOn) return;
       } else if (c2 == QLatin1Char('+')) {
         pos = i + 1;
@@ -442,7 +454,8 @@ void RemoveVerseMarks(QString& text) {
 
 }  // namespace
 
-int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets, const TAltVersion& altVersions) {
+int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets,
+                       const TAltVersion& altVersions) {
   TMds& mds = Mds();
   const TQel& qel = mds.qel;
   const TDBControl& header = mds.header;
@@ -540,9 +553,11 @@ int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const 
 }
 
 int32_t BldVerse(bool annotationsOff, uint8_t noteType, TNotePtr notePtr, int32_t verse, QString& text,
-                 const QString& label, bool suppressBrackets, const TAltVersion& altVersions, uint8_t displayFlags) {
+                 const QString& label, bool suppressBrackets, const TAltVersion& altVersions,
+                 uint8_t displayFlags) {
   QStringList lines;
-  if (!annotationsOff && annotations != nullptr && annotations->IsMarkupOnText(noteType, notePtr, verse, lines))
+  if (!annotationsOff && annotations != nullptr &&
+      annotations->IsMarkupOnText(noteType, notePtr, verse, lines))
     return BldVerseMarkup(noteType, notePtr, text, label, lines, displayFlags);
   return BldVerseBinary(text, label, suppressBrackets, altVersions);
 }

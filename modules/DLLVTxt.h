@@ -46,17 +46,17 @@ TVerseAnnotations* InstalledVerseAnnotations();
 
 // Label styles of VerseTxt.
 enum TLabelStyle : int32_t {
-  lsVerseNumber = 0,        // the verse number within its chapter
-  lsModuleAbbreviation = 1, // "Ge 1:1" with the module's book abbreviations
+  lsVerseNumber = 0,         // the verse number within its chapter
+  lsModuleAbbreviation = 1,  // "Ge 1:1" with the module's book abbreviations
   lsDefaultAbbreviation = 2,
-  lsBookName = 3,           // "Genesis 1:1"
+  lsBookName = 3,  // "Genesis 1:1"
   lsNone = 4,
-  lsPlain = 5,              // no label, and plain text: no markup at all
-  lsVerseNumberTagged = 6,  // as 0, then the module's abbreviation
-  lsAbbreviationTagged = 7, // as 1, then the module's abbreviation
-  lsAbbreviation = 8,       // as 1
-  lsBookNameTagged = 9,     // as 3, then the module's abbreviation
-  lsChapterVerse = 10,      // "1:1"
+  lsPlain = 5,               // no label, and plain text: no markup at all
+  lsVerseNumberTagged = 6,   // as 0, then the module's abbreviation
+  lsAbbreviationTagged = 7,  // as 1, then the module's abbreviation
+  lsAbbreviation = 8,        // as 1
+  lsBookNameTagged = 9,      // as 3, then the module's abbreviation
+  lsChapterVerse = 10,       // "1:1"
 };
 
 // Results of VerseTxt.
@@ -108,7 +108,8 @@ void BldToken(int32_t& pos, QString& text);
 // the end. Texts of modules that are not Bible texts get their Greek and
 // Hebrew turned into Unicode. kVerseOk, or kVerseTextFailure (the text is
 // then incomplete).
-int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets, const TAltVersion& altVersions);
+int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets,
+                       const TAltVersion& altVersions);
 // The annotated text of a verse: the label, the markup lines, "||", through
 // the annotations' FormatMarkupVerseText.
 int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const QString& label,
@@ -116,7 +117,8 @@ int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const 
 // The annotated text when the verse has annotations and they are on, else
 // the token text.
 int32_t BldVerse(bool annotationsOff, uint8_t noteType, TNotePtr notePtr, int32_t verse, QString& text,
-                 const QString& label, bool suppressBrackets, const TAltVersion& altVersions, uint8_t displayFlags);
+                 const QString& label, bool suppressBrackets, const TAltVersion& altVersions,
+                 uint8_t displayFlags);
 // Appends.
 void BldText(QString& text, const QString& piece);
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
-#include <vector>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <vector>
 
 #include "core/Common.h"
 #include "core/EngineSeam.h"
@@ -274,7 +274,8 @@ void ReadTextIndexHeader() {
   mds.qel.textNdxDoubled = header[CMF::kHeaderMarkerByte] == CMF::kCompactHalfUnitsMarker;
   int32_t size = header[CMF::kHeaderBlockSizeByte];
   if (header[CMF::kHeaderMarkerByte] == 0)
-    size = mds.header.StdInt(VF::kCompilerVersion) != 0 ? CMF::kPlainIndexRecord : CMF::kLegacyPlainIndexRecord;
+    size =
+        mds.header.StdInt(VF::kCompilerVersion) != 0 ? CMF::kPlainIndexRecord : CMF::kLegacyPlainIndexRecord;
   mds.qel.files[dfTextNdx].recordSize = size;
 }
 
@@ -286,13 +287,16 @@ void ReadWordIndexHeader() {
   qel.xrefPart2 = header[CMF::kWordIndexXrefSizeByte];
   qel.files[dfXrefNdx].recordSize = qel.xrefPart1 + qel.xrefPart2;
   const uint32_t shortCount = CMF::GetLE(header.data() + CMF::kWordIndexZeroWord, 2);
-  const uint32_t count = shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
+  const uint32_t count =
+      shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
   // A damaged header cannot claim more words than the file has entries.
   const int64_t size = std::max<int64_t>(DataFileSize(dfXrefNdx), 0);
   const int64_t recordSize = qel.files[dfXrefNdx].recordSize;
   int64_t most = 0;
-  if (recordSize == 7) most = size / 7 - 1;
-  else if (recordSize > 0) most = (size / recordSize - 1) * CMF::kItemsPerBlock;
+  if (recordSize == 7)
+    most = size / 7 - 1;
+  else if (recordSize > 0)
+    most = (size / recordSize - 1) * CMF::kItemsPerBlock;
   qel.wordCount = ToInt32(std::min<int64_t>(count, std::max<int64_t>(most, 0)));
   qel.tokenWorkSize = 0;
   if (header[CMF::kHeaderMarkerByte] == CMF::kWordIndexMarker) {
@@ -318,8 +322,10 @@ bool IsIndexRecordSize(int32_t size) {
     case CMF::kPlainIndexRecord:
     case CMF::kBlockSize8:
     case CMF::kBlockSize12:
-    case CMF::kBlockSize16: return true;
-    default: return false;
+    case CMF::kBlockSize16:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -359,18 +365,21 @@ bool TextReachesItsLastVerse() {
 bool WordIndexIsUsable() {
   const TQel& qel = Current().qel;
   const int32_t size = qel.files[dfXrefNdx].recordSize;
-  const bool known =
-      size == 7 || (qel.xrefPart1 >= CMF::kWordPartSize && IsIndexRecordSize(qel.xrefPart2) && size <= kRecordBuffer);
+  const bool known = size == 7 || (qel.xrefPart1 >= CMF::kWordPartSize && IsIndexRecordSize(qel.xrefPart2) &&
+                                   size <= kRecordBuffer);
   if (!known) return false;
   const auto header = IndexHeader(dfXrefNdx);
   const uint32_t shortCount = CMF::GetLE(header.data() + CMF::kWordIndexZeroWord, 2);
-  const uint32_t count = shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
+  const uint32_t count =
+      shortCount != 0 ? shortCount : CMF::GetLE(header.data() + CMF::kWordIndexEntryCount, 4);
   return int64_t{count} <= int64_t{qel.wordCount};
 }
 
 }  // namespace
 
-QString ModuleOpenFailure() { return moduleOpenFailure; }
+QString ModuleOpenFailure() {
+  return moduleOpenFailure;
+}
 
 int32_t DoInit(const QString& folder) {
   TMds& mds = Current();
@@ -382,7 +391,8 @@ int32_t DoInit(const QString& folder) {
     if (n == dfVersion && DLLOpen(n, path)) continue;
     if (n == dfXrefNdxs) continue;
     const bool present = n != dfVersion && File_Exists(path);
-    moduleOpenFailure = path + (present ? QStringLiteral(" cannot be opened") : QStringLiteral(" is missing"));
+    moduleOpenFailure =
+        path + (present ? QStringLiteral(" cannot be opened") : QStringLiteral(" is missing"));
     return present ? 301 : 304;
   }
   mds.qel.opened = true;
@@ -432,8 +442,8 @@ int32_t DoInit(const QString& folder) {
       const int32_t token = Find(BlankTokenText(), exact);
       blank = exact ? token : 1;
     } catch (const ModuleDamageError& error) {
-      moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged (") + error.Message() +
-                          QLatin1Char(')');
+      moduleOpenFailure = folder + DataFileName(dfXrefNdx) + QStringLiteral(" is damaged (") +
+                          error.Message() + QLatin1Char(')');
       return 305;
     }
   }
@@ -457,12 +467,14 @@ int32_t Index08(int32_t position, int32_t& offset, uint32_t mask, const uint8_t*
 }
 
 int32_t Index12(int32_t position, int32_t& offset, const uint8_t* block) {
-  for (int32_t j = 0; j < position; ++j) offset += static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize12, j));
+  for (int32_t j = 0; j < position; ++j)
+    offset += static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize12, j));
   return static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize12, position));
 }
 
 int32_t Index16(int32_t position, int32_t& offset, const uint8_t* block) {
-  for (int32_t j = 0; j < position; ++j) offset += static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize16, j));
+  for (int32_t j = 0; j < position; ++j)
+    offset += static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize16, j));
   return static_cast<int32_t>(CMF::BlockLength(block, CMF::kBlockSize16, position));
 }
 
@@ -508,8 +520,8 @@ int32_t ReadNdxB(int32_t recordSize, int32_t n, const uint8_t* buffer, int32_t& 
     }
     default: {
       const int32_t handle = MdsPtr != nullptr ? MdsPtr->qel.catalogueHandle : -1;
-      SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") + QString::number(handle) +
-             QStringLiteral(" - ") + QString::number(recordSize));
+      SignalModuleDamage(QStringLiteral("DLLVrsn:ReadNdxB - Invalid Indexsize for ") +
+                         QString::number(handle) + QStringLiteral(" - ") + QString::number(recordSize));
     }
   }
 }
@@ -557,14 +569,14 @@ void ReadFil(int32_t w) {
     xrefLength = ReadNdxB(qel.xrefPart2, w + 1, record.data() + qel.xrefPart1, xrefOffset, 0xFF);
     int32_t tokensOffset = static_cast<int32_t>(CMF::GetLE(record.data(), 3));
     if (qel.tokenWorkSize == 0) {
-      WordEntry.wordLength =
-          static_cast<int8_t>(Index08(CMF::PositionInBlock(w + 1), tokensOffset, CMF::kMaxTokenLength, record.data()));
+      WordEntry.wordLength = static_cast<int8_t>(
+          Index08(CMF::PositionInBlock(w + 1), tokensOffset, CMF::kMaxTokenLength, record.data()));
     }
     WordEntry.tokensOffset = tokensOffset;
   }
   if (xrefLength < std::numeric_limits<int16_t>::min() || xrefLength > std::numeric_limits<int16_t>::max())
-    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadFil - Xref length out of range ") + QString::number(xrefLength) +
-                       DamagedFiles({dfXrefNdx}));
+    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadFil - Xref length out of range ") +
+                       QString::number(xrefLength) + DamagedFiles({dfXrefNdx}));
   WordEntry.xrefOffset = xrefOffset;
   WordEntry.xrefLength = static_cast<int16_t>(xrefLength);
   WordEntry.bytesToRead = static_cast<int16_t>(xrefLength);
@@ -583,7 +595,9 @@ void ReadFil(int32_t w) {
 
 // ---- The current module as the search reads it -----------------------------------------
 
-const TDBControl& TOpenModuleSource::Header() { return Current().header; }
+const TDBControl& TOpenModuleSource::Header() {
+  return Current().header;
+}
 
 uint8_t TOpenModuleSource::NoteType() {
   const TMds& mds = Current();
@@ -591,9 +605,15 @@ uint8_t TOpenModuleSource::NoteType() {
   return static_cast<uint8_t>(ModuleCodeToNoteType(mds.header.ModuleCode()));
 }
 
-uint8_t TOpenModuleSource::DisplayFlags() { return Current().qel.displayFlags; }
-void TOpenModuleSource::SetDisplayFlags(uint8_t flags) { Current().qel.displayFlags = flags; }
-int32_t TOpenModuleSource::WordCount() { return Current().qel.wordCount; }
+uint8_t TOpenModuleSource::DisplayFlags() {
+  return Current().qel.displayFlags;
+}
+void TOpenModuleSource::SetDisplayFlags(uint8_t flags) {
+  Current().qel.displayFlags = flags;
+}
+int32_t TOpenModuleSource::WordCount() {
+  return Current().qel.wordCount;
+}
 
 QString TOpenModuleSource::ReadFil(int32_t word, TSearchWord& entry) {
   ::ReadFil(word);
@@ -613,11 +633,12 @@ QByteArray TOpenModuleSource::ReadXref(int32_t offset, int32_t length) {
   // anything is allocated for it.
   const int64_t size = DataFileSize(dfXref);
   if (offset < 0 || length < 0 || int64_t{offset} + length > size) {
-    SignalModuleDamage(QStringLiteral("DLLVrsn:ReadXref - Damaged word index: verse list %1+%2 outside Xref.Dat (%3 bytes)")
-                           .arg(offset)
-                           .arg(length)
-                           .arg(size) +
-                       DamagedFiles({dfXrefNdx, dfXrefNdxs, dfXref}));
+    SignalModuleDamage(
+        QStringLiteral("DLLVrsn:ReadXref - Damaged word index: verse list %1+%2 outside Xref.Dat (%3 bytes)")
+            .arg(offset)
+            .arg(length)
+            .arg(size) +
+        DamagedFiles({dfXrefNdx, dfXrefNdxs, dfXref}));
   }
   QByteArray bytes(length, '\0');
   DRead(dfXref, static_cast<int32_t>(bytes.size()), bytes.data(), offset);
@@ -637,9 +658,13 @@ void TOpenModuleSource::Getext(int32_t verse) {
   ::Getext(qel.noteType, qel.notePtr, verse);
 }
 
-bool TOpenModuleSource::DoElm(int32_t elements) { return ::DoElm(ntUndefined, kDefaultNotePtr, elements); }
+bool TOpenModuleSource::DoElm(int32_t elements) {
+  return ::DoElm(ntUndefined, kDefaultNotePtr, elements);
+}
 
-std::array<int32_t, 3>& TOpenModuleSource::SkipState() { return Current().qel.skipState; }
+std::array<int32_t, 3>& TOpenModuleSource::SkipState() {
+  return Current().qel.skipState;
+}
 
 TOpenModuleSource& OpenModuleSource() {
   static TOpenModuleSource source;
@@ -739,7 +764,9 @@ TMds* MDSGet(int32_t handle) {
   return SelectEntry(handle) ? BibleCtl->GetModuleDatabasePtr() : nullptr;
 }
 
-int32_t MDSGetMdsID() { return MdsPtr == nullptr ? -1 : MdsPtr->qel.catalogueHandle; }
+int32_t MDSGetMdsID() {
+  return MdsPtr == nullptr ? -1 : MdsPtr->qel.catalogueHandle;
+}
 
 void QelCls(int32_t handle) {
   ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -761,9 +788,12 @@ int32_t QELOpn(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
   if (r != 0) {
     DoEnd();
     switch (r) {
-      case 301: return kOpenOutOfResources;
-      case 302: return kOpenHeaderUnreadable;
-      default: return kOpenFailed;
+      case 301:
+        return kOpenOutOfResources;
+      case 302:
+        return kOpenHeaderUnreadable;
+      default:
+        return kOpenFailed;
     }
   }
   const int32_t verses = mds.header.NumberOfVerses();
@@ -796,7 +826,8 @@ int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
       if (result != kOpenOutOfResources) return result;
       const QString abbreviation = BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
       if (!abbreviation.isEmpty()) {
-        SignalContinue(QStringLiteral("DllVrsn:QELOpen - Out of resources for module: ") + abbreviation, mtError);
+        SignalContinue(QStringLiteral("DllVrsn:QELOpen - Out of resources for module: ") + abbreviation,
+                       mtError);
         return kOpenOutOfResources;
       }
       Signal(QStringLiteral("DllVrsn:QELOpen - Invalid NoteType, NotePtr: ") + QString::number(noteType) +
@@ -806,9 +837,15 @@ int32_t QELOpen(uint8_t noteType, TNotePtr notePtr, int32_t handle) {
 
   if (SelectEntry(handle)) {
     switch (BibleCtl->GetModuleIndex()) {
-      case 2: MdsPtr->qel.partMask = 2; break;
-      case 3: MdsPtr->qel.partMask = 4; break;
-      default: MdsPtr->qel.partMask = 1; break;
+      case 2:
+        MdsPtr->qel.partMask = 2;
+        break;
+      case 3:
+        MdsPtr->qel.partMask = 4;
+        break;
+      default:
+        MdsPtr->qel.partMask = 1;
+        break;
     }
   }
   return kOpenOk;

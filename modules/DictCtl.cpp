@@ -29,9 +29,13 @@ QString HeaderWord(const QString& line) {
   return first == QLatin1String("\\.") ? Token(line, 2) : first;
 }
 
-QString EntryNumber(int64_t number) { return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0')); }
+QString EntryNumber(int64_t number) {
+  return QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
+}
 
-bool IsModuleLine(const QString& line) { return SysSameText(Token(line, 1), QStringLiteral("$Index")); }
+bool IsModuleLine(const QString& line) {
+  return SysSameText(Token(line, 1), QStringLiteral("$Index"));
+}
 
 // The module whose notes are addressed by verse: a Bible or a verse-notes
 // module. Its references are read against the module itself (a Bible) or
@@ -190,13 +194,15 @@ bool ConvertToExternalDictionary(QStringList& lines, const QString& abbreviation
     QString target = QString::number(note);
     if (const auto reference = ReferenceModule(module)) target = VerseToReference(*reference, note);
     const qsizetype after = line.indexOf(t) + t.size() + 1;
-    lines[i] = QLatin1Char('"') + module + QLatin1Char('-') + target + QStringLiteral("\" ") + line.mid(after);
+    lines[i] =
+        QLatin1Char('"') + module + QLatin1Char('-') + target + QStringLiteral("\" ") + line.mid(after);
   }
   lines.insert(0, QStringLiteral("$Index"));
   return true;
 }
 
-bool SortDictionary(QStringList& lines, const QString& abbreviation, int32_t noteNumber, bool expandPunctuation) {
+bool SortDictionary(QStringList& lines, const QString& abbreviation, int32_t noteNumber,
+                    bool expandPunctuation) {
   QStringList work = lines;
   if (!ConvertToInternalDictionary(work, abbreviation)) return false;
   UnLoadDictionary(abbreviation, noteNumber);
@@ -289,8 +295,10 @@ int LoadDictionary(const QString& abbreviation, int32_t noteNumber, const QStrin
       first = false;
       line.remove(QStringLiteral(" \\. "));
       if (!IsIndex(line))
-        SignalContinue(QStringLiteral("DictCtl:LoadDictionary - Missing Dictionary/Library Header -  Dictionary "
-                                      "Assumed for ") + abbreviation);
+        SignalContinue(
+            QStringLiteral("DictCtl:LoadDictionary - Missing Dictionary/Library Header -  Dictionary "
+                           "Assumed for ") +
+            abbreviation);
     }
     line = ConvertQELGreekHebrewToUnicode(line);
     if (line.contains(QStringLiteral("\\~"))) greek = true;
@@ -345,18 +353,23 @@ int LoadDictionary(const QString& abbreviation, int32_t noteNumber, const QStrin
     index.numbers.push_back(number);
   }
   if (!anyEntry)
-    SignalContinue(QStringLiteral("DictCtl:LoadDictionary - No index entries in dictionary index! Fix and "
-                                  "recompile module!"));
+    SignalContinue(
+        QStringLiteral("DictCtl:LoadDictionary - No index entries in dictionary index! Fix and "
+                       "recompile module!"));
   key += (ordered && orderChecked > 0) ? QStringLiteral(" \\$") : QStringLiteral(" \\U");
-  if (greek) key += QStringLiteral(" \\G");
-  else if (hebrew) key += QStringLiteral(" \\H");
+  if (greek)
+    key += QStringLiteral(" \\G");
+  else if (hebrew)
+    key += QStringLiteral(" \\H");
   index.key = key;
   loaded.push_back(std::move(index));
   NoteCls();
   return static_cast<int>(loaded.size()) - 1;
 }
 
-void UnloadDictionaries() { LoadedDictionaries().clear(); }
+void UnloadDictionaries() {
+  LoadedDictionaries().clear();
+}
 
 void UnLoadDictionary(const QString& abbreviation, int32_t noteNumber) {
   std::vector<TLoadedDictionary>& loaded = LoadedDictionaries();
@@ -376,4 +389,6 @@ bool GetDictionaryItem(const QString& key, THT& item) {
   return true;
 }
 
-bool DictionaryEmpty(const TLoadedDictionary* entries) { return !entries || entries->lines.isEmpty(); }
+bool DictionaryEmpty(const TLoadedDictionary* entries) {
+  return !entries || entries->lines.isEmpty();
+}

@@ -53,7 +53,8 @@ bool ConvertToExternalDictionary(QStringList& lines, const QString& abbreviation
 // their main entry, and leaves it in external form. With `expandPunctuation`
 // a headword that begins with punctuation sorts by its first word. Any
 // loaded copy of the index is unloaded first. True.
-bool SortDictionary(QStringList& lines, const QString& abbreviation, int32_t noteNumber, bool expandPunctuation);
+bool SortDictionary(QStringList& lines, const QString& abbreviation, int32_t noteNumber,
+                    bool expandPunctuation);
 
 // One loaded index. `key` is BuildKey + " <module>" per module line + " \$"
 // (its first headwords are in order, so it can be searched by halves) or

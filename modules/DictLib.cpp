@@ -46,9 +46,13 @@ const TSeamDeclaration flagWriterSeam("DictLib.registryFlagWriter", registryFlag
 const TSeamDeclaration showsWindowsSeam("DictLib.mainWindowShowsTextWindows", mainWindowShowsTextWindows);
 const TSeamDeclaration wordLookupSeam("DictLib.floatingWordLookupChecked", floatingWordLookupChecked);
 
-bool Asks(const std::function<bool()>& question) { return question && question(); }
+bool Asks(const std::function<bool()>& question) {
+  return question && question();
+}
 
-QString CompositeEntryFile() { return UDPath + QStringLiteral("SysLib$$"); }
+QString CompositeEntryFile() {
+  return UDPath + QStringLiteral("SysLib$$");
+}
 
 void WriteFlag(const QString& key, const QString& value) {
   if (registryFlagWriter) registryFlagWriter(key, value);
@@ -107,8 +111,8 @@ QString CursorModuleLanguage() {
 // writes its notes control file and deletes its note files of the notes
 // below `clearBelow`, whose new text the caller writes. The module, or
 // nullopt when it could not be set up.
-std::optional<TNoteModule> CreateSystemModule(const QString& abbreviation, uint8_t moduleCode, const QString& title,
-                                              int32_t clearBelow) {
+std::optional<TNoteModule> CreateSystemModule(const QString& abbreviation, uint8_t moduleCode,
+                                              const QString& title, int32_t clearBelow) {
   if (!BibleCtl) return std::nullopt;
   TNoteControl record;
   InitializeNoteControl(record, abbreviation, moduleCode);
@@ -146,10 +150,18 @@ TSystemDictionaryLookUp systemDictionaryLookUp;
 
 }  // namespace
 
-void SetRegistryFlagWriter(TRegistryFlagWriter writer) { registryFlagWriter = std::move(writer); }
-void WriteRegistryFlag(const QString& key, const QString& value) { WriteFlag(key, value); }
-void SetMainWindowShowsTextWindows(TMainWindowQuestion question) { mainWindowShowsTextWindows = std::move(question); }
-void SetFloatingWordLookupChecked(TMainWindowQuestion question) { floatingWordLookupChecked = std::move(question); }
+void SetRegistryFlagWriter(TRegistryFlagWriter writer) {
+  registryFlagWriter = std::move(writer);
+}
+void WriteRegistryFlag(const QString& key, const QString& value) {
+  WriteFlag(key, value);
+}
+void SetMainWindowShowsTextWindows(TMainWindowQuestion question) {
+  mainWindowShowsTextWindows = std::move(question);
+}
+void SetFloatingWordLookupChecked(TMainWindowQuestion question) {
+  floatingWordLookupChecked = std::move(question);
+}
 
 void GetTopicModules(TItems& items) {
   items.clear();
@@ -178,7 +190,8 @@ void GetTopicModules(TItems& items) {
         if (IsUserCompiledTextModuleName(abbreviation)) {
           bool counterpart = false;
           for (const TFound& f : found)
-            if (SysSameText(CreateUserCompiledTextModuleName(f.item.abbreviation), abbreviation)) counterpart = true;
+            if (SysSameText(CreateUserCompiledTextModuleName(f.item.abbreviation), abbreviation))
+              counterpart = true;
           if (counterpart) continue;
         }
       }
@@ -187,7 +200,8 @@ void GetTopicModules(TItems& items) {
       item.abbreviation = abbreviation;
       item.notePtr = ptr;
       item.title = BibleCtl->GetModuleTitle() + (compiled ? QString() : QStringLiteral(" (Text)"));
-      item.author = BibleCtl->GetModuleAuthor().isEmpty() ? QStringLiteral("***") : BibleCtl->GetModuleAuthor();
+      item.author =
+          BibleCtl->GetModuleAuthor().isEmpty() ? QStringLiteral("***") : BibleCtl->GetModuleAuthor();
       item.categories = ConvertToInternalCategories(BibleCtl->GetModuleCategories(), abbreviation);
       item.moduleCode = BibleCtl->GetModuleCode();
       item.noteIndex = BibleCtl->GetModuleNoteIndex();
@@ -195,8 +209,9 @@ void GetTopicModules(TItems& items) {
       found.push_back({item.title + item.author, item});
     }
   }
-  std::stable_sort(found.begin(), found.end(),
-                   [](const TFound& a, const TFound& b) { return StringCompareText(a.sortKey, b.sortKey) < 0; });
+  std::stable_sort(found.begin(), found.end(), [](const TFound& a, const TFound& b) {
+    return StringCompareText(a.sortKey, b.sortKey) < 0;
+  });
   for (TFound& f : found) items.push_back(std::move(f.item));
 }
 
@@ -208,7 +223,8 @@ void FixDictionaryEntriesIndentation(QStringList& lines, const std::vector<int32
       line.replace(0, previous.size(), QString(previous.size(), QLatin1Char(' ')));
     } else if (line.startsWith(previous + QStringLiteral(", "))) {
       line.replace(0, previous.size() + 1, QString(previous.size(), QLatin1Char(' ')));
-    } else if (numbers && static_cast<size_t>(i) < numbers->size() && (*numbers)[static_cast<size_t>(i)] != 0) {
+    } else if (numbers && static_cast<size_t>(i) < numbers->size() &&
+               (*numbers)[static_cast<size_t>(i)] != 0) {
       previous = line;
     }
   }
@@ -259,7 +275,8 @@ bool BuildSystemDictionary(const TItems& items, const QString& abbreviation) {
       continue;
     QStringList lines = ReadIndexForEditing(item);
     const QString all = lines.join(QLatin1Char('\n'));
-    if (lines.size() <= 1 || all.contains(QStringLiteral("\\~")) || all.contains(QStringLiteral("\\^"))) continue;
+    if (lines.size() <= 1 || all.contains(QStringLiteral("\\~")) || all.contains(QStringLiteral("\\^")))
+      continue;
     sources.append(item.abbreviation);
     FixDictionaryEntriesIndentation(lines);
     for (int i = merged.isEmpty() ? 0 : 1; i < lines.size(); ++i)
@@ -279,7 +296,8 @@ bool BuildSystemDictionary(const TItems& items, const QString& abbreviation) {
 namespace {
 
 QString WorkLink(const QString& abbreviation, int32_t note) {
-  return QStringLiteral("\\\\==> ") + abbreviation + QLatin1Char(' ') + QString::number(note) + QStringLiteral("\\\\");
+  return QStringLiteral("\\\\==> ") + abbreviation + QLatin1Char(' ') + QString::number(note) +
+         QStringLiteral("\\\\");
 }
 
 QString LanguageMark(const QString& language) {
@@ -302,7 +320,9 @@ int LeadingBlanks(const QString& line) {
   return blanks;
 }
 
-bool HasLink(const QString& line) { return line.contains(kLinkMark); }
+bool HasLink(const QString& line) {
+  return line.contains(kLinkMark);
+}
 
 // The module a line's link leads to; empty when the line has no link.
 QString LinkedModule(const QString& line) {
@@ -326,7 +346,8 @@ struct TLibrary {
     std::vector<const TItem*> works;
     for (const TItem& item : items) {
       if (!OfLanguage(item.language)) continue;
-      if (category && std::find(item.categories.begin(), item.categories.end(), *category) == item.categories.end())
+      if (category &&
+          std::find(item.categories.begin(), item.categories.end(), *category) == item.categories.end())
         continue;
       works.push_back(&item);
     }
@@ -417,8 +438,8 @@ struct TLibrary {
   QStringList ByTitle() const {
     QStringList lines{QStringLiteral("$Index")};
     for (const TItem* work : Works()) {
-      QString line = QLatin1Char('"') + work->abbreviation + QLatin1Char('-') + QString::number(work->noteIndex) +
-                     QStringLiteral("\" ") + work->title;
+      QString line = QLatin1Char('"') + work->abbreviation + QLatin1Char('-') +
+                     QString::number(work->noteIndex) + QStringLiteral("\" ") + work->title;
       if (!work->author.isEmpty() && work->author != QLatin1String("***"))
         line += QStringLiteral(" - ") + work->author;
       lines.append(line + LanguageMark(work->language));
@@ -472,7 +493,8 @@ bool BuildSystemLibrary(const TItems& items, const QString& abbreviation, const 
     library.BuildByContent(lines);
     if (place > 0) {
       const qsizetype link = lines[2].indexOf(QStringLiteral("\\\\"));
-      if (link >= 0) lines[2].insert(link, QStringLiteral(" [") + ShownLanguage(library.language) + QStringLiteral("] "));
+      if (link >= 0)
+        lines[2].insert(link, QStringLiteral(" [") + ShownLanguage(library.language) + QStringLiteral("] "));
       lines.removeAt(1);
     } else if (languages.size() == 1) {
       lines.removeAt(1);
@@ -536,8 +558,12 @@ bool UpdateDictionaryAndLibrary() {
   return true;
 }
 
-bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) { return IsModuleNamed(noteType, notePtr, kSysDct); }
-bool IsSystemLibrary(uint8_t noteType, TNotePtr notePtr) { return IsModuleNamed(noteType, notePtr, kSysLib); }
+bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) {
+  return IsModuleNamed(noteType, notePtr, kSysDct);
+}
+bool IsSystemLibrary(uint8_t noteType, TNotePtr notePtr) {
+  return IsModuleNamed(noteType, notePtr, kSysLib);
+}
 
 TNotePtr GetSystemDictionaryNotePtr() {
   if (cachedSystemDictionary == kDefaultNotePtr) {
@@ -588,9 +614,9 @@ bool BuildCompositeDictionaryEntry(uint8_t noteType, TNotePtr& notePtr, const TL
     QString shown = capitalised;
     const QString line = system ? SystemDictionaryEntry(index.lines[j]) : index.lines[j];
     if (line.startsWith(QLatin1Char(' '))) shown += QStringLiteral(", ") + Trim(line);
-    QString link = QStringLiteral("\\\\==> ") + Token(key, number / kDictionarySlotSpan + 2) + QStringLiteral(" <") +
-                   shown + QStringLiteral("> ") + PadL(QString::number(number % kDictionarySlotSpan), 5) +
-                   QStringLiteral("\\\\");
+    QString link = QStringLiteral("\\\\==> ") + Token(key, number / kDictionarySlotSpan + 2) +
+                   QStringLiteral(" <") + shown + QStringLiteral("> ") +
+                   PadL(QString::number(number % kDictionarySlotSpan), 5) + QStringLiteral("\\\\");
     link.remove(QLatin1Char('*'));
     links.append(link);
   }
@@ -603,7 +629,9 @@ bool BuildCompositeDictionaryEntry(uint8_t noteType, TNotePtr& notePtr, const TL
   return true;
 }
 
-void InstallIndexNoteLoader(TIndexNoteLoader loader) { indexNoteLoader = std::move(loader); }
+void InstallIndexNoteLoader(TIndexNoteLoader loader) {
+  indexNoteLoader = std::move(loader);
+}
 
 void InitialDictLib() {
   compositeEntry.clear();

@@ -141,7 +141,8 @@ void InitializeNoteControl(TNoteControl& record, const QString& abbreviation, ui
 // The editor's loader of a note in its editing form (an index in its external
 // form), which the system dictionary reads its sources with; installed by the
 // start. Without it the index notes are read and converted here.
-using TIndexNoteLoader = std::function<bool(QStringList& lines, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber)>;
+using TIndexNoteLoader =
+    std::function<bool(QStringList& lines, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber)>;
 void InstallIndexNoteLoader(TIndexNoteLoader loader);
 
 // Start-up: the composite entry list read back from "SysLib$$" (then

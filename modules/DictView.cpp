@@ -4,10 +4,10 @@
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
-#include "modules/DictCtl.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
+#include "modules/DictCtl.h"
 #include "modules/NoteCatalogue.h"
 
 namespace {
@@ -15,14 +15,17 @@ namespace {
 const QString kOutsideMark = QStringLiteral(" @@ ");
 const QString kPointerMark = QStringLiteral("==>");
 
-int32_t LastLine(const TDictionaryView& view) { return std::max(view.Count() - 1, 0); }
+int32_t LastLine(const TDictionaryView& view) {
+  return std::max(view.Count() - 1, 0);
+}
 
 // A Greek or Hebrew lexicon whose index note is no index (a Strong's lexicon
 // is one note per number).
 bool IsLexiconWithoutIndex(const TNoteModule& module, int32_t noteIndex) {
   if (module.noteType != GRK && module.noteType != HEB) return false;
   QStringList first;
-  return !NoteRead(module.noteType, module.notePtr, noteIndex, first) || first.isEmpty() || !IsIndex(first.first());
+  return !NoteRead(module.noteType, module.notePtr, noteIndex, first) || first.isEmpty() ||
+         !IsIndex(first.first());
 }
 
 // The index of such a lexicon: every note in number order, by its number and
@@ -42,7 +45,8 @@ int LoadLexiconIndex(const TNoteModule& module, int32_t noteIndex) {
         !lines.first().trimmed().isEmpty()) {
       QString headword = lines.first();
       headword.remove(QStringLiteral("\\$"));
-      index.lines.append(QStringLiteral("%1 %2").arg(number, 5, 10, QLatin1Char('0')).arg(headword.trimmed()));
+      index.lines.append(
+          QStringLiteral("%1 %2").arg(number, 5, 10, QLatin1Char('0')).arg(headword.trimmed()));
       index.numbers.push_back(number);
     }
     const int32_t next = NoteNext(module.noteType, module.notePtr, number, 1, true);
@@ -51,7 +55,8 @@ int LoadLexiconIndex(const TNoteModule& module, int32_t noteIndex) {
   }
   if (index.lines.isEmpty()) return -1;
   // Headwords in number order are not sorted: the viewer searches them line by line.
-  index.key = key + QStringLiteral(" \\U") + (module.noteType == GRK ? QStringLiteral(" \\G") : QStringLiteral(" \\H"));
+  index.key = key + QStringLiteral(" \\U") +
+              (module.noteType == GRK ? QStringLiteral(" \\G") : QStringLiteral(" \\H"));
   loaded.push_back(std::move(index));
   return static_cast<int>(loaded.size()) - 1;
 }
@@ -131,11 +136,20 @@ bool DictionaryItemsKeyDownRtn(TDictionaryView& view, int& key, int32_t selectio
   if (view.shown.isEmpty()) return false;
   int32_t step = 0;
   switch (key) {
-    case 33: step = -view.pageSize; break;
-    case 34: step = view.pageSize; break;
-    case 38: step = -1; break;
-    case 40: step = 1; break;
-    default: return false;
+    case 33:
+      step = -view.pageSize;
+      break;
+    case 34:
+      step = view.pageSize;
+      break;
+    case 38:
+      step = -1;
+      break;
+    case 40:
+      step = 1;
+      break;
+    default:
+      return false;
   }
   const int32_t current = selection + view.top;
   key = 0;
@@ -143,7 +157,9 @@ bool DictionaryItemsKeyDownRtn(TDictionaryView& view, int& key, int32_t selectio
   return true;
 }
 
-int DictionaryWheelKey(int delta) { return delta < 1 ? 40 : 38; }
+int DictionaryWheelKey(int delta) {
+  return delta < 1 ? 40 : 38;
+}
 
 TDictionaryTarget DictionaryTarget(const TDictionaryView& view, int32_t from, const QString& indexModule) {
   TDictionaryTarget target;

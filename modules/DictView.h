@@ -68,9 +68,9 @@ int DictionaryWheelKey(int delta);
 struct TDictionaryTarget {
   enum TKind { none, pointer, entry } kind = none;
   int32_t line = -1;
-  QString headword;    // a pointer's target text, an entry's headword as shown
-  QString module;      // an entry's module: the index's own, or the slot's
-  int32_t note = 0;    // an entry's note number in that module
-  QString outside;     // the file or document after " @@ ", without quotes
+  QString headword;  // a pointer's target text, an entry's headword as shown
+  QString module;    // an entry's module: the index's own, or the slot's
+  int32_t note = 0;  // an entry's note number in that module
+  QString outside;   // the file or document after " @@ ", without quotes
 };
 TDictionaryTarget DictionaryTarget(const TDictionaryView& view, int32_t from, const QString& indexModule);

@@ -20,18 +20,16 @@ const TCodeTable& GreekTable() {
   static const TCodeTable table = [] {
     TCodeTable t{};
     const std::pair<char, char16_t> pairs[] = {
-        {'\'', 0x00B4}, {'(', 0x0314}, {')', 0x0313}, {'/', 0x0301}, {'<', 0x02BD},
-        {'=', 0x0342},  {'>', 0x02BC}, {'\\', 0x0300}, {'^', 0x0308}, {'|', 0x0345},
-        {'A', 0x0391},  {'B', 0x0392}, {'C', 0x03A7}, {'D', 0x0394}, {'E', 0x0395},
-        {'F', 0x03A6},  {'G', 0x0393}, {'H', 0x0397}, {'I', 0x0399}, {'K', 0x039A},
-        {'L', 0x039B},  {'M', 0x039C}, {'N', 0x039D}, {'O', 0x039F}, {'P', 0x03A0},
-        {'Q', 0x03A8},  {'R', 0x03A1}, {'S', 0x03A3}, {'T', 0x03A4}, {'U', 0x03A5},
-        {'W', 0x03A9},  {'X', 0x039E}, {'Y', 0x0398}, {'Z', 0x0396}, {'a', 0x03B1},
-        {'b', 0x03B2},  {'c', 0x03C7}, {'d', 0x03B4}, {'e', 0x03B5}, {'f', 0x03C6},
-        {'g', 0x03B3},  {'h', 0x03B7}, {'i', 0x03B9}, {'k', 0x03BA}, {'l', 0x03BB},
-        {'m', 0x03BC},  {'n', 0x03BD}, {'o', 0x03BF}, {'p', 0x03C0}, {'q', 0x03C8},
-        {'r', 0x03C1},  {'s', 0x03C3}, {'t', 0x03C4}, {'u', 0x03C5}, {'v', 0x03C2},
-        {'w', 0x03C9},  {'x', 0x03BE}, {'y', 0x03B8}, {'z', 0x03B6}};
+        {'\'', 0x00B4}, {'(', 0x0314},  {')', 0x0313}, {'/', 0x0301}, {'<', 0x02BD}, {'=', 0x0342},
+        {'>', 0x02BC},  {'\\', 0x0300}, {'^', 0x0308}, {'|', 0x0345}, {'A', 0x0391}, {'B', 0x0392},
+        {'C', 0x03A7},  {'D', 0x0394},  {'E', 0x0395}, {'F', 0x03A6}, {'G', 0x0393}, {'H', 0x0397},
+        {'I', 0x0399},  {'K', 0x039A},  {'L', 0x039B}, {'M', 0x039C}, {'N', 0x039D}, {'O', 0x039F},
+        {'P', 0x03A0},  {'Q', 0x03A8},  {'R', 0x03A1}, {'S', 0x03A3}, {'T', 0x03A4}, {'U', 0x03A5},
+        {'W', 0x03A9},  {'X', 0x039E},  {'Y', 0x0398}, {'Z', 0x0396}, {'a', 0x03B1}, {'b', 0x03B2},
+        {'c', 0x03C7},  {'d', 0x03B4},  {'e', 0x03B5}, {'f', 0x03C6}, {'g', 0x03B3}, {'h', 0x03B7},
+        {'i', 0x03B9},  {'k', 0x03BA},  {'l', 0x03BB}, {'m', 0x03BC}, {'n', 0x03BD}, {'o', 0x03BF},
+        {'p', 0x03C0},  {'q', 0x03C8},  {'r', 0x03C1}, {'s', 0x03C3}, {'t', 0x03C4}, {'u', 0x03C5},
+        {'v', 0x03C2},  {'w', 0x03C9},  {'x', 0x03BE}, {'y', 0x03B8}, {'z', 0x03B6}};
     for (const auto& [code, unicode] : pairs) t[static_cast<unsigned char>(code)] = unicode;
     return t;
   }();
@@ -42,15 +40,14 @@ const TCodeTable& HebrewTable() {
   static const TCodeTable table = [] {
     TCodeTable t{};
     const std::pair<char, char16_t> pairs[] = {
-        {'-', 0x05BE}, {'[', 0x005D}, {'|', 0x05C0}, {'A', 0x05B8}, {'B', 0x05B7},
-        {'C', 0x05B4}, {'D', 0x05B5}, {'E', 0x05B6}, {'F', 0x05BC}, {'G', 0x05BB},
-        {'H', 0x05B9}, {'K', 0x05DA}, {'M', 0x05DD}, {'N', 0x05DF}, {'O', 0x0020},
-        {'P', 0x05E3}, {'U', 0x05E5}, {'W', 0x05B0}, {'X', 0x05B1}, {'Y', 0x05B2},
-        {'Z', 0x05B3}, {'a', 0x05D0}, {'b', 0x05D1}, {'c', 0x05E9}, {'d', 0x05D3},
-        {'e', 0x05E2}, {'g', 0x05D2}, {'h', 0x05D4}, {'j', 0x05D8}, {'k', 0x05DB},
-        {'l', 0x05DC}, {'m', 0x05DE}, {'n', 0x05E0}, {'o', 0x05E1}, {'p', 0x05E4},
-        {'q', 0x05E7}, {'r', 0x05E8}, {'s', 0xFB2B}, {'t', 0x05EA}, {'u', 0x05E6},
-        {'v', 0xFB2A}, {'w', 0x05D5}, {'x', 0x05D7}, {'y', 0x05D9}, {'z', 0x05D6}};
+        {'-', 0x05BE}, {'[', 0x005D}, {'|', 0x05C0}, {'A', 0x05B8}, {'B', 0x05B7}, {'C', 0x05B4},
+        {'D', 0x05B5}, {'E', 0x05B6}, {'F', 0x05BC}, {'G', 0x05BB}, {'H', 0x05B9}, {'K', 0x05DA},
+        {'M', 0x05DD}, {'N', 0x05DF}, {'O', 0x0020}, {'P', 0x05E3}, {'U', 0x05E5}, {'W', 0x05B0},
+        {'X', 0x05B1}, {'Y', 0x05B2}, {'Z', 0x05B3}, {'a', 0x05D0}, {'b', 0x05D1}, {'c', 0x05E9},
+        {'d', 0x05D3}, {'e', 0x05E2}, {'g', 0x05D2}, {'h', 0x05D4}, {'j', 0x05D8}, {'k', 0x05DB},
+        {'l', 0x05DC}, {'m', 0x05DE}, {'n', 0x05E0}, {'o', 0x05E1}, {'p', 0x05E4}, {'q', 0x05E7},
+        {'r', 0x05E8}, {'s', 0xFB2B}, {'t', 0x05EA}, {'u', 0x05E6}, {'v', 0xFB2A}, {'w', 0x05D5},
+        {'x', 0x05D7}, {'y', 0x05D9}, {'z', 0x05D6}};
     for (const auto& [code, unicode] : pairs) t[static_cast<unsigned char>(code)] = unicode;
     return t;
   }();
@@ -80,8 +77,12 @@ bool IsHebrewTextOther(QChar ch) {
   return c == u'?' || c == u'@' || c == u'|' || (c >= 0x00E0 && c <= 0x00FA);
 }
 
-bool IsHebrewNonFinal(QChar ch) { return InSet(ch, u"kmnpu"); }
-bool IsHebrewFinal(QChar ch) { return InSet(ch, u"KMNPU\u00EA\u00ED\u00EF\u00F3\u00F6"); }
+bool IsHebrewNonFinal(QChar ch) {
+  return InSet(ch, u"kmnpu");
+}
+bool IsHebrewFinal(QChar ch) {
+  return InSet(ch, u"KMNPU\u00EA\u00ED\u00EF\u00F3\u00F6");
+}
 
 // One run conversion pass; see ConvertQELGreekToUnicode.
 QString ConvertRuns(const QString& text, bool& state, const QString& marker, bool hebrew) {
@@ -137,7 +138,9 @@ void ConvertRuns(QStringList& lines, const QString& marker, bool hebrew) {
 
 }  // namespace
 
-QChar FromQelGreekToUnicode(QChar ch) { return Through(GreekTable(), kGreekFirst, ch); }
+QChar FromQelGreekToUnicode(QChar ch) {
+  return Through(GreekTable(), kGreekFirst, ch);
+}
 
 QString FromQelGreekToUnicode(const QString& text) {
   QString out = text;
@@ -145,7 +148,9 @@ QString FromQelGreekToUnicode(const QString& text) {
   return out;
 }
 
-QChar FromQelHebrewToUnicode(QChar ch) { return Through(HebrewTable(), kHebrewFirst, ch); }
+QChar FromQelHebrewToUnicode(QChar ch) {
+  return Through(HebrewTable(), kHebrewFirst, ch);
+}
 
 QString FromQelHebrewToUnicode(const QString& text) {
   QString out = text;
@@ -213,7 +218,9 @@ void RemoveHebrewVowels(QStringList& lines) {
   }
 }
 
-bool IsGreekAccent(QChar ch) { return InSet(ch, u")>(</^'\u2019\\`\u2018=|"); }
+bool IsGreekAccent(QChar ch) {
+  return InSet(ch, u")>(</^'\u2019\\`\u2018=|");
+}
 
 bool IsGreekLetter(QChar ch) {
   return IsAsciiLetter(ch) && ch != QLatin1Char('J') && ch != QLatin1Char('j');
@@ -221,8 +228,7 @@ bool IsGreekLetter(QChar ch) {
 
 bool IsHebrewConsonant(QChar ch) {
   if (InSet(ch, u"KMNOPU")) return true;
-  return ch >= QLatin1Char('a') && ch <= QLatin1Char('z') && ch != QLatin1Char('f') &&
-         ch != QLatin1Char('i');
+  return ch >= QLatin1Char('a') && ch <= QLatin1Char('z') && ch != QLatin1Char('f') && ch != QLatin1Char('i');
 }
 
 bool IsHebrewVowel(QChar ch) {
@@ -230,9 +236,13 @@ bool IsHebrewVowel(QChar ch) {
          (ch >= QLatin1Char('W') && ch <= QLatin1Char('Z'));
 }
 
-bool IsHebrewGuttural(QChar ch) { return InSet(ch, u"ahxer\u05D0\u05D4\u05D7\u05E2\u05E8"); }
+bool IsHebrewGuttural(QChar ch) {
+  return InSet(ch, u"ahxer\u05D0\u05D4\u05D7\u05E2\u05E8");
+}
 
-bool IsUnicodeGreek(QChar ch) { return ch.unicode() >= 0x0374 && ch.unicode() <= 0x03E1; }
+bool IsUnicodeGreek(QChar ch) {
+  return ch.unicode() >= 0x0374 && ch.unicode() <= 0x03E1;
+}
 
 bool IsUnicodeHebrew(QChar ch) {
   const char16_t c = ch.unicode();
@@ -243,9 +253,13 @@ bool IsUnicodeHebrewEx(QChar ch) {
   return IsUnicodeHebrew(ch) || ch == QLatin1Char('?') || ch == QLatin1Char('@');
 }
 
-bool IsUnicodeHebrewVowelPoint(QChar ch) { return ch.unicode() >= 0x05B0 && ch.unicode() <= 0x05BC; }
+bool IsUnicodeHebrewVowelPoint(QChar ch) {
+  return ch.unicode() >= 0x05B0 && ch.unicode() <= 0x05BC;
+}
 
-bool IsLastLetter(QChar ch) { return !IsAlpha(ch) && ch != QChar(0x2019); }
+bool IsLastLetter(QChar ch) {
+  return !IsAlpha(ch) && ch != QChar(0x2019);
+}
 
 bool OnlyOneLetter(QChar a, QChar b, QChar marker) {
   if (a == QLatin1Char('\\') && b == marker) return true;

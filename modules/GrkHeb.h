@@ -58,12 +58,12 @@ QString RemoveHebrewVowels(const QString& text, bool& state);
 void RemoveHebrewVowels(QStringList& lines);
 
 // ---- Character sets ----------------------------------------------------------
-bool IsGreekAccent(QChar ch);     // ) > ( < / ^ ' ’ \ ` ‘ = |
-bool IsGreekLetter(QChar ch);     // A..Z and a..z but J and j
+bool IsGreekAccent(QChar ch);  // ) > ( < / ^ ' ’ \ ` ‘ = |
+bool IsGreekLetter(QChar ch);  // A..Z and a..z but J and j
 bool IsHebrewConsonant(QChar ch);
-bool IsHebrewVowel(QChar ch);     // A..H and W..Z
+bool IsHebrewVowel(QChar ch);  // A..H and W..Z
 bool IsHebrewGuttural(QChar ch);
-bool IsUnicodeGreek(QChar ch);    // U+0374..U+03E1
+bool IsUnicodeGreek(QChar ch);  // U+0374..U+03E1
 // True for the Hebrew block's letters, points and marks (U+0591..U+05F4) and
 // the two shin forms U+FB2A and U+FB2B.
 bool IsUnicodeHebrew(QChar ch);

@@ -5,11 +5,15 @@
 namespace {
 TNoteCatalogue* installedCatalogue = nullptr;
 const TSeamDeclaration catalogueSeam("NoteCatalogue.catalogue", installedCatalogue);
+}  // namespace
+
+void InstallNoteCatalogue(TNoteCatalogue* catalogue) {
+  installedCatalogue = catalogue;
 }
 
-void InstallNoteCatalogue(TNoteCatalogue* catalogue) { installedCatalogue = catalogue; }
-
-TNoteCatalogue* NoteCatalogue() { return installedCatalogue; }
+TNoteCatalogue* NoteCatalogue() {
+  return installedCatalogue;
+}
 
 std::optional<TNoteModule> FindNoteModule(uint8_t noteType, TNotePtr notePtr) {
   if (installedCatalogue == nullptr) return std::nullopt;

@@ -29,14 +29,14 @@ struct TNoteModule {
   // delimiter: the module folder of a compiled module, folder + abbreviation
   // of a plain note set.
   QString path;
-  int32_t header = 1;         // 0 empty, 1 available, 2 on an absent CD
+  int32_t header = 1;  // 0 empty, 1 available, 2 on an absent CD
   int32_t moduleCode = 6;
-  int32_t dbCode = 0;         // 0 plain note files, 1 compiled, 2 none, 3 virtual
-  int32_t radix = 50;         // notes per note file (never 0)
-  int32_t span = 3000;        // notes per numbered note folder
+  int32_t dbCode = 0;   // 0 plain note files, 1 compiled, 2 none, 3 virtual
+  int32_t radix = 50;   // notes per note file (never 0)
+  int32_t span = 3000;  // notes per numbered note folder
   int32_t codePage = 0;
-  QString associatedBible;    // abbreviation of the Bible version, may be empty
-  bool extension = false;     // registered from its own header or control file
+  QString associatedBible;  // abbreviation of the Bible version, may be empty
+  bool extension = false;   // registered from its own header or control file
   bool selected = false;
   bool reverseText = false;
   bool smartScrolling = false;

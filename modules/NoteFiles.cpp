@@ -18,8 +18,12 @@ constexpr int32_t kHighestVerseNote = 31102;
 
 // The first New Testament verse and the verse count of the standard canon,
 // for when no Bible version can be selected.
-int32_t StandardFirstNTVerse() { return BibleCanon().bookIndex[39]; }
-int32_t StandardTotalVerses() { return BibleCanon().totalVerses; }
+int32_t StandardFirstNTVerse() {
+  return BibleCanon().bookIndex[39];
+}
+int32_t StandardTotalVerses() {
+  return BibleCanon().totalVerses;
+}
 
 struct TBibleShape {
   int32_t firstNT;
@@ -84,8 +88,7 @@ int32_t NoteNumberToVerse(int32_t noteNumber, int32_t firstNT, int32_t total) {
 int32_t NoteMap(uint8_t noteType, TNotePtr notePtr, int32_t verse) {
   if (verse < 1) return 0;
   TEngineSelection* selection = EngineSelection();
-  if (selection == nullptr)
-    return VerseToNoteNumber(verse, StandardFirstNTVerse(), StandardTotalVerses());
+  if (selection == nullptr) return VerseToNoteNumber(verse, StandardFirstNTVerse(), StandardTotalVerses());
   MdsPtrSaver saver(*selection);
   const TBibleShape shape = SelectAssociatedBible(noteType, notePtr, 37)
                                 ? SelectedBibleShape()
@@ -101,8 +104,7 @@ int32_t NoteMapHeaderNoToNoteNmbr(uint8_t noteType, TNotePtr notePtr, int32_t no
   return NoteNumberToVerse(noteNumber, shape.firstNT, shape.total);
 }
 
-bool IsNoteNmbrSameAsHeaderNmbr(uint8_t noteType, TNotePtr notePtr, int32_t number,
-                                int32_t headerNumber) {
+bool IsNoteNmbrSameAsHeaderNmbr(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t headerNumber) {
   if (noteType != NTS) return number == headerNumber;
   return number == NoteMapHeaderNoToNoteNmbr(noteType, notePtr, headerNumber);
 }
@@ -135,8 +137,7 @@ QString NotePth(uint8_t noteType, TNotePtr notePtr, int32_t number) {
   CurrentNote.high = location.high;
   CurrentNote.key = FmtDec(number);
   CurrentNote.name = GetModuleSuffix(noteType) + CurrentNote.key;
-  if (noteType == NTS && number > 0 && SelectAssociatedBible(noteType, notePtr, 79))
-    NoteFlnm(number);
+  if (noteType == NTS && number > 0 && SelectAssociatedBible(noteType, notePtr, 79)) NoteFlnm(number);
   return location.Path();
 }
 
@@ -187,4 +188,6 @@ QString ExtractNoteTimeStampFromHeader(const QString& header) {
   return stamp;
 }
 
-QString GetDateFromTimeStamp(const QString& stamp) { return stamp.mid(1, 10); }
+QString GetDateFromTimeStamp(const QString& stamp) {
+  return stamp.mid(1, 10);
+}

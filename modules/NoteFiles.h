@@ -52,8 +52,7 @@ int32_t NoteMapHeaderNoToNoteNmbr(uint8_t noteType, TNotePtr notePtr, int32_t no
 
 // True when the two name the same note: for verse notes `number` is a verse
 // and is compared with the verse of `headerNumber`.
-bool IsNoteNmbrSameAsHeaderNmbr(uint8_t noteType, TNotePtr notePtr, int32_t number,
-                                int32_t headerNumber);
+bool IsNoteNmbrSameAsHeaderNmbr(uint8_t noteType, TNotePtr notePtr, int32_t number, int32_t headerNumber);
 
 // ---- Note files -------------------------------------------------------------------
 

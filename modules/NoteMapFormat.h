@@ -27,17 +27,26 @@ constexpr int32_t kHighestMappedNote = kCachedMapBytes * 8;
 constexpr int32_t kBlockSizes[] = {250, 50, 25, 12, 5};
 constexpr uint16_t BlockSizeCode(int32_t blockSize) {
   switch (blockSize) {
-    case 5: return 0x05;
-    case 12: return 0x12;
-    case 25: return 0x25;
-    case 250: return 0x250;
-    default: return 0x50;  // 50, and the code of any other size
+    case 5:
+      return 0x05;
+    case 12:
+      return 0x12;
+    case 25:
+      return 0x25;
+    case 250:
+      return 0x250;
+    default:
+      return 0x50;  // 50, and the code of any other size
   }
 }
 
 // Where the bit of note k lies. Only for 1 <= k.
-constexpr int32_t NoteBitByte(int32_t k) { return (k - 1) / 8; }
-constexpr uint8_t NoteBitMask(int32_t k) { return static_cast<uint8_t>(0x80u >> ((k - 1) % 8)); }
+constexpr int32_t NoteBitByte(int32_t k) {
+  return (k - 1) / 8;
+}
+constexpr uint8_t NoteBitMask(int32_t k) {
+  return static_cast<uint8_t>(0x80u >> ((k - 1) % 8));
+}
 
 static_assert(NoteBitByte(1) == 0 && NoteBitMask(1) == 128);
 static_assert(NoteBitByte(8) == 0 && NoteBitMask(8) == 1);

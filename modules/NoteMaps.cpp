@@ -25,7 +25,9 @@ struct TNoteMapEntry {
 // behind pointers, so swapping two places never copies a map.
 std::vector<std::unique_ptr<TNoteMapEntry>> mapCache;
 
-TNoteMapEntry* FirstEntry() { return mapCache.empty() ? nullptr : mapCache.front().get(); }
+TNoteMapEntry* FirstEntry() {
+  return mapCache.empty() ? nullptr : mapCache.front().get();
+}
 
 // The extent of a module's map: the plain map's fixed size, or the length of
 // a compiled module's index file, bounded by the cache array.
@@ -79,8 +81,7 @@ bool NoteMLd(TFileRec* file, uint8_t noteType, TNotePtr notePtr, int32_t extentB
   entry->bits.fill(0);
   int32_t count = kCachedMapBytes;
   const bool read = GetRec(entry->bits.data(), count, file);
-  if (read && count < kCachedMapBytes)
-    std::fill(entry->bits.begin() + count, entry->bits.end(), uint8_t{0});
+  if (read && count < kCachedMapBytes) std::fill(entry->bits.begin() + count, entry->bits.end(), uint8_t{0});
   // Bytes past the extent (the rebuild's block-size code, a module size
   // field) are no bits; keep them clear so no test can see them.
   std::fill(entry->bits.begin() + entry->extent, entry->bits.end(), uint8_t{0});
@@ -106,8 +107,8 @@ bool NoteMInt(uint8_t noteType, TNotePtr notePtr, bool forWriting, TFileRec*& fi
 bool NoteMBit(int32_t k) {
   const TNoteMapEntry* entry = FirstEntry();
   if (entry == nullptr || !entry->used || !InsideMap(*entry, k)) return false;
-  return (entry->bits[static_cast<size_t>(NoteMapFormat::NoteBitByte(k))] &
-          NoteMapFormat::NoteBitMask(k)) != 0;
+  return (entry->bits[static_cast<size_t>(NoteMapFormat::NoteBitByte(k))] & NoteMapFormat::NoteBitMask(k)) !=
+         0;
 }
 
 bool NoteMSet(uint8_t noteType, TNotePtr notePtr, int32_t k, bool clear) {
@@ -155,4 +156,6 @@ bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr) {
   return written;
 }
 
-void NoteMapClear() { mapCache.clear(); }
+void NoteMapClear() {
+  mapCache.clear();
+}

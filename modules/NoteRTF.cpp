@@ -28,8 +28,12 @@ TNoteMarkupModeSwitch& MarkupModeSwitch() {
 }
 const TSeamDeclaration modeSwitchSeam("NoteRTF.markupModeSwitch", MarkupModeSwitch());
 
-QString Ctl(const char* word) { return QString(kCtl) + QLatin1String(word); }
-QString ParagraphBreak() { return Ctl("par "); }
+QString Ctl(const char* word) {
+  return QString(kCtl) + QLatin1String(word);
+}
+QString ParagraphBreak() {
+  return Ctl("par ");
+}
 
 // Swaps one Greek and Hebrew set of the markup selection for the other.
 void SwapSelection(uint16_t from, uint16_t to) {
@@ -45,14 +49,18 @@ QString NoteName(uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
 
 enum class TLayout { Prose, Plain, Indented };
 
-bool HoldsVerses(const TVerseListArray& list) { return !list.empty() && list[0] > 0; }
+bool HoldsVerses(const TVerseListArray& list) {
+  return !list.empty() && list[0] > 0;
+}
 
 void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
                   TNotePtr notePtr, int32_t noteNumber);
 
 }  // namespace
 
-void SetNoteMarkupModeSwitch(TNoteMarkupModeSwitch handler) { MarkupModeSwitch() = std::move(handler); }
+void SetNoteMarkupModeSwitch(TNoteMarkupModeSwitch handler) {
+  MarkupModeSwitch() = std::move(handler);
+}
 
 void NoteFmtParagraph(QString& paragraph, QStringList& output) {
   TVerseListArray none = EmptyVerseList();
@@ -76,7 +84,8 @@ void NoteFmtParagraph(QString& paragraph, QStringList& output, TVerseListArray& 
   }
 }
 
-void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber) {
+void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr,
+                      int32_t noteNumber) {
   ConvertLines(lines, nullptr, wordWrap, noteType, notePtr, noteNumber);
 }
 
@@ -136,8 +145,10 @@ void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap
   int previousLeading = 0;
   const auto startStretch = [&](bool toFixed) {
     if (toFixed != fixed && MarkupModeSwitch()) MarkupModeSwitch()(toFixed ? 1 : 0, noteType, notePtr);
-    if (toFixed) SwapSelection(kGreekHebrewNormal, kGreekHebrewFixed);
-    else SwapSelection(kGreekHebrewFixed, kGreekHebrewNormal);
+    if (toFixed)
+      SwapSelection(kGreekHebrewNormal, kGreekHebrewFixed);
+    else
+      SwapSelection(kGreekHebrewFixed, kGreekHebrewNormal);
     fixed = toFixed;
   };
 
@@ -259,8 +270,8 @@ void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap
                     QString(spaces, QLatin1Char(' '));
           break;
         default:
-          prefix += Ctl("li") + QString::number((indent + extra) * kTwipsPerBlank) + QLatin1Char(' ') + Ctl("fi") +
-                    QString::number(-extra * kTwipsPerBlank);
+          prefix += Ctl("li") + QString::number((indent + extra) * kTwipsPerBlank) + QLatin1Char(' ') +
+                    Ctl("fi") + QString::number(-extra * kTwipsPerBlank);
           break;
       }
       if (!prefix.endsWith(QLatin1Char(' '))) prefix += QLatin1Char(' ');
@@ -276,7 +287,8 @@ void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap
   if (paragraphs > 0) paragraph += ParagraphBreak();
   finish();
   if (fixed) startStretch(false);
-  for (QString& entry : output) entry.replace(QString(QChar(0x0005)) + QStringLiteral("u0"), QStringLiteral("\\u0"));
+  for (QString& entry : output)
+    entry.replace(QString(QChar(0x0005)) + QStringLiteral("u0"), QStringLiteral("\\u0"));
   lines = output;
   if (verseLists) {
     outputVerses.resize(static_cast<size_t>(output.size()), EmptyVerseList());

@@ -21,7 +21,8 @@
 // `wordWrap` joins prose lines into paragraphs; without it every line is a
 // paragraph of its own, indented by its leading blanks. The module and note
 // number name the note in reports. One blank of indentation is 80 twips.
-void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr, int32_t noteNumber);
+void NoteConvertToRTF(QStringList& lines, bool wordWrap, uint8_t noteType, TNotePtr notePtr,
+                      int32_t noteNumber);
 
 // The same for lines that carry verse lists (`verseLists`, one per line; a
 // shorter vector counts as empty lists for the rest): afterwards it holds

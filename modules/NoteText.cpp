@@ -11,13 +11,17 @@
 
 namespace {
 
-QString FirstToken(const QString& line) { return Token(line, 1); }
+QString FirstToken(const QString& line) {
+  return Token(line, 1);
+}
 
 bool IsBracedToken(const QString& t) {
   return t.startsWith(QLatin1Char('{')) && t.endsWith(QLatin1Char('}'));
 }
 
-bool IsEmptyAtEnd(const QString& line) { return TrimRight(line).isEmpty(); }
+bool IsEmptyAtEnd(const QString& line) {
+  return TrimRight(line).isEmpty();
+}
 
 // Keeps the verse lists attached to the lines (when there are any) in step
 // with the lines while a pass removes, inserts or joins them.
@@ -36,7 +40,8 @@ class TAttached {
   }
   // Line `from` goes into line `into`: its verses go with it.
   void Join(int into, int from) {
-    if (lists_) ConcatenateVerseList((*lists_)[static_cast<size_t>(into)], (*lists_)[static_cast<size_t>(from)]);
+    if (lists_)
+      ConcatenateVerseList((*lists_)[static_cast<size_t>(into)], (*lists_)[static_cast<size_t>(from)]);
     RemoveAt(from);
   }
 
@@ -45,11 +50,17 @@ class TAttached {
   TLineVerseLists* lists_;
 };
 
-bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-bool IsSmallAscii(QChar c) { return c >= QLatin1Char('a') && c <= QLatin1Char('z'); }
+bool IsAsciiDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+bool IsSmallAscii(QChar c) {
+  return c >= QLatin1Char('a') && c <= QLatin1Char('z');
+}
 
 // The character at a 0-based index, or U+0000 outside the text.
-QChar CharAt(const QString& text, qsizetype i) { return i >= 0 && i < text.size() ? text[i] : QChar(); }
+QChar CharAt(const QString& text, qsizetype i) {
+  return i >= 0 && i < text.size() ? text[i] : QChar();
+}
 
 }  // namespace
 
@@ -69,11 +80,12 @@ int LastLineOfParagraph(const QStringList& lines, int start) {
 
 bool NoteHangingIndentCheck(const QString& token) {
   if (token == QStringLiteral("\u2022") || token == QStringLiteral("-")) return true;
-  static const QStringList kRoman = {"I.", "II.", "III.", "IV.", "V.", "VI.",
-                                     "VII.", "VIII.", "IX.", "X.", "XI.", "XII."};
+  static const QStringList kRoman = {"I.",   "II.",   "III.", "IV.", "V.",  "VI.",
+                                     "VII.", "VIII.", "IX.",  "X.",  "XI.", "XII."};
   if (kRoman.contains(token)) return true;
   if (!token.endsWith(QLatin1Char(')')) && !token.endsWith(QLatin1Char('.'))) return false;
-  if (token.size() == 3 && token[0] == QLatin1Char('(') && IsSmallAscii(token[1]) && token[2] == QLatin1Char(')'))
+  if (token.size() == 3 && token[0] == QLatin1Char('(') && IsSmallAscii(token[1]) &&
+      token[2] == QLatin1Char(')'))
     return true;
   const QString body = token.left(token.size() - 1);
   if (body.isEmpty()) return false;
@@ -91,7 +103,8 @@ bool NoteHangingIndentCheck(const QString& token) {
 bool NoteHangingIndent(const QString& token, const QStringList& lines, int index) {
   (void)lines;
   (void)index;
-  return (token.endsWith(QLatin1Char(')')) || token.endsWith(QLatin1Char('.'))) && NoteHangingIndentCheck(token);
+  return (token.endsWith(QLatin1Char(')')) || token.endsWith(QLatin1Char('.'))) &&
+         NoteHangingIndentCheck(token);
 }
 
 bool IsBlockQuoteParagraph(const QStringList& lines, int index) {
@@ -221,7 +234,8 @@ int NoteFormatType(const QStringList& lines, int index, int& extraIndent, int& i
   return 1;
 }
 
-bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName, TLineVerseLists* verseLists) {
+bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteName,
+                                      TLineVerseLists* verseLists) {
   const auto anyWithoutLead = [&lines] {
     for (const QString& line : lines)
       if (!line.isEmpty() && line[0] != QLatin1Char(' ')) return true;
@@ -250,8 +264,9 @@ bool FormatDeleteFootNoteIndexEntries(QStringList& lines, const QString& noteNam
         inEntry = false;
       } else if (line.startsWith(QStringLiteral("   "))) {
         inEntry = false;
-        SignalContinue(QStringLiteral("FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at ") + noteName +
-                       QLatin1Char(':') + QString::number(i + 1) + QStringLiteral(" for NoteIndex ") + entryLine);
+        SignalContinue(QStringLiteral("FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at ") +
+                       noteName + QLatin1Char(':') + QString::number(i + 1) +
+                       QStringLiteral(" for NoteIndex ") + entryLine);
       } else {
         continue;
       }
@@ -361,7 +376,8 @@ void FixOrphanFormatCodes(QString& line) {
   // A format code written after a blank closes up to the word before it; any
   // other backslash is parked as U+0002 so that the search moves on.
   static const QString kCodes = QStringLiteral("!$%&+-;=@\\^_~");
-  for (qsizetype at = text.indexOf(QStringLiteral(" \\")); at >= 0; at = text.indexOf(QStringLiteral(" \\"))) {
+  for (qsizetype at = text.indexOf(QStringLiteral(" \\")); at >= 0;
+       at = text.indexOf(QStringLiteral(" \\"))) {
     if (kCodes.contains(CharAt(text, at + 2)) && CharAt(text, at + 3) == QLatin1Char(' ')) {
       text.remove(at, 1);
     } else {

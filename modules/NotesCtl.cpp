@@ -17,24 +17,71 @@ namespace {
 
 // The keys of a notes control file, the "=" included.
 enum TNotesKey : int {
-  nkModuleAbr, nkTitle, nkNoteType, nkFont, nkFontStyle, nkFontCharSet, nkFixedFont,
-  nkRadix, nkDosAsciiFormat, nkTopicBookType, nkModuleCode, nkModuleNoteIndex,
-  nkAssociatedBibleVersion, nkCodePage, nkStrongsNumbers, nkFootNotes, nkVariants,
-  nkLargeDatabase, nkCaseSensitive, nkReverseDisplay, nkAuthor, nkCopyRightHolder,
-  nkCreator, nkCreationDatePlace, nkCategories, nkLanguage, nkSmartScrolling,
-  nkUseModuleFont, kNotesKeyCount
+  nkModuleAbr,
+  nkTitle,
+  nkNoteType,
+  nkFont,
+  nkFontStyle,
+  nkFontCharSet,
+  nkFixedFont,
+  nkRadix,
+  nkDosAsciiFormat,
+  nkTopicBookType,
+  nkModuleCode,
+  nkModuleNoteIndex,
+  nkAssociatedBibleVersion,
+  nkCodePage,
+  nkStrongsNumbers,
+  nkFootNotes,
+  nkVariants,
+  nkLargeDatabase,
+  nkCaseSensitive,
+  nkReverseDisplay,
+  nkAuthor,
+  nkCopyRightHolder,
+  nkCreator,
+  nkCreationDatePlace,
+  nkCategories,
+  nkLanguage,
+  nkSmartScrolling,
+  nkUseModuleFont,
+  kNotesKeyCount
 };
 
 constexpr std::array<const char*, kNotesKeyCount> kKeys = {
-    "ModuleAbr=", "Title=", "NoteType=", "Font=", "FontStyle=", "FontCharSet=", "FixedFont=",
-    "Radix=", "DosAsciiFormat=", "TopicBookType=", "ModuleCode=", "ModuleNoteIndex=",
-    "AssociatedBibleVersion=", "CodePage=", "StrongsNumbers=", "FootNotes=", "Variants=",
-    "LargeDatabase=", "CaseSensitive=", "ReverseDisplay=", "Author=", "CopyRightHolder=",
-    "Creator=", "CreationDatePlace=", "Categories=", "Language=", "SmartScrolling=",
+    "ModuleAbr=",
+    "Title=",
+    "NoteType=",
+    "Font=",
+    "FontStyle=",
+    "FontCharSet=",
+    "FixedFont=",
+    "Radix=",
+    "DosAsciiFormat=",
+    "TopicBookType=",
+    "ModuleCode=",
+    "ModuleNoteIndex=",
+    "AssociatedBibleVersion=",
+    "CodePage=",
+    "StrongsNumbers=",
+    "FootNotes=",
+    "Variants=",
+    "LargeDatabase=",
+    "CaseSensitive=",
+    "ReverseDisplay=",
+    "Author=",
+    "CopyRightHolder=",
+    "Creator=",
+    "CreationDatePlace=",
+    "Categories=",
+    "Language=",
+    "SmartScrolling=",
     "UseModuleFont=",
 };
 
-QString Key(TNotesKey key) { return QString::fromLatin1(kKeys[key]); }
+QString Key(TNotesKey key) {
+  return QString::fromLatin1(kKeys[key]);
+}
 
 int KeyIndex(const QString& key) {
   for (int k = 0; k < kNotesKeyCount; ++k) {
@@ -78,7 +125,8 @@ void SetFields(const TValues& values, TNoteControl& record) {
 
   record.ModuleNoteIndex = IntegerOr(value(nkModuleNoteIndex), 0);
   record.AssociatedBibleVersion = value(nkAssociatedBibleVersion);
-  record.CodePage = value(nkCodePage).isEmpty() ? 0 : static_cast<uint8_t>(ConvertToCodePage(value(nkCodePage)));
+  record.CodePage =
+      value(nkCodePage).isEmpty() ? 0 : static_cast<uint8_t>(ConvertToCodePage(value(nkCodePage)));
 
   record.StrongsNumbers = StrToBool(value(nkStrongsNumbers));
   record.FootNotes = StrToBool(value(nkFootNotes));
@@ -132,8 +180,8 @@ bool LoadNotesCtl(const QString& fileName, TNoteControl& record) {
   while (GetLine(line, file)) {
     const qsizetype equals = line.indexOf(QLatin1Char('='));
     if (equals < 0) {
-      SignalContinue(QStringLiteral("Damaged Notes Control File: ") + file->Location() + QStringLiteral(" Line: ") +
-                     line);
+      SignalContinue(QStringLiteral("Damaged Notes Control File: ") + file->Location() +
+                     QStringLiteral(" Line: ") + line);
       break;
     }
     const int key = KeyIndex(line.left(equals + 1));
@@ -194,7 +242,8 @@ bool SaveNotesCtl(const QString& fileName, const TNoteControl& record) {
 }
 
 int NoteFileType(const QString& fileName) {
-  const qsizetype slash = std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
+  const qsizetype slash =
+      std::max(fileName.lastIndexOf(QLatin1Char('/')), fileName.lastIndexOf(QLatin1Char('\\')));
   const QString name = fileName.mid(slash + 1);
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   const QString prefix = dot < 0 ? name : name.left(dot);
@@ -203,13 +252,26 @@ int NoteFileType(const QString& fileName) {
   int kind = 0;
   if (prefix.size() == 6) {
     switch (prefix[0].toUpper().unicode()) {
-      case u'G': kind = 1; break;
-      case u'H': kind = 2; break;
-      case u'T': kind = 3; break;
-      case u'N': kind = 4; break;
-      case u'I': kind = 5; break;
-      case u'M': kind = 6; break;
-      default: break;
+      case u'G':
+        kind = 1;
+        break;
+      case u'H':
+        kind = 2;
+        break;
+      case u'T':
+        kind = 3;
+        break;
+      case u'N':
+        kind = 4;
+        break;
+      case u'I':
+        kind = 5;
+        break;
+      case u'M':
+        kind = 6;
+        break;
+      default:
+        break;
     }
     // Note files (kinds 1 to 4) have no extension; picture and media files
     // keep theirs.

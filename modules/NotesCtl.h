@@ -14,12 +14,12 @@
 // The contents of a notes control file, one field per key.
 struct TNoteControl {
   QString ModuleAbr;
-  uint8_t NoteType = NTS;       // TNoteType
+  uint8_t NoteType = NTS;  // TNoteType
   QString Font;
-  uint8_t FontStyle = 0;        // TFontStyleBit set
+  uint8_t FontStyle = 0;  // TFontStyleBit set
   QString FixedFont;
-  int32_t Radix = 50;           // notes per note file
-  uint8_t ModuleCode = 6;       // TModuleCode (Notes)
+  int32_t Radix = 50;      // notes per note file
+  uint8_t ModuleCode = 6;  // TModuleCode (Notes)
   int32_t ModuleNoteIndex = 0;
   QString AssociatedBibleVersion;
   uint8_t CodePage = 0;
@@ -30,7 +30,7 @@ struct TNoteControl {
   bool ReverseDisplay = false;
   bool CaseSensitive = false;
   bool SmartScrolling = false;
-  uint8_t Language = 0;         // 0..23
+  uint8_t Language = 0;  // 0..23
   bool UseModuleFont = false;
   QString Author;
   QString Title;

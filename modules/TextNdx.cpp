@@ -17,8 +17,8 @@ constexpr qsizetype kTokensTypeProbe = 17;
 // characters wide) and returns its length. `width` is the bytes of one
 // character; `take` appends one character read at a byte offset.
 template <typename TTake>
-int ExpandGroupWord(const uint8_t* chars, int32_t size, int32_t position, const uint8_t* groupRecord, int width,
-                    char16_t (&buffer)[CMF::kMaxTokenLength], const char* routine, TTake take) {
+int ExpandGroupWord(const uint8_t* chars, int32_t size, int32_t position, const uint8_t* groupRecord,
+                    int width, char16_t (&buffer)[CMF::kMaxTokenLength], const char* routine, TTake take) {
   const uint8_t* controls = groupRecord + CMF::kWordControlBytes;
   const int last = position & (CMF::kItemsPerBlock - 1);
   int64_t offset = 0;  // characters of the group used so far
@@ -48,7 +48,8 @@ bool TTextNdx::DetermineTokensType(const QByteArray* memoryCopy) {
   return true;
 }
 
-QString TTextNdx::ReadToken(const uint8_t* chars, int32_t size, int32_t position, const uint8_t* groupRecord) const {
+QString TTextNdx::ReadToken(const uint8_t* chars, int32_t size, int32_t position,
+                            const uint8_t* groupRecord) const {
   return Unicode ? ReadUnicodeToken(chars, size, position, groupRecord)
                  : ReadAnsiToken(chars, size, position, groupRecord);
 }
@@ -70,7 +71,8 @@ QString TTextNdx::ReadUnicodeToken(const uint8_t* chars, int32_t size, int32_t p
                                    const uint8_t* groupRecord) const {
   char16_t buffer[CMF::kMaxTokenLength];
   std::fill(std::begin(buffer), std::end(buffer), u'*');
-  const int length = ExpandGroupWord(chars, size, position, groupRecord, 2, buffer, "ReadUnicodeToken",
-                                     [](const uint8_t* p) { return static_cast<char16_t>(CMF::GetLE(p, 2)); });
+  const int length =
+      ExpandGroupWord(chars, size, position, groupRecord, 2, buffer, "ReadUnicodeToken",
+                      [](const uint8_t* p) { return static_cast<char16_t>(CMF::GetLE(p, 2)); });
   return QString::fromUtf16(buffer, length);
 }

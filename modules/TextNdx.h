@@ -29,7 +29,8 @@ class TTextNdx {
   // ReadAnsiToken - Overflow " or "TextNdx:ReadUnicodeToken - Overflow "
   // and the text read so far).
   QString ReadToken(const uint8_t* chars, int32_t size, int32_t position, const uint8_t* groupRecord) const;
-  QString ReadAnsiToken(const uint8_t* chars, int32_t size, int32_t position, const uint8_t* groupRecord) const;
+  QString ReadAnsiToken(const uint8_t* chars, int32_t size, int32_t position,
+                        const uint8_t* groupRecord) const;
   QString ReadUnicodeToken(const uint8_t* chars, int32_t size, int32_t position,
                            const uint8_t* groupRecord) const;
 };

@@ -37,7 +37,9 @@ void WriteText(QByteArray& bytes, int offset, const QByteArray& text) {
   std::copy(text.cbegin(), text.cend(), bytes.begin() + offset + 1);
 }
 
-QString FilePath(const QString& dir) { return PathCombine(dir, QString::fromLatin1(kFileName)); }
+QString FilePath(const QString& dir) {
+  return PathCombine(dir, QString::fromLatin1(kFileName));
+}
 
 }  // namespace
 
@@ -48,7 +50,9 @@ TCacheSlot& TTextOpt::Slot(int32_t slot) {
   return Slots[static_cast<size_t>(slot - kFirstSlot)];
 }
 
-const TCacheSlot& TTextOpt::Slot(int32_t slot) const { return const_cast<TTextOpt*>(this)->Slot(slot); }
+const TCacheSlot& TTextOpt::Slot(int32_t slot) const {
+  return const_cast<TTextOpt*>(this)->Slot(slot);
+}
 
 void TTextOpt::Clear() {
   LastCode = 0;
@@ -97,7 +101,8 @@ bool TTextOpt::LoadCache(const QString& dir) {
 bool TTextOpt::SaveCache(const QString& dir) const {
   const int32_t last = std::min(LastCode, kLastSlot);
   bool unicode = false;
-  for (int32_t s = kFirstSlot; s <= last && !unicode; ++s) unicode = IsUnicode(Slot(s).text.left(kShortTextChars));
+  for (int32_t s = kFirstSlot; s <= last && !unicode; ++s)
+    unicode = IsUnicode(Slot(s).text.left(kShortTextChars));
 
   QByteArray bytes(unicode ? kUnicodeFileSize : kShortFileSize, '\0');
   WriteInt(bytes, kLastCode, LastCode);

@@ -14,10 +14,10 @@ constexpr int kFirstSlot = 128;
 constexpr int kLastSlot = 1023;
 constexpr int kSlotCount = kLastSlot - kFirstSlot + 1;  // 896
 
-constexpr int kLastCode = 0;         // i32, highest slot in use; below 128: empty
-constexpr int kTokenNumbers = 4;     // i32 per slot, word token numbers
-constexpr int kCaseBytes = 3588;     // u8 per slot, the word list's case flag
-constexpr int kTexts = 4484;         // the slot texts, in one of two forms
+constexpr int kLastCode = 0;      // i32, highest slot in use; below 128: empty
+constexpr int kTokenNumbers = 4;  // i32 per slot, word token numbers
+constexpr int kCaseBytes = 3588;  // u8 per slot, the word list's case flag
+constexpr int kTexts = 4484;      // the slot texts, in one of two forms
 
 // 8-bit form: a length byte and up to 9 bytes of 8-bit text per slot.
 constexpr int kShortTextWidth = 10;
@@ -30,10 +30,18 @@ constexpr int kUnicodeTextWidth = 19;
 constexpr int kUnicodeTextBytes = 18;
 constexpr int kUnicodeFileSize = kTexts + kSlotCount * kUnicodeTextWidth;  // 21,508
 
-constexpr int TokenNumberOffset(int slot) { return kTokenNumbers + 4 * (slot - kFirstSlot); }
-constexpr int CaseByteOffset(int slot) { return kCaseBytes + (slot - kFirstSlot); }
-constexpr int ShortTextOffset(int slot) { return kTexts + kShortTextWidth * (slot - kFirstSlot); }
-constexpr int UnicodeTextOffset(int slot) { return kTexts + kUnicodeTextWidth * (slot - kFirstSlot); }
+constexpr int TokenNumberOffset(int slot) {
+  return kTokenNumbers + 4 * (slot - kFirstSlot);
+}
+constexpr int CaseByteOffset(int slot) {
+  return kCaseBytes + (slot - kFirstSlot);
+}
+constexpr int ShortTextOffset(int slot) {
+  return kTexts + kShortTextWidth * (slot - kFirstSlot);
+}
+constexpr int UnicodeTextOffset(int slot) {
+  return kTexts + kUnicodeTextWidth * (slot - kFirstSlot);
+}
 
 static_assert(kSlotCount == 896);
 static_assert(kTokenNumbers + 4 * kSlotCount == kCaseBytes);

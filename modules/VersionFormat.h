@@ -11,14 +11,14 @@ namespace VersionFormat {
 constexpr int kVersionStdSize = 3761;
 constexpr int kVersionStdShortSize = 1424;
 
-constexpr int kVersionId = 0;            // u8, header format version (8 today)
-constexpr int kAlternateFlag = 1;        // u8, 1 = variants in the text
-constexpr int kCaseSensitive = 2;        // u8
-constexpr int kCodePage = 3;             // u8, 0 English, 4 Greek
-constexpr int kCompilerVersion = 4;      // i32, 0 before the field existed
-constexpr int kFirstNTVerse = 8;         // i32, 23146 for Bibles, else 1
-constexpr int kFootnotesFlag = 12;       // u8
-constexpr int kHotTokensShort = 13;      // 123 slots of 10 bytes: length, 9 bytes
+constexpr int kVersionId = 0;        // u8, header format version (8 today)
+constexpr int kAlternateFlag = 1;    // u8, 1 = variants in the text
+constexpr int kCaseSensitive = 2;    // u8
+constexpr int kCodePage = 3;         // u8, 0 English, 4 Greek
+constexpr int kCompilerVersion = 4;  // i32, 0 before the field existed
+constexpr int kFirstNTVerse = 8;     // i32, 23146 for Bibles, else 1
+constexpr int kFootnotesFlag = 12;   // u8
+constexpr int kHotTokensShort = 13;  // 123 slots of 10 bytes: length, 9 bytes
 constexpr int kHotTokenShortWidth = 10;
 constexpr int kLowestHotSlot = 1243;     // i32, 5
 constexpr int kHotTokensCase = 1247;     // u8[128], 255 true, 0 false

@@ -1,5 +1,6 @@
 #include "platform/AutomationBus.h"
 
+#include <unistd.h>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -13,7 +14,6 @@
 #include <QStandardPaths>
 #include <memory>
 #include <optional>
-#include <unistd.h>
 
 namespace Platform {
 
@@ -39,21 +39,23 @@ class AutomationObject : public QDBusVirtualObject {
 
   bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
     if (message.type() != QDBusMessage::MethodCallMessage) return false;
-    if (!message.interface().isEmpty() && message.interface() != QLatin1String(kAutomationInterface)) return false;
+    if (!message.interface().isEmpty() && message.interface() != QLatin1String(kAutomationInterface))
+      return false;
     if (message.member() != QLatin1String("ExecuteRequest")) return false;
     if (message.signature() != QLatin1String("s")) {
-      connection.send(message.createErrorReply(QDBusError::InvalidArgs,
-                                               QStringLiteral("ExecuteRequest takes one string, the request line")));
+      connection.send(message.createErrorReply(
+          QDBusError::InvalidArgs, QStringLiteral("ExecuteRequest takes one string, the request line")));
       return true;
     }
     if (!FromThisUser(message, connection)) {
-      connection.send(message.createErrorReply(QDBusError::AccessDenied,
-                                               QStringLiteral("Only the user running the program may drive it")));
+      connection.send(message.createErrorReply(
+          QDBusError::AccessDenied, QStringLiteral("Only the user running the program may drive it")));
       return true;
     }
     // The bus tells when this client goes, so that what it left open can
     // be given up.
-    if (!clients_->watchedServices().contains(message.service())) clients_->addWatchedService(message.service());
+    if (!clients_->watchedServices().contains(message.service()))
+      clients_->addWatchedService(message.service());
     const QString reply = handler_(message.arguments().value(0).toString(), message.service());
     connection.send(message.createReply(reply));
     return true;
@@ -101,7 +103,8 @@ bool StartAutomationService(const QDBusConnection& connection, AutomationHandler
                    });
   auto object = std::make_unique<AutomationObject>(std::move(handler), watcher);
   Service started{std::make_unique<QDBusConnection>(connection), std::move(clients), std::move(object)};
-  if (!started.connection->registerVirtualObject(QLatin1String(kAutomationObject), started.object.get())) return false;
+  if (!started.connection->registerVirtualObject(QLatin1String(kAutomationObject), started.object.get()))
+    return false;
   if (!started.connection->registerService(QLatin1String(kAutomationService))) {
     started.connection->unregisterObject(QLatin1String(kAutomationObject));
     return false;

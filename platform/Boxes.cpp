@@ -41,9 +41,13 @@ int RefusalAnswer(int buttons) {
   }
 }
 
-void InstallBoxSeam(BoxSeam* seam) { installedSeam = seam; }
+void InstallBoxSeam(BoxSeam* seam) {
+  installedSeam = seam;
+}
 
-BoxSeam* CurrentBoxSeam() { return installedSeam; }
+BoxSeam* CurrentBoxSeam() {
+  return installedSeam;
+}
 
 int ShowBox(const BoxRequest& request) {
   if (installedSeam) return installedSeam->Show(request);
@@ -67,8 +71,12 @@ int UnattendedBoxes::Show(const BoxRequest& request) {
   return answer;
 }
 
-ScopedBoxSeam::ScopedBoxSeam(BoxSeam* seam) : previous_(installedSeam) { installedSeam = seam; }
+ScopedBoxSeam::ScopedBoxSeam(BoxSeam* seam) : previous_(installedSeam) {
+  installedSeam = seam;
+}
 
-ScopedBoxSeam::~ScopedBoxSeam() { installedSeam = previous_; }
+ScopedBoxSeam::~ScopedBoxSeam() {
+  installedSeam = previous_;
+}
 
 }  // namespace Platform

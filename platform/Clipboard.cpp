@@ -14,7 +14,9 @@ MemoryClipboard& ProcessClipboard() {
 }
 }  // namespace
 
-void InstallClipboardSeam(ClipboardSeam* seam) { installedSeam = seam; }
+void InstallClipboardSeam(ClipboardSeam* seam) {
+  installedSeam = seam;
+}
 
 ClipboardSeam& Clipboard() {
   if (installedSeam) return *installedSeam;
@@ -25,6 +27,8 @@ ScopedClipboardSeam::ScopedClipboardSeam(ClipboardSeam* seam) : previous_(instal
   installedSeam = seam;
 }
 
-ScopedClipboardSeam::~ScopedClipboardSeam() { installedSeam = previous_; }
+ScopedClipboardSeam::~ScopedClipboardSeam() {
+  installedSeam = previous_;
+}
 
 }  // namespace Platform

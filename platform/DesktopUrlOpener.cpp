@@ -4,7 +4,9 @@
 
 namespace Platform {
 
-bool DesktopUrlOpener::Open(const QUrl& url) { return QDesktopServices::openUrl(url); }
+bool DesktopUrlOpener::Open(const QUrl& url) {
+  return QDesktopServices::openUrl(url);
+}
 
 void InstallDesktopUrlOpener() {
   static DesktopUrlOpener opener;

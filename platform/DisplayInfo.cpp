@@ -14,8 +14,12 @@ bool FixedDisplayInfo::FontExists(const QString& family) const {
   return fonts.contains(family, Qt::CaseInsensitive);
 }
 
-const DisplayInfo& Display() { return installedDisplay ? *installedDisplay : headlessDisplay; }
+const DisplayInfo& Display() {
+  return installedDisplay ? *installedDisplay : headlessDisplay;
+}
 
-void InstallDisplayInfo(const DisplayInfo* info) { installedDisplay = info; }
+void InstallDisplayInfo(const DisplayInfo* info) {
+  installedDisplay = info;
+}
 
 }  // namespace Platform

@@ -79,7 +79,8 @@ class KeyHandOver::Filter : public QObject, public QAbstractNativeEventFilter {
   bool handedOver_ = false;
 };
 
-KeyHandOver::KeyHandOver(std::function<QWindow*()> dialog) : filter_(std::make_unique<Filter>(std::move(dialog))) {}
+KeyHandOver::KeyHandOver(std::function<QWindow*()> dialog)
+    : filter_(std::make_unique<Filter>(std::move(dialog))) {}
 
 KeyHandOver::~KeyHandOver() = default;
 

@@ -12,13 +12,21 @@ MediaPlayer* installedPlayer = nullptr;
 const TSeamDeclaration playerSeam("MediaPlayer.player", installedPlayer);
 }  // namespace
 
-void InstallMediaPlayer(MediaPlayer* player) { installedPlayer = player; }
+void InstallMediaPlayer(MediaPlayer* player) {
+  installedPlayer = player;
+}
 
-MediaPlayer* CurrentMediaPlayer() { return installedPlayer; }
+MediaPlayer* CurrentMediaPlayer() {
+  return installedPlayer;
+}
 
-ScopedMediaPlayer::ScopedMediaPlayer(MediaPlayer* player) : previous_(installedPlayer) { installedPlayer = player; }
+ScopedMediaPlayer::ScopedMediaPlayer(MediaPlayer* player) : previous_(installedPlayer) {
+  installedPlayer = player;
+}
 
-ScopedMediaPlayer::~ScopedMediaPlayer() { installedPlayer = previous_; }
+ScopedMediaPlayer::~ScopedMediaPlayer() {
+  installedPlayer = previous_;
+}
 
 bool MemoryMediaPlayer::Open(const QString& file) {
   opened.push_back(file);

@@ -4,7 +4,9 @@ namespace Platform {
 
 namespace {
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 bool HasLineBreak(const QString& text) {
   return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
@@ -55,7 +57,9 @@ int TMemIniFile::FindKey(int header, int end, const QString& key) const {
   return -1;
 }
 
-bool TMemIniFile::SectionExists(const QString& section) const { return FindSection(section) >= 0; }
+bool TMemIniFile::SectionExists(const QString& section) const {
+  return FindSection(section) >= 0;
+}
 
 bool TMemIniFile::ValueExists(const QString& section, const QString& key) const {
   const int header = FindSection(section);

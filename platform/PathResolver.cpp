@@ -23,8 +23,8 @@ namespace {
 // The entry of `folder` whose name equals `name` ignoring case, or empty.
 QString FindEntryAnyCase(const QString& folder, const QString& name) {
   QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-  QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                      QDir::NoDotAndDotDot, QDir::Name);
+  QStringList entries =
+      dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QString& entry : entries) {
     if (entry.compare(name, Qt::CaseInsensitive) == 0) return entry;
   }
@@ -42,7 +42,7 @@ QString ResolvePath(const QString& path) {
   QString resolved = absolute ? QStringLiteral("/") : QString();
   for (int i = 0; i < parts.size(); ++i) {
     const QString& part = parts[i];
-    QString candidate = resolved.isEmpty() ? part
+    QString candidate = resolved.isEmpty()                    ? part
                         : resolved.endsWith(QLatin1Char('/')) ? resolved + part
                                                               : resolved + QLatin1Char('/') + part;
     if (part == QLatin1String(".") || part == QLatin1String("..") || QFileInfo::exists(candidate)) {
@@ -51,7 +51,7 @@ QString ResolvePath(const QString& path) {
     }
     const QString found = FindEntryAnyCase(resolved, part);
     if (found.isEmpty()) return local;
-    resolved = resolved.isEmpty() ? found
+    resolved = resolved.isEmpty()                    ? found
                : resolved.endsWith(QLatin1Char('/')) ? resolved + found
                                                      : resolved + QLatin1Char('/') + found;
   }

@@ -20,7 +20,8 @@ void ExplainFailure(const QString& program, int* errorCode, QString* errorText) 
   }
 }
 
-void Prepare(QProcess& process, const QString& program, const QStringList& arguments, const QString& workingFolder) {
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments,
+             const QString& workingFolder) {
   process.setProgram(program);
   process.setArguments(arguments);
   if (!workingFolder.isEmpty()) process.setWorkingDirectory(workingFolder);
@@ -78,7 +79,9 @@ WaitResult ChildProcess::Wait(int milliseconds, int limitMs) {
   return WaitResult::EndedAtLimit;
 }
 
-bool ChildProcess::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+bool ChildProcess::Running() const {
+  return process_ && process_->state() != QProcess::NotRunning;
+}
 
 int ChildProcess::ExitCode() const {
   if (!process_ || process_->state() != QProcess::NotRunning ||
@@ -88,7 +91,9 @@ int ChildProcess::ExitCode() const {
   return process_->exitCode();
 }
 
-qint64 ChildProcess::ProcessId() const { return process_ ? process_->processId() : 0; }
+qint64 ChildProcess::ProcessId() const {
+  return process_ ? process_->processId() : 0;
+}
 
 bool StartDetached(const QString& program, const QStringList& arguments, const QString& workingFolder,
                    int* errorCode, QString* errorText) {

@@ -67,6 +67,8 @@ ScopedProgramEnvironment::ScopedProgramEnvironment(ProgramEnvironment* environme
   installed = environment;
 }
 
-ScopedProgramEnvironment::~ScopedProgramEnvironment() { installed = previous_; }
+ScopedProgramEnvironment::~ScopedProgramEnvironment() {
+  installed = previous_;
+}
 
 }  // namespace Platform

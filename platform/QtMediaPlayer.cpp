@@ -85,7 +85,9 @@ void QtMediaPlayer::Close() {
   if (state_) state_->player.setSource(QUrl());
 }
 
-int64_t QtMediaPlayer::TrackLength() { return state_ ? state_->player.duration() : 0; }
+int64_t QtMediaPlayer::TrackLength() {
+  return state_ ? state_->player.duration() : 0;
+}
 
 bool QtMediaPlayer::PlayStretch(int64_t from, int64_t to) {
   TState& s = State();
@@ -96,8 +98,8 @@ bool QtMediaPlayer::PlayStretch(int64_t from, int64_t to) {
       QObject::connect(&s.player, &QMediaPlayer::positionChanged, &loop, [&](qint64 position) {
         if (position >= to) loop.quit();
       });
-  const QMetaObject::Connection ended =
-      QObject::connect(&s.player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
+  const QMetaObject::Connection ended = QObject::connect(
+      &s.player, &QMediaPlayer::mediaStatusChanged, &loop, [&](QMediaPlayer::MediaStatus status) {
         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) loop.quit();
       });
   s.player.setPosition(from);
@@ -128,9 +130,13 @@ void QtMediaPlayer::Stop() {
   s.soundPlayer.stop();
 }
 
-int64_t QtMediaPlayer::Position() { return state_ ? state_->player.position() : 0; }
+int64_t QtMediaPlayer::Position() {
+  return state_ ? state_->player.position() : 0;
+}
 
-QString QtMediaPlayer::ErrorText() { return state_ ? state_->error : QString(); }
+QString QtMediaPlayer::ErrorText() {
+  return state_ ? state_->error : QString();
+}
 
 bool QtMediaPlayer::PlaySound(const QByteArray& wave, bool wait) {
   TState& s = State();
@@ -162,7 +168,8 @@ bool QtMediaPlayer::PlaySound(const QByteArray& wave, bool wait) {
   QObject::disconnect(ended);
   QObject::disconnect(failed);
   s.waitingSound = nullptr;
-  return s.soundPlayer.error() == QMediaPlayer::NoError && s.soundPlayer.mediaStatus() == QMediaPlayer::EndOfMedia;
+  return s.soundPlayer.error() == QMediaPlayer::NoError &&
+         s.soundPlayer.mediaStatus() == QMediaPlayer::EndOfMedia;
 }
 
 void InstallQtMediaPlayer() {

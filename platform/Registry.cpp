@@ -18,7 +18,9 @@ QString RegistryRootName(RegistryRoot root) {
 
 namespace {
 
-bool SameName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+bool SameName(const QString& a, const QString& b) {
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
 
 QString Escape(const QString& text, bool isName) {
   QString out;
@@ -31,8 +33,8 @@ QString Escape(const QString& text, bool isName) {
       out += QStringLiteral("\\r");
     } else if (ch == QLatin1Char('\n')) {
       out += QStringLiteral("\\n");
-    } else if (isName && (ch == QLatin1Char('=') ||
-                          (i == 0 && (ch == QLatin1Char('[') || ch == QLatin1Char(';'))))) {
+    } else if (isName &&
+               (ch == QLatin1Char('=') || (i == 0 && (ch == QLatin1Char('[') || ch == QLatin1Char(';'))))) {
       out += QLatin1Char('\\');
       out += ch;
     } else {
@@ -91,7 +93,9 @@ const RegistryHive::Key* RegistryHive::Find(const QString& key) const {
   return it == keys_.end() ? nullptr : &it->second;
 }
 
-bool RegistryHive::KeyExists(const QString& key) const { return Find(key) != nullptr; }
+bool RegistryHive::KeyExists(const QString& key) const {
+  return Find(key) != nullptr;
+}
 
 std::optional<QString> RegistryHive::Read(const QString& key, const QString& name) const {
   const Key* found = Find(key);
@@ -272,12 +276,16 @@ RegistryStore& Registry() {
   return userStore;
 }
 
-void InstallRegistry(RegistryStore* store) { installedStore = store; }
+void InstallRegistry(RegistryStore* store) {
+  installedStore = store;
+}
 
 ScopedRegistry::ScopedRegistry(RegistryStore* store) : previous_(installedStore) {
   installedStore = store;
 }
 
-ScopedRegistry::~ScopedRegistry() { installedStore = previous_; }
+ScopedRegistry::~ScopedRegistry() {
+  installedStore = previous_;
+}
 
 }  // namespace Platform

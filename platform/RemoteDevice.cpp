@@ -40,7 +40,8 @@ class FolderDevice : public RemoteDevice {
     rapiError_ = connected_ ? 0 : kConnectFailed;
     // The folders every device has.
     if (connected_) {
-      for (const char* folder : {"Windows/Fonts", "Windows/Help", "Windows/Start Menu/Programs", "Program Files"}) {
+      for (const char* folder :
+           {"Windows/Fonts", "Windows/Help", "Windows/Start Menu/Programs", "Program Files"}) {
         QDir().mkpath(ResolveForCreation(root_ + QLatin1Char('/') + QLatin1String(folder)));
       }
     }
@@ -64,13 +65,16 @@ class FolderDevice : public RemoteDevice {
     const QFileInfo info(local);
     if (info.isDir()) return Fail(kAccessDenied, kInvalidDeviceHandle);
     if (!info.dir().exists()) return Fail(kPathNotFound, kInvalidDeviceHandle);
-    if (disposition == DeviceDisposition::kOpenExisting && !info.exists()) return Fail(kFileNotFound, kInvalidDeviceHandle);
-    if (disposition == DeviceDisposition::kCreateNew && info.exists()) return Fail(kFileExists, kInvalidDeviceHandle);
+    if (disposition == DeviceDisposition::kOpenExisting && !info.exists())
+      return Fail(kFileNotFound, kInvalidDeviceHandle);
+    if (disposition == DeviceDisposition::kCreateNew && info.exists())
+      return Fail(kFileExists, kInvalidDeviceHandle);
 
     auto file = std::make_unique<QFile>(local);
     QIODevice::OpenMode mode = QIODevice::ReadOnly;
     if (access == DeviceAccess::kWrite) {
-      mode = disposition == DeviceDisposition::kOpenExisting ? QIODevice::ReadWrite : QIODevice::ReadWrite | QIODevice::Truncate;
+      mode = disposition == DeviceDisposition::kOpenExisting ? QIODevice::ReadWrite
+                                                             : QIODevice::ReadWrite | QIODevice::Truncate;
       // Truncating waits until the lock below is held.
       if (info.exists() && disposition == DeviceDisposition::kCreateAlways) mode = QIODevice::ReadWrite;
     }
@@ -79,7 +83,8 @@ class FolderDevice : public RemoteDevice {
     // from the device) is seen through its lock on it.
     const int lock = share == DeviceShare::kNone || access == DeviceAccess::kWrite ? LOCK_EX : LOCK_SH;
     if (flock(file->handle(), lock | LOCK_NB) != 0) return Fail(kSharingViolation, kInvalidDeviceHandle);
-    if (access == DeviceAccess::kWrite && disposition == DeviceDisposition::kCreateAlways && !file->resize(0)) {
+    if (access == DeviceAccess::kWrite && disposition == DeviceDisposition::kCreateAlways &&
+        !file->resize(0)) {
       return Fail(kAccessDenied, kInvalidDeviceHandle);
     }
     const DeviceHandle handle = nextHandle_++;
@@ -192,8 +197,8 @@ class FolderDevice : public RemoteDevice {
     if (!QFileInfo(folder).isDir()) return Fail(kPathNotFound, std::nullopt);
     const QRegularExpression match = WildcardMatch(pattern.mid(split + 1));
     std::vector<DeviceFindData> found;
-    const QFileInfoList entries =
-        QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& entry : entries) {
       if (!match.match(entry.fileName()).hasMatch()) continue;
       found.push_back({entry.fileName(), entry.isDir(), ToDeviceFileTime(entry.lastModified()),
@@ -275,10 +280,12 @@ class FolderDevice : public RemoteDevice {
       ++optional;
     }
     QString expression = QRegularExpression::escape(name);
-    expression.replace(QLatin1String("\\*"), QLatin1String(".*")).replace(QLatin1String("\\?"), QLatin1String("."));
+    expression.replace(QLatin1String("\\*"), QLatin1String(".*"))
+        .replace(QLatin1String("\\?"), QLatin1String("."));
     if (optional > 0) expression += QStringLiteral(".{0,%1}").arg(optional);
     if (bareToo) expression += QLatin1String("(\\..*)?");
-    return QRegularExpression(QLatin1Char('^') + expression + QLatin1Char('$'), QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(QLatin1Char('^') + expression + QLatin1Char('$'),
+                              QRegularExpression::CaseInsensitiveOption);
   }
 
   QString root_;
@@ -291,7 +298,9 @@ class FolderDevice : public RemoteDevice {
 
 }  // namespace
 
-std::unique_ptr<RemoteDevice> MakeFolderDevice(const QString& root) { return std::make_unique<FolderDevice>(root); }
+std::unique_ptr<RemoteDevice> MakeFolderDevice(const QString& root) {
+  return std::make_unique<FolderDevice>(root);
+}
 
 int64_t ToDeviceFileTime(const QDateTime& time) {
   if (!time.isValid()) return -1;

@@ -69,8 +69,8 @@ class RemoteDevice {
   virtual int64_t ReadFile(DeviceHandle handle, char* buffer, int64_t count) = 0;
   // True when all bytes were written.
   virtual bool WriteFile(DeviceHandle handle, const char* buffer, int64_t count) = 0;
-  virtual int64_t GetFileSize(DeviceHandle handle) = 0;      // -1 on failure
-  virtual int64_t GetFileTime(DeviceHandle handle) = 0;      // creation time, -1 on failure
+  virtual int64_t GetFileSize(DeviceHandle handle) = 0;             // -1 on failure
+  virtual int64_t GetFileTime(DeviceHandle handle) = 0;             // creation time, -1 on failure
   virtual bool SetFileTime(DeviceHandle handle, int64_t time) = 0;  // creation, access and write time
 
   virtual bool DeleteFile(const QString& path) = 0;

@@ -17,7 +17,9 @@ bool ScreenDisplayInfo::FontExists(const QString& family) const {
   return QFontDatabase::hasFamily(family);
 }
 
-QStringList ScreenDisplayInfo::FontFamilies() const { return QFontDatabase::families(); }
+QStringList ScreenDisplayInfo::FontFamilies() const {
+  return QFontDatabase::families();
+}
 
 void InstallScreenDisplayInfo() {
   static const ScreenDisplayInfo display;

@@ -13,11 +13,13 @@ std::vector<TSeam>& Inventory() {
 void TSeamDeclaration::Declare(const char* name, TSeamUse use, const char* awaiting,
                                std::function<bool()> installed, std::function<void()> reset) {
   Inventory().push_back({QString::fromLatin1(name), use,
-                         awaiting != nullptr ? QString::fromLatin1(awaiting) : QString(), std::move(installed),
-                         std::move(reset)});
+                         awaiting != nullptr ? QString::fromLatin1(awaiting) : QString(),
+                         std::move(installed), std::move(reset)});
 }
 
-const std::vector<TSeam>& DeclaredSeams() { return Inventory(); }
+const std::vector<TSeam>& DeclaredSeams() {
+  return Inventory();
+}
 
 std::vector<QString> InstalledSeams() {
   std::vector<QString> names;

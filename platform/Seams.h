@@ -40,7 +40,7 @@ enum class TSeamUse {
 };
 
 struct TSeam {
-  QString name;                     // "Unit.seam" or "Unit.hooks field"
+  QString name;  // "Unit.seam" or "Unit.hooks field"
   TSeamUse use = TSeamUse::Program;
   QString awaiting;                 // for Awaiting: the unit that will install it
   std::function<bool()> installed;  // something other than the default is in place
@@ -58,13 +58,15 @@ class TSeamDeclaration {
   // A seam that waits for a unit not built yet, named in `awaiting`.
   template <typename Storage>
   TSeamDeclaration(const char* name, Storage& storage, const char* awaiting) {
-    Declare(name, TSeamUse::Awaiting, awaiting, [&storage] { return static_cast<bool>(storage); },
-            [&storage] { storage = Storage{}; });
+    Declare(
+        name, TSeamUse::Awaiting, awaiting, [&storage] { return static_cast<bool>(storage); },
+        [&storage] { storage = Storage{}; });
   }
   template <typename Storage>
   TSeamDeclaration(const char* name, Storage& storage, TSeamUse use) {
-    Declare(name, use, nullptr, [&storage] { return static_cast<bool>(storage); },
-            [&storage] { storage = Storage{}; });
+    Declare(
+        name, use, nullptr, [&storage] { return static_cast<bool>(storage); },
+        [&storage] { storage = Storage{}; });
   }
 
  private:

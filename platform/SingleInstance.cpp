@@ -47,7 +47,9 @@ bool LockIsReadable(const QString& file) {
 SingleInstance::SingleInstance(const QString& instanceName, QObject* parent)
     : QObject(parent), name_(instanceName) {}
 
-SingleInstance::~SingleInstance() { Release(); }
+SingleInstance::~SingleInstance() {
+  Release();
+}
 
 QString SingleInstance::LockFileName(const QString& instanceName) {
   return RuntimeBase(instanceName) + QStringLiteral(".lock");
@@ -91,7 +93,8 @@ bool SingleInstance::RemoveUnreadableLock() {
   const QString file = LockFileName(name_);
   QLockFile removal(file + QStringLiteral(".rmlock"));
   if (!removal.tryLock(2000)) {
-    problem_ = QStringLiteral("The lock file <") + file + QStringLiteral("> is being removed by another start.");
+    problem_ =
+        QStringLiteral("The lock file <") + file + QStringLiteral("> is being removed by another start.");
     return false;
   }
   const QDeadlineTimer wait(kLockWriteMs);
@@ -158,7 +161,8 @@ void SingleInstance::Listen() {
                 // ends the program would otherwise take it along unsent.
                 peer->write(kAnswer);
                 (void)peer->waitForBytesWritten(1000);
-                QMetaObject::invokeMethod(this, [this]() { Answered(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this]() { Answered(); }, Qt::QueuedConnection);
               }
               peer->disconnectFromServer();
             });
@@ -174,7 +178,9 @@ void SingleInstance::Answered() {
 
 bool SingleInstance::SignalFirst(int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
-  const auto remaining = [&deadline]() { return static_cast<int>(std::max<qint64>(1, deadline.remainingTime())); };
+  const auto remaining = [&deadline]() {
+    return static_cast<int>(std::max<qint64>(1, deadline.remainingTime()));
+  };
   const QByteArray message = name_.toUtf8() + '\n';
   do {
     QLocalSocket socket;

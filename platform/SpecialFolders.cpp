@@ -10,7 +10,9 @@
 
 namespace Platform {
 
-QString SpecialFolderOverrideKey() { return QStringLiteral("\\Software\\Qel\\Folders"); }
+QString SpecialFolderOverrideKey() {
+  return QStringLiteral("\\Software\\Qel\\Folders");
+}
 
 namespace {
 
@@ -44,8 +46,8 @@ QString DefaultFolder(int folderNumber) {
 }  // namespace
 
 QString SpecialFolderPath(int folderNumber) {
-  const std::optional<QString> chosen =
-      Registry().ReadString(RegistryRoot::CurrentUser, SpecialFolderOverrideKey(), QString::number(folderNumber));
+  const std::optional<QString> chosen = Registry().ReadString(
+      RegistryRoot::CurrentUser, SpecialFolderOverrideKey(), QString::number(folderNumber));
   QString path = chosen ? *chosen : DefaultFolder(folderNumber);
   while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
   return path;

@@ -13,7 +13,9 @@ namespace {
 const QString kPlainType = QStringLiteral("text/plain");
 const QString kRtfType = QStringLiteral("text/rtf");
 
-QClipboard* SystemBoard() { return QGuiApplication::clipboard(); }
+QClipboard* SystemBoard() {
+  return QGuiApplication::clipboard();
+}
 
 // Qt replaces the whole clipboard at once; the other format is carried over,
 // as the system clipboard keeps a format that was not replaced.
@@ -37,7 +39,9 @@ QString SystemClipboard::Text() {
   return board != nullptr ? board->text() : QString();
 }
 
-void SystemClipboard::SetText(const QString& text) { Put(kPlainType, text.toUtf8()); }
+void SystemClipboard::SetText(const QString& text) {
+  Put(kPlainType, text.toUtf8());
+}
 
 QByteArray SystemClipboard::Rtf() {
   QClipboard* board = SystemBoard();
@@ -45,7 +49,9 @@ QByteArray SystemClipboard::Rtf() {
   return content != nullptr ? content->data(kRtfType) : QByteArray();
 }
 
-void SystemClipboard::SetRtf(const QByteArray& rtf) { Put(kRtfType, rtf); }
+void SystemClipboard::SetRtf(const QByteArray& rtf) {
+  Put(kRtfType, rtf);
+}
 
 QByteArray SystemClipboard::Picture() {
   QClipboard* board = SystemBoard();

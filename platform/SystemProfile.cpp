@@ -7,16 +7,20 @@
 #include <QSysInfo>
 #include <QThread>
 
-#include <algorithm>
 #include <pwd.h>
 #include <sys/sysinfo.h>
 #include <unistd.h>
+#include <algorithm>
 
 namespace Platform {
 
-OsVersion ReportedOsVersion() { return OsVersion{}; }
+OsVersion ReportedOsVersion() {
+  return OsVersion{};
+}
 
-bool IsRootUser() { return ::geteuid() == 0; }
+bool IsRootUser() {
+  return ::geteuid() == 0;
+}
 
 QString UserName() {
   if (const passwd* entry = ::getpwuid(::geteuid()); entry && entry->pw_name) {
@@ -25,7 +29,9 @@ QString UserName() {
   return qEnvironmentVariable("USER");
 }
 
-QString ComputerName() { return QSysInfo::machineHostName(); }
+QString ComputerName() {
+  return QSysInfo::machineHostName();
+}
 
 SystemInfo GetSystemInfo() {
   SystemInfo info;
@@ -61,7 +67,8 @@ MemoryFigures GetMemoryFigures() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (statm.open(QIODevice::ReadOnly)) {
     const uint64_t pages = statm.readLine().split(' ').value(0).toULongLong();
-    figures.availVirtual -= std::min(figures.totalVirtual, pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)));
+    figures.availVirtual -=
+        std::min(figures.totalVirtual, pages * static_cast<uint64_t>(::sysconf(_SC_PAGESIZE)));
   }
   return figures;
 }
@@ -80,8 +87,12 @@ MemoryStatus GetMemoryStatus() {
   return status;
 }
 
-DriveKind DriveKindOf(QChar) { return DriveKind::NoRootDir; }
+DriveKind DriveKindOf(QChar) {
+  return DriveKind::NoRootDir;
+}
 
-QString TempFolder() { return QDir::tempPath(); }
+QString TempFolder() {
+  return QDir::tempPath();
+}
 
 }  // namespace Platform

@@ -67,7 +67,15 @@ struct MemoryStatus {
 MemoryStatus GetMemoryStatus();
 
 // Drive kinds by the values of the system's drive-type answer.
-enum class DriveKind { Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6 };
+enum class DriveKind {
+  Unknown = 0,
+  NoRootDir = 1,
+  Removable = 2,
+  Fixed = 3,
+  Remote = 4,
+  CdRom = 5,
+  RamDisk = 6
+};
 
 // Linux has no drive letters: every letter answers NoRootDir, so only paths
 // without a drive letter (and network paths) count as usable.

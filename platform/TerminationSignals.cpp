@@ -2,12 +2,12 @@
 
 #include "platform/Seams.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QSocketNotifier>
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace Platform {
 
@@ -28,7 +28,9 @@ extern "C" void OnTerminationSignal(int) {
 
 }  // namespace
 
-bool TerminationRequested() { return terminationSignalled != 0; }
+bool TerminationRequested() {
+  return terminationSignalled != 0;
+}
 
 void InstallTerminationRequest(std::function<void()> request) {
   terminationRequest = std::move(request);

@@ -49,7 +49,8 @@ bool RunTool(const QString& tool, const QStringList& arguments, QByteArray* outp
 std::vector<TopLevelWindow> ParseWindowManagerList(const QString& output) {
   // Window id, desktop, class, client machine, and the caption (which may be
   // empty or hold blanks).
-  static const QRegularExpression line(QStringLiteral("^0x([0-9a-fA-F]+)\\s+-?\\d+\\s+(\\S+)\\s+\\S+ ?(.*)$"));
+  static const QRegularExpression line(
+      QStringLiteral("^0x([0-9a-fA-F]+)\\s+-?\\d+\\s+(\\S+)\\s+\\S+ ?(.*)$"));
   std::vector<TopLevelWindow> windows;
   for (const QString& text : output.split(QLatin1Char('\n'))) {
     const QRegularExpressionMatch match = line.match(text);
@@ -77,7 +78,8 @@ qint64 ProcessIdFromWindowManagerList(const QString& output, uint64_t handle) {
 }
 
 bool X11TopLevelWindows::Available() {
-  return !qEnvironmentVariableIsEmpty("DISPLAY") && !QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty() &&
+  return !qEnvironmentVariableIsEmpty("DISPLAY") &&
+         !QStandardPaths::findExecutable(QStringLiteral("wmctrl")).isEmpty() &&
          !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
 }
 
@@ -98,8 +100,8 @@ bool X11TopLevelWindows::BringToTop(uint64_t handle) {
 
 bool X11TopLevelWindows::SendPasteKeys() {
   if (!Available()) return false;
-  return RunTool(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("--clearmodifiers"),
-                                             QStringLiteral("ctrl+v")});
+  return RunTool(QStringLiteral("xdotool"),
+                 {QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("ctrl+v")});
 }
 
 QString X11TopLevelWindows::ProgramPath(uint64_t handle) {
@@ -110,7 +112,9 @@ QString X11TopLevelWindows::ProgramPath(uint64_t handle) {
   return QFileInfo(QStringLiteral("/proc/%1/exe").arg(process)).symLinkTarget();
 }
 
-void InstallTopLevelWindows(TopLevelWindowsSeam* seam) { installedSeam = seam; }
+void InstallTopLevelWindows(TopLevelWindowsSeam* seam) {
+  installedSeam = seam;
+}
 
 TopLevelWindowsSeam& TopLevelWindows() {
   static NoWindows none;
@@ -121,6 +125,8 @@ ScopedTopLevelWindows::ScopedTopLevelWindows(TopLevelWindowsSeam* seam) : previo
   installedSeam = seam;
 }
 
-ScopedTopLevelWindows::~ScopedTopLevelWindows() { installedSeam = previous_; }
+ScopedTopLevelWindows::~ScopedTopLevelWindows() {
+  installedSeam = previous_;
+}
 
 }  // namespace Platform

@@ -11,16 +11,19 @@ UrlOpener* installedOpener = nullptr;
 const TSeamDeclaration openerSeam("UrlOpener.opener", installedOpener);
 }  // namespace
 
-void InstallUrlOpener(UrlOpener* opener) { installedOpener = opener; }
+void InstallUrlOpener(UrlOpener* opener) {
+  installedOpener = opener;
+}
 
-UrlOpener* CurrentUrlOpener() { return installedOpener; }
+UrlOpener* CurrentUrlOpener() {
+  return installedOpener;
+}
 
 bool IsOpenableUrl(const QUrl& url) {
   if (!url.isValid()) return false;
   const QString scheme = url.scheme().toLower();
   if (scheme == QLatin1String("file")) return url.isLocalFile();
-  return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-         !url.host().isEmpty();
+  return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) && !url.host().isEmpty();
 }
 
 bool OpenUrl(const QUrl& url) {

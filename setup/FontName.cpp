@@ -20,8 +20,12 @@ bool ReadAt(QFile& file, qint64 offset, qint64 size, QByteArray& bytes) {
   return bytes.size() == size;
 }
 
-quint16 Word(const QByteArray& bytes, int at) { return qFromBigEndian<quint16>(bytes.constData() + at); }
-quint32 Long(const QByteArray& bytes, int at) { return qFromBigEndian<quint32>(bytes.constData() + at); }
+quint16 Word(const QByteArray& bytes, int at) {
+  return qFromBigEndian<quint16>(bytes.constData() + at);
+}
+quint32 Long(const QByteArray& bytes, int at) {
+  return qFromBigEndian<quint32>(bytes.constData() + at);
+}
 
 }  // namespace
 
@@ -44,7 +48,8 @@ QString GetTrueTypeFontName(const QString& fileName) {
   const qint64 storage = nameTable + Word(bytes, 4);
   for (quint16 i = 0; i < records; ++i) {
     if (!ReadAt(file, nameTable + kNameHeaderSize + i * kNameRecordSize, kNameRecordSize, bytes)) return {};
-    if (Word(bytes, 0) != kPlatformWindows || Word(bytes, 4) != kLanguageUsEnglish || Word(bytes, 6) != kFullFontName) {
+    if (Word(bytes, 0) != kPlatformWindows || Word(bytes, 4) != kLanguageUsEnglish ||
+        Word(bytes, 6) != kFullFontName) {
       continue;
     }
     const quint16 length = Word(bytes, 8);

@@ -4,7 +4,8 @@
 #include <QFileInfo>
 
 #ifndef QEL_DOWNLOAD_ADDRESSES
-#define QEL_DOWNLOAD_ADDRESSES "https://lumverabible.example/download/https://mirror.lumverabible.example/download"
+#define QEL_DOWNLOAD_ADDRESSES \
+  "https://lumverabible.example/download/https://mirror.lumverabible.example/download"
 #endif
 
 namespace Installer {
@@ -37,7 +38,9 @@ bool IsInstallationArchive(const QString& name) {
          lower == QLatin1String("betaeng.801") || lower.startsWith(QLatin1String("lang"));
 }
 
-QString StartTarget(const QString& program) { return program; }
+QString StartTarget(const QString& program) {
+  return program;
+}
 
 void Start(const SetupSys::TStarter& starter, const QString& program, const QStringList& arguments,
            const QString& folder) {
@@ -48,7 +51,8 @@ void Start(const SetupSys::TStarter& starter, const QString& program, const QStr
   }
 }
 
-void HandOverModules(const QString& mediumFolder, const QString& programFolder, const SetupSys::TStarter& starter) {
+void HandOverModules(const QString& mediumFolder, const QString& programFolder,
+                     const SetupSys::TStarter& starter) {
   QString target = MakePath(SetupSys::GetUninstallDataPath());
   if (target.isEmpty() || !SetupSys::ReadWriteAccess(target)) target = programFolder;
   QStringList lines = ModuleArchives(mediumFolder);
@@ -86,8 +90,8 @@ int VersionNumber(const QString& displayName) {
 QStringList ModuleArchives(const QString& folder) {
   const QString dir = MakePath(folder);
   QStringList archives;
-  const QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                                QDir::Unsorted);
+  const QStringList names = QDir(dir).entryList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
   for (const QString& name : names) {
     if (name.startsWith(QLatin1Char('.')) || IsInstallationArchive(name)) continue;
     if (!name.contains(QStringLiteral("801")) && !name.contains(QStringLiteral("101"))) continue;
@@ -110,17 +114,25 @@ void ShowSetupError(const QString& text) {
 
 QString StartErrorText(int result, const QString& program) {
   switch (result) {
-    case 0: return QStringLiteral("0-System was out of memory, executable file was corrupt, or relocations were invalid.");
-    case 2: return QStringLiteral("2-File was not found. ") + StartTarget(program);
-    case 3: return QStringLiteral("3-Path was not found. ") + StartTarget(program);
+    case 0:
+      return QStringLiteral(
+          "0-System was out of memory, executable file was corrupt, or relocations were invalid.");
+    case 2:
+      return QStringLiteral("2-File was not found. ") + StartTarget(program);
+    case 3:
+      return QStringLiteral("3-Path was not found. ") + StartTarget(program);
     case 5:
-      return QStringLiteral("5-Attempt was made to dynamically link to a task, or there was a sharing or "
-                            "network-protection error.");
-    case 8: return QStringLiteral("8-There was insufficient memory to start the application.");
+      return QStringLiteral(
+          "5-Attempt was made to dynamically link to a task, or there was a sharing or "
+          "network-protection error.");
+    case 8:
+      return QStringLiteral("8-There was insufficient memory to start the application.");
     case 11:
-      return QStringLiteral("11-Executable file was invalid. Either it was not a Windows application or there was an "
-                            "error in the .EXE image.");
-    default: return QString::number(result) + QStringLiteral("-The program could not be started. ") + program;
+      return QStringLiteral(
+          "11-Executable file was invalid. Either it was not a Windows application or there was an "
+          "error in the .EXE image.");
+    default:
+      return QString::number(result) + QStringLiteral("-The program could not be started. ") + program;
   }
 }
 
@@ -132,8 +144,9 @@ bool CheckInstalledVersion(const QString& mediumFolder, const SetupSys::TStarter
     if (installSet) return true;
     // No program is registered here, so there is no name to show; the folder
     // it was looked for in is shown when there is one.
-    ShowSetupError(QStringLiteral("Program install files missing (2)") +
-                   (programFolder.isEmpty() ? QString() : QStringLiteral(" <") + programFolder + QLatin1Char('>')));
+    ShowSetupError(
+        QStringLiteral("Program install files missing (2)") +
+        (programFolder.isEmpty() ? QString() : QStringLiteral(" <") + programFolder + QLatin1Char('>')));
     return false;
   }
   const int version = VersionNumber(displayName);

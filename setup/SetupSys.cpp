@@ -23,9 +23,15 @@ constexpr int kStarted = 33;
 constexpr int kFileNotFound = 2;
 }  // namespace
 
-QString UninstallKey() { return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible"); }
-QString RunOnceKey() { return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce"); }
-QString FontsRegistryKey() { return QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts"); }
+QString UninstallKey() {
+  return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible");
+}
+QString RunOnceKey() {
+  return QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce");
+}
+QString FontsRegistryKey() {
+  return QStringLiteral("Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts");
+}
 
 QString MakePath(const QString& path) {
   if (path.isEmpty() || path.endsWith(QLatin1Char('/'))) return path;
@@ -38,11 +44,17 @@ QString UnMakePath(const QString& path) {
   return result;
 }
 
-bool FileExists(const QString& path) { return QFileInfo(Resolve(path)).isFile(); }
+bool FileExists(const QString& path) {
+  return QFileInfo(Resolve(path)).isFile();
+}
 
-QString Resolve(const QString& path) { return Platform::ResolvePath(path); }
+QString Resolve(const QString& path) {
+  return Platform::ResolvePath(path);
+}
 
-bool IsDirectory(const QString& path) { return !path.isEmpty() && QFileInfo(path).isDir(); }
+bool IsDirectory(const QString& path) {
+  return !path.isEmpty() && QFileInfo(path).isDir();
+}
 
 bool FileDelete(const QString& path) {
   const QFileInfo info(path);
@@ -113,8 +125,8 @@ bool RegistryDeleteBoth(const QString& key) {
 bool RegistryWriteRunOnce(const QString& name, const QString& command) {
   const QString value = QStringLiteral("cmd.exe /c \"") + command + QLatin1Char('"');
   if (Platform::Registry().WriteString(RegistryRoot::LocalMachine, RunOnceKey(), name, value)) return true;
-  (void)ShowMessageBox(QStringLiteral("Registry Write Failed for Key: ") + name + QStringLiteral(" Value: \"") + value +
-                           QLatin1Char('"'),
+  (void)ShowMessageBox(QStringLiteral("Registry Write Failed for Key: ") + name +
+                           QStringLiteral(" Value: \"") + value + QLatin1Char('"'),
                        QStringLiteral("RegistryWrite"));
   return false;
 }
@@ -130,8 +142,12 @@ QString GetUninstallDataPath() {
   return Token(uninstall.mid(GetInstallPath().size()), 4);
 }
 
-QString DesktopDirectory() { return MakePath(Platform::SpecialFolderPath(kDesktopFolder)); }
-QString ProgramLinkDirectory() { return MakePath(Platform::SpecialFolderPath(kProgramLinkFolder)); }
+QString DesktopDirectory() {
+  return MakePath(Platform::SpecialFolderPath(kDesktopFolder));
+}
+QString ProgramLinkDirectory() {
+  return MakePath(Platform::SpecialFolderPath(kProgramLinkFolder));
+}
 
 QString TempDirectory() {
   const QString temp = QDir::tempPath();
@@ -158,7 +174,9 @@ bool SaveListToFile(const QStringList& lines, const QString& file) {
   return out.commit();
 }
 
-bool SendToRecycleBin(const QString& path) { return Platform::MoveToRecycleBin(UnMakePath(path)); }
+bool SendToRecycleBin(const QString& path) {
+  return Platform::MoveToRecycleBin(UnMakePath(path));
+}
 
 bool CopyFile(const QString& source, const QString& target) {
   const QString caption = QStringLiteral("CopyFile");
@@ -170,13 +188,14 @@ bool CopyFile(const QString& source, const QString& target) {
   const std::optional<QByteArray> data = Platform::LzExpand(in.readAll());
   QSaveFile out(target);
   if (!out.open(QIODevice::WriteOnly)) {
-    (void)ShowMessageBox(QStringLiteral("Error opening destination file \"") + target + QLatin1Char('"'), caption);
+    (void)ShowMessageBox(QStringLiteral("Error opening destination file \"") + target + QLatin1Char('"'),
+                         caption);
     return false;
   }
   if (!data || out.write(*data) != data->size() || !out.commit()) {
     out.cancelWriting();
-    (void)ShowMessageBox(QStringLiteral("Error copying file \"") + source + QStringLiteral("\" to \"") + target +
-                             QLatin1Char('"'),
+    (void)ShowMessageBox(QStringLiteral("Error copying file \"") + source + QStringLiteral("\" to \"") +
+                             target + QLatin1Char('"'),
                          caption);
     return false;
   }

@@ -87,7 +87,8 @@ bool ShowMessageBox(const QString& text, const QString& caption, bool okCancel =
 struct TStarter {
   // Starts without waiting; a result of 32 or more is success, below 32 a
   // system error number (2: file not found).
-  std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)> start;
+  std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)>
+      start;
   // Runs and waits (at most ten minutes); False when it could not start.
   std::function<bool(const QString& program, const QStringList& arguments)> runAndWait;
 };

@@ -16,7 +16,9 @@ const QString kRecordFile = QStringLiteral("Installed.Lst");
 const QString kFolderTag = QStringLiteral("Folder ");
 const QString kFileTag = QStringLiteral("File ");
 
-QString Canonical(const QString& path) { return QDir::cleanPath(path).toLower(); }
+QString Canonical(const QString& path) {
+  return QDir::cleanPath(path).toLower();
+}
 
 bool IsInside(const QString& path, const QString& folder) {
   const QString canonical = Canonical(path);
@@ -77,9 +79,10 @@ bool TUninstall::Run(const QString& groupName, const QString& displayName, const
   const QString userData = MakePath(userDataFolder);
   const QString caption = QStringLiteral("Uninstall");
   if (!SetupSys::ShowMessageBox(
-          QStringLiteral("You do not have to uninstall the Lumvera Bible program to install a new version. "
-                         "Uninstalling the program moves all the program files/folders to your recycle bin. REBOOT "
-                         "COMPUTER BEFORE UNISTALLING. Do you wish to uninstall the program?"),
+          QStringLiteral(
+              "You do not have to uninstall the Lumvera Bible program to install a new version. "
+              "Uninstalling the program moves all the program files/folders to your recycle bin. REBOOT "
+              "COMPUTER BEFORE UNISTALLING. Do you wish to uninstall the program?"),
           caption, true)) {
     cancelled_ = true;
     return false;
@@ -109,9 +112,11 @@ bool TUninstall::Run(const QString& groupName, const QString& displayName, const
     if (SetupSys::IsDirectory(programFolder_)) {
       closing_ = QStringLiteral("Reboot computer to complete program uninstall.");
       if (administrator) {
-        (void)SetupSys::RegistryWriteRunOnce(QStringLiteral("QelDel.Exe1"),
-                                             QStringLiteral("Del ") + programFolder_ + QStringLiteral("QelDel.Exe"));
-        (void)SetupSys::RegistryWriteRunOnce(QStringLiteral("QelDel.Exe2"), QStringLiteral("Rd  ") + programFolder_);
+        (void)SetupSys::RegistryWriteRunOnce(
+            QStringLiteral("QelDel.Exe1"),
+            QStringLiteral("Del ") + programFolder_ + QStringLiteral("QelDel.Exe"));
+        (void)SetupSys::RegistryWriteRunOnce(QStringLiteral("QelDel.Exe2"),
+                                             QStringLiteral("Rd  ") + programFolder_);
       }
     } else {
       closing_ = QStringLiteral("Program uninstalled.");
@@ -126,7 +131,8 @@ bool TUninstall::RemoveShortCuts(const QString& groupName, const QString& displa
   bool ok = true;
   if (record_.Covers(desktop)) ok = RecycleFile(desktop);
   const QString group = SetupSys::ProgramLinkDirectory() + groupName;
-  if (!groupName.isEmpty() && SetupSys::ProgramLinkDirectory().size() > 1) ok = RemoveDirectoryTree(group) && ok;
+  if (!groupName.isEmpty() && SetupSys::ProgramLinkDirectory().size() > 1)
+    ok = RemoveDirectoryTree(group) && ok;
   if (!ok) {
     (void)SetupSys::ShowMessageBox(QStringLiteral("Unable to remove program shortcuts. Remove manually."),
                                    QStringLiteral("ShortCuts"));
@@ -147,7 +153,8 @@ bool TUninstall::RemoveFonts(const QString& fontsFolder) {
       list.removeAt(i);
     } else {
       failed = true;
-      (void)SetupSys::ShowMessageBox(QStringLiteral("Font not deleted: ") + name, QStringLiteral("Font Delete"));
+      (void)SetupSys::ShowMessageBox(QStringLiteral("Font not deleted: ") + name,
+                                     QStringLiteral("Font Delete"));
     }
   }
   if (!failed) return DeleteDirectory(fontsFolder);
@@ -165,7 +172,8 @@ bool TUninstall::RemoveDirectoryTree(const QString& folder) {
   // files (and folders) inside it go.
   bool ok = true;
   for (const QString& recorded : record_.folders) {
-    if (IsInside(recorded, path) && Canonical(recorded) != Canonical(path)) ok = RemoveWholeTree(recorded) && ok;
+    if (IsInside(recorded, path) && Canonical(recorded) != Canonical(path))
+      ok = RemoveWholeTree(recorded) && ok;
   }
   for (const QString& file : record_.files) {
     if (IsInside(file, path)) ok = RecycleFile(file) && ok;
@@ -177,8 +185,8 @@ bool TUninstall::RemoveWholeTree(const QString& folder) {
   const QString path = MakePath(folder);
   if (!SetupSys::IsDirectory(path) || SetupSys::SendToRecycleBin(path)) return true;
   bool ok = true;
-  const QFileInfoList entries =
-      QDir(path).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  const QFileInfoList entries = QDir(path).entryInfoList(
+      QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo& entry : entries) {
     if (entry.fileName().startsWith(QLatin1Char('.'))) continue;
     if (entry.isDir() && !entry.isSymLink()) {
@@ -198,7 +206,8 @@ bool TUninstall::DeleteDirectory(const QString& folder) {
   if (!SetupSys::SendToRecycleBin(path)) QDir().rmdir(SetupSys::UnMakePath(path));
   if (QDir::cleanPath(path) == QDir::cleanPath(programFolder_)) return true;
   if (!SetupSys::IsDirectory(path)) return true;
-  (void)SetupSys::ShowMessageBox(QStringLiteral("Directory not deleted: ") + path, QStringLiteral("Directory Delete"));
+  (void)SetupSys::ShowMessageBox(QStringLiteral("Directory not deleted: ") + path,
+                                 QStringLiteral("Directory Delete"));
   ++errors_;
   return false;
 }

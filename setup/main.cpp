@@ -16,7 +16,8 @@ class MessageBoxes : public Platform::BoxSeam {
   int Show(const Platform::BoxRequest& request) override {
     const bool okCancel = request.buttons == Platform::kBoxOkCancel;
     const QMessageBox::StandardButton answer =
-        okCancel ? QMessageBox::question(nullptr, request.caption, request.text, QMessageBox::Ok | QMessageBox::Cancel)
+        okCancel ? QMessageBox::question(nullptr, request.caption, request.text,
+                                         QMessageBox::Ok | QMessageBox::Cancel)
                  : QMessageBox::information(nullptr, request.caption, request.text);
     return answer == QMessageBox::Ok ? Platform::kAnswerOk : Platform::kAnswerCancel;
   }

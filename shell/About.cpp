@@ -62,10 +62,12 @@ TAboutBox::TAboutBox(QWidget* parent) : TForm(parent) {
 
   auto* layout = new QVBoxLayout(this);
   product_ = AddLabel(this, layout, "ProductName", InstallMessages[kProductNameText]);
-  version_ = AddLabel(this, layout, "Version",
-                      QStringLiteral("Version: ") + ProgramVersion + QStringLiteral(", ") + ProgramDate + MdiCaption());
+  version_ = AddLabel(
+      this, layout, "Version",
+      QStringLiteral("Version: ") + ProgramVersion + QStringLiteral(", ") + ProgramDate + MdiCaption());
   for (int i = 0; i < 3; ++i) {
-    copyright_[i] = AddLabel(this, layout, "Copyright", QString::fromUtf8(kCopyrights[i][0]).replace(u'$', year));
+    copyright_[i] =
+        AddLabel(this, layout, "Copyright", QString::fromUtf8(kCopyrights[i][0]).replace(u'$', year));
     copyright_[i]->setObjectName(QStringLiteral("Copyright%1").arg(i + 1));
     AddLabel(this, layout, "Address", QString::fromUtf8(kCopyrights[i][1]))
         ->setObjectName(QStringLiteral("Address%1").arg(i + 1));
@@ -99,4 +101,6 @@ void TAboutBox::WebSiteClick() {
   if (!address.isEmpty()) LinkToWindowsExplorer(address);
 }
 
-void ShowAboutBox(QWidget* parent) { (void)ShowForm(new TAboutBox(parent)); }
+void ShowAboutBox(QWidget* parent) {
+  (void)ShowForm(new TAboutBox(parent));
+}

@@ -59,7 +59,8 @@ void TCDOption::Run(QWidget* parent) {
   // A form closed without OK leaves the stored choice as it was.
   const TCDGroupChoices stored = form->choices_;
   bool accepted = false;
-  QObject::connect(form->ok_, &QPushButton::clicked, form, [&accepted, form]() { accepted = form->accepted_; });
+  QObject::connect(form->ok_, &QPushButton::clicked, form,
+                   [&accepted, form]() { accepted = form->accepted_; });
   (void)ShowForm(form);
   if (!accepted) CDOptionAccept(stored);
 }

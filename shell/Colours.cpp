@@ -79,4 +79,6 @@ bool GetWinColours(TSavedPalette& saved, int colourDepth) {
   return true;
 }
 
-bool SetWinColours(const TSavedPalette& saved) { return saved.count > 0; }
+bool SetWinColours(const TSavedPalette& saved) {
+  return saved.count > 0;
+}

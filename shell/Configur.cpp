@@ -10,8 +10,8 @@
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
-#include "modules/BibleCtl.h"
 #include "editor/Spell.h"
+#include "modules/BibleCtl.h"
 #include "modules/DictLib.h"
 #include "platform/PathResolver.h"
 #include "shell/Wine.h"
@@ -43,7 +43,8 @@ constexpr int32_t kCopyMediumFreeMB = 1024;
 
 std::optional<QString> ReadRegistryKey(const QString& key) {
   if (UDPath.isEmpty()) return std::nullopt;
-  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryRead"));
+  std::unique_ptr<TUserIni> ini =
+      TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryRead"));
   std::optional<QString> value;
   if (ini->ValueExists(kRegistry, key)) value = ini->ReadString(kRegistry, key);
   TMemIniFileFree(ini);
@@ -52,7 +53,9 @@ std::optional<QString> ReadRegistryKey(const QString& key) {
 
 }  // namespace
 
-QString UserConfigurationFileName() { return PathCombine(UDPath, QStringLiteral("User.Ini")); }
+QString UserConfigurationFileName() {
+  return PathCombine(UDPath, QStringLiteral("User.Ini"));
+}
 
 std::unique_ptr<TUserIni> TMemIniFileCreate(const QString& fileName, const QString& caller) {
   auto file = std::make_unique<TUserIni>();
@@ -73,11 +76,14 @@ bool TMemIniFileSave(std::unique_ptr<TUserIni>& file) {
   return SaveToFile(lines, name);
 }
 
-void TMemIniFileFree(std::unique_ptr<TUserIni>& file) { file.reset(); }
+void TMemIniFileFree(std::unique_ptr<TUserIni>& file) {
+  file.reset();
+}
 
 void IniRegistryWrite(const QString& key, const QString& value) {
   if (IniRegistryRead(key) == value && !AlwaysWritten(key)) return;
-  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryWrite"));
+  std::unique_ptr<TUserIni> ini =
+      TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("IniRegistryWrite"));
   if (!ini->WriteString(kRegistry, key, value)) {
     TMemIniFileFree(ini);
     SignalContinue(QStringLiteral("Configur.IniRegistryWrite. Invalid key <") + key + QStringLiteral(">"));
@@ -96,14 +102,17 @@ void InitialConfigur() {
 
 void LoadUserConfiguration() {
   const int32_t freeMB = FreeHardDriveSpace(SDPath) / 1024;
-  std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("LoadUserConfiguration"));
+  std::unique_ptr<TUserIni> ini =
+      TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("LoadUserConfiguration"));
   SetScreenReader(ini->ReadBool(kInstall, QStringLiteral("ScreenReader"), IsScreenReader()));
   InstallAudioCD2HD = ini->ReadBool(kInstall, QStringLiteral("InstallAudioCD2HD"), true);
   InstallQelCD2HD = ini->ReadBool(kInstall, QStringLiteral("InstallQelCD2HD"), freeMB > kCopyMediumFreeMB);
-  InstallSupplementryCDMaterial = ini->ReadBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"), false);
+  InstallSupplementryCDMaterial =
+      ini->ReadBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"), false);
   DoNotShowSplashMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), false);
   DoNotShowTutorialMenu = ini->ReadBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), true);
-  LegacyMdiApplication = ini->ReadBool(kConfigure, QStringLiteral("LegacyMdiApplication"), IsWineEmulatorForMac());
+  LegacyMdiApplication =
+      ini->ReadBool(kConfigure, QStringLiteral("LegacyMdiApplication"), IsWineEmulatorForMac());
   // The catalogue's description of the system follows the screen-reader mode.
   if (BibleCtl) BibleCtl->SetSystemInfo();
   TMemIniFileFree(ini);
@@ -127,7 +136,8 @@ void SaveUserConfiguration() {
   (void)ini->WriteBool(kInstall, QStringLiteral("ScreenReader"), ScreenReader());
   (void)ini->WriteBool(kInstall, QStringLiteral("InstallAudioCD2HD"), InstallAudioCD2HD);
   (void)ini->WriteBool(kInstall, QStringLiteral("InstallQelCD2HD"), InstallQelCD2HD);
-  (void)ini->WriteBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"), InstallSupplementryCDMaterial);
+  (void)ini->WriteBool(kInstall, QStringLiteral("InstallSupplementryCDMaterial"),
+                       InstallSupplementryCDMaterial);
   (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowSplashMenu"), DoNotShowSplashMenu);
   (void)ini->WriteBool(kConfigure, QStringLiteral("DoNotShowTutorialMenu"), DoNotShowTutorialMenu);
   (void)ini->WriteBool(kConfigure, QStringLiteral("LegacyMdiApplication"), LegacyMdiApplication);
@@ -136,8 +146,8 @@ void SaveUserConfiguration() {
   const QStringList lines = ini->Lines();
   TMemIniFileFree(ini);
   if (!SaveToFile(lines, fileName, false)) {
-    SignalContinue(QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") + fileName +
-                   QStringLiteral("> ") + InstallMessages[29]);
+    SignalContinue(QStringLiteral("Configur.SaveUserConfiguration. Unable to save configuration file <") +
+                   fileName + QStringLiteral("> ") + InstallMessages[29]);
   }
 }
 
@@ -198,7 +208,8 @@ TUserSystemChoices ConfigureUserSystemDefaults() {
   // No audio Bible medium is known to this program, so there is none to copy.
   choices.copyAudio = false;
   choices.copyAudioOffered = false;
-  StartupLog(QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible already on Hard Drive or not in system"));
+  StartupLog(
+      QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible already on Hard Drive or not in system"));
   if (CDPath.isEmpty()) {
     // Supplementary material is installed from a medium too.
     choices.copyMedium = choices.supplementary = false;
@@ -213,8 +224,9 @@ TUserSystemChoices ConfigureUserSystemDefaults() {
     choices.supplementary = false;
     choices.screenReader = false;
     choices.copyAudioOffered = choices.supplementaryOffered = choices.screenReaderOffered = false;
-    StartupLog(QStringLiteral(
-        "ConfigureUserSystem.FormCreate: Audio Bible, supplementary material and screen reader mode not offered on this system"));
+    StartupLog(
+        QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible, supplementary material and screen "
+                       "reader mode not offered on this system"));
   }
   if (Userlevel(1)) choices.copyMedium = false;
   return choices;
@@ -240,10 +252,11 @@ constexpr int kControlPrimaryVersionDirectories = 24;
 }  // namespace
 
 const std::array<QString, kCDGroupCount> CDGroupKeys = {
-    QStringLiteral("CDOptEnglish"),       QStringLiteral("CDOptDutch"),       QStringLiteral("CDOptFrench"),
-    QStringLiteral("CDOptGerman"),        QStringLiteral("CDOptEasternEurope"), QStringLiteral("CDOptSouthernEurope"),
-    QStringLiteral("CDOptScandinavia"),   QStringLiteral("CDOptAsia"),        QStringLiteral("CDOptOthers"),
-    QStringLiteral("CDOptUser")};
+    QStringLiteral("CDOptEnglish"),       QStringLiteral("CDOptDutch"),
+    QStringLiteral("CDOptFrench"),        QStringLiteral("CDOptGerman"),
+    QStringLiteral("CDOptEasternEurope"), QStringLiteral("CDOptSouthernEurope"),
+    QStringLiteral("CDOptScandinavia"),   QStringLiteral("CDOptAsia"),
+    QStringLiteral("CDOptOthers"),        QStringLiteral("CDOptUser")};
 
 TCDGroupChoices CDOptionDefaults() {
   TCDGroupChoices choices;
@@ -253,7 +266,8 @@ TCDGroupChoices CDOptionDefaults() {
   int lastEnabled = -1;
   for (int group = 0; group < kCDGroupCount; ++group) {
     choices.folders[group] = GetMessage(0);
-    choices.enabled[group] = !choices.folders[group].isEmpty() && Directory_Exists(CDPath + choices.folders[group]);
+    choices.enabled[group] =
+        !choices.folders[group].isEmpty() && Directory_Exists(CDPath + choices.folders[group]);
     choices.checked[group] = choices.enabled[group] && ini->ReadBool(kCDOption, CDGroupKeys[group], true);
     if (choices.enabled[group]) {
       ++enabledCount;
@@ -272,12 +286,14 @@ TCDGroupChoices CDOptionDefaults() {
 void CDOptionAccept(const TCDGroupChoices& choices) {
   CDPathCount = 0;
   for (int group = 0; group < kCDGroupCount; ++group) {
-    if (choices.checked[group] && !choices.folders[group].isEmpty()) CDGroupFolders[++CDPathCount] = choices.folders[group];
+    if (choices.checked[group] && !choices.folders[group].isEmpty())
+      CDGroupFolders[++CDPathCount] = choices.folders[group];
   }
   if (CDPathCount == 0) {
     const auto firstEnabled = std::find(choices.enabled.begin(), choices.enabled.end(), true);
     CDPathCount = 1;
-    CDGroupFolders[1] = choices.folders[firstEnabled == choices.enabled.end() ? 0 : firstEnabled - choices.enabled.begin()];
+    CDGroupFolders[1] =
+        choices.folders[firstEnabled == choices.enabled.end() ? 0 : firstEnabled - choices.enabled.begin()];
   }
   // The folders are named "Bible" + a language code: the user's language
   // comes first.

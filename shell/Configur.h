@@ -96,10 +96,10 @@ void UserIniLog(const QString& title);
 // without the dialog takes them as they come.
 
 struct TUserSystemChoices {
-  bool copyMedium = false;      // copy everything from the program medium to disk
-  bool copyAudio = false;       // copy the audio Bible medium
-  bool screenReader = false;    // screen-reader mode
-  bool supplementary = false;   // supplementary material of the medium
+  bool copyMedium = false;     // copy everything from the program medium to disk
+  bool copyAudio = false;      // copy the audio Bible medium
+  bool screenReader = false;   // screen-reader mode
+  bool supplementary = false;  // supplementary material of the medium
   // Which of the four the reader is offered; a choice that does not apply
   // here is not shown.
   bool copyMediumOffered = true;

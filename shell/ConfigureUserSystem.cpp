@@ -82,7 +82,8 @@ bool TConfigureUserSystem::Run(QWidget* parent) {
   auto* form = new TConfigureUserSystem(parent);
   if (!form->choices_.AnyOffered()) {
     // Nothing applies on this system: the choices stand as they are.
-    StartupLog(QStringLiteral("ConfigureUserSystem: nothing to choose on this system; the settings are taken as they are"));
+    StartupLog(QStringLiteral(
+        "ConfigureUserSystem: nothing to choose on this system; the settings are taken as they are"));
     ConfigureUserSystemAccept(form->choices_);
     delete form;
     return true;
@@ -90,7 +91,8 @@ bool TConfigureUserSystem::Run(QWidget* parent) {
   bool accepted = false;
   const QString caption = form->windowTitle();
   const QString notice = form->cancelNotice_;
-  QObject::connect(form->ok_, &QPushButton::clicked, form, [&accepted, form]() { accepted = form->accepted_; });
+  QObject::connect(form->ok_, &QPushButton::clicked, form,
+                   [&accepted, form]() { accepted = form->accepted_; });
   (void)ShowForm(form);
   // A cancelled first run ends the program: the reader is told so.
   if (!accepted) (void)MessageBox(notice, mtInformation, 0, caption);

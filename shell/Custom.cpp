@@ -37,8 +37,8 @@
 #include "shell/Desktop.h"
 #include "shell/FServer.h"
 #include "shell/MainMenu.h"
-#include "shell/MenuActions.h"
 #include "shell/MdiForm.h"
+#include "shell/MenuActions.h"
 #include "shell/Resource.h"
 #include "shell/ToolBarArea.h"
 #include "shell/WindowCommands.h"
@@ -46,7 +46,9 @@
 
 namespace {
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 // Text-window kinds of MdiRefresh: bit 0 cross references, 1 search,
 // 2 Bible, 3 notes.
@@ -90,16 +92,22 @@ TStaticText* Label(QWidget* parent, const char* name, QWidget* buddy = nullptr) 
 // Captions from the message `id`, line 1 read and not used, the following
 // lines in the order of the named controls.
 void Captions(QWidget* form, int id, std::initializer_list<const char*> names) {
-  // reads: FormCustomUserPreferences FormCustomToolBar FormCustomPrinterOptions FormCustomFonts FormCustomEditor
+  // reads: FormCustomUserPreferences FormCustomToolBar FormCustomPrinterOptions FormCustomFonts
+  // FormCustomEditor
   (void)GetMessage(id);
   for (const char* name : names) {
     const QString text = GetMessage(0);
     QWidget* w = form->findChild<QWidget*>(QLatin1String(name));
-    if (auto* box = qobject_cast<QCheckBox*>(w)) SetCaptionForCheckBox(box, text);
-    else if (auto* radio = qobject_cast<QRadioButton*>(w)) SetCaptionForRadioButton(radio, text);
-    else if (auto* button = qobject_cast<QPushButton*>(w)) SetCaptionForButton(button, text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w)) SetCaptionForGroupBox(group, text);
-    else if (auto* label = qobject_cast<QLabel*>(w)) SetCaptionForLabel(label, text, label->buddy());
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+      SetCaptionForCheckBox(box, text);
+    else if (auto* radio = qobject_cast<QRadioButton*>(w))
+      SetCaptionForRadioButton(radio, text);
+    else if (auto* button = qobject_cast<QPushButton*>(w))
+      SetCaptionForButton(button, text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      SetCaptionForGroupBox(group, text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+      SetCaptionForLabel(label, text, label->buddy());
   }
   ClearExcessMessageLines();
 }
@@ -114,12 +122,16 @@ void SetReferenceStyles(TMdiLink& main, int standardMenuCaptions) {
   main.FTitleReferenceStyle = longCaptions ? 3 : 2;
 }
 
-void SetReferenceStyles(TMdiForm& main) { SetReferenceStyles(main, main.FStandardMenuCaptions); }
+void SetReferenceStyles(TMdiForm& main) {
+  SetReferenceStyles(main, main.FStandardMenuCaptions);
+}
 
-TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex, const QString& defaultPrinter) {
+TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex,
+                             const QString& defaultPrinter) {
   const int count = int(systemPrinters.size());
   TPrinterChoice choice;
-  choice.index = storedIndex == kPdfPrinterIndex || (storedIndex >= 0 && storedIndex < count) ? storedIndex : -1;
+  choice.index =
+      storedIndex == kPdfPrinterIndex || (storedIndex >= 0 && storedIndex < count) ? storedIndex : -1;
   if (choice.index == -1 && !defaultPrinter.isEmpty()) {
     for (int i = 0; i < count; ++i) {
       if (CompareFileName(systemPrinters[i], defaultPrinter) == 0) {
@@ -142,7 +154,9 @@ int PrinterIndexOfRow(int row, int systemPrinters) {
   return row >= 0 && row < systemPrinters ? row : -1;
 }
 
-QString GetDefaultPrinter() { return QPrinterInfo::defaultPrinterName(); }
+QString GetDefaultPrinter() {
+  return QPrinterInfo::defaultPrinterName();
+}
 
 void SetDefaultsForScreenReader(TMdiForm& main, bool on) {
   main.FAutomaticPaste = !on;
@@ -158,13 +172,14 @@ void SetDefaultsForScreenReader(TMdiForm& main, bool on) {
 
 // ---- The dialog ---------------------------------------------------------------------------
 
-QStringList TCustomise::PrinterNames() { return QPrinterInfo::availablePrinterNames(); }
+QStringList TCustomise::PrinterNames() {
+  return QPrinterInfo::availablePrinterNames();
+}
 
 TCustomise::TCustomise(TMdiForm& main, QWidget* parent) : TForm(parent), main_(main) {
   setObjectName(QStringLiteral("Customise"));
-  chooseFont = [](QWidget* form, uint32_t options, uint8_t device, QString& name, int32_t& size, uint8_t& style) {
-    return DialogueFont(form, options, device, name, size, style);
-  };
+  chooseFont = [](QWidget* form, uint32_t options, uint8_t device, QString& name, int32_t& size,
+                  uint8_t& style) { return DialogueFont(form, options, device, name, size, style); };
   chooseColour = [](QWidget* form, QColor& colour) { return DialogueColour(form, colour); };
   auto* layout = new QVBoxLayout(this);
   pages_ = new QTabWidget(this);
@@ -202,10 +217,14 @@ void TCustomise::WatchChanges(QWidget* control) {
   const auto changed = [this] {
     if (!building_) FChanged = true;
   };
-  if (auto* button = qobject_cast<QAbstractButton*>(control)) connect(button, &QAbstractButton::toggled, this, changed);
-  else if (auto* spin = qobject_cast<QSpinBox*>(control)) connect(spin, &QSpinBox::valueChanged, this, changed);
-  else if (auto* combo = qobject_cast<QComboBox*>(control)) connect(combo, &QComboBox::editTextChanged, this, changed);
-  else if (auto* list = qobject_cast<QListWidget*>(control)) connect(list, &QListWidget::itemClicked, this, changed);
+  if (auto* button = qobject_cast<QAbstractButton*>(control))
+    connect(button, &QAbstractButton::toggled, this, changed);
+  else if (auto* spin = qobject_cast<QSpinBox*>(control))
+    connect(spin, &QSpinBox::valueChanged, this, changed);
+  else if (auto* combo = qobject_cast<QComboBox*>(control))
+    connect(combo, &QComboBox::editTextChanged, this, changed);
+  else if (auto* list = qobject_cast<QListWidget*>(control))
+    connect(list, &QListWidget::itemClicked, this, changed);
 }
 
 void TCustomise::BuildPreferences() {
@@ -217,8 +236,8 @@ void TCustomise::BuildPreferences() {
   for (const char* name :
        {"PreferencesScreenReader", "PreferencesMultiLineTabs", "PreferencesWordWrap",
         "PreferencesAutomaticPasteIntoWordProcessor", "PreferencesSockets", "PreferencesScanForQelCD",
-        "PreferencesScanForAudioCD", "PreferencesShowHints", "PreferencesReverseHebrewText", "PreferencesDoubleClick",
-        "PreferencesUseUSSpellings", "PreferencesLegacyWindowsMdiApplicationModel"})
+        "PreferencesScanForAudioCD", "PreferencesShowHints", "PreferencesReverseHebrewText",
+        "PreferencesDoubleClick", "PreferencesUseUSSpellings", "PreferencesLegacyWindowsMdiApplicationModel"})
     (void)AddBox(page, name);
   connect(menuCaptions_, &QCheckBox::clicked, this, [this] { MenuCaptionBoxClicked(menuBookNames_); });
   connect(menuBookNames_, &QCheckBox::clicked, this, [this] { MenuCaptionBoxClicked(menuCaptions_); });
@@ -253,10 +272,11 @@ void TCustomise::BuildPrinter() {
   auto* page = new QWidget(pages_);
   page->setObjectName(QStringLiteral("PrinterTab"));
   auto* layout = new QGridLayout(page);
-  static const char* const kSpins[] = {"PrinterLineSize", "PrinterPageSize", "PrinterLeftMargin", "PrinterTopMargin",
-                                       "PrinterLineSpacing"};
-  static const char* const kSpinLabels[] = {"PrinterLineSizeLab", "PrinterPageSizeLab", "PrinterLeftMarginLab",
-                                            "PrinterTopMarginLab", "PrinterLineSpacingLab"};
+  static const char* const kSpins[] = {"PrinterLineSize", "PrinterPageSize", "PrinterLeftMargin",
+                                       "PrinterTopMargin", "PrinterLineSpacing"};
+  static const char* const kSpinLabels[] = {"PrinterLineSizeLab", "PrinterPageSizeLab",
+                                            "PrinterLeftMarginLab", "PrinterTopMarginLab",
+                                            "PrinterLineSpacingLab"};
   static const int kHighest[] = {100, 100, 100, 500, 200};
   for (int i = 0; i < 5; ++i) {
     printerSpins_[i] = Spin(page, kSpins[i], i == 4 ? 50 : 0, kHighest[i]);
@@ -327,12 +347,12 @@ void TCustomise::BuildColours() {
   for (TStaticText* sample : {sampleText_, sampleHighlight_}) sample->setMinimumWidth(220);
   layout->addWidget(sampleText_, 1, 1, 1, 2);
   layout->addWidget(sampleHighlight_, 2, 1, 1, 2);
-  static const char* const kButtons[] = {"CmdText", "CmdHighLight", "CmdBackground", "CmdDefaults", "CmdApplyToAll",
-                                         "CmdSetDefaultsForAllWindows"};
-  const std::function<void()> actions[] = {[this] { CmdTextClick(); },       [this] { CmdHighLightClick(); },
-                                           [this] { CmdBackgroundClick(); }, [this] { CmdDefaultsClick(); },
-                                           [this] { CmdApplyToAllClick(); },
-                                           [this] { CmdSetDefaultsForAllWindowsClick(); }};
+  static const char* const kButtons[] = {"CmdText",     "CmdHighLight",  "CmdBackground",
+                                         "CmdDefaults", "CmdApplyToAll", "CmdSetDefaultsForAllWindows"};
+  const std::function<void()> actions[] = {
+      [this] { CmdTextClick(); },       [this] { CmdHighLightClick(); },
+      [this] { CmdBackgroundClick(); }, [this] { CmdDefaultsClick(); },
+      [this] { CmdApplyToAllClick(); }, [this] { CmdSetDefaultsForAllWindowsClick(); }};
   for (int i = 0; i < 6; ++i) {
     QPushButton* button = DialogButton(page, kButtons[i], QString());
     layout->addWidget(button, 3 + i / 2, 1 + i % 2);
@@ -384,8 +404,8 @@ void TCustomise::BuildEditor() {
   layout->addWidget(systemDictionaries_, 1, 2, 3, 1);
   layout->addWidget(Label(page, "EditorUserDictionaryLab", userDictionary_), 4, 2);
   layout->addWidget(userDictionary_, 5, 2);
-  for (QWidget* w : std::initializer_list<QWidget*>{smart, wrap, grammar, tabSize, maximumLines, systemDictionaries_,
-                                                    userDictionary_})
+  for (QWidget* w : std::initializer_list<QWidget*>{smart, wrap, grammar, tabSize, maximumLines,
+                                                    systemDictionaries_, userDictionary_})
     WatchChanges(w);
   pages_->addTab(page, QString());
 }
@@ -424,9 +444,9 @@ void TCustomise::FormInitPreferences() {
   Captions(this, Msg("FormCustomUserPreferences"),
            {"PreferencesMenuCaptions", "PreferencesMenuBookNames", "PreferencesScreenReader",
             "PreferencesMultiLineTabs", "PreferencesWordWrap", "PreferencesAutomaticPasteIntoWordProcessor",
-            "PreferencesSockets", "PreferencesScanForQelCD", "PreferencesScanForAudioCD", "PreferencesShowHints",
-            "PreferencesReverseHebrewText", "PreferencesDoubleClick", "PreferencesUseUSSpellings",
-            "PreferencesLegacyWindowsMdiApplicationModel"});
+            "PreferencesSockets", "PreferencesScanForQelCD", "PreferencesScanForAudioCD",
+            "PreferencesShowHints", "PreferencesReverseHebrewText", "PreferencesDoubleClick",
+            "PreferencesUseUSSpellings", "PreferencesLegacyWindowsMdiApplicationModel"});
   // Setting a box counts as a click: of two checked boxes the second stays.
   menuCaptions_->setChecked(main_.FStandardMenuCaptions == 2);
   if (menuCaptions_->isChecked()) MenuCaptionBoxClicked(menuBookNames_);
@@ -557,9 +577,9 @@ void TCustomise::ApplyPreferences() {
 
 void TCustomise::FormInitToolBar() {
   Captions(this, Msg("FormCustomToolBar"),
-           {"ToolBarShowToolBar", "ToolBarShowWindowToolBar", "ToolBarIconToolBar", "ToolBarSelectDefaultToolBar",
-            "ToolBarShowStatusLine", "ToolBarShowTabs", "ToolBarIconSize", "ToolBarSmallIcons", "ToolBarMediumIcons",
-            "ToolBarLargeIcons"});
+           {"ToolBarShowToolBar", "ToolBarShowWindowToolBar", "ToolBarIconToolBar",
+            "ToolBarSelectDefaultToolBar", "ToolBarShowStatusLine", "ToolBarShowTabs", "ToolBarIconSize",
+            "ToolBarSmallIcons", "ToolBarMediumIcons", "ToolBarLargeIcons"});
   Control<QCheckBox>("ToolBarShowToolBar")->setChecked(main_.FShowToolBar);
   Control<QCheckBox>("ToolBarShowWindowToolBar")->setChecked(main_.FShowWindowsToolBar);
   Control<QCheckBox>("ToolBarShowStatusLine")->setChecked(main_.FShowStatusLine);
@@ -617,10 +637,10 @@ void TCustomise::ApplyToolBar() {
 void TCustomise::FormInitPrinter() {
   Captions(this, Msg("FormCustomPrinterOptions"),
            {"PrinterLineSizeLab", "PrinterPageSizeLab", "PrinterLeftMarginLab", "PrinterTopMarginLab",
-            "PrinterLineSpacingLab", "PrinterListLab", "CmdPOEnglishDefault", "CmdPOMetricDefault", "PrinterUnitsLab",
-            "PrinterPrintInColour"});
-  const int32_t values[] = {Opt.printerLineSize, Opt.printerPageSize, Opt.printerLeftMargin, Opt.printerTopMargin,
-                            Opt.printerLineSpacing};
+            "PrinterLineSpacingLab", "PrinterListLab", "CmdPOEnglishDefault", "CmdPOMetricDefault",
+            "PrinterUnitsLab", "PrinterPrintInColour"});
+  const int32_t values[] = {Opt.printerLineSize, Opt.printerPageSize, Opt.printerLeftMargin,
+                            Opt.printerTopMargin, Opt.printerLineSpacing};
   for (int i = 0; i < 5; ++i) printerSpins_[i]->setValue(values[i]);
   const QStringList printers = PrinterNames();
   printers_->addItems(printers);
@@ -676,7 +696,9 @@ void TCustomise::InitialFonts() {
   selectFont_->setEnabled(false);
 }
 
-void TCustomise::FontObjectClick() { selectFont_->setEnabled(true); }
+void TCustomise::FontObjectClick() {
+  selectFont_->setEnabled(true);
+}
 
 void TCustomise::CmdFontsSelectClick() {
   ApplyFonts();
@@ -700,26 +722,30 @@ void TCustomise::ApplyFonts() {
       }
       break;
     case foFixedDisplay:
-      chosen = chooseFont(this, kFontFixedPitchOnly, fdScreen, Opt.fixedFontName, Opt.fixedFontSize, Opt.fontStyle);
+      chosen = chooseFont(this, kFontFixedPitchOnly, fdScreen, Opt.fixedFontName, Opt.fixedFontSize,
+                          Opt.fontStyle);
       break;
     case foPrinter:
       if (printerChosen)
-        chosen = chooseFont(this, 0, fdPrinter, Opt.printerFontName, Opt.printerFontSize, Opt.printerFontStyle);
+        chosen =
+            chooseFont(this, 0, fdPrinter, Opt.printerFontName, Opt.printerFontSize, Opt.printerFontStyle);
       break;
     case foFixedPrinter:
       if (printerChosen)
-        chosen = chooseFont(this, kFontFixedPitchOnly, fdPrinter, Opt.printerFixedFontName, Opt.printerFixedFontSize,
-                            Opt.printerFontStyle);
+        chosen = chooseFont(this, kFontFixedPitchOnly, fdPrinter, Opt.printerFixedFontName,
+                            Opt.printerFixedFontSize, Opt.printerFontStyle);
       break;
     case foPersonalNotes:
-      chosen = chooseFont(this, 0, fdScreen, Opt.personalNotesFontName, Opt.editorFontSize, Opt.editorFontStyle);
+      chosen =
+          chooseFont(this, 0, fdScreen, Opt.personalNotesFontName, Opt.editorFontSize, Opt.editorFontStyle);
       break;
     case foEditor:
       chosen = chooseFont(this, kFontFixedPitchOnly, fdScreen, Opt.editorFontName, Opt.editorFontSize,
                           Opt.editorFontStyle);
       break;
     case foMenu:
-      chosen = chooseFont(this, 0, fdScreen, Opt.standardFontName, Opt.standardFontSize, Opt.standardFontStyle);
+      chosen =
+          chooseFont(this, 0, fdScreen, Opt.standardFontName, Opt.standardFontSize, Opt.standardFontStyle);
       if (chosen) {
         Opt.standardFontChosen = true;
         SetFormDefaults(&main_);
@@ -799,13 +825,19 @@ void TCustomise::EditColour(std::array<int32_t, kWindowClassCount>& colours) {
   TX_Sample();
 }
 
-void TCustomise::CmdTextClick() { EditColour(FTextColours); }
-void TCustomise::CmdHighLightClick() { EditColour(FHighlightColours); }
-void TCustomise::CmdBackgroundClick() { EditColour(FBackgroundColours); }
+void TCustomise::CmdTextClick() {
+  EditColour(FTextColours);
+}
+void TCustomise::CmdHighLightClick() {
+  EditColour(FHighlightColours);
+}
+void TCustomise::CmdBackgroundClick() {
+  EditColour(FBackgroundColours);
+}
 
 void TCustomise::CmdDefaultsClick() {
-  GetDefaultColours(FTextColours[FColourClass], FHighlightColours[FColourClass], FBackgroundColours[FColourClass],
-                    FColourClass);
+  GetDefaultColours(FTextColours[FColourClass], FHighlightColours[FColourClass],
+                    FBackgroundColours[FColourClass], FColourClass);
   FChanged = true;
   TX_Sample();
 }
@@ -821,7 +853,8 @@ void TCustomise::CmdApplyToAllClick() {
 
 void TCustomise::CmdSetDefaultsForAllWindowsClick() {
   FChanged = true;
-  for (int i = 0; i < kWindowClassCount; ++i) GetDefaultColours(FTextColours[i], FHighlightColours[i], FBackgroundColours[i], i);
+  for (int i = 0; i < kWindowClassCount; ++i)
+    GetDefaultColours(FTextColours[i], FHighlightColours[i], FBackgroundColours[i], i);
   TX_Sample();
 }
 
@@ -859,13 +892,15 @@ void TCustomise::ApplyColours() {
 // ---- Editor -----------------------------------------------------------------------------
 
 void TCustomise::FormInitEditor() {
-  Captions(this, Msg("FormCustomEditor"),
-           {"PreferencesSmartMouseMove", "EditorVerseStyle", "EditorVerseStyleEnglish", "EditorVerseStyleFrench",
-            "EditorVerseStyleGerman", "PreferencesWrapEditorText", "PreferencesEnglishGrammarCheck",
-            "EditorTabSizeLab", "EditorMaximumLinesLab", "EditorSystemDictionaryLab", "EditorUserDictionaryLab"});
+  Captions(
+      this, Msg("FormCustomEditor"),
+      {"PreferencesSmartMouseMove", "EditorVerseStyle", "EditorVerseStyleEnglish", "EditorVerseStyleFrench",
+       "EditorVerseStyleGerman", "PreferencesWrapEditorText", "PreferencesEnglishGrammarCheck",
+       "EditorTabSizeLab", "EditorMaximumLinesLab", "EditorSystemDictionaryLab", "EditorUserDictionaryLab"});
   building_ = true;
   Control<QCheckBox>("PreferencesSmartMouseMove")->setChecked(main_.FSmartMouseMove);
-  static const char* const kStyles[] = {"EditorVerseStyleEnglish", "EditorVerseStyleFrench", "EditorVerseStyleGerman"};
+  static const char* const kStyles[] = {"EditorVerseStyleEnglish", "EditorVerseStyleFrench",
+                                        "EditorVerseStyleGerman"};
   Control<QRadioButton>(kStyles[std::clamp(main_.FVerseStyle, 0, 2)])->setChecked(true);
   Control<QCheckBox>("PreferencesWrapEditorText")->setChecked(main_.FEditorWrapText);
   Control<QCheckBox>("PreferencesEnglishGrammarCheck")->setChecked(main_.FEditorEnglishGrammarCheck);
@@ -874,8 +909,8 @@ void TCustomise::FormInitEditor() {
   building_ = false;
 
   const QString current = IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"));
-  const QString folder =
-      QDir(GetSystemSpellDictionaryPath()).exists() ? GetSystemSpellDictionaryPath() : GetUserSpellDictionaryPath();
+  const QString folder = QDir(GetSystemSpellDictionaryPath()).exists() ? GetSystemSpellDictionaryPath()
+                                                                       : GetUserSpellDictionaryPath();
   QStringList candidates = WordLists(folder);
   candidates.removeIf([](const QString& name) { return IsOriginalLanguageDictionary(name); });
   if (candidates.isEmpty()) {
@@ -886,7 +921,8 @@ void TCustomise::FormInitEditor() {
   } else {
     for (const QString& name : candidates) {
       systemDictionaries_->addItem(name);
-      if (CompareFileName(name, current) == 0) systemDictionaries_->setCurrentRow(systemDictionaries_->count() - 1);
+      if (CompareFileName(name, current) == 0)
+        systemDictionaries_->setCurrentRow(systemDictionaries_->count() - 1);
     }
     if (systemDictionaries_->currentRow() < 0) {
       systemDictionaries_->setCurrentRow(0);
@@ -896,7 +932,8 @@ void TCustomise::FormInitEditor() {
     userDictionary_->addItems(WordLists(GetUserSpellDictionaryPath()));
     QString user = IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName"));
     const bool chosen = !user.isEmpty();
-    if (!chosen) user = userDictionary_->count() > 0 ? userDictionary_->itemText(0) : QStringLiteral("User.Dct");
+    if (!chosen)
+      user = userDictionary_->count() > 0 ? userDictionary_->itemText(0) : QStringLiteral("User.Dct");
     userDictionary_->setEditText(user);
     building_ = false;
     if (!chosen) FChanged = true;
@@ -917,7 +954,7 @@ void TCustomise::ApplyEditor() {
   Opt.editorTabSize = Control<QSpinBox>("EditorTabSize")->value();
   Opt.editorMaximumMemoLines = Control<QSpinBox>("EditorMaximumLines")->value();
   const QListWidgetItem* item = systemDictionaries_->currentItem();
-  const QString system = item != nullptr               ? item->text()
+  const QString system = item != nullptr                ? item->text()
                          : systemDictionaries_->count() ? systemDictionaries_->item(0)->text()
                                                         : QString();
   if (system != IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName"))) {
@@ -936,12 +973,23 @@ void TCustomise::ApplyEditor() {
 
 void TCustomise::ApplyPage(uint8_t page) {
   switch (page) {
-    case pgPreferences: ApplyPreferences(); break;
-    case pgToolBar: ApplyToolBar(); break;
-    case pgPrinter: ApplyPrinter(); break;
-    case pgColours: ApplyColours(); break;
-    case pgEditor: ApplyEditor(); break;
-    default: break;  // fonts act when chosen
+    case pgPreferences:
+      ApplyPreferences();
+      break;
+    case pgToolBar:
+      ApplyToolBar();
+      break;
+    case pgPrinter:
+      ApplyPrinter();
+      break;
+    case pgColours:
+      ApplyColours();
+      break;
+    case pgEditor:
+      ApplyEditor();
+      break;
+    default:
+      break;  // fonts act when chosen
   }
 }
 
@@ -957,8 +1005,10 @@ void TCustomise::PageControlChange() {
 
 void TCustomise::CmdOKClick() {
   if (FChanged) {
-    if (FCurrentPage == pgFonts) ApplyFonts();
-    else ApplyPage(FCurrentPage);
+    if (FCurrentPage == pgFonts)
+      ApplyFonts();
+    else
+      ApplyPage(FCurrentPage);
   }
   FChanged = false;
   hide();
@@ -972,7 +1022,9 @@ void TCustomise::CmdExitClick() {
   close();
 }
 
-void TCustomise::CmdHelpClick() { TB_Help(kPageHelp[std::clamp<int>(FCurrentPage, 1, 6) - 1]); }
+void TCustomise::CmdHelpClick() {
+  TB_Help(kPageHelp[std::clamp<int>(FCurrentPage, 1, 6) - 1]);
+}
 
 void TCustomise::FormKeyDown(int& key, int shiftState) {
   if (NextTabPage(pages_, key, shiftState)) {

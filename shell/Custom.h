@@ -47,7 +47,8 @@ struct TPrinterChoice {
   int row = -1;
   bool listEnabled = true;
 };
-TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex, const QString& defaultPrinter);
+TPrinterChoice ChoosePrinter(const QStringList& systemPrinters, int storedIndex,
+                             const QString& defaultPrinter);
 // The stored index of a row of the printer list.
 int PrinterIndexOfRow(int row, int systemPrinters);
 // The name of the printer the printing system selects now; empty when none.
@@ -64,7 +65,14 @@ class TCustomise : public TForm {
   enum TPage : uint8_t { pgPreferences = 1, pgToolBar, pgPrinter, pgFonts, pgColours, pgEditor };
   // The font objects of the Fonts page, in list order.
   enum TFontObject : int {
-    foDisplay, foFixedDisplay, foPrinter, foFixedPrinter, foPersonalNotes, foEditor, foMenu, foFloating,
+    foDisplay,
+    foFixedDisplay,
+    foPrinter,
+    foFixedPrinter,
+    foPersonalNotes,
+    foEditor,
+    foMenu,
+    foFloating,
   };
 
   explicit TCustomise(TMdiForm& main, QWidget* parent = nullptr);

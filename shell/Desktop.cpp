@@ -38,8 +38,8 @@ constexpr int kQueryDeskTopLocked = 319;
 
 bool desktopLoading = false;
 
-const QStringList kDefaultCommentaries = {QStringLiteral("Penrow"), QStringLiteral("Wistane"),
-                                          QStringLiteral("Ostrel"), QStringLiteral("Halvur"),
+const QStringList kDefaultCommentaries = {QStringLiteral("Penrow"),  QStringLiteral("Wistane"),
+                                          QStringLiteral("Ostrel"),  QStringLiteral("Halvur"),
                                           QStringLiteral("Quentor"), QStringLiteral("Selvath")};
 
 bool HasUsrExtension(const QString& name) {
@@ -50,15 +50,16 @@ bool HasUsrExtension(const QString& name) {
 
 QString GetDeskTopPath(const QString& name) {
   QString path = UDPath + QStringLiteral("Desktops") + PathDelimiter + name;
-  if (CompareFileName(name, QStringLiteral("Daily.DTP")) != 0 && CompareFileName(name, QStringLiteral("*.Usr")) != 0 &&
-      !HasUsrExtension(name)) {
+  if (CompareFileName(name, QStringLiteral("Daily.DTP")) != 0 &&
+      CompareFileName(name, QStringLiteral("*.Usr")) != 0 && !HasUsrExtension(name)) {
     path += QStringLiteral(".Usr");
   }
   return path;
 }
 
 bool IsValidDeskTopFileName(const QString& name) {
-  return HasUsrExtension(name) || CompareFileName(QFileInfo(name).fileName(), QStringLiteral("Desktop.Idt")) == 0;
+  return HasUsrExtension(name) ||
+         CompareFileName(QFileInfo(name).fileName(), QStringLiteral("Desktop.Idt")) == 0;
 }
 
 bool IsDailyDesktop(const QString& name) {
@@ -67,8 +68,12 @@ bool IsDailyDesktop(const QString& name) {
   return SysSameText(lines[1], QStringLiteral("DeskTop=") + ExtractFilePrefix(name));
 }
 
-bool IsDesktopLoading() { return desktopLoading; }
-void SetDesktopLoading(bool on) { desktopLoading = on; }
+bool IsDesktopLoading() {
+  return desktopLoading;
+}
+void SetDesktopLoading(bool on) {
+  desktopLoading = on;
+}
 
 void SetFocusForDesktop() {
   TMdiChild* target = FindChild(ctVSN, ctVSN, NoteTypeBit(VSN), false);
@@ -82,7 +87,8 @@ void SetFocusForDesktop() {
 
 bool CreateNewDesktop() {
   TMdiForm* main = MdiFormWindow();
-  if (main == nullptr || !IsDefaultDesktop(main->FDesktopTitle) || !QueryMessage(kQueryCreateNewDesktop)) return false;
+  if (main == nullptr || !IsDefaultDesktop(main->FDesktopTitle) || !QueryMessage(kQueryCreateNewDesktop))
+    return false;
   Doevents();
   auto* dialog = new TDeskTops(main);
   dialog->FormInit(TDeskTops::pgCreate);
@@ -136,8 +142,8 @@ QString NoteOfTheDay(const QString& module, const QDate& today) {
       if (line.contains(day)) return line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).right(5);
     }
   }
-  SignalContinue(QStringLiteral("Default Desktop Module ") + module + QStringLiteral("Does not have daily index entry for ") +
-                 day);
+  SignalContinue(QStringLiteral("Default Desktop Module ") + module +
+                 QStringLiteral("Does not have daily index entry for ") + day);
   return QStringLiteral("0");
 }
 
@@ -154,7 +160,8 @@ int FindString(const QStringList& lines, const QString& text, bool required) {
 
 void DefaultDesktopSettings(QStringList& lines) {
   lines[FindString(lines, QStringLiteral("RunNumber="), true)] = QStringLiteral("RunNumber=1");
-  lines[FindString(lines, QStringLiteral("DeskTop="), true)] = QStringLiteral("DeskTop=Lumvera Bible Desktop");
+  lines[FindString(lines, QStringLiteral("DeskTop="), true)] =
+      QStringLiteral("DeskTop=Lumvera Bible Desktop");
   if (FindString(lines, QStringLiteral("FirstTime=Y"), false) < 0) {
     lines.insert(FindString(lines, QStringLiteral("DefaultNotes="), true), QStringLiteral("FirstTime=Y"));
   }
@@ -173,7 +180,8 @@ void DefaultDesktopSettings(QStringList& lines) {
 void DefaultEditorSize(QStringList& lines) {
   const TMdiForm* main = MdiFormWindow();
   const int h = main != nullptr ? main->height() : ScreenHeight();
-  lines[FindString(lines, QStringLiteral("EditorTop="), true)] = QStringLiteral("EditorTop=") + QString::number(h / 2);
+  lines[FindString(lines, QStringLiteral("EditorTop="), true)] =
+      QStringLiteral("EditorTop=") + QString::number(h / 2);
   lines[FindString(lines, QStringLiteral("EditorHeight="), true)] =
       QStringLiteral("EditorHeight=") + QString::number(h - h / 2);
 }
@@ -218,13 +226,15 @@ void RestoreDefaultDesktop(bool saveCurrent) {
   }
   if (IsWine()) {
     for (int i = 1; i < lines.size(); ++i) {
-      if (lines[i] == QLatin1String("DeskTopWindowState=Normal")) lines[i] = QStringLiteral("DeskTopWindowState=Maximized");
+      if (lines[i] == QLatin1String("DeskTopWindowState=Normal"))
+        lines[i] = QStringLiteral("DeskTopWindowState=Maximized");
     }
   }
   // A devotional's window opens at today's note.
   const int daily = lines.indexOf(QStringLiteral("NoteNmbr=$"));
   if (daily > 0) {
-    lines[daily] = QStringLiteral("NoteNmbr=") + NoteOfTheDay(GetModifier(lines[daily - 1]), QDate::currentDate());
+    lines[daily] =
+        QStringLiteral("NoteNmbr=") + NoteOfTheDay(GetModifier(lines[daily - 1]), QDate::currentDate());
   }
   main->FDesktopTitle = EnvDeskTopDefaults();
   const QString path = GetDeskTopPath(main->FDesktopTitle);
@@ -270,7 +280,8 @@ TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
   pageControl_->setObjectName(QStringLiteral("PageControl"));
   QStringList tabs;
   GetMessageList(kControlDesktops, tabs);
-  static const char* const kTabs[] = {"Load", "Create", "Daily", "Lock/Unlock", "Delete", "Rename", "SaveAs", "Merge"};
+  static const char* const kTabs[] = {"Load",   "Create", "Daily",  "Lock/Unlock",
+                                      "Delete", "Rename", "SaveAs", "Merge"};
   for (int i = 0; i < 8; ++i) pageControl_->addTab(tabs.value(i + 1, QLatin1String(kTabs[i])));
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("DeskTopList"));
@@ -389,7 +400,8 @@ void TDeskTops::FormInitial() {
       break;
     }
     case pgLock:
-      lockSuffix_ = QStringLiteral(" (") + (second.isEmpty() ? QStringLiteral("Locked") : second) + QLatin1Char(')');
+      lockSuffix_ =
+          QStringLiteral(" (") + (second.isEmpty() ? QStringLiteral("Locked") : second) + QLatin1Char(')');
       break;
     case pgRename:
     case pgSaveAs:
@@ -555,7 +567,7 @@ void TDeskTops::CmdLock() {
     EnvDeskTopSave(GetDeskTopPath(title));
     main->FDesktopTitle = EnvDeskTopDefaults();
     main->StatusUpDt();
-    }
+  }
   if (FileReadOnlySet(GetDeskTopPath(title))) item->setText(title + lockSuffix_);
 }
 
@@ -587,7 +599,7 @@ void TDeskTops::CmdRename() {
   }
   if (main != nullptr && CompareFileName(title, main->FDesktopTitle) == 0) {
     main->FDesktopTitle = name;
-    }
+  }
   (void)EnvDeskTopSetTitle(GetDeskTopPath(name), name);
   close();
 }
@@ -613,4 +625,6 @@ void TDeskTops::CmdDefaultClick() {
   close();
 }
 
-void TDeskTops::CmdHelpClick() { TB_Help(kPageHelp[static_cast<size_t>(page_)]); }
+void TDeskTops::CmdHelpClick() {
+  TB_Help(kPageHelp[static_cast<size_t>(page_)]);
+}

@@ -15,6 +15,7 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/KeyRtns.h"
 #include "core/MailRtns.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -22,23 +23,22 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
-#include "modules/BibleCtl.h"
-#include "shell/Colours.h"
-#include "shell/Custom.h"
-#include "shell/Desktop.h"
 #include "display/Jaws.h"
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
-#include "shell/MdiForm.h"
+#include "modules/BibleCtl.h"
+#include "platform/PathResolver.h"
+#include "platform/TerminationSignals.h"
+#include "shell/Colours.h"
+#include "shell/Custom.h"
+#include "shell/Desktop.h"
 #include "shell/MainMenu.h"
-#include "shell/WindowCommands.h"
+#include "shell/MdiForm.h"
 #include "shell/MenuCommands.h"
 #include "shell/Resource.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
-#include "platform/PathResolver.h"
-#include "platform/TerminationSignals.h"
-#include "core/KeyRtns.h"
+#include "shell/WindowCommands.h"
 
 namespace {
 
@@ -57,57 +57,62 @@ constexpr int kStandardButtons = 12;
 const std::array<const char*, 5> kFormIdNames = {"ctXRF", "ctSCH", "ctVSN", "ctNTS", "ctIMG"};
 
 // The tiling modes by their lines; mode 4 alone has the keyword "Window=".
-const std::array<const char*, 9> kTilingLines = {
-    "",
-    "Windows=Cascade",
-    "Windows=Horizontal",
-    "Windows=Vertical",
-    "Window=VerticalHorizontal",
-    "Windows=QELStyle",
-    "Windows=SingleWindow",
-    "Windows=CustomCascade",
-    "Windows=Default"};
+const std::array<const char*, 9> kTilingLines = {"",
+                                                 "Windows=Cascade",
+                                                 "Windows=Horizontal",
+                                                 "Windows=Vertical",
+                                                 "Window=VerticalHorizontal",
+                                                 "Windows=QELStyle",
+                                                 "Windows=SingleWindow",
+                                                 "Windows=CustomCascade",
+                                                 "Windows=Default"};
 
 // The keyed lines of the format that belong to windows and dialogs with
 // their own settings: accepted as they come.
 const std::set<QString> kAcceptedKeywords = {
-    QStringLiteral("QELVersion="), QStringLiteral("DefaultDirectory="),
+    QStringLiteral("QELVersion="),
+    QStringLiteral("DefaultDirectory="),
     QStringLiteral("WindowTabModule="),
-    QStringLiteral("FunctionKey="), QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
-    QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint="), QStringLiteral("SourcePath="),
-    QStringLiteral("DestinationPath="), QStringLiteral("WorkingPath="), QStringLiteral("ControlPath="),
+    QStringLiteral("FunctionKey="),
+    QStringLiteral("FunctionShortCut="),
+    QStringLiteral("FunctionIcon="),
+    QStringLiteral("FunctionHypertext="),
+    QStringLiteral("FunctionHint="),
+    QStringLiteral("SourcePath="),
+    QStringLiteral("DestinationPath="),
+    QStringLiteral("WorkingPath="),
+    QStringLiteral("ControlPath="),
     QStringLiteral("ControlParm="),
-    QStringLiteral("MdiCustomCascadeLeft="), QStringLiteral("MdiCustomCascadeWidth="),
-    QStringLiteral("FloatingBackgroundColour="), QStringLiteral("FloatingTextColour="),
-    QStringLiteral("FloatingHighlightColour="), QStringLiteral("StandardFontCharSet="),
-    QStringLiteral("FontCharSet="), QStringLiteral("FixedFontCharSet="), QStringLiteral("PrinterFixedFontCharSet="),
-    QStringLiteral("PrinterFontCharSet="), QStringLiteral("EditorFontCharSet="),
-    QStringLiteral("PersonalNotesFontCharSet="), QStringLiteral("FileName="),
-    QStringLiteral("HelpId="), QStringLiteral("DoubleClick="), QStringLiteral("BasicEditor="),
-    
-    
-    
-    
-    
-    
-    
-    
+    QStringLiteral("MdiCustomCascadeLeft="),
+    QStringLiteral("MdiCustomCascadeWidth="),
+    QStringLiteral("FloatingBackgroundColour="),
+    QStringLiteral("FloatingTextColour="),
+    QStringLiteral("FloatingHighlightColour="),
+    QStringLiteral("StandardFontCharSet="),
+    QStringLiteral("FontCharSet="),
+    QStringLiteral("FixedFontCharSet="),
+    QStringLiteral("PrinterFixedFontCharSet="),
+    QStringLiteral("PrinterFontCharSet="),
+    QStringLiteral("EditorFontCharSet="),
+    QStringLiteral("PersonalNotesFontCharSet="),
+    QStringLiteral("FileName="),
+    QStringLiteral("HelpId="),
+    QStringLiteral("DoubleClick="),
+    QStringLiteral("BasicEditor="),
+
 };
 
 // The flag lines of the format that this program accepts without a setting
 // of its own to change.
 const std::set<QString> kAcceptedFlags = {
-    
-    
-    
-    QStringLiteral("DefaultParagraphMode=T"),
-    QStringLiteral("FloatingWindowLookup=F"),
+
+    QStringLiteral("DefaultParagraphMode=T"), QStringLiteral("FloatingWindowLookup=F"),
     QStringLiteral("ProjectorMode=T"),
-    
-    QStringLiteral("ScreenReaderMode=Y"), QStringLiteral("TranslateNotes=F"), 
-    
-    QStringLiteral("WindowState=Maximized"), 
-    
+
+    QStringLiteral("ScreenReaderMode=Y"),     QStringLiteral("TranslateNotes=F"),
+
+    QStringLiteral("WindowState=Maximized"),
+
 };
 
 // While a desktop's lines apply, another switch of desktops waits: the
@@ -135,7 +140,9 @@ int32_t ParseNumber(const QString& text) {
 }
 
 // The present work area.
-QRect WorkArea() { return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight()); }
+QRect WorkArea() {
+  return QRect(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
+}
 
 // The state of one load.
 struct TLoadState {
@@ -175,8 +182,9 @@ bool ApplyToolBarLine(TMdiForm& main, TLoadState& state, const QString& keyword,
     }
     return true;
   }
-  static const QStringList kButtonKeys = {QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
-                                          QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint=")};
+  static const QStringList kButtonKeys = {
+      QStringLiteral("FunctionShortCut="), QStringLiteral("FunctionIcon="),
+      QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint=")};
   if (!kButtonKeys.contains(keyword)) return false;
   if (state.button < 0) return true;  // before any button: nothing to apply it to
   const int index = state.button;
@@ -214,7 +222,8 @@ void SaveToolBar(const TMdiForm& main, QStringList& out) {
 
 int Scaled(int value, int percent) {
   const int64_t scaled = static_cast<int64_t>(value) * percent / 100;
-  return static_cast<int>(std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<int64_t>(scaled, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // A custom-cascade line of the desktop, scaled to the present work area
@@ -225,15 +234,16 @@ void ApplyCustomCascadeLine(const TLoadState& state, const QString& value) {
   CustomCascadeReadValue(value, cascadeClass, rect);
   if (cascadeClass == 0) return;
   const int top = Scaled(ChildFormTopExternal(rect.top()), state.vFactor);
-  const QRect scaled(Scaled(rect.left(), state.hFactor), ChildFormTopInternal(top), Scaled(rect.width(), state.hFactor),
-                     Scaled(rect.height(), state.vFactor));
+  const QRect scaled(Scaled(rect.left(), state.hFactor), ChildFormTopInternal(top),
+                     Scaled(rect.width(), state.hFactor), Scaled(rect.height(), state.vFactor));
   CustomCascadeUpdate(nullptr, CustomCascadeWriteValue(cascadeClass, scaled));
 }
 
 // A stored custom-cascade line with the present font size of its class.
 QString CascadeLineWithFontSize(const QString& line) {
   QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  for (uint8_t cascadeClass = 1; !fields.isEmpty() && !CustomCascadeID(cascadeClass).isEmpty(); ++cascadeClass) {
+  for (uint8_t cascadeClass = 1; !fields.isEmpty() && !CustomCascadeID(cascadeClass).isEmpty();
+       ++cascadeClass) {
     if (fields[0] != CustomCascadeID(cascadeClass)) continue;
     while (fields.size() < 6) fields << QStringLiteral("0");
     fields[5] = QString::number(Opt.windowFontSize[cascadeClass]);
@@ -297,8 +307,8 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 // place.
 
 // Where a key keeps its value: a field of the main window or of the options.
-using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, QStringList TMdiForm::*,
-                                int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
+using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*,
+                                QStringList TMdiForm::*, int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
 
 enum class TKeyForm : uint8_t {
   Number,  // "Key=" n, always written
@@ -328,7 +338,7 @@ struct TDesktopKey {
   TKeyForm form;
   TKeyTarget target;
   TKeyGroup group;
-  int flagValue = 0;  // a flag: the value its line gives the target
+  int flagValue = 0;                        // a flag: the value its line gives the target
   std::optional<int> reset = std::nullopt;  // numbers and flags; none: the target keeps its value
   TKeyScale scale = TKeyScale::None;
   int lowest = std::numeric_limits<int>::min();
@@ -352,14 +362,22 @@ TDesktopKey OwnKey(const char* line, TKeyGroup group, TKeyWriter write, TKeyRead
 }
 
 // The pieces the own rules are made of.
-QStringList Line(const QString& key, int value) { return {key + QString::number(value)}; }
-QStringList Line(const QString& key, const QString& value) { return {key + value}; }
-QStringList FlagLine(const QString& key, bool on) { return on ? QStringList{key} : QStringList{}; }
+QStringList Line(const QString& key, int value) {
+  return {key + QString::number(value)};
+}
+QStringList Line(const QString& key, const QString& value) {
+  return {key + value};
+}
+QStringList FlagLine(const QString& key, bool on) {
+  return on ? QStringList{key} : QStringList{};
+}
 int32_t LineNumber(const QString& line) {
   QString value = line;
   return EnvNumber(value);
 }
-TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) { return TLineOutcome::Applied; }
+TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) {
+  return TLineOutcome::Applied;
+}
 
 TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
   for (int mode = 1; mode <= 8; ++mode) {
@@ -380,7 +398,8 @@ QStringList WriteSelectedModules(TMdiForm&, const QString& key) {
   ScopedCatalogueCursor cursor(BibleCtl.get());
   TModuleHandle handle = -1;
   while (BibleCtl->GetNextModuleHandle(handle)) {
-    if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type) out << key + BibleCtl->GetModuleAbr();
+    if (BibleCtl->GetModuleSelectedDomain() && BibleCtl->GetModuleNoteType() == type)
+      out << key + BibleCtl->GetModuleAbr();
   }
   return out;
 }
@@ -401,7 +420,9 @@ TLineOutcome ReadDefaultModule(TMdiForm&, const QString& line, void (TBibleCtl::
 
 // Fonts and their sizes; the standard font's lines apply unless the reader
 // has chosen it.
-QString CourierNew(const QString& name) { return name == QLatin1String("Courier") ? QStringLiteral("Courier New") : name; }
+QString CourierNew(const QString& name) {
+  return name == QLatin1String("Courier") ? QStringLiteral("Courier New") : name;
+}
 
 const std::vector<const char*> kBackupCompressionNames = {"On", "Off", "Internet"};
 const std::vector<const char*> kPrinterOutputNames = {"WindowsPrinter", "Clipboard", "File"};
@@ -413,120 +434,163 @@ const std::vector<TDesktopKey>& DesktopKeys() {
   using R = TKeyRule;
   constexpr int kMin = std::numeric_limits<int>::min(), kMax = std::numeric_limits<int>::max();
   static const std::vector<TDesktopKey> keys = {
-      OwnKey("RunNumber=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, ++main.FRunNumber); },
-             Accepted),
-      OwnKey("DeskTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, main.FDesktopTitle); },
-             [](TMdiForm& main, TLoadState& state, const QString& line) {
-               if (!state.merge) main.FDesktopTitle = GetModifier(line);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("ProgramVersion=", G::Layout,
-             [](TMdiForm&, const QString& key) { return Line(key, ProgramVersion + QLatin1Char(' ') + ProgramDate); },
-             Accepted),
-      OwnKey("MdiSyncFlg=T", G::Layout, [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FSyncScrolling); },
-             [](TMdiForm& main, TLoadState&, const QString&) {
-               // The windows of the desktop take the setting as they are made.
-               main.SetSyncScrolling(true);
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "RunNumber=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, ++main.FRunNumber); }, Accepted),
+      OwnKey(
+          "DeskTop=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FDesktopTitle); },
+          [](TMdiForm& main, TLoadState& state, const QString& line) {
+            if (!state.merge) main.FDesktopTitle = GetModifier(line);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "ProgramVersion=", G::Layout,
+          [](TMdiForm&, const QString& key) {
+            return Line(key, ProgramVersion + QLatin1Char(' ') + ProgramDate);
+          },
+          Accepted),
+      OwnKey(
+          "MdiSyncFlg=T", G::Layout,
+          [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FSyncScrolling); },
+          [](TMdiForm& main, TLoadState&, const QString&) {
+            // The windows of the desktop take the setting as they are made.
+            main.SetSyncScrolling(true);
+            return TLineOutcome::Applied;
+          }),
       // The tiling mode is a line of its own for each mode.
-      OwnKey("Windows=", G::Layout,
-             [](TMdiForm& main, const QString&) {
-               const bool known = main.FTilingMode >= 1 && main.FTilingMode <= 8;
-               return known ? QStringList{QString::fromLatin1(kTilingLines[static_cast<size_t>(main.FTilingMode)])}
-                            : QStringList{};
-             },
-             ReadTiling),
+      OwnKey(
+          "Windows=", G::Layout,
+          [](TMdiForm& main, const QString&) {
+            const bool known = main.FTilingMode >= 1 && main.FTilingMode <= 8;
+            return known
+                       ? QStringList{QString::fromLatin1(kTilingLines[static_cast<size_t>(main.FTilingMode)])}
+                       : QStringList{};
+          },
+          ReadTiling),
       OwnKey("Window=", G::Layout, nullptr, ReadTiling),
       // The work area the desktop was saved on: the windows are scaled from
       // it to the present one.
-      OwnKey("ScreenHeight=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().height()); },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               state.savedArea.setHeight(LineNumber(line));
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("ScreenLeft=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().left()); },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               state.savedArea.moveLeft(LineNumber(line));
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("ScreenTop=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().top()); },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               state.savedArea.moveTop(LineNumber(line));
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("ScreenWidth=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().width()); },
-             [](TMdiForm& main, TLoadState& state, const QString& line) {
-               ApplyScreenWidth(main, state, LineNumber(line));
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "ScreenHeight=", G::Layout,
+          [](TMdiForm&, const QString& key) { return Line(key, WorkArea().height()); },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.savedArea.setHeight(LineNumber(line));
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "ScreenLeft=", G::Layout,
+          [](TMdiForm&, const QString& key) { return Line(key, WorkArea().left()); },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.savedArea.moveLeft(LineNumber(line));
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "ScreenTop=", G::Layout, [](TMdiForm&, const QString& key) { return Line(key, WorkArea().top()); },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.savedArea.moveTop(LineNumber(line));
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "ScreenWidth=", G::Layout,
+          [](TMdiForm&, const QString& key) { return Line(key, WorkArea().width()); },
+          [](TMdiForm& main, TLoadState& state, const QString& line) {
+            ApplyScreenWidth(main, state, LineNumber(line));
+            return TLineOutcome::Applied;
+          }),
       // The main window's bounds with its frame, as they are read back.
-      OwnKey("MdiTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).top()); },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               state.mdiTop = std::max(LineNumber(line), ScreenTop());
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("MdiLeft=", G::Layout,
-             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).left()); },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               state.mdiLeft = std::max(LineNumber(line), ScreenLeft());
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("MdiWidth=", G::Layout,
-             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).width()); },
-             [](TMdiForm& main, TLoadState& state, const QString& line) {
-               state.mdiWidth = LineNumber(line);
-               if (QGuiApplication::screens().size() <= 1) state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
-               main.FReferenceWidth = state.mdiWidth;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("MdiHeight=", G::Layout,
-             [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
-             [](TMdiForm& main, TLoadState& state, const QString& line) {
-               const int height = std::min(LineNumber(line), ScreenHeight());
-               const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
-               if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
-                 SysSetWindowRect(&main, bounds);
-               main.FReferenceHeight = height;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("EditorTop=", G::Layout, [](TMdiForm& main, const QString& key) { return Line(key, main.FEditorTop); },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               main.FEditorTop = std::max(LineNumber(line), 1);
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "MdiTop=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).top()); },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.mdiTop = std::max(LineNumber(line), ScreenTop());
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "MdiLeft=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).left()); },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.mdiLeft = std::max(LineNumber(line), ScreenLeft());
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "MdiWidth=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).width()); },
+          [](TMdiForm& main, TLoadState& state, const QString& line) {
+            state.mdiWidth = LineNumber(line);
+            if (QGuiApplication::screens().size() <= 1)
+              state.mdiWidth = std::min(state.mdiWidth, ScreenWidth());
+            main.FReferenceWidth = state.mdiWidth;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "MdiHeight=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, SysGetWindowRect(&main).height()); },
+          [](TMdiForm& main, TLoadState& state, const QString& line) {
+            const int height = std::min(LineNumber(line), ScreenHeight());
+            const QRect bounds(state.mdiLeft, state.mdiTop, state.mdiWidth, height);
+            if (bounds.width() > 0 && bounds.height() > 0 && SysGetWindowRect(&main) != bounds)
+              SysSetWindowRect(&main, bounds);
+            main.FReferenceHeight = height;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "EditorTop=", G::Layout,
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FEditorTop); },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            main.FEditorTop = std::max(LineNumber(line), 1);
+            return TLineOutcome::Applied;
+          }),
       {"PowerUser=Y", F::Flag, &TMdiForm::FPowerUser, G::Layout, 1},
       {"Sockets=Y", F::Flag, &TMdiForm::FSockets, G::Layout, 1},
-      {"EditorLeft=", F::Number, &TMdiForm::FEditorLeft, G::Layout, 0, {}, S::None, kMin, kMax, R::AtLeastOne},
+      {"EditorLeft=",
+       F::Number,
+       &TMdiForm::FEditorLeft,
+       G::Layout,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
+       R::AtLeastOne},
       {"EditorWidth=", F::Number, &TMdiForm::FEditorWidth, G::Layout, 0, {}, S::Horizontal, 0},
       {"EditorHeight=", F::Number, &TMdiForm::FEditorHeight, G::Layout, 0, {}, S::Vertical, 0},
       {"DefaultHeight=", F::Number, &TMdiForm::FDefaultHeight, G::Layout, 0, 0, S::Vertical, 0},
       {"QelStyleHeight=", F::Number, &TMdiForm::FQelStyleHeight, G::Layout, 0, {}, S::Vertical, 0},
-      {"QelStyleWidth=", F::Number, &TMdiForm::FQelStyleWidth, G::Layout, 0, {}, S::Horizontal, 0, kMax,
+      {"QelStyleWidth=",
+       F::Number,
+       &TMdiForm::FQelStyleWidth,
+       G::Layout,
+       0,
+       {},
+       S::Horizontal,
+       0,
+       kMax,
        R::NoteWidthFollows},
       {"QelStyleNoteWidth=", F::Number, &TMdiForm::FQelStyleNoteWidth, G::Layout, 0, {}, S::Horizontal, 0},
-      OwnKey("DeskTopWindowState=", G::Options,
-             [](TMdiForm& main, const QString& key) {
-               return Line(key, main.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
-             },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               const QString state = GetModifier(line);
-               if (state == QLatin1String("Maximized")) {
-                 main.FReferenceWidth = main.width();
-                 main.FReferenceHeight = main.height();
-                 // The program's own maximise, as Window > Maximise does it: the
-                 // work area (the text windows keep their places), the bounds
-                 // before it kept for the restore.
-                 if (!main.FMaximized) WindowMaximizeRestore(main);
-               } else if (state == QLatin1String("Normal")) {
-                 main.FMaximized = false;
-                 main.FReferenceWidth = main.width();
-                 main.FReferenceHeight = main.height();
-               } else {
-                 return TLineOutcome::NotMine;
-               }
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "DeskTopWindowState=", G::Options,
+          [](TMdiForm& main, const QString& key) {
+            return Line(key, main.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+          },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            const QString state = GetModifier(line);
+            if (state == QLatin1String("Maximized")) {
+              main.FReferenceWidth = main.width();
+              main.FReferenceHeight = main.height();
+              // The program's own maximise, as Window > Maximise does it: the
+              // work area (the text windows keep their places), the bounds
+              // before it kept for the restore.
+              if (!main.FMaximized) WindowMaximizeRestore(main);
+            } else if (state == QLatin1String("Normal")) {
+              main.FMaximized = false;
+              main.FReferenceWidth = main.width();
+              main.FReferenceHeight = main.height();
+            } else {
+              return TLineOutcome::NotMine;
+            }
+            return TLineOutcome::Applied;
+          }),
       {"MultiLineTabs=T", F::Flag, &TMdiForm::FMultiLineTabs, G::Options, 1, 0},
       {"ReverseHebrewText=T", F::Flag, &TMdiForm::FReverseHebrewText, G::Options, 1, 0},
       {"ShowHints=F", F::Flag, &TMdiForm::FShowHints, G::Options, 0, 1},
@@ -558,120 +622,144 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"SearchUserVerseList=T", F::Flag, &TMdiForm::FSearchUserVerseList, G::Options, 1, 0},
       {"ShowBiblesOnly=T", F::Flag, &TMdiForm::FShowBiblesOnly, G::Options, 1, 0},
       {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
-      OwnKey("DictionaryWidth=", G::Options,
-             [](TMdiForm& main, const QString& key) { return Line(key, main.FQuickStudyWidth); },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               main.Resources()->ApplySavedWidth(LineNumber(line));
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("NewWindowFlg=T", G::Options, [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FOpenNewWindow); },
-             [](TMdiForm& main, TLoadState&, const QString&) {
-               main.SetNewWindowFlg(true);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("IconToolBar=T", G::Options,
-             [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FToolBarRows == 1); },
-             [](TMdiForm& main, TLoadState&, const QString&) {
-               main.FToolBarRows = 1;
-               main.FButtonsPerRow = 12;
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "DictionaryWidth=", G::Options,
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FQuickStudyWidth); },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            main.Resources()->ApplySavedWidth(LineNumber(line));
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "NewWindowFlg=T", G::Options,
+          [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FOpenNewWindow); },
+          [](TMdiForm& main, TLoadState&, const QString&) {
+            main.SetNewWindowFlg(true);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "IconToolBar=T", G::Options,
+          [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FToolBarRows == 1); },
+          [](TMdiForm& main, TLoadState&, const QString&) {
+            main.FToolBarRows = 1;
+            main.FButtonsPerRow = 12;
+            return TLineOutcome::Applied;
+          }),
       // The user's verse list, one verse a line after its count.
-      OwnKey("UL=", G::Options,
-             [](TMdiForm&, const QString& key) {
-               QStringList out;
-               for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
-                 out << key + QString::number(UserVerseList[i]);
-               }
-               return out;
-             },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               UserVerseList.push_back(LineNumber(line));
-               UserVerseList[0] += 1;
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "UL=", G::Options,
+          [](TMdiForm&, const QString& key) {
+            QStringList out;
+            for (size_t i = 1; i < UserVerseList.size() && static_cast<int32_t>(i) <= UserVerseList[0]; ++i) {
+              out << key + QString::number(UserVerseList[i]);
+            }
+            return out;
+          },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            UserVerseList.push_back(LineNumber(line));
+            UserVerseList[0] += 1;
+            return TLineOutcome::Applied;
+          }),
       // After the tool bar and the keyboard histories: the default modules,
       // display choices and colours.
-      OwnKey("DefaultVersion=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, NotePtrToStr(VSN, DefaultVersion)); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               QString value = line;
-               const int32_t version = DefaultStrToNotePtr(VSN, value);
-               if (version >= 0) {
-                 DefaultVersion = version;
-                 if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
-               }
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("DefaultAltVersion=", G::Printer,
-             [](TMdiForm&, const QString& key) {
-               QStringList out;
-               for (int32_t slot = 1; BibleCtl; ++slot) {
-                 const QString alternate = BibleCtl->FindDefaultNote(VSN, slot);
-                 if (alternate.isEmpty()) break;
-                 out << key + alternate;
-               }
-               return out;
-             },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               QString value = line;
-               const int32_t version = DefaultStrToNotePtr(VSN, value);
-               if (version >= 0) AltVersions.push_back(version);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("DefaultStrongs=T", G::Printer,
-             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfStrongs); },
-             [](TMdiForm&, TLoadState&, const QString&) {
-               DisplayFlags |= dfStrongs;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("DefaultFootNotes=T", G::Printer,
-             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfFootnotes); },
-             [](TMdiForm&, TLoadState&, const QString&) {
-               DisplayFlags |= dfFootnotes;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("DefaultVariants=T", G::Printer,
-             [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfVariants); },
-             [](TMdiForm&, TLoadState&, const QString&) {
-               DisplayFlags |= dfVariants;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("DefaultRange=", G::Printer, [](TMdiForm& main, const QString& key) { return Line(key, main.FDefaultRange); },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               // The range of the default Bible, which only the full load knows.
-               if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("TextColour=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.textColour)); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               QString value = line;
-               EnvGetColours(Opt.textColour, value);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("BackgroundColour=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.backgroundColour)); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               QString value = line;
-               EnvGetColours(Opt.backgroundColour, value);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("HighlightColour=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.highlightColour)); },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               QString value = line;
-               EnvGetColours(Opt.highlightColour, value);
-               // Before the window is laid out only the lines up to here apply.
-               return main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad;
-             }),
+      OwnKey(
+          "DefaultVersion=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, NotePtrToStr(VSN, DefaultVersion)); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            QString value = line;
+            const int32_t version = DefaultStrToNotePtr(VSN, value);
+            if (version >= 0) {
+              DefaultVersion = version;
+              if (BibleCtl) BibleCtl->SetModuleDefault(VSN, version);
+            }
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "DefaultAltVersion=", G::Printer,
+          [](TMdiForm&, const QString& key) {
+            QStringList out;
+            for (int32_t slot = 1; BibleCtl; ++slot) {
+              const QString alternate = BibleCtl->FindDefaultNote(VSN, slot);
+              if (alternate.isEmpty()) break;
+              out << key + alternate;
+            }
+            return out;
+          },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            QString value = line;
+            const int32_t version = DefaultStrToNotePtr(VSN, value);
+            if (version >= 0) AltVersions.push_back(version);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "DefaultStrongs=T", G::Printer,
+          [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfStrongs); },
+          [](TMdiForm&, TLoadState&, const QString&) {
+            DisplayFlags |= dfStrongs;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "DefaultFootNotes=T", G::Printer,
+          [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfFootnotes); },
+          [](TMdiForm&, TLoadState&, const QString&) {
+            DisplayFlags |= dfFootnotes;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "DefaultVariants=T", G::Printer,
+          [](TMdiForm&, const QString& key) { return FlagLine(key, DisplayFlags & dfVariants); },
+          [](TMdiForm&, TLoadState&, const QString&) {
+            DisplayFlags |= dfVariants;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "DefaultRange=", G::Printer,
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FDefaultRange); },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            // The range of the default Bible, which only the full load knows.
+            if (main.FLayoutReady) SetRng(DefaultVersion, GetModifier(line));
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "TextColour=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.textColour)); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            QString value = line;
+            EnvGetColours(Opt.textColour, value);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "BackgroundColour=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.backgroundColour)); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            QString value = line;
+            EnvGetColours(Opt.backgroundColour, value);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "HighlightColour=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.highlightColour)); },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            QString value = line;
+            EnvGetColours(Opt.highlightColour, value);
+            // Before the window is laid out only the lines up to here apply.
+            return main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad;
+          }),
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
       {"SmartMouseMove=F", F::Flag, &TMdiForm::FSmartMouseMove, G::Printer, 0, 1},
-      {"IgnoreNumbersFilenamesInternetAddresses=N", F::Flag, &TMdiForm::FIgnoreNumbersFilenamesInternetAddresses,
-       G::Printer, 0, 1},
-      {"BackupCompression=", F::Named, &TMdiForm::FBackupCompression, G::Printer, 0, {}, S::None, kMin, kMax,
-       R::None, &kBackupCompressionNames},
+      {"IgnoreNumbersFilenamesInternetAddresses=N", F::Flag,
+       &TMdiForm::FIgnoreNumbersFilenamesInternetAddresses, G::Printer, 0, 1},
+      {"BackupCompression=",
+       F::Named,
+       &TMdiForm::FBackupCompression,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
+       R::None,
+       &kBackupCompressionNames},
       {"Printer=", F::Text, &TOpt::printer, G::Printer},
       {"PrinterPageSize=", F::Number, &TOpt::printerPageSize, G::Printer},
       {"PrinterLineSize=", F::Number, &TOpt::printerLineSize, G::Printer},
@@ -686,79 +774,119 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       // with the desktop too.
       {"PrinterDoubleSpace=T", F::Flag, &TMdiForm::FPrinterDoubleSpace, G::Printer, 1, 0},
       {"PrinterTwoColumns=T", F::Flag, &TMdiForm::FPrinterTwoColumns, G::Printer, 1, 0},
-      {"PrinterCopies=", F::Number, &TMdiForm::FPrinterCopies, G::Printer, 0, 1, S::None, kMin, kMax, R::AtLeastOne},
-      {"PrinterOutput=", F::Named, &TMdiForm::FPrinterOutput, G::Printer, 0, {}, S::None, kMin, kMax,
-       R::UnknownNameIsZero, &kPrinterOutputNames},
+      {"PrinterCopies=", F::Number, &TMdiForm::FPrinterCopies, G::Printer, 0, 1, S::None, kMin, kMax,
+       R::AtLeastOne},
+      {"PrinterOutput=",
+       F::Named,
+       &TMdiForm::FPrinterOutput,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
+       R::UnknownNameIsZero,
+       &kPrinterOutputNames},
       {"PrinterFontName=", F::Text, &TOpt::printerFontName, G::Printer},
       {"PrinterFontSize=", F::Number, &TOpt::printerFontSize, G::Printer},
       {"PrinterFixedFontSize=", F::Number, &TOpt::printerFixedFontSize, G::Printer},
-      {"PrinterFixedFontName=", F::Text, &TOpt::printerFixedFontName, G::Printer, 0, {}, S::None, kMin, kMax,
+      {"PrinterFixedFontName=",
+       F::Text,
+       &TOpt::printerFixedFontName,
+       G::Printer,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
        R::CourierNew},
-      OwnKey("StandardFontName=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontName); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               if (!Opt.standardFontChosen) Opt.standardFontName = GetModifier(line);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("StandardFixedFont=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFixedFont); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               const QString value = GetModifier(line);
-               if (!Opt.standardFontChosen) Opt.standardFixedFont = value.contains(u'=') ? SystemFixedFont : value;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("StandardFontSize=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontSize); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               const int32_t size = LineNumber(line);
-               if (!Opt.standardFontChosen) Opt.standardFontSize = size;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("FloatingWindowFontSize=", G::Printer,
-             [](TMdiForm&, const QString& key) { return Line(key, Opt.floatingWindowFontSize); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               const int32_t size = LineNumber(line);
-               if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("FontName=", G::Printer,
-             [](TMdiForm&, const QString& key) {
-               DefaultFontNames[0] = Opt.fontName;
-               return Line(key, Opt.fontName);
-             },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               Opt.fontName = GetModifier(line);
-               DefaultFontNames[0] = Opt.fontName;
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("FontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fontSize); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               Opt.fontSize = LineNumber(line);
-               SetDefaultWindowFontSize();
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("FixedFontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontSize); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               Opt.fixedFontSize = LineNumber(line);
-               return TLineOutcome::Applied;
-             }),
-      OwnKey("FixedFontName=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontName); },
-             [](TMdiForm&, TLoadState&, const QString& line) {
-               Opt.fixedFontName = CourierNew(GetModifier(line));
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "StandardFontName=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontName); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            if (!Opt.standardFontChosen) Opt.standardFontName = GetModifier(line);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "StandardFixedFont=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFixedFont); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            const QString value = GetModifier(line);
+            if (!Opt.standardFontChosen)
+              Opt.standardFixedFont = value.contains(u'=') ? SystemFixedFont : value;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "StandardFontSize=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.standardFontSize); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            const int32_t size = LineNumber(line);
+            if (!Opt.standardFontChosen) Opt.standardFontSize = size;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "FloatingWindowFontSize=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.floatingWindowFontSize); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            const int32_t size = LineNumber(line);
+            if (!Opt.standardFontChosen) Opt.floatingWindowFontSize = size;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "FontName=", G::Printer,
+          [](TMdiForm&, const QString& key) {
+            DefaultFontNames[0] = Opt.fontName;
+            return Line(key, Opt.fontName);
+          },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            Opt.fontName = GetModifier(line);
+            DefaultFontNames[0] = Opt.fontName;
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "FontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fontSize); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            Opt.fontSize = LineNumber(line);
+            SetDefaultWindowFontSize();
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "FixedFontSize=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontSize); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            Opt.fixedFontSize = LineNumber(line);
+            return TLineOutcome::Applied;
+          }),
+      OwnKey(
+          "FixedFontName=", G::Printer,
+          [](TMdiForm&, const QString& key) { return Line(key, Opt.fixedFontName); },
+          [](TMdiForm&, TLoadState&, const QString& line) {
+            Opt.fixedFontName = CourierNew(GetModifier(line));
+            return TLineOutcome::Applied;
+          }),
       // The custom-cascade places of the window kinds, each with its font size.
-      OwnKey("CustomCascadeDefault=", G::Printer,
-             [](TMdiForm& main, const QString& key) {
-               QStringList out;
-               for (const QString& cascade : main.FCustomCascadeLines) out << key + CascadeLineWithFontSize(cascade);
-               return out;
-             },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               ApplyCustomCascadeLine(state, GetModifier(line));
-               return TLineOutcome::Applied;
-             }),
-      {"EditorFontName=", F::Text, &TOpt::editorFontName, G::Editor, 0, {}, S::None, kMin, kMax, R::CourierNew},
+      OwnKey(
+          "CustomCascadeDefault=", G::Printer,
+          [](TMdiForm& main, const QString& key) {
+            QStringList out;
+            for (const QString& cascade : main.FCustomCascadeLines)
+              out << key + CascadeLineWithFontSize(cascade);
+            return out;
+          },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            ApplyCustomCascadeLine(state, GetModifier(line));
+            return TLineOutcome::Applied;
+          }),
+      {"EditorFontName=",
+       F::Text,
+       &TOpt::editorFontName,
+       G::Editor,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
+       R::CourierNew},
       {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
@@ -766,31 +894,40 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"EditorWrapEditorText=F", F::Flag, &TMdiForm::FEditorWrapText, G::Editor, 0, 1},
       {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
       {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
-      {"AstroCalendarSettings=", F::Text, &TMdiForm::FAstroCalendarSettings, G::Editor, 0, {}, S::None, kMin, kMax,
+      {"AstroCalendarSettings=",
+       F::Text,
+       &TMdiForm::FAstroCalendarSettings,
+       G::Editor,
+       0,
+       {},
+       S::None,
+       kMin,
+       kMax,
        R::WrittenWhenSet},
       {"PersonalNotesFontName=", F::Text, &TOpt::personalNotesFontName, G::Editor},
       // The default notes of each kind from the Greek lexicon to the notes,
       // in that order.
-      OwnKey("DefaultNotes=", G::Editor,
-             [](TMdiForm&, const QString& key) {
-               QStringList out;
-               for (uint8_t type = GRK; type <= NTS; ++type) {
-                 out << key + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1);
-               }
-               return out;
-             },
-             [](TMdiForm&, TLoadState& state, const QString& line) {
-               QString value = line;
-               const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
-               const int32_t module = DefaultStrToNotePtr(type, value);
-               if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
-               ScopedCatalogueCursor cursor(BibleCtl.get());
-               if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
-                 BibleCtl->SetModuleDefault(NTS, 0);
-               }
-               ++state.defaultNotesIndex;
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "DefaultNotes=", G::Editor,
+          [](TMdiForm&, const QString& key) {
+            QStringList out;
+            for (uint8_t type = GRK; type <= NTS; ++type) {
+              out << key + NotePtrToStr(type, BibleCtl ? BibleCtl->GetModuleDefault(type) : -1);
+            }
+            return out;
+          },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            QString value = line;
+            const uint8_t type = static_cast<uint8_t>(std::min(state.defaultNotesIndex, int(NTS)));
+            const int32_t module = DefaultStrToNotePtr(type, value);
+            if (module >= 0 && BibleCtl) BibleCtl->SetModuleDefault(type, module);
+            ScopedCatalogueCursor cursor(BibleCtl.get());
+            if (BibleCtl && !BibleCtl->FindModuleType(NTS, BibleCtl->GetModuleDefault(NTS))) {
+              BibleCtl->SetModuleDefault(NTS, 0);
+            }
+            ++state.defaultNotesIndex;
+            return TLineOutcome::Applied;
+          }),
       // The modules the desktop selects, by kind.
       OwnKey("Versions=", G::Editor, WriteSelectedModules<VSN>, ReadSelectedModule<VSN>),
       OwnKey("Notes=", G::Editor, WriteSelectedModules<NTS>, ReadSelectedModule<NTS>),
@@ -798,16 +935,17 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey("HebrewLexicon=", G::Editor, WriteSelectedModules<HEB>, ReadSelectedModule<HEB>),
       OwnKey("Topics=", G::Editor, WriteSelectedModules<TPC>, ReadSelectedModule<TPC>),
       OwnKey("Images=", G::Editor, WriteSelectedModules<IMG>, ReadSelectedModule<IMG>),
-      OwnKey("BookMark=", G::Editor,
-             [](TMdiForm& main, const QString& key) {
-               QStringList out;
-               for (const QString& bookmark : main.FBookMarks) out << key + bookmark;
-               return out;
-             },
-             [](TMdiForm& main, TLoadState&, const QString& line) {
-               main.FBookMarks << GetModifier(line);
-               return TLineOutcome::Applied;
-             }),
+      OwnKey(
+          "BookMark=", G::Editor,
+          [](TMdiForm& main, const QString& key) {
+            QStringList out;
+            for (const QString& bookmark : main.FBookMarks) out << key + bookmark;
+            return out;
+          },
+          [](TMdiForm& main, TLoadState&, const QString& line) {
+            main.FBookMarks << GetModifier(line);
+            return TLineOutcome::Applied;
+          }),
       // Lines only older desktops hold.
       OwnKey("DefaultDictionary=", G::Editor, nullptr,
              [](TMdiForm& main, TLoadState&, const QString& line) {
@@ -858,10 +996,14 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
   std::visit(
       [&main, value](auto field) {
         using T = decltype(field);
-        if constexpr (std::is_same_v<T, int TMdiForm::*>) main.*field = value;
-        else if constexpr (std::is_same_v<T, bool TMdiForm::*>) main.*field = value != 0;
-        else if constexpr (std::is_same_v<T, int32_t TOpt::*>) Opt.*field = value;
-        else if constexpr (std::is_same_v<T, bool TOpt::*>) Opt.*field = value != 0;
+        if constexpr (std::is_same_v<T, int TMdiForm::*>)
+          main.*field = value;
+        else if constexpr (std::is_same_v<T, bool TMdiForm::*>)
+          main.*field = value != 0;
+        else if constexpr (std::is_same_v<T, int32_t TOpt::*>)
+          Opt.*field = value;
+        else if constexpr (std::is_same_v<T, bool TOpt::*>)
+          Opt.*field = value != 0;
       },
       target);
 }
@@ -889,7 +1031,8 @@ void WriteKeys(TMdiForm& main, TKeyGroup group, QStringList& out) {
         break;
       case TKeyForm::Named: {
         const size_t value = static_cast<size_t>(KeyNumber(main, key.target));
-        out << QLatin1String(key.line) + QLatin1String(value < key.names->size() ? (*key.names)[value] : (*key.names)[0]);
+        out << QLatin1String(key.line) +
+                   QLatin1String(value < key.names->size() ? (*key.names)[value] : (*key.names)[0]);
         break;
       }
       case TKeyForm::Flag:
@@ -992,13 +1135,20 @@ TState* PendingTopic(TLoadState& state) {
 // One keyed line of a text-window record; False when it is not one.
 bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
   TDesktopWindowRecord& w = state.pending;
-  if (keyword == QLatin1String("FormId=")) w.formId = static_cast<TChildType>(StrToFormId(line));
-  else if (keyword == QLatin1String("NoteLang=")) w.noteLang = GetModifier(line);
-  else if (keyword == QLatin1String("NoteType=")) w.noteType = StrToNoteTypeInternal(line);
-  else if (keyword == QLatin1String("NotePtr=")) w.notePtr = StrToNotePtr(w.noteType, line);
-  else if (keyword == QLatin1String("NoteNmbr=")) w.noteNmbr = EnvNumber(line);
-  else if (keyword == QLatin1String("NoteLine=")) w.noteLine = EnvNumber(line);
-  else if (keyword == QLatin1String("NoteChar=")) w.noteChar = EnvNumber(line);
+  if (keyword == QLatin1String("FormId="))
+    w.formId = static_cast<TChildType>(StrToFormId(line));
+  else if (keyword == QLatin1String("NoteLang="))
+    w.noteLang = GetModifier(line);
+  else if (keyword == QLatin1String("NoteType="))
+    w.noteType = StrToNoteTypeInternal(line);
+  else if (keyword == QLatin1String("NotePtr="))
+    w.notePtr = StrToNotePtr(w.noteType, line);
+  else if (keyword == QLatin1String("NoteNmbr="))
+    w.noteNmbr = EnvNumber(line);
+  else if (keyword == QLatin1String("NoteLine="))
+    w.noteLine = EnvNumber(line);
+  else if (keyword == QLatin1String("NoteChar="))
+    w.noteChar = EnvNumber(line);
   else if (keyword == QLatin1String("NoteStack=")) {
     const int32_t highest = EnvNumber(line);
     if (highest >= kMaxNoteStack) {
@@ -1007,52 +1157,77 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
     }
     w.noteStack.assign(static_cast<size_t>(std::clamp(highest + 1, 0, kMaxNoteStack)), TState{});
     state.topicEntry = -1;
-  } else if (keyword == QLatin1String("VersionId=")) w.versionId = StrToNotePtr(VSN, line);
+  } else if (keyword == QLatin1String("VersionId="))
+    w.versionId = StrToNotePtr(VSN, line);
   else if (keyword == QLatin1String("AltVersionId=")) {
     const int32_t version = StrToNotePtr(VSN, line);
     if (version >= 0) w.altVersionIds.push_back(version);
-  } else if (keyword == QLatin1String("NoteTypeImage=")) w.noteTypeImage = StrToNoteTypeInternal(line);
-  else if (keyword == QLatin1String("NotePtrImage=")) w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
-  else if (keyword == QLatin1String("VertPosn=")) w.vertPosn = EnvNumber(line);
-  else if (keyword == QLatin1String("ChildFontSize=")) w.childFontSize = EnvNumber(line);
-  else if (keyword == QLatin1String("Top=")) w.top = EnvNumber(line);
-  else if (keyword == QLatin1String("Left=")) w.left = EnvNumber(line);
-  else if (keyword == QLatin1String("Height=")) w.height = Scaled(EnvNumber(line), state.vFactor);
-  else if (keyword == QLatin1String("Width=")) w.width = Scaled(EnvNumber(line), state.hFactor);
-  else if (keyword == QLatin1String("NormalTop=")) w.normalTop = EnvNumber(line);
-  else if (keyword == QLatin1String("NormalLeft=")) w.normalLeft = EnvNumber(line);
-  else if (keyword == QLatin1String("NormalHeight=")) w.normalHeight = EnvNumber(line);
-  else if (keyword == QLatin1String("NormalWidth=")) w.normalWidth = EnvNumber(line);
-  else if (keyword == QLatin1String("CallerForm=")) w.callerForm = EnvNumber(line);
-  else if (keyword == QLatin1String("VerseListTitle=")) w.verseListTitle = GetModifier(line);
-  else if (keyword == QLatin1String("SearchPtr=")) w.searchPtr = EnvNumber(line);
+  } else if (keyword == QLatin1String("NoteTypeImage="))
+    w.noteTypeImage = StrToNoteTypeInternal(line);
+  else if (keyword == QLatin1String("NotePtrImage="))
+    w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
+  else if (keyword == QLatin1String("VertPosn="))
+    w.vertPosn = EnvNumber(line);
+  else if (keyword == QLatin1String("ChildFontSize="))
+    w.childFontSize = EnvNumber(line);
+  else if (keyword == QLatin1String("Top="))
+    w.top = EnvNumber(line);
+  else if (keyword == QLatin1String("Left="))
+    w.left = EnvNumber(line);
+  else if (keyword == QLatin1String("Height="))
+    w.height = Scaled(EnvNumber(line), state.vFactor);
+  else if (keyword == QLatin1String("Width="))
+    w.width = Scaled(EnvNumber(line), state.hFactor);
+  else if (keyword == QLatin1String("NormalTop="))
+    w.normalTop = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalLeft="))
+    w.normalLeft = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalHeight="))
+    w.normalHeight = EnvNumber(line);
+  else if (keyword == QLatin1String("NormalWidth="))
+    w.normalWidth = EnvNumber(line);
+  else if (keyword == QLatin1String("CallerForm="))
+    w.callerForm = EnvNumber(line);
+  else if (keyword == QLatin1String("VerseListTitle="))
+    w.verseListTitle = GetModifier(line);
+  else if (keyword == QLatin1String("SearchPtr="))
+    w.searchPtr = EnvNumber(line);
   else if (keyword == QLatin1String("SearchText=")) {
     w.searchText = GetModifier(line);
     MdiFormWindow()->FSearchText = w.searchText;
-  } else if (keyword == QLatin1String("XrefVerseNo=")) w.xrefVerseNo = EnvNumber(line);
+  } else if (keyword == QLatin1String("XrefVerseNo="))
+    w.xrefVerseNo = EnvNumber(line);
   else if (keyword == QLatin1String("VL=")) {
     // The verse list of the record fills the shared list from its count on.
     w.verseList.push_back(EnvNumber(line));
   } else if (keyword == QLatin1String("TopicLang=")) {
     ++state.topicEntry;
     PendingTopic(state)->TopicLang = GetModifier(line);
-  } else if (keyword == QLatin1String("TopicType=")) PendingTopic(state)->TopicType = StrToNoteTypeInternal(line);
+  } else if (keyword == QLatin1String("TopicType="))
+    PendingTopic(state)->TopicType = StrToNoteTypeInternal(line);
   else if (keyword == QLatin1String("TopicPtr=")) {
     TState* entry = PendingTopic(state);
     entry->TopicPtr = StrToNotePtr(entry->TopicType, line);
-  } else if (keyword == QLatin1String("TopicNmbr=")) PendingTopic(state)->TopicNmbr = EnvNumber(line);
-  else if (keyword == QLatin1String("TopicLine=")) PendingTopic(state)->TopicLine = EnvNumber(line);
-  else if (keyword == QLatin1String("TopicCaption=")) PendingTopic(state)->TopicCaption = GetModifier(line);
+  } else if (keyword == QLatin1String("TopicNmbr="))
+    PendingTopic(state)->TopicNmbr = EnvNumber(line);
+  else if (keyword == QLatin1String("TopicLine="))
+    PendingTopic(state)->TopicLine = EnvNumber(line);
+  else if (keyword == QLatin1String("TopicCaption="))
+    PendingTopic(state)->TopicCaption = GetModifier(line);
   else if (keyword == QLatin1String("TopicFormId=")) {
     TState* entry = PendingTopic(state);
     entry->TopicFormId = static_cast<TChildType>(StrToFormId(line));
   } else if (keyword == QLatin1String("SrchVerseList=")) {
     TState* entry = PendingTopic(state);
     StrToVerseList(GetModifier(line), entry->SrchVerseList);
-  } else if (keyword == QLatin1String("SrchSearchText=")) PendingTopic(state)->SrchSearchText = GetModifier(line);
-  else if (keyword == QLatin1String("SrchIndexLow=")) PendingTopic(state)->SrchIndexLow = EnvNumber(line);
-  else if (keyword == QLatin1String("SrchIndexHigh=")) PendingTopic(state)->SrchIndexHigh = EnvNumber(line);
-  else if (keyword == QLatin1String("SrchIndexPtr=")) PendingTopic(state)->SrchIndexPtr = EnvNumber(line);
+  } else if (keyword == QLatin1String("SrchSearchText="))
+    PendingTopic(state)->SrchSearchText = GetModifier(line);
+  else if (keyword == QLatin1String("SrchIndexLow="))
+    PendingTopic(state)->SrchIndexLow = EnvNumber(line);
+  else if (keyword == QLatin1String("SrchIndexHigh="))
+    PendingTopic(state)->SrchIndexHigh = EnvNumber(line);
+  else if (keyword == QLatin1String("SrchIndexPtr="))
+    PendingTopic(state)->SrchIndexPtr = EnvNumber(line);
   else if (keyword == QLatin1String("AltVersions=")) {
     TState* entry = PendingTopic(state);
     entry->AltVersions.clear();
@@ -1070,20 +1245,34 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
 
 bool ApplyRecordFlag(TLoadState& state, const QString& line) {
   TDesktopWindowRecord& w = state.pending;
-  if (line == QLatin1String("StrongsFlg=T")) w.displayFlags |= dfStrongs;
-  else if (line == QLatin1String("VariantsFlg=T")) w.displayFlags |= dfVariants;
-  else if (line == QLatin1String("FootNotesFlg=T")) w.displayFlags |= dfFootnotes;
-  else if (line == QLatin1String("WindowState=Minimized")) w.minimized = true;
-  else if (line == QLatin1String("WindowState=Maximized")) w.minimized = false;
-  else if (line == QLatin1String("ParagraphMode=T")) w.paragraphMode = true;
-  else if (line == QLatin1String("SyncScroll=F")) w.syncScroll = false;
-  else if (line == QLatin1String("ShowHint=F")) w.showHint = false;
-  else if (line == QLatin1String("ChildWordWrap=F")) w.childWordWrap = false;
-  else if (line == QLatin1String("DebugFlg=T")) w.debug = true;  // accepted; the display stays off
-  else if (line == QLatin1String("WindowMaximized=Y")) w.windowMaximized = true;
-  else if (line == QLatin1String("LockedWindow=Y")) w.lockedWindow = true;
-  else if (line == QLatin1String("TSKXrefs=Y")) w.tskXrefs = true;
-  else return false;
+  if (line == QLatin1String("StrongsFlg=T"))
+    w.displayFlags |= dfStrongs;
+  else if (line == QLatin1String("VariantsFlg=T"))
+    w.displayFlags |= dfVariants;
+  else if (line == QLatin1String("FootNotesFlg=T"))
+    w.displayFlags |= dfFootnotes;
+  else if (line == QLatin1String("WindowState=Minimized"))
+    w.minimized = true;
+  else if (line == QLatin1String("WindowState=Maximized"))
+    w.minimized = false;
+  else if (line == QLatin1String("ParagraphMode=T"))
+    w.paragraphMode = true;
+  else if (line == QLatin1String("SyncScroll=F"))
+    w.syncScroll = false;
+  else if (line == QLatin1String("ShowHint=F"))
+    w.showHint = false;
+  else if (line == QLatin1String("ChildWordWrap=F"))
+    w.childWordWrap = false;
+  else if (line == QLatin1String("DebugFlg=T"))
+    w.debug = true;  // accepted; the display stays off
+  else if (line == QLatin1String("WindowMaximized=Y"))
+    w.windowMaximized = true;
+  else if (line == QLatin1String("LockedWindow=Y"))
+    w.lockedWindow = true;
+  else if (line == QLatin1String("TSKXrefs=Y"))
+    w.tskXrefs = true;
+  else
+    return false;
   return true;
 }
 
@@ -1098,8 +1287,8 @@ void CheckVerseListCounts(TDesktopWindowRecord& w) {
   }
   const auto entries = static_cast<int32_t>(list.size()) - 1;
   if (list[0] < 0 || list[0] > entries) {
-    StartupLog(QStringLiteral("Env: verse list count ") + QString::number(list[0]) + QStringLiteral(" cut to ") +
-               QString::number(std::max(entries, 0)));
+    StartupLog(QStringLiteral("Env: verse list count ") + QString::number(list[0]) +
+               QStringLiteral(" cut to ") + QString::number(std::max(entries, 0)));
     list[0] = std::clamp(list[0], 0, entries);
   }
   const auto trailer = static_cast<size_t>(list[0]) + 1;
@@ -1207,7 +1396,8 @@ uint8_t StrToFormId(QString& line) {
   }
   static const uint8_t kOldKinds[] = {ctIMG, ctNTS, ctVSN, ctXRF, ctSCH};  // old numbers 3..7
   const int32_t number = ParseNumber(value);
-  if (number < 3 || number > 7) Signal(QStringLiteral("Env: FormId out of range <") + value + QStringLiteral(">"));
+  if (number < 3 || number > 7)
+    Signal(QStringLiteral("Env: FormId out of range <") + value + QStringLiteral(">"));
   return kOldKinds[number - 3];
 }
 
@@ -1310,7 +1500,9 @@ QString EnvDeskTopDefaults() {
   return (dash < 0 ? ProductName : ProductName.left(dash)).trimmed() + QStringLiteral(" DeskTop");
 }
 
-bool IsDefaultDesktop(const QString& title) { return title == EnvDeskTopDefaults(); }
+bool IsDefaultDesktop(const QString& title) {
+  return title == EnvDeskTopDefaults();
+}
 
 int32_t EnvDeskTopTitle(const QString& path, QString& title) {
   title.clear();
@@ -1337,7 +1529,9 @@ bool EnvDeskTopSetTitle(const QString& path, const QString& title) {
     lines[1] = QStringLiteral("DeskTop=") + title;
     renamed = SaveToFile(lines, path, false);
   }
-  if (!renamed) SignalContinue(QStringLiteral("Env:EnvDeskTopSetTitle - Desktop not renamed <") + path + QLatin1Char('>'));
+  if (!renamed)
+    SignalContinue(QStringLiteral("Env:EnvDeskTopSetTitle - Desktop not renamed <") + path +
+                   QLatin1Char('>'));
   return renamed;
 }
 
@@ -1353,7 +1547,9 @@ QStringList DesktopKeyLines() {
 
 QStringList EnvChildSave(const TDesktopWindowRecord& w) {
   QStringList out;
-  auto number = [&out](const char* key, int32_t value) { out << QLatin1String(key) + QString::number(value); };
+  auto number = [&out](const char* key, int32_t value) {
+    out << QLatin1String(key) + QString::number(value);
+  };
   auto flag = [&out](bool on, const char* line) {
     if (on) out << QLatin1String(line);
   };
@@ -1367,7 +1563,8 @@ QStringList EnvChildSave(const TDesktopWindowRecord& w) {
   number("NoteChar=", w.noteChar);
   number("NoteStack=", static_cast<int32_t>(w.noteStack.size()) - 1);
   out << QStringLiteral("VersionId=") + NotePtrToStr(VSN, w.versionId);
-  for (int32_t alternate : w.altVersionIds) out << QStringLiteral("AltVersionId=") + NotePtrToStr(VSN, alternate);
+  for (int32_t alternate : w.altVersionIds)
+    out << QStringLiteral("AltVersionId=") + NotePtrToStr(VSN, alternate);
   out << QStringLiteral("NoteTypeImage=") + NoteTypeToStr(w.noteTypeImage);
   out << QStringLiteral("NotePtrImage=") + NotePtrToStr(w.noteTypeImage, w.notePtrImage);
   flag(!w.showHint, "ShowHint=F");
@@ -1433,7 +1630,6 @@ QStringList EnvChildSave(const TDesktopWindowRecord& w) {
   return out;
 }
 
-
 QStringList EnvSysSave() {
   TMdiForm& main = *MdiFormWindow();
   QStringList out;
@@ -1466,7 +1662,8 @@ void EnvDeskTopSave(const QString& path) {
   }
   for (const QString& unread : main->FUnreadDesktops) {
     if (CompareFileName(unread, path) != 0) continue;
-    StartupLog(QStringLiteral("Desktop not saved over a desktop that could not be read <") + path + QLatin1Char('>'));
+    StartupLog(QStringLiteral("Desktop not saved over a desktop that could not be read <") + path +
+               QLatin1Char('>'));
     return;
   }
   const QString folder = QFileInfo(Platform::FromStoredPath(path)).absolutePath();
@@ -1486,10 +1683,11 @@ void EnvDeskTopSave(const QString& path) {
     return;
   }
   if (!SaveToFile(lines, path, false)) {
-    (void)MessageBox(QStringLiteral("Unable to update <") + path +
-                         QStringLiteral("> Update likely blocked by your firewall or virus protector program.") +
-                         CopyMessageToClipboard(InstallMessages[29]),
-                     mtError, 0, ProductName);
+    (void)MessageBox(
+        QStringLiteral("Unable to update <") + path +
+            QStringLiteral("> Update likely blocked by your firewall or virus protector program.") +
+            CopyMessageToClipboard(InstallMessages[29]),
+        mtError, 0, ProductName);
     StartupLog(QStringLiteral("Unable to update Desktop (Virus Program) <") + path + QStringLiteral(">"));
   }
 }
@@ -1563,7 +1761,8 @@ bool ApplyFlagLine(TLoadState& state, const QString& line) {
 void FinishLoad(TMdiForm& main, const TLoadState& state) {
   // The final steps. Buttons the desktop did not name go from index 12 on;
   // a desktop written without tool bar lines gets the standard buttons.
-  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= std::max(12, state.button + 1); --index) {
+  for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= std::max(12, state.button + 1);
+       --index) {
     main.ToolBar()->FormButtonDelete(index);
   }
   if (state.button < 0) main.ToolBar()->SetButtonDefaults();
@@ -1616,7 +1815,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         continue;
       }
       TMdiChild* made = nullptr;
-      if (MakeTextWindow(record, &made) && made != nullptr) state.callers.emplace_back(made, record.callerForm);
+      if (MakeTextWindow(record, &made) && made != nullptr)
+        state.callers.emplace_back(made, record.callerForm);
       continue;
     }
     if (line == QLatin1String("[KeyBoard Stack]")) {
@@ -1633,7 +1833,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         QString value = line;
         if (state.inRecord && ApplyRecordLine(state, keyword, value)) {
           accepted = true;
-        } else if (const TLineOutcome outcome = ApplyKey(main, state, line); outcome != TLineOutcome::NotMine) {
+        } else if (const TLineOutcome outcome = ApplyKey(main, state, line);
+                   outcome != TLineOutcome::NotMine) {
           // Before the window is laid out only the lines up to the colours apply.
           if (outcome == TLineOutcome::StopLoad) return true;
           accepted = true;
@@ -1720,7 +1921,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
       // desktop twice; the same damage is told once, repeats go to the log.
       failed = true;
       static QStringList told;
-      const QString text = QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") + error.Message();
+      const QString text =
+          QStringLiteral("Error Loading desktop: ") + path + QStringLiteral(". ") + error.Message();
       if (told.contains(text)) {
         StartupLog(text);
       } else {

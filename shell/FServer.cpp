@@ -17,20 +17,46 @@
 #include "modules/DLLVTxt.h"
 #include "platform/Seams.h"
 
-const char* const kServerCommands[kServerCommandCount] = {
-    "GetBookAbbreviationsForVersion", "GetBookNamesForVersion", "GetChapterCountForBook", "GetPassage",
-    "GetSearchList", "GetVerseCountForChapter", "GetVerseText", "GetVersionList", "GetVersionTitleList",
-    "ShowPassage", "OpenServer", "Options", "CloseServer"};
+const char* const kServerCommands[kServerCommandCount] = {"GetBookAbbreviationsForVersion",
+                                                          "GetBookNamesForVersion",
+                                                          "GetChapterCountForBook",
+                                                          "GetPassage",
+                                                          "GetSearchList",
+                                                          "GetVerseCountForChapter",
+                                                          "GetVerseText",
+                                                          "GetVersionList",
+                                                          "GetVersionTitleList",
+                                                          "ShowPassage",
+                                                          "OpenServer",
+                                                          "Options",
+                                                          "CloseServer"};
 
 namespace {
 
 enum TServerCommand : int {
-  scBookAbbreviations, scBookNames, scChapterCount, scPassage, scSearchList, scVerseCount, scVerseText,
-  scVersionList, scVersionTitleList, scShowPassage, scOpenServer, scOptions, scCloseServer,
+  scBookAbbreviations,
+  scBookNames,
+  scChapterCount,
+  scPassage,
+  scSearchList,
+  scVerseCount,
+  scVerseText,
+  scVersionList,
+  scVersionTitleList,
+  scShowPassage,
+  scOpenServer,
+  scOptions,
+  scCloseServer,
 };
 
 enum TServerError : int {
-  seUnknownCommand = 0, seVersion = 1, seReference = 2, seNoVerse = 3, seSearch = 4, seRange = 5, seNotOpen = 6,
+  seUnknownCommand = 0,
+  seVersion = 1,
+  seReference = 2,
+  seNoVerse = 3,
+  seSearch = 4,
+  seRange = 5,
+  seNotOpen = 6,
 };
 
 struct TServerState {
@@ -63,7 +89,9 @@ TNotePtr UsableVersion(const QString& version, int32_t caller) {
   return notePtr;
 }
 
-QString Joined(const QStringList& items) { return items.join(state.separator); }
+QString Joined(const QStringList& items) {
+  return items.join(state.separator);
+}
 
 // The book (0-based) of the reference's verse in the version, with the
 // verse; -1 when the reference names no verse of it.
@@ -122,7 +150,8 @@ void RemoveListedVerse(TVerseListArray& list, int32_t index) {
   --list[0];
 }
 
-QString SearchList(const QString& version, const QString& text, const QString& phraseFlag, const QString& range) {
+QString SearchList(const QString& version, const QString& text, const QString& phraseFlag,
+                   const QString& range) {
   const bool phrase = StrToBool(phraseFlag);
   const TNotePtr notePtr = UsableVersion(version, 0);
   if (notePtr < 0) return ErrorMessage(seVersion, version);
@@ -142,15 +171,18 @@ QString SearchList(const QString& version, const QString& text, const QString& p
   if (DoElm(VSN, notePtr, 3) && !HitsChecked(CurrentVerseList, DisplayFlags)) {
     (void)SetMdsPtr(VSN, notePtr, DisplayFlags, 43);
     for (int32_t index = 1; index <= (CurrentVerseList.empty() ? 0 : CurrentVerseList[0]);) {
-      if (VerseHit(VSN, notePtr, CurrentVerseList[index], DisplayFlags, CurrentVerseList) == 0) ++index;
-      else RemoveListedVerse(CurrentVerseList, index);
+      if (VerseHit(VSN, notePtr, CurrentVerseList[index], DisplayFlags, CurrentVerseList) == 0)
+        ++index;
+      else
+        RemoveListedVerse(CurrentVerseList, index);
     }
   }
   const int32_t count = CurrentVerseList.empty() ? 0 : CurrentVerseList[0];
   if (count <= 0) return ErrorMessage(seNoVerse, text);
   const int32_t style = MdiForm() != nullptr ? MdiForm()->FShortBookNames : 1;
   QStringList references;
-  for (int32_t index = 1; index <= count; ++index) references << VrsToRef(VSN, notePtr, CurrentVerseList[index], style);
+  for (int32_t index = 1; index <= count; ++index)
+    references << VrsToRef(VSN, notePtr, CurrentVerseList[index], style);
   return Joined(references);
 }
 
@@ -207,31 +239,54 @@ QString CloseServer(const QString& client) {
 QString RunCommand(int command, const QStringList& a, const QString& client) {
   QString reply;
   switch (command) {
-    case scBookAbbreviations: return BookList(a[0], -39, false, reply);
-    case scBookNames: return BookList(a[0], -40, true, reply);
-    case scChapterCount: return ChapterCount(a[0], a[1]);
-    case scPassage: return Passage();
-    case scSearchList: return SearchList(a[0], a[1], a[2], a[3]);
-    case scVerseCount: return VerseCount(a[0], a[1], a[2]);
-    case scVerseText: return VerseText(a[0], a[1]);
-    case scVersionList: return Joined(SelectedVersions(false));
-    case scVersionTitleList: return Joined(SelectedVersions(true));
-    case scShowPassage: return ShowPassage(a[0], a[1]);
-    case scOpenServer: return OpenServer(a[0], client);
-    case scOptions: state.separator = a[0]; return QString();
-    case scCloseServer: return CloseServer(client);
-    default: return ErrorMessage(seUnknownCommand, QString());
+    case scBookAbbreviations:
+      return BookList(a[0], -39, false, reply);
+    case scBookNames:
+      return BookList(a[0], -40, true, reply);
+    case scChapterCount:
+      return ChapterCount(a[0], a[1]);
+    case scPassage:
+      return Passage();
+    case scSearchList:
+      return SearchList(a[0], a[1], a[2], a[3]);
+    case scVerseCount:
+      return VerseCount(a[0], a[1], a[2]);
+    case scVerseText:
+      return VerseText(a[0], a[1]);
+    case scVersionList:
+      return Joined(SelectedVersions(false));
+    case scVersionTitleList:
+      return Joined(SelectedVersions(true));
+    case scShowPassage:
+      return ShowPassage(a[0], a[1]);
+    case scOpenServer:
+      return OpenServer(a[0], client);
+    case scOptions:
+      state.separator = a[0];
+      return QString();
+    case scCloseServer:
+      return CloseServer(client);
+    default:
+      return ErrorMessage(seUnknownCommand, QString());
   }
 }
 
 }  // namespace
 
-void SetServerWindows(TServerWindows serverWindows) { windows = std::move(serverWindows); }
-const TServerWindows& ServerWindows() { return windows; }
+void SetServerWindows(TServerWindows serverWindows) {
+  windows = std::move(serverWindows);
+}
+const TServerWindows& ServerWindows() {
+  return windows;
+}
 
-void ResetServer() { state = TServerState{}; }
+void ResetServer() {
+  state = TServerState{};
+}
 
-bool IsServerOpen() { return state.open; }
+bool IsServerOpen() {
+  return state.open;
+}
 
 int ServerOpenCount(const QString& client) {
   const auto it = state.openCounts.find(client);

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsParallel(const TFavouritesPage& page) { return page.kind == fkParallel; }
+bool IsParallel(const TFavouritesPage& page) {
+  return page.kind == fkParallel;
+}
 
 bool IsDefaultVersionEntry(const TFavouritesPage& page, int index, int32_t defaultVersion) {
   return IsParallel(page) && page.entries[static_cast<size_t>(index)].module == defaultVersion;
@@ -38,7 +40,8 @@ TFavouritesKindInfo FavouritesKindInfo(TFavouritesKind kind) {
 }
 
 TFavouritesPage MakeFavouritesPage(TFavouritesKind kind, const std::vector<TFavouriteModule>& modules,
-                                   int32_t defaultModule, const TAltVersion& altVersions, int32_t defaultVersion) {
+                                   int32_t defaultModule, const TAltVersion& altVersions,
+                                   int32_t defaultVersion) {
   TFavouritesPage page;
   page.kind = kind;
   const TFavouritesKindInfo info = FavouritesKindInfo(kind);

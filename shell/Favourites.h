@@ -36,7 +36,7 @@ TFavouritesKindInfo FavouritesKindInfo(TFavouritesKind kind);
 struct TFavouriteModule {
   int32_t module = -1;  // note pointer within the note type
   QString abbreviation;
-  QString title;        // TitleAndDate: "KJV - King James Version <1611>"
+  QString title;  // TitleAndDate: "KJV - King James Version <1611>"
   uint8_t moduleCode = 0;
   bool selected = false;
 };
@@ -61,7 +61,8 @@ struct TFavouritesPage {
 // alternate version, never the default version's; other pages tick the
 // catalogue's selected modules.
 TFavouritesPage MakeFavouritesPage(TFavouritesKind kind, const std::vector<TFavouriteModule>& modules,
-                                   int32_t defaultModule, const TAltVersion& altVersions, int32_t defaultVersion);
+                                   int32_t defaultModule, const TAltVersion& altVersions,
+                                   int32_t defaultVersion);
 
 // A tick changed by the user: Update is enabled; the default entry cannot
 // lose its tick, and on the parallel page the default version cannot get

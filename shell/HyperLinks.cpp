@@ -5,13 +5,13 @@
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
+#include "core/IoLib.h"
+#include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "display/MdiCTL.h"
 #include "editor/EditRoutines.h"
 #include "editor/EditRoutinesGui.h"
 #include "modules/Common.h"
-#include "core/IoLib.h"
-#include "core/Msgs.h"
-#include "core/QelTypes.h"
 #include "platform/UrlOpener.h"
 
 TOutsideLink ClassifyOutsideLink(const QString& text) {
@@ -21,7 +21,8 @@ TOutsideLink ClassifyOutsideLink(const QString& text) {
   if (target.isEmpty()) return link;
   const QUrl url(target, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();
-  if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.isValid() && !url.host().isEmpty()) {
+  if ((scheme == QLatin1String("http") || scheme == QLatin1String("https")) && url.isValid() &&
+      !url.host().isEmpty()) {
     link.kind = TOutsideLinkKind::Web;
     link.url = url;
     return link;
@@ -41,12 +42,14 @@ TOutsideLink ClassifyOutsideLink(const QString& text) {
 bool OpenOutsideLink(const QString& text) {
   const TOutsideLink link = ClassifyOutsideLink(text);
   if (link.kind == TOutsideLinkKind::Refused) {
-    (void)MessageBox(QStringLiteral("The link \"") + link.shown +
-                         QStringLiteral("\" is neither a web address nor a document that can be opened safely."),
-                     mtWarning, 0, ProductName);
+    (void)MessageBox(
+        QStringLiteral("The link \"") + link.shown +
+            QStringLiteral("\" is neither a web address nor a document that can be opened safely."),
+        mtWarning, 0, ProductName);
     return false;
   }
-  if (!MessageBox(QStringLiteral("Open ") + link.shown + QStringLiteral(" ?"), mtConfirmation, 0, ProductName)) {
+  if (!MessageBox(QStringLiteral("Open ") + link.shown + QStringLiteral(" ?"), mtConfirmation, 0,
+                  ProductName)) {
     return false;
   }
   return Platform::OpenUrl(link.url);

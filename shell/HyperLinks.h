@@ -18,8 +18,8 @@ enum class TOutsideLinkKind { Web, Document, Refused };
 
 struct TOutsideLink {
   TOutsideLinkKind kind = TOutsideLinkKind::Refused;
-  QUrl url;      // what would be opened
-  QString shown; // the address or path as the question names it
+  QUrl url;       // what would be opened
+  QString shown;  // the address or path as the question names it
 };
 
 // What a link text names. A document is looked for as LinkToDocument looks

@@ -12,7 +12,9 @@
 
 namespace {
 
-QString IconFolder() { return HDPath + QStringLiteral("Icons"); }
+QString IconFolder() {
+  return HDPath + QStringLiteral("Icons");
+}
 
 }  // namespace
 
@@ -26,7 +28,8 @@ bool LoadGraphicIntoGlyph(QIcon& glyph, const QString& name, int size, const QSt
     return true;
   }
   if (Userlevel(1) && !what.isEmpty()) {
-    SignalContinue(QStringLiteral("Icons.LoadGraphicIntoGlyph: Debug - ") + what + QStringLiteral(": ") + name);
+    SignalContinue(QStringLiteral("Icons.LoadGraphicIntoGlyph: Debug - ") + what + QStringLiteral(": ") +
+                   name);
   }
   return false;
 }
@@ -39,7 +42,8 @@ bool LoadButtonIcon(QAbstractButton* button, TButtons& record, int iconSize) {
   }
   if (record.iconKey == record.iconName && !button->icon().isNull()) return true;
   QIcon glyph;
-  if (!LoadGraphicIntoGlyph(glyph, record.iconName, 24, QStringLiteral("Common.LoadButtonIcon: Missing Icon"))) {
+  if (!LoadGraphicIntoGlyph(glyph, record.iconName, 24,
+                            QStringLiteral("Common.LoadButtonIcon: Missing Icon"))) {
     button->setIcon(QIcon());
     record.iconKey.clear();
     return false;
@@ -62,8 +66,9 @@ bool LoadFixedIcon(QAbstractButton* button, const QString& name, int size) {
 QStringList ToolBarIconNames() {
   QSet<QString> names;
   const QStringList files =
-      QDir(IconFolder()).entryList({QStringLiteral("*.png"), QStringLiteral("*.ico"), QStringLiteral("*.bmp")},
-                                   QDir::Files, QDir::Name | QDir::IgnoreCase);
+      QDir(IconFolder())
+          .entryList({QStringLiteral("*.png"), QStringLiteral("*.ico"), QStringLiteral("*.bmp")}, QDir::Files,
+                     QDir::Name | QDir::IgnoreCase);
   for (const QString& file : files) {
     QString name = QFileInfo(file).completeBaseName();
     if (name.endsWith(QLatin1Char('_'))) name.chop(1);
@@ -76,8 +81,8 @@ QStringList ToolBarIconNames() {
 
 void DeleteToolBarIcons() {
   QDir folder(IconFolder());
-  for (const QString& pattern : {QStringLiteral("F*.*"), QStringLiteral("B??.*"), QStringLiteral("W??.*"),
-                                 QStringLiteral("X?.*")}) {
+  for (const QString& pattern :
+       {QStringLiteral("F*.*"), QStringLiteral("B??.*"), QStringLiteral("W??.*"), QStringLiteral("X?.*")}) {
     for (const QString& file : folder.entryList({pattern}, QDir::Files)) (void)folder.remove(file);
   }
 }

@@ -4,23 +4,18 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "core/Debug.h"
-#include "core/IoLib.h"
-#include "core/QelTypes.h"
-#include "core/ShellLnk.h"
-#include "core/StrngLst.h"
-#include "core/UniCode.h"
-#include "core/WinSys.h"
-#include "compiler/BMBldMod.h"
-#include "compiler/BMCKMsgs.h"
-#include "compiler/BMBldNts.h"
-#include "compiler/BMCheckVerses.h"
+#include "bookkeeping/BkFil.h"
+#include "bookkeeping/BkSelect.h"
 #include "compiler/BMAscii.h"
+#include "compiler/BMAudio.h"
+#include "compiler/BMBldMod.h"
 #include "compiler/BMBldNdx.h"
+#include "compiler/BMBldNts.h"
 #include "compiler/BMCDSum.h"
+#include "compiler/BMCKMsgs.h"
+#include "compiler/BMCheckVerses.h"
 #include "compiler/BMExFtnt.h"
 #include "compiler/BMFmtNdx.h"
-#include "compiler/BMAudio.h"
 #include "compiler/BMImSqsh.h"
 #include "compiler/BMIndex.h"
 #include "compiler/BMTokDmp.h"
@@ -35,19 +30,26 @@
 #include "converters/InterLin.h"
 #include "converters/QuotedPoetry.h"
 #include "converters/Sermonix.h"
+#include "core/ClpBrd.h"
+#include "core/Debug.h"
+#include "core/IoLib.h"
+#include "core/KeyRtns.h"
+#include "core/QelTypes.h"
+#include "core/ShellLnk.h"
+#include "core/StrngLst.h"
+#include "core/UniCode.h"
+#include "core/WinSys.h"
 #include "display/Jaws.h"
 #include "display/Markup.h"
-#include "editor/EditCheck.h"
 #include "display/MwpCntrl.h"
-#include "bookkeeping/BkFil.h"
-#include "bookkeeping/BkSelect.h"
-#include "install/ArcInstall.h"
-#include "install/InstallMode.h"
-#include "install/SetupDirs.h"
-#include "install/ModuleDelete.h"
-#include "install/QelBkUp.h"
 #include "display/PopRtns.h"
 #include "display/RichBoxModel.h"
+#include "editor/EditCheck.h"
+#include "install/ArcInstall.h"
+#include "install/InstallMode.h"
+#include "install/ModuleDelete.h"
+#include "install/QelBkUp.h"
+#include "install/SetupDirs.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
@@ -58,6 +60,9 @@
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
 #include "modules/DictLib.h"
+#include "platform/AutomationBus.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/Seams.h"
 #include "shell/Configur.h"
 #include "shell/LibraryOutline.h"
 #include "shell/Multinst.h"
@@ -66,11 +71,6 @@
 #include "study/Audio.h"
 #include "study/DLLCrypt.h"
 #include "study/MultiMedRtns.h"
-#include "platform/AutomationBus.h"
-#include "platform/ProgramEnvironment.h"
-#include "platform/Seams.h"
-#include "core/ClpBrd.h"
-#include "core/KeyRtns.h"
 
 namespace {
 
@@ -169,7 +169,9 @@ void InitialModuleCompiler() {
   hooks.noteFiles = SourceNoteFiles;
   hooks.buildSystemDictionaryAndLibraryForModule = BuildSystemDictionaryAndLibraryForModule;
   hooks.isInstallModule = IsInstallModule;
-  hooks.setRebuildSystemLibrary = []() { IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1")); };
+  hooks.setRebuildSystemLibrary = []() {
+    IniRegistryWrite(QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1"));
+  };
   SetNonStandardBibleResolver(GetAssociatedNonStandardBibleVersion);
 }
 
@@ -197,7 +199,6 @@ void InitialArchives() {
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
 bool startedByAutomation = false;
 
-
 // The program file's creation date; the program file is the running one.
 void SetProgramDate() {
   const QString programFile = QCoreApplication::applicationFilePath();
@@ -218,10 +219,15 @@ bool DoSetupStep() {
 bool ApplySingleInstanceRule() {
   if (UDPath.isEmpty()) return true;
   switch (InitialMultInst()) {
-    case TInstanceRule::First: return true;
-    case TInstanceRule::SecondSignalled: phaseOneEnd = TPhaseOneEnd::SecondInstance; break;
+    case TInstanceRule::First:
+      return true;
+    case TInstanceRule::SecondSignalled:
+      phaseOneEnd = TPhaseOneEnd::SecondInstance;
+      break;
     case TInstanceRule::SecondNotAnswering:
-    case TInstanceRule::LockUnusable: phaseOneEnd = TPhaseOneEnd::InstanceRuleFailed; break;
+    case TInstanceRule::LockUnusable:
+      phaseOneEnd = TPhaseOneEnd::InstanceRuleFailed;
+      break;
   }
   FinalizeMultInst();
   return false;
@@ -246,9 +252,10 @@ bool CheckUserFolderWritable() {
     if (!existed) StartupLog(QStringLiteral("Initial: Directory <") + UDPath + QStringLiteral("> created"));
     return true;
   }
-  SignalContinue(QStringLiteral("The program cannot start: the user data folder <") + UDPath +
-                 QStringLiteral("> cannot be written, ") + problem +
-                 QStringLiteral(". Free space on its disk or allow writing to it, then start the program again."));
+  SignalContinue(
+      QStringLiteral("The program cannot start: the user data folder <") + UDPath +
+      QStringLiteral("> cannot be written, ") + problem +
+      QStringLiteral(". Free space on its disk or allow writing to it, then start the program again."));
   phaseOneEnd = TPhaseOneEnd::UserFolderUnwritable;
   FinalizeMultInst();
   return false;
@@ -263,23 +270,31 @@ std::function<bool()> AlwaysGoOn(void (*routine)()) {
   };
 }
 
-void SetStepObserver(TStepObserver observer) { stepObserver = std::move(observer); }
+void SetStepObserver(TStepObserver observer) {
+  stepObserver = std::move(observer);
+}
 
 void NotifyStep(const QString& name, bool hasRoutine) {
   if (stepObserver) stepObserver(name, hasRoutine);
 }
 
-TPhaseOneEnd PhaseOneEnd() { return phaseOneEnd; }
+TPhaseOneEnd PhaseOneEnd() {
+  return phaseOneEnd;
+}
 
 int PhaseOneExitCode() {
   switch (phaseOneEnd) {
     case TPhaseOneEnd::Prerequisites:
     case TPhaseOneEnd::InstanceRuleFailed:
-    case TPhaseOneEnd::UserFolderUnwritable: return 1;
-    default: return 0;
+    case TPhaseOneEnd::UserFolderUnwritable:
+      return 1;
+    default:
+      return 0;
   }
 }
-bool StartedByAutomation() { return startedByAutomation; }
+bool StartedByAutomation() {
+  return startedByAutomation;
+}
 
 bool ApplicationInitialize() {
   for (const QString& argument : Platform::CurrentProgramEnvironment().Arguments()) {
@@ -294,8 +309,8 @@ bool ApplicationInitialize() {
       const bool done = registering ? Platform::RegisterAutomationService(environment.ProgramFile(), dataHome)
                                     : Platform::UnregisterAutomationService(dataHome);
       if (!done)
-        std::fprintf(stderr, "Could not %s the automation service file %s\n", registering ? "write" : "remove",
-                     qPrintable(Platform::AutomationServiceFile(dataHome)));
+        std::fprintf(stderr, "Could not %s the automation service file %s\n",
+                     registering ? "write" : "remove", qPrintable(Platform::AutomationServiceFile(dataHome)));
       phaseOneEnd = TPhaseOneEnd::AutomationSwitch;
       return false;
     }
@@ -309,11 +324,13 @@ bool ApplicationInitialize() {
 
 std::vector<TOrderedStep> InitialQELSteps() {
   return {
-      {QStringLiteral("ElapsedTime"), []() {
+      {QStringLiteral("ElapsedTime"),
+       []() {
          (void)ElapsedTime();  // the engine's clock starts here
          return true;
        }},
-      {QStringLiteral("ApplicationTitle"), []() {
+      {QStringLiteral("ApplicationTitle"),
+       []() {
          ApplicationTitle = QStringLiteral("LumveraBible");
          return true;
        }},
@@ -330,7 +347,8 @@ std::vector<TOrderedStep> InitialQELSteps() {
       // once the catalogue has found the user data folder).
       {QStringLiteral("InitialConfigur"), AlwaysGoOn(InitialConfigur)},
       // Fixes the five paths; nothing in them is read or written yet.
-      {QStringLiteral("InitialBibleCtlPaths"), []() {
+      {QStringLiteral("InitialBibleCtlPaths"),
+       []() {
          (void)InitialBibleCtlPaths();
          return true;
        }},
@@ -342,7 +360,8 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("CheckUserFolder"), CheckUserFolderWritable},
       // What an earlier run killed in a save left goes before anything is
       // read.
-      {QStringLiteral("RemoveStaleTemporaryFiles"), []() {
+      {QStringLiteral("RemoveStaleTemporaryFiles"),
+       []() {
          if (!UDPath.isEmpty()) (void)RemoveStaleTemporaryFiles(UDPath);
          return true;
        }},
@@ -350,12 +369,14 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialBibleCtl"), AlwaysGoOn(InitialBibleCtlCatalogue)},
       // A program medium whose program is older than this one's kind ends
       // the start (the check has told the reader).
-      {QStringLiteral("CheckPrerequisites"), [] {
+      {QStringLiteral("CheckPrerequisites"),
+       [] {
          if (CDPath.isEmpty() || CheckPrerequisites(CDPath, false)) return true;
          phaseOneEnd = TPhaseOneEnd::Prerequisites;
          return false;
        }},
-      {QStringLiteral("InitialWine"), []() {
+      {QStringLiteral("InitialWine"),
+       []() {
          InitialWine(QStringLiteral("InitialQEL"));
          return true;
        }},
@@ -363,7 +384,8 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialDebug"), AlwaysGoOn(InitialDebug)},
       {QStringLiteral("InitialClpBrd"), AlwaysGoOn(InitialClpBrd)},
       {QStringLiteral("InitialStartUp"), AlwaysGoOn(InitialStartUp)},
-      {QStringLiteral("InitialDLLInit"), []() {
+      {QStringLiteral("InitialDLLInit"),
+       []() {
          InitialDLLInit();
          // The link parser sorts media files by the media players' table.
          InstallLinkServices(&MultiMediaLinkServices());
@@ -379,7 +401,8 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialPopRtns"), AlwaysGoOn(InitialPopRtns)},
       {QStringLiteral("InitialMwpCntrl"), AlwaysGoOn(InitialTextWindowFonts)},
       {QStringLiteral("InitialDictLib"), AlwaysGoOn(InitialDictLib)},
-      {QStringLiteral("InitialJaws"), []() {
+      {QStringLiteral("InitialJaws"),
+       []() {
          InitialJaws(0);
          return true;
        }},
@@ -387,13 +410,15 @@ std::vector<TOrderedStep> InitialQELSteps() {
       {QStringLiteral("InitialMarkup"), AlwaysGoOn(InstallAnnotations)},
       // The bookkeeping is offered only once the main window found a client
       // folder, which it looks for after this phase; the step then waits.
-      {QStringLiteral("InitialBkRtns"), []() {
+      {QStringLiteral("InitialBkRtns"),
+       []() {
          if (BookkeepingEnabled) (void)InitialBkRtns();
          return true;
        }},
       {QStringLiteral("ProgramDate"), AlwaysGoOn(SetProgramDate)},
       {QStringLiteral("DoSetup"), DoSetupStep},
-      {QStringLiteral("InitialAudio"), []() {
+      {QStringLiteral("InitialAudio"),
+       []() {
          InitialAudio(false);
          return true;
        }},

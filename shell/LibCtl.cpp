@@ -37,7 +37,8 @@ QStringList ReadOutline(int32_t module, int32_t note, const QString& abbreviatio
   QString line;
   while (NoteGet(line, true)) {
     lines << line;
-    if (lines.size() % kProgressEvery == 0) ProgressFormStatus(abbreviation + QLatin1Char(' ') + QString::number(lines.size()));
+    if (lines.size() % kProgressEvery == 0)
+      ProgressFormStatus(abbreviation + QLatin1Char(' ') + QString::number(lines.size()));
   }
   const bool system = IsSystemLibrary(TPC, module);
   const auto installed = [](const QString& name) {
@@ -69,7 +70,9 @@ std::vector<QTreeWidgetItem*> AllItems(const QTreeWidget* tree) {
 
 }  // namespace
 
-void ClearLibraryOutlines() { Outlines().clear(); }
+void ClearLibraryOutlines() {
+  Outlines().clear();
+}
 
 bool ShowLibraryForModule(uint8_t /*kind*/, int32_t module, int32_t note, TLibraryView& view) {
   if (!BibleCtl) return false;
@@ -93,7 +96,8 @@ bool ShowLibraryForModule(uint8_t /*kind*/, int32_t module, int32_t note, TLibra
   }
   target = std::max(target, view.selected);
   const std::vector<QTreeWidgetItem*> items = AllItems(view.tree);
-  if (target >= 0 && target < static_cast<int>(items.size())) view.tree->scrollToItem(items[static_cast<size_t>(target)]);
+  if (target >= 0 && target < static_cast<int>(items.size()))
+    view.tree->scrollToItem(items[static_cast<size_t>(target)]);
   if (!items.empty()) view.tree->setCurrentItem(items.front());
   view.tree->setRootIsDecorated(true);
   QFont font = view.tree->font();

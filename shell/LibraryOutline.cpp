@@ -21,7 +21,9 @@ bool IsLibrary(const QString& firstLine) {
   return token.compare(QLatin1String("$Library"), Qt::CaseInsensitive) == 0;
 }
 
-QString FormatLibraryLine(const QString& line) { return LeadingBlanks(line) % 2 == 1 ? line.mid(1) : line; }
+QString FormatLibraryLine(const QString& line) {
+  return LeadingBlanks(line) % 2 == 1 ? line.mid(1) : line;
+}
 
 bool FormatLibrary(QStringList& lines) {
   if (lines.isEmpty() || !IsLibrary(lines.first())) return false;
@@ -39,7 +41,8 @@ std::optional<TLibraryLine> ParseLibraryLine(const QString& line) {
   if (line.contains(QLatin1String("$Library"), Qt::CaseInsensitive)) return std::nullopt;
   QString withoutDouble = line;
   withoutDouble.remove(QLatin1String("\\\\="));
-  if (withoutDouble.contains(QLatin1String("\\=")) || line.contains(QLatin1String("\\-"))) return std::nullopt;
+  if (withoutDouble.contains(QLatin1String("\\=")) || line.contains(QLatin1String("\\-")))
+    return std::nullopt;
   const QString body = line.mid(1);
   TLibraryLine parsed;
   const qsizetype separator = body.indexOf(QLatin1String("\\\\"));

@@ -25,12 +25,25 @@ bool SharesItsHelpTopic(const QString& name) {
 }
 
 // Items a power user sees and nobody else.
-constexpr const char* kPowerUserItems[] = {
-    "ImportModule",          "ImportVerseList",        "ExportModule",       "ExportVerseList",
-    "EditModule",            "EditTextFile",           "EditVerseList",      "EditModuleCheck",
-    "EditCompileModule",     "ViewDefinition",         "ToolsUserMaterialTools", "ToolsCreateUserMaterial",
-    "ToolsReconfigureSystem", "ToolsCalendar",         "ToolsAstroCalendar", "ToolsDirectoryBackup",
-    "WindowTileSingleWindow", "WindowTileCustomCascade", "WindowArrangeIcons"};
+constexpr const char* kPowerUserItems[] = {"ImportModule",
+                                           "ImportVerseList",
+                                           "ExportModule",
+                                           "ExportVerseList",
+                                           "EditModule",
+                                           "EditTextFile",
+                                           "EditVerseList",
+                                           "EditModuleCheck",
+                                           "EditCompileModule",
+                                           "ViewDefinition",
+                                           "ToolsUserMaterialTools",
+                                           "ToolsCreateUserMaterial",
+                                           "ToolsReconfigureSystem",
+                                           "ToolsCalendar",
+                                           "ToolsAstroCalendar",
+                                           "ToolsDirectoryBackup",
+                                           "WindowTileSingleWindow",
+                                           "WindowTileCustomCascade",
+                                           "WindowArrangeIcons"};
 
 }  // namespace
 
@@ -106,7 +119,9 @@ QMenu* TMainMenu::Menu(const QString& name) const {
   return it != menus_.end() ? it->second : nullptr;
 }
 
-QList<QAction*> TMainMenu::Items() const { return order_; }
+QList<QAction*> TMainMenu::Items() const {
+  return order_;
+}
 
 QStringList TMainMenu::MenuInit(const std::function<bool(const QString& name)>& hasAction) {
   QStringList reports;
@@ -118,14 +133,16 @@ QStringList TMainMenu::MenuInit(const std::function<bool(const QString& name)>& 
   for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) {
     if (IsReservedMenuValue(value)) continue;
     QAction* item = byValue_[static_cast<size_t>(value)];
-    if (item == nullptr) Signal(QStringLiteral("Lumvera:MenuInit - Undefined MenuItem ") + QString::number(value));
+    if (item == nullptr)
+      Signal(QStringLiteral("Lumvera:MenuInit - Undefined MenuItem ") + QString::number(value));
     const QString name = item->objectName();
     SetShortCut(item, 0, false);
     const TMenuItemDef* def = FindMenuItemDef(name);
     const int topic = def != nullptr ? def->help : -1;
     helpTopics_[static_cast<size_t>(value)] = topic;
     const bool subMenu = item->menu() != nullptr;
-    if (!subMenu && !(hasAction && hasAction(name))) report(QStringLiteral("Missing OnClick Handler for ") + name);
+    if (!subMenu && !(hasAction && hasAction(name)))
+      report(QStringLiteral("Missing OnClick Handler for ") + name);
     if (name.startsWith(QLatin1String("mnu"))) continue;
     if (topic == 0 && name != QLatin1String("HelpTableOfContents")) {
       report(QStringLiteral("Undefined MenuItem Help ") + name);
@@ -155,7 +172,8 @@ bool TMainMenu::MenuTitleLoad() {
     return false;
   }
   for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) {
-    if (QAction* item = Item(value)) SetCaptionForMenuItem(item, titles->captions[static_cast<size_t>(value)]);
+    if (QAction* item = Item(value))
+      SetCaptionForMenuItem(item, titles->captions[static_cast<size_t>(value)]);
   }
   buttonCommands_ = titles->buttonCommands;
   return true;
@@ -203,7 +221,7 @@ void TMainMenu::SetPowerUserOptions(bool powerUser) {
 }
 
 void TMainMenu::CustomInit(bool bookkeeping, bool accountingPathSet) {
-  static const char* const kMailItems[] = {"MailOrders", "MailInventory", "MailIndex",
+  static const char* const kMailItems[] = {"MailOrders",  "MailInventory", "MailIndex",
                                            "MailPrinter", "MailConfigure", "ProcessBooks"};
   for (const char* name : kMailItems) Item(QLatin1String(name))->setVisible(false);
   QAction* books = Item(QStringLiteral("ProcessBooks"));

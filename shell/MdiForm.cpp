@@ -1,31 +1,32 @@
 #include "shell/MdiForm.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QVBoxLayout>
-#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
-#include "compiler/SystemTools.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
+#include "compiler/SystemTools.h"
 #include "core/Common.h"
 #include "core/EngineSeam.h"
-#include "core/FormDefaults.h"
 #include "core/Fonts.h"
+#include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageDialog.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/ShowText.h"
@@ -35,8 +36,8 @@
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
 #include "core/WinSysGui.h"
-#include "display/MdiCTL.h"
 #include "display/Float.h"
+#include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/Parser.h"
 #include "display/RichBox.h"
@@ -44,16 +45,16 @@
 #include "display/SrchXref.h"
 #include "display/Tiling.h"
 #include "display/WindowServices.h"
-#include "core/MessageDialog.h"
-#include "modules/BibleCtl.h"
-#include "modules/BibleDat.h"
-#include "modules/BibleFil.h"
-#include "modules/DLLVrsn.h"
-#include "modules/DictLib.h"
 #include "editor/BasicEdCheck.h"
 #include "editor/EditCheck.h"
 #include "editor/Spell.h"
+#include "modules/BibleCtl.h"
+#include "modules/BibleDat.h"
+#include "modules/BibleFil.h"
 #include "modules/DLLCalls.h"
+#include "modules/DLLVrsn.h"
+#include "modules/DictLib.h"
+#include "platform/MediaPlayer.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
 #include "platform/WindowMessages.h"
@@ -72,9 +73,8 @@
 #include "shell/SetupReadMe.h"
 #include "shell/StatusLine.h"
 #include "shell/ToolBarArea.h"
-#include "shell/Wine.h"
 #include "shell/WindowMenu.h"
-#include "platform/MediaPlayer.h"
+#include "shell/Wine.h"
 #include "study/BibleLndRtns.h"
 #include "study/MultiMed.h"
 
@@ -97,7 +97,8 @@ const TSeamDeclaration readySeam("MdiForm.readyHook", readyHook, TSeamUse::OnDem
 const TSeamDeclaration interruptSeam("MdiForm.audioInterrupt", audioInterrupt);
 const TSeamDeclaration audioGuardSeam("MdiForm.closeGuard audioActive", closeGuard.audioActive);
 const TSeamDeclaration editorGuardSeam("MdiForm.closeGuard editorOpen", closeGuard.editorOpen);
-const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront", closeGuard.bringEditorToFront);
+const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront",
+                                       closeGuard.bringEditorToFront);
 const TSeamDeclaration editorCloseSeam("MdiForm.closeGuard closeEditors", closeGuard.closeEditors);
 
 // Messages of the catalogue this window shows.
@@ -122,17 +123,21 @@ const QString kWebAddress = QStringLiteral("www.lumverabible.org");
 
 }  // namespace
 
-TMdiForm* MdiFormWindow() { return theMainWindow; }
+TMdiForm* MdiFormWindow() {
+  return theMainWindow;
+}
 
-void SetTextWindowFactory(TTextWindowFactory factory) { textWindowFactory = std::move(factory); }
+void SetTextWindowFactory(TTextWindowFactory factory) {
+  textWindowFactory = std::move(factory);
+}
 
 bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   if (made != nullptr) *made = nullptr;
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return false;
   if (textWindowFactory) return textWindowFactory(*main, record);
-  const QRect bounds(ScaleFormLeft(record.left), ChildFormTopInternal(record.top), ScaleFormWidth(record.width),
-                     record.height);
+  const QRect bounds(ScaleFormLeft(record.left), ChildFormTopInternal(record.top),
+                     ScaleFormWidth(record.width), record.height);
   TMdiChild* window = MdiMake(main, record.formId, record.minimized ? wsMinimized : wsNormal, bounds,
                               record.noteType, record.notePtr);
   if (window == nullptr) return false;
@@ -148,10 +153,12 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   const QRect area = GetWindowChildSize();
   window->NormalTop = record.normalTop;
   window->NormalLeft = record.normalLeft;
-  window->NormalHeight = record.normalTop + record.normalHeight > area.height() ? area.height() - record.normalTop
-                                                                                 : record.normalHeight;
-  window->NormalWidth = record.normalLeft + record.normalWidth > area.width() ? area.width() - record.normalLeft
-                                                                               : record.normalWidth;
+  window->NormalHeight = record.normalTop + record.normalHeight > area.height()
+                             ? area.height() - record.normalTop
+                             : record.normalHeight;
+  window->NormalWidth = record.normalLeft + record.normalWidth > area.width()
+                            ? area.width() - record.normalLeft
+                            : record.normalWidth;
   window->ChildWordWrap = record.childWordWrap;
   window->SearchPtr = record.searchPtr;
   window->LockedWindow = record.lockedWindow;
@@ -240,7 +247,9 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   return r;
 }
 
-void SetAudioInterrupt(TAudioInterrupt interrupt) { audioInterrupt = std::move(interrupt); }
+void SetAudioInterrupt(TAudioInterrupt interrupt) {
+  audioInterrupt = std::move(interrupt);
+}
 
 bool StopReadingAloud(const QString& caller) {
   // The text windows' own interrupt asks every window to stop and logs who
@@ -254,11 +263,17 @@ bool StopReadingAloud(const QString& caller) {
   return reading;
 }
 
-void SetCloseGuard(TCloseGuard guard) { closeGuard = std::move(guard); }
+void SetCloseGuard(TCloseGuard guard) {
+  closeGuard = std::move(guard);
+}
 
-void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) { readyHook = std::move(hook); }
+void SetMainWindowReadyHook(std::function<void(TMdiForm&)> hook) {
+  readyHook = std::move(hook);
+}
 
-int FormResizeValue(int value, int limit) { return value < 0 || value > limit ? limit : value; }
+int FormResizeValue(int value, int limit) {
+  return value < 0 || value > limit ? limit : value;
+}
 
 // ---- Creation ------------------------------------------------------------------------
 
@@ -276,14 +291,15 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   // edition of the compatibility layer places only MDI children well.
   LoadUserConfiguration();
   if (IsWineEmulatorForMac()) LegacyMdiApplication = true;
-  SetWindowModeProvider([]() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
+  SetWindowModeProvider(
+      []() { return LegacyMdiApplication ? QStringLiteral(" (Mdi)") : QStringLiteral(" (non-MDI)"); });
   // The screen as support people need it: the work area, the font scaling
   // (the standard OK button is 75 pixels wide) and this window's place.
   SetScreenCharacteristicsProvider([this]() {
     return WindowToStr(ScreenWindow()) + QStringLiteral(" FS=") + QString::number(OkButtonWidth * 100 / 75) +
            QStringLiteral("% (T=") + QString::number(y()) + QStringLiteral(", L=") + QString::number(x()) +
-           QStringLiteral(", W=") + QString::number(width()) + QStringLiteral(", H=") + QString::number(height()) +
-           QLatin1Char(')');
+           QStringLiteral(", W=") + QString::number(width()) + QStringLiteral(", H=") +
+           QString::number(height()) + QLatin1Char(')');
   });
 
   // A module built while the workstation runs rebuilds the system dictionary
@@ -294,7 +310,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   // The note checker follows the English grammar preference; the editors
   // get its Check command.
   CheckHooks().englishGrammarCheck = [this]() { return FEditorEnglishGrammarCheck; };
-  SystemToolsHooks().englishGrammarPreferred = [this]() { return FVerseStyle == 0 && FEditorEnglishGrammarCheck; };
+  SystemToolsHooks().englishGrammarPreferred = [this]() {
+    return FVerseStyle == 0 && FEditorEnglishGrammarCheck;
+  };
   InstallEditorCheckCommands();
   // The text windows answer the engine and the dialogs, and a tool run
   // closes them first.
@@ -463,9 +481,13 @@ int TMdiForm::QuickStudyWidth() const {
   return resources_ != nullptr && resources_->isVisible() ? resources_->width() : 0;
 }
 
-void TMdiForm::ActivateResourcePanel() { resources_->ActivateResourcePanel(); }
+void TMdiForm::ActivateResourcePanel() {
+  resources_->ActivateResourcePanel();
+}
 
-int TMdiForm::ClientWidth() const { return client_->width(); }
+int TMdiForm::ClientWidth() const {
+  return client_->width();
+}
 
 void TMdiForm::MoveOwnedWindows(int dy, int dx) {
   for (QObject* child : children()) {
@@ -506,7 +528,8 @@ void TMdiForm::changeEvent(QEvent* event) {
     (void)SetChildrenVisible(false);
     for (QObject* child : children()) {
       auto* widget = qobject_cast<QWidget*>(child);
-      if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr) widget->hide();
+      if (widget != nullptr && widget->isWindow() && qobject_cast<QDialog*>(widget) == nullptr)
+        widget->hide();
     }
   } else if (wasMinimized) {
     (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, 0, 0);
@@ -546,7 +569,8 @@ bool TMdiForm::event(QEvent* event) {
           modal->close();
         }
       }
-      QTimer::singleShot(kShutDownDeferralMs, this, [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
+      QTimer::singleShot(kShutDownDeferralMs, this,
+                         [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
       return true;
     }
     close();
@@ -585,7 +609,9 @@ bool TMdiForm::event(QEvent* event) {
   return handled;
 }
 
-void TMdiForm::StopBringToFrontTimer() { bringToFrontTimer_->stop(); }
+void TMdiForm::StopBringToFrontTimer() {
+  bringToFrontTimer_->stop();
+}
 
 void TMdiForm::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
@@ -619,7 +645,8 @@ bool TMdiForm::eventFilter(QObject* watched, QEvent* event) {
     // A key a control leaves goes on to its parents; it is looked at once,
     // where it arrives: at the control with the focus.
     QWidget* focus = QApplication::focusWidget();
-    if (widget != nullptr && widget->window() == this && (widget == focus || (focus == nullptr && widget == this))) {
+    if (widget != nullptr && widget->window() == this &&
+        (widget == focus || (focus == nullptr && widget == this))) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       int key = VirtualKeyOf(keyEvent->key());
       if (key != 0) {
@@ -647,8 +674,8 @@ void TMdiForm::FormKeyDown(int& key, int shiftState) {
     key = 0;
     return;
   }
-  const TShortCut pressed = static_cast<TShortCut>(key | (shiftState & 1 ? scShift : 0) | (shiftState & 4 ? scCtrl : 0) |
-                                                   (shiftState & 2 ? scAlt : 0));
+  const TShortCut pressed = static_cast<TShortCut>(
+      key | (shiftState & 1 ? scShift : 0) | (shiftState & 4 ? scCtrl : 0) | (shiftState & 2 ? scAlt : 0));
   for (int index = 12; index < static_cast<int>(FButtons.size()); ++index) {
     if (FButtons[static_cast<size_t>(index)].shortCut != pressed) continue;
     if (FButtons[static_cast<size_t>(index)].command == miHypertext) {
@@ -672,9 +699,13 @@ void TMdiForm::SetSyncScrolling(bool on) {
   windowMenu_->SynchroniseScrollingItem()->setChecked(on);
 }
 
-void TMdiForm::RunCommand(const QString& itemName) { RunMenuCommand(*this, itemName); }
+void TMdiForm::RunCommand(const QString& itemName) {
+  RunMenuCommand(*this, itemName);
+}
 
-bool TMdiForm::ResourcesHide() { return resources_->ResourcesHide(); }
+bool TMdiForm::ResourcesHide() {
+  return resources_->ResourcesHide();
+}
 
 void TMdiForm::StatusUpDt() {
   TStatusModules modules;
@@ -692,11 +723,17 @@ void TMdiForm::StatusUpDt() {
   statusLine_->update();
 }
 
-void TMdiForm::WindowListAdd(QWidget* window, const QString& caption) { windowMenu_->Add(window, caption); }
+void TMdiForm::WindowListAdd(QWidget* window, const QString& caption) {
+  windowMenu_->Add(window, caption);
+}
 
-void TMdiForm::WindowListDelete(QWidget* window) { windowMenu_->Delete(window); }
+void TMdiForm::WindowListDelete(QWidget* window) {
+  windowMenu_->Delete(window);
+}
 
-void TMdiForm::WindowListUpdate(QWidget* window, const QString& caption) { windowMenu_->Update(window, caption); }
+void TMdiForm::WindowListUpdate(QWidget* window, const QString& caption) {
+  windowMenu_->Update(window, caption);
+}
 
 void TMdiForm::WindowListClick(QWidget* window) {
   auto* child = dynamic_cast<TMdiChild*>(window);
@@ -722,8 +759,10 @@ void TMdiForm::EditCopyClick() {
 }
 
 void TMdiForm::SetFocusOnMainMenuBar() {
-  if (FShowToolBar && toolBarArea_->isVisible()) toolBarArea_->setFocus();
-  else setFocus();
+  if (FShowToolBar && toolBarArea_->isVisible())
+    toolBarArea_->setFocus();
+  else
+    setFocus();
 }
 
 bool TMdiForm::OpenMainMenu(QChar letter) {
@@ -898,8 +937,9 @@ void TMdiForm::FormShowRtn() {
 void TMdiForm::FailurePath() {
   if (!FStartupAborted) {
     TB_Help(kHelpInstallFailure);
-    (void)MessageBox(QStringLiteral("FormShow: Initialisation failed; Restart Program <") + HDPath + QStringLiteral(">"),
-                     mtError, 0, FButtonCaptions[bcErrorCaption]);
+    (void)MessageBox(
+        QStringLiteral("FormShow: Initialisation failed; Restart Program <") + HDPath + QStringLiteral(">"),
+        mtError, 0, FButtonCaptions[bcErrorCaption]);
     StartupLog(QStringLiteral("Initialisation Failed; Restart Program"));
   }
   if (BibleCtl) {
@@ -909,7 +949,8 @@ void TMdiForm::FailurePath() {
       DeleteBibleCtlFiles(UDPath);
     }
   }
-  for (const char* key : {"ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary", "RebuildSystemDictionary"}) {
+  for (const char* key :
+       {"ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary", "RebuildSystemDictionary"}) {
     IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
   }
   close();
@@ -945,7 +986,8 @@ void TMdiForm::SuccessPath() {
       candidates.push_back(BibleCtl->GetModuleNotePtr());
     }
     for (int32_t n = 0; BibleCtl->FindModuleType(VSN, n); ++n) {
-      if (BibleCtl->GetModuleCode() == mcBible && std::find(candidates.begin(), candidates.end(), n) == candidates.end())
+      if (BibleCtl->GetModuleCode() == mcBible &&
+          std::find(candidates.begin(), candidates.end(), n) == candidates.end())
         candidates.push_back(n);
     }
   }
@@ -956,7 +998,8 @@ void TMdiForm::SuccessPath() {
   for (const int32_t candidate : candidates) {
     DefaultVersion = candidate;
     if (engine == nullptr || engine->SetMdsPtr(VSN, candidate, DisplayFlags, -50)) break;
-    unopened << (BibleCtl ? BibleCtl->Name(VSN, candidate) : QString()) + QStringLiteral(": ") + ModuleOpenFailure();
+    unopened << (BibleCtl ? BibleCtl->Name(VSN, candidate) : QString()) + QStringLiteral(": ") +
+                    ModuleOpenFailure();
     DefaultVersion = -1;
   }
   const bool selected = DefaultVersion >= 0;
@@ -967,7 +1010,8 @@ void TMdiForm::SuccessPath() {
   if (!selected) {
     // A damaged or incomplete default Bible is named; the message's own
     // text covers a Bible that is not there at all.
-    (void)ErrMsgRtn(kErrorInsertCDRestartProgram, unopened.isEmpty() ? QString() : unopened.join(QStringLiteral("; ")));
+    (void)ErrMsgRtn(kErrorInsertCDRestartProgram,
+                    unopened.isEmpty() ? QString() : unopened.join(QStringLiteral("; ")));
     if (BibleCtl) BibleCtl->DeleteControlFile();
     IniRegistryWrite(QStringLiteral("ScanForAudioCD"), QStringLiteral("1"));
     IniRegistryWrite(QStringLiteral("ScanForQelCD"), QStringLiteral("1"));
@@ -1000,7 +1044,8 @@ void TMdiForm::SuccessPath() {
   (void)resources_->CreateResourcesForm();
   AudioEnableMenu(*this);
   mainMenu_->StandardShortCuts();
-  if (!ObsoleteVersionDirectories.isEmpty()) (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
+  if (!ObsoleteVersionDirectories.isEmpty())
+    (void)ErrMsgRtn(kWarningObsoleteNonUnicodeVersions, ObsoleteVersionDirectories);
   if (ShowTutorialMenu()) RunCommand(QStringLiteral("HelpGettingStartedTutorial"));
   // The automation server is always on the session bus; the old socket
   // preference only clears what an older version left.
@@ -1093,7 +1138,9 @@ int TMdiForm::ChooseLanguage(const QStringList& languages) {
 
 // Nobody at the screen (an unattended start) sees no screen: the agreement
 // counts as given and every dialog takes its defaults.
-bool TMdiForm::ShowAgreement() { return Unattended() || TOpenscr::Run(this); }
+bool TMdiForm::ShowAgreement() {
+  return Unattended() || TOpenscr::Run(this);
+}
 
 void TMdiForm::ShowScreenReaderReadMe() {
   if (!Unattended()) (void)ShowForm(new TVIForm(this));
@@ -1112,7 +1159,8 @@ void TMdiForm::ShowSetupReadMe() {
 }
 
 bool TMdiForm::ConfigureUserSystem() {
-  FConfigureCancelled = Unattended() ? !TStartupWindow::ConfigureUserSystem() : !TConfigureUserSystem::Run(this);
+  FConfigureCancelled =
+      Unattended() ? !TStartupWindow::ConfigureUserSystem() : !TConfigureUserSystem::Run(this);
   return !FConfigureCancelled;
 }
 
@@ -1123,9 +1171,13 @@ void TMdiForm::ShowText(const QString& title, const QStringList& lines) {
   (void)ShowForm(viewer);
 }
 
-void TMdiForm::EnvDeskTopSetUpEarly() { EnvDeskTopSetUp(false); }
+void TMdiForm::EnvDeskTopSetUpEarly() {
+  EnvDeskTopSetUp(false);
+}
 
-void TMdiForm::RestoreDefaultDesktop(bool saveCurrent) { ::RestoreDefaultDesktop(saveCurrent); }
+void TMdiForm::RestoreDefaultDesktop(bool saveCurrent) {
+  ::RestoreDefaultDesktop(saveCurrent);
+}
 
 // ---- Shutdown --------------------------------------------------------------------------------
 
@@ -1185,7 +1237,9 @@ void TMdiForm::SaveCurrentDesktop() {
   if (FStarted && !FDesktopTitle.isEmpty()) EnvDeskTopSave(GetDeskTopPath(FDesktopTitle));
 }
 
-bool TMdiForm::CreateNewDesktop() { return ::CreateNewDesktop(); }
+bool TMdiForm::CreateNewDesktop() {
+  return ::CreateNewDesktop();
+}
 
 void TMdiForm::ShutdownWindows() {
   if (FLayoutReady) {
@@ -1209,7 +1263,8 @@ QString MainWindowCaption() {
   caption += QLatin1Char(' ') + ProgramVersion + QLatin1Char(' ');
   // The screen-reader mark needs the message file; before it is loaded the
   // caption goes without it.
-  if (ScreenReader() && !IsJawsScreenReader() && IsMessageFileLoaded()) caption += GetMessage(34) + QLatin1Char(' ');
+  if (ScreenReader() && !IsJawsScreenReader() && IsMessageFileLoaded())
+    caption += GetMessage(34) + QLatin1Char(' ');
   ClearExcessMessageLines();
   // The compatibility branches are the program's own business: the caption
   // does not name them.

@@ -124,8 +124,8 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FEditorTabSize = 8;
   int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;  // 1 plain, 2 standard, 3 long cross-reference captions
-  int FVerseStyle = 0;             // verse numbers written 0 plain, 1 French, 2 German style
-  bool FEditorWrapText = true;     // the editor wraps lines at its right margin
+  int FVerseStyle = 0;            // verse numbers written 0 plain, 1 French, 2 German style
+  bool FEditorWrapText = true;    // the editor wraps lines at its right margin
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines, FWindowTabModules and FAddedModules are TMdiLink fields.
@@ -298,18 +298,17 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   QTimer* timer_ = nullptr;
   QTimer* bringToFrontTimer_ = nullptr;
   QTimer* bringToFrontChildTimer_ = nullptr;
-  bool startOnShow_ = false;   // the compatibility branches run phase 2 from the first show
+  bool startOnShow_ = false;    // the compatibility branches run phase 2 from the first show
   bool startedOnShow_ = false;  // ... and this run did so
   bool closeGuard_ = true;
   bool autoLoadChecked_ = false;
   bool shutDown_ = false;
-  bool inStart_ = false;       // phase 2 is running
-  bool closeDeferred_ = false; // a close asked for while it ran
+  bool inStart_ = false;        // phase 2 is running
+  bool closeDeferred_ = false;  // a close asked for while it ran
 };
 
 // The one main window; null before it is created and after the shutdown.
 TMdiForm* MdiFormWindow();
-
 
 // A value below 0 or above the limit becomes the limit.
 int FormResizeValue(int value, int limit);
@@ -333,7 +332,6 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made = nullp
 // verse or note, its place and its history. Top is relative to the child
 // area, left and width without the Quick Study panel's scaling.
 TDesktopWindowRecord RecordOfWindow(const TMdiChild& window);
-
 
 // Stops reading aloud in every text window; True when a reading was going
 // on and has stopped. The main window installs StopReadingAloud; the caller

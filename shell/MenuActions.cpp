@@ -16,6 +16,8 @@
 #include "compiler/ConvToolsForm.h"
 #include "compiler/SelectTool.h"
 #include "compiler/SystemToolsForm.h"
+#include "converters/BMCnvTxt.h"
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/CommonGui.h"
 #include "core/Debug.h"
@@ -31,28 +33,29 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
-#include "display/WindowServices.h"
 #include "display/RichBox.h"
 #include "display/RichBoxModel.h"
-#include "converters/BMCnvTxt.h"
+#include "display/WindowServices.h"
 #include "editor/BasicEdGui.h"
 #include "editor/CreateNotes.h"
 #include "editor/ImportNotes.h"
+#include "install/AddCDForm.h"
 #include "install/BackupForm.h"
+#include "install/CopyCDForm.h"
+#include "install/DeleteHDForm.h"
 #include "install/DeviceTests.h"
 #include "install/DirBkup.h"
 #include "install/HelpTest.h"
-#include "install/PDASyncForm.h"
-#include "install/WinInfo.h"
-#include "install/RestoreForm.h"
-#include "install/AddCDForm.h"
-#include "install/CopyCDForm.h"
-#include "install/DeleteHDForm.h"
 #include "install/ModStatForm.h"
+#include "install/PDASyncForm.h"
+#include "install/RestoreForm.h"
 #include "install/VerifyCDForm.h"
+#include "install/WinInfo.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DictLib.h"
+#include "platform/PathResolver.h"
+#include "platform/UrlOpener.h"
 #include "shell/About.h"
 #include "shell/Configur.h"
 #include "shell/Custom.h"
@@ -65,24 +68,21 @@
 #include "shell/Tutorial.h"
 #include "shell/WindowCommands.h"
 #include "shell/Wine.h"
-#include "study/Print.h"
 #include "study/AstroCalculator.h"
-#include "study/BookMark.h"
-#include "study/CalendarCalculator.h"
-#include "study/Dctnry.h"
-#include "study/SetNotes.h"
-#include "study/ShowPass.h"
-#include "study/ShowTpcs.h"
-#include "platform/PathResolver.h"
-#include "platform/UrlOpener.h"
 #include "study/Audio.h"
 #include "study/BibleLnd.h"
 #include "study/BibleLndRtns.h"
+#include "study/BookMark.h"
+#include "study/CalendarCalculator.h"
+#include "study/Dctnry.h"
+#include "study/Print.h"
+#include "study/SetNotes.h"
+#include "study/ShowPass.h"
+#include "study/ShowTpcs.h"
 #include "study/Srch.h"
 #include "study/Vlform.h"
 #include "study/Vrs2Cpbd.h"
 #include "study/Vrslst.h"
-#include "core/ClpBrd.h"
 
 namespace {
 
@@ -91,7 +91,9 @@ constexpr uint8_t kHelpBibleStories = 11;
 
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 // The main window's remembered folder of Open User Material > Text File.
 constexpr int kTextFileFolderSlot = 3;
@@ -168,7 +170,8 @@ void ViewVerseList(TMdiForm& main, const TCommandSource&) {
     (void)InformMsgRtn(Msg("ErrorEmptyVerseList"));  // no list yet is no fault
     return;
   }
-  (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false, main.FVerseListTitle);
+  (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false,
+                main.FVerseListTitle);
 }
 
 // What the verse list dialogs need of the main window.
@@ -210,7 +213,9 @@ void ViewMaps(TMdiForm& main, const TCommandSource&) {
 
 // Cut and Copy take the active text window's selection (the editor's when
 // no text window is active, once the editor exists).
-void EditCopy(TMdiForm& main, const TCommandSource&) { main.EditCopyClick(); }
+void EditCopy(TMdiForm& main, const TCommandSource&) {
+  main.EditCopyClick();
+}
 
 void EditCut(TMdiForm&, const TCommandSource&) {
   // The text control is read-only: cutting copies.
@@ -231,11 +236,12 @@ void EditTextFile(TMdiForm& main, const TCommandSource&) {
   const QString title = GetMessage(Msg("FormEditFile"));
   ClearExcessMessageLines();
   const auto remembered = main.FDefaultDirectory.find(kTextFileFolderSlot);
-  const QString folder =
-      remembered != main.FDefaultDirectory.end() && !remembered->second.isEmpty() ? remembered->second : UDPath;
+  const QString folder = remembered != main.FDefaultDirectory.end() && !remembered->second.isEmpty()
+                             ? remembered->second
+                             : UDPath;
   QString file;
-  if (!DialogueOpen(&main, QString(), QStringLiteral("(Text) |*.Exp;*.Log;*.Lst;*.Txt"), folder, title.trimmed(),
-                    ooFileMustExist, file)) {
+  if (!DialogueOpen(&main, QString(), QStringLiteral("(Text) |*.Exp;*.Log;*.Lst;*.Txt"), folder,
+                    title.trimmed(), ooFileMustExist, file)) {
     return;
   }
   SaveDefaultDirectory(QFileInfo(file).path(), kTextFileFolderSlot);
@@ -247,7 +253,9 @@ void ShowNotAvailable(TMdiForm& main, const QString& name);
 
 // The older library dialogs serve screen readers and program-style tiling
 // instead of the Quick Study panel.
-bool UserLegacyFavouritesForm(const TMdiForm& main) { return ScreenReader() || main.FTilingMode == 5; }
+bool UserLegacyFavouritesForm(const TMdiForm& main) {
+  return ScreenReader() || main.FTilingMode == 5;
+}
 
 // The Library commands: the Quick Study panel, or the older dialogs: every
 // selected library in the dictionary viewer.
@@ -283,12 +291,16 @@ bool ProgramFolderChangeable() {
 void ToolsCopyCDFilestoDisk(TMdiForm& main, const TCommandSource& source) {
   if (!ProgramFolderChangeable()) return;
   auto* copy = new TCopyCD(&main, InstallAudioCD2HD);
-  copy->nothingToCopy = [&main] { main.MainMenu()->Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false); };
+  copy->nothingToCopy = [&main] {
+    main.MainMenu()->Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(false);
+  };
   copy->selectPreferences = [&main, source] { LibrarySelectionPreferences(main, source); };
   (void)ShowForm(copy);
 }
 
-void ViewLibrary(TMdiForm& main, const TCommandSource& source) { LibraryIndicies(main, source); }
+void ViewLibrary(TMdiForm& main, const TCommandSource& source) {
+  LibraryIndicies(main, source);
+}
 
 // The display options: the global bit, the item's check, and every verse
 // window taking the bit and showing itself again. The focus returns to the
@@ -305,7 +317,8 @@ void ToggleDisplayFlag(TMdiForm& main, const char* itemName, uint8_t bit) {
     window->FormRefresh(window->NoteNmbr);
   });
   TRichBoxModel::SetFocusEnabled(true);
-  if (active != nullptr && MdiCheck(active) != nullptr && active->MWPBox != nullptr) active->MWPBox->setFocus();
+  if (active != nullptr && MdiCheck(active) != nullptr && active->MWPBox != nullptr)
+    active->MWPBox->setFocus();
 }
 
 void OptionsParagraphMode(TMdiForm& main, const TCommandSource&) {
@@ -331,7 +344,9 @@ void OptionsFloatingWindowLookup(TMdiForm& main, const TCommandSource&) {
 
 void OptionsFloatingWindowWordLookup(TMdiForm& main, const TCommandSource&) {
   main.FFloatingWordLookup = !main.FFloatingWordLookup;
-  main.MainMenu()->Item(QStringLiteral("OptionsFloatingWindowWordLookup"))->setChecked(main.FFloatingWordLookup);
+  main.MainMenu()
+      ->Item(QStringLiteral("OptionsFloatingWindowWordLookup"))
+      ->setChecked(main.FFloatingWordLookup);
   (void)LoadDefaultDictionary();
 }
 
@@ -367,7 +382,9 @@ TAction GoToPassageCommand(uint16_t mode) {
 // The search dialog: a tool bar button opens it in the main window's word
 // mode and keeps the mode it ends in; the menu's items ask for their mode.
 TAction SearchCommand(bool wordMode) {
-  return [wordMode](TMdiForm&, const TCommandSource& source) { SearchWordsOrPhrase(source.fromToolBar, wordMode); };
+  return [wordMode](TMdiForm&, const TCommandSource& source) {
+    SearchWordsOrPhrase(source.fromToolBar, wordMode);
+  };
 }
 
 TAction Help(uint8_t topic) {
@@ -387,7 +404,9 @@ TAction Tile(int mode) {
 }
 
 TAction WindowCommand(TWindowCommand command, bool needsLoadedText) {
-  return [command, needsLoadedText](TMdiForm&, const TCommandSource&) { RunWindowItem(command, needsLoadedText); };
+  return [command, needsLoadedText](TMdiForm&, const TCommandSource&) {
+    RunWindowItem(command, needsLoadedText);
+  };
 }
 
 TAction DisplayFlag(const char* itemName, uint8_t bit) {
@@ -512,7 +531,8 @@ const std::map<QString, TAction>& Actions() {
       {QStringLiteral("OptionsStrongs"), DisplayFlag("OptionsStrongs", dfStrongs)},
       {QStringLiteral("OptionsFootNotes"), DisplayFlag("OptionsFootNotes", dfFootnotes)},
       {QStringLiteral("OptionsVariants"), DisplayFlag("OptionsVariants", dfVariants)},
-      {QStringLiteral("ViewProjectorMode"), [](TMdiForm& main, const TCommandSource&) { ViewProjectorModeClick(main); }},
+      {QStringLiteral("ViewProjectorMode"),
+       [](TMdiForm& main, const TCommandSource&) { ViewProjectorModeClick(main); }},
       {QStringLiteral("OptionsParagraphMode"), OptionsParagraphMode},
       {QStringLiteral("OptionsFloatingWindowLookup"), OptionsFloatingWindowLookup},
       {QStringLiteral("OptionsFloatingWindowWordLookup"), OptionsFloatingWindowWordLookup},
@@ -545,7 +565,9 @@ const std::map<QString, TAction>& Actions() {
        }},
       {QStringLiteral("ToolsPDASync"), [](TMdiForm& main, const TCommandSource&) { OpenPDAHotsync(main); }},
       {QStringLiteral("ToolsCreateUserMaterial"),
-       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TCreateNotes(&main, &main.FButtons)); }},
+       [](TMdiForm& main, const TCommandSource&) {
+         (void)ShowForm(new TCreateNotes(&main, &main.FButtons));
+       }},
       {QStringLiteral("EditModuleCheck"), CompileModule(TCompileModule::kCheck)},
       {QStringLiteral("EditCompileModule"), CompileModule(TCompileModule::kCompile)},
       {QStringLiteral("EditConversionTools"),
@@ -566,8 +588,10 @@ const std::map<QString, TAction>& Actions() {
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TImportNotes(false, &main)); }},
       {QStringLiteral("ExportVerseList"),
        [](TMdiForm& main, const TCommandSource&) { ExportVerseListFile(&main, VerseListShell(main)); }},
-      {QStringLiteral("ToolsBackup"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
-      {QStringLiteral("ToolsRestore"), [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TRestr(&main)); }},
+      {QStringLiteral("ToolsBackup"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TBackup(&main)); }},
+      {QStringLiteral("ToolsRestore"),
+       [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TRestr(&main)); }},
       {QStringLiteral("ToolsDirectoryBackup"),
        [](TMdiForm& main, const TCommandSource&) { (void)ShowForm(new TDirectoryBackup(&main)); }},
       {QStringLiteral("ToolsResetProgram"), [](TMdiForm&, const TCommandSource&) { ResetProgram(true); }},
@@ -612,7 +636,8 @@ const std::map<QString, TAction>& Actions() {
          if (main.FSyncScrolling) MdiSyncAll();
          main.StatusUpDt();
        }},
-      {QStringLiteral("WindowArrangeIcons"), [](TMdiForm& main, const TCommandSource&) { WindowArrangeIcons(main); }},
+      {QStringLiteral("WindowArrangeIcons"),
+       [](TMdiForm& main, const TCommandSource&) { WindowArrangeIcons(main); }},
       {QStringLiteral("DebugState"),
        [](TMdiForm& main, const TCommandSource&) {
          main.FDebugFlag = !main.FDebugFlag;
@@ -639,10 +664,13 @@ const std::map<QString, TAction>& Actions() {
 }
 
 void ShowNotAvailable(TMdiForm& main, const QString& name) {
-  (void)MessageBox(NotAvailableText(PlainCaption(main.MainMenu()->Item(name))), mtInformation, 0, ProductName);
+  (void)MessageBox(NotAvailableText(PlainCaption(main.MainMenu()->Item(name))), mtInformation, 0,
+                   ProductName);
 }
 
-void SearchBookMark(TMdiForm& main, const TCommandSource&) { SearchBookMarks(main.FBookMarks); }
+void SearchBookMark(TMdiForm& main, const TCommandSource&) {
+  SearchBookMarks(main.FBookMarks);
+}
 
 }  // namespace
 
@@ -650,7 +678,9 @@ QString NotAvailableText(const QString& caption) {
   return caption + QStringLiteral(" is not available in this version.");
 }
 
-bool MenuCommandHasAction(const QString& name) { return Actions().count(name) != 0; }
+bool MenuCommandHasAction(const QString& name) {
+  return Actions().count(name) != 0;
+}
 
 bool MenuCommandWaits(const QString& name) {
   const auto it = Actions().find(name);
@@ -684,8 +714,8 @@ void ResetProgram(bool askFirst) {
   LoadUserConfiguration();
   DoNotShowSplashMenu = false;
   SaveUserConfiguration();
-  for (const char* key :
-       {"LoadDefaultDesktop", "ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary", "RebuildSystemDictionary"}) {
+  for (const char* key : {"LoadDefaultDesktop", "ScanForAudioCD", "ScanForQelCD", "RebuildSystemLibrary",
+                          "RebuildSystemDictionary"}) {
     IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
   }
   ReconfigureAtShutdown = true;
@@ -706,7 +736,8 @@ void ApplyEarlyMenuRules(TMdiForm& main) {
 
 void ApplyStartMenuRules(TMdiForm& main) {
   TMainMenu& menu = *main.MainMenu();
-  menu.Item(QStringLiteral("HelpWhatIsNew"))->setVisible(File_Exists(HDPath + QStringLiteral("WhatsNew.") + Opt.language));
+  menu.Item(QStringLiteral("HelpWhatIsNew"))
+      ->setVisible(File_Exists(HDPath + QStringLiteral("WhatsNew.") + Opt.language));
   // The handheld is a folder the user names (asked for by the command), so
   // the PDA item is always offered.
   menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(true);
@@ -716,7 +747,8 @@ void ApplyStartMenuRules(TMdiForm& main) {
   menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);
   menu.Item(QStringLiteral("HelpHallOfShame"))->setEnabled(hallOfShame);
   // Material is copied from a program medium, or an audio Bible from its medium.
-  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))->setEnabled(!CDPath.isEmpty() || IsAudioBibleOnCDDrive());
+  menu.Item(QStringLiteral("ToolsCopyCDFilestoDisk"))
+      ->setEnabled(!CDPath.isEmpty() || IsAudioBibleOnCDDrive());
   for (int mode = 1; mode <= 8; ++mode) menu.Item(TilingItemName(mode))->setChecked(false);
   uint8_t noteType = ntUndefined;
   int32_t notePtr = -1;

@@ -149,9 +149,9 @@ struct TKeyName {
   const char* name;
 };
 constexpr TKeyName kKeyNames[] = {
-    {8, "BkSp"},  {9, "Tab"},   {13, "Enter"}, {27, "Esc"},   {32, "Space"}, {33, "PgUp"},
-    {34, "PgDn"}, {35, "End"},  {36, "Home"},  {37, "Left"},  {38, "Up"},    {39, "Right"},
-    {40, "Down"}, {45, "Ins"},  {46, "Del"},
+    {8, "BkSp"},  {9, "Tab"},    {13, "Enter"}, {27, "Esc"},  {32, "Space"},
+    {33, "PgUp"}, {34, "PgDn"},  {35, "End"},   {36, "Home"}, {37, "Left"},
+    {38, "Up"},   {39, "Right"}, {40, "Down"},  {45, "Ins"},  {46, "Del"},
 };
 
 QString KeyName(int key) {
@@ -169,7 +169,8 @@ int KeyOfName(const QString& name) {
   }
   if (name.size() == 1) {
     const QChar c = name.at(0).toUpper();
-    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) {
+    if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+        (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))) {
       return c.unicode();
     }
   }
@@ -183,17 +184,21 @@ int KeyOfName(const QString& name) {
 
 // The default commands of buttons 0 to 11.
 constexpr std::array<uint8_t, 12> kDefaultButtonCommands = {
-    miViewPassage,  miViewNote,    miViewLibrary, miViewMaps, miSearchBookMark,
-    miDeskTopLoad,  miSearchForPhrase, miExportVerses, miLibrarySelectionPreferences,
-    miEditNote,     miEditVerseList,   miPrint};
+    miViewPassage,     miViewNote,       miViewLibrary,
+    miViewMaps,        miSearchBookMark, miDeskTopLoad,
+    miSearchForPhrase, miExportVerses,   miLibrarySelectionPreferences,
+    miEditNote,        miEditVerseList,  miPrint};
 
 }  // namespace
 
-const std::vector<TMenuItemDef>& MainMenuItems() { return kMenu; }
+const std::vector<TMenuItemDef>& MainMenuItems() {
+  return kMenu;
+}
 
 const TMenuItemDef* FindMenuItemDef(const QString& name) {
-  const auto it = std::find_if(kMenu.begin(), kMenu.end(),
-                               [&name](const TMenuItemDef& item) { return name == QLatin1String(item.name); });
+  const auto it = std::find_if(kMenu.begin(), kMenu.end(), [&name](const TMenuItemDef& item) {
+    return name == QLatin1String(item.name);
+  });
   return it != kMenu.end() ? &*it : nullptr;
 }
 
@@ -252,10 +257,14 @@ TShortCut TextToShortCut(const QString& text) {
   TShortCut modifiers = 0;
   for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
     const QString part = parts[i].trimmed();
-    if (part.compare(QLatin1String("Shift"), Qt::CaseInsensitive) == 0) modifiers |= scShift;
-    else if (part.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0) modifiers |= scCtrl;
-    else if (part.compare(QLatin1String("Alt"), Qt::CaseInsensitive) == 0) modifiers |= scAlt;
-    else return 0;
+    if (part.compare(QLatin1String("Shift"), Qt::CaseInsensitive) == 0)
+      modifiers |= scShift;
+    else if (part.compare(QLatin1String("Ctrl"), Qt::CaseInsensitive) == 0)
+      modifiers |= scCtrl;
+    else if (part.compare(QLatin1String("Alt"), Qt::CaseInsensitive) == 0)
+      modifiers |= scAlt;
+    else
+      return 0;
   }
   const int key = KeyOfName(parts.last().trimmed());
   return key == 0 ? TShortCut(0) : static_cast<TShortCut>(modifiers | key);
@@ -271,7 +280,9 @@ TShortCut FixedButtonShortCut(int index) {
   return 0;
 }
 
-QString ButtonKeyName(int index) { return QStringLiteral("F") + QString::number(index + 1); }
+QString ButtonKeyName(int index) {
+  return QStringLiteral("F") + QString::number(index + 1);
+}
 
 uint8_t FunctionKeyNumber(const QString& stored, const TButtonCommandList& offered) {
   QString value = stored.trimmed();

@@ -28,7 +28,7 @@ struct TMenuItemDef {
   uint8_t kind;         // kItem, kSubMenu or kSeparator
   bool hidden;          // hidden by design
   bool checkable;
-  bool checked;         // ticked by design
+  bool checked;  // ticked by design
 };
 constexpr uint8_t kItem = 0;
 constexpr uint8_t kSubMenu = 1;
@@ -42,7 +42,9 @@ const TMenuItemDef* FindMenuItemDef(const QString& name);
 // outside 1..109.
 QString MenuItemName(int value);
 // Reserved values: no menu item is bound to them.
-constexpr bool IsReservedMenuValue(int value) { return value == miReserved78 || value == miReserved104; }
+constexpr bool IsReservedMenuValue(int value) {
+  return value == miReserved78 || value == miReserved104;
+}
 
 // ---- Captions of message 223 --------------------------------------------------
 
@@ -72,8 +74,9 @@ struct TButtonCommandList {
   }
   // The name a command is offered under; empty when it has none.
   QString NameOf(int value) const {
-    return IsMenuItemsSubSet(value) && index[static_cast<size_t>(value)] >= 0 ? names[index[static_cast<size_t>(value)]]
-                                                                               : QString();
+    return IsMenuItemsSubSet(value) && index[static_cast<size_t>(value)] >= 0
+               ? names[index[static_cast<size_t>(value)]]
+               : QString();
   }
 };
 

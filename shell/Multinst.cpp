@@ -18,9 +18,13 @@ const TSeamDeclaration handlerSeam("Multinst.multiInstanceHandler", multiInstanc
 
 }  // namespace
 
-QString RunningTitle() { return QStringLiteral("Lumvera Bible Unicode"); }
+QString RunningTitle() {
+  return QStringLiteral("Lumvera Bible Unicode");
+}
 
-QString InstanceName() { return RunningTitle() + UDPath; }
+QString InstanceName() {
+  return RunningTitle() + UDPath;
+}
 
 TInstanceRule InitialMultInst() {
   instance.reset();  // a rule applied before in this process is given up first
@@ -38,20 +42,23 @@ TInstanceRule InitInstance() {
     case Platform::SingleInstance::Claim::Unusable:
       break;
   }
-  SignalContinue(QStringLiteral("MultInst: The program cannot tell whether it is already running for <") + UDPath +
-                 QStringLiteral(">. ") + instance->Problem());
+  SignalContinue(QStringLiteral("MultInst: The program cannot tell whether it is already running for <") +
+                 UDPath + QStringLiteral(">. ") + instance->Problem());
   return TInstanceRule::LockUnusable;
 }
 
-void DoFirstInstance() { instance->SetSignalHandler(NewWndProc); }
+void DoFirstInstance() {
+  instance->SetSignalHandler(NewWndProc);
+}
 
 TInstanceRule BroadcastFocusMessage() {
   if (instance->SignalFirst()) {
     StartupLog(QStringLiteral("MultInst: Program already running, signalled to come to the front"));
     return TInstanceRule::SecondSignalled;
   }
-  SignalContinue(QStringLiteral("MultInst: The program is already running for <") + UDPath +
-                 QStringLiteral("> but does not answer. End it, or wait until it answers, then start again."));
+  SignalContinue(
+      QStringLiteral("MultInst: The program is already running for <") + UDPath +
+      QStringLiteral("> but does not answer. End it, or wait until it answers, then start again."));
   return TInstanceRule::SecondNotAnswering;
 }
 
@@ -59,7 +66,9 @@ void NewWndProc() {
   if (multiInstanceHandler) multiInstanceHandler();
 }
 
-void SetMultiInstanceHandler(std::function<void()> handler) { multiInstanceHandler = std::move(handler); }
+void SetMultiInstanceHandler(std::function<void()> handler) {
+  multiInstanceHandler = std::move(handler);
+}
 
 void FinalizeMultInst() {
   multiInstanceHandler = nullptr;

@@ -1,17 +1,17 @@
 #include "shell/Opening.h"
 
 #include <QHBoxLayout>
-#include <algorithm>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
-#include "shell/Configur.h"
 #include "editor/MBCntrlGui.h"
+#include "shell/Configur.h"
 #include "shell/Startup.h"
 
 namespace {
@@ -87,7 +87,8 @@ void TOpenscr::CmdRejectClick() {
 bool TOpenscr::Run(QWidget* parent) {
   auto* form = new TOpenscr(parent);
   bool accepted = false;
-  QObject::connect(form->accept_, &QPushButton::clicked, form, [&accepted, form]() { accepted = form->accepted_; });
+  QObject::connect(form->accept_, &QPushButton::clicked, form,
+                   [&accepted, form]() { accepted = form->accepted_; });
   (void)ShowForm(form);
   return accepted;
 }

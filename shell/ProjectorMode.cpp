@@ -40,7 +40,9 @@ QList<QRect> ScreenWorkAreas() {
   return areas;
 }
 
-QList<QRect> MonitorAreas() { return monitorAreas ? monitorAreas() : ScreenWorkAreas(); }
+QList<QRect> MonitorAreas() {
+  return monitorAreas ? monitorAreas() : ScreenWorkAreas();
+}
 
 QString Suffix(const TMdiForm& main) {
   const QAction* item = main.MainMenu()->Item(QStringLiteral("ViewProjectorMode"));
@@ -55,8 +57,10 @@ void SetItemChecked(TMdiForm& main, bool on) {
 void ProjectorModeOff(TMdiForm& main) {
   SetItemChecked(main, false);
   const QString before = DesktopBeforeProjector(main.FDesktopTitle, Suffix(main));
-  if (!before.isEmpty() && File_Exists(GetDeskTopPath(before))) LoadDesktop(before, false);
-  else RestoreDefaultDesktop(true);
+  if (!before.isEmpty() && File_Exists(GetDeskTopPath(before)))
+    LoadDesktop(before, false);
+  else
+    RestoreDefaultDesktop(true);
 }
 
 // With exactly two monitors the reader may put the program on the second
@@ -131,9 +135,13 @@ QString DesktopBeforeProjector(const QString& title, const QString& suffix) {
   return at >= 0 ? title.left(at) : QString();
 }
 
-void SetMonitorAreas(TMonitorAreas areas) { monitorAreas = std::move(areas); }
+void SetMonitorAreas(TMonitorAreas areas) {
+  monitorAreas = std::move(areas);
+}
 
 void ViewProjectorModeClick(TMdiForm& main) {
-  if (main.MainMenu()->Item(QStringLiteral("ViewProjectorMode"))->isChecked()) ProjectorModeOff(main);
-  else ProjectorModeOn(main);
+  if (main.MainMenu()->Item(QStringLiteral("ViewProjectorMode"))->isChecked())
+    ProjectorModeOff(main);
+  else
+    ProjectorModeOn(main);
 }

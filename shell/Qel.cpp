@@ -11,30 +11,31 @@
 #include <exception>
 
 #include "bookkeeping/BKPrintGui.h"
-#include "core/Common.h"
-#include "core/CrashLog.h"
-#include "core/Fonts.h"
-#include "core/IoLib.h"
-#include "core/Msgs.h"
-#include "core/MessageDialog.h"
-#include "core/StartupStatus.h"
-#include "core/StartupStatusForm.h"
-#include "core/ShellServices.h"
-#include "core/WinSys.h"
-#include "core/WinSysGui.h"
 #include "converters/AutoFmt.h"
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtRefs.h"
 #include "converters/BMCnvTxt.h"
-#include "converters/InterLin.h"
 #include "converters/CnvtInt.h"
+#include "converters/InterLin.h"
 #include "converters/OldEnglish.h"
 #include "converters/Sermonix.h"
+#include "core/Common.h"
+#include "core/CrashLog.h"
+#include "core/Fonts.h"
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
+#include "core/Msgs.h"
+#include "core/ShellServices.h"
+#include "core/StartupStatus.h"
+#include "core/StartupStatusForm.h"
+#include "core/VBForms.h"
+#include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "display/Annotate.h"
+#include "display/DispImg.h"
 #include "display/Float.h"
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
-#include "display/DispImg.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBox.h"
@@ -45,40 +46,39 @@
 #include "editor/EditRoutines.h"
 #include "editor/ImportNotes.h"
 #include "editor/MBCntrlGui.h"
-#include "modules/DictLib.h"
-#include "platform/DesktopUrlOpener.h"
-#include "platform/QtMediaPlayer.h"
-#include "platform/ProgramEnvironment.h"
-#include "platform/SystemClipboard.h"
-#include "platform/TopLevelWindows.h"
-#include "platform/ScreenDisplayInfo.h"
-#include "platform/TerminationSignals.h"
-#include "shell/CSrv.h"
-#include "shell/Configur.h"
-#include "shell/Initial.h"
 #include "install/AddCDForm.h"
 #include "install/CopyCDForm.h"
 #include "install/InstallForm.h"
+#include "modules/DictLib.h"
+#include "platform/DesktopUrlOpener.h"
+#include "platform/ProgramEnvironment.h"
+#include "platform/QtMediaPlayer.h"
+#include "platform/ScreenDisplayInfo.h"
+#include "platform/SystemClipboard.h"
+#include "platform/TerminationSignals.h"
+#include "platform/TopLevelWindows.h"
+#include "shell/CSrv.h"
+#include "shell/Configur.h"
+#include "shell/Custom.h"
+#include "shell/Initial.h"
 #include "shell/LibCtl.h"
 #include "shell/LibraryOutline.h"
 #include "shell/MainMenu.h"
-#include "core/VBForms.h"
-#include "shell/Custom.h"
 #include "shell/MdiForm.h"
+#include "shell/Multinst.h"
 #include "shell/Resource.h"
 #include "shell/Startup.h"
-#include "study/Print.h"
-#include "shell/Multinst.h"
 #include "study/Audio.h"
-#include "study/BookMark.h"
 #include "study/BibleLndRtns.h"
-#include "study/MultiMed.h"
+#include "study/BookMark.h"
 #include "study/Dctnry.h"
-#include "study/Srch.h"
+#include "study/MultiMed.h"
+#include "study/Print.h"
 #include "study/SelWp.h"
 #include "study/SelWpRtns.h"
 #include "study/Setrange.h"
 #include "study/ShowPass.h"
+#include "study/Srch.h"
 #include "study/WordCnt.h"
 
 namespace {
@@ -103,7 +103,8 @@ void PaintTextWindowsNow(TMdiForm& main) {
 // dark grey like the rest of the screen); a window reaching past the screen
 // widens the picture.
 QImage DesktopPicture(TMdiForm& main) {
-  QRect area = main.screen() != nullptr ? main.screen()->geometry().united(main.frameGeometry()) : main.frameGeometry();
+  QRect area = main.screen() != nullptr ? main.screen()->geometry().united(main.frameGeometry())
+                                        : main.frameGeometry();
   std::vector<QWidget*> owned;
   for (QObject* child : main.children()) {
     auto* widget = qobject_cast<QWidget*>(child);
@@ -117,7 +118,8 @@ QImage DesktopPicture(TMdiForm& main) {
   picture.fill(Qt::darkGray);
   QPainter painter(&picture);
   painter.drawPixmap(main.geometry().topLeft() - area.topLeft(), main.grab());
-  for (QWidget* widget : owned) painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
+  for (QWidget* widget : owned)
+    painter.drawPixmap(widget->geometry().topLeft() - area.topLeft(), widget->grab());
   return picture;
 }
 
@@ -181,7 +183,8 @@ class TMainWindowEditorHost : public TEditorHost {
   QRect EditorBounds() const override {
     const TMdiForm* main = MdiFormWindow();
     if (main == nullptr || main->FEditorWidth <= 0 || main->FEditorHeight <= 0) return QRect();
-    return QRect(main->FEditorLeft, ChildFormTopInternal(main->FEditorTop), main->FEditorWidth, main->FEditorHeight);
+    return QRect(main->FEditorLeft, ChildFormTopInternal(main->FEditorTop), main->FEditorWidth,
+                 main->FEditorHeight);
   }
   void SetEditorBounds(const QRect& rectangle) override {
     TMdiForm* main = MdiFormWindow();
@@ -263,11 +266,11 @@ void InstallEditor() {
   // Format reflows through the paragraph formatter at the editor's right
   // margin; Auto Format runs the auto-format pipeline.
   TParagraphReflowHooks& reflow = ParagraphReflowHooks();
-  reflow.formatParagraph = [](const QString& paragraph, const QString& prefix, QStringList& lines, qsizetype at,
-                              QString& error, int32_t width, TNotePtr bible, bool link, uint8_t noteType,
-                              TNotePtr module, int32_t noteNumber, int32_t indent) {
-    return FormatParagraph(paragraph, prefix, lines, indent, noteNumber, module, noteType, link, bible, width, error,
-                           at);
+  reflow.formatParagraph = [](const QString& paragraph, const QString& prefix, QStringList& lines,
+                              qsizetype at, QString& error, int32_t width, TNotePtr bible, bool link,
+                              uint8_t noteType, TNotePtr module, int32_t noteNumber, int32_t indent) {
+    return FormatParagraph(paragraph, prefix, lines, indent, noteNumber, module, noteType, link, bible, width,
+                           error, at);
   };
   reflow.formatLibrary = FormatLibrary;
   reflow.isSermon = [](uint8_t noteType, TNotePtr module) { return IsSermonixSermon(noteType, module); };
@@ -471,4 +474,3 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   delete main;
   return code;
 }
-

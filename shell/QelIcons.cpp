@@ -69,7 +69,8 @@ std::vector<QPointF> Around(QPointF centre, int count, qreal startAngle,
   return corners;
 }
 
-void Text(QPainter& p, const QRectF& box, const QString& text, int pixelSize, const QColor& colour, bool bold = true) {
+void Text(QPainter& p, const QRectF& box, const QString& text, int pixelSize, const QColor& colour,
+          bool bold = true) {
   QFont font(QStringLiteral("DejaVu Sans"));
   font.setPixelSize(pixelSize);
   font.setBold(bold);
@@ -132,7 +133,9 @@ void Library(QPainter& p) {
 }
 
 void Map(QPainter& p) {
-  Draw(p, {kInk, 2, QColor(0xe8, 0xdc, 0xb0),
+  Draw(p, {kInk,
+           2,
+           QColor(0xe8, 0xdc, 0xb0),
            {{3, 7}, {11, 4}, {21, 8}, {29, 5}, {29, 25}, {21, 28}, {11, 24}, {3, 27}}});
   p.drawLine(QPointF(11, 4), QPointF(11, 24));
   p.drawLine(QPointF(21, 8), QPointF(21, 28));
@@ -298,20 +301,28 @@ void HelpMark(QPainter& p) {
 // The pictures a user may choose for a button, by name.
 const std::map<QString, TArt>& CommandArt() {
   static const std::map<QString, TArt> art = {
-      {QStringLiteral("Bible"), Book},         {QStringLiteral("Note"), [](QPainter& p) { Sheet(p); }},
-      {QStringLiteral("Library"), Library},    {QStringLiteral("Map"), Map},
-      {QStringLiteral("Bookmark"), BookMark},  {QStringLiteral("Desktop"), Desktop},
-      {QStringLiteral("Search"), Search},      {QStringLiteral("Clipboard"), Clipboard},
-      {QStringLiteral("Preferences"), Preferences}, {QStringLiteral("Edit"), Edit},
-      {QStringLiteral("List"), List},          {QStringLiteral("Print"), Print},
-      {QStringLiteral("Globe"), Globe},        {QStringLiteral("Star"), Star},
+      {QStringLiteral("Bible"), Book},
+      {QStringLiteral("Note"), [](QPainter& p) { Sheet(p); }},
+      {QStringLiteral("Library"), Library},
+      {QStringLiteral("Map"), Map},
+      {QStringLiteral("Bookmark"), BookMark},
+      {QStringLiteral("Desktop"), Desktop},
+      {QStringLiteral("Search"), Search},
+      {QStringLiteral("Clipboard"), Clipboard},
+      {QStringLiteral("Preferences"), Preferences},
+      {QStringLiteral("Edit"), Edit},
+      {QStringLiteral("List"), List},
+      {QStringLiteral("Print"), Print},
+      {QStringLiteral("Globe"), Globe},
+      {QStringLiteral("Star"), Star},
   };
   return art;
 }
 
 // The standard buttons' pictures: the art of their standard command.
-const char* const kStandardButtonArt[12] = {"Bible",  "Note",   "Library",   "Map",         "Bookmark", "Desktop",
-                                            "Search", "Clipboard", "Preferences", "Edit", "List",     "Print"};
+const char* const kStandardButtonArt[12] = {"Bible",       "Note",    "Library", "Map",
+                                            "Bookmark",    "Desktop", "Search",  "Clipboard",
+                                            "Preferences", "Edit",    "List",    "Print"};
 
 bool Save(const QString& folder, const QString& name, const TArt& art, const QString& key = QString()) {
   QImage image(kSize, kSize, QImage::Format_ARGB32_Premultiplied);

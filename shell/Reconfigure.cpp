@@ -100,7 +100,8 @@ TReconfigure::TReconfigure(QWidget* parent) : TForm(parent) {
 
 void TReconfigure::SetAdvanced(bool on) {
   advancedButton_->setEnabled(!on);
-  for (QWidget* control : std::initializer_list<QWidget*>{advanced_, list_, directory_, add_, browse_, delete_}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{advanced_, list_, directory_, add_, browse_, delete_}) {
     control->setEnabled(on);
   }
   if (on) delete_->setEnabled(list_->currentItem() != nullptr && list_->currentItem()->isSelected());

@@ -41,11 +41,14 @@ struct TPageNames {
   const char* expand;
 };
 constexpr TPageNames kPageNames[kFavouritesPageCount] = {
-    {"FavouriteBibles", "SelectBibles", "UpdateBibles", "CmdHelpBibles", "CmdCloseBibles", "CmdExpandContractBibles"},
+    {"FavouriteBibles", "SelectBibles", "UpdateBibles", "CmdHelpBibles", "CmdCloseBibles",
+     "CmdExpandContractBibles"},
     {"FavouriteCommentaries", "SelectCommentaries", "UpdateCommentaries", "CmdHelpCommentaries",
      "CmdCloseCommentaries", "CmdExpandContractCommentaries"},
-    {"FavouriteBooks", "SelectBooks", "UpdateBooks", "CmdHelpBooks", "CmdCloseBooks", "CmdExpandContractBooks"},
-    {"FavouriteGreekLexicons", "SelectGreek", "UpdateGreek", "CmdHelpGreek", "CmdCloseGreek", "CmdExpandContractGreek"},
+    {"FavouriteBooks", "SelectBooks", "UpdateBooks", "CmdHelpBooks", "CmdCloseBooks",
+     "CmdExpandContractBooks"},
+    {"FavouriteGreekLexicons", "SelectGreek", "UpdateGreek", "CmdHelpGreek", "CmdCloseGreek",
+     "CmdExpandContractGreek"},
     {"FavouriteHebrewLexicons", "SelectHebrew", "UpdateHebrew", "CmdHelpHebrew", "CmdCloseHebrew",
      "CmdExpandContractHebrew"},
     {"FavouriteParallelBibles", "SelectParallel", "UpdateParallel", "CmdHelpParallel", "CmdCloseParallel",
@@ -54,7 +57,9 @@ constexpr TPageNames kPageNames[kFavouritesPageCount] = {
      "CmdCloseDictionaries", "CmdExpandContractDictionaries"},
 };
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 QToolButton* SmallButton(QWidget* parent, const char* name) {
   auto* button = new QToolButton(parent);
@@ -71,8 +76,8 @@ std::vector<TFavouriteModule> CatalogueModules(uint8_t noteType) {
   ScopedCatalogueCursor cursor(BibleCtl.get());
   for (int32_t n = 0; n < BibleCtl->ModuleTypeCount(noteType); ++n) {
     if (!BibleCtl->FindModuleType(noteType, n)) continue;
-    modules.push_back({n, BibleCtl->GetModuleAbr(), BibleCtl->TitleAndDate(noteType, n), BibleCtl->GetModuleCode(),
-                       BibleCtl->GetModuleSelected()});
+    modules.push_back({n, BibleCtl->GetModuleAbr(), BibleCtl->TitleAndDate(noteType, n),
+                       BibleCtl->GetModuleCode(), BibleCtl->GetModuleSelected()});
   }
   return modules;
 }
@@ -112,11 +117,14 @@ TResources::TResources(TMdiForm& main, QWidget* parent) : TPanel(parent), main_(
   BuildLibraryPage();
   BuildFavouritesPages();
   connect(pages_, &QTabWidget::currentChanged, this, [this](int index) {
-    if (pages_->widget(index) == libraryPage_) LibraryPageShow();
-    else ShowFavourites(static_cast<TFavouritesKind>(std::max(0, favourites_->currentIndex())));
+    if (pages_->widget(index) == libraryPage_)
+      LibraryPageShow();
+    else
+      ShowFavourites(static_cast<TFavouritesKind>(std::max(0, favourites_->currentIndex())));
   });
-  connect(favourites_, &QTabWidget::currentChanged, this,
-          [this](int index) { if (index >= 0) ShowFavourites(static_cast<TFavouritesKind>(index)); });
+  connect(favourites_, &QTabWidget::currentChanged, this, [this](int index) {
+    if (index >= 0) ShowFavourites(static_cast<TFavouritesKind>(index));
+  });
   hide();
 }
 
@@ -219,9 +227,8 @@ void TResources::BuildFavouritesPages() {
     column->addLayout(bottom);
     favourites_->addTab(page.page, QLatin1String(names.page));
 
-    connect(page.list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-      ListClicked(item->listWidget()->row(item));
-    });
+    connect(page.list, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ListClicked(item->listWidget()->row(item)); });
     connect(page.list, &QWidget::customContextMenuRequested, this,
             [popup, list = page.list](const QPoint& point) { popup->popup(list->mapToGlobal(point)); });
     connect(page.update, &QPushButton::clicked, this, [this] { SaveFavourites(); });
@@ -288,7 +295,9 @@ bool TResources::CreateResourcesForm() {
   return created_;
 }
 
-bool TResources::IsResourceFormVisible() const { return main_.FQuickStudyWidth > 0; }
+bool TResources::IsResourceFormVisible() const {
+  return main_.FQuickStudyWidth > 0;
+}
 
 // ---- Showing and hiding ------------------------------------------------------------------------
 
@@ -397,7 +406,8 @@ void TResources::TrackParentForm() {
   if (!main_.FStarted) return;
   ResourceResize();
   const QRect area = main_.ResourceArea();
-  const QRect bounds(area.left(), area.top() + 2, IsResourceFormVisible() ? main_.FQuickStudyWidth + 5 : width(),
+  const QRect bounds(area.left(), area.top() + 2,
+                     IsResourceFormVisible() ? main_.FQuickStudyWidth + 5 : width(),
                      std::max(0, area.height() - 2));
   setVisible(IsResourceFormVisible() && created_);
   if (geometry() != bounds) setGeometry(bounds);
@@ -447,7 +457,8 @@ void TResources::ShowFavourites(TFavouritesKind kind) {
   if (showing_) return;
   AskToSaveFavourites();
   const TFavouritesKindInfo info = FavouritesKindInfo(kind);
-  current_ = MakeFavouritesPage(kind, CatalogueModules(info.noteType), DefaultModuleOf(kind), AltVersions, DefaultVersion);
+  current_ = MakeFavouritesPage(kind, CatalogueModules(info.noteType), DefaultModuleOf(kind), AltVersions,
+                                DefaultVersion);
   ShowList();
 }
 

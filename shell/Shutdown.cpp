@@ -5,8 +5,10 @@
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkSelect.h"
 #include "compiler/NonStdBL.h"
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/KeyRtns.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -14,36 +16,37 @@
 #include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
+#include "display/RichBoxModel.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
-#include "display/RichBoxModel.h"
 #include "platform/Seams.h"
-#include "core/ClpBrd.h"
-#include "core/KeyRtns.h"
 
 namespace {
 
 TShutdownWindow* shutdownWindow = nullptr;
 const TSeamDeclaration windowSeam("Shutdown.shutdownWindow", shutdownWindow);
 
-
 }  // namespace
 
-void InstallShutdownWindow(TShutdownWindow* window) { shutdownWindow = window; }
+void InstallShutdownWindow(TShutdownWindow* window) {
+  shutdownWindow = window;
+}
 
 std::vector<TOrderedStep> PShutdownSteps() {
   return {
       // The windows go first: closing a text window may still ask the engine
       // for text, and the desktop save needs the catalogue.
-      {QStringLiteral("ShutdownWindows"), []() {
+      {QStringLiteral("ShutdownWindows"),
+       []() {
          if (shutdownWindow != nullptr) shutdownWindow->ShutdownWindows();
          return true;
        }},
       {QStringLiteral("KeyEnd"), AlwaysGoOn(KeyEnd)},
-      {QStringLiteral("FreeVerseLists"), []() {
+      {QStringLiteral("FreeVerseLists"),
+       []() {
          CurrentVerseList = EmptyVerseList();
          UserVerseList = EmptyVerseList();
          return true;
@@ -53,11 +56,13 @@ std::vector<TOrderedStep> PShutdownSteps() {
       {QStringLiteral("FinalDLLNotes"), AlwaysGoOn(FinalDLLNotes)},
       {QStringLiteral("QelEnd"), AlwaysGoOn(QelEnd)},
       // Before the catalogue is saved, so that it is saved without the entry.
-      {QStringLiteral("DeleteAssociatedNonStandardBibleModule"), []() {
+      {QStringLiteral("DeleteAssociatedNonStandardBibleModule"),
+       []() {
          (void)DeleteAssociatedNonStandardBibleModule();
          return true;
        }},
-      {QStringLiteral("SaveCatalogue"), []() {
+      {QStringLiteral("SaveCatalogue"),
+       []() {
          if (ReconfigureAtShutdown) {
            BibleCtl->DeleteControlFile();
            DeleteBibleCtlFiles(UDPath);
@@ -70,7 +75,8 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // The engine's selection reads the catalogue: it goes first.
       {QStringLiteral("FinalDLLInit"), AlwaysGoOn(FinalDLLInit)},
       {QStringLiteral("FinalBibleCtl"), AlwaysGoOn(FinalBibleCtl)},
-      {QStringLiteral("FreeMessages"), []() {
+      {QStringLiteral("FreeMessages"),
+       []() {
          AltVersions.clear();
          FinalMsgs();
          return true;
@@ -80,7 +86,8 @@ std::vector<TOrderedStep> PShutdownSteps() {
       // counted, so a list held by an open file is not reported.
       {QStringLiteral("FinalBibleDat"), AlwaysGoOn(FinalBibleDat)},
       {QStringLiteral("FinalDictLib"), AlwaysGoOn(FinalDictLib)},
-      {QStringLiteral("ResetBooks"), []() {
+      {QStringLiteral("ResetBooks"),
+       []() {
          if (BookkeepingEnabled) ResetBooks();
          return true;
        }},
@@ -109,7 +116,8 @@ bool PShutdown() {
       failure = QString::fromUtf8(error.what());
     }
     if (failure.isNull()) continue;
-    StartupLog(QLatin1String(kShutdownFailure) + QStringLiteral(" <") + step.name + QStringLiteral("> ") + failure);
+    StartupLog(QLatin1String(kShutdownFailure) + QStringLiteral(" <") + step.name + QStringLiteral("> ") +
+               failure);
     if (!reported) {
       (void)MessageBox(QLatin1String(kShutdownFailure) + QStringLiteral("\n") + failure, mtError, 0,
                        MdiForm() ? MdiForm()->FButtonCaptions[bcErrorCaption] : QStringLiteral("Error"));

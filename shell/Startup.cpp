@@ -4,7 +4,6 @@
 #include "display/Jaws.h"
 #include "display/Markup.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QtEndian>
@@ -12,18 +11,19 @@
 
 #include <QDate>
 
+#include "core/ClpBrd.h"
 #include "core/Common.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
-#include "core/ShellServices.h"
-#include "core/StartupStatus.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/ShellServices.h"
+#include "core/StartupStatus.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
-#include "platform/PathResolver.h"
-#include "platform/ProgramEnvironment.h"
+#include "install/ArcInstall.h"
+#include "install/PDASync.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
@@ -31,14 +31,13 @@
 #include "modules/DLLInit.h"
 #include "modules/DictLib.h"
 #include "modules/NotesCtl.h"
-#include "install/ArcInstall.h"
-#include "install/PDASync.h"
+#include "platform/PathResolver.h"
+#include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
 #include "shell/Colours.h"
 #include "shell/Configur.h"
 #include "shell/Wine.h"
 #include "study/Audio.h"
-#include "core/ClpBrd.h"
 
 namespace {
 
@@ -48,11 +47,12 @@ TArchiveInstaller archiveInstaller;
 const TSeamDeclaration windowSeam("Startup.startupWindow", startupWindow);
 const TSeamDeclaration installerSeam("Startup.archiveInstaller", archiveInstaller);
 TInstallServices installServices;
-const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial", installServices.addSupplementaryMaterial);
+const TSeamDeclaration supplementarySeam("Startup.addSupplementaryMaterial",
+                                         installServices.addSupplementaryMaterial);
 const TSeamDeclaration copyMediumSeam("Startup.copyMediumToDisk", installServices.copyMediumToDisk);
 const TSeamDeclaration deleteModuleSeam("Startup.deleteModule", installServices.deleteModule);
-const TSeamDeclaration registerArchiveSeam("Startup.registerInstalledArchive", installServices.registerInstalledArchive);
-
+const TSeamDeclaration registerArchiveSeam("Startup.registerInstalledArchive",
+                                           installServices.registerInstalledArchive);
 
 // The bit map of a note set: one bit per verse of the standard canon.
 
@@ -63,7 +63,9 @@ void ShowInitialisationBox(const QString& text, const QString& caption = kInitia
 }
 
 // A path in the local form, with "." and ".." resolved, for comparisons.
-QString CleanLocal(const QString& path) { return QDir::cleanPath(Platform::FromStoredPath(path.trimmed())); }
+QString CleanLocal(const QString& path) {
+  return QDir::cleanPath(Platform::FromStoredPath(path.trimmed()));
+}
 
 bool LiesIn(const QString& path, const QString& folder) {
   if (folder.isEmpty()) return false;
@@ -82,15 +84,25 @@ bool TStartupWindow::ConfigureUserSystem() {
   return true;
 }
 
-void TStartupWindow::ShowCDOptions() { CDOptionAccept(CDOptionDefaults()); }
+void TStartupWindow::ShowCDOptions() {
+  CDOptionAccept(CDOptionDefaults());
+}
 
-void SetArchiveInstaller(TArchiveInstaller installer) { archiveInstaller = std::move(installer); }
+void SetArchiveInstaller(TArchiveInstaller installer) {
+  archiveInstaller = std::move(installer);
+}
 
-TInstallServices& InstallServices() { return installServices; }
+TInstallServices& InstallServices() {
+  return installServices;
+}
 
-void InstallStartupWindow(TStartupWindow* window) { startupWindow = window; }
+void InstallStartupWindow(TStartupWindow* window) {
+  startupWindow = window;
+}
 
-TStartupWindow& StartupWindow() { return startupWindow != nullptr ? *startupWindow : defaultStartupWindow; }
+TStartupWindow& StartupWindow() {
+  return startupWindow != nullptr ? *startupWindow : defaultStartupWindow;
+}
 
 // ---- Options ---------------------------------------------------------------------
 
@@ -109,7 +121,9 @@ void OptInit() {
   DefaultVersion = 0;
 }
 
-void InitialStartUp() { OptInit(); }
+void InitialStartUp() {
+  OptInit();
+}
 
 // ---- Phase 2 ---------------------------------------------------------------------
 
@@ -141,8 +155,9 @@ bool Loadmsgs() {
   const QString webHelp = GetMessage(0);
   ClearExcessMessageLines();
   if (!revision.contains(QLatin1String(kMessageRevision))) {
-    ShowInitialisationBox(QStringLiteral("Wrong Revision of Message File, Requires ") + QLatin1String(kMessageRevision),
-                          kInitialisation + QStringLiteral(" <") + revision + QStringLiteral(">"));
+    ShowInitialisationBox(
+        QStringLiteral("Wrong Revision of Message File, Requires ") + QLatin1String(kMessageRevision),
+        kInitialisation + QStringLiteral(" <") + revision + QStringLiteral(">"));
     return false;
   }
   MapsModuleAbbreviation = maps;
@@ -169,7 +184,8 @@ void BldMsg() {
         } else if (!IsInsideProgramFolders(line)) {
           // The list comes from an installer; it may name only the program's
           // own files.
-          StartupLog(QStringLiteral("BldMsg: Deletion outside the program folders refused <") + line + QStringLiteral(">"));
+          StartupLog(QStringLiteral("BldMsg: Deletion outside the program folders refused <") + line +
+                     QStringLiteral(">"));
           done = true;
         } else if (line.contains(QLatin1Char('*'))) {
           done = FilesDelete(line);
@@ -187,7 +203,6 @@ void BldMsg() {
   }
   if (!HDPath.isEmpty()) (void)FilesDelete(HDPath + QStringLiteral("Desktop_.90?"));
 }
-
 
 QString CatalogueStamp() {
   return ProgramVersion + QLatin1Char(' ') + ProgramDate + QStringLiteral(" <") + SysGetComputerName() +
@@ -223,7 +238,8 @@ QStringList InstalledLanguages() {
 bool ChooseLanguage() {
   const QStringList languages = InstalledLanguages();
   if (languages.isEmpty()) {
-    ShowInitialisationBox(QStringLiteral("No message file was found: ") + PathCombine(HDPath, QStringLiteral("Messages.Eng")) +
+    ShowInitialisationBox(QStringLiteral("No message file was found: ") +
+                          PathCombine(HDPath, QStringLiteral("Messages.Eng")) +
                           QStringLiteral(". Reinstall the program."));
     StartupWindow().FStartupAborted = true;  // told; no second box
     return false;
@@ -245,7 +261,8 @@ bool DesktopExists() {
   QStringList names;
   GetFileNames(UDPath + QStringLiteral("Desktops") + PathDelimiter + QStringLiteral("*.Usr"), names);
   return std::any_of(names.cbegin(), names.cend(), [](const QString& name) {
-    return QFileInfo(UDPath + QStringLiteral("Desktops") + PathDelimiter + QFileInfo(name).fileName()).size() > 0;
+    return QFileInfo(UDPath + QStringLiteral("Desktops") + PathDelimiter + QFileInfo(name).fileName())
+               .size() > 0;
   });
 }
 
@@ -260,7 +277,8 @@ int PStartUp() {
     // A first start, with or without administrator rights: the user data
     // folder is made here and the start goes on.
     if (!MakeDir(UDPath)) {
-      SignalContinue(QStringLiteral("Startup.PStartup: Directory <") + UDPath + QStringLiteral("> Does not exist."));
+      SignalContinue(QStringLiteral("Startup.PStartup: Directory <") + UDPath +
+                     QStringLiteral("> Does not exist."));
       window.FStartupAborted = true;
       return kStartupFailed;
     }
@@ -337,8 +355,9 @@ int SetupWin() {
     BibleCtl->DeleteControlFile();
     const int screenWidth = window.ScreenWidthPixels();
     if (screenWidth < 1024) {
-      (void)ErrMsgRtn(kWarningScreenResolution, ScreenCharacteristicsText() + QStringLiteral("Screen width=") +
-                                                    QString::number(screenWidth) + QStringLiteral(" (SetUpWin)"));
+      (void)ErrMsgRtn(kWarningScreenResolution,
+                      ScreenCharacteristicsText() + QStringLiteral("Screen width=") +
+                          QString::number(screenWidth) + QStringLiteral(" (SetUpWin)"));
     }
     BibleCtl->SetCdRomPath(CDPath);
     BibleCtl->SetCdDate(GetCdRomDate());
@@ -414,7 +433,8 @@ void BldDir() {
   if (HDPath.isEmpty()) return;
   auto remove = [](const QString& folder) { (void)DirectoryDelete(HDPath + folder, false); };
   for (int n = 0; n <= 30; n += 3) remove(QStringLiteral("2topic%1").arg(n, 2, 10, QLatin1Char('0')));
-  for (const char* folder : {"2greek00", "2greek03", "2hebre00", "2hebre03", "2hebre06"}) remove(QLatin1String(folder));
+  for (const char* folder : {"2greek00", "2greek03", "2hebre00", "2hebre03", "2hebre06"})
+    remove(QLatin1String(folder));
   for (int n = 0; n <= 28; ++n) remove(QStringLiteral("2image%1").arg(n, 2, 10, QLatin1Char('0')));
 }
 
@@ -437,7 +457,8 @@ int YearMonth(const QString& date) {
 void ShowOldModuleMessage() {
   const QDate today = QDate::currentDate();
   const int now = today.year() * 100 + today.month();
-  const QString programFile = ProgramArgument(0).isEmpty() ? HDPath + QStringLiteral("Qel.Exe") : ProgramArgument(0);
+  const QString programFile =
+      ProgramArgument(0).isEmpty() ? HDPath + QStringLiteral("Qel.Exe") : ProgramArgument(0);
   const int programLimit = YearMonth(FileCreationDate(programFile)) + 500;
   const QString cdDate = BibleCtl ? BibleCtl->GetCDDate() : QString();
   int cdLimit = YearMonth(cdDate);
@@ -447,9 +468,10 @@ void ShowOldModuleMessage() {
   const int runNumber = main != nullptr ? main->FRunNumber : 0;
   const bool unsupported = IsUnsupportedWindows();
   if (((programLimit < now || cdLimit < now) && runNumber % 20 == 0) || unsupported) {
-    const QString title = QStringLiteral("CD Date: ") + cdDate + QStringLiteral(" <") + CDPath + QStringLiteral("> ") +
-                          QStringLiteral("System Date: ") + today.toString(QStringLiteral("yyyy/MM/dd")) +
-                          QStringLiteral(" Qel.Exe ") + ProgramDate + QStringLiteral(" <") + HDPath + QStringLiteral("> ");
+    const QString title = QStringLiteral("CD Date: ") + cdDate + QStringLiteral(" <") + CDPath +
+                          QStringLiteral("> ") + QStringLiteral("System Date: ") +
+                          today.toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" Qel.Exe ") +
+                          ProgramDate + QStringLiteral(" <") + HDPath + QStringLiteral("> ");
     QStringList lines;
     GetMessageList(unsupported ? kWarningUnsupportedWindowsVersion : kWarningObsoleteProgram, lines);
     StartupWindow().ShowText(title, lines);
@@ -478,15 +500,24 @@ const QStringList kNoteFolderNumbers = {QStringLiteral("00"), QStringLiteral("01
                                         QStringLiteral("21"), QStringLiteral("24"), QStringLiteral("27"),
                                         QStringLiteral("30"), QStringLiteral("32")};
 
-QString EntryName(const QString& entry) { return entry.mid(1); }
-bool IsFolderEntry(const QString& entry) { return entry.startsWith(QLatin1Char('1')); }
-bool IsMapEntry(const QString& entry) { return entry.startsWith(QLatin1Char('2')); }
+QString EntryName(const QString& entry) {
+  return entry.mid(1);
+}
+bool IsFolderEntry(const QString& entry) {
+  return entry.startsWith(QLatin1Char('1'));
+}
+bool IsMapEntry(const QString& entry) {
+  return entry.startsWith(QLatin1Char('2'));
+}
 
-bool FolderIsEmpty(const QString& folder) { return Directory_Exists(folder) && DirectoryEmpty(folder); }
+bool FolderIsEmpty(const QString& folder) {
+  return Directory_Exists(folder) && DirectoryEmpty(folder);
+}
 
 void LogEntries(const QStringList& entries) {
   for (const QString& entry : entries) {
-    StartupLog((IsMapEntry(entry) ? QStringLiteral("  Lst: File: ") : QStringLiteral("  Lst: Dir: ")) + EntryName(entry));
+    StartupLog((IsMapEntry(entry) ? QStringLiteral("  Lst: File: ") : QStringLiteral("  Lst: Dir: ")) +
+               EntryName(entry));
   }
 }
 
@@ -507,10 +538,8 @@ struct TPseudoModule {
   const char* title;
 };
 const TPseudoModule kPseudoModules[] = {
-    {"Image", IMG, mcImage, "Images for Notes"},
-    {"MMPLAYER", MMP, mcMMPlayer, "Multi Media Player"},
-    {"SPLAYER", SMP, mcSPlayer, "Sound Player"},
-    {"EXPLORER", WE, mcExplorer, "Windows Explorer"},
+    {"Image", IMG, mcImage, "Images for Notes"},      {"MMPLAYER", MMP, mcMMPlayer, "Multi Media Player"},
+    {"SPLAYER", SMP, mcSPlayer, "Sound Player"},      {"EXPLORER", WE, mcExplorer, "Windows Explorer"},
     {"DOCUMENT", DOC, mcDocument, "Document Reader"},
 };
 
@@ -528,8 +557,9 @@ int GetModuleInfo() {
   ScopedProgressLevel progress(7, HDPath);
   StartupLog(QString());
   StartupLog(QStringLiteral(">>>> Starting Phase 2 of Setup at ") +
-             QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" for ") + ProgramVersion +
-             QLatin1Char(' ') + ProgramDate + QStringLiteral(" (") + SysGetAccountType() + QStringLiteral(") <<<<"));
+             QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) + QStringLiteral(" for ") +
+             ProgramVersion + QLatin1Char(' ') + ProgramDate + QStringLiteral(" (") + SysGetAccountType() +
+             QStringLiteral(") <<<<"));
   StartupLog(QString());
   InitialJaws(1);
   if (IsJawsScreenReader()) (void)SetupJawsClasses(QStringLiteral("Qel"));
@@ -553,7 +583,8 @@ int GetModuleInfo() {
     for (const TPseudoModule& module : kPseudoModules) {
       AddVirtualModule(QLatin1String(module.abbreviation), module.noteType, module.moduleCode,
                        QLatin1String(module.title));
-      StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") + QLatin1String(module.abbreviation));
+      StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") +
+                 QLatin1String(module.abbreviation));
     }
   }
   CopyBibleLandStories();
@@ -620,7 +651,8 @@ namespace {
 QStringList ReadFolderEntries(const QString& folder) {
   QStringList entries;
   const QDir dir(folder);
-  for (const QFileInfo& info : dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
+  for (const QFileInfo& info :
+       dir.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden)) {
     const QString name = info.fileName();
     if (name.startsWith(QLatin1Char('.'))) continue;
     if (info.isDir()) {
@@ -659,7 +691,8 @@ void DropForeignFolders(QStringList& entries, const QString& prefix) {
   for (int i = static_cast<int>(entries.size()) - 1; i >= 0; --i) {
     if (!IsFolderEntry(entries[i])) continue;
     const QString name = EntryName(entries[i]);
-    if (kNoteFolderNumbers.contains(name.right(2)) || File_Exists(prefix + name + PathDelimiter + QStringLiteral("Text.Dat"))) {
+    if (kNoteFolderNumbers.contains(name.right(2)) ||
+        File_Exists(prefix + name + PathDelimiter + QStringLiteral("Text.Dat"))) {
       continue;
     }
     StartupLog(QStringLiteral("  Ignored: Non-Qel Dir: ") + name);
@@ -692,7 +725,8 @@ void DropMapsOfFolders(QStringList& entries) {
 
 // A compiled module's folder, read through its Version.Dat. False for an
 // uncertified module, which is left as it is.
-bool RegisterCompiledModule(const TDBControl& header, const QString& path, const QString& name, bool firstFolder) {
+bool RegisterCompiledModule(const TDBControl& header, const QString& path, const QString& name,
+                            bool firstFolder) {
   const QString abbreviation = header.ModuleAbr();
   const int32_t errors = header.StdInt(VersionFormat::kErrorCount);
   if (!QualityCheck(errors)) {
@@ -761,8 +795,8 @@ void RegisterNoteFolder(const QString& path, const QString& name) {
     StartupLog(QStringLiteral("  Vsn: Module already exists and not added: ") + record.ModuleAbr);
   } else if (CompareModuleAbr(record.ModuleAbr.chopped(std::min<qsizetype>(2, record.ModuleAbr.size())),
                               name.chopped(std::min<qsizetype>(2, name.size()))) != 0) {
-    StartupLog(QStringLiteral("  Vsn: Notes Control ModuleAbr does not match directory: ") + record.ModuleAbr +
-               QLatin1Char(' ') + name);
+    StartupLog(QStringLiteral("  Vsn: Notes Control ModuleAbr does not match directory: ") +
+               record.ModuleAbr + QLatin1Char(' ') + name);
   }
 }
 
@@ -802,7 +836,8 @@ void RegisterMapFile(const QString& prefix, const QString& name, bool firstFolde
   ProgressFormStatus(path);
   if (!BibleCtl->AddModuleWithNoteType(name, NTS)) return;
   StartupLog(QStringLiteral("  Map:  Note Added to Bible.Win ") + name);
-  BibleCtl->SetModuleCode(name.left(3).compare(QLatin1String("TSK"), Qt::CaseInsensitive) == 0 ? mcXrefs : mcNotes);
+  BibleCtl->SetModuleCode(name.left(3).compare(QLatin1String("TSK"), Qt::CaseInsensitive) == 0 ? mcXrefs
+                                                                                               : mcNotes);
   BibleCtl->SetModuleCodePage(0);
   BibleCtl->SetModuleIndex(0);
   if (IsInstallationModule(name)) {
@@ -876,7 +911,8 @@ int CheckUpdate(const QString& abbreviation, const QString& scannedFolder, QStri
                GetFileAge(scannedFolder + PathDelimiter + QStringLiteral("Text.Dat"))) {
       scannedIsNewer = true;
     } else {
-      StartupLog(QStringLiteral("CheckUpdate: ") + abbreviation + QStringLiteral(" on Hard Drive does not need updating."));
+      StartupLog(QStringLiteral("CheckUpdate: ") + abbreviation +
+                 QStringLiteral(" on Hard Drive does not need updating."));
     }
   }
   if (!scannedIsNewer) return result;
@@ -893,8 +929,8 @@ bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, cons
   }
   const QString mediumName = QFileInfo(UnMakePath(mediumFolder)).fileName();
   if (mediumName.compare(QFileInfo(UnMakePath(installedFolder)).fileName(), Qt::CaseInsensitive) != 0) {
-    StartupLog(QStringLiteral("UpdateModule: Module Prefixes do not match for <") + mediumName + QStringLiteral("> <") +
-               installedFolder + QStringLiteral(">"));
+    StartupLog(QStringLiteral("UpdateModule: Module Prefixes do not match for <") + mediumName +
+               QStringLiteral("> <") + installedFolder + QStringLiteral(">"));
     return false;
   }
   ProgressFormStatus(mediumFolder + QStringLiteral(" --> ") + installedFolder);
@@ -1082,14 +1118,16 @@ int AutoLoadModule(bool log) {
   }
   if (!added.isEmpty()) (void)ErrMsgRtn(kStatusModulesAddedToLumveraBible, added.trimmed());
   if (!refused.isEmpty()) {
-    SignalContinueWarning(QStringLiteral("These module archives were not installed, because they are damaged, "
-                                         "incomplete, misnamed or hold no module: ") +
-                          refused.join(QStringLiteral("; ")) +
-                          QStringLiteral(". The modules already installed are unchanged."));
+    SignalContinueWarning(
+        QStringLiteral("These module archives were not installed, because they are damaged, "
+                       "incomplete, misnamed or hold no module: ") +
+        refused.join(QStringLiteral("; ")) +
+        QStringLiteral(". The modules already installed are unchanged."));
   }
   SPPath.clear();
   // An archive may have brought the screen reader's key-override files.
-  if (installed > 0) (void)MoveQelControlKeyOverrides(QStringLiteral("Qel"), HDPath + QStringLiteral("Icons/"));
+  if (installed > 0)
+    (void)MoveQelControlKeyOverrides(QStringLiteral("Qel"), HDPath + QStringLiteral("Icons/"));
   return installed;
 }
 
@@ -1103,7 +1141,8 @@ void InstallLatinParser() {
     BibleCtl->SetModuleCode(mcLatin);
     BibleCtl->SetModulePath(Platform::ResolvePath(program));
     BibleCtl->SetModuleDBCode(3);
-    const QString date = QFileInfo(Platform::ResolvePath(program)).lastRead().toString(QStringLiteral("yyyy/MM/dd"));
+    const QString date =
+        QFileInfo(Platform::ResolvePath(program)).lastRead().toString(QStringLiteral("yyyy/MM/dd"));
     BibleCtl->SetModuleDate(date);
     BibleCtl->SetModuleSmartScrolling(date >= QLatin1String("2003/12/10"));
     BibleCtl->SetModuleTitle(QStringLiteral("Words 1.97 - Latin-to-English Dictionary Program"));
@@ -1127,7 +1166,8 @@ void InstallPocketPC() {
 
 void ProcessKeldarChain() {
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  if ((BibleCtl->FindModule(QStringLiteral("TCNotes")) || BibleCtl->FindModule(QStringLiteral("TopicalIndex"))) &&
+  if ((BibleCtl->FindModule(QStringLiteral("TCNotes")) ||
+       BibleCtl->FindModule(QStringLiteral("TopicalIndex"))) &&
       BibleCtl->GetModuleThemes() == -1) {
     BibleCtl->SetModuleCode(mcThemes);
   }
@@ -1142,8 +1182,10 @@ void CopyBibleLandStories() {
   } else {
     const QString index = stories + PathDelimiter + QStringLiteral("BibleLnd") + PathDelimiter +
                           QStringLiteral("BibleLnd.") + Opt.language;
-    const QString english = CDPath + QStringLiteral("BibleLnd") + PathDelimiter + QStringLiteral("BibleLndEng");
-    if (File_Exists(stories + PathDelimiter + QStringLiteral("BibleLnd.Bat")) && (File_Exists(index) || File_Exists(english))) {
+    const QString english =
+        CDPath + QStringLiteral("BibleLnd") + PathDelimiter + QStringLiteral("BibleLndEng");
+    if (File_Exists(stories + PathDelimiter + QStringLiteral("BibleLnd.Bat")) &&
+        (File_Exists(index) || File_Exists(english))) {
       (void)DirectoryDeleteTree(stories, true);
       StartupLog(DirectoryCopyTree(CDPath + QStringLiteral("BibleLnd"), stories, {}, QStringLiteral("*.*"))
                      ? QStringLiteral("BibleLnd: Stories updated on Hard Drive")
@@ -1168,17 +1210,20 @@ void MoveTextModulesToUserDirectory() {
       const QString abbreviation = BibleCtl->GetModuleAbr();
       if (IsGeneratedModule(abbreviation)) continue;
       const QString path = BibleCtl->GetModulePath();
-      if (BibleCtl->GetModuleCode() == mcLibraryIndex && abbreviation.left(3).compare(QLatin1String("Lib"), Qt::CaseInsensitive) == 0) {
+      if (BibleCtl->GetModuleCode() == mcLibraryIndex &&
+          abbreviation.left(3).compare(QLatin1String("Lib"), Qt::CaseInsensitive) == 0) {
         // An obsolete library leaves the catalogue. Its files go when the
         // installation routines can remove them; the log says which.
         const auto& remove = installServices.deleteModule;
         if (remove && remove(abbreviation, true)) {
-          StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Deleted: <") + path + QStringLiteral(">"));
+          StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Deleted: <") + path +
+                     QStringLiteral(">"));
         } else {
           (void)BibleCtl->FindModuleType(type, index);
           BibleCtl->SetModuleHeader(2);
-          StartupLog(QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Not Deleted, its Files Kept: <") +
-                     path + QStringLiteral(">"));
+          StartupLog(
+              QStringLiteral("  MoveTextFiles-1: Module: Obsolete Library Not Deleted, its Files Kept: <") +
+              path + QStringLiteral(">"));
         }
         continue;
       }
@@ -1189,20 +1234,24 @@ void MoveTextModulesToUserDirectory() {
                              (IsOnSharedHardDrive(path) && CompareFileName(SDPath, UDPath) != 0);
       if (qualifies) {
         StartupLog(MoveTextFileToUserDirectory(abbreviation, type, UDPath)
-                       ? QStringLiteral("  MoveTextFiles-3: Module: ") + abbreviation + QStringLiteral(" Moved to <") +
-                             UDPath + QStringLiteral(">")
-                       : QStringLiteral("  MoveTextFiles-2: Module: ") + abbreviation + QStringLiteral(" Not Moved - Error"));
+                       ? QStringLiteral("  MoveTextFiles-3: Module: ") + abbreviation +
+                             QStringLiteral(" Moved to <") + UDPath + QStringLiteral(">")
+                       : QStringLiteral("  MoveTextFiles-2: Module: ") + abbreviation +
+                             QStringLiteral(" Not Moved - Error"));
       } else {
-        StartupLog(QStringLiteral("  MoveTextFiles-4: Module: ") + abbreviation + QStringLiteral(" Did Not Qualify for Move.") +
-                   QStringLiteral(" ModulePath: <") + path + QStringLiteral("> SDPath: <") + SDPath +
-                   QStringLiteral("> HDPath: <") + HDPath + QStringLiteral(">"));
+        StartupLog(QStringLiteral("  MoveTextFiles-4: Module: ") + abbreviation +
+                   QStringLiteral(" Did Not Qualify for Move.") + QStringLiteral(" ModulePath: <") + path +
+                   QStringLiteral("> SDPath: <") + SDPath + QStringLiteral("> HDPath: <") + HDPath +
+                   QStringLiteral(">"));
         if (IsOnUserHardDrive(path)) {
-          StartupLog(QStringLiteral("  MoveTextFiles-5: Module: ") + abbreviation + QStringLiteral(" Aleady in User Path."));
+          StartupLog(QStringLiteral("  MoveTextFiles-5: Module: ") + abbreviation +
+                     QStringLiteral(" Aleady in User Path."));
         }
       }
       (void)BibleCtl->FindModuleType(type, index);
       const uint8_t code = BibleCtl->GetModuleCode();
-      if (code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText || code == mcKoranText) {
+      if (code == mcBibleText || code == mcNonStdBibleText || code == mcApocryphaText ||
+          code == mcKoranText) {
         RenameBookNameFile(BibleCtl->GetModuleNoteControlPath());
       }
     }

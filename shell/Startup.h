@@ -158,12 +158,12 @@ bool CheckDBFiles(const QStringList& entries, const QString& name, QChar kind);
 
 // Results of CheckUpdate.
 enum TCheckUpdate : int {
-  cuUpToDate = 0,       // not added unless first folder
+  cuUpToDate = 0,  // not added unless first folder
   cuNotInCatalogue = 1,
   cuCombined = 2,
   cuTextModule = 3,
   cuNoText = 4,
-  cuUpdated = 5,        // registered from the installed folder
+  cuUpdated = 5,  // registered from the installed folder
   cuUpdateFailed = 6,
 };
 int CheckUpdate(const QString& abbreviation, const QString& scannedFolder, QString& updatePath);

@@ -16,10 +16,10 @@ constexpr int32_t kRangeReferenceStyle = 1;
 }  // namespace
 
 QString StatusLineText(const TStatusModules& modules, bool syncScrolling, const QString& desktopTitle) {
-  const QString text = QLatin1Char('(') + modules.bible + (syncScrolling ? QStringLiteral("* / ") : QStringLiteral(" / ")) +
-                       modules.notes + QStringLiteral(" | ") + modules.topics + QStringLiteral(" | ") + modules.greek +
-                       QStringLiteral(" | ") + modules.hebrew + QStringLiteral(")    [") + desktopTitle +
-                       QLatin1Char(']');
+  const QString text =
+      QLatin1Char('(') + modules.bible + (syncScrolling ? QStringLiteral("* / ") : QStringLiteral(" / ")) +
+      modules.notes + QStringLiteral(" | ") + modules.topics + QStringLiteral(" | ") + modules.greek +
+      QStringLiteral(" | ") + modules.hebrew + QStringLiteral(")    [") + desktopTitle + QLatin1Char(']');
   return text.trimmed();
 }
 

@@ -30,7 +30,9 @@ constexpr int kShiftKeyState = 1;
 constexpr int kCtrlKeyState = 4;
 constexpr int kAltKeyState = 2;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 TShortCut ShortCutOfState(int virtualKey, int shiftState) {
   TShortCut shortCut = static_cast<TShortCut>(virtualKey & 0xFF);
@@ -140,7 +142,9 @@ void TToolBar::FormInit(int index, bool restoreDefault) {
   ShowRoutine();
 }
 
-QString TToolBar::ButtonCaption() const { return ButtonKeyName(index_); }
+QString TToolBar::ButtonCaption() const {
+  return ButtonKeyName(index_);
+}
 
 void TToolBar::ShowRoutine() {
   setWindowTitle(GetMessage(Msg("FormConfigureFunctionKey")) + QLatin1Char(' ') + ButtonCaption());
@@ -197,8 +201,10 @@ QString TToolBar::ChosenIcon() const {
 
 void TToolBar::IconChosen() {
   QIcon glyph;
-  if (!ChosenIcon().isEmpty() && LoadGraphicIntoGlyph(glyph, ChosenIcon(), 24, QString())) preview_->setIcon(glyph);
-  else preview_->setIcon(QIcon());
+  if (!ChosenIcon().isEmpty() && LoadGraphicIntoGlyph(glyph, ChosenIcon(), 24, QString()))
+    preview_->setIcon(glyph);
+  else
+    preview_->setIcon(QIcon());
   UpdateOk();
 }
 
@@ -213,7 +219,8 @@ void TToolBar::CommandChosen() {
 }
 
 void TToolBar::UpdateOk() {
-  ok_->setEnabled(ConfigureButtonCanConfirm(ChosenCommand() != 0, hypertext_->text(), !ChosenIcon().isEmpty()));
+  ok_->setEnabled(
+      ConfigureButtonCanConfirm(ChosenCommand() != 0, hypertext_->text(), !ChosenIcon().isEmpty()));
 }
 
 bool TToolBar::eventFilter(QObject* watched, QEvent* event) {
@@ -262,7 +269,8 @@ void TToolBar::OkClick() {
 }
 
 void TToolBar::DeleteClick() {
-  if (!QueryMessage(Msg("QueryRedefineFunctionKey"), QLatin1Char('"') + ButtonCaption() + QLatin1Char('"'))) return;
+  if (!QueryMessage(Msg("QueryRedefineFunctionKey"), QLatin1Char('"') + ButtonCaption() + QLatin1Char('"')))
+    return;
   if (index_ >= kStandardButtons) {
     main_.MainMenu()->RemoveShortCut(main_.FButtons[static_cast<size_t>(index_)].shortCut);
     toolBar_.FormButtonDelete(index_);
@@ -274,7 +282,8 @@ void TToolBar::DeleteClick() {
 }
 
 void TToolBar::ClearClick() {
-  if (index_ >= kStandardButtons) main_.MainMenu()->RemoveShortCut(main_.FButtons[static_cast<size_t>(index_)].shortCut);
+  if (index_ >= kStandardButtons)
+    main_.MainMenu()->RemoveShortCut(main_.FButtons[static_cast<size_t>(index_)].shortCut);
   toolBar_.UpdateButton(index_, miUndefined, {});
   close();
 }

@@ -20,11 +20,11 @@
 #include "modules/Common.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/HyperLinks.h"
 #include "shell/Icons.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/MenuActions.h"
-#include "shell/HyperLinks.h"
 #include "shell/ToolBar.h"
 
 namespace {
@@ -43,14 +43,17 @@ struct TFixedButton {
   const char* caption;  // shown while the icon is missing
 };
 constexpr TFixedButton kFixed[] = {
-    {"CmdFontMinus", "Large-", "A-"},  {"CmdFontPlus", "Large+", "A+"},  {"CmdTabWindow", "ArrowRt", "Tab"},
-    {"CmdDefault", "Default", "Def"},  {"CmdCustomise", "Custom", "Cust"}, {"CmdResetProgram", "Reset", "Reset"},
+    {"CmdFontMinus", "Large-", "A-"},   {"CmdFontPlus", "Large+", "A+"},
+    {"CmdTabWindow", "ArrowRt", "Tab"}, {"CmdDefault", "Default", "Def"},
+    {"CmdCustomise", "Custom", "Cust"}, {"CmdResetProgram", "Reset", "Reset"},
 };
 // The order in which message 289 gives the fixed buttons' hints after the
 // area's own: Font Plus, Font Minus, Default, Customise, Reset, Tab Window.
 constexpr int kHintOrder[] = {1, 0, 3, 4, 5, 2};
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 QString PlainCaption(QString caption) {
   caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -93,7 +96,8 @@ std::vector<QRect> ToolBarButtonPlaces(int count, int rows, int buttonsPerRow, i
         left = (column - 1) * width / buttonsPerRow;
         buttonWidth = column * width / buttonsPerRow - left;
       }
-      places[static_cast<size_t>(next)] = QRect(left, kButtonHeight * (row - 1) + 1, buttonWidth, kButtonHeight);
+      places[static_cast<size_t>(next)] =
+          QRect(left, kButtonHeight * (row - 1) + 1, buttonWidth, kButtonHeight);
     }
   }
   return places;
@@ -123,7 +127,8 @@ TToolBarArea::TToolBarArea(TMdiForm& main, QWidget* area) : QObject(area), main_
   connect(fixed_[1], &QToolButton::clicked, this, [this]() { ChangeFontSize(+1); });
   connect(fixed_[2], &QToolButton::clicked, this, [this]() { TabWindow(); });
   connect(fixed_[3], &QToolButton::clicked, this, [this]() { DefaultDesktop(); });
-  connect(fixed_[4], &QToolButton::clicked, this, [this]() { main_.RunCommand(QStringLiteral("ToolsCustomise")); });
+  connect(fixed_[4], &QToolButton::clicked, this,
+          [this]() { main_.RunCommand(QStringLiteral("ToolsCustomise")); });
   connect(fixed_[5], &QToolButton::clicked, this, []() { ResetProgram(true); });
   main_.FButtons.clear();
   for (int i = 0; i < kStandardButtons; ++i) FormButtonAdd(i);
@@ -149,7 +154,8 @@ QToolButton* TToolBarArea::MakeButton(int index) {
   // with the icon tool bar).
   button->hide();
   button->setProperty("qelButtonIndex", index);
-  connect(button, &QToolButton::clicked, this, [this, button]() { FXClick(button->property("qelButtonIndex").toInt()); });
+  connect(button, &QToolButton::clicked, this,
+          [this, button]() { FXClick(button->property("qelButtonIndex").toInt()); });
   button->installEventFilter(rightClicks_);
   return button;
 }
@@ -246,7 +252,8 @@ void TToolBarArea::FXClick(int index) {
 void TToolBarArea::ButtonExec(int index) {
   const QString link = main_.FButtons[static_cast<size_t>(index)].hypertext;
   if (ClassifyOutsideLink(link).kind != TOutsideLinkKind::Web) {
-    if (TEngineSelection* engine = EngineSelection()) (void)engine->SetMdsPtr(VSN, DefaultVersion, 0, kButtonExecCaller);
+    if (TEngineSelection* engine = EngineSelection())
+      (void)engine->SetMdsPtr(VSN, DefaultVersion, 0, kButtonExecCaller);
   }
   (void)FollowHypertextLink(&main_, link, VSN, DefaultVersion);
 }
@@ -267,7 +274,8 @@ void TToolBarArea::RightClick(int index, int x) {
     (void)ErrMsgRtn(Msg("ErrorOptionNotAvailableInBasicMode"), ButtonKeyName(next));
     return;
   }
-  if (area_->width() < next * buttons_.front()->width() || !IsButtonReconfigurable(x, lastWidth, resetLeft)) return;
+  if (area_->width() < next * buttons_.front()->width() || !IsButtonReconfigurable(x, lastWidth, resetLeft))
+    return;
   FormButtonAdd(next);
   ButtonConfigure(next);
   if (main_.FButtons[static_cast<size_t>(next)].command == miUndefined) {
@@ -301,7 +309,8 @@ QString TToolBarArea::CommandName(uint8_t command) const {
 
 void TToolBarArea::UpdateButton(int index, uint8_t command, const TButtonFields& fields) {
   TMainMenu& menu = *main_.MainMenu();
-  if (index < static_cast<int>(main_.FButtons.size())) menu.RemoveShortCut(main_.FButtons[static_cast<size_t>(index)].shortCut);
+  if (index < static_cast<int>(main_.FButtons.size()))
+    menu.RemoveShortCut(main_.FButtons[static_cast<size_t>(index)].shortCut);
   FormButtonAdd(index);
   TButtons& record = main_.FButtons[static_cast<size_t>(index)];
   if (command == miUndefined) {
@@ -325,7 +334,8 @@ void TToolBarArea::UpdateButton(int index, uint8_t command, const TButtonFields&
   }
   record.iconName = fields.icon.isEmpty() ? ButtonKeyName(index) : fields.icon;
   record.iconKey.clear();
-  record.shortCut = index < kStandardButtons ? FixedButtonShortCut(index) : TextToShortCut(fields.shortCutText);
+  record.shortCut =
+      index < kStandardButtons ? FixedButtonShortCut(index) : TextToShortCut(fields.shortCutText);
   record.hypertext = fields.hypertext.trimmed();
   record.command = record.hypertext.isEmpty() ? command : uint8_t(miHypertext);
   record.hint = record.command == miHypertext ? fields.hint.trimmed() : QString();
@@ -437,7 +447,8 @@ int TToolBarArea::Layout(int width) {
     fixed_[i]->setGeometry(width - height * static_cast<int>(i + 1), 0, height, height);
     fixed_[i]->show();
     fixed_[i]->setIconSize(QSize(24, 24));
-    if (fixed_[i]->icon().isNull()) (void)LoadFixedIcon(fixed_[i], QLatin1String(kFixed[i].icon), i == 2 ? 16 : 24);
+    if (fixed_[i]->icon().isNull())
+      (void)LoadFixedIcon(fixed_[i], QLatin1String(kFixed[i].icon), i == 2 ? 16 : 24);
     if (!fixed_[i]->icon().isNull()) fixed_[i]->setToolButtonStyle(Qt::ToolButtonIconOnly);
   }
   area_->setGeometry(0, 0, width, height);

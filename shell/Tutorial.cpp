@@ -14,11 +14,11 @@
 
 #include "core/FormDefaults.h"
 #include "core/Msgs.h"
-#include "core/VCL_FM.h"
-#include "core/WinSysGui.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/VCL_FM.h"
 #include "core/WinSys.h"
+#include "core/WinSysGui.h"
 #include "platform/UrlOpener.h"
 #include "shell/Configur.h"
 #include "shell/Icons.h"
@@ -33,7 +33,7 @@ constexpr int kFirstMenuId = 13;
 constexpr int kFirstButtonId = 20;
 
 constexpr const char* kMenus[TQelTutorial::kMenuItems] = {"mnuFile",  "mnuEdit",  "mnuView",  "mnuLibrary",
-                                                           "mnuAudio", "mnuTools", "mnuWindow"};
+                                                          "mnuAudio", "mnuTools", "mnuWindow"};
 constexpr const char* kButtonNames[TQelTutorial::kButtons] = {"CmdSetup", "CmdTutorial", "CmdQuestions",
                                                               "CmdHowTo", "CmdTips",     "CmdToolbar"};
 
@@ -46,8 +46,8 @@ QString TutorialHelpFile() {
 
 bool ShowTutorialTopic(int contextId) {
   const QString file = TutorialHelpFile();
-  StartupLog(QStringLiteral("Tutorial: topic ") + QString::number(contextId) + QStringLiteral(" of <") + file +
-             QLatin1Char('>'));
+  StartupLog(QStringLiteral("Tutorial: topic ") + QString::number(contextId) + QStringLiteral(" of <") +
+             file + QLatin1Char('>'));
   if (!QFileInfo(file).isFile()) {
     StartupLog(QStringLiteral("Tutorial: no tutorial file <") + file + QLatin1Char('>'));
     return false;
@@ -65,7 +65,8 @@ TQelTutorial::TQelTutorial(TMdiForm& main) : TForm(&main) {
   menu_->setObjectName(QStringLiteral("TutorialMenu"));
   menu_->setNativeMenuBar(false);
   for (int i = 0; i < kMenuItems; ++i) {
-    const QAction* source = main.MainMenu() != nullptr ? main.MainMenu()->Item(QLatin1String(kMenus[i])) : nullptr;
+    const QAction* source =
+        main.MainMenu() != nullptr ? main.MainMenu()->Item(QLatin1String(kMenus[i])) : nullptr;
     QAction* item = menu_->addAction(source != nullptr ? source->text() : QLatin1String(kMenus[i]).mid(3));
     item->setObjectName(QLatin1String(kMenus[i]));
     const int id = kFirstMenuId + i;
@@ -142,7 +143,9 @@ TQelTutorial::TQelTutorial(TMdiForm& main) : TForm(&main) {
   });
 }
 
-void TQelTutorial::OnClick(int contextId) { (void)ShowTutorialTopic(contextId); }
+void TQelTutorial::OnClick(int contextId) {
+  (void)ShowTutorialTopic(contextId);
+}
 
 void TQelTutorial::CmdExitClick() {
   ::DoNotShowTutorialMenu = doNotShow_->isChecked();

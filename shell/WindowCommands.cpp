@@ -62,8 +62,10 @@ void SetWindowMode(TMdiForm& main, int mode) {
     if (mode == kProgramStyle) main.FSavedNewWindowFlg = main.FOpenNewWindow;
   }
   if (main.FTilingMode == kCustomCascade) {
-    if (mode == kCustomCascade) CustomCascadeSetWindowPosition();
-    else RecordCustomCascadeLines();
+    if (mode == kCustomCascade)
+      CustomCascadeSetWindowPosition();
+    else
+      RecordCustomCascadeLines();
   } else if (mode == kCustomCascade) {
     main.FTilingMode = kCustomCascade;
     GiveCustomCascadePlaces();
@@ -99,7 +101,9 @@ void WindowCloseAllWindows(TMdiForm& main) {
   main.BringFormToFront(0, false);
 }
 
-void WindowArrangeIcons(TMdiForm&) { TileMinimized(); }
+void WindowArrangeIcons(TMdiForm&) {
+  TileMinimized();
+}
 
 void WindowMaximizeRestore(TMdiForm& main) {
   // The main window is placed by its outer rectangle, the window manager's
@@ -108,7 +112,8 @@ void WindowMaximizeRestore(TMdiForm& main) {
   const bool wasMaximized = main.FMaximized;
   main.FMaximized = !wasMaximized;
   if (wasMaximized) {
-    SysSetWindowRect(&main, QRect(main.FRestoreLeft, main.FRestoreTop, main.FRestoreWidth, main.FRestoreHeight));
+    SysSetWindowRect(&main,
+                     QRect(main.FRestoreLeft, main.FRestoreTop, main.FRestoreWidth, main.FRestoreHeight));
   } else {
     const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
     const QRect bounds = SysGetWindowRect(&main);

@@ -25,14 +25,17 @@ bool Listed(const QStringList& files, const QString& name) {
 void LogPaths() {
   StartupLog(QStringLiteral("Wine: Path Separator is for Windows: ") + PathDelimiter);
   StartupLog(QStringLiteral("WindowsTempDirectory: <") + WindowsTempDirectory() + QStringLiteral(">"));
-  StartupLog(QStringLiteral("WindowsProgramFilesDirectory: <") + WindowsProgramFilesDirectory() + QStringLiteral(">"));
+  StartupLog(QStringLiteral("WindowsProgramFilesDirectory: <") + WindowsProgramFilesDirectory() +
+             QStringLiteral(">"));
   StartupLog(QStringLiteral("HDPath: <") + HDPath + QStringLiteral(">"));
   StartupLog(QStringLiteral("UDPath: <") + UDPath + QStringLiteral(">"));
 }
 
 }  // namespace
 
-void SetWineDiagnostics(bool on) { diagnostics = on; }
+void SetWineDiagnostics(bool on) {
+  diagnostics = on;
+}
 
 bool IsWineByFiles(const QStringList& systemFolderFiles) {
   int count = 0;

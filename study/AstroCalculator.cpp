@@ -23,9 +23,12 @@ namespace {
 
 constexpr int kLastYear = 10000;  // the calendar works from 10000 BC to AD 10000
 
-const QString kRangeMessage = QStringLiteral("The Calendar works now only in the range from 10000 BC to 10000 AD!");
+const QString kRangeMessage =
+    QStringLiteral("The Calendar works now only in the range from 10000 BC to 10000 AD!");
 
-QString Fixed(long double value, int decimals) { return QString::number(static_cast<double>(value), 'f', decimals); }
+QString Fixed(long double value, int decimals) {
+  return QString::number(static_cast<double>(value), 'f', decimals);
+}
 
 std::optional<int32_t> Number(const QString& text) {
   bool ok = false;
@@ -83,8 +86,9 @@ TAstroSettings TAstroCalculator::CurrentSettings() const {
 }
 
 void TAstroCalculator::RetrieveIni() {
-  const TAstroListSizes sizes{static_cast<int32_t>(cbCountry_->count()), static_cast<int32_t>(cbIniDate_->count()),
-                              static_cast<int32_t>(cbCities_->count()), static_cast<int32_t>(pages_->count())};
+  const TAstroListSizes sizes{
+      static_cast<int32_t>(cbCountry_->count()), static_cast<int32_t>(cbIniDate_->count()),
+      static_cast<int32_t>(cbCities_->count()), static_cast<int32_t>(pages_->count())};
   std::optional<TAstroSettings> stored = ReadAstroSettings(settings_, sizes, TodayAtNoon());
   if (!stored) stored = ReadAstroSettings(WriteAstroSettings(CurrentSettings()), sizes, TodayAtNoon());
   const TAstroSettings& s = *stored;
@@ -127,7 +131,9 @@ void TAstroCalculator::FormKeyDown(int& key, int shiftState) {
   }
   if (key == 13 && shiftState == 0) {
     QWidget* focus = focusWidget();
-    const auto in = [focus](QWidget* box) { return focus != nullptr && (focus == box || box->isAncestorOf(focus)); };
+    const auto in = [focus](QWidget* box) {
+      return focus != nullptr && (focus == box || box->isAncestorOf(focus));
+    };
     bool used = true;
     if (in(edYear_) || in(edDay_) || in(edHour_) || in(edMinute_)) {
       CalcAllFromJulGreg();
@@ -159,7 +165,9 @@ void TAstroCalculator::FormKeyDown(int& key, int shiftState) {
 
 // ---- Dates ------------------------------------------------------------------------------
 
-TYearStyle TAstroCalculator::YearStyle() const { return style_; }
+TYearStyle TAstroCalculator::YearStyle() const {
+  return style_;
+}
 
 QString TAstroCalculator::Moment(long double jd, bool gregorian) const {
   return StringYMDHM(jd, gregorian, zoneSeconds_, monthNames_, style_);
@@ -180,13 +188,15 @@ long double TAstroCalculator::DayNumber() const {
   return ok ? jd : TodayAtNoon();
 }
 
-QString TAstroCalculator::EpochText(int index) const { return epochLines_.value(index); }
+QString TAstroCalculator::EpochText(int index) const {
+  return epochLines_.value(index);
+}
 
 QString TAstroCalculator::SwitchDayText(long double switchDay) const {
   const TAstroMoment date = JDtoYMDHM(switchDay, false, 0);
   const int32_t year = date.year <= 0 ? date.year - 1 : date.year;
-  return monthNames_.value(date.month - 1) + QLatin1Char(' ') + QString::number(date.day) + QStringLiteral(", ") +
-         Normal2BC(year, style_);
+  return monthNames_.value(date.month - 1) + QLatin1Char(' ') + QString::number(date.day) +
+         QStringLiteral(", ") + Normal2BC(year, style_);
 }
 
 void TAstroCalculator::ShowCountry(QComboBox* box, QLineEdit* firstDay, long double& switchDay, int index) {
@@ -280,7 +290,9 @@ void TAstroCalculator::CalcFromJD() {
   CalcDayOfWeek(jd);
 }
 
-void TAstroCalculator::CalcDayOfWeek(long double jd) { cbDayOfWeek_->setCurrentIndex(DayOfWeekIndex(jd, zoneSeconds_)); }
+void TAstroCalculator::CalcDayOfWeek(long double jd) {
+  cbDayOfWeek_->setCurrentIndex(DayOfWeekIndex(jd, zoneSeconds_));
+}
 
 void TAstroCalculator::CalcAllFromJulGreg() {
   if (!CalcJulGreg()) return;
@@ -417,7 +429,8 @@ void TAstroCalculator::CalcAstro(long double jd) {
     box->clear();
   const TMoonRun run = CalcMoons(jd, switchDay_, fullMoonPicked_);
 
-  const auto fill = [this](QListWidget* list, std::vector<long double>& data, const std::array<TMoonPhase, 13>& moons) {
+  const auto fill = [this](QListWidget* list, std::vector<long double>& data,
+                           const std::array<TMoonPhase, 13>& moons) {
     const int selected = list->currentRow();
     list->clear();
     data.clear();
@@ -434,7 +447,8 @@ void TAstroCalculator::CalcAstro(long double jd) {
   QStringList solarLines;
   for (const TSolarEclipse& eclipse : run.solarEclipses) {
     TImage* marker = solarMarkers_[static_cast<size_t>(eclipse.row)];
-    marker->setPixmap(MarkerPicture(eclipse.central ? TMarkerPicture::SolarTotal : TMarkerPicture::SolarPartial));
+    marker->setPixmap(
+        MarkerPicture(eclipse.central ? TMarkerPicture::SolarTotal : TMarkerPicture::SolarPartial));
     marker->show();
     // The boxes describe the first and the second eclipse of the run; the
     // memo lists them all.
@@ -447,15 +461,18 @@ void TAstroCalculator::CalcAstro(long double jd) {
     }
     solarLines.append(QString::number(solarLines.size() + 1) + QStringLiteral(". ") +
                       Moment(eclipse.time, eclipse.gregorian) + QStringLiteral(", ") +
-                      zoneNames_.value(eclipse.zone - 1) + QStringLiteral(", ") + Fixed(eclipse.magnitude, 2));
+                      zoneNames_.value(eclipse.zone - 1) + QStringLiteral(", ") +
+                      Fixed(eclipse.magnitude, 2));
   }
   reSolarEclipse_->setPlainText(solarLines.join(QLatin1Char('\n')));
 
   for (size_t row = 0; row < 13; ++row) {
     const TEclipseMark mark = run.fullMoons[row].mark;
     if (mark == TEclipseMark::None) continue;
-    if (mark == TEclipseMark::LunarPartial) lunarMarkers_[row]->setPixmap(MarkerPicture(TMarkerPicture::LunarPartial));
-    if (mark == TEclipseMark::LunarTotal) lunarMarkers_[row]->setPixmap(MarkerPicture(TMarkerPicture::LunarTotal));
+    if (mark == TEclipseMark::LunarPartial)
+      lunarMarkers_[row]->setPixmap(MarkerPicture(TMarkerPicture::LunarPartial));
+    if (mark == TEclipseMark::LunarTotal)
+      lunarMarkers_[row]->setPixmap(MarkerPicture(TMarkerPicture::LunarTotal));
     lunarMarkers_[row]->show();
   }
   if (run.lunarEclipse) {
@@ -478,8 +495,8 @@ void TAstroCalculator::CalcAstro(long double jd) {
                     l.value(2) + QStringLiteral(": ") + edMaxLunarEclipse_->text(),
                     l.value(3) + QStringLiteral(": ") + edEndTotalLun_->text(),
                     l.value(4) + QStringLiteral(": ") + edEndPartLun_->text(), l.value(5),
-                    l.value(6) + QStringLiteral(": ") + edLunarShadow_->text() + QStringLiteral(", ") + l.value(7) +
-                        QStringLiteral(": ") + edLunarSemiShadow_->text()}
+                    l.value(6) + QStringLiteral(": ") + edLunarShadow_->text() + QStringLiteral(", ") +
+                        l.value(7) + QStringLiteral(": ") + edLunarSemiShadow_->text()}
             .join(QLatin1Char('\n')));
   }
 }
@@ -502,7 +519,8 @@ void TAstroCalculator::PickFullMoon(int row) {
 void TAstroCalculator::CalcCycles() {
   const TBoxDate date = BoxDate();
   const TYearCycles cycles = CyclesOfYear(date.yearAD, date.month, date.day);
-  const QSignalBlocker a(cbCyclesIndicts_), b(cbCyclesSol1_), c(cbCyclesSol2_), d(cbCyclesLun1_), e(cbCyclesLun2_);
+  const QSignalBlocker a(cbCyclesIndicts_), b(cbCyclesSol1_), c(cbCyclesSol2_), d(cbCyclesLun1_),
+      e(cbCyclesLun2_);
   cbCyclesIndicts_->setCurrentIndex(cycles.indiction);
   cbCyclesSol1_->setCurrentIndex(cycles.solar);
   cbCyclesSol2_->setCurrentIndex(cycles.solar);

@@ -174,7 +174,8 @@ class TAstroCalculator : public TForm {
   QStringList monthNames_;
   QStringList switchLines_, epochLines_, longitudes_, zoneNames_;
   QString gregCaption_, gregHint_, julianCaption_, julianHint_;
-  QStringList lunarLabels_;  // partial begins, total begins, greatest, total ends, partial ends, magnitudes, umbra, penumbra
+  QStringList lunarLabels_;  // partial begins, total begins, greatest, total ends, partial ends, magnitudes,
+                             // umbra, penumbra
 
   QLineEdit* edYear_ = nullptr;
   QComboBox* cbMonth_ = nullptr;

@@ -140,7 +140,8 @@ void TAstroCalculator::BuildControls() {
   const auto spin = [this](int index, const char* name, int left, int top) {
     for (int half = 0; half < 2; ++half) {
       auto* button = new QToolButton(this);
-      button->setObjectName(QString::fromLatin1(name) + (half == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
+      button->setObjectName(QString::fromLatin1(name) +
+                            (half == 0 ? QStringLiteral("Up") : QStringLiteral("Down")));
       button->setArrowType(half == 0 ? Qt::UpArrow : Qt::DownArrow);
       button->setGeometry(left, top + half * 12, 16, 12);
       spins_[static_cast<size_t>(index * 2 + half)] = button;
@@ -171,9 +172,10 @@ void TAstroCalculator::BuildControls() {
   for (int row = 0; row < 13; ++row) {
     for (int side = 0; side < 2; ++side) {
       auto* marker = new TImage(moons);
-      marker->setObjectName(QStringLiteral("%1%2").arg(side == 0 ? QStringLiteral("imgSolEclipse")
-                                                                  : QStringLiteral("imgLunEclipse"))
-                                .arg(row + 1));
+      marker->setObjectName(
+          QStringLiteral("%1%2")
+              .arg(side == 0 ? QStringLiteral("imgSolEclipse") : QStringLiteral("imgLunEclipse"))
+              .arg(row + 1));
       marker->setGeometry((side == 0 ? 200 : 418), 47 + row * kMoonRowHeight, 16, 16);
       marker->setPixmap(MarkerPicture(TMarkerPicture::Triangle));
       marker->hide();
@@ -197,7 +199,7 @@ void TAstroCalculator::BuildControls() {
   edStartPartLun_ = row("st113", "edStartPartLun", 212);
   edStartTotalLun_ = row("st114", "edStartTotalLun", 236);
   edMaxLunarEclipse_ = row("st115", "edMaxLunarEclipse", 260);
-  label(moons, "st116", QRect(right, 287, 150, 34)) ->setWordWrap(true);
+  label(moons, "st116", QRect(right, 287, 150, 34))->setWordWrap(true);
   edEndTotalLun_ = edit(moons, "edEndTotalLun", QRect(right + 152, 284, 170, 22), true);
   edEndPartLun_ = edit(moons, "edEndPartLun", QRect(right + 152, 308, 170, 22), true);
   edLunarShadow_ = edit(moons, "edLunarShadow", QRect(right + 152, 332, 84, 22), true);
@@ -313,10 +315,13 @@ void TAstroCalculator::BuildControls() {
   connect(cbIniDate2_, &QComboBox::activated, this, [this](int i) { IniDate2Change(i); });
   connect(cbCities_, &QComboBox::activated, this, [this](int i) { CityChange(i); });
   for (int mode = 0; mode < 3; ++mode)
-    connect(rbTime_[static_cast<size_t>(mode)], &QRadioButton::clicked, this, [this, mode] { TimeModeClick(mode); });
+    connect(rbTime_[static_cast<size_t>(mode)], &QRadioButton::clicked, this,
+            [this, mode] { TimeModeClick(mode); });
   connect(chBC_, &QCheckBox::clicked, this, [this](bool checked) { BCClick(checked); });
-  connect(cbNewMoon_, &QListWidget::itemDoubleClicked, this, [this] { PickNewMoon(cbNewMoon_->currentRow()); });
-  connect(cbFullMoon_, &QListWidget::itemDoubleClicked, this, [this] { PickFullMoon(cbFullMoon_->currentRow()); });
+  connect(cbNewMoon_, &QListWidget::itemDoubleClicked, this,
+          [this] { PickNewMoon(cbNewMoon_->currentRow()); });
+  connect(cbFullMoon_, &QListWidget::itemDoubleClicked, this,
+          [this] { PickFullMoon(cbFullMoon_->currentRow()); });
   for (QComboBox* box : {cbCyclesSol1_, cbCyclesSol2_, cbCyclesLun1_, cbCyclesLun2_, cbCyclesIndicts_})
     connect(box, &QComboBox::activated, this, [this, box] { CycleBoxChanged(box); });
   for (QCheckBox* box : {chSolar_, chLunar_, chIndict_})
@@ -343,8 +348,8 @@ void TAstroCalculator::FillLists() {
   GetMessageList(kAstroEclipseZone, zoneNames_);
   const auto pair = [](const QStringList& a, const QStringList& b, const char* names) {
     if (a.size() != b.size())
-      (void)MessageBox(QStringLiteral("Missing items in %1 messages").arg(QLatin1String(names)), mtInformation, 0,
-                       QString());
+      (void)MessageBox(QStringLiteral("Missing items in %1 messages").arg(QLatin1String(names)),
+                       mtInformation, 0, QString());
   };
   pair(countries, switchLines_, "ControlAstroCountry or ControlAstroGreg");
   pair(eras, epochLines_, "ControlAstroEpochName or ControlAstroEpochBeginning");
@@ -384,11 +389,12 @@ void TAstroCalculator::ApplyTexts() {
   // lblTypeOfCal2, st301, st302, Label01..Label09, lblTypeOfCal, then the
   // three hidden words).
   static const char* const kOrder[42] = {
-      "st101",   "st102",   "st103",   "st104",   "st105",   "st106",   "st107",        "st108",   "st109",
-      "st110",   "st111",   "st112",   "st113",   "st114",   "st115",   "st116",        "st201",   "st202",
-      "st203",   "st204",   "st205",   "st206",   "st207",   "st208",   "st209",        "st210",   "lblTypeOfCal2",
-      "st301",   "st302",   "Label01", "Label02", "Label03", "Label04", "Label05",      "Label06", "Label07",
-      "Label08", "Label09", "lblTypeOfCal", "lblGreg", "lblJulian", "lblBCExpression"};
+      "st101",   "st102",   "st103",   "st104",        "st105",   "st106",         "st107",
+      "st108",   "st109",   "st110",   "st111",        "st112",   "st113",         "st114",
+      "st115",   "st116",   "st201",   "st202",        "st203",   "st204",         "st205",
+      "st206",   "st207",   "st208",   "st209",        "st210",   "lblTypeOfCal2", "st301",
+      "st302",   "Label01", "Label02", "Label03",      "Label04", "Label05",       "Label06",
+      "Label07", "Label08", "Label09", "lblTypeOfCal", "lblGreg", "lblJulian",     "lblBCExpression"};
   for (int i = 0; i < 42; ++i) {
     QString caption = GetMessage(0);
     QString hint;
@@ -413,7 +419,8 @@ void TAstroCalculator::ApplyTexts() {
     SetCaptionForLabel(text, caption, focus[i]);
     if (hinted) text->setToolTip(FmtHint(hint));
   }
-  for (QPushButton* button : {btnCalcCycles_, btnCalcOlympiade_, btnCalcJulGreg_, btnSetTo12h00m_, btnCalcJD_}) {
+  for (QPushButton* button :
+       {btnCalcCycles_, btnCalcOlympiade_, btnCalcJulGreg_, btnSetTo12h00m_, btnCalcJD_}) {
     QString caption = GetMessage(0);
     QString hint;
     if (ExtractHint(caption, hint)) button->setToolTip(FmtHint(hint));
@@ -437,12 +444,40 @@ void TAstroCalculator::ApplyTexts() {
       box->setToolTip(FmtHint(caption));
     }
   }
-  const std::initializer_list<QWidget*> hinted = {
-      edSolarEclipseTime_, edMaxSolarEclipse_, edSolarEclObservable_, edSolarEclipseTime2_, edMaxSolarEclipse2_,
-      edSolarEclObservable2_, edStartPartLun_, edStartTotalLun_, edMaxLunarEclipse_, edEndTotalLun_,
-      edEndPartLun_, edLunarShadow_, edLunarSemiShadow_, edOlympCycle_, edYear2_, edMonth2_, edLeap2_, edDay2_,
-      ed1stGreg2_, edFirstDay2_, edZoneCorrection_, edYear_, edDay_, edHour_, edMinute_, edLeap_, ed1stGreg_,
-      edFirstDay_, edJulianDay_, cbNewMoon_, cbFullMoon_, nullptr, nullptr, cbCycleList_};
+  const std::initializer_list<QWidget*> hinted = {edSolarEclipseTime_,
+                                                  edMaxSolarEclipse_,
+                                                  edSolarEclObservable_,
+                                                  edSolarEclipseTime2_,
+                                                  edMaxSolarEclipse2_,
+                                                  edSolarEclObservable2_,
+                                                  edStartPartLun_,
+                                                  edStartTotalLun_,
+                                                  edMaxLunarEclipse_,
+                                                  edEndTotalLun_,
+                                                  edEndPartLun_,
+                                                  edLunarShadow_,
+                                                  edLunarSemiShadow_,
+                                                  edOlympCycle_,
+                                                  edYear2_,
+                                                  edMonth2_,
+                                                  edLeap2_,
+                                                  edDay2_,
+                                                  ed1stGreg2_,
+                                                  edFirstDay2_,
+                                                  edZoneCorrection_,
+                                                  edYear_,
+                                                  edDay_,
+                                                  edHour_,
+                                                  edMinute_,
+                                                  edLeap_,
+                                                  ed1stGreg_,
+                                                  edFirstDay_,
+                                                  edJulianDay_,
+                                                  cbNewMoon_,
+                                                  cbFullMoon_,
+                                                  nullptr,
+                                                  nullptr,
+                                                  cbCycleList_};
   for (QWidget* widget : hinted) {
     QString text = GetMessage(0);
     QString hint;

@@ -14,16 +14,22 @@ constexpr int32_t kWeekShift = 102270000;  // a multiple of 7 that keeps the wee
 constexpr long double k2800JulianYears = 28.0L * 36525.0L;
 constexpr int32_t kGregorianShortOf2800 = 21;  // 2800 Gregorian years are 21 days shorter
 
-long double Int(long double x) { return std::trunc(x); }
+long double Int(long double x) {
+  return std::trunc(x);
+}
 
 // Whether the date falls on or after the epoch's month and day.
 bool OnOrAfter(int32_t month, int32_t day, const TEpoch& epoch) {
   return month > epoch.month || (month == epoch.month && day >= epoch.day);
 }
 
-int32_t AstronomicalEpochYear(const TEpoch& epoch) { return epoch.year <= 0 ? epoch.year + 1 : epoch.year; }
+int32_t AstronomicalEpochYear(const TEpoch& epoch) {
+  return epoch.year <= 0 ? epoch.year + 1 : epoch.year;
+}
 
-int32_t Mod(int32_t a, int32_t b) { return ((a % b) + b) % b; }
+int32_t Mod(int32_t a, int32_t b) {
+  return ((a % b) + b) % b;
+}
 
 }  // namespace
 
@@ -136,8 +142,9 @@ QString StringYMDHM(long double jd, bool gregorian, int32_t zoneSeconds, const Q
   const TAstroMoment moment = JDtoYMDHM(jd, gregorian, zoneSeconds);
   const int32_t year = moment.year <= 0 ? moment.year - 1 : moment.year;
   return monthNames.value(moment.month - 1).left(3) + QLatin1Char(' ') + QString::number(moment.day) +
-         QStringLiteral(", ") + Normal2BC(year, style) + QStringLiteral("   ") + QString::number(moment.hour) +
-         QStringLiteral("h ") + QStringLiteral("%1").arg(moment.minute, 2, 10, QLatin1Char('0')) + QLatin1Char('m');
+         QStringLiteral(", ") + Normal2BC(year, style) + QStringLiteral("   ") +
+         QString::number(moment.hour) + QStringLiteral("h ") +
+         QStringLiteral("%1").arg(moment.minute, 2, 10, QLatin1Char('0')) + QLatin1Char('m');
 }
 
 TYearCycles CyclesOfYear(int32_t yearAD, int32_t month, int32_t day) {
@@ -145,16 +152,26 @@ TYearCycles CyclesOfYear(int32_t yearAD, int32_t month, int32_t day) {
   return {Mod(cycleYear, 28), Mod(cycleYear, 19), Mod(cycleYear, 15)};
 }
 
-int32_t ByzantineSolar(int32_t western) { return western + 11 > 28 ? western + 11 - 28 : western + 11; }
-int32_t WesternSolar(int32_t byzantine) { return byzantine - 11 < 1 ? byzantine - 11 + 28 : byzantine - 11; }
-int32_t ByzantineLunar(int32_t western) { return western + 16 > 19 ? western + 16 - 19 : western + 16; }
-int32_t WesternLunar(int32_t byzantine) { return byzantine - 16 < 1 ? byzantine - 16 + 19 : byzantine - 16; }
+int32_t ByzantineSolar(int32_t western) {
+  return western + 11 > 28 ? western + 11 - 28 : western + 11;
+}
+int32_t WesternSolar(int32_t byzantine) {
+  return byzantine - 11 < 1 ? byzantine - 11 + 28 : byzantine - 11;
+}
+int32_t ByzantineLunar(int32_t western) {
+  return western + 16 > 19 ? western + 16 - 19 : western + 16;
+}
+int32_t WesternLunar(int32_t byzantine) {
+  return byzantine - 16 < 1 ? byzantine - 16 + 19 : byzantine - 16;
+}
 
 std::array<int32_t, 5> SuitableYears(int32_t yearAD, int32_t month, int32_t day, const TCycleChoice& choice) {
-  const int32_t repeat = (choice.useSolar ? 28 : 1) * (choice.useLunar ? 19 : 1) * (choice.useIndiction ? 15 : 1);
+  const int32_t repeat =
+      (choice.useSolar ? 28 : 1) * (choice.useLunar ? 19 : 1) * (choice.useIndiction ? 15 : 1);
   const int32_t cycleYear = ADToEra(yearAD, month, day, kCycleEpoch);
   const int32_t base = cycleYear / repeat * repeat;
-  const int32_t chosen = (choice.useSolar ? 1 : 0) + (choice.useLunar ? 1 : 0) + (choice.useIndiction ? 1 : 0);
+  const int32_t chosen =
+      (choice.useSolar ? 1 : 0) + (choice.useLunar ? 1 : 0) + (choice.useIndiction ? 1 : 0);
   int32_t first = 1;
   int32_t offset = 0;
   if (chosen == 1) {
@@ -250,13 +267,20 @@ QString JulianDayText(long double jd) {
 QString WriteAstroSettings(const TAstroSettings& s) {
   const QString day = JulianDayText(s.dayNumber);
   const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
-  const QStringList values = {QStringLiteral("Version_1"), day,
-                              QString::number(s.country), QString::number(s.country2),
-                              QString::number(s.era), QString::number(s.era2),
-                              QString::number(s.city), QString::number(s.timeMode),
-                              QString::number(s.page), flag(s.solar),
-                              flag(s.lunar), flag(s.indiction),
-                              flag(s.bcAsNegative), flag(s.showHints)};
+  const QStringList values = {QStringLiteral("Version_1"),
+                              day,
+                              QString::number(s.country),
+                              QString::number(s.country2),
+                              QString::number(s.era),
+                              QString::number(s.era2),
+                              QString::number(s.city),
+                              QString::number(s.timeMode),
+                              QString::number(s.page),
+                              flag(s.solar),
+                              flag(s.lunar),
+                              flag(s.indiction),
+                              flag(s.bcAsNegative),
+                              flag(s.showHints)};
   QString line;
   for (const QString& value : values) line += value + QLatin1Char(' ');
   return line;

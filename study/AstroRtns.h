@@ -23,7 +23,7 @@
 struct TJulianDay {
   long double jd = 0;
   bool gregorian = false;  // the date was read in the Gregorian calendar
-  int32_t leap = 0;        // the Julian-Gregorian correction of the date's century (shown whatever the calendar)
+  int32_t leap = 0;  // the Julian-Gregorian correction of the date's century (shown whatever the calendar)
 };
 // The JD of a date and time of the zone (year astronomical; the day may carry
 // a fraction). The date is Gregorian when its Julian reading falls after
@@ -65,7 +65,7 @@ struct TEpoch {
   int32_t year = 0;       // historical
   int32_t month = 0;
   int32_t day = 0;
-  QString hint;           // what follows "%"
+  QString hint;  // what follows "%"
 };
 TEpoch ReadEpoch(const QString& text);
 

@@ -64,8 +64,9 @@ QString WithDelimiter(const QString& folder) {
 QStringList ControlFiles(const QString& folder) {
   if (folder.isEmpty()) return {};
   QDir dir(folder);
-  QStringList names = dir.entryList({QStringLiteral("*.Ctl"), QStringLiteral("*.ctl"), QStringLiteral("*.CTL")},
-                                    QDir::Files, QDir::Name | QDir::IgnoreCase);
+  QStringList names =
+      dir.entryList({QStringLiteral("*.Ctl"), QStringLiteral("*.ctl"), QStringLiteral("*.CTL")}, QDir::Files,
+                    QDir::Name | QDir::IgnoreCase);
   names.removeDuplicates();
   return names;
 }
@@ -111,7 +112,9 @@ void HideFloating() {
   if (hooks.hideFloatingWindows) hooks.hideFloatingWindows();
 }
 
-Platform::MediaPlayer* Player() { return Platform::CurrentMediaPlayer(); }
+Platform::MediaPlayer* Player() {
+  return Platform::CurrentMediaPlayer();
+}
 
 QString ControlFilePath() {
   return (IsNewAudioFormat() ? audio.path : SDPath) + audio.controlName;
@@ -123,7 +126,8 @@ bool LoadDurations() {
   const QString file = ControlFilePath();
   QFile in(file);
   if (audio.path.isEmpty() || !in.open(QIODevice::ReadOnly)) {
-    StartupLog(QStringLiteral("Audio:ReadVerse Unable to open Audio Control Path <") + file + QStringLiteral(">"));
+    StartupLog(QStringLiteral("Audio:ReadVerse Unable to open Audio Control Path <") + file +
+               QStringLiteral(">"));
     audio.path.clear();
     return false;
   }
@@ -133,7 +137,8 @@ bool LoadDurations() {
 }
 
 int16_t Duration(int32_t k) {
-  return k >= 0 && static_cast<size_t>(k) < audio.durations.size() ? audio.durations[static_cast<size_t>(k)] : 0;
+  return k >= 0 && static_cast<size_t>(k) < audio.durations.size() ? audio.durations[static_cast<size_t>(k)]
+                                                                   : 0;
 }
 
 struct TChapterOf {
@@ -141,7 +146,8 @@ struct TChapterOf {
   int32_t chapter = 0;  // from 1
 };
 TChapterOf ChapterOf(int32_t verse) {
-  return {ReferenceToBookNumber(VSN, DefaultVersion, verse), ReferenceToChapterNumber(VSN, DefaultVersion, verse)};
+  return {ReferenceToBookNumber(VSN, DefaultVersion, verse),
+          ReferenceToChapterNumber(VSN, DefaultVersion, verse)};
 }
 
 // The old layout's name of a book: the first word of its name, 8
@@ -172,9 +178,13 @@ bool OpenChapter(const QString& file) {
 
 }  // namespace
 
-TAudioHooks& AudioHooks() { return hooks; }
+TAudioHooks& AudioHooks() {
+  return hooks;
+}
 
-void SetAudioMediumRoots(std::function<QStringList()> roots) { mediumRoots = std::move(roots); }
+void SetAudioMediumRoots(std::function<QStringList()> roots) {
+  mediumRoots = std::move(roots);
+}
 
 // ---- Pronunciation tables ------------------------------------------------------------------
 
@@ -196,7 +206,8 @@ std::optional<TPronunciationTable> ReadPronunciationTable(const QString& file) {
   return table;
 }
 
-std::vector<std::pair<int64_t, int64_t>> PronunciationClips(const TPronunciationTable& table, int32_t number) {
+std::vector<std::pair<int64_t, int64_t>> PronunciationClips(const TPronunciationTable& table,
+                                                            int32_t number) {
   std::vector<std::pair<int64_t, int64_t>> clips;
   int64_t offset = Fmt::TableClipsOffset(static_cast<int32_t>(table.entries.size()));
   for (const TPronunciationEntry& entry : table.entries) {
@@ -259,7 +270,9 @@ QString GetAudioControlFileName(const QString& folder) {
   return names.isEmpty() ? QStringLiteral("Av.Ctl") : names.first();
 }
 
-void AudioBibleFiles(QStringList& list) { list = ControlFiles(audio.path); }
+void AudioBibleFiles(QStringList& list) {
+  list = ControlFiles(audio.path);
+}
 
 void InstallAudioBible() {
   if (audio.path.isEmpty() || !BibleCtl) return;
@@ -300,7 +313,9 @@ void AudioBibleStartupLog() {
                                      : QStringLiteral("Audio: Audio Lexicons Not Present"));
 }
 
-bool IsNewAudioFormat() { return audio.path.contains(QLatin1String("Audio"), Qt::CaseInsensitive); }
+bool IsNewAudioFormat() {
+  return audio.path.contains(QLatin1String("Audio"), Qt::CaseInsensitive);
+}
 
 bool IsAudioBibleEnabled() {
   if (!BibleCtl) return false;
@@ -308,7 +323,9 @@ bool IsAudioBibleEnabled() {
   return BibleCtl->FindModuleType(ADB, 0);
 }
 
-bool IsAudioBiblePresent() { return !audio.path.isEmpty(); }
+bool IsAudioBiblePresent() {
+  return !audio.path.isEmpty();
+}
 
 // A recording copied to the disk lies in the shared data folder; one in the
 // program or user data folder is on the disk too.
@@ -317,18 +334,28 @@ bool IsAudioBibleOnHardDrive() {
          (IsOnHardDrive(audio.path) || IsOnSharedHardDrive(audio.path) || IsOnUserHardDrive(audio.path));
 }
 
-bool IsAudioBibleOnCDDrive() { return IsAudioBiblePresent() && IsNewAudioFormat() && !IsAudioBibleOnHardDrive(); }
+bool IsAudioBibleOnCDDrive() {
+  return IsAudioBiblePresent() && IsNewAudioFormat() && !IsAudioBibleOnHardDrive();
+}
 
 bool IsAudioLexiconEnabled() {
-  const auto any = [](const std::optional<TPronunciationTable>& table) { return table && !table->entries.empty(); };
+  const auto any = [](const std::optional<TPronunciationTable>& table) {
+    return table && !table->entries.empty();
+  };
   return IsAudioBibleEnabled() && (any(audio.greek) || any(audio.hebrew));
 }
 
-bool IsAudioDriversInstalled() { return Player() != nullptr; }
+bool IsAudioDriversInstalled() {
+  return Player() != nullptr;
+}
 
-bool IsAudioActive() { return audio.playing; }
+bool IsAudioActive() {
+  return audio.playing;
+}
 
-QString GetAudioPath() { return audio.path; }
+QString GetAudioPath() {
+  return audio.path;
+}
 
 bool CopyAudioBibleToHardDrive(const std::function<void(const QString&)>& status) {
   audio.path = FindAudioPath(true);
@@ -337,7 +364,8 @@ bool CopyAudioBibleToHardDrive(const std::function<void(const QString&)>& status
     return false;
   }
   const QString target = SDPath + QStringLiteral("Audio");
-  StartupLog(QStringLiteral("Audio: Copying Audio Files from ") + audio.path + QStringLiteral(" to ") + target);
+  StartupLog(QStringLiteral("Audio: Copying Audio Files from ") + audio.path + QStringLiteral(" to ") +
+             target);
   const bool copied = DirectoryCopyTree(audio.path, target, status, QStringLiteral("*.*"));
   if (copied) {
     if (hooks.writeRegistry) hooks.writeRegistry(QStringLiteral("ScanForAudioCD"), QStringLiteral("0"));
@@ -377,7 +405,8 @@ QString GetAudioFileName(int32_t verse) {
   QString second;
   if (IsNewAudioFormat()) {
     const QString base = audio.path + QFileInfo(audio.controlName).completeBaseName() + QLatin1Char('/') +
-                         rows[static_cast<size_t>(place.book - 1)].abbreviation + QString::number(place.chapter);
+                         rows[static_cast<size_t>(place.book - 1)].abbreviation +
+                         QString::number(place.chapter);
     first = base + QStringLiteral(".wav");
     second = base + QStringLiteral(".mp3");
   } else {
@@ -387,8 +416,8 @@ QString GetAudioFileName(int32_t verse) {
   }
   if (QFileInfo::exists(first)) return first;
   if (QFileInfo::exists(second)) return second;
-  SignalContinue(QStringLiteral("Audio:GetAudioFileName - Missing Audio File: <") + first + QStringLiteral("> or <") +
-                 second + QStringLiteral(">") +
+  SignalContinue(QStringLiteral("Audio:GetAudioFileName - Missing Audio File: <") + first +
+                 QStringLiteral("> or <") + second + QStringLiteral(">") +
                  QStringLiteral(" Audio Files not installed correctly or some files are missing.") +
                  QStringLiteral(" Uninstall and reinstall the program to correct the problem."));
   return QString();
@@ -445,7 +474,8 @@ bool ReadVerse(int32_t verse, int32_t& previous) {
 bool PronounceWord(uint8_t language, int32_t entry) {
   if (language > 1) return true;
   const std::optional<TPronunciationTable>& table = language == 0 ? audio.greek : audio.hebrew;
-  const QString file = audio.path + (language == 0 ? QStringLiteral("Greek.Wds") : QStringLiteral("Hebrew.Wds"));
+  const QString file =
+      audio.path + (language == 0 ? QStringLiteral("Greek.Wds") : QStringLiteral("Hebrew.Wds"));
   ScopedPlaying playing;
   bool all = true;
   if (table) {
@@ -469,7 +499,9 @@ bool PronounceLexiconWord(const QString& file, int64_t offset, int64_t length) {
   return played;
 }
 
-bool SyncSoundPlayer(const QString& file) { return PronounceLexiconWord(file, 0, QFileInfo(file).size()); }
+bool SyncSoundPlayer(const QString& file) {
+  return PronounceLexiconWord(file, 0, QFileInfo(file).size());
+}
 
 bool AsyncSoundPlayer(const QString& file) {
   HideFloating();
@@ -499,13 +531,15 @@ QString GetAudioFilenameForItem(int32_t item) {
 }
 
 QString GetAudioPathForItem(uint8_t noteType, int32_t module, int32_t item) {
-  if (audio.item.valid && audio.item.noteType == noteType && audio.item.module == module && audio.item.item == item)
+  if (audio.item.valid && audio.item.noteType == noteType && audio.item.module == module &&
+      audio.item.item == item)
     return audio.item.answer;
   QString answer;
   if ((noteType == TPC || noteType == NTS) && BibleCtl) {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (BibleCtl->FindModuleType(noteType, module)) {
-      const QString base = WithDelimiter(BibleCtl->GetModuleNoteControlPath()) + GetAudioFilenameForItem(item);
+      const QString base =
+          WithDelimiter(BibleCtl->GetModuleNoteControlPath()) + GetAudioFilenameForItem(item);
       if (QFileInfo::exists(base + QStringLiteral(".mp3"))) {
         answer = base + QStringLiteral(".mp3");
       } else if (QFileInfo::exists(base + QStringLiteral(".wav"))) {

@@ -37,8 +37,12 @@ constexpr int32_t kTableEntryBytes = 4;
 constexpr int32_t kEntryNumberOffset = 0;  // within an entry
 constexpr int32_t kEntryLengthOffset = 2;  // within an entry
 // Where the entry i (from 1) lies and where the clips begin.
-constexpr int64_t TableEntryOffset(int32_t i) { return kTableHeaderBytes + int64_t{kTableEntryBytes} * (i - 1); }
-constexpr int64_t TableClipsOffset(int32_t n) { return int64_t{kTableEntryBytes} * (n + 1); }
+constexpr int64_t TableEntryOffset(int32_t i) {
+  return kTableHeaderBytes + int64_t{kTableEntryBytes} * (i - 1);
+}
+constexpr int64_t TableClipsOffset(int32_t n) {
+  return int64_t{kTableEntryBytes} * (n + 1);
+}
 
 static_assert(TableEntryOffset(1) == 4 && TableEntryOffset(2) == 8 && TableClipsOffset(2) == 12);
 

@@ -72,7 +72,9 @@ TBibleLand::TBibleLand(QWidget* parent) : TForm(parent) {
   connect(help, &QPushButton::clicked, this, [] { TB_Help(kHelpBibleStories); });
 }
 
-bool TBibleLand::HasStories() const { return list_->count() > 0; }
+bool TBibleLand::HasStories() const {
+  return list_->count() > 0;
+}
 
 void TBibleLand::showEvent(QShowEvent* event) {
   TForm::showEvent(event);

@@ -25,13 +25,14 @@ bool HasHtml(const QString& folder) {
 }
 
 bool HasStoryFile(const QString& folder) {
-  return !folder.isEmpty() &&
-         !QDir(folder).entryList({QStringLiteral("BibleLnd.*")}, QDir::Files).isEmpty();
+  return !folder.isEmpty() && !QDir(folder).entryList({QStringLiteral("BibleLnd.*")}, QDir::Files).isEmpty();
 }
 
 }  // namespace
 
-void SetBibleLandMenuHook(std::function<void(bool visible)> hook) { menuHook = std::move(hook); }
+void SetBibleLandMenuHook(std::function<void(bool visible)> hook) {
+  menuHook = std::move(hook);
+}
 
 void SetBibleLandPath() {
   BibleLandPath.clear();
@@ -84,8 +85,14 @@ int StoryLastFrame(const QStringList& lines, int first) {
   return last;
 }
 
-QString FrameText(const QString& line) { return line.mid(5); }
+QString FrameText(const QString& line) {
+  return line.mid(5);
+}
 
-QString FramePictureName(const QString& line) { return QStringLiteral("i0") + line.left(4) + QStringLiteral(".Qel"); }
+QString FramePictureName(const QString& line) {
+  return QStringLiteral("i0") + line.left(4) + QStringLiteral(".Qel");
+}
 
-QString FrameBitmapName(const QString& line) { return QStringLiteral("i0") + line.left(4) + QStringLiteral(".Bmp"); }
+QString FrameBitmapName(const QString& line) {
+  return QStringLiteral("i0") + line.left(4) + QStringLiteral(".Bmp");
+}

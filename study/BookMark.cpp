@@ -19,7 +19,9 @@ namespace {
 constexpr int kFormBookMarks = 170;
 constexpr uint8_t kHelpBookMarks = 12;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 }  // namespace
 
@@ -75,7 +77,8 @@ TBookMarks::TBookMarks(QStringList& bookMarks, const QString& language, uint8_t 
     current_ = BookMarkCreate(QStringLiteral("*"), language, noteType, notePtr, number,
                               QStringLiteral("SelStart=") + QString::number(selStart));
     const TMdiLink* main = MdiForm();
-    name_->setText(ProposedBookMarkName(noteType, notePtr, number, main != nullptr ? main->FShortBookNames : 3));
+    name_->setText(
+        ProposedBookMarkName(noteType, notePtr, number, main != nullptr ? main->FShortBookNames : 3));
   }
 
   connect(list_, &QListWidget::itemClicked, this, [this] { EnableItemCommands(true); });
@@ -111,7 +114,8 @@ void TBookMarks::CmdAddClick() {
   }
   TBookMark mark;
   (void)BookMarkExtract(current_, mark);
-  const QString text = BookMarkCreate(name, mark.language, mark.noteType, mark.notePtr, mark.number, mark.place);
+  const QString text =
+      BookMarkCreate(name, mark.language, mark.noteType, mark.notePtr, mark.number, mark.place);
   Rebuild(marks_.Add(text));
 }
 
@@ -145,7 +149,8 @@ void TBookMarks::FormKeyDown(int& key, int shiftState) {
 bool BookMarkExec(const QString& text, QString& current) {
   TBookMark mark;
   if (!BookMarkExtract(text, mark)) return false;
-  current = BookMarkCreate(QStringLiteral("*"), mark.language, mark.noteType, mark.notePtr, mark.number, mark.place);
+  current = BookMarkCreate(QStringLiteral("*"), mark.language, mark.noteType, mark.notePtr, mark.number,
+                           mark.place);
   TMdiLink* main = MdiForm();
   QWidget* caller = main != nullptr ? main->window : nullptr;
   TMdiChild* window = nullptr;
@@ -174,12 +179,13 @@ void SearchBookMarks(QStringList& bookMarks) {
     return;
   }
   const TMdiLink* main = MdiForm();
-  (void)ShowForm(new TBookMarks(bookMarks, QString(), ntUndefined, -1, -1, -1, main ? main->window : nullptr));
+  (void)ShowForm(
+      new TBookMarks(bookMarks, QString(), ntUndefined, -1, -1, -1, main ? main->window : nullptr));
 }
 
 void BookMarkWindow(QStringList& bookMarks, TMdiChild& window) {
   const int32_t selStart = window.MWPBox != nullptr ? window.MWPBox->GetSelStart() : 0;
   const TMdiLink* main = MdiForm();
-  (void)ShowForm(new TBookMarks(bookMarks, window.NoteLang, window.NoteType, window.NotePtr, window.CurrentVerse(),
-                                selStart, main ? main->window : nullptr));
+  (void)ShowForm(new TBookMarks(bookMarks, window.NoteLang, window.NoteType, window.NotePtr,
+                                window.CurrentVerse(), selStart, main ? main->window : nullptr));
 }

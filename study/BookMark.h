@@ -23,8 +23,8 @@ class TBookMarks : public TForm {
   // `bookMarks` is the main window's list, read now and written when the
   // dialog is left; it must outlive the dialog. Note type 15: browse only
   // (no name box, Add disabled); otherwise the place of a text window.
-  TBookMarks(QStringList& bookMarks, const QString& language, uint8_t noteType, TNotePtr notePtr, int32_t number,
-             int32_t selStart, QWidget* parent = nullptr);
+  TBookMarks(QStringList& bookMarks, const QString& language, uint8_t noteType, TNotePtr notePtr,
+             int32_t number, int32_t selStart, QWidget* parent = nullptr);
 
   void FormKeyDown(int& key, int shiftState) override;
   void CmdAddClick();

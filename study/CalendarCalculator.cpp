@@ -26,7 +26,8 @@ TCalendarCalculator::TCalendarCalculator(QWidget* parent) : TForm(parent) {
     box->setGeometry(geometry);
     return box;
   };
-  const auto edit = [](QWidget* parent, const char* name, int left, int top, int width, bool readOnly = false) {
+  const auto edit = [](QWidget* parent, const char* name, int left, int top, int width,
+                       bool readOnly = false) {
     auto* box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setGeometry(left, top, width, 24);
@@ -75,7 +76,8 @@ TCalendarCalculator::TCalendarCalculator(QWidget* parent) : TForm(parent) {
   period->setTitle(GetMessage(0));
   SetCaptionForLabel(label(period, 10, julianDay_->y()), GetMessage(0), julianDay_);
   cycles->setTitle(GetMessage(0));
-  for (QLineEdit* box : {indiction_, lunar_, solar_}) SetCaptionForLabel(label(cycles, 10, box->y()), GetMessage(0), box);
+  for (QLineEdit* box : {indiction_, lunar_, solar_})
+    SetCaptionForLabel(label(cycles, 10, box->y()), GetMessage(0), box);
   julianTime->setTitle(GetMessage(0));
   for (int line = 15; line <= 20; ++line) (void)GetMessage(0);  // the year lines' labels (CalendarTexts)
   calculate->setTitle(GetMessage(0));
@@ -99,8 +101,9 @@ TCalendarCalculator::TCalendarCalculator(QWidget* parent) : TForm(parent) {
   if (Userlevel(1)) {
     (void)LoadHarvestHomeStart();
     const THarvestHomeStart& start = HarvestHomeStart;
-    timePeriods_->addItem(QStringLiteral("Harvest: ") +
-                          CalculateDaysToHarvestHome(julianDay_->text().toInt(), start.year, start.month, start.day));
+    timePeriods_->addItem(QStringLiteral("Harvest: ") + CalculateDaysToHarvestHome(julianDay_->text().toInt(),
+                                                                                   start.year, start.month,
+                                                                                   start.day));
   }
   SetFormDefaults(this);
 }
@@ -120,7 +123,8 @@ TCalendarFields TCalendarCalculator::Fields() const {
   fields.indiction = indiction_->text();
   fields.lunar = lunar_->text();
   fields.solar = solar_->text();
-  for (int row = 0; row < timePeriods_->count(); ++row) fields.timePeriods.append(timePeriods_->item(row)->text());
+  for (int row = 0; row < timePeriods_->count(); ++row)
+    fields.timePeriods.append(timePeriods_->item(row)->text());
   return fields;
 }
 

@@ -41,7 +41,8 @@ bool LoadHarvestHomeStart() {
 
 namespace {
 
-constexpr std::array<int32_t, 4> kYearStart = {0, 366, 731, 1096};  // in a group of 1461 days, leap year first
+constexpr std::array<int32_t, 4> kYearStart = {0, 366, 731,
+                                               1096};  // in a group of 1461 days, leap year first
 constexpr std::array<int32_t, 12> kDaysBeforeLeap = {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335};
 constexpr std::array<int32_t, 12> kDaysBeforeCommon = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
 constexpr std::array<int32_t, 12> kNones = {5, 5, 7, 5, 7, 5, 7, 5, 5, 7, 5, 5};
@@ -53,9 +54,9 @@ constexpr std::array<int32_t, 12> kMonthsRepublic = {29, 28, 31, 29, 31, 29, 31,
 constexpr std::array<int32_t, 12> kMonthsPontiffs = {31, 29, 31, 30, 31, 30, 31, 30, 30, 31, 30, 31};
 constexpr std::array<int32_t, 12> kMonthsJulian = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 constexpr std::array<int32_t, 12> kPontiffsLeapYearsBC = {42, 39, 36, 33, 30, 27, 24, 21, 18, 15, 12, 9};
-constexpr std::array<const char*, 19> kRomanNumerals = {"I",   "II",  "III",  "IV",   "V",   "VI", "VII",
-                                                        "VIII", "IX", "X",    "XI",   "XII", "XIII", "XIV",
-                                                        "XV",  "XVI", "XVII", "XVIII", "XIX"};
+constexpr std::array<const char*, 19> kRomanNumerals = {"I",    "II",  "III",  "IV",    "V",   "VI",   "VII",
+                                                        "VIII", "IX",  "X",    "XI",    "XII", "XIII", "XIV",
+                                                        "XV",   "XVI", "XVII", "XVIII", "XIX"};
 
 constexpr int32_t kDaysIn4Years = 1461;
 constexpr int32_t kFirstJulianYearAD = 4714;  // JY of AD 1
@@ -65,7 +66,9 @@ constexpr int32_t kMessageFormCalendar = 174;
 constexpr int32_t kMessageMonthsOfYear = 23;
 constexpr int32_t kMessageDaysOfWeek = 11;
 
-int32_t FloorDiv(int32_t a, int32_t b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+int32_t FloorDiv(int32_t a, int32_t b) {
+  return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
+}
 
 // The day count of a date read in the Julian calendar (day 0 = 1 January
 // 4713 BC); the civil year gives its JY.
@@ -84,7 +87,8 @@ TCalendarDate JulianCalendarDate(int32_t count) {
   const int32_t dayOfYear = rest - kYearStart[static_cast<size_t>(position)];
   TCalendarDate date;
   date.julianYear = 4 * (count / kDaysIn4Years) + position + 1;
-  date.year = date.julianYear >= kFirstJulianYearAD ? date.julianYear - 4713 : -(kFirstJulianYearAD - date.julianYear);
+  date.year = date.julianYear >= kFirstJulianYearAD ? date.julianYear - 4713
+                                                    : -(kFirstJulianYearAD - date.julianYear);
   const auto& before = position == 0 ? kDaysBeforeLeap : kDaysBeforeCommon;
   int32_t month = 12;
   while (before[static_cast<size_t>(month - 1)] > dayOfYear) --month;
@@ -114,8 +118,9 @@ void GregorianYearMonth(int32_t dayNumber, int32_t& year, int32_t& month) {
 }
 
 QString YearText(int32_t julianYear) {
-  return julianYear >= kFirstJulianYearAD ? QString::number(julianYear - 4713) + QStringLiteral(" AD")
-                                          : QString::number(kFirstJulianYearAD - julianYear) + QStringLiteral(" BC");
+  return julianYear >= kFirstJulianYearAD
+             ? QString::number(julianYear - 4713) + QStringLiteral(" AD")
+             : QString::number(kFirstJulianYearAD - julianYear) + QStringLiteral(" BC");
 }
 
 // The next year of a cycle of `length` years from `first` (JY) that is not
@@ -185,7 +190,8 @@ void CalculateYear(TCalendarFields& fields, int32_t julianYear, int32_t month, i
   line(1, QString::number(julianYear - (month >= 10 ? 709 : 710)) + QStringLiteral(" AM"));
   const int32_t olympiad = julianYear - 3937 - (month < 7 ? 1 : 0);
   if (olympiad > 0)
-    line(2, QString::number((olympiad - 1) / 4 + 1) + QLatin1Char('.') + QString::number((olympiad - 1) % 4 + 1));
+    line(2, QString::number((olympiad - 1) / 4 + 1) + QLatin1Char('.') +
+                QString::number((olympiad - 1) % 4 + 1));
   const bool beforeParilia = month < 4 || (month == 4 && day <= 21);
   const int32_t rome = julianYear - 3960 - (beforeParilia ? 1 : 0);
   if (rome > 0) line(3, QString::number(rome));
@@ -272,17 +278,19 @@ bool IsValidDate(int32_t year, int32_t month, int32_t day) {
   return date.year == (year == 0 ? -1 : year) && date.month == month && date.day == day;
 }
 
-QString CalculateDaysToHarvestHome(int32_t dayNumber, int32_t startYear, int32_t startMonth, int32_t startDay) {
+QString CalculateDaysToHarvestHome(int32_t dayNumber, int32_t startYear, int32_t startMonth,
+                                   int32_t startDay) {
   const int32_t start = ConvertDateToJulianDay(startYear, startMonth, startDay);
   const int32_t end = ConvertDateToJulianDay(startYear + 70, startMonth, startDay);
   const int32_t left = end - dayNumber + 1;
   const int32_t total = end - start + 1;
   const int32_t elapsed = dayNumber - start + 1;
   const int32_t perMille = ((total / 2000) + elapsed) * 1000 / total;
-  const QString percent = (perMille < 0 ? QStringLiteral("-") : QString()) + QString::number(std::abs(perMille) / 10) +
-                          QLatin1Char('.') + QString::number(std::abs(perMille) % 10);
-  QString text = QString::number(left) + QLatin1Char('/') + QString::number(elapsed) + QLatin1Char('/') + percent +
-                 QLatin1Char('%');
+  const QString percent = (perMille < 0 ? QStringLiteral("-") : QString()) +
+                          QString::number(std::abs(perMille) / 10) + QLatin1Char('.') +
+                          QString::number(std::abs(perMille) % 10);
+  QString text = QString::number(left) + QLatin1Char('/') + QString::number(elapsed) + QLatin1Char('/') +
+                 percent + QLatin1Char('%');
   text.replace(QLatin1Char('-'), QLatin1Char('+'));
   return text;
 }
@@ -362,7 +370,8 @@ TCycleNumbers CalculateCycles(int32_t julianYear) {
 int32_t JulianYearOfCycles(const TCycleNumbers& cycles) {
   for (int32_t julianYear = 1; julianYear <= kJulianYearsOfCycles; ++julianYear) {
     const TCycleNumbers c = CalculateCycles(julianYear);
-    if (c.lunar == cycles.lunar && c.solar == cycles.solar && c.indiction == cycles.indiction) return julianYear;
+    if (c.lunar == cycles.lunar && c.solar == cycles.solar && c.indiction == cycles.indiction)
+      return julianYear;
   }
   return kJulianYearsOfCycles + 1;
 }
@@ -370,7 +379,9 @@ int32_t JulianYearOfCycles(const TCycleNumbers& cycles) {
 QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const TCalendarTexts& texts) {
   const QString name = texts.months.value(month - 1);
   const size_t m = static_cast<size_t>(month - 1);
-  const auto numeral = [](int32_t n) { return QString::fromLatin1(kRomanNumerals[static_cast<size_t>(n - 1)]); };
+  const auto numeral = [](int32_t n) {
+    return QString::fromLatin1(kRomanNumerals[static_cast<size_t>(n - 1)]);
+  };
   if (day == 1) return texts.kalends + QLatin1Char(' ') + name;
   if (day < kNones[m]) return numeral(kNones[m] - day + 1) + QStringLiteral(" Nones ") + name;
   if (day == kNones[m]) return texts.nones + QLatin1Char(' ') + name;
@@ -378,7 +389,8 @@ QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const
   if (day == kIdes[m]) return texts.ides + QLatin1Char(' ') + name;
   const int32_t before = MonthLength(julianYear, month) + 2 - day;
   if (before < 2 || before > 19) return {};
-  return numeral(before) + QLatin1Char(' ') + texts.kalends + QLatin1Char(' ') + texts.months.value(month % 12);
+  return numeral(before) + QLatin1Char(' ') + texts.kalends + QLatin1Char(' ') +
+         texts.months.value(month % 12);
 }
 
 bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts) {

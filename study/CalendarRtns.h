@@ -56,7 +56,8 @@ bool IsValidDate(int32_t year, int32_t month, int32_t day);
 // the start's 70th anniversary (inclusive), days elapsed since the start
 // (inclusive) and the share elapsed in per cent with one decimal, as
 // "left/elapsed/percent%"; every "-" is shown as "+" (days past the end).
-QString CalculateDaysToHarvestHome(int32_t dayNumber, int32_t startYear, int32_t startMonth, int32_t startDay);
+QString CalculateDaysToHarvestHome(int32_t dayNumber, int32_t startYear, int32_t startMonth,
+                                   int32_t startDay);
 
 struct THarvestHomeStart {
   int32_t year = 1950;
@@ -100,8 +101,8 @@ int32_t JulianEaster(int32_t year);
 // The texts the calculator shows, from the catalogue (CalendarTexts) or made
 // by a test.
 struct TCalendarTexts {
-  QStringList weekdays;      // 7, Monday to Sunday
-  QStringList months;        // 12, January to December
+  QStringList weekdays;  // 7, Monday to Sunday
+  QStringList months;    // 12, January to December
   QString kalends, ides, nones;
   QStringList yearLabels;    // 6: Julian period, era of the world, Olympiad, Rome, sabbatical, jubilee
   QStringList easterLabels;  // 5: Ash Wednesday, Easter, Ascension, Pentecost, Trinity Sunday

@@ -11,11 +11,15 @@ void XorWithStream(uint8_t* block, int64_t length) {
   for (int64_t i = 0; i < length; ++i) block[i] ^= static_cast<uint8_t>(RandomNumber());
 }
 
-uint8_t* Bytes(QByteArray& block) { return reinterpret_cast<uint8_t*>(block.data()); }
+uint8_t* Bytes(QByteArray& block) {
+  return reinterpret_cast<uint8_t*>(block.data());
+}
 
 }  // namespace
 
-void InitialRandom() { state = DLLCryptFormat::kSeed; }
+void InitialRandom() {
+  state = DLLCryptFormat::kSeed;
+}
 
 uint32_t RandomNumber() {
   state *= DLLCryptFormat::kMultiplier;
@@ -32,14 +36,18 @@ void DecryptBlock(uint8_t* block, int64_t length) {
   std::reverse(block, block + length);
 }
 
-void DecryptBlock(QByteArray& block) { DecryptBlock(Bytes(block), block.size()); }
+void DecryptBlock(QByteArray& block) {
+  DecryptBlock(Bytes(block), block.size());
+}
 
 void EncryptBlock(uint8_t* block, int64_t length) {
   std::reverse(block, block + length);
   XorWithStream(block, length);
 }
 
-void EncryptBlock(QByteArray& block) { EncryptBlock(Bytes(block), block.size()); }
+void EncryptBlock(QByteArray& block) {
+  EncryptBlock(Bytes(block), block.size());
+}
 
 QByteArray ScrambleControlValues(const std::vector<int16_t>& values) {
   QByteArray bytes(static_cast<qsizetype>(values.size()) * 2, '\0');
@@ -55,6 +63,7 @@ std::vector<int16_t> UnscrambleControlValues(QByteArray bytes) {
   SetRandomSeed(static_cast<uint8_t>(bytes.at(0)));
   DecryptBlock(Bytes(bytes) + 2, bytes.size() - 2);
   std::vector<int16_t> values(static_cast<size_t>(bytes.size() / 2));
-  for (size_t k = 0; k < values.size(); ++k) values[k] = qFromLittleEndian<int16_t>(bytes.constData() + 2 * k);
+  for (size_t k = 0; k < values.size(); ++k)
+    values[k] = qFromLittleEndian<int16_t>(bytes.constData() + 2 * k);
   return values;
 }

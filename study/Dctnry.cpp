@@ -35,11 +35,16 @@ constexpr uint8_t kHelpLibrary = 53;
 // Windows key codes of the keys that move the page.
 int PageKeyOf(int qtKey) {
   switch (qtKey) {
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Down: return 40;
-    default: return 0;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Down:
+      return 40;
+    default:
+      return 0;
   }
 }
 
@@ -141,8 +146,8 @@ TViewDictionary::TViewDictionary(QWidget* parent) : TForm(parent) {
           [this] { TB_Help(libraryMode_ ? kHelpLibrary : kHelpViewDictionary); });
 }
 
-bool TViewDictionary::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top, int32_t selected,
-                               bool libraryMode, int32_t libraryPos) {
+bool TViewDictionary::FormInit(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, int32_t top,
+                               int32_t selected, bool libraryMode, int32_t libraryPos) {
   BuildSystemDictionaryAndLibrary();
   if (!initialised_) lookups_.Clear();
   noteType_ = noteType;
@@ -264,7 +269,8 @@ int32_t TViewDictionary::PageSize() const {
 QString TViewDictionary::SelectedAbbreviation() const {
   if (libraryMode_) {
     const QListWidgetItem* entry = dictionaries_->currentItem();
-    return entry != nullptr && BibleCtl ? BibleCtl->Name(TPC, entry->data(kLibraryModuleRole).toInt()) : QString();
+    return entry != nullptr && BibleCtl ? BibleCtl->Name(TPC, entry->data(kLibraryModuleRole).toInt())
+                                        : QString();
   }
   const int row = dictionaries_->currentRow();
   if (row < 0 || row >= static_cast<int>(listed_.items.size())) return {};
@@ -312,7 +318,8 @@ void TViewDictionary::LibrariesClick(bool click) {
   if (click) libraryView_.selected = -1;
   noteType_ = TPC;
   notePtr_ = entry->data(kLibraryModuleRole).toInt();
-  if (library.showForModule(noteType_, notePtr_, noteNmbr_, libraryView_) || click) lookups_.Refresh(Current());
+  if (library.showForModule(noteType_, notePtr_, noteNmbr_, libraryView_) || click)
+    lookups_.Refresh(Current());
   cmdOk_->setEnabled(true);
   const std::optional<TNoteModule> module = FindNoteModule(SelectedAbbreviation());
   cmdEdit_->setEnabled(cmdEdit_->isVisible() && module && module->dbCode == 0);
@@ -358,7 +365,8 @@ bool TViewDictionary::eventFilter(QObject* watched, QEvent* event) {
     }
     if (items_->currentRow() < 0 && items_->count() > 0) items_->setCurrentRow(0);
   }
-  if (watched == items_ && event->type() == QEvent::FocusIn && items_->currentRow() < 0 && items_->count() > 0) {
+  if (watched == items_ && event->type() == QEvent::FocusIn && items_->currentRow() < 0 &&
+      items_->count() > 0) {
     items_->setCurrentRow(0);
   }
   if (watched == items_->viewport() && event->type() == QEvent::Wheel) {
@@ -432,7 +440,8 @@ void TViewDictionary::FollowEntry(const TDictionaryTarget& target) {
       (void)TB_Image(QString(), module->notePtr, target.note, TPC, notePtr_, true);
       break;
     case VSN:
-      (void)TB_Xref(main, {1, target.note}, module->notePtr, 0, DisplayFlags, AltVersions, false, true, QString());
+      (void)TB_Xref(main, {1, target.note}, module->notePtr, 0, DisplayFlags, AltVersions, false, true,
+                    QString());
       break;
     default:
       (void)TB_Note(main, QString(), module->noteType, module->notePtr, target.note, QString(), true);
@@ -465,7 +474,8 @@ void TViewDictionary::CmdEditClick() {
   // The index is read again after the edit.
   UnLoadDictionary(abbreviation, noteNmbr_);
   view_.key.clear();
-  QWidget* editor = TB_Edit(this, 0, module->noteType, module->notePtr, noteNmbr_, QString(), QString(), 0, 0, 1);
+  QWidget* editor =
+      TB_Edit(this, 0, module->noteType, module->notePtr, noteNmbr_, QString(), QString(), 0, 0, 1);
   if (editor != nullptr) reject();
 }
 
@@ -491,7 +501,8 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, bool l
   }
   if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1, libraryMode)) {
     // Nothing to list: the reader is told so, with where to read how to add it.
-    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(libraryMode ? kHelpLibrary : kHelpViewDictionary), false);
+    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(libraryMode ? kHelpLibrary : kHelpViewDictionary),
+                    false);
     return;
   }
   (void)ShowForm(viewer);
@@ -503,6 +514,7 @@ void InstallDictionaryReturn() {
     auto* viewer = main != nullptr ? static_cast<TViewDictionary*>(main->viewDictionaryForm) : nullptr;
     if (viewer == nullptr) return;
     const std::optional<TLookup> lookup = viewer->FormUnStack(true);
-    if (lookup) main->ViewDictionary(lookup->noteType, lookup->notePtr, lookup->noteNmbr, lookup->libraryMode ? 1 : 0);
+    if (lookup)
+      main->ViewDictionary(lookup->noteType, lookup->notePtr, lookup->noteNmbr, lookup->libraryMode ? 1 : 0);
   });
 }

@@ -48,9 +48,10 @@ TDictionaryList DictionaryModuleItems(uint8_t noteType, TNotePtr notePtr) {
     BibleCtl->EndAccess();
     if (dictionary && SelectItem(TPC, p)) add(TPC, p);
   }
-  std::stable_sort(list.items.begin(), list.items.end(), [](const TDictionaryItem& a, const TDictionaryItem& b) {
-    return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(list.items.begin(), list.items.end(),
+                   [](const TDictionaryItem& a, const TDictionaryItem& b) {
+                     return a.title.compare(b.title, Qt::CaseInsensitive) < 0;
+                   });
   for (size_t i = 0; i < list.items.size(); ++i) {
     if (list.items[i].notePtr == notePtr) list.selected = static_cast<int>(i);
   }

@@ -17,8 +17,8 @@ struct TLookup {
   uint8_t noteType = ntUndefined;
   TNotePtr notePtr = -1;
   int32_t noteNmbr = -1;
-  int32_t selected = 0;  // the chosen line of the index
-  int32_t top = 0;       // the first line shown
+  int32_t selected = 0;      // the chosen line of the index
+  int32_t top = 0;           // the first line shown
   bool libraryMode = false;  // a library's outline, not a dictionary's index
   int32_t libraryPos = -1;   // the outline item last opened
   // The same index of the same module; "all dictionaries" shows topics.

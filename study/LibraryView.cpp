@@ -14,6 +14,10 @@ const TSeamDeclaration routineSeams[] = {
 
 }  // namespace
 
-const TLibraryRoutines& LibraryRoutines() { return routines; }
+const TLibraryRoutines& LibraryRoutines() {
+  return routines;
+}
 
-void InstallLibraryRoutines(TLibraryRoutines installed) { routines = std::move(installed); }
+void InstallLibraryRoutines(TLibraryRoutines installed) {
+  routines = std::move(installed);
+}

@@ -7,15 +7,21 @@ namespace {
 constexpr long double kSynodicMonth = 29.53058868L;
 constexpr long double kPi = 3.141592653589793238462643383279502884L;
 
-long double Sin(long double degrees) { return std::sin(degrees * kPi / 180.0L); }
-long double Cos(long double degrees) { return std::cos(degrees * kPi / 180.0L); }
-long double Reduce(long double degrees) { return std::fmod(degrees, 360.0L); }
+long double Sin(long double degrees) {
+  return std::sin(degrees * kPi / 180.0L);
+}
+long double Cos(long double degrees) {
+  return std::cos(degrees * kPi / 180.0L);
+}
+long double Reduce(long double degrees) {
+  return std::fmod(degrees, 360.0L);
+}
 
 // The mean anomalies and the argument of latitude of lunation n.
 struct TArguments {
-  long double m = 0;        // the sun's mean anomaly
-  long double mPrime = 0;   // the moon's mean anomaly
-  long double f = 0;        // the moon's argument of latitude
+  long double m = 0;       // the sun's mean anomaly
+  long double mPrime = 0;  // the moon's mean anomaly
+  long double f = 0;       // the moon's argument of latitude
 };
 
 TArguments Arguments(long double n, long double t, bool reduce) {
@@ -41,10 +47,10 @@ long double MeanPhase(long double n, long double t) {
 
 long double PhaseCorrection(const TArguments& a, long double t) {
   const long double m = a.m, mp = a.mPrime, f = a.f;
-  return (0.1734L - 0.000393L * t) * Sin(m) + 0.0021L * Sin(2 * m) - 0.4068L * Sin(mp) + 0.0161L * Sin(2 * mp) -
-         0.0004L * Sin(3 * mp) + 0.0104L * Sin(2 * f) - 0.0051L * Sin(m + mp) - 0.0074L * Sin(m - mp) +
-         0.0004L * Sin(2 * f + m) - 0.0004L * Sin(2 * f - m) - 0.0006L * Sin(2 * f + mp) +
-         0.0010L * Sin(2 * f - mp) + 0.0005L * Sin(m + 2 * mp);
+  return (0.1734L - 0.000393L * t) * Sin(m) + 0.0021L * Sin(2 * m) - 0.4068L * Sin(mp) +
+         0.0161L * Sin(2 * mp) - 0.0004L * Sin(3 * mp) + 0.0104L * Sin(2 * f) - 0.0051L * Sin(m + mp) -
+         0.0074L * Sin(m - mp) + 0.0004L * Sin(2 * f + m) - 0.0004L * Sin(2 * f - m) -
+         0.0006L * Sin(2 * f + mp) + 0.0010L * Sin(2 * f - mp) + 0.0005L * Sin(m + 2 * mp);
 }
 
 // The quantities of a possible eclipse at a new or full moon.
@@ -131,8 +137,10 @@ TMoonRun CalcMoons(long double jd, long double switchDay, bool& fullMoonPicked) 
       const long double p = 1.0129L - g.u;
       const long double q = 0.4679L - g.u;
       const long double nFactor = 0.5458L + 0.04L * Cos(a.mPrime);
-      const long double partialHalf = 60.0L / nFactor * std::sqrt(std::fabs(p * p - g.gamma * g.gamma)) / 1440.0L;
-      const long double totalHalf = 60.0L / nFactor * std::sqrt(std::fabs(q * q - g.gamma * g.gamma)) / 1440.0L;
+      const long double partialHalf =
+          60.0L / nFactor * std::sqrt(std::fabs(p * p - g.gamma * g.gamma)) / 1440.0L;
+      const long double totalHalf =
+          60.0L / nFactor * std::sqrt(std::fabs(q * q - g.gamma * g.gamma)) / 1440.0L;
       TLunarEclipse eclipse;
       eclipse.row = i;
       eclipse.maximum = g.greatest;

@@ -15,7 +15,7 @@
 
 // What the row of a moon shows beside it.
 enum class TEclipseMark {
-  None,            // no eclipse
+  None,  // no eclipse
   SolarPartial,
   SolarCentral,    // total or annular
   LunarPenumbral,  // the marker keeps the picture it has
@@ -30,10 +30,11 @@ struct TMoonPhase {
 };
 
 struct TSolarEclipse {
-  int32_t row = 0;         // of the new moons
-  long double time = 0;    // of greatest eclipse
+  int32_t row = 0;       // of the new moons
+  long double time = 0;  // of greatest eclipse
   bool gregorian = false;
-  int32_t zone = 0;        // 1 north polar, 2 north middle latitudes, 3 tropics, 4 south middle, 5 south polar; 0 none
+  int32_t zone =
+      0;  // 1 north polar, 2 north middle latitudes, 3 tropics, 4 south middle, 5 south polar; 0 none
   long double magnitude = 0;  // 1 for a central eclipse
   bool central = false;
 };

@@ -70,7 +70,8 @@ TMultiMedia::TMultiMedia(QWidget* parent, const QString& file, const QString& ca
       if (name == QLatin1String("Next")) player_->setPosition(player_->duration());
       if (name == QLatin1String("Prev")) player_->setPosition(0);
       if (name == QLatin1String("Step")) player_->setPosition(player_->position() + kStepMilliseconds);
-      if (name == QLatin1String("Back")) player_->setPosition(std::max<int64_t>(0, player_->position() - kStepMilliseconds));
+      if (name == QLatin1String("Back"))
+        player_->setPosition(std::max<int64_t>(0, player_->position() - kStepMilliseconds));
     });
   }
   auto* column = new QVBoxLayout(this);

@@ -134,7 +134,8 @@ int32_t PassageReferenceVerse(TNotePtr bible, const QString& text) {
   return ReferencePassageToVerseNumber(VSN, bible, reference);
 }
 
-bool PassageWindowReusable(const TReuseCandidate& window, uint8_t kind, uint8_t noteType, uint8_t moduleCode) {
+bool PassageWindowReusable(const TReuseCandidate& window, uint8_t kind, uint8_t noteType,
+                           uint8_t moduleCode) {
   if (window.minimised || window.locked || window.kind != kind || window.noteType != noteType) return false;
   return noteType != VSN || window.moduleCode == moduleCode;
 }

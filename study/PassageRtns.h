@@ -82,8 +82,8 @@ int32_t PassageReferenceVerse(TNotePtr bible, const QString& text);
 struct TReuseCandidate {
   bool minimised = false;
   bool locked = false;
-  uint8_t kind = 0;       // TChildType
+  uint8_t kind = 0;  // TChildType
   uint8_t noteType = 0;
-  uint8_t moduleCode = 0; // of the module it shows
+  uint8_t moduleCode = 0;  // of the module it shows
 };
 bool PassageWindowReusable(const TReuseCandidate& window, uint8_t kind, uint8_t noteType, uint8_t moduleCode);

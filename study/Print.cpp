@@ -6,8 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QPrinter>
 #include <QPointer>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -21,8 +21,8 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
-#include "core/MultiSel.h"
 #include "core/Msgs.h"
+#include "core/MultiSel.h"
 #include "core/UniCode.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
@@ -64,7 +64,9 @@ QString lastPrintedRange;
 // the same process) starts without a remembered range.
 QPointer<QObject> lastPrintedWindow;
 
-QObject* MainWindowObject() { return dynamic_cast<QObject*>(MdiForm()); }
+QObject* MainWindowObject() {
+  return dynamic_cast<QObject*>(MdiForm());
+}
 
 // The book and chapter the active passage window shows ("John 3"); empty
 // when no passage window is active.
@@ -149,8 +151,8 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   fileLabel->setBuddy(file_);
   html_ = CheckBox(output, "P_HTMLFormat");
   split_ = CheckBox(output, "P_SplitFile");
-  for (QWidget* w : std::initializer_list<QWidget*>{copiesLabel, copies_, destination, fileLabel, file_, browse_, html_,
-                                                    split_})
+  for (QWidget* w : std::initializer_list<QWidget*>{copiesLabel, copies_, destination, fileLabel, file_,
+                                                    browse_, html_, split_})
     outputLayout->addWidget(w);
   pages_->addTab(output, QString());
 
@@ -212,18 +214,46 @@ void TPrinter::LoadCaptions() {
   const auto caption = [this](const char* name) {
     QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));
     const QString text = GetMessage(0);
-    if (auto* box = qobject_cast<QCheckBox*>(w)) SetCaptionForCheckBox(box, text);
-    else if (auto* radio = qobject_cast<QRadioButton*>(w)) SetCaptionForRadioButton(radio, text);
-    else if (auto* button = qobject_cast<QPushButton*>(w)) SetCaptionForButton(button, text);
-    else if (auto* group = qobject_cast<QGroupBox*>(w)) SetCaptionForGroupBox(group, text);
-    else if (auto* label = qobject_cast<QLabel*>(w)) SetCaptionForLabel(label, text, label->buddy());
+    if (auto* box = qobject_cast<QCheckBox*>(w))
+      SetCaptionForCheckBox(box, text);
+    else if (auto* radio = qobject_cast<QRadioButton*>(w))
+      SetCaptionForRadioButton(radio, text);
+    else if (auto* button = qobject_cast<QPushButton*>(w))
+      SetCaptionForButton(button, text);
+    else if (auto* group = qobject_cast<QGroupBox*>(w))
+      SetCaptionForGroupBox(group, text);
+    else if (auto* label = qobject_cast<QLabel*>(w))
+      SetCaptionForLabel(label, text, label->buddy());
   };
-  for (const char* name :
-       {"P_TwoColumnsUp", "P_Double", "P_Exegesis", "P_IncludeVerseText", "P_IncludeVerseTextWithVerseNotes",
-        "P_IncludeVerseNotes", "P_IncludeNoteXrefVerses", "P_IncludeAlternateVersions", "P_Range", "P_PageTitleLab",
-        "P_VerseList", "P_ParagraphMode", "P_CopiesLab", "P_Destination", "P_WindowsPrinter", "P_Clipboard",
-        "P_FileOutput", "P_FileLab", "CmdSetRange", "PrinterVersionsLab", "CmdVersions", "PrinterNotesLab",
-        "CmdNotes", "PrinterGreekLab", "CmdGreek", "PrinterHebrewLab", "CmdHebrew", "P_HTMLFormat", "P_SplitFile"})
+  for (const char* name : {"P_TwoColumnsUp",
+                           "P_Double",
+                           "P_Exegesis",
+                           "P_IncludeVerseText",
+                           "P_IncludeVerseTextWithVerseNotes",
+                           "P_IncludeVerseNotes",
+                           "P_IncludeNoteXrefVerses",
+                           "P_IncludeAlternateVersions",
+                           "P_Range",
+                           "P_PageTitleLab",
+                           "P_VerseList",
+                           "P_ParagraphMode",
+                           "P_CopiesLab",
+                           "P_Destination",
+                           "P_WindowsPrinter",
+                           "P_Clipboard",
+                           "P_FileOutput",
+                           "P_FileLab",
+                           "CmdSetRange",
+                           "PrinterVersionsLab",
+                           "CmdVersions",
+                           "PrinterNotesLab",
+                           "CmdNotes",
+                           "PrinterGreekLab",
+                           "CmdGreek",
+                           "PrinterHebrewLab",
+                           "CmdHebrew",
+                           "P_HTMLFormat",
+                           "P_SplitFile"})
     caption(name);
   ClearExcessMessageLines();
   // reads: FormPrintGreek FormPrintHebrew FormPrintNotes FormPrintPassage FormPrintVerseList
@@ -255,7 +285,8 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   // chapter the reader has before him.
   QString range = rangeText;
   if (range.isEmpty() && kind_ == pkMain) {
-    if (!lastPrintedWindow.isNull() && lastPrintedWindow.data() == MainWindowObject()) range = lastPrintedRange;
+    if (!lastPrintedWindow.isNull() && lastPrintedWindow.data() == MainWindowObject())
+      range = lastPrintedRange;
     if (range.isEmpty()) range = ActivePassageChapter();
   }
   range_->setEditText(range);
@@ -399,7 +430,8 @@ void TPrinter::CmdOkClick() {
     if (kind_ == pkMain) {
       main->FPrinterModules.clear();
       for (const uint8_t list : {plGreek, plHebrew, plNotes, plVersions})
-        for (const QString& line : CheckedLines(list)) main->FPrinterModules << line.section(QLatin1Char(' '), 0, 0);
+        for (const QString& line : CheckedLines(list))
+          main->FPrinterModules << line.section(QLatin1Char(' '), 0, 0);
     }
   }
   if (!choices.pageTitle.isEmpty()) KeyPush(choices.pageTitle, kTitleHistory);
@@ -453,7 +485,8 @@ QStringList TPrinter::CheckedLines(uint8_t list) const {
 
 void TPrinter::Browse() {
   QString name = file_->currentText();
-  if (DialogueSave(this, QStringLiteral("Rtf"), QStringLiteral("(*.Rtf) |*.Rtf"), UDPath, windowTitle(), name))
+  if (DialogueSave(this, QStringLiteral("Rtf"), QStringLiteral("(*.Rtf) |*.Rtf"), UDPath, windowTitle(),
+                   name))
     file_->setEditText(name);
 }
 
@@ -483,7 +516,10 @@ void PrintWindow(TMdiChild& window) {
       kind = pkVerseList;
       break;
     case ctNTS:
-      kind = window.NoteType == GRK ? pkGreek : window.NoteType == HEB ? pkHebrew : window.NoteType == TPC ? pkTopics : pkNotes;
+      kind = window.NoteType == GRK   ? pkGreek
+             : window.NoteType == HEB ? pkHebrew
+             : window.NoteType == TPC ? pkTopics
+                                      : pkNotes;
       break;
     default:
       break;
@@ -494,9 +530,11 @@ void PrintWindow(TMdiChild& window) {
     range = (kind == pkHebrew ? QStringLiteral("0") : QString()) + QString::number(window.NoteNmbr);
   }
   auto* dialog = new TPrinter(&window);
-  dialog->FormInit(kind, window.AltVersionId, window.ChildDisplayFlags, window.VerseList, window.ChildCaption, range,
-                   window.NotePtr);
+  dialog->FormInit(kind, window.AltVersionId, window.ChildDisplayFlags, window.VerseList, window.ChildCaption,
+                   range, window.NotePtr);
   ShowForm(dialog);
 }
 
-void InstallPrintDialog() { WindowServices().print = PrintWindow; }
+void InstallPrintDialog() {
+  WindowServices().print = PrintWindow;
+}

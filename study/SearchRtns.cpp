@@ -13,8 +13,8 @@
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLSrch.h"
-#include "modules/GrkHeb.h"
 #include "modules/DLLVTxt.h"
+#include "modules/GrkHeb.h"
 #include "study/PassageRtns.h"
 
 namespace {
@@ -57,7 +57,8 @@ TSearchModuleList SearchModuleItems(bool biblesOnly, uint8_t resultNoteType, TNo
   if (!BibleCtl) return list;
   const auto addAll = [&](uint8_t noteType, bool compiledOnly) {
     for (TNotePtr p = 0; p < BibleCtl->ModuleTypeCount(noteType); ++p) {
-      if (std::optional<TSearchModule> module = ListedModule(noteType, p, compiledOnly)) list.items.push_back(*module);
+      if (std::optional<TSearchModule> module = ListedModule(noteType, p, compiledOnly))
+        list.items.push_back(*module);
     }
   };
   addAll(VSN, false);
@@ -125,13 +126,14 @@ std::pair<int32_t, int32_t> RangeDialogBounds(TNotePtr bible, const QString& tex
 
 QString RangeDialogText(const QString& fromBook, const QString& fromChapter, const QString& fromVerse,
                         const QString& toBook, const QString& toChapter, const QString& toVerse) {
-  return fromBook + QLatin1Char(' ') + fromChapter + QLatin1Char(':') + fromVerse + QStringLiteral(" - ") + toBook +
-         QLatin1Char(' ') + toChapter + QLatin1Char(':') + toVerse;
+  return fromBook + QLatin1Char(' ') + fromChapter + QLatin1Char(':') + fromVerse + QStringLiteral(" - ") +
+         toBook + QLatin1Char(' ') + toChapter + QLatin1Char(':') + toVerse;
 }
 
 std::pair<int32_t, int32_t> RangeShortcutBounds(TNotePtr bible, TRangeShortcut shortcut) {
   TEngineSelection* selection = EngineSelection();
-  if (selection == nullptr || !selection->SetMdsPtr(VSN, bible, 0, kCallerRangeDialog + shortcut)) return {1, 1};
+  if (selection == nullptr || !selection->SetMdsPtr(VSN, bible, 0, kCallerRangeDialog + shortcut))
+    return {1, 1};
   const TVersification* header = CurrentVersification();
   if (header == nullptr) return {1, 1};
   const int32_t total = header->NumberOfVerses();
@@ -152,7 +154,8 @@ bool QueryNeedsGreekFootnotes(const QString& query) {
   static const QRegularExpression separators(QStringLiteral("[ #&*\\-@|~]"));
   static const QRegularExpression capitals(QStringLiteral("^[A-Z]+$"));
   const QStringList words = query.split(separators, Qt::SkipEmptyParts);
-  return std::any_of(words.begin(), words.end(), [](const QString& w) { return capitals.match(w).hasMatch(); });
+  return std::any_of(words.begin(), words.end(),
+                     [](const QString& w) { return capitals.match(w).hasMatch(); });
 }
 
 QString ConvertToUnicode(const QString& text) {
@@ -171,15 +174,16 @@ TTypingFont TypingFont(const QString& text) {
 }
 
 uint8_t BookNameFontSlot(int32_t codePage) {
-  if (codePage == kGreekCodePage || codePage == kHebrewCodePage || codePage < 0 || codePage > UINT8_MAX) return 0;
+  if (codePage == kGreekCodePage || codePage == kHebrewCodePage || codePage < 0 || codePage > UINT8_MAX)
+    return 0;
   return static_cast<uint8_t>(codePage);
 }
 
 TSearchOutcome RunSearch(const TSearchRequest& request) {
   TSearchOutcome outcome;
   outcome.displayFlags = request.displayFlags;
-  if (CodePage(request.noteType, request.notePtr) == kGreekCodePage && (request.displayFlags & dfFootnotes) == 0 &&
-      QueryNeedsGreekFootnotes(request.query)) {
+  if (CodePage(request.noteType, request.notePtr) == kGreekCodePage &&
+      (request.displayFlags & dfFootnotes) == 0 && QueryNeedsGreekFootnotes(request.query)) {
     outcome.displayFlags |= dfFootnotes;
   }
   // Lexicons and topics are not verse-numbered: the range does not apply.
@@ -189,9 +193,10 @@ TSearchOutcome RunSearch(const TSearchRequest& request) {
   SearchInUserVerseList = request.inUserVerseList;
   TVerseListArray list{0};
   try {
-    outcome.code = request.phrase
-                       ? SearchPh(request.noteType, request.notePtr, outcome.displayFlags, request.query, list)
-                       : SearchWd(request.noteType, request.notePtr, outcome.displayFlags, request.query, list);
+    outcome.code =
+        request.phrase
+            ? SearchPh(request.noteType, request.notePtr, outcome.displayFlags, request.query, list)
+            : SearchWd(request.noteType, request.notePtr, outcome.displayFlags, request.query, list);
   } catch (const std::exception& error) {
     outcome.kind = skFailure;
     outcome.failure = QStringLiteral("Search Failure - ") + QString::fromUtf8(error.what());
@@ -230,13 +235,15 @@ TWheelOffer SoundAlikeWords(uint8_t noteType, TNotePtr notePtr, const QString& w
   return offer;
 }
 
-std::optional<QString> ReplaceUnresolvedWord(const QString& query, const QString& word, const QString& replacement) {
+std::optional<QString> ReplaceUnresolvedWord(const QString& query, const QString& word,
+                                             const QString& replacement) {
   const QString framed = QLatin1Char(' ') + query.trimmed() + QLatin1Char(' ');
   const QString target = QLatin1Char(' ') + word + QLatin1Char(' ');
   const qsizetype at = framed.indexOf(target, 0, Qt::CaseSensitive);
   if (word.isEmpty() || at < 0) return std::nullopt;
   // Up to and including the blank before the word, then the new word after
   // a blank, then the rest from the blank after the word.
-  const QString replaced = framed.left(at + 1) + QLatin1Char(' ') + replacement + framed.mid(at + target.size() - 1);
+  const QString replaced =
+      framed.left(at + 1) + QLatin1Char(' ') + replacement + framed.mid(at + target.size() - 1);
   return replaced.trimmed();
 }

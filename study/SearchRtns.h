@@ -154,4 +154,5 @@ TWheelOffer SoundAlikeWords(uint8_t noteType, TNotePtr notePtr, const QString& w
 
 // The query with the first blank-framed occurrence of `word` (case
 // matters) replaced; nothing when the word does not stand in it.
-std::optional<QString> ReplaceUnresolvedWord(const QString& query, const QString& word, const QString& replacement);
+std::optional<QString> ReplaceUnresolvedWord(const QString& query, const QString& word,
+                                             const QString& replacement);

@@ -12,7 +12,9 @@ namespace {
 
 constexpr uint8_t kHelpSelectWordProcessor = 21;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 }  // namespace
 

@@ -18,14 +18,17 @@ const std::vector<TWordProcessor>& StartTable() {
       {QStringLiteral("TextPad"), QStringLiteral("TextPad*"), 0, QString(), QString()},
       {QStringLiteral("Power Point"), QStringLiteral("PP?FrameClass"), 0, QString(), QString()},
       {QStringLiteral("Lotus Free Lance Graphics"), QStringLiteral("FLWApp"), 1, QString(), QString()},
-      {QStringLiteral("Power Point Presenters Mode"), QStringLiteral("PP??FrameClass"), 0, QString(), QString()},
+      {QStringLiteral("Power Point Presenters Mode"), QStringLiteral("PP??FrameClass"), 0, QString(),
+       QString()},
       {QStringLiteral("Eudora"), QStringLiteral("EudoraMainWindow"), 1, QString(), QString()},
       {QStringLiteral("Outlook Express"), QStringLiteral("ATH_Note"), 1, QString(), QString()},
       {QStringLiteral("Word Perfect"), QStringLiteral("Word Perfect *"), 1, QString(), QString()},
       {QStringLiteral("Sing And Read"), QStringLiteral("ThunderRT?Main"), 0, QStringLiteral("Sing And Read"),
        QString()},
-      {QStringLiteral("EditPad Lite"), QStringLiteral("TApplication"), 0, QStringLiteral("EditPad Lite"), QString()},
-      {QStringLiteral("EditPad Pro"), QStringLiteral("TApplication"), 0, QStringLiteral("EditPad Pro"), QString()},
+      {QStringLiteral("EditPad Lite"), QStringLiteral("TApplication"), 0, QStringLiteral("EditPad Lite"),
+       QString()},
+      {QStringLiteral("EditPad Pro"), QStringLiteral("TApplication"), 0, QStringLiteral("EditPad Pro"),
+       QString()},
       {QStringLiteral("Firefox"), QStringLiteral("MozillaWindowClass"), 1, QString(),
        QStringLiteral("navigator.firefox*")},
       // LibreOffice's windows: "libreoffice.libreoffice-writer", older
@@ -56,7 +59,9 @@ bool Matches(const QString& text, const QString& pattern) {
   return WildStringCompareText(text.toLower(), pattern.toLower()) == 0;
 }
 
-bool AutomaticPaste() { return hooks.automaticPaste ? hooks.automaticPaste() : false; }
+bool AutomaticPaste() {
+  return hooks.automaticPaste ? hooks.automaticPaste() : false;
+}
 
 // The first window of the list that the row matches; -1 when none.
 int MatchingWindow(const TWordProcessor& row, const std::vector<Platform::TopLevelWindow>& windows) {
@@ -68,25 +73,39 @@ int MatchingWindow(const TWordProcessor& row, const std::vector<Platform::TopLev
 
 }  // namespace
 
-std::vector<TWordProcessor>& WordProcessors() { return table; }
+std::vector<TWordProcessor>& WordProcessors() {
+  return table;
+}
 
 void ResetWordProcessors() {
   table = StartTable();
   defaultWordProcessor.clear();
 }
 
-TWordProcessorHooks& WordProcessorHooks() { return hooks; }
+TWordProcessorHooks& WordProcessorHooks() {
+  return hooks;
+}
 
 QString GetDefaultWordProcessor() {
   return defaultWordProcessor == noneText ? QString() : defaultWordProcessor;
 }
 
-void SetDefaultWordProcessor(const QString& name) { defaultWordProcessor = name; }
-void ClearDefaultWordProcessor() { defaultWordProcessor.clear(); }
-QString NoneWordProcessorText() { return noneText; }
-void SetNoneWordProcessorText(const QString& text) { noneText = text; }
+void SetDefaultWordProcessor(const QString& name) {
+  defaultWordProcessor = name;
+}
+void ClearDefaultWordProcessor() {
+  defaultWordProcessor.clear();
+}
+QString NoneWordProcessorText() {
+  return noneText;
+}
+void SetNoneWordProcessorText(const QString& text) {
+  noneText = text;
+}
 
-bool QueryForWordProcessor() { return AutomaticPaste() && defaultWordProcessor.isEmpty(); }
+bool QueryForWordProcessor() {
+  return AutomaticPaste() && defaultWordProcessor.isEmpty();
+}
 
 int GetWpIndexFromName(const QString& name) {
   if (name.isEmpty()) return 0;

@@ -94,7 +94,9 @@ void TSelectNotes::SelectItemChange() {
   const TNotesTabInfo& info = NotesTabInfo(activeTab_);
   const TMdiLink* main = MdiForm();
   lists_ = LoadNotesTab(activeTab_, main != nullptr ? main->FWindowTabModules : QStringList());
-  // reads: FormSelectVersionsSubMenu FormSelectAlternateVersionsSubMenu FormSelectNotesSubMenu FormSelectTopicsBooksSubMenu FormSelectLibrarySubMenu FormSelectDictionariesSubMenu FormSelectGreekLexiconSubMenu FormSelectHebrewLexiconSubMenu FormSelectShowTabsSubMenu
+  // reads: FormSelectVersionsSubMenu FormSelectAlternateVersionsSubMenu FormSelectNotesSubMenu
+  // FormSelectTopicsBooksSubMenu FormSelectLibrarySubMenu FormSelectDictionariesSubMenu
+  // FormSelectGreekLexiconSubMenu FormSelectHebrewLexiconSubMenu FormSelectShowTabsSubMenu
   setWindowTitle(GetMessage(info.captionMessage));
   SetCaptionForLabel(prompt_, GetMessage(0), list_);
   SetCaptionForLabel(defaultLab_, GetMessage(0), defaults_);
@@ -104,7 +106,8 @@ void TSelectNotes::SelectItemChange() {
   defaults_->setVisible(info.hasDefault);
   defaults_->setEnabled(info.hasDefault);
   defaultLab_->setVisible(info.hasDefault);
-  list_->resize(list_->width(), info.hasDefault ? listHeight_ : defaults_->geometry().bottom() - list_->y() + 1);
+  list_->resize(list_->width(),
+                info.hasDefault ? listHeight_ : defaults_->geometry().bottom() - list_->y() + 1);
   ShowLists();
 }
 

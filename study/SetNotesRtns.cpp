@@ -47,19 +47,25 @@ std::vector<TEntry> Entries(uint8_t noteType) {
     if (IsSystemMarkup(noteType, p)) continue;
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!BibleCtl->FindModuleType(noteType, p)) continue;
-    entries.push_back({p, BibleCtl->GetModuleAbr(), BibleCtl->GetModuleCode(), BibleCtl->GetModuleSelected()});
+    entries.push_back(
+        {p, BibleCtl->GetModuleAbr(), BibleCtl->GetModuleCode(), BibleCtl->GetModuleSelected()});
   }
   return entries;
 }
 
-bool Listed(const TNotesTabInfo& info, uint8_t code) { return code < 32 && (info.codes & (1u << code)) != 0; }
+bool Listed(const TNotesTabInfo& info, uint8_t code) {
+  return code < 32 && (info.codes & (1u << code)) != 0;
+}
 
 TNotePtr KindDefault(int tab) {
   if (!BibleCtl) return -1;
   switch (tab) {
-    case ntbLibrary: return BibleCtl->DefaultLibrary();
-    case ntbDictionaries: return BibleCtl->DefaultDictionary();
-    default: return BibleCtl->GetModuleDefault(kTabs[static_cast<size_t>(tab)].noteType);
+    case ntbLibrary:
+      return BibleCtl->DefaultLibrary();
+    case ntbDictionaries:
+      return BibleCtl->DefaultDictionary();
+    default:
+      return BibleCtl->GetModuleDefault(kTabs[static_cast<size_t>(tab)].noteType);
   }
 }
 
@@ -81,7 +87,9 @@ void SortItems(std::vector<TNotesItem>& items) {
 
 }  // namespace
 
-const TNotesTabInfo& NotesTabInfo(int tab) { return kTabs[static_cast<size_t>(std::clamp(tab, 0, kNotesTabCount - 1))]; }
+const TNotesTabInfo& NotesTabInfo(int tab) {
+  return kTabs[static_cast<size_t>(std::clamp(tab, 0, kNotesTabCount - 1))];
+}
 
 std::array<bool, kNotesTabCount> NotesTabsPresent(bool showTabs) {
   std::array<bool, kNotesTabCount> present{};
@@ -89,9 +97,12 @@ std::array<bool, kNotesTabCount> NotesTabsPresent(bool showTabs) {
   present[ntbAlternates] = Entries(VSN).size() > 1;
   present[ntbNotes] = !Entries(NTS).empty();
   for (const TEntry& entry : Entries(TPC)) {
-    if (entry.code == 8) present[ntbDictionaries] = true;
-    else if (entry.code == 19) present[ntbLibrary] = true;
-    else present[ntbTopics] = true;
+    if (entry.code == 8)
+      present[ntbDictionaries] = true;
+    else if (entry.code == 19)
+      present[ntbLibrary] = true;
+    else
+      present[ntbTopics] = true;
   }
   present[ntbGreek] = !Entries(GRK).empty();
   present[ntbHebrew] = !Entries(HEB).empty();
@@ -112,15 +123,17 @@ TNotesTabLists LoadNotesTab(int tab, const QStringList& windowTabs) {
   if (!BibleCtl) return lists;
   const TNotesTabInfo& info = NotesTabInfo(tab);
   const auto item = [](uint8_t type, const TEntry& entry, bool checked, bool dated) {
-    return TNotesItem{type, entry.notePtr, entry.abbreviation,
-                      dated ? BibleCtl->TitleAndDate(type, entry.notePtr) : BibleCtl->Title(type, entry.notePtr),
-                      checked};
+    return TNotesItem{
+        type, entry.notePtr, entry.abbreviation,
+        dated ? BibleCtl->TitleAndDate(type, entry.notePtr) : BibleCtl->Title(type, entry.notePtr), checked};
   };
   if (tab == ntbShowTabs) {
     for (const uint8_t type : {VSN, NTS}) {
       for (const TEntry& entry : Entries(type)) {
-        if (!entry.selected || IsInstallationModule(entry.abbreviation) || !Listed(info, entry.code)) continue;
-        lists.modules.push_back(item(type, entry, windowTabs.contains(entry.abbreviation, Qt::CaseInsensitive), true));
+        if (!entry.selected || IsInstallationModule(entry.abbreviation) || !Listed(info, entry.code))
+          continue;
+        lists.modules.push_back(
+            item(type, entry, windowTabs.contains(entry.abbreviation, Qt::CaseInsensitive), true));
       }
     }
     SortItems(lists.modules);
@@ -130,13 +143,15 @@ TNotesTabLists LoadNotesTab(int tab, const QStringList& windowTabs) {
     if (!Listed(info, entry.code)) continue;
     if (tab == ntbAlternates) {
       if (!entry.selected) continue;
-      const bool alternate = std::find(AltVersions.begin(), AltVersions.end(), entry.notePtr) != AltVersions.end();
+      const bool alternate =
+          std::find(AltVersions.begin(), AltVersions.end(), entry.notePtr) != AltVersions.end();
       lists.modules.push_back(item(info.noteType, entry, alternate, true));
       continue;
     }
     lists.modules.push_back(item(info.noteType, entry, entry.selected, true));
     // Only a standard Bible can be the default version.
-    if (tab != ntbVersions || entry.code == 0) lists.defaults.push_back(item(info.noteType, entry, false, false));
+    if (tab != ntbVersions || entry.code == 0)
+      lists.defaults.push_back(item(info.noteType, entry, false, false));
   }
   SortItems(lists.modules);
   if (!info.hasDefault) {
@@ -187,7 +202,8 @@ TNotesApplied ApplyNotesTab(int tab, const TNotesTabLists& lists, QStringList& w
       BibleCtl->ReplaceDefaultNote(VSN, version, 0);
       applied.defaultBibleChanged = version != DefaultVersion;
       DefaultVersion = version;
-      if (EngineSelection() != nullptr) (void)EngineSelection()->SetMdsPtr(VSN, version, DisplayFlags, kCallerSelectNotes);
+      if (EngineSelection() != nullptr)
+        (void)EngineSelection()->SetMdsPtr(VSN, version, DisplayFlags, kCallerSelectNotes);
       const auto gone = [](TNotePtr p) {
         ScopedCatalogueCursor cursor(BibleCtl.get());
         return p == DefaultVersion || !BibleCtl->FindModuleType(VSN, p) || !BibleCtl->GetModuleSelected();

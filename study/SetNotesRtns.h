@@ -16,16 +16,24 @@
 #include "core/QelTypes.h"
 
 enum TNotesTab : int {
-  ntbVersions, ntbAlternates, ntbNotes, ntbTopics, ntbLibrary, ntbDictionaries, ntbGreek, ntbHebrew, ntbShowTabs,
+  ntbVersions,
+  ntbAlternates,
+  ntbNotes,
+  ntbTopics,
+  ntbLibrary,
+  ntbDictionaries,
+  ntbGreek,
+  ntbHebrew,
+  ntbShowTabs,
   kNotesTabCount
 };
 
 struct TNotesTabInfo {
   uint8_t noteType;
-  uint32_t codes;        // bit n: module code n is listed
-  int captionMessage;    // caption, prompt, default label, Select Items
-  int selectMessage;     // the multi-select dialog's captions
-  bool hasDefault;       // the tab offers a default module
+  uint32_t codes;      // bit n: module code n is listed
+  int captionMessage;  // caption, prompt, default label, Select Items
+  int selectMessage;   // the multi-select dialog's captions
+  bool hasDefault;     // the tab offers a default module
 };
 const TNotesTabInfo& NotesTabInfo(int tab);
 

@@ -25,7 +25,8 @@ constexpr int kLast = INT_MAX;   // and the last
 TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("SetRanges"));
   setWindowTitle(QStringLiteral("Starting and Ending Range*"));
-  static const char* const kLists[] = {"FromBook", "FromChapter", "FromVerse", "ToBook", "ToChapter", "ToVerse"};
+  static const char* const kLists[] = {"FromBook", "FromChapter", "FromVerse",
+                                       "ToBook",   "ToChapter",   "ToVerse"};
   static const char* const kCaptions[] = {"From &book:*", "From &chapter:*", "From &verse:*",
                                           "To b&ook:*",   "To c&hapter:*",   "To v&erse:*"};
   static const int kLefts[] = {12, 172, 252};
@@ -106,7 +107,8 @@ void TSetRanges::SetChapters(int end, int wanted) {
 }
 
 void TSetRanges::SetVerses(int end, int wanted) {
-  FillNumberList(Verse(end), PassageVerseCount(bible_, Book(end)->currentRow(), Chapter(end)->currentRow()), wanted);
+  FillNumberList(Verse(end), PassageVerseCount(bible_, Book(end)->currentRow(), Chapter(end)->currentRow()),
+                 wanted);
 }
 
 void TSetRanges::SetListBoxes(int end, int32_t verse) {
@@ -133,7 +135,8 @@ void TSetRanges::BookClick(int end) {
 void TSetRanges::ChapterClick(int end) {
   SetVerses(end, end == 0 ? kFirst : kLast);
   const int other = 1 - end;
-  if (Book(0)->currentRow() != Book(1)->currentRow() || Chapter(1)->currentRow() >= Chapter(0)->currentRow()) return;
+  if (Book(0)->currentRow() != Book(1)->currentRow() || Chapter(1)->currentRow() >= Chapter(0)->currentRow())
+    return;
   Chapter(other)->setCurrentRow(Chapter(end)->currentRow());
   SetVerses(other, other == 0 ? kFirst : kLast);
 }

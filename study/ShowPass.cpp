@@ -165,7 +165,8 @@ void TShowPass::FormInit(QWidget* caller, uint16_t mode) {
   if (active != nullptr) {
     uint8_t textType = ntUndefined;
     TNotePtr textPtr = -1;
-    if (FindTextModuleForBinaryModule(active->NoteType, active->NotePtr, textType, textPtr) && textType == NTS) {
+    if (FindTextModuleForBinaryModule(active->NoteType, active->NotePtr, textType, textPtr) &&
+        textType == NTS) {
       notesPtr_ = textPtr;
     }
     if (active->NoteType == NTS) notesPtr_ = active->NotePtr;
@@ -280,7 +281,8 @@ void TShowPass::SelectModule() {
     bool isDefault = false;
     bible = GetAssociatedBibleVersion(NTS, notesPtr_, isDefault);
   }
-  if (EngineSelection() != nullptr) (void)EngineSelection()->SetMdsPtr(VSN, bible, DisplayFlags, kCallerSelectModule);
+  if (EngineSelection() != nullptr)
+    (void)EngineSelection()->SetMdsPtr(VSN, bible, DisplayFlags, kCallerSelectModule);
   const uint8_t code = ModuleCodeOf(VSN, bible);
   if (!NoteMode() || code != loadedModuleCode_) biblePtr_ = bible;
   // The lists are rebuilt only when the family of versifications changes.
@@ -311,13 +313,14 @@ void TShowPass::LoadBooks() {
 }
 
 void TShowPass::LoadChapters(bool writeReference) {
-  FillNumberList(chapters_, PassageChapterCount(bookBiblePtr_, books_->currentRow()), chapters_->currentRow());
+  FillNumberList(chapters_, PassageChapterCount(bookBiblePtr_, books_->currentRow()),
+                 chapters_->currentRow());
   LoadVerses(writeReference);
 }
 
 void TShowPass::LoadVerses(bool writeReference) {
   FillNumberList(verses_, PassageVerseCount(bookBiblePtr_, books_->currentRow(), chapters_->currentRow()),
-              verses_->currentRow());
+                 verses_->currentRow());
   if (writeReference) ShowReference();
 }
 
@@ -372,7 +375,8 @@ void TShowPass::CmdOKClick() {
     if (mode_ != pmEditNote) main->FOpenAssociatedResources = associated_->isChecked();
   }
   reference_ = PassageReferenceStart(text_->currentText());
-  if (EngineSelection() != nullptr) (void)EngineSelection()->SetMdsPtr(VSN, bookBiblePtr_, DisplayFlags, kCallerOk);
+  if (EngineSelection() != nullptr)
+    (void)EngineSelection()->SetMdsPtr(VSN, bookBiblePtr_, DisplayFlags, kCallerOk);
   if (reference_.isEmpty()) {
     reject();
     return;
@@ -442,7 +446,8 @@ void TShowPass::CmdViewPassage(bool withNote) {
   }
   TMdiLink* main = MdiForm();
   // The note beside the passage, when there is a notes module to show it.
-  if (withNote && main != nullptr && main->FOpenAssociatedResources && ModuleCodeOf(NTS, notesPtr_) != mcUndefined) {
+  if (withNote && main != nullptr && main->FOpenAssociatedResources &&
+      ModuleCodeOf(NTS, notesPtr_) != mcUndefined) {
     CmdViewNote(false);
   }
 }

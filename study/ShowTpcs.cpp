@@ -77,7 +77,8 @@ void TShowTopics::FormInit(QWidget* caller, int mode) {
   mode_ = mode;
   caller_ = caller;
   const TTopicsModeInfo info = TopicsModeInfo(mode);
-  if (EngineSelection() != nullptr) (void)EngineSelection()->SetMdsPtr(VSN, DefaultVersion, DisplayFlags, kCallerTopics);
+  if (EngineSelection() != nullptr)
+    (void)EngineSelection()->SetMdsPtr(VSN, DefaultVersion, DisplayFlags, kCallerTopics);
 
   // The active window proposes its selection, or the entry of the lexicon
   // or topics module it shows.
@@ -154,7 +155,8 @@ void TShowTopics::CmdOKClick() {
   const int row = topics_->currentRow();
   if (row < 0 || row >= static_cast<int>(modules_.items.size())) return;
   const TTopicModule& module = modules_.items[static_cast<size_t>(row)];
-  if (TMdiLink* main = MdiForm(); main != nullptr && newWindow_->isEnabled()) main->SetNewWindowFlg(newWindow_->isChecked());
+  if (TMdiLink* main = MdiForm(); main != nullptr && newWindow_->isEnabled())
+    main->SetNewWindowFlg(newWindow_->isChecked());
   const QString entry = item_->currentText().trimmed();
   if (entry.isEmpty()) {
     reject();
@@ -178,7 +180,8 @@ bool TShowTopics::Open(uint8_t noteType, TNotePtr notePtr, const TTopicEntry& en
   const TMdiLink* main = MdiForm();
   QWidget* owner = main != nullptr ? main->window : nullptr;
   if (mode_ == tmEditEntry) {
-    return TB_Edit(caller_, 0, noteType, notePtr, entry.low, QString(), QString(), entry.line, 0, 0) != nullptr;
+    return TB_Edit(caller_, 0, noteType, notePtr, entry.low, QString(), QString(), entry.line, 0, 0) !=
+           nullptr;
   }
   if (RefreshBox(noteType, notePtr, entry.low)) return true;
   return TB_Note(owner, QString(), noteType, notePtr, entry.low, QString(), false) != nullptr;
@@ -188,8 +191,8 @@ bool TShowTopics::RefreshBox(uint8_t noteType, TNotePtr notePtr, int32_t noteNmb
   if (newWindow_->isChecked()) return false;
   if (ShownByTheDictionaryViewer(noteType, notePtr)) return false;
   const auto reusable = [noteType](const TMdiChild* window) {
-    return window != nullptr && !window->isMinimized() && !window->LockedWindow &&
-           window->FormId == ctNTS && window->NoteType == noteType;
+    return window != nullptr && !window->isMinimized() && !window->LockedWindow && window->FormId == ctNTS &&
+           window->NoteType == noteType;
   };
   TMdiChild* window = GetActiveChild();
   QString caller = QStringLiteral("ShowTopics.RefreshBox-1");

@@ -63,7 +63,8 @@ std::optional<TProposal> ProposalOfEditor(QWidget* form) {
   TProposal proposal;
   proposal.text = editor->text.trimmed();
   const uint8_t type = editor->noteType;
-  if (!proposal.text.isEmpty() && (type == GRK || type == HEB || type == TPC || type == NTS) && editor->notePtr >= 0) {
+  if (!proposal.text.isEmpty() && (type == GRK || type == HEB || type == TPC || type == NTS) &&
+      editor->notePtr >= 0) {
     proposal.noteType = type;
     proposal.notePtr = editor->notePtr;
   }
@@ -94,7 +95,9 @@ TProposal ProposalOfActiveWindow() {
 
 }  // namespace
 
-void InstallEditorProposal(TEditorProposalSource source) { editorProposal = std::move(source); }
+void InstallEditorProposal(TEditorProposalSource source) {
+  editorProposal = std::move(source);
+}
 
 TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Search"));
@@ -224,7 +227,8 @@ void TSearchDialog::FormInit(bool remember, bool wordMode) {
     if (remembered.size() > 1) multi_->setChecked(true);
     std::vector<int> rows;
     for (size_t i = 0; i < moduleList_.size(); ++i) {
-      if (remembered.contains(moduleList_[i].abbreviation, Qt::CaseInsensitive)) rows.push_back(static_cast<int>(i));
+      if (remembered.contains(moduleList_[i].abbreviation, Qt::CaseInsensitive))
+        rows.push_back(static_cast<int>(i));
     }
     if (!rows.empty()) {
       CmdClearClick();
@@ -620,7 +624,8 @@ bool TSearchDialog::DoSearch(bool phrase, bool multi) {
       case skNoHit:
         if (!multi) {
           const QString name = BibleCtl ? BibleCtl->Name(noteType_, notePtr_) : QString();
-          ErrMsgRtn(kErrorVersesNotFoundInSearch, request.query + QStringLiteral(" (") + name + QLatin1Char(')'));
+          ErrMsgRtn(kErrorVersesNotFoundInSearch,
+                    request.query + QStringLiteral(" (") + name + QLatin1Char(')'));
         }
         result = false;
         break;

@@ -134,7 +134,7 @@ class TSearchDialog : public TForm {
   TSearchRange searchRange_;
   bool resultWindowFailed_ = false;
   bool greekFontSwitch_ = false;  // the query box of a Greek module follows the letters typed
-  bool filling_ = false;  // the list is being filled: its check signals are not the reader's
+  bool filling_ = false;          // the list is being filled: its check signals are not the reader's
 };
 
 // The search dialog as the menu and the tool bar ask for it, over the main

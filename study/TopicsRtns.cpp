@@ -32,11 +32,13 @@ std::optional<TModuleFacts> FactsOf(uint8_t noteType, TNotePtr notePtr) {
 }
 
 // The note number of a headword of the module's index, or -1.
-int32_t HeadwordNote(uint8_t noteType, TNotePtr notePtr, const TModuleFacts& module, const QString& headword) {
+int32_t HeadwordNote(uint8_t noteType, TNotePtr notePtr, const TModuleFacts& module,
+                     const QString& headword) {
   // Only a module whose index note is an index has headwords (a book's
   // first note is text).
   QStringList first;
-  if (!NoteRead(noteType, notePtr, module.noteIndex, first) || first.isEmpty() || !IsIndex(first.first())) return -1;
+  if (!NoteRead(noteType, notePtr, module.noteIndex, first) || first.isEmpty() || !IsIndex(first.first()))
+    return -1;
   const int loaded = LoadDictionary(module.abbreviation, module.noteIndex, QString(), false, false);
   if (loaded < 0) return -1;
   const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];
@@ -55,9 +57,12 @@ int32_t HeadwordNote(uint8_t noteType, TNotePtr notePtr, const TModuleFacts& mod
 
 TTopicsModeInfo TopicsModeInfo(int mode) {
   switch (mode) {
-    case tmEditEntry: return {36, ktTPC};
-    case tmViewDefinition: return {136, ktLEX};
-    default: return {145, ktTPC};
+    case tmEditEntry:
+      return {36, ktTPC};
+    case tmViewDefinition:
+      return {136, ktLEX};
+    default:
+      return {145, ktTPC};
   }
 }
 
@@ -83,7 +88,8 @@ TTopicModuleList TopicModuleItems(int mode, uint8_t noteType, TNotePtr notePtr, 
     return a.line.compare(b.line, Qt::CaseInsensitive) < 0;
   });
   for (size_t i = 0; i < list.items.size(); ++i) {
-    if (list.items[i].noteType == noteType && list.items[i].notePtr == notePtr) list.selected = static_cast<int>(i);
+    if (list.items[i].noteType == noteType && list.items[i].notePtr == notePtr)
+      list.selected = static_cast<int>(i);
   }
   if (list.selected < 0 && !list.items.empty()) list.selected = 0;
   return list;

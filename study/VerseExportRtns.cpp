@@ -82,8 +82,9 @@ void TExportWriter::PutVerses(int32_t first, int32_t last) {
     return;
   }
   DisplayFlagsKept flags;
-  DisplayFlags = static_cast<uint8_t>((options_.strongs ? dfStrongs : 0) | (options_.footnotes ? dfFootnotes : 0) |
-                                      (options_.variants ? dfVariants : 0));
+  DisplayFlags =
+      static_cast<uint8_t>((options_.strongs ? dfStrongs : 0) | (options_.footnotes ? dfFootnotes : 0) |
+                           (options_.variants ? dfVariants : 0));
   if (last - first > options_.flagsLimit && DisplayFlags != 0) {
     DisplayFlags = 0;
     ++result_.blocksWithoutFlags;
@@ -103,7 +104,8 @@ void TExportWriter::PutVerses(int32_t first, int32_t last) {
     bool put = true;
     if (options_.alternates) {
       put = PutVerse(options_.version, verse, lsVerseNumber);
-      for (size_t i = 0; put && i < AltVersions.size(); ++i) put = PutVerse(AltVersions[i], verse, lsVerseNumber);
+      for (size_t i = 0; put && i < AltVersions.size(); ++i)
+        put = PutVerse(AltVersions[i], verse, lsVerseNumber);
     } else if (!options_.verseNumbers || first == last) {
       put = PutVerse(options_.version, verse, lsNone);
     } else {
@@ -150,7 +152,8 @@ QString TExportWriter::BlockReference(int32_t first, int32_t last) const {
   QString label = QLatin1Char('(') + VrsToRef(VSN, version, first, options_.referenceStyle);
   if (last != first) {
     label += QLatin1Char('-');
-    const bool sameBook = ReferenceToBookNumber(VSN, version, first) == ReferenceToBookNumber(VSN, version, last);
+    const bool sameBook =
+        ReferenceToBookNumber(VSN, version, first) == ReferenceToBookNumber(VSN, version, last);
     const int32_t chapter = ReferenceToChapterNumber(VSN, version, last);
     const int32_t number = ReferenceToVerseNumber(VSN, version, last);
     if (!sameBook) {
@@ -188,7 +191,9 @@ QString GetOpeningDoubleQuote(bool frenchStyle) {
   return frenchStyle ? QStringLiteral("\u00AB ") : QString(QChar(0x201C));
 }
 
-QString GetClosingDoubleQuote(bool frenchStyle) { return frenchStyle ? QStringLiteral("\u00BB") : QString(QChar(0x201D)); }
+QString GetClosingDoubleQuote(bool frenchStyle) {
+  return frenchStyle ? QStringLiteral("\u00BB") : QString(QChar(0x201D));
+}
 
 QString ExportVersionsText(const TVerseExportOptions& options) {
   QString text = Abbreviation(options.version);
@@ -250,8 +255,9 @@ TVerseExport BuildVerseExport(const TVerseListArray& list, const TVerseExportOpt
   TVerseExport result;
   if (options.formatted) {
     HTXTBOX(VSN, options.version, kPassageWindowKind, Opt.fontSize, Opt.fixedFontSize, 1);
-    result.text = MWPBox_BuildRTFHeader(metrics, 1, Opt.fontName, Opt.fixedFontName, Opt.fontSize, Opt.fontStyle,
-                                        options.version, options.alternates ? AltVersions : TAltVersion(), 0);
+    result.text =
+        MWPBox_BuildRTFHeader(metrics, 1, Opt.fontName, Opt.fixedFontName, Opt.fontSize, Opt.fontStyle,
+                              options.version, options.alternates ? AltVersions : TAltVersion(), 0);
   } else {
     HTPRT(VSN, options.version);
   }
@@ -282,9 +288,10 @@ QString VerseExportLimitText(const TVerseExport& result, const TVerseExportOptio
                  .arg(result.leftOut);
   }
   if (result.blocksWithoutFlags > 0) {
-    lines << QStringLiteral(
-                 "Passages of more than %1 verses are copied without Strong's numbers, footnotes and variants.")
-                 .arg(options.flagsLimit + 1);
+    lines
+        << QStringLiteral(
+               "Passages of more than %1 verses are copied without Strong's numbers, footnotes and variants.")
+               .arg(options.flagsLimit + 1);
   }
   return lines.join(QLatin1Char('\n'));
 }

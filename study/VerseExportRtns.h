@@ -24,24 +24,24 @@
 class TTextMetrics;
 
 struct TVerseExportOptions {
-  TNotePtr version = 0;           // the Bible version copied
-  bool alternates = false;        // each verse also in every version of AltVersions
-  bool verseNumbers = false;      // label the verses of a block of several verses
-  bool strongs = false;           // the display options of the copy
+  TNotePtr version = 0;       // the Bible version copied
+  bool alternates = false;    // each verse also in every version of AltVersions
+  bool verseNumbers = false;  // label the verses of a block of several verses
+  bool strongs = false;       // the display options of the copy
   bool footnotes = false;
   bool variants = false;
-  bool paragraphMode = false;     // a paragraph inside a block closes the quote and opens another
-  bool formatted = true;          // RTF; plain text otherwise
-  bool frenchStyle = false;       // quotation marks "« " and "»" instead of U+201C and U+201D
-  int32_t referenceStyle = 1;     // of the block references (VrsToRef): 1 short, 3 full book names
-  int32_t verseLimit = 200;       // verses copied at most in one copy
-  int32_t flagsLimit = 200;       // longest block (last - first) that keeps the display options
+  bool paragraphMode = false;  // a paragraph inside a block closes the quote and opens another
+  bool formatted = true;       // RTF; plain text otherwise
+  bool frenchStyle = false;    // quotation marks "« " and "»" instead of U+201C and U+201D
+  int32_t referenceStyle = 1;  // of the block references (VrsToRef): 1 short, 3 full book names
+  int32_t verseLimit = 200;    // verses copied at most in one copy
+  int32_t flagsLimit = 200;    // longest block (last - first) that keeps the display options
 };
 
 struct TVerseExport {
-  QString text;                // the document: RTF source (closed with "}") or plain text
-  int32_t copied = 0;          // verses whose text was copied (each version counts)
-  int32_t leftOut = 0;         // verses the verse limit left out
+  QString text;                    // the document: RTF source (closed with "}") or plain text
+  int32_t copied = 0;              // verses whose text was copied (each version counts)
+  int32_t leftOut = 0;             // verses the verse limit left out
   int32_t blocksWithoutFlags = 0;  // blocks copied without the display options (flagsLimit)
 };
 

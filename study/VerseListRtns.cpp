@@ -20,7 +20,9 @@ namespace {
 
 constexpr int32_t kRangeMark = 0;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
 // The verses a list holds: its count, bounded by its elements.
 int32_t Held(const TVerseListArray& list) {
@@ -28,7 +30,9 @@ int32_t Held(const TVerseListArray& list) {
   return std::clamp<int32_t>(list[0], 0, static_cast<int32_t>(list.size()) - 1);
 }
 
-bool IsModuleSwitch(int32_t entry) { return entry >= kModuleSwitchBase; }
+bool IsModuleSwitch(int32_t entry) {
+  return entry >= kModuleSwitchBase;
+}
 
 // The entries with each run of three or more consecutive verses of one
 // book held as its first verse, a range mark and its last verse.
@@ -46,8 +50,8 @@ std::vector<int32_t> MarkRuns(const TVerseListArray& list) {
     books[i] = ReferenceToBookNumber(VSN, bible, entries[i]);
   }
   const auto follows = [&](size_t i) {
-    return !IsModuleSwitch(entries[i]) && !IsModuleSwitch(entries[i - 1]) && entries[i] == entries[i - 1] + 1 &&
-           books[i] == books[i - 1] && books[i] != 0;
+    return !IsModuleSwitch(entries[i]) && !IsModuleSwitch(entries[i - 1]) &&
+           entries[i] == entries[i - 1] + 1 && books[i] == books[i - 1] && books[i] != 0;
   };
   std::vector<int32_t> marked;
   size_t start = 0;
@@ -109,7 +113,9 @@ QStringList ExistingLines(const QString& fileName) {
 
 }  // namespace
 
-QString DefaultVerseListFileName() { return UDPath + QStringLiteral("Verse.Lst"); }
+QString DefaultVerseListFileName() {
+  return UDPath + QStringLiteral("Verse.Lst");
+}
 
 QStringList BuildVerseList(const QString& title, const TVerseListArray& list, int32_t width) {
   if (width <= 0) width = std::numeric_limits<int32_t>::max();
@@ -178,8 +184,7 @@ void ReadVerseListLines(const QStringList& lines, TVerseListArray& list) {
       if (item.linkKind == 2) HTCOPY(list, item);
       continue;
     }
-    if (line.trimmed().startsWith(QLatin1Char('#')))
-      (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), line);
+    if (line.trimmed().startsWith(QLatin1Char('#'))) (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), line);
   }
 }
 
@@ -275,7 +280,9 @@ void AppendStandardVerses(TVerseListArray& list, const TVerseListArray& more) {
   }
 }
 
-TVerseSpan ContextSpan(int32_t verse) { return TVerseSpan{std::max(1, verse - 5), verse + 5}; }
+TVerseSpan ContextSpan(int32_t verse) {
+  return TVerseSpan{std::max(1, verse - 5), verse + 5};
+}
 
 QString VerseListReference(int32_t verse) {
   if (verse < 1 || IsModuleSwitch(verse)) return QString();
@@ -285,7 +292,9 @@ QString VerseListReference(int32_t verse) {
 QStringList AutoEditLines(const TVerseListArray& list, const QString& findText) {
   QStringList lines;
   for (int32_t i = 1; i <= Held(list); ++i) {
-    lines << QStringLiteral("%1 00001 \"%2\" ").arg(list[static_cast<size_t>(i)], 5, 10, QLatin1Char('0')).arg(findText) +
+    lines << QStringLiteral("%1 00001 \"%2\" ")
+                     .arg(list[static_cast<size_t>(i)], 5, 10, QLatin1Char('0'))
+                     .arg(findText) +
                  QChar(0xFFFF);
   }
   lines.sort();

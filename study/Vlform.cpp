@@ -19,9 +19,13 @@ namespace {
 constexpr uint8_t kHelpExportVerseList = 47;
 constexpr uint8_t kHelpImportVerseList = 52;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
-bool HoldsVerses(const TVerseListArray& list) { return !list.empty() && list[0] > 0; }
+bool HoldsVerses(const TVerseListArray& list) {
+  return !list.empty() && list[0] > 0;
+}
 
 }  // namespace
 
@@ -116,7 +120,9 @@ void TVL::CmdBrowseClick() {
   FileNameChange();
 }
 
-void TVL::FormKeyDown(int& key, int shiftState) { VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState); }
+void TVL::FormKeyDown(int& key, int shiftState) {
+  VBFormKeyDown(cmdOk_, cmdExit_, cmdHelp_, key, shiftState);
+}
 
 void ImportVerseListFile(QWidget* parent, bool showAfterImport, const TVerseListShell& shell) {
   auto* dialog = new TVL(parent);

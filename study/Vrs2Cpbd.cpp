@@ -29,9 +29,13 @@ constexpr uint8_t kHelpVersesToClipboard = 132;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
-bool HoldsVerses(const TVerseListArray& list) { return !list.empty() && list[0] > 0; }
+bool HoldsVerses(const TVerseListArray& list) {
+  return !list.empty() && list[0] > 0;
+}
 
 }  // namespace
 
@@ -150,16 +154,18 @@ void TExport2ClipBoard::FormInit(TNotePtr version, int32_t verse, bool append, b
     rtfMode_->setEnabled(false);
     shell_.formatted = false;
   }
-  version_ = versions_->currentItem() != nullptr ? versions_->currentItem()->data(Qt::UserRole).toInt() : version;
+  version_ =
+      versions_->currentItem() != nullptr ? versions_->currentItem()->data(Qt::UserRole).toInt() : version;
   codePage_ = CodePage(VSN, version_);
   SetTextMode(!shell_.editorTarget && shell_.formatted);
   userList_->setChecked(ExportRemembered().userVerseList && userList_->isEnabled());
   alternates_->setChecked(ExportRemembered().alternateVersion && alternates_->isEnabled());
   verseNumbers_->setChecked(shell_.verseNumbers);
-  limits_->setText(QStringLiteral("At most %1 verses are copied at a time; Strong's numbers, footnotes and variants "
-                                  "only in passages of up to %2 verses.")
-                       .arg(ExportVerseLimit)
-                       .arg(ExportFlagsLimit + 1));
+  limits_->setText(
+      QStringLiteral("At most %1 verses are copied at a time; Strong's numbers, footnotes and variants "
+                     "only in passages of up to %2 verses.")
+          .arg(ExportVerseLimit)
+          .arg(ExportFlagsLimit + 1));
   SetFormDefaults(this);
 }
 
@@ -189,8 +195,9 @@ void TExport2ClipBoard::CmdCopyClick() {
   if (!append_) (void)ClipClr();
   ExportRemembered().userVerseList = userList_->isChecked();
   ExportRemembered().alternateVersion = alternates_->isChecked();
-  if (shell_.remember) shell_.remember(shell_.editorTarget ? shell_.formatted : rtfMode_->isChecked(),
-                                       verseNumbers_->isChecked());
+  if (shell_.remember)
+    shell_.remember(shell_.editorTarget ? shell_.formatted : rtfMode_->isChecked(),
+                    verseNumbers_->isChecked());
   SelectVersion();
 
   TVerseListArray list;
@@ -204,7 +211,8 @@ void TExport2ClipBoard::CmdCopyClick() {
     const QString reference = reference_->currentText().trimmed();
     if (reference.isEmpty()) return;
     KeyPush(reference, ktVSN);
-    if (reference_->count() == 0 || reference_->itemText(0) != reference) reference_->insertItem(0, reference);
+    if (reference_->count() == 0 || reference_->itemText(0) != reference)
+      reference_->insertItem(0, reference);
     list = ParseExportReference(reference, version_, &error);
   }
   TVerseExportOptions options;

@@ -24,13 +24,13 @@ class TStaticText;
 // What the dialog reads of the main window, and the choices it remembers
 // there between openings.
 struct TExportShell {
-  bool frenchStyle = false;     // the French verse style's quotation marks
-  int32_t referenceStyle = 1;   // 1 short, 3 full book names
+  bool frenchStyle = false;    // the French verse style's quotation marks
+  int32_t referenceStyle = 1;  // 1 short, 3 full book names
   bool paragraphMode = false;
-  bool wineForMac = false;      // formatted text is not offered
-  bool editorTarget = false;    // a text editor takes the clipboard
-  bool formatted = true;        // remembered: formatted text chosen
-  bool verseNumbers = false;    // remembered: Include Verse Numbers
+  bool wineForMac = false;    // formatted text is not offered
+  bool editorTarget = false;  // a text editor takes the clipboard
+  bool formatted = true;      // remembered: formatted text chosen
+  bool verseNumbers = false;  // remembered: Include Verse Numbers
   std::function<void(bool formatted, bool verseNumbers)> remember;
 };
 

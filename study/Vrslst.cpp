@@ -34,9 +34,13 @@ constexpr uint8_t kHelpEditVerseList = 44;
 constexpr int kKeyEnter = 13;
 constexpr int32_t kEditorModeVerseList = 4;
 
-int Msg(const char* name) { return MessageIdForName(QLatin1String(name)); }
+int Msg(const char* name) {
+  return MessageIdForName(QLatin1String(name));
+}
 
-int32_t Count(const TVerseListArray& list) { return list.empty() ? 0 : list[0]; }
+int32_t Count(const TVerseListArray& list) {
+  return list.empty() ? 0 : list[0];
+}
 
 bool EditorIsClipboardTarget() {
   const TWindowServices& services = WindowServices();
@@ -68,7 +72,8 @@ TVerseLst::TVerseLst(QWidget* parent) : TForm(parent) {
   vrsTxt_->setGeometry(12, 288, 496, 130);
   // Two columns of buttons beside the list.
   const auto button = [&](const char* name, const char* caption, int column, int row) {
-    return DialogButton(this, name, QString::fromLatin1(caption), QRect(284 + column * 114, 28 + row * 31, 110, 25));
+    return DialogButton(this, name, QString::fromLatin1(caption),
+                        QRect(284 + column * 114, 28 + row * 31, 110, 25));
   };
   cmdAdd_ = button("CmdAdd", "Add*", 0, 0);
   cmdInsert_ = button("CmdInsert", "Insert*", 0, 1);
@@ -93,8 +98,8 @@ TVerseLst::TVerseLst(QWidget* parent) : TForm(parent) {
   prefix_ = GetMessage(caption) + QStringLiteral(": ");
   SetCaptionForLabel(newEntry_, GetMessage(0), txtBox_);
   SetCaptionForLabel(vLab_, GetMessage(0), vrsLst_);
-  for (QPushButton* b : {cmdAdd_, cmdDelete_, cmdChange_, cmdSort_, cmdClear_, cmdAddList_, cmdLoad_, cmdSave_,
-                         cmdSaveClipboard_, cmdContext_, cmdInsert_, cmdEdit_})
+  for (QPushButton* b : {cmdAdd_, cmdDelete_, cmdChange_, cmdSort_, cmdClear_, cmdAddList_, cmdLoad_,
+                         cmdSave_, cmdSaveClipboard_, cmdContext_, cmdInsert_, cmdEdit_})
     SetCaptionForButton(b, GetMessage(0));
   ClearExcessMessageLines();
 
@@ -160,7 +165,9 @@ void TVerseLst::FormInit(TVerseListShell shell) {
   txtBox_->setFocus();
 }
 
-void TVerseLst::SetCaption() { setWindowTitle(prefix_ + fileName_); }
+void TVerseLst::SetCaption() {
+  setWindowTitle(prefix_ + fileName_);
+}
 
 bool TVerseLst::AddVrs(int32_t position) {
   const QString text = txtBox_->currentText();
@@ -358,7 +365,8 @@ void TVerseLst::CmdSaveClick() {
 }
 
 void TVerseLst::CmdSaveClipboardClick() {
-  const QStringList lines = BuildVerseList(QString(), list_, EditorIsClipboardTarget() ? Opt.printerLineSize : 0);
+  const QStringList lines =
+      BuildVerseList(QString(), list_, EditorIsClipboardTarget() ? Opt.printerLineSize : 0);
   QString text;
   for (const QString& line : lines) text += line + QStringLiteral("\r\n");
   ClipPutText(text, 1);
@@ -391,7 +399,8 @@ void TVerseLst::CmdOKClick() {
 }
 
 void TVerseLst::FormKeyDown(int& key, int shiftState) {
-  if (key == kKeyEnter && shiftState == 0 && cmdAdd_->isEnabled() && !txtBox_->currentText().trimmed().isEmpty()) {
+  if (key == kKeyEnter && shiftState == 0 && cmdAdd_->isEnabled() &&
+      !txtBox_->currentText().trimmed().isEmpty()) {
     CmdAddClick();
     key = 0;
     return;

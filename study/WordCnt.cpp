@@ -61,8 +61,8 @@ TWordCount::TWordCount(QWidget* parent) : TForm(parent) {
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpSearchWordCount); });
 }
 
-void TWordCount::FormInit(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, const TVerseListArray& verses,
-                          const QString& text) {
+void TWordCount::FormInit(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags,
+                          const TVerseListArray& verses, const QString& text) {
   noteType_ = noteType;
   notePtr_ = notePtr;
   displayFlags_ = displayFlags;

@@ -11,8 +11,8 @@ constexpr QChar kStrongsMarker(0xFF44);
 
 }  // namespace
 
-int32_t CountWordInVerses(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, const TVerseListArray& verses,
-                          const QString& word, bool caseSensitive) {
+int32_t CountWordInVerses(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags,
+                          const TVerseListArray& verses, const QString& word, bool caseSensitive) {
   if (word.trimmed().isEmpty() || verses.empty()) return 0;
   const QString wanted = caseSensitive ? word : word.toLower();
   if (noteType == VSN && IsNumeric(word.trimmed())) {
@@ -24,8 +24,8 @@ int32_t CountWordInVerses(uint8_t noteType, TNotePtr notePtr, uint8_t displayFla
   const int32_t listed = std::min<int32_t>(verses[0], static_cast<int32_t>(verses.size()) - 1);
   for (int32_t i = 1; i <= listed; ++i) {
     QString text;
-    (void)VerseTxt(noteType, notePtr, verses[static_cast<size_t>(i)], displayFlags, text, lsNone, true, {}, false,
-                   false);
+    (void)VerseTxt(noteType, notePtr, verses[static_cast<size_t>(i)], displayFlags, text, lsNone, true, {},
+                   false, false);
     text.remove(kStrongsMarker);
     if (!caseSensitive) text = text.toLower();
     // Every place an occurrence begins counts, overlapping ones too.

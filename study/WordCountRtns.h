@@ -13,5 +13,5 @@
 
 #include "core/QelTypes.h"
 
-int32_t CountWordInVerses(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags, const TVerseListArray& verses,
-                          const QString& word, bool caseSensitive);
+int32_t CountWordInVerses(uint8_t noteType, TNotePtr notePtr, uint8_t displayFlags,
+                          const TVerseListArray& verses, const QString& word, bool caseSensitive);

@@ -31,7 +31,8 @@ class Delimited : public TestSupport::SampleClient {
 
 TEST_F(Delimited, AnExportReadBackGivesTheSameBalances) {
   WriteBooks({QStringLiteral("090601 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
-              QStringLiteral("05 ar 200.00 Sales; June"), QStringLiteral("10 e12a 30.00 101 Paper // Caf\u00e9 Ol\u00e9")});
+              QStringLiteral("05 ar 200.00 Sales; June"),
+              QStringLiteral("10 e12a 30.00 101 Paper // Caf\u00e9 Ol\u00e9")});
   Write(QStringLiteral("Accounts.Ext"), {QStringLiteral("e120 5100")});
   ASSERT_TRUE(Check());
   const std::map<QString, TAmount> before = Balances();
@@ -40,11 +41,13 @@ TEST_F(Delimited, AnExportReadBackGivesTheSameBalances) {
   EXPECT_EQ(exported.filter(QStringLiteral("Paper")),
             (QStringList{QStringLiteral("090610; a010; -3000; 101; Paper; Bank; Head office; "),
                          QStringLiteral("090610; 5100; 3000; 101; Paper; Office supplies; Head office; ")}));
-  EXPECT_TRUE(exported.contains(QStringLiteral("090605; r010; -20000; ***; Sales, June; Sales; Head office; ")));
+  EXPECT_TRUE(
+      exported.contains(QStringLiteral("090605; r010; -20000; ***; Sales, June; Sales; Head office; ")));
 
   QFile::remove(BookFile());
   ASSERT_TRUE(AnsiImportBooks());
-  EXPECT_EQ(ReadBooks().filter(QStringLiteral("e120")), QStringList{QStringLiteral("090610 de120 30.00/0 AJE Paper")});
+  EXPECT_EQ(ReadBooks().filter(QStringLiteral("e120")),
+            QStringList{QStringLiteral("090610 de120 30.00/0 AJE Paper")});
   EXPECT_EQ(ReadBooks().last(), QStringLiteral("aa 2460.00 ckp 1/1"));
   ASSERT_TRUE(Check());
   EXPECT_EQ(Balances(), before);
@@ -90,15 +93,18 @@ TEST_F(Delimited, ImportedAmountsAreDecimalsAndABadOneSavesNothing) {
     EXPECT_EQ(ParseDecimalAmount(text), cents) << text.toStdString();
   }
   WriteBooks({QStringLiteral("090601 e12a 5.00")});
-  Write(QStringLiteral("Expt09.Jun"), {QStringLiteral("E12\t-12.5\tRefund"), QStringLiteral("r12\t12.50\tFee\textra"),
-                                       QStringLiteral("e12\t0\tNothing")});
+  Write(QStringLiteral("Expt09.Jun"),
+        {QStringLiteral("E12\t-12.5\tRefund"), QStringLiteral("r12\t12.50\tFee\textra"),
+         QStringLiteral("e12\t0\tNothing")});
   ASSERT_TRUE(AnsiImportBooks());
-  EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("090601 e12a 5.00"), QStringLiteral("ce12 12.50/0 AJE Refund"),
-                                      QStringLiteral("dr12 12.50/0 AJE Fee"),
-                                      QStringLiteral("ll 0/0 AJE Force Batch Balance"),
-                                      QStringLiteral("aa 25.00 ckp 1/1")}));
+  EXPECT_EQ(
+      ReadBooks(),
+      (QStringList{QStringLiteral("090601 e12a 5.00"), QStringLiteral("ce12 12.50/0 AJE Refund"),
+                   QStringLiteral("dr12 12.50/0 AJE Fee"), QStringLiteral("ll 0/0 AJE Force Batch Balance"),
+                   QStringLiteral("aa 25.00 ckp 1/1")}));
   const QStringList books = ReadBooks();
-  Write(QStringLiteral("Expt09.Jun"), {QStringLiteral("e12\t-12.5\tRefund"), QStringLiteral("r12\t12.345\tFee")});
+  Write(QStringLiteral("Expt09.Jun"),
+        {QStringLiteral("e12\t-12.5\tRefund"), QStringLiteral("r12\t12.345\tFee")});
   EXPECT_FALSE(AnsiImportBooks());
   EXPECT_EQ(ReadBooks(), books);
   ASSERT_EQ(boxes_.shown.size(), 1u);

@@ -23,8 +23,11 @@ TEST_F(RollForward, BalancesOpenTheNextMonthAndABatchLineClosesTheSection) {
   Write(QStringLiteral("Books09.Jul"), {QStringLiteral("* July"), QStringLiteral("03 e12a 10.00 Paper")});
   ASSERT_TRUE(ForwardBookEntries());
   const QStringList july = {
-      QStringLiteral("090622 da010      420.00 YTD"), QStringLiteral("090622 cl050      120.00 YTD"),
-      QStringLiteral("090701 aa         540.00 BTD -END-"), QStringLiteral("* July"), QStringLiteral("03 e12a 10.00 Paper"),
+      QStringLiteral("090622 da010      420.00 YTD"),
+      QStringLiteral("090622 cl050      120.00 YTD"),
+      QStringLiteral("090701 aa         540.00 BTD -END-"),
+      QStringLiteral("* July"),
+      QStringLiteral("03 e12a 10.00 Paper"),
   };
   EXPECT_EQ(Read(QStringLiteral("Books09.Jul")), july);
   EXPECT_FALSE(Exists(QStringLiteral("Budgt09.Jun")));
@@ -34,8 +37,9 @@ TEST_F(RollForward, BalancesOpenTheNextMonthAndABatchLineClosesTheSection) {
   BooksCtl->Entries.removeLast();
   ASSERT_TRUE(ForwardBookEntries());
   EXPECT_EQ(Read(QStringLiteral("Books09.Jul")),
-            (QStringList{QStringLiteral("090620 da010      300.00 YTD"), QStringLiteral("090701 aa         300.00 BTD -END-"),
-                         QStringLiteral("* July"), QStringLiteral("090703 e12a 10.00 Paper")}));
+            (QStringList{QStringLiteral("090620 da010      300.00 YTD"),
+                         QStringLiteral("090701 aa         300.00 BTD -END-"), QStringLiteral("* July"),
+                         QStringLiteral("090703 e12a 10.00 Paper")}));
 }
 
 TEST_F(RollForward, TheYearEndClosesIncomeIntoProfitAndWritesTheBudgetSkeleton) {
@@ -45,13 +49,15 @@ TEST_F(RollForward, TheYearEndClosesIncomeIntoProfitAndWritesTheBudgetSkeleton) 
              {QStringLiteral("a010"), QStringLiteral("r010"), QStringLiteral("e120")});
   ASSERT_TRUE(ForwardBookEntries());
   EXPECT_EQ(Read(QStringLiteral("Books10.Jan")),
-            (QStringList{QStringLiteral("091215 da010      900.00 YTD"), QStringLiteral("091215 cl640      900.00 YTD"),
+            (QStringList{QStringLiteral("091215 da010      900.00 YTD"),
+                         QStringLiteral("091215 cl640      900.00 YTD"),
                          QStringLiteral("100101 aa        1800.00 BTD -END-")}));
-  EXPECT_EQ(Read(QStringLiteral("Budgt09.Dec")),
-            (QStringList{QStringLiteral("Prev. YTD"),
-                         QStringLiteral("r010 0.00 0.00 -300.00 -300.00 -300.00 -300.00 -300.00 -300.00 -300.00 "
-                                        "-300.00 -300.00 -1300.00"),
-                         QStringLiteral("e120 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 400.00")}));
+  EXPECT_EQ(
+      Read(QStringLiteral("Budgt09.Dec")),
+      (QStringList{QStringLiteral("Prev. YTD"),
+                   QStringLiteral("r010 0.00 0.00 -300.00 -300.00 -300.00 -300.00 -300.00 -300.00 -300.00 "
+                                  "-300.00 -300.00 -1300.00"),
+                   QStringLiteral("e120 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 0.00 400.00")}));
 }
 
 TEST_F(RollForward, AQuarterBalanceOfAnIncomeAccountOpensAsQuarterToDate) {
@@ -60,7 +66,8 @@ TEST_F(RollForward, AQuarterBalanceOfAnIncomeAccountOpensAsQuarterToDate) {
              {QStringLiteral("a010"), QStringLiteral("r010")});
   ASSERT_TRUE(ForwardBookEntries());
   EXPECT_EQ(Read(QStringLiteral("Books09.Jul")),
-            (QStringList{QStringLiteral("090601 da010      400.00 YTD"), QStringLiteral("090301 cr010      300.00 YTD"),
+            (QStringList{QStringLiteral("090601 da010      400.00 YTD"),
+                         QStringLiteral("090301 cr010      300.00 YTD"),
                          QStringLiteral("090601 cr010      100.00 QTD"),
                          QStringLiteral("090701 aa         800.00 BTD -END-")}));
 }

@@ -1,8 +1,8 @@
 // The line-report writer: page headings and breaks, plain and RTF files,
 // the escapes that keep braces, backslashes and non-ASCII names intact, and
 // the printer settings it borrows.
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "bookkeeping/BKPrint.h"
 #include "core/QelTypes.h"
@@ -42,7 +42,8 @@ TEST(LineReport, PlainTextIsTheBareLinesWithoutPageBreaks) {
   PrintClose();
   const QStringList lines = ReadLines(file);
   ASSERT_EQ(lines.size(), 73);
-  EXPECT_EQ(lines[0], QStringLiteral("Journal                          Smith              June 2009                 1"));
+  EXPECT_EQ(lines[0], QStringLiteral(
+                          "Journal                          Smith              June 2009                 1"));
   EXPECT_EQ(lines[1], QString());
   EXPECT_FALSE(lines.contains(QStringLiteral("\\page")));
 }
@@ -66,7 +67,8 @@ TEST(LineReport, AnRtfFileIsPagedEscapedAndSetInTheFixedFont) {
   // The header: the margins of an RTF report (left 5, top 4, 59 lines of 80
   // characters), then the fixed-pitch font for the report's first line.
   const QString text = lines.join(u'\n');
-  EXPECT_TRUE(text.contains(QStringLiteral("\\margl1200 \\margt960 \\margr360 \\margb720"))) << text.left(2000).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("\\margl1200 \\margt960 \\margr360 \\margb720")))
+      << text.left(2000).toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("\\f4 \nJournal "))) << text.left(2000).toStdString();
   EXPECT_EQ(lines.last(), QStringLiteral("}"));
   // Page 2: the break, the heading and two blank lines.

@@ -18,7 +18,8 @@ class Reconcile : public TestSupport::SampleClient {
     WriteBooks({QStringLiteral("090601 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
                 QStringLiteral("05 ar 200.00 Sales"), QStringLiteral("10 e12a 30.00 101 Paper"),
                 QStringLiteral("15 e12a 50.00 102 Rent")});
-    Write(QStringLiteral("Stmts09.Jun"), QStringList{QStringLiteral("=     1000.00"), QStringLiteral("* -END-")} + bank);
+    Write(QStringLiteral("Stmts09.Jun"),
+          QStringList{QStringLiteral("=     1000.00"), QStringLiteral("* -END-")} + bank);
   }
 
   Platform::RecordingBoxes boxes_;
@@ -31,12 +32,17 @@ TEST_F(Reconcile, AnUnpaidChequeIsCarriedIntoNextMonthAndClearsThere) {
   EXPECT_FALSE(editBooks_);
   EXPECT_TRUE(fileNames_.isEmpty());
   // The minus sign was joined to its number in the statement file.
-  EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")).last(), QStringLiteral("-200.00 30.00 = 1170.00  * June statement"));
+  EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")).last(),
+            QStringLiteral("-200.00 30.00 = 1170.00  * June statement"));
   const QStringList july = {
-      QStringLiteral("         50.00 102"),          QStringLiteral("=      1170.00"),
-      QStringLiteral("* Statement Balance       1170.00"), QStringLiteral("* Sum of Deposits            0.00"),
-      QStringLiteral("* Statement Total         1170.00"), QStringLiteral("* Sum of Withdrawals        50.00"),
-      QStringLiteral("* Closing   Balance       1120.00"), QStringLiteral("* Book      Balance       1120.00"),
+      QStringLiteral("         50.00 102"),
+      QStringLiteral("=      1170.00"),
+      QStringLiteral("* Statement Balance       1170.00"),
+      QStringLiteral("* Sum of Deposits            0.00"),
+      QStringLiteral("* Statement Total         1170.00"),
+      QStringLiteral("* Sum of Withdrawals        50.00"),
+      QStringLiteral("* Closing   Balance       1120.00"),
+      QStringLiteral("* Book      Balance       1120.00"),
       QStringLiteral("* -END-"),
   };
   EXPECT_EQ(Read(QStringLiteral("Stmts09.Jul")), july);
@@ -66,17 +72,20 @@ TEST_F(Reconcile, AMissingAndAnExtraTransactionAreBothReported) {
   EXPECT_FALSE(Check());
   EXPECT_EQ(fileNames_, QStringList{Path(QStringLiteral("Stmts09.Jul"))});
   const QStringList july = Read(QStringLiteral("Stmts09.Jul"));
-  EXPECT_EQ(july.mid(0, 2), (QStringList{QStringLiteral("         50.00 102"), QStringLiteral("        12.50 STMT")}));
-  EXPECT_EQ(july.filter(QStringLiteral("*** Error ")),
-            (QStringList{QStringLiteral("*** Error  Balance Error: 25.00"),
-                         QStringLiteral("*** Error Item may be written at r44a instead of ar44; Amount: 12.50")}));
+  EXPECT_EQ(july.mid(0, 2),
+            (QStringList{QStringLiteral("         50.00 102"), QStringLiteral("        12.50 STMT")}));
+  EXPECT_EQ(
+      july.filter(QStringLiteral("*** Error ")),
+      (QStringList{QStringLiteral("*** Error  Balance Error: 25.00"),
+                   QStringLiteral("*** Error Item may be written at r44a instead of ar44; Amount: 12.50")}));
 
   // Still unmatched a month later, the bank amount is marked as carried.
   Write(QStringLiteral("Stmts09.Jul"), july + QStringList{QStringLiteral("50.00")});
   Choose(QStringLiteral("2009"), 7);
   WriteBooks({QStringLiteral("090701 da 1120.00 YTD"), QStringLiteral("cl05 1120.00 YTD")});
   EXPECT_FALSE(Check());
-  EXPECT_EQ(Read(QStringLiteral("Stmts09.Aug")).value(0), QStringLiteral("        12.50 STMT * Last Month Entry"));
+  EXPECT_EQ(Read(QStringLiteral("Stmts09.Aug")).value(0),
+            QStringLiteral("        12.50 STMT * Last Month Entry"));
 }
 
 TEST_F(Reconcile, AChequeNeverClearsAgainstADepositOfTheSameAmount) {
@@ -90,20 +99,22 @@ TEST_F(Reconcile, AChequeNeverClearsAgainstADepositOfTheSameAmount) {
 
 TEST_F(Reconcile, BadNumbersAndStatedBalancesAreMarkedInTheStatement) {
   WriteBooks({QStringLiteral("090605 ar 1000.00 Sales")});
-  Write(QStringLiteral("Stmts09.Jun"),
-        {QStringLiteral("-500.00 -490.00 = 1000.00 -5"), QStringLiteral("-1o.00 -10.00"), QStringLiteral("= 1010.00")});
+  Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("-500.00 -490.00 = 1000.00 -5"),
+                                        QStringLiteral("-1o.00 -10.00"), QStringLiteral("= 1010.00")});
   EXPECT_FALSE(Check());
   // The statement with the error lines, and the next one with the books'
   // difference.
-  EXPECT_EQ(fileNames_, (QStringList{Path(QStringLiteral("Stmts09.Jun")), Path(QStringLiteral("Stmts09.Jul"))}));
+  EXPECT_EQ(fileNames_,
+            (QStringList{Path(QStringLiteral("Stmts09.Jun")), Path(QStringLiteral("Stmts09.Jul"))}));
   // The rest of the line after a balance error, and of a line with a bad
   // number, is skipped; reading goes on from the stated balance.
-  EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")),
-            (QStringList{QStringLiteral("-500.00 -490.00 = 1000.00 -5"),
-                         QStringLiteral("*** Error  Balance Error Correct Amount: 990.00 Difference of 10.00"),
-                         QStringLiteral("-1o.00 -10.00"), QStringLiteral("*** Error  Invalid Number -1o.00"),
-                         QStringLiteral("= 1010.00"),
-                         QStringLiteral("*** Error  Balance Error Correct Amount: 1000.00 Difference of 10.00")}));
+  EXPECT_EQ(
+      Read(QStringLiteral("Stmts09.Jun")),
+      (QStringList{QStringLiteral("-500.00 -490.00 = 1000.00 -5"),
+                   QStringLiteral("*** Error  Balance Error Correct Amount: 990.00 Difference of 10.00"),
+                   QStringLiteral("-1o.00 -10.00"), QStringLiteral("*** Error  Invalid Number -1o.00"),
+                   QStringLiteral("= 1010.00"),
+                   QStringLiteral("*** Error  Balance Error Correct Amount: 1000.00 Difference of 10.00")}));
   // The next check starts from the user's lines again.
   EXPECT_FALSE(Check());
   EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")).filter(QStringLiteral("*** Error")).size(), 3);
@@ -123,9 +134,10 @@ TEST_F(Reconcile, ChequeNumberGapsAndRepeatsAreWrittenAtTheTopOfTheBooks) {
   EXPECT_TRUE(Check());
   EXPECT_TRUE(editBooks_);
   EXPECT_EQ(fileNames_, QStringList{BookFile()});
-  EXPECT_EQ(ReadBooks().mid(0, 3), (QStringList{QStringLiteral("*** Error Cheque Number Sequence 101-102,104,104,107"),
-                                                QStringLiteral("*** Error Missing Cheque Numbers  103,105"),
-                                                QStringLiteral("*** Error Duplicate Cheque Numbers 104")}));
+  EXPECT_EQ(ReadBooks().mid(0, 3),
+            (QStringList{QStringLiteral("*** Error Cheque Number Sequence 101-102,104,104,107"),
+                         QStringLiteral("*** Error Missing Cheque Numbers  103,105"),
+                         QStringLiteral("*** Error Duplicate Cheque Numbers 104")}));
   ASSERT_EQ(boxes_.shown.size(), 1u);
   EXPECT_EQ(boxes_.shown[0].caption, QStringLiteral("Reconcile"));
   // Mended, the next check removes the lines and asks nothing.

@@ -28,7 +28,8 @@ class Statements : public TestSupport::SampleClient {
 
 // The first line beginning with the text.
 QString LineWith(const QStringList& lines, const QString& start) {
-  const auto found = std::find_if(lines.begin(), lines.end(), [&start](const QString& l) { return l.startsWith(start); });
+  const auto found =
+      std::find_if(lines.begin(), lines.end(), [&start](const QString& l) { return l.startsWith(start); });
   return found == lines.end() ? QString() : *found;
 }
 
@@ -52,8 +53,9 @@ TEST_F(Statements, TheLayoutLinesPlaceAccountsSubtotalsAndTotals) {
   ASSERT_GT(income, sheet);
   // Savings, with no balance, and the headings' blank lines are left out.
   EXPECT_EQ(text.mid(sheet + 1, income - sheet - 4).filter(QRegularExpression(QStringLiteral("\\S"))),
-            (QStringList{QStringLiteral("ASSETS"), QStringLiteral("Current Assets"), QStringLiteral("A01 Bank 1590.00"),
-                         QStringLiteral("=========="), QStringLiteral("Total Assets 1590.00"), QStringLiteral("LIABILITIES"),
+            (QStringList{QStringLiteral("ASSETS"), QStringLiteral("Current Assets"),
+                         QStringLiteral("A01 Bank 1590.00"), QStringLiteral("=========="),
+                         QStringLiteral("Total Assets 1590.00"), QStringLiteral("LIABILITIES"),
                          QStringLiteral("Liabilities"), QStringLiteral("L05 Loan 1000.00"),
                          QStringLiteral("L64 Retained earnings 590.00"), QStringLiteral("=========="),
                          QStringLiteral("Total Liabilities 1590.00")}));
@@ -85,12 +87,14 @@ TEST_F(Statements, RevenueOfTwoDivisionsGivesADivisionSummary) {
   ASSERT_GE(summary, 0);
   text = text.mid(summary);
   EXPECT_EQ(text.filter(QStringLiteral("Net Income")),
-            (QStringList{QStringLiteral("Net Income $420.00 $390.00"), QStringLiteral("Net Income $200.00 $200.00")}));
+            (QStringList{QStringLiteral("Net Income $420.00 $390.00"),
+                         QStringLiteral("Net Income $200.00 $200.00")}));
   EXPECT_LT(text.indexOf(QStringLiteral("Head office")), text.indexOf(QStringLiteral("Branch")));
   // One division only: no summary.
   BooksCtl->Entries.removeAt(2);
-  EXPECT_FALSE(Simplified(PrintToText([](const QString& f) { ASSERT_TRUE(PrintStatement(f)); }))
-                   .contains(QStringLiteral("Division Summary")));
+  EXPECT_FALSE(Simplified(PrintToText([](const QString& f) {
+                 ASSERT_TRUE(PrintStatement(f));
+               })).contains(QStringLiteral("Division Summary")));
 }
 
 TEST_F(Statements, ABudgetTakesTheQuarterColumnOfTheIncomeStatement) {
@@ -105,8 +109,8 @@ TEST_F(Statements, ABudgetTakesTheQuarterColumnOfTheIncomeStatement) {
   EXPECT_EQ(sales.indexOf(QStringLiteral("650.00")), 80 - 7);
   // A year's figure prorated: six months of 1200.00; a figure that is no
   // number gives the year to date.
-  Write(QStringLiteral("Budgt08.Dec"), {QStringLiteral("Annual YTD"), QStringLiteral("r010 -1200.00"),
-                                        QStringLiteral("r120 lots")});
+  Write(QStringLiteral("Budgt08.Dec"),
+        {QStringLiteral("Annual YTD"), QStringLiteral("r010 -1200.00"), QStringLiteral("r120 lots")});
   text = Simplified(PrintToText([](const QString& f) { ASSERT_TRUE(PrintStatement(f)); }));
   EXPECT_TRUE(text.contains(QStringLiteral("R01 Sales 500.00 600.00")));
   EXPECT_TRUE(text.contains(QStringLiteral("R12 Fees 200.00 200.00")));

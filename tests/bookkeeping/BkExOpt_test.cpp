@@ -24,9 +24,10 @@ class Extract : public TestSupport::SampleClient {
 
 TEST_F(Extract, CriteriaAreReadAndTheirErrorsWrittenAtTheEnd) {
   TExtractCriteria criteria;
-  const QString file = Options({QStringLiteral("* criteria"), QStringLiteral("lots codes a01 E12 to e15 r01"),
-                                QStringLiteral("START 090401 stop 090431 Divisions 1 1 2 x"),
-                                QStringLiteral("subacct \"Lot 5\" start 100101"), QStringLiteral("*** Error old")});
+  const QString file =
+      Options({QStringLiteral("* criteria"), QStringLiteral("lots codes a01 E12 to e15 r01"),
+               QStringLiteral("START 090401 stop 090431 Divisions 1 1 2 x"),
+               QStringLiteral("subacct \"Lot 5\" start 100101"), QStringLiteral("*** Error old")});
   EXPECT_FALSE(GetExtractOptions(file, criteria));
   EXPECT_EQ(Errors(), (QStringList{QStringLiteral("*** Error Unknown KeyWord: lots"),
                                    QStringLiteral("*** Error Invalid Ending Date: 090431"),
@@ -34,8 +35,10 @@ TEST_F(Extract, CriteriaAreReadAndTheirErrorsWrittenAtTheEnd) {
                                    QStringLiteral("*** Error Invalid Division: 2"),
                                    QStringLiteral("*** Error Invalid Division: x"),
                                    QStringLiteral("*** Error Invalid Starting Date: 100101")}));
-  EXPECT_EQ(criteria.fromCodes, (QStringList{QStringLiteral("a01"), QStringLiteral("e12"), QStringLiteral("r01")}));
-  EXPECT_EQ(criteria.toCodes, (QStringList{QStringLiteral("a01"), QStringLiteral("e15"), QStringLiteral("r01")}));
+  EXPECT_EQ(criteria.fromCodes,
+            (QStringList{QStringLiteral("a01"), QStringLiteral("e12"), QStringLiteral("r01")}));
+  EXPECT_EQ(criteria.toCodes,
+            (QStringList{QStringLiteral("a01"), QStringLiteral("e15"), QStringLiteral("r01")}));
   EXPECT_EQ(criteria.start, QStringLiteral("300401"));
   EXPECT_EQ(criteria.stop, QStringLiteral("301231"));
   EXPECT_EQ(criteria.divisions, QStringList{QStringLiteral("1")});
@@ -54,14 +57,17 @@ TEST_F(Extract, CriteriaAreReadAndTheirErrorsWrittenAtTheEnd) {
 }
 
 TEST_F(Extract, EntriesOfSeveralMonthsAreSelectedByCodesDatesAndDescriptions) {
-  Write(QStringLiteral("Books09.Mar"), {QStringLiteral("090301 e12a 10.00 1 Paper lot 5"), QStringLiteral("ar 25.00 Sales lot 5"),
-                                        QStringLiteral("e1a 3.00 2 Stamps lot 5")});
-  Write(QStringLiteral("Books09.Jun"), {QStringLiteral("090601 da 100.00 YTD Lot 5"), QStringLiteral("cl05 100.00 YTD"),
-                                        QStringLiteral("02 e12a 7.00 3 Ink lot 5"), QStringLiteral("03 e12a 8.00 4 Toner")});
+  Write(QStringLiteral("Books09.Mar"),
+        {QStringLiteral("090301 e12a 10.00 1 Paper lot 5"), QStringLiteral("ar 25.00 Sales lot 5"),
+         QStringLiteral("e1a 3.00 2 Stamps lot 5")});
+  Write(QStringLiteral("Books09.Jun"),
+        {QStringLiteral("090601 da 100.00 YTD Lot 5"), QStringLiteral("cl05 100.00 YTD"),
+         QStringLiteral("02 e12a 7.00 3 Ink lot 5"), QStringLiteral("03 e12a 8.00 4 Toner")});
   Write(QStringLiteral("Books09.Dec"), {QStringLiteral("091201 e12a 99 5 lot 5")});
   Write(QStringLiteral("Books09.Bak"), {QStringLiteral("not a month")});
   Write(QStringLiteral("Books08.Jun"), {QStringLiteral("080601 e12a 1 6 lot 5")});
-  ASSERT_TRUE(ExtractOptions(Options({QStringLiteral("codes e12 start 090301 stop 091130 subacct \"lot 5\"")})));
+  ASSERT_TRUE(
+      ExtractOptions(Options({QStringLiteral("codes e12 start 090301 stop 091130 subacct \"lot 5\"")})));
   EXPECT_EQ(BooksCtl->Entries, (QStringList{QStringLiteral("300301 e120 a010 1000 1 \"Paper lot 5\""),
                                             QStringLiteral("300602 e120 a010 700 3 \"Ink lot 5\"")}));
   EXPECT_EQ(BooksCtl->AccountCodesUsed,

@@ -2,6 +2,7 @@
 // the Process Books dialog checking a month and handing the book file with
 // its error lines to the editor; and a report of a checked month printed
 // to a PDF with its non-ASCII names intact.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
@@ -10,11 +11,10 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
-#include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
+#include "bookkeeping/BKPrint.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -52,9 +52,9 @@ class BookForms : public ::testing::Test {
     UDPath = dir_.path() + QStringLiteral("/User/");
     client_ = UDPath + QStringLiteral("Smith.acc/");
     QDir().mkpath(client_);
-    Write(QStringLiteral("Books.Ttl"), {QStringLiteral("t1 Smith Holdings"), QStringLiteral("opt 12"),
-                                        QStringLiteral("d0 Head office"), QStringLiteral("a01 Bank"),
-                                        QStringLiteral("e12 Office supplies")});
+    Write(QStringLiteral("Books.Ttl"),
+          {QStringLiteral("t1 Smith Holdings"), QStringLiteral("opt 12"), QStringLiteral("d0 Head office"),
+           QStringLiteral("a01 Bank"), QStringLiteral("e12 Office supplies")});
     for (const char* book : {"Books08.Dec", "Books09.Jan", "Books09.Feb"}) {
       Write(QLatin1String(book), {QStringLiteral("090201 e12a 50 101 Paper // M\u00fcller & S\u00f8n")});
     }
@@ -66,7 +66,9 @@ class BookForms : public ::testing::Test {
     FinalMsgs();
     UDPath = savedUser_;
   }
-  void Write(const QString& name, const QStringList& lines) { ASSERT_TRUE(SaveToFile(lines, client_ + name, false)); }
+  void Write(const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(SaveToFile(lines, client_ + name, false));
+  }
 
   QTemporaryDir dir_;
   QString savedUser_, client_;
@@ -105,7 +107,8 @@ TEST_F(BookForms, AFailedCheckOpensTheBookInTheEditorAtItsFirstErrorAndLeavesThe
     select.CmdOK()->click();
   }
   ASSERT_TRUE(BooksCtl);
-  Write(QStringLiteral("Books09.Feb"), {QStringLiteral("090201 e12a 50 101 Paper"), QStringLiteral("e13a 10")});
+  Write(QStringLiteral("Books09.Feb"),
+        {QStringLiteral("090201 e12a 50 101 Paper"), QStringLiteral("e13a 10")});
   struct Opened {
     QString file, find;
     uint8_t noteType;
@@ -113,8 +116,8 @@ TEST_F(BookForms, AFailedCheckOpensTheBookInTheEditorAtItsFirstErrorAndLeavesThe
     QStringList linesSeen;
   };
   std::vector<Opened> opened;
-  SetEditorOpener([&opened](uint8_t noteType, int32_t, int32_t, const QString& file, const QString& find, int32_t,
-                            int32_t, int32_t mode) -> QWidget* {
+  SetEditorOpener([&opened](uint8_t noteType, int32_t, int32_t, const QString& file, const QString& find,
+                            int32_t, int32_t, int32_t mode) -> QWidget* {
     QStringList lines;
     (void)LoadFromFileEx(lines, file);
     opened.push_back({file, find, noteType, mode, lines});
@@ -173,7 +176,8 @@ TEST_F(BookForms, AReportOfTheCheckedMonthPrintsToAPdfWithItsNamesIntact) {
     GTEST_SKIP() << "pdftotext is not installed; the PDF is kept at " << pdf.toStdString();
   }
   QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+  text.start(QStringLiteral("pdftotext"),
+             {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
   ASSERT_TRUE(text.waitForFinished(30000));
   const QString printed = QString::fromUtf8(text.readAllStandardOutput());
   EXPECT_TRUE(printed.contains(QStringLiteral("M\u00fcller & S\u00f8n"))) << printed.toStdString();
@@ -185,14 +189,14 @@ TEST_F(BookForms, AReportOfTheCheckedMonthPrintsToAPdfWithItsNamesIntact) {
 QString PdfText(const QString& pdf) {
   if (!QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) {
     QProcess pages;
-    pages.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"), pdf,
-                                             pdf.left(pdf.size() - 4)});
+    pages.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"),
+                                             QStringLiteral("-png"), pdf, pdf.left(pdf.size() - 4)});
     EXPECT_TRUE(pages.waitForFinished(60000));
   }
   if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) return QString();
   QProcess text;
-  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), QStringLiteral("-layout"), pdf,
-                                           QStringLiteral("-")});
+  text.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                           QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_TRUE(text.waitForFinished(30000));
   return QString::fromUtf8(text.readAllStandardOutput());
 }
@@ -207,24 +211,27 @@ class BookReports : public BookForms {
     Write(QStringLiteral("Books.Ttl"),
           {QStringLiteral("t1 Smith Holdings"), QStringLiteral("opt 12"), QStringLiteral("d0 Head office"),
            QStringLiteral("aa10 Assets"), QStringLiteral("a012 Bank"), QStringLiteral("ab13 Total Assets"),
-           QStringLiteral("la10 Liabilities"), QStringLiteral("l052 Loan"), QStringLiteral("l642 Retained earnings"),
-           QStringLiteral("lb13 Total Liabilities"), QStringLiteral("ra10 Revenue"), QStringLiteral("r012 Sales"),
-           QStringLiteral("rb15 Total Revenue"), QStringLiteral("ea10 Expenses"), QStringLiteral("e122 Office supplies"),
+           QStringLiteral("la10 Liabilities"), QStringLiteral("l052 Loan"),
+           QStringLiteral("l642 Retained earnings"), QStringLiteral("lb13 Total Liabilities"),
+           QStringLiteral("ra10 Revenue"), QStringLiteral("r012 Sales"), QStringLiteral("rb15 Total Revenue"),
+           QStringLiteral("ea10 Expenses"), QStringLiteral("e122 Office supplies"),
            QStringLiteral("eb15 Total Expenses"), QStringLiteral("ec09 Net Income")});
     Write(QStringLiteral("Books09.Feb"),
           {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
            QStringLiteral("03 ar 250.00 Sales // M\u00fcller & S\u00f8n"),
            QStringLiteral("05 e12a 40.00 101 Paper // \u00c5ngstr\u00f6m AB")});
     Write(QStringLiteral("TaxStmts.Ttl"),
-          {QStringLiteral("0000 \"Tax Statement\""), QStringLiteral("1000 Bank a01"), QStringLiteral("3000 Loan l05"),
-           QStringLiteral("3500 Retained l64"), QStringLiteral("8000 Sales r01 = R"),
-           QStringLiteral("9000 Expenses e12 = E"), QStringLiteral("9367 \"Net income\" R E")});
-    Write(QStringLiteral("Trvlg09.Feb"), {QStringLiteral("Van 090201 opt 45"), QStringLiteral("02 bus 1000 Client visit"),
-                                          QStringLiteral("03 gas 1050 100.0 50.00"), QStringLiteral("10 gas 1300 100.0 30.00"),
-                                          QStringLiteral("28 end 1400")});
-    Write(QStringLiteral("Vendor.Ctl"), {QStringLiteral("#ANG"), QStringLiteral("\u00c5ngstr\u00f6m AB"),
-                                         QStringLiteral("Storgatan 1"), QStringLiteral("#MUL"),
-                                         QStringLiteral("M\u00fcller & S\u00f8n")});
+          {QStringLiteral("0000 \"Tax Statement\""), QStringLiteral("1000 Bank a01"),
+           QStringLiteral("3000 Loan l05"), QStringLiteral("3500 Retained l64"),
+           QStringLiteral("8000 Sales r01 = R"), QStringLiteral("9000 Expenses e12 = E"),
+           QStringLiteral("9367 \"Net income\" R E")});
+    Write(QStringLiteral("Trvlg09.Feb"),
+          {QStringLiteral("Van 090201 opt 45"), QStringLiteral("02 bus 1000 Client visit"),
+           QStringLiteral("03 gas 1050 100.0 50.00"), QStringLiteral("10 gas 1300 100.0 30.00"),
+           QStringLiteral("28 end 1400")});
+    Write(QStringLiteral("Vendor.Ctl"),
+          {QStringLiteral("#ANG"), QStringLiteral("\u00c5ngstr\u00f6m AB"), QStringLiteral("Storgatan 1"),
+           QStringLiteral("#MUL"), QStringLiteral("M\u00fcller & S\u00f8n")});
     TBooksSelect select;
     select.CmdOK()->click();
     ASSERT_TRUE(BooksCtl);
@@ -295,25 +302,31 @@ TEST_F(BookReports, EveryReportOfTheMonthPrintsToPdfPagesWithItsFigures) {
     }
   }
   EXPECT_TRUE(shown_.isEmpty());  // printed, not shown
-  if (texts.first().isEmpty()) GTEST_SKIP() << "pdftotext is not installed; the PDFs are in " << folder.toStdString();
+  if (texts.first().isEmpty())
+    GTEST_SKIP() << "pdftotext is not installed; the PDFs are in " << folder.toStdString();
   // The bank's year total and the net income against plain sums.
   EXPECT_EQ(BankBalance(), 121000);
-  EXPECT_TRUE(texts[QStringLiteral("Journal")].contains(QStringLiteral("YTD Total .............. $ 1250.00 40.00 1210.00")))
+  EXPECT_TRUE(texts[QStringLiteral("Journal")].contains(
+      QStringLiteral("YTD Total .............. $ 1250.00 40.00 1210.00")))
       << texts[QStringLiteral("Journal")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("Statement")].contains(QStringLiteral("$210.00")))
       << texts[QStringLiteral("Statement")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("Statement")].contains(QStringLiteral("1210.00")));
   EXPECT_TRUE(texts[QStringLiteral("Accounts")].contains(QStringLiteral("E12 ")));
   // 400 business kilometres at 45 cents; 80.00 of gas.
-  EXPECT_TRUE(texts[QStringLiteral("Travel")].contains(QStringLiteral("Total: 0 400 Travel Cost: $0.00 $180.00 Cost of Gas: $80.00")))
+  EXPECT_TRUE(texts[QStringLiteral("Travel")].contains(
+      QStringLiteral("Total: 0 400 Travel Cost: $0.00 $180.00 Cost of Gas: $80.00")))
       << texts[QStringLiteral("Travel")].toStdString();
-  EXPECT_TRUE(texts[QStringLiteral("Vendors")].contains(QStringLiteral("#ANG \u00c5ngstr\u00f6m AB Storgatan 1")))
+  EXPECT_TRUE(
+      texts[QStringLiteral("Vendors")].contains(QStringLiteral("#ANG \u00c5ngstr\u00f6m AB Storgatan 1")))
       << texts[QStringLiteral("Vendors")].toStdString();
   EXPECT_TRUE(texts[QStringLiteral("TaxStatement")].contains(QStringLiteral("Net income 9367 (210)")))
       << texts[QStringLiteral("TaxStatement")].toStdString();
-  EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Sales // M\u00fcller & S\u00f8n")))
+  EXPECT_TRUE(
+      texts[QStringLiteral("Transactions")].contains(QStringLiteral("Sales // M\u00fcller & S\u00f8n")))
       << texts[QStringLiteral("Transactions")].toStdString();
-  EXPECT_TRUE(texts[QStringLiteral("Transactions")].contains(QStringLiteral("Paper // \u00c5ngstr\u00f6m AB")));
+  EXPECT_TRUE(
+      texts[QStringLiteral("Transactions")].contains(QStringLiteral("Paper // \u00c5ngstr\u00f6m AB")));
 }
 
 TEST_F(BookReports, AChequePrintsToPdfWithItsAmountInWordsAndLeavesTheList) {
@@ -340,7 +353,8 @@ TEST_F(BookReports, AChequePrintsToPdfWithItsAmountInWordsAndLeavesTheList) {
   EXPECT_EQ(control.size(), 1);  // printed: off the list
   const QString text = PdfText(pdf).simplified();
   if (text.isEmpty()) GTEST_SKIP() << "pdftotext is not installed; the PDF is kept at " << pdf.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("One Thousand Two Hundred Fifty Dollars and 5 Cents."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("One Thousand Two Hundred Fifty Dollars and 5 Cents.")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("\u00c5NGSTR\u00d6M AB"))) << text.toStdString();
 }
 

@@ -18,8 +18,8 @@ class BankDownload : public TestSupport::SampleClient {
     table << QStringLiteral("l29 Clearing") << QStringLiteral("r22 Interest") << QStringLiteral("e41 Hydro");
     Write(QStringLiteral("Books.Ttl"), table);
     ASSERT_TRUE(BooksCtl->BooksCtlInit());
-    Write(QStringLiteral("AutoCode.Dat"), {QStringLiteral("* rules"), QStringLiteral("e410~ hydro"),
-                                           QStringLiteral("~r01 payroll Salary")});
+    Write(QStringLiteral("AutoCode.Dat"),
+          {QStringLiteral("* rules"), QStringLiteral("e410~ hydro"), QStringLiteral("~r01 payroll Salary")});
   }
 
   Platform::RecordingBoxes boxes_;
@@ -28,31 +28,42 @@ class BankDownload : public TestSupport::SampleClient {
 
 TEST_F(BankDownload, ATaggedDownloadBecomesEntriesAndStatementLines) {
   WriteBooks({QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")});
-  Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("         50.00 124"), QStringLiteral("=      1100.00"),
-                                        QStringLiteral("* Statement Balance       1100.00"), QStringLiteral("* -END-")});
+  Write(QStringLiteral("Stmts09.Jun"),
+        {QStringLiteral("         50.00 124"), QStringLiteral("=      1100.00"),
+         QStringLiteral("* Statement Balance       1100.00"), QStringLiteral("* -END-")});
   Write(QStringLiteral("Int09A01.Jun"),
-        {QStringLiteral("OFXHEADER:100"), QStringLiteral("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>"),
+        {QStringLiteral("OFXHEADER:100"),
+         QStringLiteral("<OFX><BANKMSGSRSV1><STMTTRNRS><STMTRS><BANKTRANLIST>"),
          QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090610120000<TRNAMT>-45.5<FITID>1"),
          QStringLiteral("<NAME>HYDRO\r ONE</STMTTRN>"),
-         QStringLiteral("<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090612<TRNAMT>-50.00<FITID>2<CHECKNUM>000124</STMTTRN>"),
-         QStringLiteral("<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20090615<TRNAMT>200.00<FITID>3<NAME>ACME PAYROLL</STMTTRN>"),
+         QStringLiteral(
+             "<STMTTRN><TRNTYPE>CHECK<DTPOSTED>20090612<TRNAMT>-50.00<FITID>2<CHECKNUM>000124</STMTTRN>"),
+         QStringLiteral(
+             "<STMTTRN><TRNTYPE>CREDIT<DTPOSTED>20090615<TRNAMT>200.00<FITID>3<NAME>ACME PAYROLL</STMTTRN>"),
          QStringLiteral("<STMTTRN><TRNTYPE>INT<DTPOSTED>20090630<TRNAMT>1.25<FITID>4<SIC>6000</STMTTRN>"),
          QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090528<TRNAMT>-9.99<FITID>5<NAME>OLD</STMTTRN>"),
          QStringLiteral("</BANKTRANLIST><LEDGERBAL><BALAMT>1295.75<DTASOF>20090630</LEDGERBAL></STMTRS>")});
   ProcessInternetEntries(QStringLiteral("a010"));
   const QStringList block = {
       QStringLiteral("aa  0 * InternetStart 2009 Jun a010"),
-      QStringLiteral("***********************************"), QStringLiteral("*"),
-      QStringLiteral("* Outstanding Cheques That Cleared."), QStringLiteral("*"),
-      QStringLiteral("* 090612 l290a 50.00 124 ???"), QStringLiteral("***********************************"),
-      QStringLiteral("090610 e410a 45.50 Hydro One"), QStringLiteral("15 ar01 200.00 Salary"),
-      QStringLiteral("30 ar22 1.25 INT Interest"), QStringLiteral("aa 246.75 Ckp 1/1"),
+      QStringLiteral("***********************************"),
+      QStringLiteral("*"),
+      QStringLiteral("* Outstanding Cheques That Cleared."),
+      QStringLiteral("*"),
+      QStringLiteral("* 090612 l290a 50.00 124 ???"),
+      QStringLiteral("***********************************"),
+      QStringLiteral("090610 e410a 45.50 Hydro One"),
+      QStringLiteral("15 ar01 200.00 Salary"),
+      QStringLiteral("30 ar22 1.25 INT Interest"),
+      QStringLiteral("aa 246.75 Ckp 1/1"),
       QStringLiteral("aa  0 * InternetEnd 2009 Jun a010"),
   };
-  EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")} + block));
+  EXPECT_EQ(ReadBooks(),
+            (QStringList{QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")} + block));
   EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")).mid(4),
-            (QStringList{QStringLiteral("* InternetStart 2009 Jun a010"), QStringLiteral("45.50"), QStringLiteral("50.00"),
-                         QStringLiteral("-200.00"), QStringLiteral("-1.25"), QStringLiteral("= 1205.75"),
+            (QStringList{QStringLiteral("* InternetStart 2009 Jun a010"), QStringLiteral("45.50"),
+                         QStringLiteral("50.00"), QStringLiteral("-200.00"), QStringLiteral("-1.25"),
+                         QStringLiteral("= 1205.75"),
                          QStringLiteral("* Closing Balance from Bank Statement (Enter Manually)"),
                          QStringLiteral("= 1295.75"), QStringLiteral("* InternetEnd 2009 Jun a010")}));
   // The tag no table names is reported once; the rest went through.
@@ -64,7 +75,8 @@ TEST_F(BankDownload, ATaggedDownloadBecomesEntriesAndStatementLines) {
   EXPECT_TRUE(BooksCtl->Entries.contains(QStringLiteral("300615 a010 r010 20000 *** \"Salary\"")));
   // The same download again replaces its block.
   ProcessInternetEntries(QStringLiteral("a010"));
-  EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")} + block));
+  EXPECT_EQ(ReadBooks(),
+            (QStringList{QStringLiteral("090601 e12a 10.00 123 Paper"), QStringLiteral("aa 10.00")} + block));
   EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")).filter(QStringLiteral("InternetStart")).size(), 1);
 }
 
@@ -72,9 +84,10 @@ TEST_F(BankDownload, ALineFormDownloadAndAnUnknownPayee) {
   WriteBooks({});
   Write(QStringLiteral("Int09A01.Jun"),
         {QStringLiteral("!Type:Bank"), QStringLiteral("D06/03/2009"), QStringLiteral("T-45.00"),
-         QStringLiteral("PHYDRO ONE CD"), QStringLiteral("^"), QStringLiteral("D06/03/2009"), QStringLiteral("T100.00"),
-         QStringLiteral("PUNKNOWN PAYER"), QStringLiteral("^"), QStringLiteral("D06/20/2009"),
-         QStringLiteral("T-1,234.50"), QStringLiteral("PCHEQUE 125"), QStringLiteral("^")});
+         QStringLiteral("PHYDRO ONE CD"), QStringLiteral("^"), QStringLiteral("D06/03/2009"),
+         QStringLiteral("T100.00"), QStringLiteral("PUNKNOWN PAYER"), QStringLiteral("^"),
+         QStringLiteral("D06/20/2009"), QStringLiteral("T-1,234.50"), QStringLiteral("PCHEQUE 125"),
+         QStringLiteral("^")});
   ProcessInternetEntries(QStringLiteral("a010"));
   EXPECT_EQ(ReadBooks(), (QStringList{QStringLiteral("aa  0 * InternetStart 2009 Jun a010"),
                                       QStringLiteral("090603 e410a 45.00 *** Hydro One"),
@@ -91,9 +104,11 @@ TEST_F(BankDownload, ACreditCardTakesEveryMonthsTransactions) {
   Write(QStringLiteral("Books.Ttl"), table);
   ASSERT_TRUE(BooksCtl->BooksCtlInit());
   Write(QStringLiteral("Int09L02.Jun"),
-        {QStringLiteral("<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090528<TRNAMT>-9.99<NAME>HYDRO</STMTTRN></LEDGERBAL>")});
+        {QStringLiteral(
+            "<STMTTRN><TRNTYPE>DEBIT<DTPOSTED>20090528<TRNAMT>-9.99<NAME>HYDRO</STMTTRN></LEDGERBAL>")});
   ProcessInternetEntries(QStringLiteral("l020"));
-  EXPECT_TRUE(ReadBooks().contains(QStringLiteral("090528 e410l020 9.99 DEBIT Hydro").remove(QStringLiteral("DEBIT "))));
+  EXPECT_TRUE(ReadBooks().contains(
+      QStringLiteral("090528 e410l020 9.99 DEBIT Hydro").remove(QStringLiteral("DEBIT "))));
 }
 
 }  // namespace

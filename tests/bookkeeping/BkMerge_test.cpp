@@ -2,8 +2,8 @@
 // files joined under the chosen month, the others sent to the recycle bin
 // only once the merged files are saved, and a repeated month stopping it
 // all.
-#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 
 #include "bookkeeping/BkMerge.h"
 #include "core/Msgs.h"
@@ -28,21 +28,26 @@ class Consolidate : public TestSupport::SampleClient {
     }
     SampleClient::TearDown();
   }
-  bool InTrash(const QString& name) const { return QFile::exists(dir_.path() + QStringLiteral("/share/Trash/files/") + name); }
+  bool InTrash(const QString& name) const {
+    return QFile::exists(dir_.path() + QStringLiteral("/share/Trash/files/") + name);
+  }
 
   // January opens the year; March and June open with a rolled-forward
   // section; December of the year before is not part of it.
   void WriteYear() {
     Write(QStringLiteral("Books08.Dec"), {QStringLiteral("081201 e12a 1.00")});
-    Write(QStringLiteral("Books09.Jan"), {QStringLiteral("090101 da 100.00 YTD"), QStringLiteral("cl05 100.00 YTD"),
-                                          QStringLiteral("090101 aa 200.00 BTD -END-"), QStringLiteral("05 e12a 10.00")});
+    Write(QStringLiteral("Books09.Jan"),
+          {QStringLiteral("090101 da 100.00 YTD"), QStringLiteral("cl05 100.00 YTD"),
+           QStringLiteral("090101 aa 200.00 BTD -END-"), QStringLiteral("05 e12a 10.00")});
     Write(QStringLiteral("Books09.Mar"),
           {QStringLiteral("090131 da010 90.00 YTD"), QStringLiteral("090301 aa 90.00 BTD -END-"),
-           QStringLiteral("07 e12a 5.00"), QStringLiteral("* InternetStart a010"), QStringLiteral("08 e12a 1.00"),
-           QStringLiteral("* InternetEnd a010")});
-    Write(QStringLiteral("Books09.Jun"), {QStringLiteral("090331 da010 85.00 YTD"), QStringLiteral("090601 aa 85.00 BTD -END-"),
-                                          QStringLiteral("e12a 2.00")});
-    Write(QStringLiteral("Stmts09.Jan"), {QStringLiteral("=      100.00"), QStringLiteral("* -END-"), QStringLiteral("10.00")});
+           QStringLiteral("07 e12a 5.00"), QStringLiteral("* InternetStart a010"),
+           QStringLiteral("08 e12a 1.00"), QStringLiteral("* InternetEnd a010")});
+    Write(QStringLiteral("Books09.Jun"),
+          {QStringLiteral("090331 da010 85.00 YTD"), QStringLiteral("090601 aa 85.00 BTD -END-"),
+           QStringLiteral("e12a 2.00")});
+    Write(QStringLiteral("Stmts09.Jan"),
+          {QStringLiteral("=      100.00"), QStringLiteral("* -END-"), QStringLiteral("10.00")});
     Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("         5.00 1"), QStringLiteral("=       90.00"),
                                           QStringLiteral("* -END-"), QStringLiteral("5.00")});
     Write(QStringLiteral("Trvlg09.Mar"), {QStringLiteral("* Travel"), QStringLiteral("090302 120 km")});
@@ -66,9 +71,11 @@ TEST_F(Consolidate, TheYearsMonthsBecomeOneFileOfEachKindUnderTheChosenMonth) {
   EXPECT_EQ(Read(QStringLiteral("Stmts09.Jun")),
             (QStringList{QStringLiteral("*"), QStringLiteral("* Stmts09.Jan"), QStringLiteral("*"),
                          QStringLiteral("=      100.00"), QStringLiteral("* -END-"), QStringLiteral("10.00"),
-                         QStringLiteral("*"), QStringLiteral("* Stmts09.Jun"), QStringLiteral("*"), QStringLiteral("5.00")}));
+                         QStringLiteral("*"), QStringLiteral("* Stmts09.Jun"), QStringLiteral("*"),
+                         QStringLiteral("5.00")}));
   // The travel log takes the month of the books.
-  EXPECT_EQ(Read(QStringLiteral("Trvlg09.Jun")), (QStringList{QStringLiteral("* Travel"), QStringLiteral("090302 120 km")}));
+  EXPECT_EQ(Read(QStringLiteral("Trvlg09.Jun")),
+            (QStringList{QStringLiteral("* Travel"), QStringLiteral("090302 120 km")}));
   for (const char* name : {"Books09.Jan", "Books09.Mar", "Stmts09.Jan", "Trvlg09.Mar", "Int09A01.Feb"}) {
     EXPECT_FALSE(Exists(QLatin1String(name))) << name;
     EXPECT_TRUE(InTrash(QLatin1String(name))) << name;
@@ -87,10 +94,12 @@ TEST_F(Consolidate, AMonthThatRepeatsAnotherStopsItBeforeAnythingMoves) {
   const QStringList june = Read(QStringLiteral("Books09.Jun"));
   EXPECT_FALSE(MergeBooks());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("<") + Path(QStringLiteral("Stmts09.Jan")) + QStringLiteral("> <") +
-                                           Path(QStringLiteral("Stmts09.Mar")) + QStringLiteral(">")));
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("<") + Path(QStringLiteral("Stmts09.Jan")) +
+                                           QStringLiteral("> <") + Path(QStringLiteral("Stmts09.Mar")) +
+                                           QStringLiteral(">")));
   EXPECT_EQ(Read(QStringLiteral("Books09.Jun")), june);
-  for (const char* name : {"Books09.Jan", "Books09.Mar", "Stmts09.Jan", "Stmts09.Mar", "Trvlg09.Mar", "Int09A01.Feb"}) {
+  for (const char* name :
+       {"Books09.Jan", "Books09.Mar", "Stmts09.Jan", "Stmts09.Mar", "Trvlg09.Mar", "Int09A01.Feb"}) {
     EXPECT_TRUE(Exists(QLatin1String(name))) << name;
   }
 }

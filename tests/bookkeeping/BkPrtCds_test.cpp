@@ -14,13 +14,18 @@ TEST_F(CodeList, UsedDivisionsAssetsAndUsedAccounts) {
   const QStringList lines = PrintToText([](const QString& f) { PrintAccountCodes(f); });
   EXPECT_EQ(lines.mid(2),
             (QStringList{
-                QStringLiteral("                               Divisions"), QString(),
+                QStringLiteral("                               Divisions"),
+                QString(),
                 QStringLiteral("                         (0)   Head office"),
-                QStringLiteral("                         (1)   Branch"), QString(),
-                QStringLiteral("        Asset Accounts                          Liability Accounts"), QString(),
+                QStringLiteral("                         (1)   Branch"),
+                QString(),
+                QStringLiteral("        Asset Accounts                          Liability Accounts"),
+                QString(),
                 QStringLiteral("  A01   Bank                              L05   Loan"),
-                QStringLiteral("  A02   Savings                           "), QString(),
-                QStringLiteral("        Expense Accounts                        Revenue Accounts"), QString(),
+                QStringLiteral("  A02   Savings                           "),
+                QString(),
+                QStringLiteral("        Expense Accounts                        Revenue Accounts"),
+                QString(),
                 QStringLiteral("  E01   General                           R01   Sales"),
                 QStringLiteral("  E12   Office supplies                   R12   Fees"),
             }));

@@ -17,8 +17,9 @@ class TravelLog : public TestSupport::SampleClient {
 
 TEST_F(TravelLog, MistakesAreWrittenIntoTheLogUntilItIsClean) {
   Write(QStringLiteral("Trvlg09.Jun"),
-        {QStringLiteral("* June"), QStringLiteral("Van 090612 opt 45"), QStringLiteral("15 bus 1000 Client visit"),
-         QStringLiteral("07 per 1100 Shop"), QStringLiteral("17 gas 1200 159.9 60.00"), QStringLiteral("18 trip 1300"),
+        {QStringLiteral("* June"), QStringLiteral("Van 090612 opt 45"),
+         QStringLiteral("15 bus 1000 Client visit"), QStringLiteral("07 per 1100 Shop"),
+         QStringLiteral("17 gas 1200 159.9 60.00"), QStringLiteral("18 trip 1300"),
          QStringLiteral("19 bus 12x0"), QStringLiteral("20 bus 900"), QStringLiteral("21 gas 1400 0 10.00"),
          QStringLiteral("Car 090601 bus 50 Errand"), QStringLiteral("090630 end 80")});
   EXPECT_FALSE(PrintTravelExpenseReport(Path(QStringLiteral("Travel.txt"))));
@@ -27,7 +28,8 @@ TEST_F(TravelLog, MistakesAreWrittenIntoTheLogUntilItIsClean) {
             (QStringList{QStringLiteral("*** Error Date Sequence Error."),
                          QStringLiteral("*** Error Missing Exchange on US Gas - 159.9 60.00 1599"),
                          QStringLiteral("*** Error Invalid Reference Code - trip"),
-                         QStringLiteral("*** Error Milage not numeric."), QStringLiteral("*** Error Milage Sequence Error."),
+                         QStringLiteral("*** Error Milage not numeric."),
+                         QStringLiteral("*** Error Milage Sequence Error."),
                          QStringLiteral("*** Error Zero Gas Price or Cost - 0 10.00"),
                          QStringLiteral("*** Error Missing End Code for Van")}));
   // The next check starts again from the user's lines.
@@ -51,26 +53,31 @@ TEST_F(TravelLog, TripsRunToTheNextReadingAndFuelIsCountedAfterTheFirstFill) {
                   QStringLiteral("200").rightJustified(10)));
   EXPECT_TRUE(has(QStringLiteral("Total:").rightJustified(59) + QStringLiteral("200").rightJustified(10) +
                   QStringLiteral("530").rightJustified(10)));
-  EXPECT_TRUE(has(QStringLiteral("Travel Cost:").rightJustified(59) + QStringLiteral("$90.00").rightJustified(10) +
+  EXPECT_TRUE(has(QStringLiteral("Travel Cost:").rightJustified(59) +
+                  QStringLiteral("$90.00").rightJustified(10) +
                   QStringLiteral("$238.50").rightJustified(10)));
   // 50 + 30 + 100 x 1.20 abroad, and the car's 20.
-  EXPECT_TRUE(has(QStringLiteral("Cost of Gas:").rightJustified(59) + QStringLiteral("$220.00").rightJustified(10)));
+  EXPECT_TRUE(
+      has(QStringLiteral("Cost of Gas:").rightJustified(59) + QStringLiteral("$220.00").rightJustified(10)));
   // After the first fill: 30.00 for 30.0 l, and abroad 100.00 at 80.0 a US
   // gallon, 125.0 gallons x 3.74 = 467.5 l costing 120.00; 550 km from the
   // first fill at 1050 to the last at 1600.
   const qsizetype van = text.indexOf(QStringLiteral("Statistics for Van"));
   ASSERT_GE(van, 0);
-  EXPECT_EQ(text.mid(van + 1, 6),
-            (QStringList{PadLine(QStringLiteral("   Cost Of Gas:"), 20) + QStringLiteral("$200.00").rightJustified(10),
-                         PadLine(QStringLiteral("   Total Kilometers:"), 20) + QStringLiteral("700").rightJustified(10),
-                         PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral("497.5").rightJustified(10),
-                         PadLine(QStringLiteral("   Cost Per Km:"), 20) + QStringLiteral("27.2").rightJustified(10),
-                         PadLine(QStringLiteral("   Miles Per Gallon:"), 20) + QStringLiteral("3.1").rightJustified(10),
-                         PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) + QStringLiteral("90.9").rightJustified(9)}));
+  EXPECT_EQ(
+      text.mid(van + 1, 6),
+      (QStringList{
+          PadLine(QStringLiteral("   Cost Of Gas:"), 20) + QStringLiteral("$200.00").rightJustified(10),
+          PadLine(QStringLiteral("   Total Kilometers:"), 20) + QStringLiteral("700").rightJustified(10),
+          PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral("497.5").rightJustified(10),
+          PadLine(QStringLiteral("   Cost Per Km:"), 20) + QStringLiteral("27.2").rightJustified(10),
+          PadLine(QStringLiteral("   Miles Per Gallon:"), 20) + QStringLiteral("3.1").rightJustified(10),
+          PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) + QStringLiteral("90.9").rightJustified(9)}));
   // The car filled once: no economy figures.
   const qsizetype car = text.indexOf(QStringLiteral("Statistics for Car"));
   ASSERT_GE(car, 0);
-  EXPECT_EQ(text[car + 3], PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral(".0").rightJustified(10));
+  EXPECT_EQ(text[car + 3],
+            PadLine(QStringLiteral("   Total Litres:"), 20) + QStringLiteral(".0").rightJustified(10));
   EXPECT_FALSE(text[car + 4].contains(QStringLiteral("Cost Per Km")));
 }
 
@@ -78,12 +85,16 @@ TEST_F(TravelLog, StatisticsWithNothingToDivideByAreNotGiven) {
   EXPECT_EQ(FormatInt(452), QStringLiteral("45.2"));
   EXPECT_EQ(FormatInt(5), QStringLiteral(".5"));
   // Two fills at the same reading: no distance to divide by.
-  Write(QStringLiteral("Trvlg09.Jun"), {QStringLiteral("Van 090601 bus 1000 Out"), QStringLiteral("02 gas 1000 100.0 50.00"),
-                                        QStringLiteral("03 gas 1000 100.0 0.01"), QStringLiteral("30 end 1000")});
+  Write(QStringLiteral("Trvlg09.Jun"),
+        {QStringLiteral("Van 090601 bus 1000 Out"), QStringLiteral("02 gas 1000 100.0 50.00"),
+         QStringLiteral("03 gas 1000 100.0 0.01"), QStringLiteral("30 end 1000")});
   const QStringList text = Report();
-  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Cost Per Km:"), 20) + QStringLiteral("n/a").rightJustified(10)));
-  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Miles Per Gallon:"), 20) + QStringLiteral("n/a").rightJustified(10)));
-  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) + QStringLiteral("n/a").rightJustified(9)));
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Cost Per Km:"), 20) +
+                            QStringLiteral("n/a").rightJustified(10)));
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Miles Per Gallon:"), 20) +
+                            QStringLiteral("n/a").rightJustified(10)));
+  EXPECT_TRUE(text.contains(PadLine(QStringLiteral("   Litres Per 100 Km:"), 21) +
+                            QStringLiteral("n/a").rightJustified(9)));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The bookkeeping's plain routines and control object: file names, dates,
 // amounts, account codes, the account table and the fiscal year.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -30,10 +30,14 @@ TEST(BkRtnsNames, MonthFilesTakeTwoOrFourDigitYearsAndMonthNumbersOrNames) {
     QString name, expected;
   } cases[] = {
       {GetBookName(QStringLiteral("2009"), QStringLiteral("12")), c + QStringLiteral("Books09.Dec")},
-      {GetStatementName(QStringLiteral("a010"), QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Stmts09.Jun")},
-      {GetStatementName(QStringLiteral("a020"), QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Stm09A02.Jun")},
-      {GetStatementName(QStringLiteral("????"), QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Stm09???.Jun")},
-      {GetInternetName(QStringLiteral("a020"), QStringLiteral("09"), QStringLiteral("1")), c + QStringLiteral("Int09A02.Jan")},
+      {GetStatementName(QStringLiteral("a010"), QStringLiteral("09"), QStringLiteral("Jun")),
+       c + QStringLiteral("Stmts09.Jun")},
+      {GetStatementName(QStringLiteral("a020"), QStringLiteral("09"), QStringLiteral("Jun")),
+       c + QStringLiteral("Stm09A02.Jun")},
+      {GetStatementName(QStringLiteral("????"), QStringLiteral("09"), QStringLiteral("Jun")),
+       c + QStringLiteral("Stm09???.Jun")},
+      {GetInternetName(QStringLiteral("a020"), QStringLiteral("09"), QStringLiteral("1")),
+       c + QStringLiteral("Int09A02.Jan")},
       {GetBudgetName(QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Budgt09.Jun")},
       {GetTravelLogName(QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Trvlg09.Jun")},
       {GetAnsiBookName(QStringLiteral("09"), QStringLiteral("Jun")), c + QStringLiteral("Expt09.Jun")},
@@ -48,7 +52,8 @@ TEST(BkRtnsNames, MonthFilesTakeTwoOrFourDigitYearsAndMonthNumbersOrNames) {
   EXPECT_EQ(GetAccountCodeFromFileName(QStringLiteral("Int09A02.Jun")), QStringLiteral("a020"));
   // The budget of a fiscal year is named after the year-end month that opened it.
   BooksCtl->YearEndMonth = QStringLiteral("12");
-  EXPECT_EQ(GetBudgetNameCurrent(QStringLiteral("09"), QStringLiteral("03")), c + QStringLiteral("Budgt08.Dec"));
+  EXPECT_EQ(GetBudgetNameCurrent(QStringLiteral("09"), QStringLiteral("03")),
+            c + QStringLiteral("Budgt08.Dec"));
   EXPECT_EQ(GetBudgetNameNext(QStringLiteral("09"), QStringLiteral("12")), c + QStringLiteral("Budgt09.Dec"));
   EXPECT_EQ(GetBudgetNameNext(QStringLiteral("09"), QStringLiteral("11")), QString());
 }
@@ -68,8 +73,8 @@ TEST(BkRtnsDates, ExternalAndInternalYearsAndTheirChecks) {
   const struct {
     const char* date;
     bool valid;
-  } dates[] = {{"090615", true}, {"090631", false}, {"080229", true}, {"090229", false},
-               {"091301", false}, {"0906", false},  {"09061a", false}};
+  } dates[] = {{"090615", true},  {"090631", false}, {"080229", true}, {"090229", false},
+               {"091301", false}, {"0906", false},   {"09061a", false}};
   for (const auto& d : dates) EXPECT_EQ(IsValidDate(QLatin1String(d.date)), d.valid) << d.date;
   EXPECT_EQ(IncrementString(QStringLiteral("09")), QStringLiteral("10"));
   EXPECT_EQ(IncrementString(QStringLiteral("99")), QStringLiteral("00"));
@@ -82,9 +87,17 @@ TEST(BkRtnsAmounts, CentsAreReadAndPrintedExactly) {
   const struct {
     const char* typed;
     TAmount cents;
-  } typed[] = {{"12", 1200},  {"12.", 1200}, {"12.5", 1250}, {"12.50", 1250}, {"12.345", 12345},
-               {"0.5", 50},   {"$12", 1200}, {"", 0},        {"1 000", kInvalidAmount},
-               {"-3.25", -325}, {"99999999999999999999", kInvalidAmount}};
+  } typed[] = {{"12", 1200},
+               {"12.", 1200},
+               {"12.5", 1250},
+               {"12.50", 1250},
+               {"12.345", 12345},
+               {"0.5", 50},
+               {"$12", 1200},
+               {"", 0},
+               {"1 000", kInvalidAmount},
+               {"-3.25", -325},
+               {"99999999999999999999", kInvalidAmount}};
   for (const auto& t : typed) EXPECT_EQ(StrToAmountAddCents(QLatin1String(t.typed)), t.cents) << t.typed;
   EXPECT_EQ(AmountToPrint(5), QStringLiteral("0.05"));
   EXPECT_EQ(AmountToPrint(-5), QStringLiteral("-0.05"));
@@ -98,8 +111,10 @@ TEST(BkRtnsAccounts, CodesAreTakenApart) {
   EXPECT_EQ(GetMajorCode(QStringLiteral("a010")), QStringLiteral("a01"));
   EXPECT_EQ(GetDivisionCode(QStringLiteral("e12")), QStringLiteral("0"));
   EXPECT_EQ(SetDivisionCode(QStringLiteral("e120"), u'3'), QStringLiteral("e123"));
-  for (const char* good : {"a010", "e12", "r999", "c010"}) EXPECT_TRUE(IsAccountCodeFormat(QLatin1String(good))) << good;
-  for (const char* bad : {"x010", "a0x0", "a01x", "", "a"}) EXPECT_FALSE(IsAccountCodeFormat(QLatin1String(bad))) << bad;
+  for (const char* good : {"a010", "e12", "r999", "c010"})
+    EXPECT_TRUE(IsAccountCodeFormat(QLatin1String(good))) << good;
+  for (const char* bad : {"x010", "a0x0", "a01x", "", "a"})
+    EXPECT_FALSE(IsAccountCodeFormat(QLatin1String(bad))) << bad;
   EXPECT_EQ(RemoveSpaces(QStringLiteral("  a   b c ")), QStringLiteral("a b c"));
   QString text = QStringLiteral("\"two words\" rest  of it");
   EXPECT_EQ(GetFirstToken(text), QStringLiteral("two words"));
@@ -121,16 +136,18 @@ class BooksCtlTest : public ::testing::Test {
 };
 
 TEST_F(BooksCtlTest, TheAccountTableGivesTitlesDivisionsAndValidCodes) {
-  ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Books.Ttl"),
-                                    "t1 Smith Holdings Ltd   \r\nopt 06\r\nd0 Head office\r\nd1 Branch\r\n"
-                                    "a01 Bank account\r\ne12 Office supplies\r\nr01 Sales\r\nxa11 Assets heading\r\n"));
+  ASSERT_TRUE(TestSupport::WriteAll(
+      client_ + QStringLiteral("Books.Ttl"),
+      "t1 Smith Holdings Ltd   \r\nopt 06\r\nd0 Head office\r\nd1 Branch\r\n"
+      "a01 Bank account\r\ne12 Office supplies\r\nr01 Sales\r\nxa11 Assets heading\r\n"));
   ASSERT_TRUE(TestSupport::WriteAll(client_ + QStringLiteral("Cheques.Ctl"), "123\r\n"));
   ASSERT_TRUE(BooksCtl->BooksCtlInit());
   EXPECT_EQ(BooksCtl->Title, QStringLiteral("Smith Holdings Ltd"));
   EXPECT_EQ(BooksCtl->YearEndMonth, QStringLiteral("06"));
   EXPECT_EQ(BooksCtl->ChequeNumber, 123);
-  EXPECT_EQ(BooksCtl->Accounts, (QStringList{QStringLiteral("a01 Bank account"), QStringLiteral("e12 Office supplies"),
-                                             QStringLiteral("r01 Sales")}));
+  EXPECT_EQ(BooksCtl->Accounts,
+            (QStringList{QStringLiteral("a01 Bank account"), QStringLiteral("e12 Office supplies"),
+                         QStringLiteral("r01 Sales")}));
   EXPECT_EQ(BooksCtl->ControlLines.size(), 4);  // the accounts and the layout line
   EXPECT_EQ(BooksCtl->GetAccountControlFileTitle(3), QStringLiteral("Assets heading"));
   EXPECT_EQ(BooksCtl->GetAccountTitle(QStringLiteral("e123")), QStringLiteral("Office supplies"));
@@ -183,7 +200,7 @@ TEST_F(BooksCtlTest, TheFiscalYearAndItsQuarters) {
   EXPECT_EQ(GetMonthOfYear(QStringLiteral("06")), 12);
   BooksCtl->CurrentMonth = QStringLiteral("08");
   BooksCtl->SetCurrentYear();
-  EXPECT_TRUE(IsCurrentQuarter(QStringLiteral("300901")));   // July to September
+  EXPECT_TRUE(IsCurrentQuarter(QStringLiteral("300901")));  // July to September
   EXPECT_FALSE(IsCurrentQuarter(QStringLiteral("301001")));
 }
 

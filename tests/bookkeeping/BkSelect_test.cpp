@@ -1,7 +1,7 @@
 // Finding the bookkeeping clients and the years and months of their books.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "bookkeeping/BkSelect.h"
 #include "core/QelTypes.h"
@@ -25,8 +25,10 @@ class ClientSearch : public ::testing::Test {
   }
   void Client(const QString& folder, const QByteArray& title, const QStringList& books = {}) {
     QDir().mkpath(folder);
-    ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("/Books.Ttl"), "t1 " + title + "\r\nopt 12\r\n"));
-    for (const QString& book : books) ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1Char('/') + book, ""));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(folder + QStringLiteral("/Books.Ttl"), "t1 " + title + "\r\nopt 12\r\n"));
+    for (const QString& book : books)
+      ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1Char('/') + book, ""));
   }
 
   QTemporaryDir dir_;
@@ -51,16 +53,20 @@ TEST_F(ClientSearch, TheAccountingFolderIsFoundUpwardsAndEachClientListedOnce) {
   QStringList folders, titles;
   GetAccountClients(AccountingPath, folders, titles);
   GetAccountClients(UDPath, folders, titles);
-  EXPECT_EQ(folders, (QStringList{root_ + QStringLiteral("Books/Jones.acc/"), root_ + QStringLiteral("Books/Smith.acc/")}));
+  EXPECT_EQ(folders, (QStringList{root_ + QStringLiteral("Books/Jones.acc/"),
+                                  root_ + QStringLiteral("Books/Smith.acc/")}));
   EXPECT_EQ(titles, (QStringList{QStringLiteral("Smith Holdings"), QStringLiteral("Smith Holdings")}));
 }
 
 TEST_F(ClientSearch, YearsAndMonthsOfTheBookFilesNewestFirst) {
   const QString client = root_ + QStringLiteral("Smith.acc");
-  Client(client, "Smith", {QStringLiteral("Books08.Dec"), QStringLiteral("Books09.Jan"), QStringLiteral("Books09.Feb"),
-                           QStringLiteral("Books09.Bak"), QStringLiteral("Books10.Bak"), QStringLiteral("Stmts09.Mar")});
-  EXPECT_EQ(BookYears(client), (QStringList{QStringLiteral("2010"), QStringLiteral("2009"), QStringLiteral("2008")}));
-  EXPECT_EQ(BookMonths(client, QStringLiteral("2009")), (QStringList{QStringLiteral("Feb"), QStringLiteral("Jan")}));
+  Client(client, "Smith",
+         {QStringLiteral("Books08.Dec"), QStringLiteral("Books09.Jan"), QStringLiteral("Books09.Feb"),
+          QStringLiteral("Books09.Bak"), QStringLiteral("Books10.Bak"), QStringLiteral("Stmts09.Mar")});
+  EXPECT_EQ(BookYears(client),
+            (QStringList{QStringLiteral("2010"), QStringLiteral("2009"), QStringLiteral("2008")}));
+  EXPECT_EQ(BookMonths(client, QStringLiteral("2009")),
+            (QStringList{QStringLiteral("Feb"), QStringLiteral("Jan")}));
   EXPECT_TRUE(BookMonths(client, QStringLiteral("2010")).isEmpty());
 }
 

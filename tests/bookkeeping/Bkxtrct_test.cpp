@@ -1,9 +1,9 @@
 // Checking a client's month: account shorthands, normalised entries with
 // their GST companions and cheque numbers, and the error lines written into
 // the book file and removed again by the next check.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "bookkeeping/BkFil.h"
@@ -29,11 +29,11 @@ TEST_F(BookCheck, EveryShorthandGivesItsDebitAndCredit) {
   const struct {
     const char *token, *debit, *credit;
   } cases[] = {
-      {"ae123", "a010", "e123"}, {"e12a", "e120", "a010"},     {"ea", "e010", "a010"},
-      {"ar12", "a010", "r120"},  {"e12l05", "e120", "l050"},   {"e123a", "e123", "a010"},
+      {"ae123", "a010", "e123"},   {"e12a", "e120", "a010"},    {"ea", "e010", "a010"},
+      {"ar12", "a010", "r120"},    {"e12l05", "e120", "l050"},  {"e123a", "e123", "a010"},
       {"e12a023", "e120", "a023"}, {"e123a02", "e123", "a020"}, {"e123a023", "e123", "a023"},
-      {"e1a", "e011", "a010"}, {"E1A1", "e011", "a011"},       {"a1e12", "a011", "e121"},
-      {"a1e123", "a011", "e123"}, {"e12a1", "e120", "a011"},   {"e123a1", "e123", "a011"},
+      {"e1a", "e011", "a010"},     {"E1A1", "e011", "a011"},    {"a1e12", "a011", "e121"},
+      {"a1e123", "a011", "e123"},  {"e12a1", "e120", "a011"},   {"e123a1", "e123", "a011"},
       {"ia", "r010", "a010"},  // "i" is read as revenue
       {"da", "a010", "d010"},  // a clearing credit ends up second
       {"cd", "c010", "d010"},
@@ -58,24 +58,26 @@ TEST_F(BookCheck, AGoodMonthGivesSortedEntriesGstCompanionsAndChequeNumbers) {
               QStringLiteral("30 e12a 113.00/13.00 124 Stationery \"Best\" *")});
   ASSERT_TRUE(Check());
   EXPECT_TRUE(fileNames_.isEmpty());
-  EXPECT_EQ(BooksCtl->Entries, (QStringList{
-                                   QStringLiteral("300603 e120 a010 5000 101 \"Paper\""),
-                                   QStringLiteral("300603 e010 a010 1000 *** \"Lunch with client\""),
-                                   QStringLiteral("300615 e120 a010 5000 ## \"Rent // Acme Ltd\""),
-                                   QStringLiteral("300615 a010 r010 2550"),
-                                   QStringLiteral("300615 a010 d010 30000 *** \"Deposit\""),
-                                   QStringLiteral("300615 c010 r010 10000"),
-                                   QStringLiteral("300615 c010 r010 20000"),
-                                   QStringLiteral("300630 e120 a010 11300 124 \"Stationery \u2019Best\u2019\""),
-                                   QStringLiteral("300630 l910 e120 1300 124 \"GST Stationery \u2019Best\u2019\""),
-                               }));
+  EXPECT_EQ(BooksCtl->Entries,
+            (QStringList{
+                QStringLiteral("300603 e120 a010 5000 101 \"Paper\""),
+                QStringLiteral("300603 e010 a010 1000 *** \"Lunch with client\""),
+                QStringLiteral("300615 e120 a010 5000 ## \"Rent // Acme Ltd\""),
+                QStringLiteral("300615 a010 r010 2550"),
+                QStringLiteral("300615 a010 d010 30000 *** \"Deposit\""),
+                QStringLiteral("300615 c010 r010 10000"),
+                QStringLiteral("300615 c010 r010 20000"),
+                QStringLiteral("300630 e120 a010 11300 124 \"Stationery \u2019Best\u2019\""),
+                QStringLiteral("300630 l910 e120 1300 124 \"GST Stationery \u2019Best\u2019\""),
+            }));
   EXPECT_EQ(GetFormattedDescription(2), QStringLiteral("Rent"));
   EXPECT_EQ(GetFormattedPayToTheOrderOf(2), QStringLiteral("Acme Ltd"));
   EXPECT_TRUE(IsChequeNumberOnBankAccount(0));
   EXPECT_FALSE(IsChequeNumberOnBankAccount(1));
   EXPECT_EQ(BooksCtl->AccountCodesUsed,
-            (QStringList{QStringLiteral("c010"), QStringLiteral("d010"), QStringLiteral("a010"), QStringLiteral("l910"),
-                         QStringLiteral("r010"), QStringLiteral("e010"), QStringLiteral("e120")}));
+            (QStringList{QStringLiteral("c010"), QStringLiteral("d010"), QStringLiteral("a010"),
+                         QStringLiteral("l910"), QStringLiteral("r010"), QStringLiteral("e010"),
+                         QStringLiteral("e120")}));
   // The cheque written "##" got the next number, in the book and the counter.
   const QStringList books = ReadBooks();
   EXPECT_EQ(books[3], QStringLiteral("15 e12a 50 124 Rent // Acme Ltd"));
@@ -194,7 +196,8 @@ TEST_F(BookCheck, AYearOfMonthsChecksWithExactlyTheDeliberateErrors) {
 }
 
 TEST_F(BookCheck, TotalsThatWouldOverflowAreRefusedNotWrapped) {
-  WriteBooks({QStringLiteral("090601 e12a 92233720368547758.00"), QStringLiteral("e12a 92233720368547758.00")});
+  WriteBooks(
+      {QStringLiteral("090601 e12a 92233720368547758.00"), QStringLiteral("e12a 92233720368547758.00")});
   EXPECT_FALSE(Check());
   EXPECT_EQ(ReadBooks().filter(QStringLiteral("*** Error ")),
             QStringList{QStringLiteral("*** Error Invalid Amount 92233720368547758.00")});

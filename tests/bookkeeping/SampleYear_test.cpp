@@ -4,8 +4,8 @@
 // consolidated. Balances are confirmed by plain sums over what the months
 // hold: each month a sale of 25.00 into the bank and a cheque of 10.00 for
 // paper out of it.
-#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <QScopeGuard>
 
 #include <map>
 
@@ -82,7 +82,8 @@ TEST_F(SampleYear, TwelveCheckedMonthsRollForwardIntoTheNextYear) {
                                {QStringLiteral("r010"), -month * kSale},
                                {QStringLiteral("e120"), month * kPaper}};
     TAmount batchTotal = 0;
-    EXPECT_EQ(Opening(QStringLiteral("Books09.") + MonthName(month), batchTotal), expected) << "month " << month;
+    EXPECT_EQ(Opening(QStringLiteral("Books09.") + MonthName(month), batchTotal), expected)
+        << "month " << month;
     EXPECT_EQ(batchTotal, Size(expected)) << "month " << month;
   }
 
@@ -99,9 +100,11 @@ TEST_F(SampleYear, TwelveCheckedMonthsRollForwardIntoTheNextYear) {
   // year gives every month, below).
   const QStringList budget = Read(QStringLiteral("Budgt09.Dec"));
   ASSERT_EQ(budget.size(), 3);
-  EXPECT_TRUE(budget[1].startsWith(QStringLiteral("r010 ")) && budget[1].endsWith(QLatin1Char(' ') + AmountToPrint(-12 * kSale)))
+  EXPECT_TRUE(budget[1].startsWith(QStringLiteral("r010 ")) &&
+              budget[1].endsWith(QLatin1Char(' ') + AmountToPrint(-12 * kSale)))
       << budget[1].toStdString();
-  EXPECT_TRUE(budget[2].startsWith(QStringLiteral("e120 ")) && budget[2].endsWith(QLatin1Char(' ') + AmountToPrint(12 * kPaper)))
+  EXPECT_TRUE(budget[2].startsWith(QStringLiteral("e120 ")) &&
+              budget[2].endsWith(QLatin1Char(' ') + AmountToPrint(12 * kPaper)))
       << budget[2].toStdString();
 
   // The new year checks with those balances.
@@ -121,13 +124,15 @@ TEST_F(SampleYear, AMonthReconciledAgainstTheBankReportsAMissingAndAnExtraItem) 
   // June opens with 75.00 in the bank. The statement shows the sale and a
   // charge of 12.50 the books do not have; cheque 106 has not come back.
   Choose(QStringLiteral("2009"), 6);
-  Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("=       75.00"), QStringLiteral("* -END-"),
-                                        QStringLiteral("-25.00 12.50 = 87.50")});
+  Write(QStringLiteral("Stmts09.Jun"),
+        {QStringLiteral("=       75.00"), QStringLiteral("* -END-"), QStringLiteral("-25.00 12.50 = 87.50")});
   EXPECT_FALSE(Check());
   const QStringList july = Read(QStringLiteral("Stmts09.Jul"));
   ASSERT_GE(july.size(), 2);
-  EXPECT_EQ(july.mid(0, 2), (QStringList{QStringLiteral("         10.00 106"), QStringLiteral("        12.50 STMT")}));
-  EXPECT_EQ(july.filter(QStringLiteral("*** Error ")).size(), 2) << july.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(july.mid(0, 2),
+            (QStringList{QStringLiteral("         10.00 106"), QStringLiteral("        12.50 STMT")}));
+  EXPECT_EQ(july.filter(QStringLiteral("*** Error ")).size(), 2)
+      << july.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(SampleYear, TheYearIsExtractedByCodesAndDatesThenConsolidated) {
@@ -144,14 +149,18 @@ TEST_F(SampleYear, TheYearIsExtractedByCodesAndDatesThenConsolidated) {
   ASSERT_TRUE(ExtractOptions(Path(QStringLiteral("Paper.Opt"))));
   QStringList expected;
   for (const char* mm : {"03", "04", "05", "06"})
-    expected.append(QStringLiteral("30MM01 e120 a010 1000 1MM \"Paper\"").replace(QStringLiteral("MM"), QLatin1String(mm)));
+    expected.append(QStringLiteral("30MM01 e120 a010 1000 1MM \"Paper\"")
+                        .replace(QStringLiteral("MM"), QLatin1String(mm)));
   EXPECT_EQ(BooksCtl->Entries, expected);
 
   // Consolidated under December, the year checks as one file with the
   // year's balances; the monthly files are in the recycle bin.
   const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
   const auto restoreHome = qScopeGuard([&] {
-    if (oldHome.isNull()) qunsetenv("XDG_DATA_HOME"); else qputenv("XDG_DATA_HOME", oldHome);
+    if (oldHome.isNull())
+      qunsetenv("XDG_DATA_HOME");
+    else
+      qputenv("XDG_DATA_HOME", oldHome);
   });
   qputenv("XDG_DATA_HOME", (dir_.path() + QStringLiteral("/share")).toLocal8Bit());
   ASSERT_TRUE(MergeBooks());

@@ -17,12 +17,13 @@ TEST(TypographicText, EllipsesLoseTheirBlanksButKeepTheLinesOwn) {
       {"already " + kEllipsis + " here", "already" + kEllipsis + "here"},
       {"no dots. Here.", "no dots. Here."},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(ConvertDittoToUnicode(text), expected) << text.toStdString();
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(ConvertDittoToUnicode(text), expected) << text.toStdString();
 }
 
 TEST(TypographicText, AnOddNoteIsReportedByKeyAndTheOthersConverted) {
-  const QStringList file = {"00001 One", " He said \"yes\" and", " \"no\" . . . then", "00002 Two", " an \"odd one",
-                            "00003 Three", " \"fine\""};
+  const QStringList file = {"00001 One",     " He said \"yes\" and", " \"no\" . . . then", "00002 Two",
+                            " an \"odd one", "00003 Three",          " \"fine\""};
   int count = 0;
   QStringList odd;
   const QStringList converted = ConvertNoteFileText(file, count, [&](const QString& key) { odd << key; });
@@ -58,7 +59,8 @@ TEST_F(QuotesToolTest, EveryNoteFileIsConvertedAndOddQuotesReportedAsErrors) {
   EXPECT_EQ(Lines("Study01/t03001")[1], QString::fromUtf8(" \u201Ctwo\u201D") + kEllipsis);
   EXPECT_EQ(Lines("Study00/t00300")[1], " \"half");
   const QString errors = UserFile("Tools.Err").join('\n');
-  EXPECT_TRUE(errors.contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00300]"))
+  EXPECT_TRUE(
+      errors.contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00300]"))
       << errors.toStdString();
   ASSERT_EQ(tools_->EditErrors.size(), 1);
   EXPECT_TRUE(tools_->EditErrors[0].startsWith("300 1 ")) << tools_->EditErrors[0].toStdString();

@@ -12,10 +12,11 @@ namespace {
 
 TEST(AudioTimes, TimesReadAsMinutesSecondsAndFraction) {
   const std::pair<const char*, int64_t> cases[] = {
-      {"0:03.5", 3500},  {"1:02", 62000},   {"3.25", 180250}, {"0:00.123456", 123}, {":7", 7000},
-      {"0:03.05", 3050}, {"", 0},           {"0:0x", -1},     {"-1:00", -1},        {"1:2:3", 83000},
+      {"0:03.5", 3500},  {"1:02", 62000}, {"3.25", 180250}, {"0:00.123456", 123}, {":7", 7000},
+      {"0:03.05", 3050}, {"", 0},         {"0:0x", -1},     {"-1:00", -1},        {"1:2:3", 83000},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(ConvertTimeToMilliSeconds(QString::fromLatin1(text)), expected) << text;
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(ConvertTimeToMilliSeconds(QString::fromLatin1(text)), expected) << text;
 }
 
 // Absolute verses of the standard versification.
@@ -66,11 +67,14 @@ TEST_F(AudioTimingTool, ProblemsAreLoggedAndLeaveNoFile) {
   const QStringList errors = Run({"Ge 1:1 0:03", "Ge 1:2 0:05", "Ge 1:2 0:06", "Ge 1:3 0:04", "Xyz 1:1 0:01",
                                   "Ge 1:4 0:0x", "Ge 1:5 1:00", "Ge 1:6"});
   EXPECT_FALSE(QFile::exists(Path("Av.Ctl")));
-  const QStringList expected = {"Sequence Error in times at: Ge 1:2", "Timing sequence error at reference: Ge 1:3",
-                                "Invalid Verse Reference: Xyz 1:1", "Invalid Timing Offset: 0:0x",
-                                "Verse Time > 32 seconds at reference: Ge 1:5", "Invalid Timing Offset: "};
-  for (const QString& line : expected) EXPECT_TRUE(errors.contains(line)) << line.toStdString() << " in "
-                                                                          << errors.join('|').toStdString();
+  const QStringList expected = {"Sequence Error in times at: Ge 1:2",
+                                "Timing sequence error at reference: Ge 1:3",
+                                "Invalid Verse Reference: Xyz 1:1",
+                                "Invalid Timing Offset: 0:0x",
+                                "Verse Time > 32 seconds at reference: Ge 1:5",
+                                "Invalid Timing Offset: "};
+  for (const QString& line : expected)
+    EXPECT_TRUE(errors.contains(line)) << line.toStdString() << " in " << errors.join('|').toStdString();
 }
 
 TEST_F(AudioTimingTool, AMissingListIsReported) {

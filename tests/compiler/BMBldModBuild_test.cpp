@@ -100,16 +100,20 @@ TEST_F(ModuleBuildTest, TextPassCodes) {
   const std::vector<int32_t> tokens = reader.Tokens(2);
   QStringList shown;
   for (const int32_t token : tokens) {
-    if (token <= 4) shown << QString::number(token);
-    else if (token >= base) shown << "S" + QString::number(token - base);
-    else shown << reader.TokenText(token);
+    if (token <= 4)
+      shown << QString::number(token);
+    else if (token >= base)
+      shown << "S" + QString::number(token - base);
+    else
+      shown << reader.TokenText(token);
   }
   // "{a b}": code 0, the leading mark, two words, the closing mark, code 0;
   // each bar standing alone is code 4; "{" alone is a mark of its own. The
   // word list holds "lord" (not every occurrence has a capital) and "God":
   // code 1 gives a capital first letter, code 2 capitals throughout.
-  const QStringList expected = {"0", "{", "a",    "b", "}",    "0",    "4", "2",     "a", "4", "2", "b", "4",
-                                "2", "lord", "1", "lord", "lord", "2", "God", "S3069", "0", "{", "x", "}", "0"};
+  const QStringList expected = {"0", "{",   "a",     "b", "}", "0",    "4", "2",    "a",
+                                "4", "2",   "b",     "4", "2", "lord", "1", "lord", "lord",
+                                "2", "God", "S3069", "0", "{", "x",    "}", "0"};
   EXPECT_EQ(shown.mid(shown.indexOf("0")), expected) << shown.join(' ').toStdString();
   // Strong's numbers are the first Strong's token plus the number.
   EXPECT_NE(std::find(tokens.begin(), tokens.end(), base + 3069), tokens.end());
@@ -165,8 +169,9 @@ TEST_F(ModuleBuildTest, SeriousErrorsAskInvalidStrongsNumbersStop) {
   capture_.boxes.answers = {Platform::kAnswerNo};
   EXPECT_FALSE(Build());
   ASSERT_EQ(capture_.boxes.shown.size(), 1u);
-  EXPECT_EQ(capture_.boxes.shown[0].text,
-            "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
+  EXPECT_EQ(
+      capture_.boxes.shown[0].text,
+      "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
 
   capture_.boxes.shown.clear();
   SetVerse("Ob", 2, "Behold 99999");
@@ -191,8 +196,9 @@ TEST_F(ModuleBuildTest, VersesOverTheSizeLimitAreErrorsRecordedInTheModule) {
   capture_.boxes.answers = {Platform::kAnswerNo};
   EXPECT_FALSE(Build());
   ASSERT_EQ(capture_.boxes.shown.size(), 1u);
-  EXPECT_EQ(capture_.boxes.shown[0].text,
-            "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
+  EXPECT_EQ(
+      capture_.boxes.shown[0].text,
+      "Module has 12 serious formatting errors which should be corrected first. Do you wish to continue?");
   EXPECT_EQ(TModuleReader(Module()).Record().header.StdInt(VF::kErrorCount), 1) << "the module stays";
 
   capture_.boxes.answers = {Platform::kAnswerYes};
@@ -227,8 +233,8 @@ TEST_F(ModuleBuildTest, TheModuleIsCataloguedAndTheDefaultBibleIsNotRebuilt) {
 
   const QByteArray text = ModuleFile("Text.Dat");
   EXPECT_FALSE(Build());
-  EXPECT_TRUE(Errors().contains(
-      "Cannot compile default Bible version, change default Bible to anything but KJV3"));
+  EXPECT_TRUE(
+      Errors().contains("Cannot compile default Bible version, change default Bible to anything but KJV3"));
   EXPECT_EQ(ModuleFile("Text.Dat"), text);
   BibleCtl = std::move(saved);
   DefaultVersion = savedDefault;
@@ -241,10 +247,12 @@ TEST_F(ModuleBuildTest, AStrongsBaseInsideTheWordTokensIsRefused) {
   ASSERT_TRUE(TestSupport::WriteAll(Source() + "KJV3.Def", definition));
   EXPECT_FALSE(Build());
   const QStringList errors = Errors();
-  EXPECT_EQ(errors.filter(QRegularExpression("^Merge - StrongsBase 300 does not fit: word tokens run from 257 to "
-                                             "\\d+, Strong's tokens must end by 32767$"))
-                .size(),
-            1)
+  EXPECT_EQ(
+      errors
+          .filter(QRegularExpression("^Merge - StrongsBase 300 does not fit: word tokens run from 257 to "
+                                     "\\d+, Strong's tokens must end by 32767$"))
+          .size(),
+      1)
       << errors.join('\n').toStdString();
   EXPECT_FALSE(IsBinaryModule(Module()));
 }
@@ -313,12 +321,14 @@ TEST_F(NoteSetBuildTest, ElevenNoteErrorsAskAndGoingOnCompiles) {
   for (int n = 1; n < 40; ++n) {
     QStringList words;
     for (int w = 0; w < 12; ++w) words << QStringLiteral("word%1x%2").arg(n).arg(w);
-    notes << FmtDec(n) + " Topic" << " The note about " + words.join(' ') + (n <= 11 ? " and so on.." : ".");
+    notes << FmtDec(n) + " Topic"
+          << " The note about " + words.join(' ') + (n <= 11 ? " and so on.." : ".");
   }
   ASSERT_TRUE(TestSupport::WriteAll(Path("src/Topic00/t00000"), (notes.join("\r\n") + "\r\n").toUtf8()));
   ASSERT_TRUE(TestSupport::WriteAll(
-      Path("src/Topic.Def"), "ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG\r\n"
-                             "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40\r\n"));
+      Path("src/Topic.Def"),
+      "ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG\r\n"
+      "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 40\r\n"));
   const TToolPaths paths{Path("src/"), Path("dest/"), Path("work/"), Path("src/"), "Topic"};
 
   capture_.boxes.answers = {Platform::kAnswerNo};
@@ -331,7 +341,8 @@ TEST_F(NoteSetBuildTest, ElevenNoteErrorsAskAndGoingOnCompiles) {
   ASSERT_TRUE(BuildModuleWithFolders(paths, true)) << UserFile("Tools.Err").join('\n').toStdString();
   TModuleReader reader(Path("dest/"));
   ASSERT_EQ(reader.Result(), 0);
-  EXPECT_EQ(LetterRuns(reader.Texts(3).join(' ')).mid(0, 4), QStringList({"The", "note", "about", "word2x0"}));
+  EXPECT_EQ(LetterRuns(reader.Texts(3).join(' ')).mid(0, 4),
+            QStringList({"The", "note", "about", "word2x0"}));
   EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 11);
 }
 

@@ -83,8 +83,8 @@ TEST_F(KjvBuildTest, CompilesAndReadsBackEveryVerse) {
   int mismatches = 0;
   std::map<QString, std::vector<int32_t>> wordVerses;     // sample words, folded
   std::map<int32_t, std::vector<int32_t>> strongsVerses;  // sample numbers
-  const QStringList sampleWords = {"God", "Jesus", "Lord", "Begat", "Melchizedek", "Charity", "Selah", "Amen",
-                                   "Jerusalem", "Heaven", "Beginning", "Verily"};
+  const QStringList sampleWords = {"God",   "Jesus", "Lord",      "Begat",  "Melchizedek", "Charity",
+                                   "Selah", "Amen",  "Jerusalem", "Heaven", "Beginning",   "Verily"};
   const QList<int32_t> sampleNumbers = {1, 430, 3068, 2424, 7225, 5921, 8674, 5624, 2316, 26};
   QSet<QChar> firstLetters;
   for (const QString& word : sampleWords) {

@@ -19,9 +19,7 @@ class LinePreparationTest : public ToolsFixture {
     BuildTarget().replaceList = TReplaceList{};
     ToolsFixture::TearDown();
   }
-  void SetCodePage(uint8_t codePage) {
-    BuildTarget().header.SetStdByte(VersionFormat::kCodePage, codePage);
-  }
+  void SetCodePage(uint8_t codePage) { BuildTarget().header.SetStdByte(VersionFormat::kCodePage, codePage); }
 };
 
 struct StripCase {
@@ -97,8 +95,7 @@ TEST_F(LinePreparationTest, FormatLineSplitsGluedPunctuationAndMarksNumbers) {
       {"1:2:3", "#1" + J + ":" + J + "#2" + J + ":" + J + "#3"},
       {"gather[ed]", "gather" + J + "[" + J + "ed]"},
   };
-  for (const auto& [line, expected] : cases)
-    EXPECT_EQ(FormatLine(line), expected) << line.toStdString();
+  for (const auto& [line, expected] : cases) EXPECT_EQ(FormatLine(line), expected) << line.toStdString();
 }
 
 TEST_F(LinePreparationTest, HebrewModulesKeepDigitsGluedToCapitals) {

@@ -23,20 +23,11 @@ TEST(IndexEntriesFromList, KeysOfAParagraphAreAddedOnceBeforeItsClosingLines) {
                        "00002 Next",
                        " Only Sinai here."};
   EXPECT_TRUE(ProcessNoteSet(lines, kKeys));
-  EXPECT_EQ(lines, (QStringList{"00001 Note",
-                                " \\!\\@1.\\@\\!",
-                                " Moses, and Aaron with Moses; moses at mount horeb.",
-                                " &&& Aaron - already there",
-                                " &&& Moses - ",
-                                "",
-                                " \\+",
-                                " \\!\\@2.\\@\\!",
-                                " Sinai \"Aaron\"",
-                                " $Index",
-                                "",
-                                "00002 Next",
-                                " Only Sinai here.",
-                                " &&& Sinai - "}));
+  EXPECT_EQ(
+      lines,
+      (QStringList{"00001 Note", " \\!\\@1.\\@\\!", " Moses, and Aaron with Moses; moses at mount horeb.",
+                   " &&& Aaron - already there", " &&& Moses - ", "", " \\+", " \\!\\@2.\\@\\!",
+                   " Sinai \"Aaron\"", " $Index", "", "00002 Next", " Only Sinai here.", " &&& Sinai - "}));
   QStringList none = {"00001 Note", " \\!\\@1.\\@\\! aaron and Pharaoh"};
   EXPECT_FALSE(ProcessNoteSet(none, kKeys));
   EXPECT_EQ(IsInList(kKeys, "Moses"), 1);
@@ -57,7 +48,8 @@ TEST_F(IndexEntriesToolTest, TheSetsNoteFilesGetTheirEntries) {
   Write("Study00/t00000", {"00001 First", " Moses went up."});
   Run(21, "Study");
   EXPECT_EQ(Lines("Study00/t00000"), (QStringList{"00001 First", " Moses went up.", " &&& Moses - "}));
-  EXPECT_EQ(Lines("Study00/t03000"), (QStringList{"ModuleAbr=Study", "Title=Moses"})) << "the control file stays";
+  EXPECT_EQ(Lines("Study00/t03000"), (QStringList{"ModuleAbr=Study", "Title=Moses"}))
+      << "the control file stays";
 }
 
 }  // namespace

@@ -48,7 +48,9 @@ struct LineCase {
   const char16_t* out;
 };
 
-QString S(const char16_t* text) { return QString::fromUtf16(text).replace(QStringLiteral("|J|"), J); }
+QString S(const char16_t* text) {
+  return QString::fromUtf16(text).replace(QStringLiteral("|J|"), J);
+}
 
 TEST_F(NoteLinesTest, AbbreviationsEqualsSignsSemicolonsAndCommasComeApart) {
   const LineCase cases[] = {
@@ -81,15 +83,13 @@ TEST_F(NoteLinesTest, QuotesSplitTransliterationsOnlyInHebrewLexicons) {
 
 TEST_F(NoteLinesTest, NumbersAroundPunctuationAreMarkedAndSplit) {
   const LineCase cases[] = {
-      {u" 3:16", u" #3:|J|#16"},
-      {u" 3:16-18", u" #3:|J|#16-|J|#18"},
-      {u" v3:16", u" v|J|#3:|J|#16"},
-      {u" 1,2 and 3", u" #1,|J|#2 and 3"},
-      {u" #1John", u" ##1John"},
-      {u" \\!(#3:#4)\\!", u" \\!(|J|#3:|J|#4)\\!"},
+      {u" 3:16", u" #3:|J|#16"},        {u" 3:16-18", u" #3:|J|#16-|J|#18"},
+      {u" v3:16", u" v|J|#3:|J|#16"},   {u" 1,2 and 3", u" #1,|J|#2 and 3"},
+      {u" #1John", u" ##1John"},        {u" \\!(#3:#4)\\!", u" \\!(|J|#3:|J|#4)\\!"},
       {u" no numbers", u" no numbers"},
   };
-  for (const LineCase& c : cases) EXPECT_EQ(FixNumericPunctuation(S(c.in)), S(c.out)) << S(c.in).toStdString();
+  for (const LineCase& c : cases)
+    EXPECT_EQ(FixNumericPunctuation(S(c.in)), S(c.out)) << S(c.in).toStdString();
 }
 
 TEST_F(NoteLinesTest, BlankRunsAreEncoded) {
@@ -151,12 +151,8 @@ TEST_F(NoteLinesTest, OrphanFormatCodesCloseUpAndTheTableApplies) {
 
 TEST_F(NoteLinesTest, CaseChangesAndGluedDigitsAreSplit) {
   const LineCase cases[] = {
-      {u" McDonald", u" Mc|J|Donald"},
-      {u" ABc", u" A|J|Bc"},
-      {u" a_B", u" a_|J|B"},
-      {u" a-1 #1", u" a-|J|1 #1"},
-      {u" AEgypt", u" \u00C6gypt"},
-      {u" LORD God", u" LORD God"},
+      {u" McDonald", u" Mc|J|Donald"}, {u" ABc", u" A|J|Bc"},        {u" a_B", u" a_|J|B"},
+      {u" a-1 #1", u" a-|J|1 #1"},     {u" AEgypt", u" \u00C6gypt"}, {u" LORD God", u" LORD God"},
   };
   for (const LineCase& c : cases) {
     QString line = S(c.in);
@@ -199,7 +195,8 @@ TEST_F(NoteLinesTest, WordEdgesAroundDashesAreFound) {
 
 TEST_F(NoteLinesTest, LetterListCountsCharactersLineBreaksAndFirstPlaces) {
   TLetters& letters = *NotesBuild().letters;
-  LettersFrequencyCountListIncrement(letters, QStringLiteral("AB\u03B1"), QStringLiteral("File: t00000 Line: 2"));
+  LettersFrequencyCountListIncrement(letters, QStringLiteral("AB\u03B1"),
+                                     QStringLiteral("File: t00000 Line: 2"));
   LettersFrequencyCountListIncrement(letters, QStringLiteral("BA"), QStringLiteral("File: t00000 Line: 3"));
   EXPECT_EQ(letters.count[u'A'], 2);
   EXPECT_EQ(letters.count[13], 2);
@@ -247,7 +244,8 @@ TEST_F(NoteLinesTest, ArticlesBeforeVowelSounds) {
     QString message;
     DoAnACheck(QString::fromLatin1(c.text), position, message);
     if (c.word) {
-      EXPECT_TRUE(message.contains(QStringLiteral("<") + QString::fromLatin1(c.word) + QLatin1Char('>'))) << c.text;
+      EXPECT_TRUE(message.contains(QStringLiteral("<") + QString::fromLatin1(c.word) + QLatin1Char('>')))
+          << c.text;
       EXPECT_GT(position, 0) << c.text;
     } else {
       EXPECT_TRUE(message.isEmpty()) << c.text << " " << message.toStdString();
@@ -290,7 +288,8 @@ TEST_F(NoteLinesTest, GreekRunsHoldOnlyTransliteration) {
   const QStringList err = ErrLines();
   ASSERT_GE(err.size(), 2);
   EXPECT_TRUE(err[0].startsWith(QStringLiteral("Invalid Greek Character <j>")));
-  EXPECT_TRUE(err[1].startsWith(QStringLiteral("---> \\~logj<---")) || err[1].startsWith(QStringLiteral("--->\\~logj<---")))
+  EXPECT_TRUE(err[1].startsWith(QStringLiteral("---> \\~logj<---")) ||
+              err[1].startsWith(QStringLiteral("--->\\~logj<---")))
       << err[1].toStdString();
 }
 
@@ -310,14 +309,16 @@ TEST_F(NoteLinesTest, CrossReferencesAreCollectedAndJudged) {
   TDBControl bible;
   uint8_t options = 0;
   int32_t pointer = 0;
-  ASSERT_TRUE(MakeVersion({QStringLiteral("ModuleShortTitle KJV ModuleTitle KJV ModuleCode Bible LanguageCode ENG")},
-                          bible, options, nullptr, false, false, pointer));
+  ASSERT_TRUE(
+      MakeVersion({QStringLiteral("ModuleShortTitle KJV ModuleTitle KJV ModuleCode Bible LanguageCode ENG")},
+                  bible, options, nullptr, false, false, pointer));
   TestSupport::FakeEngineSelection selection;
   selection.Add(VSN, 0, &bible);
   ScopedEngineSelection scope(&selection);
   tools_->DefaultBible = 0;
 
-  EXPECT_TRUE(CheckXrefs(QStringLiteral(" see \\\\#Ge 1:1\\\\ and \\\\#3:16\\\\ and \\\\see \"Ge 2:3\"\\\\")));
+  EXPECT_TRUE(
+      CheckXrefs(QStringLiteral(" see \\\\#Ge 1:1\\\\ and \\\\#3:16\\\\ and \\\\see \"Ge 2:3\"\\\\")));
   EXPECT_EQ(*tools_->CrossRefs,
             QStringList({QStringLiteral("\\\\#Ge 1:1\\\\"), QStringLiteral("\\\\#3:16\\\\"),
                          QStringLiteral("\\\\#Ge 2:3\\\\")}));

@@ -7,11 +7,11 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
-#include <bit>
-#include <QHash>
 #include <QSet>
+#include <bit>
 #include <functional>
 #include <map>
 
@@ -21,9 +21,9 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
+#include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/NoteCatalogue.h"
-#include "modules/BibleCtl.h"
 #include "modules/VersionFormat.h"
 #include "tests/compiler/ModuleReader.h"
 #include "tests/compiler/ToolsFixture.h"
@@ -39,8 +39,9 @@ TDBControl& DefaultBibleHeader() {
     TDBControl h;
     uint8_t options = 0;
     int32_t bible = 0;
-    EXPECT_TRUE(MakeVersion({QStringLiteral("ModuleShortTitle KJV ModuleTitle \"KJV\" ModuleCode Bible LanguageCode ENG")},
-                            h, options, nullptr, false, false, bible));
+    EXPECT_TRUE(MakeVersion(
+        {QStringLiteral("ModuleShortTitle KJV ModuleTitle \"KJV\" ModuleCode Bible LanguageCode ENG")}, h,
+        options, nullptr, false, false, bible));
     return h;
   }();
   return header;
@@ -127,7 +128,10 @@ class RealWorksTest : public BuildFixture {
       if (line.startsWith(QStringLiteral("--->"))) kind = QStringLiteral("---> (the text at fault)");
       ++kinds[kind.trimmed()];
     }
-    for (const QString& l : errors) if (qEnvironmentVariableIsSet("QEL_SHOW_FAULTS") && (l.startsWith(QStringLiteral("--->")) || l.startsWith(QStringLiteral("Orphan Token or")))) std::printf("%s\n", qPrintable(l));
+    for (const QString& l : errors)
+      if (qEnvironmentVariableIsSet("QEL_SHOW_FAULTS") &&
+          (l.startsWith(QStringLiteral("--->")) || l.startsWith(QStringLiteral("Orphan Token or"))))
+        std::printf("%s\n", qPrintable(l));
     std::printf("%s: built in %lld ms, %d errors counted\n", qPrintable(name), static_cast<long long>(ms),
                 tools_->ErrorCount);
     for (const auto& [kind, count] : kinds) std::printf("  %6d  %s\n", count, qPrintable(kind.left(100)));
@@ -149,7 +153,8 @@ TEST_F(RealWorksTest, ShippedNoteSetsAreWhatTheConverterWrites) {
   ASSERT_TRUE(Convert(QStringLiteral("strongs-greek")));
   ASSERT_TRUE(Convert(QStringLiteral("strongs-hebrew")));
   ASSERT_TRUE(Convert(QStringLiteral("scofield-xrefs")));
-  for (const QString& set : {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"), QStringLiteral("ScofXref")}) {
+  for (const QString& set :
+       {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"), QStringLiteral("ScofXref")}) {
     const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/") + set;
     const QString fresh = work_.path() + QStringLiteral("/src");
     QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
@@ -208,8 +213,9 @@ class CompileTest : public RealWorksTest {
     for (int32_t record = 1; record <= count; record += 13) {
       const QStringList actual = LetterRuns(reader.Texts(record).join(QLatin1Char(' ')).toLower());
       if (actual != records[record] && ++mismatches <= 3) {
-        ADD_FAILURE() << name.toStdString() << " record " << record << "\n built:    "
-                      << records[record].join(' ').toStdString() << "\n compiled: " << actual.join(' ').toStdString();
+        ADD_FAILURE() << name.toStdString() << " record " << record
+                      << "\n built:    " << records[record].join(' ').toStdString()
+                      << "\n compiled: " << actual.join(' ').toStdString();
       }
     }
     EXPECT_EQ(mismatches, 0);
@@ -221,8 +227,8 @@ class CompileTest : public RealWorksTest {
 };
 
 int NumberLines(const QStringList& text) {
-  return static_cast<int>(
-      std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); }));
+  return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                        [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); }));
 }
 
 // The lexicons are compiled as the run script compiles them: at the user
@@ -236,14 +242,16 @@ TEST_F(CompileTest, StrongsGreekLexicon) {
     ASSERT_GE(alpha, 0);
     EXPECT_TRUE(text[alpha + 1].startsWith(QStringLiteral(" \\$\u0391\\$ A \\@al")));
   });
-  EXPECT_TRUE(QualityCheck(compiledErrors_)) << compiledErrors_ << " warnings: the shipped lexicon would be refused";
+  EXPECT_TRUE(QualityCheck(compiledErrors_))
+      << compiledErrors_ << " warnings: the shipped lexicon would be refused";
 }
 
 TEST_F(CompileTest, StrongsHebrewLexicon) {
   SetDeveloperSetting(false);
   Compile(QStringLiteral("StrongsH"), Shipped(QStringLiteral("StrongsH")),
           [](const QStringList& text) { EXPECT_EQ(NumberLines(text), 8675); });
-  EXPECT_TRUE(QualityCheck(compiledErrors_)) << compiledErrors_ << " warnings: the shipped lexicon would be refused";
+  EXPECT_TRUE(QualityCheck(compiledErrors_))
+      << compiledErrors_ << " warnings: the shipped lexicon would be refused";
 }
 
 TEST_F(CompileTest, ConciseCommentary) {
@@ -334,7 +342,8 @@ QString SourceText(QString markup) {
   markup.replace(tag, QStringLiteral(" "));
   for (QRegularExpressionMatch m = character.match(markup); m.hasMatch(); m = character.match(markup))
     markup.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
-  markup.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+  markup.replace(QStringLiteral("&amp;"), QStringLiteral("&"))
+      .replace(QStringLiteral("&lt;"), QStringLiteral("<"));
   return markup.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
 }
 
@@ -372,12 +381,16 @@ class ReadBackTest : public RealWorksTest {
   void Register(uint8_t noteType, const QString& name, const QString& folder) {
     TNoteModule module;
     module.noteType = noteType;
-    module.notePtr = static_cast<TNotePtr>(std::count_if(catalogue_.modules.begin(), catalogue_.modules.end(),
-                                                        [&](const TNoteModule& m) { return m.noteType == noteType; }));
+    module.notePtr =
+        static_cast<TNotePtr>(std::count_if(catalogue_.modules.begin(), catalogue_.modules.end(),
+                                            [&](const TNoteModule& m) { return m.noteType == noteType; }));
     module.abbreviation = name;
     module.title = name;
     module.path = folder + name;
-    module.moduleCode = noteType == NTS ? mcNotes : noteType == TPC ? mcBook : noteType == GRK ? mcGreek : mcHebrew;
+    module.moduleCode = noteType == NTS   ? mcNotes
+                        : noteType == TPC ? mcBook
+                        : noteType == GRK ? mcGreek
+                                          : mcHebrew;
     module.indexPath = folder + name + QStringLiteral(".Map");
     module.noteControlPath = folder + name + QStringLiteral("00/");
     catalogue_.modules.push_back(module);
@@ -395,7 +408,8 @@ class ReadBackTest : public RealWorksTest {
   // Compares the words of every note read back with its source (those with
   // a reference that names no verse left out); `note`
   // gives a row's note number and the number to read it by.
-  void Compare(uint8_t noteType, TNotePtr notePtr, const QString& name, const QString& folder, const QString& source,
+  void Compare(uint8_t noteType, TNotePtr notePtr, const QString& name, const QString& folder,
+               const QString& source,
                const std::function<std::pair<int32_t, int32_t>(const QStringList& fields)>& note,
                bool headword) {
     QStringList rows;
@@ -412,7 +426,8 @@ class ReadBackTest : public RealWorksTest {
       const auto [number, key] = note(fields);
       auto& [readBy, text] = notes[number];
       readBy = key;
-      text += QLatin1Char(' ') + (headword ? fields[0] + QLatin1Char(' ') : QString()) + SourceText(fields.last());
+      text += QLatin1Char(' ') + (headword ? fields[0] + QLatin1Char(' ') : QString()) +
+              SourceText(fields.last());
     }
     const QSet<int32_t> unlinked = Unlinked(folder, name);
     int compared = 0;
@@ -428,7 +443,8 @@ class ReadBackTest : public RealWorksTest {
         while (at < read.size() && at < source.size() && read[at] == source[at]) ++at;
         ADD_FAILURE() << name.toStdString() << " note " << number << " differs at word " << at
                       << "\n read:   " << read.mid(std::max<qsizetype>(0, at - 5), 15).join(' ').toStdString()
-                      << "\n source: " << source.mid(std::max<qsizetype>(0, at - 5), 15).join(' ').toStdString();
+                      << "\n source: "
+                      << source.mid(std::max<qsizetype>(0, at - 5), 15).join(' ').toStdString();
       }
       ++compared;
     }
@@ -450,10 +466,10 @@ TEST_F(ReadBackTest, LexiconNotesReadBackAsTheirSource) {
   const QString folder = TestSupport::SourceDir() + QStringLiteral("/data/modules/");
   Register(GRK, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"));
   Register(HEB, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"));
-  Compare(GRK, 0, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"), QStringLiteral("strongs-greek.tsv"),
-          StrongsNumber, false);
-  Compare(HEB, 0, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"), QStringLiteral("strongs-hebrew.tsv"),
-          StrongsNumber, false);
+  Compare(GRK, 0, QStringLiteral("StrongsG"), folder + QStringLiteral("StrongsG/"),
+          QStringLiteral("strongs-greek.tsv"), StrongsNumber, false);
+  Compare(HEB, 0, QStringLiteral("StrongsH"), folder + QStringLiteral("StrongsH/"),
+          QStringLiteral("strongs-hebrew.tsv"), StrongsNumber, false);
 }
 
 TEST_F(ReadBackTest, CommentaryAndTopicNotesReadBackAsTheirSource) {
@@ -487,12 +503,13 @@ TEST_F(ReadBackTest, CommentaryAndTopicNotesReadBackAsTheirSource) {
   Compare(NTS, 0, QStringLiteral("MHCC"), folder, QStringLiteral("mhcc.tsv"), verseNote, false);
   Compare(NTS, 1, QStringLiteral("Scofield"), folder, QStringLiteral("scofield.tsv"), verseNote, false);
   int topic = 0;
-  Compare(TPC, 0, QStringLiteral("Nave"), folder, QStringLiteral("nave.tsv"),
-          [&](const QStringList&) {
-            ++topic;
-            return std::pair<int32_t, int32_t>{topic, topic};
-          },
-          true);
+  Compare(
+      TPC, 0, QStringLiteral("Nave"), folder, QStringLiteral("nave.tsv"),
+      [&](const QStringList&) {
+        ++topic;
+        return std::pair<int32_t, int32_t>{topic, topic};
+      },
+      true);
 }
 
 }  // namespace

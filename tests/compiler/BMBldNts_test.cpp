@@ -26,7 +26,8 @@ class NotesBuildTest : public ToolsFixture {
   void SetUp() override {
     ToolsFixture::SetUp();
     BuildTarget().header.VersionClear();
-    for (const char* folder : {"src", "dest", "work"}) ASSERT_TRUE(QDir(UDPath).mkpath(QString::fromLatin1(folder)));
+    for (const char* folder : {"src", "dest", "work"})
+      ASSERT_TRUE(QDir(UDPath).mkpath(QString::fromLatin1(folder)));
     SystemTools = tools_.get();
     tools_->SourceFolder = Path(QStringLiteral("src/"));
     tools_->DestinationFolder = Path(QStringLiteral("dest/"));
@@ -54,15 +55,18 @@ class NotesBuildTest : public ToolsFixture {
   }
   void Write(const QString& name, const QStringList& lines) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(Path(name)).path()));
-    ASSERT_TRUE(TestSupport::WriteAll(Path(name), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+    ASSERT_TRUE(TestSupport::WriteAll(
+        Path(name), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
   }
   static QStringList TopicDefinition(int verses) {
-    return {QStringLiteral("ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG"),
-            QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses ") + QString::number(verses)};
+    return {
+        QStringLiteral("ModuleShortTitle Topic ModuleTitle \"Topics\" ModuleCode Topics LanguageCode ENG"),
+        QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses ") + QString::number(verses)};
   }
   static QStringList CommentaryDefinition() {
-    return {QStringLiteral("ModuleShortTitle Comm ModuleTitle \"Comments\" ModuleCode Notes LanguageCode ENG"),
-            QStringLiteral("NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses 31102 FirstNTVerse 23146")};
+    return {
+        QStringLiteral("ModuleShortTitle Comm ModuleTitle \"Comments\" ModuleCode Notes LanguageCode ENG"),
+        QStringLiteral("NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses 31102 FirstNTVerse 23146")};
   }
   // A body line long enough that the build text passes the size limit.
   static QString Filler(int n) {
@@ -71,7 +75,9 @@ class NotesBuildTest : public ToolsFixture {
   }
   // A module file the builder wrote; it waits for the module build in the
   // destination's staging folder.
-  QString Staged(const QString& name) const { return BuildStagingFolder(Path(QStringLiteral("dest/"))) + name; }
+  QString Staged(const QString& name) const {
+    return BuildStagingFolder(Path(QStringLiteral("dest/"))) + name;
+  }
   QStringList BuildText() const {
     QStringList lines;
     EXPECT_TRUE(LoadBuildText(Path(QStringLiteral("work/")) + tools_->FirstToken, lines));
@@ -91,13 +97,20 @@ class NotesBuildTest : public ToolsFixture {
 };
 
 TEST_F(NotesBuildTest, TopicNotesBecomeNumberedRecords) {
-  QStringList notes = {QStringLiteral("00000 Introduction"), QStringLiteral(" The first note."),
-                       QStringLiteral("00001 Aaron"), QStringLiteral(" Brother of Moses."), QString(), QString(),
-                       QString(), QStringLiteral(" Aaron's rod, well-known."), QStringLiteral("00003 Abel"),
+  QStringList notes = {QStringLiteral("00000 Introduction"),
+                       QStringLiteral(" The first note."),
+                       QStringLiteral("00001 Aaron"),
+                       QStringLiteral(" Brother of Moses."),
+                       QString(),
+                       QString(),
+                       QString(),
+                       QStringLiteral(" Aaron's rod, well-known."),
+                       QStringLiteral("00003 Abel"),
                        QStringLiteral(" Keeper of sheep.")};
   for (int n = 4; n < 30; ++n) notes << FmtDec(n) + QStringLiteral(" Topic") << Filler(n);
-  WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t03000"), {QStringLiteral("Radix=50")}},
-                                                          {QStringLiteral("Topic00/t00000"), notes}});
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(40),
+           {{QStringLiteral("Topic00/t03000"), {QStringLiteral("Radix=50")}},
+            {QStringLiteral("Topic00/t00000"), notes}});
   tools_->ModuleOptions = 0;
   ASSERT_TRUE(BuildNotes()) << ErrLines().join('\n').toStdString();
   EXPECT_FALSE(tools_->CriticalError);
@@ -111,8 +124,9 @@ TEST_F(NotesBuildTest, TopicNotesBecomeNumberedRecords) {
   EXPECT_EQ(text[2], QStringLiteral("00002 ") + kEnd);
   EXPECT_EQ(text[3], QStringLiteral(" Brother of Moses. ") + kEnd);
   EXPECT_EQ(text[4], QStringLiteral(" ") + kEnd);  // three blank lines keep one
-  EXPECT_EQ(text[5], QStringLiteral(" Aaron") + J + QStringLiteral("\u2019") + J + QStringLiteral("s rod, well") + J +
-                         QStringLiteral("-") + J + QStringLiteral("known. ") + kEnd);
+  EXPECT_EQ(text[5], QStringLiteral(" Aaron") + J + QStringLiteral("\u2019") + J +
+                         QStringLiteral("s rod, well") + J + QStringLiteral("-") + J +
+                         QStringLiteral("known. ") + kEnd);
   EXPECT_EQ(text[6], QStringLiteral("00003"));
   EXPECT_EQ(text[7], QStringLiteral("00004 ") + kEnd);
   // The records run on to the header's verse count.
@@ -129,7 +143,10 @@ TEST_F(NotesBuildTest, ExcessBlankLinesAreLoggedWhenAsked) {
   WriteSet(QStringLiteral("Topic"), TopicDefinition(30) << QStringLiteral("BlankLines"),
            {{QStringLiteral("Topic00/t00000"), notes}});
   ASSERT_TRUE(BuildNotes());
-  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Too Many Blank Lines?? - Excess Deleted - t00000 LineNo: 5 NoteId: 1 Before Line < two>")));
+  EXPECT_TRUE(AnyStartsWith(
+      ErrLines(),
+      QStringLiteral(
+          "Too Many Blank Lines?? - Excess Deleted - t00000 LineNo: 5 NoteId: 1 Before Line < two>")));
 }
 
 TEST_F(NotesBuildTest, StrictCheckingRunsTheEditorsCheckOnEveryNote) {
@@ -140,8 +157,8 @@ TEST_F(NotesBuildTest, StrictCheckingRunsTheEditorsCheckOnEveryNote) {
   FinalMsgs();
   ASSERT_EQ(LoadMessages(messageFile), lmLoaded);
   CheckHooks().stripper = Stripper;
-  QStringList notes = {QStringLiteral("00001 A"), QStringLiteral(" one (two three"), QStringLiteral("00002 B"),
-                       QStringLiteral(" four (five) six.")};
+  QStringList notes = {QStringLiteral("00001 A"), QStringLiteral(" one (two three"),
+                       QStringLiteral("00002 B"), QStringLiteral(" four (five) six.")};
   for (int n = 3; n < 30; ++n) notes << FmtDec(n) + QStringLiteral(" T") << Filler(n);
   WriteSet(QStringLiteral("Topic"), TopicDefinition(30) << QStringLiteral("CheckStrict"),
            {{QStringLiteral("Topic00/t00000"), notes}});
@@ -163,7 +180,8 @@ TEST_F(NotesBuildTest, NoteNumbersGoingBackAreCritical) {
             {QStringLiteral("Topic00/t00050"), {QStringLiteral("00003 C"), QStringLiteral(" back")}}});
   EXPECT_FALSE(BuildNotes());
   EXPECT_TRUE(tools_->CriticalError);
-  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Note Sequence Error Previous: 6 New: 4 FileName t00050 Line Number: 1")));
+  EXPECT_TRUE(AnyStartsWith(
+      ErrLines(), QStringLiteral("Note Sequence Error Previous: 6 New: 4 FileName t00050 Line Number: 1")));
 }
 
 TEST_F(NotesBuildTest, TheBuildNotesToolRunsTheBuilder) {
@@ -182,7 +200,8 @@ TEST_F(NotesBuildTest, TheBuildNotesToolRunsTheBuilder) {
   tools_->ControlParms = QStringLiteral("Topic");
   tools_->CmdOKClick();
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("src/Topic00/Letters.Lst"))));
-  EXPECT_TRUE(UserFile(QStringLiteral("Tools.Log")).filter(QStringLiteral("Build Notes Module Started")).size() == 1);
+  EXPECT_TRUE(
+      UserFile(QStringLiteral("Tools.Log")).filter(QStringLiteral("Build Notes Module Started")).size() == 1);
 }
 
 TEST_F(NotesBuildTest, TheDefaultBibleCannotBeRebuilt) {
@@ -192,13 +211,17 @@ TEST_F(NotesBuildTest, TheDefaultBibleCannotBeRebuilt) {
   selection.Add(VSN, 0, &bible);
   ScopedEngineSelection scope(&selection);
   tools_->DefaultBible = 0;
-  WriteSet(QStringLiteral("Topic_"), TopicDefinition(5), {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A")}}});
+  WriteSet(QStringLiteral("Topic_"), TopicDefinition(5),
+           {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A")}}});
   EXPECT_FALSE(BuildNotes());
-  EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("Cannot compile default Bible version, change default Bible to anything but Topic")));
+  EXPECT_TRUE(AnyStartsWith(
+      ErrLines(),
+      QStringLiteral("Cannot compile default Bible version, change default Bible to anything but Topic")));
 }
 
 TEST_F(NotesBuildTest, ASmallSetIsTooSmallToCompile) {
-  WriteSet(QStringLiteral("Topic"), TopicDefinition(5), {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
+  WriteSet(QStringLiteral("Topic"), TopicDefinition(5),
+           {{QStringLiteral("Topic00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
   EXPECT_FALSE(BuildNotes());
   EXPECT_TRUE(AnyStartsWith(ErrLines(), QStringLiteral("BMBldNts: Module too Small to Compile Topic")));
 }
@@ -232,14 +255,17 @@ TEST_F(NotesBuildTest, CommentaryNotesAreRenumberedIntoBibleOrderWithTheirMap) {
   for (int n = 2; n < 40; ++n) low << FmtDec(n) + QStringLiteral(" x") << Filler(n);
   WriteSet(QStringLiteral("Comm"), CommentaryDefinition(),
            {{QStringLiteral("Comm00/v00000"), low},
-            {QStringLiteral("Comm06/v07950"), {QStringLiteral("07957 Rev"), QStringLiteral(" Amen."),
-                                              QStringLiteral("07958 Gen"), QStringLiteral(" In the beginning.")}},
+            {QStringLiteral("Comm06/v07950"),
+             {QStringLiteral("07957 Rev"), QStringLiteral(" Amen."), QStringLiteral("07958 Gen"),
+              QStringLiteral(" In the beginning.")}},
             {QStringLiteral("Comm30/v31100"), {QStringLiteral("31102 Mal"), QStringLiteral(" Elijah.")}}});
   ASSERT_TRUE(BuildNotes()) << ErrLines().join('\n').toStdString();
 
   const QStringList text = BuildText();
   auto recordText = [&](int record) {
-    const qsizetype at = std::find_if(text.begin(), text.end(), [&](const QString& l) { return l.startsWith(FmtDec(record)); }) - text.begin();
+    const qsizetype at = std::find_if(text.begin(), text.end(),
+                                      [&](const QString& l) { return l.startsWith(FmtDec(record)); }) -
+                         text.begin();
     return at + 1 < text.size() && text[at + 1].startsWith(QLatin1Char(' ')) ? text[at + 1] : QString();
   };
   EXPECT_EQ(recordText(1), QStringLiteral(" In the beginning. ") + kEnd);
@@ -257,7 +283,8 @@ TEST_F(NotesBuildTest, CommentaryNotesAreRenumberedIntoBibleOrderWithTheirMap) {
   QByteArray expected(3888, '\0');
   std::vector<int> verses = {1, 23145, 31102};
   for (int v = 23146; v <= 23184; ++v) verses.push_back(v);
-  for (int v : verses) expected[(v - 1) / 8] = static_cast<char>(expected[(v - 1) / 8] | (0x80 >> ((v - 1) % 8)));
+  for (int v : verses)
+    expected[(v - 1) / 8] = static_cast<char>(expected[(v - 1) / 8] | (0x80 >> ((v - 1) % 8)));
   EXPECT_EQ(map, expected);
   EXPECT_EQ(static_cast<uint8_t>(map[0]), 0x80);
 }
@@ -288,18 +315,21 @@ TEST_F(NotesBuildTest, TheBuildNotesToolMovesItsFilesInOnlyAfterAGoodBuild) {
   runTool();
   ASSERT_FALSE(tools_->CriticalError) << ErrLines().join('\n').toStdString();
   EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat"))).size(), 3888);
-  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))), QByteArray(" About these notes.\r\n"));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))),
+            QByteArray(" About these notes.\r\n"));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dest/x00009"))));
   EXPECT_FALSE(QFile::exists(Staged(QString())));
 
   // A note number that goes back fails the build: nothing moves.
   const QByteArray map = TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat")));
   notes[1] = QStringLiteral(" Other words.");
-  Write(QStringLiteral("src/Comm00/v00000"), QStringList(notes) << QStringLiteral("00005 Again") << QStringLiteral(" x"));
+  Write(QStringLiteral("src/Comm00/v00000"), QStringList(notes)
+                                                 << QStringLiteral("00005 Again") << QStringLiteral(" x"));
   runTool();
   EXPECT_TRUE(tools_->CriticalError);
   EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Index.Dat"))), map);
-  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))), QByteArray(" About these notes.\r\n"));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("dest/Copyrite.Dat"))),
+            QByteArray(" About these notes.\r\n"));
   EXPECT_FALSE(QFile::exists(Staged(QString())));
 }
 
@@ -314,11 +344,12 @@ TEST_F(NotesBuildTest, ANoteSetCompilesWithARunContextOfItsOwn) {
   for (int n = 0; n < 40; ++n) {
     QStringList words;
     for (int i = 0; i < 8; ++i) words << word(n * 8 + i);
-    notes << FmtDec(n) + QStringLiteral(" T") << QLatin1Char(' ') + words.join(QLatin1Char(' ')) +
-                                                      QStringLiteral(" (see \\\\#Ge 1:1\\\\).");
+    notes << FmtDec(n) + QStringLiteral(" T")
+          << QLatin1Char(' ') + words.join(QLatin1Char(' ')) + QStringLiteral(" (see \\\\#Ge 1:1\\\\).");
   }
   WriteSet(QStringLiteral("Topic"), TopicDefinition(40), {{QStringLiteral("Topic00/t00000"), notes}});
-  WriteSet(QStringLiteral("Small"), TopicDefinition(5), {{QStringLiteral("Small00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
+  WriteSet(QStringLiteral("Small"), TopicDefinition(5),
+           {{QStringLiteral("Small00/t00000"), {QStringLiteral("00001 A"), QStringLiteral(" a")}}});
   tools_->SysLogClose();
   SystemTools = nullptr;
   const auto paths = [&](const QString& name) {
@@ -327,10 +358,12 @@ TEST_F(NotesBuildTest, ANoteSetCompilesWithARunContextOfItsOwn) {
   };
   ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("dest/Topic"))));
   ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("dest/Small"))));
-  EXPECT_TRUE(BuildModuleWithFolders(paths(QStringLiteral("Topic")), true)) << UserFile(QStringLiteral("Tools.Err")).join(QLatin1Char(10)).toStdString();
+  EXPECT_TRUE(BuildModuleWithFolders(paths(QStringLiteral("Topic")), true))
+      << UserFile(QStringLiteral("Tools.Err")).join(QLatin1Char(10)).toStdString();
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("dest/Topic/Text.Dat"))));
   // The verse links were read in the standard canon: no invalid reference.
-  EXPECT_FALSE(UserFile(QStringLiteral("Tools.Err")).join('\n').contains(QStringLiteral("Invalid Cross Reference")));
+  EXPECT_FALSE(
+      UserFile(QStringLiteral("Tools.Err")).join('\n').contains(QStringLiteral("Invalid Cross Reference")));
 
   EXPECT_FALSE(BuildModuleWithFolders(paths(QStringLiteral("Small")), true));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("dest/Small/Text.Dat"))));
@@ -344,7 +377,8 @@ TEST_F(NotesBuildTest, TheDemoModuleKeepsEveryRecordAndAFewLines) {
   IsDemoModule = true;
   ASSERT_TRUE(BuildNotes());
   const QStringList text = BuildText();
-  const auto numbers = std::count_if(text.begin(), text.end(), [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); });
+  const auto numbers = std::count_if(text.begin(), text.end(),
+                                     [](const QString& l) { return !l.startsWith(QLatin1Char(' ')); });
   EXPECT_EQ(numbers, 40);
   EXPECT_LT(text.size() - numbers, 8);
 }

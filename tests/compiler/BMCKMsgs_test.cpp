@@ -1,9 +1,9 @@
 #include "compiler/BMCKMsgs.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/Msgs.h"
@@ -19,7 +19,9 @@ namespace {
 using TestSupport::MessageFixture;
 
 struct RecordingToolLog : ToolLogSink {
-  void SysLog(const QString& text, int level) override { lines.append(QString::number(level) + QLatin1Char(' ') + text); }
+  void SysLog(const QString& text, int level) override {
+    lines.append(QString::number(level) + QLatin1Char(' ') + text);
+  }
   QStringList Errors() const { return lines.filter(QRegularExpression(QStringLiteral("^3 "))); }
   QStringList lines;
 };
@@ -31,8 +33,8 @@ class BMCKMsgsTest : public ::testing::Test {
     HDPath = dir.path() + QLatin1Char('/');
     english = dir.filePath(QStringLiteral("Messages.Eng"));
     target = dir.filePath(QStringLiteral("Messages.Fre"));
-    fixture.sections[223] = {QStringLiteral("Main"), QStringLiteral("&File"),
-                             QStringLiteral("&Open $ Open"), QStringLiteral("&Print $ Print")};
+    fixture.sections[223] = {QStringLiteral("Main"), QStringLiteral("&File"), QStringLiteral("&Open $ Open"),
+                             QStringLiteral("&Print $ Print")};
     fixture.sections[170] = {QStringLiteral("Bookmarks"), QStringLiteral("&Bookmarks:"),
                              QStringLiteral("&Add"), QStringLiteral("&Delete")};
     ASSERT_TRUE(fixture.Write(english));
@@ -66,8 +68,8 @@ class BMCKMsgsTest : public ::testing::Test {
 
 TEST_F(BMCKMsgsTest, AMatchingTargetGetsACheckLineTheCatalogueAccepts) {
   MessageFixture french = fixture;
-  french.sections[170] = {QStringLiteral("Signets"), QStringLiteral("&Signets:"),
-                          QStringLiteral("&Ajouter"), QStringLiteral("&Supprimer")};
+  french.sections[170] = {QStringLiteral("Signets"), QStringLiteral("&Signets:"), QStringLiteral("&Ajouter"),
+                          QStringLiteral("&Supprimer")};
   WriteTarget(french);
   EXPECT_TRUE(BMCKMsgs::PrepareUnicodeMessageFile(target));
   EXPECT_TRUE(log.lines.contains(QStringLiteral("1 Message CRC updated.")));
@@ -108,8 +110,8 @@ TEST_F(BMCKMsgsTest, SectionsOutOfOrderAreSortedInMessageOrder) {
 
 TEST_F(BMCKMsgsTest, ProblemsAreCountedAndLeaveTheCheckLineAlone) {
   MessageFixture french = fixture;
-  french.sections[170] = {QStringLiteral("Signets"), QStringLiteral("Signets:"),
-                          QStringLiteral("&Ajouter"), QStringLiteral("Supprimer&")};
+  french.sections[170] = {QStringLiteral("Signets"), QStringLiteral("Signets:"), QStringLiteral("&Ajouter"),
+                          QStringLiteral("Supprimer&")};
   french.sections[223] = {QStringLiteral("Main"), QStringLiteral("&Fichier"),
                           QStringLiteral("&Ouvrir $ Ouvrir"), QStringLiteral("&Imprimer")};
   french.sections[36].removeLast();  // no end mark
@@ -120,10 +122,12 @@ TEST_F(BMCKMsgsTest, ProblemsAreCountedAndLeaveTheCheckLineAlone) {
   EXPECT_FALSE(BMCKMsgs::PrepareUnicodeMessageFile(target));
   const QStringList errors = log.Errors();
   const auto has = [&](const QString& start) {
-    return errors.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start))).size() == 1;
+    return errors.filter(QRegularExpression(QLatin1Char('^') + QRegularExpression::escape(start))).size() ==
+           1;
   };
   EXPECT_TRUE(has(QStringLiteral("3 Too Many lines in Message _ControlFontObjects")));
-  EXPECT_TRUE(has(QStringLiteral("3 Missing End Of Message Indicator \"/*\" for Message _ErrorAssociatedBibleNotFound")));
+  EXPECT_TRUE(has(
+      QStringLiteral("3 Missing End Of Message Indicator \"/*\" for Message _ErrorAssociatedBibleNotFound")));
   EXPECT_TRUE(has(QStringLiteral("3 Missing Message _ErrorBackupDirectoryNotExist")));
   EXPECT_TRUE(has(QStringLiteral("3 Missing Hot Key at Line: ")));
   EXPECT_TRUE(has(QStringLiteral("3 Hot Key & at end of line ")));
@@ -184,7 +188,8 @@ TEST(BMCKMsgsShipped, TheEnglishFilePassesTheToolUnchanged) {
   EXPECT_TRUE(BMCKMsgs::PrepareUnicodeMessageFile(copy));
   SetToolLogSink(nullptr);
   HDPath.clear();
-  EXPECT_TRUE(log.lines.filter(QStringLiteral("Sort Error")).isEmpty()) << log.lines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(log.lines.filter(QStringLiteral("Sort Error")).isEmpty())
+      << log.lines.join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(log.lines.contains(QStringLiteral("1 Message CRC updated.")));
   EXPECT_EQ(TestSupport::ReadAll(copy), TestSupport::ReadAll(shipped));
 }
@@ -213,8 +218,9 @@ TEST(BMCKMsgsShipped, ATargetThatDoesNotFitTheProgramIsRefused) {
   SetToolLogSink(nullptr);
   HDPath.clear();
   EXPECT_EQ(log.Errors().filter(QStringLiteral("does not fit")),
-            QStringList{QStringLiteral("3 Message does not fit the program: StatusMailThankYouNote: not enough lines: "
-                                       "a report needs its caption and a text")})
+            QStringList{QStringLiteral(
+                "3 Message does not fit the program: StatusMailThankYouNote: not enough lines: "
+                "a report needs its caption and a text")})
       << log.lines.join(QLatin1Char('\n')).toStdString();
 }
 

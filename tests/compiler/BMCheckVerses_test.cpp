@@ -10,8 +10,8 @@ namespace {
 // A module of one book "Ob": chapter 1 of 5 verses, chapter 2 of 2.
 const QStringList kOneBook = {
     "ModuleShortTitle O ModuleTitle O ModuleCode NonStdBible LanguageCode ENG FootnotesFlag",
-    "NumberOfBooks 1 NumberOfChapters 2 NumberOfVerses 7 FirstNTVerse 8",
-    "DefineContents", "Obadiah Ob 2 7", "5 2"};
+    "NumberOfBooks 1 NumberOfChapters 2 NumberOfVerses 7 FirstNTVerse 8", "DefineContents", "Obadiah Ob 2 7",
+    "5 2"};
 
 class CheckVersesTest : public BuildFixture {
  protected:
@@ -43,8 +43,10 @@ TEST_F(CheckVersesTest, VerseOrderAndCountFaults) {
   const std::pair<QStringList, QString> cases[] = {
       {Verses({"1:1 a", "1:2 b", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}), "Missing Before Verse Ob 1:4"},
       {Verses({"1:1 a", "1:2 b", "1:3 c", "1:4 d", "1:5 e", "2:1 f"}), "Incorrect Total Verse Count Ob 7 6"},
-      {Verses({"1:1 a", "1:1 b", "1:2 c", "1:3 c", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}), "Repeated Verse Ob 1:1"},
-      {Verses({"1:1 a", "2:1 f", "2:2 g", "1:2 b", "1:3 c", "1:4 d", "1:5 e"}), "Verse Out of Order Ob 1:2 after Ob 2:2"},
+      {Verses({"1:1 a", "1:1 b", "1:2 c", "1:3 c", "1:4 d", "1:5 e", "2:1 f", "2:2 g"}),
+       "Repeated Verse Ob 1:1"},
+      {Verses({"1:1 a", "2:1 f", "2:2 g", "1:2 b", "1:3 c", "1:4 d", "1:5 e"}),
+       "Verse Out of Order Ob 1:2 after Ob 2:2"},
       {Verses({"1:1 a", "1:9 b"}), "Invalid Verse Ob 1:9"},
       {Verses({"heading", "1:1 a"}), "Invalid text before first verse in Book Ob"},
   };
@@ -63,8 +65,8 @@ TEST_F(CheckVersesTest, BracketBalance) {
   QStringList doubled = kGoodBook;
   doubled[1] = "1:2 [[b]] [c";
   EXPECT_FALSE(Check(doubled));
-  EXPECT_TRUE(ErrLines().contains(
-      QString("Unmatched Punctuation/Brackets [(Count=1)") + QChar(0x2026) + "](Count=0) Before Chapter: Ob 1:2"));
+  EXPECT_TRUE(ErrLines().contains(QString("Unmatched Punctuation/Brackets [(Count=1)") + QChar(0x2026) +
+                                  "](Count=0) Before Chapter: Ob 1:2"));
 
   tools_->SysLogOpen();
   QStringList angle = kGoodBook;
@@ -128,7 +130,7 @@ TEST_F(CheckVersesTest, TheNoteFilesOfABibleTextNoteSetAreItsVerseFiles) {
     WriteSource(QLatin1String(file), {"x"});
   }
   EXPECT_EQ(SourceNoteFiles("Gosp"), (QStringList{Source() + "Gosp00/v00001", Source() + "Gosp00/v02999",
-                                                   Source() + "Gosp03/v03001"}));
+                                                  Source() + "Gosp03/v03001"}));
   EXPECT_TRUE(SourceNoteFiles("None").isEmpty());
 }
 

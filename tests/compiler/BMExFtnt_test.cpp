@@ -32,10 +32,11 @@ TEST(Footnotes, TheSortKeyHoldsTheCitedParts) {
 
 TEST(Footnotes, FootnotesAreCollectedSortedAndFaultsLogged) {
   QStringList logged;
-  const QStringList found = Extract({"00007 Note", " See {*Works l. 2 John 3:16}", " a {A12} marker and {B12}",
-                                     " open {one", " and {two} and }", "00008 Other", " {*Works l. 1 Gen. 1:1}",
-                                     " {?Unsure} and {*No reference}", " bad >> xref"},
-                                    &logged);
+  const QStringList found =
+      Extract({"00007 Note", " See {*Works l. 2 John 3:16}", " a {A12} marker and {B12}", " open {one",
+               " and {two} and }", "00008 Other", " {*Works l. 1 Gen. 1:1}", " {?Unsure} and {*No reference}",
+               " bad >> xref"},
+              &logged);
   // A reference footnote's flags (parts not ending in ".", words after the
   // parts) stay in front of it once its key is gone.
   // Reference footnotes sort by their keys (title, parts, reference).
@@ -43,7 +44,8 @@ TEST(Footnotes, FootnotesAreCollectedSortedAndFaultsLogged) {
                                 "~1~ 001~4~ Gen.{Works l. 001 Gen. 001:001} * 00008:1/7",
                                 "~1~ 002~4~ John{Works l. 002 John 003:016} * 00007:1/2", "{B012}  00007:2/3",
                                 "{Unsure} ? 00008:2/8", "{two}  00007:4/5"}));
-  EXPECT_TRUE(logged.contains("3 Double {...{ at: 00007:4 {one and  < and {two} and }>")) << logged.join('\n').toStdString();
+  EXPECT_TRUE(logged.contains("3 Double {...{ at: 00007:4 {one and  < and {two} and }>"))
+      << logged.join('\n').toStdString();
   EXPECT_TRUE(logged.contains("3 Missing {...at: 00007:4")) << logged.join('\n').toStdString();
   EXPECT_TRUE(logged.contains("3 Invalid Xref at: 9  bad >> xref")) << logged.join('\n').toStdString();
 }

@@ -18,9 +18,8 @@ struct TBuilt {
 };
 TBuilt Build(const QStringList& lines) {
   TBuilt built;
-  built.index = BuildTopicIndex(lines, [&](const QString& text, int level) {
-    built.logged << QString::number(level) + ' ' + text;
-  });
+  built.index = BuildTopicIndex(
+      lines, [&](const QString& text, int level) { built.logged << QString::number(level) + ' ' + text; });
   return built;
 }
 
@@ -53,15 +52,16 @@ TEST(TopicIndex, PlacesAndEntryParts) {
 }
 
 TEST(TopicIndex, ADescribedEntryIsWrittenWithItsSermonAndParagraph) {
-  const TBuilt built = Build({"00001 Sermon", "\\!No. 12", "\\!\\@34.\\@\\! The text", "&&& Abraham - The father of many"});
+  const TBuilt built =
+      Build({"00001 Sermon", "\\!No. 12", "\\!\\@34.\\@\\! The text", "&&& Abraham - The father of many"});
   EXPECT_EQ(built.index.formatted.index,
             (QStringList{" \\&", " \\&The father of many, 12.34", "", " Count = 1, Keys = 1"}));
   EXPECT_TRUE(built.logged.isEmpty());
 }
 
 TEST(TopicIndex, KeyEntriesOfOneKeyShareALine) {
-  const TBuilt built = Build({"00001 Note", "\\!\\@3.\\@\\! One", "&&& Isaac *", "", "\\!\\@9.\\@\\! Two",
-                              "&&& Isaac *"});
+  const TBuilt built =
+      Build({"00001 Note", "\\!\\@3.\\@\\! One", "&&& Isaac *", "", "\\!\\@9.\\@\\! Two", "&&& Isaac *"});
   EXPECT_EQ(built.index.formatted.index,
             (QStringList{" \\&", " \\&Isaac: Isaac 3; 9", "", " Count = 2, Keys = 1"}));
   EXPECT_EQ(built.index.formatted.keyList, QStringList{"Isaac            %00"});
@@ -70,7 +70,8 @@ TEST(TopicIndex, KeyEntriesOfOneKeyShareALine) {
 TEST(TopicIndex, AMarkerWithoutDashOrStarIsReportedAndKeptAsItStands) {
   const TBuilt built = Build({"00007 Note", "&&& Abraham and Sarah"});
   ASSERT_EQ(built.logged.size(), 1);
-  EXPECT_TRUE(built.logged[0].startsWith("2 Missing \"*\" or \"-\" in IndexNote at Note.Para Id 00007.???? Note Line No: 2"))
+  EXPECT_TRUE(built.logged[0].startsWith(
+      "2 Missing \"*\" or \"-\" in IndexNote at Note.Para Id 00007.???? Note Line No: 2"))
       << built.logged[0].toStdString();
   EXPECT_TRUE(built.index.formatted.index.contains(" \\&Abraham and Sarah"));
   EXPECT_TRUE(built.index.formatted.index.last().contains("Unprocessed: 1"));
@@ -79,7 +80,8 @@ TEST(TopicIndex, AMarkerWithoutDashOrStarIsReportedAndKeptAsItStands) {
 TEST(TopicIndex, CompoundDescriptionsKeepTheirDate) {
   const TBuilt built = Build({"00001 Note", "&&& Moses - Law giver >> Prophet (1890)"});
   EXPECT_EQ(built.index.formatted.index,
-            (QStringList{" \\&", " \\&Law giver (1890), ????", " \\&Prophet (1890), ????", "", " Count = 2, Keys = 1"}));
+            (QStringList{" \\&", " \\&Law giver (1890), ????", " \\&Prophet (1890), ????", "",
+                         " Count = 2, Keys = 1"}));
 }
 
 TEST(TopicIndex, ContinuationLinesJoinTheirMarkerAndLongLinesBreak) {
@@ -87,7 +89,8 @@ TEST(TopicIndex, ContinuationLinesJoinTheirMarkerAndLongLinesBreak) {
   MakeSingleLineIndexEntries(lines);
   EXPECT_EQ(lines, (QStringList{"&&& Paul - apostle to the Gentiles", "", "more"}));
 
-  const QStringList written = FormatIndexNote("\\&one two three four five six seven eight nine ten eleven twelve");
+  const QStringList written =
+      FormatIndexNote("\\&one two three four five six seven eight nine ten eleven twelve");
   ASSERT_EQ(written.size(), 2);
   EXPECT_EQ(written[0], " \\&one two three four five six seven ");
   EXPECT_EQ(written[1], "    eight nine ten eleven twelve");
@@ -104,14 +107,14 @@ TEST(TopicIndex, AliasesAreListedAndMarked) {
   const QStringList names = CreateAlias(pairs);
   EXPECT_EQ(MarkAlias(names, "wife of Abram"), "wife of @Abram");
   EXPECT_EQ(MarkAlias(names, "called =Abram"), "called Abram") << "a definition is not marked";
-  EXPECT_EQ(FormatAliasList(pairs),
-            (QStringList{" \\&Abraham !!<=> Abram", " \\&Abram !!<=> Abraham", "", " Alias Count = 2, Names = 2"}));
+  EXPECT_EQ(FormatAliasList(pairs), (QStringList{" \\&Abraham !!<=> Abram", " \\&Abram !!<=> Abraham", "",
+                                                 " Alias Count = 2, Names = 2"}));
 }
 
 TEST(TopicIndex, MultiWordKeysGetSeeMarkers) {
   const TBuilt built = Build({"00001 Note", "&&& Red Sea crossing *"});
-  EXPECT_EQ(built.index.formatted.keys,
-            (QStringList{"&&& crossing 100 * , See Red Sea crossing*", "&&& Sea 101 * , See Red Sea crossing*"}));
+  EXPECT_EQ(built.index.formatted.keys, (QStringList{"&&& crossing 100 * , See Red Sea crossing*",
+                                                     "&&& Sea 101 * , See Red Sea crossing*"}));
 }
 
 class BuildIndexToolTest : public NoteSetToolFixture {

@@ -38,7 +38,9 @@ class HotTokensTest : public BuildFixture {
   void Candidates(int count) {
     ASSERT_TRUE(Define({"ModuleShortTitle T ModuleTitle T ModuleCode Bible LanguageCode ENG"}));
     QStringList& lines = BuildTarget().hotTokenCandidates;
-    for (int i = 0; i < count; ++i) lines << HotTokenCandidate(QStringLiteral("t%1").arg(count - i, 4, 10, QChar('0')), 5000 - i, i % 2 == 0);
+    for (int i = 0; i < count; ++i)
+      lines << HotTokenCandidate(QStringLiteral("t%1").arg(count - i, 4, 10, QChar('0')), 5000 - i,
+                                 i % 2 == 0);
     SortAndCheckStringList(lines);
     tools_->WordRecordCount = 1000000;
   }

@@ -49,8 +49,10 @@ TEST_F(ImageToolsTest, PicturesRoundTripThroughSquashedFiles) {
   QStringList log = Run(kToolCompressImages);
   EXPECT_TRUE(log.contains("Compress Images Finished")) << log.join("|").toStdString();
   EXPECT_EQ(Files(), (QStringList{"Empty.Qel", "Map.Qel", "Notes.txt"}));
-  EXPECT_EQ(TestSupport::ReadAll(Path("pics/Empty.Qel")), QByteArray()) << "an empty picture squashes to nothing";
-  EXPECT_EQ(ExpandSquashedBytes(TestSupport::ReadAll(Path("pics/Map.Qel"))), std::optional<QByteArray>(picture));
+  EXPECT_EQ(TestSupport::ReadAll(Path("pics/Empty.Qel")), QByteArray())
+      << "an empty picture squashes to nothing";
+  EXPECT_EQ(ExpandSquashedBytes(TestSupport::ReadAll(Path("pics/Map.Qel"))),
+            std::optional<QByteArray>(picture));
 
   log = Run(kToolExpandImages);
   EXPECT_TRUE(log.contains("Expand Images Finished")) << log.join("|").toStdString();
@@ -65,8 +67,9 @@ TEST_F(ImageToolsTest, TwoPicturesOfOneSquashedNameAreRefused) {
   const QStringList log = Run(kToolCompressImages);
   EXPECT_EQ(Files(), (QStringList{"Map.Bmp", "Map.old.Bmp"})) << "nothing converted, nothing overwritten";
   EXPECT_FALSE(log.contains("Compress Images Finished"));
-  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) { return l.contains("Two files give one name"); }))
-      << log.join("|").toStdString();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const QString& l) {
+    return l.contains("Two files give one name");
+  })) << log.join("|").toStdString();
 }
 
 TEST_F(ImageToolsTest, TheFirstFailureStopsTheExpansion) {

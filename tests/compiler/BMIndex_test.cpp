@@ -63,16 +63,11 @@ TEST_F(VerseIndexTest, TopicsCitingOneVerseShareItsHeading) {
                        "00002 Creation {Ge 1:1}",
                        "00004 Abraham",
                        "00005 Nowhere {Xyz 1:1}"};
-  EXPECT_EQ(Verses(index), (QStringList{"$$$ Ge 1:1",
-                                        "\\=",
-                                        "Creation {Ge 1:1} {\\\\See Study 00002\\\\}",
-                                        "$$$ Mt 6:9",
-                                        "\\=",
-                                        "Lord's Prayer, The {Mt 6:9} {\\\\See Study 00003\\\\}",
-                                        "Prayer {Mt 6:9-10} {\\\\See Study 00001\\\\}",
-                                        "$$$ Mt 6:10",
-                                        "\\=",
-                                        "Prayer {Mt 6:9-10} {\\\\See Study 00001\\\\}"}));
+  EXPECT_EQ(Verses(index),
+            (QStringList{"$$$ Ge 1:1", "\\=", "Creation {Ge 1:1} {\\\\See Study 00002\\\\}", "$$$ Mt 6:9",
+                         "\\=", "Lord's Prayer, The {Mt 6:9} {\\\\See Study 00003\\\\}",
+                         "Prayer {Mt 6:9-10} {\\\\See Study 00001\\\\}", "$$$ Mt 6:10",
+                         "\\=", "Prayer {Mt 6:9-10} {\\\\See Study 00001\\\\}"}));
   EXPECT_EQ(index[2], "00001 Prayer {Mt 6:9-10}") << "the index loses the link mark";
   EXPECT_EQ(index[4], "00004 Abraham");
   EXPECT_EQ(bible_.selection.current, nullptr) << "the engine's module is left as it was";
@@ -82,7 +77,8 @@ TEST_F(VerseIndexTest, TopicsCitingOneVerseShareItsHeading) {
 TEST_F(VerseIndexTest, AVerseCitedTwiceByOneTopicIsListedOnce) {
   QStringList index = {"$Index", "00007 Light {Ge 1:3; Ge 1:3}"};
   const QStringList verses = Verses(index);
-  EXPECT_EQ(verses.count("Light {Ge 1:3; Ge 1:3} {\\\\See Study 00007\\\\}"), 1) << verses.join('|').toStdString();
+  EXPECT_EQ(verses.count("Light {Ge 1:3; Ge 1:3} {\\\\See Study 00007\\\\}"), 1)
+      << verses.join('|').toStdString();
   QStringList none = {"$Index", "00001 Abraham"};
   EXPECT_TRUE(Verses(none).isEmpty());
 }
@@ -110,7 +106,8 @@ class DictionaryIndexToolTest : public NoteSetToolFixture {
   QStringList Errors() const {
     QStringList lines;
     for (const QString& line : UserFile("Tools.Err")) {
-      if (line.size() > 9 && line.at(2) == ':' && !line.contains("Running Program")) lines << WithoutTime(line);
+      if (line.size() > 9 && line.at(2) == ':' && !line.contains("Running Program"))
+        lines << WithoutTime(line);
     }
     return lines;
   }
@@ -126,22 +123,22 @@ class DictionaryIndexToolTest : public NoteSetToolFixture {
 };
 
 TEST_F(DictionaryIndexToolTest, ABooksIndexNoteListsItsTopicsAndTheVerseIndexIsWritten) {
-  Write("Study00/t00000", {"00000 Index", " $Index", " 00009 Stale entry",
-                           "00001 First", " \\$The Prayer of Jesus\\$ {Mt 6:9}", " Our Father.",
-                           "00002 Second", " \\$Creation\\$ {Ge 1:1}",
-                           "00003 Third",
-                           "00004 Fourth", " \\$\\$", " text"});
+  Write("Study00/t00000", {"00000 Index", " $Index", " 00009 Stale entry", "00001 First",
+                           " \\$The Prayer of Jesus\\$ {Mt 6:9}", " Our Father.", "00002 Second",
+                           " \\$Creation\\$ {Ge 1:1}", "00003 Third", "00004 Fourth", " \\$\\$", " text"});
   Write("Study00/t00050", {"00050 Fifty", " \\$Prayer\\$ {Mt 6:9}", "00051 Last"});
   RunTool();
-  EXPECT_EQ(IndexNote(), (QStringList{"$Index", "00001 Prayer of Jesus, The {Mt 6:9}", "00002 Creation {Ge 1:1}",
-                                      "00050 Prayer {Mt 6:9}"}));
+  EXPECT_EQ(IndexNote(), (QStringList{"$Index", "00001 Prayer of Jesus, The {Mt 6:9}",
+                                      "00002 Creation {Ge 1:1}", "00050 Prayer {Mt 6:9}"}));
   QStringList verses;
   ASSERT_TRUE(LoadFromFile(verses, Path("StudyIndex.Exp")));
-  EXPECT_EQ(verses, (QStringList{"$$$ Ge 1:1", "\\=", "Creation {Ge 1:1} {\\\\See Study 00002\\\\}", "$$$ Mt 6:9",
-                                 "\\=", "Prayer of Jesus, The {Mt 6:9} {\\\\See Study 00001\\\\}",
-                                 "Prayer {Mt 6:9} {\\\\See Study 00050\\\\}"}));
-  EXPECT_EQ(Errors(), (QStringList{"Missing Entry at Topic - 00003", "Missing BOLDED Index Entry at Topic - 00004",
-                                   "Missing Entry at Topic - 00051"}));
+  EXPECT_EQ(verses,
+            (QStringList{"$$$ Ge 1:1", "\\=", "Creation {Ge 1:1} {\\\\See Study 00002\\\\}", "$$$ Mt 6:9",
+                         "\\=", "Prayer of Jesus, The {Mt 6:9} {\\\\See Study 00001\\\\}",
+                         "Prayer {Mt 6:9} {\\\\See Study 00050\\\\}"}));
+  EXPECT_EQ(Errors(),
+            (QStringList{"Missing Entry at Topic - 00003", "Missing BOLDED Index Entry at Topic - 00004",
+                         "Missing Entry at Topic - 00051"}));
   const QStringList log = tools_->LogLines();
   EXPECT_FALSE(log.filter("Build Dictionary Index - Ended").isEmpty()) << log.join('|').toStdString();
 }
@@ -166,8 +163,8 @@ TEST_F(DictionaryIndexToolTest, SetsThatAreNoPlainBookOrDictionaryAreRefused) {
   tools_->FormInit(16, 0, false);
   tools_->SourcePath = "Nothing";
   tools_->CmdOKClick();
-  EXPECT_EQ(Errors(), (QStringList{"Module not in a Dictionary or a Book Study", "Module not in text format Study",
-                                   "Note Module not defined: Nothing"}));
+  EXPECT_EQ(Errors(), (QStringList{"Module not in a Dictionary or a Book Study",
+                                   "Module not in text format Study", "Note Module not defined: Nothing"}));
   EXPECT_EQ(IndexNote(), (QStringList{"$Index", "00009 Kept"})) << "the index stays as it was";
 }
 

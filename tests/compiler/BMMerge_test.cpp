@@ -68,7 +68,8 @@ class MergeTest : public BuildFixture {
   }
   // Words enough for a module that is not too small.
   static void AddFiller(int count, int first = 0) {
-    for (int i = 0; i < count; ++i) Add(kRecordWord, QStringLiteral("w%1").arg(first + i, 5, 10, QChar('0')), 1);
+    for (int i = 0; i < count; ++i)
+      Add(kRecordWord, QStringLiteral("w%1").arg(first + i, 5, 10, QChar('0')), 1);
   }
   bool RunMerge() {
     SortSortFiles();
@@ -137,7 +138,8 @@ TEST_F(MergeTest, StrongsIndexRunsPastEveryNumber) {
   };
   const uint32_t start = static_cast<uint32_t>(xref.size()) - 3;  // the list 2, 40
   for (int number = 1; number <= 3; ++number) EXPECT_EQ(offset(number), start) << number;
-  for (int number : {4, 8850, 8853, 8854}) EXPECT_EQ(offset(number), static_cast<uint32_t>(xref.size())) << number;
+  for (int number : {4, 8850, 8853, 8854})
+    EXPECT_EQ(offset(number), static_cast<uint32_t>(xref.size())) << number;
   EXPECT_EQ(xref.right(3).toHex(), Bytes({0x82, 0x00, 0x26}).toHex());
   // The word index closes before the Strong's lists.
   EXPECT_EQ(Record(260).xref, start);

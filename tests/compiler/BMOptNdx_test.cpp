@@ -22,7 +22,8 @@ TEST(CompactIndex, BlocksOfEveryWidth) {
     uint32_t longest;
     int blockSize;  // the narrowest that fits
   };
-  for (const Case c : {Case{255, CMF::kBlockSize8}, Case{300, CMF::kBlockSize12}, Case{5000, CMF::kBlockSize16}}) {
+  for (const Case c :
+       {Case{255, CMF::kBlockSize8}, Case{300, CMF::kBlockSize12}, Case{5000, CMF::kBlockSize16}}) {
     SCOPED_TRACE(c.longest);
     std::vector<uint32_t> lengths(40, 7);
     lengths[33] = c.longest;
@@ -114,7 +115,8 @@ TEST_F(OptTextIndexTest, OptIndexOnFilesOf24BitOffsets) {
   EXPECT_EQ(TestSupport::ReadAll(Source() + "a.opt")[1], char(CMF::kBlockSize12));
   write("b.dat", OffsetsOf({1, 2, 3}));
   ASSERT_TRUE(OptIndex(0, Source() + "b.dat", Source() + "b.opt"));
-  EXPECT_EQ(TestSupport::ReadAll(Source() + "b.opt")[1], char(CMF::kBlockSize12));  // mode 0 starts at 12 bits
+  EXPECT_EQ(TestSupport::ReadAll(Source() + "b.opt")[1],
+            char(CMF::kBlockSize12));  // mode 0 starts at 12 bits
   write("c.dat", OffsetsOf({1, 70000}));
   EXPECT_FALSE(OptIndex(1, Source() + "c.dat", Source() + "c.opt"));
   EXPECT_FALSE(QFileInfo::exists(Source() + "c.dat"));

@@ -25,7 +25,8 @@ class UniqueWordListTest : public EngineTest {
     tools.DestinationPath = Folder("out");
     tools.CmdOKClick();
     QStringList logged;
-    for (const QString& line : Lines(UDPath + "Tools.Log") + Lines(UDPath + "Tools.Err")) logged << line.mid(9);
+    for (const QString& line : Lines(UDPath + "Tools.Log") + Lines(UDPath + "Tools.Err"))
+      logged << line.mid(9);
     return logged;
   }
   static QStringList Lines(const QString& file) {

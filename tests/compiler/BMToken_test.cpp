@@ -22,8 +22,8 @@ QString Readable(const QString& record) {
   QString text = record;
   text.replace(QChar(0x1e), QLatin1Char('^'));
   const qsizetype zero = text.indexOf(QChar(0));
-  return QString::number(text[0].unicode()) + '|' + text.mid(1, zero - 1) + '|' + text.mid(zero + 1, 5) + '|' +
-         QString::number(text.back().unicode() - 16);
+  return QString::number(text[0].unicode()) + '|' + text.mid(1, zero - 1) + '|' + text.mid(zero + 1, 5) +
+         '|' + QString::number(text.back().unicode() - 16);
 }
 
 class TokenizerTest : public BuildFixture {
@@ -71,12 +71,11 @@ TEST_F(TokenizerTest, WordsMarksAndStrongsNumbers) {
   const QStringList records =
       Records({"1:1 In the beginning 7225 God 430, {or, first} [was] well-known. Lord lord"});
   QStringList expected = {
-      "2|In|00001|1",      "2|The|00001|0",   "2|Beginning|00001|0", "3|7225|00001|0",
-      "2|God|00001|1",     "3|0430|00001|0",  "1|  ,|00001|0",       "1| -{|00001|0",
-      "2|Or|00001|0",      "1|  ,|00001|0",   "2|First|00001|0",     "1|  }|00001|0",
-      "1| -[|00001|0",     "2|Was|00001|0",   "1|  ]|00001|0",       "2|Well|00001|0",
-      "1| +^|00001|0",     "1| +-|00001|0",   "1| +^|00001|0",       "2|Known|00001|0",
-      "1|  .|00001|0",     "2|Lord|00001|1",  "2|Lord|00001|0",
+      "2|In|00001|1",    "2|The|00001|0",  "2|Beginning|00001|0", "3|7225|00001|0", "2|God|00001|1",
+      "3|0430|00001|0",  "1|  ,|00001|0",  "1| -{|00001|0",       "2|Or|00001|0",   "1|  ,|00001|0",
+      "2|First|00001|0", "1|  }|00001|0",  "1| -[|00001|0",       "2|Was|00001|0",  "1|  ]|00001|0",
+      "2|Well|00001|0",  "1| +^|00001|0",  "1| +-|00001|0",       "1| +^|00001|0",  "2|Known|00001|0",
+      "1|  .|00001|0",   "2|Lord|00001|1", "2|Lord|00001|0",
   };
   expected.sort();
   EXPECT_EQ(records, expected);
@@ -92,7 +91,8 @@ TEST_F(TokenizerTest, StrongsNumbersByTestament) {
   EXPECT_TRUE(BuildTarget().invalidStrongs);
   EXPECT_TRUE(greek.contains("3|5624|23146|0"));
   EXPECT_FALSE(greek.contains("3|2717|23146|0"));
-  EXPECT_EQ(std::count_if(greek.begin(), greek.end(), [](const QString& r) { return r.startsWith("3|"); }), 1);
+  EXPECT_EQ(std::count_if(greek.begin(), greek.end(), [](const QString& r) { return r.startsWith("3|"); }),
+            1);
   EXPECT_EQ(greek.count("2|1|23146|0"), 2);  // the internal verse number's words
   EXPECT_TRUE(ErrLines().contains("Invalid Strongs Number <2717>  At - File: book39-1; Mt 1:1"));
 }
@@ -102,7 +102,8 @@ TEST_F(TokenizerTest, RunawayFootnotesAndVariantsAreReportedAtTheNextVerse) {
   EXPECT_FALSE(result);
   const QStringList errors = ErrLines();
   EXPECT_TRUE(errors.contains("Runaway FootNote  At - File: book0-2; Ge 1:1"));
-  EXPECT_TRUE(errors.contains("Runaway Variant  At - File: book0-4; Ge 1:3")) << errors.join("\n").toStdString();
+  EXPECT_TRUE(errors.contains("Runaway Variant  At - File: book0-4; Ge 1:3"))
+      << errors.join("\n").toStdString();
   EXPECT_EQ(errors.size(), 2) << errors.join("\n").toStdString();
 }
 
@@ -133,8 +134,8 @@ TEST_F(TokenizerTest, ATokenBeforeTheFirstVerseEndsTheBuild) {
 
 TEST_F(TokenizerTest, NoTokensFailsThePass) {
   ASSERT_TRUE(Define({"ModuleShortTitle O ModuleTitle O ModuleCode NonStdBible LanguageCode ENG",
-                      "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 1 FirstNTVerse 2",
-                      "DefineContents", "Obadiah Ob 1 1", "1"}));
+                      "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 1 FirstNTVerse 2", "DefineContents",
+                      "Obadiah Ob 1 1", "1"}));
   WriteSource("Ob", {"1:1"});
   EXPECT_FALSE(Tokenize());
   const QStringList errors = ErrLines();
@@ -157,12 +158,13 @@ TEST_F(TokenizerTest, ConvertedFixtureChecksAndTokenizes) {
   EXPECT_TRUE(Tokenize());
   EXPECT_EQ(tools_->ErrorCount, 0);
   const QStringList records = Collected();
-  EXPECT_TRUE(records.contains("3|3069|00001|0"));          // Ob 1:1 "GOD 3069"
+  EXPECT_TRUE(records.contains("3|3069|00001|0"));  // Ob 1:1 "GOD 3069"
   EXPECT_TRUE(records.contains("2|Lord|00001|1"));
-  EXPECT_TRUE(records.contains("1| +’|00028|0"));           // 3Jo 1:7 "name’s"
+  EXPECT_TRUE(records.contains("1| +’|00028|0"));  // 3Jo 1:7 "name’s"
   const QStringList errors = ErrLines();
-  EXPECT_FALSE(std::any_of(errors.begin(), errors.end(), [](const QString& l) { return !l.startsWith("Word"); }))
-      << errors.join('\n').toStdString();
+  EXPECT_FALSE(std::any_of(errors.begin(), errors.end(), [](const QString& l) {
+    return !l.startsWith("Word");
+  })) << errors.join('\n').toStdString();
 }
 
 // The bundled King James Version: its definition compiles, every book passes
@@ -189,11 +191,11 @@ TEST_F(TokenizerTest, BundledKjvChecksAndTokenizes) {
   // Every Strong's number of the public-domain text is one record.
   EXPECT_EQ(strongs, 349308);
   EXPECT_EQ(words + marks, tools_->WordRecordCount);
-  std::printf("KJV: %lld sort records: %lld words, %lld mark strings, %lld Strong's numbers "
-              "(checks %lld ms, tokenizer %lld ms)\n",
-              static_cast<long long>(SortRecordCount()), static_cast<long long>(words),
-              static_cast<long long>(marks), static_cast<long long>(strongs), static_cast<long long>(checkMs),
-              static_cast<long long>(tokenizeMs));
+  std::printf(
+      "KJV: %lld sort records: %lld words, %lld mark strings, %lld Strong's numbers "
+      "(checks %lld ms, tokenizer %lld ms)\n",
+      static_cast<long long>(SortRecordCount()), static_cast<long long>(words), static_cast<long long>(marks),
+      static_cast<long long>(strongs), static_cast<long long>(checkMs), static_cast<long long>(tokenizeMs));
   const QStringList errors = ErrLines();
   EXPECT_FALSE(std::any_of(errors.begin(), errors.end(), [](const QString& l) {
     return !l.startsWith("Word  Record Count");

@@ -90,7 +90,9 @@ TEST_F(SortBucketsTest, WorkFilesSortLikeMemory) {
 
 TEST_F(SortBucketsTest, StoredRecordIsItsUtf8LengthAndBytes) {
   const QByteArray stored = CreateRecord(QStringLiteral("é1"));
-  EXPECT_EQ(stored, QByteArray("\x03\xC3\xA9" "1", 4));
+  EXPECT_EQ(stored, QByteArray("\x03\xC3\xA9"
+                               "1",
+                               4));
 }
 
 TEST_F(SortBucketsTest, ClosingLogsTheTotals) {

@@ -87,8 +87,8 @@ TEST_F(DefinitionTest, KeywordEffects) {
 }
 
 TEST_F(DefinitionTest, TopicsIsABookWithoutTestaments) {
-  ASSERT_TRUE(Make({"ModuleShortTitle T ModuleTitle Topics", "ModuleCode Topics LanguageCode English",
-                    "FootnotesFlag"}))
+  ASSERT_TRUE(Make(
+      {"ModuleShortTitle T ModuleTitle Topics", "ModuleCode Topics LanguageCode English", "FootnotesFlag"}))
       << errors.join('\n').toStdString();
   EXPECT_EQ(Byte(VF::kModuleCode), 5);
   EXPECT_EQ(Int(VF::kFirstNTVerse), 1);
@@ -133,8 +133,8 @@ TEST_F(DefinitionTest, CountsOutsideTheirRangeStopTheBuild) {
       // The build numbers verses in five digits: a larger Bible would be
       // searched as verses of other numbers.
       {QStringList{"ModuleShortTitle Big ModuleTitle Big ModuleCode NonStdBible LanguageCode ENG",
-                   "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 124408 FirstNTVerse 124409", "DefineContents",
-                   "Long Lo 1 124408", "124408"},
+                   "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 124408 FirstNTVerse 124409",
+                   "DefineContents", "Long Lo 1 124408", "124408"},
        "*** Error *** Invalid Number of Verses 124408: a module holds 1 to 99999"},
       {lexicon("NumberOfBooks 1 NumberOfChapters 0 NumberOfVerses 5"),
        "*** Error *** Invalid Number of Chapters 0: a module holds 1 to 16777215"},
@@ -155,8 +155,8 @@ TEST_F(DefinitionTest, CountsOutsideTheirRangeStopTheBuild) {
 // A one-book module of its own versification.
 QStringList OneBook(const QString& bookLine, const QStringList& counts) {
   return QStringList{"ModuleShortTitle K ModuleTitle K ModuleCode NonStdBible LanguageCode ENG",
-                     "NumberOfBooks 1 NumberOfChapters 3 NumberOfVerses 10 FirstNTVerse 11",
-                     "DefineContents", bookLine} +
+                     "NumberOfBooks 1 NumberOfChapters 3 NumberOfVerses 10 FirstNTVerse 11", "DefineContents",
+                     bookLine} +
          counts;
 }
 
@@ -170,22 +170,36 @@ TEST_F(DefinitionTest, BookListGivesNamesAbbreviationsAndChapters) {
 
 TEST_F(DefinitionTest, BookListFaults) {
   const std::tuple<QString, QStringList, bool, QString> cases[] = {
-      {"Kings Ki 3 9", {"2 3 5"}, true,
+      {"Kings Ki 3 9",
+       {"2 3 5"},
+       true,
        "*** Error *** Incorrect Verse Total for Book Ki Correct Total: 10 Total Specified: 9"},
-      {"Kings K 3 10", {"2 3 5"}, false,
+      {"Kings K 3 10",
+       {"2 3 5"},
+       false,
        "*** Error *** One character book abbreviations are invalidpuser: \"K\" Line Number 1"},
       {"Kings Ki x 10", {"2 3 5"}, false, "*** Error *** Invalid Chapter Number <x> for book Kings"},
-      {"Kings Ki 3 10", {"2 three 5"}, false,
+      {"Kings Ki 3 10",
+       {"2 three 5"},
+       false,
        "*** Error *** Invalid Verse/Chapter Number <three> for book Kings"},
       {"Kings Ki 3 10", {"2 3"}, false, "*** Error *** Unexpected End-of-File"},
-      {"Kings Ki 3 10", {"2 3 5", "Extra Ex 1 1"}, false,
+      {"Kings Ki 3 10",
+       {"2 3 5", "Extra Ex 1 1"},
+       false,
        "*** Error *** Unprocessed data in file <Extra Ex 1 1> Number of Books likely too small."},
-      {"Kings Ki 3 11", {"2 3 6"}, false,
+      {"Kings Ki 3 11",
+       {"2 3 6"},
+       false,
        "*** Error *** Incorrect Total Number of Verses.  Correct Total: 11 Total Specified: 10"},
       // Counts whose sum is beyond 32 bits are reported with their true sum.
-      {"Kings Ki 3 10", {"2147483647 2147483647 5"}, false,
+      {"Kings Ki 3 10",
+       {"2147483647 2147483647 5"},
+       false,
        "*** Error *** Incorrect Verse Total for Book Ki Correct Total: 4294967299 Total Specified: 10"},
-      {"Kings Ki 3 10", {"2147483647 2147483647 5"}, false,
+      {"Kings Ki 3 10",
+       {"2147483647 2147483647 5"},
+       false,
        "*** Error *** Incorrect Total Number of Verses.  Correct Total: 4294967299 Total Specified: 10"},
   };
   for (const auto& [bookLine, counts, result, message] : cases) {

@@ -26,14 +26,10 @@ TEST(CaseCode, CodesThatGiveBackTheSourceCapitals) {
     int code;
   };
   const Case cases[] = {
-      {false, "Lord", 1},   // the list holds "lord"
-      {false, "LORD", 2},
-      {false, "lord", 0},
-      {true, "LORD", 2},    // the list holds "Lord"
-      {true, "Lord", 0},
-      {true, "I", 0},       // one capital letter is the stored form
-      {false, "A", 2},
-      {true, "430", 0},
+      {false, "Lord", 1},                                         // the list holds "lord"
+      {false, "LORD", 2}, {false, "lord", 0}, {true, "LORD", 2},  // the list holds "Lord"
+      {true, "Lord", 0},  {true, "I", 0},                         // one capital letter is the stored form
+      {false, "A", 2},    {true, "430", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CaseCode(false, c.storedCapital, c.token), c.code) << c.token.toStdString();

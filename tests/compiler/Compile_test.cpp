@@ -64,7 +64,8 @@ TEST_F(CompileModuleTest, EveryCaptionComesFromTheMessage) {
   for (const TCompileModule::TMode mode : {TCompileModule::kCompile, TCompileModule::kCheck}) {
     TCompileModule dialog;
     dialog.FormInit(mode);
-    QStringList shown{dialog.windowTitle(), dialog.findChild<QLabel*>(QStringLiteral("ModuleNameLab"))->text()};
+    QStringList shown{dialog.windowTitle(),
+                      dialog.findChild<QLabel*>(QStringLiteral("ModuleNameLab"))->text()};
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) shown << box->text();
     for (const QString& text : shown) {
       EXPECT_FALSE(text.isEmpty()) << int(mode);

@@ -11,8 +11,8 @@
 #include "compiler/SystemTools.h"
 #include "fuzz/CompiledModuleInput.h"
 #include "tests/compiler/ToolsFixture.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/FuzzChecks.h"
+#include "tests/support/TestSupport.h"
 
 int FuzzCompiledModule(const uint8_t* data, size_t size);
 int FuzzVerseText(const uint8_t* data, size_t size);
@@ -39,7 +39,8 @@ TEST_F(CompiledModuleFuzz, Seeds) {
   const QByteArray real = FrameCompiledModule(8, files);
   (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/compiled-module-kjv3", real);
   // The verse decoder's input: the display flags, then the module.
-  (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/verse-text-kjv3", QByteArray(1, '\0') + real);
+  (void)TestSupport::WriteAll(TestSupport::OutputDir("fuzz-seeds") + "/verse-text-kjv3",
+                              QByteArray(1, '\0') + real);
 
   // Damage: every file cut short, a word index asking for a huge group, an
   // index of a block size no reader knows, a group whose words overflow.
@@ -61,8 +62,16 @@ TEST_F(CompiledModuleFuzz, Seeds) {
       FrameCompiledModule(8, cut),
       FrameCompiledModule(8, bad),
       FrameCompiledModule(8, overflow),
-      QByteArray::fromHex("08" "0200" "8182" "0d00" "00000000000000000000000000" "0000" "0000"
-                          "0d00" "0223230000ffffffff" "ffffffff"),
+      QByteArray::fromHex("08"
+                          "0200"
+                          "8182"
+                          "0d00"
+                          "00000000000000000000000000"
+                          "0000"
+                          "0000"
+                          "0d00"
+                          "0223230000ffffffff"
+                          "ffffffff"),
   };
   for (const QByteArray& seed : seeds) {
     EXPECT_EQ(RunSeed(FuzzCompiledModule, seed), 0);

@@ -14,8 +14,8 @@
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
-#include "tests/compiler/ToolsFixture.h"
 #include "modules/NoteCatalogue.h"
+#include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/TestSupport.h"
 
@@ -151,7 +151,8 @@ TEST_F(ConversionToolsTest, TheNoteSetToolsRunFromTheirEntries) {
   dialog.CmdOKClick();
   ASSERT_EQ(shown_.size(), 1);
   EXPECT_TRUE(shown_[0].startsWith("Tools.Txt:")) << shown_[0].toStdString();
-  EXPECT_TRUE(shown_[0].contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00001]"))
+  EXPECT_TRUE(
+      shown_[0].contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00001]"))
       << shown_[0].toStdString();
 }
 

@@ -2,13 +2,13 @@
 // converted from ../shared/data by scripts/convert_notes.py: each runs over
 // every note file of the set without an error and leaves the notes whole.
 
-#include <QProcess>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <vector>
-#include <iostream>
 
 #include "compiler/BMAscii.h"
 #include "compiler/BMExFtnt.h"
@@ -29,9 +29,10 @@ class MaintenanceRealWorksTest : public ToolsFixture {
   // note store as `name` of the note type; False when the converter fails.
   bool Convert(const QString& work, const QString& name, uint8_t noteType, int32_t moduleCode = mcNotes) {
     QProcess process;
-    process.start(QStringLiteral("python3"), {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"),
-                                              work, QStringLiteral("--data"), TestSupport::SharedDataDir(),
-                                              QStringLiteral("--out"), UDPath + QStringLiteral("src")});
+    process.start(QStringLiteral("python3"),
+                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), work,
+                   QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
+                   UDPath + QStringLiteral("src")});
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
       ADD_FAILURE() << "convert_notes.py " << work.toStdString() << ": "
                     << process.readAllStandardError().toStdString();
@@ -89,10 +90,12 @@ TEST_F(MaintenanceRealWorksTest, QuotesAndFootnotesOfTheCommentaryAndTheTopicalB
     EXPECT_EQ(after.join('\n').count(QLatin1Char('"')), 0) << "no straight quote left";
 
     const TLoggedProblems footnotes = Run(23, set);
-    EXPECT_EQ(footnotes.errors, 0) << set.toStdString() << ": " << footnotes.firstErrors.join('\n').toStdString();
+    EXPECT_EQ(footnotes.errors, 0) << set.toStdString() << ": "
+                                   << footnotes.firstErrors.join('\n').toStdString();
     QStringList written;
     EXPECT_TRUE(LoadFromFile(written, UDPath + "src/" + set + "00/Footnote.Dat") || written.isEmpty());
-    std::cout << set.toStdString() << ": " << before.size() << " note lines, " << written.size() << " footnotes\n";
+    std::cout << set.toStdString() << ": " << before.size() << " note lines, " << written.size()
+              << " footnotes\n";
   }
 }
 
@@ -228,12 +231,13 @@ TEST_F(MaintenanceRealWorksTest, TheVerseIndexOfTheCommentarysSectionsPointsEach
       wrong << osis.at(v - 1) + ": " + listed.join(',') + " not " + section;
   }
   EXPECT_GT(checked, 28000);
-  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " verses, e.g. " << wrong.mid(0, 5).join("; ").toStdString();
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " verses, e.g. "
+                               << wrong.mid(0, 5).join("; ").toStdString();
   const int32_t prayer = verseOf["Mt 6:9"];
   std::cout << "MHCC sections: " << starts.size() << " topics, " << headings << " verses indexed, " << checked
             << " checked against the export's verse map; Mt 6:9 -> topic "
-            << topics[static_cast<size_t>(prayer)].join(',').toStdString() << " (" << shown.at(prayer - 1).toStdString()
-            << ")\n";
+            << topics[static_cast<size_t>(prayer)].join(',').toStdString() << " ("
+            << shown.at(prayer - 1).toStdString() << ")\n";
   NoteTextReset();
 }
 

@@ -2,8 +2,8 @@
 
 #include "modules/AsmRtns.h"
 #include "modules/CompiledModuleFormat.h"
-#include "modules/DLLVrsn.h"
 #include "modules/DLLSrch.h"
+#include "modules/DLLVrsn.h"
 #include "modules/VersionFormat.h"
 
 namespace VF = VersionFormat;
@@ -22,7 +22,9 @@ TModuleReader::~TModuleReader() {
   MdsPtr = previous_;
 }
 
-std::vector<int32_t> TModuleReader::Tokens(int32_t verse) { return VerseTokens(verse); }
+std::vector<int32_t> TModuleReader::Tokens(int32_t verse) {
+  return VerseTokens(verse);
+}
 
 QString TModuleReader::TokenText(int32_t token) {
   const auto it = texts_.constFind(token);
@@ -72,9 +74,8 @@ std::vector<int32_t> TModuleReader::ListAt(int32_t offset, int32_t length) {
   QByteArray coded(length, '\0');
   DRead(dfXref, length, coded.data(), offset);
   std::vector<int32_t> list(31103);
-  if (length == 0 ||
-      ListXref(list.data(), static_cast<int32_t>(list.size()), reinterpret_cast<const uint8_t*>(coded.constData()),
-               length) != 0)
+  if (length == 0 || ListXref(list.data(), static_cast<int32_t>(list.size()),
+                              reinterpret_cast<const uint8_t*>(coded.constData()), length) != 0)
     return {};
   return std::vector<int32_t>(list.begin() + 1, list.begin() + 1 + list[0]);
 }

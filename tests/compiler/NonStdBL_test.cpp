@@ -37,8 +37,8 @@ TEST_F(CompanionTest, ASetsFirstRequestBuildsTheCompanionAndTheNextReusesIt) {
   ASSERT_NE(companion, kDefaultNotePtr) << capture.BoxTexts().join('|').toStdString();
   EXPECT_EQ(companion, NotePtr("~NonStdBible"));
   EXPECT_TRUE(IsAssociatedNonStdBibleExist(NTS, odd));
-  for (const char* file : {"Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat", "Xref.Dat", "XrefNdx.Dat",
-                           "Version.Dat"})
+  for (const char* file :
+       {"Text.Dat", "TextNdx.Dat", "TextOpt.Dat", "Tokens.Dat", "Xref.Dat", "XrefNdx.Dat", "Version.Dat"})
     EXPECT_TRUE(QFile::exists(CompanionFolder() + file)) << file;
   {
     ScopedCatalogueCursor cursor(BibleCtl.get());

@@ -22,12 +22,16 @@ TEST(NoteLineFuzz, Seeds) {
       QByteArray(),
       QByteArray(1, '\x03'),
       Utf16Seed(0, QStringLiteral("a.b AT&T x=y 3:16-18 ( x ) \\@ word \\@ a hour an university is where")),
-      Utf16Seed(1, QString::fromUtf16(u"\u2019\u00E2b \\^ab\\^ \\~lo/gov\\~ {n} \\\\#Ge 1:1\\\\\n\n  \u201Cq\u201D")),
+      Utf16Seed(1, QString::fromUtf16(
+                       u"\u2019\u00E2b \\^ab\\^ \\~lo/gov\\~ {n} \\\\#Ge 1:1\\\\\n\n  \u201Cq\u201D")),
       Utf16Seed(2, QString::fromUtf16(u"#1John 1,2 iv.12 McDonald ABc \u2014 x\u2026y        z")),
-      Utf16Seed(static_cast<char>(0xFB), QStringLiteral("$Index\n 00001 A\n\\=\n\\-\n1. item\n#Ge 1:1\n\\&x")),
+      Utf16Seed(static_cast<char>(0xFB),
+                QStringLiteral("$Index\n 00001 A\n\\=\n\\-\n1. item\n#Ge 1:1\n\\&x")),
   };
   for (const QByteArray& seed : seeds)
-    EXPECT_EQ(FuzzNoteLine(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzNoteLine(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
   BuildTarget() = TBuildTarget{};
 }
 

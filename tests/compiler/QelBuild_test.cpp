@@ -2,12 +2,12 @@
 // generated sources: records far larger than a verse, builds that must be
 // refused, and what a refused build leaves behind.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
-#include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
 #include "core/DLLMisc.h"
@@ -22,7 +22,9 @@ namespace {
 namespace VF = VersionFormat;
 
 // "aa", "ab", ... "zz", "aa", ... for 0, 1, ...
-QString TwoLetters(int n) { return QString(QChar('a' + n / 26 % 26)) + QChar('a' + n % 26); }
+QString TwoLetters(int n) {
+  return QString(QChar('a' + n / 26 % 26)) + QChar('a' + n % 26);
+}
 
 class QelBuildTest : public ::testing::Test {
  protected:
@@ -88,7 +90,8 @@ class QelBuildTest : public ::testing::Test {
   // notes builder counts as an error each.
   void WriteCommentary(int dotted, const QString& introduction = "About these notes.") {
     QStringList lines = {"00000 Introduction", ' ' + introduction};
-    for (int n = 1; n < 40; ++n) lines << FmtDec(n) + " Note" << NoteAbout(n) + (n <= dotted ? " and so on.." : ".");
+    for (int n = 1; n < 40; ++n)
+      lines << FmtDec(n) + " Note" << NoteAbout(n) + (n <= dotted ? " and so on.." : ".");
     Write("src/Comm.Def", {"ModuleShortTitle Comm ModuleTitle \"Comments\" ModuleCode Notes LanguageCode ENG",
                            "NumberOfBooks 66 NumberOfChapters 1189 NumberOfVerses 31102 FirstNTVerse 23146"});
     Write("src/Comm00/v00000", lines);
@@ -131,7 +134,8 @@ TEST_F(QelBuildTest, RecordsLargerThanSixtyFourKilobytesReadBackWhole) {
     ASSERT_EQ(reader.Result(), 0);
     EXPECT_EQ(reader.Record().header.StdInt(VF::kErrorCount), 1);
     EXPECT_EQ(LetterRuns(reader.Texts(8).join(' ')), noteWords);
-    EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')).mid(0, 5), QStringList({"The", "note", "about", "am", "an"}));
+    EXPECT_EQ(LetterRuns(reader.Texts(2).join(' ')).mid(0, 5),
+              QStringList({"The", "note", "about", "am", "an"}));
     EXPECT_EQ(LetterRuns(reader.Texts(40).join(' ')).mid(0, 4), QStringList({"The", "note", "about", "sa"}));
   }
 
@@ -255,14 +259,14 @@ TEST_F(QelBuildTest, AFailedNotesBuildLeavesTheInstalledModuleAsItWas) {
 
   const std::pair<std::function<void()>, QString> failures[] = {
       // Eleven errors in the notes: the module build refuses them, and says so.
-      {[&] { WriteCommentary(11, "Other words."); },
-       "Module has 11 serious formatting errors"},
+      {[&] { WriteCommentary(11, "Other words."); }, "Module has 11 serious formatting errors"},
       // A note number that goes back is a critical error of the notes builder.
       {[&] {
          WriteCommentary(0, "Other words.");
          QStringList lines;
          ASSERT_TRUE(LoadFromFile(lines, Path("src/Comm00/v00000")));
-         Write("src/Comm00/v00000", lines << "00003 Again" << " Once more.");
+         Write("src/Comm00/v00000", lines << "00003 Again"
+                                          << " Once more.");
        },
        "Critical Error. Module NOT COMPILED"},
   };

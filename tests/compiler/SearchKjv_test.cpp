@@ -305,7 +305,9 @@ TEST_F(SearchKjv, QueriesAgreeWithAPlainScan) {
       {q("faith ~ the"), [&](const S& s) { return S::Without(s.Shown(q("faith")), s.Text(q("the"))); }},
       {q("the | faith"), [&](const S& s) { return S::Either(s.Text(q("the")), s.Shown(q("faith"))); }},
       {q("~ and"),
-       [&](const S& s) { return S::Without(S::All(s.VerseOf(q("Ps.1.1")), s.VerseOf(q("Ps.150.6"))), s.Text(q("and"))); }},
+       [&](const S& s) {
+         return S::Without(S::All(s.VerseOf(q("Ps.1.1")), s.VerseOf(q("Ps.150.6"))), s.Text(q("and")));
+       }},
       {q("alpha omega"), [&](const S& s) { return S::Both(s.Index(q("alpha")), s.Index(q("omega"))); }},
       // Wildcards.
       {q("begat*"), [&](const S& s) { return s.Index(q("begat*")); }},
@@ -393,4 +395,3 @@ TEST_F(SearchKjv, QueriesAgreeWithAPlainScan) {
         << extra.mid(0, 8).join(' ').toStdString();
   }
 }
-

@@ -34,7 +34,9 @@ TEST(SourceLineFuzz, Seeds) {
       Seed(static_cast<char>(0x82), QString::fromUtf16(u"McDonald x2Y \u2014 -- }] \x1e \x02 \x03&\\&")),
   };
   for (const QByteArray& seed : seeds)
-    EXPECT_EQ(FuzzSourceLine(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzSourceLine(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
   BuildTarget() = TBuildTarget{};
 }
 

@@ -43,11 +43,12 @@ TEST_F(SystemToolsFormTest, ABatchOfThreeToolsRunsFromTheDialogAndWritesBothLogs
   const QByteArray picture = "BM picture bytes, picture bytes, picture bytes";
   Write("pics/Map.Bmp", picture);
   Write("ctl/Pics.Def", "x");
-  Write("ctl/Batch.Run", ("* three tools\r\n"
-                          "CompressImages Pics " + Path("pics") + " " + Path("pics") + "\r\n" +
-                          "ExpandImages Pics " + Path("pics") + " " + Path("pics") + "\r\n" +
-                          "CreateUniqueWordList Pics Pics " + Path("pics") + "\r\n")
-                             .toUtf8());
+  Write("ctl/Batch.Run",
+        ("* three tools\r\n"
+         "CompressImages Pics " +
+         Path("pics") + " " + Path("pics") + "\r\n" + "ExpandImages Pics " + Path("pics") + " " +
+         Path("pics") + "\r\n" + "CreateUniqueWordList Pics Pics " + Path("pics") + "\r\n")
+            .toUtf8());
 
   TSystemToolsForm form;
   form.FormInit(0, -1, false);
@@ -64,7 +65,8 @@ TEST_F(SystemToolsFormTest, ABatchOfThreeToolsRunsFromTheDialogAndWritesBothLogs
 
   const QStringList log = Logged("Tools.Log");
   const QStringList err = Logged("Tools.Err");
-  for (const char* line : {"Compress Images Finished", "Expand Images Finished", "Create Unique Word List - Started"})
+  for (const char* line :
+       {"Compress Images Finished", "Expand Images Finished", "Create Unique Word List - Started"})
     EXPECT_TRUE(log.contains(line)) << line;
   EXPECT_EQ(log.count("Running Program Compress Images"), 1);
   EXPECT_EQ(UserFile("Tools.Log").count("Process Completed"), 3) << "one run a line";
@@ -100,10 +102,12 @@ TEST_F(SystemToolsFormTest, TheSelectToolListOpensTheChosenTool) {
   select->ToolList()->setCurrentRow(lines.indexOf("14 Create Module Unqiue Word List"));
   QString caption;
   TestSupport::WhenModal([&](QWidget* modal) {
-    TestSupport::WhenModal([&](QWidget* tools) {
-      caption = tools->windowTitle();
-      tools->findChild<QPushButton*>("CmdExit")->click();
-    }, modal);
+    TestSupport::WhenModal(
+        [&](QWidget* tools) {
+          caption = tools->windowTitle();
+          tools->findChild<QPushButton*>("CmdExit")->click();
+        },
+        modal);
     static_cast<TSelectTool*>(modal)->CmdOK()->click();
   });
   (void)ShowForm(select);
@@ -123,13 +127,16 @@ TEST_F(SystemToolsFormTest, TheDictionaryIndexToolRunsFromThePickerAndShowsItsEr
   QString caption;
   QStringList screen;
   TestSupport::WhenModal([&](QWidget* modal) {
-    TestSupport::WhenModal([&](QWidget* shown) {
-      auto* tools = static_cast<TSystemToolsForm*>(shown);
-      caption = tools->windowTitle();
-      tools->CmdOK()->click();
-      for (const QString& line : tools->SystemLog()->toPlainText().split('\n')) screen << WithoutTime(line);
-      tools->CmdExit()->click();
-    }, modal);
+    TestSupport::WhenModal(
+        [&](QWidget* shown) {
+          auto* tools = static_cast<TSystemToolsForm*>(shown);
+          caption = tools->windowTitle();
+          tools->CmdOK()->click();
+          for (const QString& line : tools->SystemLog()->toPlainText().split('\n'))
+            screen << WithoutTime(line);
+          tools->CmdExit()->click();
+        },
+        modal);
     static_cast<TSelectTool*>(modal)->CmdOK()->click();
   });
   (void)ShowForm(select);
@@ -154,7 +161,8 @@ TEST_F(SystemToolsFormTest, AnAutomaticRunBuildsTheBundledKjvAndCloses) {
   const QStringList log = Logged("Tools.Log");
   EXPECT_TRUE(log.contains("Running Program Build Module"));
   EXPECT_EQ(UserFile("Tools.Log").last(), "Process Completed");
-  EXPECT_TRUE(QFileInfo(Path("KJV/Text.Dat")).size() > 1000000) << Logged("Tools.Err").join('\n').toStdString();
+  EXPECT_TRUE(QFileInfo(Path("KJV/Text.Dat")).size() > 1000000)
+      << Logged("Tools.Err").join('\n').toStdString();
   EXPECT_TRUE(QFileInfo::exists(Path("KJV/XrefNdx.Dat")));
   EXPECT_EQ(UserFile("Tools.Err").last(), "Process Completed");
 }

@@ -32,9 +32,8 @@ TEST_F(SystemToolsTest, LevelsChooseTheLogFilesAndProgressLinesSkipTheScreenLog)
     bool inLog, inErr, onScreen;
   };
   const Case cases[] = {
-      {"zero", 0, true, false, true},   {"one", 1, true, true, true},
-      {"two", 2, false, true, true},    {"three", 3, false, true, true},
-      {"~progress", 1, true, true, false},
+      {"zero", 0, true, false, true},  {"one", 1, true, true, true},        {"two", 2, false, true, true},
+      {"three", 3, false, true, true}, {"~progress", 1, true, true, false},
   };
   OpenQuietLogs();
   for (const Case& c : cases) tools_->SysLog(c.text, c.level);
@@ -84,7 +83,8 @@ TEST_F(SystemToolsTest, OpeningWritesTheProgramDateOnceAndTheRunHeaderWithAFirst
   EXPECT_EQ(log[1], " ");
   EXPECT_EQ(log[2], QString(53, '=') + ' ');
   EXPECT_TRUE(QRegularExpression("^\\*\\*\\*\\* KJV \\d{4}/\\d\\d/\\d\\d - \\d\\d:\\d\\d:\\d\\d$")
-                  .match(log[3]).hasMatch())
+                  .match(log[3])
+                  .hasMatch())
       << log[3].toStdString();
   EXPECT_EQ(UserFile("Tools.Err").size(), 3);  // the level-0 blank line stays out
 }
@@ -126,8 +126,7 @@ TEST_F(SystemToolsTest, BatchExpandsPatternsSubstitutesTheModuleAndMarksBadLines
   MakeFolder("control");
   for (const char* name : {"A.Def", "B.Def", "X.Def"}) WriteFile(QString("control/") + name, "x");
   for (const char* name : {"Mods/A", "Mods/B", "Mods/X"}) MakeFolder(name);
-  WriteFile("control/Batch.Run",
-            "* comment\r\nBuildModule *\r\nBuildModule ABC\r\nFrobnicate X\r\n");
+  WriteFile("control/Batch.Run", "* comment\r\nBuildModule *\r\nBuildModule ABC\r\nFrobnicate X\r\n");
   QStringList runs;
   RegisterToolRoutine(kToolBuildModule, [&] {
     runs << SystemTools->FirstToken + "@" + SystemTools->DestinationFolder.mid(UDPath.size());
@@ -142,10 +141,10 @@ TEST_F(SystemToolsTest, BatchExpandsPatternsSubstitutesTheModuleAndMarksBadLines
   tools_->CmdOKClick();
   EXPECT_EQ(QDir::currentPath(), before);
 
-  EXPECT_EQ(runs, (QStringList{"A@Mods/A/", "B@Mods/B/", "X@Mods/X/"})) << tools_->LogLines().join("|").toStdString();
-  EXPECT_EQ(tools_->LogLines(),
-            (QStringList{"BuildModule A", "BuildModule B", "BuildModule X",
-                         "Frobnicate X ***Batch Command Invalid: Frobnicate"}));
+  EXPECT_EQ(runs, (QStringList{"A@Mods/A/", "B@Mods/B/", "X@Mods/X/"}))
+      << tools_->LogLines().join("|").toStdString();
+  EXPECT_EQ(tools_->LogLines(), (QStringList{"BuildModule A", "BuildModule B", "BuildModule X",
+                                             "Frobnicate X ***Batch Command Invalid: Frobnicate"}));
 }
 
 TEST_F(SystemToolsTest, CapitalBatchRunsTheChosenTool) {
@@ -222,9 +221,8 @@ TEST_F(SystemToolsTest, CleanUpRunsWhenAStepSignals) {
   EXPECT_EQ(tools_->CrossRefs, nullptr);
   EXPECT_FALSE(tools_->LogsOpen());
   const QStringList err = UserFile("Tools.Err");
-  EXPECT_TRUE(std::any_of(err.begin(), err.end(), [](const QString& l) {
-    return l.contains("BMTest:Step - broken");
-  }));
+  EXPECT_TRUE(std::any_of(err.begin(), err.end(),
+                          [](const QString& l) { return l.contains("BMTest:Step - broken"); }));
   EXPECT_EQ(UserFile("Tools.Log").last(), "Process Completed");
 }
 

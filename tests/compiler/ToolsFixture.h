@@ -2,21 +2,21 @@
 // A run context in a temporary user data folder, with the error routines'
 // boxes, clipboard and start-up log caught, for the compiler's tests.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "compiler/SystemTools.h"
+#include "core/EngineSeam.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/StrngLst.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictCtl.h"
-#include "core/StrngLst.h"
-#include "core/EngineSeam.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
@@ -64,7 +64,9 @@ class ToolsFixture : public ::testing::Test {
 };
 
 // Drops the time of day from a log line ("hh:mm:ss text" gives "text").
-inline QString WithoutTime(const QString& line) { return line.mid(9); }
+inline QString WithoutTime(const QString& line) {
+  return line.mid(9);
+}
 
 // A module source in the temporary folder: its definition compiled into the
 // build target, its book files written, the run context's folders set and
@@ -119,8 +121,8 @@ inline TNoteModule WriteStudyBook() {
   const QString folder = UDPath + "Study00/";
   EXPECT_TRUE(QDir().mkpath(folder));
   EXPECT_TRUE(TestSupport::WriteAll(folder + "t03000", "ModuleAbr=Study\r\nModuleNoteIndex=0\r\n"));
-  EXPECT_TRUE(TestSupport::WriteAll(folder + "t00000",
-                                    "00000 Index\r\n $Index\r\n00001 First\r\n \\$Zion\\$\r\n00002 Second\r\n"));
+  EXPECT_TRUE(TestSupport::WriteAll(
+      folder + "t00000", "00000 Index\r\n $Index\r\n00001 First\r\n \\$Zion\\$\r\n00002 Second\r\n"));
   TNoteModule book = StudyNoteSet();
   book.moduleCode = mcBook;
   return book;

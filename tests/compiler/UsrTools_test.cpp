@@ -31,9 +31,9 @@ class DefinitionWriterTest : public ToolsFixture {
     ASSERT_TRUE(TestSupport::WriteAll(Path(name), lines.join(QStringLiteral("\r\n")).toUtf8()));
   }
   bool Write(bool flags) {
-    return BuildDefFile(QStringLiteral("Study"), QStringLiteral("Study_"), UDPath, QStringLiteral("A. Author"),
-                        QString(), QStringLiteral("2009 Here"), QString(), QString(), flags, flags, flags, flags,
-                        flags, flags, flags);
+    return BuildDefFile(QStringLiteral("Study"), QStringLiteral("Study_"), UDPath,
+                        QStringLiteral("A. Author"), QString(), QStringLiteral("2009 Here"), QString(),
+                        QString(), flags, flags, flags, flags, flags, flags, flags);
   }
   QStringList Definition() const {
     QStringList lines;
@@ -46,16 +46,17 @@ class DefinitionWriterTest : public ToolsFixture {
 };
 
 TEST_F(DefinitionWriterTest, TopicSetTakesItsVerseCountFromItsLastNoteFile) {
-  AddSet(TPC, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title=My Study"), QStringLiteral("NoteType=ntTPC"),
-               QStringLiteral("Font=Arial"), QStringLiteral("FixedFont=Courier"), QStringLiteral("ModuleCode=Topics"),
+  AddSet(TPC, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title=My Study"),
+               QStringLiteral("NoteType=ntTPC"), QStringLiteral("Font=Arial"),
+               QStringLiteral("FixedFont=Courier"), QStringLiteral("ModuleCode=Topics"),
                QStringLiteral("ModuleNoteIndex=7"), QStringLiteral("CaseSensitive=1")});
   // The highest folder with a note file counts, whatever its number; an
   // empty higher folder is passed over.
   Write(QStringLiteral("Study03/t03000"), {QStringLiteral("03001 A"), QStringLiteral(" a")});
-  Write(QStringLiteral("Study03/t03050"), {QStringLiteral("03050 B"), QStringLiteral(" b"),
-                                           QStringLiteral("03061 C"), QStringLiteral(" c")});
-  Write(QStringLiteral("Study04/t04000"), {QStringLiteral("04000 D"), QStringLiteral(" d"),
-                                           QStringLiteral("04061 E"), QStringLiteral(" e")});
+  Write(QStringLiteral("Study03/t03050"),
+        {QStringLiteral("03050 B"), QStringLiteral(" b"), QStringLiteral("03061 C"), QStringLiteral(" c")});
+  Write(QStringLiteral("Study04/t04000"),
+        {QStringLiteral("04000 D"), QStringLiteral(" d"), QStringLiteral("04061 E"), QStringLiteral(" e")});
   ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Study05"))));
   ASSERT_TRUE(Write(false));
   EXPECT_EQ(Definition(), QStringList({
@@ -84,9 +85,9 @@ TEST_F(DefinitionWriterTest, TopicSetTakesItsVerseCountFromItsLastNoteFile) {
 }
 
 TEST_F(DefinitionWriterTest, CommentarySetGetsTheWholeBibleAndTheFlagsGiven) {
-  AddSet(NTS, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title=Notes"), QStringLiteral("NoteType=ntNTS"),
-               QStringLiteral("Language=GER"), QStringLiteral("StrongsNumbers=1"),
-               QStringLiteral("AssociatedBibleVersion=KJV")});
+  AddSet(NTS, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title=Notes"),
+               QStringLiteral("NoteType=ntNTS"), QStringLiteral("Language=GER"),
+               QStringLiteral("StrongsNumbers=1"), QStringLiteral("AssociatedBibleVersion=KJV")});
   ASSERT_TRUE(Write(true));
   const QStringList lines = Definition();
   EXPECT_TRUE(lines.contains(QStringLiteral("LanguageCode GER")));
@@ -110,7 +111,8 @@ TEST_F(DefinitionWriterTest, CompiledOrMissingSetsGetNoFile) {
   catalogue_.modules.clear();
   EXPECT_FALSE(Write(false));
   ASSERT_EQ(capture_.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture_.BoxTexts()[0].startsWith(QStringLiteral("UsrTools.BuildDefFile: Module Note Found: Study")));
+  EXPECT_TRUE(
+      capture_.BoxTexts()[0].startsWith(QStringLiteral("UsrTools.BuildDefFile: Module Note Found: Study")));
 }
 
 }  // namespace

@@ -10,23 +10,27 @@
 
 #include "converters/AutoFmtPara.h"
 #include "core/EngineSeam.h"
-#include "editor/EditRoutines.h"
 #include "core/QelTypes.h"
+#include "editor/EditRoutines.h"
 #include "modules/BibleCtl.h"
 #include "tests/support/CanonHeader.h"
 #include "tests/support/FakeEngineSelection.h"
 #include "tests/support/FakeNoteCatalogue.h"
 
 // Texts in failure messages as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 // The editor's paragraph reflow formats through the paragraph formatter, as
 // the program's start makes it; the caller resets ParagraphReflowHooks().
 inline void InstallParagraphFormatter() {
-  ParagraphReflowHooks().formatParagraph = [](const QString& paragraph, const QString& prefix, QStringList& lines,
-                                              qsizetype at, QString& error, int32_t width, TNotePtr bible, bool link,
-                                              uint8_t noteType, TNotePtr module, int32_t noteNumber, int32_t indent) {
-    return FormatParagraph(paragraph, prefix, lines, indent, noteNumber, module, noteType, link, bible, width, error, at);
+  ParagraphReflowHooks().formatParagraph = [](const QString& paragraph, const QString& prefix,
+                                              QStringList& lines, qsizetype at, QString& error, int32_t width,
+                                              TNotePtr bible, bool link, uint8_t noteType, TNotePtr module,
+                                              int32_t noteNumber, int32_t indent) {
+    return FormatParagraph(paragraph, prefix, lines, indent, noteNumber, module, noteType, link, bible, width,
+                           error, at);
   };
 }
 

@@ -2,12 +2,12 @@
 // marks as such (<reference> elements) against the links the auto-format
 // recognition makes on the same text with the markup taken away. Skips
 // without the shared real texts.
+#include <gtest/gtest.h>
 #include <QFile>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QTextStream>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <vector>
@@ -29,14 +29,15 @@ std::vector<int> Numbers(const QString& text) {
 bool Contains(const std::vector<int>& haystack, const std::vector<int>& needle) {
   if (needle.empty() || needle.size() > haystack.size()) return false;
   for (size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
-    if (std::equal(needle.begin(), needle.end(), haystack.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    if (std::equal(needle.begin(), needle.end(), haystack.begin() + static_cast<std::ptrdiff_t>(i)))
+      return true;
   }
   return false;
 }
 
 struct TNote {
-  QString text;                  // the markup taken away
-  std::vector<QString> marked;   // the texts of its <reference> elements
+  QString text;                 // the markup taken away
+  std::vector<QString> marked;  // the texts of its <reference> elements
 };
 
 TNote Plain(const QString& markup) {
@@ -92,7 +93,8 @@ class RealCommentary : public AutoFmtTest {
     QTemporaryDir user;
     const QString savedUser = UDPath;
     UDPath = user.path() + u'/';
-    ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("BookName.Lst"), "Jr Jer\r\nDn Da\r\nEp Eph\r\n"));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(UDPath + QStringLiteral("BookName.Lst"), "Jr Jer\r\nDn Da\r\nEp Eph\r\n"));
     const auto restore = qScopeGuard([&] { UDPath = savedUser; });
     QFile source(TestSupport::SharedDataDir() + QLatin1Char('/') + QLatin1String(file));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -129,10 +131,11 @@ class RealCommentary : public AutoFmtTest {
     }
     recall = marked > 0 ? static_cast<double>(found) / static_cast<double>(marked) : 0;
     precision = links > 0 ? static_cast<double>(rightLinks) / static_cast<double>(links) : 0;
-    std::printf("%s: %lld marked references, %lld found; %lld links, %lld on a marked reference; "
-                "recall %.1f %%, precision %.1f %%\n",
-                file, static_cast<long long>(marked), static_cast<long long>(found), static_cast<long long>(links),
-                static_cast<long long>(rightLinks), 100 * recall, 100 * precision);
+    std::printf(
+        "%s: %lld marked references, %lld found; %lld links, %lld on a marked reference; "
+        "recall %.1f %%, precision %.1f %%\n",
+        file, static_cast<long long>(marked), static_cast<long long>(found), static_cast<long long>(links),
+        static_cast<long long>(rightLinks), 100 * recall, 100 * precision);
   }
 };
 

@@ -1,9 +1,9 @@
 // The line steps of the auto-formatter: links and replacement lists, lines,
 // headers and paragraphs, and pronoun case.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "converters/AutoFmtCase.h"
 #include "converters/AutoFmtLines.h"
@@ -41,7 +41,9 @@ class ReplacementList : public ::testing::Test {
     UDPath = folder_.path() + u'/';
   }
   void TearDown() override { UDPath = saved_; }
-  void Write(const QByteArray& text) { ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Replace.Lst"), text)); }
+  void Write(const QByteArray& text) {
+    ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Replace.Lst"), text));
+  }
 
   QTemporaryDir folder_;
   QString saved_;
@@ -52,8 +54,10 @@ TEST_F(ReplacementList, AppliesSortedSkipsGrowingLinesAndMatchesAtLineEnds) {
   EXPECT_EQ(ReplaceStrings(text, ntUndefined, -1), text) << "no list";
   const QByteArray list = "teh the\r\n\" Lord\" \" LORD\"\r\nend \"the end\"\r\n";
   Write(list);
-  EXPECT_EQ(ReplaceStrings(text, ntUndefined, -1), QStringLiteral("LORD said\r\nthe LORD and lord\r\nthe end"));
-  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Replace.Lst")), list) << "the reader's list is left as written";
+  EXPECT_EQ(ReplaceStrings(text, ntUndefined, -1),
+            QStringLiteral("LORD said\r\nthe LORD and lord\r\nthe end"));
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Replace.Lst")), list)
+      << "the reader's list is left as written";
 }
 
 TEST(LinesAndHeaders, StripLinesAndHeadersAreKeptWhole) {
@@ -71,9 +75,11 @@ TEST(LinesAndHeaders, StripLinesAndHeadersAreKeptWhole) {
 }
 
 TEST(LinesAndHeaders, VerseTextsBecomeParagraphs) {
-  QStringList lines = L({u"First line.", u"He said []Verse 5 In the \\!beginning\\![] and so", u"on ???here"});
+  QStringList lines =
+      L({u"First line.", u"He said []Verse 5 In the \\!beginning\\![] and so", u"on ???here"});
   BoldVerseText(lines);
-  EXPECT_EQ(lines, L({u"First line.", u"He said", u"", u"Ver. 5 \\\\In the beginning\\\\ and so", u"on here"}));
+  EXPECT_EQ(lines,
+            L({u"First line.", u"He said", u"", u"Ver. 5 \\\\In the beginning\\\\ and so", u"on here"}));
   lines = L({u"first ??one?? two", u"then"});
   BoldVerseText(lines);
   EXPECT_EQ(lines, L({u"first \\\\one\\\\ two", u"then"})) << "a verse text in the first line gets no break";
@@ -159,8 +165,8 @@ TEST_F(ParagraphSteps, EachKindIsFormattedItsWay) {
                          u"kept   John 3:16", u"\\+", u"{Title} braced text"});
   FormatParagraphs(workSpace, lines);
   EXPECT_EQ(lines, L({u"A first paragraph that reads \\\\#Joh 3:16\\\\ and runs on over two lines.", u"",
-                      u"Second paragraph.", u"\\=", u"see \\\\#Ro 8:28\\\\ here", u"and \\\\#Joh 1:1\\\\", u"\\-",
-                      u"kept   John 3:16", u"\\+", u"{Title} \\!braced text\\!"}))
+                      u"Second paragraph.", u"\\=", u"see \\\\#Ro 8:28\\\\ here", u"and \\\\#Joh 1:1\\\\",
+                      u"\\-", u"kept   John 3:16", u"\\+", u"{Title} \\!braced text\\!"}))
       << lines.join(u'|').toStdString();
 }
 

@@ -14,7 +14,9 @@ struct TCase {
   const char16_t* expected;
 };
 
-QString S(const char16_t* text) { return QString::fromUtf16(text); }
+QString S(const char16_t* text) {
+  return QString::fromUtf16(text);
+}
 
 TEST(Punctuation, OrphansCloseUpAndQuotesMove) {
   const TCase cases[] = {
@@ -42,7 +44,8 @@ TEST(Punctuation, OrphansCloseUpAndQuotesMove) {
       {u"Espa\u00D1a y ESPA\u00D1A", u"Espa\u00D1a y ESPA\u00D1A"},
       {u"the AEGEAN sea", u"the AEGEAN sea"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(FormatOrphans(S(c.input)), S(c.expected)) << S(c.input).toStdString();
+  for (const TCase& c : cases)
+    EXPECT_EQ(FormatOrphans(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
 
 TEST(Punctuation, FootnotesTakeTheirPunctuationInFront) {
@@ -55,7 +58,8 @@ TEST(Punctuation, FootnotesTakeTheirPunctuationInFront) {
       {u"{1}.", u".{1}"},
       {u"no footnote here.", u"no footnote here."},
   };
-  for (const TCase& c : cases) EXPECT_EQ(FormatFootnotes(S(c.input)), S(c.expected)) << S(c.input).toStdString();
+  for (const TCase& c : cases)
+    EXPECT_EQ(FormatFootnotes(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
 
 class References : public AutoFmtTest {
@@ -83,8 +87,7 @@ TEST_F(References, ReferencesBecomeVerseLinks) {
       {u"John 1000", u"John 1000"},
       {u"John 03:16", u"John 03:16"},
       {u"a #John 3:16 mark", u"a #John 3:16 mark"},
-      {u"Psalm 23 and John 3:16ff. then",
-       u"\\\\#Ps 23\\\\ and \\\\#Joh 3:16ff.\\\\ then"},
+      {u"Psalm 23 and John 3:16ff. then", u"\\\\#Ps 23\\\\ and \\\\#Joh 3:16ff.\\\\ then"},
   };
   for (const TCase& c : cases) EXPECT_EQ(Link(S(c.input)), S(c.expected)) << S(c.input).toStdString();
 }
@@ -99,7 +102,8 @@ TEST_F(References, FormattingAgainGivesTheSameLinks) {
 
 TEST_F(References, ACommentarysBareVersesGetItsBookAndChapter) {
   // Genesis 1:3 is verse 3 of the canon.
-  EXPECT_EQ(UnformatReferences(S(u"see \\\\#5\\\\ and \\\\#3:5\\\\"), -1, NTS, 3), S(u"see Ge 1:5 and Ge 3:5"));
+  EXPECT_EQ(UnformatReferences(S(u"see \\\\#5\\\\ and \\\\#3:5\\\\"), -1, NTS, 3),
+            S(u"see Ge 1:5 and Ge 3:5"));
   EXPECT_EQ(Link(S(u"see \\\\#5\\\\ here"), NTS, 3), S(u"see \\\\#Ge 1:5\\\\ here"));
   EXPECT_EQ(UnformatReferences(S(u"see \\\\#5\\\\"), -1, TPC, 3), S(u"see 5"));
   EXPECT_EQ(UnformatReferences(S(u"a #target| link"), -1, TPC, 0), S(u"a target link"));
@@ -119,9 +123,16 @@ TEST_F(References, ApocryphaBooksCarryTheirModule) {
 TEST_F(References, PassagesInEachVerseStyle) {
   const TBookNameReplacements none;
   const TCase english[] = {
-      {u"3.16", u""},          {u"Ge. 1. 5", u"#Ge 1 :5"}, {u"Joh 3,16", u"#Joh 3,16"}, {u"p 5", u""},
-      {u"Ep 3", u""},          {u"12 John", u""},          {u"Psalm 200", u""},          {u"John 3:16", u"#Joh 3 :16"},
-      {u"Ps cxix 1", u"#Ps 119:1"}, {u"Joh 99:1", u"#Joh 99 :1???"},
+      {u"3.16", u""},
+      {u"Ge. 1. 5", u"#Ge 1 :5"},
+      {u"Joh 3,16", u"#Joh 3,16"},
+      {u"p 5", u""},
+      {u"Ep 3", u""},
+      {u"12 John", u""},
+      {u"Psalm 200", u""},
+      {u"John 3:16", u"#Joh 3 :16"},
+      {u"Ps cxix 1", u"#Ps 119:1"},
+      {u"Joh 99:1", u"#Joh 99 :1???"},
   };
   for (const TCase& c : english) {
     EXPECT_EQ(FormatPassage(S(c.input), kBible, -1, none), S(c.expected)) << S(c.input).toStdString();
@@ -133,7 +144,8 @@ TEST_F(References, PassagesInEachVerseStyle) {
   InstallVerseStyle(nullptr);
   EXPECT_EQ(FormatForeignPassage(QStringLiteral("Joh 3:16:18")), QStringLiteral("Joh 3:16,18"));
   EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Joh 3 :16,4 :5")), QStringLiteral("#Joh 3 :16 4 :5"));
-  EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Joh 3 :16,1Jo 4 :8")), QStringLiteral("#Joh 3 :16 1Jo 4 :8"));
+  EXPECT_EQ(FormatPassageCommas(QStringLiteral("#Joh 3 :16,1Jo 4 :8")),
+            QStringLiteral("#Joh 3 :16 1Jo 4 :8"));
 }
 
 TEST_F(References, BookNameListRenamesBeforeTheLookUp) {
@@ -155,7 +167,8 @@ class Paragraphs : public AutoFmtTest {
                    bool* balanced = nullptr, QString* error = nullptr, bool link = false) {
     QStringList lines{QStringLiteral("before"), QStringLiteral("after")};
     QString errorText;
-    const bool ok = FormatParagraph(paragraph, prefix, lines, 0, 0, -1, TPC, link, kBible, width, errorText, 1);
+    const bool ok =
+        FormatParagraph(paragraph, prefix, lines, 0, 0, -1, TPC, link, kBible, width, errorText, 1);
     if (balanced != nullptr) *balanced = ok;
     if (error != nullptr) *error = errorText;
     EXPECT_EQ(lines.first(), QStringLiteral("before"));
@@ -165,13 +178,15 @@ class Paragraphs : public AutoFmtTest {
 };
 
 TEST_F(Paragraphs, WrapsToTheWidthWithThePrefix) {
-  const QStringList lines = Wrap(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"), 20,
-                                 QStringLiteral("  "));
+  const QStringList lines =
+      Wrap(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"), 20,
+           QStringLiteral("  "));
   ASSERT_GE(lines.size(), 3);
   EXPECT_FALSE(lines[0].startsWith(u' '));
   for (qsizetype i = 1; i < lines.size(); ++i) EXPECT_TRUE(lines[i].startsWith(QLatin1String("  "))) << i;
   for (const QString& line : lines) EXPECT_LE(line.size(), 20) << line.toStdString();
-  EXPECT_EQ(lines.join(u' ').simplified(), QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
+  EXPECT_EQ(lines.join(u' ').simplified(),
+            QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
   EXPECT_EQ(Wrap(QStringLiteral("short supercalifragilisticexpialidocious end"), 10),
             (QStringList{QStringLiteral("short"), QStringLiteral("supercalifragilisticexpialidocious"),
                          QStringLiteral("end")}));
@@ -181,7 +196,8 @@ TEST_F(Paragraphs, WrapsToTheWidthWithThePrefix) {
 
 TEST_F(Paragraphs, FootnotesLinksAndNumbersNeverStartALine) {
   for (int width = 8; width < 40; ++width) {
-    for (const QString& line : Wrap(QStringLiteral("a word {1} and more and see 1. Then #Joh 3:16 ends"), width)) {
+    for (const QString& line :
+         Wrap(QStringLiteral("a word {1} and more and see 1. Then #Joh 3:16 ends"), width)) {
       EXPECT_FALSE(line.startsWith(u'{')) << width << ": " << line.toStdString();
       EXPECT_FALSE(line.startsWith(u'#')) << width << ": " << line.toStdString();
       EXPECT_FALSE(line.startsWith(QLatin1String("1."))) << width << ": " << line.toStdString();
@@ -211,14 +227,16 @@ TEST_F(Paragraphs, CodesMergeQuotesCloseAndTagsGo) {
       {u"a <b>tag</b> and a < b", u"a tag and a < b"},
       {u"many    blanks   here", u"many blanks here"},
   };
-  for (const TCase& c : cases) EXPECT_EQ(Wrap(S(c.input), 200), QStringList{S(c.expected)}) << S(c.input).toStdString();
+  for (const TCase& c : cases)
+    EXPECT_EQ(Wrap(S(c.input), 200), QStringList{S(c.expected)}) << S(c.input).toStdString();
   EXPECT_EQ(Wrap(QStringLiteral("   indented text"), 200), QStringList{QStringLiteral("   indented text")});
 }
 
 TEST_F(Paragraphs, VersesAreLinkedWhenAsked) {
   EXPECT_EQ(Wrap(QStringLiteral("read John 3:16 today."), 200, QString(), nullptr, nullptr, true),
             QStringList{QStringLiteral("read \\\\#Joh 3:16\\\\ today.")});
-  EXPECT_EQ(Wrap(QStringLiteral("read John 3:16 today."), 200), QStringList{QStringLiteral("read John 3:16 today.")});
+  EXPECT_EQ(Wrap(QStringLiteral("read John 3:16 today."), 200),
+            QStringList{QStringLiteral("read John 3:16 today.")});
 }
 
 }  // namespace

@@ -99,7 +99,8 @@ TEST_F(Pipeline, AFootnoteBlockFollowedByTextAsksFirst) {
   QString first;
   EXPECT_TRUE(CheckForImbeddedFootNotes(note, first));
   EXPECT_EQ(first, QStringLiteral("{1} The note."));
-  EXPECT_FALSE(CheckForImbeddedFootNotes(L({u"Text{1} here.", u"", u"{1} The note.", u"{2} Another."}), first));
+  EXPECT_FALSE(
+      CheckForImbeddedFootNotes(L({u"Text{1} here.", u"", u"{1} The note.", u"{2} Another."}), first));
 
   lines = note;
   QStringList problems;
@@ -107,7 +108,8 @@ TEST_F(Pipeline, AFootnoteBlockFollowedByTextAsksFirst) {
   EXPECT_FALSE(AutoFormat(workSpace, problems));
   EXPECT_EQ(lines, note);
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.BoxTexts().first().contains(QStringLiteral("{1} The note."))) << capture.BoxTexts().first().toStdString();
+  EXPECT_TRUE(capture.BoxTexts().first().contains(QStringLiteral("{1} The note.")))
+      << capture.BoxTexts().first().toStdString();
   capture.boxes.answers = {Platform::kAnswerYes};
   EXPECT_TRUE(AutoFormat(workSpace, problems));
 }
@@ -172,7 +174,8 @@ TEST_F(NoteSetRun, EveryExistingNoteIsFormattedWhateverTheGaps) {
   for (int32_t n : {1, 10, 2000, 31102}) Write(TPC, studies, n, {QStringLiteral("a   b   c ( d )")});
   Write(TPC, studies, 11, {QStringLiteral("already tidy")});
   EXPECT_FALSE(AutoFormatNoteSet(QStringLiteral("Studies")));
-  for (int32_t n : {1, 10, 2000, 31102}) EXPECT_EQ(Read(studies, n), QStringList{QStringLiteral("a b c (d)")}) << n;
+  for (int32_t n : {1, 10, 2000, 31102})
+    EXPECT_EQ(Read(studies, n), QStringList{QStringLiteral("a b c (d)")}) << n;
   EXPECT_EQ(Read(studies, 11), QStringList{QStringLiteral("already tidy")});
 }
 

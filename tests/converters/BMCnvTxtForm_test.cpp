@@ -29,8 +29,8 @@ class ConvertTextTool : public ToolsFixture {
 };
 
 TEST_F(ConvertTextTool, InterlinearOldRunsTheHebrewConverterAndShowsItsProblems) {
-  ASSERT_TRUE(SaveToFile({QStringLiteral("$$$ Ge 1:1"), QStringLiteral("\\^Myhla\\^ God 430"), QStringLiteral("\\&\\&"),
-                          QStringLiteral("The LORD 430")},
+  ASSERT_TRUE(SaveToFile({QStringLiteral("$$$ Ge 1:1"), QStringLiteral("\\^Myhla\\^ God 430"),
+                          QStringLiteral("\\&\\&"), QStringLiteral("The LORD 430")},
                          Path(QStringLiteral("_Interlinear.Exp"))));
   TSystemToolsForm form;
   form.FormInit(kToolConvertText, -1, false);
@@ -39,8 +39,10 @@ TEST_F(ConvertTextTool, InterlinearOldRunsTheHebrewConverterAndShowsItsProblems)
   const QStringList expected{QStringLiteral("$$$ Ge 1:1 Unmatched Item in Interlinear: god"),
                              QStringLiteral("$$$ Ge 1:1 Unmatched Item in Literal: the lord")};
   EXPECT_EQ(UserFile(QStringLiteral("Errors.Txt")), expected);
-  const QString shown = QStringLiteral("2 interlinear problems listed in ") + Path(QStringLiteral("Errors.Txt"));
-  EXPECT_TRUE(form.SystemLog()->toPlainText().contains(shown)) << form.SystemLog()->toPlainText().toStdString();
+  const QString shown =
+      QStringLiteral("2 interlinear problems listed in ") + Path(QStringLiteral("Errors.Txt"));
+  EXPECT_TRUE(form.SystemLog()->toPlainText().contains(shown))
+      << form.SystemLog()->toPlainText().toStdString();
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Lex.Txt"))));
   form.CmdExit()->click();
   QStringList err;

@@ -16,7 +16,8 @@ class KjvBibleText : public BibleText {
   TNoteModule ConvertKjv() {
     const TNoteModule noteSet = AddNoteSet(QStringLiteral("_KJV"), mcBibleText);
     Convert(TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/"), QStringLiteral("_KJV"));
-    EXPECT_EQ(tools_->LoggedProblems().errors, 0) << tools_->LoggedProblems().firstErrors.join('\n').toStdString();
+    EXPECT_EQ(tools_->LoggedProblems().errors, 0)
+        << tools_->LoggedProblems().firstErrors.join('\n').toStdString();
     return noteSet;
   }
 };
@@ -32,8 +33,9 @@ TEST_F(KjvBibleText, TheBookFilesConvertToANoteSetAndBackToBookFilesThatCompileT
   for (const char* name : {"KJV.Def", "Books.Inp", "Copyrite.Dat"})
     ASSERT_TRUE(QFile::copy(kjv + QLatin1String(name), books + QLatin1String(name)));
   const QString compiled = UDPath + QStringLiteral("compiled/KJV");
-  const QString error = TestSupport::RunQelBuild(TestSupport::QelBuildProgram(), {books, compiled, QStringLiteral("KJV")},
-                                                 UDPath + QStringLiteral("log"));
+  const QString error =
+      TestSupport::RunQelBuild(TestSupport::QelBuildProgram(), {books, compiled, QStringLiteral("KJV")},
+                               UDPath + QStringLiteral("log"));
   ASSERT_TRUE(error.isEmpty()) << error.toStdString();
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV2"), mcBible, compiled);
   const std::optional<TNoteModule> copy = FindNoteModule(QStringLiteral("KJV2"));
@@ -44,7 +46,8 @@ TEST_F(KjvBibleText, TheBookFilesConvertToANoteSetAndBackToBookFilesThatCompileT
     QString original;
     QString again;
     ASSERT_EQ(VerseTxt(VSN, 0, verse, flags, original, lsPlain, false, {}, true, true), kVerseOk) << verse;
-    ASSERT_EQ(VerseTxt(VSN, copy->notePtr, verse, flags, again, lsPlain, false, {}, true, true), kVerseOk) << verse;
+    ASSERT_EQ(VerseTxt(VSN, copy->notePtr, verse, flags, again, lsPlain, false, {}, true, true), kVerseOk)
+        << verse;
     if (original != again && ++differences <= 10)
       ADD_FAILURE() << verse << "\n was:   " << original.toStdString() << "\n again: " << again.toStdString();
   }
@@ -68,7 +71,8 @@ TEST_F(KjvBibleText, AStrongsNoteSetOfTheKjvListsGodH0430InExactlyTheVersesWhere
   (void)ConvertKjv();
   const TNoteModule strongs = AddNoteSet(QStringLiteral("Strongs"), mcNotes);
   CreateStrongsNoteset(QStringLiteral("Strongs _KJV >"), QString());
-  EXPECT_EQ(tools_->LoggedProblems().errors, 0) << tools_->LoggedProblems().firstErrors.join('\n').toStdString();
+  EXPECT_EQ(tools_->LoggedProblems().errors, 0)
+      << tools_->LoggedProblems().firstErrors.join('\n').toStdString();
   std::set<int32_t> found;
   const int32_t firstNewTestament = BibleCanon().bookIndex[39];
   for (int32_t verse = 1; verse < firstNewTestament; ++verse) {

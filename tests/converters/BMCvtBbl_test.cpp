@@ -4,9 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include "editor/ImportNotesRtns.h"
 #include "modules/BibleDat.h"
 #include "platform/Boxes.h"
-#include "editor/ImportNotesRtns.h"
 #include "tests/converters/BibleTextFixture.h"
 
 namespace {
@@ -56,25 +56,29 @@ TEST_F(BibleText, BookFilesBecomeVerseNotesWithIdsNormalisedAndGapsReported) {
   const TNoteModule noteSet = AddNoteSet(QStringLiteral("_Mine"), mcNonStdBibleText);
   const QString source = UDPath + QStringLiteral("src/");
   ASSERT_TRUE(QDir().mkpath(source));
-  ASSERT_TRUE(TestSupport::WriteAll(source + QStringLiteral("Ob"),
-                                    "   \r\n01:001 The vision \xC2\xB6 of Obadiah. . . .\r\n  and more\r\n\r\n"
-                                    "01:002 Behold, { I } have\r\n1:04 Though\r\n"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(source + QStringLiteral("Ob"),
+                            "   \r\n01:001 The vision \xC2\xB6 of Obadiah. . . .\r\n  and more\r\n\r\n"
+                            "01:002 Behold, { I } have\r\n1:04 Though\r\n"));
   ASSERT_TRUE(TestSupport::WriteAll(source + QStringLiteral("Copyrite.Dat"), "Mine\r\n"));
   Convert(source, QStringLiteral("_Mine"));
 
   const int32_t ob1 = Verse(QStringLiteral("Ob 1:1"));
   ASSERT_GT(ob1, 0);
-  EXPECT_EQ(Note(noteSet, ob1), (QStringList{QStringLiteral("The vision of Obadiah\u2026."), QStringLiteral("and more")}));
+  EXPECT_EQ(Note(noteSet, ob1),
+            (QStringList{QStringLiteral("The vision of Obadiah\u2026."), QStringLiteral("and more")}));
   EXPECT_EQ(Note(noteSet, ob1 + 1), QStringList{QStringLiteral("Behold, {I} have")});
   EXPECT_TRUE(Note(noteSet, ob1 + 2).isEmpty());
   EXPECT_EQ(Note(noteSet, ob1 + 3), QStringList{QStringLiteral("Though")});
   const QStringList log = Logged();
-  EXPECT_TRUE(log.contains(QStringLiteral("Missing Verse at: Ob 1:4 (3) Previous: Ob 1:2 (2)"))) << log.join('\n').toStdString();
+  EXPECT_TRUE(log.contains(QStringLiteral("Missing Verse at: Ob 1:4 (3) Previous: Ob 1:2 (2)")))
+      << log.join('\n').toStdString();
   EXPECT_TRUE(log.contains(QStringLiteral("Missing Bible File: ") + source + QStringLiteral("Ge")));
   EXPECT_TRUE(log.contains(QStringLiteral("Bible Conversion Text Ended")));
   EXPECT_TRUE(QFile::exists(noteSet.noteControlPath + QStringLiteral("Copyrite.Dat")));
   EXPECT_TRUE(QFile::exists(noteSet.noteControlPath + QStringLiteral("Letters.Lst")));
-  EXPECT_FALSE(QFile::exists(noteSet.noteControlPath + QStringLiteral("NewIds.Txt"))) << "not a standard Bible";
+  EXPECT_FALSE(QFile::exists(noteSet.noteControlPath + QStringLiteral("NewIds.Txt")))
+      << "not a standard Bible";
 }
 
 TEST_F(BibleText, AStandardBibleWithAnExtraVerseIsResequencedAndTheNewIdsListed) {
@@ -97,8 +101,9 @@ TEST_F(BibleText, AStandardBibleWithAnExtraVerseIsResequencedAndTheNewIdsListed)
   ASSERT_EQ(newIds.size(), 11);
   EXPECT_EQ(newIds.first(), QStringLiteral("Remap Ob 1:11 to [2:1] at Line No. 10"));
   EXPECT_EQ(newIds.last(), QStringLiteral("Remap Ob 1:21 to [2:11] at Line No. 20"));
-  EXPECT_TRUE(Logged().contains(QStringLiteral("ResequenceVerses: Ob has incorrect number of verses 22 Correct Verse "
-                                               "Count: 21 First resequenced verse Std Verse Id=1:11 Verse ID=2:1")))
+  EXPECT_TRUE(
+      Logged().contains(QStringLiteral("ResequenceVerses: Ob has incorrect number of verses 22 Correct Verse "
+                                       "Count: 21 First resequenced verse Std Verse Id=1:11 Verse ID=2:1")))
       << Logged().join('\n').toStdString();
 }
 
@@ -108,15 +113,18 @@ TEST_F(BibleText, TheFontMapTranslatesAndABadMapIsNotUsed) {
   ASSERT_TRUE(QDir().mkpath(folder));
   EXPECT_FALSE(LoadFontTranslationTable(folder, table)) << "no map";
   EXPECT_EQ(table[200], 200);
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Fonts.Map"),
-                                    "* comment line\r\nx 200 C8 * 3B1\r\ny 201 C9 x y 3B2\r\nz 70000 x * 41\r\nw 202\r\n"));
+  ASSERT_TRUE(TestSupport::WriteAll(
+      folder + QStringLiteral("Fonts.Map"),
+      "* comment line\r\nx 200 C8 * 3B1\r\ny 201 C9 x y 3B2\r\nz 70000 x * 41\r\nw 202\r\n"));
   EXPECT_TRUE(LoadFontTranslationTable(folder, table));
   EXPECT_EQ(table[200], 0x3B1);
   EXPECT_EQ(table[201], 0x3B2);
   EXPECT_EQ(table[202], 202);
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Fonts.Map"), "x 200 C8 * 3B1\r\ny 201 C9 * 3B1\r\n"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("Fonts.Map"), "x 200 C8 * 3B1\r\ny 201 C9 * 3B1\r\n"));
   EXPECT_FALSE(LoadFontTranslationTable(folder, table));
-  EXPECT_TRUE(Logged().contains(QStringLiteral("LoadFontTranslationTable: Duplicate hex unicode entry:3B1 at line 1")));
+  EXPECT_TRUE(Logged().contains(
+      QStringLiteral("LoadFontTranslationTable: Duplicate hex unicode entry:3B1 at line 1")));
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Fonts.Map"), "x 200 C8 * XYZ\r\n"));
   EXPECT_FALSE(LoadFontTranslationTable(folder, table));
   EXPECT_EQ(table[200], 200);
@@ -127,13 +135,15 @@ class StrongsNoteSet : public BibleText {
  protected:
   void SetUp() override {
     BibleText::SetUp();
-    for (const char* name : {"_A", "_B", "_C"}) sources_.push_back(AddNoteSet(QLatin1String(name), mcBibleText));
+    for (const char* name : {"_A", "_B", "_C"})
+      sources_.push_back(AddNoteSet(QLatin1String(name), mcBibleText));
     target_ = AddNoteSet(QStringLiteral("Strongs"), mcNotes);
     ge1_ = Verse(QStringLiteral("Ge 1:1"));
     for (const TNoteModule& source : sources_) {
       for (int32_t verse = ge1_; verse < ge1_ + 3; ++verse) {
         if (source.abbreviation == QLatin1String("_C") && verse == ge1_ + 2) continue;  // missing in _C
-        Write(source.noteType, source.notePtr, verse, {source.abbreviation + QStringLiteral(" text ") + QString::number(verse)});
+        Write(source.noteType, source.notePtr, verse,
+              {source.abbreviation + QStringLiteral(" text ") + QString::number(verse)});
       }
     }
     ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
@@ -148,20 +158,21 @@ class StrongsNoteSet : public BibleText {
 TEST_F(StrongsNoteSet, ReferenceAndEditableSourcesGatherUnderOneNoteAndEditableOnesExtract) {
   CreateStrongsNoteset(QStringLiteral("Strongs _A > _B _C"), QStringLiteral("Ge 1:1 - Ge 1:3"));
   EXPECT_EQ(boxes_.shown.size(), 1u) << "the target is erased only when the user agrees";
-  EXPECT_EQ(Note(target_, ge1_), (QStringList{QStringLiteral("\\="), QStringLiteral("// _A Ge 1:1"),
-                                              QStringLiteral("_A text 1"), QStringLiteral("$$ _B"),
-                                              QStringLiteral("_B text 1"), QStringLiteral("$$ _C"),
-                                              QStringLiteral("_C text 1")}));
-  EXPECT_EQ(Note(target_, ge1_ + 2), (QStringList{QStringLiteral("\\="), QStringLiteral("// _A Ge 1:3"),
-                                                  QStringLiteral("_A text 3"), QStringLiteral("$$ _B"),
-                                                  QStringLiteral("_B text 3"), QStringLiteral("$$ _C")}))
+  EXPECT_EQ(Note(target_, ge1_),
+            (QStringList{QStringLiteral("\\="), QStringLiteral("// _A Ge 1:1"), QStringLiteral("_A text 1"),
+                         QStringLiteral("$$ _B"), QStringLiteral("_B text 1"), QStringLiteral("$$ _C"),
+                         QStringLiteral("_C text 1")}));
+  EXPECT_EQ(Note(target_, ge1_ + 2),
+            (QStringList{QStringLiteral("\\="), QStringLiteral("// _A Ge 1:3"), QStringLiteral("_A text 3"),
+                         QStringLiteral("$$ _B"), QStringLiteral("_B text 3"), QStringLiteral("$$ _C")}))
       << "a verse missing in a source gives an empty block";
 
   EXPECT_TRUE(ExtractStrongsNoteSet(QStringLiteral("Strongs"), QStringLiteral("Ge 1:1 - Ge 1:3")));
   QStringList b;
   ASSERT_TRUE(LoadFromFile(b, UDPath + QStringLiteral("_B#.Exp")));
-  EXPECT_EQ(b, (QStringList{QStringLiteral("$$$ Ge 1:1"), QStringLiteral("_B text 1"), QStringLiteral("$$$ Ge 1:2"),
-                            QStringLiteral("_B text 2"), QStringLiteral("$$$ Ge 1:3"), QStringLiteral("_B text 3")}));
+  EXPECT_EQ(b, (QStringList{QStringLiteral("$$$ Ge 1:1"), QStringLiteral("_B text 1"),
+                            QStringLiteral("$$$ Ge 1:2"), QStringLiteral("_B text 2"),
+                            QStringLiteral("$$$ Ge 1:3"), QStringLiteral("_B text 3")}));
   EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("_C#.Exp")));
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("_A#.Exp"))) << "a reference source is not extracted";
 }
@@ -177,7 +188,8 @@ TEST_F(StrongsNoteSet, AnExistingTargetIsErasedOnlyWhenTheUserAgrees) {
     ASSERT_EQ(boxes_.shown.size(), 1u) << "range <" << range.toStdString() << ">";
     EXPECT_EQ(boxes_.shown.front().text, QStringLiteral("Erase Strongs Target Noteset?"));
     EXPECT_EQ(boxes_.shown.front().caption, QStringLiteral("Create Strongs Noteset"));
-    EXPECT_EQ(Note(target_, ge1_ + 10).value(0), range.isEmpty() ? QStringLiteral("\\=") : QStringLiteral("kept"))
+    EXPECT_EQ(Note(target_, ge1_ + 10).value(0),
+              range.isEmpty() ? QStringLiteral("\\=") : QStringLiteral("kept"))
         << "No keeps the notes outside the range";
     EXPECT_EQ(Note(target_, ge1_ + 1).value(2), QStringLiteral("_A text 2"));
   }
@@ -206,7 +218,8 @@ TEST_F(StrongsNoteSet, AFaultyListStopsBeforeAnythingIsErasedOrWritten) {
   };
   for (const auto& c : cases) {
     CreateStrongsNoteset(QLatin1String(c.list), QLatin1String(c.range));
-    EXPECT_TRUE(Logged().contains(QLatin1String(c.logged))) << c.list << "\n" << Logged().join('\n').toStdString();
+    EXPECT_TRUE(Logged().contains(QLatin1String(c.logged))) << c.list << "\n"
+                                                            << Logged().join('\n').toStdString();
   }
   EXPECT_TRUE(boxes_.shown.empty());
   EXPECT_EQ(Note(target_, ge1_), QStringList{QStringLiteral("kept")});

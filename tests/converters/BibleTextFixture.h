@@ -57,10 +57,7 @@ class BibleText : public NoteSetTest {
     tools_->ControlParmsText = parms;
     ConvertBibleTextToNoteFormat();
   }
-  static int32_t Verse(const QString& reference) {
-    return ReferencePassageToVerseNumber(VSN, 0, reference);
-  }
+  static int32_t Verse(const QString& reference) { return ReferencePassageToVerseNumber(VSN, 0, reference); }
 
   std::unique_ptr<TSystemTools> tools_;
 };
-

@@ -11,12 +11,17 @@ TEST(CnvtDorvek, HeadingsAndLeadingLinksBecomeBoldAndListsAfterACommaBraced) {
     QStringList lines;
     QStringList expected;
   } cases[] = {
-      {"two asterisks", {"**Heading one", "  goes on ", "and ends", "", "Text"},
+      {"two asterisks",
+       {"**Heading one", "  goes on ", "and ends", "", "Text"},
        {"\\!Heading one", "goes on", "and ends\\!", "", "Text"}},
       {"one line", {" * Title", ""}, {"\\!Title\\!", ""}},
       {"no blank line after", {"**Heading", "text"}, {"**Heading", "text"}},
-      {"bold ends before a footnote", {"*Heading {a}", "more {b}", ""}, {"\\!Heading {a}", "more\\! {b}", ""}},
-      {"leading link", {"", "\\\\#Ge 1:1\\\\ In the beginning"}, {"", "\\!\\\\#Ge 1:1\\\\\\! In the beginning"}},
+      {"bold ends before a footnote",
+       {"*Heading {a}", "more {b}", ""},
+       {"\\!Heading {a}", "more\\! {b}", ""}},
+      {"leading link",
+       {"", "\\\\#Ge 1:1\\\\ In the beginning"},
+       {"", "\\!\\\\#Ge 1:1\\\\\\! In the beginning"}},
       {"link not after a blank line", {"Text", "\\\\#Ge 1:1\\\\ more"}, {"Text", "\\\\#Ge 1:1\\\\ more"}},
       {"list after a comma", {"See also, \\\\#Ge 2:3\\\\. More"}, {"See also. {\\\\#Ge 2:3\\\\} More"}},
       {"link and semicolon stay", {"See \\\\#Ge 2:3\\\\; more"}, {"See \\\\#Ge 2:3\\\\; more"}},

@@ -54,7 +54,8 @@ class KjvInterlinear : public NoteSetTest {
     for (const QString& line : DataLines("kjv.markup.tsv")) {
       const QStringList fields = line.split(QLatin1Char('\t'));
       if (fields.size() < 3) continue;
-      if (chapters.contains(fields[0].section(QLatin1Char('.'), 0, 1))) verses.push_back({fields[1], fields[2]});
+      if (chapters.contains(fields[0].section(QLatin1Char('.'), 0, 1)))
+        verses.push_back({fields[1], fields[2]});
     }
     return verses;
   }
@@ -64,7 +65,8 @@ class KjvInterlinear : public NoteSetTest {
     for (const QString& line : DataLines("strongs-hebrew.tsv")) {
       const qsizetype open = line.indexOf(QStringLiteral("<orth>"));
       const qsizetype close = line.indexOf(QStringLiteral("</orth>"), open);
-      if (open >= 0 && close > open) words[line.section(QLatin1Char('\t'), 0, 0).toInt()] = line.mid(open + 6, close - open - 6);
+      if (open >= 0 && close > open)
+        words[line.section(QLatin1Char('\t'), 0, 0).toInt()] = line.mid(open + 6, close - open - 6);
     }
     return words;
   }
@@ -87,8 +89,8 @@ class KjvInterlinear : public NoteSetTest {
         const int number = m.captured(1).toInt();
         const auto found = hebrew.find(number);
         const QString stored = found == hebrew.end() ? QString() : QelHebrew(found->second);
-        lines.append(QStringLiteral("\\^") + (stored.isEmpty() ? QStringLiteral("x") : stored) + QStringLiteral("\\^ ") +
-                     english + QLatin1Char(' ') + QString::number(number));
+        lines.append(QStringLiteral("\\^") + (stored.isEmpty() ? QStringLiteral("x") : stored) +
+                     QStringLiteral("\\^ ") + english + QLatin1Char(' ') + QString::number(number));
         literal.append(english + QLatin1Char(' ') + QString::number(number));
       }
       lines.append(QStringLiteral("\\&\\&"));
@@ -106,7 +108,8 @@ class KjvInterlinear : public NoteSetTest {
       const qsizetype end = markup.indexOf(QStringLiteral("</w>"), quote);
       const QString text = markup.mid(quote + 2, end - quote - 2);
       if (text.contains(QLatin1Char('<')) || text.trimmed().isEmpty()) continue;
-      found.append(markup.mid(at + marker.size(), quote - at - marker.size()) + QLatin1Char(' ') + text.simplified());
+      found.append(markup.mid(at + marker.size(), quote - at - marker.size()) + QLatin1Char(' ') +
+                   text.simplified());
     }
     found.sort();
     return found;
@@ -131,7 +134,8 @@ TEST_F(KjvInterlinear, GenesisOneAndTwoPassTheChecksAndGiveTheirWordsToTheLexico
   for (const TVerse& verse : {verses[0], verses[31 + 3], verses.back()}) {
     QStringList words;
     for (const QString& line : stems) {
-      if (line.endsWith(QStringLiteral(" #") + verse.reference)) words.append(line.section(QStringLiteral(" \\^"), 0, 0));
+      if (line.endsWith(QStringLiteral(" #") + verse.reference))
+        words.append(line.section(QStringLiteral(" \\^"), 0, 0));
     }
     words.sort();
     EXPECT_EQ(words, ScanWords(verse.markup)) << verse.reference.toStdString();
@@ -140,7 +144,8 @@ TEST_F(KjvInterlinear, GenesisOneAndTwoPassTheChecksAndGiveTheirWordsToTheLexico
   // "God" for H0430: one entry of the lexicon list, counted.
   int gods = 0;
   for (const TVerse& verse : verses) {
-    for (const QString& word : ScanWords(verse.markup)) gods += word.compare(QStringLiteral("0430 God"), Qt::CaseInsensitive) == 0;
+    for (const QString& word : ScanWords(verse.markup))
+      gods += word.compare(QStringLiteral("0430 God"), Qt::CaseInsensitive) == 0;
   }
   ASSERT_GT(gods, 40);
   QStringList lexicon;

@@ -8,7 +8,9 @@
 
 namespace {
 
-QString L(const char* text) { return QString::fromUtf8(text); }
+QString L(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 TEST(HebrewStrongsTypes, WordNumbersParsingCodesAndOtherNumbers) {
   const struct {
@@ -64,7 +66,8 @@ TEST(InterlinearLineSteps, SmallStringSteps) {
   EXPECT_EQ(tag, QStringLiteral("//#Ge 1:1// "));
   EXPECT_EQ(TagDelete(QStringLiteral(" God "), tag), QStringLiteral("God"));
   EXPECT_TRUE(tag.isEmpty());
-  EXPECT_EQ(InterlinearHeaderReference(QStringLiteral("$$$ Ge 1:1 < 2024/03/05 10:22>")), QStringLiteral("Ge 1:1"));
+  EXPECT_EQ(InterlinearHeaderReference(QStringLiteral("$$$ Ge 1:1 < 2024/03/05 10:22>")),
+            QStringLiteral("Ge 1:1"));
   EXPECT_EQ(InterlinearHeaderReference(QStringLiteral("$$$ Ps 23:1")), QStringLiteral("Ps 23:1"));
 
   EXPECT_TRUE(IsHebrewLine(QStringLiteral("\\^Myhla\\^ God 430")));
@@ -128,25 +131,23 @@ TEST(InterlinearLineSteps, APointedArticleIsFoundUnderAOneLetterPrefix) {
     const char* line;
     bool pointed;
   } cases[] = {
-      {"\\^MwFy:Bb\\^ in the day 3117", true},          // patah, then dagesh
-      {"\\^Mwe:Ab\\^ in the people 5971", true},        // qamats before a guttural
-      {"\\^MwFy:Wl\\^ to the day 3117", true},          // sheva under l
-      {"\\^MwFy:Bb:Ww\\^ and in the day 3117", true},   // behind the conjunction
-      {"\\^MwFy:Wb\\^ in a day 3117", false},           // sheva: no article
-      {"\\^Mwe:Bb\\^ in a people 5971", false},         // patah before a guttural
-      {"\\^Myms:Bh\\^ the heavens 8064", false},        // the article letter itself
-      {"\\^MwFy:Bm\\^ from the day 3117", false},       // not b, k or l
-      {"\\^MwFy:Bb\\^ day", false},                     // no number
-      {"\\^Mwy:Bb\\^ in the day 3117", false},          // no dagesh
+      {"\\^MwFy:Bb\\^ in the day 3117", true},         // patah, then dagesh
+      {"\\^Mwe:Ab\\^ in the people 5971", true},       // qamats before a guttural
+      {"\\^MwFy:Wl\\^ to the day 3117", true},         // sheva under l
+      {"\\^MwFy:Bb:Ww\\^ and in the day 3117", true},  // behind the conjunction
+      {"\\^MwFy:Wb\\^ in a day 3117", false},          // sheva: no article
+      {"\\^Mwe:Bb\\^ in a people 5971", false},        // patah before a guttural
+      {"\\^Myms:Bh\\^ the heavens 8064", false},       // the article letter itself
+      {"\\^MwFy:Bm\\^ from the day 3117", false},      // not b, k or l
+      {"\\^MwFy:Bb\\^ day", false},                    // no number
+      {"\\^Mwy:Bb\\^ in the day 3117", false},         // no dagesh
   };
   for (const auto& c : cases) EXPECT_EQ(IsPointedDefiniteArticle(QLatin1String(c.line)), c.pointed) << c.line;
 
-  const QStringList source{QStringLiteral("$$$ Ge 1:5 <2024/01/01 10:00>"),
-                           QStringLiteral("\\^arqy:w\\^ and called 7121 8799"),
-                           QStringLiteral("\\^MwFy:Bb\\^ in the day 3117"),
-                           QStringLiteral("$$$ Ge 1:6"),
-                           QStringLiteral("\\^MwFy:Bb\\^ in %the day 3117"),
-                           QStringLiteral("\\^MwFy:Bk\\^ as the day 3117")};
+  const QStringList source{
+      QStringLiteral("$$$ Ge 1:5 <2024/01/01 10:00>"),  QStringLiteral("\\^arqy:w\\^ and called 7121 8799"),
+      QStringLiteral("\\^MwFy:Bb\\^ in the day 3117"),  QStringLiteral("$$$ Ge 1:6"),
+      QStringLiteral("\\^MwFy:Bb\\^ in %the day 3117"), QStringLiteral("\\^MwFy:Bk\\^ as the day 3117")};
   EXPECT_EQ(FindPointedArticles(source),
             (QStringList{QStringLiteral("Ge 1:5 2 \\^MwFy:Bb\\^ in the day 3117 <--Missing %the/%those"),
                          QStringLiteral("Ge 1:6 2 \\^MwFy:Bk\\^ as the day 3117 <--Missing %the/%those")}));
@@ -212,15 +213,18 @@ TEST(InterlinearChecks, TheLiteralTranslationMustUseEveryInterlinearWord) {
        {L("\\&\\&"), L("In \\@the\\@ beginning 7225 God 430 created 1254 8804 853 %the heavens 8064.")},
        {}},
       {"a word marked !! needs no counterpart",
-       {L("\\&\\&"), L("In \\@the\\@ beginning 7225 !!indeed God 430 created 1254 8804 853 %the !! very heavens 8064")},
+       {L("\\&\\&"),
+        L("In \\@the\\@ beginning 7225 !!indeed God 430 created 1254 8804 853 %the !! very heavens 8064")},
        {}},
       {"words left on both sides",
        {L("\\&\\&"), L("In \\@the\\@ beginning 7225 God 430 made 1254 8804 853 %the heavens 8064")},
-       {L("$$$ Ge 1:1 Unmatched Item in Interlinear: created"), L("$$$ Ge 1:1 Unmatched Item in Literal: made")}},
+       {L("$$$ Ge 1:1 Unmatched Item in Interlinear: created"),
+        L("$$$ Ge 1:1 Unmatched Item in Literal: made")}},
   };
   for (const auto& c : cases) {
     QStringList errors;
-    EXPECT_EQ(CheckInterlinearWithLiteral(interlinear + c.literal, errors, header), c.errors.isEmpty()) << c.what;
+    EXPECT_EQ(CheckInterlinearWithLiteral(interlinear + c.literal, errors, header), c.errors.isEmpty())
+        << c.what;
     EXPECT_EQ(errors, c.errors) << c.what;
   }
 }
@@ -234,15 +238,19 @@ TEST(InterlinearLexicon, EntriesDifferingInCaseOrPossessiveAreOne) {
   EXPECT_EQ(lexicon, (QStringList{QStringLiteral("0430 God (4)"), QStringLiteral("0430 gods*"),
                                   QStringLiteral("0430 judges"), QStringLiteral("1254 8804 created (2)")}));
 
-  const QStringList entries{QStringLiteral("0430 God (3)"),          QStringLiteral("0430 gods*"),
-                            QStringLiteral("1254 8799 shall create"), QStringLiteral("1254 8804 created (2)"),
-                            QStringLiteral("1254 create"),            QStringLiteral("Invalid Suffix Count: 0"),
+  const QStringList entries{QStringLiteral("0430 God (3)"),
+                            QStringLiteral("0430 gods*"),
+                            QStringLiteral("1254 8799 shall create"),
+                            QStringLiteral("1254 8804 created (2)"),
+                            QStringLiteral("1254 create"),
+                            QStringLiteral("Invalid Suffix Count: 0"),
                             QStringLiteral("7225 beginning")};
   EXPECT_EQ(CreateLexicon(entries),
             (QStringList{QStringLiteral("$$$ 00430"), QStringLiteral("\\="), QStringLiteral("God (3)"),
                          QStringLiteral("gods*"), QStringLiteral("$$$ 01254"), QStringLiteral("\\="),
                          QStringLiteral("Qal Imperfect"), QStringLiteral("8799 shall create"),
-                         QStringLiteral("Qal Perfect"), QStringLiteral("8804 created (2)"), QStringLiteral("create")}))
+                         QStringLiteral("Qal Perfect"), QStringLiteral("8804 created (2)"),
+                         QStringLiteral("create")}))
       << "the list ends at the first entry without a number";
 }
 

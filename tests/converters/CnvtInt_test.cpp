@@ -40,7 +40,8 @@ TEST_F(EnglishLexicons, ALiteralLexiconsEntryGetsTheEnglishEntryOfItsLanguage) {
     QStringList added;
   } cases[] = {
       {"Hebrew", HEB, litHeb, 430, QStringList{QStringLiteral("\\+")} + english(HEB, hebEng, 430)},
-      {"Greek, the name in any case", GRK, litGrk, 26, QStringList{QStringLiteral("\\+")} + english(GRK, grkEng, 26)},
+      {"Greek, the name in any case", GRK, litGrk, 26,
+       QStringList{QStringLiteral("\\+")} + english(GRK, grkEng, 26)},
       {"a note the English lexicon lacks", HEB, litHeb, 431, {}},
       {"another lexicon", HEB, other, 430, {}},
       {"the English lexicon itself", HEB, hebEng, 430, {}},
@@ -64,7 +65,9 @@ TEST_F(EnglishLexicons, ALiteralLexiconsEntryGetsTheEnglishEntryOfItsLanguage) {
 
 namespace {
 
-QString U(const char* text) { return QString::fromUtf8(text); }
+QString U(const char* text) {
+  return QString::fromUtf8(text);
+}
 
 // A line of "Int.Txt": the reduced line padded to 50 characters, then the
 // verse it came from.
@@ -109,7 +112,9 @@ class InterlinearConverter : public NoteSetTest {
             U("\\!(Selah)"),
             U("!!for God 410.”")};
   }
-  static void WriteFile(const QString& name, const QStringList& lines) { ASSERT_TRUE(SaveToFile(lines, UDPath + name)); }
+  static void WriteFile(const QString& name, const QStringList& lines) {
+    ASSERT_TRUE(SaveToFile(lines, UDPath + name));
+  }
   static QStringList ReadFile(const QString& name) {
     QStringList lines;
     if (!LoadFromFile(lines, UDPath + name)) return {QStringLiteral("(missing)")};
@@ -128,15 +133,17 @@ TEST_F(InterlinearConverter, TheExportBecomesLiteralTranslationStemListAndLexico
   WriteFile(QStringLiteral("_LastDate.Chk"), {QStringLiteral("2024/01/03")});
 
   EXPECT_EQ(ConvertHebrewInterlinearWords(), 0);
-  EXPECT_EQ(ReadFile(QStringLiteral("Errors.Txt")), QStringList()) << "Genesis 1:1 is older than the last run";
+  EXPECT_EQ(ReadFile(QStringLiteral("Errors.Txt")), QStringList())
+      << "Genesis 1:1 is older than the last run";
   EXPECT_EQ(ReadFile(QStringLiteral("_LastDate.Chk")), QStringList{Today()});
   EXPECT_EQ(ReadFile(QStringLiteral("Articles.Txt")),
             QStringList{U("Ps 150:1 2 \\^MwFy:Bb\\^ in the day 3117 <--Missing %the/%those")});
   EXPECT_EQ(ReadFile(QStringLiteral("_Literal.Exp")),
-            (QStringList{U("$$$ Ge 1:1 <2024/01/02 10:00>"), U("In \\@the\\@ beginning 7225 God 430 created 1254 8804."),
+            (QStringList{U("$$$ Ge 1:1 <2024/01/02 10:00>"),
+                         U("In \\@the\\@ beginning 7225 God 430 created 1254 8804."),
                          U("$$$ Ps 150:1 <2024/01/03 10:00>"),
-                         U("“Praise ye the LORD 1984 8761 3050 in the day 3117 the earth 776"), U("\\!(Selah)"),
-                         U("for God 410.”")}));
+                         U("“Praise ye the LORD 1984 8761 3050 in the day 3117 the earth 776"),
+                         U("\\!(Selah)"), U("for God 410.”")}));
   EXPECT_EQ(ReadFile(QStringLiteral("Int.Txt")),
             (QStringList{IntLine("0410 God \\^la\\^ \\^la\\^", "Ps 150:1"),
                          IntLine("0430 God \\^Myhla\\^ \\^Myhla\\^", "Ge 1:1"),
@@ -147,22 +154,37 @@ TEST_F(InterlinearConverter, TheExportBecomesLiteralTranslationStemListAndLexico
                          IntLine("3050 Jah \\^hy\\^ \\^hy\\^", "Ps 150:1"),
                          IntLine("3117 the day \\^Mwy\\^ \\^Mwy:b\\^", "Ps 150:1"),
                          IntLine("7225 beginning \\^tyar\\^ \\^tyar:b\\^", "Ge 1:1"),
-                         IntLine("8064 heavens \\^Myms\\^ \\^Myms:h:w\\^", "Ge 1:1"), U("Invalid Suffix Count: 1")}));
+                         IntLine("8064 heavens \\^Myms\\^ \\^Myms:h:w\\^", "Ge 1:1"),
+                         U("Invalid Suffix Count: 1")}));
   // The current chapter's entries keep their verse and come again at the end.
   EXPECT_EQ(ReadFile(QStringLiteral("Lex.Txt")),
-            (QStringList{U("0410 God //#Ps 150:1//"), U("0430 God"), U("0776 earth (2)"), U("1254 8804 created"),
-                         U("1984 8761 praise //#Ps 150:1// //Piel Imperative"), U("3050 Jah //#Ps 150:1//"),
-                         U("3117 the day //#Ps 150:1//"), U("7225 beginning"), U("8064 heavens"),
-                         U("0410 God //#Ps 150:1//"), U("1984 8761 praise //#Ps 150:1//"),
+            (QStringList{U("0410 God //#Ps 150:1//"), U("0430 God"), U("0776 earth (2)"),
+                         U("1254 8804 created"), U("1984 8761 praise //#Ps 150:1// //Piel Imperative"),
+                         U("3050 Jah //#Ps 150:1//"), U("3117 the day //#Ps 150:1//"), U("7225 beginning"),
+                         U("8064 heavens"), U("0410 God //#Ps 150:1//"), U("1984 8761 praise //#Ps 150:1//"),
                          U("3050 Jah //#Ps 150:1//"), U("3117 the day //#Ps 150:1//")}));
   const QStringList lexicon = ReadFile(QStringLiteral("_LitHeb.Exp"));
-  const QStringList start{U("$$$ 00410"), U("\\="),           U("God //#Ps 150:1//"), U("$$$ 00430"), U("\\="),
-                          U("God"),       U("$$$ 00776"),     U("\\="),               U("earth (2)"),  U("$$$ 01254"),
-                          U("\\="),       U("Qal Perfect"),   U("8804 created"),      U("$$$ 01984"),  U("\\="),
-                          U("Piel Imperative"), U("8761 praise //#Ps 150:1// //Piel Imperative")};
+  const QStringList start{U("$$$ 00410"),
+                          U("\\="),
+                          U("God //#Ps 150:1//"),
+                          U("$$$ 00430"),
+                          U("\\="),
+                          U("God"),
+                          U("$$$ 00776"),
+                          U("\\="),
+                          U("earth (2)"),
+                          U("$$$ 01254"),
+                          U("\\="),
+                          U("Qal Perfect"),
+                          U("8804 created"),
+                          U("$$$ 01984"),
+                          U("\\="),
+                          U("Piel Imperative"),
+                          U("8761 praise //#Ps 150:1// //Piel Imperative")};
   EXPECT_EQ(lexicon.mid(0, start.size()), start);
   EXPECT_EQ(lexicon.count(U("$$$ 03050")), 2);
-  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(U("Interlinear lexicon written to "))) << tools_->LogLines().join(u'|').toStdString();
+  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(U("Interlinear lexicon written to ")))
+      << tools_->LogLines().join(u'|').toStdString();
 }
 
 TEST_F(InterlinearConverter, AFirstRunChecksEveryNoteAndAMismatchKeepsTheListsUnwritten) {
@@ -174,7 +196,8 @@ TEST_F(InterlinearConverter, AFirstRunChecksEveryNoteAndAMismatchKeepsTheListsUn
       << "the variant reading's words stand after the line's last Hebrew word";
   EXPECT_EQ(ReadFile(QStringLiteral("_LastDate.Chk")), QStringList{Today()});
   EXPECT_TRUE(Exists("Articles.Txt"));
-  for (const char* name : {"_Literal.Exp", "Int.Txt", "Lex.Txt", "_LitHeb.Exp"}) EXPECT_FALSE(Exists(name)) << name;
+  for (const char* name : {"_Literal.Exp", "Int.Txt", "Lex.Txt", "_LitHeb.Exp"})
+    EXPECT_FALSE(Exists(name)) << name;
   EXPECT_TRUE(tools_->LogLines().join(u'|').contains(U("1 interlinear problems listed in ") + errors))
       << tools_->LogLines().join(u'|').toStdString();
 }
@@ -184,7 +207,8 @@ TEST_F(InterlinearConverter, AQuotationProblemStopsTheRunAfterTheCheck) {
   source.last() = U("!!for God 410.");
   WriteFile(QStringLiteral("_Interlinear.Exp"), source);
   EXPECT_EQ(ConvertHebrewInterlinearWords(), 1);
-  EXPECT_EQ(ReadFile(QStringLiteral("Errors.Txt")), QStringList{U("Unmatched double quotes: Ps 150:1 Ge 1:1")});
+  EXPECT_EQ(ReadFile(QStringLiteral("Errors.Txt")),
+            QStringList{U("Unmatched double quotes: Ps 150:1 Ge 1:1")});
   EXPECT_TRUE(Exists("Articles.Txt"));
   for (const char* name : {"_LastDate.Chk", "_Literal.Exp", "Int.Txt", "Lex.Txt", "_LitHeb.Exp"})
     EXPECT_FALSE(Exists(name)) << name;
@@ -192,10 +216,12 @@ TEST_F(InterlinearConverter, AQuotationProblemStopsTheRunAfterTheCheck) {
 
 TEST_F(InterlinearConverter, WithoutTheExportNothingIsWritten) {
   EXPECT_EQ(ConvertHebrewInterlinearWords(), -1);
-  EXPECT_TRUE(QDir(UDPath).entryList({QStringLiteral("*.Txt"), QStringLiteral("*.Exp"), QStringLiteral("*.Chk")},
-                                     QDir::Files)
-                  .isEmpty());
-  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(U("Unable to read file: ") + UDPath + U("_Interlinear.Exp")))
+  EXPECT_TRUE(
+      QDir(UDPath)
+          .entryList({QStringLiteral("*.Txt"), QStringLiteral("*.Exp"), QStringLiteral("*.Chk")}, QDir::Files)
+          .isEmpty());
+  EXPECT_TRUE(
+      tools_->LogLines().join(u'|').contains(U("Unable to read file: ") + UDPath + U("_Interlinear.Exp")))
       << tools_->LogLines().join(u'|').toStdString();
 }
 

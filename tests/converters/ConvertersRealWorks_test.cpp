@@ -46,13 +46,15 @@ class ConvertersRealWorks : public ToolsFixture {
   void SetUp() override {
     ToolsFixture::SetUp();
     ASSERT_TRUE(work_.isValid());
-    for (const char* folder : {"src", "dest", "work"}) ASSERT_TRUE(QDir(Root()).mkpath(QString::fromLatin1(folder)));
+    for (const char* folder : {"src", "dest", "work"})
+      ASSERT_TRUE(QDir(Root()).mkpath(QString::fromLatin1(folder)));
     static TDBControl bible = [] {
       TDBControl h;
       uint8_t options = 0;
       int32_t number = 0;
-      EXPECT_TRUE(MakeVersion({QStringLiteral("ModuleShortTitle KJV ModuleTitle \"KJV\" ModuleCode Bible LanguageCode ENG")},
-                              h, options, nullptr, false, false, number));
+      EXPECT_TRUE(MakeVersion(
+          {QStringLiteral("ModuleShortTitle KJV ModuleTitle \"KJV\" ModuleCode Bible LanguageCode ENG")}, h,
+          options, nullptr, false, false, number));
       return h;
     }();
     selection_.Add(VSN, 0, &bible);
@@ -105,9 +107,10 @@ class ConvertersRealWorks : public ToolsFixture {
       }
     }
     const QString src = Root() + QStringLiteral("src/");
-    ASSERT_TRUE(SaveToFile({QStringLiteral("ModuleShortTitle Html ModuleTitle \"Html\" ModuleCode Topics LanguageCode ENG"),
-                            QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 50")},
-                           src + QStringLiteral("Html.Def")));
+    ASSERT_TRUE(SaveToFile(
+        {QStringLiteral("ModuleShortTitle Html ModuleTitle \"Html\" ModuleCode Topics LanguageCode ENG"),
+         QStringLiteral("NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 50")},
+        src + QStringLiteral("Html.Def")));
     ASSERT_TRUE(SaveToFile({QStringLiteral("Radix=50")}, src + QStringLiteral("Html00/t03000")));
     ASSERT_TRUE(SaveToFile(notes, src + QStringLiteral("Html00/t00000")));
     Compile(QStringLiteral("Html"), src);
@@ -136,7 +139,8 @@ TEST_F(ConvertersRealWorks, TheCommentaryAsHtmlImportsWithItsUnknownTagsListedAn
   (void)ConvertHtml2QelRoutine(lines, problems, 0);
   std::printf("problems:\n  %s\n", qPrintable(problems.join(QStringLiteral("\n  "))));
   // The converted text, for people to read.
-  (void)SaveToFile(lines, TestSupport::OutputDir(QStringLiteral("converters")) + QStringLiteral("/mhcc-from-html.Txt"));
+  (void)SaveToFile(
+      lines, TestSupport::OutputDir(QStringLiteral("converters")) + QStringLiteral("/mhcc-from-html.Txt"));
   EXPECT_TRUE(problems.contains(QStringLiteral("Undefined Command - cell")));
   EXPECT_TRUE(problems.contains(QStringLiteral("Undefined Command - row")));
   ASSERT_GE(lines.size(), 2);
@@ -151,13 +155,15 @@ TEST_F(ConvertersRealWorks, TheCommentaryAsHtmlImportsWithItsUnknownTagsListedAn
 // split over lines, upper-case names, definition lists.
 TEST_F(ConvertersRealWorks, AnInstalledHtmlManualImportsWithItsUnknownTagsListedAndCompiles) {
   const QString manual = QStringLiteral("/usr/share/doc/base-passwd/users-and-groups.html");
-  if (!QFile::exists(manual)) GTEST_SKIP() << qPrintable(manual) << " is not installed (package base-passwd); skipped";
+  if (!QFile::exists(manual))
+    GTEST_SKIP() << qPrintable(manual) << " is not installed (package base-passwd); skipped";
   QStringList lines;
   ASSERT_TRUE(LoadHtmlFile(lines, manual));
   QStringList problems;
   EXPECT_FALSE(ConvertHtml2QelRoutine(lines, problems, 0));
   std::printf("problems:\n  %s\n", qPrintable(problems.join(QStringLiteral("\n  "))));
-  (void)SaveToFile(lines, TestSupport::OutputDir(QStringLiteral("converters")) + QStringLiteral("/users-and-groups.Txt"));
+  (void)SaveToFile(
+      lines, TestSupport::OutputDir(QStringLiteral("converters")) + QStringLiteral("/users-and-groups.Txt"));
   for (const char* tag : {"dd", "dl", "dt", "tt"})
     EXPECT_TRUE(problems.contains(QStringLiteral("Undefined Command - ") + QLatin1String(tag))) << tag;
   EXPECT_EQ(problems.filter(QStringLiteral("Undefined MetaCode")), QStringList());
@@ -173,9 +179,9 @@ TEST_F(ConvertersRealWorks, TheConciseCommentaryConvertsAndCompiles) {
   QEL_REQUIRE_SHARED_DATA();
   QProcess process;
   process.start(QStringLiteral("python3"),
-                {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("mhcc"),
-                 QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
-                 Root() + QStringLiteral("src")});
+                {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"),
+                 QStringLiteral("mhcc"), QStringLiteral("--data"), TestSupport::SharedDataDir(),
+                 QStringLiteral("--out"), Root() + QStringLiteral("src")});
   ASSERT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0)
       << process.readAllStandardError().toStdString();
 
@@ -184,7 +190,8 @@ TEST_F(ConvertersRealWorks, TheConciseCommentaryConvertsAndCompiles) {
   QDirIterator files(Root() + QStringLiteral("src"), QDir::Files, QDirIterator::Subdirectories);
   while (files.hasNext()) {
     const QString path = files.next();
-    if (!QFileInfo(path).fileName().startsWith(u'v') || QFileInfo(path).fileName().endsWith(QLatin1String("03000")))
+    if (!QFileInfo(path).fileName().startsWith(u'v') ||
+        QFileInfo(path).fileName().endsWith(QLatin1String("03000")))
       continue;
     QStringList lines;
     ASSERT_TRUE(LoadFromFile(lines, path));
@@ -194,7 +201,8 @@ TEST_F(ConvertersRealWorks, TheConciseCommentaryConvertsAndCompiles) {
       const QStringList before = body;
       ConvertDorvek(body);
       if (body != before) ++changed;
-      for (const QString& line : std::as_const(body)) out << (line.isEmpty() ? QString() : QLatin1Char(' ') + line);
+      for (const QString& line : std::as_const(body))
+        out << (line.isEmpty() ? QString() : QLatin1Char(' ') + line);
       body.clear();
     };
     for (const QString& line : std::as_const(lines)) {

@@ -26,17 +26,22 @@ TConverted Convert(const QStringList& html) {
   return converted;
 }
 
-std::string Joined(const QStringList& lines) { return lines.join(u'|').toStdString(); }
+std::string Joined(const QStringList& lines) {
+  return lines.join(u'|').toStdString();
+}
 
 TEST(Html2Qel, EntitiesBecomeTheirCharactersAndUnknownOnesAreReportedOnce) {
   QStringList undefined;
-  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&frac12; &Ntilde; &ndash; &lt;&amp;&gt; AT&T Q&A then; x"), undefined),
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&frac12; &Ntilde; &ndash; &lt;&amp;&gt; AT&T Q&A then; x"),
+                                  undefined),
             QStringLiteral("½ Ñ - <&> AT&T Q&A then; x"));
-  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("a&#160;b &#x41; &#233;"), undefined), QStringLiteral("a b A é"));
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("a&#160;b &#x41; &#233;"), undefined),
+            QStringLiteral("a b A é"));
   EXPECT_TRUE(undefined.isEmpty());
   // A lone surrogate is no character; a numeric entity over 8 characters
   // and an unknown name stay and are recorded once.
-  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&#xD800;&#55296;"), undefined), QStringLiteral("\uFFFD\uFFFD"));
+  EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&#xD800;&#55296;"), undefined),
+            QStringLiteral("\uFFFD\uFFFD"));
   EXPECT_EQ(ReplaceMetaCharacters(QStringLiteral("&bogus; &#1234567; &bogus;"), undefined),
             QStringLiteral("&bogus; &#1234567; &bogus;"));
   EXPECT_EQ(undefined, (QStringList{QStringLiteral("&bogus;"), QStringLiteral("&#1234567;")}));
@@ -76,7 +81,8 @@ TEST(Html2Qel, HtmlIsRecognisedByATagOfTheTableInTheFirstElevenLines) {
 }
 
 TEST(Html2Qel, TagsOnLinesOfTheirOwnWithoutWordProcessorConditionalBlocks) {
-  QStringList lines = {QStringLiteral("<p class=\"x\"\r>one"), QStringLiteral("two<!--[if gte mso 9]><xml>w</xml><![endif]-->"),
+  QStringList lines = {QStringLiteral("<p class=\"x\"\r>one"),
+                       QStringLiteral("two<!--[if gte mso 9]><xml>w</xml><![endif]-->"),
                        QStringLiteral("soft\u00ADhyphen\u00A0gone</p>")};
   FormatCommands(lines);
   EXPECT_EQ(Joined(lines), "<p class=\"x\" >|one\x7f two|\x7f softhyphen gone|</p>");
@@ -88,7 +94,8 @@ TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
     QStringList html;
     QStringList expected;
   } cases[] = {
-      {"bold and italic", {"<p>A <b>bold</b> and <i>italic <u>under</u></i> word.</p>"},
+      {"bold and italic",
+       {"<p>A <b>bold</b> and <i>italic <u>under</u></i> word.</p>"},
        {"A \\\\bold\\\\ and \\@italic \\%under\\%\\@ word."}},
       {"footnote marker", {"<p>Word<sup>[1]</sup> more</p>"}, {"Word {1} more"}},
       {"bold inside Greek", {"<p>a <gr><b>logov</b></gr> b</p>"}, {"a \\~logov\\~ b"}},
@@ -96,22 +103,31 @@ TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
       {"koine span", {"<p><greek lang=\"gr\">logoj</greek></p>"}, {"\\~logo\\~"}},
       {"two paragraphs", {"<p>One</p><p>Two</p>"}, {"One", "", "Two"}},
       {"numbered paragraph", {"<p>12. Twelve</p>"}, {"\\!\\@12.\\@\\! Twelve"}},
-      {"items outside a list", {"<li>first</li><li>second</li>"},
+      {"items outside a list",
+       {"<li>first</li><li>second</li>"},
        {"\\!\\@0.\\@\\! first", "", "\\!\\@1.\\@\\! second"}},
-      {"numbered list", {"<ol><li>first<li>second</ol>"}, {"\\!\\@1.\\@\\! first", "", "\\!\\@2.\\@\\! second"}},
-      {"poetry keeps its lines", {"<p>Sing:</p><poetry>line one", "line two</poetry>"},
+      {"numbered list",
+       {"<ol><li>first<li>second</ol>"},
+       {"\\!\\@1.\\@\\! first", "", "\\!\\@2.\\@\\! second"}},
+      {"poetry keeps its lines",
+       {"<p>Sing:</p><poetry>line one", "line two</poetry>"},
        {"Sing:", "\\=", "line one", " line two", "\\+"}},
       {"block quote", {"<blockquote><p>Quoted words.</p></blockquote>"}, {"   “Quoted words.”"}},
       // Without a Bible the passage cannot be read: it is marked for review.
-      {"scripture reference", {"<p>See<scripref passage=\"John 3:16\">Jn 3</scripref> now</p>"},
+      {"scripture reference",
+       {"<p>See<scripref passage=\"John 3:16\">Jn 3</scripref> now</p>"},
        {"See {\\\\John 3:16???\\\\} now"}},
-      {"page and section", {"<p>Text<pb n=\"7\"/>on <ln id=\"1\"/>here</p>"},
+      {"page and section",
+       {"<p>Text<pb n=\"7\"/>on <ln id=\"1\"/>here</p>"},
        {"Text \\!\\@[p7]\\@\\! on \\!\\@(1)\\@\\!here"}},
-      {"script and style skipped", {"<head><style>p {x}</style><script>var a;</script></head><p>Body</p>"}, {"Body"}},
+      {"script and style skipped",
+       {"<head><style>p {x}</style><script>var a;</script></head><p>Body</p>"},
+       {"Body"}},
   };
   for (const TCase& c : cases) {
     const TConverted converted = Convert(c.html);
-    EXPECT_EQ(Joined(converted.lines), Joined(c.expected)) << c.name << " problems: " << Joined(converted.problems);
+    EXPECT_EQ(Joined(converted.lines), Joined(c.expected))
+        << c.name << " problems: " << Joined(converted.problems);
   }
 }
 
@@ -125,13 +141,16 @@ TEST(Html2Qel, UnknownAndUnmatchedTagsAreReportedOnceWithTheirCount) {
 }
 
 TEST(Html2Qel, SpansInFontsOfAnotherLanguageFallBackToTheProgramsFont) {
-  const TConverted converted = Convert({QStringLiteral("<p>x</p>"), QStringLiteral("<p><gr font=\"gideon\">logov</gr> "
-                                                                                  "<heb font=\"Symbol\">dbr</heb> <font face=\"Wingdings\">w</font></p>")});
+  const TConverted converted =
+      Convert({QStringLiteral("<p>x</p>"),
+               QStringLiteral("<p><gr font=\"gideon\">logov</gr> "
+                              "<heb font=\"Symbol\">dbr</heb> <font face=\"Wingdings\">w</font></p>")});
   EXPECT_EQ(Joined(converted.lines), "x||\\~logov\\~ \\^dbr\\^ w");
   EXPECT_EQ(Joined(converted.problems),
-            Joined(QStringList{QStringLiteral("Invalid Greek Font, Default QelGrk font used. <gideon> for line 6"),
-                         QStringLiteral("Invalid Hebrew Font, Default QelHeb font used. <Symbol> for line 10"),
-                         QStringLiteral("Unknown Font: Wingdings")}));
+            Joined(QStringList{
+                QStringLiteral("Invalid Greek Font, Default QelGrk font used. <gideon> for line 6"),
+                QStringLiteral("Invalid Hebrew Font, Default QelHeb font used. <Symbol> for line 10"),
+                QStringLiteral("Unknown Font: Wingdings")}));
 }
 
 TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
@@ -140,21 +159,39 @@ TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
       QStringLiteral("<div1 title=\"Genesis\" id=\"i\"><h2>Heading skipped</h2>"),
       QStringLiteral("<p>In the beginning.<note>a note</note></p>"),
       QStringLiteral("<div2 title=\"Creation\"><p>Light<fn id=\"[3]\" text=\"see above\"/>.</p></div2>"),
-      QStringLiteral("<div2 title=\"Fall\"><p>Serpent.</p><div>skipped <deleted>x</deleted></div></div2></div1>"),
+      QStringLiteral(
+          "<div2 title=\"Fall\"><p>Serpent.</p><div>skipped <deleted>x</deleted></div></div2></div1>"),
       QStringLiteral("<div1 title=\"Exodus\"><p>Out.</p></div1>"),
       QStringLiteral("<div1 id=\"indexes\"><p>Index text</p></div1>"),
       QStringLiteral("</ThML.body></ThML>"),
   });
   EXPECT_TRUE(converted.result) << Joined(converted.problems);
   EXPECT_TRUE(converted.problems.isEmpty()) << Joined(converted.problems);
-  const QStringList expected = {
-      "$$$ 0", "$Index", "00001 1. Genesis", "00001    1.1 Creation", "00002    1.2 Fall", "00003 2. Exodus",
-      "Book",
-      "$$$ 1", "\\\\1. Genesis\\\\", "", "In the beginning.{a note}", "", "\\\\1.1 Creation\\\\", "",
-      "Light. {3}",
-      "", "{3} \\!see above\\!",
-      "$$$ 2", "\\\\1.2 Fall\\\\", "", "Serpent.",
-      "$$$ 3", "\\\\2. Exodus\\\\", "", "Out."};
+  const QStringList expected = {"$$$ 0",
+                                "$Index",
+                                "00001 1. Genesis",
+                                "00001    1.1 Creation",
+                                "00002    1.2 Fall",
+                                "00003 2. Exodus",
+                                "Book",
+                                "$$$ 1",
+                                "\\\\1. Genesis\\\\",
+                                "",
+                                "In the beginning.{a note}",
+                                "",
+                                "\\\\1.1 Creation\\\\",
+                                "",
+                                "Light. {3}",
+                                "",
+                                "{3} \\!see above\\!",
+                                "$$$ 2",
+                                "\\\\1.2 Fall\\\\",
+                                "",
+                                "Serpent.",
+                                "$$$ 3",
+                                "\\\\2. Exodus\\\\",
+                                "",
+                                "Out."};
   EXPECT_EQ(Joined(converted.lines), Joined(expected));
 }
 
@@ -200,7 +237,8 @@ TEST_F(HtmlTool, WritesTheTextBesideTheSourceAndTheLogOnlyWhenThereAreProblems) 
   Write(QStringLiteral("book.htm"), "<html><body>\r\n<p>Grace &amp; peace.</p>\r\n</body></html>\r\n");
   Run(QStringLiteral("book.htm"), QStringLiteral("KJV"));
   EXPECT_EQ(Read(QStringLiteral("book.Txt")), QStringLiteral("Grace & peace.\r\n"));
-  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log"))) << tools_->LogLines().join(u'|').toStdString();
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log")))
+      << tools_->LogLines().join(u'|').toStdString();
 
   // The control-files box left empty names the source: no such Bible.
   Write(QStringLiteral("odd.htm"), "<p><blink>x</blink></p>");
@@ -216,15 +254,17 @@ TEST_F(HtmlTool, WritesTheTextBesideTheSourceAndTheLogOnlyWhenThereAreProblems) 
 
 TEST_F(HtmlTool, ReferencesAreLinkedInTheBiblesBookNamesAndTheReadersReplacementsApplied) {
   Write(QStringLiteral("Replace.Lst"), "Evangel John\r\n");
-  QStringList lines = {QStringLiteral("<p>As Evangel 3:16 says<scripref passage=\"Rom 8:28\">Romans</scripref>, and "
-                                      "Gen. 1:1 too.</p>"),
-                       QStringLiteral("<poetry>Sing of Ps 23:1</poetry>")};
+  QStringList lines = {
+      QStringLiteral("<p>As Evangel 3:16 says<scripref passage=\"Rom 8:28\">Romans</scripref>, and "
+                     "Gen. 1:1 too.</p>"),
+      QStringLiteral("<poetry>Sing of Ps 23:1</poetry>")};
   QStringList problems;
   EXPECT_TRUE(ConvertHtml2QelRoutine(lines, problems, DefaultVersion)) << Joined(problems);
   // A scripture element's passage is read like a reference in the text; the
   // comma after it moves in front of the braced link as after a footnote.
   EXPECT_EQ(Joined(lines),
-            "As \\\\#Joh 3:16\\\\ says, {\\\\#Ro 8:28\\\\} and \\\\#Ge 1:1\\\\ too.|\\=|Sing of \\\\#Ps 23:1\\\\|\\+");
+            "As \\\\#Joh 3:16\\\\ says, {\\\\#Ro 8:28\\\\} and \\\\#Ge 1:1\\\\ too.|\\=|Sing of \\\\#Ps "
+            "23:1\\\\|\\+");
 }
 
 TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {

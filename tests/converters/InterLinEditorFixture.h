@@ -4,9 +4,9 @@
 // the editor window's tests offscreen and on an X server. Note 7 is the one
 // the tests open.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPlainTextEdit>
-#include <gtest/gtest.h>
 
 #include "converters/InterLin.h"
 #include "core/MdiLink.h"

@@ -10,9 +10,12 @@
 namespace {
 
 // A little to the right of the character's middle.
-QPoint PointOf(QPlainTextEdit* memo, int32_t offset) { return PointOfOffset(memo, offset, QPoint(2, 0)); }
+QPoint PointOf(QPlainTextEdit* memo, int32_t offset) {
+  return PointOfOffset(memo, offset, QPoint(2, 0));
+}
 
-void Mouse(QWidget* viewport, QEvent::Type type, QPoint point, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+void Mouse(QWidget* viewport, QEvent::Type type, QPoint point,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QMouseEvent event(type, point, viewport->mapToGlobal(point), Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, modifiers);
   QApplication::sendEvent(viewport, &event);
@@ -56,9 +59,9 @@ TEST_F(InterlinearEditor, AutoFormatRunsTheInterlinearFormatter) {
 // any other set.
 TEST_F(InterlinearEditor, FormatFromTheMenuRunsTheInterlinearFormatterAndCtrlTReflows) {
   int reflowed = 0;
-  ParagraphReflowHooks().formatParagraph = [&reflowed](const QString& paragraph, const QString&, QStringList& lines,
-                                                       qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t,
-                                                       TNotePtr, int32_t, int32_t) {
+  ParagraphReflowHooks().formatParagraph = [&reflowed](const QString& paragraph, const QString&,
+                                                       QStringList& lines, qsizetype at, QString&, int32_t,
+                                                       TNotePtr, bool, uint8_t, TNotePtr, int32_t, int32_t) {
     ++reflowed;
     lines.insert(at, paragraph);
     return true;
@@ -104,7 +107,8 @@ TEST_F(InterlinearEditor, ANumberClickedAndThenAPlaceClickedMovesTheNumberThere)
   // A dragged word, copied with Ctrl.
   Drag(editor, 0 + static_cast<int32_t>(editor->Lines().first().indexOf(QStringLiteral("it"))),
        static_cast<int32_t>(editor->Lines().first().size()));
-  Click(editor, static_cast<int32_t>(editor->Lines().first().indexOf(QStringLiteral("eated"))), Qt::ControlModifier);
+  Click(editor, static_cast<int32_t>(editor->Lines().first().indexOf(QStringLiteral("eated"))),
+        Qt::ControlModifier);
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("\\^arAb\\^ created it 1254 8804 it")});
 }
 

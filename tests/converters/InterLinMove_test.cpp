@@ -58,7 +58,8 @@ TEST_F(WordMove, AClickOnANumberTakesItsParsingCodeAndTheNextClickMovesBoth) {
   ASSERT_TRUE(Pick(box, QString(), inNumber));
   EXPECT_EQ(box.SelStart(), inNumber - 1);
   EXPECT_EQ(box.SelLength(), 9) << "1254 8804";
-  EXPECT_TRUE(Drop(box, static_cast<int32_t>(box.Text().indexOf(QStringLiteral("ated"))), true)) << "inside \"created\"";
+  EXPECT_TRUE(Drop(box, static_cast<int32_t>(box.Text().indexOf(QStringLiteral("ated"))), true))
+      << "inside \"created\"";
   EXPECT_EQ(box.lines_, QStringList{QStringLiteral("\\^arAb\\^ created 1254 8804 it")});
   EXPECT_EQ(clipboard_.text, QStringLiteral("1254 8804"));
   EXPECT_EQ(InterlinearSelEnd, -1) << "nothing pending after a move";
@@ -79,14 +80,16 @@ TEST_F(WordMove, WordsGoAfterTheWordClickedIntoOrRightBehindAHash) {
       {"to a line's end", "one two\r\nthree", "three", "one two", false, false, "one two three\r\n"},
       {"behind a hash", "see \\#Ge 1:1\\ now", "now", "see \\#", false, false, "see \\#nowGe 1:1\\"},
       {"copied with Ctrl", "one two three four", "one", "one two thr", false, true, "one two three one four"},
-      {"an italic span moves whole", "\\^rma\\^ \\@and\\@ said 559", "and", "\\^rma\\^ \\@and\\@ sa", true, false,
-       "\\^rma\\^ said \\@and\\@ 559"},
+      {"an italic span moves whole", "\\^rma\\^ \\@and\\@ said 559", "and", "\\^rma\\^ \\@and\\@ sa", true,
+       false, "\\^rma\\^ said \\@and\\@ 559"},
   };
   for (const auto& c : cases) {
     InterlinearMwpBoxMouseClear();
     MemoryBox box(QString::fromUtf8(c.line).split(QStringLiteral("\r\n")));
     ASSERT_TRUE(Pick(box, QString::fromUtf8(c.word))) << c.what;
-    EXPECT_TRUE(Drop(box, static_cast<int32_t>(QString::fromUtf8(c.clickAfter).size()), c.interlinear, c.ctrl)) << c.what;
+    EXPECT_TRUE(
+        Drop(box, static_cast<int32_t>(QString::fromUtf8(c.clickAfter).size()), c.interlinear, c.ctrl))
+        << c.what;
     EXPECT_EQ(box.Text(), QString::fromUtf8(c.expected)) << c.what;
   }
 }
@@ -125,8 +128,10 @@ TEST_F(WordMove, ClicksThatMoveNothing) {
 }
 
 TEST_F(WordMove, MoveCharactersAndThePlaceholder) {
-  for (const QChar ch : QStringLiteral("aZ09\\@%[](){}\u201C\u201D\u00E9")) EXPECT_TRUE(IsMouseMoveTokenCharacter(ch)) << int(ch.unicode());
-  for (const QChar ch : QStringLiteral(" ,.:;-#^~\u2014\r\n")) EXPECT_FALSE(IsMouseMoveTokenCharacter(ch)) << int(ch.unicode());
+  for (const QChar ch : QStringLiteral("aZ09\\@%[](){}\u201C\u201D\u00E9"))
+    EXPECT_TRUE(IsMouseMoveTokenCharacter(ch)) << int(ch.unicode());
+  for (const QChar ch : QStringLiteral(" ,.:;-#^~\u2014\r\n"))
+    EXPECT_FALSE(IsMouseMoveTokenCharacter(ch)) << int(ch.unicode());
   const QString placeholder = ItalicCodePlaceholder();
   ASSERT_EQ(placeholder.size(), 2);
   EXPECT_EQ(placeholder[0], placeholder[1]);

@@ -7,7 +7,9 @@
 
 namespace {
 
-QPoint PointOf(QPlainTextEdit* memo, int32_t offset) { return PointOfOffset(memo, offset); }
+QPoint PointOf(QPlainTextEdit* memo, int32_t offset) {
+  return PointOfOffset(memo, offset);
+}
 
 using InterlinearEditorX11 = InterlinearEditorTest;
 
@@ -17,7 +19,8 @@ TEST_F(InterlinearEditorX11, ADraggedWordMovesWhereTheNextClickFalls) {
   ASSERT_NE(editor, nullptr);
   editor->raise();
   editor->activateWindow();
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
   QApplication::processEvents();
 
   QPlainTextEdit* memo = editor->MwpBox;
@@ -26,7 +29,8 @@ TEST_F(InterlinearEditorX11, ADraggedWordMovesWhereTheNextClickFalls) {
   ASSERT_TRUE(X11::DragAt(memo->viewport()->mapToGlobal(PointOf(memo, andAt)),
                           memo->viewport()->mapToGlobal(PointOf(memo, andAt + 3))));
   ASSERT_TRUE(X11::WaitFor([&] { return MemoSelLength(memo) == 3; }, 5000)) << MemoSelLength(memo);
-  ASSERT_TRUE(X11::Click(memo->viewport(), PointOf(memo, static_cast<int32_t>(line.indexOf(QStringLiteral("aid"))))));
+  ASSERT_TRUE(
+      X11::Click(memo->viewport(), PointOf(memo, static_cast<int32_t>(line.indexOf(QStringLiteral("aid"))))));
   ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().first() != line; }, 5000));
   EXPECT_EQ(editor->Lines().first(), QStringLiteral("\\^rmaOy:w\\^ said and 559 8799 he"));
 }

@@ -5,8 +5,8 @@
 #include "converters/CnvtInt.h"
 #include "core/StrngLst.h"
 #include "modules/BibleDat.h"
-#include "tests/converters/NoteSetFixture.h"
 #include "platform/Boxes.h"
+#include "tests/converters/NoteSetFixture.h"
 
 namespace {
 
@@ -17,7 +17,8 @@ constexpr int32_t kGenesis1v1 = 1;
 int32_t EzraVerse(int32_t chapter, int32_t verse) {
   const TCanon& canon = BibleCanon();
   int32_t absolute = canon.bookIndex[14];
-  for (int32_t c = 1; c < chapter; ++c) absolute += canon.versesPerChapter[canon.chapterIndex[14] - 1 + c - 1];
+  for (int32_t c = 1; c < chapter; ++c)
+    absolute += canon.versesPerChapter[canon.chapterIndex[14] - 1 + c - 1];
   return absolute + verse - 1;
 }
 
@@ -106,7 +107,8 @@ TEST_F(InterlinearFormat, TheIsMarkedSuppliedOnlyWhereTheWordHasNoArticle) {
       {"\\^Ekl\\^ theirs 4430", false, "\\^Ekl\\^ theirs 4430"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AutoFormatInterlinearTagTheWord_THE(QString::fromUtf8(c.line), c.aramaic), QString::fromUtf8(c.expected))
+    EXPECT_EQ(AutoFormatInterlinearTagTheWord_THE(QString::fromUtf8(c.line), c.aramaic),
+              QString::fromUtf8(c.expected))
         << c.line;
   }
 }
@@ -120,7 +122,8 @@ TEST_F(InterlinearFormat, NumberTextsCountsAndItalics) {
                  {"\\^arAb\\^ created* 430 8804* and", "0430 8804"},
                  {"\\^w:\\^ and", ""}};
   for (const auto& n : numbers) {
-    EXPECT_EQ(AutoFormatInterlinearGetStrongsNumber(QString::fromUtf8(n.line)), QString::fromUtf8(n.number)) << n.line;
+    EXPECT_EQ(AutoFormatInterlinearGetStrongsNumber(QString::fromUtf8(n.line)), QString::fromUtf8(n.number))
+        << n.line;
   }
   EXPECT_EQ(AutoFormatInterlinearStrongsNumberCount(QStringLiteral("God (12)")), QStringLiteral("0012 "));
   EXPECT_EQ(AutoFormatInterlinearStrongsNumberCount(QStringLiteral("God")), QStringLiteral("0001 "));
@@ -135,7 +138,8 @@ TEST_F(InterlinearFormat, NumberTextsCountsAndItalics) {
       {"\\^rma\\^ cost \\$5\\$ ", "\\^rma\\^ cost \\$5\\$"},
   };
   for (const auto& i : italics) {
-    EXPECT_EQ(AutoFormatInterlinearItalics(QString::fromUtf8(i.line)), QString::fromUtf8(i.expected)) << i.line;
+    EXPECT_EQ(AutoFormatInterlinearItalics(QString::fromUtf8(i.line)), QString::fromUtf8(i.expected))
+        << i.line;
   }
   EXPECT_EQ(AutoFormatInterlinearIsImperfect(QStringLiteral("said 559 8686 and 8799")), 19)
       << "8799 comes first in the code order";
@@ -143,15 +147,19 @@ TEST_F(InterlinearFormat, NumberTextsCountsAndItalics) {
 }
 
 TEST_F(InterlinearFormat, MeaningsComeMostFrequentFirstAndAreBrokenAtSemicolons) {
-  const QStringList lexicon{QStringLiteral("0426 gods"),         QStringLiteral("0430 God (3)"),
-                            QStringLiteral("0430 god"),          QStringLiteral("0430 judges (12)"),
-                            QStringLiteral("1254 8804 created (2)"), QStringLiteral("1254 8799 shall create")};
+  const QStringList lexicon{QStringLiteral("0426 gods"),
+                            QStringLiteral("0430 God (3)"),
+                            QStringLiteral("0430 god"),
+                            QStringLiteral("0430 judges (12)"),
+                            QStringLiteral("1254 8804 created (2)"),
+                            QStringLiteral("1254 8799 shall create")};
   EXPECT_EQ(AutoFormatInterlinearGetStrongsNumberMeaning(QStringLiteral("0430"), lexicon),
             QStringLiteral("0012 judges (12); 0003 God (3); 0001 god"));
   EXPECT_EQ(AutoFormatInterlinearGetStrongsNumberMeaning(QStringLiteral("0431"), lexicon), QString());
 
   QStringList many;
-  for (int i = 0; i < 6; ++i) many.append(QStringLiteral("0001 father of the house number ") + QString::number(i));
+  for (int i = 0; i < 6; ++i)
+    many.append(QStringLiteral("0001 father of the house number ") + QString::number(i));
   const QString broken = AutoFormatInterlinearGetStrongsNumberMeaning(QStringLiteral("0001"), many);
   const QStringList rows = broken.split(u'\n');
   ASSERT_GT(rows.size(), 1) << broken.toStdString();
@@ -166,7 +174,8 @@ TEST_F(InterlinearFormat, MeaningsComeMostFrequentFirstAndAreBrokenAtSemicolons)
 
 TEST_F(InterlinearFormat, WithoutTheLexiconListEveryRunAnnotatesOnly) {
   AddHebrewParsings();
-  const QStringList note{QStringLiteral("\\^arAb\\^ created 1254 8804"), QStringLiteral("\\^w:\\^ and he walked 1980")};
+  const QStringList note{QStringLiteral("\\^arAb\\^ created 1254 8804"),
+                         QStringLiteral("\\^w:\\^ and he walked 1980")};
   const QStringList first = Format(note);
   EXPECT_EQ(first, (QStringList{QStringLiteral("\\^arAb\\^ created 1254 8804 //Qal Perfect"),
                                 QStringLiteral("\\^w:\\^ and he walked 1980")}))
@@ -177,7 +186,8 @@ TEST_F(InterlinearFormat, WithoutTheLexiconListEveryRunAnnotatesOnly) {
 
 TEST_F(InterlinearFormat, TenseWordsAndImperfectCodesAreStarred) {
   AddHebrewParsings();
-  const QStringList note{QStringLiteral("\\^rmaOy:w\\^ and said 559 8799"), QStringLiteral("\\^yhy\\^ will be 1961 8799"),
+  const QStringList note{QStringLiteral("\\^rmaOy:w\\^ and said 559 8799"),
+                         QStringLiteral("\\^yhy\\^ will be 1961 8799"),
                          QStringLiteral("\\^klh\\^ walked 1980")};
   EXPECT_EQ(Format(note), (QStringList{QStringLiteral("\\^rmaOy:w\\^ and said 559 8799* //Qal Imperfect"),
                                        QStringLiteral("\\^yhy\\^ will* be 1961* 8799* //Qal Imperfect"),
@@ -200,9 +210,10 @@ TEST_F(InterlinearFormat, AnUnknownHebrewParsingCodeIsReportedAndTheLineKept) {
 
 TEST_F(InterlinearFormat, TwoRunsAnnotateThenComposeTheLiteralTranslation) {
   AddHebrewParsings();
-  AddLexicon({QStringLiteral("0430 God (3)"), QStringLiteral("0430 gods"), QStringLiteral("1254 8804 created (2)"),
-              QStringLiteral("7225 beginning")});
-  AddBibleText(QStringLiteral("In the beginning 7225 God 430 created 1254 0 the heaven 8064 and 853 the earth 776."));
+  AddLexicon({QStringLiteral("0430 God (3)"), QStringLiteral("0430 gods"),
+              QStringLiteral("1254 8804 created (2)"), QStringLiteral("7225 beginning")});
+  AddBibleText(
+      QStringLiteral("In the beginning 7225 God 430 created 1254 0 the heaven 8064 and 853 the earth 776."));
   const QStringList note{QStringLiteral("\\^tySar:b\\^ 7225 in the beginning"),
                          QStringLiteral("\\^arAb\\^ created 1254 8804"),
                          QStringLiteral("\\^Myhla\\^ God 430"),
@@ -243,7 +254,8 @@ TEST_F(InterlinearFormat, TwoRunsAnnotateThenComposeTheLiteralTranslation) {
 }
 
 TEST_F(InterlinearFormat, UnbalancedAndDoubleWordLinesAreFlaggedAndAcrosticLettersItalicised) {
-  const QStringList note{QStringLiteral("=a \\^bha\\^ love 157"), QStringLiteral("\\^bha\\^ \\^dwd\\^ love David 157 1732"),
+  const QStringList note{QStringLiteral("=a \\^bha\\^ love 157"),
+                         QStringLiteral("\\^bha\\^ \\^dwd\\^ love David 157 1732"),
                          QStringLiteral("\\^bha love 157"), QStringLiteral("\u00BB")};
   const QStringList expected{QStringLiteral("\\@\\^a\\^\\@ \\^bha\\^ love 157"),
                              QStringLiteral("\\^bha\\^ \\^dwd\\^ love David 157 1732 ***"),

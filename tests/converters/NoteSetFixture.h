@@ -3,8 +3,8 @@
 // the test's own, an empty catalogue over the engine, and the note store
 // reading through it.
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"

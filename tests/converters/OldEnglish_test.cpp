@@ -32,14 +32,17 @@ TEST_F(OldEnglish, OldFormsGiveWayAndEveryChangeIsMarked) {
       {"I know not, do not", "I know not, do not"},
       {"thou’rt", "thou’rt"},
   };
-  for (const auto& [line, expected] : cases) EXPECT_EQ(Updated(QString::fromUtf8(line)), QString::fromUtf8(expected)) << line;
+  for (const auto& [line, expected] : cases)
+    EXPECT_EQ(Updated(QString::fromUtf8(line)), QString::fromUtf8(expected)) << line;
 }
 
 TEST_F(OldEnglish, ExtendedRowsAndTheCommentarysNot) {
   EXPECT_EQ(Updated(QStringLiteral("persons and none"), false), QStringLiteral("persons and none"));
-  EXPECT_EQ(Updated(QStringLiteral("persons and none"), true), QStringLiteral("people* and none/not one/no*"));
+  EXPECT_EQ(Updated(QStringLiteral("persons and none"), true),
+            QStringLiteral("people* and none/not one/no*"));
   const TNotePtr dorvek = Add(QStringLiteral("_Dorvek"), mcNotes);
-  EXPECT_EQ(Updated(QStringLiteral("I know not; do not"), true, dorvek), QStringLiteral("I know not*; do not"));
+  EXPECT_EQ(Updated(QStringLiteral("I know not; do not"), true, dorvek),
+            QStringLiteral("I know not*; do not"));
 }
 
 TEST_F(OldEnglish, KeptPassagesStayAndTheResultSaysWhetherAnythingChanged) {

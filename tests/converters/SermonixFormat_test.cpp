@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Joined(const QStringList& lines) { return lines.join(u'\n').toStdString(); }
+std::string Joined(const QStringList& lines) {
+  return lines.join(u'\n').toStdString();
+}
 
 class SermonFormat : public NoteSetTest {
  protected:
@@ -78,26 +80,44 @@ TEST_F(SermonFormat, ASermonAsReadFromPrintComesIntoTheCollectionsLayout) {
 }
 
 TEST_F(SermonFormat, HeaderDatesPublicationAndReferences) {
-  EXPECT_EQ(FormatSermonixSermonHeaderDate(
-                QStringLiteral("\\!A Sermon Delivered at the Chapel, Elmfield, On Sunday Morning, May 1, 1870.\\!")),
-            QStringLiteral("\\!A Sermon Delivered On Sunday Morning, May 1, 1870, at the Chapel, Elmfield.\\!"));
+  EXPECT_EQ(
+      FormatSermonixSermonHeaderDate(QStringLiteral(
+          "\\!A Sermon Delivered at the Chapel, Elmfield, On Sunday Morning, May 1, 1870.\\!")),
+      QStringLiteral("\\!A Sermon Delivered On Sunday Morning, May 1, 1870, at the Chapel, Elmfield.\\!"));
   EXPECT_EQ(FormatSermonixSermonHeaderDate(QStringLiteral("\\!Preached at Newington On Sunday.\\!")),
             QStringLiteral("\\!Preached at Newington. On Sunday.\\!"));
 
-  QStringList published = {"T", "NO. 5", "A SERMON, PUBLISHED ON THURSDAY, SEPT. 3. DELIVERED BY THE REV. X.",
-                           "“Text.” —Song of Solomon 2.4.", "", "Body"};
+  QStringList published = {"T",
+                           "NO. 5",
+                           "A SERMON, PUBLISHED ON THURSDAY, SEPT. 3. DELIVERED BY THE REV. X.",
+                           "“Text.” —Song of Solomon 2.4.",
+                           "",
+                           "Body"};
   FormatSermonixSermon(published);
-  EXPECT_EQ(published.value(4).toStdString(), std::string("\\!No. 5. A Sermon*, A Sermon Published On Thursday, September 3, Delivered By Pastor X.\\!"));
+  EXPECT_EQ(
+      published.value(4).toStdString(),
+      std::string(
+          "\\!No. 5. A Sermon*, A Sermon Published On Thursday, September 3, Delivered By Pastor X.\\!"));
   EXPECT_EQ(published.value(6), QStringLiteral("\\\\Text.\\\\ (So 2 4)"));
 }
 
 TEST_F(SermonFormat, ExpositionNumbersAndPoints) {
-  QStringList lines = {"x", "EXPOSITION", "", "\\\\#Ps 23\\\\", "\\\\Verse 3\\\\ He restoreth", "\\@4\\@ + Ps 23:4", "",
-                       "12. The", "", "12, 13. More", "end"};
+  QStringList lines = {"x",
+                       "EXPOSITION",
+                       "",
+                       "\\\\#Ps 23\\\\",
+                       "\\\\Verse 3\\\\ He restoreth",
+                       "\\@4\\@ + Ps 23:4",
+                       "",
+                       "12. The",
+                       "",
+                       "12, 13. More",
+                       "end"};
   FormatSermonixSermonExposition(lines);
   FormatSermonixSermonsVerseNumbers(lines);
-  EXPECT_EQ(Joined(lines), Joined({"x", "\\$Exposition\\$ \\!Sermonix\\! {\\\\#Ps 23\\\\}", "\\\\3\\\\ He restoreth",
-                                   "\\\\4\\\\ \\@ + Ps 23:4", "", "\\\\12.\\\\ The", "", "\\\\12, 13.\\\\ More", "end"}));
+  EXPECT_EQ(Joined(lines),
+            Joined({"x", "\\$Exposition\\$ \\!Sermonix\\! {\\\\#Ps 23\\\\}", "\\\\3\\\\ He restoreth",
+                    "\\\\4\\\\ \\@ + Ps 23:4", "", "\\\\12.\\\\ The", "", "\\\\12, 13.\\\\ More", "end"}));
   EXPECT_EQ(StartOfExposition(lines), 1);
   EXPECT_TRUE(IsExposition(lines));
   EXPECT_FALSE(IsExposition({"a", "b"}));
@@ -109,9 +129,12 @@ TEST_F(SermonFormat, ExpositionNumbersAndPoints) {
 }
 
 TEST_F(SermonFormat, HymnTitlesAreFilledInFromTheHymnal) {
-  const QStringList sermon = {"{\\\\See Sermonix_Hymnal “old text” 12\\\\}", "{\\\\See Sermonix_Hymnal “old” 0\\\\}",
-                              "{\\\\See Sermonix_Hymnal “old” 13\\\\}", "\\\\Exposition\\\\ {\\\\#Psalm 23\\\\}",
-                              "\\\\Verse 12\\\\ text", "\\@\\\\Verses 3-4\\\\ more"};
+  const QStringList sermon = {"{\\\\See Sermonix_Hymnal “old text” 12\\\\}",
+                              "{\\\\See Sermonix_Hymnal “old” 0\\\\}",
+                              "{\\\\See Sermonix_Hymnal “old” 13\\\\}",
+                              "\\\\Exposition\\\\ {\\\\#Psalm 23\\\\}",
+                              "\\\\Verse 12\\\\ text",
+                              "\\@\\\\Verses 3-4\\\\ more"};
   QStringList lines = sermon;
   EXPECT_FALSE(AddHymnTitlesToSermon(lines));
   EXPECT_EQ(lines, sermon);
@@ -125,12 +148,11 @@ TEST_F(SermonFormat, HymnTitlesAreFilledInFromTheHymnal) {
   ASSERT_TRUE(QDir().mkpath(folder));
   ASSERT_TRUE(SaveToFile(titles, folder + QStringLiteral("Titles.Txt")));
   EXPECT_TRUE(AddHymnTitlesToSermon(lines));
-  EXPECT_EQ(Joined(lines),
-            Joined({"{\\\\See Sermonix_Hymnal “Title 12” 12\\\\}",
-                    "{\\\\See Sermonix_Hymnal “old” 0\\\\} <<Hymn Number out of range.>>",
-                    "{\\\\See Sermonix_Hymnal “old” 13\\\\} <<Hymn Number out of range.>>",
-                    "\\\\Exposition\\\\ \\!By Sermonix\\! {\\\\#Psalm 23\\\\}", "\\!\\\\12\\\\\\! text",
-                    "\\!\\\\3-4\\\\\\! more"}));
+  EXPECT_EQ(Joined(lines), Joined({"{\\\\See Sermonix_Hymnal “Title 12” 12\\\\}",
+                                   "{\\\\See Sermonix_Hymnal “old” 0\\\\} <<Hymn Number out of range.>>",
+                                   "{\\\\See Sermonix_Hymnal “old” 13\\\\} <<Hymn Number out of range.>>",
+                                   "\\\\Exposition\\\\ \\!By Sermonix\\! {\\\\#Psalm 23\\\\}",
+                                   "\\!\\\\12\\\\\\! text", "\\!\\\\3-4\\\\\\! more"}));
 }
 
 TEST_F(SermonFormat, NumbersAtTheCaretBecomeSermonLinksOrChainEntries) {
@@ -154,7 +176,8 @@ TEST_F(SermonFormat, NumbersAtTheCaretBecomeSermonLinksOrChainEntries) {
   QStringList lines = {"\\$Joy\\$", "", "No. 77-a delivered", "See No. 1234 on this"};
   const int32_t row3 = static_cast<int32_t>(lines[0].size() + lines[1].size() + lines[2].size() + 6);
   CreateSermonLink(lines, row3 + 9, 345);
-  EXPECT_EQ(lines[3], QStringLiteral("See No. {\\\\See Sermonix_Sermons No. 1234, “Joy in Trial” 1232\\\\} on this"));
+  EXPECT_EQ(lines[3],
+            QStringLiteral("See No. {\\\\See Sermonix_Sermons No. 1234, “Joy in Trial” 1232\\\\} on this"));
 
   lines[3] = QStringLiteral("see 10007 here");
   CreateSermonLink(lines, row3 + 5, 345);

@@ -1,8 +1,8 @@
 // The clean-up of the sermon collection's scanned text: spellings, the
 // reader's hyphen list and its proposals, scanning errors and dashes.
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "converters/Sermonix.h"
 #include "core/QelTypes.h"
@@ -36,9 +36,12 @@ TEST_F(SermonixText, SpellingsActLongestFirstAndMarkWhatNeedsReview) {
                        "‘Tis so, and it is ‘tis here; they exult and contemn.",
                        "He is practicing; the Brethren and sisters came __ late."};
   FormatSermonixHyphens(lines, false);
-  EXPECT_EQ(lines.join(u'|').toStdString(), QStringList({"He practised the practice* of Sunday School by the wagon*.",
-                                "’Tis so, and it is ’tis here; they exalt* and condemn*.",
-                                "He is practising; the Brothers and sisters came—late."}).join(u'|').toStdString());
+  EXPECT_EQ(lines.join(u'|').toStdString(),
+            QStringList({"He practised the practice* of Sunday School by the wagon*.",
+                         "’Tis so, and it is ’tis here; they exalt* and condemn*.",
+                         "He is practising; the Brothers and sisters came—late."})
+                .join(u'|')
+                .toStdString());
 }
 
 TEST_F(SermonixText, AFormattedSermonGetsOnlyTheQuotationMarksUnlessForced) {
@@ -68,14 +71,16 @@ TEST_F(SermonixText, HyphenatedWordsAreProposedAndActOnlyOnceEdited) {
   FormatSermonixHyphens(lines, false);
   EXPECT_EQ(lines[0], QStringLiteral("a well known man, self-denial, LORD-like and high-, not ill-used"));
   EXPECT_EQ(capture_.BoxTexts().size(), 1u);
-  EXPECT_TRUE(capture_.BoxTexts().value(0).contains(QStringLiteral("Missing replacement word for: ill-used")));
+  EXPECT_TRUE(
+      capture_.BoxTexts().value(0).contains(QStringLiteral("Missing replacement word for: ill-used")));
 }
 
 TEST_F(SermonixText, ScanningErrorsAndSingleWordItalics) {
   QStringList lines = {"It is done..  ", "\\@Yes\\@, he said,; then", "\\@Yes indeed\\@ said he",
                        "\\!\\@12\\@\\!"};
   FormatSermonixSermonsOCR(lines);
-  EXPECT_EQ(lines, (QStringList{"It is done.*", "Yes, he said;* then", "\\@Yes indeed\\@ said he", "\\!\\@12\\@\\!"}));
+  EXPECT_EQ(lines, (QStringList{"It is done.*", "Yes, he said;* then", "\\@Yes indeed\\@ said he",
+                                "\\!\\@12\\@\\!"}));
 }
 
 TEST_F(SermonixText, HyphensBeforeOpeningQuotationMarksBecomeDashes) {

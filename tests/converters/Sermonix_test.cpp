@@ -17,17 +17,17 @@ class SermonixKjv : public NoteSetTest {
 };
 
 TEST_F(SermonixKjv, HymnsNamedBySermonLinksAreAppendedInOrder) {
-  const QStringList sermon = {
-      QStringLiteral("We sang {\\\\See Sermonix_Hymnal “Rock of Ages” 12\\\\}"),
-      QStringLiteral("then {\\\\See Sermonix_Hymnal “Abide” 5\\\\} @@ sung twice 99"),
-      QStringLiteral("and {\\\\See Sermonix_Hymnal “Lost” 77\\\\}"),
-      QStringLiteral("Amen.")};
+  const QStringList sermon = {QStringLiteral("We sang {\\\\See Sermonix_Hymnal “Rock of Ages” 12\\\\}"),
+                              QStringLiteral("then {\\\\See Sermonix_Hymnal “Abide” 5\\\\} @@ sung twice 99"),
+                              QStringLiteral("and {\\\\See Sermonix_Hymnal “Lost” 77\\\\}"),
+                              QStringLiteral("Amen.")};
   QStringList unchanged = sermon;
   AppendHymnsToSermon(unchanged);
   EXPECT_EQ(unchanged, sermon) << "no hymnal, nothing added";
 
   const TNotePtr hymnal = Add(QStringLiteral("_Sermonix_Hymnal"), mcBook);
-  Write(TPC, hymnal, 12, {QStringLiteral("Rock of ages, cleft for me,"), QStringLiteral("Let me hide myself in Thee.")});
+  Write(TPC, hymnal, 12,
+        {QStringLiteral("Rock of ages, cleft for me,"), QStringLiteral("Let me hide myself in Thee.")});
   Write(TPC, hymnal, 5, {QStringLiteral("Abide with me; fast falls the eventide.")});
   QStringList lines = sermon;
   AppendHymnsToSermon(lines);
@@ -38,18 +38,29 @@ TEST_F(SermonixKjv, HymnsNamedBySermonLinksAreAppendedInOrder) {
 
 TEST_F(SermonixKjv, EachOtherSermonsBlockGetsTheSermonsOnItsOwnVerse) {
   const QString header = QStringLiteral("\\!For other sermons on this text:\\!");
-  const QStringList sermon = {header, QStringLiteral("{\\\\See Texts John 3:16\\\\}"), QStringLiteral("Body."), header,
-                              QStringLiteral("Nowhere 99:99"), header, QStringLiteral("See Ro.5:8\\\\}")};
+  const QStringList sermon = {header,
+                              QStringLiteral("{\\\\See Texts John 3:16\\\\}"),
+                              QStringLiteral("Body."),
+                              header,
+                              QStringLiteral("Nowhere 99:99"),
+                              header,
+                              QStringLiteral("See Ro.5:8\\\\}")};
   const TNotePtr texts = Add(QStringLiteral("_Sermonix_SermonTexts"), mcNotes);
   ASSERT_GT(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ro 5:8")), 0);
   Write(NTS, texts, ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 3:16")),
-        {QStringLiteral("Sermons on John 3:16"), QStringLiteral("No. 12 God So Loved"), QStringLiteral("  No. 40 Whosoever")});
+        {QStringLiteral("Sermons on John 3:16"), QStringLiteral("No. 12 God So Loved"),
+         QStringLiteral("  No. 40 Whosoever")});
   Write(NTS, texts, ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Romans 5:8")),
         {QStringLiteral("Sermons on Romans 5:8"), QStringLiteral("No. 7 While We Were Sinners")});
   QStringList lines = sermon;
   InsertOtherSermonInformationIntoSermon(lines);
-  const QStringList expected = {header, QStringLiteral("   No. 12 God So Loved"), QStringLiteral("   No. 40 Whosoever"),
-                                QStringLiteral("Body."), header, QStringLiteral("Nowhere 99:99"), header,
+  const QStringList expected = {header,
+                                QStringLiteral("   No. 12 God So Loved"),
+                                QStringLiteral("   No. 40 Whosoever"),
+                                QStringLiteral("Body."),
+                                header,
+                                QStringLiteral("Nowhere 99:99"),
+                                header,
                                 QStringLiteral("   No. 7 While We Were Sinners")};
   EXPECT_EQ(lines.join(u'|').toStdString(), expected.join(u'|').toStdString());
 }

@@ -1,8 +1,8 @@
 #include "core/CommonGui.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "platform/Boxes.h"

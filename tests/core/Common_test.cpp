@@ -1,10 +1,10 @@
 #include "core/Common.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
@@ -12,7 +12,9 @@
 
 namespace {
 
-QString U(const char16_t* text) { return QString::fromUtf16(text); }
+QString U(const char16_t* text) {
+  return QString::fromUtf16(text);
+}
 
 // ---- Replacement and blanks ---------------------------------------------------
 
@@ -24,27 +26,31 @@ TEST(CommonReplace, ReplaceString) {
     const char* result;
   };
   const Case cases[] = {
-      {"aaaa", "aa", "b", "bb"},       {"aaa", "aa", "b", "ba"},  // left to right, no overlap
-      {"abc", "", "x", "abc"},         {"abc", "b", "", "ac"},
-      {"a.b.c", ".", "--", "a--b--c"}, {"abc", "x", "y", "abc"},
-      {"Abc", "a", "x", "Abc"},  // case-sensitive
+      {"aaaa", "aa", "b", "bb"}, {"aaa", "aa", "b", "ba"},  // left to right, no overlap
+      {"abc", "", "x", "abc"},   {"abc", "b", "", "ac"},   {"a.b.c", ".", "--", "a--b--c"},
+      {"abc", "x", "y", "abc"},  {"Abc", "a", "x", "Abc"},  // case-sensitive
   };
   for (const Case& c : cases)
-    EXPECT_EQ(ReplaceString(QString::fromLatin1(c.text), QString::fromLatin1(c.find), QString::fromLatin1(c.replacement)),
+    EXPECT_EQ(ReplaceString(QString::fromLatin1(c.text), QString::fromLatin1(c.find),
+                            QString::fromLatin1(c.replacement)),
               QString::fromLatin1(c.result))
         << c.text << " / " << c.find;
   EXPECT_EQ(ReplaceString(QStringLiteral("a-b-c"), u'-', u'+'), QStringLiteral("a+b+c"));
 }
 
 TEST(CommonReplace, ReplaceStringWithCase) {
-  EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("the cat. The end"), QStringLiteral("the"), QStringLiteral("a")),
-            QStringLiteral("a cat. A end"));
+  EXPECT_EQ(
+      ReplaceStringWithCase(QStringLiteral("the cat. The end"), QStringLiteral("the"), QStringLiteral("a")),
+      QStringLiteral("a cat. A end"));
   EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("the The"), QStringLiteral("The"), QStringLiteral("a")),
             QStringLiteral("the a"));
-  EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("the x The"), QStringLiteral("the"), QString()), QStringLiteral(" x "));
-  EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("\\n")), QStringLiteral("a\nb"));
-  EXPECT_EQ(ReplaceStringWithCase(U(u"\u00e9t\u00e9 \u00c9t\u00e9"), U(u"\u00e9t\u00e9"), QStringLiteral("summer")),
-            QStringLiteral("summer Summer"));
+  EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("the x The"), QStringLiteral("the"), QString()),
+            QStringLiteral(" x "));
+  EXPECT_EQ(ReplaceStringWithCase(QStringLiteral("a;b"), QStringLiteral(";"), QStringLiteral("\\n")),
+            QStringLiteral("a\nb"));
+  EXPECT_EQ(
+      ReplaceStringWithCase(U(u"\u00e9t\u00e9 \u00c9t\u00e9"), U(u"\u00e9t\u00e9"), QStringLiteral("summer")),
+      QStringLiteral("summer Summer"));
 }
 
 TEST(CommonReplace, Blanks) {
@@ -62,7 +68,8 @@ TEST(CommonReplace, FormattingCodesByLabelStyle) {
   EXPECT_EQ(RemoveFormattingCodes(text, 7), text);
   EXPECT_EQ(RemoveFormattingCodes(text, 5), QStringLiteral("Ge 1:1 In the beginning \\cf2 God\\cf0  x"))
       << "all thirteen codes; the blank that ends a colour code stays";
-  EXPECT_EQ(RemoveFormattingCodes(text, 4), QStringLiteral("\\!Ge 1:1\\! In [the] \\_beginning\\_ \\cf2 God\\cf0  x"))
+  EXPECT_EQ(RemoveFormattingCodes(text, 4),
+            QStringLiteral("\\!Ge 1:1\\! In [the] \\_beginning\\_ \\cf2 God\\cf0  x"))
       << "the first six codes";
   EXPECT_EQ(RemoveFormattingCodes(QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"), 4),
             QString(QChar(0xFFFF)) + QStringLiteral("cf1  a"));
@@ -114,14 +121,17 @@ TEST(CommonSearch, CompareAndWildcards) {
     int result;
   };
   const Wild cases[] = {
-      {"abc", "a?c", 0}, {"abc", "ab*", 0}, {"abc", "abd", -1}, {"abc", "abc ", 0},
-      {"ab", "abc", ' ' - 'c'}, {"a?c", "abc", 0}, {"*", "xyz", 0}, {"abc", "ABC", 'a' - 'A'},
+      {"abc", "a?c", 0},        {"abc", "ab*", 0}, {"abc", "abd", -1}, {"abc", "abc ", 0},
+      {"ab", "abc", ' ' - 'c'}, {"a?c", "abc", 0}, {"*", "xyz", 0},    {"abc", "ABC", 'a' - 'A'},
   };
   for (const Wild& w : cases)
     EXPECT_EQ(WildStringCompare(QString::fromLatin1(w.text), QString::fromLatin1(w.pattern)), w.result)
         << w.text << " " << w.pattern;
   EXPECT_EQ(WildStringCompareText(QStringLiteral("ABC"), QStringLiteral("a?c")), 0);
-  EXPECT_EQ(WildStringCopy(QStringLiteral("?" "?-x?"), QStringLiteral("abcde")), QStringLiteral("ab-xe"));
+  EXPECT_EQ(WildStringCopy(QStringLiteral("?"
+                                          "?-x?"),
+                           QStringLiteral("abcde")),
+            QStringLiteral("ab-xe"));
   EXPECT_EQ(WildStringCopy(QStringLiteral("???"), QStringLiteral("a")), QStringLiteral("a  "));
 
   const QStringList items = {QStringLiteral("Gen"), QStringLiteral("Exo"), QStringLiteral("Lev")};
@@ -147,8 +157,9 @@ TEST(CommonSearch, TokensOnALine) {
 
 // A note list: header lines with their indented continuation lines.
 const QStringList kNotes = {
-    QStringLiteral("Aaron"), QStringLiteral("  brother of Moses"), QStringLiteral("Abel"),
-    QStringLiteral("  son of Adam"), QStringLiteral("Cain"), QStringLiteral("Zion"),
+    QStringLiteral("Aaron"),  QStringLiteral("  brother of Moses"),
+    QStringLiteral("Abel"),   QStringLiteral("  son of Adam"),
+    QStringLiteral("Cain"),   QStringLiteral("Zion"),
     QStringLiteral("_Index"),  // "_" sorts after the letters when upper-cased
 };
 
@@ -164,7 +175,8 @@ TEST(CommonSearch, LocateStringFindsHeaderLinesInSortOrder) {
   for (const QString& line : kNotes)
     if (!line.startsWith(QLatin1Char(' '))) headers << line;
   QStringList sorted = headers;
-  std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) { return StringCompareText(a, b) < 0; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const QString& a, const QString& b) { return StringCompareText(a, b) < 0; });
   ASSERT_EQ(sorted, headers) << "the fixture is in the index sort order";
 
   struct Case {
@@ -186,7 +198,9 @@ TEST(CommonSearch, LocateStringFindsHeaderLinesInSortOrder) {
 
 class FakeSystemDictionary : public TSystemDictionarySeam {
  public:
-  bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) override { return noteType == TPC && notePtr == 3; }
+  bool IsSystemDictionary(uint8_t noteType, TNotePtr notePtr) override {
+    return noteType == TPC && notePtr == 3;
+  }
   QString SystemDictionaryEntry(const QString& line) override {
     const qsizetype mark = line.indexOf(QStringLiteral("  ["));
     return mark < 0 ? line : line.left(mark);
@@ -246,10 +260,10 @@ TEST(CommonLines, SourceLineTests) {
 
 TEST(CommonLines, BreakingLongLines) {
   EXPECT_EQ(BufBreak(QStringLiteral("short"), 10, 20), 5);
-  EXPECT_EQ(BufBreak(QStringLiteral("aaaa bbbb cccc"), 7, 20), 4);   // back to the blank
-  EXPECT_EQ(BufBreak(QStringLiteral("aaaaaaa bb"), 5, 10), 7);       // on to a blank within the limit
-  EXPECT_EQ(BufBreak(QStringLiteral("aaaaaaa bb"), 5, 7), 5);        // beyond the limit: cut hard
-  EXPECT_EQ(BufBreak(QStringLiteral("aa   bbbbbb"), 8, 8), 2);       // before the whole run of blanks
+  EXPECT_EQ(BufBreak(QStringLiteral("aaaa bbbb cccc"), 7, 20), 4);  // back to the blank
+  EXPECT_EQ(BufBreak(QStringLiteral("aaaaaaa bb"), 5, 10), 7);      // on to a blank within the limit
+  EXPECT_EQ(BufBreak(QStringLiteral("aaaaaaa bb"), 5, 7), 5);       // beyond the limit: cut hard
+  EXPECT_EQ(BufBreak(QStringLiteral("aa   bbbbbb"), 8, 8), 2);      // before the whole run of blanks
 
   QString text = QStringLiteral("aaaa bbbb cccc");
   EXPECT_EQ(BufChop(text, 7, 20), QStringLiteral("aaaa"));
@@ -392,7 +406,8 @@ TEST(CommonNotes, FootnoteMarkersAndIndexMarkers) {
     const char* text;
     bool marker;
   } cases[] = {{"{a}", true}, {"{a1}", true}, {"{}", false}, {"{A}", false}, {"{a b}", false}, {"a}", false}};
-  for (const auto& c : cases) EXPECT_EQ(IsFootNoteMarkerInNote(QString::fromLatin1(c.text)), c.marker) << c.text;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsFootNoteMarkerInNote(QString::fromLatin1(c.text)), c.marker) << c.text;
   QStringList lines{QStringLiteral("&&& index"), QStringLiteral(" text"), QStringLiteral("&&&")};
   DeleteNoteIndexMarkers(lines);
   EXPECT_EQ(lines, QStringList{QStringLiteral(" text")});
@@ -416,10 +431,10 @@ TEST(CommonNotes, HTCOPYExpandsRangesAndStaysInsideTheList) {
       {{3, 10, 0, 13}, {4, 10, 11, 12, 13}},
       {{1, 7}, {1, 7}},
       {{0}, {0}},
-      {{2, 0, 5}, {1, 5}},          // a range mark first has no left side
-      {{2, 5, 0}, {1, 5}},          // nor one last a right side
-      {{5, 4, 0}, {1, 4}},          // a count beyond the elements
-      {{3, 9, 0, 2}, {2, 9, 2}},    // a reversed range is empty
+      {{2, 0, 5}, {1, 5}},        // a range mark first has no left side
+      {{2, 5, 0}, {1, 5}},        // nor one last a right side
+      {{5, 4, 0}, {1, 4}},        // a count beyond the elements
+      {{3, 9, 0, 2}, {2, 9, 2}},  // a reversed range is empty
   };
   for (const Case& c : cases) {
     THT item;

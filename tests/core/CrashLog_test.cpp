@@ -1,16 +1,18 @@
 #include "core/CrashLog.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "core/WinSys.h"
 
 namespace {
-void Fail() { throw std::runtime_error("Unit:Routine - broken"); }
+void Fail() {
+  throw std::runtime_error("Unit:Routine - broken");
+}
 
 // An exception leaving a noexcept function ends the program through the
 // terminate handler, as an exception escaping the event loop would.
@@ -32,5 +34,6 @@ TEST(CrashLogDeathTest, UnhandledExceptionIsAppendedWithAStack) {
   const QString text = QString::fromLocal8Bit(log.readAll());
   EXPECT_TRUE(text.contains(QStringLiteral("Unhandled exception: Unit:Routine - broken")));
   EXPECT_TRUE(text.contains(QStringLiteral("Call stack:")));
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d ")).match(text).hasMatch());
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d ")).match(text).hasMatch());
 }

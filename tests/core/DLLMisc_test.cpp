@@ -100,19 +100,24 @@ TEST(DLLMiscToken, ATokenNumberBelowOneIsAFault) {
 }
 
 TEST(DLLMiscText, TranslateAndVerify) {
-  EXPECT_EQ(Translate(QStringLiteral("12:5"), QStringLiteral("   "), QStringLiteral(":.#")), QStringLiteral("12 5"));
-  EXPECT_EQ(Translate(QStringLiteral("aab"), QStringLiteral("xyz"), QStringLiteral("aab")), QStringLiteral("xxz"));
+  EXPECT_EQ(Translate(QStringLiteral("12:5"), QStringLiteral("   "), QStringLiteral(":.#")),
+            QStringLiteral("12 5"));
+  EXPECT_EQ(Translate(QStringLiteral("aab"), QStringLiteral("xyz"), QStringLiteral("aab")),
+            QStringLiteral("xxz"));
   {
     ErrorCapture capture;
     try {
       (void)Translate(QStringLiteral("a"), QStringLiteral("x"), QStringLiteral("ab"));
       FAIL() << "unequal tables accepted";
     } catch (const SystemError& e) {
-      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *x**ab*")));
+      EXPECT_TRUE(
+          e.Message().startsWith(QStringLiteral("DllMisc:Translate - Invalid Translate Lengths *x**ab*")));
     }
   }
-  EXPECT_EQ(Tools::Translate(QStringLiteral("a:b"), QStringLiteral(" xyz"), QStringLiteral(":")), QStringLiteral("a b"));
-  EXPECT_THROW(Tools::Translate(QStringLiteral("a."), QStringLiteral(" "), QStringLiteral(":.")), std::out_of_range);
+  EXPECT_EQ(Tools::Translate(QStringLiteral("a:b"), QStringLiteral(" xyz"), QStringLiteral(":")),
+            QStringLiteral("a b"));
+  EXPECT_THROW(Tools::Translate(QStringLiteral("a."), QStringLiteral(" "), QStringLiteral(":.")),
+               std::out_of_range);
 
   EXPECT_EQ(Verify(QStringLiteral("12a"), QStringLiteral("0123456789")), 3);
   EXPECT_EQ(Verify(QString(), QStringLiteral("0123456789")), 0);
@@ -125,15 +130,15 @@ TEST(DLLMiscText, StrongsNumbers) {
     bool hebrew;
     bool valid;
   };
-  const Case cases[] = {{0, false, true},     {5999, false, true}, {6000, false, false}, {2717, false, false},
-                        {3202, false, true},  {3203, false, false}, {3250, false, false}, {3302, false, false},
-                        {3303, false, true},  {8853, true, true},   {8854, true, false},  {2717, true, true},
-                        {-1, true, false},    {-1, false, false}};
+  const Case cases[] = {{0, false, true},    {5999, false, true},  {6000, false, false}, {2717, false, false},
+                        {3202, false, true}, {3203, false, false}, {3250, false, false}, {3302, false, false},
+                        {3303, false, true}, {8853, true, true},   {8854, true, false},  {2717, true, true},
+                        {-1, true, false},   {-1, false, false}};
   for (const Case& c : cases) EXPECT_EQ(ChkStrng(c.number, c.hebrew), c.valid) << c.number << " " << c.hebrew;
 
   // The language of a written number, for searches and links alike: 5999 is
   // still Greek.
-  const std::pair<const char*, bool> written[] = {{"25", false}, {"5999", false}, {"6000", true},
+  const std::pair<const char*, bool> written[] = {{"25", false},  {"5999", false}, {"6000", true},
                                                   {"0430", true}, {"00025", true}, {"8853", true}};
   for (const auto& [text, hebrew] : written)
     EXPECT_EQ(IsHebrewStrongs(QString::fromLatin1(text), QString::fromLatin1(text).toInt()), hebrew) << text;
@@ -154,7 +159,8 @@ TEST(DLLMiscText, SmallHelpers) {
     int number;
     const char* text;
   };
-  const Dec decs[] = {{7, "00007"}, {42, "00042"}, {0, "00000"}, {99999, "99999"}, {123456, "23456"}, {950000, "05000"}};
+  const Dec decs[] = {{7, "00007"},     {42, "00042"},     {0, "00000"},
+                      {99999, "99999"}, {123456, "23456"}, {950000, "05000"}};
   for (const Dec& d : decs) EXPECT_EQ(FmtDec(d.number), QString::fromLatin1(d.text)) << d.number;
 }
 
@@ -167,12 +173,13 @@ TEST(DLLMiscText, OldNoteReferences) {
       {"see #Gen 1:1| more", "see \\\\#Gen 1:1\\\\ more"},
       {"a #x| b #y| c", "a \\\\#x\\\\ b \\\\#y\\\\ c"},
       {"{a #x|}", "{a \\\\#x\\\\}"},
-      {"#x| b", "#x| b"},          // "#" in the first place
-      {"a #x b", "a #x b"},        // no "|"
-      {"a | #x", "a | #x"},        // "|" first
+      {"#x| b", "#x| b"},            // "#" in the first place
+      {"a #x b", "a #x b"},          // no "|"
+      {"a | #x", "a | #x"},          // "|" first
       {"(see #x) |", "(see #x) |"},  // the opening bracket closes inside
   };
-  for (const Case& c : cases) EXPECT_EQ(FmtMacNotes(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
+  for (const Case& c : cases)
+    EXPECT_EQ(FmtMacNotes(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
 }
 
 TEST(DLLMiscText, GreekAndHebrewFollowTheCurrentModule) {

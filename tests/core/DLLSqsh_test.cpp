@@ -1,8 +1,8 @@
 #include "core/DLLSqsh.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <random>
@@ -81,7 +81,8 @@ struct ModelDictionary {
   bool selfReference = false;  // an entry became part of its own string
   int flagged = 1, width = 1, limit = 2, high = 0, windowCount = 0, windowIndex = 0, scanPos = 1;
   std::vector<int> window = std::vector<int>(500);
-  std::vector<int> prefix = std::vector<int>(7936), suffix = std::vector<int>(7936), use = std::vector<int>(7936);
+  std::vector<int> prefix = std::vector<int>(7936), suffix = std::vector<int>(7936),
+                   use = std::vector<int>(7936);
 
   void PutCode(BitSink& sink, int code) const {
     if (flagged)
@@ -225,8 +226,8 @@ struct ModelExpander {
 // Words, runs, escape bytes and a little noise: every path of the run-length
 // stage, and enough codes to fill the dictionary several times.
 QByteArray MixedInput(int size, unsigned seed) {
-  static const char* const words[] = {"and", "the", "LORD", "said", "unto", "him", "in", "beginning",
-                                      "of", "God", "created", "heaven", "earth", "\n", ", ", ". "};
+  static const char* const words[] = {"and", "the", "LORD",    "said",   "unto",  "him", "in", "beginning",
+                                      "of",  "God", "created", "heaven", "earth", "\n",  ", ", ". "};
   std::mt19937 rng(seed);
   QByteArray out;
   while (out.size() < size) {
@@ -391,8 +392,10 @@ TEST(DLLSqshTest, DamagedStreamsAreReportedNotFollowed) {
     QByteArray bad = stream;
     bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
     const auto expanded = ExpandCrushStream(bad);
-    if (!expanded) ++damaged;
-    else EXPECT_NE(*expanded, input);
+    if (!expanded)
+      ++damaged;
+    else
+      EXPECT_NE(*expanded, input);
   }
   EXPECT_GT(damaged, 0);
 
@@ -484,8 +487,15 @@ TEST(DLLSqshTest, FuzzEntriesTakeTheirSeeds) {
   QByteArray flipped = sound;
   flipped[40] = static_cast<char>(flipped[40] ^ 0x10);
   const QByteArray seeds[] = {
-      QByteArray(), Bytes({0x00}), Bytes({0x3F, 0x03}), Bytes({0x00, 0x01}), '\x09' + sound,
-      '\x2A' + sound, '\x00' + flipped, '\x12' + RandomInput(3000, 12), '\x00' + sound.left(1000),
+      QByteArray(),
+      Bytes({0x00}),
+      Bytes({0x3F, 0x03}),
+      Bytes({0x00, 0x01}),
+      '\x09' + sound,
+      '\x2A' + sound,
+      '\x00' + flipped,
+      '\x12' + RandomInput(3000, 12),
+      '\x00' + sound.left(1000),
   };
   for (const QByteArray& seed : seeds) {
     const auto* data = reinterpret_cast<const uint8_t*>(seed.constData());
@@ -525,7 +535,8 @@ TEST(DLLSqshTest, CrcIsCrc16Arc) {
   auto bitwise = [](const QByteArray& bytes, uint16_t value) {
     for (const char ch : bytes) {
       value ^= static_cast<uint8_t>(ch);
-      for (int k = 0; k < 8; ++k) value = static_cast<uint16_t>((value & 1) ? (value >> 1) ^ 0xA001 : value >> 1);
+      for (int k = 0; k < 8; ++k)
+        value = static_cast<uint16_t>((value & 1) ? (value >> 1) ^ 0xA001 : value >> 1);
     }
     return value;
   };
@@ -638,10 +649,17 @@ TEST(DLLSqshTest, SquashedFileFuzzEntryTakesItsSeeds) {
   const QByteArray sound = SquashBytes(MixedInput(40000, 8));
   QByteArray flipped = sound;
   flipped[100] = static_cast<char>(flipped[100] ^ 0x04);
-  const QByteArray seeds[] = {QByteArray(), Bytes({0xFF, 0xFF}), Bytes({0x00, 0xF0, 0x01}), sound, flipped,
-                              sound.left(sound.size() / 2), OneBlock(CrushStream(QByteArray(70000, 'a')))};
+  const QByteArray seeds[] = {QByteArray(),
+                              Bytes({0xFF, 0xFF}),
+                              Bytes({0x00, 0xF0, 0x01}),
+                              sound,
+                              flipped,
+                              sound.left(sound.size() / 2),
+                              OneBlock(CrushStream(QByteArray(70000, 'a')))};
   for (const QByteArray& seed : seeds)
-    EXPECT_EQ(FuzzSquashedFile(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(FuzzSquashedFile(reinterpret_cast<const uint8_t*>(seed.constData()),
+                               static_cast<size_t>(seed.size())),
+              0);
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "core/DialogBox.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
@@ -42,7 +42,8 @@ TEST_F(DialogBoxTest, DownCyclesThroughTheHistoryAndStartsAgain) {
     PressKey(modal, Qt::Key_Return);
   });
   ShowForm(box);
-  EXPECT_EQ(seen, (QStringList{QStringLiteral("hope love"), QStringLiteral("faith"), QStringLiteral("hope love")}));
+  EXPECT_EQ(seen,
+            (QStringList{QStringLiteral("hope love"), QStringLiteral("faith"), QStringLiteral("hope love")}));
   EXPECT_EQ(mdi.FSearchPattern, QStringLiteral("hope love"));
   EXPECT_EQ(mdi.FDialogResultText, QStringLiteral("hope love"));
 }

@@ -1,11 +1,11 @@
 #include "core/FormDefaults.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -55,8 +55,8 @@ TEST(FormDefaults, NextTabPageWrapsRound) {
     int start, key, shift;
     bool switched;
     int end;
-  } cases[] = {{2, 9, 4, true, 0}, {0, 9, 4, true, 1}, {0, 9, 5, true, 2}, {1, 9, 5, true, 0},
-               {1, 9, 0, false, 1}, {1, 13, 4, false, 1}};
+  } cases[] = {{2, 9, 4, true, 0}, {0, 9, 4, true, 1},  {0, 9, 5, true, 2},
+               {1, 9, 5, true, 0}, {1, 9, 0, false, 1}, {1, 13, 4, false, 1}};
   for (const auto& c : cases) {
     pages.setCurrentIndex(c.start);
     EXPECT_EQ(NextTabPage(&pages, c.key, c.shift), c.switched);
@@ -109,7 +109,8 @@ TEST_F(FormDefaultsTest, ATestFormGetsTheCommonLook) {
   EXPECT_EQ(cancel->text(), QStringLiteral("&Cancel"));
   EXPECT_EQ(ok->text(), QStringLiteral("OK"));
   EXPECT_EQ(OkButtonWidth, 80);
-  EXPECT_EQ(name->toolTip(), FmtHint(QStringLiteral("The name of the desktop that you are about to create now")));
+  EXPECT_EQ(name->toolTip(),
+            FmtHint(QStringLiteral("The name of the desktop that you are about to create now")));
   EXPECT_TRUE(name->toolTip().startsWith(QLatin1Char('\n')));
   EXPECT_GE(name->height(), QFontMetrics(name->font()).height() + 7);
   // The controls reach x = 400 with the leftmost at 8.
@@ -117,7 +118,8 @@ TEST_F(FormDefaultsTest, ATestFormGetsTheCommonLook) {
   EXPECT_EQ(mdi.FFixedSizeForm, &form);
   EXPECT_TRUE(MenuHotKeys().contains(QLatin1Char('E')));
 
-  const QString picture = TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/FormDefaults.png");
+  const QString picture =
+      TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/FormDefaults.png");
   EXPECT_TRUE(form.grab().save(picture)) << picture.toStdString();
 }
 
@@ -148,7 +150,8 @@ TEST_F(FormDefaultsTest, APlainLabelIsRefused) {
     SetFormDefaults(&form);
     FAIL() << "no SystemError";
   } catch (const SystemError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Common:SetFormDefaults1 - Label1 TLabel on Form Bad")));
+    EXPECT_TRUE(
+        e.Message().startsWith(QStringLiteral("Common:SetFormDefaults1 - Label1 TLabel on Form Bad")));
   }
 }
 

@@ -3,12 +3,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/QelTypes.h"
@@ -27,7 +27,9 @@ QString UnstampedText(const QString& line) {
 
 class ToolLogRecorder : public ToolLogSink {
  public:
-  void SysLog(const QString& text, int level) override { lines << QStringLiteral("%1:%2").arg(level).arg(text); }
+  void SysLog(const QString& text, int level) override {
+    lines << QStringLiteral("%1:%2").arg(level).arg(text);
+  }
   QStringList lines;
 };
 
@@ -184,9 +186,9 @@ TEST_F(FileLayerTest, ALengthMismatchAtCloseIsFatalAndKeepsTheOldFile) {
     VBClose(f);
     FAIL() << "the close did not raise";
   } catch (const SystemError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IOLib.VBClose: System File directory length incorrect for ") +
-                                       Path(QStringLiteral("Xref.Dat")) +
-                                       QStringLiteral(" Correct Size: 10 Directory Size: 4")))
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("IOLib.VBClose: System File directory length incorrect for ") +
+        Path(QStringLiteral("Xref.Dat")) + QStringLiteral(" Correct Size: 10 Directory Size: 4")))
         << e.Message().toStdString();
   }
   EXPECT_EQ(f, nullptr);
@@ -225,8 +227,7 @@ TEST_F(FileLayerTest, StaleAndReopenedHandlesAreFatal) {
   VBClose(f);  // the second close sees nullptr
   char buffer[4];
   int32_t count = 4;
-  for (const auto& [operation, call] :
-       std::vector<std::pair<QString, std::function<void()>>>{
+  for (const auto& [operation, call] : std::vector<std::pair<QString, std::function<void()>>>{
            {QStringLiteral("GetRec"), [&] { (void)GetRec(buffer, count, stale); }},
            {QStringLiteral("PutRec"), [&] { (void)PutRec("x", 1, stale); }},
            {QStringLiteral("GetWord"), [&] { (void)GetWord(stale); }},
@@ -236,7 +237,8 @@ TEST_F(FileLayerTest, StaleAndReopenedHandlesAreFatal) {
       call();
       ADD_FAILURE() << operation.toStdString() << " accepted a stale handle";
     } catch (const SystemError& e) {
-      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("IoLib:TCheck3 - Invalid FP Pointer at ") + operation))
+      EXPECT_TRUE(
+          e.Message().startsWith(QStringLiteral("IoLib:TCheck3 - Invalid FP Pointer at ") + operation))
           << e.Message().toStdString();
     }
   }
@@ -282,7 +284,8 @@ TEST_F(FileLayerTest, AFullDiskIsReportedAsAWriteError) {
 TEST_F(FileLayerTest, AReadErrorIsReportedTwiceWithTheAdvice) {
   // Reading the process's memory at offset 0 fails with an I/O error.
   TFileRec* f = nullptr;
-  if (!VBOpen(QStringLiteral("/proc/self/mem"), kOpenRead, f)) GTEST_SKIP() << "/proc/self/mem is not readable";
+  if (!VBOpen(QStringLiteral("/proc/self/mem"), kOpenRead, f))
+    GTEST_SKIP() << "/proc/self/mem is not readable";
   char buffer[16];
   int32_t count = 16;
   EXPECT_FALSE(GetRec(buffer, count, f));
@@ -290,7 +293,8 @@ TEST_F(FileLayerTest, AReadErrorIsReportedTwiceWithTheAdvice) {
   VBClose(f);
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.GetRec 100 Disk read error."))) << texts[0].toStdString();
+  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.GetRec 100 Disk read error.")))
+      << texts[0].toStdString();
   EXPECT_TRUE(texts[1].startsWith(QStringLiteral(
       "IoLib:GetRec - I/O error reading file:/proc/self/mem, IOStat: 100 Clean media and retry.")))
       << texts[1].toStdString();
@@ -307,7 +311,8 @@ TEST(IOResultMessageTest, Texts) {
       {-1, QStringLiteral("Unknown IOResult Code: -1")},
   };
   for (const auto& [code, text] : cases) EXPECT_EQ(IOResultMessage(code), text) << code;
-  EXPECT_TRUE(IOResultMessage(106).startsWith(QStringLiteral("106 Invalid numeric format. Reported by Read")));
+  EXPECT_TRUE(
+      IOResultMessage(106).startsWith(QStringLiteral("106 Invalid numeric format. Reported by Read")));
 
   ErrorCapture capture;
   EXPECT_TRUE(IOResultMessageShow(0, QStringLiteral("PutRec"), QStringLiteral("x")));
@@ -316,7 +321,8 @@ TEST(IOResultMessageTest, Texts) {
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.PutRec 007 File: C:\\a.dat\n")));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("IOLib.PutRec Unknown IOResult Code: 99 File: C:\\a.dat\n")));
+  EXPECT_TRUE(
+      texts[1].startsWith(QStringLiteral("IOLib.PutRec Unknown IOResult Code: 99 File: C:\\a.dat\n")));
 }
 
 TEST_F(FileLayerTest, TheTableKeepsOpeningOrderAndClosesAllNewestFirst) {
@@ -330,8 +336,8 @@ TEST_F(FileLayerTest, TheTableKeepsOpeningOrderAndClosesAllNewestFirst) {
   EXPECT_EQ(IsValidFileCB(handles[3]), 2);
   VBCloseAll();
   EXPECT_TRUE(OpenFileTable().empty());
-  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("f0.dat"), QStringLiteral("f1.dat"), QStringLiteral("f2.dat"),
-                                    QStringLiteral("f3.dat")}));
+  EXPECT_EQ(Entries(), (QStringList{QStringLiteral("f0.dat"), QStringLiteral("f1.dat"),
+                                    QStringLiteral("f2.dat"), QStringLiteral("f3.dat")}));
 }
 
 TEST_F(FileLayerTest, NamesAreFoundWhateverTheirCaseAndCreatedInOurs) {
@@ -343,23 +349,27 @@ TEST_F(FileLayerTest, NamesAreFoundWhateverTheirCaseAndCreatedInOurs) {
   ASSERT_TRUE(VBOpen(Path(QStringLiteral("Kjv/Text.Dat")), kOpenCreate, f));
   ASSERT_TRUE(PutRec("new", 3, f));
   VBClose(f);
-  EXPECT_EQ(QDir(Path(QStringLiteral("KJV"))).entryList(QDir::Files), QStringList{QStringLiteral("Text.Dat")});
+  EXPECT_EQ(QDir(Path(QStringLiteral("KJV"))).entryList(QDir::Files),
+            QStringList{QStringLiteral("Text.Dat")});
   EXPECT_EQ(Contents(QStringLiteral("KJV/Text.Dat")), QByteArray("new"));
 }
 
 TEST(TempFileNameTest, CountsUpAndCarriesTheProcessAndRunNumber) {
   const QString pid = QString::number(::getpid());
   const QString first = GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt"));
-  const QRegularExpression form(QStringLiteral("^Notes\\.Txt-") + pid + QStringLiteral("_(\\d+)\\.\\$\\$\\$$"));
+  const QRegularExpression form(QStringLiteral("^Notes\\.Txt-") + pid +
+                                QStringLiteral("_(\\d+)\\.\\$\\$\\$$"));
   const QRegularExpressionMatch match = form.match(first);
   ASSERT_TRUE(match.hasMatch()) << first.toStdString();
   const int n = match.captured(1).toInt();
-  EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt")), QStringLiteral("Notes.Txt-%1_%2.$$$").arg(pid).arg(n + 1));
+  EXPECT_EQ(GetTempFileName(QStringLiteral("C:\\Data\\Notes.Txt")),
+            QStringLiteral("Notes.Txt-%1_%2.$$$").arg(pid).arg(n + 1));
   EXPECT_EQ(GetTempFileName(), QStringLiteral("%1_%2.$$$").arg(pid).arg(n + 2));
   TMdiLink main;
   main.FRunNumber = 7;
   InstallMdiLink(&main);
-  EXPECT_EQ(GetTempFileName(QStringLiteral("Bible.Ext")), QStringLiteral("Bible.Ext-%1_7_%2.$$$").arg(pid).arg(n + 3));
+  EXPECT_EQ(GetTempFileName(QStringLiteral("Bible.Ext")),
+            QStringLiteral("Bible.Ext-%1_7_%2.$$$").arg(pid).arg(n + 3));
   InstallMdiLink(nullptr);
 }
 
@@ -383,8 +393,8 @@ TEST(TempFileNameTest, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
       {QStringLiteral("User.Ini-%1_3.$$$").arg(dead), true},
       {QStringLiteral("%1_0.$$$").arg(dead), true},
       {QStringLiteral("Desktops/Daily.DTP-%1_7_12.$$$").arg(dead), true},
-      {QStringLiteral("User.Ini-%1_3.$$$").arg(live), false},              // its process still runs
-      {QStringLiteral("Notes.$$$"), false},                                 // not a name we make
+      {QStringLiteral("User.Ini-%1_3.$$$").arg(live), false},  // its process still runs
+      {QStringLiteral("Notes.$$$"), false},                    // not a name we make
       {QStringLiteral("Sermon-%1_3.$$$.txt").arg(dead), false},
       {QStringLiteral("Desktops/Old/Daily.DTP-%1_1.$$$").arg(dead), false},  // too deep
   };
@@ -393,7 +403,8 @@ TEST(TempFileNameTest, StaleTemporariesOfEndedProcessesAreRemovedAndNothingElse)
     ASSERT_TRUE(TestSupport::WriteAll(root + file.name, "x")) << file.name.toStdString();
   }
   EXPECT_EQ(RemoveStaleTemporaryFiles(root), 3);
-  for (const auto& file : files) EXPECT_EQ(QFile::exists(root + file.name), !file.removed) << file.name.toStdString();
+  for (const auto& file : files)
+    EXPECT_EQ(QFile::exists(root + file.name), !file.removed) << file.name.toStdString();
 }
 
 // ---- Directories and file names -----------------------------------------
@@ -441,9 +452,10 @@ TEST_F(DirectoryTest, MakeDirCreatesParentsButNeverReplacesAFile) {
   EXPECT_FALSE(MakeDir(Path(QStringLiteral("Notes/Sub"))));
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access "
-                                                 "rights for  <*") +
-                                  Path(QStringLiteral("Notes")) + QStringLiteral("*>")))
+  EXPECT_TRUE(
+      texts[0].startsWith(QStringLiteral("IOLib.MakeDir: Unable to build directory.  Verify Network access "
+                                         "rights for  <*") +
+                          Path(QStringLiteral("Notes")) + QStringLiteral("*>")))
       << texts[0].toStdString();
   EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Cannot make the folder <*"))) << texts[1].toStdString();
 
@@ -457,15 +469,17 @@ TEST_F(DirectoryTest, DeletingATreeRemovesEverythingButFollowsNoLink) {
 
   EXPECT_FALSE(DirectoryDeleteTree(Path(QStringLiteral("Tree")), false)) << "the root stays";
   EXPECT_TRUE(Directory_Exists(Path(QStringLiteral("Tree"))));
-  EXPECT_TRUE(QDir(Path(QStringLiteral("Tree"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+  EXPECT_TRUE(
+      QDir(Path(QStringLiteral("Tree"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Outside/keep.txt"))));
   EXPECT_TRUE(DirectoryDeleteTree(Path(QStringLiteral("Tree")), true));
   EXPECT_FALSE(QFileInfo::exists(Path(QStringLiteral("Tree"))));
   EXPECT_TRUE(capture.LogLines().last().endsWith(QStringLiteral("> Status: Deleted")));
 
   EXPECT_TRUE(DirectoryDelete(Path(QStringLiteral("Missing")), true));
-  EXPECT_EQ(capture.LogLines().last(),
-            QStringLiteral("IOLib.DirectoryDelete: <") + Path(QStringLiteral("Missing")) + QStringLiteral("> does not exist"));
+  EXPECT_EQ(capture.LogLines().last(), QStringLiteral("IOLib.DirectoryDelete: <") +
+                                           Path(QStringLiteral("Missing")) +
+                                           QStringLiteral("> does not exist"));
   EXPECT_FALSE(DirectoryDelete(Path(QStringLiteral("Outside")), true));
   EXPECT_TRUE(capture.LogLines().last().endsWith(QStringLiteral("> Status: Not Deleted")));
 }
@@ -474,10 +488,13 @@ TEST_F(DirectoryTest, CopyingATreeLeavesOutUnderscoreFiles) {
   Make({QStringLiteral("Src/Text.Dat"), QStringLiteral("Src/_Work.Tmp"), QStringLiteral("Src/Sub/Tokens.Dat"),
         QStringLiteral("Src/.hidden")});
   QStringList shown;
-  EXPECT_TRUE(DirectoryCopyTree(Path(QStringLiteral("Src/")), Path(QStringLiteral("Dst/")),
-                                [&shown](const QString& name) { shown << name; }, QStringLiteral("*.*")));
-  EXPECT_EQ(Tree(QStringLiteral("Dst")), (QStringList{QStringLiteral("Sub/Tokens.Dat"), QStringLiteral("Text.Dat")}));
-  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("Dst/Sub/Tokens.Dat"))), QByteArray("Src/Sub/Tokens.Dat"));
+  EXPECT_TRUE(DirectoryCopyTree(
+      Path(QStringLiteral("Src/")), Path(QStringLiteral("Dst/")),
+      [&shown](const QString& name) { shown << name; }, QStringLiteral("*.*")));
+  EXPECT_EQ(Tree(QStringLiteral("Dst")),
+            (QStringList{QStringLiteral("Sub/Tokens.Dat"), QStringLiteral("Text.Dat")}));
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("Dst/Sub/Tokens.Dat"))),
+            QByteArray("Src/Sub/Tokens.Dat"));
   EXPECT_TRUE(shown.contains(QStringLiteral("Text.Dat")));
 
   Make({QStringLiteral("Blocked")});
@@ -493,8 +510,8 @@ TEST_F(DirectoryTest, RenamingOntoAnExistingFolderReplacesIt) {
 }
 
 TEST_F(DirectoryTest, ListingsAreSortedAndSkipDotNames) {
-  Make({QStringLiteral("L/b.Dat"), QStringLiteral("L/A.dat"), QStringLiteral("L/c.Txt"), QStringLiteral("L/.x.Dat"),
-        QStringLiteral("L/Sub/d.Dat")});
+  Make({QStringLiteral("L/b.Dat"), QStringLiteral("L/A.dat"), QStringLiteral("L/c.Txt"),
+        QStringLiteral("L/.x.Dat"), QStringLiteral("L/Sub/d.Dat")});
   QStringList names{QStringLiteral("kept")};
   GetFileNames(Path(QStringLiteral("L/*.Dat")), names);
   EXPECT_EQ(names, (QStringList{QStringLiteral("kept"), QStringLiteral("A.dat"), QStringLiteral("b.Dat")}));
@@ -527,7 +544,8 @@ TEST_F(DirectoryTest, RenamingFiles) {
   EXPECT_TRUE(FileRename(Path(QStringLiteral("a.txt")), Path(QStringLiteral("b.txt"))));
   EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("b.txt"))), QByteArray("a.txt"));
   EXPECT_FALSE(QFile::exists(Path(QStringLiteral("a.txt"))));
-  EXPECT_FALSE(FileRename(Path(QStringLiteral("a.txt")), Path(QStringLiteral("c.txt")))) << "nothing to rename";
+  EXPECT_FALSE(FileRename(Path(QStringLiteral("a.txt")), Path(QStringLiteral("c.txt"))))
+      << "nothing to rename";
 
   EXPECT_TRUE(FileRename(Path(QStringLiteral("b.txt")), Path(QStringLiteral("B.Txt"))));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("B.Txt")});
@@ -545,10 +563,12 @@ TEST_F(DirectoryTest, RenamingFiles) {
 // either system, and any file with execute permission whatever its name.
 TEST_F(DirectoryTest, AProgramFileIsKnownByItsExtensionOrItsPermission) {
   const std::pair<QString, bool> names[] = {
-      {QStringLiteral("Setup.EXE"), true},  {QStringLiteral("codec.dll"), true},    {QStringLiteral("libx.so"), true},
-      {QStringLiteral("go.bash"), true},    {QStringLiteral("gem.rb"), true},       {QStringLiteral("page.PHP"), true},
-      {QStringLiteral("pkg.deb"), true},    {QStringLiteral("pkg.rpm"), true},      {QStringLiteral("site.url"), true},
-      {QStringLiteral("x.desktop"), true},  {QStringLiteral("Notes.pdf"), false},   {QStringLiteral("Genesis.txt"), false},
+      {QStringLiteral("Setup.EXE"), true},  {QStringLiteral("codec.dll"), true},
+      {QStringLiteral("libx.so"), true},    {QStringLiteral("go.bash"), true},
+      {QStringLiteral("gem.rb"), true},     {QStringLiteral("page.PHP"), true},
+      {QStringLiteral("pkg.deb"), true},    {QStringLiteral("pkg.rpm"), true},
+      {QStringLiteral("site.url"), true},   {QStringLiteral("x.desktop"), true},
+      {QStringLiteral("Notes.pdf"), false}, {QStringLiteral("Genesis.txt"), false},
       {QStringLiteral("map.png"), false},   {QStringLiteral("README"), false},
   };
   for (const auto& [name, program] : names) {
@@ -562,9 +582,12 @@ TEST_F(DirectoryTest, AProgramFileIsKnownByItsExtensionOrItsPermission) {
 
 TEST_F(DirectoryTest, SmallNameTests) {
   const std::pair<QString, bool> backups[] = {
-      {QStringLiteral("Notes.Bak"), true},   {QStringLiteral("x.UNDO"), true},
-      {QStringLiteral("a-1.$$$"), true},     {QStringLiteral("thumbs.db"), true},
-      {QStringLiteral("C:\\Pics\\Thumbs.DB"), false}, {QStringLiteral("Text.Dat"), false},
+      {QStringLiteral("Notes.Bak"), true},
+      {QStringLiteral("x.UNDO"), true},
+      {QStringLiteral("a-1.$$$"), true},
+      {QStringLiteral("thumbs.db"), true},
+      {QStringLiteral("C:\\Pics\\Thumbs.DB"), false},
+      {QStringLiteral("Text.Dat"), false},
   };
   for (const auto& [name, backup] : backups) EXPECT_EQ(IsBackupFileName(name), backup) << name.toStdString();
   EXPECT_TRUE(IsDVDPath(QStringLiteral("E:\\Qel\\Win32\\Setup.exe")));
@@ -579,7 +602,8 @@ TEST_F(DirectoryTest, SmallNameTests) {
   EXPECT_FALSE(SetPath(Path(QStringLiteral("Missing"))));
   EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Missing"))), QStringLiteral("00000000"));
   Make({QStringLiteral("Dated.Txt")});
-  EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Dated.Txt"))), QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
+  EXPECT_EQ(FileCreationDate(Path(QStringLiteral("Dated.Txt"))),
+            QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
   EXPECT_EQ(FileAttributes(Path(QStringLiteral("Dated.Txt"))) & 0x30u, 0x20u);
 }
 
@@ -591,5 +615,6 @@ TEST_F(DirectoryTest, NearestExistingFolderWalksUpToTheRoot) {
       {QStringLiteral("Q:\\Lumvera\\Bible"), QStringLiteral("Q:/")},
       {QStringLiteral("/no-such-folder-here/x"), QStringLiteral("/")},
   };
-  for (const auto& [folder, nearest] : cases) EXPECT_EQ(NearestExistingFolder(folder), nearest) << folder.toStdString();
+  for (const auto& [folder, nearest] : cases)
+    EXPECT_EQ(NearestExistingFolder(folder), nearest) << folder.toStdString();
 }

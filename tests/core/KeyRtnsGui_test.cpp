@@ -2,9 +2,9 @@
 // text kept, and no entry twice whatever its case.
 #include "core/KeyRtnsGui.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QLineEdit>
-#include <gtest/gtest.h>
 
 #include "core/KeyRtns.h"
 
@@ -39,7 +39,8 @@ TEST_F(KeyComboBox, ABoxKeepsItsTextAndItsItemsAreNotRepeated) {
   EXPECT_EQ(box.currentText(), QStringLiteral("Ps 23"));
   QStringList items;
   for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
-  EXPECT_EQ(items, (QStringList{QStringLiteral("JOH 3:16"), QStringLiteral("Rom 8:28"), QStringLiteral("Gen 1:1")}));
+  EXPECT_EQ(items,
+            (QStringList{QStringLiteral("JOH 3:16"), QStringLiteral("Rom 8:28"), QStringLiteral("Gen 1:1")}));
 }
 
 }  // namespace

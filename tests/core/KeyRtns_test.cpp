@@ -54,7 +54,8 @@ TEST(KeyRtns, TheDesktopSectionGivesEveryHistoryBackInOrder) {
 
 TEST(KeyRtns, OlderDesktopsHoldFiveKindsWithoutNames) {
   QStringList lines{QStringLiteral("[KeyBoard Stack]"), QString()};
-  for (const char* value : {"love", "Grace", "", "Ge 1:1", "Joh"}) lines << QStringLiteral("KeyEntry=") + QLatin1String(value);
+  for (const char* value : {"love", "Grace", "", "Ge 1:1", "Joh"})
+    lines << QStringLiteral("KeyEntry=") + QLatin1String(value);
   lines << QString();
   EXPECT_EQ(KeyLoad(lines, 1), lines.size());
   EXPECT_EQ(KeyEntries(ktSCH), QStringList{QStringLiteral("love")});

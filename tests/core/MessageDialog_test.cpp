@@ -1,7 +1,7 @@
 #include "core/MessageDialog.h"
 
-#include <QPushButton>
 #include <gtest/gtest.h>
+#include <QPushButton>
 
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -26,7 +26,8 @@ TEST(MessageDialog, KeysAnswerAndAClosedBoxNeverRepeatsAnEarlierAnswer) {
   EXPECT_EQ(Ask(QStringLiteral("Done."), mtInformation, 0, press(Qt::Key_Escape)), kDialogAnswerYes);
   // Yes, then a box closed by its title bar (or Alt+F4): No.
   EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, press(Qt::Key_Return)), kDialogAnswerYes);
-  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, [](QWidget* box) { box->close(); }), kDialogAnswerNo);
+  EXPECT_EQ(Ask(QStringLiteral("Save?"), mtConfirmation, 0, [](QWidget* box) { box->close(); }),
+            kDialogAnswerNo);
 }
 
 TEST(MessageDialog, ButtonsByTypeAndFlags) {
@@ -50,7 +51,8 @@ TEST(MessageDialog, ButtonsByTypeAndFlags) {
   EXPECT_FALSE(error.CmdNo()->isVisibleTo(&error));
   EXPECT_FALSE(error.CmdHelp()->isVisibleTo(&error));
   EXPECT_EQ(error.CmdYes()->x(), design.CmdHelp()->x());
-  EXPECT_TRUE(error.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/ErrorBox.png")));
+  EXPECT_TRUE(
+      error.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/ErrorBox.png")));
 }
 
 TEST(MessageDialog, LongTextsGrowTheBoxByLines) {
@@ -68,7 +70,8 @@ TEST(MessageDialog, LongTextsGrowTheBoxByLines) {
   longBox.FormInit(text, QString(), 0, mtWarning, 0);
   ASSERT_GT(longBox.LineCount(), 2);
   EXPECT_EQ(longBox.height(), designHeight + (longBox.LineCount() - 2) * 20);
-  EXPECT_TRUE(longBox.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/LongBox.png")));
+  EXPECT_TRUE(
+      longBox.grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/LongBox.png")));
 }
 
 TEST(MessageDialog, TheBoxSeamAnswersInItsOwnTerms) {

@@ -1,8 +1,8 @@
 // The English message file that ships with the program (data/Messages.Eng).
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
@@ -124,15 +124,22 @@ TEST(MessageReads, FindsEachKindOfDisagreement) {
     const char* finding;
   };
   const Case cases[] = {
-      {"ControlDesktops", {"Manage Desktops", "Load", "Create", "Daily", "Lock", "Delete", "Rename", "Save As", "Merge"},
+      {"ControlDesktops",
+       {"Manage Desktops", "Load", "Create", "Daily", "Lock", "Delete", "Rename", "Save As", "Merge"},
        "ControlDesktops: missing end of message \"/*\""},
-      {"ControlDesktops", {"Manage Desktops", "Load", "/*"}, "ControlDesktops: not enough lines: 2, the program needs 9"},
+      {"ControlDesktops",
+       {"Manage Desktops", "Load", "/*"},
+       "ControlDesktops: not enough lines: 2, the program needs 9"},
       {"FormAboutBox", {"About", "OK", "Extra"}, "FormAboutBox: too many lines: 3, the program reads 2"},
       {"FormAboutBox", {"About"}, "FormAboutBox: not enough lines: 1, the program reads 2"},
-      {"FormAboutBox", {"About", "/*"}, "FormAboutBox: an end of message \"/*\" in a message read line by line"},
-      {"ErrorDeleteFile", {"Delete File", "The file could not be deleted."},
+      {"FormAboutBox",
+       {"About", "/*"},
+       "FormAboutBox: an end of message \"/*\" in a message read line by line"},
+      {"ErrorDeleteFile",
+       {"Delete File", "The file could not be deleted."},
        "ErrorDeleteFile: missing end of message \"/*\""},
-      {"ErrorDeleteFile", {"Delete File", "/*"},
+      {"ErrorDeleteFile",
+       {"Delete File", "/*"},
        "ErrorDeleteFile: not enough lines: a report needs its caption and a text"},
       {"QueryClearData", {"Clear?", "/*", "more"}, "QueryClearData: lines after the end of message \"/*\""},
   };

@@ -1,9 +1,9 @@
 #include "core/Msgs.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
@@ -220,12 +220,13 @@ TEST_F(MsgsTest, StructureFaultsAreResultTwo) {
   const QStringList texts = BoxTexts();
   ASSERT_EQ(texts.size(), 2);
   EXPECT_TRUE(texts[0].contains(QStringLiteral("No message class for <_Oops>")));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("Message File Header Corrupt (a) - _ErrorBackupDirectoryNotExist")));
+  EXPECT_TRUE(
+      texts[1].startsWith(QStringLiteral("Message File Header Corrupt (a) - _ErrorBackupDirectoryNotExist")));
 }
 
 TEST_F(MsgsTest, LibraryCategoriesMustAllBeUsedAndKnown) {
-  fixture.sections[msgControlSystemLibraryByContent] = {
-      QStringLiteral("System Library"), QStringLiteral("101 999 Some"), QStringLiteral("/*")};
+  fixture.sections[msgControlSystemLibraryByContent] = {QStringLiteral("System Library"),
+                                                        QStringLiteral("101 999 Some"), QStringLiteral("/*")};
   EXPECT_EQ(Load(), lmCategoriesWrong);
   const QStringList texts = BoxTexts();
   EXPECT_TRUE(texts.filter(QStringLiteral("Invalid Library Category: 999")).size() == 1);
@@ -293,7 +294,8 @@ TEST_F(MsgsTest, DebugModeNamesFormMessagesAndBoxes) {
 
 TEST_F(MsgsTest, ListsReadUpToTheirEndMark) {
   fixture.sections[307] = {QStringLiteral("/*")};
-  fixture.sections[35] = {QStringLiteral("Passage"), QStringLiteral("Notes of %1 (%1)"), QStringLiteral("/*")};
+  fixture.sections[35] = {QStringLiteral("Passage"), QStringLiteral("Notes of %1 (%1)"),
+                          QStringLiteral("/*")};
   ASSERT_EQ(Load(), lmLoaded);
 
   QStringList kept{QStringLiteral("kept")};
@@ -361,13 +363,15 @@ TEST_F(MsgsTest, ErrMsgRtnRefusesOtherClasses) {
   ASSERT_EQ(Load(), lmLoaded);
   EXPECT_EQ(ErrMsgRtn(162, QStringLiteral("x")), QString());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text,
-            QStringLiteral("***Internal Error. Incorrect message type passed to error routine: FormAboutBox"));
+  EXPECT_EQ(
+      boxes.shown[0].text,
+      QStringLiteral("***Internal Error. Incorrect message type passed to error routine: FormAboutBox"));
   EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("x"));
 }
 
 TEST_F(MsgsTest, QueryMessageAsksYesOrNo) {
-  fixture.sections[320] = {QStringLiteral("Save the changes"), QStringLiteral("you made?"), QStringLiteral("/*")};
+  fixture.sections[320] = {QStringLiteral("Save the changes"), QStringLiteral("you made?"),
+                           QStringLiteral("/*")};
   ASSERT_EQ(Load(), lmLoaded);
   boxes.answers = {Platform::kAnswerYes, Platform::kAnswerNo};
   EXPECT_TRUE(QueryMessage(320, QStringLiteral(" Notes.Txt "), 38));
@@ -384,7 +388,8 @@ TEST_F(MsgsTest, QueryMessageAsksYesOrNo) {
   boxes.answers = {Platform::kAnswerOk, Platform::kAnswerYes};
   EXPECT_TRUE(QueryMessage(62));
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("Msgs:Query - MessageType Error for: ErrorCrossReferences")));
+  EXPECT_TRUE(boxes.shown[0].text.startsWith(
+      QStringLiteral("Msgs:Query - MessageType Error for: ErrorCrossReferences")));
 }
 
 TEST_F(MsgsTest, MessageBoxTakesLineBreaksAndTheOkCancelFlag) {
@@ -412,12 +417,14 @@ TEST_F(MsgsTest, HelpOpensTheLocalPageOrTheWebAddress) {
   EXPECT_FALSE(AskWebHelp);
   TB_Help(12);
   ASSERT_EQ(opener.opened.size(), 1u);
-  EXPECT_EQ(opener.opened[0].toString(), QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm"));
+  EXPECT_EQ(opener.opened[0].toString(),
+            QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm"));
 
   // An installed copy of the pages (found whatever the case of its names)
   // is preferred.
   ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Source/Html")));
-  ASSERT_TRUE(TestSupport::WriteAll(dir.filePath(QStringLiteral("Source/Html/HelpBookMarks.Htm")), "<html/>"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(dir.filePath(QStringLiteral("Source/Html/HelpBookMarks.Htm")), "<html/>"));
   TB_Help(12);
   ASSERT_EQ(opener.opened.size(), 2u);
   EXPECT_TRUE(opener.opened[1].isLocalFile());
@@ -450,7 +457,8 @@ TEST_F(MsgsTest, HelpThatNothingOpensIsReportedWithItsAddress) {
     TB_Help(12);
     ASSERT_EQ(boxes.shown.size(), size_t(time));
     EXPECT_EQ(boxes.shown.back().caption, QStringLiteral("Page Not Opened"));
-    EXPECT_TRUE(boxes.shown.back().text.contains(QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm")))
+    EXPECT_TRUE(boxes.shown.back().text.contains(
+        QStringLiteral("https://help.example.org/source/html/helpbookmarks.htm")))
         << boxes.shown.back().text.toStdString();
   }
   EXPECT_EQ(opener.opened.size(), 2u);

@@ -1,8 +1,8 @@
 #include "core/MultiSel.h"
 
+#include <gtest/gtest.h>
 #include <QListWidget>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -30,7 +30,8 @@ class MultiSelTest : public ::testing::Test {
 
   std::vector<bool> Checks() const {
     std::vector<bool> checks;
-    for (int i = 0; i < checkList.count(); ++i) checks.push_back(checkList.item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < checkList.count(); ++i)
+      checks.push_back(checkList.item(i)->checkState() == Qt::Checked);
     return checks;
   }
 
@@ -52,7 +53,8 @@ TEST_F(MultiSelTest, SpaceMovesItemsUpAndDownOnlyMoveTheHighlightAndEnterApplies
     PressKey(from, Qt::Key_Down);  // stops at ASV, the last
     EXPECT_EQ(from->count(), 3) << "the arrows move no item";
     PressKey(from, Qt::Key_Space);
-    EXPECT_TRUE(modal->grab().save(TestSupport::OutputDir(QStringLiteral("core")) + QStringLiteral("/MultiSelect.png")));
+    EXPECT_TRUE(modal->grab().save(TestSupport::OutputDir(QStringLiteral("core")) +
+                                   QStringLiteral("/MultiSelect.png")));
     for (int i = 0; i < dialog->Selected()->count(); ++i) chosen.append(dialog->Selected()->item(i)->text());
     PressKey(modal, Qt::Key_Return);
   });

@@ -1,11 +1,11 @@
 // The program services of the core: disk space, icons, message reports,
 // fonts, shortcuts and the debug folder.
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <limits>
 
 #include "core/Common.h"
@@ -27,8 +27,10 @@ TEST(ProgramServices, FreeSpaceIsInKBAndNeverNegativeOrOverflowing) {
     int64_t bytes;
     int32_t kb;
   } cases[] = {
-      {-1, 0},                                             // a volume that cannot be read
-      {0, 0},         {1023, 0},        {1048576, 1024},   // rounded down
+      {-1, 0},  // a volume that cannot be read
+      {0, 0},
+      {1023, 0},
+      {1048576, 1024},                                          // rounded down
       {int64_t(3) << 40, std::numeric_limits<int32_t>::max()},  // 3 TB free
   };
   for (const auto& c : cases) EXPECT_EQ(FreeSpaceInKB(c.bytes), c.kb) << c.bytes;
@@ -45,12 +47,15 @@ TEST(ProgramServices, IconPathPrefersThePlainIconUnlessSmallIconsAreChosen) {
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Icons/Save.bmp"), "b"));
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Icons/Save_.bmp"), "s"));
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Icons/Find_.bmp"), "s"));
-  EXPECT_EQ(GetIconPath(QStringLiteral("Save_"), QStringLiteral(".bmp")), HDPath + QStringLiteral("Icons/Save.bmp"));
-  EXPECT_EQ(GetIconPath(QStringLiteral("Find"), QStringLiteral(".bmp")), HDPath + QStringLiteral("Icons/Find_.bmp"));
+  EXPECT_EQ(GetIconPath(QStringLiteral("Save_"), QStringLiteral(".bmp")),
+            HDPath + QStringLiteral("Icons/Save.bmp"));
+  EXPECT_EQ(GetIconPath(QStringLiteral("Find"), QStringLiteral(".bmp")),
+            HDPath + QStringLiteral("Icons/Find_.bmp"));
   TMdiLink main;
   main.FIconSize = 16;
   InstallMdiLink(&main);
-  EXPECT_EQ(GetIconPath(QStringLiteral("Save"), QStringLiteral(".bmp")), HDPath + QStringLiteral("Icons/Save_.bmp"));
+  EXPECT_EQ(GetIconPath(QStringLiteral("Save"), QStringLiteral(".bmp")),
+            HDPath + QStringLiteral("Icons/Save_.bmp"));
   InstallMdiLink(nullptr);
   HDPath = saved;
 }
@@ -59,10 +64,12 @@ TEST(ProgramServices, AFailingMessageIsShownOnceAndLoggedEveryTime) {
   ErrorCapture capture;
   ClearReportedMessages();
   for (int i = 0; i < 3; ++i) ErrorProcessingMessage(QStringLiteral("TMdiForm"), CM_ShutDownMsg, 0, 7);
-  ErrorProcessingMessage(QStringLiteral("TMdiForm"), CM_ShutDownMsg, 0, 8);  // another lParam is another report
+  ErrorProcessingMessage(QStringLiteral("TMdiForm"), CM_ShutDownMsg, 0,
+                         8);  // another lParam is another report
   EXPECT_EQ(capture.BoxTexts().size(), 2);
   int logged = 0;
-  for (const QString& line : capture.LogLines()) logged += line.contains(QStringLiteral("Error processing message")) ? 1 : 0;
+  for (const QString& line : capture.LogLines())
+    logged += line.contains(QStringLiteral("Error processing message")) ? 1 : 0;
   EXPECT_EQ(logged, 4);
   ClearReportedMessages();
 }
@@ -93,8 +100,9 @@ class FontsTest : public ::testing::Test {
     savedUser_ = UDPath;
     UDPath = dir_.path() + QStringLiteral("/User/");
     fontFolder_ = dir_.path() + QStringLiteral("/SystemFonts/");
-    ASSERT_TRUE(registry_.WriteString(Platform::RegistryRoot::CurrentUser, Platform::SpecialFolderOverrideKey(),
-                                      QStringLiteral("20"), fontFolder_));
+    ASSERT_TRUE(registry_.WriteString(Platform::RegistryRoot::CurrentUser,
+                                      Platform::SpecialFolderOverrideKey(), QStringLiteral("20"),
+                                      fontFolder_));
     SetFontRegistrar([this](const QString& file) { registered_ << QFileInfo(file).fileName(); });
   }
   void TearDown() override {
@@ -171,7 +179,8 @@ TEST(ShellLnk, CreateLinkWritesADesktopEntryOrReportsWhy) {
   EXPECT_TRUE(text.contains("Name=Lumvera Bible\n"));
   EXPECT_FALSE(CreateLink(dir.path(), dir.path() + QStringLiteral("/missing/folder/Qel.lnk")));
   ASSERT_EQ(capture.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(QStringLiteral("ShellLnk.CreateLink: Unable to create link. ObjectPath(")));
+  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(
+      QStringLiteral("ShellLnk.CreateLink: Unable to create link. ObjectPath(")));
 }
 
 TEST(Debug, DebugFilesLiveInTheUserDataFolder) {

@@ -25,9 +25,8 @@ TEST(QelTypes, VerseListsStartEmptyButNeverZeroLength) {
 
 TEST(QelTypes, LanguageIds) {
   const std::pair<int, const char*> cases[] = {
-      {7, "GER"}, {9, "Eng"},  {10, "SPA"}, {12, "FRE"}, {16, "ITY"}, {19, "DUT"},
-      {22, "POR"}, {24, "ROM"}, {25, "RUS"}, {34, "UKR"}, {54, "AFR"}, {0, "***"},
-      {8, "***"}, {1033, "***"}};
+      {7, "GER"},  {9, "Eng"},  {10, "SPA"}, {12, "FRE"}, {16, "ITY"}, {19, "DUT"}, {22, "POR"},
+      {24, "ROM"}, {25, "RUS"}, {34, "UKR"}, {54, "AFR"}, {0, "***"},  {8, "***"},  {1033, "***"}};
   for (const auto& [id, code] : cases) {
     EXPECT_EQ(LanguageCodeForPrimaryId(id), QString::fromLatin1(code)) << id;
   }
@@ -39,8 +38,8 @@ TEST(QelTypes, FontSizesByScreenHeight) {
     TDefaultFontSizes sizes;
   };
   const Case cases[] = {
-      {559, {10, 10, 9, 8}},   {560, {10, 10, 12, 8}},  {727, {10, 10, 12, 8}},
-      {728, {12, 12, 14, 9}},  {823, {12, 12, 14, 9}},  {824, {14, 14, 16, 10}},
+      {559, {10, 10, 9, 8}},   {560, {10, 10, 12, 8}},   {727, {10, 10, 12, 8}},
+      {728, {12, 12, 14, 9}},  {823, {12, 12, 14, 9}},   {824, {14, 14, 16, 10}},
       {920, {15, 15, 18, 10}}, {1159, {15, 15, 18, 10}}, {1160, {16, 16, 20, 10}},
   };
   for (const Case& c : cases) {
@@ -147,5 +146,6 @@ TEST(QelTypes, NoteTypeNamesRoundTrip) {
   EXPECT_EQ(NoteTypeToStr(SMP), QStringLiteral("ntSSP"));
   EXPECT_EQ(NoteTypeToStr(WE), QStringLiteral("ntWWW"));
   EXPECT_EQ(NoteTypeToStr(200), QStringLiteral("nt???"));
-  for (const char* text : {"", "ntgrk", "ntGRK ", "5", "nt"}) EXPECT_EQ(StrToNoteType(QString::fromLatin1(text)), ntUndefined) << text;
+  for (const char* text : {"", "ntgrk", "ntGRK ", "5", "nt"})
+    EXPECT_EQ(StrToNoteType(QString::fromLatin1(text)), ntUndefined) << text;
 }

@@ -1,7 +1,7 @@
 #include "core/StartupStatus.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "core/Msgs.h"
 #include "platform/Boxes.h"
@@ -15,7 +15,9 @@ struct RecordingView : TProgressView {
   ~RecordingView() override { log.append(QStringLiteral("closed")); }
   void SetCaption(const QString& caption) override { log.append(QStringLiteral("caption ") + caption); }
   void ShowStatus(const QString& text) override { log.append(QStringLiteral("status ") + text); }
-  void SetVisible(bool visible) override { log.append(visible ? QStringLiteral("shown") : QStringLiteral("hidden")); }
+  void SetVisible(bool visible) override {
+    log.append(visible ? QStringLiteral("shown") : QStringLiteral("hidden"));
+  }
   void SetBusyCursor(bool) override {}
   QStringList& log;
 };

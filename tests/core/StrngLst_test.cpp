@@ -1,8 +1,8 @@
 #include "core/StrngLst.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
@@ -42,11 +42,19 @@ TEST_F(TextFileTest, LoadsEachEncodingItMeets) {
     QStringList lines;
   };
   const Case cases[] = {
-      {"Windows code page", "caf\xE9\r\n\x93q\x94\r\n", {QStringLiteral("caf\u00E9"), QStringLiteral("\u201Cq\u201D")}},
-      {"UTF-8 with mark", "\xEF\xBB\xBF\xCE\xBB\xCF\x8C\r\nb", {QStringLiteral("\u03BB\u03CC"), QStringLiteral("b")}},
+      {"Windows code page",
+       "caf\xE9\r\n\x93q\x94\r\n",
+       {QStringLiteral("caf\u00E9"), QStringLiteral("\u201Cq\u201D")}},
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF\xCE\xBB\xCF\x8C\r\nb",
+       {QStringLiteral("\u03BB\u03CC"), QStringLiteral("b")}},
       {"UTF-8 without mark", "\xCE\xBB\xCF\x8C\nb\n", {QStringLiteral("\u03BB\u03CC"), QStringLiteral("b")}},
-      {"UTF-16 with mark", QByteArray("\xFF\xFE\xBB\x03\r\0\n\0x\0", 10), {QStringLiteral("\u03BB"), QStringLiteral("x")}},
-      {"mixed line ends", "a\rb\r\n\r\nc", {QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}},
+      {"UTF-16 with mark",
+       QByteArray("\xFF\xFE\xBB\x03\r\0\n\0x\0", 10),
+       {QStringLiteral("\u03BB"), QStringLiteral("x")}},
+      {"mixed line ends",
+       "a\rb\r\n\r\nc",
+       {QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}},
       {"mark only", "\xEF\xBB\xBF", {}},
       {"one byte", "a", {QStringLiteral("a")}},
   };
@@ -63,8 +71,8 @@ TEST_F(TextFileTest, TypographyExceptForExchangeAndPlainTextFiles) {
   const QString typed = QStringLiteral("He said \"go\" -- and 'went'...");
   ASSERT_NE(ExtendedAnsiToUnicode(typed), typed);
   const std::pair<QString, bool> cases[] = {
-      {QStringLiteral("Verses.Lst"), true},   {QStringLiteral("Notes.Exp"), false},
-      {QStringLiteral("Read.Txt"), false},    {QStringLiteral("READ.TXT"), false},
+      {QStringLiteral("Verses.Lst"), true},  {QStringLiteral("Notes.Exp"), false},
+      {QStringLiteral("Read.Txt"), false},   {QStringLiteral("READ.TXT"), false},
       {QStringLiteral("Desktop.Usr"), true},
   };
   for (const auto& [name, converted] : cases) {
@@ -102,7 +110,7 @@ TEST_F(TextFileTest, RawLoadingKeepsEveryByte) {
     QStringList lines;
   };
   const Case cases[] = {
-      {"a", {QStringLiteral("a")}},                 // one or two bytes are a text too
+      {"a", {QStringLiteral("a")}},  // one or two bytes are a text too
       {"ab", {QStringLiteral("ab")}},
       {"\r\n", {QString()}},
       {"\x93q\x94\r\n\xE9", {QStringLiteral("\u0093q\u0094"), QStringLiteral("\u00E9")}},
@@ -137,10 +145,12 @@ TEST_F(TextFileTest, SavesAsciiPlainAndAnythingElseAsUtf8WithMark) {
   ASSERT_TRUE(SaveToFile({QStringLiteral("a"), QString(), QStringLiteral("b")}, name));
   EXPECT_EQ(TestSupport::ReadAll(name), QByteArray("a\r\n\r\nb\r\n")) << "the folder is created";
 
-  const QStringList unicode{QStringLiteral("plain"), QStringLiteral("caf\u00E9 \u03BB\u03CC\u03B3\u03BF\u03C2")};
+  const QStringList unicode{QStringLiteral("plain"),
+                            QStringLiteral("caf\u00E9 \u03BB\u03CC\u03B3\u03BF\u03C2")};
   ASSERT_TRUE(SaveToFile(unicode, Path(QStringLiteral("Uni.Txt"))));
   EXPECT_EQ(Bytes(QStringLiteral("Uni.Txt")),
-            QByteArray("\xEF\xBB\xBFplain\r\n") + QStringLiteral("caf\u00E9 \u03BB\u03CC\u03B3\u03BF\u03C2\r\n").toUtf8());
+            QByteArray("\xEF\xBB\xBFplain\r\n") +
+                QStringLiteral("caf\u00E9 \u03BB\u03CC\u03B3\u03BF\u03C2\r\n").toUtf8());
   QStringList back;
   ASSERT_TRUE(LoadFromFile(back, Path(QStringLiteral("Uni.Txt"))));
   EXPECT_EQ(back, unicode);
@@ -148,9 +158,12 @@ TEST_F(TextFileTest, SavesAsciiPlainAndAnythingElseAsUtf8WithMark) {
   ASSERT_TRUE(SaveToFile({}, Path(QStringLiteral("Empty.Txt"))));
   EXPECT_EQ(Bytes(QStringLiteral("Empty.Txt")), QByteArray());
 
-  ASSERT_TRUE(SaveToFile({QStringLiteral("{\\rtf\\ansi"), QStringLiteral("\u00E9}")}, Path(QStringLiteral("W.Rtf"))));
-  EXPECT_EQ(Bytes(QStringLiteral("W.Rtf")), QByteArray("{\\rtf\\ansi\r\n\\u0233  }\r\n")) << "RTF stays 7-bit";
-  EXPECT_EQ(Files(), (QStringList{QStringLiteral("Empty.Txt"), QStringLiteral("Uni.Txt"), QStringLiteral("W.Rtf")}))
+  ASSERT_TRUE(
+      SaveToFile({QStringLiteral("{\\rtf\\ansi"), QStringLiteral("\u00E9}")}, Path(QStringLiteral("W.Rtf"))));
+  EXPECT_EQ(Bytes(QStringLiteral("W.Rtf")), QByteArray("{\\rtf\\ansi\r\n\\u0233  }\r\n"))
+      << "RTF stays 7-bit";
+  EXPECT_EQ(Files(),
+            (QStringList{QStringLiteral("Empty.Txt"), QStringLiteral("Uni.Txt"), QStringLiteral("W.Rtf")}))
       << "no backup or temporary file is left";
 }
 
@@ -181,12 +194,13 @@ TEST_F(TextFileTest, AnUncreatableFolderIsReported) {
 // load finds it.
 TEST_F(TextFileTest, AnInterruptedSaveNeverLosesTheFile) {
   const QStringList oldText{QStringLiteral("old line 1"), QStringLiteral("old line 2")};
-  const QStringList newText{QStringLiteral("new \u00E9 line 1"), QStringLiteral("new line 2"), QStringLiteral("3")};
+  const QStringList newText{QStringLiteral("new \u00E9 line 1"), QStringLiteral("new line 2"),
+                            QStringLiteral("3")};
   struct Case {
     TSaveStep step;
     TSaveStepAction action;
-    bool saved;        // what SaveToFile returns
-    bool newOnDisk;    // which text a later load finds
+    bool saved;      // what SaveToFile returns
+    bool newOnDisk;  // which text a later load finds
   };
   const Case cases[] = {
       {TSaveStep::WriteTemporary, TSaveStepAction::Crash, false, false},
@@ -214,9 +228,11 @@ TEST_F(TextFileTest, AnInterruptedSaveNeverLosesTheFile) {
     ASSERT_TRUE(LoadFromFile(loaded, name));
     EXPECT_EQ(loaded, c.newOnDisk ? newText : oldText);
     const bool reported = !capture.boxes.shown.empty();
-    EXPECT_EQ(reported, !c.saved && c.action == TSaveStepAction::Fail) << "a failure is reported, a crash is not";
+    EXPECT_EQ(reported, !c.saved && c.action == TSaveStepAction::Fail)
+        << "a failure is reported, a crash is not";
     if (reported) {
-      EXPECT_TRUE(capture.boxes.shown.back().text.startsWith(QStringLiteral("StrngLst.SaveToFile: File not saved: <")));
+      EXPECT_TRUE(capture.boxes.shown.back().text.startsWith(
+          QStringLiteral("StrngLst.SaveToFile: File not saved: <")));
     }
 
     // The next save succeeds whatever was left behind.
@@ -241,7 +257,8 @@ TEST_F(TextFileTest, OneFailedAttemptIsRetried) {
   EXPECT_EQ(Bytes(QStringLiteral("R.Txt")), QByteArray("new\r\n"));
   EXPECT_TRUE(capture.boxes.shown.empty());
   ASSERT_FALSE(capture.LogLines().isEmpty());
-  EXPECT_TRUE(capture.LogLines().last().startsWith(QStringLiteral("StrngLst.SaveToFile: Saved at the second attempt: ")));
+  EXPECT_TRUE(capture.LogLines().last().startsWith(
+      QStringLiteral("StrngLst.SaveToFile: Saved at the second attempt: ")));
   EXPECT_EQ(Files(), QStringList{QStringLiteral("R.Txt")});
 }
 
@@ -281,8 +298,10 @@ TEST_F(TextFileTest, ListsNeverFreedAreReportedAtShutdown) {
   EXPECT_EQ(TStringListCount(), 0);
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Verse list\n")));
-  EXPECT_TRUE(texts[1].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Search history\n")));
+  EXPECT_TRUE(
+      texts[0].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Verse list\n")));
+  EXPECT_TRUE(
+      texts[1].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Search history\n")));
 }
 
 TEST_F(TextFileTest, FreeingAListThatWasNeverRegisteredIsFatal) {
@@ -292,7 +311,8 @@ TEST_F(TextFileTest, FreeingAListThatWasNeverRegisteredIsFatal) {
     TStringListFreeAndNil(stray);
     FAIL() << "no error";
   } catch (const SystemError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("StrngList.StringListFree String list free that was not in the list")));
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("StrngList.StringListFree String list free that was not in the list")));
   }
   EXPECT_EQ(stray, nullptr) << "freed all the same";
 }

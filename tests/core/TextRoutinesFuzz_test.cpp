@@ -52,14 +52,18 @@ TEST(TextRoutinesFuzz, Seeds) {
       QByteArray(),
       QByteArray("\x05"),
       Utf16Seed(10, 0, QStringLiteral("a \"b c\" d\t\"\"x \"open")),
-      Utf16Seed(3, 1, QString::fromUtf16(u"``Go,'' he said -- !!--<<Moses>> a >> b... \u00e9\u2014\\u0945  ")),
+      Utf16Seed(3, 1,
+                QString::fromUtf16(u"``Go,'' he said -- !!--<<Moses>> a >> b... \u00e9\u2014\\u0945  ")),
       Utf16Seed(7, 2, QStringLiteral("Title\n  +===+===+\n  | a | b |\n  +===+===+\nafter")),
-      Utf16Seed(1, 3, QString::fromUtf16(u"\u201C\"Go,\n he said.\"\u201D ") + QChar(0xD800) +
-                          QString::fromUtf16(u" \uFF41 see #Gen 1:1| more")),
+      Utf16Seed(1, 3,
+                QString::fromUtf16(u"\u201C\"Go,\n he said.\"\u201D ") + QChar(0xD800) +
+                    QString::fromUtf16(u" \uFF41 see #Gen 1:1| more")),
       Utf16Seed(79, 4, QStringLiteral("aaaa bbbb\rcccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll")),
   };
   for (const QByteArray& seed : seeds)
-    EXPECT_EQ(FuzzTextRoutines(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(FuzzTextRoutines(reinterpret_cast<const uint8_t*>(seed.constData()),
+                               static_cast<size_t>(seed.size())),
+              0);
 }
 
 }  // namespace

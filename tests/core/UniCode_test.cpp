@@ -10,8 +10,12 @@
 
 namespace {
 
-QString U(const char16_t* text) { return QString::fromUtf16(text); }
-std::string Show(const QString& text) { return ConvertStringToHex(text).toStdString() + " [" + text.toStdString() + "]"; }
+QString U(const char16_t* text) {
+  return QString::fromUtf16(text);
+}
+std::string Show(const QString& text) {
+  return ConvertStringToHex(text).toStdString() + " [" + text.toStdString() + "]";
+}
 
 // ---- Character classes and case ---------------------------------------------
 
@@ -21,22 +25,36 @@ TEST(UniCodeClasses, ClassTableFollowsTheCategoriesAndTheProgramsOwnRules) {
     uint8_t cls;
   };
   const Case cases[] = {
-      {u'A', chUpper},  {u'a', chLower},  {u'0', chNumber}, {u'9', chNumber},
-      {u'#', chUpper},  {u'&', chUpper},  {u'_', chOther},  {u' ', chOther},
-      {0x00B5, chLower},  // micro sign keeps its class
+      {u'A', chUpper},
+      {u'a', chLower},
+      {u'0', chNumber},
+      {u'9', chNumber},
+      {u'#', chUpper},
+      {u'&', chUpper},
+      {u'_', chOther},
+      {u' ', chOther},
+      {0x00B5, chLower},  // micro sign keeps its
+                          // class
       {0x00B2, chLower},  // superscript two
       {0x00BD, chOther},  // one half splits words
-      {0x00BC, chOther},  {0x00BE, chOther},
-      {0x00A0, chOther},  {0x00AB, chOther},  // no-break space, guillemet
-      {0x00E9, chLower},  {0x00C9, chUpper},
+      {0x00BC, chOther},
+      {0x00BE, chOther},
+      {0x00A0, chOther},
+      {0x00AB, chOther},  // no-break space,
+                          // guillemet
+      {0x00E9, chLower},
+      {0x00C9, chUpper},
       {0x05D0, chUpper},  // Hebrew letter (other letter)
       {0x0301, chLower},  // combining acute
       {0x0660, chLower},  // Arabic-Indic digit zero
       {0x01C5, chUpper},  // title case
-      {0x2019, chOther},  {0x2014, chOther},
+      {0x2019, chOther},
+      {0x2014, chOther},
       {0xA78C, chLower},
-      {0xFF21, chOther},  // full-width letters are "other"
-      {0xFF40, chOther},  {0xFF44, chOther},  // display markers
+      {0xFF21, chOther},  // full-width letters are
+                          // "other"
+      {0xFF40, chOther},
+      {0xFF44, chOther},  // display markers
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsCharacterType(QChar(c.ch)), c.cls) << std::hex << int(c.ch);
@@ -55,16 +73,12 @@ TEST(UniCodeClasses, CaseTablesLeaveLatin1SignsAndMarkersAlone) {
     char16_t ch, upper, lower;
   };
   const Case cases[] = {
-      {u'a', u'A', u'a'},
-      {0x00E9, 0x00C9, 0x00E9},
-      {0x00C9, 0x00C9, 0x00E9},
-      {0x00B5, 0x00B5, 0x00B5},  // micro sign would become Greek capital mu
-      {0x00DF, 0x00DF, 0x00DF},  // sharp s has no simple upper case
-      {0x03B1, 0x0391, 0x03B1},
-      {0x01C5, 0x01C4, 0x01C6},
+      {u'a', u'A', u'a'},       {0x00E9, 0x00C9, 0x00E9},
+      {0x00C9, 0x00C9, 0x00E9}, {0x00B5, 0x00B5, 0x00B5},  // micro sign would become Greek capital mu
+      {0x00DF, 0x00DF, 0x00DF},                            // sharp s has no simple upper case
+      {0x03B1, 0x0391, 0x03B1}, {0x01C5, 0x01C4, 0x01C6},
       {0xFF41, 0xFF41, 0xFF41},  // a display marker, not a full-width letter
-      {0xFF45, 0xFF25, 0xFF45},
-      {u'#', u'#', u'#'},
+      {0xFF45, 0xFF25, 0xFF45}, {u'#', u'#', u'#'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUpper(QChar(c.ch)).unicode(), c.upper) << std::hex << int(c.ch);
@@ -96,9 +110,9 @@ TEST(UniCodeClasses, StringPredicates) {
     const char* text;
     bool numeric;
   };
-  const Numeric numerics[] = {{"123", true},  {"-5", true},  {"", false},   {"1 2", false},
-                              {"5-", false},  {"-", false},  {"+5", false}, {"12a", false},
-                              {"99999999999999999999", false}};
+  const Numeric numerics[] = {{"123", true},  {"-5", true},   {"", false},
+                              {"1 2", false}, {"5-", false},  {"-", false},
+                              {"+5", false},  {"12a", false}, {"99999999999999999999", false}};
   for (const Numeric& n : numerics) EXPECT_EQ(IsNumeric(QString::fromLatin1(n.text)), n.numeric) << n.text;
 }
 
@@ -145,7 +159,7 @@ TEST(UniCodeConversions, TypewriterTextGetsTypography) {
   };
   const Case cases[] = {
       {u"a--b", u"a\u2014b"},
-      {u"a !!--b", u"a !!--b"},          // kept as typed, "!!" included
+      {u"a !!--b", u"a !!--b"},  // kept as typed, "!!" included
       {u"a !!-- b--c", u"a !!-- b\u2014c"},
       {u"don't", u"don\u2019t"},
       {u"a\tb", u"a b"},
@@ -158,9 +172,9 @@ TEST(UniCodeConversions, TypewriterTextGetsTypography) {
       {u"# 12", u"#12"},
       {u"say:\"", u"say\":"},
       {u"x;\"", u"x\";"},
-      {u"x\\;\"", u"x\\;\""},                 // the markup code stays
+      {u"x\\;\"", u"x\\;\""},  // the markup code stays
       {u"<<Moses>>", u"\\!\u00ABMoses\u00BB\\!"},
-      {u"a >> b", u"a >> b"},                 // a free-standing >> stays
+      {u"a >> b", u"a >> b"},  // a free-standing >> stays
       {u"\u0093q\u0094 \u0096 \u2013", u"\u201Cq\u201D - -"},
       {u"\u0080 \u0081", u"\u20AC \u0081"},
   };
@@ -177,12 +191,9 @@ TEST(UniCodeConversions, TypographyBackToTypewriterText) {
     const char16_t* out;
   };
   const Case cases[] = {
-      {u"a\u2014b", u"a--b"},
-      {u"\u201CGo\u201D", u"``Go''"},
-      {u"\u2018so\u2019", u"`so'"},
-      {u"wait\u2026", u"wait..."},
-      {u"\u03b1\u00e9", u"\u03b1\u00e9"},  // Greek and Latin-1 stay
-      {u"a\u0081b", u"ab"},                // C1 controls are dropped
+      {u"a\u2014b", u"a--b"},      {u"\u201CGo\u201D", u"``Go''"},     {u"\u2018so\u2019", u"`so'"},
+      {u"wait\u2026", u"wait..."}, {u"\u03b1\u00e9", u"\u03b1\u00e9"},  // Greek and Latin-1 stay
+      {u"a\u0081b", u"ab"},                                             // C1 controls are dropped
   };
   for (const Case& c : cases) EXPECT_EQ(UnicodeToExtentedAnsi(U(c.in)), U(c.out)) << Show(U(c.in));
 }
@@ -227,12 +238,8 @@ TEST(UniCodeConversions, DosText) {
     const char16_t* out;
   };
   const Case cases[] = {
-      {"\x82t\x82", u"\u00e9t\u00e9"},
-      {"\x14", u"\u00B6"},
-      {"\xe1", u"\u00DF"},
-      {"a\xff", u"a "},
-      {"a--b", u"a\u2014b"},
-      {"\xae\xaf", u"\u00AB\u00BB"},
+      {"\x82t\x82", u"\u00e9t\u00e9"}, {"\x14", u"\u00B6"},           {"\xe1", u"\u00DF"}, {"a\xff", u"a "},
+      {"a--b", u"a\u2014b"},           {"\xae\xaf", u"\u00AB\u00BB"},
   };
   for (const Case& c : cases) EXPECT_EQ(ConvertAsciiToUnicode(QString::fromLatin1(c.in)), U(c.out)) << c.in;
   EXPECT_EQ(DosToAnsi(65), 65);
@@ -245,17 +252,13 @@ TEST(UniCodeConversions, CompiledQuotationTokens) {
     const char16_t* out;
   };
   const Case cases[] = {
-      {u"  ''", u"  \u201D"},      // closing quotation token
-      {u"  '", u"  \u2019"},
-      {u" -``", u" -\u201C"},     // opening quotation token
-      {u" -`'", u" -\u2018\u2018"},
-      {u" -!!``", u" -\u201C"},   // the "!!" is removed
-      {u" ''", u" \u2018\u2019"},  // neither lead: plain typography
-      {u"don't", u"don\u2019t"},
-      {u"a--", u"a\u2014"},
+      {u"  ''", u"  \u201D"},                                  // closing quotation token
+      {u"  '", u"  \u2019"},        {u" -``", u" -\u201C"},    // opening quotation token
+      {u" -`'", u" -\u2018\u2018"}, {u" -!!``", u" -\u201C"},  // the "!!" is removed
+      {u" ''", u" \u2018\u2019"},                              // neither lead: plain typography
+      {u"don't", u"don\u2019t"},    {u"a--", u"a\u2014"},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(ConvertCompiledTokenToUnicode(U(c.in)), U(c.out)) << Show(U(c.in));
+  for (const Case& c : cases) EXPECT_EQ(ConvertCompiledTokenToUnicode(U(c.in)), U(c.out)) << Show(U(c.in));
 }
 
 TEST(UniCodeConversions, PunctuationSpaces) {
@@ -290,9 +293,12 @@ TEST(UniCodeConversions, NestedQuotes) {
   const Case cases[] = {
       {{U(u"\u201C\"Go,\" he said.\u201D")}, true, 1, {U(u"\u201C\u2018Go,\u2019 he said.\u201D")}},
       {{U(u"\u201CHe said \"go.\"\u201D")}, true, 1, {U(u"\u201CHe said \u2018go.\u2019\u201D")}},
-      {{U(u"\u201C\"Go,"), U(u"he said.\"\u201D")}, true, 1, {U(u"\u201C\u2018Go,"), U(u"he said.\u2019\u201D")}},
-      {{U(u"\u201Ca\u201D")}, true, 0, {U(u"\u201Ca\u201D")}},         // nothing to do
-      {{U(u"\u201Ca \"b\"")}, false, 0, {U(u"\u201Ca \"b\"")}},        // unbalanced
+      {{U(u"\u201C\"Go,"), U(u"he said.\"\u201D")},
+       true,
+       1,
+       {U(u"\u201C\u2018Go,"), U(u"he said.\u2019\u201D")}},
+      {{U(u"\u201Ca\u201D")}, true, 0, {U(u"\u201Ca\u201D")}},           // nothing to do
+      {{U(u"\u201Ca \"b\"")}, false, 0, {U(u"\u201Ca \"b\"")}},          // unbalanced
       {{U(u"\u201C\"abc\u201D")}, false, 0, {U(u"\u201C\"abc\u201D")}},  // no partner: unchanged
   };
   for (const Case& c : cases) {
@@ -305,7 +311,8 @@ TEST(UniCodeConversions, NestedQuotes) {
 }
 
 TEST(UniCodeConversions, DeleteQuotes) {
-  EXPECT_EQ(DeleteUnicodeQuotes(U(u"\u201Ca\u2014b\u201D \u2018c\u2019\u2022-\"")), QStringLiteral("a b c   "));
+  EXPECT_EQ(DeleteUnicodeQuotes(U(u"\u201Ca\u2014b\u201D \u2018c\u2019\u2022-\"")),
+            QStringLiteral("a b c   "));
 }
 
 // ---- RTF escapes ------------------------------------------------------------------
@@ -335,10 +342,9 @@ TEST(UniCodeSmall, HtmlReferencesAndHex) {
     const char* text;
     char16_t ch;
   };
-  const Html refs[] = {{"&#x3B1;", 0x3B1}, {"&#x3b1;", 0x3B1}, {"&#945;", 0x3B1}, {"&#0;", 0},
-                       {"&#xFFFF;", 0xFFFF}, {"&#x10000;", 0xFFFF}, {"&#70000;", 0xFFFF},
-                       {"&#xZZ;", 0xFFFF}, {"&#-5;", 0xFFFF}, {"&amp;", 0xFFFF}, {"&#;", 0xFFFF},
-                       {"&#945", 0xFFFF}};
+  const Html refs[] = {{"&#x3B1;", 0x3B1},   {"&#x3b1;", 0x3B1},    {"&#945;", 0x3B1},    {"&#0;", 0},
+                       {"&#xFFFF;", 0xFFFF}, {"&#x10000;", 0xFFFF}, {"&#70000;", 0xFFFF}, {"&#xZZ;", 0xFFFF},
+                       {"&#-5;", 0xFFFF},    {"&amp;", 0xFFFF},     {"&#;", 0xFFFF},      {"&#945", 0xFFFF}};
   for (const Html& r : refs)
     EXPECT_EQ(HtmlMetaCharacterToUnicode(QString::fromLatin1(r.text)).unicode(), r.ch) << r.text;
 
@@ -347,8 +353,14 @@ TEST(UniCodeSmall, HtmlReferencesAndHex) {
     int32_t value;
   };
   constexpr int32_t kInvalid = std::numeric_limits<int32_t>::min();
-  const Hex hexes[] = {{"", 0},          {"ff", 255},           {"FF", 255},      {"7FFFFFFF", 0x7FFFFFFF},
-                       {"80000000", kInvalid}, {"1g", kInvalid}, {"-1", kInvalid}, {"000000000001", 1}};
+  const Hex hexes[] = {{"", 0},
+                       {"ff", 255},
+                       {"FF", 255},
+                       {"7FFFFFFF", 0x7FFFFFFF},
+                       {"80000000", kInvalid},
+                       {"1g", kInvalid},
+                       {"-1", kInvalid},
+                       {"000000000001", 1}};
   for (const Hex& h : hexes) EXPECT_EQ(HexToInt(QString::fromLatin1(h.text)), h.value) << h.text;
 
   EXPECT_EQ(ConvertStringToHex(U(u"A\u03b1")), QStringLiteral(" 0041 03B1"));
@@ -385,7 +397,8 @@ TEST(UniCodeShortStrings, OversizedTextsAreRefused) {
     UnicodeToRawString(QString(128, QLatin1Char('x')), raw);
     FAIL() << "128 characters accepted";
   } catch (const SystemError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: 128 <xxx")))
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Unicode:UnicodeToRawString: Input String larger than 127. Size: 128 <xxx")))
         << e.what();
   }
   try {
@@ -393,7 +406,8 @@ TEST(UniCodeShortStrings, OversizedTextsAreRefused) {
     UTF8ToRawString(QString(127, QChar(0x00e9)) + QLatin1Char('x'), raw);
     FAIL() << "255 bytes accepted";
   } catch (const SystemError& e) {
-    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: 255 <")))
+    EXPECT_TRUE(e.Message().startsWith(
+        QStringLiteral("Unicode:UTF8ToRawString: Input String larger than 254. Size: 255 <")))
         << e.what();
   }
 }
@@ -401,12 +415,8 @@ TEST(UniCodeShortStrings, OversizedTextsAreRefused) {
 // ---- Text tables -----------------------------------------------------------------------
 
 const QStringList kTable = {
-    QStringLiteral("Title"),
-    QStringLiteral("  +===+===+"),
-    QStringLiteral("  | a | b |"),
-    QStringLiteral("  +===+===+"),
-    QStringLiteral("  | c | d |"),
-    QStringLiteral("  +===+===+"),
+    QStringLiteral("Title"),       QStringLiteral("  +===+===+"), QStringLiteral("  | a | b |"),
+    QStringLiteral("  +===+===+"), QStringLiteral("  | c | d |"), QStringLiteral("  +===+===+"),
     QStringLiteral("after"),
 };
 
@@ -435,8 +445,8 @@ TEST(UniCodeTables, TooShortOrMisalignedLinesAreNoTable) {
 
   // A short candidate first, a real table after it; text before the column
   // and a table whose top line does not begin with "+" are handled too.
-  QStringList list = {QStringLiteral("x +==+"), QStringLiteral("y |  |"), QStringLiteral("+=+"),
-                      QStringLiteral("|a|"),    QStringLiteral("+=+"),    QStringLiteral("note +==+"),
+  QStringList list = {QStringLiteral("x +==+"),    QStringLiteral("y |  |"),   QStringLiteral("+=+"),
+                      QStringLiteral("|a|"),       QStringLiteral("+=+"),      QStringLiteral("note +==+"),
                       QStringLiteral("     |  |"), QStringLiteral("     +==+")};
   first = 0;
   ASSERT_TRUE(FindTable(list, u'=', first, last));
@@ -453,12 +463,9 @@ TEST(UniCodeTables, RedrawnWithBoxCharacters) {
   list[2] += QStringLiteral("  trailing");
   ConvertTableToRTFUnicode(list);
   const QStringList expected = {
-      QStringLiteral("Title"),
-      U(u"  \u250C\u2500\u2500\u2500\u252C\u2500\u2500\u2500\u2510"),
-      U(u"  \u2502 a \u2502 b \u2502"),
-      U(u"  \u251C\u2500\u2500\u2500\u253C\u2500\u2500\u2500\u2524"),
-      U(u"  \u2502 c \u2502 d \u2502"),
-      U(u"  \u2514\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2518"),
+      QStringLiteral("Title"),          U(u"  \u250C\u2500\u2500\u2500\u252C\u2500\u2500\u2500\u2510"),
+      U(u"  \u2502 a \u2502 b \u2502"), U(u"  \u251C\u2500\u2500\u2500\u253C\u2500\u2500\u2500\u2524"),
+      U(u"  \u2502 c \u2502 d \u2502"), U(u"  \u2514\u2500\u2500\u2500\u2534\u2500\u2500\u2500\u2518"),
       QStringLiteral("after"),
   };
   EXPECT_EQ(list, expected);

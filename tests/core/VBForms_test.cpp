@@ -1,9 +1,9 @@
 #include "core/VBForms.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/ShowText.h"
@@ -23,10 +23,22 @@ struct TestDialog : TForm {
     ok = Button("CmdOK", 10);
     exit = Button("CmdExit", 90);
     help = Button("CmdHelp", 170);
-    connect(ok, &QPushButton::clicked, this, [this] { *pressed = "OK"; accept(); });
-    connect(exit, &QPushButton::clicked, this, [this] { *pressed = "Exit"; reject(); });
-    connect(help, &QPushButton::clicked, this, [this] { *pressed = "Help"; reject(); });
-    connect(edit, &QLineEdit::returnPressed, this, [this] { *pressed = "edit"; reject(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+      *pressed = "OK";
+      accept();
+    });
+    connect(exit, &QPushButton::clicked, this, [this] {
+      *pressed = "Exit";
+      reject();
+    });
+    connect(help, &QPushButton::clicked, this, [this] {
+      *pressed = "Help";
+      reject();
+    });
+    connect(edit, &QLineEdit::returnPressed, this, [this] {
+      *pressed = "edit";
+      reject();
+    });
     edit->setFocus();
   }
   QPushButton* Button(const char* name, int left) {

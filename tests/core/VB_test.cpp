@@ -1,7 +1,7 @@
 #include "core/VB.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 
 #include "core/MdiLink.h"
 
@@ -10,7 +10,8 @@ TEST(VB, OneBasedStringHelpers) {
   struct {
     int position;
     QChar expected;
-  } characters[] = {{0, QLatin1Char(' ')}, {1, QLatin1Char('G')}, {7, QLatin1Char('s')}, {8, QLatin1Char(' ')}};
+  } characters[] = {
+      {0, QLatin1Char(' ')}, {1, QLatin1Char('G')}, {7, QLatin1Char('s')}, {8, QLatin1Char(' ')}};
   for (const auto& c : characters) EXPECT_EQ(Character(text, c.position), c.expected) << c.position;
   EXPECT_EQ(Character(QString(), 1), QLatin1Char(' '));
   EXPECT_TRUE(StringRangeCheck(text, 0));

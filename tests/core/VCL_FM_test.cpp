@@ -1,11 +1,11 @@
 #include "core/VCL_FM.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
@@ -32,7 +32,8 @@ TEST(VCL_FM, CancelledDialogsChangeNothingAndEnableTheFormAgain) {
                             QStringLiteral("Open"), ooFileMustExist, fileName));
   EXPECT_TRUE(disabledWhileOpen);
   WhenModal(cancel);
-  EXPECT_FALSE(DialogueSave(&form, QStringLiteral("txt"), QString(), QString(), QStringLiteral("Save"), fileName));
+  EXPECT_FALSE(
+      DialogueSave(&form, QStringLiteral("txt"), QString(), QString(), QStringLiteral("Save"), fileName));
   WhenModal(cancel);
   EXPECT_FALSE(DialogueSelectDirectory(&form, folder));
   WhenModal(cancel);
@@ -56,7 +57,8 @@ TEST(VCL_FM, SavedNamesAreMadeValid) {
     files->selectFile(dir.filePath(QStringLiteral("Notes:Today.txt")));
     static_cast<QDialog*>(files)->accept();
   });
-  ASSERT_TRUE(DialogueSave(&form, QStringLiteral("txt"), QString(), dir.path(), QStringLiteral("Save"), fileName));
+  ASSERT_TRUE(
+      DialogueSave(&form, QStringLiteral("txt"), QString(), dir.path(), QStringLiteral("Save"), fileName));
   EXPECT_EQ(fileName, dir.filePath(QStringLiteral("Notes_Today.txt")));
 }
 
@@ -73,7 +75,8 @@ TEST(VCL_FM, CaptionsAndFilters) {
   EXPECT_EQ(GetCaptionForPanel(&panel), QStringLiteral("Status"));
   EXPECT_EQ(QtFilterOf(QStringLiteral("(Text) |*.Exp;*.Log;*.Lst;*.Txt")),
             QStringLiteral("(Text) (*.Exp *.Log *.Lst *.Txt)"));
-  EXPECT_EQ(QtFilterOf(QStringLiteral("Rich text|*.Rtf|All|*.*")), QStringLiteral("Rich text (*.Rtf);;All (*.*)"));
+  EXPECT_EQ(QtFilterOf(QStringLiteral("Rich text|*.Rtf|All|*.*")),
+            QStringLiteral("Rich text (*.Rtf);;All (*.*)"));
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 // delete, copy, compare, move, raw handles and the write-access test.
 #include "core/WinSys.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/SystemProfile.h"
 #include "tests/core/ErrorCapture.h"
@@ -19,7 +19,9 @@ class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(dir.isValid()); }
   QString Path(const QString& name) const { return dir.filePath(name); }
-  void Write(const QString& name, const QByteArray& bytes) { ASSERT_TRUE(TestSupport::WriteAll(Path(name), bytes)); }
+  void Write(const QString& name, const QByteArray& bytes) {
+    ASSERT_TRUE(TestSupport::WriteAll(Path(name), bytes));
+  }
   QTemporaryDir dir;
   ErrorCapture capture;
 };
@@ -46,7 +48,8 @@ TEST(Paths, MakeUnMakeAndCombine) {
   const Combine combine[] = {
       {QString(), QStringLiteral("  Text.Dat "), QStringLiteral("  Text.Dat ")},
       {QStringLiteral(" /u/Bible "), QStringLiteral(" Text.Dat "), QStringLiteral("/u/Bible/Text.Dat")},
-      {QStringLiteral("/u/Bible/"), QStringLiteral("Kjv\\Text.Dat"), QStringLiteral("/u/Bible/Kjv\\Text.Dat")},
+      {QStringLiteral("/u/Bible/"), QStringLiteral("Kjv\\Text.Dat"),
+       QStringLiteral("/u/Bible/Kjv\\Text.Dat")},
       {QStringLiteral("&hd\\"), QStringLiteral("Bible.Ctl"), QStringLiteral("&hd\\Bible.Ctl")},
   };
   for (const Combine& c : combine) EXPECT_EQ(PathCombine(c.folder, c.name), c.result);
@@ -106,7 +109,7 @@ TEST_F(FilesTest, ExistenceLengthAndPatterns) {
       {Path(QStringLiteral("Kjv")), false, -1},  // a folder is not a file
       {Path(QStringLiteral("*.*")), true, 5},    // "*.*" matches a name without a dot
       {Path(QStringLiteral("*.dat")), true, 3},
-      {Path(QStringLiteral("K?V")), true, -1},   // a folder matches a pattern but has no length
+      {Path(QStringLiteral("K?V")), true, -1},  // a folder matches a pattern but has no length
       {Path(QStringLiteral("*.Lst")), false, -1},
       {Path(QStringLiteral("Missing.Dat")), false, -1},
   };
@@ -129,12 +132,14 @@ TEST_F(FilesTest, DeleteAMissingFileIsTrueAndQuiet) {
 TEST_F(FilesTest, DatesRoundTripInTheSwappedForm) {
   Write(QStringLiteral("a.dat"), "x");
   // 2009-05-17 13:45:30 local time.
-  const uint32_t dos = (static_cast<uint32_t>((29 << 9) | (5 << 5) | 17) << 16) | ((13 << 11) | (45 << 5) | 15);
+  const uint32_t dos =
+      (static_cast<uint32_t>((29 << 9) | (5 << 5) | 17) << 16) | ((13 << 11) | (45 << 5) | 15);
   EXPECT_EQ(SwapWords(0x12345678u), 0x56781234u);
   ASSERT_TRUE(SetFDT(Path(QStringLiteral("a.dat")), SwapWords(dos)));
   EXPECT_EQ(GetFileAge(Path(QStringLiteral("a.dat"))), dos);
   EXPECT_EQ(GetFDT(Path(QStringLiteral("A.DAT"))), SwapWords(dos));
-  EXPECT_EQ(QFileInfo(Path(QStringLiteral("a.dat"))).lastModified(), QDateTime(QDate(2009, 5, 17), QTime(13, 45, 30)));
+  EXPECT_EQ(QFileInfo(Path(QStringLiteral("a.dat"))).lastModified(),
+            QDateTime(QDate(2009, 5, 17), QTime(13, 45, 30)));
   EXPECT_EQ(GetFileAge(Path(QStringLiteral("none.dat"))), 0u);
   // SetFDT creates a missing file.
   ASSERT_TRUE(SetFDT(Path(QStringLiteral("New.Dat")), SwapWords(dos)));
@@ -169,8 +174,9 @@ TEST_F(FilesTest, ACopyOfAnotherLengthIsAFailure) {
   if (!QFile::exists(source) || FileLength(source) != 0) GTEST_SKIP() << "no /proc";
   EXPECT_FALSE(FileCopy(source, Path(QStringLiteral("Status.Txt"))));
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(QStringLiteral("WinSys.FileCopy File Length Copy Error.  Input File: ") +
-                                               source + QStringLiteral(" Size: 0 Output File: ")));
+  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(
+      QStringLiteral("WinSys.FileCopy File Length Copy Error.  Input File: ") + source +
+      QStringLiteral(" Size: 0 Output File: ")));
 }
 
 TEST_F(FilesTest, CaseIsGivenToAnExistingFileAndAMissingOneIsCreated) {
@@ -277,8 +283,8 @@ TEST_F(FilesTest, WriteAccessTestLeavesNothingBehind) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Locked")));
     QFile::setPermissions(Path(QStringLiteral("Locked")), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(ReadWriteAccess(Path(QStringLiteral("Locked"))));
-    QFile::setPermissions(Path(QStringLiteral("Locked")), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                           QFileDevice::ExeOwner);
+    QFile::setPermissions(Path(QStringLiteral("Locked")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   }
   EXPECT_EQ(GetShortDirectoryName(dir.path()), dir.path());
   EXPECT_EQ(GetShortDirectoryName(Path(QStringLiteral("none"))), QString());

@@ -1,9 +1,9 @@
 #include "core/WinSysGui.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "tests/core/ErrorCapture.h"
 
@@ -27,13 +27,15 @@ class VerseListForm : public QWidget {
 
 TEST(WinSysGui, KeysArriveAfterTheCurrentEventAsPressThenRelease) {
   KeyRecorder window;
-  const std::pair<int, int> keys[] = {{13, Qt::Key_Return}, {40, Qt::Key_Down}, {116, Qt::Key_F5}, {'V', Qt::Key_V}};
+  const std::pair<int, int> keys[] = {
+      {13, Qt::Key_Return}, {40, Qt::Key_Down}, {116, Qt::Key_F5}, {'V', Qt::Key_V}};
   for (const auto& [virtualKey, qtKey] : keys) {
     window.keys.clear();
     ASSERT_TRUE(SysSendKeyCodeLater(&window, virtualKey));
     EXPECT_TRUE(window.keys.empty());
     QCoreApplication::sendPostedEvents(&window);
-    const std::vector<std::pair<QEvent::Type, int>> expected = {{QEvent::KeyPress, qtKey}, {QEvent::KeyRelease, qtKey}};
+    const std::vector<std::pair<QEvent::Type, int>> expected = {{QEvent::KeyPress, qtKey},
+                                                                {QEvent::KeyRelease, qtKey}};
     EXPECT_EQ(window.keys, expected) << virtualKey;
   }
   EXPECT_FALSE(SysSendKeyCodeLater(&window, 0xE5));
@@ -62,7 +64,8 @@ TEST(WinSysGui, FindingAndListingTopLevelWindows) {
   EXPECT_EQ(SysFindWindow(QString(), QStringLiteral("Character Map")), &other);
   EXPECT_EQ(SysFindWindow(QStringLiteral("QWidget"), QStringLiteral("Character Map")), &other);
   EXPECT_EQ(SysFindWindow(QStringLiteral("VerseListForm"), QStringLiteral("Character Map")), nullptr);
-  EXPECT_EQ(SysFindWindow(QStringLiteral("VerseListForm"), QString())->windowTitle(), QStringLiteral("Verse List"));
+  EXPECT_EQ(SysFindWindow(QStringLiteral("VerseListForm"), QString())->windowTitle(),
+            QStringLiteral("Verse List"));
 
   TWindowList list;
   list.push_back({QStringLiteral("stale"), QString(), nullptr});
@@ -71,7 +74,8 @@ TEST(WinSysGui, FindingAndListingTopLevelWindows) {
     return item.caption == QLatin1String("Verse List");
   });
   EXPECT_EQ(count, 1) << "two windows of one class and caption are listed once";
-  EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](const TWindowListItem& item) { return item.className == "stale"; }));
+  EXPECT_TRUE(std::none_of(list.begin(), list.end(),
+                           [](const TWindowListItem& item) { return item.className == "stale"; }));
   EXPECT_TRUE(SysBringWindowToTop(&other));
   EXPECT_FALSE(SysBringWindowToTop(nullptr));
 }

@@ -1,5 +1,6 @@
 #include "core/WinSys.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -7,7 +8,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/ShellServices.h"
 #include "platform/Boxes.h"
@@ -62,7 +62,8 @@ TEST_F(StartupLogTest, ElapsedPrefixUntilTheInitialisationMessage) {
   StartupLog(QStringLiteral("after"));
   const QStringList lines = ReadLog(dir);
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\d before$")).match(lines[0]).hasMatch())
+  EXPECT_TRUE(
+      QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\d before$")).match(lines[0]).hasMatch())
       << lines[0].toStdString();
   EXPECT_EQ(lines[1], QStringLiteral("after"));
 }
@@ -107,7 +108,8 @@ TEST_F(StartupLogTest, WindowsErrorGoesToTheLogAndTheBoxSeam) {
   EXPECT_EQ(LastSystemError(), 0);
   const QStringList lines = ReadLog(dir);
   ASSERT_EQ(lines.size(), 1);
-  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" Windows Error (WinSys.CreateFile) Access is denied. C:\\x.dat")))
+  EXPECT_TRUE(
+      lines[0].endsWith(QStringLiteral(" Windows Error (WinSys.CreateFile) Access is denied. C:\\x.dat")))
       << lines[0].toStdString();
   EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}\\D\\d\\d\\D\\d\\d \\d\\d\\D\\d\\d Windows"))
                   .match(lines[0])
@@ -143,7 +145,8 @@ TEST(VersionFlags, FromTheReportedVersion) {
     info.minorVersion = c.minor;
     const TVersionFlags f = VersionFlagsFor(info, c.publicFolder);
     const TVersionFlags& e = c.expected;
-    SCOPED_TRACE(QStringLiteral("%1.%2 public=%3").arg(c.major).arg(c.minor).arg(c.publicFolder).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("%1.%2 public=%3").arg(c.major).arg(c.minor).arg(c.publicFolder).toStdString());
     EXPECT_EQ(f.winNT, e.winNT);
     EXPECT_EQ(f.win2000, e.win2000);
     EXPECT_EQ(f.winXP, e.winXP);
@@ -191,8 +194,8 @@ TEST(Administrator, WriteAccessToTheProgramFolderOrTheSuperUser) {
     EXPECT_TRUE(capture.LogLines()[0].contains(QStringLiteral("WinSys.Is_Administrator")));
   }
   EXPECT_TRUE(capture.boxes.shown.empty()) << "a failed test never stops the start";
-  EXPECT_EQ(SysGetAccountType(),
-            IsAdministrator() ? QStringLiteral("Administrator Account") : QStringLiteral("Standard User Account"));
+  EXPECT_EQ(SysGetAccountType(), IsAdministrator() ? QStringLiteral("Administrator Account")
+                                                   : QStringLiteral("Standard User Account"));
 }
 
 TEST(SystemFacts, NamesProcessorsAndMemory) {
@@ -224,31 +227,36 @@ TEST_F(RegistryTest, ReadFallsBackToTheMachineAndLogsTheUserMiss) {
   EXPECT_EQ(RegistryRead(QStringLiteral("InstallPath")), QStringLiteral("/opt/Bible/"));
   const QStringList lines = capture.LogLines();
   ASSERT_EQ(lines.size(), 2);
-  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" WinSys.RegistryReadEx Open Failed for Key: (") + RegistryQELPath() +
-                                QStringLiteral(") InstallPath")));
-  EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" WinSys.RegistryReadEx No data for Key: (") + RegistryQELPath() +
-                                QStringLiteral(") InstallPath")));
+  EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" WinSys.RegistryReadEx Open Failed for Key: (") +
+                                RegistryQELPath() + QStringLiteral(") InstallPath")));
+  EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" WinSys.RegistryReadEx No data for Key: (") +
+                                RegistryQELPath() + QStringLiteral(") InstallPath")));
 }
 
 TEST_F(RegistryTest, InstallPathComesFromTheUninstallString) {
   EXPECT_EQ(GetInstallPath(), QString());
-  ASSERT_TRUE(RegistryWrite(QStringLiteral("UninstallString"),
-                            QStringLiteral("/opt/Bible/qeldel.exe \"Lumvera Bible\" \"Lumvera Bible\" \"/u/\" \"/s/\""),
-                            false));
+  ASSERT_TRUE(RegistryWrite(
+      QStringLiteral("UninstallString"),
+      QStringLiteral("/opt/Bible/qeldel.exe \"Lumvera Bible\" \"Lumvera Bible\" \"/u/\" \"/s/\""), false));
   EXPECT_EQ(GetInstallPath(), QStringLiteral("/opt/Bible/"));
-  EXPECT_TRUE(capture.LogLines().last().startsWith(QStringLiteral("Registry Updated for Key: UninstallString Value: \"")));
+  EXPECT_TRUE(capture.LogLines().last().startsWith(
+      QStringLiteral("Registry Updated for Key: UninstallString Value: \"")));
   EXPECT_TRUE(RegistryDelete(QString(), false));
   EXPECT_FALSE(store.KeyExists(HKEY_CURRENT_USER, RegistryQELPath()));
 }
 
 TEST_F(RegistryTest, AFailedWriteIsShownAndLogged) {
   store.readOnly = true;
-  EXPECT_FALSE(RegistryWriteEx(QStringLiteral("DisplayName"), QStringLiteral("Qel"), RegistryQELPath(), HKEY_LOCAL_MACHINE));
+  EXPECT_FALSE(RegistryWriteEx(QStringLiteral("DisplayName"), QStringLiteral("Qel"), RegistryQELPath(),
+                               HKEY_LOCAL_MACHINE));
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_EQ(capture.boxes.shown[0].caption, QStringLiteral("RegistryWrite"));
-  EXPECT_EQ(capture.boxes.shown[0].text, QStringLiteral("Registry Write Failed for Key: DisplayName Value: \"Qel\""));
-  EXPECT_EQ(capture.LogLines(), QStringList{QStringLiteral("Registry Update Open Failed for Key: DisplayName Value: \"Qel\"")});
-  EXPECT_FALSE(RegistryWriteWine(QStringLiteral("FontSmoothing"), QStringLiteral("2"), QStringLiteral("\\Control Panel\\Desktop")));
+  EXPECT_EQ(capture.boxes.shown[0].text,
+            QStringLiteral("Registry Write Failed for Key: DisplayName Value: \"Qel\""));
+  EXPECT_EQ(capture.LogLines(),
+            QStringList{QStringLiteral("Registry Update Open Failed for Key: DisplayName Value: \"Qel\"")});
+  EXPECT_FALSE(RegistryWriteWine(QStringLiteral("FontSmoothing"), QStringLiteral("2"),
+                                 QStringLiteral("\\Control Panel\\Desktop")));
   EXPECT_EQ(capture.LogLines().size(), 1) << "the user's hive logs no open failure";
 }
 
@@ -267,7 +275,8 @@ TEST_F(RegistryTest, SpecialFoldersFollowXdgUnlessTheUserSetsThem) {
   EXPECT_EQ(GetShellFolder(5), QStringLiteral("/home/reader/Papers/"));
 
   // No shared documents folder: derived beside the users' folders, and logged.
-  ASSERT_TRUE(store.WriteString(HKEY_CURRENT_USER, Platform::SpecialFolderOverrideKey(), QStringLiteral("46"), QString()));
+  ASSERT_TRUE(store.WriteString(HKEY_CURRENT_USER, Platform::SpecialFolderOverrideKey(), QStringLiteral("46"),
+                                QString()));
   EXPECT_EQ(WindowsCommonDataFilesDirectory(), QStringLiteral("/home/Public/Papers/"));
   EXPECT_EQ(capture.LogLines().last(), QStringLiteral("WinSys.WindowsCommonDataFilesDirectory: Mapped to ''. "
                                                       "Generated </home/Public/Papers/>"));
@@ -327,10 +336,11 @@ TEST(WindowMessages, SendSuccessRules) {
     window.leaveError = true;
     EXPECT_EQ(SysSendMessage(&window, c.message, 1, 2), c.result);
     EXPECT_EQ(window.received, std::vector<unsigned>{c.message});
-    EXPECT_EQ(capture.boxes.shown.size(), c.reported ? 1u : 0u) << WindowsMessageToString(c.message).toStdString();
+    EXPECT_EQ(capture.boxes.shown.size(), c.reported ? 1u : 0u)
+        << WindowsMessageToString(c.message).toStdString();
     if (c.reported) {
-      EXPECT_EQ(capture.boxes.shown[0].caption,
-                QStringLiteral("Windows Error: WinSys.SendMessage(") + WindowsMessageToString(c.message) + QLatin1Char(')'));
+      EXPECT_EQ(capture.boxes.shown[0].caption, QStringLiteral("Windows Error: WinSys.SendMessage(") +
+                                                    WindowsMessageToString(c.message) + QLatin1Char(')'));
     }
   }
   // A failed result with no error left behind reports nothing.
@@ -355,7 +365,8 @@ TEST(WindowMessages, PostQueuesAndTheInitialisationMessageEndsTheTimePrefix) {
   EXPECT_TRUE(InitializationPosted());
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_EQ(capture.boxes.shown[0].caption, QStringLiteral("Windows Error: WinSys.PostMessage"));
-  EXPECT_TRUE(capture.LogLines()[0].contains(QStringLiteral("Windows Error (WinSys.PostMessage) Invalid window handle.")));
+  EXPECT_TRUE(capture.LogLines()[0].contains(
+      QStringLiteral("Windows Error (WinSys.PostMessage) Invalid window handle.")));
 }
 
 TEST(WindowMessages, EventTypesAreTheProgramsMessageNumbers) {
@@ -387,7 +398,8 @@ TEST(DebuggingTexts, MessagesKeysAndStates) {
             QStringLiteral("WM_SysCommand: Unknown Command 61536"));
   EXPECT_EQ(WindowMessageWParamToStr(Platform::kWmKeyDown, 13), QStringLiteral("13"));
   EXPECT_EQ(WindowsMouseButtonToString(mbMiddle), QStringLiteral("mbMiddle"));
-  EXPECT_EQ(WindowsShiftStateToString(ssDouble | ssShift | ssCtrl), QStringLiteral("<ssShift ssCtrl ssDouble>"));
+  EXPECT_EQ(WindowsShiftStateToString(ssDouble | ssShift | ssCtrl),
+            QStringLiteral("<ssShift ssCtrl ssDouble>"));
   EXPECT_EQ(WindowsShiftStateToString(0), QStringLiteral("<>"));
   EXPECT_EQ(WindowToStr(QRect(10, 20, 300, 400)), QStringLiteral(" 20,10 300x400"));
 }
@@ -433,7 +445,8 @@ TEST(Processes, AProgramThatCannotStartIsLogged) {
             QStringList{QStringLiteral("WinExecWait failed with error: 2 /no/such/Qel.Exe /regserver")});
   EXPECT_FALSE(SysWinExec(QStringLiteral("/no/such/CharMap.Exe"), {}, false, false));
   EXPECT_FALSE(SysCreateProcess(QStringLiteral("/no/such/x"), {QStringLiteral("a b")}));
-  EXPECT_EQ(capture.boxes.shown.back().caption, QStringLiteral("Windows Error: WinSys.CreateProcess </no/such/x \"a b\">"));
+  EXPECT_EQ(capture.boxes.shown.back().caption,
+            QStringLiteral("Windows Error: WinSys.CreateProcess </no/such/x \"a b\">"));
 }
 
 // ---- Fonts ----------------------------------------------------------------------------
@@ -446,14 +459,23 @@ TEST(Fonts, DefaultsByBranchAndInstalledFonts) {
     QString variable, fixed;
   };
   const Case cases[] = {
-      {true, 1, {QStringLiteral("times new roman"), QStringLiteral("Liberation Mono")},
-       QStringLiteral("Times New Roman"), QStringLiteral("Liberation Mono")},
-      {true, 1, {QStringLiteral("Liberation Sans"), QStringLiteral("Courier New")},
-       QStringLiteral("Liberation Sans"), QStringLiteral("Courier New")},
+      {true,
+       1,
+       {QStringLiteral("times new roman"), QStringLiteral("Liberation Mono")},
+       QStringLiteral("Times New Roman"),
+       QStringLiteral("Liberation Mono")},
+      {true,
+       1,
+       {QStringLiteral("Liberation Sans"), QStringLiteral("Courier New")},
+       QStringLiteral("Liberation Sans"),
+       QStringLiteral("Courier New")},
       {true, 1, {QStringLiteral("DejaVu Sans")}, QStringLiteral("Tahoma"), QStringLiteral("Courier")},
       // No window yet: every font test fails.
-      {true, -1, {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Mono")},
-       QStringLiteral("Tahoma"), QStringLiteral("Courier")},
+      {true,
+       -1,
+       {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Mono")},
+       QStringLiteral("Tahoma"),
+       QStringLiteral("Courier")},
       {false, 1, {}, QStringLiteral("Segoe UI"), QStringLiteral("Courier New")},
   };
   const bool wasWine = IsWine();
@@ -470,7 +492,8 @@ TEST(Fonts, DefaultsByBranchAndInstalledFonts) {
   Platform::FixedDisplayInfo display;
   display.fonts = {QStringLiteral("b font"), QStringLiteral("A Font"), QString(40, QLatin1Char('x'))};
   Platform::InstallDisplayInfo(&display);
-  EXPECT_EQ(SysEnumFonts(1), (QStringList{QStringLiteral("A Font"), QStringLiteral("b font"), QString(32, QLatin1Char('x'))}));
+  EXPECT_EQ(SysEnumFonts(1),
+            (QStringList{QStringLiteral("A Font"), QStringLiteral("b font"), QString(32, QLatin1Char('x'))}));
   EXPECT_TRUE(IsFontInSystem(1, QStringLiteral("B FONT")));
   EXPECT_FALSE(IsFontInSystem(-1, QStringLiteral("A Font")));
   Platform::InstallDisplayInfo(nullptr);

@@ -82,7 +82,8 @@ TEST_F(AnnotateKjv, AColouredWordIsStoredShownAndUndone) {
   box->SetSelStart(god);
   box->SetSelLength(3);
   dialog->TextColoursClick(1);
-  EXPECT_TRUE(dialog->CurrentText().contains(QStringLiteral(R"(\cf2 God\cf17 )"))) << dialog->CurrentText().toStdString();
+  EXPECT_TRUE(dialog->CurrentText().contains(QStringLiteral(R"(\cf2 God\cf17 )")))
+      << dialog->CurrentText().toStdString();
   EXPECT_TRUE(dialog->CmdUndo()->isEnabled());
   dialog->CmdUndoClick();
   EXPECT_EQ(dialog->CurrentText(), plain);
@@ -93,7 +94,8 @@ TEST_F(AnnotateKjv, AColouredWordIsStoredShownAndUndone) {
   dialog->TextColoursClick(1);
   dialog->show();
   (void)box->RenderToImage();
-  EXPECT_TRUE(dialog->grab().save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/Annotate.png")));
+  EXPECT_TRUE(dialog->grab().save(TestSupport::OutputDir(QStringLiteral("display")) +
+                                  QStringLiteral("/Annotate.png")));
   dialog->CmdOKClick();
   QStringList stored;
   ASSERT_TRUE(ReadAnnotatedText(VSN, 0, 1, stored));

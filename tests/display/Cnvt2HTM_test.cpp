@@ -46,7 +46,8 @@ TEST(Cnvt2HTM, TurnsStyleCodesIntoTagsThatNest) {
 
 TEST(Cnvt2HTM, PoetryKeepsItsIndentationUntilItEnds) {
   EXPECT_EQ(Body({"\\=", "  line one", "    line two", "\\+", "after"}),
-            (QStringList{"<br>", "<br>&nbsp;&nbsp;line one", "<br>&nbsp;&nbsp;&nbsp;&nbsp;line two", "<p>", "after"}));
+            (QStringList{"<br>", "<br>&nbsp;&nbsp;line one", "<br>&nbsp;&nbsp;&nbsp;&nbsp;line two", "<p>",
+                         "after"}));
   EXPECT_EQ(FormatPoetryLine(QStringLiteral("<br>kept")), QStringLiteral("<br>kept"));
 }
 

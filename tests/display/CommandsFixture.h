@@ -5,9 +5,9 @@
 // routines, the clipboard, the boxes and the web pages opened recorded, and
 // every window closed at the end.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"

@@ -18,11 +18,8 @@ TEST(HyperTextKinds, SelectionMasks) {
   const Case cases[] = {
       {0, 1, 4, 0x9AA},  // 58 with 0x900 and 0x80, without 0x10 (Greek)
       {3, 1, 0, 0x9B8},  // 184 holds 0x80 already
-      {3, 0, 0, 0x9B8},
-      {4, 0, 0, 0x900},
-      {5, 0, 0, 0x90A},
-      {9, 1, 4, 1024},   // kind 9 as it stands
-      {12, 0, 0, 0x900}, // an unknown kind has base mask 0
+      {3, 0, 0, 0x9B8},  {4, 0, 0, 0x900}, {5, 0, 0, 0x90A}, {9, 1, 4, 1024},  // kind 9 as it stands
+      {12, 0, 0, 0x900},  // an unknown kind has base mask 0
   };
   for (const Case& c : cases) EXPECT_EQ(HTXTBOXMask(c.kind, c.flag, c.codePage), c.mask) << int(c.kind);
 }
@@ -61,7 +58,8 @@ namespace {
 class FindLocation : public RichBoxModelTest {};
 
 TEST_F(FindLocation, NextOccurrenceWrappingToTheStart) {
-  Show({QStringLiteral("\\b1 1\\b0  In the beginning\\par "), QStringLiteral("\\b1 2\\b0  And the earth\\par ")});
+  Show({QStringLiteral("\\b1 1\\b0  In the beginning\\par "),
+        QStringLiteral("\\b1 2\\b0  And the earth\\par ")});
   const int first = box.FindText(QStringLiteral("the"), 0);
   const int second = box.FindText(QStringLiteral("the"), first + 1);
   ASSERT_GT(second, first);

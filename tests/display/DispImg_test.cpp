@@ -5,6 +5,7 @@
 // pictures in hover pop-ups.
 #include "display/DispImg.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,18 +18,17 @@
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/DLLSqsh.h"
+#include "core/WinSysGui.h"
 #include "display/DispNote.h"
 #include "display/Float.h"
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/PrntRTFGui.h"
-#include "display/Tiling.h"
-#include "core/WinSysGui.h"
 #include "display/RichBox.h"
+#include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLNotes.h"
@@ -106,7 +106,8 @@ class PictureWindow : public TextWindowKjv {
   TMdiChild* Open(int32_t number, bool& shown) {
     QPointer<TMdiChild> window = MdiMake(nullptr, ctIMG, wsNormal, QRect(0, 0, 200, 200), IMG, -1);
     windows.push_back(window);
-    shown = window->FormInit(ctIMG, QString(), IMG, -1, number, TPC, 0, 0, {}, {}, 0, 0, true, false, QString());
+    shown =
+        window->FormInit(ctIMG, QString(), IMG, -1, number, TPC, 0, 0, {}, {}, 0, 0, true, false, QString());
     QCoreApplication::processEvents();
     return window.data();
   }
@@ -135,13 +136,15 @@ TEST_F(PictureWindow, PngJpegSquashedAndBarePicturesOpen) {
       {"i00009.bmp", Encoded(picture, "BMP")},
   };
   for (const Case& c : cases) ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1String(c.name), c.bytes));
-  ASSERT_FALSE(cases[2].bytes.contains(Encoded(picture, "BMP").left(64))) << "the squashed picture is squashed";
+  ASSERT_FALSE(cases[2].bytes.contains(Encoded(picture, "BMP").left(64)))
+      << "the squashed picture is squashed";
 
   const QString output = TestSupport::OutputDir(QStringLiteral("pictures"));
   for (const int32_t number : {1, 2, 3, 4, 9}) {
     bool shown = false;
     TMdiChild* window = Open(number, shown);
-    ASSERT_TRUE(shown) << number << ": " << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+    ASSERT_TRUE(shown) << number << ": "
+                       << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
     const QPixmap shownPicture = DispImg_Picture(*window);
     ASSERT_FALSE(shownPicture.isNull());
     EXPECT_EQ(shownPicture.size(), picture.size());
@@ -162,7 +165,8 @@ TEST_F(PictureWindow, PngJpegSquashedAndBarePicturesOpen) {
 
 TEST_F(PictureWindow, APictureThatCannotBeShownIsReportedAndTheWindowCloses) {
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00005.png"), "not a picture"));
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00006.Qel"), QByteArray("\x05\x00", 2) + "abc"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00006.Qel"), QByteArray("\x05\x00", 2) + "abc"));
   struct Case {
     int32_t number;
     const char* code;
@@ -178,7 +182,8 @@ TEST_F(PictureWindow, APictureThatCannotBeShownIsReportedAndTheWindowCloses) {
 }
 
 TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00008.png"), Encoded(Picture(QSize(4000, 3000)), "PNG")));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00008.png"),
+                                    Encoded(Picture(QSize(4000, 3000)), "PNG")));
   bool shown = false;
   TMdiChild* window = Open(8, shown);
   ASSERT_TRUE(shown);
@@ -191,8 +196,10 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
   ASSERT_LT(client.width(), 4000);
   // The middle of the window shows the middle of the picture.
   DispImg_FormMouseDown(*window, QPoint(client.width() / 2, client.height() / 2));
-  EXPECT_EQ(area->horizontalScrollBar()->value(), (4000 - client.width()) * (client.width() / 2) / client.width());
-  EXPECT_EQ(area->verticalScrollBar()->value(), (3000 - client.height()) * (client.height() / 2) / client.height());
+  EXPECT_EQ(area->horizontalScrollBar()->value(),
+            (4000 - client.width()) * (client.width() / 2) / client.width());
+  EXPECT_EQ(area->verticalScrollBar()->value(),
+            (3000 - client.height()) * (client.height() / 2) / client.height());
   // The right edge of the window shows the right edge of the picture.
   const int left = area->horizontalScrollBar()->value();
   DispImg_FormMouseDown(*window, QPoint(left + client.width(), 0));
@@ -201,8 +208,10 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
 }
 
 TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00010.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00011.png"), Encoded(Picture(QSize(4000, 3000)), "PNG")));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00010.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00011.png"),
+                                    Encoded(Picture(QSize(4000, 3000)), "PNG")));
   const QRect area = GetWindowChildSize();
   bool shown = false;
   TMdiChild* small = Open(10, shown);
@@ -267,7 +276,8 @@ TEST(PictureOnPage, PrintsScaledBetweenOneInchMarginsOrAsItIsOnAPdfPage) {
     QString name;
     bool asIs;
   };
-  for (const Case& c : {Case{QStringLiteral("PrintedScaled"), false}, Case{QStringLiteral("PrintedAsIs"), true}}) {
+  for (const Case& c :
+       {Case{QStringLiteral("PrintedScaled"), false}, Case{QStringLiteral("PrintedAsIs"), true}}) {
     const QString pdf = folder + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
     QFile::remove(pdf);
     QRect expected;
@@ -285,8 +295,9 @@ TEST(PictureOnPage, PrintsScaledBetweenOneInchMarginsOrAsItIsOnAPdfPage) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
       GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
     QProcess run;
-    run.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
-                                           QStringLiteral("-singlefile"), pdf, folder + QLatin1Char('/') + c.name});
+    run.start(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+               QStringLiteral("-singlefile"), pdf, folder + QLatin1Char('/') + c.name});
     ASSERT_TRUE(run.waitForFinished(60000));
     ASSERT_EQ(run.exitCode(), 0);
     const QImage page(folder + QLatin1Char('/') + c.name + QStringLiteral(".png"));
@@ -342,7 +353,8 @@ class PicturePopUp : public PictureWindow {
 };
 
 TEST_F(PicturePopUp, APictureLinkIsClassifiedAndShowsItsPicture) {
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
   THT item;
   ASSERT_TRUE(ClassifyFloatingItem(LinkInNote(QStringLiteral("see picture 1")), item));
   EXPECT_EQ(item.noteType, IMG);
@@ -365,11 +377,13 @@ TEST_F(PicturePopUp, APictureLinkIsClassifiedAndShowsItsPicture) {
   EXPECT_FALSE(GetFloatingWindowText(*missing.MWPBox, missing.MwpCntrl, *missing.Image, item));
   EXPECT_FALSE(missing.Image->isEnabled());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Loading Image"))) << boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("Loading Image")))
+      << boxes.shown[0].text.toStdString();
 }
 
 TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
-  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00001.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("t00000"),
                                     "00003 Three\r\n The map {see picture 1} shows it.\r\n"));
   QPointer<TMdiChild> window = MdiMake(nullptr, ctNTS, wsNormal, QRect(0, 0, 400, 300), TPC, pics);
@@ -391,5 +405,6 @@ TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
   TFloatingWindow* popup = FloatingWindowAt(0);
   EXPECT_EQ(popup->size(), QSize(160, 120));
   EXPECT_EQ(DispImg_HostPicture(popup->Image).size(), QSize(160, 120));
-  EXPECT_TRUE(popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
+  EXPECT_TRUE(
+      popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
 }

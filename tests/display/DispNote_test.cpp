@@ -2,24 +2,24 @@
 // notes to the dictionary, and following the hypertext of a note.
 #include "display/DispNote.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QUrl>
 #include <QPointer>
+#include <QUrl>
 #include <algorithm>
-#include <gtest/gtest.h>
 
 #include "core/ClpBrd.h"
 
 #include "core/MdiLink.h"
 #include "core/UniCode.h"
+#include "display/Common.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
 #include "display/RichBox.h"
 #include "modules/DLLNotes.h"
-#include "display/Common.h"
 #include "platform/UrlOpener.h"
 #include "tests/display/DisplayOptions.h"
 #include "tests/display/RegistryFixture.h"
@@ -60,7 +60,8 @@ TEST_F(NoteHistory, PushingKeepsOneEntryAnItemAndDropsTheOldest) {
     Show(notes, n);
     DispNote_PushItem(notes);
   }
-  EXPECT_EQ(Numbers(notes), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "ten entries, the oldest gone";
+  EXPECT_EQ(Numbers(notes), (std::vector<int32_t>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}))
+      << "ten entries, the oldest gone";
 
   DispNote_PushItem(notes);  // the newest again
   EXPECT_EQ(notes.NoteStack.size(), 10u);
@@ -187,7 +188,8 @@ TEST_F(NotesWindow, ANoteFillsTheWindowAndTheKeysStepThroughTheBook) {
   TMdiChild& window = Notes(TPC, 0, 5);
   EXPECT_EQ(window.WindowClass, 3);
   const QString text = window.MWPBox->Text();
-  EXPECT_TRUE(text.contains(QStringLiteral("The fifth note."))) << window.MwpCntrl.Lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("The fifth note.")))
+      << window.MwpCntrl.Lines.join(QLatin1Char('|')).toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("Its second line."))) << "the marks and the break line are gone";
   EXPECT_FALSE(text.contains(QStringLiteral("break")));
   EXPECT_TRUE(window.ChildCaption.startsWith(window.NoteTitle + QStringLiteral(" (1/")));
@@ -244,13 +246,15 @@ TEST_F(NotesWindow, VerseNotesStepToTheNextNoteWithoutHistory) {
     EXPECT_EQ(window.NoteNmbr, expected);
     EXPECT_TRUE(window.NoteStack.empty());
   }
-  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("On verse 1."))) << window.MWPBox->Text().toStdString();
+  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("On verse 1.")))
+      << window.MWPBox->Text().toStdString();
 }
 
 TEST_F(NotesWindow, ALexiconNoteMissingFromItsModuleComesFromAnother) {
   TMdiChild& window = Notes(GRK, 0, 26);
   EXPECT_EQ(window.WindowClass, 4);
-  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("Love, charity."))) << window.MWPBox->Text().toStdString();
+  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("Love, charity.")))
+      << window.MWPBox->Text().toStdString();
   TMdiChild& none = Notes(GRK, 0, 27);
   EXPECT_EQ(none.NoteLineCount, 0);
   EXPECT_EQ(none.MwpCntrl.LastLine, 1) << "an empty document";
@@ -312,8 +316,10 @@ TEST_F(NoteLinks, ALinkToAnotherNoteOfTheBookShowsItHereAndKeepsTheOldOne) {
   EXPECT_TRUE(DoubleClick(window, QStringLiteral("topic")));
   EXPECT_TRUE(main.FSyncScrolling) << "synchronised scrolling is back as it was";
   EXPECT_EQ(window.NoteNmbr, 6);
-  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("The sixth note."))) << window.MWPBox->Text().toStdString();
-  EXPECT_EQ(window.MWPBox->GetSelText().trimmed(), QStringLiteral("sixth")) << "the link's second text is found";
+  EXPECT_TRUE(window.MWPBox->Text().contains(QStringLiteral("The sixth note.")))
+      << window.MWPBox->Text().toStdString();
+  EXPECT_EQ(window.MWPBox->GetSelText().trimmed(), QStringLiteral("sixth"))
+      << "the link's second text is found";
   ASSERT_EQ(window.NoteStack.size(), 1u);
   EXPECT_EQ(window.NoteStack.back().TopicType, TPC);
   EXPECT_EQ(window.NoteStack.back().TopicNmbr, 8);
@@ -416,9 +422,11 @@ TEST_F(NoteLinks, ADesktopLinkOpensItsFileAfterAsking) {
   capture.boxes.answers = {Platform::kAnswerYes};
   EXPECT_TRUE(DoubleClick(window, QStringLiteral("Files")));
   ASSERT_EQ(urls.opened.size(), 1u) << capture.BoxTexts().join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(urls.opened[0], QUrl::fromLocalFile(QFileInfo(HDPath + QStringLiteral("guide.txt")).canonicalFilePath()));
+  EXPECT_EQ(urls.opened[0],
+            QUrl::fromLocalFile(QFileInfo(HDPath + QStringLiteral("guide.txt")).canonicalFilePath()));
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("guide.txt"))) << "the reader was asked first";
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("guide.txt")))
+      << "the reader was asked first";
 
   capture.boxes.shown.clear();
   capture.boxes.answers = {Platform::kAnswerNo};
@@ -458,7 +466,8 @@ TEST_F(NotesWindow, ClipboardAppendCopiesTheNoteWithItsFormatCodes) {
   append->trigger();
   EXPECT_TRUE(capture.clipboard.text.startsWith(QStringLiteral("Before"))) << "appended";
   EXPECT_TRUE(capture.clipboard.text.endsWith(expected)) << capture.clipboard.text.toStdString();
-  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("second"))) << capture.clipboard.text.toStdString();
+  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("second")))
+      << capture.clipboard.text.toStdString();
   EXPECT_FALSE(capture.clipboard.text.contains(QStringLiteral("sixth"))) << "one note only";
 }
 
@@ -527,7 +536,8 @@ TEST_F(NoteLinksKjv, AVerseOpensAPassageWindowAndAListACrossReferenceWindow) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.word.toStdString());
-    TMdiChild& window = NotesShowing(QStringLiteral("\\fi0 \\li0 See \\i1 \\{#Ge 1:3\\}\\i0  and \\i1 \\{#Ex 1:1-2\\}\\i0 .\\par "));
+    TMdiChild& window = NotesShowing(
+        QStringLiteral("\\fi0 \\li0 See \\i1 \\{#Ge 1:3\\}\\i0  and \\i1 \\{#Ex 1:1-2\\}\\i0 .\\par "));
     EXPECT_TRUE(DoubleClick(window, c.word));
     const std::vector<TMdiChild*> others = Others(window);
     ASSERT_EQ(others.size(), 1u);

@@ -59,14 +59,17 @@ TEST_F(SearchWindowKjv, ASearchWindowShowsItsHitsMarked) {
       << window->ChildCaption.toStdString();
 
   // Genesis 1:6 has the word once, 1:7 three times.
-  EXPECT_TRUE(Paragraph(*window, 1).contains(QStringLiteral("Ge 1:6"))) << Paragraph(*window, 1).toStdString();
+  EXPECT_TRUE(Paragraph(*window, 1).contains(QStringLiteral("Ge 1:6")))
+      << Paragraph(*window, 1).toStdString();
   const QStringList hits = HitTokens(*window->MWPBox);
   EXPECT_GE(hits.count(QStringLiteral("firmament")), list[0]) << hits.join(QLatin1Char('|')).toStdString();
   for (const QString& hit : hits) {
-    EXPECT_TRUE(hit.startsWith(QStringLiteral("firmament")) || hit.contains(QStringLiteral(":"))) << hit.toStdString();
+    EXPECT_TRUE(hit.startsWith(QStringLiteral("firmament")) || hit.contains(QStringLiteral(":")))
+        << hit.toStdString();
   }
   const QImage image = window->MWPBox->RenderToImage();
-  EXPECT_TRUE(image.save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/SearchFirmament.png")));
+  EXPECT_TRUE(
+      image.save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/SearchFirmament.png")));
 }
 
 TEST_F(SearchWindowKjv, DeletingTheLastEntryKeepsTheTrailerAfterTheEntries) {

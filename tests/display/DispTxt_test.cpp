@@ -3,8 +3,8 @@
 // the chapter and book keys.
 #include "display/DispTxt.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "display/SrchXref.h"
 #include "modules/DLLCalls.h"
@@ -18,7 +18,9 @@ constexpr int32_t kJohn3v16 = 26137;
 constexpr int32_t kLastVerse = 31102;
 constexpr int32_t kExodus1v1 = 1534;
 
-int32_t BookOf(int32_t verse) { return ReferenceToBookNumber(VSN, 0, verse); }
+int32_t BookOf(int32_t verse) {
+  return ReferenceToBookNumber(VSN, 0, verse);
+}
 
 TEST_F(TextWindowKjv, APassageWindowOpensAtItsVerse) {
   ASSERT_EQ(VrsToRef(VSN, 0, kJohn3v16, 3), QStringLiteral("John 3:16"));
@@ -34,7 +36,8 @@ TEST_F(TextWindowKjv, APassageWindowOpensAtItsVerse) {
 
   TRichBox& box = *window->MWPBox;
   const QImage image = box.RenderToImage();
-  EXPECT_TRUE(image.save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/PassageJohn3-16.png")));
+  EXPECT_TRUE(
+      image.save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/PassageJohn3-16.png")));
   EXPECT_EQ(box.GetScrollBarPosition(), kJohn3v16);
   // The first line shown is the verse.
   QString shown = box.GetTextBoxText(box.LineNumberToSelStart(box.GetFirstVisibleLineNumber()), 60);
@@ -59,7 +62,8 @@ TEST_F(TextWindowKjv, ReadingFromTheFirstVerseReachesTheLast) {
   }
   EXPECT_GT(window->SrchIndexLow, 1) << "verses were unloaded at the top";
   EXPECT_GT(previous, 150) << "the reader has gone on through the reloads";
-  EXPECT_TRUE(Paragraph(*window, previous).contains(VrsToRef(VSN, 0, previous, 0).section(QLatin1Char(':'), 1)));
+  EXPECT_TRUE(
+      Paragraph(*window, previous).contains(VrsToRef(VSN, 0, previous, 0).section(QLatin1Char(':'), 1)));
 
   // Then book by book, chapter by chapter and verse by verse to the end.
   int32_t book = BookOf(box.GetScrollBarPosition());
@@ -70,7 +74,8 @@ TEST_F(TextWindowKjv, ReadingFromTheFirstVerseReachesTheLast) {
     EXPECT_EQ(key, 0);
     if (top == box.GetScrollBarPosition()) break;
     ASSERT_EQ(BookOf(box.GetScrollBarPosition()), ++book);
-    ASSERT_EQ(ReferenceToVerseNumber(VSN, 0, box.GetScrollBarPosition()), 1) << "a book starts at its first verse";
+    ASSERT_EQ(ReferenceToVerseNumber(VSN, 0, box.GetScrollBarPosition()), 1)
+        << "a book starts at its first verse";
   }
   EXPECT_EQ(book, 66);
   for (int32_t top = 0; top != box.GetScrollBarPosition();) {
@@ -108,10 +113,12 @@ TEST_F(TextWindowKjv, ParagraphModeRunsTheVersesOfAParagraphOn) {
   ASSERT_TRUE(ParagraphMap.has_value());
   TMdiChild* window = Make(ctVSN);
   ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(window->FormInit(ctVSN, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, EmptyVerseList(), 0, 0, true,
-                               true, QString()));
-  EXPECT_FALSE(Paragraph(*window, 4).endsWith(QStringLiteral("\\par "))) << Paragraph(*window, 4).toStdString();
-  EXPECT_TRUE(Paragraph(*window, 5).endsWith(QStringLiteral("\\par "))) << Paragraph(*window, 5).toStdString();
+  ASSERT_TRUE(window->FormInit(ctVSN, QString(), VSN, 0, 1, ntUndefined, -1, 0, {}, EmptyVerseList(), 0, 0,
+                               true, true, QString()));
+  EXPECT_FALSE(Paragraph(*window, 4).endsWith(QStringLiteral("\\par ")))
+      << Paragraph(*window, 4).toStdString();
+  EXPECT_TRUE(Paragraph(*window, 5).endsWith(QStringLiteral("\\par ")))
+      << Paragraph(*window, 5).toStdString();
   ParagraphMap.reset();
 }
 

@@ -54,8 +54,7 @@ class RecordingView : public TRichBoxView {
   int ClientHeight() const override { return height; }
   int ScrollBarWidth() const override { return 17; }
   void FillRect(const QRect& rect, TColour colour) override { fills.push_back({rect, colour}); }
-  void DrawText(int x, int y, const QString& text, const TFontControl& font,
-                TColour colour) override {
+  void DrawText(int x, int y, const QString& text, const TFontControl& font, TColour colour) override {
     drawn.push_back({x, y, text, font, colour});
   }
   void StartPaintTimer(int milliseconds) override {
@@ -125,7 +124,9 @@ class RecordingView : public TRichBoxView {
 };
 
 // Readable QStrings in the failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}
 inline void PrintTo(const QStringList& list, std::ostream* os) {
   *os << '{';
   for (const QString& s : list) *os << '"' << s.toStdString() << "\" ";

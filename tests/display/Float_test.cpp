@@ -37,12 +37,10 @@ TEST(FloatingWindowSize, TheFontFollowsItsOwnerWithinItsLimitsAndTheFactorOnce) 
     bool projector;
     int32_t expected;
   } cases[] = {
-      {20, 1, false, 12},
-      {40, 1, false, 20},  // the upper limit, twice the floating size
-      {10, 1, false, 10},  // the lower limit
-      {20, 3, false, 36},  // original-language text: three times, once
-      {40, 3, false, 60},
-      {20, 1, true, 20},   // projector mode: twice the floating size
+      {20, 1, false, 12}, {40, 1, false, 20},  // the upper limit, twice the floating size
+      {10, 1, false, 10},                      // the lower limit
+      {20, 3, false, 36},                      // original-language text: three times, once
+      {40, 3, false, 60}, {20, 1, true, 20},   // projector mode: twice the floating size
       {20, 3, true, 60},
   };
   for (const auto& c : cases) {
@@ -72,7 +70,9 @@ TEST_F(FloatingPlacement, APopUpThatWouldPassTheMainWindowMovesInsideByTheMargin
       {30, {bounds.right() - 50, 200}, {bounds.right() + 1 - 200 - 20, 200}},
       {30, {200, bounds.bottom() - 10}, {200, bounds.bottom() + 1 - 100 - 20}},
       // A higher band gives half of it.
-      {90, {bounds.right() - 50, bounds.bottom() - 10}, {bounds.right() + 1 - 200 - 45, bounds.bottom() + 1 - 100 - 45}},
+      {90,
+       {bounds.right() - 50, bounds.bottom() - 10},
+       {bounds.right() + 1 - 200 - 45, bounds.bottom() + 1 - 100 - 45}},
   };
   for (const auto& c : cases) {
     main.FToolBarAndStatusLineHeight = c.band;
@@ -134,7 +134,8 @@ class FloatKjv : public TextWindowTest {
     return QPoint(caret.x, caret.y + 4);
   }
 
-  static void MoveMouse(QWidget* viewport, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  static void MoveMouse(QWidget* viewport, const QPoint& at,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, modifiers);
     QApplication::sendEvent(viewport, &move);
   }
@@ -180,13 +181,15 @@ TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClose
   EXPECT_EQ(FloatingWindowCount(), 0) << "the pop-up waits for the delay";
   ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
   TFloatingWindow* entry = FloatingWindowAt(0);
-  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << PopupText(0).toStdString();
+  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym")))
+      << PopupText(0).toStdString();
   EXPECT_TRUE(entry->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(entry->testAttribute(Qt::WA_ShowWithoutActivating));
   EXPECT_FALSE(IsFloatTimerArmed());
   const QRect placed = entry->frameGeometry();
   EXPECT_TRUE(frame_.frameGeometry().contains(placed)) << "inside the main window";
-  EXPECT_TRUE(entry->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("display")) + QStringLiteral("/FloatStrongs.png")));
+  EXPECT_TRUE(entry->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("display")) +
+                                                  QStringLiteral("/FloatStrongs.png")));
 
   // A click on the link to another entry opens a pop-up on top.
   Click(entry->MWPBox->viewport(), PointOf(*entry->MWPBox, QStringLiteral("0433")));
@@ -220,7 +223,8 @@ TEST_F(FloatKjv, CtrlEnterOpensThePopUpForTheItemAtTheCaretSooner) {
   EXPECT_EQ(FloatTimerDelay(), 100);
   EXPECT_FALSE(main.FFloatingWordLookup) << "the options are put back";
   ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
-  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << PopupText(0).toStdString();
+  EXPECT_TRUE(PopupText(0).contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym")))
+      << PopupText(0).toStdString();
   main.FFloatingWordLookup = true;
 }
 
@@ -233,11 +237,11 @@ TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
     uint8_t noteType;
     int32_t number;
   } cases[] = {
-      {u"", u"\uFF440430", HEB, 430},          // an Old Testament Strong's number
-      {u"", u"\uFF442316", GRK, 2316},         // a New Testament one
-      {u"{V}", u"", LAT, 0},                   // a parsing code
-      {u"#Ge 1:2", u"", VSN, 2},               // a verse reference
-      {u"", u"beginning", ntUndefined, 0},     // a plain word without a dictionary
+      {u"", u"\uFF440430", HEB, 430},       // an Old Testament Strong's number
+      {u"", u"\uFF442316", GRK, 2316},      // a New Testament one
+      {u"{V}", u"", LAT, 0},                // a parsing code
+      {u"#Ge 1:2", u"", VSN, 2},            // a verse reference
+      {u"", u"beginning", ntUndefined, 0},  // a plain word without a dictionary
   };
   for (const auto& c : cases) {
     TFloatingSource source;
@@ -248,7 +252,8 @@ TEST_F(FloatKjv, ItemsAreClassifiedInTheirOrder) {
     source.hypertext = source.markedHypertext = QString::fromUtf16(c.hypertext);
     source.word = source.plainWord = QString::fromUtf16(c.word);
     THT item;
-    EXPECT_EQ(ClassifyFloatingItem(source, item), c.noteType != ntUndefined) << source.hypertext.toStdString();
+    EXPECT_EQ(ClassifyFloatingItem(source, item), c.noteType != ntUndefined)
+        << source.hypertext.toStdString();
     EXPECT_EQ(item.noteType, c.noteType) << source.hypertext.toStdString() << source.word.toStdString();
     if (c.noteType == LAT) {
       EXPECT_EQ(FloatingResultList(), QStringList{QStringLiteral("Verb")});
@@ -315,7 +320,8 @@ TEST_F(FloatKjv, ANumberOfABibleTextNoteSetWithStrongsNumbersOpensTheLexiconOfIt
   THT item;
   EXPECT_FALSE(classify(QStringLiteral("12a"), type, pointer, item)) << "not a number";
   addNoteSet(QStringLiteral("KjvPlain"), false, type, pointer);
-  EXPECT_FALSE(classify(QStringLiteral("1234"), type, pointer, item)) << "a note set without Strong's numbers";
+  EXPECT_FALSE(classify(QStringLiteral("1234"), type, pointer, item))
+      << "a note set without Strong's numbers";
   EXPECT_FALSE(classify(QStringLiteral("1234"), VSN, 0, item)) << "a Bible version";
 }
 
@@ -329,10 +335,10 @@ TEST_F(FloatKjv, AnEditorTriesItsOwnItemsAndItsPopUpOpensAtTheMouse) {
     bool wordLookup;
     uint8_t noteType;
   } cases[] = {
-      {u"#Ge 1:2", u"", false, VSN},                 // a verse reference
-      {u"\\~agaph", u"", true, kOriginal},            // original-language text
-      {u"\\~agaph", u"", false, kNone},               // ... only with the word look-up
-      {u"", u"\uFF440430", false, kNone},              // Strong's marks are not the editor's
+      {u"#Ge 1:2", u"", false, VSN},        // a verse reference
+      {u"\\~agaph", u"", true, kOriginal},  // original-language text
+      {u"\\~agaph", u"", false, kNone},     // ... only with the word look-up
+      {u"", u"\uFF440430", false, kNone},   // Strong's marks are not the editor's
   };
   for (const auto& c : cases) {
     TFloatingSource source;
@@ -424,14 +430,17 @@ class LatinLookup : public ::testing::Test {
   // The program: counts a run, checks its arguments, then answers.
   void WriteProgram(const QByteArray& body) {
     const QString path = LatinProgramPath();
-    ASSERT_TRUE(TestSupport::WriteAll(path, "#!/bin/sh\necho run >> \"" + (root_ + QStringLiteral("runs")).toUtf8() +
-                                                 "\"\n[ \"$(tr -d '\\r' < \"$1\")\" = \"amo\" ] || exit 3\n" + body));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(path, "#!/bin/sh\necho run >> \"" + (root_ + QStringLiteral("runs")).toUtf8() +
+                                        "\"\n[ \"$(tr -d '\\r' < \"$1\")\" = \"amo\" ] || exit 3\n" + body));
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner);
   }
   int Runs() const {
     return static_cast<int>(TestSupport::ReadAll(root_ + QStringLiteral("runs")).count("run"));
   }
-  QString Log() const { return QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Startup.Log"))); }
+  QString Log() const {
+    return QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Startup.Log")));
+  }
 
   QTemporaryDir folder_;
   QString root_, savedHd_, savedUd_;
@@ -469,7 +478,8 @@ TEST_F(LatinLookup, AMissingOrHangingProgramSwitchesTheLookUpOffAndSaysSo) {
   THT item;
   EXPECT_FALSE(IsLatinWord(QStringLiteral("amo"), item)) << "no program in the program folder";
   EXPECT_FALSE(LatinEnabled());
-  EXPECT_TRUE(Log().contains(QStringLiteral("Latin Parser disabled. Looking up Latin word: amo"))) << Log().toStdString();
+  EXPECT_TRUE(Log().contains(QStringLiteral("Latin Parser disabled. Looking up Latin word: amo")))
+      << Log().toStdString();
 
   InitialFloatExt();
   SetLatinWaitLimit(300);

@@ -27,8 +27,9 @@ class JawsTest : public ::testing::Test {
     savedHd_ = HDPath;
     HDPath = Path(QStringLiteral("Program/"));
     ASSERT_TRUE(QDir().mkpath(HDPath));
-    ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, Platform::SpecialFolderOverrideKey(),
-                                     QStringLiteral("26"), Path(QStringLiteral("AppData"))));
+    ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser,
+                                     Platform::SpecialFolderOverrideKey(), QStringLiteral("26"),
+                                     Path(QStringLiteral("AppData"))));
   }
   void TearDown() override {
     JawsIdentity() = savedJaws_;
@@ -65,7 +66,8 @@ TEST_F(JawsTest, ReadersAreFoundByTheirWindowsButNeverByAWindowShowingThisUnit) 
   EXPECT_FALSE(IsScreenReader());
 
   // An editor holding the unit's source names JAWS in its caption.
-  desktop.windows.push_back({1, QStringLiteral("gedit.Gedit"), QStringLiteral("Jaws.cpp (~/qel/display) - JAWS")});
+  desktop.windows.push_back(
+      {1, QStringLiteral("gedit.Gedit"), QStringLiteral("Jaws.cpp (~/qel/display) - JAWS")});
   InitialJaws(0);
   EXPECT_FALSE(IsJawsScreenReader());
 
@@ -100,9 +102,10 @@ TEST_F(JawsTest, TheControlFileListsTheFortyClassesThenTheOptions) {
   EXPECT_EQ(lines[3], QStringLiteral("TCheckListBox=ExtendedSelectListBox"));
   EXPECT_EQ(lines[28], QStringLiteral("TRichEdit=Edit"));
   EXPECT_EQ(lines[40], QStringLiteral("TUpDown=SpinBox"));
-  EXPECT_EQ(lines.mid(41), (QStringList{QStringLiteral("[RichEdit and Edit Control Options]"), QStringLiteral("UseOSM=0"),
-                                        QStringLiteral("[Braille]"), QStringLiteral("UseOSMForEdit=0"),
-                                        QStringLiteral("[OSM]"), QStringLiteral("IncludeGraphics=1")}));
+  EXPECT_EQ(lines.mid(41),
+            (QStringList{QStringLiteral("[RichEdit and Edit Control Options]"), QStringLiteral("UseOSM=0"),
+                         QStringLiteral("[Braille]"), QStringLiteral("UseOSMForEdit=0"),
+                         QStringLiteral("[OSM]"), QStringLiteral("IncludeGraphics=1")}));
 }
 
 // Two versions with two languages each under the application data, one
@@ -111,27 +114,32 @@ TEST_F(JawsTest, TheControlFileListsTheFortyClassesThenTheOptions) {
 TEST_F(JawsTest, EverySettingsFolderGetsTheControlFileOnce) {
   EXPECT_TRUE(JawsSettingsDirectories().isEmpty()) << "no folders while JAWS does not run";
   const QString root = QStringLiteral("AppData/Freedom Scientific/Jaws/");
-  for (const char* folder : {"10.0/Settings/enu", "10.0/Settings/deu", "11.0/Settings/enu", "11.0/Settings/fra",
-                             "9.0/Scripts", "Jaws/Settings/enu", "Jaws/Settings/MrgTemp"}) {
-    MakeFolder((QLatin1String(folder).startsWith(QLatin1String("Jaws/")) ? QString() : root) + QLatin1String(folder));
+  for (const char* folder :
+       {"10.0/Settings/enu", "10.0/Settings/deu", "11.0/Settings/enu", "11.0/Settings/fra", "9.0/Scripts",
+        "Jaws/Settings/enu", "Jaws/Settings/MrgTemp"}) {
+    MakeFolder((QLatin1String(folder).startsWith(QLatin1String("Jaws/")) ? QString() : root) +
+               QLatin1String(folder));
   }
   RunJaws();
   ASSERT_TRUE(IsJawsScreenReader());
   const QString data = Path(root);
-  EXPECT_EQ(JawsSettingsDirectories(),
-            (QStringList{data + QStringLiteral("10.0/Settings/deu/"), data + QStringLiteral("10.0/Settings/enu/"),
-                         data + QStringLiteral("11.0/Settings/enu/"), data + QStringLiteral("11.0/Settings/fra/"),
-                         Path(QStringLiteral("Jaws/Settings/enu/"))}));
+  EXPECT_EQ(
+      JawsSettingsDirectories(),
+      (QStringList{data + QStringLiteral("10.0/Settings/deu/"), data + QStringLiteral("10.0/Settings/enu/"),
+                   data + QStringLiteral("11.0/Settings/enu/"), data + QStringLiteral("11.0/Settings/fra/"),
+                   Path(QStringLiteral("Jaws/Settings/enu/"))}));
 
   EXPECT_TRUE(SetupJawsClasses(QStringLiteral("Qel")));
-  const QStringList written = errors.LogLines().filter(QStringLiteral("Jaws.SetupJawsClasses: Updated Jaws Control file: "));
+  const QStringList written =
+      errors.LogLines().filter(QStringLiteral("Jaws.SetupJawsClasses: Updated Jaws Control file: "));
   EXPECT_EQ(written.size(), 5);
   QStringList text;
   ASSERT_TRUE(LoadFromFileEx(text, data + QStringLiteral("11.0/Settings/fra/Qel.Jcf")));
   EXPECT_EQ(text, BuildJawsControlFile());
 
   // A file already holding the text is left; a changed one is written again.
-  ASSERT_TRUE(SaveToFile({QStringLiteral("[WindowClasses]")}, Path(QStringLiteral("Jaws/Settings/enu/Qel.Jcf"))));
+  ASSERT_TRUE(
+      SaveToFile({QStringLiteral("[WindowClasses]")}, Path(QStringLiteral("Jaws/Settings/enu/Qel.Jcf"))));
   EXPECT_TRUE(SetupJawsClasses(QStringLiteral("Qel")));
   EXPECT_EQ(errors.LogLines().filter(QStringLiteral("Updated Jaws Control file: ")).size(), 6);
   EXPECT_FALSE(SetupJawsClasses(QStringLiteral("Qel")));
@@ -187,7 +195,8 @@ TEST(JawsText, ParagraphMarksAreTrimmedForTheReader) {
   }
   PrepareRTFTextForScreenReader(lines);
   ASSERT_EQ(lines.size(), expected.size());
-  for (qsizetype i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i], expected[i]) << cases[i].line.toStdString();
+  for (qsizetype i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i], expected[i]) << cases[i].line.toStdString();
 }
 
 }  // namespace

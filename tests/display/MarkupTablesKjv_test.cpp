@@ -20,9 +20,7 @@ constexpr int32_t kVerses = 31102;
 
 class MarkupTablesKjv : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv()); }
   void TearDown() override {
     HTClr();
     (void)HTSelect(0);
@@ -43,7 +41,8 @@ class MarkupTablesKjv : public ::testing::Test {
         }
         QString reference;
         Vrs2Ref(verse, 3, reference);  // the builder numbers combined records from it
-        const QString label = QStringLiteral("\\!") + QChar(0xFF43) + QString::number(verse) + QStringLiteral(" \\!");
+        const QString label =
+            QStringLiteral("\\!") + QChar(0xFF43) + QString::number(verse) + QStringLiteral(" \\!");
         QString text = QStringLiteral("||");
         if (BldVerse(true, VSN, 0, verse, text, label, true, {}, flags) != kVerseOk) return {};
         texts << RemoveFormattingCodes(text, lsVerseNumber);
@@ -89,8 +88,8 @@ TEST_F(MarkupTablesKjv, OnePassReplacesAsEntryAfterEntryDoes) {
       MarkupReps.fontState = font;
       const QString got = HTStr(text);
       if ((got != expected || MarkupReps.fontState != expectedFont) && ++mismatches <= 3) {
-        ADD_FAILURE() << "mask " << mask << "\n text: " << text.toStdString() << "\n got:  " << got.toStdString()
-                      << "\n want: " << expected.toStdString();
+        ADD_FAILURE() << "mask " << mask << "\n text: " << text.toStdString()
+                      << "\n got:  " << got.toStdString() << "\n want: " << expected.toStdString();
       }
     }
     EXPECT_EQ(mismatches, 0) << "mask " << mask;

@@ -43,7 +43,8 @@ TEST(AnnotatedVerse, HiddenPartsGoAndTheVerseIsStarred) {
       {u"~cf3 light||", 0, 0, u"\uFFFFcf3 light {*}||"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FormatMarkupText(QString::fromUtf16(c.text), c.attributes, c.flags), QString::fromUtf16(c.shown))
+    EXPECT_EQ(FormatMarkupText(QString::fromUtf16(c.text), c.attributes, c.flags),
+              QString::fromUtf16(c.shown))
         << QString::fromUtf16(c.text).toStdString();
   }
 }
@@ -51,9 +52,11 @@ TEST(AnnotatedVerse, HiddenPartsGoAndTheVerseIsStarred) {
 TEST(AnnotatedVerse, ColourCodesTravelStoredAndComeBack) {
   const QString external = QStringLiteral(R"(\cf2 God\cf17 )");
   const QString stored = ConvertAnnotatedTextToInternalRTFFormat(external);
-  EXPECT_EQ(stored, QString(QChar(0xFFFF)) + QStringLiteral("cf2 God") + QChar(0xFFFF) + QStringLiteral("cf17 "));
+  EXPECT_EQ(stored,
+            QString(QChar(0xFFFF)) + QStringLiteral("cf2 God") + QChar(0xFFFF) + QStringLiteral("cf17 "));
   EXPECT_EQ(ConvertAnnotatedTextToExternalRTFFormat(stored), external);
-  const QString strongs = QStringLiteral(R"(God \!<0430>\! \!()") + QChar(0xFF44) + QStringLiteral(R"(8804)\!)");
+  const QString strongs =
+      QStringLiteral(R"(God \!<0430>\! \!()") + QChar(0xFF44) + QStringLiteral(R"(8804)\!)");
   EXPECT_EQ(ConvertMarkupToUnicode(strongs), QStringLiteral(R"(God \!<)") + QChar(0xFF44) +
                                                  QStringLiteral(R"(0430>\! \!()") + QChar(0xFF44) +
                                                  QStringLiteral(R"(8804)\!)"));
@@ -139,11 +142,12 @@ TEST_F(AnnotationStore, EachModuleKeepsItsOwnSectionOfTheVerse) {
   ASSERT_GE(AnnotationsModulePtr(), 0);
   EXPECT_TRUE(IsSystemMarkup(NTS, AnnotationsModulePtr()));
   EXPECT_FALSE(IsSystemMarkup(VSN, 0));
-  ASSERT_TRUE(WriteAnnotatedText(VSN, 0, 1, {QStringLiteral(R"(In \cf2 the\cf17)"), QStringLiteral("beginning")}));
+  ASSERT_TRUE(
+      WriteAnnotatedText(VSN, 0, 1, {QStringLiteral(R"(In \cf2 the\cf17)"), QStringLiteral("beginning")}));
   ASSERT_TRUE(WriteAnnotatedText(VSN, 1, 1, {QStringLiteral(R"(\@In\@ the beginning)")}));
   EXPECT_EQ(Note(1), (QStringList{QStringLiteral("&*& KJV"),
-                                  QStringLiteral("In ") + QChar(0xFFFF) + QStringLiteral("cf2 the") + QChar(0xFFFF) +
-                                      QStringLiteral("cf17 beginning"),
+                                  QStringLiteral("In ") + QChar(0xFFFF) + QStringLiteral("cf2 the") +
+                                      QChar(0xFFFF) + QStringLiteral("cf17 beginning"),
                                   QStringLiteral("&*& WEB"), QStringLiteral(R"(\@In\@ the beginning)")}));
   QStringList lines;
   ASSERT_TRUE(IsMarkupOnText(VSN, 1, 1, &lines));

@@ -2,12 +2,12 @@
 // command item, run where the menus offer it, does what it says, or the
 // menu shows why it cannot; and the edge cases of the display, font, lock
 // and version commands.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
 #include <functional>
-#include <gtest/gtest.h>
 #include <set>
 
 #include "core/ClpBrd.h"
@@ -56,7 +56,8 @@ using WindowCommands = KjvCommands;
 
 // A command whose tool is not installed is offered disabled, its tool tip
 // says why; installed, it runs the tool for the window.
-void ExpectWaitingThenRun(TMdiChild& window, int item, std::function<void(TMdiChild&)> TWindowServices::*tool) {
+void ExpectWaitingThenRun(TMdiChild& window, int item,
+                          std::function<void(TMdiChild&)> TWindowServices::*tool) {
   window.PopupPopup();
   const QAction* action = window.PopMenuItems[static_cast<size_t>(item)];
   EXPECT_TRUE(action->isVisible());
@@ -84,17 +85,20 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
     std::function<void()> run;
   };
   const std::vector<Row> rows = {
-      {PopMenuNext, [&] {
+      {PopMenuNext,
+       [&] {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuNext);
          EXPECT_EQ(p->NoteNmbr, 2);
        }},
-      {PopMenuPrevious, [&] {
+      {PopMenuPrevious,
+       [&] {
          TMdiChild* p = Passage(5);
          Choose(*p, PopMenuPrevious);
          EXPECT_EQ(p->NoteNmbr, 4);
        }},
-      {PopMenuNote, [&] {
+      {PopMenuNote,
+       [&] {
          AddListed(QStringLiteral("MHC"), mcNotes);
          TMdiChild* p = Passage(1);
          ASSERT_TRUE(Offered(*p, PopMenuNote));
@@ -102,7 +106,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          ASSERT_NE(item, nullptr);
          EXPECT_TRUE(openerRan([item] { item->trigger(); })) << "the notes module opens at the verse";
        }},
-      {PopMenuContext, [&] {
+      {PopMenuContext,
+       [&] {
          TMdiChild* x = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
          ShowWindow(*x);
          Choose(*x, PopMenuContext);
@@ -111,7 +116,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(passage->FormId, ctVSN);
          EXPECT_EQ(passage->NoteNmbr, x->CurrentVerse());
        }},
-      {PopMenuVerseList, [&] {
+      {PopMenuVerseList,
+       [&] {
          TMdiChild* p = Passage(1);
          const int end = p->MWPBox->FindText(QStringLiteral("Let there be light"), 0);
          p->MWPBox->SetSelStart(0);
@@ -120,7 +126,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(UserVerseList, (TVerseListArray{3, 1, 2, 3}));
          EXPECT_EQ(CurrentVerseList, UserVerseList);
        }},
-      {PopMenuXrefs, [&] {
+      {PopMenuXrefs,
+       [&] {
          TMdiChild* p = Passage(1);
          p->PopupPopup();
          EXPECT_FALSE(p->PopMenuItems[PopMenuXrefs]->isEnabled()) << "no cross-reference module";
@@ -129,18 +136,21 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuXrefs);
          EXPECT_EQ(boxes.shown.size(), before + 1) << "its entry cannot be read: message 62";
        }},
-      {PopMenuThemes, [&] {
+      {PopMenuThemes,
+       [&] {
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuThemes)) << "no themes module";
          AddListed(QStringLiteral("Themes"), mcThemes);
          EXPECT_TRUE(openerRan([&] { Choose(*p, PopMenuThemes); }));
        }},
-      {PopMenuCopy, [&] {
+      {PopMenuCopy,
+       [&] {
          Choose(*Passage(1), PopMenuCopy);
          EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("Genesis 1:1 In the beginning God created")))
              << clipboard.text.toStdString();
        }},
-      {PopMenuVrsn, [&] {
+      {PopMenuVrsn,
+       [&] {
          AddSecondVersion();
          TMdiChild* p = Passage(1);
          ASSERT_TRUE(Offered(*p, PopMenuVrsn));
@@ -150,57 +160,66 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(p->VersionId, 1);
          EXPECT_EQ(p->NotePtr, 1);
        }},
-      {PopMenuStrongs, [&] {
+      {PopMenuStrongs,
+       [&] {
          TMdiChild* p = Passage(1);
          const bool before = p->ChildDisplayFlags & dfStrongs;
          Choose(*p, PopMenuStrongs);
          EXPECT_EQ(bool(p->ChildDisplayFlags & dfStrongs), !before);
          EXPECT_EQ(p->PopMenuItems[PopMenuStrongs]->isChecked(), !before);
        }},
-      {PopMenuCopyAppend, [&] {
+      {PopMenuCopyAppend,
+       [&] {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuCopy);
          Choose(*p, PopMenuCopyAppend);
          EXPECT_EQ(clipboard.text.count(QStringLiteral("Genesis 1:1")), 2) << clipboard.text.toStdString();
        }},
-      {PopMenuHelp, [&] {
+      {PopMenuHelp,
+       [&] {
          const QString web = WebHelpBaseAddress;
          const bool ask = AskWebHelp;
          WebHelpBaseAddress = QStringLiteral("https://help.example/");
          AskWebHelp = false;
          Choose(*Passage(1), PopMenuHelp);
          ASSERT_FALSE(urls.opened.empty());
-         EXPECT_TRUE(urls.opened.back().toString().endsWith(HelpPageName(19))) << "the passage window's topic";
+         EXPECT_TRUE(urls.opened.back().toString().endsWith(HelpPageName(19)))
+             << "the passage window's topic";
          WebHelpBaseAddress = web;
          AskWebHelp = ask;
        }},
-      {PopMenuFootnotes, [&] {
+      {PopMenuFootnotes,
+       [&] {
          TMdiChild* p = Passage(1);
          const bool before = p->ChildDisplayFlags & dfFootnotes;
          Choose(*p, PopMenuFootnotes);
          EXPECT_EQ(bool(p->ChildDisplayFlags & dfFootnotes), !before);
        }},
-      {PopMenuVariants, [&] {
-         EXPECT_FALSE(Offered(*Passage(1), PopMenuVariants)) << "the KJV has no variant readings";
-       }},
-      {PopMenuUser, [&] {
+      {PopMenuVariants,
+       [&] { EXPECT_FALSE(Offered(*Passage(1), PopMenuVariants)) << "the KJV has no variant readings"; }},
+      {PopMenuUser,
+       [&] {
          const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
          AddListed(QStringLiteral("Notes"), mcNotes);
          TMdiChild* n = Notes(NTS, mhc, {QStringLiteral("A note.\\par ")});
          EXPECT_TRUE(openerRan([&] { Choose(*n, PopMenuUser); })) << "the reader's own notes at the verse";
        }},
-      {PopMenuCopyWindow, [&] {
+      {PopMenuCopyWindow,
+       [&] {
          const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
          TMdiChild* n = Notes(NTS, mhc, {QStringLiteral("In the beginning was the Word.\\par ")});
          Choose(*n, PopMenuCopyWindow);
          EXPECT_TRUE(clipboard.rtf.contains("In the beginning was the Word")) << clipboard.rtf.toStdString();
        }},
-      {PopMenuPaste, [&] {
+      {PopMenuPaste,
+       [&] {
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuPaste)) << "the text is read-only";
        }},
-      {PopMenuPrintWindow, [&] { ExpectWaitingThenRun(*Passage(1), PopMenuPrintWindow, &TWindowServices::print); }},
-      {PopMenuEdit, [&] {
+      {PopMenuPrintWindow,
+       [&] { ExpectWaitingThenRun(*Passage(1), PopMenuPrintWindow, &TWindowServices::print); }},
+      {PopMenuEdit,
+       [&] {
          const int32_t notes = AddListed(QStringLiteral("Notes"), mcNotes);
          TMdiChild* p = Passage(1);
          p->PopupPopup();
@@ -209,8 +228,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          uint8_t editedType = ntUndefined;
          int32_t editedModule = -1;
          int32_t edited = -1;
-         SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&, const QString&,
-                             int32_t, int32_t, int32_t) -> QWidget* {
+         SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&,
+                             const QString&, int32_t, int32_t, int32_t) -> QWidget* {
            editedType = noteType;
            editedModule = module;
            edited = noteNmbr;
@@ -223,19 +242,22 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(editedModule, notes);
          EXPECT_EQ(edited, 1);
        }},
-      {PopMenuWordWrap, [&] {
+      {PopMenuWordWrap,
+       [&] {
          const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
          TMdiChild* n = Notes(NTS, mhc, {QStringLiteral("A note.\\par ")});
          const bool before = n->ChildWordWrap;
          Choose(*n, PopMenuWordWrap);
          EXPECT_EQ(n->ChildWordWrap, !before);
        }},
-      {PopMenuCopyRTF, [&] {
+      {PopMenuCopyRTF,
+       [&] {
          Choose(*Passage(1), PopMenuCopyRTF);
          EXPECT_TRUE(clipboard.rtf.startsWith("{\\rtf")) << clipboard.rtf.left(40).toStdString();
          EXPECT_TRUE(clipboard.rtf.contains("beginning"));
        }},
-      {PopMenuRotateCarousel, [&] {
+      {PopMenuRotateCarousel,
+       [&] {
          AddSecondVersion();
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuRotateCarousel);
@@ -243,7 +265,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuRotateCarousel);
          EXPECT_EQ(p->VersionId, 0) << "round again";
        }},
-      {PopMenuAltVrsn, [&] {
+      {PopMenuAltVrsn,
+       [&] {
          AddSecondVersion();
          TMdiChild* p = Passage(1);
          ASSERT_TRUE(Offered(*p, PopMenuAltVrsn));
@@ -255,7 +278,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          SubItem(*p, pmlAltVersions, "KJ2")->trigger();
          EXPECT_TRUE(p->AltVersionId.empty()) << "a checked alternate goes again";
        }},
-      {PopMenuSearch, [&] {
+      {PopMenuSearch,
+       [&] {
          const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
          TMdiChild* n = Notes(NTS, mhc, {QStringLiteral("In the beginning God created the heaven.\\par ")});
          TestSupport::WhenModal([](QWidget* modal) {
@@ -267,7 +291,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(n->NoteSearchText, QStringLiteral("heaven"));
          EXPECT_EQ(n->MwpCntrl.SelStart, n->MWPBox->FindText(QStringLiteral("heaven"), 0));
        }},
-      {PopMenuMaximizeRestore, [&] {
+      {PopMenuMaximizeRestore,
+       [&] {
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuMaximizeRestore)) << "only its short cut and the frame reach it";
          p->PopMenuItemClick(PopMenuMaximizeRestore);
@@ -275,7 +300,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          p->PopMenuItemClick(PopMenuMaximizeRestore);
          EXPECT_FALSE(p->WindowMaximized);
        }},
-      {PopMenuSyncScroll, [&] {
+      {PopMenuSyncScroll,
+       [&] {
          TMdiChild* p = Passage(1);
          p->SetSyncScrolling(false);
          main.FSyncScrolling = false;
@@ -285,13 +311,15 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuSyncScroll);
          EXPECT_FALSE(p->GetSyncScrolling());
        }},
-      {PopMenuCopyAppendRTF, [&] {
+      {PopMenuCopyAppendRTF,
+       [&] {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuCopyAppendRTF);
          EXPECT_TRUE(clipboard.rtf.startsWith("{\\rtf")) << clipboard.rtf.left(60).toStdString();
          EXPECT_TRUE(clipboard.rtf.contains("beginning"));
        }},
-      {PopMenuReadCurrentVerse, [&] {
+      {PopMenuReadCurrentVerse,
+       [&] {
          std::vector<int32_t> read;
          ScopedWindowServices scope(ReadingAloud(read));
          TMdiChild* p = Passage(1);
@@ -299,7 +327,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuReadCurrentVerse);
          EXPECT_EQ(read, (std::vector<int32_t>{1}));
        }},
-      {PopMenuStartReadingFromCurrentVerse, [&] {
+      {PopMenuStartReadingFromCurrentVerse,
+       [&] {
          std::vector<int32_t> read;
          ScopedWindowServices scope(ReadingAloud(read, 3));
          TMdiChild* p = Passage(1);
@@ -307,7 +336,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 3})) << "verse after verse until stopped";
          EXPECT_FALSE(p->ReadingAloud);
        }},
-      {PopMenuPronounceWord, [&] {
+      {PopMenuPronounceWord,
+       [&] {
          const int32_t lexicon = AddListed(QStringLiteral("StrongsG"), mcGreek);
          std::vector<std::pair<uint8_t, int32_t>> said;
          TWindowServices services;
@@ -322,13 +352,16 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          ASSERT_EQ(said.size(), 1u);
          EXPECT_EQ(said[0], (std::pair<uint8_t, int32_t>{0, 1}));
        }},
-      {PopMenuBookMark, [&] { ExpectWaitingThenRun(*Passage(1), PopMenuBookMark, &TWindowServices::bookMark); }},
-      {PopMenuWordCount, [&] {
+      {PopMenuBookMark,
+       [&] { ExpectWaitingThenRun(*Passage(1), PopMenuBookMark, &TWindowServices::bookMark); }},
+      {PopMenuWordCount,
+       [&] {
          TMdiChild* x = Open(ctXRF, 1, {2, kExodus1v1, kJohn3v16});
          ShowWindow(*x);
          ExpectWaitingThenRun(*x, PopMenuWordCount, &TWindowServices::wordCount);
        }},
-      {PopMenuShowPrimaryVersion, [&] {
+      {PopMenuShowPrimaryVersion,
+       [&] {
          AddSecondVersion();
          TMdiChild* p = Open(ctVSN, 1, EmptyVerseList(), {1});
          ShowWindow(*p);
@@ -336,33 +369,39 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuShowPrimaryVersion);
          EXPECT_TRUE(p->AltVersionId.empty());
        }},
-      {PopMenuNextBook, [&] {
+      {PopMenuNextBook,
+       [&] {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuNextBook);
          EXPECT_EQ(TopVerse(*p), kExodus1v1);
        }},
-      {PopMenuNextChapter, [&] {
+      {PopMenuNextChapter,
+       [&] {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuNextChapter);
          EXPECT_EQ(TopVerse(*p), kGenesis2v1);
        }},
-      {PopMenuPreviousBook, [&] {
+      {PopMenuPreviousBook,
+       [&] {
          TMdiChild* p = Passage(kExodus1v1 + 40);
          Choose(*p, PopMenuPreviousBook);
          EXPECT_EQ(TopVerse(*p), 1) << "the first verse of the book before";
        }},
-      {PopMenuPreviousChapter, [&] {
+      {PopMenuPreviousChapter,
+       [&] {
          TMdiChild* p = Passage(kGenesis2v1 + 3);
          Choose(*p, PopMenuPreviousChapter);
          EXPECT_EQ(TopVerse(*p), kGenesis2v1);
        }},
-      {PopMenuParagraphMode, [&] {
+      {PopMenuParagraphMode,
+       [&] {
          TMdiChild* p = Passage(1);
          const bool before = p->PopMenuItems[PopMenuParagraphMode]->isChecked();
          Choose(*p, PopMenuParagraphMode);
          EXPECT_EQ(p->PopMenuItems[PopMenuParagraphMode]->isChecked(), !before);
        }},
-      {PopMenuReadContinuously, [&] {
+      {PopMenuReadContinuously,
+       [&] {
          std::vector<int32_t> read;
          ScopedWindowServices scope(ReadingAloud(read));
          TMdiChild* x = Open(ctXRF, 1, {3, kExodus1v1, kJohn3v16, 1});
@@ -370,7 +409,8 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*x, PopMenuReadContinuously);
          EXPECT_EQ(read, (std::vector<int32_t>{kExodus1v1, kJohn3v16, 1})) << "the list to its end";
        }},
-      {PopMenuWindowList, [&] {
+      {PopMenuWindowList,
+       [&] {
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuWindowList)) << "no history yet";
          ASSERT_EQ(TB_Text(nullptr, 100, 0, {}, 0), p);
@@ -387,8 +427,10 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          ASSERT_FALSE(p->NoteStack.empty());
          EXPECT_EQ(p->NoteStack.back().TopicNmbr, 200) << "the verse shown before is the newest entry";
        }},
-      {PopMenuAnnotate, [&] { ExpectWaitingThenRun(*Passage(1), PopMenuAnnotate, &TWindowServices::annotate); }},
-      {PopMenuLibrary, [&] {
+      {PopMenuAnnotate,
+       [&] { ExpectWaitingThenRun(*Passage(1), PopMenuAnnotate, &TWindowServices::annotate); }},
+      {PopMenuLibrary,
+       [&] {
          const int32_t topics = AddListed(QStringLiteral("Nave"), mcBook);
          TMdiChild* t = Notes(TPC, topics, {QStringLiteral("A topic.\\par ")});
          t->PopupPopup();
@@ -426,7 +468,9 @@ TEST_F(WindowCommands, EveryShownMenuItemHasAnAccessKeyOfItsOwn) {
   } unload;
   AddListed(QStringLiteral("MHC"), mcNotes);  // a notes module brings Select Note
   const std::vector<std::pair<const char*, TMdiChild*>> windows = {
-      {"passage", Passage(1)}, {"search", Open(ctSCH, 1, Consecutive(1, 3))}, {"cross references", Open(ctXRF, 1, Consecutive(1, 3))}};
+      {"passage", Passage(1)},
+      {"search", Open(ctSCH, 1, Consecutive(1, 3))},
+      {"cross references", Open(ctXRF, 1, Consecutive(1, 3))}};
   for (const auto& [kind, window] : windows) {
     ASSERT_NE(window, nullptr) << kind;
     window->PopupPopup();
@@ -443,10 +487,8 @@ TEST_F(WindowCommands, TheTextSizeStopsAt8And100PointsAndIsKeptForTheWindowsClas
     int32_t to;
   };
   const Case cases[] = {
-      {99, &TMdiChild::CmdFontPlusClick, 100},
-      {100, &TMdiChild::CmdFontPlusClick, 100},
-      {9, &TMdiChild::CmdFontMinusClick, 8},
-      {8, &TMdiChild::CmdFontMinusClick, 8},
+      {99, &TMdiChild::CmdFontPlusClick, 100}, {100, &TMdiChild::CmdFontPlusClick, 100},
+      {9, &TMdiChild::CmdFontMinusClick, 8},   {8, &TMdiChild::CmdFontMinusClick, 8},
       {12, &TMdiChild::CmdFontPlusClick, 13},
   };
   for (const Case& c : cases) {

@@ -1,18 +1,18 @@
 // The keys, mouse and history of the text windows over the bundled King
 // James Version, through the window's own key and mouse events.
+#include <gtest/gtest.h>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/ShellServices.h"
 #include "display/MdiCTL.h"
+#include "display/MwpCntrl.h"
 #include "display/Select.h"
 #include "display/WindowServices.h"
-#include "display/MwpCntrl.h"
 #include "modules/BibleCtl.h"
 #include "tests/display/CommandsFixture.h"
 
@@ -88,8 +88,8 @@ TEST_F(WindowInput, EnterOnAVerseNumberActsAsADoubleClickAndOpensTheVersesNote) 
   ASSERT_TRUE(IsVerseId(p->MWPBox->GetHypertextAtCaret(std::nullopt, true)));
   // The default notes set has no note there: its text opens in the editor.
   std::vector<std::pair<uint8_t, int32_t>> edited;
-  SetEditorOpener([&edited](uint8_t noteType, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t,
-                            int32_t, int32_t) -> QWidget* {
+  SetEditorOpener([&edited](uint8_t noteType, int32_t, int32_t noteNmbr, const QString&, const QString&,
+                            int32_t, int32_t, int32_t) -> QWidget* {
     edited.emplace_back(noteType, noteNmbr);
     return nullptr;
   });
@@ -105,8 +105,8 @@ TEST_F(WindowInput, ARealDoubleClickInTheTextIsFollowed) {
   BibleCtl->EndAccess();
   TMdiChild* p = Passage(kGenesis1v1);
   std::vector<int32_t> edited;
-  SetEditorOpener([&edited](uint8_t, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t, int32_t,
-                            int32_t) -> QWidget* {
+  SetEditorOpener([&edited](uint8_t, int32_t, int32_t noteNmbr, const QString&, const QString&, int32_t,
+                            int32_t, int32_t) -> QWidget* {
     edited.push_back(noteNmbr);
     return nullptr;
   });
@@ -131,11 +131,15 @@ TEST(TextWindowKeys, PlainAndCtrlArrowsChangePlaces) {
     TShiftState mapped;
   };
   const Case cases[] = {
-      {ctVSN, kDown, 0, ssCtrl},         {ctVSN, kUp, ssCtrl, 0},
-      {ctSCH, kLeft, 0, ssCtrl},         {ctXRF, kDown, ssShift, ssShift},
+      {ctVSN, kDown, 0, ssCtrl},
+      {ctVSN, kUp, ssCtrl, 0},
+      {ctSCH, kLeft, 0, ssCtrl},
+      {ctXRF, kDown, ssShift, ssShift},
       {ctVSN, kDown, ssCtrl | ssShift, ssCtrl | ssShift},
-      {ctNTS, kLeft, 0, ssCtrl},         {ctNTS, kDown, 0, 0},  // notes windows: Left and Right only
-      {ctIMG, kLeft, 0, 0},              {ctVSN, kPageDown, 0, 0},
+      {ctNTS, kLeft, 0, ssCtrl},
+      {ctNTS, kDown, 0, 0},  // notes windows: Left and Right only
+      {ctIMG, kLeft, 0, 0},
+      {ctVSN, kPageDown, 0, 0},
       {ctVSN, kEnter, 0, 0},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,9 @@
 // The strip above a text window's text: the tool bar, whose buttons follow
 // the menu's items, and the tabs of the versions to switch to.
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QTabBar>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/ShellServices.h"
 #include "tests/display/CommandsFixture.h"
@@ -37,9 +37,9 @@ TEST_F(WindowToolBar, APassageWindowShowsItsButtonsAndVersionTabsAboveTheText) {
   AddListed(QStringLiteral("Notes"), mcNotes);  // the reader's own notes, which Edit Note opens
   main.FWindowTabModules = {QStringLiteral("KJV"), QStringLiteral("KJ2")};
   TMdiChild* p = Passage(kJohn3v16);
-  EXPECT_EQ(ShownButtons(*p), (QStringList{"TBHistory", "TBStrongs", "TBFootnotes", "TBParagraphMode", "TBXrefs",
-                                          "TBAnnotate", "TBBookmark", "TBCopy", "TBPrint", "TBEdit", "TBPrevious",
-                                          "TBNext"}));
+  EXPECT_EQ(ShownButtons(*p),
+            (QStringList{"TBHistory", "TBStrongs", "TBFootnotes", "TBParagraphMode", "TBXrefs", "TBAnnotate",
+                         "TBBookmark", "TBCopy", "TBPrint", "TBEdit", "TBPrevious", "TBNext"}));
   // Side by side from the left edge, the history button first; the lock
   // and text-size buttons at the right end.
   int x = 0;

@@ -9,8 +9,8 @@
 #include "core/WinSys.h"
 #include "display/Common.h"
 #include "display/MdiCTL.h"
-#include "display/Tiling.h"
 #include "display/RichBox.h"
+#include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "platform/WindowMessages.h"
@@ -411,7 +411,8 @@ TEST_F(SyncKjv, EveryMoveOfTheTopVerseLetsTheOtherWindowFollow) {
     const int32_t top = leader->MWPBox->GetScrollBarPosition();
     ASSERT_NE(top, before) << move.what << " moved nothing";
     EXPECT_TRUE(WaitUntil([&] { return follower->MWPBox->GetScrollBarPosition() == top; }, 3000))
-        << move.what << ": the follower stayed at " << follower->MWPBox->GetScrollBarPosition() << ", not " << top;
+        << move.what << ": the follower stayed at " << follower->MWPBox->GetScrollBarPosition() << ", not "
+        << top;
   }
 }
 
@@ -444,7 +445,8 @@ TEST_F(SyncKjv, TheCaretGoesToTheTextOfTheVerseTheReaderMovedTo) {
     QKeyEvent down(QEvent::KeyPress, move.key, move.modifiers);
     QApplication::sendEvent(window->MWPBox, &down);
     QApplication::processEvents();
-    EXPECT_EQ(window->CurrentVerse(), box.GetScrollBarPosition()) << move.what << ": the caret is not in the top verse";
+    EXPECT_EQ(window->CurrentVerse(), box.GetScrollBarPosition())
+        << move.what << ": the caret is not in the top verse";
     EXPECT_TRUE(caretOnText()) << move.what;
   }
 }

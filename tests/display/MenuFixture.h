@@ -5,10 +5,10 @@
 // main-window link of the test's own (power user on) and every window
 // closed at the end.
 
-#include <QCoreApplication>
-#include <QAction>
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QAction>
+#include <QCoreApplication>
+#include <QStringList>
 
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
@@ -44,8 +44,8 @@ class TextWindowMenus : public EngineTest {
 
   // A compiled Bible written for the test (its text in the ordinary code
   // page); all are chosen for lists.
-  void AddBible(const char* abbreviation, bool attributes = false, uint8_t code = mcBible, uint8_t codePage = 0,
-                bool reverse = false) {
+  void AddBible(const char* abbreviation, bool attributes = false, uint8_t code = mcBible,
+                uint8_t codePage = 0, bool reverse = false) {
     EngineFixture::TModuleSource source;
     source.abbreviation = QLatin1String(abbreviation);
     source.moduleCode = code;

@@ -1,9 +1,9 @@
 #include "display/MwpCntrlGui.h"
 
+#include <gtest/gtest.h>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
-#include <gtest/gtest.h>
 
 TEST(MwpCntrlGui, AnEditorMemoAnswersAsATextControlDoes) {
   QPlainTextEdit memo;

@@ -27,8 +27,8 @@ class MwpCntrlTest : public ::testing::Test {
     Opt.backgroundColour[wcPassageWindow] = static_cast<int32_t>(RgbColour(255, 255, 224));
     DefaultFontNames[5] = QStringLiteral("Test Hebrew");
     DefaultFontNames[4] = QStringLiteral("Test Greek");
-    metrics.families = {{"Test Sans", 0x22}, {"Test Mono", 0x31}, {"Test Hebrew", 0x11},
-                        {"Test Greek", 0x1A}};
+    metrics.families = {
+        {"Test Sans", 0x22}, {"Test Mono", 0x31}, {"Test Hebrew", 0x11}, {"Test Greek", 0x1A}};
   }
   void TearDown() override {
     SetNoteMarkupModeSwitch({});  // InitialMwpCntrl installs it
@@ -76,8 +76,7 @@ TEST_F(MwpCntrlTest, BuildsTheHeader) {
 
   // Only the tail; bold; a line spacing below 100 per cent.
   Opt.printerLineSpacing = 150;
-  EXPECT_EQ(MWPBox_BuildRTFHeader(metrics, 0, "Test Sans", "Test Mono", 12, fsBold, 0, {}, 0),
-            "\\b1 ");
+  EXPECT_EQ(MWPBox_BuildRTFHeader(metrics, 0, "Test Sans", "Test Mono", 12, fsBold, 0, {}, 0), "\\b1 ");
   Opt.printerLineSpacing = 50;
   EXPECT_EQ(MWPBox_BuildRTFHeader(metrics, 0, "Test Sans", "Test Mono", 12, 0, 0, {}, 0),
             "\\b0 \\sl120 \\slmult1 ");
@@ -91,8 +90,7 @@ TEST_F(MwpCntrlTest, HeaderListsAlternateVersionsAndReplacesForeignInterfaceFont
   } fonts;
   InstallModuleFontLookup(&fonts);
   metrics.families.insert("Tahoma", 0x22);
-  const QString header =
-      MWPBox_BuildRTFHeader(metrics, 1, "Test Sans", "Test Mono", 12, 0, 1, {3, 5}, 0);
+  const QString header = MWPBox_BuildRTFHeader(metrics, 1, "Test Sans", "Test Mono", 12, 0, 1, {3, 5}, 0);
   InstallModuleFontLookup(nullptr);
   EXPECT_TRUE(header.contains("{\\f10\\froman\\fprq0 Test Greek;}" + kCrLf +
                               "{\\f23\\fswiss\\fprq2 Test Sans;}" + kCrLf +
@@ -176,8 +174,7 @@ TEST_F(MwpCntrlTest, MarkerRoutines) {
     EXPECT_EQ(IsControlCharacter(QChar(c)), c >= 0xFF40 && c <= 0xFF44) << int(c);
   const QString verse = QString(QChar(0xFF43)) + "Ge 1:1";
   const QString strongs = QString(QChar(0xFF44)) + "0430";
-  EXPECT_EQ(RemoveControlCharactersFromText(QString(QChar(0xFF42)) + verse + QChar(0xFF40) + "x"),
-            "Ge 1:1x");
+  EXPECT_EQ(RemoveControlCharactersFromText(QString(QChar(0xFF42)) + verse + QChar(0xFF40) + "x"), "Ge 1:1x");
   EXPECT_EQ(HTVerseIdIndicator(), QChar(0xFF43));
   EXPECT_TRUE(IsVerseId(verse));
   EXPECT_FALSE(IsVerseId(""));

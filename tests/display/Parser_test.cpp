@@ -81,7 +81,8 @@ TEST(LatinWords, AbbreviationsBecomeWordsLongestFirst) {
       {"NUM", "Numeral"},
       {"amo, amare", "amo, amare"},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseLatin(QLatin1String(c.output)), QLatin1String(c.words)) << c.output;
+  for (const auto& c : cases)
+    EXPECT_EQ(ParseLatin(QLatin1String(c.output)), QLatin1String(c.words)) << c.output;
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 // short cuts, and the history list.
 #include "display/PopMenus.h"
 
-#include <QMenu>
 #include <gtest/gtest.h>
+#include <QMenu>
 
 #include "display/WindowServices.h"
 #include "tests/display/MenuFixture.h"
@@ -45,48 +45,128 @@ TEST_F(ContextMenus, EachWindowShowsTheItemsThatFitItsKindAndModule) {
        ctNTS,
        NTS,
        ntsIndex("MHC"),
-       {"Next", "Previous", "Select Note", "Context", "VerseList", "Xrefs", "Clipboard Copy", "Clipboard Append",
-        "Help", "User Note", "Copy Window to Clipboard", "Print Window", "Edit Note", "Word Wrap",
-        "Copy to Clipboard (RTF)", "Rotate Carousel", "Note Search", "Sync Scrolling", "Append to Clipboard (RTF)",
-        "BookMark", "Next Book", "Next Chapter", "Previous Book", "Previous Chapter"}},
+       {"Next",
+        "Previous",
+        "Select Note",
+        "Context",
+        "VerseList",
+        "Xrefs",
+        "Clipboard Copy",
+        "Clipboard Append",
+        "Help",
+        "User Note",
+        "Copy Window to Clipboard",
+        "Print Window",
+        "Edit Note",
+        "Word Wrap",
+        "Copy to Clipboard (RTF)",
+        "Rotate Carousel",
+        "Note Search",
+        "Sync Scrolling",
+        "Append to Clipboard (RTF)",
+        "BookMark",
+        "Next Book",
+        "Next Chapter",
+        "Previous Book",
+        "Previous Chapter"}},
       {"topics",
        ctNTS,
        TPC,
        0,
-       {"Next", "Previous", "Clipboard Copy", "Clipboard Append", "Help", "Copy Window to Clipboard", "Print Window",
-        "Edit Note", "Word Wrap", "Copy to Clipboard (RTF)", "Note Search", "Append to Clipboard (RTF)", "BookMark",
-        "Library"}},
+       {"Next", "Previous", "Clipboard Copy", "Clipboard Append", "Help", "Copy Window to Clipboard",
+        "Print Window", "Edit Note", "Word Wrap", "Copy to Clipboard (RTF)", "Note Search",
+        "Append to Clipboard (RTF)", "BookMark", "Library"}},
       {"lexicon",
        ctNTS,
        GRK,
        0,
-       {"Next", "Previous", "Select Note", "Clipboard Copy", "Clipboard Append", "Help", "Copy Window to Clipboard",
-        "Print Window", "Edit Note", "Word Wrap", "Copy to Clipboard (RTF)", "Rotate Carousel", "Note Search",
-        "Sync Scrolling", "Append to Clipboard (RTF)", "BookMark"}},
+       {"Next", "Previous", "Select Note", "Clipboard Copy", "Clipboard Append", "Help",
+        "Copy Window to Clipboard", "Print Window", "Edit Note", "Word Wrap", "Copy to Clipboard (RTF)",
+        "Rotate Carousel", "Note Search", "Sync Scrolling", "Append to Clipboard (RTF)", "BookMark"}},
       {"passage",
        ctVSN,
        VSN,
        0,
-       {"Next", "Previous", "Select Note", "VerseList", "Xrefs", "Themes", "Clipboard Copy", "Version", "Strongs",
-        "Clipboard Append", "Help", "Footnotes", "Variants", "Print Window", "Edit Note", "Copy to Clipboard (RTF)",
-        "Rotate Carousel", "Alternate Version", "Sync Scrolling", "Append to Clipboard (RTF)", "BookMark",
-        "Next Book", "Next Chapter", "Previous Book", "Previous Chapter", "Paragraph Mode", "Annotate Bible Text"}},
+       {"Next",
+        "Previous",
+        "Select Note",
+        "VerseList",
+        "Xrefs",
+        "Themes",
+        "Clipboard Copy",
+        "Version",
+        "Strongs",
+        "Clipboard Append",
+        "Help",
+        "Footnotes",
+        "Variants",
+        "Print Window",
+        "Edit Note",
+        "Copy to Clipboard (RTF)",
+        "Rotate Carousel",
+        "Alternate Version",
+        "Sync Scrolling",
+        "Append to Clipboard (RTF)",
+        "BookMark",
+        "Next Book",
+        "Next Chapter",
+        "Previous Book",
+        "Previous Chapter",
+        "Paragraph Mode",
+        "Annotate Bible Text"}},
       {"search",
        ctSCH,
        VSN,
        0,
-       {"Next", "Previous", "Select Note", "Context", "VerseList", "Xrefs", "Themes", "Clipboard Copy", "Version",
-        "Strongs", "Clipboard Append", "Help", "Footnotes", "Variants", "Print Window", "Edit Note",
-        "Copy to Clipboard (RTF)", "Rotate Carousel", "Alternate Version", "Sync Scrolling",
-        "Append to Clipboard (RTF)", "Word Count"}},
+       {"Next",
+        "Previous",
+        "Select Note",
+        "Context",
+        "VerseList",
+        "Xrefs",
+        "Themes",
+        "Clipboard Copy",
+        "Version",
+        "Strongs",
+        "Clipboard Append",
+        "Help",
+        "Footnotes",
+        "Variants",
+        "Print Window",
+        "Edit Note",
+        "Copy to Clipboard (RTF)",
+        "Rotate Carousel",
+        "Alternate Version",
+        "Sync Scrolling",
+        "Append to Clipboard (RTF)",
+        "Word Count"}},
       {"cross references",
        ctXRF,
        VSN,
        0,
-       {"Next", "Previous", "Select Note", "Context", "VerseList", "Xrefs", "Themes", "Clipboard Copy", "Version",
-        "Strongs", "Clipboard Append", "Help", "Footnotes", "Variants", "Print Window", "Edit Note",
-        "Copy to Clipboard (RTF)", "Rotate Carousel", "Alternate Version", "Sync Scrolling",
-        "Append to Clipboard (RTF)", "Word Count", "Annotate Bible Text"}},
+       {"Next",
+        "Previous",
+        "Select Note",
+        "Context",
+        "VerseList",
+        "Xrefs",
+        "Themes",
+        "Clipboard Copy",
+        "Version",
+        "Strongs",
+        "Clipboard Append",
+        "Help",
+        "Footnotes",
+        "Variants",
+        "Print Window",
+        "Edit Note",
+        "Copy to Clipboard (RTF)",
+        "Rotate Carousel",
+        "Alternate Version",
+        "Sync Scrolling",
+        "Append to Clipboard (RTF)",
+        "Word Count",
+        "Annotate Bible Text"}},
   };
   for (const Case& c : cases) {
     TMdiChild* window = Window(c.kind, c.noteType, c.module);
@@ -130,14 +210,13 @@ TEST_F(ContextMenus, PowerUserItemsAndTheSecondSeparatorFollowTheOptionsAndTheTe
 
 TEST_F(ContextMenus, VersionsAndAlternatesListWhatMayStandBesideTheVersion) {
   AddBible("KJV");
-  AddBible("Byz", false, mcBible, 4);            // Greek: beside English
-  AddBible("WLC", false, mcBible, 2, true);      // right to left
+  AddBible("Byz", false, mcBible, 4);        // Greek: beside English
+  AddBible("WLC", false, mcBible, 2, true);  // right to left
   AddBible("Apo", false, mcApocrypha);
   AddBible("Ap2", false, mcApocrypha);
   TMdiChild* english = Window(ctVSN, VSN, 0);
   english->PopMenuSetup();
-  EXPECT_EQ(Captions(english->TPopMenus[pmlVersions]),
-            (QStringList{"Byz - Byz title", "WLC - WLC title"}));
+  EXPECT_EQ(Captions(english->TPopMenus[pmlVersions]), (QStringList{"Byz - Byz title", "WLC - WLC title"}));
   EXPECT_EQ(Captions(english->TPopMenus[pmlAltVersions]), QStringList{"Byz - Byz title"});
 
   // The Hebrew version lists the others as versions, none as an alternate:
@@ -189,7 +268,8 @@ TEST_F(ContextMenus, APictureWindowOffersNoneOfTheTextItems) {
   TMdiChild* picture = Window(ctIMG, IMG, 0);
   picture->PopMenuSetup();
   EXPECT_TRUE(Shown(*picture).isEmpty());
-  for (int item = 0; item < 4; ++item) EXPECT_TRUE(picture->PopImgItems[static_cast<size_t>(item)]->isVisible());
+  for (int item = 0; item < 4; ++item)
+    EXPECT_TRUE(picture->PopImgItems[static_cast<size_t>(item)]->isVisible());
   EXPECT_FALSE(picture->PopImgItems[PopImgPrint]->isEnabled()) << "no picture driver prints yet";
   EXPECT_TRUE(picture->PopImgItems[PopImgHelp]->isEnabled());
 }
@@ -205,7 +285,8 @@ TEST_F(ContextMenus, TheWindowListOffersTheHistoryNewestFirst) {
   passage->PopMenuSetup();
   EXPECT_TRUE(passage->PopMenuItems[PopMenuWindowList]->isVisible());
   const std::vector<QAction*>& items = passage->TPopMenus[pmlWindowList];
-  EXPECT_EQ(Captions(items), (QStringList{"John 3:16", "Exodus 2:3", "Genesis 1:1"})) << "an entry without caption is left out";
+  EXPECT_EQ(Captions(items), (QStringList{"John 3:16", "Exodus 2:3", "Genesis 1:1"}))
+      << "an entry without caption is left out";
   EXPECT_EQ(items[0]->data().toInt(), 3) << "the tag is the entry's place in the history";
   EXPECT_EQ(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+0")));
   EXPECT_EQ(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+2")));

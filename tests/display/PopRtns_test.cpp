@@ -62,14 +62,14 @@ class VersionRules : public CatalogueTest {
  protected:
   void SetUp() override {
     BibleCtl = std::make_unique<TBibleCtl>();
-    AddVersion("KJV", mcBible, 0, false);    // 0
-    AddVersion("Byz", mcBible, 4, false);    // 1 Greek: counts as type 0
-    AddVersion("WLC", mcBible, 2, true);     // 2 right to left
-    AddVersion("Apo", mcApocrypha, 0, false);  // 3
-    AddVersion("Ap2", mcApocrypha, 0, false);  // 4
-    AddVersion("Kor", mcKoran, 0, false);    // 5
+    AddVersion("KJV", mcBible, 0, false);        // 0
+    AddVersion("Byz", mcBible, 4, false);        // 1 Greek: counts as type 0
+    AddVersion("WLC", mcBible, 2, true);         // 2 right to left
+    AddVersion("Apo", mcApocrypha, 0, false);    // 3
+    AddVersion("Ap2", mcApocrypha, 0, false);    // 4
+    AddVersion("Kor", mcKoran, 0, false);        // 5
     AddVersion("Odd", mcNonStdBible, 0, false);  // 6
-    AddVersion("Off", mcBible, 0, false);    // 7 not chosen for lists
+    AddVersion("Off", mcBible, 0, false);        // 7 not chosen for lists
     BibleCtl->SetSelected(true);
     ASSERT_TRUE(BibleCtl->FindModuleType(VSN, 7));
     BibleCtl->SetModuleSelected(false);
@@ -125,13 +125,15 @@ TEST_F(VersionRules, VersionsAndAlternatesThatMayStandBesideAVersion) {
 
 TEST_F(VersionRules, ACaptionNamesItsModuleByItsFirstWord) {
   EXPECT_EQ(PopNoteName(QStringLiteral("Byz - Byz title")), QStringLiteral("Byz"));
-  EXPECT_EQ(PopNoteName(QStringLiteral("&WLC - Hebrew")), QStringLiteral("WLC")) << "a menu accelerator is left out";
+  EXPECT_EQ(PopNoteName(QStringLiteral("&WLC - Hebrew")), QStringLiteral("WLC"))
+      << "a menu accelerator is left out";
   EXPECT_EQ(PopNotePtr(QStringLiteral("Apo - Apocrypha")), 3);
   EXPECT_TRUE(capture.boxes.shown.empty());
   EXPECT_TRUE(PopNoteName(QStringLiteral("Zzz - unknown")).isEmpty());
   EXPECT_EQ(PopNotePtr(QStringLiteral("Zzz")), -1);
   ASSERT_FALSE(capture.boxes.shown.empty());
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("Module Abbreviation Invalid: <Zzz - unknown>")));
+  EXPECT_TRUE(
+      capture.boxes.shown[0].text.contains(QStringLiteral("Module Abbreviation Invalid: <Zzz - unknown>")));
 }
 
 }  // namespace

@@ -3,26 +3,26 @@
 // name, and the reader's alternate versions around a job.
 #include "display/PrintJob.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/ClpBrd.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
-#include "platform/Boxes.h"
-#include "platform/Clipboard.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLNotes.h"
 #include "modules/DLLVTxt.h"
 #include "modules/NoteMapFormat.h"
 #include "modules/NoteMaps.h"
+#include "platform/Boxes.h"
+#include "platform/Clipboard.h"
 #include "tests/display/RecordingCanvas.h"
 #include "tests/display/VerseListFixture.h"
-#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/modules/NoteFixture.h"
+#include "tests/support/FakeNoteCatalogue.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST(PrintJobFiles, TheOutputFileChangesOnlyItsSuffix) {
       {"/home/me/my.notes/print", false, "/home/me/my.notes/print.rtf"},
       {"/home/me/my.notes/print.txt", true, "/home/me/my.notes/print.htm"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PrintOutputFileName(c.name, c.html), c.expected) << c.name.toStdString();
+  for (const Case& c : cases)
+    EXPECT_EQ(PrintOutputFileName(c.name, c.html), c.expected) << c.name.toStdString();
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("/a.b/notes.htm"), 42), QStringLiteral("/a.b/notes.00042.htm"));
   EXPECT_EQ(SplitNoteFileName(QStringLiteral("notes.RTF"), 7), QStringLiteral("notes.00007.htm"));
 }
@@ -279,12 +280,14 @@ TEST_F(PrintNotesToFiles, SplitHtmlWritesOneFilePerNoteAndNoMainFile) {
   TPrintJob split(Notes(true), metrics);
   ASSERT_TRUE(split.Run(nullptr)) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
   const QString out = root + QStringLiteral("out/");
-  EXPECT_EQ(split.WrittenFiles(), (QStringList{out + "notes.00001.htm", out + "notes.00002.htm", out + "notes.00005.htm"}));
+  EXPECT_EQ(split.WrittenFiles(),
+            (QStringList{out + "notes.00001.htm", out + "notes.00002.htm", out + "notes.00005.htm"}));
   EXPECT_FALSE(QFile::exists(out + QStringLiteral("notes.htm")));
   const QString second = QString::fromUtf8(TestSupport::ReadAll(out + QStringLiteral("notes.00002.htm")));
   EXPECT_TRUE(second.startsWith(QStringLiteral("<html>"))) << second.toStdString();
   EXPECT_TRUE(second.trimmed().endsWith(QStringLiteral("</html>")));
-  EXPECT_TRUE(second.contains(QStringLiteral("On verse 2: a &lt; b and <b>bold</b>."))) << second.toStdString();
+  EXPECT_TRUE(second.contains(QStringLiteral("On verse 2: a &lt; b and <b>bold</b>.")))
+      << second.toStdString();
   EXPECT_FALSE(second.contains(QStringLiteral("On verse 1")));
 
   // Without splitting the notes make one document.
@@ -336,7 +339,8 @@ class PrintJobStudy : public PrintJobKjv {
     }
     AddPlain(QStringLiteral("Mine"), mcNotes);
     AddPlain(QStringLiteral("Study"), mcBook);
-    ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Mine.Map"), QByteArray(NoteMapFormat::kPlainMapBytes, '\0')));
+    ASSERT_TRUE(TestSupport::WriteAll(UDPath + QStringLiteral("Mine.Map"),
+                                      QByteArray(NoteMapFormat::kPlainMapBytes, '\0')));
     InitialDLLNotes();
     NoteMapClear();
   }
@@ -390,7 +394,8 @@ TEST_F(PrintJobStudy, VerseNotesPrintBesideTheirVersesOrAlone) {
   const qsizetype note = rtf.indexOf(QStringLiteral("The gospel in one verse."));
   EXPECT_GE(verse, 0) << rtf.toStdString();
   EXPECT_GT(note, verse);
-  EXPECT_FALSE(rtf.contains(QStringLiteral("whosoever believeth in him should not perish, but have eternal life")))
+  EXPECT_FALSE(
+      rtf.contains(QStringLiteral("whosoever believeth in him should not perish, but have eternal life")))
       << "John 3:15 has no note";
   EXPECT_FALSE(rtf.contains(QStringLiteral("John 3:16 (Mine)"))) << "the verse above names it";
 
@@ -406,8 +411,10 @@ TEST_F(PrintJobStudy, VerseNotesPrintBesideTheirVersesOrAlone) {
   choices.includeVerseText = true;
   rtf = Copied(choices);
   EXPECT_TRUE(rtf.contains(QStringLiteral("should not perish, but have eternal life"))) << rtf.toStdString();
-  EXPECT_GT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), rtf.indexOf(QStringLiteral("For God so loved")));
-  EXPECT_LT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), rtf.indexOf(QStringLiteral("For God sent not")));
+  EXPECT_GT(rtf.indexOf(QStringLiteral("The gospel in one verse.")),
+            rtf.indexOf(QStringLiteral("For God so loved")));
+  EXPECT_LT(rtf.indexOf(QStringLiteral("The gospel in one verse.")),
+            rtf.indexOf(QStringLiteral("For God sent not")));
 }
 
 TEST_F(PrintJobStudy, VerseNotesStopAtTheVerseLimitOnThePrinterToo) {
@@ -433,8 +440,7 @@ TEST_F(PrintJobStudy, VerseNotesStopAtTheVerseLimitOnThePrinterToo) {
 // Notes beside the verses, the lexicon entries and the verses a note
 // refers to, on PDF pages kept as pictures.
 TEST_F(PrintJobStudy, TheMainWindowsPrintWithEverythingOnPdfPages) {
-  Write(NTS, Verse(QStringLiteral("John 3:16")),
-        {QStringLiteral("The love of God: see \\\\#Ro 5:8\\\\.")});
+  Write(NTS, Verse(QStringLiteral("John 3:16")), {QStringLiteral("The love of God: see \\\\#Ro 5:8\\\\.")});
   const QString pdf = TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/StudyJohn3.pdf");
   QFile::remove(pdf);
   {
@@ -513,7 +519,8 @@ TEST_F(PrintJobStudy, ANotePrintsTheVersesEachSectionRefersTo) {
 // A topics range prints the topics that exist, note by note, on the
 // printer (copies stop at the first).
 TEST_F(PrintJobStudy, TopicsPrintNoteByNote) {
-  for (const int32_t topic : {3, 7, 120}) Write(TPC, topic, {QStringLiteral("%1 Topic").arg(topic), QStringLiteral("On topic %1.").arg(topic)});
+  for (const int32_t topic : {3, 7, 120})
+    Write(TPC, topic, {QStringLiteral("%1 Topic").arg(topic), QStringLiteral("On topic %1.").arg(topic)});
   TPrintChoices choices = Passage(QStringLiteral("1-500"), pdPrinter);
   choices.kind = pkTopics;
   choices.notes = {0};
@@ -527,7 +534,8 @@ TEST_F(PrintJobStudy, TopicsPrintNoteByNote) {
     EXPECT_TRUE(printed.contains(QStringLiteral("topic %1.").arg(topic))) << printed.toStdString();
   // Told at each topic (and at the number tried after the last), not at
   // every number of the range.
-  EXPECT_TRUE(std::find(progress.begin(), progress.end(), std::pair<int32_t, int32_t>{120, 500}) != progress.end());
+  EXPECT_TRUE(std::find(progress.begin(), progress.end(), std::pair<int32_t, int32_t>{120, 500}) !=
+              progress.end());
   EXPECT_LE(progress.size(), 6u);
 }
 
@@ -542,7 +550,9 @@ TEST_F(PrintJobStudy, APrintedEntryGetsTheSermonExtras) {
   choices.notes = {0};
   const QString rtf = Copied(choices);
   SetSermonPrintExtras({});
-  EXPECT_GT(rtf.indexOf(QStringLiteral("Hymn: Amazing grace.")), rtf.indexOf(QStringLiteral("Saved by grace."))) << rtf.toStdString();
+  EXPECT_GT(rtf.indexOf(QStringLiteral("Hymn: Amazing grace.")),
+            rtf.indexOf(QStringLiteral("Saved by grace.")))
+      << rtf.toStdString();
 }
 
 TEST(PrintJobLinks, CrossReferenceMarksArePurged) {
@@ -550,7 +560,7 @@ TEST(PrintJobLinks, CrossReferenceMarksArePurged) {
     QString line;
     QString footnotes;  // after the footnote purge
     int footnoteMarks;
-    QString text;       // after the text purge
+    QString text;  // after the text purge
     int links;
   };
   const Case cases[] = {

@@ -2,10 +2,10 @@
 // pictures by pdftoppm and kept with the test output for people to look at.
 #include "display/PrntRTFGui.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QPrinter>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "tests/support/TestSupport.h"
@@ -53,7 +53,8 @@ TEST_F(PdfPrintTest, PrintsTitledPagesInOneAndTwoColumnsWithinTheMargins) {
     int columns;
   };
   for (const Case& c : {Case{QStringLiteral("OneColumn"), 0}, Case{QStringLiteral("TwoColumns"), 1}}) {
-    const QString pdf = TestSupport::OutputDir(QStringLiteral("print")) + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
+    const QString pdf =
+        TestSupport::OutputDir(QStringLiteral("print")) + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
     QFile::remove(pdf);
     {
       auto printer = OpenPdfPrinter(pdf, 300);
@@ -63,13 +64,16 @@ TEST_F(PdfPrintTest, PrintsTitledPagesInOneAndTwoColumnsWithinTheMargins) {
       renderer.SetColumns(c.columns);
       renderer.PrintStart();
       renderer.SetPageTitle(QStringLiteral("\\f0 \\qc Printed Pages\\qr %n\\par \\par "));
-      renderer.PrintLongString(QStringLiteral("{\\rtf1\\ansi {\\fonttbl\r\n{\\f0\\fnil DejaVu Serif;}\r\n"
-                                              "{\\f1\\fnil DejaVu Sans;}}\r\n\\f0\\fs22 "));
+      renderer.PrintLongString(
+          QStringLiteral("{\\rtf1\\ansi {\\fonttbl\r\n{\\f0\\fnil DejaVu Serif;}\r\n"
+                         "{\\f1\\fnil DejaVu Sans;}}\r\n\\f0\\fs22 "));
       for (int verse = 1; verse <= 60; ++verse) {
-        renderer.PrintText(QStringLiteral("\\par \\li360\\fi-360 \\b1 %1\\b0  In the beginning was the Word, and "
-                                          "the Word was with God, and the Word was God. ")
-                               .arg(verse));
-        renderer.PrintText(QStringLiteral("\\li360\\fi-360 \\i1 The same\\i0  was in the beginning with God."));
+        renderer.PrintText(
+            QStringLiteral("\\par \\li360\\fi-360 \\b1 %1\\b0  In the beginning was the Word, and "
+                           "the Word was with God, and the Word was God. ")
+                .arg(verse));
+        renderer.PrintText(
+            QStringLiteral("\\li360\\fi-360 \\i1 The same\\i0  was in the beginning with God."));
       }
       renderer.SetPrintDirection(1);
       renderer.PrintText(QStringLiteral("\\pard \u05D1\u05E8\u05D0\u05E9\u05D9\u05EA \u05D1\u05E8\u05D0"));

@@ -1,7 +1,7 @@
 #include "display/PrntRTF.h"
 
-#include <algorithm>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "tests/display/DisplayFakes.h"
 #include "tests/display/RecordingCanvas.h"
@@ -98,9 +98,10 @@ TEST(PrntRTF, MatchesControlWordsInTableOrder) {
 
 TEST(PrntRTF, ReadsTheColourTableAndClampsComponents) {
   std::vector<uint32_t> colours;
-  LoadColourTable(u"\\colortbl;\\red0\\green0\\blue0;\\red128\\green0\\blue0;"
-                  u"\\red300\\green-5\\blue7;}",
-                  colours);
+  LoadColourTable(
+      u"\\colortbl;\\red0\\green0\\blue0;\\red128\\green0\\blue0;"
+      u"\\red300\\green-5\\blue7;}",
+      colours);
   ASSERT_EQ(colours.size(), 4u);
   EXPECT_EQ(colours[0], 0u);
   EXPECT_EQ(colours[1], 0u);
@@ -146,10 +147,10 @@ class PrintRtfTest : public ::testing::Test {
     Opt.printerFontName = QStringLiteral("Serif");
     Opt.printerFontSize = 12;
     Opt.printerFixedFontName = QStringLiteral("Mono");
-    Opt.printerLeftMargin = 5;   // 50 pixels
-    Opt.printerTopMargin = 6;    // 100 pixels
-    Opt.printerLineSize = 20;    // 200 pixels
-    Opt.printerPageSize = 12;    // 100 pixels of text below the top margin
+    Opt.printerLeftMargin = 5;  // 50 pixels
+    Opt.printerTopMargin = 6;   // 100 pixels
+    Opt.printerLineSize = 20;   // 200 pixels
+    Opt.printerPageSize = 12;   // 100 pixels of text below the top margin
     Opt.printerLineSpacing = 100;
   }
   void TearDown() override { Opt = saved_; }
@@ -235,7 +236,8 @@ TEST_F(PrintRtfTest, ATitleLongerThanThePageIsPrintedOnceAPage) {
     EXPECT_EQ(renderer.PageCount(), 2) << lineSize;
     ASSERT_NE(canvas.Find(QStringLiteral("text")), nullptr) << lineSize;
     EXPECT_EQ(canvas.Find(QStringLiteral("text"))->page, 2) << lineSize;
-    const auto titles = std::count_if(canvas.drawn.begin(), canvas.drawn.end(), [](const auto& d) { return d.text == u"title"; });
+    const auto titles = std::count_if(canvas.drawn.begin(), canvas.drawn.end(),
+                                      [](const auto& d) { return d.text == u"title"; });
     EXPECT_EQ(titles, 2) << lineSize;
   }
 }
@@ -270,7 +272,8 @@ TEST_F(PrintRtfTest, HoldsBackALongFirstLineUntilTheNextLineGivesItsIndents) {
   // Through the renderer: the first line takes the hanging indent of 720
   // twips (50 pixels) and its first-line indent of -50.
   TPrintRTF renderer(&canvas);
-  Print(renderer, {QStringLiteral("\\par \\li360\\fi-360 First line"), QStringLiteral("\\li720\\fi-720 Second")});
+  Print(renderer,
+        {QStringLiteral("\\par \\li360\\fi-360 First line"), QStringLiteral("\\li720\\fi-720 Second")});
   const Drawn* first = canvas.Find(QStringLiteral("First"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->x, 50 + 50 - 50);
@@ -387,7 +390,8 @@ TEST_F(PrintRtfTest, ReadsFontTablesAndUnicodeEscapes) {
   EXPECT_NE(canvas.Find(QStringLiteral("x")), nullptr) << "only the fallback character is skipped";
   EXPECT_EQ(canvas.Find(QStringLiteral("same"))->font.name, QStringLiteral("Greek Font"));
   EXPECT_TRUE(canvas.Find(QStringLiteral("bold"))->font.bold);
-  EXPECT_NE(canvas.Find(QStringLiteral("unknown")), nullptr) << "an unknown word prints without its backslash";
+  EXPECT_NE(canvas.Find(QStringLiteral("unknown")), nullptr)
+      << "an unknown word prints without its backslash";
 }
 
 TEST_F(PrintRtfTest, MarginCodesForFilesFollowThePrinterOptions) {

@@ -3,10 +3,10 @@
 // fonts and a recording view, with helpers to show paragraphs and to find
 // tokens; and a window that records the program's messages it receives.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QObject>
 #include <functional>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -101,7 +101,6 @@ class RichBoxModelTest : public ::testing::Test {
   TOpt saved_;
 };
 
-
 // A window that records the program's messages (CM_ and others) it
 // receives, and runs a handler for each when one is set.
 class MessageWindow : public QObject {
@@ -134,4 +133,6 @@ class MessageWindow : public QObject {
 };
 
 // Delivers the messages posted so far.
-inline void DeliverPosted() { QCoreApplication::sendPostedEvents(); }
+inline void DeliverPosted() {
+  QCoreApplication::sendPostedEvents();
+}

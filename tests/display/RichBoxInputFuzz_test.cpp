@@ -13,7 +13,8 @@ int FuzzRichBoxInput(const uint8_t* data, size_t size);
 namespace {
 
 int Drive(const QByteArray& bytes) {
-  return FuzzRichBoxInput(reinterpret_cast<const uint8_t*>(bytes.constData()), static_cast<size_t>(bytes.size()));
+  return FuzzRichBoxInput(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                          static_cast<size_t>(bytes.size()));
 }
 
 TEST(RichBoxInputFuzz, Seeds) {

@@ -36,8 +36,8 @@ TEST_F(RichBoxClipTest, PlainCopiesJoinWrapsWithABlankAndParagraphsWithALineBrea
     const char* text;
   };
   const Case cases[] = {
-      {"beta", "gamma", "beta gamma"},             // the blank kept at the end of a line
-      {"abcdefghijklmno", "pq", "abcdefghijklmno pq"},  // the blank dropped at the break
+      {"beta", "gamma", "beta gamma"},                            // the blank kept at the end of a line
+      {"abcdefghijklmno", "pq", "abcdefghijklmno pq"},            // the blank dropped at the break
       {"delta", "abcdefghijklmno", "delta\r\nabcdefghijklmno "},  // up to the next text
   };
   for (const Case& c : cases) {
@@ -63,10 +63,12 @@ TEST_F(RichBoxClipTest, RtfCopiesCarryFontWordsAndOneParBetweenVerses) {
   EXPECT_EQ(box.GetSelTextRTF(), QStringLiteral("\\f1 \\fs24 earth \\{was\\}"));
 
   box.CopyToClipboardRTF();
-  EXPECT_EQ(capture.clipboard.rtf,
-            ConvertStringToUniCodeRTF(box.Lines()[0] + QStringLiteral("\\f1 \\fs24 earth \\{was\\}}")).toLatin1());
+  EXPECT_EQ(
+      capture.clipboard.rtf,
+      ConvertStringToUniCodeRTF(box.Lines()[0] + QStringLiteral("\\f1 \\fs24 earth \\{was\\}}")).toLatin1());
   // A program that pastes plain text gets the words beside the RTF.
-  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("earth {was}"))) << capture.clipboard.text.toStdString();
+  EXPECT_TRUE(capture.clipboard.text.contains(QStringLiteral("earth {was}")))
+      << capture.clipboard.text.toStdString();
 }
 
 TEST_F(RichBoxClipTest, FontWordsNameTheHeadersFontNumber) {
@@ -125,7 +127,8 @@ TEST_F(RichBoxClipTest, FindIgnoresCaseAndMarkers) {
   const int firstThe = Token(Find(QStringLiteral("the"))).textPosition;
   EXPECT_EQ(box.FindText(QStringLiteral("the"), 0), firstThe);
   // The next one is in the next paragraph, past its markers.
-  EXPECT_EQ(box.FindText(QStringLiteral("the"), firstThe + 1), Token(Find(QStringLiteral("earth"))).textPosition - 4);
+  EXPECT_EQ(box.FindText(QStringLiteral("the"), firstThe + 1),
+            Token(Find(QStringLiteral("earth"))).textPosition - 4);
   EXPECT_EQ(box.FindText(QStringLiteral("nowhere"), 0), -1);
   EXPECT_EQ(box.FindText(QStringLiteral("beginning"), beginning + 1), -1);
 }

@@ -243,5 +243,6 @@ TEST_F(RichBoxInputTest, KeyTables) {
   for (const uint16_t key : {vkControl, vkShift, vkMenu, vkInsert, vkDelete})
     EXPECT_TRUE(TRichBoxModel::IsModifierKey(key)) << key;
   EXPECT_FALSE(TRichBoxModel::IsModifierKey(vkDown));
-  EXPECT_FALSE(TRichBoxModel::IsRealWindowsMouseMessage(QStringLiteral("SimulateTextSelectionFromTokenToToken")));
+  EXPECT_FALSE(
+      TRichBoxModel::IsRealWindowsMouseMessage(QStringLiteral("SimulateTextSelectionFromTokenToToken")));
 }

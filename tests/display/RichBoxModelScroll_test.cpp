@@ -2,12 +2,12 @@
 // control and the window that owns its paragraphs. Fixed-width fonts: one
 // line is 16 pixels high, a 300-pixel control shows 18 whole lines.
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QRegularExpression>
 
 #include "tests/display/RichBoxFixture.h"
-#include "tests/support/TestSupport.h"
 #include "tests/display/VerseListOwner.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -22,7 +22,9 @@ class RichBoxScrollTest : public RichBoxModelTest {
   }
 
   // (owner paragraph, line offset) of a display line.
-  std::pair<int, int> Place(int line) const { return box.LineControlToExternalParagraphAndLineNumberOffset(line); }
+  std::pair<int, int> Place(int line) const {
+    return box.LineControlToExternalParagraphAndLineNumberOffset(line);
+  }
   int First() const { return box.GetFirstVisibleLineNumber(); }
   int LastScreenTop() const { return box.LinesInRichBox() - box.LinesOnLastScreen(); }
 
@@ -226,7 +228,7 @@ TEST_F(RichBoxScrollTest, TheWheelScrollsALineAndPutsTheCaretAtThePointer) {
   box.HookMouseWheel(0, -120, QPoint(20, 40), handled);
   EXPECT_TRUE(handled);
   EXPECT_EQ(First(), 1);
-  EXPECT_EQ(CaretLine(), 3);  // 40 pixels down: the third line shown
+  EXPECT_EQ(CaretLine(), 3);                                      // 40 pixels down: the third line shown
   EXPECT_EQ(box.GetSelStart(), box.LineNumberToSelStart(3) + 3);  // "wa" of P4
   EXPECT_EQ(parent.Of(CM_RichBoxUpdateTitle).back().lParam, 2);
 
@@ -322,8 +324,7 @@ TEST_F(RichBoxScrollTest, ReadsTheWholeKjvThroughAWindowThatLoadsOnRequest) {
       ASSERT_EQ(paragraph, seen + 1) << "step " << step;
       ASSERT_EQ(offset, 0);
       const int token = box.LineArray()[static_cast<size_t>(line)].firstToken;
-      ASSERT_EQ(box.TokenText(token) + box.TokenText(token + 1) + box.TokenText(token + 2),
-                label(paragraph));
+      ASSERT_EQ(box.TokenText(token) + box.TokenText(token + 1) + box.TokenText(token + 2), label(paragraph));
       seen = paragraph;
     }
     previousTop = top;

@@ -9,8 +9,6 @@
 #include "tests/display/DisplayFakes.h"
 #include "tests/display/RichBoxFixture.h"
 
-
-
 TEST_F(RichBoxModelTest, AnEmptyDocumentHasNoTokensAndNoLines) {
   Show({});
   EXPECT_TRUE(box.Tokens().empty());
@@ -22,16 +20,16 @@ TEST_F(RichBoxModelTest, AnEmptyDocumentHasNoTokensAndNoLines) {
 TEST_F(RichBoxModelTest, WrapsAtBlanksAndDropsTheBlankAtABreak) {
   // 100 pixels less the right margin leave 94: fifteen characters of six.
   Show({"alpha beta gamma delta\\par ", "abcdefghijklmno pq\\par "}, 100);
-  EXPECT_EQ(TokenTexts(), (QStringList{"alpha", " ", "beta", " ", "gamma", " ", "delta",
-                                       "abcdefghijklmno", "pq"}));
+  EXPECT_EQ(TokenTexts(),
+            (QStringList{"alpha", " ", "beta", " ", "gamma", " ", "delta", "abcdefghijklmno", "pq"}));
   const int lines[] = {0, 0, 0, 0, 1, 1, 1, 2, 3};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(Token(i).line, lines[i]) << i;
   EXPECT_EQ(Token(Find("gamma")).x, 0);
   EXPECT_EQ(Token(Find("gamma")).y, 16);
   // The blank that broke the second paragraph is neither laid out nor counted.
   EXPECT_EQ(Token(Find("pq")).textPosition, Token(Find("abcdefghijklmno")).textPosition + 15);
-  EXPECT_EQ(box.Text(), kFF42 + "alpha beta " + kFF40 + "gamma delta" + kFF41 +
-                            "abcdefghijklmno" + kFF40 + "pq");
+  EXPECT_EQ(box.Text(),
+            kFF42 + "alpha beta " + kFF40 + "gamma delta" + kFF41 + "abcdefghijklmno" + kFF40 + "pq");
   EXPECT_EQ(box.LineNumberToSelStart(1), Token(Find("gamma")).textPosition);
   EXPECT_EQ(box.LineNumberToSelStart(99), 39);
   EXPECT_EQ(box.LineNumberToSelStart(-1), 0);
@@ -78,7 +76,7 @@ TEST_F(RichBoxModelTest, ItalicTextKeepsItsPadOnlyBeforeUprightText) {
   const struct {
     const char16_t* after;
     bool givesBack;
-  } marks[] = {{u".", true},      {u",", true},      {u";", true},      {u"?", true},     {u")", true},
+  } marks[] = {{u".", true},      {u",", true},  {u";", true},       {u"?", true},      {u")", true},
                {u"\u2019", true}, {u"(", false}, {u"\u201C", false}, {u"\u2014", false}};
   for (const auto& mark : marks) {
     const QString after = QString::fromUtf16(mark.after);

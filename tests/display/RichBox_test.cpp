@@ -4,6 +4,7 @@
 
 #include "display/RichBox.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
@@ -119,8 +119,8 @@ class RichBoxTest : public ::testing::Test {
 TEST_F(RichBoxTest, DrawsGenesisOne) {
   const QStringList verses = Fixture(QStringLiteral("/tests/display/data/Genesis1.rtf"));
   ASSERT_EQ(verses.size(), 31);
-  auto box = Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses,
-                  720, 1700);
+  auto box =
+      Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses, 720, 1700);
   const QImage image = box->RenderToImage();
   Save(image, QStringLiteral("Genesis1.png"));
 
@@ -128,8 +128,12 @@ TEST_F(RichBoxTest, DrawsGenesisOne) {
   ASSERT_GE(box->LinesInRichBox(), 40);
   // Every line carries ink; below the last line there is only background.
   for (int line = 0; line < box->LinesInRichBox(); line += 7) {
-    const TTokenControl& first = box->Tokens()[static_cast<size_t>(box->LineArray()[static_cast<size_t>(line)].firstToken)];
-    EXPECT_GT(PixelsOtherThan(image, QRect(0, first.y, 720, box->LineArray()[static_cast<size_t>(line)].height), kBackground), 0)
+    const TTokenControl& first =
+        box->Tokens()[static_cast<size_t>(box->LineArray()[static_cast<size_t>(line)].firstToken)];
+    EXPECT_GT(
+        PixelsOtherThan(image, QRect(0, first.y, 720, box->LineArray()[static_cast<size_t>(line)].height),
+                        kBackground),
+        0)
         << line;
   }
   EXPECT_EQ(PixelsOtherThan(image, QRect(0, box->HighestY() + 2, 720, 1700), kBackground), 0);
@@ -194,9 +198,11 @@ class RichBoxKjvTest : public RichBoxTest {
 
 TEST_F(RichBoxKjvTest, DrawsGenesisOneFromTheCompiledText) {
   const QStringList verses = Verses(1, 31);
-  EXPECT_TRUE(verses.first().contains(QStringLiteral("In the beginning God created the heaven and the earth.")))
+  EXPECT_TRUE(
+      verses.first().contains(QStringLiteral("In the beginning God created the heaven and the earth.")))
       << verses.first().toStdString();
-  auto box = Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses, 720, 1700);
+  auto box =
+      Show(QStringList{QStringLiteral("\\b1 \\fs32 \\qc GENESIS 1\\b0 \\fs24 \\par ")} + verses, 720, 1700);
   const QImage image = box->RenderToImage();
   Save(image, QStringLiteral("KjvGenesis1.png"));
   EXPECT_FALSE(box->Text().contains(QStringLiteral("\\"))) << "no markup is left to show";
@@ -208,7 +214,8 @@ TEST_F(RichBoxKjvTest, DrawsGenesisOneFromTheCompiledText) {
 
 TEST_F(RichBoxKjvTest, DrawsPsalm119AlephFromTheCompiledText) {
   const QStringList verses = Verses(15900, 15915);  // Psalm 119:1-16
-  EXPECT_TRUE(verses.first().contains(QStringLiteral("the undefiled in the way"))) << verses.first().toStdString();
+  EXPECT_TRUE(verses.first().contains(QStringLiteral("the undefiled in the way")))
+      << verses.first().toStdString();
   auto box = Show(verses, 600, 300);
   const QImage image = box->RenderToImage();
   Save(image, QStringLiteral("KjvPsalm119-1-16.png"));
@@ -278,7 +285,8 @@ TEST_F(RichBoxTest, ShowsASelectionAcrossTwoParagraphsAndTheCaret) {
   const int from = Find(*box, QStringLiteral("God"));
   const int to = Find(*box, QStringLiteral("earth"));
   ASSERT_GE(from, 0);
-  ASSERT_GT(box->Tokens()[static_cast<size_t>(to)].paragraph, box->Tokens()[static_cast<size_t>(from)].paragraph);
+  ASSERT_GT(box->Tokens()[static_cast<size_t>(to)].paragraph,
+            box->Tokens()[static_cast<size_t>(from)].paragraph);
   const auto caretOn = [&](int token) {
     const TTokenControl& t = box->Tokens()[static_cast<size_t>(token)];
     return TCaretPosition{t.x + 2, t.y, -1};
@@ -296,8 +304,9 @@ TEST_F(RichBoxTest, ShowsASelectionAcrossTwoParagraphsAndTheCaret) {
 
   EXPECT_TRUE(box->GetSelText().startsWith(QStringLiteral("God created")));
   EXPECT_TRUE(box->GetSelText().endsWith(QStringLiteral("earth.\r\n2  And the earth")));
-  const QColor highlight = QColor::fromRgb(box->SelectionBackground() & 0xFF, (box->SelectionBackground() >> 8) & 0xFF,
-                                           (box->SelectionBackground() >> 16) & 0xFF);
+  const QColor highlight =
+      QColor::fromRgb(box->SelectionBackground() & 0xFF, (box->SelectionBackground() >> 8) & 0xFF,
+                      (box->SelectionBackground() >> 16) & 0xFF);
   const QRect fromRect = box->TokenDisplayRectangle(from, 0);
   const QRect toRect = box->TokenDisplayRectangle(secondEarth, 0);
   EXPECT_GT(PixelsOf(selected, fromRect, highlight), fromRect.width() * fromRect.height() / 2);
@@ -313,7 +322,8 @@ TEST_F(RichBoxTest, ShowsASelectionAcrossTwoParagraphsAndTheCaret) {
   EXPECT_EQ(caret.z, from);
   const QRect bar(caret.x, caret.y, box->CaretWidth(), box->CaretHeight(caret));
   EXPECT_GE(bar.width(), 2);
-  EXPECT_EQ(bar.height(), box->LineArray()[static_cast<size_t>(box->Tokens()[static_cast<size_t>(from)].line)].height);
+  EXPECT_EQ(bar.height(),
+            box->LineArray()[static_cast<size_t>(box->Tokens()[static_cast<size_t>(from)].line)].height);
   box->HookRichBoxKillFocus();
   const QImage withoutCaret = box->RenderToImage();
   EXPECT_NE(selected.copy(bar), withoutCaret.copy(bar));
@@ -352,7 +362,8 @@ TEST(RichBoxMetrics, MeasuresInStoredOrderAndKnowsFontFamilies) {
   EXPECT_GT(word.width, 0);
   EXPECT_GT(word.height, 12);
   EXPECT_EQ(metrics.Extent(u"").height, word.height);
-  EXPECT_EQ(RichBoxFont(TFontControl{QStringLiteral("DejaVu Sans"), fsBold | fsItalic, 12, 0}).pixelSize(), 16);
+  EXPECT_EQ(RichBoxFont(TFontControl{QStringLiteral("DejaVu Sans"), fsBold | fsItalic, 12, 0}).pixelSize(),
+            16);
 }
 
 namespace {
@@ -370,7 +381,9 @@ class RecordingForm : public QWidget {
     return QWidget::event(event);
   }
   void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
-  int Count(unsigned message) const { return static_cast<int>(std::count(messages.begin(), messages.end(), message)); }
+  int Count(unsigned message) const {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), message));
+  }
 
   std::vector<unsigned> messages;
   intptr_t lastWParam = 0;

@@ -3,8 +3,8 @@
 
 #include "display/RichEditAccessible.h"
 
-#include <QAccessible>
 #include <gtest/gtest.h>
+#include <QAccessible>
 
 #include "core/ShellServices.h"
 #include "display/MwpCntrl.h"
@@ -29,7 +29,8 @@ class RichEditAccessibleTest : public ::testing::Test {
     form.show();
     TMwpCntrl document;
     MWPBox_FormInit(*box, document, 0, 0, {}, VSN, wcPassageWindow, 0);
-    MWPBox_ParaInsert(document, 1, QStringLiteral("In the beginning God created the heaven and the earth.\\par "));
+    MWPBox_ParaInsert(document, 1,
+                      QStringLiteral("In the beginning God created the heaven and the earth.\\par "));
     MWPBox_ParaInsert(document, 2, QStringLiteral("And the earth was without form.\\par "));
     MWPBox_FormEnd(*box, document, wcPassageWindow, 1, -1, -1);
     box->PaintRichBoxNow();
@@ -80,7 +81,8 @@ TEST_F(RichEditAccessibleTest, TheReaderSeesTheTextTheEditAnswersGive) {
   WndMessageEM_GETLINE(*box, 1, 200, second);
   int start = 0;
   int end = 0;
-  const QString line = text->textAtOffset(text->characterCount() / 4, QAccessible::LineBoundary, &start, &end);
+  const QString line =
+      text->textAtOffset(text->characterCount() / 4, QAccessible::LineBoundary, &start, &end);
   EXPECT_TRUE(line.startsWith(second.trimmed())) << line.toStdString() << " / " << second.toStdString();
 
   // The selection and the caret, in the reader's offsets.

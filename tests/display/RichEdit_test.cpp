@@ -2,8 +2,8 @@
 
 #include "display/RichEdit.h"
 
-#include <QtEndian>
 #include <gtest/gtest.h>
+#include <QtEndian>
 
 #include "tests/core/ErrorCapture.h"
 #include "tests/display/RichBoxFixture.h"
@@ -17,7 +17,9 @@ class RichEditTest : public RichBoxModelTest {
     SetScreenReader(true);
     // Two paragraphs in a 100-pixel control: lines "alpha beta ", "gamma
     // delta", "abcdefghijklmno", "pq".
-    Show({QStringLiteral("alpha beta gamma delta\\par "), QStringLiteral("\\i1 abcdefghijklmno\\i0  pq\\par ")}, 100);
+    Show({QStringLiteral("alpha beta gamma delta\\par "),
+          QStringLiteral("\\i1 abcdefghijklmno\\i0  pq\\par ")},
+         100);
     box.HookRichBoxSetFocus(QStringLiteral("test"));
   }
 
@@ -148,8 +150,9 @@ TEST_F(RichEditTest, CharacterFormatFillsExactlyTheCallersRecord) {
     EXPECT_EQ(qFromLittleEndian<uint32_t>(out.constData() + EditCharFormat::kCbSize), 116u);
     EXPECT_EQ(qFromLittleEndian<uint32_t>(out.constData() + EditCharFormat::kEffects), 2u);
     EXPECT_EQ(qFromLittleEndian<uint32_t>(out.constData() + EditCharFormat::kHeight), 12u);
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData() + EditCharFormat::kFaceName), 9),
-              QStringLiteral("Test Sans"));
+    EXPECT_EQ(
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(out.constData() + EditCharFormat::kFaceName), 9),
+        QStringLiteral("Test Sans"));
     // Nothing beyond the record the caller announced.
     EXPECT_EQ(out.mid(size), QByteArray(EditCharFormat::kSize + 8 - size, '\x55')) << size;
   }
@@ -169,8 +172,8 @@ TEST_F(RichEditTest, CharacterFormatFillsExactlyTheCallersRecord) {
 TEST_F(RichEditTest, PositionsAndPoints) {
   const int delta = box.LineNumberToSelStart(1) + 6;
   const uint32_t packed = static_cast<uint32_t>(Send(Platform::kEmPosFromChar, delta + 2));
-  EXPECT_EQ(packed & 0xFFFF, 48u);            // "de" before it, 6 pixels each
-  EXPECT_EQ(packed >> 16, 16u + 16u / 4u);    // the second line, a quarter down
+  EXPECT_EQ(packed & 0xFFFF, 48u);          // "de" before it, 6 pixels each
+  EXPECT_EQ(packed >> 16, 16u + 16u / 4u);  // the second line, a quarter down
   EXPECT_EQ(box.Caret().x, 48) << "the caret moves to the character";
   EXPECT_EQ(box.CaretToSelStartAbsolute(box.Caret()), delta + 2);
   // An address where a position should be is refused.
@@ -184,7 +187,8 @@ TEST_F(RichEditTest, PositionsAndPoints) {
   m.point = QPoint(500, 20);  // outside: logged, and the origin answers
   EXPECT_EQ(Send(m), 0);
   ASSERT_FALSE(capture.LogLines().isEmpty());
-  EXPECT_TRUE(capture.LogLines().last().contains(QStringLiteral("!!RichBox.EM_CHARFROMPOS: Invalid Caret X=500 Y=20")));
+  EXPECT_TRUE(capture.LogLines().last().contains(
+      QStringLiteral("!!RichBox.EM_CHARFROMPOS: Invalid Caret X=500 Y=20")));
 
   box.SetSelStartVariable(delta);
   EXPECT_EQ(Send(Platform::kEmScrollCaretRich), 0);

@@ -33,8 +33,8 @@ TEST_F(TextWindowKjv, ListIndexesVersesAndParagraphs) {
     int32_t index;
     int32_t verse;
   } verses[] = {
-      {xref, -1, 0},     {xref, 0, 3},      {xref, 1, 10},    {xref, 3, 30},       {xref, 4, 0},
-      {search, 0, 2},    {search, 2, 20},   {search, 3, 0},   {search, 5, 0},      {search, 99, 0},
+      {xref, -1, 0},        {xref, 0, 3},        {xref, 1, 10},   {xref, 3, 30},  {xref, 4, 0},
+      {search, 0, 2},       {search, 2, 20},     {search, 3, 0},  {search, 5, 0}, {search, 99, 0},
       {passage, -5, 31102}, {passage, 0, 31102}, {passage, 7, 7},
   };
   for (const auto& c : verses) {
@@ -70,7 +70,8 @@ TEST_F(TextWindowKjv, AWindowLoadsAStretchAroundItsEntry) {
   EXPECT_LT(DocumentTextSize(*window), kLoadLimitHigh + 1000);
   EXPECT_FALSE(window->MWPBox->IsRichBoxFullyLoaded());
   EXPECT_EQ(window->MWPBox->GetBaseParagraphNo(), window->SrchIndexLow);
-  EXPECT_TRUE(Paragraph(*window, 1500).contains(QStringLiteral("Ge 49:"))) << Paragraph(*window, 1500).toStdString();
+  EXPECT_TRUE(Paragraph(*window, 1500).contains(QStringLiteral("Ge 49:")))
+      << Paragraph(*window, 1500).toStdString();
 
   // A reload of the whole stretch keeps only LoadLimitLow characters above.
   SrchXref_FormRefresh(*window);
@@ -102,7 +103,8 @@ TEST_F(TextWindowKjv, AReloadAroundAnIndexTakesItAsAListIndex) {
   EXPECT_EQ(window->NoteNmbr, 1700);
   EXPECT_LE(window->SrchIndexLow, 350);
   EXPECT_GE(window->SrchIndexHigh, 350);
-  EXPECT_TRUE(Paragraph(*window, 350).contains(VrsToRef(VSN, 0, 1700, 1))) << Paragraph(*window, 350).toStdString();
+  EXPECT_TRUE(Paragraph(*window, 350).contains(VrsToRef(VSN, 0, 1700, 1)))
+      << Paragraph(*window, 350).toStdString();
 }
 
 TEST_F(TextWindowKjv, OnlyAListLoadedWholeIsFullyLoaded) {
@@ -152,7 +154,7 @@ TEST_F(TextWindowKjv, TheListKeysStopAtTheEnds) {
   } cases[] = {
       {3, vkEnd, 3, true},    // already at the end: the key is taken anyway
       {1, vkHome, 1, false},  // already at the start: the key goes on
-      {1, vkEnd, 3, true},   {3, vkHome, 1, true}, {2, vkUp, 1, true},
+      {1, vkEnd, 3, true},   {3, vkHome, 1, true},  {2, vkUp, 1, true},
       {1, vkLeft, 1, false}, {2, vkRight, 3, true}, {3, vkDown, 3, false},
   };
   for (const auto& c : cases) {
@@ -208,8 +210,8 @@ TEST(SearchList, ATrailerIsCheckedBeforeItIsRead) {
     bool trailer;
   } cases[] = {
       {TVerseListArray{2, 10, 20} + record, true},
-      {{2, 10, 20}, false},                       // a plain verse list
-      {{2, 10, 20, 9, 0, 1}, false},              // cut short
+      {{2, 10, 20}, false},                             // a plain verse list
+      {{2, 10, 20, 9, 0, 1}, false},                    // cut short
       {TVerseListArray{2, 10, 20, 7} + record, false},  // no whole record
       {TVerseListArray{5, 10, 20} + record, false},     // the count runs into the trailer
       {{-1, 9, 0}, false},

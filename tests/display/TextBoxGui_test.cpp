@@ -1,9 +1,9 @@
 #include "display/TextBoxGui.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 #include "core/Common.h"
 #include "core/MdiLink.h"

@@ -139,4 +139,3 @@ TEST_F(TextBoxTest, DefaultFontsOfCodePages) {
   Opt.fontSize = 18;
   EXPECT_EQ(GetFont(5).size, 18);
 }
-

@@ -1,10 +1,10 @@
 // Text windows on a real X server with a window manager, driven by real
 // pointer and key events: the pop-up menu opens on a right click, Shift+F10
 // and the menu key, and Back returns a passage window to the verse it left.
+#include <gtest/gtest.h>
 #include <QMenu>
 #include <QToolButton>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "tests/display/CommandsFixture.h"
 #include "tests/support/X11Session.h"
@@ -20,7 +20,8 @@ class TextWindowX11 : public KjvCommands {
   static void Ready(TMdiChild& window) {
     window.raise();
     window.activateWindow();
-    ASSERT_TRUE(X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }));
     // A click before the window manager has framed a new window does not
     // activate it: wait for the frame first.
     ASSERT_FALSE(X11::FramedGeometry(&window).isEmpty());
@@ -28,9 +29,12 @@ class TextWindowX11 : public KjvCommands {
     ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), QPoint(120, 8)));
     ASSERT_TRUE(X11::WaitFor([&] { return window.isActiveWindow() && window.MWPBox->hasFocus(); }));
   }
-  static bool MenuOpens(TMdiChild& window) { return X11::WaitFor([&] { return window.Popup->isVisible(); }, 5000); }
+  static bool MenuOpens(TMdiChild& window) {
+    return X11::WaitFor([&] { return window.Popup->isVisible(); }, 5000);
+  }
   static bool MenuCloses(TMdiChild& window) {
-    return X11::Key(QStringLiteral("Escape")) && X11::WaitFor([&] { return !window.Popup->isVisible(); }, 5000);
+    return X11::Key(QStringLiteral("Escape")) &&
+           X11::WaitFor([&] { return !window.Popup->isVisible(); }, 5000);
   }
 };
 

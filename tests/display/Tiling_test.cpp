@@ -1,7 +1,7 @@
 #include "display/Tiling.h"
 
-#include <QToolButton>
 #include <gtest/gtest.h>
+#include <QToolButton>
 
 #include "core/QelTypes.h"
 #include "display/MdiCTL.h"
@@ -63,7 +63,8 @@ TEST_F(CustomCascade, ANewWindowGoesBelowItsClassElseToItsStoredLine) {
   first->SetBounds(300, 100, 400, 300);
   TMdiChild* second = Make(ctVSN, VSN);
   const int offset = ChildCaptionStep(first) - 4;
-  EXPECT_EQ(ChildBounds(second), QRect(300 + offset, 100 + offset, 400, 300)) << "one caption below and right";
+  EXPECT_EQ(ChildBounds(second), QRect(300 + offset, 100 + offset, 400, 300))
+      << "one caption below and right";
 }
 
 TEST_F(CustomCascade, ClosingAWindowRemembersItsPlaceKeptWhileOthersOfItsClassAreOpen) {

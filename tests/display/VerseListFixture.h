@@ -5,11 +5,11 @@
 // verse-list windows as the registry's openers do and to read what their
 // documents and controls hold.
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "core/QelTypes.h"
@@ -49,8 +49,8 @@ class TextWindowKjv : public ::testing::Test {
   // Fills a window as an opener fills it; FormInit's answer.
   static bool Fill(TMdiChild* window, int32_t noteNmbr, const TVerseListArray& list = EmptyVerseList(),
                    const TAltVersion& alternates = {}) {
-    return window->FormInit(window->FormId, QString(), VSN, 0, noteNmbr, ntUndefined, -1, 0, alternates, list, 0, 0,
-                            true, false, QString());
+    return window->FormInit(window->FormId, QString(), VSN, 0, noteNmbr, ntUndefined, -1, 0, alternates, list,
+                            0, 0, true, false, QString());
   }
   TMdiChild* Open(TChildType kind, int32_t noteNmbr, const TVerseListArray& list = EmptyVerseList(),
                   const TAltVersion& alternates = {}) {

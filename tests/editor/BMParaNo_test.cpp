@@ -4,7 +4,8 @@
 
 namespace {
 QString Numbered(int n, const QString& text, const QString& star = QString()) {
-  return QStringLiteral("\\!\\@") + QString::number(n) + QStringLiteral(".\\@\\!") + star + QLatin1Char(' ') + text;
+  return QStringLiteral("\\!\\@") + QString::number(n) + QStringLiteral(".\\@\\!") + star + QLatin1Char(' ') +
+         text;
 }
 }  // namespace
 
@@ -32,11 +33,13 @@ TEST(BMParaNo, RecognisesMarksAndNumberTokens) {
 }
 
 TEST(BMParaNo, NumbersMarksAndRenumbersInOrder) {
-  QStringList lines = {QStringLiteral("$$ First"), QStringLiteral("middle"), QStringLiteral("   $$   Second")};
+  QStringList lines = {QStringLiteral("$$ First"), QStringLiteral("middle"),
+                       QStringLiteral("   $$   Second")};
   int32_t counter = 0;
   EXPECT_TRUE(AddParagraphNumbers(lines, counter, false));
-  EXPECT_EQ(lines, (QStringList{Numbered(1, QStringLiteral("First")), QStringLiteral("middle"),
-                                Numbered(2, QStringLiteral("Second"))}));  // the indented mark keeps "Second" whole
+  EXPECT_EQ(lines,
+            (QStringList{Numbered(1, QStringLiteral("First")), QStringLiteral("middle"),
+                         Numbered(2, QStringLiteral("Second"))}));  // the indented mark keeps "Second" whole
   EXPECT_EQ(counter, 2);
 
   // A mark inserted between numbers 1 and 2 renumbers the text 1, 2, 3; a
@@ -45,9 +48,10 @@ TEST(BMParaNo, NumbersMarksAndRenumbersInOrder) {
   lines[0] = QStringLiteral("\\!\\@1.\\@\\!* First");
   counter = 0;
   EXPECT_TRUE(AddParagraphNumbers(lines, counter, true));
-  EXPECT_EQ(lines, (QStringList{QLatin1Char(' ') + Numbered(1, QStringLiteral("First"), QStringLiteral("*")),
-                                QLatin1Char(' ') + Numbered(2, QStringLiteral("Inserted")), QStringLiteral("middle"),
-                                QLatin1Char(' ') + Numbered(3, QStringLiteral("Second"))}));
+  EXPECT_EQ(lines,
+            (QStringList{QLatin1Char(' ') + Numbered(1, QStringLiteral("First"), QStringLiteral("*")),
+                         QLatin1Char(' ') + Numbered(2, QStringLiteral("Inserted")), QStringLiteral("middle"),
+                         QLatin1Char(' ') + Numbered(3, QStringLiteral("Second"))}));
 
   // Numbering continues from the caller's counter; unchanged text reports no change.
   QStringList again = {Numbered(5, QStringLiteral("x"))};

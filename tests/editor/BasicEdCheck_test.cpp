@@ -1,6 +1,7 @@
 // The editor's Check command and its note-set find and replace.
 #include "editor/BasicEdCheck.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDirIterator>
@@ -10,7 +11,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <algorithm>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -58,7 +58,9 @@ class EditorTools : public TestSupport::NoteStoreTest {
   TBasicEditor* Open(int32_t note) {
     return BasicEditorFormInit(nullptr, TPC, 0, note, QString(), QString(), 0, 0, rmNone);
   }
-  static bool Write(int32_t number, QStringList lines) { return NoteTextWrite(TPC, 0, number, lines, QString(), false, true); }
+  static bool Write(int32_t number, QStringList lines) {
+    return NoteTextWrite(TPC, 0, number, lines, QString(), false, true);
+  }
   static QStringList Note(int32_t number) {
     QStringList lines;
     EXPECT_TRUE(NoteRead(TPC, 0, number, lines));

@@ -5,6 +5,7 @@
 #include "editor/BasicEdGui.h"
 #include "editor/EditRoutines.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
@@ -28,8 +28,8 @@
 #include "display/RichBox.h"
 #include "display/Tiling.h"
 #include "editor/BMParaNo.h"
-#include "editor/MBCntrl.h"
 #include "editor/EditCheck.h"
+#include "editor/MBCntrl.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
@@ -86,7 +86,8 @@ class BasicEditorTest : public TestSupport::NoteStoreTest {
   }
 
   static void Type(QWidget* widget, const QString& text) {
-    for (QChar ch : text) Key(widget, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode()), {}, ch);
+    for (QChar ch : text)
+      Key(widget, ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode()), {}, ch);
   }
 
   QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -131,7 +132,8 @@ TEST_F(BasicEditorTest, ANoteOpensSavesAndClosesWithTheGuardedCommandsOffMeanwhi
 
   // The same note again: the open editor, left as it is.
   editor->MwpBox->appendPlainText(QStringLiteral("amen"));
-  EXPECT_EQ(BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QStringLiteral("peace"), 0, 0, rmNone), editor);
+  EXPECT_EQ(BasicEditorFormInit(nullptr, TPC, 0, 7, QString(), QStringLiteral("peace"), 0, 0, rmNone),
+            editor);
   EXPECT_EQ(editor->Lines().last(), QStringLiteral("amen"));
   EXPECT_EQ(BasicEditors().size(), 1u);
 
@@ -162,7 +164,8 @@ TEST_F(BasicEditorTest, ANoteOpenedFromItsTextWindowStartsAtThatWindowsCaret) {
   window->NotePtr = 0;
   window->NoteNmbr = 7;
   MWPBox_FormInit(*window->MWPBox, window->MwpCntrl, 0, 0, {}, TPC, window->WindowClass, 0);
-  MWPBox_ParaInsert(window->MwpCntrl, 1, QStringLiteral("\\b1 Grace\\b0  and peace from God our Father,\\par "));
+  MWPBox_ParaInsert(window->MwpCntrl, 1,
+                    QStringLiteral("\\b1 Grace\\b0  and peace from God our Father,\\par "));
   MWPBox_ParaInsert(window->MwpCntrl, 2, QStringLiteral("and the Lord 2 peace.\\par "));
   MWPBox_FormEnd(*window->MWPBox, window->MwpCntrl, window->WindowClass, 1, -1, -1);
   window->MwpCntrl.Enabled = 1;
@@ -176,12 +179,9 @@ TEST_F(BasicEditorTest, ANoteOpenedFromItsTextWindowStartsAtThatWindowsCaret) {
     const char* editorAfter;  // the editor's text from its caret on begins so
   };
   const Case cases[] = {
-      {"and peace from", 6, "peace", "peace\r\n"},
-      {"God our", 1, "God", "God our"},
-      {"Father,", 2, "Father", "Father,"},
-      {"2 peace.", 0, "", "2 peace."},
-      {"2 peace.", 4, "peace", "peace."},
-      {"Grace", 2, "Grace", "Grace\\@ and"},
+      {"and peace from", 6, "peace", "peace\r\n"}, {"God our", 1, "God", "God our"},
+      {"Father,", 2, "Father", "Father,"},         {"2 peace.", 0, "", "2 peace."},
+      {"2 peace.", 4, "peace", "peace."},          {"Grace", 2, "Grace", "Grace\\@ and"},
   };
   for (const Case& c : cases) {
     const int found = window->MWPBox->FindText(QString::fromUtf8(c.shown), 0);
@@ -189,8 +189,8 @@ TEST_F(BasicEditorTest, ANoteOpenedFromItsTextWindowStartsAtThatWindowsCaret) {
     window->MWPBox->SetSelStart(found + c.into);
     window->MWPBox->SetSelLength(0);
     const int32_t caret = window->MWPBox->GetSelStart();
-    TBasicEditor* editor = BasicEditorFormInit(window, TPC, 0, 7, QString(), QString::fromUtf8(c.findText), 0,
-                                               -caret, rmNone);
+    TBasicEditor* editor =
+        BasicEditorFormInit(window, TPC, 0, 7, QString(), QString::fromUtf8(c.findText), 0, -caret, rmNone);
     ASSERT_NE(editor, nullptr);
     const int32_t selStart = MemoSelStart(editor->MwpBox);
     EXPECT_TRUE(editor->Text().mid(selStart).startsWith(QString::fromUtf8(c.editorAfter)))
@@ -234,7 +234,8 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   int failures = 0;
   for (TSaveStep failing : steps) {
     for (TSaveStepAction action : {TSaveStepAction::Fail, TSaveStepAction::Crash}) {
-      SetSafeSaveHook([failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
+      SetSafeSaveHook(
+          [failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
       // Some steps the safe save gets past on its own: then the text is saved.
       if (SaveToFile({QStringLiteral("probe")}, root + QStringLiteral("Probe.txt"), false)) continue;
       ++failures;
@@ -242,7 +243,8 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
       TBasicEditor* editor = OpenFile(path);
       ASSERT_NE(editor, nullptr);
       MemoSetLines(editor->MwpBox, {QStringLiteral("new text")});
-      SetSafeSaveHook([failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
+      SetSafeSaveHook(
+          [failing, action](TSaveStep step) { return step == failing ? action : TSaveStepAction::Run; });
       capture.boxes.shown.clear();
       capture.boxes.answers = {Platform::kAnswerYes};
       EXPECT_FALSE(editor->close()) << static_cast<int>(failing);
@@ -257,7 +259,8 @@ TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
       // The file holds the whole old or the whole new text.
       QStringList onDisk;
       ASSERT_TRUE(LoadFromFile(onDisk, path));
-      EXPECT_TRUE(onDisk == QStringList{QStringLiteral("old text")} || onDisk == QStringList{QStringLiteral("new text")})
+      EXPECT_TRUE(onDisk == QStringList{QStringLiteral("old text")} ||
+                  onDisk == QStringList{QStringLiteral("new text")})
           << onDisk.join(u'|').toStdString();
 
       // Once saving works again, the close asks again and saves.
@@ -290,7 +293,9 @@ TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {
 TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("c.txt"), "one two\r\n"));
   ASSERT_NE(editor, nullptr);
-  const auto enabled = [editor](const char* name) { return editor->PopupItem(QLatin1String(name))->isEnabled(); };
+  const auto enabled = [editor](const char* name) {
+    return editor->PopupItem(QLatin1String(name))->isEnabled();
+  };
 
   // The developer's verb fix (which takes Save and Exit's place while text
   // is selected) is never on a user's menu: Save and Exit stays.
@@ -305,9 +310,9 @@ TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   EXPECT_FALSE(enabled("PopupCheck"));
   EXPECT_TRUE(enabled("PopupNumberParagraphs"));
   int formatted = 0;
-  ParagraphReflowHooks().formatParagraph = [&formatted](const QString& paragraph, const QString&, QStringList& lines,
-                                                        qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t,
-                                                        TNotePtr, int32_t, int32_t) {
+  ParagraphReflowHooks().formatParagraph = [&formatted](const QString& paragraph, const QString&,
+                                                        QStringList& lines, qsizetype at, QString&, int32_t,
+                                                        TNotePtr, bool, uint8_t, TNotePtr, int32_t, int32_t) {
     ++formatted;
     lines.insert(at, paragraph);
     return true;
@@ -360,8 +365,9 @@ TEST_F(BasicEditorTest, TheDevelopersCustomCommandFormatsTheScannedDictionaryAnd
   };
   TBasicEditor* dictionary = BasicEditorFormInit(nullptr, TPC, 1, 3, QString(), QString(), 0, 0, rmNone);
   ASSERT_NE(dictionary, nullptr);
-  EXPECT_EQ(custom(dictionary), (QStringList{QStringLiteral("\\@logos\\@ and \\@logos\\@"),
-                                             QStringLiteral("the found??? table"), QStringLiteral("* logos")}));
+  EXPECT_EQ(custom(dictionary),
+            (QStringList{QStringLiteral("\\@logos\\@ and \\@logos\\@"), QStringLiteral("the found??? table"),
+                         QStringLiteral("* logos")}));
   EXPECT_TRUE(dictionary->SaveRequired);
   // One checkpoint before the command: undo gives the entry back.
   dictionary->CheckpointUnDo();
@@ -386,14 +392,14 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("f.txt"), "one\r\ntwo\r\n\r\nthree\r\nfour\r\n"));
   ASSERT_NE(editor, nullptr);
   QStringList paragraphs;
-  ParagraphReflowHooks().formatParagraph = [&paragraphs](const QString& paragraph, const QString&, QStringList& lines,
-                                                         qsizetype at, QString&, int32_t, TNotePtr, bool link,
-                                                         uint8_t, TNotePtr, int32_t, int32_t) {
-    paragraphs << paragraph;
-    EXPECT_FALSE(link) << "the editor's Format links no verses";
-    lines.insert(at, paragraph);
-    return true;
-  };
+  ParagraphReflowHooks().formatParagraph =
+      [&paragraphs](const QString& paragraph, const QString&, QStringList& lines, qsizetype at, QString&,
+                    int32_t, TNotePtr, bool link, uint8_t, TNotePtr, int32_t, int32_t) {
+        paragraphs << paragraph;
+        EXPECT_FALSE(link) << "the editor's Format links no verses";
+        lines.insert(at, paragraph);
+        return true;
+      };
   // The caret in "four": its paragraph starts after the empty line.
   MemoSetSelection(editor->MwpBox, static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("four"))));
   editor->PopupMenuPopup();
@@ -410,15 +416,17 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
     return true;
   };
   // The check finds nothing: its caret goes to the end.
-  EditorCommands().check = [](TBasicEditor& e) { MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size())); };
+  EditorCommands().check = [](TBasicEditor& e) {
+    MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size()));
+  };
   MemoSetSelection(editor->MwpBox, static_cast<int32_t>(editor->Text().indexOf(QStringLiteral("two"))));
   editor->PopupMenuPopup();
   ASSERT_TRUE(editor->PopupItem(QStringLiteral("PopupAutoFormat"))->isEnabled());
   Key(editor->MwpBox, Qt::Key_Q, Qt::ControlModifier);
   EXPECT_EQ(firstLine, 1) << "formatting starts at the caret's row";
-  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("ONE"), QStringLiteral("two"), QString(),
-                                          QStringLiteral("three four"), QStringLiteral("*"),
-                                          QStringLiteral("a problem")}));
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{QStringLiteral("ONE"), QStringLiteral("two"), QString(),
+                         QStringLiteral("three four"), QStringLiteral("*"), QStringLiteral("a problem")}));
   EXPECT_EQ(MemoSelStart(editor->MwpBox), editor->Text().indexOf(QStringLiteral("two"))) << "the caret stays";
   // Declined: the text stays.
   EditorCommands().autoFormat = [](TWorkSpace& workSpace, QStringList&) {
@@ -435,7 +443,9 @@ TEST_F(BasicEditorTest, FormatReflowsTheCaretsParagraphAndAutoFormatShowsItsProb
 // commands are on a developer's menu only.
 TEST_F(BasicEditorTest, TheSermonCollectionsStepsRunOnItsSermons) {
   AddPlain(TPC, 1, QStringLiteral("Other"));
-  ParagraphReflowHooks().isSermon = [](uint8_t noteType, TNotePtr module) { return noteType == TPC && module == 0; };
+  ParagraphReflowHooks().isSermon = [](uint8_t noteType, TNotePtr module) {
+    return noteType == TPC && module == 0;
+  };
   int quotes = 0;
   EditorCommands().formatSermonQuotes = [&quotes](QStringList& lines) {
     ++quotes;
@@ -444,7 +454,8 @@ TEST_F(BasicEditorTest, TheSermonCollectionsStepsRunOnItsSermons) {
   int hymns = 0;
   EditorCommands().addHymnTitles = [&hymns](QStringList& lines) {
     ++hymns;
-    for (QString& line : lines) line.replace(QStringLiteral("\u201c\u201d 12"), QStringLiteral("\u201cAll Hail\u201d 12"));
+    for (QString& line : lines)
+      line.replace(QStringLiteral("\u201c\u201d 12"), QStringLiteral("\u201cAll Hail\u201d 12"));
     return true;
   };
   std::vector<std::pair<int32_t, int32_t>> links;
@@ -452,8 +463,12 @@ TEST_F(BasicEditorTest, TheSermonCollectionsStepsRunOnItsSermons) {
     links.emplace_back(caret, note);
     lines[0] += QStringLiteral(" linked");
   };
-  const QStringList sermon = {QStringLiteral("The Title"), QString(), QStringLiteral("He said - \u201cCome.\u201d"),
-                              QString(), QStringLiteral("Sing {\\\\See Sermonix_Hymnal \u201c\u201d 12\\\\}."), QString(),
+  const QStringList sermon = {QStringLiteral("The Title"),
+                              QString(),
+                              QStringLiteral("He said - \u201cCome.\u201d"),
+                              QString(),
+                              QStringLiteral("Sing {\\\\See Sermonix_Hymnal \u201c\u201d 12\\\\}."),
+                              QString(),
                               QStringLiteral("Amen.")};
   for (const auto& [module, note] : {std::pair{0, 1}, std::pair{0, 7}, std::pair{1, 7}}) {
     QStringList copy = sermon;
@@ -494,7 +509,8 @@ TEST_F(BasicEditorTest, TheSermonCollectionsStepsRunOnItsSermons) {
   EXPECT_EQ(hymns, 1);
   QStringList saved;
   ASSERT_TRUE(NoteRead(TPC, 0, 7, saved));
-  EXPECT_TRUE(saved.join(u'|').contains(QStringLiteral("\u201cAll Hail\u201d 12"))) << saved.join(u'|').toStdString();
+  EXPECT_TRUE(saved.join(u'|').contains(QStringLiteral("\u201cAll Hail\u201d 12")))
+      << saved.join(u'|').toStdString();
   EXPECT_TRUE(IsModuleContainParagraphNumbers(saved));
   EXPECT_EQ(BasicEditors().size(), 2u);
   // Save and Exit elsewhere leaves the hymns alone.
@@ -618,7 +634,8 @@ TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
     ASSERT_TRUE(NoteTextWrite(TPC, 0, note, text, QString(), false, true));
   }
   ASSERT_TRUE(SaveToFile({AutoEditFindLine(15, 2, QStringLiteral("upon"))}, AutoEditListPath()));
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 12, QString(), QStringLiteral("grace"), 2, 1, rmNone);
+  TBasicEditor* editor =
+      BasicEditorFormInit(nullptr, TPC, 0, 12, QString(), QStringLiteral("grace"), 2, 1, rmNone);
   ASSERT_NE(editor, nullptr);
   EXPECT_EQ(MemoSelStart(editor->MwpBox), 18 + 4);
   EXPECT_EQ(MemoSelLength(editor->MwpBox), 5);
@@ -627,7 +644,8 @@ TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
   Settle();
   ASSERT_TRUE(IsBasicEditorForm(editor)) << "the same editor takes the next place";
   EXPECT_EQ(editor->WorkSpace.NoteNumber, 15);
-  EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("<Remaining:1>"))) << editor->windowTitle().toStdString();
+  EXPECT_TRUE(editor->windowTitle().contains(QStringLiteral("<Remaining:1>")))
+      << editor->windowTitle().toStdString();
   EXPECT_EQ(MemoSelStart(editor->MwpBox), 18 + 10);
   EXPECT_EQ(MemoSelLength(editor->MwpBox), 4);
   EXPECT_FALSE(File_Exists(AutoEditListPath()));
@@ -646,14 +664,16 @@ TEST_F(BasicEditorTest, KeysIndentWrapFormatAndUndo) {
   // Enter keeps the indent.
   MemoSetSelection(box, 11);
   Key(box, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("   indented"), QStringLiteral("    "), QStringLiteral("end")}));
+  EXPECT_EQ(editor->Lines(),
+            (QStringList{QStringLiteral("   indented"), QStringLiteral("    "), QStringLiteral("end")}));
   EXPECT_EQ(MemoSelStart(box), 13 + 3);
 
   // A blank typed past the margin carries the last word down.
   MemoSetLines(box, {QStringLiteral("   indented"), QStringLiteral("   alpha beta gamma")});
   MemoSetSelection(box, 13 + 19);
   Type(box, QStringLiteral(" delta "));
-  EXPECT_EQ(editor->Lines().mid(1), (QStringList{QStringLiteral("   alpha beta gamma "), QStringLiteral("   delta  ")}));
+  EXPECT_EQ(editor->Lines().mid(1),
+            (QStringList{QStringLiteral("   alpha beta gamma "), QStringLiteral("   delta  ")}));
   EXPECT_EQ(MemoSelStart(box), 13 + 22 + 9);
 
   // Ctrl+B wraps the word at the caret; the undo button brings back the
@@ -714,8 +734,8 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   editor->ReplaceReplaceClick();
   EXPECT_EQ(editor->Lines()[0], QStringLiteral("The Master is my shepherd"));
   editor->ReplaceReplaceAllClick();
-  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("The Master is my shepherd"), QStringLiteral("the Master"),
-                                          QStringLiteral("my master")}));
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("The Master is my shepherd"),
+                                          QStringLiteral("the Master"), QStringLiteral("my master")}));
 }
 
 }  // namespace
@@ -750,7 +770,8 @@ TEST_F(BasicEditorTest, ThePlaceIsFittedIntoTheChildAreaAndTheFontStopsAt8And100
 
 TEST_F(BasicEditorTest, AChangedQuietTimeDiaryNoteIsDatedWhenItCloses) {
   AddPlain(TPC, 1, QStringLiteral("QT_Diary2026"));
-  const QString stamp = QStringLiteral("Date: ") + QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
+  const QString stamp = QStringLiteral("Date: ") +
+                        QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")) +
                         QStringLiteral("\\@\\!");
   struct Case {
     QStringList text;
@@ -760,7 +781,10 @@ TEST_F(BasicEditorTest, AChangedQuietTimeDiaryNoteIsDatedWhenItCloses) {
   };
   const Case cases[] = {
       {{QStringLiteral("Date:\\@\\!"), QStringLiteral("Prayed.")}, QStringLiteral(" Read."), false, stamp},
-      {{QStringLiteral("Date:\\@\\!"), QStringLiteral("Prayed.")}, QString(), false, QStringLiteral("Date:\\@\\!")},
+      {{QStringLiteral("Date:\\@\\!"), QStringLiteral("Prayed.")},
+       QString(),
+       false,
+       QStringLiteral("Date:\\@\\!")},
       {{QStringLiteral("Date:\\@\\!")}, QStringLiteral(" x"), true, QStringLiteral("Date:\\@\\! x")},
   };
   int note = 1;
@@ -837,7 +861,8 @@ namespace {
 TEST_F(BasicEditorTest, PagesInsertModeAndThePopUpsWait) {
   QStringList text;
   for (int i = 0; i < 200; ++i) text << QStringLiteral("line %1").arg(i);
-  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("long.txt"), text.join(QStringLiteral("\r\n")).toUtf8()));
+  TBasicEditor* editor =
+      OpenFile(WriteFile(QStringLiteral("long.txt"), text.join(QStringLiteral("\r\n")).toUtf8()));
   ASSERT_NE(editor, nullptr);
   editor->resize(400, 300);
   editor->show();

@@ -2,22 +2,22 @@
 // the note being edited shows the verse, as in a text window, and a double
 // click on it opens the Bible there.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "core/MdiLink.h"
 #include "display/Float.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "display/TextBoxGui.h"
 #include "display/WindowServices.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
-#include "display/MdiCTL.h"
-#include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
 #include "modules/DLLCalls.h"
@@ -99,8 +99,8 @@ void DoubleClickAt(TBasicEditor& editor, int32_t at) {
   cursor.setPosition(at);
   const QPointF point = box->cursorRect(cursor).center() + QPointF(1, 0);
   const QPointF global = box->viewport()->mapToGlobal(point);
-  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                                  QEvent::MouseButtonRelease}) {
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
     const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     QMouseEvent event(type, point, global, Qt::LeftButton, held, Qt::NoModifier);
     QApplication::sendEvent(box->viewport(), &event);
@@ -193,14 +193,21 @@ TEST_F(EditorLinks, NoteAndMediaLinksOpenTheirWindows) {
   QStringList six{QStringLiteral("The sixth note.")};
   ASSERT_TRUE(NoteTextWrite(TPC, 0, 6, six, QStringLiteral("T"), false, true));
   struct TMediaByName : TLinkServices {
-    int32_t MultiMediaType(const QString& name) override { return name.endsWith(QLatin1String(".mp3")) ? 2 : 0; }
+    int32_t MultiMediaType(const QString& name) override {
+      return name.endsWith(QLatin1String(".mp3")) ? 2 : 0;
+    }
     uint8_t GetMultiMediaNoteType(const QString&) override { return MMP; }
   } media;
   InstallLinkServices(&media);
   std::vector<QString> shown;
   WindowServices().showMultiMedia = [&shown](uint8_t noteType, int32_t notePtr, uint8_t secondType,
                                              int32_t secondPtr, int32_t number, const QString& caption) {
-    shown.push_back(QStringLiteral("%1 %2 %3 %4 %5 ").arg(noteType).arg(notePtr).arg(secondType).arg(secondPtr).arg(number) +
+    shown.push_back(QStringLiteral("%1 %2 %3 %4 %5 ")
+                        .arg(noteType)
+                        .arg(notePtr)
+                        .arg(secondType)
+                        .arg(secondPtr)
+                        .arg(number) +
                     caption);
     return true;
   };

@@ -1,12 +1,12 @@
 // Walking commentary hits from the editor: the find panel's Edit and Save and
 // exit open each hit's note, and the open Bible window follows to its verse.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "core/QelTypes.h"
@@ -127,9 +127,9 @@ class CommentaryWalk : public TextWindowTest {
 };
 
 TEST_F(CommentaryWalk, TheBibleWindowFollowsEachHitOfTheFindPanelsEdit) {
-  constexpr int32_t kEdited = 10;     // Ge 1:10
-  constexpr int32_t kFirstHit = 100;  // Ge 4:22
-  constexpr int32_t kLastHit = 26137; // Joh 3:16
+  constexpr int32_t kEdited = 10;      // Ge 1:10
+  constexpr int32_t kFirstHit = 100;   // Ge 4:22
+  constexpr int32_t kLastHit = 26137;  // Joh 3:16
   ASSERT_TRUE(Write(kEdited, QStringLiteral("grace in the note being edited")));
   ASSERT_TRUE(Write(kFirstHit, QStringLiteral("first grace")));
   ASSERT_TRUE(Write(kLastHit, QStringLiteral("the grace of God")));
@@ -138,7 +138,8 @@ TEST_F(CommentaryWalk, TheBibleWindowFollowsEachHitOfTheFindPanelsEdit) {
   ASSERT_NE(passage, nullptr);
   ASSERT_EQ(passage->SrchIndexPtr, 1);
 
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, NTS, commentary_, kEdited, QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor =
+      BasicEditorFormInit(nullptr, NTS, commentary_, kEdited, QString(), QString(), 0, 0, rmNone);
   ASSERT_NE(editor, nullptr);
   TNoteSetPanel* panel = NoteSetPanel(*editor);
   ASSERT_NE(panel, nullptr);

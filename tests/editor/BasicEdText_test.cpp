@@ -1,8 +1,8 @@
 // What the editor does to its text: find and replace with the smart-case
 // rule, typing (Enter with the indent, the margin wrap, tab stops), the
 // format buttons, checkpoints, the queue of places and the caption status.
-#include <QStringList>
 #include <gtest/gtest.h>
+#include <QStringList>
 
 #include "editor/BasicEd.h"
 
@@ -21,17 +21,13 @@ TEST(BasicEdText, FindWithTheSmartCaseRule) {
     int32_t found;  // -1 none
   };
   const Case cases[] = {
-      {"lord", 0, false, 4},     // lower case finds LORD ...
-      {"lord", 5, false, 15},    // ... Lord ...
-      {"lord", 16, false, 21},   // ... and lord
-      {"Lord", 0, false, 15},    // a capital: only Lord
-      {"LORD", 5, false, -1},
-      {",", 14, false, 19},      // no letters: compared unchanged
-      {"lord", 21, true, 21},    // backward: the last one that fits in the kept text
-      {"lord", 20, true, 15},
-      {"lord", 3, true, -1},
-      {"zz", 0, false, -1},
-      {"lord", 100, false, -1},
+      {"lord", 0, false, 4},                          // lower case finds LORD ...
+      {"lord", 5, false, 15},                         // ... Lord ...
+      {"lord", 16, false, 21},                        // ... and lord
+      {"Lord", 0, false, 15},                         // a capital: only Lord
+      {"LORD", 5, false, -1},  {",", 14, false, 19},  // no letters: compared unchanged
+      {"lord", 21, true, 21},                         // backward: the last one that fits in the kept text
+      {"lord", 20, true, 15},  {"lord", 3, true, -1}, {"zz", 0, false, -1}, {"lord", 100, false, -1},
   };
   for (const Case& c : cases) {
     int32_t offset = c.from;
@@ -112,7 +108,10 @@ TEST(BasicEdText, TabStops) {
     int32_t toColumn;  // 0: nothing done
   };
   const Case cases[] = {
-      {6, 4, false, true, 9}, {3, 4, true, true, 1}, {6, 0, false, true, 0}, {9, 4, true, true, 5},
+      {6, 4, false, true, 9},
+      {3, 4, true, true, 1},
+      {6, 0, false, true, 0},
+      {9, 4, true, true, 5},
   };
   for (const Case& c : cases) {
     QStringList lines = {QStringLiteral("abcdefghijklmnop")};
@@ -207,9 +206,11 @@ TEST(BasicEdText, PlacesOfTheQueue) {
     EXPECT_EQ(place->find, c.find);
   }
   EXPECT_FALSE(ParseAutoEditLine(QStringLiteral("no number")));
-  const std::optional<TAutoEditPlace> written = ParseAutoEditLine(AutoEditFindLine(3, 45, QStringLiteral("lo")));
+  const std::optional<TAutoEditPlace> written =
+      ParseAutoEditLine(AutoEditFindLine(3, 45, QStringLiteral("lo")));
   ASSERT_TRUE(written);
-  EXPECT_EQ(AutoEditFindLine(3, 45, QStringLiteral("lo")), QStringLiteral("00003 00045 \"") + mark + QStringLiteral("lo\""));
+  EXPECT_EQ(AutoEditFindLine(3, 45, QStringLiteral("lo")),
+            QStringLiteral("00003 00045 \"") + mark + QStringLiteral("lo\""));
   EXPECT_EQ(written->text, QStringLiteral("lo"));
 }
 
@@ -217,7 +218,8 @@ TEST(BasicEdText, CaretPlacesAndTheCaptionStatus) {
   // Column 3 of "\@ab\@cd" counted without the codes is before "c".
   EXPECT_EQ(ColumnOutsideFormatCodes(QStringLiteral("\\@ab\\@cd"), 3), 7);
   EXPECT_EQ(ColumnOutsideFormatCodes(QStringLiteral("abc"), 2), 2);
-  const QStringList lines = {QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef"), QStringLiteral("gh")};
+  const QStringList lines = {QStringLiteral("ab"), QStringLiteral("cd"), QStringLiteral("ef"),
+                             QStringLiteral("gh")};
   EXPECT_EQ(EditorCaptionStatus(lines, 4, 1), QStringLiteral(" <4,1,2/4,2 50%>"));
   EXPECT_EQ(EditorCaptionStatus({QString()}, 0, 0), QStringLiteral(" <0,0,1/1,1 100%>"));
 }
@@ -226,7 +228,8 @@ TEST(BasicEdText, CaretPlacesAndTheCaptionStatus) {
 // the caret are counted, whatever else either text holds.
 TEST(BasicEdText, TheCaretOfATextWindowInTheEditorsText) {
   const QString m(QChar(0xFF41));  // a marker of the window's text (a letter's code point)
-  const QString window = m + QStringLiteral("Grace ") + m + QStringLiteral("and 2 p") + m + QStringLiteral("eace");
+  const QString window =
+      m + QStringLiteral("Grace ") + m + QStringLiteral("and 2 p") + m + QStringLiteral("eace");
   const QString source = QStringLiteral("\\@Grace\\@ and\r\n   2 peace");
   struct Case {
     int32_t position;  // in the window's text

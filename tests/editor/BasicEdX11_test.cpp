@@ -6,6 +6,7 @@
 // (Ctrl+F, Enter), replaced in (Ctrl+R) and saved as the window manager
 // closes its window. Ctrl+K checks the note, and the spell check dialog is
 // walked with its own keys.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -68,7 +68,8 @@ TEST_F(BasicEditorX11, RealKeysIndentFormatCopyAndSaveAndExit) {
   ASSERT_NE(editor, nullptr);
   editor->raise();
   editor->activateWindow();
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }));
   ASSERT_FALSE(X11::FramedGeometry(editor).isEmpty());
   ASSERT_TRUE(X11::Click(editor->MwpBox->viewport(), QPoint(200, 200)));
   ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && editor->MwpBox->hasFocus(); }));
@@ -91,14 +92,16 @@ TEST_F(BasicEditorX11, RealKeysIndentFormatCopyAndSaveAndExit) {
   // Ctrl+C: the selection goes to the clipboard others read.
   MemoSetSelection(editor->MwpBox, 0, 5);
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+c")));
-  EXPECT_TRUE(X11::WaitFor([] { return X11::Clipboard() == "first"; }, 5000)) << X11::Clipboard().toStdString();
+  EXPECT_TRUE(X11::WaitFor([] { return X11::Clipboard() == "first"; }, 5000))
+      << X11::Clipboard().toStdString();
 
   // Ctrl+Z saves and closes.
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+z")));
   ASSERT_TRUE(X11::WaitFor([] { return !IsBasicEditorActive(); }, 5000)) << "the editor stayed open";
   QStringList onDisk;
   ASSERT_TRUE(LoadFromFile(onDisk, path));
-  EXPECT_EQ(onDisk, (QStringList{QStringLiteral("first"), QStringLiteral("   indented"), QStringLiteral("   \\\\word\\\\")}));
+  EXPECT_EQ(onDisk, (QStringList{QStringLiteral("first"), QStringLiteral("   indented"),
+                                 QStringLiteral("   \\\\word\\\\")}));
 }
 
 // Brings the editor up on the screen with the focus in its text; false when
@@ -141,8 +144,8 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
   ASSERT_TRUE(NoteTextWrite(TPC, 0, 23, note, QString(), false, true));
   // Format joins the paragraph into one line; Auto Format capitalises.
   ParagraphReflowHooks().formatParagraph = [](const QString& paragraph, const QString&, QStringList& lines,
-                                              qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t, TNotePtr,
-                                              int32_t, int32_t) {
+                                              qsizetype at, QString&, int32_t, TNotePtr, bool, uint8_t,
+                                              TNotePtr, int32_t, int32_t) {
     lines.insert(at, paragraph);
     return true;
   };
@@ -150,7 +153,9 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
     for (QString& line : *workSpace.Lines) line.replace(QStringLiteral("lord"), QStringLiteral("LORD"));
     return true;
   };
-  EditorCommands().check = [](TBasicEditor& e) { MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size())); };
+  EditorCommands().check = [](TBasicEditor& e) {
+    MemoSetSelection(e.MwpBox, static_cast<int32_t>(e.Text().size()));
+  };
 
   TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 23, QString(), QString(), 0, 0, rmNone);
   ASSERT_NE(editor, nullptr);
@@ -164,7 +169,8 @@ TEST_F(BasicEditorX11Note, ANoteIsTypedFormattedSearchedAndSavedAsItsWindowClose
 
   // Ctrl+T reflows the paragraph (and saves); Ctrl+Q formats the note.
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+t")));
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().size() == 1; }, 5000)) << editor->Text().toStdString();
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().size() == 1; }, 5000))
+      << editor->Text().toStdString();
   EXPECT_EQ(editor->Lines()[0], QStringLiteral("The lord is my shepherd; I shall not want. He leads me."));
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+q")));
   ASSERT_TRUE(X11::WaitFor([&] { return editor->Text().contains(QStringLiteral("LORD")); }, 5000));
@@ -237,7 +243,8 @@ TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
   capture.boxes.answers.assign(3, Platform::kAnswerOk);
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+End")));
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+k")));
-  ASSERT_TRUE(X11::WaitFor([&] { return !capture.boxes.shown.empty(); }, 5000)) << editor->Text().toStdString();
+  ASSERT_TRUE(X11::WaitFor([&] { return !capture.boxes.shown.empty(); }, 5000))
+      << editor->Text().toStdString();
   EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorImbeddedPunctuation")));
   EXPECT_EQ(editor->Lines(), note);
   EXPECT_EQ(MemoSelStart(editor->MwpBox), 20);  // "word,next"
@@ -253,11 +260,13 @@ TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
   TestSupport::WhenModal([&walk](QWidget* window) {
     auto* dialog = dynamic_cast<TSpellCheck*>(window);
     if (dialog == nullptr) return;
-    if (!X11::WaitFor([&] { return dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed(); }))
+    if (!X11::WaitFor(
+            [&] { return dialog->windowHandle() != nullptr && dialog->windowHandle()->isExposed(); }))
       return;
     // The first dialog of a run waits for Start.
     if (dialog->Possibles->count() == 0 && dialog->CmdStart->isEnabled())
-      (void)X11::Click(dialog->CmdStart, QPoint(dialog->CmdStart->width() / 2, dialog->CmdStart->height() / 2));
+      (void)X11::Click(dialog->CmdStart,
+                       QPoint(dialog->CmdStart->width() / 2, dialog->CmdStart->height() / 2));
     if (!X11::WaitFor([&] { return dialog->Possibles->count() > 0; }, 5000)) return;
     walk.suggestion = dialog->Possibles->item(0)->text();
     const auto selected = [dialog] { return dialog->TextData->textCursor().selectedText(); };
@@ -273,10 +282,12 @@ TEST_F(BasicEditorX11Note, RealKeysCheckTheNoteAndWalkTheSpellCheck) {
   });
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+l")));
   ASSERT_TRUE(X11::WaitFor([&] { return walk.closed; }, 20000))
-      << walk.suggestion.toStdString() << "|" << walk.repeated.toStdString() << "|" << walk.unknown.toStdString();
+      << walk.suggestion.toStdString() << "|" << walk.repeated.toStdString() << "|"
+      << walk.unknown.toStdString();
   EXPECT_EQ(walk.suggestion, QStringLiteral("A.  receive"));
   // Skip takes the first "the" out up to the blank after it.
-  ASSERT_TRUE(X11::WaitFor([&] { return editor->Lines().value(0) == QStringLiteral("Receive grace  the end"); }, 5000))
+  ASSERT_TRUE(X11::WaitFor(
+      [&] { return editor->Lines().value(0) == QStringLiteral("Receive grace  the end"); }, 5000))
       << editor->Text().toStdString();
   EXPECT_GE(FindWord(QStringLiteral("end"), SpellLists().userWords), 0);
 }

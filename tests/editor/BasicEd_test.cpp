@@ -14,7 +14,8 @@ TEST_F(CatalogueTest, ANoteSetIsConsolidatedWhenItsDataFileIsThere) {
 
   EXPECT_EQ(IsNoteConsolidated(QStringLiteral("_Sermons_2010")), QString());
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Sermons.dat"), "x"));
-  EXPECT_EQ(IsNoteConsolidated(QStringLiteral("_Sermons_2010")), QStringLiteral("Sermons.dat"));  // cut at "_"
+  EXPECT_EQ(IsNoteConsolidated(QStringLiteral("_Sermons_2010")),
+            QStringLiteral("Sermons.dat"));  // cut at "_"
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Sermons_2010.dat"), "x"));
   EXPECT_EQ(IsNoteConsolidated(QStringLiteral("_sermons_2010")), QStringLiteral("sermons_2010.dat"));
   EXPECT_EQ(IsNoteConsolidated(QStringLiteral("Unknown")), QString());

@@ -34,7 +34,8 @@ TEST_F(DictionaryFormatter, RecognitionErrorsAreCorrectedOrMarked) {
 }
 
 TEST_F(DictionaryFormatter, ItalicWordsAreItalicEverywhereAndListedOnce) {
-  const QStringList once = Format({QStringLiteral(" \\@logos\\@ and logos."), QStringLiteral(" more logos here")});
+  const QStringList once =
+      Format({QStringLiteral(" \\@logos\\@ and logos."), QStringLiteral(" more logos here")});
   EXPECT_EQ(once, (QStringList{QStringLiteral(" \\@logos\\@ and \\@logos\\@."),
                                QStringLiteral(" more \\@logos\\@ here"), QStringLiteral("* logos")}));
   EXPECT_EQ(Format(once), once) << "a second run rebuilds the one list line";
@@ -44,12 +45,13 @@ TEST_F(DictionaryFormatter, ItalicWordsAreItalicEverywhereAndListedOnce) {
 }
 
 TEST_F(DictionaryFormatter, BlankLinesAroundLabelsAndPageMarkers) {
-  EXPECT_EQ(Format({QStringLiteral("Head"), QStringLiteral(" text"), QStringLiteral("A. First"),
-                    QStringLiteral(" more"), QString(), QStringLiteral("1. one"), QString(),
-                    QStringLiteral("II. two"), QStringLiteral(" end"), QStringLiteral("\\!*Page 5")}),
-            (QStringList{QStringLiteral("Head"), QStringLiteral(" text"), QString(), QStringLiteral("A. First"),
-                         QStringLiteral(" more"), QStringLiteral("1. one"), QStringLiteral("II. two"),
-                         QStringLiteral(" end"), QString(), QStringLiteral("\\!*Page 5")}));
+  EXPECT_EQ(
+      Format({QStringLiteral("Head"), QStringLiteral(" text"), QStringLiteral("A. First"),
+              QStringLiteral(" more"), QString(), QStringLiteral("1. one"), QString(),
+              QStringLiteral("II. two"), QStringLiteral(" end"), QStringLiteral("\\!*Page 5")}),
+      (QStringList{QStringLiteral("Head"), QStringLiteral(" text"), QString(), QStringLiteral("A. First"),
+                   QStringLiteral(" more"), QStringLiteral("1. one"), QStringLiteral("II. two"),
+                   QStringLiteral(" end"), QString(), QStringLiteral("\\!*Page 5")}));
 }
 
 TEST(DictionaryModule, OnlyTheScannedDictionaryIsFormatted) {

@@ -3,10 +3,10 @@
 // test message file, and the rebuild flags the engine writes caught: the
 // ground on which user note sets are created, regrouped and renamed.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/StrngLst.h"
@@ -55,7 +55,8 @@ class NoteSetTest : public CatalogueTest {
     TNoteControl record;
     InitNotesCtl(record);
     QString modulePath;
-    EXPECT_EQ(CreateNoteSet(record, choices, modulePath, {}), TNoteSetOutcome::Created) << BoxTexts().join('|').toStdString();
+    EXPECT_EQ(CreateNoteSet(record, choices, modulePath, {}), TNoteSetOutcome::Created)
+        << BoxTexts().join('|').toStdString();
     return modulePath;
   }
 

@@ -3,9 +3,9 @@
 // set's note files for another radix; renaming a set.
 #include "editor/CreateNotesRtns.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
@@ -37,7 +37,8 @@ class CreateNoteSet_ : public NoteSetTest {};
 
 TEST_F(CreateNoteSet_, TheFolderBoxMayEndInTheNameInAnyLetterCase) {
   const QString work = root + QStringLiteral("Work");
-  for (const QString& box : {work + QLatin1Char('/'), work, work + QStringLiteral("/Mine"), work + QStringLiteral("/mINE/")}) {
+  for (const QString& box :
+       {work + QLatin1Char('/'), work, work + QStringLiteral("/Mine"), work + QStringLiteral("/mINE/")}) {
     const TNoteSetPlace place = NoteSetPlace(box, QStringLiteral("Mine"));
     EXPECT_EQ(place.modulePath, work + QStringLiteral("/Mine")) << box.toStdString();
     EXPECT_EQ(place.controlFolder, work + QStringLiteral("/Mine00/")) << box.toStdString();
@@ -155,8 +156,9 @@ class ReIndexNote_ : public NoteSetTest {
 
 TEST_F(ReIndexNote_, FourFilesOfTwentyFiveNotesReplaceTwoOfFifty) {
   ASSERT_TRUE(ReIndexNote(QStringLiteral("Mine"), 25, {}, root));
-  EXPECT_EQ(FilesIn(group), (QStringList{QStringLiteral("v00000"), QStringLiteral("v00025"), QStringLiteral("v00050"),
-                                         QStringLiteral("v00075"), QStringLiteral("v03000")}));
+  EXPECT_EQ(FilesIn(group),
+            (QStringList{QStringLiteral("v00000"), QStringLiteral("v00025"), QStringLiteral("v00050"),
+                         QStringLiteral("v00075"), QStringLiteral("v03000")}));
   for (int base : {0, 25, 50, 75}) {
     const QStringList lines = ReadLines(group + QStringLiteral("v%1").arg(base, 5, 10, QLatin1Char('0')));
     ASSERT_EQ(lines.size(), 75) << base;
@@ -176,7 +178,8 @@ TEST_F(ReIndexNote_, AFileItCannotPlaceLeavesTheOldFilesAsTheyWere) {
   const QByteArray before = TestSupport::ReadAll(group + QStringLiteral("v00000"));
 
   EXPECT_FALSE(ReIndexNote(QStringLiteral("Mine"), 25, {}, root));
-  EXPECT_EQ(FilesIn(group), (QStringList{QStringLiteral("v00000"), QStringLiteral("v00050"), QStringLiteral("v03000")}));
+  EXPECT_EQ(FilesIn(group),
+            (QStringList{QStringLiteral("v00000"), QStringLiteral("v00050"), QStringLiteral("v03000")}));
   EXPECT_EQ(TestSupport::ReadAll(group + QStringLiteral("v00000")), before);
   EXPECT_EQ(ReadLines(group + QStringLiteral("v00050")), lines);
   ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Mine")));
@@ -200,7 +203,8 @@ class RenameNoteSet_ : public NoteSetTest {};
 
 TEST_F(RenameNoteSet_, FoldersMapControlFileCatalogueAndToolBarFollowTheNewName) {
   Create(Choices(QStringLiteral("Abc"), kRowNotes, root));
-  WriteLines(root + QStringLiteral("Abc03/v03100"), {QStringLiteral("03100 <2020/01/01 10:00>"), QStringLiteral(" x")});
+  WriteLines(root + QStringLiteral("Abc03/v03100"),
+             {QStringLiteral("03100 <2020/01/01 10:00>"), QStringLiteral(" x")});
   std::vector<TButtons> buttons(2);
   buttons[0].hypertext = QStringLiteral("\\\\#Gen 1:1 ABC \\\\");
   buttons[1].hypertext = QStringLiteral("\\\\#Gen 1:1 Other \\\\");

@@ -3,13 +3,13 @@
 // list clears on a second click of the same row.
 #include "editor/CreateNotes.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "modules/BibleCtl.h"
 #include "tests/editor/CreateNotesFixture.h"

@@ -2,13 +2,13 @@
 // ../shared/data as the note converter writes it. A note is reported only
 // at a place its text breaks a rule, and mending that place leaves one note
 // fewer to report.
+#include <gtest/gtest.h>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
 #include "core/StrngLst.h"
@@ -71,7 +71,8 @@ TFinding Check(QStringList lines) {
   finding.error = LastCheckError();
   int offset = workSpace.SelStart;
   int line = 0;
-  while (line < lines.size() && offset > lines[line].size()) offset -= static_cast<int>(lines[line].size()) + 2, ++line;
+  while (line < lines.size() && offset > lines[line].size())
+    offset -= static_cast<int>(lines[line].size()) + 2, ++line;
   finding.line = line;
   return finding;
 }
@@ -79,7 +80,8 @@ TFinding Check(QStringList lines) {
 // The offending text a message names ("... <<text>>"), empty when none.
 QString Detail(const QString& error) {
   const qsizetype at = error.indexOf(QStringLiteral(" <<"));
-  return at < 0 || !error.endsWith(QLatin1String(">>")) ? QString() : error.mid(at + 3, error.size() - at - 5);
+  return at < 0 || !error.endsWith(QLatin1String(">>")) ? QString()
+                                                        : error.mid(at + 3, error.size() - at - 5);
 }
 
 class CommentaryCheck : public ::testing::Test {
@@ -99,9 +101,10 @@ TEST_F(CommentaryCheck, MarksOnlyWhereTheRulesSayAndOneFewerAfterAMend) {
   ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv());
   QTemporaryDir out;
   QProcess process;
-  process.start(QStringLiteral("python3"),
-                {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("mhcc"),
-                 QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"), out.path()});
+  process.start(
+      QStringLiteral("python3"),
+      {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("mhcc"),
+       QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"), out.path()});
   ASSERT_TRUE(process.waitForFinished(120000) && process.exitCode() == 0)
       << process.readAllStandardError().toStdString();
   std::vector<TNote> notes = ReadNotes(out.path());

@@ -10,7 +10,9 @@
 #include "tests/support/FakeNoteCatalogue.h"
 
 // Failures show texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << text.toStdString();
+}
 
 namespace {
 
@@ -46,13 +48,19 @@ class NoteCheck : public ::testing::Test {
 };
 
 TEST_F(NoteCheck, TheMessagesAreTheCheckersOwn) {
-  for (const auto& [id, name] : std::initializer_list<std::pair<int, const char*>>{
-           {42, "ErrorBlankLineInNumberedParagraph"}, {70, "ErrorDuplicateFootnote"},
-           {74, "ErrorImbeddedPunctuation"}, {78, "ErrorInvalidAnAUsage"}, {85, "ErrorInvalidGrammar"},
-           {86, "ErrorInvalidGreekHebrewCharacters"}, {100, "ErrorInvalidVerseReference"},
-           {122, "ErrorMissingClosingCurlyBrace"}, {123, "ErrorMissingFootnote"},
-           {127, "ErrorMissingOpeningCurlyBrace"}, {134, "ErrorOddNumberOfDashes"},
-           {159, "ErrorUnmatchedFormattingCodes"}})
+  for (const auto& [id, name] :
+       std::initializer_list<std::pair<int, const char*>>{{42, "ErrorBlankLineInNumberedParagraph"},
+                                                          {70, "ErrorDuplicateFootnote"},
+                                                          {74, "ErrorImbeddedPunctuation"},
+                                                          {78, "ErrorInvalidAnAUsage"},
+                                                          {85, "ErrorInvalidGrammar"},
+                                                          {86, "ErrorInvalidGreekHebrewCharacters"},
+                                                          {100, "ErrorInvalidVerseReference"},
+                                                          {122, "ErrorMissingClosingCurlyBrace"},
+                                                          {123, "ErrorMissingFootnote"},
+                                                          {127, "ErrorMissingOpeningCurlyBrace"},
+                                                          {134, "ErrorOddNumberOfDashes"},
+                                                          {159, "ErrorUnmatchedFormattingCodes"}})
     EXPECT_EQ(MessageName(id), QLatin1String(name));
 }
 
@@ -122,7 +130,8 @@ TEST_F(NoteCheck, NumberedParagraphsAreOneBlankLineApart) {
   EXPECT_EQ(Check({one, QStringLiteral(" one"), QString(), QString(), two, QStringLiteral(" two")}),
             QStringLiteral("ErrorBlankLineInNumberedParagraph"));
   EXPECT_EQ(Detail(), one);
-  EXPECT_EQ(Check({one, QStringLiteral(" one"), QStringLiteral("\\+"), two, QStringLiteral(" two")}), QString());
+  EXPECT_EQ(Check({one, QStringLiteral(" one"), QStringLiteral("\\+"), two, QStringLiteral(" two")}),
+            QString());
   EXPECT_EQ(Check({one, QStringLiteral(" one"), QString(), two, QStringLiteral(" two")}), QString());
 }
 
@@ -150,8 +159,10 @@ TEST_F(NoteCheck, BibleTextMayLeaveBracketsOpen) {
 
 TEST_F(NoteCheck, ArrowsAndQuotationMarksAreNoAngleBrackets) {
   // Tokens are not judged inside a "\\-" block; the brackets still are.
-  EXPECT_EQ(Check({QStringLiteral("\\-"), QStringLiteral(" a <== b, c ==> d, x -> y and p >> q")}), QString());
-  EXPECT_EQ(Check({QStringLiteral("\\-"), QStringLiteral(" a <== b <c")}), QStringLiteral("ErrorUnmatchedFormattingCodes"));
+  EXPECT_EQ(Check({QStringLiteral("\\-"), QStringLiteral(" a <== b, c ==> d, x -> y and p >> q")}),
+            QString());
+  EXPECT_EQ(Check({QStringLiteral("\\-"), QStringLiteral(" a <== b <c")}),
+            QStringLiteral("ErrorUnmatchedFormattingCodes"));
 }
 
 TEST(CheckPlaces, BracketsAndCodesAreFoundInTheLines) {

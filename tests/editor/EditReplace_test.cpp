@@ -17,7 +17,9 @@ class ReplaceInNoteSet : public TestSupport::NoteStoreTest {
     NoteStoreTest::SetUp();
     AddPlain(TPC, 0, QStringLiteral("Study"));
     WriteFile(root + QStringLiteral("Study00/t03000"), "ModuleAbr=Study\r\n");
-    WriteFile(First(), "00001 Edited\r\n the lord here\r\n00002 Second\r\n The Lord said\r\n nothing\r\n lord again\r\n");
+    WriteFile(
+        First(),
+        "00001 Edited\r\n the lord here\r\n00002 Second\r\n The Lord said\r\n nothing\r\n lord again\r\n");
     WriteFile(Second(), "00050 Third\r\n of the lord\r\n");
     workSpace.NoteType = TPC;
     workSpace.Module = 0;
@@ -26,8 +28,9 @@ class ReplaceInNoteSet : public TestSupport::NoteStoreTest {
   QString First() const { return root + QStringLiteral("Study00/t00000"); }
   QString Second() const { return root + QStringLiteral("Study00/t00050"); }
   int Run(bool preview, const QString& find, const QString& replace) {
-    return Edit_ReplaceInNoteSet(workSpace, [this](const QString& text) { status = text; }, preview, find, replace,
-                                 report, results, files);
+    return Edit_ReplaceInNoteSet(
+        workSpace, [this](const QString& text) { status = text; }, preview, find, replace, report, results,
+        files);
   }
 
   TWorkSpace workSpace;
@@ -44,10 +47,11 @@ TEST_F(ReplaceInNoteSet, PreviewReplaceAndUndoKeepTheOriginals) {
   EXPECT_EQ(Lines(First()), firstBefore);
   EXPECT_EQ(files, (QStringList{First(), Second()}));
   EXPECT_EQ(status, QStringLiteral("3"));
-  EXPECT_EQ(report, (QStringList{QStringLiteral("00002 Second"), QStringLiteral("   1    The Lord said"),
-                                 QStringLiteral("     -> The Master said"), QStringLiteral("   3    lord again"),
-                                 QStringLiteral("     -> master again"), QStringLiteral("00050 Third"),
-                                 QStringLiteral("   1    of the lord"), QStringLiteral("     -> of the master")}));
+  EXPECT_EQ(report,
+            (QStringList{QStringLiteral("00002 Second"), QStringLiteral("   1    The Lord said"),
+                         QStringLiteral("     -> The Master said"), QStringLiteral("   3    lord again"),
+                         QStringLiteral("     -> master again"), QStringLiteral("00050 Third"),
+                         QStringLiteral("   1    of the lord"), QStringLiteral("     -> of the master")}));
   ASSERT_EQ(results.size(), 2u);
   EXPECT_EQ(results[0].noteKey, 2);
   EXPECT_EQ(results[0].position, 1);
@@ -91,9 +95,10 @@ TEST_F(ReplaceInNoteSet, AFindTextOfTwoWordsIsReplacedAcrossALineBreak) {
   EXPECT_EQ(Run(false, QStringLiteral("the end"), QStringLiteral("the close")), 1);
   EXPECT_EQ(Lines(Second()), (QStringList{QStringLiteral("00050 Third"), QStringLiteral(" they came to"),
                                           QStringLiteral(" the close of all"), QStringLiteral(" and more")}));
-  EXPECT_EQ(report, (QStringList{QStringLiteral("00050 Third"), QStringLiteral("   1    they came to the"),
-                                 QStringLiteral("     -> they came to"), QStringLiteral("         the close of all"),
-                                 QStringLiteral("         and more")}));
+  EXPECT_EQ(report,
+            (QStringList{QStringLiteral("00050 Third"), QStringLiteral("   1    they came to the"),
+                         QStringLiteral("     -> they came to"), QStringLiteral("         the close of all"),
+                         QStringLiteral("         and more")}));
 }
 
 TEST_F(ReplaceInNoteSet, AFailedSaveLeavesTheNoteFileAsItWas) {

@@ -32,7 +32,8 @@ TEST_F(SystemDictionaryThroughTheEditor, CompiledAndPlainIndexesAreMerged) {
   ScopedEngineSelection selectionScope(&selection);
   TDBControl header;
   header.SetModuleCode(mcDictionary);
-  Add(*BibleCtl, QStringLiteral("Easton"), mcDictionary, Folder(QStringLiteral("Easton")), BibleCtlFormat::kDbCompiled);
+  Add(*BibleCtl, QStringLiteral("Easton"), mcDictionary, Folder(QStringLiteral("Easton")),
+      BibleCtlFormat::kDbCompiled);
   const std::optional<TNoteModule> compiled = FindNoteModule(QStringLiteral("Easton"));
   ASSERT_TRUE(compiled);
   ASSERT_EQ(compiled->dbCode, 1);

@@ -1,7 +1,7 @@
 #include "editor/EditRoutines.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "modules/DLLHT.h"
 #include "tests/core/ErrorCapture.h"
@@ -16,7 +16,8 @@ TEST(EditRoutines, BlanksInALine) {
     const char* indent;
   };
   const Case cases[] = {
-      {"  a   b  ", "  a b", "  "}, {"   ", "   ", ""}, {"", "", ""}, {"x  y", "x y", ""}, {"  x ", "  x", "  "},
+      {"  a   b  ", "  a b", "  "}, {"   ", "   ", ""},    {"", "", ""},
+      {"x  y", "x y", ""},          {"  x ", "  x", "  "},
   };
   for (const Case& c : cases) {
     QString text = QString::fromUtf8(c.text);
@@ -28,16 +29,17 @@ TEST(EditRoutines, BlanksInALine) {
 
 TEST(EditRoutines, ParagraphMarksGoAfterBlankLinesAndAboveTheSkippedOnes) {
   // Title, blank, para, blank, para, blank, "\!" small print, blank, para.
-  const QStringList text = {QStringLiteral("Title"), QString(),       QStringLiteral("One"),
-                            QString(),               QStringLiteral("Two"), QString(),
-                            QStringLiteral("\\!small"), QString(),  QStringLiteral("Three"),
-                            QStringLiteral("end")};
+  const QStringList text = {QStringLiteral("Title"),    QString(),
+                            QStringLiteral("One"),      QString(),
+                            QStringLiteral("Two"),      QString(),
+                            QStringLiteral("\\!small"), QString(),
+                            QStringLiteral("Three"),    QStringLiteral("end")};
   QStringList lines = text;
   Edit_FormatParagraphNumbers(lines, 0);
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("Title"), QString(), QStringLiteral("$$"), QStringLiteral("One"),
-                                QString(), QStringLiteral("$$"), QStringLiteral("Two"), QString(),
-                                QStringLiteral("\\!small"), QString(), QStringLiteral("$$"), QStringLiteral("Three"),
-                                QStringLiteral("end")}));
+  EXPECT_EQ(lines, (QStringList{QStringLiteral("Title"), QString(), QStringLiteral("$$"),
+                                QStringLiteral("One"), QString(), QStringLiteral("$$"), QStringLiteral("Two"),
+                                QString(), QStringLiteral("\\!small"), QString(), QStringLiteral("$$"),
+                                QStringLiteral("Three"), QStringLiteral("end")}));
 
   // With three blank lines to skip, nothing goes above the third one.
   lines = text;
@@ -56,15 +58,17 @@ TEST(EditRoutines, HtmlCodesBecomeNoteCodes) {
   QStringList lines = {QStringLiteral("<b>bold</b> <i>it</i><br>end<p>next</p>"), QStringLiteral("plain"),
                        QStringLiteral("<ul><grk>logos</grk></ul>")};
   EXPECT_TRUE(ReplaceHtmlCodesWithQELCodes(lines));
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("\\\\bold\\\\ \\@it\\@\\breakend"), QString(), QStringLiteral("next"),
-                                QStringLiteral("plain"), QStringLiteral("\\=\\~logos\\~\\+")}));
+  EXPECT_EQ(lines,
+            (QStringList{QStringLiteral("\\\\bold\\\\ \\@it\\@\\breakend"), QString(), QStringLiteral("next"),
+                         QStringLiteral("plain"), QStringLiteral("\\=\\~logos\\~\\+")}));
   EXPECT_FALSE(ReplaceHtmlCodesWithQELCodes(lines));
 }
 
 TEST(EditRoutines, CommonIndentGoes) {
   QStringList lines = {QStringLiteral("   a"), QString(), QStringLiteral("  b"), QStringLiteral("    c")};
   RemoveSpuriousIndent(lines);
-  EXPECT_EQ(lines, (QStringList{QStringLiteral(" a"), QString(), QStringLiteral("b"), QStringLiteral("  c")}));
+  EXPECT_EQ(lines,
+            (QStringList{QStringLiteral(" a"), QString(), QStringLiteral("b"), QStringLiteral("  c")}));
   lines = {QStringLiteral("  a"), QStringLiteral("b")};
   RemoveSpuriousIndent(lines);
   EXPECT_EQ(lines, (QStringList{QStringLiteral("  a"), QStringLiteral("b")}));
@@ -80,10 +84,12 @@ TEST(EditRoutines, LoadingATextFile) {
 
   EditorMessages messages;
   ErrorCapture capture;
-  EXPECT_FALSE(Edit_FormLoadTextFile(list, dir.filePath(QStringLiteral("Missing.Txt")), true, ntUndefined, -1, 0));
+  EXPECT_FALSE(
+      Edit_FormLoadTextFile(list, dir.filePath(QStringLiteral("Missing.Txt")), true, ntUndefined, -1, 0));
   EXPECT_TRUE(list.isEmpty());
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
-  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("Missing.Txt"))) << capture.boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("Missing.Txt")))
+      << capture.boxes.shown[0].text.toStdString();
 }
 
 namespace {

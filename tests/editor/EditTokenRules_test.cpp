@@ -16,7 +16,7 @@ TEST(EditTokenRules, OddRunsOfHyphens) {
   const struct {
     const char* line;
     bool odd;
-  } cases[] = {{"a --- b", true}, {"a -- b", false}, {"a ---- b", false}, {"--- b", false},
+  } cases[] = {{"a --- b", true},   {"a -- b", false},    {"a ---- b", false}, {"--- b", false},
                {"a ----- b", true}, {"a --- !!b", false}, {"plain", false}};
   for (const auto& c : cases) EXPECT_EQ(Edit_FormCheckHyphens(QString::fromLatin1(c.line)), c.odd) << c.line;
 }
@@ -26,12 +26,9 @@ TEST(EditTokenRules, PeriodsWhereCommasBelong) {
     const char* text;
     int position;
     const char* tokens;
-  } cases[] = {{"etc. and", -1, ""},
-               {"ended. and", 1, "ended. and"},
-               {"it ab. cd", 4, "ab. cd"},
-               {"a. cd", -1, ""},
-               {"x,. y", 1, "x,."},
-               {"12. then", -1, ""},
+  } cases[] = {{"etc. and", -1, ""},         {"ended. and", 1, "ended. and"},
+               {"it ab. cd", 4, "ab. cd"},   {"a. cd", -1, ""},
+               {"x,. y", 1, "x,."},          {"12. then", -1, ""},
                {"done. !!skip then", -1, ""}};
   for (const auto& c : cases) {
     QString tokens;
@@ -56,13 +53,13 @@ TEST(EditTokenRules, TokensWithPunctuationInside) {
   const struct {
     const char* token;
     bool valid;
-  } cases[] = {{"word", true},         {"word,next", false}, {"well-known", true}, {"and/or", true},
-               {"a_b", true},          {"x\u2026y", true},   {"-ab", false},       {"ab/", false},
-               {",word", false},       {"%20", false},       {"iv.12", true},      {"xyz.12", false},
-               {"Ps.23:1", true},      {":12", false},       {"don\u2019t", true}, {"Moses\u2019", true},
-               {"...", false},         {"***", true},        {"k.t.l", true},      {"==>", true},
-               {"http://a.b", true},   {"_x,y", true},       {"a->b", true},       {"#/KJV,x", true},
-               {"1,000", true},        {"U.S.A.", true},     {"a-#b", false},      {"x,y\u2019z", false}};
+  } cases[] = {{"word", true},       {"word,next", false}, {"well-known", true}, {"and/or", true},
+               {"a_b", true},        {"x\u2026y", true},   {"-ab", false},       {"ab/", false},
+               {",word", false},     {"%20", false},       {"iv.12", true},      {"xyz.12", false},
+               {"Ps.23:1", true},    {":12", false},       {"don\u2019t", true}, {"Moses\u2019", true},
+               {"...", false},       {"***", true},        {"k.t.l", true},      {"==>", true},
+               {"http://a.b", true}, {"_x,y", true},       {"a->b", true},       {"#/KJV,x", true},
+               {"1,000", true},      {"U.S.A.", true},     {"a-#b", false},      {"x,y\u2019z", false}};
   const QString line = QStringLiteral("plain text");
   for (const auto& c : cases) EXPECT_EQ(IsValidToken(QString::fromUtf8(c.token), line), c.valid) << c.token;
   // A token after "EXPLORER" or "DOCUMENT" in the line names a file or folder.
@@ -75,12 +72,13 @@ TEST(EditTokenRules, ClosingSingleQuotesAndApostrophes) {
     const char* text;
     bool closes;
   } cases[] = {{"the word \u2018end\u2019 here", true}, {"go th\u2019 way", false},
-               {"came thro\u2019 it", false},          {"will-o\u2019-the", false},
-               {"in the 1990\u2019s", false},          {"don\u2019t", false},
+               {"came thro\u2019 it", false},           {"will-o\u2019-the", false},
+               {"in the 1990\u2019s", false},           {"don\u2019t", false},
                {"the word \u2018end\u2019", true}};
   for (const auto& c : cases) {
     const QString text = QString::fromUtf8(c.text);
-    EXPECT_EQ(Edit_ProcessClosingSingleQuote(text, static_cast<int>(text.lastIndexOf(QChar(0x2019))) + 1), c.closes)
+    EXPECT_EQ(Edit_ProcessClosingSingleQuote(text, static_cast<int>(text.lastIndexOf(QChar(0x2019))) + 1),
+              c.closes)
         << c.text;
   }
   EXPECT_TRUE(IsJournalReference(QStringLiteral("Ps.23:1")));

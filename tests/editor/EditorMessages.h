@@ -2,8 +2,8 @@
 // The test message file loaded for one test: the editor's reports then read
 // as the program's messages instead of internal errors.
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "core/Msgs.h"
 #include "tests/support/MessageFixture.h"

@@ -2,10 +2,10 @@
 // the remap list, the from-date filter, and the round trip of many notes.
 #include "editor/ImportNotesRtns.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/Msgs.h"
@@ -19,11 +19,13 @@
 namespace {
 
 TEST(NoteExchangeHelpers, HeadersDatesAndOlderLines) {
-  EXPECT_EQ(InsertSpaceInHeader(QStringLiteral(" Ge1:1 <2009/03/15 14:22>")), QStringLiteral("Ge 1:1 <2009/03/15 14:22>"));
+  EXPECT_EQ(InsertSpaceInHeader(QStringLiteral(" Ge1:1 <2009/03/15 14:22>")),
+            QStringLiteral("Ge 1:1 <2009/03/15 14:22>"));
   EXPECT_EQ(InsertSpaceInHeader(QStringLiteral("1Jn1:1")), QStringLiteral("1Jn 1:1"));
   EXPECT_EQ(InsertSpaceInHeader(QStringLiteral("Gen 1:1")), QStringLiteral("Gen 1:1"));
   EXPECT_EQ(InsertSpaceInHeader(QStringLiteral("42")), QStringLiteral("42"));
-  EXPECT_EQ(InsertSpaceInHeader(QStringLiteral("42<2009/03/15 14:22>")), QStringLiteral("42<2009/03/15 14:22>"));
+  EXPECT_EQ(InsertSpaceInHeader(QStringLiteral("42<2009/03/15 14:22>")),
+            QStringLiteral("42<2009/03/15 14:22>"));
   EXPECT_EQ(StripSpaces(QStringLiteral("  Ps   9:21  Ps 10:1 ")), QStringLiteral("Ps 9:21 Ps 10:1"));
 
   for (const char* good : {"1990/01/01", "1990/02/30", "2026/12/31"})
@@ -71,7 +73,8 @@ class NoteExchange : public TestSupport::NoteStoreTest {
   void WriteExchange(const char* abbreviation, const QStringList& lines) {
     ASSERT_TRUE(SaveToFile(lines, folder + QString::fromLatin1(abbreviation) + QStringLiteral(".Exp")));
   }
-  TBatchImportResult Import(const TNoteExchangeModule& module, TBatchImportOptions options = {}, int* count = nullptr) {
+  TBatchImportResult Import(const TNoteExchangeModule& module, TBatchImportOptions options = {},
+                            int* count = nullptr) {
     options.keepFile = true;
     return ImportNoteExchangeFile(module, folder, options, {}, count);
   }
@@ -152,11 +155,17 @@ TEST_F(NoteExchange, FaultyFilesAreReportedLineByLineAndImportNothing) {
     QStringList reported;
   };
   const Case cases[] = {
-      {{QStringLiteral("$$$"), QStringLiteral("text")}, false, {QStringLiteral("ErrorMissingBatchSeparatorBeginningDestination")}},
-      {{QString(), QStringLiteral("$$$ Ge 1:1"), QStringLiteral("text")}, false, {QStringLiteral("ErrorInvalidNoteHeader")}},
-      {{QStringLiteral("$$$ Ge 1:1 - 1:3"), QStringLiteral("text")}, false, {QStringLiteral("ErrorInvalidNoteHeaderSequence")}},
-      {{QStringLiteral("$$$ Ge 1:5"), QStringLiteral("a"), QStringLiteral("$$$"), QStringLiteral("b"), QStringLiteral("$$$"),
-        QStringLiteral("c"), QStringLiteral("$$$ Ge 1:9"), QStringLiteral("d")},
+      {{QStringLiteral("$$$"), QStringLiteral("text")},
+       false,
+       {QStringLiteral("ErrorMissingBatchSeparatorBeginningDestination")}},
+      {{QString(), QStringLiteral("$$$ Ge 1:1"), QStringLiteral("text")},
+       false,
+       {QStringLiteral("ErrorInvalidNoteHeader")}},
+      {{QStringLiteral("$$$ Ge 1:1 - 1:3"), QStringLiteral("text")},
+       false,
+       {QStringLiteral("ErrorInvalidNoteHeaderSequence")}},
+      {{QStringLiteral("$$$ Ge 1:5"), QStringLiteral("a"), QStringLiteral("$$$"), QStringLiteral("b"),
+        QStringLiteral("$$$"), QStringLiteral("c"), QStringLiteral("$$$ Ge 1:9"), QStringLiteral("d")},
        true,
        {QStringLiteral("ErrorMissingItemInBatchImport")}},
       {{QStringLiteral("$$$ Ge 1:5"), QStringLiteral("a"), QStringLiteral("$$$"), QStringLiteral("b")},
@@ -189,15 +198,16 @@ TEST_F(NoteExchange, StampsRemapsAndEmptyNotes) {
   ASSERT_TRUE(SaveToFile({QStringLiteral("Ps 9.21,Ps 10.1"), QStringLiteral("  Ge 1.3 , Ge 1.4")},
                          folder + QStringLiteral("Empty.RMP")));
   WriteExchange("Empty", {QStringLiteral("$$$ Ge1:1 <2009/03/15 14:22>"), QStringLiteral("In the beginning"),
-                          QStringLiteral("$$$ Ge 1:2"), QStringLiteral("$$$ Ps 9:21"), QStringLiteral("Moved"),
-                          QString::fromUtf16(u"\u0001$$$ kept")});
+                          QStringLiteral("$$$ Ge 1:2"), QStringLiteral("$$$ Ps 9:21"),
+                          QStringLiteral("Moved"), QString::fromUtf16(u"\u0001$$$ kept")});
   ASSERT_EQ(Import(empty), TBatchImportResult::Imported) << Reported().join('|').toStdString();
   QString stamp;
   EXPECT_EQ(Read(NTS, 1, Verse(0, 1, 1), &stamp), QStringList{QStringLiteral("In the beginning")});
   EXPECT_EQ(stamp, QStringLiteral("<2009/03/15 14:22>"));
   EXPECT_TRUE(Read(NTS, 1, Verse(0, 1, 2)).isEmpty());
   EXPECT_TRUE(Read(NTS, 1, Verse(18, 9, 20)).isEmpty());
-  EXPECT_EQ(Read(NTS, 1, Verse(18, 10, 1)), (QStringList{QStringLiteral("Moved"), QStringLiteral("$$$ kept")}));
+  EXPECT_EQ(Read(NTS, 1, Verse(18, 10, 1)),
+            (QStringList{QStringLiteral("Moved"), QStringLiteral("$$$ kept")}));
   EXPECT_EQ(Lines(folder + QStringLiteral("Empty.RMP")),
             (QStringList{QStringLiteral("Ge 1:3 Ge 1:4"), QStringLiteral("Ps 9:21 Ps 10:1")}));
 }
@@ -206,7 +216,8 @@ TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour
   const TNoteExchangeModule lex = Module(GRK, 0, "Lex");
   for (int32_t number : {10, 11, 12, 20}) {
     QStringList lines = {QStringLiteral("Entry %1").arg(number)};
-    const QString stamp = number == 11 ? QStringLiteral("<1990/01/01 00:00>") : QStringLiteral("<2000/01/01 00:00>");
+    const QString stamp =
+        number == 11 ? QStringLiteral("<1990/01/01 00:00>") : QStringLiteral("<2000/01/01 00:00>");
     ASSERT_TRUE(NoteTextWrite(GRK, 0, number, lines, stamp, false, false));
   }
   ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
@@ -222,7 +233,8 @@ TEST_F(NoteExchange, ALexiconExportNumbersEveryNoteThatDoesNotFollowItsNeighbour
   options.fromDate = QStringLiteral("1989/12/31");
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("10-20"), options, {}), -1);
   EXPECT_EQ(ExportNoteExchangeFile(lex, folder, QStringLiteral("nonsense"), {}, {}), -1);
-  EXPECT_EQ(Reported(), (QStringList{QStringLiteral("ErrorInvalidDate"), QStringLiteral("ErrorInvalidModuleRange")}));
+  EXPECT_EQ(Reported(),
+            (QStringList{QStringLiteral("ErrorInvalidDate"), QStringLiteral("ErrorInvalidModuleRange")}));
 }
 
 }  // namespace

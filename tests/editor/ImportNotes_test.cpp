@@ -2,12 +2,12 @@
 // mode follows the exchange file, OK imports it, and an export writes it.
 #include "editor/ImportNotes.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPushButton>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "core/QelTypes.h"
@@ -36,14 +36,15 @@ TEST_F(ImportNotesDialog, EveryControlHasAnAccessKeyOfItsOwnForImportAndExport) 
   for (const bool import : {true, false}) {
     TImportNotes dialog(import);
     const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-    EXPECT_TRUE(clashes.isEmpty()) << (import ? "import: " : "export: ") << clashes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clashes.isEmpty()) << (import ? "import: " : "export: ")
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
   }
 }
 
 TEST_F(ImportNotesDialog, BatchModeFollowsTheExchangeFileAndOkImportsIt) {
   WriteLines(folder + QStringLiteral("Lex.Exp"),
-             {QStringLiteral("$$$ 5 <2020/02/03 04:05>"), QStringLiteral("Five"), QStringLiteral("$$$"), QStringLiteral("Six"),
-              QStringLiteral("$$$ 7"), QStringLiteral("Seven")});
+             {QStringLiteral("$$$ 5 <2020/02/03 04:05>"), QStringLiteral("Five"), QStringLiteral("$$$"),
+              QStringLiteral("Six"), QStringLiteral("$$$ 7"), QStringLiteral("Seven")});
   TImportNotes dialog(true);
   ASSERT_EQ(dialog.IN_Name->count(), 1);
   EXPECT_TRUE(dialog.IN_Name->currentText().startsWith(QStringLiteral("Lex")));

@@ -1,9 +1,9 @@
 #include "editor/MBCntrlGui.h"
 
+#include <gtest/gtest.h>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QTextBlock>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "editor/MBCntrl.h"

@@ -10,14 +10,15 @@ TEST(MBCntrl, ColumnAndRowToOffset) {
     int32_t column, row, offset;
   };
   const Case cases[] = {
-      {1, 0, 0}, {2, 0, 1}, {1, 1, 4},
-      {3, 0, 4},  // past the end of "ab": the next line's start
-      {2, 5, 8},  // past the last line: after "cd" and its line break
-      {0, 0, 0},  {5, -1, 0},
+      {1, 0, 0}, {2, 0, 1},  {1, 1, 4}, {3, 0, 4},  // past the end of "ab": the next line's start
+      {2, 5, 8},                                    // past the last line: after "cd" and its line break
+      {0, 0, 0}, {5, -1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(MapColumnRow2SelStart(lines, c.column, c.row), c.offset) << c.column << "," << c.row;
+  for (const Case& c : cases)
+    EXPECT_EQ(MapColumnRow2SelStart(lines, c.column, c.row), c.offset) << c.column << "," << c.row;
   EXPECT_EQ(MapColumnRow2SelStart({}, 3, 2), 0);
-  EXPECT_EQ(MapColumnRow2SelStart({QString(), QStringLiteral("x")}, 4, 0), 0);  // an empty line ends where it starts
+  EXPECT_EQ(MapColumnRow2SelStart({QString(), QStringLiteral("x")}, 4, 0),
+            0);  // an empty line ends where it starts
 }
 
 TEST(MBCntrl, OffsetToColumnAndRow) {
@@ -29,8 +30,7 @@ TEST(MBCntrl, OffsetToColumnAndRow) {
   };
   const Case cases[] = {
       {0, true, 1, 0}, {2, true, 3, 0},  // the CR of "ab"
-      {3, true, 3, 0}, {4, true, 1, 1}, {7, true, 3, 1},
-      {100, false, 93, 1}, {-3, false, -2, 1},
+      {3, true, 3, 0}, {4, true, 1, 1}, {7, true, 3, 1}, {100, false, 93, 1}, {-3, false, -2, 1},
   };
   for (const Case& c : cases) {
     int32_t column = -9, row = -9;
@@ -47,8 +47,8 @@ TEST(MBCntrl, OffsetToColumnAndRow) {
 TEST(MBCntrl, TextBoxPositionsAndLineBreakOffsetsMapBothWays) {
   // "ab" / "" / "c😀d": the text box counts one character per break, the
   // offsets two; the emoji takes two units in both.
-  const QStringList lines = {QStringLiteral("ab"), QString(), QStringLiteral("c") + QString::fromUtf8("😀") +
-                                                                  QStringLiteral("d")};
+  const QStringList lines = {QStringLiteral("ab"), QString(),
+                             QStringLiteral("c") + QString::fromUtf8("😀") + QStringLiteral("d")};
   struct Case {
     int32_t position, offset;
   };
@@ -65,7 +65,6 @@ TEST(MBCntrl, TextBoxPositionsAndLineBreakOffsetsMapBothWays) {
   EXPECT_EQ(MemoOffsetOfPosition(lines, -1), 0);
   EXPECT_EQ(MemoOffsetOfPosition({}, 3), 0);
   EXPECT_EQ(MemoPositionOfOffset({}, 3), 0);
-
 }
 
 TEST(MBCntrl, LinesThatFitReportAFontThatMeasuresNothing) {

@@ -1,6 +1,7 @@
 // The spell check dialog on a small text with a word list in memory.
 #include "editor/SpellCheckGui.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "compiler/BMBldMod.h"
 #include "core/QelTypes.h"
@@ -111,7 +111,8 @@ TEST_F(SpellCheckDialog, ManySuggestionsArePagedByTheScrollBarInAFontThatFits) {
   QStringList words;
   for (char a = 'a'; a <= 'c'; ++a)
     for (char b = 'a'; b <= 'j'; ++b) words << QStringLiteral("gr") + QLatin1Char(a) + QLatin1Char(b);
-  for (const QString& word : std::as_const(words)) AddWord(word, SpellLists().systemWords, SpellLists().systemCodes);
+  for (const QString& word : std::as_const(words))
+    AddWord(word, SpellLists().systemWords, SpellLists().systemCodes);
   TSpellCheck dialog(nullptr);
   dialog.FormInit({QStringLiteral("grace zzzz")}, 15, -1);
   dialog.resize(420, 360);

@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 
 #include "compiler/BMBldMod.h"
-#include "editor/EditCheck.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "editor/EditCheck.h"
 #include "editor/Spell.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,7 +38,8 @@ class SpellWalk : public ::testing::Test {
 };
 
 TEST_F(SpellWalk, OnlyUnknownWordsStop) {
-  EXPECT_EQ(Stops({QStringLiteral("The cat sat, said Peter\u2019s d\u2019abord.")}), QStringList{QStringLiteral("said")});
+  EXPECT_EQ(Stops({QStringLiteral("The cat sat, said Peter\u2019s d\u2019abord.")}),
+            QStringList{QStringLiteral("said")});
   EXPECT_EQ(Stops({QStringLiteral("NATO at 3:16, www.example.org and c:\\docs 12th")}),
             (QStringList{QStringLiteral("at"), QStringLiteral("and")}));
   EXPECT_EQ(Stops({QStringLiteral("tHe cat")}), QStringList{QStringLiteral("the")}) << "a scanning error";
@@ -98,7 +99,8 @@ TEST_F(SpellWalk, SuggestionsAreScoredAndCut) {
   EXPECT_EQ(many.size(), 6);
 
   TSpellWalk walk({}, true, 24);
-  EXPECT_EQ(walk.LookUp(QStringLiteral("re*")), (QStringList{QStringLiteral("receive"), QStringLiteral("relieve")}));
+  EXPECT_EQ(walk.LookUp(QStringLiteral("re*")),
+            (QStringList{QStringLiteral("receive"), QStringLiteral("relieve")}));
   EXPECT_EQ(walk.LookUp(QStringLiteral("?at")), QStringList());
   EXPECT_EQ(walk.LookUp(QStringLiteral("s?t")), QStringList{QStringLiteral("sat")});
 }
@@ -115,7 +117,8 @@ TEST_F(SpellWalk, AChapterCheckedAgainstItsOwnWordsReportsNothing) {
     QString text = line.mid(line.indexOf(u' ') + 1);
     text.remove(QRegularExpression(QStringLiteral(" [0-9]+")));
     chapter << text;
-    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[^\\p{L}\u2019]+")), Qt::SkipEmptyParts)) {
+    for (const QString& word :
+         text.split(QRegularExpression(QStringLiteral("[^\\p{L}\u2019]+")), Qt::SkipEmptyParts)) {
       words << word;
       if (word.endsWith(QStringLiteral("\u2019s"))) words << word.chopped(2);  // looked up without "’s"
     }

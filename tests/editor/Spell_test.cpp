@@ -19,9 +19,10 @@ TEST(SpellCodes, MailSoundexOfTheExamples) {
   const struct {
     const char* word;
     const char* code;
-  } cases[] = {{"lord", "l630"}, {"Lord", "l630"}, {"robert", "r163"}, {"abba", "a100"}, {"2nd", "2530"},
+  } cases[] = {{"lord", "l630"}, {"Lord", "l630"}, {"robert", "r163"}, {"abba", "a100"},  {"2nd", "2530"},
                {"x1", "xb00"},   {"a", "a000"},    {"", "0000"},       {" Back ", "b220"}};
-  for (const auto& c : cases) EXPECT_EQ(MailSoundex(QString::fromUtf8(c.word)), QString::fromUtf8(c.code)) << c.word;
+  for (const auto& c : cases)
+    EXPECT_EQ(MailSoundex(QString::fromUtf8(c.word)), QString::fromUtf8(c.code)) << c.word;
 }
 
 TEST(SpellCodes, ScoresOrderTheSuggestions) {
@@ -109,8 +110,8 @@ TEST_F(SpellFiles, AChangedListIsRewrittenSortedOnceAndWithItsSoundCodes) {
   EXPECT_EQ(Read(dct), (QStringList{QStringLiteral("_under"), QStringLiteral("abba"), QStringLiteral("lord"),
                                     QStringLiteral("zion")}));
   EXPECT_EQ(Read(GetDictionaryControlFileName(dct)),
-            (QStringList{QStringLiteral("_536 _under"), QStringLiteral("a100 abba"), QStringLiteral("l630 lord"),
-                         QStringLiteral("z500 zion")}));
+            (QStringList{QStringLiteral("_536 _under"), QStringLiteral("a100 abba"),
+                         QStringLiteral("l630 lord"), QStringLiteral("z500 zion")}));
   EXPECT_EQ(keys_[QStringLiteral("CreationDate_English.Dct")], FileCreationDate(dct));
   EXPECT_TRUE(SpellSystemDictionaryPresent());
 
@@ -133,7 +134,7 @@ TEST_F(SpellFiles, EmptyListsAreDeletedAndOriginalLanguageListsGetNoCodes) {
   EXPECT_FALSE(QFile::exists(folder + QStringLiteral("greek.Ctl")));
   EXPECT_EQ(Read(folder + QStringLiteral("greek.dct")).first(), QStringLiteral("\u03B1"));
   EXPECT_FALSE(SpellSystemDictionaryPresent());  // only an original-language list
-  EXPECT_TRUE(UpdateUserDictionaries());          // a folder without lists
+  EXPECT_TRUE(UpdateUserDictionaries());         // a folder without lists
 }
 
 TEST_F(SpellFiles, WordsAddedKeepBothListsSortedAndLoadAgain) {

@@ -14,11 +14,12 @@ TEST(WeatherDiary, TemperaturesConvertRoundedBelowFreezingAsAbove) {
     const char* celsius;
     const char* fahrenheit;
   } cases[] = {
-      {"12.3", "54.1"}, {"7", "44.6"},   {"0.0", "32.0"},   {"-0.4", "31.3"}, {"-0.1", "31.8"},
+      {"12.3", "54.1"}, {"7", "44.6"},    {"0.0", "32.0"},   {"-0.4", "31.3"}, {"-0.1", "31.8"},
       {"-40", "-40.0"}, {"-17.8", "0.0"}, {"-18.0", "-0.4"}, {"2009", "2009"}, {"1.5x", "1.5x*ERR"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ConvertToFahrenheit(QString::fromLatin1(c.celsius)), QString::fromLatin1(c.fahrenheit)) << c.celsius;
+    EXPECT_EQ(ConvertToFahrenheit(QString::fromLatin1(c.celsius)), QString::fromLatin1(c.fahrenheit))
+        << c.celsius;
   EXPECT_EQ(GetTemperature(QStringLiteral("LOW TEMP -"), 3), QStringLiteral("*"));
   EXPECT_EQ(GetTemperature(QStringLiteral("LOW TEMP"), 3), QStringLiteral("*"));
   EXPECT_EQ(GetTemperature(QString::fromUtf8("HIGH TEMP 12.3°C"), 3), QStringLiteral("54.1"));
@@ -34,7 +35,8 @@ TEST(WeatherDiary, DaylightAndDegreeDays) {
   EXPECT_EQ(HoursOfDaylight(sun), sun);
 
   // 15 July: degree days and crop heat units; 15 November: degree days only.
-  EXPECT_EQ(TemperatureRange(QStringLiteral("*2009 86 59"), 7, 15), QStringLiteral("*2009 86 59 <\\!8 CDD/26 CHU\\!>"));
+  EXPECT_EQ(TemperatureRange(QStringLiteral("*2009 86 59"), 7, 15),
+            QStringLiteral("*2009 86 59 <\\!8 CDD/26 CHU\\!>"));
   EXPECT_EQ(TemperatureRange(QStringLiteral("*2009 86 59 <\\!old\\!> {1/2/3%}"), 11, 15),
             QStringLiteral("*2009 86 59 <\\!8 CDD\\!>"));
   EXPECT_EQ(TemperatureRange(QStringLiteral("*Normals 40 30 (Millbrook)"), 1, 5),
@@ -50,7 +52,8 @@ TEST(WeatherDiary, DaylightAndDegreeDays) {
   GetMonthAndDay(QStringLiteral("Juli x"), month, day);
   EXPECT_EQ(month, -1);
   EXPECT_EQ(day, -1);
-  EXPECT_TRUE(GetHarvestHome(2009, 2, 30).startsWith(QStringLiteral("*Invalid Date: Year(2009) Month (2) Day (30)")));
+  EXPECT_TRUE(
+      GetHarvestHome(2009, 2, 30).startsWith(QStringLiteral("*Invalid Date: Year(2009) Month (2) Day (30)")));
 }
 
 QStringList DiaryNote(const QString& homeDate) {
@@ -99,7 +102,8 @@ TEST(WeatherDiary, ReportsBecomeSummariesAndANewHighMakesANewExtremesLine) {
                        QStringLiteral(" End."),
                    }));
   // The Millbrook line has no low to take degree days from: reported each pass.
-  for (const QString& text : capture.BoxTexts()) EXPECT_TRUE(text.contains(QStringLiteral("Invalid Temperature(s)")));
+  for (const QString& text : capture.BoxTexts())
+    EXPECT_TRUE(text.contains(QStringLiteral("Invalid Temperature(s)")));
 }
 
 TEST(WeatherDiary, AWrongDateOrAMissingMarkerIsReportedAndNothingStops) {

@@ -1,15 +1,15 @@
 // Installing archives without the dialog: where the installer puts an
 // archive's files, and which archives a folder queues for the start.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
 #include "install/ArcInstall.h"
-#include "modules/Common.h"
 #include "install/ArcWriter.h"
+#include "modules/Common.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -22,7 +22,8 @@ class ArcInstallTest : public ::testing::Test {
     HDPath = Path(QStringLiteral("Program/"));
     SDPath = Path(QStringLiteral("Shared/"));
     UDPath = Path(QStringLiteral("User/"));
-    for (const QString& folder : {HDPath, SDPath, UDPath, Path(QStringLiteral("Medium/"))}) QDir().mkpath(folder);
+    for (const QString& folder : {HDPath, SDPath, UDPath, Path(QStringLiteral("Medium/"))})
+      QDir().mkpath(folder);
   }
   void TearDown() override {
     HDPath = saved_[0];
@@ -51,12 +52,14 @@ class ArcInstallTest : public ::testing::Test {
 };
 
 TEST_F(ArcInstallTest, FilesGoIntoTheTargetAndAFewSharedOnesToTheirPlaces) {
-  Archive(QStringLiteral("common"), {QStringLiteral("Text.Dat"), QStringLiteral("Internet.Lst"),
-                                     QStringLiteral("Latin"), QStringLiteral("Book.Png")},
+  Archive(QStringLiteral("common"),
+          {QStringLiteral("Text.Dat"), QStringLiteral("Internet.Lst"), QStringLiteral("Latin"),
+           QStringLiteral("Book.Png")},
           VSN);
   QDir().mkpath(SDPath + QStringLiteral("Icons"));
   ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Icons/Book.Bmp"), "old form"));
-  ASSERT_TRUE(InstallArchive(Path(QStringLiteral("Medium/common.801")), SDPath + QStringLiteral("common.$new/")));
+  ASSERT_TRUE(
+      InstallArchive(Path(QStringLiteral("Medium/common.801")), SDPath + QStringLiteral("common.$new/")));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("common.$new/Text.Dat")), QByteArray("Text.Dat"));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Internet.Lst")), QByteArray("Internet.Lst"));
   EXPECT_EQ(TestSupport::ReadAll(HDPath + QStringLiteral("Latin")), QByteArray("Latin"));
@@ -65,22 +68,26 @@ TEST_F(ArcInstallTest, FilesGoIntoTheTargetAndAFewSharedOnesToTheirPlaces) {
 
   // A note set's numbered folders lie beside the target folder.
   Archive(QStringLiteral("Lexicon"), {QStringLiteral("g03000"), QStringLiteral("g03001")}, GRK);
-  ASSERT_TRUE(InstallArchive(Path(QStringLiteral("Medium/Lexicon.801")), SDPath + QStringLiteral("Lexicon/")));
+  ASSERT_TRUE(
+      InstallArchive(Path(QStringLiteral("Medium/Lexicon.801")), SDPath + QStringLiteral("Lexicon/")));
   // The control file is saved again as a line file.
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon00/g03000")), QByteArray("g03000\r\n"));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("g03001"));
 
-  EXPECT_FALSE(InstallArchive(Path(QStringLiteral("Medium/Missing.801")), SDPath + QStringLiteral("Missing/")));
+  EXPECT_FALSE(
+      InstallArchive(Path(QStringLiteral("Medium/Missing.801")), SDPath + QStringLiteral("Missing/")));
   // Nothing is shown while installing: failures are logged.
   EXPECT_TRUE(errors_.boxes.shown.empty());
 }
 
 TEST_F(ArcInstallTest, AFolderQueuesItsArchivesOnceAndNotTheInstallationsOwn) {
-  for (const char* name : {"Kjv.801", "Web.101", "Web.802", "langEng.801", "betaEng.801", "common.801", "Notes.txt"}) {
+  for (const char* name :
+       {"Kjv.801", "Web.101", "Web.802", "langEng.801", "betaEng.801", "common.801", "Notes.txt"}) {
     ASSERT_TRUE(TestSupport::WriteAll(UDPath + QLatin1String(name), "x"));
   }
   // A list the setup program left in the program folder moves over first.
-  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("AutoLoad.Lst"), (UDPath + QStringLiteral("Web.101\r\n")).toUtf8()));
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("AutoLoad.Lst"),
+                                    (UDPath + QStringLiteral("Web.101\r\n")).toUtf8()));
   EXPECT_EQ(FindRestoreArchiveFiles(UDPath, false), 8);  // the moved list is an entry too
   EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("AutoLoad.Lst")));
   QStringList queued;

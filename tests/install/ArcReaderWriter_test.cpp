@@ -1,12 +1,12 @@
 // Archives written and read back: the bytes of the pieces and check words,
 // volumes, compression, the older layout, and what a damaged or crafted
 // archive may and may not do to the folders it is restored into.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/DLLSqsh.h"
@@ -54,22 +54,26 @@ class ArchiveTest : public ::testing::Test {
   QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
   // Writes `files` into a source folder and archives them as `base`.
-  QStringList Backup(const TFiles& files, const QString& base, TArcWriterOptions options = {}, uint8_t noteType = VSN) {
+  QStringList Backup(const TFiles& files, const QString& base, TArcWriterOptions options = {},
+                     uint8_t noteType = VSN) {
     const QString source = Path(QStringLiteral("source/"));
     QDir(source).removeRecursively();
     QDir().mkpath(source);
-    TArcWriter writer(Path(QStringLiteral("archive")), base, QStringLiteral("Title of ") + base, std::move(options));
+    TArcWriter writer(Path(QStringLiteral("archive")), base, QStringLiteral("Title of ") + base,
+                      std::move(options));
     QDir().mkpath(Path(QStringLiteral("archive")));
     writer.Begin();
     for (const auto& [name, content] : files) {
       EXPECT_TRUE(WriteAll(source + name, content));
-      EXPECT_TRUE(writer.Add(source + name, noteType, noteType == VSN ? 0 : 50)) << writer.ErrorDetail().toStdString();
+      EXPECT_TRUE(writer.Add(source + name, noteType, noteType == VSN ? 0 : 50))
+          << writer.ErrorDetail().toStdString();
     }
     EXPECT_TRUE(writer.End());
     return writer.Volumes();
   }
 
-  TRestoreResult Restore(const QString& firstVolume, const QString& folder, TArcReader::TNextVolumePrompt prompt = {}) {
+  TRestoreResult Restore(const QString& firstVolume, const QString& folder,
+                         TArcReader::TNextVolumePrompt prompt = {}) {
     TRestoreOptions options;
     options.folder = folder;
     options.nextVolume = std::move(prompt);
@@ -78,7 +82,8 @@ class ArchiveTest : public ::testing::Test {
 
   static TFiles FolderFiles(const QString& folder) {
     TFiles files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden)) files[name] = ReadAll(folder + QLatin1Char('/') + name);
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+      files[name] = ReadAll(folder + QLatin1Char('/') + name);
     return files;
   }
 
@@ -170,17 +175,17 @@ TEST_F(ArchiveTest, AMissingVolumeIsAskedForAndRefusingItRestoresNothing) {
   const QString moved = Path(QStringLiteral("disk3"));
   ASSERT_TRUE(QFile::rename(volumes[2], moved));
   QStringList asked;
-  const TRestoreResult refused = Restore(volumes.first(), Path(QStringLiteral("out")), [&](const QString& volume) {
-    asked << QFileInfo(volume).fileName();
-    return false;
-  });
+  const TRestoreResult refused =
+      Restore(volumes.first(), Path(QStringLiteral("out")), [&](const QString& volume) {
+        asked << QFileInfo(volume).fileName();
+        return false;
+      });
   EXPECT_FALSE(refused.ok);
   EXPECT_EQ(asked, QStringList{QStringLiteral("Disks.103")});
   EXPECT_TRUE(FolderFiles(Path(QStringLiteral("out"))).empty());
   // The next disk goes in when asked.
-  const TRestoreResult inserted = Restore(volumes.first(), Path(QStringLiteral("out")), [&](const QString&) {
-    return QFile::rename(moved, volumes[2]);
-  });
+  const TRestoreResult inserted = Restore(volumes.first(), Path(QStringLiteral("out")),
+                                          [&](const QString&) { return QFile::rename(moved, volumes[2]); });
   EXPECT_TRUE(inserted.ok);
   EXPECT_EQ(FolderFiles(Path(QStringLiteral("out"))), files);
 }
@@ -231,8 +236,9 @@ QByteArray CraftedArchive(const QByteArray& name, const QByteArray& content) {
 TEST_F(ArchiveTest, NamesReachingOutsideTheTargetRefuseTheWholeArchive) {
   const QString target = Path(QStringLiteral("modules/Evil"));
   const QByteArray good = CraftedArchive("Good.Dat", "fine");
-  for (const QByteArray& bad : {QByteArray("../escaped"), QByteArray("..\\escaped"), QByteArray("/tmp/escaped"),
-                               QByteArray("C:escaped"), QByteArray(".."), QByteArray("sub/escaped")}) {
+  for (const QByteArray& bad :
+       {QByteArray("../escaped"), QByteArray("..\\escaped"), QByteArray("/tmp/escaped"),
+        QByteArray("C:escaped"), QByteArray(".."), QByteArray("sub/escaped")}) {
     SCOPED_TRACE(bad.toStdString());
     // A good entry first: it must not be installed either.
     QByteArray archive = good + CraftedArchive(bad, "evil").mid(kTitleRecordSize);
@@ -244,12 +250,14 @@ TEST_F(ArchiveTest, NamesReachingOutsideTheTargetRefuseTheWholeArchive) {
     EXPECT_TRUE(FolderFiles(target).empty());
   }
   // Nothing but the target folder was made; no staging folder stays behind.
-  EXPECT_EQ(QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList());
+  EXPECT_EQ(
+      QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+      QStringList());
 }
 
 TEST_F(ArchiveTest, AWholeFolderArchiveWithoutATargetFolderWritesNothing) {
-  const QStringList volumes = Backup({{QStringLiteral("Stray.Dat"), QByteArray("x")}}, QStringLiteral("Stray"));
+  const QStringList volumes =
+      Backup({{QStringLiteral("Stray.Dat"), QByteArray("x")}}, QStringLiteral("Stray"));
   TRestoreOptions options;
   options.notePath = Path(QStringLiteral("notes/"));
   EXPECT_FALSE(RestoreArchive(volumes.first(), options).ok);
@@ -261,8 +269,9 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   const QString target = Path(QStringLiteral("modules/Kept"));
   Put(target + QStringLiteral("/A.Dat"), "installed A");
   Put(target + QStringLiteral("/B.Dat"), "installed B");
-  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(6000, 6)}, {QStringLiteral("B.Dat"), Noise(6000, 7)}},
-                                     QStringLiteral("Kept"));
+  const QStringList volumes =
+      Backup({{QStringLiteral("A.Dat"), Noise(6000, 6)}, {QStringLiteral("B.Dat"), Noise(6000, 7)}},
+             QStringLiteral("Kept"));
   QByteArray archive = ReadAll(volumes.first());
   // One byte of B's content (the second entry) changed: its check word no
   // longer matches, after A was read whole and well.
@@ -272,8 +281,9 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Damaged Backup File")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
   EXPECT_EQ(ReadAll(target + QStringLiteral("/B.Dat")), QByteArray("installed B"));
-  EXPECT_EQ(QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-            QStringList{QStringLiteral("Kept")});
+  EXPECT_EQ(
+      QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+      QStringList{QStringLiteral("Kept")});
 
   // A cut archive is damaged too.
   ASSERT_TRUE(WriteAll(volumes.first(), archive.left(archive.size() / 2)));
@@ -290,7 +300,8 @@ TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {
                         {QStringLiteral("v06001"), "notes 6001"}};
   TArcWriter writer(Path(QString()), QStringLiteral("Notes"), QStringLiteral("Notes"));
   writer.Begin();
-  for (const QString& name : {QStringLiteral("v03000"), QStringLiteral("i00031"), QStringLiteral("v00050"), QStringLiteral("v06001")}) {
+  for (const QString& name : {QStringLiteral("v03000"), QStringLiteral("i00031"), QStringLiteral("v00050"),
+                              QStringLiteral("v06001")}) {
     Put(Path(QStringLiteral("src/")) + name, files.at(name));
     ASSERT_TRUE(writer.Add(Path(QStringLiteral("src/")) + name, NTS, 50));
   }
@@ -312,7 +323,9 @@ TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {
   Put(Path(QStringLiteral("src/h00042")), "aleph");
   ASSERT_TRUE(lexicon.Add(Path(QStringLiteral("src/h00042")), HEB, 50));
   ASSERT_TRUE(lexicon.End());
-  EXPECT_EQ(ModuleArchive::DecodeHeader(ReadAll(Path(QStringLiteral("Lex.801"))).mid(kTitleRecordSize), false).id, 42);
+  EXPECT_EQ(
+      ModuleArchive::DecodeHeader(ReadAll(Path(QStringLiteral("Lex.801"))).mid(kTitleRecordSize), false).id,
+      42);
   ASSERT_TRUE(RestoreArchive(Path(QStringLiteral("Lex.801")), options).ok);
   EXPECT_EQ(ReadAll(Path(QStringLiteral("user/Lex00/h00042"))), QByteArray("aleph"));
 }

@@ -1,10 +1,10 @@
 // The bundled modules, compiled, backed up into small volumes and restored
 // into an empty user folder: every file comes back byte for byte, and the
 // restored modules open and read as the originals do.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "install/ArcRestore.h"
@@ -20,7 +20,8 @@ struct TBundled {
 };
 
 QString Compiled(const QString& name, QString& error) {
-  return name == QLatin1String("KJV") ? TestSupport::CompiledKjv(error) : TestSupport::CompiledNoteSet(name, error);
+  return name == QLatin1String("KJV") ? TestSupport::CompiledKjv(error)
+                                      : TestSupport::CompiledNoteSet(name, error);
 }
 
 // What a module reads: the engine's open result, a few verses and where a
@@ -53,8 +54,8 @@ TEST(ArchiveRoundTrip, TheCompiledDefaultModulesComeBackIdenticalAndRead) {
   const QString user = dir.path() + QStringLiteral("/User/");
   QDir().mkpath(archives);
   QDir().mkpath(user);
-  for (const TBundled& module : {TBundled{"KJV", true}, TBundled{"StrongsG", false}, TBundled{"StrongsH", true},
-                                 TBundled{"ScofXref", false}}) {
+  for (const TBundled& module : {TBundled{"KJV", true}, TBundled{"StrongsG", false},
+                                 TBundled{"StrongsH", true}, TBundled{"ScofXref", false}}) {
     const QString name = QString::fromLatin1(module.name);
     SCOPED_TRACE(module.name);
     QString error;
@@ -77,14 +78,16 @@ TEST(ArchiveRoundTrip, TheCompiledDefaultModulesComeBackIdenticalAndRead) {
 
     TRestoreOptions restore;
     restore.folder = user + name;
-    const TRestoreResult result =
-        RestoreArchive(archives + name + (writer.Volumes().size() == 1 ? QStringLiteral(".801") : QStringLiteral(".101")), restore);
+    const TRestoreResult result = RestoreArchive(
+        archives + name + (writer.Volumes().size() == 1 ? QStringLiteral(".801") : QStringLiteral(".101")),
+        restore);
     ASSERT_TRUE(result.ok);
     EXPECT_EQ(result.title, name + QStringLiteral(" - bundled"));
     const QString restored = user + name + QLatin1Char('/');
     EXPECT_EQ(ModuleFiles(restored), files);
     for (const QString& file : files) {
-      EXPECT_TRUE(TestSupport::ReadAll(restored + file) == TestSupport::ReadAll(compiled + file)) << file.toStdString();
+      EXPECT_TRUE(TestSupport::ReadAll(restored + file) == TestSupport::ReadAll(compiled + file))
+          << file.toStdString();
     }
 
     // The restored module opens as the original does and reads the same.

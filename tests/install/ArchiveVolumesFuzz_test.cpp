@@ -1,15 +1,15 @@
 // The archive fuzz target on its seeds: sound archives, crushed and plain,
 // one cut short, one with a flipped byte, and crafted names that try to
 // leave the target folder.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "install/ArcWriter.h"
 #include "install/ModuleArchive.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/FuzzChecks.h"
+#include "tests/support/TestSupport.h"
 
 int FuzzArchiveVolumes(const uint8_t* data, size_t size);
 
@@ -57,7 +57,7 @@ TEST(ArchiveVolumesFuzz, SeedsRestoreOrAreRefusedWithoutEscaping) {
       '\x00' + folder,
       '\x02' + folder,  // three volumes
       '\x03' + crushed,
-      '\x04' + notes,   // note-style
+      '\x04' + notes,  // note-style
       '\x05' + notes,
       '\x00' + crushed.left(crushed.size() - 7),
       '\x00' + flipped,
@@ -67,7 +67,9 @@ TEST(ArchiveVolumesFuzz, SeedsRestoreOrAreRefusedWithoutEscaping) {
       '\x00' + QByteArray(200, '\x80'),
   };
   for (const QByteArray& seed : seeds) {
-    EXPECT_EQ(FuzzArchiveVolumes(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(FuzzArchiveVolumes(reinterpret_cast<const uint8_t*>(seed.constData()),
+                                 static_cast<size_t>(seed.size())),
+              0);
   }
   EXPECT_FALSE(QFile::exists(QStringLiteral("/tmp/escaped")));
 }

@@ -1,5 +1,6 @@
 // The Backup and Restore Backups dialogs, offscreen: a module is backed up
 // into a folder, removed, and restored from its archive by title.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -7,7 +8,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -29,9 +29,11 @@ class BackupRestoreForms : public ::testing::Test {
     UDPath = dir_.path() + QStringLiteral("/User/");
     SDPath = dir_.path() + QStringLiteral("/Shared/");
     backups_ = dir_.path() + QStringLiteral("/Backups/");
-    for (const QString& folder : {UDPath, SDPath, backups_, SDPath + QStringLiteral("Tiny/")}) QDir().mkpath(folder);
+    for (const QString& folder : {UDPath, SDPath, backups_, SDPath + QStringLiteral("Tiny/")})
+      QDir().mkpath(folder);
     ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
-    for (const auto& [name, content] : files_) ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Tiny/") + name, content));
+    for (const auto& [name, content] : files_)
+      ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Tiny/") + name, content));
     BibleCtl = std::make_unique<TBibleCtl>();
     TDBControl header;
     header.SetModuleCode(mcBible);
@@ -106,7 +108,8 @@ TEST_F(BackupRestoreForms, RestoreAllRestoresEveryLineAndDeletesEveryVolumeItRea
   options.volumeSize = 4000;
   TArcWriter writer(backups_, QStringLiteral("Tiny"), QStringLiteral("Tiny - Tiny Bible"), options);
   writer.Begin();
-  for (const auto& [name, content] : files_) ASSERT_TRUE(writer.Add(SDPath + QStringLiteral("Tiny/") + name, VSN));
+  for (const auto& [name, content] : files_)
+    ASSERT_TRUE(writer.Add(SDPath + QStringLiteral("Tiny/") + name, VSN));
   ASSERT_TRUE(writer.End());
   ASSERT_GE(writer.Volumes().size(), 3);
   ASSERT_TRUE(QDir(SDPath + QStringLiteral("Tiny")).removeRecursively());

@@ -1,10 +1,10 @@
 // Backups of catalogued modules: a note set by its range of notes (the
 // numbered folders walked, the files its kind keeps), restored into the
 // numbered folders again; an invalid range writes nothing.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -57,9 +57,10 @@ class BackupTest : public ::testing::Test {
 };
 
 TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
-  for (const char* file : {"Topics100/t03000", "Topics100/t00001", "Topics100/t02999", "Topics100/Replace.Lst",
-                           "Topics100/t00002.Bak", "Topics100/i00031", "Topics100/notes.txt", "Topics103/t03000",
-                           "Topics103/t03001", "Topics106/t06001"}) {
+  for (const char* file :
+       {"Topics100/t03000", "Topics100/t00001", "Topics100/t02999", "Topics100/Replace.Lst",
+        "Topics100/t00002.Bak", "Topics100/i00031", "Topics100/notes.txt", "Topics103/t03000",
+        "Topics103/t03001", "Topics106/t06001"}) {
     Put(QLatin1String(file));
   }
   EXPECT_TRUE(BackupTakesRange(QStringLiteral("Topics1 - Topics of a test")));
@@ -78,12 +79,14 @@ TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
   // The control file (back in folder 00, though notes of folder 03 begin
   // with its name), notes in range, the index; not the generated topic
   // file, backup copies, names of other lengths or notes beyond the range.
-  EXPECT_EQ(files, (QStringList{QStringLiteral("Topics100/i00031"),
-                                QStringLiteral("Topics100/t00001"), QStringLiteral("Topics100/t03000"),
-                                QStringLiteral("Topics103/t03000"), QStringLiteral("Topics103/t03001")}));
+  EXPECT_EQ(files, (QStringList{QStringLiteral("Topics100/i00031"), QStringLiteral("Topics100/t00001"),
+                                QStringLiteral("Topics100/t03000"), QStringLiteral("Topics103/t03000"),
+                                QStringLiteral("Topics103/t03001")}));
   // The control file is saved again as a line file.
-  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics100/t03000")), QByteArray("Topics100/t03000\r\n"));
-  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics103/t03000")), QByteArray("Topics103/t03000"));
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics100/t03000")),
+            QByteArray("Topics100/t03000\r\n"));
+  EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Topics103/t03000")),
+            QByteArray("Topics103/t03000"));
 }
 
 TEST_F(BackupTest, AnInvalidRangeOrAnUnknownItemWritesNothing) {

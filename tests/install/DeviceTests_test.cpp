@@ -1,6 +1,7 @@
 // The diagnostics dialogs for sound, printer, mouse and video, offscreen.
 #include "install/DeviceTests.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,7 +10,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -114,7 +114,8 @@ TEST_F(DeviceTestDialogs, APrinterPortThatDoesNotOpenIsLeftWithinASecond) {
   EXPECT_EQ(walk.Stage(), 3);
   walk.WatchDogTimer();
   EXPECT_EQ(walk.Stage(), 0);
-  EXPECT_EQ(walk.StatusText(), QStringLiteral("No printer answered. Check that it is switched on and connected."));
+  EXPECT_EQ(walk.StatusText(),
+            QStringLiteral("No printer answered. Check that it is switched on and connected."));
   EXPECT_FALSE(walk.WatchDog()->isActive());
   EXPECT_EQ(Opt.printer, savedPrinter_);
 }
@@ -139,10 +140,12 @@ TEST_F(DeviceTestDialogs, TheMouseTestCountsPressesPerPanelAndShowsKeysAndThePoi
   int key = 65;
   dialog.FormKeyDown(key, 1);
   EXPECT_EQ(dialog.KeyText(), QStringLiteral("  Key: 65 [ssShift] <A>"));
-  QMouseEvent move(QEvent::MouseMove, QPointF(12, 34), QPointF(12, 34), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent move(QEvent::MouseMove, QPointF(12, 34), QPointF(12, 34), Qt::NoButton, Qt::NoButton,
+                   Qt::NoModifier);
   QApplication::sendEvent(dialog.Background(), &move);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Test Mouse Buttons 12 34"));
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) + QStringLiteral("/TestMouse.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) +
+                                 QStringLiteral("/TestMouse.png")));
   dialog.CmdOKClick();
   EXPECT_EQ(dialog.Count(kTstLeft), 0);
 }
@@ -153,7 +156,8 @@ TEST_F(DeviceTestDialogs, TheAudioAndVideoTestsOpenWithTheirTexts) {
   EXPECT_EQ(audio.AudioBibleStatus(),
             QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files not on computer"));
   audio.resize(audio.sizeHint());
-  EXPECT_TRUE(audio.grab().save(TestSupport::OutputDir(QStringLiteral("install")) + QStringLiteral("/TestAudio.png")));
+  EXPECT_TRUE(audio.grab().save(TestSupport::OutputDir(QStringLiteral("install")) +
+                                QStringLiteral("/TestAudio.png")));
   TTstVideo video;
   EXPECT_EQ(video.windowTitle(), QStringLiteral("Test Video Adapter"));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
@@ -171,7 +175,8 @@ TEST_F(DeviceTestDialogs, TheAudioTestPlaysTheTestSoundsAndSaysWhereTheAudioBibl
   SDPath = dir.path() + QStringLiteral("/Shared/");
   UDPath = dir.path() + QStringLiteral("/User/");
   const QString medium = dir.path() + QStringLiteral("/Medium/");
-  for (const QString& folder : {HDPath, SDPath + QStringLiteral("Audio"), UDPath, medium + QStringLiteral("Audio")})
+  for (const QString& folder :
+       {HDPath, SDPath + QStringLiteral("Audio"), UDPath, medium + QStringLiteral("Audio")})
     ASSERT_TRUE(QDir().mkpath(folder));
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("STD.wav"), "RIFF standard"));
   ASSERT_TRUE(TestSupport::WriteAll(medium + QStringLiteral("Audio/Av.Ctl"), "control"));
@@ -181,8 +186,10 @@ TEST_F(DeviceTestDialogs, TheAudioTestPlaysTheTestSoundsAndSaysWhereTheAudioBibl
     TTstAudio noPlayer;
     EXPECT_FALSE(noPlayer.DSPAudio()->isEnabled()) << "no player: only the standard sound is offered";
     EXPECT_TRUE(noPlayer.StdAudio()->isEnabled());
-    EXPECT_EQ(noPlayer.AudioBibleStatus(), QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files on "
-                                                          "CD/DVD\n3) Audio Path: <") + medium + QStringLiteral("Audio/>"));
+    EXPECT_EQ(noPlayer.AudioBibleStatus(),
+              QStringLiteral("1) DSP Drivers NOT Installed\n2) Audio Bible files on "
+                             "CD/DVD\n3) Audio Path: <") +
+                  medium + QStringLiteral("Audio/>"));
     noPlayer.StdAudio()->click();
     EXPECT_FALSE(noPlayer.CmdOK()->isEnabled()) << "nothing could play";
     EXPECT_FALSE(noPlayer.StdAudio()->isChecked());
@@ -194,8 +201,10 @@ TEST_F(DeviceTestDialogs, TheAudioTestPlaysTheTestSoundsAndSaysWhereTheAudioBibl
   Platform::ScopedMediaPlayer installed(&player);
   {
     TTstAudio dialog;
-    EXPECT_EQ(dialog.AudioBibleStatus(), QStringLiteral("1) DSP Drivers Installed\n2) Audio Bible files on Hard "
-                                                        "Drive\n3) Audio Path: <") + SDPath + QStringLiteral("Audio/>"));
+    EXPECT_EQ(dialog.AudioBibleStatus(),
+              QStringLiteral("1) DSP Drivers Installed\n2) Audio Bible files on Hard "
+                             "Drive\n3) Audio Path: <") +
+                  SDPath + QStringLiteral("Audio/>"));
     ASSERT_TRUE(dialog.DSPAudio()->isEnabled());
     dialog.StdAudio()->click();
     ASSERT_EQ(player.sounds.size(), 1u);

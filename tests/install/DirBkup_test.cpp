@@ -1,6 +1,7 @@
 // The Backup Directory Tree dialog, offscreen: Start writes the command
 // file, the dialog opened again offers Execute, which mirrors the trees and
 // removes the file.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,13 +9,12 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
-#include "modules/BibleCtl.h"
 #include "install/DirBkup.h"
 #include "install/QelBkUp.h"
+#include "modules/BibleCtl.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -86,9 +86,7 @@ TEST_F(DirectoryBackupForm, OpeningRemovesTheNonStandardBibleCompanion) {
   ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("~NonStdBible"), mcNonStdBible));
   BibleCtl->SetModulePath(companion);
   BibleCtl->EndAccess();
-  {
-    TDirectoryBackup dialog;
-  }
+  { TDirectoryBackup dialog; }
   {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("~NonStdBible")));

@@ -1,8 +1,8 @@
 // The obsolete check over a source tree built by the test, and Help.Err.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -22,13 +22,16 @@ TEST(HelpCheck, NamesNothingInTheSourcesUsesAreListed) {
   }
   for (int id = 1; id < kMessageCount; ++id) {
     // One name only inside a longer identifier, which does not count.
-    source += (id == 42 ? "k" + MessageName(id).toUtf8() + "Extra" : "MessageIdForName(\"" + MessageName(id).toUtf8() + "\")") + ";\n";
+    source += (id == 42 ? "k" + MessageName(id).toUtf8() + "Extra"
+                        : "MessageIdForName(\"" + MessageName(id).toUtf8() + "\")") +
+              ";\n";
   }
   QDir().mkpath(root + QStringLiteral("core"));
   QDir().mkpath(root + QStringLiteral("shell"));
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("shell/Uses.cpp"), source));
   // The message unit holds every name; it is not read.
-  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("core/Msgs.cpp"), unusedTopic.toUtf8() + " " + prefixOnly.toUtf8()));
+  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("core/Msgs.cpp"),
+                                    unusedTopic.toUtf8() + " " + prefixOnly.toUtf8()));
   EXPECT_FALSE(IsProgramSourceFolder(root)) << "no CMakeLists.txt yet";
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("CMakeLists.txt"), "project(Qel)"));
   EXPECT_TRUE(IsProgramSourceFolder(root));

@@ -1,11 +1,11 @@
 // Test Help Messages, offscreen: stepping through the topics, failing some,
 // and what Exit leaves in Help.Err.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"

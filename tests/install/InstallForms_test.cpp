@@ -1,9 +1,9 @@
 // The windows of install mode, offscreen: the language form, the directory
 // dialog, and a whole run in the host window from a medium built here.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QCheckBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
@@ -128,7 +128,8 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
   host.show();
   QElapsedTimer waited;
   waited.start();
-  while (host.isVisible() && !waited.hasExpired(20000)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (host.isVisible() && !waited.hasExpired(20000))
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   ASSERT_FALSE(host.isVisible());
   EXPECT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
   EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::green));

@@ -5,6 +5,7 @@
 // new user would, the installed workstation it starts comes up with the
 // medium's module installed, and the uninstaller the installation made
 // takes all of it away again and nothing else.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,10 +13,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/types.h>
+#include <csignal>
 
 #include "core/QelTypes.h"
 #include "install/ArcWriter.h"
@@ -56,7 +56,8 @@ class InstallProgram : public ::testing::Test {
 
   QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
-  void Archive(const QString& base, const QStringList& files, const QString& folder = QStringLiteral("Medium/")) {
+  void Archive(const QString& base, const QStringList& files,
+               const QString& folder = QStringLiteral("Medium/")) {
     TArcWriter writer(Path(folder), base, base);
     writer.Begin();
     for (const QString& file : files) ASSERT_TRUE(writer.Add(file, VSN)) << file.toStdString();
@@ -85,11 +86,12 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
             QFileInfo(build + "/setup/QelSetup").canonicalFilePath());
   QProcess make;
   make.setProcessChannelMode(QProcess::MergedChannels);
-  make.start(QStringLiteral("python3"), {TestSupport::SourceDir() + "/scripts/make_medium.py", "--build", build,
-                                         "--module", "KJV=" + Path("KJV"), medium});
+  make.start(QStringLiteral("python3"), {TestSupport::SourceDir() + "/scripts/make_medium.py", "--build",
+                                         build, "--module", "KJV=" + Path("KJV"), medium});
   ASSERT_TRUE(make.waitForFinished(kWaitMs));
   ASSERT_EQ(make.exitCode(), 0) << make.readAll().constData();
-  for (const char* name : {"QelSetup.Exe", "Qel.Exe", "RApi.Dll", "Install.Msg", "LangENG.801", "Common.801", "KJV.801"}) {
+  for (const char* name :
+       {"QelSetup.Exe", "Qel.Exe", "RApi.Dll", "Install.Msg", "LangENG.801", "Common.801", "KJV.801"}) {
     EXPECT_TRUE(QFile::exists(medium + name)) << name;
   }
   ASSERT_TRUE(QFileInfo(medium + "Qel.Exe").isExecutable());
@@ -100,12 +102,13 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
 
   // The user's folders, and the registry store of the child processes.
   Platform::IniRegistryStore registry(Path("config/Qel/Registry"));
-  for (const auto& [number, folder] : {std::pair{"0", "Desktop"}, std::pair{"25", "Desktop"},
-                                       std::pair{"23", "share/applications"}, std::pair{"26", "share"},
-                                       std::pair{"5", "Documents"}, std::pair{"42", "opt"}, std::pair{"38", "opt"},
-                                       std::pair{"46", "share"}}) {
-    ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, Platform::SpecialFolderOverrideKey(),
-                                     QLatin1String(number), Path(QLatin1String(folder))));
+  for (const auto& [number, folder] :
+       {std::pair{"0", "Desktop"}, std::pair{"25", "Desktop"}, std::pair{"23", "share/applications"},
+        std::pair{"26", "share"}, std::pair{"5", "Documents"}, std::pair{"42", "opt"}, std::pair{"38", "opt"},
+        std::pair{"46", "share"}}) {
+    ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser,
+                                     Platform::SpecialFolderOverrideKey(), QLatin1String(number),
+                                     Path(QLatin1String(folder))));
   }
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"QEL_USER_DATA_FOLDER", "QEL_SHARED_DATA_FOLDER"}) environment.remove(name);
@@ -142,9 +145,10 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_TRUE(QFile::exists(program + "Installed.Lst"));
   EXPECT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
   EXPECT_TRUE(QFile::exists(Path("share/applications/Lumvera Bible/Lumvera Bible.desktop")));
-  EXPECT_EQ(registry.ReadString(Platform::RegistryRoot::CurrentUser,
-                                "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible",
-                                "UninstallString")
+  EXPECT_EQ(registry
+                .ReadString(Platform::RegistryRoot::CurrentUser,
+                            "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible",
+                            "UninstallString")
                 .value_or(QString())
                 .left(program.size() + 10),
             program + "QelDel.Exe");
@@ -165,7 +169,8 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   for (pid_t pid : running) ::kill(pid, SIGTERM);
   timer.restart();
   while (!ProcessesOf(program + "Qel.Exe").empty() && !timer.hasExpired(60000)) QThread::msleep(100);
-  EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJV")) << log.right(3000).constData();
+  EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJV"))
+      << log.right(3000).constData();
 
   // Started again, the installed workstation comes up.
   QProcess installed;
@@ -173,11 +178,13 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   installed.start(program + "Qel.Exe", {});
   QByteArray output;
   timer.restart();
-  while (!output.contains("Ready ") && !timer.hasExpired(kWaitMs) && installed.state() != QProcess::NotRunning) {
+  while (!output.contains("Ready ") && !timer.hasExpired(kWaitMs) &&
+         installed.state() != QProcess::NotRunning) {
     installed.waitForReadyRead(200);
     output += installed.readAllStandardOutput();
   }
-  EXPECT_TRUE(output.contains("Ready ")) << TestSupport::ReadAll(user + "Startup.Log").right(3000).constData();
+  EXPECT_TRUE(output.contains("Ready "))
+      << TestSupport::ReadAll(user + "Startup.Log").right(3000).constData();
   installed.terminate();
   EXPECT_TRUE(installed.waitForFinished(60000));
   EXPECT_TRUE(QFile::exists(shared + "KJV/Text.Dat"));
@@ -215,19 +222,23 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   for (pid_t pid : running) ::kill(pid, SIGTERM);
   timer.restart();
   while (!ProcessesOf(program + "Qel.Exe").empty() && !timer.hasExpired(60000)) QThread::msleep(100);
-  EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJVS")) << log.right(3000).constData();
+  EXPECT_TRUE(log.contains("AutoLoad Complete for: " + shared.toUtf8() + "KJVS"))
+      << log.right(3000).constData();
   EXPECT_TRUE(QFile::exists(shared + "KJVS/Text.Dat"));
   // The catalogue on disk lists the module as soon as it is installed,
   // however the workstation ended afterwards.
-  EXPECT_TRUE(QString::fromUtf8(TestSupport::ReadAll(user + "Bible.Ext")).split(QStringLiteral("\r\n")).contains("KJVS"))
+  EXPECT_TRUE(QString::fromUtf8(TestSupport::ReadAll(user + "Bible.Ext"))
+                  .split(QStringLiteral("\r\n"))
+                  .contains("KJVS"))
       << TestSupport::ReadAll(user + "Bible.Win").constData();
 
   // The uninstaller, with the arguments of the uninstall entry.
-  const QString entry = registry
-                            .ReadString(Platform::RegistryRoot::CurrentUser,
-                                        "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible",
-                                        "UninstallString")
-                            .value_or(QString());
+  const QString entry =
+      registry
+          .ReadString(Platform::RegistryRoot::CurrentUser,
+                      "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible",
+                      "UninstallString")
+          .value_or(QString());
   QStringList arguments;
   for (int n = 2; n <= 5; ++n) arguments << SetupSys::Token(entry, n);
   QProcess uninstall;
@@ -240,8 +251,10 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_FALSE(QDir(shared).exists());
   EXPECT_FALSE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
   EXPECT_FALSE(QDir(Path("share/applications/Lumvera Bible")).exists());
-  for (Platform::RegistryRoot root : {Platform::RegistryRoot::CurrentUser, Platform::RegistryRoot::LocalMachine}) {
-    EXPECT_FALSE(registry.KeyExists(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible"));
+  for (Platform::RegistryRoot root :
+       {Platform::RegistryRoot::CurrentUser, Platform::RegistryRoot::LocalMachine}) {
+    EXPECT_FALSE(
+        registry.KeyExists(root, "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible"));
   }
   EXPECT_EQ(TestSupport::ReadAll(Path("Documents/Letter.txt")), "mine");
   EXPECT_EQ(TestSupport::ReadAll(Path("Desktop/Other.desktop")), "other");

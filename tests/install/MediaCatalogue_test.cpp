@@ -1,9 +1,9 @@
 // Copying from the program medium, deleting from the disk and installing
 // supplementary material, on a medium folder built here: what each does to
 // the files and to the module catalogue.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "install/AddCD.h"
 #include "install/ArcWriter.h"
@@ -94,7 +94,8 @@ TEST_F(MediaCatalogueTest, AFailedOrInterruptedCopyLeavesNoHalfModule) {
   // Exit pressed while the note set is copied: what was copied goes.
   int files = 0;
   TMediumCopy interrupted(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
-                          {{}, [&] {
+                          {{},
+                           [&] {
                              if (++files == 2) interrupted.exitRequested = true;
                            },
                            {}});
@@ -129,9 +130,11 @@ TEST_F(MediaCatalogueTest, LowSpaceMeasuresFirstAndAModuleThatDoesNotFitIsNotCop
       BibleCtl->SetModulePath(CDPath + QStringLiteral("Notes/Study"));
     }
     bool measured = false;
-    TMediumCopy copier(SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
-                       {[&](const QString& text) { measured = measured || text.endsWith(QStringLiteral(" KB")); },
-                        {}, [&](const QString&) { return c.freeKB; }});
+    TMediumCopy copier(
+        SDPath, {QStringLiteral("Copying"), QStringLiteral("Free:"), kStories, QString()},
+        {[&](const QString& text) { measured = measured || text.endsWith(QStringLiteral(" KB")); },
+         {},
+         [&](const QString&) { return c.freeKB; }});
     EXPECT_EQ(copier.CopyItem(QLatin1String(c.item)), c.copied) << c.item << " " << c.freeKB;
     EXPECT_EQ(measured, c.measured) << c.item << " " << c.freeKB;
   }
@@ -202,7 +205,8 @@ TEST_F(MediaCatalogueTest, TheAudioBibleIsCopiedFromItsMediumAndDeletedFromTheDi
                      {{}, {}, [&freeKB](const QString&) { return freeKB; }});
   EXPECT_FALSE(copier.CopyItem(audioItem));
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
-  EXPECT_TRUE(errors_.BoxTexts()[0].contains(QStringLiteral("Free: 300 MB"))) << errors_.BoxTexts()[0].toStdString();
+  EXPECT_TRUE(errors_.BoxTexts()[0].contains(QStringLiteral("Free: 300 MB")))
+      << errors_.BoxTexts()[0].toStdString();
   EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Audio")));
 
   freeKB = 400 * 1024;
@@ -222,7 +226,8 @@ TEST_F(MediaCatalogueTest, TheAudioBibleIsCopiedFromItsMediumAndDeletedFromTheDi
   }
   const QStringList deletable = DeleteHDItems(kStories, audioItem);
   EXPECT_EQ(deletable.size(), 2);
-  EXPECT_TRUE(deletable.contains(audioItem) && deletable.contains(book)) << deletable.join(u'|').toStdString();
+  EXPECT_TRUE(deletable.contains(audioItem) && deletable.contains(book))
+      << deletable.join(u'|').toStdString();
   ASSERT_TRUE(DeleteHDItem(book, kStories, audioItem));
   EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Audio/Av.Ctl")));
   ASSERT_TRUE(DeleteHDItem(audioItem, kStories, audioItem));

@@ -6,10 +6,10 @@
 // be searched on folders the test names. Everything is put back after the
 // test.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <tuple>
 
 #include "core/Msgs.h"

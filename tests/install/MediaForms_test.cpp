@@ -1,6 +1,7 @@
 // The medium and module dialogs, offscreen, on folders built here: Verify
 // CD, Module Status with its download address rule, Copy to Hard Disk,
 // Delete from Hard Disk and Add Supplementary Material.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -8,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/MdiLink.h"
@@ -112,7 +112,8 @@ TEST_F(MediaForms, CopyCDCopiesEverythingInAutomaticModeAndTurnsTheMediumScanOff
 
   ASSERT_NO_FATAL_FAILURE(AddMediumBible());
   auto* copy = new TCopyCD;
-  EXPECT_TRUE(copy->windowTitle().endsWith(QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + SDPath + ">"));
+  EXPECT_TRUE(
+      copy->windowTitle().endsWith(QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + SDPath + ">"));
   ASSERT_EQ(copy->Selection()->count(), 1);
   EXPECT_FALSE(copy->CmdCopy()->isEnabled());
   copy->FormAutoRunOnFormShow();
@@ -142,7 +143,8 @@ TEST_F(MediaForms, ClosingTheCopyFormStopsTheCopyAndKeepsTheMediumScanOn) {
   copy->show();
   copy->FormAutoRunOnFormShow();
   // Delivered while the copy hands events on.
-  QMetaObject::invokeMethod(copy, [copy] { copy->close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      copy, [copy] { copy->close(); }, Qt::QueuedConnection);
   QApplication::processEvents();
   EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
   EXPECT_EQ(flags[QStringLiteral("ScanForQelCD")], QStringLiteral("1"));
@@ -208,7 +210,8 @@ TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
   EXPECT_TRUE(dialog->Installed());
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Extra/Text.Dat")), QByteArray("extra"));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Audio/Av/Ge1.wav")), QByteArray("chapter"));
-  EXPECT_EQ(mainWindow.link.FAddedModules, QStringList{QStringLiteral("Extra")}) << "the recording is no module";
+  EXPECT_EQ(mainWindow.link.FAddedModules, QStringList{QStringLiteral("Extra")})
+      << "the recording is no module";
   EXPECT_EQ(mainWindow.link.FWindowTabModules, QStringList{QStringLiteral("Extra")});
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << "started from the start: no warning";
   delete dialog;

@@ -1,10 +1,10 @@
 // Module status: installed compiled modules against the module list.
 #include "install/ModStat.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "modules/BibleCtl.h"
@@ -22,11 +22,9 @@ TEST(ModStatDates, CompareYYYYMMDD) {
     const char* date2;
     int sign;
   } const cases[] = {
-      {"2004/06/01", "2004/06/02", 0},   // one day apart before 2005: equal
-      {"2004/06/02", "2004/06/01", 0},
-      {"2006/06/01", "2006/06/02", -1},  // from 2005 on a day counts
-      {"2006/06/02", "2006/06/01", 1},
-      {"2004/06/01", "2004/06/03", -1},
+      {"2004/06/01", "2004/06/02", 0},                                     // one day apart before 2005: equal
+      {"2004/06/02", "2004/06/01", 0},  {"2006/06/01", "2006/06/02", -1},  // from 2005 on a day counts
+      {"2006/06/02", "2006/06/01", 1},  {"2004/06/01", "2004/06/03", -1},
       {"2004/12/31", "2005/01/01", -1},  // not one apart as numbers
       {"2005/01/02", "2005/01/01", 1},   // date2 not below 2005/01/01
       {"2007/01/01", "2007/01/01", 0},
@@ -36,9 +34,11 @@ TEST(ModStatDates, CompareYYYYMMDD) {
     EXPECT_EQ((result > 0) - (result < 0), c.sign) << c.date1 << " " << c.date2;
   }
   EXPECT_TRUE(errors.BoxTexts().isEmpty());
-  EXPECT_EQ(CompareYYYYMMDD(QStringLiteral("Kjv"), QStringLiteral("2004/xx/01"), QStringLiteral("2004/06/01")), 0);
+  EXPECT_EQ(
+      CompareYYYYMMDD(QStringLiteral("Kjv"), QStringLiteral("2004/xx/01"), QStringLiteral("2004/06/01")), 0);
   ASSERT_EQ(errors.BoxTexts().size(), 1);
-  EXPECT_TRUE(errors.BoxTexts()[0].contains(QStringLiteral("Invalid Module Date: Kjv Date1: 2004/xx/01 Date2: 2004/06/01")));
+  EXPECT_TRUE(errors.BoxTexts()[0].contains(
+      QStringLiteral("Invalid Module Date: Kjv Date1: 2004/xx/01 Date2: 2004/06/01")));
 }
 
 TEST(ModStatList, LinesBasesAndDownloadAddresses) {
@@ -46,20 +46,24 @@ TEST(ModStatList, LinesBasesAndDownloadAddresses) {
   environment.settings[QStringLiteral("ModuleDownloadAddress")] = QStringLiteral("https://Default.example/");
   Platform::ScopedProgramEnvironment scoped(&environment);
   QString base = DefaultModuleDownloadBase();
-  const TModuleListEntry first = ParseModuleListLine(QStringLiteral("Kjv 2004/06/02 \"King James\" \"4 MB\""), base);
+  const TModuleListEntry first =
+      ParseModuleListLine(QStringLiteral("Kjv 2004/06/02 \"King James\" \"4 MB\""), base);
   EXPECT_EQ(first.base, QStringLiteral("https://Default.example/"));
-  const TModuleListEntry second =
-      ParseModuleListLine(QStringLiteral("\"Web WebBible\" 2006/03/02 \"World English\" 5MB https://Files.example/"), base);
+  const TModuleListEntry second = ParseModuleListLine(
+      QStringLiteral("\"Web WebBible\" 2006/03/02 \"World English\" 5MB https://Files.example/"), base);
   const TModuleListEntry third = ParseModuleListLine(QStringLiteral("Asv 2006/01/01 ASV 2MB"), base);
   EXPECT_EQ(third.base, QStringLiteral("https://Files.example/"));
   EXPECT_EQ(second.abbreviation, QStringLiteral("Web"));
   EXPECT_EQ(second.downloadName, QStringLiteral("WebBible"));
-  EXPECT_EQ(ModuleListNormalForm(second),
-            QStringLiteral("\"Web WebBible\" 2006/03/02 \"World English\" \"5MB\" \"https://Files.example/\""));
+  EXPECT_EQ(
+      ModuleListNormalForm(second),
+      QStringLiteral("\"Web WebBible\" 2006/03/02 \"World English\" \"5MB\" \"https://Files.example/\""));
   EXPECT_EQ(ModuleListNormalForm(first),
             QStringLiteral("\"Kjv\" 2004/06/02 \"King James\" \"4 MB\" \"https://Default.example/\""));
-  EXPECT_EQ(ModuleDownloadAddress(ModuleListNormalForm(second)), QStringLiteral("https://files.example/webbible.exe"));
-  EXPECT_EQ(ModuleDownloadAddress(ModuleListNormalForm(third)), QStringLiteral("https://files.example/asv.exe"));
+  EXPECT_EQ(ModuleDownloadAddress(ModuleListNormalForm(second)),
+            QStringLiteral("https://files.example/webbible.exe"));
+  EXPECT_EQ(ModuleDownloadAddress(ModuleListNormalForm(third)),
+            QStringLiteral("https://files.example/asv.exe"));
   EXPECT_TRUE(IsExcludedModule(QStringLiteral("GREEK")));
   EXPECT_FALSE(IsExcludedModule(QStringLiteral("Kjv")));
   environment.settings[QStringLiteral("ModuleStatusExclusions")] = QStringLiteral("Kjv Rv");
@@ -75,7 +79,8 @@ class ModStatTest : public ::testing::Test {
     HDPath = dir_.path() + QStringLiteral("/Program/");
     for (const QString& folder : {UDPath, SDPath, HDPath}) QDir().mkpath(folder);
     BibleCtl = std::make_unique<TBibleCtl>();
-    environment_.settings[QStringLiteral("ModuleDownloadAddress")] = QStringLiteral("https://default.example/");
+    environment_.settings[QStringLiteral("ModuleDownloadAddress")] =
+        QStringLiteral("https://default.example/");
   }
   void TearDown() override {
     BibleCtl.reset();
@@ -111,19 +116,22 @@ TEST_F(ModStatTest, InstalledModulesAreComparedWithTheList) {
   Add(QStringLiteral("Web"), mcBible, SDPath + QStringLiteral("Web/"), QStringLiteral("2006/03/01"));
   Add(QStringLiteral("Asv"), mcBible, SDPath + QStringLiteral("Asv/"), QStringLiteral("2007/01/01"));
   Add(QStringLiteral("Greek"), mcGreek, SDPath + QStringLiteral("Greek/"), QStringLiteral("1998/01/01"));
-  Add(QStringLiteral("Stray"), mcBible, dir_.path() + QStringLiteral("/Elsewhere/Stray/"), QStringLiteral("2001/01/01"));
-  ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Internet.Lst"),
-                                    "KJV 2004/06/02 \"King James\" \"4 MB\"\r\n"
-                                    "\"Web WebBible\" 2006/03/02 \"World English\" 5MB https://files.example/\r\n"
-                                    "Greek 2009/01/01 Greek 1MB\r\n"
-                                    "Asv 2006/01/01 ASV 2MB\r\n"
-                                    "\"Darby DarbyZip\" 2003/01/01 \"Darby Bible\" 3MB\r\n"));
+  Add(QStringLiteral("Stray"), mcBible, dir_.path() + QStringLiteral("/Elsewhere/Stray/"),
+      QStringLiteral("2001/01/01"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(SDPath + QStringLiteral("Internet.Lst"),
+                            "KJV 2004/06/02 \"King James\" \"4 MB\"\r\n"
+                            "\"Web WebBible\" 2006/03/02 \"World English\" 5MB https://files.example/\r\n"
+                            "Greek 2009/01/01 Greek 1MB\r\n"
+                            "Asv 2006/01/01 ASV 2MB\r\n"
+                            "\"Darby DarbyZip\" 2003/01/01 \"Darby Bible\" 3MB\r\n"));
   ASSERT_TRUE(IsModuleListFile());
 
   const TModuleStatusLists plain = FillModuleStatus(false);
   EXPECT_EQ(plain.installed.size(), 5u);
   ASSERT_EQ(plain.toUpdate.size(), 1u);
-  EXPECT_TRUE(plain.toUpdate[0].text.startsWith(QStringLiteral("<WebBible> Web - Web title <2006/03/01> 5MB ")))
+  EXPECT_TRUE(
+      plain.toUpdate[0].text.startsWith(QStringLiteral("<WebBible> Web - Web title <2006/03/01> 5MB ")))
       << plain.toUpdate[0].text.toStdString();
   EXPECT_EQ(ModuleDownloadAddress(plain.lines[plain.toUpdate[0].line]),
             QStringLiteral("https://files.example/webbible.exe"));
@@ -134,7 +142,8 @@ TEST_F(ModStatTest, InstalledModulesAreComparedWithTheList) {
   EXPECT_TRUE(plain.internetToUpdate[0].text.startsWith(QStringLiteral("Asv - Asv title")));
   EXPECT_TRUE(plain.unused.empty());
   // The excluded lexicon is out of date but shows only as installed.
-  EXPECT_EQ(plain.lines[0], QStringLiteral("\"Kjv\" 2004/06/02 \"Kjv title\" \"4 MB\" \"https://default.example/\""));
+  EXPECT_EQ(plain.lines[0],
+            QStringLiteral("\"Kjv\" 2004/06/02 \"Kjv title\" \"4 MB\" \"https://default.example/\""));
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Modules.Lst")));
 
   const TModuleStatusLists developer = FillModuleStatus(true);

@@ -70,20 +70,20 @@ TEST(ModuleArchiveEntry, NamesAndNumbersAsTheWriterStoresThem) {
   struct Case {
     const char* name;
     uint8_t kind;
-    int32_t id;      // 0 with `refused`
+    int32_t id;  // 0 with `refused`
     bool wide;
     bool refused;
   };
   const Case cases[] = {
-      {"h00042", akHebrew, 42, false, false},          // a note file: its number
+      {"h00042", akHebrew, 42, false, false},  // a note file: its number
       {"G05999", akGreek, 5999, false, false},
-      {"V03000", akNotes, -6, false, false},           // V is not a number-form letter
-      {"h00042", akFolder, -6, false, false},          // whole folders keep names
+      {"V03000", akNotes, -6, false, false},   // V is not a number-form letter
+      {"h00042", akFolder, -6, false, false},  // whole folders keep names
       {"Text.Dat", akFolder, -8, false, false},
-      {"abcdéf", akFolder, -7, true, false},           // one accented letter: 7 bytes
-      {"  Text.Dat ", akFolder, -8, false, false},     // blanks around go
-      {"t99998", akTopics, 0, false, true},            // beyond the highest number
-      {"n000123", akNotes, -7, false, false},          // six digits: a name
+      {"abcdéf", akFolder, -7, true, false},        // one accented letter: 7 bytes
+      {"  Text.Dat ", akFolder, -8, false, false},  // blanks around go
+      {"t99998", akTopics, 0, false, true},         // beyond the highest number
+      {"n000123", akNotes, -7, false, false},       // six digits: a name
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,7 +111,8 @@ TEST(ModuleArchiveEntry, AWriterRefusesNamesAReaderWouldRefuse) {
 TEST(ModuleArchiveEntry, NumberedNamesTakeTheLetterOfTheArchivesKind) {
   EXPECT_EQ(ModuleArchive::NumberedName(HEB, 42), QStringLiteral("h00042"));
   EXPECT_EQ(ModuleArchive::NumberedName(NTS, 3000), QStringLiteral("v03000"));
-  EXPECT_EQ(ModuleArchive::NumberedName(ModuleArchive::NoteTypeOfKind(akImages), 31), QStringLiteral("i00031"));
+  EXPECT_EQ(ModuleArchive::NumberedName(ModuleArchive::NoteTypeOfKind(akImages), 31),
+            QStringLiteral("i00031"));
   for (uint8_t type : {GRK, HEB, TPC, NTS, VSN}) {
     EXPECT_EQ(ModuleArchive::NoteTypeOfKind(ModuleArchive::KindOfNoteType(type)), type);
   }
@@ -119,7 +120,9 @@ TEST(ModuleArchiveEntry, NumberedNamesTakeTheLetterOfTheArchivesKind) {
 
 TEST(ModuleArchiveEntry, OnlyBareFileNamesAreSafe) {
   for (const char* bad : {"", ".", "..", "../evil", "..\\evil", "/etc/passwd", "\\Windows\\x", "C:evil.dll",
-                          "c:\\x", "sub/file", "a\x01" "b"}) {
+                          "c:\\x", "sub/file",
+                          "a\x01"
+                          "b"}) {
     EXPECT_FALSE(ModuleArchive::IsSafeEntryName(QString::fromLatin1(bad))) << bad;
   }
   for (const char* good : {"Text.Dat", "..Dat", "g00001", "a..b", "Ünïcode"}) {

@@ -1,9 +1,9 @@
 // Removing an installed module: its files go to the trash (a trash inside
 // the test folder) and its catalogue entry is marked removed.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "install/ModuleDelete.h"

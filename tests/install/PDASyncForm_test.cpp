@@ -1,11 +1,11 @@
 // The PDA Hotsync dialog, offscreen, on a folder that stands for the device.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -25,8 +25,9 @@ class PDAHotsyncForm : public ::testing::Test {
     HDPath = Path(QStringLiteral("Program/"));
     UDPath = Path(QStringLiteral("User/"));
     PDADataRoot().clear();
-    for (const QString& folder : {HDPath, UDPath, Device(QStringLiteral("Storage Card")), Device(QStringLiteral("Extra")),
-                                  Device(QStringLiteral("Program Files/.NET CF 2.0"))}) {
+    for (const QString& folder :
+         {HDPath, UDPath, Device(QStringLiteral("Storage Card")), Device(QStringLiteral("Extra")),
+          Device(QStringLiteral("Program Files/.NET CF 2.0"))}) {
       QDir().mkpath(folder);
     }
     const QString device = Device(QString());
@@ -80,15 +81,18 @@ TEST_F(PDAHotsyncForm, OffersTheModulesAndTheStorageFolderOfANewDevice) {
   EXPECT_EQ(dialog.PageControl()->count(), 7);
   EXPECT_EQ(dialog.PageControl()->tabText(TPDAHotsync::kCrossReferences), QStringLiteral("Cross References"));
   // Nothing on the device yet: the base modules (KJV, TSK) come checked.
-  EXPECT_EQ(Lines(dialog.Configuration()), (QStringList{QStringLiteral("KJV - KJV title"), QStringLiteral("TSK - TSK title")}));
+  EXPECT_EQ(Lines(dialog.Configuration()),
+            (QStringList{QStringLiteral("KJV - KJV title"), QStringLiteral("TSK - TSK title")}));
   EXPECT_EQ(Lines(dialog.CheckList(TPDAHotsync::kBibles)), QStringList{QStringLiteral("KJV - KJV title")});
   EXPECT_EQ(dialog.CheckList(TPDAHotsync::kDictionaries)->count(), 0) << "not chosen in the catalogue";
-  EXPECT_EQ(Lines(dialog.Destination()), (QStringList{QStringLiteral("\\Extra\\"), QStringLiteral("\\Storage Card\\")}));
+  EXPECT_EQ(Lines(dialog.Destination()),
+            (QStringList{QStringLiteral("\\Extra\\"), QStringLiteral("\\Storage Card\\")}));
   EXPECT_EQ(PDADataRoot(), QStringLiteral("\\Storage Card\\"));
   EXPECT_TRUE(dialog.CmdInstall()->isEnabled());
   EXPECT_TRUE(dialog.CmdUpdatePgm()->isEnabled());
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) + QStringLiteral("/PDAHotsync.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) +
+                                 QStringLiteral("/PDAHotsync.png")));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
 }
 

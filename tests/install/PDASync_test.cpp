@@ -4,12 +4,12 @@
 
 #include <sys/file.h>
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -81,8 +81,9 @@ class PDASyncTest : public ::testing::Test {
 };
 
 TEST_F(PDASyncTest, TheProgramGoesToTheDeviceWithOneMessageFileAndItsHelpPage) {
-  HandheldProgram({QStringLiteral("PocketLumveraBible.Exe"), QStringLiteral("Engine.dll"), QStringLiteral("Messages.Eng"),
-                   QStringLiteral("Messages.Fre"), QStringLiteral("HelpEng.htm"), QStringLiteral("HelpFre.htm"),
+  HandheldProgram({QStringLiteral("PocketLumveraBible.Exe"), QStringLiteral("Engine.dll"),
+                   QStringLiteral("Messages.Eng"), QStringLiteral("Messages.Fre"),
+                   QStringLiteral("HelpEng.htm"), QStringLiteral("HelpFre.htm"),
                    QStringLiteral("System.SR.dll"), QStringLiteral("Times New Roman.ttf")});
   Write(Device(QStringLiteral("Program Files/PocketLumveraBible/Messages.Ger")), "old");
   PDADataRoot() = QStringLiteral("\\Storage Card\\");
@@ -95,14 +96,17 @@ TEST_F(PDASyncTest, TheProgramGoesToTheDeviceWithOneMessageFileAndItsHelpPage) {
   EXPECT_EQ(QDir(program).entryList(QDir::Files),
             (QStringList{QStringLiteral("Engine.dll"), QStringLiteral("Messages.Eng"),
                          QStringLiteral("PocketLumveraBible.Exe"), QStringLiteral("UDPath.Dat")}));
-  EXPECT_EQ(TestSupport::ReadAll(program + QStringLiteral("UDPath.Dat")).trimmed(), QByteArray("\\Storage Card\\"));
-  EXPECT_EQ(TestSupport::ReadAll(Device(QStringLiteral("Windows/PocketLumveraBible.Htm"))), QByteArray("HelpEng.htm"));
+  EXPECT_EQ(TestSupport::ReadAll(program + QStringLiteral("UDPath.Dat")).trimmed(),
+            QByteArray("\\Storage Card\\"));
+  EXPECT_EQ(TestSupport::ReadAll(Device(QStringLiteral("Windows/PocketLumveraBible.Htm"))),
+            QByteArray("HelpEng.htm"));
   EXPECT_EQ(TestSupport::ReadAll(Device(QStringLiteral("Windows/Help/PocketLumveraBible.Lnk"))).trimmed(),
             QByteArray("31#\\Windows\\PocketLumveraBible.Htm"));
   EXPECT_TRUE(QFileInfo::exists(Device(QStringLiteral("Windows/System.SR.dll"))));
   EXPECT_TRUE(QFileInfo::exists(Device(QStringLiteral("Windows/Fonts/Times New Roman.ttf"))));
-  EXPECT_EQ(TestSupport::ReadAll(Device(QStringLiteral("Windows/Start Menu/Programs/Pocket Lumvera Bible.Lnk"))),
-            QByteArray("58#\"\\Program Files\\PocketLumveraBible\\PocketLumveraBible.Exe\""));
+  EXPECT_EQ(
+      TestSupport::ReadAll(Device(QStringLiteral("Windows/Start Menu/Programs/Pocket Lumvera Bible.Lnk"))),
+      QByteArray("58#\"\\Program Files\\PocketLumveraBible\\PocketLumveraBible.Exe\""));
   EXPECT_TRUE(QFileInfo(Device(QStringLiteral("Storage Card/PocketLumveraBible/Bookmarks"))).isDir());
   EXPECT_EQ(PocketPC::ConnectionLevel(), 0);
 }
@@ -115,8 +119,16 @@ TEST_F(PDASyncTest, TheMessageAndHelpFilesFollowTheLanguageWithEnglishInReserve)
     const char* help;
     bool warned;
   } cases[] = {
-      {"Fre", {"HelpEng.htm", "HelpFre.htm", "Messages.Eng", "Messages.Fre"}, "Messages.Fre", "HelpFre.htm", false},
-      {"Ger", {"HelpEng.htm", "HelpFre.htm", "Messages.Eng", "Messages.Fre"}, "Messages.Eng", "HelpEng.htm", false},
+      {"Fre",
+       {"HelpEng.htm", "HelpFre.htm", "Messages.Eng", "Messages.Fre"},
+       "Messages.Fre",
+       "HelpFre.htm",
+       false},
+      {"Ger",
+       {"HelpEng.htm", "HelpFre.htm", "Messages.Eng", "Messages.Fre"},
+       "Messages.Eng",
+       "HelpEng.htm",
+       false},
       {"Ger", {"HelpFre.htm", "Messages.Fre"}, "", "HelpEng.htm", true},
   };
   ASSERT_TRUE(PocketPC::Connect());
@@ -141,7 +153,8 @@ TEST_F(PDASyncTest, TheMessageAndHelpFilesFollowTheLanguageWithEnglishInReserve)
 }
 
 TEST_F(PDASyncTest, OnlyProgramFilesGetAShortcutNamedByTheirCapitals) {
-  EXPECT_EQ(TPDATransfer::ShortCutName(QStringLiteral("PocketLumveraBible.Exe")), QStringLiteral("Pocket Lumvera Bible"));
+  EXPECT_EQ(TPDATransfer::ShortCutName(QStringLiteral("PocketLumveraBible.Exe")),
+            QStringLiteral("Pocket Lumvera Bible"));
   EXPECT_EQ(TPDATransfer::ShortCutName(QStringLiteral("Go2.exe")), QStringLiteral("Go 2"));
   EXPECT_EQ(TPDATransfer::ShortCutName(QStringLiteral("PocketLumveraBible.dll")), QString());
 }
@@ -150,16 +163,15 @@ TEST_F(PDASyncTest, AFastIndexIsConvertedForTheHandheld) {
   ASSERT_TRUE(PocketPC::Connect());
   QDir().mkpath(Device(QStringLiteral("Data")));
   const QString long70(70, QLatin1Char('L'));
-  Write(UDPath + QStringLiteral("src/x0001"),
-        QStringLiteral(" 99 header line is never an entry\r\n"
-                       " $Index 1 Gen\r\n"
-                       " 1234 In the Beginning [Gen 1:1]\r\n"
-                       " 7 %1\r\n"
-                       " $Index 2 Exo\r\n"
-                       "stop here\r\n"
-                       " 8 never read\r\n")
-            .arg(long70)
-            .toUtf8());
+  Write(UDPath + QStringLiteral("src/x0001"), QStringLiteral(" 99 header line is never an entry\r\n"
+                                                             " $Index 1 Gen\r\n"
+                                                             " 1234 In the Beginning [Gen 1:1]\r\n"
+                                                             " 7 %1\r\n"
+                                                             " $Index 2 Exo\r\n"
+                                                             "stop here\r\n"
+                                                             " 8 never read\r\n")
+                                                  .arg(long70)
+                                                  .toUtf8());
   Write(Device(QStringLiteral("Data/x0001")), "plain copy");
   TPDATransfer transfer;
   ASSERT_TRUE(transfer.CopyFastIndex(UDPath + QStringLiteral("src/x0001"), QStringLiteral("\\Data\\x0001")));
@@ -172,7 +184,8 @@ TEST_F(PDASyncTest, AFastIndexIsConvertedForTheHandheld) {
   EXPECT_EQ(at(2), 7);
   EXPECT_EQ(at(3), 0 * 64 + 16);   // "In the Beginning"
   EXPECT_EQ(at(4), 16 * 64 + 63);  // cut to 63
-  const QString pool = QString::fromUtf16(reinterpret_cast<const char16_t*>(dat.constData() + 20), (dat.size() - 20) / 2);
+  const QString pool =
+      QString::fromUtf16(reinterpret_cast<const char16_t*>(dat.constData() + 20), (dat.size() - 20) / 2);
   EXPECT_EQ(pool, QStringLiteral("In the Beginning") + long70.left(63));
   // The reading stopped early, so the plain copy on the device stays.
   EXPECT_TRUE(QFileInfo::exists(Device(QStringLiteral("Data/x0001"))));
@@ -199,7 +212,8 @@ TEST_F(PDASyncTest, TheDestinationIsAStorageFolderOfTheDevicesRoot) {
   Write(Device(QStringLiteral("File.Txt")), "x");
   TPDATransfer transfer;
   int selected = -1;
-  EXPECT_EQ(transfer.LoadTargetDirectories(selected), (QStringList{QStringLiteral("\\Extra\\"), QStringLiteral("\\Storage Card\\")}));
+  EXPECT_EQ(transfer.LoadTargetDirectories(selected),
+            (QStringList{QStringLiteral("\\Extra\\"), QStringLiteral("\\Storage Card\\")}));
   EXPECT_EQ(selected, 1);
   QDir(Device(QStringLiteral("Storage Card"))).removeRecursively();
   EXPECT_EQ(transfer.LoadTargetDirectories(selected), QStringList{QStringLiteral("\\Extra\\")});
@@ -234,14 +248,16 @@ TEST_F(PDASyncTest, TheDataRootIsTakenFromTheDeviceOnlyWhenItIsSound) {
 TEST_F(PDASyncTest, BaseModulesAreOfferedCheckedUntilTheDeviceHoldsModules) {
   AddCompiled(QStringLiteral("KJV"), mcBible, {QStringLiteral("Text.Dat")});
   AddCompiled(QStringLiteral("WEB"), mcBible, {QStringLiteral("Text.Dat")});
-  AddCompiled(QStringLiteral("ASV"), mcBible, {QStringLiteral("Text.Dat")}, false);  // neither chosen nor base
-  AddCompiled(QStringLiteral("SysMrk"), mcBible, {QStringLiteral("Text.Dat")});      // never offered
+  AddCompiled(QStringLiteral("ASV"), mcBible, {QStringLiteral("Text.Dat")},
+              false);                                                            // neither chosen nor base
+  AddCompiled(QStringLiteral("SysMrk"), mcBible, {QStringLiteral("Text.Dat")});  // never offered
   BibleCtl->InitialFastIndexing();
   TPDATransfer transfer;
   transfer.LoadBaseModules(QStringLiteral("KJV TSK"));
   const auto titles = [](const std::vector<TPDATransfer::TModuleChoice>& choices) {
     QStringList lines;
-    for (const auto& choice : choices) lines << choice.title + (choice.checked ? QStringLiteral(" +") : QString());
+    for (const auto& choice : choices)
+      lines << choice.title + (choice.checked ? QStringLiteral(" +") : QString());
     return lines;
   };
   EXPECT_EQ(titles(transfer.LoadSelectedModules(VSN, 9)),
@@ -264,7 +280,8 @@ TEST_F(PDASyncTest, InstallCopiesTheWantedModulesAndRemovesTheOthers) {
   const QString data = Device(QStringLiteral("Card/PocketLumveraBible/"));
   Write(data + QStringLiteral("OLD/Text.Dat"), "old");
   Write(data + QStringLiteral("PPCLib/Text.Dat"), "library");
-  QDir().mkpath(Device(QStringLiteral("Program Files/PocketLumveraBible")));  // as the program's install leaves it
+  QDir().mkpath(
+      Device(QStringLiteral("Program Files/PocketLumveraBible")));  // as the program's install leaves it
   TPDATransfer transfer;
   transfer.installedModules = {QStringLiteral("OLD"), QStringLiteral("PPCLib")};
   transfer.InstallModules({QStringLiteral("KJV")});
@@ -274,7 +291,8 @@ TEST_F(PDASyncTest, InstallCopiesTheWantedModulesAndRemovesTheOthers) {
   EXPECT_EQ(QDir(data + QStringLiteral("KJV")).entryList(QDir::Files),
             (QStringList{QStringLiteral("Fonts.Map"), QStringLiteral("Text.Dat"), QStringLiteral("y0001.Dat"),
                          QStringLiteral("y0001.Ext")}));
-  EXPECT_EQ(TestSupport::ReadAll(data + QStringLiteral("KJV/Fonts.Map")).trimmed(), QByteArray("DefaultFont \"Greek\""));
+  EXPECT_EQ(TestSupport::ReadAll(data + QStringLiteral("KJV/Fonts.Map")).trimmed(),
+            QByteArray("DefaultFont \"Greek\""));
   EXPECT_TRUE(QFileInfo::exists(Device(QStringLiteral("Windows/Fonts/Greek.ttf"))));
   // No handheld library could be built from this catalogue: said once.
   ASSERT_EQ(errors_.BoxTexts().size(), 1) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
@@ -304,21 +322,23 @@ TEST_F(PDASyncTest, ErrorLogsAreCollectedAndOnlyTheFetchedOnesRemoved) {
   const QString user = QStringLiteral(" <") + SysGetUserName() + QLatin1Char('>');
   QStringList log;
   ASSERT_TRUE(LoadFromFile(log, UDPath + QStringLiteral("PPCError.Log")));
-  EXPECT_EQ(log, (QStringList{QStringLiteral("Error1.log") + user, QString(), QStringLiteral("crash one"), QString(),
-                              QStringLiteral("Bible.Ini") + user, QString(), QStringLiteral("1 KJV")}));
+  EXPECT_EQ(log,
+            (QStringList{QStringLiteral("Error1.log") + user, QString(), QStringLiteral("crash one"),
+                         QString(), QStringLiteral("Bible.Ini") + user, QString(), QStringLiteral("1 KJV")}));
   EXPECT_FALSE(QFileInfo::exists(data + QStringLiteral("Error1.log")));
   EXPECT_TRUE(QFileInfo::exists(data + QStringLiteral("Bible.Ini")));
   // Without error logs the device's Bible.Ini is still appended.
   transfer.GetLogs();
   ASSERT_TRUE(LoadFromFile(log, UDPath + QStringLiteral("PPCError.Log")));
   EXPECT_EQ(log.size(), 11);
-  EXPECT_EQ(log.mid(7), (QStringList{QString(), QStringLiteral("Bible.Ini") + user, QString(), QStringLiteral("1 KJV")}));
+  EXPECT_EQ(log.mid(7),
+            (QStringList{QString(), QStringLiteral("Bible.Ini") + user, QString(), QStringLiteral("1 KJV")}));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty());
 }
 
 TEST_F(PDASyncTest, UninstallTakesEverythingOffUnlessTheProgramRuns) {
-  HandheldProgram({QStringLiteral("PocketLumveraBible.Exe"), QStringLiteral("Messages.Eng"), QStringLiteral("HelpEng.htm"),
-                   QStringLiteral("Times New Roman.ttf")});
+  HandheldProgram({QStringLiteral("PocketLumveraBible.Exe"), QStringLiteral("Messages.Eng"),
+                   QStringLiteral("HelpEng.htm"), QStringLiteral("Times New Roman.ttf")});
   PDADataRoot() = QStringLiteral("\\Card\\");
   QDir().mkpath(Device(QStringLiteral("Card")));
   Write(Device(QStringLiteral("Card/Mine.txt")), "the user's own");

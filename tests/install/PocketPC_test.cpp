@@ -2,12 +2,12 @@
 
 #include <sys/file.h>
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
@@ -67,8 +67,9 @@ TEST_F(PocketPCTest, ConnectingToAMissingDeviceFailsAndCallsSayWhy) {
   EXPECT_EQ(PocketPC::GetErrorCode(), -1);
   EXPECT_FALSE(PocketPC::DeleteDirectoryOnDevice(QStringLiteral("\\Temp\\")));
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
-  EXPECT_EQ(errors_.BoxTexts().front(),
-            QStringLiteral("Windows Error (CeRemoveDirectory) Programming Error: PDA not connected. <\\Temp>"));
+  EXPECT_EQ(
+      errors_.BoxTexts().front(),
+      QStringLiteral("Windows Error (CeRemoveDirectory) Programming Error: PDA not connected. <\\Temp>"));
   deviceFolder_.clear();
   EXPECT_FALSE(IsPocketPCExist());
   EXPECT_FALSE(PocketPC::Connect());
@@ -83,7 +84,7 @@ TEST_F(PocketPCTest, SizeAndTimeDecideWhetherACopyIsNeeded) {
     int offsetMs;
     bool equal;
   } cases[] = {
-      {"abcd", "wxyz", 1500, true},   // same size, 1.5 s apart
+      {"abcd", "wxyz", 1500, true},  // same size, 1.5 s apart
       {"abcd", "wxyz", -1500, true},
       {"abcd", "wxyz", 2000, false},  // 2 s apart
       {"abcd", "abc", 0, false},      // sizes differ
@@ -94,10 +95,12 @@ TEST_F(PocketPCTest, SizeAndTimeDecideWhetherACopyIsNeeded) {
     ASSERT_TRUE(TestSupport::WriteAll(OnDevice(QStringLiteral("a.txt")), c.device));
     SetTime(OnDesktop(QStringLiteral("a.txt")), base);
     SetTime(OnDevice(QStringLiteral("a.txt")), base.addMSecs(c.offsetMs));
-    EXPECT_EQ(PocketPC::CompareFileSizeAndDate(OnDesktop(QStringLiteral("a.txt")), QStringLiteral("\\a.txt")), c.equal)
+    EXPECT_EQ(PocketPC::CompareFileSizeAndDate(OnDesktop(QStringLiteral("a.txt")), QStringLiteral("\\a.txt")),
+              c.equal)
         << c.desktop.constData() << " " << c.offsetMs;
   }
-  EXPECT_FALSE(PocketPC::CompareFileSizeAndDate(OnDesktop(QStringLiteral("a.txt")), QStringLiteral("\\missing.txt")));
+  EXPECT_FALSE(
+      PocketPC::CompareFileSizeAndDate(OnDesktop(QStringLiteral("a.txt")), QStringLiteral("\\missing.txt")));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty());
 }
 
@@ -111,24 +114,30 @@ TEST_F(PocketPCTest, FilesGoToTheDeviceAndBackWithTheirTimes) {
   ASSERT_TRUE(QDir().mkpath(OnDevice(QStringLiteral("Storage Card/Data"))));
 
   std::vector<int> progress;
-  ASSERT_TRUE(PocketPC::CopyFileToDevice(OnDesktop(QStringLiteral("Big.Dat")), QStringLiteral("\\Storage Card\\Data\\Big.Dat"),
+  ASSERT_TRUE(PocketPC::CopyFileToDevice(OnDesktop(QStringLiteral("Big.Dat")),
+                                         QStringLiteral("\\Storage Card\\Data\\Big.Dat"),
                                          [&](int percent) { progress.push_back(percent); }));
   EXPECT_EQ(TestSupport::ReadAll(OnDevice(QStringLiteral("Storage Card/Data/Big.Dat"))), bytes);
   EXPECT_EQ(progress, (std::vector<int>{43, 87, 100, 0}));
-  EXPECT_EQ(QFileInfo(OnDevice(QStringLiteral("Storage Card/Data/Big.Dat"))).lastModified().toSecsSinceEpoch(),
-            when.toSecsSinceEpoch());
+  EXPECT_EQ(
+      QFileInfo(OnDevice(QStringLiteral("Storage Card/Data/Big.Dat"))).lastModified().toSecsSinceEpoch(),
+      when.toSecsSinceEpoch());
   // Equal now: nothing is copied again.
   progress.clear();
-  ASSERT_TRUE(PocketPC::CopyFileToDevice(OnDesktop(QStringLiteral("Big.Dat")), QStringLiteral("\\storage card\\data\\big.dat"),
+  ASSERT_TRUE(PocketPC::CopyFileToDevice(OnDesktop(QStringLiteral("Big.Dat")),
+                                         QStringLiteral("\\storage card\\data\\big.dat"),
                                          [&](int percent) { progress.push_back(percent); }));
   EXPECT_TRUE(progress.empty());
 
-  ASSERT_TRUE(PocketPC::CopyFileFromDevice(QStringLiteral("\\Storage Card\\Data\\Big.Dat"), OnDesktop(QStringLiteral("Back.Dat"))));
+  ASSERT_TRUE(PocketPC::CopyFileFromDevice(QStringLiteral("\\Storage Card\\Data\\Big.Dat"),
+                                           OnDesktop(QStringLiteral("Back.Dat"))));
   EXPECT_EQ(TestSupport::ReadAll(OnDesktop(QStringLiteral("Back.Dat"))), bytes);
-  EXPECT_EQ(QFileInfo(OnDesktop(QStringLiteral("Back.Dat"))).lastModified().toSecsSinceEpoch(), when.toSecsSinceEpoch());
+  EXPECT_EQ(QFileInfo(OnDesktop(QStringLiteral("Back.Dat"))).lastModified().toSecsSinceEpoch(),
+            when.toSecsSinceEpoch());
 
   // A device file that is not there leaves the desktop copy empty.
-  EXPECT_FALSE(PocketPC::CopyFileFromDevice(QStringLiteral("\\Storage Card\\Gone.Dat"), OnDesktop(QStringLiteral("Back.Dat"))));
+  EXPECT_FALSE(PocketPC::CopyFileFromDevice(QStringLiteral("\\Storage Card\\Gone.Dat"),
+                                            OnDesktop(QStringLiteral("Back.Dat"))));
   EXPECT_EQ(QFileInfo(OnDesktop(QStringLiteral("Back.Dat"))).size(), 0);
   EXPECT_TRUE(errors_.BoxTexts().isEmpty());
 }
@@ -165,7 +174,8 @@ TEST_F(PocketPCTest, AFolderIsProbedWithoutTouchingItsFiles) {
   ASSERT_TRUE(TestSupport::WriteAll(OnDevice(QStringLiteral("Storage Card/AAAAAAAA.AAA")), "precious"));
   ASSERT_TRUE(TestSupport::WriteAll(OnDevice(QStringLiteral("File.Txt")), "x"));
   EXPECT_TRUE(PocketPC::DirectoryExists(QStringLiteral("\\Storage Card\\")));
-  EXPECT_EQ(TestSupport::ReadAll(OnDevice(QStringLiteral("Storage Card/AAAAAAAA.AAA"))), QByteArray("precious"));
+  EXPECT_EQ(TestSupport::ReadAll(OnDevice(QStringLiteral("Storage Card/AAAAAAAA.AAA"))),
+            QByteArray("precious"));
   EXPECT_EQ(QDir(OnDevice(QStringLiteral("Storage Card"))).entryList(QDir::Files).size(), 1);
   EXPECT_FALSE(PocketPC::DirectoryExists(QStringLiteral("\\Nowhere\\")));
   EXPECT_FALSE(PocketPC::DirectoryExists(QStringLiteral("\\File.Txt\\")));
@@ -200,7 +210,8 @@ TEST_F(PocketPCTest, ListingsMarkFoldersAndFollowTheDevicesWildcards) {
   }
   QStringList names;
   ASSERT_TRUE(PocketPC::ReadFilesOnDevice(QStringLiteral("\\Data\\Error*.*"), names));
-  EXPECT_EQ(names, (QStringList{QStringLiteral("Error"), QStringLiteral("error2.log"), QStringLiteral("Errors.Txt")}));
+  EXPECT_EQ(names, (QStringList{QStringLiteral("Error"), QStringLiteral("error2.log"),
+                                QStringLiteral("Errors.Txt")}));
   names.clear();
   ASSERT_TRUE(PocketPC::ReadFilesOnDevice(QStringLiteral("\\Data\\*.*"), names));
   EXPECT_EQ(names.size(), 6);
@@ -225,7 +236,8 @@ TEST_F(PocketPCTest, TheFrameworkVersionIsReadFromItsFolderNames) {
 
 TEST_F(PocketPCTest, AShortcutNamesItsTargetWithItsLength) {
   ASSERT_TRUE(PocketPC::Connect());
-  ASSERT_TRUE(PocketPC::CreateShortCut(QStringLiteral("Pocket Bible"), QStringLiteral("\\Program Files\\P B\\P.exe")));
+  ASSERT_TRUE(PocketPC::CreateShortCut(QStringLiteral("Pocket Bible"),
+                                       QStringLiteral("\\Program Files\\P B\\P.exe")));
   const QString path = OnDevice(QStringLiteral("Windows/Start Menu/Programs/Pocket Bible.Lnk"));
   EXPECT_EQ(TestSupport::ReadAll(path), QByteArray("26#\"\\Program Files\\P B\\P.exe\""));
   // Made again over the old one.

@@ -1,11 +1,11 @@
 // Mirroring two folder trees: the command file the comparison writes, and
 // carrying it out until both trees hold the same files.
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -124,7 +124,8 @@ TEST_F(MirrorTest, TheCommandsBringBothTreesIntoStepInBothDirections) {
   EXPECT_EQ(mirrored, Contents(target_));
   EXPECT_TRUE(mirrored.contains(QStringLiteral("Both.txt=newer")));
   EXPECT_TRUE(mirrored.contains(QStringLiteral("Later.txt=later")));
-  EXPECT_TRUE(mirrored.contains(QStringLiteral("Same.txt=abd"))) << "the target's copy goes over a damaged one";
+  EXPECT_TRUE(mirrored.contains(QStringLiteral("Same.txt=abd")))
+      << "the target's copy goes over a damaged one";
 
   // Nothing is left to do.
   EXPECT_EQ(Commands(false), QStringList());
@@ -142,8 +143,10 @@ TEST_F(MirrorTest, AFolderFoundEmptyThatACopyFillsIsKept) {
   Put(target_ + QStringLiteral("Shared/Letter.txt"), "letter");
   QDir().mkpath(source_ + QStringLiteral("Gone"));
   const QStringList commands = Commands(false);
-  EXPECT_EQ(commands, (QStringList{QStringLiteral("Copy \"<dir>/Target/Shared/Letter.txt\" \"<dir>/Source/Shared/Letter.txt\""),
-                                   QStringLiteral("Rd \"<dir>/Source/Gone\"")}));
+  EXPECT_EQ(commands,
+            (QStringList{
+                QStringLiteral("Copy \"<dir>/Target/Shared/Letter.txt\" \"<dir>/Source/Shared/Letter.txt\""),
+                QStringLiteral("Rd \"<dir>/Source/Gone\"")}));
   QStringList lines;
   ASSERT_TRUE(LoadFromFile(lines, DirectoryBackupCommandFile()));
   EXPECT_EQ(RunBackupCommands(lines), 0);

@@ -1,10 +1,10 @@
 // What the Restore Backups dialog does without the dialog: the archives it
 // lists for a folder, and the steps around restoring one (note sets and
 // their control file, the diary, the spelling folders).
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <map>
 
 #include "core/Msgs.h"
@@ -33,12 +33,13 @@ TEST(RestorableArchives, FirstVolumesOnlyWithoutTheInstallationsOwnOrObsoleteOne
   ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   const QString folder = dir.path() + QStringLiteral("/Backups/");
   QDir().mkpath(folder);
-  for (const char* name : {"KJV.801", "Web.101", "Web.102", "Web.803", "&Setup.801", "install.801", "Common.801",
-                           "LangEng.801", "Topics.801", "greek2.101", "Notes.txt", ".hidden.801"}) {
+  for (const char* name :
+       {"KJV.801", "Web.101", "Web.102", "Web.803", "&Setup.801", "install.801", "Common.801", "LangEng.801",
+        "Topics.801", "greek2.101", "Notes.txt", ".hidden.801"}) {
     ASSERT_TRUE(TestSupport::WriteAll(folder + QLatin1String(name), "x"));
   }
-  const QStringList everyone = {QStringLiteral("KJV.801"), QStringLiteral("Topics.801"), QStringLiteral("Web.101"),
-                                QStringLiteral("greek2.101")};
+  const QStringList everyone = {QStringLiteral("KJV.801"), QStringLiteral("Topics.801"),
+                                QStringLiteral("Web.101"), QStringLiteral("greek2.101")};
   EXPECT_EQ(RestorableArchives(folder, false), everyone);
   EXPECT_EQ(RestorableArchives(folder, true).size(), everyone.size() + 3);
 
@@ -48,7 +49,8 @@ TEST(RestorableArchives, FirstVolumesOnlyWithoutTheInstallationsOwnOrObsoleteOne
   CDPath = dir.path() + QStringLiteral("/Medium/");
   QDir().mkpath(CDPath + QStringLiteral("bible/tpceng"));
   ASSERT_TRUE(TestSupport::WriteAll(CDPath + QStringLiteral("bible/tpceng/Text.Dat"), "x"));
-  EXPECT_EQ(RestorableArchives(folder, false), (QStringList{QStringLiteral("KJV.801"), QStringLiteral("Web.101")}));
+  EXPECT_EQ(RestorableArchives(folder, false),
+            (QStringList{QStringLiteral("KJV.801"), QStringLiteral("Web.101")}));
   EXPECT_EQ(errors.boxes.shown.size(), 2u);
   CDPath = savedMedium;
   FinalMsgs();
@@ -78,7 +80,8 @@ class RestoreSteps : public ::testing::Test {
 
   // Archives `files` (in this order) as `base` into the backups folder; the
   // first volume.
-  QString Archive(const QString& base, const std::vector<std::pair<QString, QByteArray>>& files, uint8_t noteType) {
+  QString Archive(const QString& base, const std::vector<std::pair<QString, QByteArray>>& files,
+                  uint8_t noteType) {
     const QString source = Path(QStringLiteral("source/"));
     QDir(source).removeRecursively();
     TArcWriter writer(Backups(), base, base + QStringLiteral(" - archived"));
@@ -106,7 +109,9 @@ TEST_F(RestoreSteps, AnOlderNotesControlFileIsSavedAgainAsALineFile) {
       {"12345\nTitle=Lexicon\n", "12345\nTitle=Lexicon\n"},
   };
   for (const auto& c : cases) {
-    const QString first = Archive(QStringLiteral("Lex"), {{QStringLiteral("g03000"), c.stored}, {QStringLiteral("g03001"), "a\nb\n"}}, GRK);
+    const QString first =
+        Archive(QStringLiteral("Lex"),
+                {{QStringLiteral("g03000"), c.stored}, {QStringLiteral("g03001"), "a\nb\n"}}, GRK);
     TRestoreOptions options;
     options.notePath = Path(QStringLiteral("Notes/"));
     ASSERT_TRUE(RestoreArchive(first, options).ok);
@@ -124,23 +129,27 @@ TEST_F(RestoreSteps, ARestoredNoteSetMovesIntoTheUserFolderAndADictionaryBecomes
     BibleCtl->SetModulePath(HDPath + QStringLiteral("Easton"));
   }
   ASSERT_LT(BibleCtl->DefaultDictionary(), 0);
-  const QString first = Archive(QStringLiteral("Easton"),
-                                {{QStringLiteral("t03000"), "ModuleAbr=Easton\nTitle=Easton's\nNoteType=ntTPC\nModuleCode=Dictionary\n"},
-                                 {QStringLiteral("t00001"), "Aaron"}},
-                                TPC);
+  const QString first =
+      Archive(QStringLiteral("Easton"),
+              {{QStringLiteral("t03000"),
+                "ModuleAbr=Easton\nTitle=Easton's\nNoteType=ntTPC\nModuleCode=Dictionary\n"},
+               {QStringLiteral("t00001"), "Aaron"}},
+              TPC);
   ASSERT_TRUE(RestoreModuleArchive(first, {}));
   EXPECT_EQ(ReadAll(UDPath + QStringLiteral("Easton00/t00001")), QByteArray("Aaron"));
   EXPECT_FALSE(QDir(HDPath + QStringLiteral("Easton00")).exists());
   ScopedCatalogueCursor cursor(BibleCtl.get());
   ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Easton")));
-  EXPECT_EQ(QFileInfo(BibleCtl->GetModulePath()).absoluteFilePath(), QFileInfo(UDPath + QStringLiteral("Easton")).absoluteFilePath());
+  EXPECT_EQ(QFileInfo(BibleCtl->GetModulePath()).absoluteFilePath(),
+            QFileInfo(UDPath + QStringLiteral("Easton")).absoluteFilePath());
   EXPECT_EQ(BibleCtl->GetModuleCode(), mcDictionary);
   EXPECT_EQ(BibleCtl->DefaultDictionary(), BibleCtl->GetModuleNotePtr());
   EXPECT_TRUE(errors_.boxes.shown.empty());
 }
 
 TEST_F(RestoreSteps, TheDiaryIsNotRestoredOverAnInstalledOne) {
-  const QString first = Archive(QStringLiteral("QT_Diary"), {{QStringLiteral("Text.Dat"), "last year's diary"}}, VSN);
+  const QString first =
+      Archive(QStringLiteral("QT_Diary"), {{QStringLiteral("Text.Dat"), "last year's diary"}}, VSN);
   Put(UDPath + QStringLiteral("QT_Diary.Map"), "map");
   Put(SDPath + QStringLiteral("QT_Diary/Text.Dat"), "today's diary");
   EXPECT_FALSE(RestoreModuleArchive(first, {}));

@@ -4,9 +4,9 @@
 // and trash under it, an in-memory registry, and the program's globals put
 // back afterwards.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
@@ -28,10 +28,10 @@ class SetupFixture : public ::testing::Test {
     oldData_ = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", Path(QStringLiteral("share")).toLocal8Bit());
     const QString key = Platform::SpecialFolderOverrideKey();
-    for (const auto& [number, folder] : {std::pair{"0", "Desktop"}, std::pair{"25", "Desktop"},
-                                         std::pair{"23", "share/applications"}, std::pair{"26", "share"},
-                                         std::pair{"5", "Documents"}, std::pair{"42", "opt"},
-                                         std::pair{"38", "opt"}, std::pair{"46", "share"}}) {
+    for (const auto& [number, folder] :
+         {std::pair{"0", "Desktop"}, std::pair{"25", "Desktop"}, std::pair{"23", "share/applications"},
+          std::pair{"26", "share"}, std::pair{"5", "Documents"}, std::pair{"42", "opt"},
+          std::pair{"38", "opt"}, std::pair{"46", "share"}}) {
       ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, key, QLatin1String(number),
                                      Path(QLatin1String(folder))));
     }
@@ -84,12 +84,14 @@ class SetupFixture : public ::testing::Test {
   // An Install.Msg block: the header, then 35 texts "<code> text N"
   // (text 14 is the product name, 8 holds the drive mark).
   static QByteArray MessageBlock(const QString& code, const QString& version, const QString& name) {
-    QString text = code + QLatin1Char(' ') + version + QStringLiteral(" \"") + name + QStringLiteral("\"\r\n");
+    QString text =
+        code + QLatin1Char(' ') + version + QStringLiteral(" \"") + name + QStringLiteral("\"\r\n");
     for (int i = 0; i < 35; ++i) {
       QString entry = code + QStringLiteral(" text ") + QString::number(i);
       if (i == 14) entry = QStringLiteral("Lumvera Bible ");
       if (i == 8) entry = QStringLiteral(" KB more on drive *X:");
-      text += QStringLiteral(" ") + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + entry + QStringLiteral("\r\n");
+      text += QStringLiteral(" ") + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + entry +
+              QStringLiteral("\r\n");
     }
     return text.toUtf8();
   }

@@ -1,14 +1,14 @@
 // Install mode's engine: the installer texts, the folders, the file copy
 // and the uninstall entry, and a whole installation from a medium built
 // here into a temporary root.
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDateTime>
 
 #include "core/IoLib.h"
-#include "core/StrngLst.h"
 #include "core/ShellLnk.h"
+#include "core/StrngLst.h"
 #include "install/InstallMode.h"
 #include "install/InstallRecord.h"
 #include "install/Language.h"
@@ -30,7 +30,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes) {
 class InstallTexts : public SetupFixture {};
 
 TEST_F(InstallTexts, CompanionFilesAddLanguagesAndDamagedOnesAreToldAndKept) {
-  ASSERT_TRUE(WriteAll(Medium() + "Install.Msg", "// comment line\r\n" + MessageBlock("ENG", "KJV", "English") +
+  ASSERT_TRUE(WriteAll(Medium() + "Install.Msg", "// comment line\r\n" +
+                                                     MessageBlock("ENG", "KJV", "English") +
                                                      MessageBlock("FRA", "LSG", "Français")));
   ASSERT_TRUE(WriteAll(Medium() + "Install.Deu", MessageBlock("DEU", "LUT", "Deutsch")));
   ASSERT_TRUE(WriteAll(Medium() + "Install.Bad", "ESP x \"Espanol\"\r\n 000 only one line\r\n"));
@@ -40,7 +41,8 @@ TEST_F(InstallTexts, CompanionFilesAddLanguagesAndDamagedOnesAreToldAndKept) {
   EXPECT_EQ(InstallTextsFolder(), Medium());
   EXPECT_TRUE(QFile::exists(Medium() + "Install.Bad")) << "a damaged file is never deleted";
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
-  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith("Language.ValidateMessageSubfile - Damaged " + Medium() + "Install.Bad"));
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith("Language.ValidateMessageSubfile - Damaged " + Medium() +
+                                               "Install.Bad"));
 
   // Only languages whose archive is on the medium (or whose message file is
   // installed) are offered.
@@ -58,7 +60,8 @@ TEST_F(InstallTexts, CompanionFilesAddLanguagesAndDamagedOnesAreToldAndKept) {
     const char* user;
     int expected;
   };
-  for (const Case& c : {Case{"deu", "", 1}, Case{"***", "DEU", 1}, Case{"***", "Deu", 0}, Case{"eng", "", 0}}) {
+  for (const Case& c :
+       {Case{"deu", "", 1}, Case{"***", "DEU", 1}, Case{"***", "Deu", 0}, Case{"eng", "", 0}}) {
     EXPECT_EQ(DefaultLanguageIndex(offered, QLatin1String(c.options), QLatin1String(c.user)), c.expected)
         << c.options << " " << c.user;
   }
@@ -103,8 +106,8 @@ TEST_F(InstallFoldersTest, PathRules) {
   EXPECT_FALSE(IsValidPath("relative/folder/"));
   EXPECT_TRUE(IsValidPath(Path("new/deeper/")));
   EXPECT_TRUE(QDir(Path("new/deeper")).exists());
-  for (const Case& c : {Case{"/media/cd/Qel/Win32/", true}, Case{"D:\\qel\\win32\\", true},
-                        Case{"/media/cd/Qel/", false}}) {
+  for (const Case& c :
+       {Case{"/media/cd/Qel/Win32/", true}, Case{"D:\\qel\\win32\\", true}, Case{"/media/cd/Qel/", false}}) {
     EXPECT_EQ(IsCDRomPath(QLatin1String(c.path)), c.cdRom) << c.path;
   }
 }
@@ -132,7 +135,8 @@ TEST_F(InstallFoldersTest, ProgramsDatedUpTo2005AreRefused) {
   EXPECT_TRUE(CheckPrerequisites(installed, true)) << "nothing installed yet";
   Dated(installed + "Qel.Exe", QDate(2004, 6, 1));
   EXPECT_FALSE(CheckPrerequisites(installed, true));
-  EXPECT_EQ(errors_.BoxTexts(), QStringList({"Medium too old", "Medium too old", "Installed too old <" + installed + ">"}));
+  EXPECT_EQ(errors_.BoxTexts(),
+            QStringList({"Medium too old", "Medium too old", "Installed too old <" + installed + ">"}));
   // Run from the medium's program folder, the old installation goes to the
   // recycle bin and the folder is made again.
   SPPath = medium + "Win32/";
@@ -205,7 +209,8 @@ TEST_F(InstallFoldersTest, ContinueRefusesBadFoldersAndRecordsTheOnesItMakes) {
   InstallMessages[12] = "Not a folder";
   InstallMessages[24] = "Must differ";
   EXPECT_EQ(AcceptInstallFolders({"C:", Path("Data"), Path("Shared")}, QString(), {}), TFolderChoice::Stay);
-  EXPECT_EQ(AcceptInstallFolders({Path("Same"), Path("Same"), Path("Shared")}, QString(), {}), TFolderChoice::Stay);
+  EXPECT_EQ(AcceptInstallFolders({Path("Same"), Path("Same"), Path("Shared")}, QString(), {}),
+            TFolderChoice::Stay);
   // The new folder is offered first (an empty question here), then refused.
   ASSERT_EQ(errors_.BoxTexts().size(), 3);
   EXPECT_EQ(errors_.BoxTexts()[0], "Not a folder <C:/>");
@@ -274,7 +279,8 @@ TEST_F(InstallModeTest, AnIncompleteInstallSetIsToldFileByFile) {
 TEST_F(InstallModeTest, TheCheckOfTheInstalledFilesRemovesTheProgramsOwnFonts) {
   HDPath = Path("Bible/");
   UDPath = Path("User/");
-  for (const char* file : {"Bible/Fonts/Greek.ttf", "Bible/Hebrew.ttf", "User/Old.ttf", "Bible/Keep.Txt", "User/Keep.ttf.Txt"})
+  for (const char* file :
+       {"Bible/Fonts/Greek.ttf", "Bible/Hebrew.ttf", "User/Old.ttf", "Bible/Keep.Txt", "User/Keep.ttf.Txt"})
     ASSERT_TRUE(WriteAll(Path(QLatin1String(file)), "x"));
   CheckInstalledFiles();
   EXPECT_FALSE(QFileInfo::exists(Path("Bible/Fonts")));
@@ -299,15 +305,16 @@ TEST_F(InstallModeTest, TheExpandingCopyExpandsOrCopiesAndLeavesNoHalfFile) {
   ASSERT_TRUE(WriteAll(Medium() + "Qel.Ex_", Platform::LzCompress(program, 'e')));
   ASSERT_TRUE(CopyFile(Medium() + "Qel.Ex_", Path("Qel.Exe")));
   EXPECT_EQ(ReadAll(Path("Qel.Exe")), program);
-  ASSERT_TRUE(CopyFile(Medium() + "Qel.Ex_", Path("Packed.Copy")) );
+  ASSERT_TRUE(CopyFile(Medium() + "Qel.Ex_", Path("Packed.Copy")));
   QByteArray damaged = Platform::LzCompress(program, 'e');
   damaged.chop(40);
   ASSERT_TRUE(WriteAll(Medium() + "Bad.Ex_", damaged));
   EXPECT_FALSE(CopyFile(Medium() + "Bad.Ex_", Path("Bad.Exe")));
   EXPECT_FALSE(QFile::exists(Path("Bad.Exe")));
   EXPECT_FALSE(CopyFile(Medium() + "Missing.Ex_", Path("Missing.Exe")));
-  EXPECT_EQ(errors_.BoxTexts(), QStringList({"Error copying file \"" + Medium() + "Bad.Ex_\" to \"" + Path("Bad.Exe") + "\"",
-                                             "Error opening source file \"" + Medium() + "Missing.Ex_\""}));
+  EXPECT_EQ(errors_.BoxTexts(),
+            QStringList({"Error copying file \"" + Medium() + "Bad.Ex_\" to \"" + Path("Bad.Exe") + "\"",
+                         "Error opening source file \"" + Medium() + "Missing.Ex_\""}));
 }
 
 TEST_F(InstallModeTest, TheUninstallEntryNamesTheFoldersAndReplacesTheOldShortcuts) {
@@ -322,8 +329,8 @@ TEST_F(InstallModeTest, TheUninstallEntryNamesTheFoldersAndReplacesTheOldShortcu
   EXPECT_FALSE(QFile::exists(Path("old.desktop")));
   EXPECT_EQ(RegistryRead("DisplayName"), "Lumvera Bible 12.28");
   EXPECT_EQ(RegistryRead("InstallPath"), HDPath);
-  EXPECT_EQ(RegistryRead("UninstallString"), HDPath + "QelDel.Exe \"Lumvera Bible\" \"Lumvera Bible\" \"" + UDPath +
-                                                 "\" \"" + SDPath + "\"");
+  EXPECT_EQ(RegistryRead("UninstallString"),
+            HDPath + "QelDel.Exe \"Lumvera Bible\" \"Lumvera Bible\" \"" + UDPath + "\" \"" + SDPath + "\"");
   EXPECT_TRUE(RegistryRead("ProgramShortCut").isEmpty());
   EXPECT_EQ(GetInstallPath(), HDPath);
 }

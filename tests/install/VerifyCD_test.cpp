@@ -2,18 +2,19 @@
 // values of a medium folder built here, and a check finds what changed.
 #include "install/VerifyCD.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
 
-const TIntegrityTexts kTexts{QStringLiteral("Complete."), QStringLiteral("Failed."), QStringLiteral("Bad file:"),
-                             QStringLiteral("Bad folder:"), QStringLiteral("Mismatch:"), QStringLiteral("Cannot open:")};
+const TIntegrityTexts kTexts{QStringLiteral("Complete."), QStringLiteral("Failed."),
+                             QStringLiteral("Bad file:"), QStringLiteral("Bad folder:"),
+                             QStringLiteral("Mismatch:"), QStringLiteral("Cannot open:")};
 
 class VerifyCDTest : public ::testing::Test {
  protected:
@@ -26,7 +27,8 @@ class VerifyCDTest : public ::testing::Test {
   TMediumCheck Check() {
     return TMediumCheck(Program(), kTexts,
                         {[this](const QString& text) { status_ = text; },
-                         [this](const QString& line) { lines_ << line; }, {}});
+                         [this](const QString& line) { lines_ << line; },
+                         {}});
   }
   // Writes a list and its values as a lock would, for the given entries.
   void WriteList(const QStringList& entries, int values) {
@@ -47,13 +49,14 @@ TEST(VerifyCDRules, SkippedFilesAndAllowedNameCharacters) {
     const char* path;
     bool skipped;
   } const cases[] = {
-      {"/qel/QEL.EX_", true},       {"/qel/qelxp.ex_", true},     {"/cdverify.exe", true},
-      {"/qel/common.801", true},    {"/qel/filechk.crc", true},   {"/qel/langdut.801", true},
-      {"/qel/lang.801", false},     {"/qel/Install.Eng", true},   {"/qel/install", true},
+      {"/qel/QEL.EX_", true},        {"/qel/qelxp.ex_", true},    {"/cdverify.exe", true},
+      {"/qel/common.801", true},     {"/qel/filechk.crc", true},  {"/qel/langdut.801", true},
+      {"/qel/lang.801", false},      {"/qel/Install.Eng", true},  {"/qel/install", true},
       {"/qel/installer.eng", false}, {"/qel/filechk.lst", false}, {"/qel/bible/text.dat", false},
   };
   for (const Case& c : cases) EXPECT_EQ(SkipFile(QLatin1String(c.path)), c.skipped) << c.path;
-  for (QChar ch : QStringLiteral("az09().:_~/")) EXPECT_TRUE(IsIntegrityNameCharacter(ch)) << int(ch.unicode());
+  for (QChar ch : QStringLiteral("az09().:_~/"))
+    EXPECT_TRUE(IsIntegrityNameCharacter(ch)) << int(ch.unicode());
   for (QChar ch : QStringLiteral(" -!é\\")) EXPECT_FALSE(IsIntegrityNameCharacter(ch)) << int(ch.unicode());
   EXPECT_EQ(MediumRootOf(QStringLiteral("/media/cd/Qel/")), QStringLiteral("/media/cd/"));
 }
@@ -68,19 +71,20 @@ TEST_F(VerifyCDTest, TheValueIsTheCrcOfTheNameThenTheContentFolded) {
   EXPECT_EQ(status_, QStringLiteral("0/0 ") + Root() + QStringLiteral("qel/123456789"));
   ASSERT_TRUE(QFile::remove(Program() + QStringLiteral("123456789")));
   EXPECT_EQ(check.ComputeCRCForFile(QStringLiteral("/qel/123456789"), 3), 0x4B37);
-  EXPECT_EQ(lines_, QStringList{QStringLiteral("Cannot open: 3/0 ") + Root() + QStringLiteral("qel/123456789")});
+  EXPECT_EQ(lines_,
+            QStringList{QStringLiteral("Cannot open: 3/0 ") + Root() + QStringLiteral("qel/123456789")});
   EXPECT_EQ(check.ErrorCount(), 1);
 }
 
 TEST_F(VerifyCDTest, ALockedMediumChecksCleanAndOneChangedByteIsReported) {
   Put(Program() + QStringLiteral("Bible/KJV/Text.Dat"), QByteArray(5000, 'k'));
   Put(Program() + QStringLiteral("Messages.Eng"));
-  Put(Program() + QStringLiteral("Install.Eng"));        // installer texts: never listed
-  Put(Program() + QStringLiteral("Old.Bak"));            // a work file
-  Put(Root() + QStringLiteral("ReadMe.Txt"));            // the medium's root: listed
-  Put(Root() + QStringLiteral("Audio/Gen01.Mp3"));       // audio: listed
-  Put(Root() + QStringLiteral("Extras/Tool.Exe"));       // elsewhere: left out
-  Put(Root() + QStringLiteral("1Draft/Note.Txt"));       // a numbered top-level folder: a work file
+  Put(Program() + QStringLiteral("Install.Eng"));   // installer texts: never listed
+  Put(Program() + QStringLiteral("Old.Bak"));       // a work file
+  Put(Root() + QStringLiteral("ReadMe.Txt"));       // the medium's root: listed
+  Put(Root() + QStringLiteral("Audio/Gen01.Mp3"));  // audio: listed
+  Put(Root() + QStringLiteral("Extras/Tool.Exe"));  // elsewhere: left out
+  Put(Root() + QStringLiteral("1Draft/Note.Txt"));  // a numbered top-level folder: a work file
   QStringList asked;
   TMediumCheck lock = Check();
   ASSERT_TRUE(lock.Lock(Root(), [&](const QStringList& files) {
@@ -107,7 +111,8 @@ TEST_F(VerifyCDTest, ALockedMediumChecksCleanAndOneChangedByteIsReported) {
   Put(Program() + QStringLiteral("Bible/KJV/Text.Dat"), text);
   TMediumCheck again = Check();
   EXPECT_FALSE(again.Check());
-  EXPECT_EQ(lines_, QStringList{QStringLiteral("Mismatch: 1/5 ") + Root() + QStringLiteral("qel/bible/kjv/text.dat")});
+  EXPECT_EQ(lines_, QStringList{QStringLiteral("Mismatch: 1/5 ") + Root() +
+                                QStringLiteral("qel/bible/kjv/text.dat")});
   EXPECT_EQ(again.ErrorCount(), 1);
   EXPECT_EQ(status_, QStringLiteral("Failed."));
 }
@@ -185,7 +190,8 @@ TEST_F(VerifyCDTest, ALockAsksFirstAndNeverDeletesOutsideTheChosenFolder) {
 
   // A chosen folder without the program folder: nothing happens.
   lines_.clear();
-  EXPECT_FALSE(lock.Lock(dir_.path() + QStringLiteral("/Elsewhere/"), [](const QStringList&) { return true; }));
+  EXPECT_FALSE(
+      lock.Lock(dir_.path() + QStringLiteral("/Elsewhere/"), [](const QStringList&) { return true; }));
   EXPECT_TRUE(QFile::exists(dir_.path() + QStringLiteral("/Elsewhere/Precious.Bak")));
   ASSERT_EQ(lines_.size(), 1);
   EXPECT_TRUE(lines_[0].startsWith(QStringLiteral("Cannot open: ")));

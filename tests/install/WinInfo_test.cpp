@@ -1,9 +1,9 @@
 // The Windows Resources dialog, offscreen, with the machine's real figures.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -17,7 +17,8 @@ TEST(WindowsResourcesFigures, MemoryIsRoundedUpToWholeMegabytes) {
   const struct {
     uint64_t bytes;
     const char* shown;
-  } cases[] = {{0, "0 MB"}, {1, "1 MB"}, {1048576, "1 MB"}, {1048577, "2 MB"}, {uint64_t{24} << 30, "24576 MB"}};
+  } cases[] = {
+      {0, "0 MB"}, {1, "1 MB"}, {1048576, "1 MB"}, {1048577, "2 MB"}, {uint64_t{24} << 30, "24576 MB"}};
   for (const auto& c : cases) EXPECT_EQ(FormatMemorySize(c.bytes), QLatin1String(c.shown)) << c.bytes;
 }
 
@@ -25,7 +26,8 @@ TEST(WindowsResourcesFigures, FreeSpaceIsShownForTheVolumeOfThePath) {
   const QRegularExpression shape(QStringLiteral(R"(^  \(\d+ MB Free\)$)"));
   QTemporaryDir dir;
   for (const QString& path : {dir.path(), dir.path() + QStringLiteral("/not/yet/made"), QString()}) {
-    EXPECT_TRUE(shape.match(FormatFreeDriveSpace(path)).hasMatch()) << FormatFreeDriveSpace(path).toStdString();
+    EXPECT_TRUE(shape.match(FormatFreeDriveSpace(path)).hasMatch())
+        << FormatFreeDriveSpace(path).toStdString();
   }
 }
 
@@ -59,13 +61,16 @@ TEST_F(WindowsResourcesDialog, ShowsTheMachinesRealMemoryFoldersAndScreen) {
   TWindowsResources dialog;
   EXPECT_TRUE(dialog.windowTitle().startsWith(QStringLiteral("Windows Resources")));
   EXPECT_TRUE(dialog.ValueOf(QStringLiteral("WinVer")).endsWith(QStringLiteral("Account")));
-  EXPECT_EQ(dialog.ValueOf(QStringLiteral("TotalPhysicalMemory")), MemTotalShown()) << "not capped at 32 bits";
+  EXPECT_EQ(dialog.ValueOf(QStringLiteral("TotalPhysicalMemory")), MemTotalShown())
+      << "not capped at 32 bits";
   EXPECT_TRUE(dialog.ValueOf(QStringLiteral("MemoryLoad")).endsWith(u'%'));
   const QString data = dialog.ValueOf(QStringLiteral("DataPathLab"));
-  EXPECT_TRUE(data.startsWith(QLatin1Char(' ') + UDPath + QStringLiteral(" <Startup.Log>  ("))) << data.toStdString();
+  EXPECT_TRUE(data.startsWith(QLatin1Char(' ') + UDPath + QStringLiteral(" <Startup.Log>  (")))
+      << data.toStdString();
   EXPECT_TRUE(dialog.ValueOf(QStringLiteral("ScreenSizeInfo")).startsWith(QStringLiteral("Screen:")));
   dialog.resize(dialog.sizeHint());
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) + QStringLiteral("/WindowsResources.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("install")) +
+                                 QStringLiteral("/WindowsResources.png")));
   EXPECT_TRUE(errors_.boxes.shown.empty());
 }
 

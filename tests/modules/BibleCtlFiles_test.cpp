@@ -1,9 +1,9 @@
 // The module catalogue: its files, fast index, cursor and accessors, system
 // entries, adding modules and the derived look-ups.
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QLocale>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 #include "core/IoLib.h"
@@ -73,7 +73,8 @@ TEST_F(CatalogueTest, FiveHundredEntriesSaveAndLoadBackByteForByte) {
     for (int k = 0; k < 500; ++k) {
       const int i = reverse ? 499 - k : k;
       const QString name = QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0'));
-      static const uint8_t codes[] = {mcBible, mcGreek, mcBook, mcNotes, mcXrefs, mcImage, mcBibleText, mcThemes};
+      static const uint8_t codes[] = {mcBible, mcGreek, mcBook,      mcNotes,
+                                      mcXrefs, mcImage, mcBibleText, mcThemes};
       const uint8_t code = i == 0 ? uint8_t{mcBible} : codes[i % 8];
       const QString folder = (i % 3 == 0 ? UDPath : i % 3 == 1 ? SDPath : QStringLiteral("/srv/modules/"));
       Add(catalogue, name, code, folder + name, static_cast<uint8_t>(i % 4));
@@ -85,7 +86,9 @@ TEST_F(CatalogueTest, FiveHundredEntriesSaveAndLoadBackByteForByte) {
       catalogue.SetModuleErrorCount(i);
       catalogue.SetModuleNoteIndex(-i);
       catalogue.SetModuleLanguageCode(static_cast<uint8_t>(i % 24));
-      catalogue.SetModuleDate(QStringLiteral("2009/%1/%2").arg(i % 12 + 1, 2, 10, QLatin1Char('0')).arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
+      catalogue.SetModuleDate(QStringLiteral("2009/%1/%2")
+                                  .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                                  .arg(i % 28 + 1, 2, 10, QLatin1Char('0')));
       catalogue.SetModuleUnicode(i % 2);
       catalogue.SetModuleReverseText(i % 3 == 0);
       catalogue.SetModuleAuthor(QStringLiteral("Author ") + name);
@@ -168,7 +171,8 @@ TEST_F(CatalogueTest, AnUnchangedCatalogueWritesNothing) {
 
 TEST_F(CatalogueTest, FindModuleHitsAndMisses) {
   TBibleCtl catalogue;
-  for (const char* name : {"B", "D", "F", "H", "J", "L"}) Add(catalogue, QLatin1String(name), mcNotes, QStringLiteral("*"));
+  for (const char* name : {"B", "D", "F", "H", "J", "L"})
+    Add(catalogue, QLatin1String(name), mcNotes, QStringLiteral("*"));
 
   EXPECT_TRUE(catalogue.FindModule(QStringLiteral("h")));
   EXPECT_EQ(catalogue.GetModuleAbr(), QStringLiteral("H"));
@@ -205,7 +209,8 @@ TEST_F(CatalogueTest, TheCursorIsGuarded) {
   AddBible(catalogue);
   EXPECT_NO_THROW(catalogue.SetModuleHandle(-1));
   EXPECT_THROW(catalogue.SetModuleHandle(catalogue.EntryCount()), SystemError);
-  EXPECT_TRUE(capture.LogLines().last().endsWith(QStringLiteral("BibleCtl: SetModuleHandle - Value Out of Range 1")));
+  EXPECT_TRUE(
+      capture.LogLines().last().endsWith(QStringLiteral("BibleCtl: SetModuleHandle - Value Out of Range 1")));
 
   // Readers raise the range check; the two with a fallback answer it.
   EXPECT_THROW(catalogue.GetModuleAbr(), std::out_of_range);
@@ -384,15 +389,16 @@ TEST_F(CatalogueTest, ADeletionCutShortOrAnEmptyExtensionIsNotReportedAsCorrupte
     ASSERT_TRUE(catalogue.FileSave(dir));
     int step = 0;
     SetCatalogueSaveHook([&step, stopAt](TCatalogueSaveStep s) {
-      return s == TCatalogueSaveStep::Delete && ++step == stopAt ? TSaveStepAction::Crash : TSaveStepAction::Run;
+      return s == TCatalogueSaveStep::Delete && ++step == stopAt ? TSaveStepAction::Crash
+                                                                 : TSaveStepAction::Run;
     });
     DeleteBibleCtlFiles(dir);
     SetCatalogueSaveHook(nullptr);
     capture.boxes.shown.clear();
     TBibleCtl loaded;
     loaded.FileLoad(dir);
-    EXPECT_TRUE(capture.BoxTexts().isEmpty()) << "stopped before deletion " << stopAt << ": "
-                                             << capture.BoxTexts().join('|').toStdString();
+    EXPECT_TRUE(capture.BoxTexts().isEmpty())
+        << "stopped before deletion " << stopAt << ": " << capture.BoxTexts().join('|').toStdString();
   }
   const QString dir = Folder(QStringLiteral("EmptyExt"));
   TBibleCtl catalogue;
@@ -403,8 +409,9 @@ TEST_F(CatalogueTest, ADeletionCutShortOrAnEmptyExtensionIsNotReportedAsCorrupte
   TBibleCtl loaded;
   loaded.FileLoad(dir);
   ASSERT_EQ(capture.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(QStringLiteral("BibleCtl: ") + dir +
-                                               QStringLiteral("Bible.Ext is empty; the module catalogue is built again.")))
+  EXPECT_TRUE(capture.BoxTexts()[0].startsWith(
+      QStringLiteral("BibleCtl: ") + dir +
+      QStringLiteral("Bible.Ext is empty; the module catalogue is built again.")))
       << capture.BoxTexts()[0].toStdString();
 }
 
@@ -434,7 +441,8 @@ TEST_F(CatalogueTest, DamagedFilesAreReportedAndNeverMisread) {
     capture.boxes.shown.clear();
     TBibleCtl loaded;
     loaded.FileLoad(dir);
-    EXPECT_TRUE(capture.BoxTexts().join(QLatin1Char('|')).contains(QStringLiteral("Bible.Ctl Corrupted"))) << damage.what;
+    EXPECT_TRUE(capture.BoxTexts().join(QLatin1Char('|')).contains(QStringLiteral("Bible.Ctl Corrupted")))
+        << damage.what;
     EXPECT_FALSE(loaded.FindModule(QStringLiteral("KJV"))) << damage.what;
     EXPECT_FALSE(QFile::exists(dir + QStringLiteral("Bible.Ext"))) << damage.what;
     EXPECT_EQ(loaded.GetPgm(), QStringLiteral("Reconfigure")) << damage.what;
@@ -456,7 +464,8 @@ TEST_F(CatalogueTest, DamagedFilesAreReportedAndNeverMisread) {
   for (const auto& damage : extensions) {
     const QString dir = Folder(QStringLiteral("Ext ") + QLatin1String(damage.what));
     ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ctl"), good[0]));
-    ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext"), damage.staged ? good[1] : damage.extension));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext"), damage.staged ? good[1] : damage.extension));
     if (damage.staged) {
       ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.Ext.$$$"), damage.extension));
       ASSERT_TRUE(TestSupport::WriteAll(dir + QStringLiteral("Bible.$$$"), QByteArray()));
@@ -508,8 +517,9 @@ TEST_F(CatalogueTest, AnInterruptedSaveLeavesTheOldOrTheNewCatalogue) {
   const QStringList newSummary = Summary(after);
 
   const TCatalogueSaveStep steps[] = {
-      TCatalogueSaveStep::WriteControl,   TCatalogueSaveStep::WriteExtension, TCatalogueSaveStep::WriteSummary,
-      TCatalogueSaveStep::Commit,         TCatalogueSaveStep::ReplaceControl, TCatalogueSaveStep::ReplaceExtension,
+      TCatalogueSaveStep::WriteControl,   TCatalogueSaveStep::WriteExtension,
+      TCatalogueSaveStep::WriteSummary,   TCatalogueSaveStep::Commit,
+      TCatalogueSaveStep::ReplaceControl, TCatalogueSaveStep::ReplaceExtension,
       TCatalogueSaveStep::ReplaceSummary, TCatalogueSaveStep::EndCommit};
   int run = 0;
   for (const TSaveStepAction action : {TSaveStepAction::Crash, TSaveStepAction::Fail}) {
@@ -523,7 +533,8 @@ TEST_F(CatalogueTest, AnInterruptedSaveLeavesTheOldOrTheNewCatalogue) {
       SetCatalogueSaveHook(nullptr);
       // The hook is asked before each step: a stop at Commit comes before the mark.
       const bool committed = step > TCatalogueSaveStep::Commit;
-      const std::string where = std::to_string(static_cast<int>(step)) + (action == TSaveStepAction::Crash ? " crash" : " fail");
+      const std::string where =
+          std::to_string(static_cast<int>(step)) + (action == TSaveStepAction::Crash ? " crash" : " fail");
       EXPECT_EQ(saved, action == TSaveStepAction::Fail && step == TCatalogueSaveStep::EndCommit) << where;
       EXPECT_EQ(after.Dirty(), !saved) << where;
 
@@ -708,7 +719,8 @@ TEST_F(CatalogueTest, DefaultNotesAndDefaults) {
 TEST_F(CatalogueTest, LastChangeDatesOfModuleFolders) {
   const QString folder = Folder(QStringLiteral("Compiled"));
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Version.Dat"), "x"));
-  EXPECT_EQ(TBibleCtl::GetModuleLastAccessDateForBinaryModulePath(folder, 12, false), QStringLiteral(",Errors=12"));
+  EXPECT_EQ(TBibleCtl::GetModuleLastAccessDateForBinaryModulePath(folder, 12, false),
+            QStringLiteral(",Errors=12"));
   EXPECT_EQ(TBibleCtl::GetModuleLastAccessDateForBinaryModulePath(folder, 10, true), QStringLiteral(",User"));
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("Text.Dat"), "x"));
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
@@ -753,7 +765,8 @@ TEST_F(CatalogueTest, ModulesAreRegisteredFromTheirHeaders) {
   EXPECT_TRUE(catalogue.GetModuleExtension());
   EXPECT_EQ(catalogue.GetModuleFontName(), QStringLiteral("Gentium"));
   EXPECT_EQ(catalogue.GetModuleDate(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddVND Entry: && Bible Web ")));
+  EXPECT_TRUE(
+      capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddVND Entry: && Bible Web ")));
 
   // A second registration updates the one entry.
   header.FVersionExt.title = QStringLiteral("WEB");
@@ -788,7 +801,8 @@ TEST_F(CatalogueTest, NoteSetsAreRegisteredFromTheirControlRecord) {
   EXPECT_EQ(catalogue.GetModuleFontStyle(), fsBold);
   EXPECT_EQ(catalogue.GetModuleNoteControlFile(NTS), UDPath + QStringLiteral("Mine00/v03000"));
   EXPECT_EQ(catalogue.GetModuleDate(), QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd")));
-  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddNCD Entry: && Notes Mine ")));
+  EXPECT_TRUE(
+      capture.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("AddNCD Entry: && Notes Mine ")));
 
   // The language of a note set comes from its control file.
   BibleCtl = std::make_unique<TBibleCtl>();

@@ -42,10 +42,13 @@ TEST_F(CatalogueTest, FuzzSeeds) {
       Input(0, files[0].left(50), files[1]),
       Input(0, files[0], files[1] + "x\r\n"),
       Input(0, QByteArray(44, '\xFF'), QByteArray("&Z\r\n*\r\nv\r\n\r\n\r\n*\r\n\r\n\r\n\r\n")),
-      Input(0, QByteArray(88, '\x01'), QByteArray("\xEF\xBB\xBFKJV\r\n\\x\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
-                                                  "KJV\r\n\\y\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n")),
+      Input(0, QByteArray(88, '\x01'),
+            QByteArray("\xEF\xBB\xBFKJV\r\n\\x\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+                       "KJV\r\n\\y\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n")),
   };
   for (const QByteArray& seed : seeds) {
-    EXPECT_EQ(FuzzBibleCtl(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzBibleCtl(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
   }
 }

@@ -1,8 +1,8 @@
 #include "modules/BibleCtl.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/ShellServices.h"
@@ -12,9 +12,9 @@
 #include "tests/core/ErrorCapture.h"
 
 TEST(BibleCtl, ModuleCodeToNoteType) {
-  const TNoteType byCode[] = {VSN, VSN, GRK, HEB, TPC, TPC, NTS, NTS, TPC, ntUndefined,
-                              IMG, VSN, ntUndefined, ntReserved14, VSN, MMP, SMP, WE, DOC, TPC,
-                              NTS, NTS, NTS, NTS, NTS, LAT, PPC, ADB, ntReserved13};
+  const TNoteType byCode[] = {
+      VSN, VSN, GRK, HEB, TPC, TPC, NTS, NTS, TPC, ntUndefined, IMG, VSN, ntUndefined, ntReserved14, VSN,
+      MMP, SMP, WE,  DOC, TPC, NTS, NTS, NTS, NTS, NTS,         LAT, PPC, ADB,         ntReserved13};
   for (int32_t code = 0; code <= kLastModuleCode; ++code) {
     EXPECT_EQ(ModuleCodeToNoteType(code), byCode[code]) << code;
     EXPECT_EQ(ModuleCodeToNoteType(code + 128), byCode[code]) << code + 128;
@@ -27,9 +27,8 @@ TEST(BibleCtl, ModuleCodeToNoteType) {
 TEST(BibleCtl, ModuleCodeNames) {
   ErrorCapture capture;
   const std::pair<const char*, int32_t> names[] = {
-      {"Bible", 0},         {"Topics", 5},  {"Book", 5},       {"&Control", 12},
-      {"KoranText", 24},    {"Audio", 27},  {"bible", 9},      {"*", 9},
-      {"", 9},              {"Xrefs ", 9}};
+      {"Bible", 0},  {"Topics", 5}, {"Book", 5}, {"&Control", 12}, {"KoranText", 24},
+      {"Audio", 27}, {"bible", 9},  {"*", 9},    {"", 9},          {"Xrefs ", 9}};
   for (const auto& [name, code] : names) {
     EXPECT_EQ(ConvertToModuleCode(QString::fromLatin1(name)), code) << name;
   }
@@ -43,8 +42,8 @@ TEST(BibleCtl, ModuleCodeNames) {
   EXPECT_EQ(capture.LogLines(),
             QStringList{QStringLiteral("ConvertFromModuleCode - Undefined Module Code: 29")});
 
-  const std::pair<int32_t, int32_t> compiled[] = {{4, 5}, {20, 0}, {22, 1}, {23, 11},
-                                                  {24, 14}, {0, 0}, {21, 21}, {5, 5}};
+  const std::pair<int32_t, int32_t> compiled[] = {{4, 5},   {20, 0}, {22, 1},  {23, 11},
+                                                  {24, 14}, {0, 0},  {21, 21}, {5, 5}};
   for (const auto& [text, code] : compiled) {
     EXPECT_EQ(ConvertTextModuleCodeToModuleCode(text), code) << text;
   }
@@ -86,14 +85,15 @@ TEST(BibleCtl, Languages) {
 
 TEST(BibleCtl, LanguageByCodeOrName) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"ENG", 0}, {"eng", 0}, {"English", 0}, {"german", 2}, {"QGK", 15}, {"QELGreek", 15},
-      {"KRN", 22}, {"Undefined", 23}, {"", 23}, {"Klingon", 23}, {" ENG", 23}};
-  for (const auto& [text, language] : cases) EXPECT_EQ(GetLanguageCode(QString::fromLatin1(text)), language) << text;
+      {"ENG", 0},  {"eng", 0},        {"English", 0}, {"german", 2},   {"QGK", 15}, {"QELGreek", 15},
+      {"KRN", 22}, {"Undefined", 23}, {"", 23},       {"Klingon", 23}, {" ENG", 23}};
+  for (const auto& [text, language] : cases)
+    EXPECT_EQ(GetLanguageCode(QString::fromLatin1(text)), language) << text;
 }
 
 TEST(BibleCtl, AbbreviationsAndAliases) {
   const std::pair<const char*, const char*> valid[] = {
-      {"King James", "King_James"}, {"&CD", "&CD"},  {"_DUMMY_", "_DUMMY_"},
+      {"King James", "King_James"}, {"&CD", "&CD"},   {"_DUMMY_", "_DUMMY_"},
       {"a-b.c", "a_b_c"},           {"Ab~1", "Ab~1"}, {"#1", "#1"}};
   for (const auto& [text, expected] : valid) {
     EXPECT_EQ(CreateValidModuleAbr(QString::fromLatin1(text)), QString::fromLatin1(expected)) << text;
@@ -110,9 +110,8 @@ TEST(BibleCtl, AbbreviationsAndAliases) {
     const char* alias;
     bool valid;
   };
-  const Alias aliases[] = {{"KJV", "KingJames", true}, {"KJV", "", false},
-                           {"KJV", "*", false},        {"KJV", "kjv", false},
-                           {"latin", "Vulgate", false}, {"_Dummy_", "X", false},
+  const Alias aliases[] = {{"KJV", "KingJames", true}, {"KJV", "", false},          {"KJV", "*", false},
+                           {"KJV", "kjv", false},      {"latin", "Vulgate", false}, {"_Dummy_", "X", false},
                            {"&CD", "X", false},        {"WEB", "&X", true}};
   for (const Alias& a : aliases) {
     EXPECT_EQ(IsValidAlias(QString::fromLatin1(a.abbreviation), QString::fromLatin1(a.alias)), a.valid)
@@ -141,9 +140,9 @@ TEST(BibleCtl, Booleans) {
     bool value;
     bool reported;
   };
-  const Case cases[] = {{"1", true, false},   {"True", true, false}, {"t", true, false},
-                        {"0", false, false},  {"F", false, false},   {"false", false, false},
-                        {"", false, false},   {" 1", false, false},  {"yes", false, true},
+  const Case cases[] = {{"1", true, false},  {"True", true, false}, {"t", true, false},
+                        {"0", false, false}, {"F", false, false},   {"false", false, false},
+                        {"", false, false},  {" 1", false, false},  {"yes", false, true},
                         {"2", false, true}};
   for (const Case& c : cases) {
     const qsizetype before = capture.boxes.shown.size();
@@ -221,12 +220,14 @@ TEST(BibleCtl, SystemDescription) {
     old.minorVersion = minor;
     old.screenReader = true;
     EXPECT_TRUE(FormatSystemConfiguration(old).startsWith(
-        QString::fromLatin1(name) + QStringLiteral(" (1) 4.%1 (Unknown Screen Reader) [Not Defined]; ").arg(minor)))
+        QString::fromLatin1(name) +
+        QStringLiteral(" (1) 4.%1 (Unknown Screen Reader) [Not Defined]; ").arg(minor)))
         << FormatSystemConfiguration(old).toStdString();
   }
   TSystemDescription unknown;
   unknown.platformId = 3;
-  EXPECT_TRUE(FormatSystemConfiguration(unknown).startsWith(QStringLiteral("Windows ??? Version: ?.? (3) 0.0 [Not Defined]")));
+  EXPECT_TRUE(FormatSystemConfiguration(unknown).startsWith(
+      QStringLiteral("Windows ??? Version: ?.? (3) 0.0 [Not Defined]")));
 }
 
 TEST(BibleCtl, NortonFoldersInEitherProgramFilesFolder) {
@@ -235,8 +236,10 @@ TEST(BibleCtl, NortonFoldersInEitherProgramFilesFolder) {
   QTemporaryDir programs, programs32;
   ASSERT_TRUE(programs.isValid() && programs32.isValid());
   const QString key = Platform::SpecialFolderOverrideKey();
-  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("38"), programs.path()));
-  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("42"), programs32.path()));
+  ASSERT_TRUE(
+      registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("38"), programs.path()));
+  ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser, key, QStringLiteral("42"),
+                                   programs32.path()));
 
   ASSERT_TRUE(QDir(programs.path()).mkdir(QStringLiteral("Norton")));
   EXPECT_FALSE(IsNortonAntiVirus());

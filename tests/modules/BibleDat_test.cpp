@@ -33,9 +33,8 @@ TEST(BibleDat, CanonTotalsAndDerivedIndexes) {
     size_t books;
     int32_t chapters, verses;
   };
-  const Case cases[] = {{BibleCanon(), 66, 1189, 31102},
-                        {ApocryphaCanon(), 17, 210, 6687},
-                        {KoranCanon(), 1, 114, 6239}};
+  const Case cases[] = {
+      {BibleCanon(), 66, 1189, 31102}, {ApocryphaCanon(), 17, 210, 6687}, {KoranCanon(), 1, 114, 6239}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.canon.title.toStdString());
     EXPECT_EQ(c.canon.rows.size(), c.books);
@@ -47,9 +46,9 @@ TEST(BibleDat, CanonTotalsAndDerivedIndexes) {
     EXPECT_EQ(c.canon.chapterIndex.back(), c.chapters + 1);
   }
   const TCanon& bible = BibleCanon();
-  EXPECT_EQ(bible.bookIndex[39], 23146);  // Matthew 1:1
-  EXPECT_EQ(bible.chapterIndex[1], 51);   // Exodus
-  EXPECT_EQ(bible.chapterIndex[18], 479); // Psalms
+  EXPECT_EQ(bible.bookIndex[39], 23146);   // Matthew 1:1
+  EXPECT_EQ(bible.chapterIndex[1], 51);    // Exodus
+  EXPECT_EQ(bible.chapterIndex[18], 479);  // Psalms
   EXPECT_EQ(bible.rows[21].name, QStringLiteral("Song of Solomon"));
   EXPECT_EQ(bible.rows[64].abbreviation, QStringLiteral("Jude"));
 }
@@ -60,8 +59,8 @@ TEST(BibleDat, PublishedBookAndChapterCounts) {
     int book;
     int32_t chapters, verses;
   };
-  for (const Book& b : {Book{0, 50, 1533}, Book{18, 150, 2461}, Book{38, 4, 55},
-                        Book{28, 3, 73}, Book{63, 1, 14}, Book{65, 22, 404}}) {
+  for (const Book& b : {Book{0, 50, 1533}, Book{18, 150, 2461}, Book{38, 4, 55}, Book{28, 3, 73},
+                        Book{63, 1, 14}, Book{65, 22, 404}}) {
     EXPECT_EQ(bible.rows[b.book].chapters, b.chapters) << b.book;
     EXPECT_EQ(bible.rows[b.book].verses, b.verses) << b.book;
   }
@@ -69,8 +68,8 @@ TEST(BibleDat, PublishedBookAndChapterCounts) {
     int book, chapter;
     int32_t verses;
   };
-  for (const Chapter& c : {Chapter{0, 1, 31}, Chapter{18, 119, 176}, Chapter{44, 16, 27},
-                           Chapter{43, 19, 41}, Chapter{63, 1, 14}, Chapter{65, 12, 17}}) {
+  for (const Chapter& c : {Chapter{0, 1, 31}, Chapter{18, 119, 176}, Chapter{44, 16, 27}, Chapter{43, 19, 41},
+                           Chapter{63, 1, 14}, Chapter{65, 12, 17}}) {
     EXPECT_EQ(ChapterVerses(bible, c.book, c.chapter), c.verses) << c.book << " " << c.chapter;
   }
 }
@@ -105,8 +104,8 @@ TEST(BibleDat, SelfCheckPassesAndFailsOnADamagedTable) {
   for (const Case& c : cases) {
     TCanon damaged = c.canon;
     c.damage(damaged);
-    damaged = BuildCanon(damaged.title, damaged.rows, damaged.versesPerChapter,
-                         damaged.totalVerses, damaged.totalChapters);
+    damaged = BuildCanon(damaged.title, damaged.rows, damaged.versesPerChapter, damaged.totalVerses,
+                         damaged.totalChapters);
     try {
       CheckCanon(damaged);
       ADD_FAILURE() << "no failure for " << c.message;

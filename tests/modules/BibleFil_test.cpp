@@ -3,9 +3,9 @@
 
 #include "modules/BibleFil.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "core/IoLib.h"
 #include "core/QelTypes.h"
@@ -80,7 +80,8 @@ TEST_F(FoldersTest, UserAndSharedDataFolders) {
   QDir().mkpath(HDPath + QStringLiteral("SharedMemoryStickData"));
   EXPECT_EQ(GetSDPath(), HDPath + QStringLiteral("SharedMemoryStickData/"));
   QDir(HDPath + QStringLiteral("SharedMemoryStickData")).removeRecursively();
-  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("SDPath.Txt"), (root + QStringLiteral("Net")).toUtf8()));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(HDPath + QStringLiteral("SDPath.Txt"), (root + QStringLiteral("Net")).toUtf8()));
   EXPECT_EQ(GetSharePathName(), root + QStringLiteral("Net"));
   EXPECT_EQ(GetSDPath(), root + QStringLiteral("Net/"));
   QFile::remove(HDPath + QStringLiteral("SDPath.Txt"));
@@ -167,7 +168,8 @@ TEST_F(FoldersTest, TheProgramMediumIsFoundByItsMarkers) {
     ADD_FAILURE() << "an old medium must stop the start";
   } catch (const SystemError& error) {
     EXPECT_TRUE(error.Message().contains(QStringLiteral("555-0100"))) << error.Message().toStdString();
-    EXPECT_TRUE(error.Message().contains(QStringLiteral("CDPath ") + CDPath)) << error.Message().toStdString();
+    EXPECT_TRUE(error.Message().contains(QStringLiteral("CDPath ") + CDPath))
+        << error.Message().toStdString();
   }
 }
 

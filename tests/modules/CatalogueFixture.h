@@ -3,9 +3,9 @@
 // shared data folders set for the test and put back afterwards, the error
 // routines captured, and helpers that add entries and read the files.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -16,7 +16,9 @@
 class CatalogueTest : public ::testing::Test {
  protected:
   CatalogueTest()
-      : savedPaths_{SPPath, CDPath, HDPath, SDPath, UDPath}, savedWine_(IsWine()), savedCurrent_(QDir::currentPath()) {
+      : savedPaths_{SPPath, CDPath, HDPath, SDPath, UDPath},
+        savedWine_(IsWine()),
+        savedCurrent_(QDir::currentPath()) {
     root = QDir(temp_.path()).absolutePath() + QLatin1Char('/');
     HDPath = Folder(QStringLiteral("Program"));
     UDPath = Folder(QStringLiteral("User"));

@@ -32,8 +32,9 @@ TEST_F(CommonNotes, NoteFileNamesListTheControlFileFirst) {
   WriteFile(root + QStringLiteral("Study03/t03050"), "03050 C\r\n c\r\n");
   QStringList names;
   GetNoteFileNames(QStringLiteral("Study"), names);
-  EXPECT_EQ(names, (QStringList{root + QStringLiteral("Study00/t03000"), root + QStringLiteral("Study00/t00000"),
-                                root + QStringLiteral("Study03/t03000"), root + QStringLiteral("Study03/t03050")}));
+  EXPECT_EQ(names,
+            (QStringList{root + QStringLiteral("Study00/t03000"), root + QStringLiteral("Study00/t00000"),
+                         root + QStringLiteral("Study03/t03000"), root + QStringLiteral("Study03/t03050")}));
   EXPECT_EQ(CreateNoteDirectoryPath(QStringLiteral("Study"), 3), root + QStringLiteral("Study03"));
   GetNoteFileNames(QStringLiteral("Nothing"), names);
   EXPECT_TRUE(names.isEmpty());
@@ -56,7 +57,8 @@ TEST_F(CommonNotes, ANoteSetNeedsCompilingWhenANoteIsNewerThanItsText) {
   const auto age = [](const QString& file, int days) {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        f.setFileTime(QDateTime::currentDateTime().addDays(-days), QFileDevice::FileModificationTime));
   };
   age(note, 2);
   age(text, 1);
@@ -83,8 +85,11 @@ TEST_F(CommonNotes, CleanUpTidiesNotesAndDropsOnlyThePlaceholder) {
             " There is no note on this verse in the source.\r\n");
   QStringList lines;
   CleanUpNotes(QStringLiteral("Notes"), file, lines);
-  const QStringList expected{QStringLiteral("00001 One"), QStringLiteral(" first"), QString(),
-                             QStringLiteral(" second"), QStringLiteral("00004 Kept"),
+  const QStringList expected{QStringLiteral("00001 One"),
+                             QStringLiteral(" first"),
+                             QString(),
+                             QStringLiteral(" second"),
+                             QStringLiteral("00004 Kept"),
                              QStringLiteral(" There is no note on this verse in the source.")};
   EXPECT_EQ(lines, expected);
   EXPECT_EQ(Lines(file), expected);
@@ -193,7 +198,8 @@ TEST_F(CommonNotes, StrongsNumbersOfAVerse) {
   AddPlain(NTS, 0, QStringLiteral("Notes"));
   QStringList lines{QStringLiteral("In 7225 the \"430\" beginning"), QStringLiteral("1254a x12 3068,")};
   ASSERT_TRUE(NoteTextWrite(NTS, 0, 1, lines, QStringLiteral("H"), false, false));
-  EXPECT_EQ(GetStrongsNumbersFromBible(QStringLiteral("Notes"), 1), (std::vector<int32_t>{7225, 430, 1254, 3068}));
+  EXPECT_EQ(GetStrongsNumbersFromBible(QStringLiteral("Notes"), 1),
+            (std::vector<int32_t>{7225, 430, 1254, 3068}));
   EXPECT_TRUE(GetStrongsNumbersFromBible(QStringLiteral("Other"), 1).empty());
 }
 
@@ -259,7 +265,8 @@ TEST_F(CommonNotes, VersionNamesAndWindowTabs) {
   AddWindowTabModule(QStringLiteral("ASV"), false);
   AddWindowTabModule(QStringLiteral("kjv"), false);
   AddWindowTabModule(QStringLiteral("WEB"), false);
-  EXPECT_EQ(link.FWindowTabModules, (QStringList{QStringLiteral("KJV"), QStringLiteral("ASV"), QStringLiteral("WEB")}));
+  EXPECT_EQ(link.FWindowTabModules,
+            (QStringList{QStringLiteral("KJV"), QStringLiteral("ASV"), QStringLiteral("WEB")}));
   EXPECT_EQ(IsWindowTabModule(QStringLiteral("asv")), 1);
   RemoveWindowTabModule(QStringLiteral("KJV"));
   EXPECT_EQ(link.FWindowTabModules, (QStringList{QStringLiteral("WEB"), QStringLiteral("ASV")}));

@@ -45,7 +45,8 @@ TEST(CompiledModuleFormat, VerseListEntries) {
 
 TEST(CompiledModuleFormat, BlockLengthsOfEveryWidth) {
   std::array<uint32_t, kItemsPerBlock> lengths{};
-  for (int j = 0; j < kItemsPerBlock; ++j) lengths[static_cast<size_t>(j)] = static_cast<uint32_t>(j * 37 + 5);
+  for (int j = 0; j < kItemsPerBlock; ++j)
+    lengths[static_cast<size_t>(j)] = static_cast<uint32_t>(j * 37 + 5);
   for (const int size : {kBlockSize8, kBlockSize12, kBlockSize16}) {
     std::vector<uint8_t> block(static_cast<size_t>(size));
     PutLE(block.data() + kBlockStart, 0x123456, 3);
@@ -54,11 +55,12 @@ TEST(CompiledModuleFormat, BlockLengthsOfEveryWidth) {
       if (size == kBlockSize8) at[j] = static_cast<uint8_t>(lengths[static_cast<size_t>(j)]);
       if (size == kBlockSize16) PutLE(at + 2 * j, lengths[static_cast<size_t>(j)], 2);
       if (size == kBlockSize12 && j % 2 == 1)
-        PutLengthPair12(at + 3 * (j / 2), lengths[static_cast<size_t>(j - 1)], lengths[static_cast<size_t>(j)]);
+        PutLengthPair12(at + 3 * (j / 2), lengths[static_cast<size_t>(j - 1)],
+                        lengths[static_cast<size_t>(j)]);
     }
     for (int j = 0; j < kItemsPerBlock; ++j) {
-      const uint32_t expected = size == kBlockSize8 ? (lengths[static_cast<size_t>(j)] & 0xFF)
-                                                    : lengths[static_cast<size_t>(j)];
+      const uint32_t expected =
+          size == kBlockSize8 ? (lengths[static_cast<size_t>(j)] & 0xFF) : lengths[static_cast<size_t>(j)];
       EXPECT_EQ(BlockLength(block.data(), size, j), expected) << size << " " << j;
     }
     EXPECT_EQ(GetLE(block.data(), 3), 0x123456u);

@@ -1,10 +1,10 @@
 #include "modules/DLLCalls.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "modules/BibleCtl.h"
@@ -22,11 +22,11 @@ TEST(DLLCallsTest, FixCRCFoldsEachFieldIntoRange) {
   struct Case {
     uint16_t in, out;
   } const cases[] = {
-      {0xFFFF, 0x7BEF},                          // 31:63:31 -> 15:31:15
+      {0xFFFF, 0x7BEF},  // 31:63:31 -> 15:31:15
       {0x0000, 0x0000},
       {(23 << 11) | (59 << 5) | 29, (23 << 11) | (59 << 5) | 29},  // the largest valid time stays
       {(24 << 11) | (60 << 5) | 30, (8 << 11) | (28 << 5) | 14},   // the smallest invalid fields
-      {(24 << 11), (8 << 11)},                    // fields fold on their own
+      {(24 << 11), (8 << 11)},                                     // fields fold on their own
       {(60 << 5), (28 << 5)},
       {30, 14},
   };
@@ -317,15 +317,13 @@ TEST(MarkupTidying, ItalicStretchesGrowToWholeWords) {
     const char16_t* in;
     const char16_t* out;
   } const cases[] = {
-      {u"the Lo\\@rd\\@ said", u"the \\@Lord\\@ said"},
-      {u"\\@L\\@ord", u"\\@Lord\\@"},
-      {u"a \\@b c\\@d e", u"a \\@b cd\\@ e"},
-      {u"we\\@re\\@-born", u"\\@were\\@-born"},
-      {u"\\@is\\@ \\@he\\@", u"\\@is\\@ \\@he\\@"},
-      {u"no markers", u"no markers"},
+      {u"the Lo\\@rd\\@ said", u"the \\@Lord\\@ said"}, {u"\\@L\\@ord", u"\\@Lord\\@"},
+      {u"a \\@b c\\@d e", u"a \\@b cd\\@ e"},           {u"we\\@re\\@-born", u"\\@were\\@-born"},
+      {u"\\@is\\@ \\@he\\@", u"\\@is\\@ \\@he\\@"},     {u"no markers", u"no markers"},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(FormatItalics(QString::fromUtf16(c.in)), QString::fromUtf16(c.out)) << QString::fromUtf16(c.in).toStdString();
+    EXPECT_EQ(FormatItalics(QString::fromUtf16(c.in)), QString::fromUtf16(c.out))
+        << QString::fromUtf16(c.in).toStdString();
 }
 
 TEST(MarkupTidying, AStrongsNumberInATitleKeepsOnePairAroundTheTitle) {
@@ -437,13 +435,12 @@ TEST(DLLCallsReferences, BookChapterVerseAndPassagesInTheModuleGiven) {
     int32_t verse, book, chapter, inChapter;
   };
   const Place places[] = {
-      {0, 1, 1, 1, 1},            // Genesis 1:1
-      {0, 26137, 43, 3, 16},      // John 3:16
-      {0, 31102, 66, 22, 21},     // the last verse
-      {0, 31103, 0, 0, 0},        // past the end
-      {0, 0, 0, 0, 0},
-      {5, 8, 1, 2, 1},            // the Koran is one book; its second sura starts at verse 8
-      {7, 1, 0, 0, 0},            // not installed
+      {0, 1, 1, 1, 1},                          // Genesis 1:1
+      {0, 26137, 43, 3, 16},                    // John 3:16
+      {0, 31102, 66, 22, 21},                   // the last verse
+      {0, 31103, 0, 0, 0},                      // past the end
+      {0, 0, 0, 0, 0},        {5, 8, 1, 2, 1},  // the Koran is one book; its second sura starts at verse 8
+      {7, 1, 0, 0, 0},                          // not installed
   };
   for (const Place& p : places) {
     EXPECT_EQ(ReferenceToBookNumber(VSN, p.module, p.verse), p.book) << p.module << " " << p.verse;
@@ -457,9 +454,9 @@ TEST(DLLCallsReferences, BookChapterVerseAndPassagesInTheModuleGiven) {
     int32_t verse;
   };
   const Passage passages[] = {
-      {0, "John 3:16", 26137}, {0, "jude 5", 30678}, {0, "Rev 22:21", 31102},
+      {0, "John 3:16", 26137}, {0, "jude 5", 30678},   {0, "Rev 22:21", 31102},
       {0, "Gen 51:1", 0},      {0, "no such book", 0}, {0, "", 0},
-      {5, "Gen 1:1", 0},       {5, "Su 2:1", 8},        {7, "John 3:16", 0},
+      {5, "Gen 1:1", 0},       {5, "Su 2:1", 8},       {7, "John 3:16", 0},
   };
   for (const Passage& p : passages) {
     EXPECT_EQ(ReferencePassageToVerseNumber(VSN, p.module, QString::fromLatin1(p.reference)), p.verse)

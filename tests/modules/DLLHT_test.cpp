@@ -430,9 +430,15 @@ TEST_F(Hypertext, ReferencePassageToVerseNumberAndBack) {
     const char* text;
     int32_t verse;
   } cases[] = {
-      {"John 3:16", V(John, 3, 16)}, {"joh 3:16", V(John, 3, 16)}, {"John 3", V(John, 3, 1)},
-      {"Jude 5", V(Jude, 1, 5)},     {"Gen 3:5-4:2", V(Gen, 3, 5)}, {"Rev 22:21", 31102},
-      {"", 0},                       {"faith", 0},                  {"John 30:1", 0},
+      {"John 3:16", V(John, 3, 16)},
+      {"joh 3:16", V(John, 3, 16)},
+      {"John 3", V(John, 3, 1)},
+      {"Jude 5", V(Jude, 1, 5)},
+      {"Gen 3:5-4:2", V(Gen, 3, 5)},
+      {"Rev 22:21", 31102},
+      {"", 0},
+      {"faith", 0},
+      {"John 30:1", 0},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ReferencePassageToVerseNumber(VSN, 0, QString::fromUtf8(c.text)), c.verse) << c.text;
@@ -488,12 +494,12 @@ using TargetCase = std::pair<const char*, std::tuple<uint8_t, TNotePtr, int32_t>
 TEST_F(TopicLinks, WordsAreFoundInTheChosenDictionary) {
   Write(0, 0,
         {QStringLiteral("$Index"), QStringLiteral("$Index 1 Extra"), QStringLiteral("00001 Aaron"),
-         QStringLiteral("00002 Abraham, call of"), QStringLiteral("100003 Ark"), QStringLiteral("00004 Bread"),
-         QStringLiteral("00006 Cattle"), QStringLiteral("100007 Cattle")});
+         QStringLiteral("00002 Abraham, call of"), QStringLiteral("100003 Ark"),
+         QStringLiteral("00004 Bread"), QStringLiteral("00006 Cattle"), QStringLiteral("100007 Cattle")});
   BibleCtl->SetDefaultDictionary(0);
   const TargetCase cases[] = {
       {"Abraham\u2019s", {TPC, 0, 2}},  // the possessive goes; the headword is cut at its comma
-      {"(Aarons)", {TPC, 0, 1}},         // tried again without its plural "s"
+      {"(Aarons)", {TPC, 0, 1}},        // tried again without its plural "s"
       {"bread", {TPC, 0, 4}},
       {"Ark", {TPC, 1, 3}},  // an entry of another module of the index
       {"ar-k", {TPC, 1, 3}},
@@ -504,8 +510,8 @@ TEST_F(TopicLinks, WordsAreFoundInTheChosenDictionary) {
   };
   for (const auto& [word, target] : cases) EXPECT_EQ(Target(word), target) << word;
   // A word with entries in both modules opens the composite entry that links them.
-  EXPECT_EQ(Target("cattle"), (std::tuple<uint8_t, TNotePtr, int32_t>{TPC, GetSystemDictionaryNotePtr(),
-                                                                       kCompositeEntryNote}));
+  EXPECT_EQ(Target("cattle"),
+            (std::tuple<uint8_t, TNotePtr, int32_t>{TPC, GetSystemDictionaryNotePtr(), kCompositeEntryNote}));
 
   // A Greek link that is no number is a topic word.
   THT ht;
@@ -523,8 +529,8 @@ TEST_F(TopicLinks, WithoutADictionaryTheTopicIndexIsUsed) {
   Write(1, 600, {QStringLiteral("abyss 21"), QStringLiteral("ark-of-noah 22")});
   Write(0, 700, {QStringLiteral("bread 31")});
   const TargetCase cases[] = {
-      {"Abraham", {TPC, 0, 12}},   {"arks", {99, 0, 0}},      {"ArkOfNoah", {TPC, 0, 22}},
-      {"abyss", {TPC, 0, 21}},     {"Breads", {TPC, 0, 31}},  {"cattle", {99, 0, 0}},
+      {"Abraham", {TPC, 0, 12}}, {"arks", {99, 0, 0}},     {"ArkOfNoah", {TPC, 0, 22}},
+      {"abyss", {TPC, 0, 21}},   {"Breads", {TPC, 0, 31}}, {"cattle", {99, 0, 0}},
   };
   for (const auto& [word, target] : cases) EXPECT_EQ(Target(word), target) << word;
 

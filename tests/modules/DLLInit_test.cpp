@@ -1,8 +1,8 @@
 #include "modules/DLLInit.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <QDir>
 
 #include <set>
 
@@ -49,12 +49,14 @@ class OpenModules : public EngineTest {
 };
 
 TEST_F(OpenModules, SelectionErrorsCarryTheirNumbers) {
-  EXPECT_TRUE(SignalText([] { (void)SetMdsPtr(ntUndefined, -1, 0, 5); })
-                  .contains(QStringLiteral("DllCalls:SetMdsPtr - Error (1):5NoteType=nt???")))
+  EXPECT_TRUE(SignalText([] {
+                (void)SetMdsPtr(ntUndefined, -1, 0, 5);
+              }).contains(QStringLiteral("DllCalls:SetMdsPtr - Error (1):5NoteType=nt???")))
       << "nothing current to keep";
   EXPECT_FALSE(SetMdsPtr(VSN, 3, 0, 0)) << "silent";
-  EXPECT_TRUE(SignalText([] { (void)SetMdsPtr(VSN, 3, 0, 12); })
-                  .contains(QStringLiteral("DllCalls:SetMdsPtr - Error (3):10012NoteType=ntVSN NotePtr=3 <>")));
+  EXPECT_TRUE(SignalText([] {
+                (void)SetMdsPtr(VSN, 3, 0, 12);
+              }).contains(QStringLiteral("DllCalls:SetMdsPtr - Error (3):10012NoteType=ntVSN NotePtr=3 <>")));
 }
 
 TEST_F(OpenModules, SelectingKeepsFlagsAndCountsUses) {

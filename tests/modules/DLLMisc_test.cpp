@@ -2,9 +2,9 @@
 // parsing, Soundex), run against real module headers and the built-in canons.
 #include "core/DLLMisc.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QTextStream>
-#include <gtest/gtest.h>
 
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
@@ -43,9 +43,8 @@ class References : public ::testing::Test {
 
 TEST(RomanNumerals, BothWays) {
   const std::pair<int, const char*> numerals[] = {
-      {1, "i"},    {4, "iv"},   {9, "ix"},     {14, "xiv"},  {40, "xl"},    {49, "xlix"},
-      {90, "xc"},  {99, "xcix"}, {119, "cxix"}, {149, "cxlix"}, {150, "cl"}, {0, ""},
-      {151, ""},   {-3, ""}};
+      {1, "i"},     {4, "iv"},     {9, "ix"},      {14, "xiv"}, {40, "xl"}, {49, "xlix"}, {90, "xc"},
+      {99, "xcix"}, {119, "cxix"}, {149, "cxlix"}, {150, "cl"}, {0, ""},    {151, ""},    {-3, ""}};
   for (const auto& [number, numeral] : numerals) {
     EXPECT_EQ(ArabicToRomanNumerals(number), QString::fromLatin1(numeral)) << number;
   }
@@ -54,9 +53,9 @@ TEST(RomanNumerals, BothWays) {
     EXPECT_EQ(RomanNumeralsToArabic(numeral), QString::number(n));
     EXPECT_EQ(RomanNumeralsToArabic(numeral.toUpper()), QString::number(n));
   }
-  const std::pair<const char*, bool> tests[] = {{"xiv", true},  {"XIV", true},  {"Xiv", false},
+  const std::pair<const char*, bool> tests[] = {{"xiv", true},   {"XIV", true},  {"Xiv", false},
                                                 {"iiii", false}, {"cli", false}, {"", false},
-                                                {"mix", false}, {"vx", false}};
+                                                {"mix", false},  {"vx", false}};
   for (const auto& [text, roman] : tests) {
     EXPECT_EQ(IsRomanNumeral(QString::fromLatin1(text)), roman) << text;
   }
@@ -96,11 +95,11 @@ TEST(Soundex, Codes) {
 
 TEST_F(References, BookNamesAndAbbreviations) {
   const std::pair<const char*, int32_t> cases[] = {
-      {"1jn", 61},   {"gen", 0},   {"genesis", 0}, {"GE", 0},    {"1sa", 8},  {"song", 21},
-      {"mk", 40},    {"jn", 42},   {"joh", 42},    {"jo", 42},   {"apoc", 65}, {"phlm", 56},
-      {"jude", 64},  {"jud", 6},   {"ju", 6},      {"php", 49},  {"phi", 49}, {"pss", 18},
-      {"job", 17},   {" Rev ", 65}, {"x", -1},      {"zzz", -1},  {"1 samuel", -1},
-      {"1samuel", 8}, {"revelations", -1}};
+      {"1jn", 61},  {"gen", 0},   {"genesis", 0},   {"GE", 0},      {"1sa", 8},
+      {"song", 21}, {"mk", 40},   {"jn", 42},       {"joh", 42},    {"jo", 42},
+      {"apoc", 65}, {"phlm", 56}, {"jude", 64},     {"jud", 6},     {"ju", 6},
+      {"php", 49},  {"phi", 49},  {"pss", 18},      {"job", 17},    {" Rev ", 65},
+      {"x", -1},    {"zzz", -1},  {"1 samuel", -1}, {"1samuel", 8}, {"revelations", -1}};
   for (const auto& [text, book] : cases) {
     EXPECT_EQ(GetBookIdInCurrentModule(QString::fromLatin1(text)), book) << text;
   }
@@ -200,8 +199,8 @@ TEST_F(References, EveryVerseOfEveryCanonBothWays) {
     int32_t code;
     const TCanon& canon;
   };
-  for (const Case& c : {Case{mcBible, BibleCanon()}, Case{mcApocrypha, ApocryphaCanon()},
-                        Case{mcKoran, KoranCanon()}}) {
+  for (const Case& c :
+       {Case{mcBible, BibleCanon()}, Case{mcApocrypha, ApocryphaCanon()}, Case{mcKoran, KoranCanon()}}) {
     SCOPED_TRACE(c.canon.title.toStdString());
     const TDBControl header = CanonHeader(c.code);
     selection.Add(VSN, 9, &header);

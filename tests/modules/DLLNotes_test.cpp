@@ -22,7 +22,8 @@ class NoteBuffer_ : public NoteStoreTest {
     topics = AddPlain(TPC, 0, QStringLiteral("Study"));
   }
 
-  bool Write(int32_t number, QStringList lines, bool append = false, const QString& header = QStringLiteral("H")) {
+  bool Write(int32_t number, QStringList lines, bool append = false,
+             const QString& header = QStringLiteral("H")) {
     return NoteTextWrite(TPC, 0, number, lines, header, append, false);
   }
 
@@ -54,9 +55,9 @@ TEST_F(NoteBuffer_, NotesStandInKeyOrder) {
   ASSERT_TRUE(Write(5, {QStringLiteral("five")}));
   ASSERT_TRUE(Write(7, {QStringLiteral("seven")}));
   ASSERT_TRUE(NoteTextFlushNoteBufferAndReset());
-  EXPECT_EQ(Lines(FirstFile()), (QStringList{QStringLiteral("00005 H"), QStringLiteral(" five"),
-                                             QStringLiteral("00007 H"), QStringLiteral(" seven"),
-                                             QStringLiteral("00009 H"), QStringLiteral(" nine")}));
+  EXPECT_EQ(Lines(FirstFile()),
+            (QStringList{QStringLiteral("00005 H"), QStringLiteral(" five"), QStringLiteral("00007 H"),
+                         QStringLiteral(" seven"), QStringLiteral("00009 H"), QStringLiteral(" nine")}));
 }
 
 TEST_F(NoteBuffer_, AppendKeepsTheTextAndStampsTheHeader) {
@@ -81,8 +82,7 @@ TEST_F(NoteBuffer_, CallersLinesAreTidiedBeforeTheyAreWritten) {
 }
 
 TEST_F(NoteBuffer_, CorruptLinesAreRepairedAtTheFlush) {
-  WriteFile(root + QStringLiteral("Study00/t00000"),
-                                    "00001 H\r\n first\r\nsecond\r\n@@@@@\r\n kept\r\n");
+  WriteFile(root + QStringLiteral("Study00/t00000"), "00001 H\r\n first\r\nsecond\r\n@@@@@\r\n kept\r\n");
   EXPECT_EQ(Read(1), QStringList{QStringLiteral("first")}) << "reading stops at the bad line";
   ASSERT_TRUE(Write(2, {QStringLiteral("two")}));
   ASSERT_TRUE(NoteTextFlushNoteBuffer());
@@ -200,7 +200,8 @@ std::map<int32_t, QStringList> NotesOnDisk(const QString& root, const TDBControl
     QStringList* note = nullptr;
     for (const QString& line : lines) {
       if (!line.startsWith(QLatin1Char(' '))) {
-        const int32_t verse = NoteNumberToVerse(line.left(5).toInt(), bible.FirstNTVerse(), bible.NumberOfVerses());
+        const int32_t verse =
+            NoteNumberToVerse(line.left(5).toInt(), bible.FirstNTVerse(), bible.NumberOfVerses());
         note = &notes[verse];
       } else if (note != nullptr) {
         note->append(line.mid(1));
@@ -285,8 +286,8 @@ class NoteAccess : public NoteStoreTest {
     NoteStoreTest::SetUp();
     topics = AddPlain(TPC, 0, QStringLiteral("Study"));
     WriteFile(root + QStringLiteral("Study00/t00000"),
-                                      "00005 Five <2009/03/15 14:22>\r\n  text  \r\n\r\n"
-                                      "00006 Six\r\n00007 Seven\r\n seven\r\n");
+              "00005 Five <2009/03/15 14:22>\r\n  text  \r\n\r\n"
+              "00006 Six\r\n00007 Seven\r\n seven\r\n");
   }
 
   QStringList ReadOpen(bool raw = true) {
@@ -405,7 +406,8 @@ TEST_F(NoteAccess, NoteReadReportsWhatItCannotRead) {
   EXPECT_EQ(capture.boxes.shown.size(), 1u) << "a message for lexicons, none for other types";
   const QStringList log = capture.LogLines();
   ASSERT_FALSE(log.isEmpty());
-  EXPECT_TRUE(log.last().endsWith(QStringLiteral("NoteRead Error: Unknown NoteType: ntMMP NotePtr: 4 NoteNmbr: 1")));
+  EXPECT_TRUE(
+      log.last().endsWith(QStringLiteral("NoteRead Error: Unknown NoteType: ntMMP NotePtr: 4 NoteNmbr: 1")));
 }
 
 TEST_F(NoteAccess, RetriesChangeOnlyTheLanguageParts) {
@@ -501,8 +503,7 @@ TEST_F(NotesInTheCatalogue, AVerseNoteGoesWhereTheCatalogueSays) {
   ASSERT_TRUE(NoteTextWrite(NTS, 0, 1, lines, QStringLiteral("Creation"), false, true));
   QStringList file;
   ASSERT_TRUE(LoadFromFile(file, UDPath + QStringLiteral("Mine06/v07950")));
-  EXPECT_EQ(file,
-            (QStringList{QStringLiteral("07958-Ge1.1 Creation"), QStringLiteral(" In the beginning")}));
+  EXPECT_EQ(file, (QStringList{QStringLiteral("07958-Ge1.1 Creation"), QStringLiteral(" In the beginning")}));
   NoteTextReset();
   NoteMapClear();
   EXPECT_TRUE(NoteMTst(NTS, 0, 1));

@@ -269,12 +269,12 @@ TEST_F(Search, AResultSaysWhenItsVersesWereReadAlready) {
     bool checked;  // with display flags 0
   };
   const Case cases[] = {
-      {"note", false},         // from the index alone: its only verse has it in a footnote
-      {"LORD", true},          // a word in capitals is read in every verse
-      {"the", true},           // so is a word without a verse list
-      {"note | hate", true},   // an operator has every group checked
+      {"note", false},        // from the index alone: its only verse has it in a footnote
+      {"LORD", true},         // a word in capitals is read in every verse
+      {"the", true},          // so is a word without a verse list
+      {"note | hate", true},  // an operator has every group checked
       {"the | neighbour", true},
-      {"25 & love", false},    // read without the Strong's numbers a window shows
+      {"25 & love", false},  // read without the Strong's numbers a window shows
       {"~ hate", false},
   };
   for (const Case& c : cases) {
@@ -287,7 +287,8 @@ TEST_F(Search, AResultSaysWhenItsVersesWereReadAlready) {
     for (const uint8_t flags : {uint8_t{0}, uint8_t{dfFootnotes}}) {
       if (!HitsChecked(list, flags)) continue;
       for (int32_t i = 1; i <= list[0]; ++i)
-        EXPECT_EQ(VerseHit(VSN, 0, list[static_cast<size_t>(i)], flags, list), 0) << c.query << " " << list[i];
+        EXPECT_EQ(VerseHit(VSN, 0, list[static_cast<size_t>(i)], flags, list), 0)
+            << c.query << " " << list[i];
     }
   }
 }

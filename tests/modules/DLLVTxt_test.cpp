@@ -1,15 +1,15 @@
 #include "modules/DLLVTxt.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QProcess>
-#include <QSet>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstdio>
 #include <tuple>
-#include <gtest/gtest.h>
 
 #include "core/Common.h"
 #include "core/IoLib.h"
@@ -42,11 +42,11 @@ enum : int32_t {
 class VerseText : public EngineTest {
  protected:
   // Words of the list, sorted as the compiler sorts them.
-  static constexpr int32_t kClose = Word(0);       // ")"
+  static constexpr int32_t kClose = Word(0);  // ")"
   static constexpr int32_t kGod = Word(1);
-  static constexpr int32_t kLord = Word(2);        // stored "LORD": all capitals everywhere
+  static constexpr int32_t kLord = Word(2);  // stored "LORD": all capitals everywhere
   static constexpr int32_t kRamathaim = Word(3);
-  static constexpr int32_t kBeginning = Word(4);   // stored small
+  static constexpr int32_t kBeginning = Word(4);  // stored small
   static constexpr int32_t kColour = Word(5);
   static constexpr int32_t kS = Word(6);
   static constexpr int32_t kWas = Word(7);
@@ -55,17 +55,13 @@ class VerseText : public EngineTest {
   EngineFixture::TModuleSource Bible() {
     EngineFixture::TModuleSource source;
     source.abbreviation = QStringLiteral("KJV");
-    source.words = {QStringLiteral(")"),         QStringLiteral("God"),    QStringLiteral("LORD"),
+    source.words = {QStringLiteral(")"),         QStringLiteral("God"),       QStringLiteral("LORD"),
                     QStringLiteral("Ramathaim"), QStringLiteral("beginning"), QStringLiteral("colour"),
-                    QStringLiteral("s"),         QStringLiteral("was"),    QStringLiteral("zophim")};
-    source.hotTokens = {{kComma, QStringLiteral("  ,")},
-                        {kStop, QStringLiteral("  .")},
-                        {kDoubleJoin, QStringLiteral(" +\u001E")},
-                        {kHyphen, QStringLiteral(" +-")},
-                        {kOpenBracket, QStringLiteral(" -[")},
-                        {kCloseBracket, QStringLiteral("  ]")},
-                        {kApostrophe, QStringLiteral(" +\u2019")},
-                        {kAnd, QStringLiteral("and")}};
+                    QStringLiteral("s"),         QStringLiteral("was"),       QStringLiteral("zophim")};
+    source.hotTokens = {{kComma, QStringLiteral("  ,")},           {kStop, QStringLiteral("  .")},
+                        {kDoubleJoin, QStringLiteral(" +\u001E")}, {kHyphen, QStringLiteral(" +-")},
+                        {kOpenBracket, QStringLiteral(" -[")},     {kCloseBracket, QStringLiteral("  ]")},
+                        {kApostrophe, QStringLiteral(" +\u2019")}, {kAnd, QStringLiteral("and")}};
     source.hotTokenCase = {{kAnd, false}};
     return source;
   }
@@ -91,7 +87,8 @@ TEST_F(VerseText, WordsJoinsAndCase) {
   EXPECT_EQ(Text(3), QStringLiteral("LORD\u2019s was)")) << "a unit beginning \")\" takes no blank";
   // The module's replacement list, marked as its first line asks, and the
   // user's US spellings.
-  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Replace.Lst"), "* *\r\ncolour hue\r\n"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(root + QStringLiteral("Modules/KJV/Replace.Lst"), "* *\r\ncolour hue\r\n"));
   ShutDownAllDatabases();
   EXPECT_EQ(Text(4), QStringLiteral("hue*"));
   TMdiLink mainWindow;
@@ -173,7 +170,8 @@ TEST_F(VerseText, StrongsNumbersByTestament) {
   capture.boxes.shown.clear();
   ASSERT_EQ(VerseTxt(VSN, 0, 23146, dfStrongs, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(text, QStringLiteral("God \\!<\uFF442316>\\! LORD \\!(\uFF445625)\\! was \\!(\uFF448853)\\!"));
-  EXPECT_TRUE(capture.BoxTexts().value(0).contains(QStringLiteral("DLLVrsn:Getext4 - Strongs number > 8853 at Mt 1:1")));
+  EXPECT_TRUE(capture.BoxTexts().value(0).contains(
+      QStringLiteral("DLLVrsn:Getext4 - Strongs number > 8853 at Mt 1:1")));
 
   EXPECT_TRUE(Exegesis(number, exNextHebrew));
   EXPECT_EQ(number, 430);
@@ -204,7 +202,10 @@ TEST_F(VerseText, GreekRunsFollowTheSmallLetters) {
   ASSERT_EQ(VerseTxt(VSN, 0, 1, 0, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(text, QStringLiteral("Word \\~lo/gov lo/gov \\~Word"));
   ASSERT_EQ(VerseTxt(VSN, 0, 1, 0, text, lsNone, true, {}, true, true), kVerseOk);
-  EXPECT_EQ(text, QStringLiteral("||Word \\~\u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \\~Word||"))
+  EXPECT_EQ(
+      text,
+      QStringLiteral(
+          "||Word \\~\u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \u03BB\u03BF\u0301\u03B3\u03BF\u03C2 \\~Word||"))
       << "the markup table turns the run into Unicode";
 }
 
@@ -226,7 +227,8 @@ TEST_F(VerseText, LabelsByStyle) {
       {1, lsModuleAbbreviation, QStringLiteral("||\\!") + id + QStringLiteral("Ge 1:1 \u00B6 \\! God||")},
       {16075, lsBookName, QStringLiteral("||\\!") + id + QStringLiteral("Psalms 119:176 \\! God||")},
       {7214, lsBookName, QStringLiteral("||\\!") + id + QStringLiteral("1 Samuel 1:1 \\! God||")},
-      {7214, lsAbbreviationTagged, QStringLiteral("||\\!") + id + QStringLiteral("1Sa 1:1 \\! \\!(KJV)\\! God||")},
+      {7214, lsAbbreviationTagged,
+       QStringLiteral("||\\!") + id + QStringLiteral("1Sa 1:1 \\! \\!(KJV)\\! God||")},
       {7214, lsChapterVerse, QStringLiteral("||\\!") + id + QStringLiteral("1:1 \\! God||")},
   };
   for (const Case& c : cases) {
@@ -256,7 +258,8 @@ TEST_F(VerseText, LabelsByStyle) {
   }
 
   EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("God\\par "), 1, true), QStringLiteral("    God"));
-  EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("\\li300 God   was"), 2, false), QStringLiteral(" God  was"));
+  EXPECT_EQ(ConvertToParagraphMode(QStringLiteral("\\li300 God   was"), 2, false),
+            QStringLiteral(" God  was"));
 }
 
 TEST_F(VerseText, VersesTheModuleDoesNotHave) {
@@ -282,7 +285,7 @@ TEST_F(VerseText, CompiledNotesReadLineByLine) {
   source.moduleCode = mcNotes;
   source.nonBible = true;
   source.words = {QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("line")};
-  source.hotTokens = {{5, QStringLiteral(" +\u001F")}};  // the line break
+  source.hotTokens = {{5, QStringLiteral(" +\u001F")}};          // the line break
   source.text[23146] = {Word(0), Word(2), 5, Word(1), Word(2)};  // the note of verse 1 of Matthew
   AddModule(source);
   QString stamp;
@@ -369,7 +372,9 @@ QString Assembled(int32_t verse, uint8_t flags, TNotePtr notePtr = 0) {
   return text;
 }
 
-QString AssembledPlain(int32_t verse, uint8_t flags) { return Plain(Assembled(verse, flags)); }
+QString AssembledPlain(int32_t verse, uint8_t flags) {
+  return Plain(Assembled(verse, flags));
+}
 
 bool SameText(const QString& text, const QString& expected) {
   if (text == expected) return true;
@@ -454,7 +459,8 @@ TEST_F(KjvText, EveryStrongsNumberStandsAtItsWord) {
   int mismatches = 0;
   for (const QString& book : books) {
     QStringList lines;
-    ASSERT_TRUE(LoadFromFile(lines, TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/") + book.trimmed()));
+    ASSERT_TRUE(LoadFromFile(
+        lines, TestSupport::SourceDir() + QStringLiteral("/data/modules/KJV/") + book.trimmed()));
     for (const QString& line : lines) {
       if (line.trimmed().isEmpty()) continue;
       ++verse;
@@ -503,12 +509,12 @@ TEST_F(KjvText, SearchVersesShowTheirHitsMarked) {
   EXPECT_TRUE(text.contains(QStringLiteral("559")));
 }
 
-
 // Numbers 26:39 keeps the ellipsis between the two names of its footnote.
 TEST_F(KjvText, AnEllipsisBetweenTwoWordsOfAFootnoteIsShown) {
   QString text;
   ASSERT_EQ(VerseTxt(VSN, 0, 4529, dfFootnotes, text, lsPlain, true, {}, true, true), kVerseOk);
-  EXPECT_TRUE(text.contains(QStringLiteral("{Shupham\u00A0\u2026\u00A0Hupham: also called, Muppim and Huppim}")))
+  EXPECT_TRUE(
+      text.contains(QStringLiteral("{Shupham\u00A0\u2026\u00A0Hupham: also called, Muppim and Huppim}")))
       << text.toStdString();
 }
 
@@ -582,12 +588,14 @@ TEST_F(KjvText, EveryBookIsFoundByItsNameAndAbbreviation) {
 class WebText : public EngineTest {
  protected:
   void SetUp() override {
-    if (TestSupport::SharedDataDir().isEmpty()) GTEST_SKIP() << "../shared/data is not present; real-text test skipped";
+    if (TestSupport::SharedDataDir().isEmpty())
+      GTEST_SKIP() << "../shared/data is not present; real-text test skipped";
     QString error;
     folder = TestSupport::CompiledWeb(error);
     ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
     EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEB"), mcBible, folder + QStringLiteral("WEB"));
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder + QStringLiteral("WEBDC"));
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible,
+                                             folder + QStringLiteral("WEBDC"));
   }
   static QStringList Lines(const QString& name) {
     QFile file(TestSupport::SharedDataDir() + QLatin1Char('/') + name);
@@ -656,16 +664,19 @@ TEST_F(WebText, EveryVerseReadsAsItsPlainText) {
       continue;
     }
     if (++mismatches <= 30)
-      ADD_FAILURE() << osis.toStdString() << "\n got:  " << text.toStdString() << "\n want: " << expected.toStdString();
+      ADD_FAILURE() << osis.toStdString() << "\n got:  " << text.toStdString()
+                    << "\n want: " << expected.toStdString();
   }
-  std::printf("WEB: %d verses, deuterocanon %d verses, %d equal but for blanks\n", bible, deuterocanon, loose);
+  std::printf("WEB: %d verses, deuterocanon %d verses, %d equal but for blanks\n", bible, deuterocanon,
+              loose);
   EXPECT_EQ(bible, 31102);
   EXPECT_EQ(deuterocanon, 6687);
   EXPECT_EQ(mismatches, 0);
   // The glossary, one entry a line.
   QStringList about;
   ASSERT_TRUE(LoadFromFile(about, folder + QStringLiteral("WEB/Copyrite.Dat")));
-  EXPECT_TRUE(about.contains(QStringLiteral("Abaddon: Abaddon is Hebrew for destruction."))) << about.mid(0, 6).join('\n').toStdString();
+  EXPECT_TRUE(about.contains(QStringLiteral("Abaddon: Abaddon is Hebrew for destruction.")))
+      << about.mid(0, 6).join('\n').toStdString();
 }
 
 }  // namespace
@@ -693,7 +704,8 @@ class CompiledText : public EngineTest {
   }
   static void Write(const QString& path, const QStringList& lines) {
     QDir().mkpath(QFileInfo(path).path());
-    ASSERT_TRUE(TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+    ASSERT_TRUE(
+        TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
   }
   // The three-book Bible of the compiler's fixtures, its second verse
   // (Obadiah 1:2) replaced by `verse`, compiled and added as KJV3.
@@ -701,18 +713,21 @@ class CompiledText : public EngineTest {
     const QString fixture = TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/");
     const QString source = root + QStringLiteral("src/");
     QDir().mkpath(source);
-    for (const QString& name : QDir(fixture).entryList(QDir::Files)) ASSERT_TRUE(QFile::copy(fixture + name, source + name));
+    for (const QString& name : QDir(fixture).entryList(QDir::Files))
+      ASSERT_TRUE(QFile::copy(fixture + name, source + name));
     QStringList obadiah;
     ASSERT_TRUE(LoadFromFile(obadiah, source + QStringLiteral("Ob")));
     obadiah[1] = QStringLiteral("1:2 ") + verse;
     Write(source + QStringLiteral("Ob"), obadiah);
     ASSERT_TRUE(Compile(source, QStringLiteral("KJV3"), false));
-    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible, root + QStringLiteral("Modules/KJV3"));
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJV3"), mcNonStdBible,
+                                             root + QStringLiteral("Modules/KJV3"));
   }
   // Words of their own for note n, since a module needs a few hundred.
   static QString OwnWords(int n) {
     QStringList words;
-    for (int w = 0; w < 12; ++w) words << QString(QChar(u'a' + (12 * n + w) / 26 % 26)) + QChar(u'a' + (12 * n + w) % 26);
+    for (int w = 0; w < 12; ++w)
+      words << QString(QChar(u'a' + (12 * n + w) / 26 % 26)) + QChar(u'a' + (12 * n + w) % 26);
     return words.join(QLatin1Char(' '));
   }
 };
@@ -734,11 +749,13 @@ TEST_F(CompiledText, NotesKeepWordsCodesAndLinksAsWritten) {
   QStringList notes;
   for (int n = 1; n < 40; ++n) {
     notes << QStringLiteral("%1 Topic").arg(n, 5, 10, QLatin1Char('0'));
-    notes << (n <= written.size() ? written[n - 1] : QStringLiteral(" The note about ") + OwnWords(n) + QLatin1Char('.'));
+    notes << (n <= written.size() ? written[n - 1]
+                                  : QStringLiteral(" The note about ") + OwnWords(n) + QLatin1Char('.'));
   }
   Write(source + QStringLiteral("Topic00/t00000"), notes);
   ASSERT_TRUE(Compile(source, QStringLiteral("Topic"), true));
-  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Topic"), mcBook, root + QStringLiteral("Modules/Topic"));
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("Topic"), mcBook,
+                                           root + QStringLiteral("Modules/Topic"));
   TBibleCtlNoteCatalogue catalogue;
   InstallNoteCatalogue(&catalogue);
   for (int n = 1; n <= written.size(); ++n) {
@@ -757,7 +774,8 @@ TEST_F(CompiledText, NotesKeepWordsCodesAndLinksAsWritten) {
 // of a module that is not case sensitive; in a Bible with Strong's numbers
 // the numbers of a footnote are its words, not Strong's numbers.
 TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
-  ASSERT_NO_FATAL_FAILURE(AddKjv3WithVerse2(QStringLiteral("They came to MeribahKadesh and to Kadesh 6946. {22000 men, 70 talents}")));
+  ASSERT_NO_FATAL_FAILURE(AddKjv3WithVerse2(
+      QStringLiteral("They came to MeribahKadesh and to Kadesh 6946. {22000 men, 70 talents}")));
   QString text;
   ASSERT_EQ(VerseTxt(VSN, 0, 2, 0, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(), "They came to MeribahKadesh and to Kadesh.");
@@ -769,12 +787,14 @@ TEST_F(CompiledText, ABibleKeepsCapitalsInsideWordsAndNumbersInFootnotes) {
 // and followed by a blank, as a text tool may write it) are shown, in a
 // footnote and in the verse.
 TEST_F(CompiledText, MarksGluedToAJoinMarkAreShown) {
-  ASSERT_NO_FATAL_FAILURE(AddKjv3WithVerse2(QStringLiteral("Of Shupham 8197 and Hupham 2349, the one \x1e\u2026 \x1e other. "
-                                                           "{Shupham \x1e\u2026 \x1e Hupham: also called, Muppim}")));
+  ASSERT_NO_FATAL_FAILURE(
+      AddKjv3WithVerse2(QStringLiteral("Of Shupham 8197 and Hupham 2349, the one \x1e\u2026 \x1e other. "
+                                       "{Shupham \x1e\u2026 \x1e Hupham: also called, Muppim}")));
   QString text;
   ASSERT_EQ(VerseTxt(VSN, 0, 2, dfFootnotes, text, lsPlain, true, {}, true, true), kVerseOk);
   EXPECT_EQ(RemoveFormattingCodes(text, lsPlain).toStdString(),
-            "Of Shupham and Hupham, the one\u00A0\u2026\u00A0other. {Shupham\u00A0\u2026\u00A0Hupham: also called, Muppim}");
+            "Of Shupham and Hupham, the one\u00A0\u2026\u00A0other. {Shupham\u00A0\u2026\u00A0Hupham: also "
+            "called, Muppim}");
 }
 
 }  // namespace

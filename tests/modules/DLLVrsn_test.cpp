@@ -3,8 +3,8 @@
 // module folder.
 #include "modules/DLLVrsn.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "core/IoLib.h"
 #include "modules/CompiledModuleFormat.h"
@@ -156,7 +156,7 @@ TEST_F(WordReaderTest, WordsOfTheFirstAndSecondBlock) {
       {0, "Alpha", -5, 0, 2},  // the list holds "alpha"; the reader shows a capital first letter
       {1, "Alps", -4, 2, 0},
       {31, "B", -1, 2, 0},
-      {32, "Zeta", 4, 2, 3},   // block 2, position 0
+      {32, "Zeta", 4, 2, 3},  // block 2, position 0
   };
   for (const Case& c : cases) {
     ReadFil(c.word);
@@ -205,7 +205,8 @@ TEST_F(ReaderTest, DamagedGroupsAndIndexesAreReportedNotReadOutOfBounds) {
   head[2] = CMF::kBlockSize12;
   CMF::PutLE(reinterpret_cast<uint8_t*>(head.data()) + CMF::kWordIndexHalfTokenWork, 1025, 4);
   Open(dfXrefNdx, head);
-  EXPECT_TRUE(Fault([] { ReadWordIndexHeader(); }).startsWith("DllVrsn:DoInit - XREFNDX TokenWork > 512 bytes"));
+  EXPECT_TRUE(
+      Fault([] { ReadWordIndexHeader(); }).startsWith("DllVrsn:DoInit - XREFNDX TokenWork > 512 bytes"));
   // A word count the file cannot hold is cut to what it holds.
   CMF::PutLE(reinterpret_cast<uint8_t*>(head.data()) + CMF::kWordIndexHalfTokenWork, 4, 4);
   CMF::PutLE(reinterpret_cast<uint8_t*>(head.data()) + CMF::kWordIndexEntryCount, 0xFFFFFFFF, 4);
@@ -222,14 +223,15 @@ TEST_F(ReaderTest, AVerseListStretchOutsideXrefDatIsReportedBeforeAnythingIsAllo
   EXPECT_EQ(OpenModuleSource().ReadXref(16, 0), QByteArray());
   const std::pair<int32_t, int32_t> damaged[] = {{8, 9}, {-1, 4}, {0, INT32_MAX}, {INT32_MAX, 2}, {0, -5}};
   for (const auto& [offset, length] : damaged) {
-    EXPECT_TRUE(Fault([&] { (void)OpenModuleSource().ReadXref(offset, length); })
-                    .startsWith("DLLVrsn:ReadXref - Damaged word index"))
+    EXPECT_TRUE(Fault([&] {
+                  (void)OpenModuleSource().ReadXref(offset, length);
+                }).startsWith("DLLVrsn:ReadXref - Damaged word index"))
         << offset << "+" << length;
   }
 }
 
 TEST_F(ReaderTest, ReadsBeyondTheFileGiveZeros) {
-  Open(dfText, "ABCDEF");  // read by seeking
+  Open(dfText, "ABCDEF");     // read by seeking
   Open(dfTextNdx, "abcdef");  // held in memory
   EXPECT_FALSE(record_.qel.files[dfText].inMemory);
   EXPECT_TRUE(record_.qel.files[dfTextNdx].inMemory);
@@ -263,13 +265,14 @@ TEST_F(ReaderTest, OpeningAFolder) {
   head[0] = CMF::kWordIndexMarker;
   head[1] = CMF::kWordPartSize;
   head[2] = CMF::kBlockSize12;
-  const QByteArray wordIndex = head + QByteArray(CMF::kBlockSize12, '\0') + Group(0, {}) +
-                               QByteArray(CMF::kBlockSize12, '\0');
+  const QByteArray wordIndex =
+      head + QByteArray(CMF::kBlockSize12, '\0') + Group(0, {}) + QByteArray(CMF::kBlockSize12, '\0');
   const std::pair<uint8_t, QByteArray> files[] = {
       {dfText, QByteArray(1, 0x05)}, {dfTextNdx, Le({0, 1}, 4)}, {dfTokens, QByteArray(" ")},
       {dfXref, QByteArray()},        {dfXrefNdx, wordIndex},
   };
-  for (const auto& [number, bytes] : files) ASSERT_TRUE(TestSupport::WriteAll(Folder() + DataFileName(number), bytes));
+  for (const auto& [number, bytes] : files)
+    ASSERT_TRUE(TestSupport::WriteAll(Folder() + DataFileName(number), bytes));
   EXPECT_EQ(DoInit(Folder()), 0);
   EXPECT_FALSE(record_.qel.files[dfXrefNdxs].open);
   EXPECT_EQ(record_.qel.files[dfTextNdx].recordSize, 4);

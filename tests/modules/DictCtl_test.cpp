@@ -28,9 +28,13 @@ class DictCtl : public TestSupport::NoteStoreTest {
 };
 
 TEST_F(DictCtl, ExternalAndInternalForms) {
-  QStringList lines = {QStringLiteral("$Index"), QStringLiteral("\"Extra-123\" Abraham"),
-                       QStringLiteral("\"-77\" Aaron"), QStringLiteral("\"KJV-Gen 1:1\" Creation"),
-                       QStringLiteral("Hello"), QStringLiteral("*Hello"), QStringLiteral("\"Extra-100000\" Too far")};
+  QStringList lines = {QStringLiteral("$Index"),
+                       QStringLiteral("\"Extra-123\" Abraham"),
+                       QStringLiteral("\"-77\" Aaron"),
+                       QStringLiteral("\"KJV-Gen 1:1\" Creation"),
+                       QStringLiteral("Hello"),
+                       QStringLiteral("*Hello"),
+                       QStringLiteral("\"Extra-100000\" Too far")};
   ASSERT_TRUE(ConvertToInternalDictionary(lines, QStringLiteral("Dict")));
   EXPECT_EQ(lines, QStringList({QStringLiteral("$Index"), QStringLiteral("$Index 1 Extra"),
                                 QStringLiteral("$Index 2 KJV"), QStringLiteral("100123 Abraham"),
@@ -40,8 +44,9 @@ TEST_F(DictCtl, ExternalAndInternalForms) {
 
   QStringList back = lines.mid(0, 6);
   ASSERT_TRUE(ConvertToExternalDictionary(back, QStringLiteral("Dict")));
-  EXPECT_EQ(back, QStringList({QStringLiteral("$Index"), QStringLiteral("\"Extra-123\" Abraham"),
-                               QStringLiteral("\"Dict-77\" Aaron"), QStringLiteral("\"KJV-Ge 1:1\" Creation")}));
+  EXPECT_EQ(back,
+            QStringList({QStringLiteral("$Index"), QStringLiteral("\"Extra-123\" Abraham"),
+                         QStringLiteral("\"Dict-77\" Aaron"), QStringLiteral("\"KJV-Ge 1:1\" Creation")}));
 }
 
 TEST_F(DictCtl, ParseDictionaryLine) {
@@ -67,8 +72,8 @@ TEST_F(DictCtl, ParseDictionaryLine) {
 }
 
 TEST_F(DictCtl, SortKeepsSubEntriesUnderTheirHeadword) {
-  QStringList lines = {QStringLiteral("$Index"), QStringLiteral("\"Extra-3\" Zion"),
-                       QStringLiteral("\"-1\" Abraham"), QStringLiteral("\"-2\"  his call"),
+  QStringList lines = {QStringLiteral("$Index"),           QStringLiteral("\"Extra-3\" Zion"),
+                       QStringLiteral("\"-1\" Abraham"),   QStringLiteral("\"-2\"  his call"),
                        QStringLiteral("\"-4\" (The) Ark"), QStringLiteral("\"-5\" Aaron")};
   ASSERT_TRUE(SortDictionary(lines, QStringLiteral("Dict"), 0, true));
   EXPECT_EQ(lines, QStringList({QStringLiteral("$Index"), QStringLiteral("\"Dict-5\" Aaron"),
@@ -77,16 +82,16 @@ TEST_F(DictCtl, SortKeepsSubEntriesUnderTheirHeadword) {
 }
 
 TEST_F(DictCtl, LoadedIndexKeysAndItems) {
-  QStringList ordered = {QStringLiteral("$Index"), QStringLiteral("$Index 1 Extra"), QStringLiteral("00001 Aaron"),
-                         QStringLiteral("100002 Abraham"), QStringLiteral("00003  his call"),
-                         QStringLiteral("300004 Bad slot")};
+  QStringList ordered = {QStringLiteral("$Index"),          QStringLiteral("$Index 1 Extra"),
+                         QStringLiteral("00001 Aaron"),     QStringLiteral("100002 Abraham"),
+                         QStringLiteral("00003  his call"), QStringLiteral("300004 Bad slot")};
   ASSERT_TRUE(NoteTextWrite(TPC, 0, 0, ordered, QString(), false, true));
   const int index = LoadDictionary(QStringLiteral("Dict"), 0, QString(), false, true);
   ASSERT_EQ(index, 0);
   const TLoadedDictionary& loaded = LoadedDictionaries()[0];
   EXPECT_EQ(loaded.key, QStringLiteral("0 Dict  Extra \\$"));
-  EXPECT_EQ(loaded.lines, QStringList({QStringLiteral("Aaron"), QStringLiteral("Abraham"),
-                                       QStringLiteral(" his call")}));
+  EXPECT_EQ(loaded.lines,
+            QStringList({QStringLiteral("Aaron"), QStringLiteral("Abraham"), QStringLiteral(" his call")}));
   EXPECT_EQ(loaded.numbers, (std::vector<int32_t>{1, 100002, 3}));
   EXPECT_EQ(LoadDictionary(QStringLiteral("Dict"), 0, QString(), true, true), 0);
 
@@ -97,7 +102,8 @@ TEST_F(DictCtl, LoadedIndexKeysAndItems) {
   EXPECT_EQ(item.noteType, TPC);
   EXPECT_EQ(item.modulePtr, 1);
 
-  QStringList unordered = {QStringLiteral("$Index"), QStringLiteral("00001 Zion"), QStringLiteral("00002 Aaron")};
+  QStringList unordered = {QStringLiteral("$Index"), QStringLiteral("00001 Zion"),
+                           QStringLiteral("00002 Aaron")};
   ASSERT_TRUE(NoteTextWrite(TPC, 1, 0, unordered, QString(), false, true));
   ASSERT_EQ(LoadDictionary(QStringLiteral("Extra"), 0, QString(), false, true), 1);
   EXPECT_TRUE(LoadedDictionaries()[1].key.endsWith(QStringLiteral(" \\U")));

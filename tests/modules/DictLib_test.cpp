@@ -11,8 +11,8 @@
 
 #include "core/Common.h"
 #include "core/Msgs.h"
-#include "core/StrngLst.h"
 #include "core/ShellServices.h"
+#include "core/StrngLst.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLInit.h"
 #include "modules/DLLNotes.h"
@@ -46,7 +46,8 @@ TEST_F(DictLibTest, SystemDictionaryMergesDictionariesAndBuildsCompositeEntries)
                                            QStringLiteral("00002 Grace"), QStringLiteral("00003 Moses")});
   AddDictionary(QStringLiteral("Smith"), {QStringLiteral("$Index"), QStringLiteral("00001 Aaron"),
                                           QStringLiteral("00002 Abraham"), QStringLiteral("00003 Grace")});
-  AddDictionary(QStringLiteral("Lexicon"), {QStringLiteral("$Index"), QStringLiteral("00001 \\~lo/gov\\~ word")});
+  AddDictionary(QStringLiteral("Lexicon"),
+                {QStringLiteral("$Index"), QStringLiteral("00001 \\~lo/gov\\~ word")});
 
   BuildSystemDictionaryAndLibrary();  // no flag: nothing
   EXPECT_FALSE(FindNoteModule(QStringLiteral("SysDct")));
@@ -63,25 +64,27 @@ TEST_F(DictLibTest, SystemDictionaryMergesDictionariesAndBuildsCompositeEntries)
   ASSERT_GE(loaded, 0);
   const TLoadedDictionary& index = LoadedDictionaries()[static_cast<size_t>(loaded)];
   EXPECT_TRUE(index.key.endsWith(QStringLiteral(" \\$"))) << index.key.toStdString();
-  EXPECT_EQ(index.lines,
-            QStringList({QStringLiteral("Aaron  [Smith]"), QStringLiteral("Abraham  [Easton]"),
-                         QStringLiteral("Abraham  [Smith]"), QStringLiteral("Grace  [Easton]"),
-                         QStringLiteral("Grace  [Smith]"), QStringLiteral("Moses  [Easton]")}));
+  EXPECT_EQ(index.lines, QStringList({QStringLiteral("Aaron  [Smith]"), QStringLiteral("Abraham  [Easton]"),
+                                      QStringLiteral("Abraham  [Smith]"), QStringLiteral("Grace  [Easton]"),
+                                      QStringLiteral("Grace  [Smith]"), QStringLiteral("Moses  [Easton]")}));
 
   // Every word held by both dictionaries is found and gets a composite entry
   // linking the two.
   for (const char* word : {"abraham", "grace"}) {
     int32_t entry = LocateString(TPC, system->notePtr, index.lines, QString::fromLatin1(word));
     ASSERT_GE(entry, 0) << word;
-    EXPECT_TRUE(SystemDictionaryEntry(index.lines[entry]).compare(QLatin1String(word), Qt::CaseInsensitive) == 0);
+    EXPECT_TRUE(SystemDictionaryEntry(index.lines[entry]).compare(QLatin1String(word), Qt::CaseInsensitive) ==
+                0);
     TNotePtr ptr = system->notePtr;
-    ASSERT_TRUE(BuildCompositeDictionaryEntry(TPC, ptr, index, QString::fromLatin1(word), entry, index.key)) << word;
+    ASSERT_TRUE(BuildCompositeDictionaryEntry(TPC, ptr, index, QString::fromLatin1(word), entry, index.key))
+        << word;
     EXPECT_EQ(entry, kCompositeEntryNote);
     const QStringList* composite = GetCompositeDictionaryEntry(TPC, ptr, entry);
     ASSERT_NE(composite, nullptr);
     ASSERT_EQ(composite->size(), 3);
     EXPECT_EQ(composite->at(0), QStringLiteral("\\="));
-    EXPECT_TRUE(composite->at(1).startsWith(QStringLiteral("\\\\==> Easton <"))) << composite->at(1).toStdString();
+    EXPECT_TRUE(composite->at(1).startsWith(QStringLiteral("\\\\==> Easton <")))
+        << composite->at(1).toStdString();
     EXPECT_TRUE(composite->at(2).startsWith(QStringLiteral("\\\\==> Smith <")));
   }
   // A word of one dictionary has no composite entry.
@@ -98,7 +101,8 @@ TEST_F(DictLibTest, CompiledDictionariesComeFirstAndTheirUserCopiesStayOut) {
   ScopedEngineSelection selectionScope(&selection);
   TDBControl header;
   header.SetModuleCode(mcDictionary);
-  Add(*BibleCtl, QStringLiteral("Easton"), mcDictionary, Folder(QStringLiteral("Easton")), BibleCtlFormat::kDbCompiled);
+  Add(*BibleCtl, QStringLiteral("Easton"), mcDictionary, Folder(QStringLiteral("Easton")),
+      BibleCtlFormat::kDbCompiled);
   const std::optional<TNoteModule> compiled = FindNoteModule(QStringLiteral("Easton"));
   ASSERT_TRUE(compiled);
   ASSERT_EQ(compiled->dbCode, 1);
@@ -158,8 +162,9 @@ TEST_F(DictLibTest, CompositeEntrySurvivesARestart) {
 // with its categories filled and empty headings dropped; the author note
 // and the title index list every work.
 TEST_F(DictLibTest, SystemLibraryOfOneLanguage) {
-  AddTopic(QStringLiteral("Easton"), mcDictionary, {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")},
-           QStringLiteral("102"), 0, QStringLiteral("M. G. Easton"));
+  AddTopic(QStringLiteral("Easton"), mcDictionary,
+           {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")}, QStringLiteral("102"), 0,
+           QStringLiteral("M. G. Easton"));
   AddTopic(QStringLiteral("Barnes"), mcBook, {QStringLiteral("Notes")}, QStringLiteral("101"), 0,
            QStringLiteral("Albert Barnes"));
   AddTopic(QStringLiteral("Spurgeon"), mcBook, {QStringLiteral("Sermons")}, QStringLiteral("132"), 0,
@@ -229,8 +234,8 @@ TEST_F(DictLibTest, SystemLibraryOfOneLanguage) {
 // each listing only its language's works.
 TEST_F(DictLibTest, SystemLibraryPerLanguage) {
   constexpr uint8_t kGerman = 2;
-  AddTopic(QStringLiteral("Easton"), mcDictionary, {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")},
-           QStringLiteral("102"));
+  AddTopic(QStringLiteral("Easton"), mcDictionary,
+           {QStringLiteral("$Index"), QStringLiteral("00001 Abraham")}, QStringLiteral("102"));
   AddTopic(QStringLiteral("Luther"), mcBook, {QStringLiteral("Predigten")}, QStringLiteral("132"), kGerman,
            QStringLiteral("Martin Luther"));
   TItems items;
@@ -274,24 +279,23 @@ TEST_F(DictLibTest, SystemLibraryPerLanguage) {
 // installed, of the library's language and, for the handheld, chosen.
 TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
   TestSupport::MessageFixture messages;
-  messages.sections[msgControlLibraryCategories] = {QStringLiteral("101 Commentaries"),
-                                                    QStringLiteral("200 System Indexes"), QStringLiteral("/*")};
+  messages.sections[msgControlLibraryCategories] = {
+      QStringLiteral("101 Commentaries"), QStringLiteral("200 System Indexes"), QStringLiteral("/*")};
   messages.sections[kByAuthor] = {QStringLiteral("By Author"), QStringLiteral("/*")};
-  messages.sections[msgControlSystemLibraryByContent] = {
-      QStringLiteral("System Library"),
-      QStringLiteral("Library"),
-      QStringLiteral("  English"),
-      QStringLiteral("  By author \\\\==> &0 &1\\\\"),
-      QStringLiteral("  By title \\\\==> &0 &2\\\\"),
-      QStringLiteral("Featured"),
-      QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
-      QStringLiteral("  Notes \\\\==> Barnes 0\\\\"),
-      QStringLiteral("  Lost \\\\==> Gone 0\\\\"),
-      QStringLiteral("Commentaries"),
-      QStringLiteral("  101"),
-      QStringLiteral("Indexes"),
-      QStringLiteral("  200"),
-      QStringLiteral("/*")};
+  messages.sections[msgControlSystemLibraryByContent] = {QStringLiteral("System Library"),
+                                                         QStringLiteral("Library"),
+                                                         QStringLiteral("  English"),
+                                                         QStringLiteral("  By author \\\\==> &0 &1\\\\"),
+                                                         QStringLiteral("  By title \\\\==> &0 &2\\\\"),
+                                                         QStringLiteral("Featured"),
+                                                         QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
+                                                         QStringLiteral("  Notes \\\\==> Barnes 0\\\\"),
+                                                         QStringLiteral("  Lost \\\\==> Gone 0\\\\"),
+                                                         QStringLiteral("Commentaries"),
+                                                         QStringLiteral("  101"),
+                                                         QStringLiteral("Indexes"),
+                                                         QStringLiteral("  200"),
+                                                         QStringLiteral("/*")};
   const QString file = UDPath + QStringLiteral("Messages.Tst");
   ASSERT_TRUE(messages.Write(file));
   FinalMsgs();
@@ -307,8 +311,10 @@ TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
     return note.filter(QRegularExpression(QStringLiteral("^  (Sermons|Notes|Lost) ")));
   };
   EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 0)),
-            QStringList({QStringLiteral("  Sermons \\\\==> Luther 0\\\\"), QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
-  EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 50)), QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+            QStringList({QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
+                         QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+  EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 50)),
+            QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
   EXPECT_EQ(featured(Note(QStringLiteral("SysLib"), 100)),
             QStringList({QStringLiteral("  Sermons \\\\==> Luther 0\\\\")}));
   // The heading of a category without works goes with it.
@@ -316,7 +322,8 @@ TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
 
   const QStringList chosen = {QStringLiteral("Barnes")};
   BuildSystemDictionaryAndLibraryPDA(chosen);
-  EXPECT_EQ(featured(Note(QStringLiteral("PPCLib"), 0)), QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
+  EXPECT_EQ(featured(Note(QStringLiteral("PPCLib"), 0)),
+            QStringList({QStringLiteral("  Notes \\\\==> Barnes 0\\\\")}));
 }
 
 // The floating word look-up keeps the default dictionary's index loaded.
@@ -343,7 +350,8 @@ TEST_F(DictLibTest, HandheldDictionaryAndLibraryTakeOnlyTheChosenModules) {
   ASSERT_TRUE(dictionary);
   EXPECT_TRUE(dictionary->title.endsWith(QStringLiteral("(Smith)"))) << dictionary->title.toStdString();
   EXPECT_EQ(Note(QStringLiteral("PPCLib"), 2).mid(1),
-            QStringList({QStringLiteral("$Index 1 Smith"), QStringLiteral("100000 Smith Bible Dictionary (Text)")}));
+            QStringList(
+                {QStringLiteral("$Index 1 Smith"), QStringLiteral("100000 Smith Bible Dictionary (Text)")}));
   EXPECT_TRUE(flags.empty());
 }
 
@@ -388,9 +396,9 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
     return done;
   };
   ASSERT_TRUE(run(QStringLiteral("python3"),
-                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
-                   QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
-                   work + QStringLiteral("src")}));
+                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"),
+                   QStringLiteral("nave"), QStringLiteral("--data"), TestSupport::SharedDataDir(),
+                   QStringLiteral("--out"), work + QStringLiteral("src")}));
   ASSERT_TRUE(run(TestSupport::QelBuildProgram(),
                   {QStringLiteral("--notes"), QStringLiteral("--user-data"), work + QStringLiteral("log"),
                    work + QStringLiteral("src"), work + QStringLiteral("Nave"), QStringLiteral("Nave")}));
@@ -404,12 +412,14 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
       FinalDLLInit();
     }
   } engineStop;
-  Add(*BibleCtl, QStringLiteral("Nave"), mcDictionary, work + QStringLiteral("Nave"), BibleCtlFormat::kDbCompiled);
+  Add(*BibleCtl, QStringLiteral("Nave"), mcDictionary, work + QStringLiteral("Nave"),
+      BibleCtlFormat::kDbCompiled);
 
   // A note set as the catalogue installs it, from its notes control file.
   const auto install = [](const QString& folder, const QString& name, const QString& controlFile) {
     TNoteControl record;
-    ASSERT_TRUE(LoadNotesCtl(folder + name + QStringLiteral("00/") + controlFile, record)) << name.toStdString();
+    ASSERT_TRUE(LoadNotesCtl(folder + name + QStringLiteral("00/") + controlFile, record))
+        << name.toStdString();
     ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, folder + name)) << name.toStdString();
     BibleCtl->EndAccess();
   };
@@ -419,7 +429,8 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
   const QStringList smith = {QStringLiteral("Aaron"), QStringLiteral("Abraham"), QStringLiteral("Grace"),
                              QStringLiteral("Melchizedek"), QStringLiteral("Zion")};
   QStringList smithIndex{QStringLiteral("$Index")};
-  for (int i = 0; i < smith.size(); ++i) smithIndex << QStringLiteral("%1 %2").arg(i + 1, 5, 10, QLatin1Char('0')).arg(smith[i]);
+  for (int i = 0; i < smith.size(); ++i)
+    smithIndex << QStringLiteral("%1 %2").arg(i + 1, 5, 10, QLatin1Char('0')).arg(smith[i]);
   AddDictionary(QStringLiteral("Smith"), smithIndex);
 
   // Who holds a word, read from the sources themselves.
@@ -446,7 +457,8 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
   EXPECT_GE(index.lines.size(), topics.size());
 
   int shared = 0;
-  for (const char* sample : {"abraham", "grace", "faith", "zion", "melchizedek", "bethlehem", "aaron", "repentance"}) {
+  for (const char* sample :
+       {"abraham", "grace", "faith", "zion", "melchizedek", "bethlehem", "aaron", "repentance"}) {
     const QString word = QString::fromLatin1(sample);
     const QStringList expected = holders(word);
     ASSERT_FALSE(expected.isEmpty()) << sample;
@@ -471,7 +483,8 @@ TEST_F(DictLibTest, SystemDictionaryOfRealWorks) {
     const QStringList* composite = GetCompositeDictionaryEntry(TPC, ptr, entry);
     ASSERT_NE(composite, nullptr);
     for (const QString& holder : expected)
-      EXPECT_TRUE(composite->join(QLatin1Char('\n')).contains(QStringLiteral("\\\\==> ") + holder + QStringLiteral(" <")))
+      EXPECT_TRUE(composite->join(QLatin1Char('\n'))
+                      .contains(QStringLiteral("\\\\==> ") + holder + QStringLiteral(" <")))
           << sample << " " << holder.toStdString();
   }
   EXPECT_GE(shared, 2);

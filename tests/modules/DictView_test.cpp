@@ -30,13 +30,11 @@ TEST_F(DictViewTest, KeysPageThroughFiveHundredLinesAndStopAtTheEnds) {
     int32_t selection;  // the row chosen on the page before the key
     int32_t top, current;
   } const steps[] = {
-      {38, 0, 0, 0},       // Up at the top stays
-      {34, 0, 10, 10},     // Page Down: lines 10 to 20, the chosen one 10 further
-      {34, 3, 20, 23},
-      {40, 0, 21, 21},     // Down moves page and choice by one
-      {33, 5, 11, 16},     // Page Up
-      {33, 2, 1, 3},
-      {33, 0, 0, 0},       // not below 0
+      {38, 0, 0, 0},                     // Up at the top stays
+      {34, 0, 10, 10},                   // Page Down: lines 10 to 20, the chosen one 10 further
+      {34, 3, 20, 23}, {40, 0, 21, 21},  // Down moves page and choice by one
+      {33, 5, 11, 16},                   // Page Up
+      {33, 2, 1, 3},   {33, 0, 0, 0},    // not below 0
   };
   for (const TStep& step : steps) {
     int key = step.key;
@@ -68,9 +66,9 @@ TEST_F(DictViewTest, ASortedIndexFindsTheInsertionPlaceAnUnsortedOneTheFirstLine
   EXPECT_EQ(sorted.current, 123);
   EXPECT_EQ(DictionaryEntryChangeRtn(sorted, QStringLiteral("Word123x")), 124) << "no match: its place";
 
-  AddDictionary(QStringLiteral("Mixed"), {QStringLiteral("$Index"), QStringLiteral("00001 Zion"),
-                                          QStringLiteral("00002 Aaron"), QStringLiteral("00003 Moses"),
-                                          QStringLiteral("00004 Aaronites")});
+  AddDictionary(QStringLiteral("Mixed"),
+                {QStringLiteral("$Index"), QStringLiteral("00001 Zion"), QStringLiteral("00002 Aaron"),
+                 QStringLiteral("00003 Moses"), QStringLiteral("00004 Aaronites")});
   TDictionaryView unsorted = Show(QStringLiteral("Mixed"));
   EXPECT_FALSE(unsorted.sorted);
   EXPECT_EQ(DictionaryEntryChangeRtn(unsorted, QStringLiteral("ARON")), 1);
@@ -81,11 +79,10 @@ TEST_F(DictViewTest, ASortedIndexFindsTheInsertionPlaceAnUnsortedOneTheFirstLine
 
 TEST_F(DictViewTest, AChosenLineLeadsToTheNextEntryItsPointerOrItsOutsideTarget) {
   AddDictionary(QStringLiteral("Other"), WordIndex(2));
-  AddDictionary(QStringLiteral("Maps"), {QStringLiteral("$Index"), QStringLiteral("$Index 1 Other"),
-                                         QStringLiteral("Heading A"), QStringLiteral("00007 Aaron"),
-                                         QStringLiteral("00000 ==>Aaron"),
-                                         QStringLiteral("100005 Abraham"),
-                                         QStringLiteral("00009 Anthem @@ \"Song.mp3\"")});
+  AddDictionary(QStringLiteral("Maps"),
+                {QStringLiteral("$Index"), QStringLiteral("$Index 1 Other"), QStringLiteral("Heading A"),
+                 QStringLiteral("00007 Aaron"), QStringLiteral("00000 ==>Aaron"),
+                 QStringLiteral("100005 Abraham"), QStringLiteral("00009 Anthem @@ \"Song.mp3\"")});
   TDictionaryView view = Show(QStringLiteral("Maps"));
   ASSERT_EQ(view.Count(), 5);
   EXPECT_EQ(view.shown[4], QStringLiteral("Anthem")) << "the target is not shown";

@@ -56,11 +56,13 @@ class DictionaryTest : public CatalogueTest {
 
   // A topic module with its index (or, for a book, its first) note, of the
   // categories (as the notes control file writes them) and language given.
-  void AddTopic(const QString& abbreviation, uint8_t code, QStringList index, const QString& categories = QString(),
-                uint8_t language = 0, const QString& author = QString()) {
+  void AddTopic(const QString& abbreviation, uint8_t code, QStringList index,
+                const QString& categories = QString(), uint8_t language = 0,
+                const QString& author = QString()) {
     TNoteControl record;
     InitializeNoteControl(record, abbreviation, code);
-    record.Title = abbreviation + (code == mcDictionary ? QStringLiteral(" Bible Dictionary") : QStringLiteral(" Works"));
+    record.Title = abbreviation +
+                   (code == mcDictionary ? QStringLiteral(" Bible Dictionary") : QStringLiteral(" Works"));
     record.Categories = ConvertToInternalCategories(categories, abbreviation);
     record.Language = language;
     record.Author = author;

@@ -28,15 +28,17 @@ namespace VF = VersionFormat;
 
 // Token numbers of a fixture module: hot slot s is token s, word i of the
 // word list token 257 + i, Strong's number n the Strong's base + n.
-constexpr int32_t Word(int32_t index) { return static_cast<int32_t>(CMF::kFirstWordToken) + index; }
+constexpr int32_t Word(int32_t index) {
+  return static_cast<int32_t>(CMF::kFirstWordToken) + index;
+}
 
 struct TModuleSource {
   QString abbreviation = QStringLiteral("Fix");
-  uint8_t moduleCode = mcBible;   // a canon code takes the canon's books
+  uint8_t moduleCode = mcBible;  // a canon code takes the canon's books
   int32_t verses = 31102;
-  QStringList words;                        // the word list, sorted (StringCompare)
-  std::map<int32_t, QString> hotTokens;     // slot (5..127) -> text
-  std::map<int32_t, bool> hotTokenCase;     // slot -> case flag (default True)
+  QStringList words;                             // the word list, sorted (StringCompare)
+  std::map<int32_t, QString> hotTokens;          // slot (5..127) -> text
+  std::map<int32_t, bool> hotTokenCase;          // slot -> case flag (default True)
   std::map<int32_t, std::vector<int32_t>> text;  // verse -> its tokens
   bool strongs = false;
   int32_t strongsBase = CMF::kDefaultStrongsBase;
@@ -121,7 +123,8 @@ inline void WriteModule(const QString& folder, const TModuleSource& source) {
     for (int k = 0; k < CMF::kItemsPerBlock && first + k < wordCount; ++k) {
       const QByteArray word = source.words.at(first + k).toLatin1();
       tokens += word;
-      block[CMF::kWordControlBytes + k] = static_cast<char>(CMF::ControlByte(0, static_cast<int>(word.size())));
+      block[CMF::kWordControlBytes + k] =
+          static_cast<char>(CMF::ControlByte(0, static_cast<int>(word.size())));
     }
     largestGroup = std::max(largestGroup, static_cast<int>(tokens.size()) - groupStart);
     wordIndex += block;

@@ -8,8 +8,8 @@
 
 #include "modules/BibleDat.h"
 #include "modules/TextOpt.h"
-#include "tests/support/TestSupport.h"
 #include "tests/support/FuzzChecks.h"
+#include "tests/support/TestSupport.h"
 
 int FuzzModuleHeaderFiles(const uint8_t* data, size_t size);
 
@@ -26,7 +26,8 @@ QByteArray Seed(uint8_t mode, const QByteArray& dat, const QByteArray& ext, cons
 }
 
 int RunSeed(const QByteArray& seed) {
-  return FuzzModuleHeaderFiles(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size()));
+  return FuzzModuleHeaderFiles(reinterpret_cast<const uint8_t*>(seed.constData()),
+                               static_cast<size_t>(seed.size()));
 }
 
 }  // namespace
@@ -58,7 +59,8 @@ TEST(ModuleHeaderFuzz, Seeds) {
       Seed(0, dat, ext, tokens),
       Seed(0, dat.left(1000), ext, tokens.left(20000)),
       Seed(0, dat, ext.left(ext.size() / 2), tokens),
-      Seed(0x0f, QByteArray(40, '\xff'), "A\r\n\r\nT\r\n\r\n\r\n\r\n\r\n1\r\n001\r\n2\r\nX\r\n", QByteArray(64, '\x80')),
+      Seed(0x0f, QByteArray(40, '\xff'), "A\r\n\r\nT\r\n\r\n\r\n\r\n\r\n1\r\n001\r\n2\r\nX\r\n",
+           QByteArray(64, '\x80')),
       Seed(0x05, dat, ext, QByteArray(1, '\x81')),
   };
   for (const QByteArray& seed : seeds) EXPECT_EQ(RunSeed(seed), 0);

@@ -56,12 +56,13 @@ TEST_F(NoteFiles, ValidNumbersByNoteType) {
     bool valid;
   };
   const Case cases[] = {
-      {GRK, 0, true},     {GRK, 2716, true},  {GRK, 2717, false}, {GRK, 3203, false}, {GRK, 3302, false},
-      {GRK, 3303, true},  {GRK, 5999, true},  {GRK, 6000, false}, {HEB, 8853, true},  {HEB, 8854, false},
+      {GRK, 0, true},      {GRK, 2716, true}, {GRK, 2717, false}, {GRK, 3203, false}, {GRK, 3302, false},
+      {GRK, 3303, true},   {GRK, 5999, true}, {GRK, 6000, false}, {HEB, 8853, true},  {HEB, 8854, false},
       {TPC, 250000, true}, {IMG, 1999, true}, {IMG, 2000, false}, {NTS, 31102, true}, {NTS, 31103, false},
-      {NTS, -1, false},   {TPC, 1, true},     {TPC, -1, false},
+      {NTS, -1, false},    {TPC, 1, true},    {TPC, -1, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(NoteChk(c.type, 0, c.number), c.valid) << int(c.type) << " " << c.number;
+  for (const Case& c : cases)
+    EXPECT_EQ(NoteChk(c.type, 0, c.number), c.valid) << int(c.type) << " " << c.number;
   EXPECT_FALSE(NoteChk(TPC, 5, 1)) << "an unknown module";
   EXPECT_FALSE(NoteChk(MMP, 0, 1)) << "no numbers for other types";
 }
@@ -78,12 +79,9 @@ TEST_F(NoteFiles, NoteFilesAndFoldersFollowRadixAndSpan) {
     int32_t low, high;
   };
   const Case cases[] = {
-      {TPC, 0, 0, "Study00/t00000", 0, 49},
-      {TPC, 0, 2999, "Study00/t02950", 2950, 2999},
-      {TPC, 0, 3000, "Study03/t03000", 3000, 3049},
-      {TPC, 0, 4711, "Study03/t04700", 4700, 4749},
-      {IMG, 0, 1234, "Pics12/i01200", 1200, 1249},
-      {TPC, 1, 1001, "Small01/t01000", 1000, 1003},
+      {TPC, 0, 0, "Study00/t00000", 0, 49},         {TPC, 0, 2999, "Study00/t02950", 2950, 2999},
+      {TPC, 0, 3000, "Study03/t03000", 3000, 3049}, {TPC, 0, 4711, "Study03/t04700", 4700, 4749},
+      {IMG, 0, 1234, "Pics12/i01200", 1200, 1249},  {TPC, 1, 1001, "Small01/t01000", 1000, 1003},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(NotePth(c.type, c.ptr, c.number), root + QLatin1String(c.path)) << c.number;
@@ -117,7 +115,11 @@ TEST_F(NoteFiles, HeaderTest) {
       {" 00012", false, " 00012"},
       {"0012", false, "0012"},
       {"12a45 x", false, " 12a45 x"},
-      {"\x1b" "2345", false, "\x1b" "2345"},
+      {"\x1b"
+       "2345",
+       false,
+       "\x1b"
+       "2345"},
       {"-0001 x", true, "-0001 x"},
   };
   for (const Case& c : cases) {

@@ -5,10 +5,10 @@
 // selection), and the error routines' output captured. Every test starts
 // with an empty note buffer, no open note and no cached maps.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <vector>
 
 #include "core/StrngLst.h"
@@ -86,7 +86,8 @@ class NoteStoreTest : public ::testing::Test {
     const TCanon& canon = BibleCanon();
     int32_t result = canon.bookIndex[static_cast<size_t>(book)];
     for (int c = 1; c < chapter; ++c)
-      result += canon.versesPerChapter[static_cast<size_t>(canon.chapterIndex[static_cast<size_t>(book)] + c - 2)];
+      result +=
+          canon.versesPerChapter[static_cast<size_t>(canon.chapterIndex[static_cast<size_t>(book)] + c - 2)];
     return result + verse - 1;
   }
 

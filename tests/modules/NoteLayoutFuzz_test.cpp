@@ -23,5 +23,7 @@ TEST(NoteLayoutFuzz, Seeds) {
       QByteArray("\x01$Index 1 Other\n100123 Abraham\n00077 Aaron\n1\n12345678901 big\n !!x @@ \"m.mp3\""),
   };
   for (const QByteArray& seed : seeds)
-    EXPECT_EQ(FuzzNoteLayout(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzNoteLayout(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
 }

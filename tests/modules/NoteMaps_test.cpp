@@ -20,8 +20,8 @@ class NoteMaps : public NoteStoreTest {
 TEST_F(NoteMaps, BitRule) {
   const TNoteModule topics = AddPlain(TPC, 0, QStringLiteral("Top"));
   QByteArray bytes(NoteMapFormat::kPlainMapBytes, '\0');
-  bytes[0] = char(0x81);  // notes 1 and 8
-  bytes[1] = char(0x80);  // note 9
+  bytes[0] = char(0x81);     // notes 1 and 8
+  bytes[1] = char(0x80);     // note 9
   bytes[3887] = char(0x04);  // note 31102
   WriteMap(topics.indexPath, bytes);
   const int32_t set[] = {1, 8, 9, 31102};

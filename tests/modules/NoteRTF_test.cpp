@@ -27,8 +27,9 @@ TEST_F(NoteRTF, ProseLinesJoinIntoParagraphs) {
   QStringList lines = {QStringLiteral(" First line"), QStringLiteral(" of a paragraph"), QString(),
                        QStringLiteral(" Second")};
   NoteConvertToRTF(lines, true, NTS, 0, 1);
-  EXPECT_EQ(lines, QStringList({QStringLiteral("\\fi0 \\li0 First line of a paragraph "), QStringLiteral("\\par "),
-                                QStringLiteral("\\par \\fi0 \\li0 Second \\par ")}));
+  EXPECT_EQ(lines,
+            QStringList({QStringLiteral("\\fi0 \\li0 First line of a paragraph "), QStringLiteral("\\par "),
+                         QStringLiteral("\\par \\fi0 \\li0 Second \\par ")}));
 }
 
 TEST_F(NoteRTF, ListMarkerHangs) {
@@ -52,7 +53,8 @@ TEST_F(NoteRTF, ProseParagraphStartsAndIndents) {
        {QStringLiteral("    block one"), QStringLiteral("    block two")},
        {QStringLiteral("\\fi0 \\li240 block one block two \\par ")}},
       {"a quotation after an empty line hangs by one blank",
-       {QStringLiteral(" Intro"), QString(), QStringLiteral(" \u201CQuoted words"), QStringLiteral(" end.\u201D")},
+       {QStringLiteral(" Intro"), QString(), QStringLiteral(" \u201CQuoted words"),
+        QStringLiteral(" end.\u201D")},
        {QStringLiteral("\\fi0 \\li0 Intro "), QStringLiteral("\\par "),
         QStringLiteral("\\par \\li80 \\fi-80 \u201CQuoted words end.\u201D \\par ")}},
       {"a paragraph code starts a paragraph and goes",
@@ -60,7 +62,8 @@ TEST_F(NoteRTF, ProseParagraphStartsAndIndents) {
        {QStringLiteral("\\fi0 \\li0 First "), QStringLiteral("\\par \\fi0 \\li0 Second \\par ")}},
       {"a line far less indented than those above starts a paragraph",
        {QStringLiteral("      deep one"), QStringLiteral("      deep two"), QStringLiteral(" shallow")},
-       {QStringLiteral("\\fi0 \\li400 deep one deep two "), QStringLiteral("\\par \\fi0 \\li0 shallow \\par ")}},
+       {QStringLiteral("\\fi0 \\li400 deep one deep two "),
+        QStringLiteral("\\par \\fi0 \\li0 shallow \\par ")}},
   };
   for (const Case& c : cases) {
     QStringList lines = c.lines;
@@ -81,18 +84,20 @@ TEST_F(NoteRTF, FixedFontStretchGoesLineByLineAndSwitchesBack) {
   SetNoteMarkupModeSwitch([&modes](uint8_t mode, uint8_t, TNotePtr) { modes.push_back(mode); });
   HTSelect(256 | 8);
   QStringList lines = {QStringLiteral(" Intro"), QStringLiteral(" \\-"), QStringLiteral(" a  b"),
-                       QStringLiteral(" c  d"), QStringLiteral(" \\+"), QStringLiteral(" Outro")};
+                       QStringLiteral(" c  d"),  QStringLiteral(" \\+"), QStringLiteral(" Outro")};
   NoteConvertToRTF(lines, true, NTS, 0, 1);
   EXPECT_EQ(modes, (std::vector<int>{1, 0}));
   EXPECT_EQ(HTSelect(0), 256 | 8);
   // The stretch's opening code leads the paragraph of its first line.
-  EXPECT_EQ(lines, QStringList({QStringLiteral("\\fi0 \\li0 Intro "), QStringLiteral("\\par \\-\\fi0\\li0 \\par a  b"),
+  EXPECT_EQ(lines, QStringList({QStringLiteral("\\fi0 \\li0 Intro "),
+                                QStringLiteral("\\par \\-\\fi0\\li0 \\par a  b"),
                                 QStringLiteral("\\par c  d"), QStringLiteral("\\par \\+\\fi0\\li0 "),
                                 QStringLiteral("\\par \\fi0 \\li0 Outro \\par ")}));
 }
 
 TEST_F(NoteRTF, FootnoteEntriesAndCrossReferencesArePrepared) {
-  QStringList lines = {QStringLiteral(" Text"), QStringLiteral(" &&& 3"), QStringLiteral(" gone"), QString(),
+  QStringList lines = {QStringLiteral(" Text"),     QStringLiteral(" &&& 3"),
+                       QStringLiteral(" gone"),     QString(),
                        QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3")};
   NoteConvertToRTF(lines, true, NTS, 0, 1);
   const QString all = lines.join(QLatin1Char('|'));
@@ -118,8 +123,9 @@ TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
   EXPECT_EQ(first, (TLineVerseLists{{1, 3}, {0}, {0}}));
 
   // Footnote entries go with their verses; joined reference lines join them.
-  QStringList prepared = {QStringLiteral(" Text"),     QStringLiteral(" &&& 3"),    QStringLiteral(" gone"),
-                          QString(),                   QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3")};
+  QStringList prepared = {QStringLiteral(" Text"),     QStringLiteral(" &&& 3"),
+                          QStringLiteral(" gone"),     QString(),
+                          QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3")};
   TLineVerseLists verses = {{1, 7}, {1, 99}, {1, 98}, {0}, {1, 1}, {1, 23240}};
   NoteConvertToRTF(prepared, verses, true, NTS, 0, 1);
   ASSERT_EQ(verses.size(), static_cast<size_t>(prepared.size()));
@@ -127,9 +133,10 @@ TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
     const TVerseListArray& list = verses[static_cast<size_t>(i)];
     if (prepared[i].contains(QStringLiteral("Text"))) {
       EXPECT_EQ(list, (TVerseListArray{1, 7}));
-    }
-    else if (prepared[i].contains(QStringLiteral("#Gen"))) EXPECT_EQ(list, (TVerseListArray{2, 1, 23240}));
-    else EXPECT_EQ(list, (TVerseListArray{0})) << prepared[i].toStdString();
+    } else if (prepared[i].contains(QStringLiteral("#Gen")))
+      EXPECT_EQ(list, (TVerseListArray{2, 1, 23240}));
+    else
+      EXPECT_EQ(list, (TVerseListArray{0})) << prepared[i].toStdString();
   }
 }
 

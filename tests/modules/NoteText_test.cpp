@@ -20,7 +20,8 @@ TEST(NoteText, LeadingSpacesAndListMarkers) {
 }
 
 TEST(NoteText, RomanNumeralMarkers) {
-  for (const char* numeral : {"I.", "II.", "III.", "IV.", "V.", "VI.", "VII.", "VIII.", "IX.", "X.", "XI.", "XII."}) {
+  for (const char* numeral :
+       {"I.", "II.", "III.", "IV.", "V.", "VI.", "VII.", "VIII.", "IX.", "X.", "XI.", "XII."}) {
     EXPECT_TRUE(NoteHangingIndentCheck(QString::fromLatin1(numeral))) << numeral;
     EXPECT_TRUE(NoteHangingIndent(QString::fromLatin1(numeral), {}, 0)) << numeral;
   }
@@ -31,8 +32,9 @@ TEST(NoteText, RomanNumeralMarkers) {
 
 TEST(NoteText, ParagraphsOfProse) {
   const QStringList lines = {QStringLiteral(" First paragraph line"), QStringLiteral(" goes on here"),
-                             QStringLiteral(" 1. an item"), QString(), QStringLiteral(" Next paragraph"),
-                             QStringLiteral(" #Ge 1:1"), QStringLiteral(" after the references")};
+                             QStringLiteral(" 1. an item"),           QString(),
+                             QStringLiteral(" Next paragraph"),       QStringLiteral(" #Ge 1:1"),
+                             QStringLiteral(" after the references")};
   uint8_t state = pkProse;
   std::vector<bool> starts;
   int count = 0;
@@ -48,7 +50,8 @@ TEST(NoteText, ParagraphsOfProse) {
 }
 
 TEST(NoteText, QuotationParagraphs) {
-  const QStringList lines = {QString(), QStringLiteral(" \u201CA quotation"), QStringLiteral(" ends here.\u201D")};
+  const QStringList lines = {QString(), QStringLiteral(" \u201CA quotation"),
+                             QStringLiteral(" ends here.\u201D")};
   EXPECT_TRUE(IsBlockQuoteParagraph(lines, 1));
   const QStringList open = {QStringLiteral(" \u201CA quotation"), QStringLiteral(" that never ends.")};
   EXPECT_FALSE(IsBlockQuoteParagraph(open, 0));
@@ -91,8 +94,12 @@ TEST(NoteText, ListMarkerStartsAParagraphOnTheSecondLine) {
 }
 
 TEST(NoteText, FootnoteIndexEntriesAreRemoved) {
-  QStringList lines = {QStringLiteral(" Text"), QStringLiteral(" &&& 12"), QStringLiteral(" entry one"),
-                       QStringLiteral(" entry two  "), QString(), QStringLiteral(" After")};
+  QStringList lines = {QStringLiteral(" Text"),
+                       QStringLiteral(" &&& 12"),
+                       QStringLiteral(" entry one"),
+                       QStringLiteral(" entry two  "),
+                       QString(),
+                       QStringLiteral(" After")};
   EXPECT_FALSE(FormatDeleteFootNoteIndexEntries(lines, QStringLiteral("Nts-1")));
   EXPECT_EQ(lines, QStringList({QStringLiteral(" Text"), QString(), QStringLiteral(" After")}));
 
@@ -102,8 +109,11 @@ TEST(NoteText, FootnoteIndexEntriesAreRemoved) {
                          QStringLiteral(" After")};
   EXPECT_FALSE(FormatDeleteFootNoteIndexEntries(runaway, QStringLiteral("Nts-4")));
   EXPECT_EQ(runaway, QStringList({QStringLiteral("   indented"), QStringLiteral(" After")}));
-  EXPECT_TRUE(capture.LogLines().join(QLatin1Char('\n')).contains(
-      QStringLiteral("FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at Nts-4:3 for NoteIndex  &&& 7")))
+  EXPECT_TRUE(
+      capture.LogLines()
+          .join(QLatin1Char('\n'))
+          .contains(QStringLiteral(
+              "FormatDeleteFootNoteIndexEntries: Runaway Footnote marker at Nts-4:3 for NoteIndex  &&& 7")))
       << capture.LogLines().join(QLatin1Char('\n')).toStdString();
 
   // Without entries nothing changes; the result says a line lacks its lead.
@@ -113,8 +123,12 @@ TEST(NoteText, FootnoteIndexEntriesAreRemoved) {
 }
 
 TEST(NoteText, DeeplyIndentedStretchBecomesALineBlock) {
-  QStringList lines = {QStringLiteral(" Prose"), QString(), QStringLiteral("          verse one"),
-                       QStringLiteral("          verse two"), QStringLiteral("          verse three"), QString(),
+  QStringList lines = {QStringLiteral(" Prose"),
+                       QString(),
+                       QStringLiteral("          verse one"),
+                       QStringLiteral("          verse two"),
+                       QStringLiteral("          verse three"),
+                       QString(),
                        QStringLiteral(" Prose again")};
   FormatTemporaryPoetryMode(lines);
   EXPECT_EQ(lines[1], QStringLiteral(" \\="));
@@ -132,7 +146,8 @@ TEST(NoteText, CrossReferenceLinesAreJoined) {
   QStringList lines = {QStringLiteral(" Text"), QStringLiteral(" #Gen 1:1"), QStringLiteral(" #Mat 5:3"),
                        QStringLiteral(" #Joh 1:1")};
   FormatCombineCrossReferences(lines);
-  EXPECT_EQ(lines, QStringList({QStringLiteral(" Text"), QStringLiteral("        #Gen 1:1 Mat 5:3 Joh 1:1")}));
+  EXPECT_EQ(lines,
+            QStringList({QStringLiteral(" Text"), QStringLiteral("        #Gen 1:1 Mat 5:3 Joh 1:1")}));
   QStringList starred = {QStringLiteral(" #Gen 1:1 *"), QStringLiteral(" #Mat 5:3")};
   FormatCombineCrossReferences(starred);
   EXPECT_EQ(starred.size(), 2);
@@ -151,7 +166,8 @@ TEST(GrkHeb, RunsAreConvertedThroughTheirTables) {
 
 TEST(GrkHeb, CharacterTestsOfRuns) {
   EXPECT_TRUE(IsGreekCharacter(QLatin1Char('s'), QLatin1Char('o'), QLatin1Char('g')));
-  EXPECT_FALSE(IsGreekCharacter(QLatin1Char('s'), QLatin1Char(' '), QLatin1Char('o')));  // medial sigma at the end
+  EXPECT_FALSE(
+      IsGreekCharacter(QLatin1Char('s'), QLatin1Char(' '), QLatin1Char('o')));  // medial sigma at the end
   EXPECT_FALSE(IsGreekCharacter(QLatin1Char('v'), QLatin1Char('o'), QLatin1Char('g')));  // final sigma inside
   EXPECT_FALSE(IsGreekCharacter(QLatin1Char('j'), QLatin1Char('o'), QLatin1Char('g')));
   EXPECT_TRUE(IsGreekCharacter(QChar(0x03B1), QLatin1Char('x'), QLatin1Char('y')));

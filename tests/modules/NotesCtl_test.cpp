@@ -33,7 +33,8 @@ class NotesControl : public ::testing::Test {
   QString Write(const QStringList& lines) const {
     const QString path = dir_.path() + QStringLiteral("/Study00/t03000");
     QDir().mkpath(dir_.path() + QStringLiteral("/Study00"));
-    EXPECT_TRUE(TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
+    EXPECT_TRUE(
+        TestSupport::WriteAll(path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8()));
     return path;
   }
 
@@ -54,7 +55,10 @@ TEST_F(NotesControl, LoadRules) {
     std::function<void(const TNoteControl&)> check;
   };
   const Case cases[] = {
-      {"only the abbreviation", {"ModuleAbr=Study"}, true, 0,
+      {"only the abbreviation",
+       {"ModuleAbr=Study"},
+       true,
+       0,
        [](const TNoteControl& r) {
          EXPECT_EQ(r.ModuleAbr, QStringLiteral("Study"));
          EXPECT_EQ(r.Radix, 50);
@@ -64,38 +68,80 @@ TEST_F(NotesControl, LoadRules) {
          EXPECT_EQ(r.FixedFont, QStringLiteral("Fixed Font"));
          EXPECT_EQ(r.Language, 0);
        }},
-      {"radix not a number", {"ModuleAbr=S", "Radix=abc"}, true, 0,
+      {"radix not a number",
+       {"ModuleAbr=S", "Radix=abc"},
+       true,
+       0,
        [](const TNoteControl& r) { EXPECT_EQ(r.Radix, 50); }},
-      {"topic book type", {"NoteType=ntTPC", "ModuleCode=Notes", "TopicBookType=0"}, true, 0,
+      {"topic book type",
+       {"NoteType=ntTPC", "ModuleCode=Notes", "TopicBookType=0"},
+       true,
+       0,
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcBook); }},
-      {"topic book type not a Boolean", {"NoteType=ntTPC", "TopicBookType=maybe"}, true, 1,
+      {"topic book type not a Boolean",
+       {"NoteType=ntTPC", "TopicBookType=maybe"},
+       true,
+       1,
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcBook); }},
-      {"topic book type kept for the compiler", {"NoteType=ntTPC", "TopicBookType=2", "DosAsciiFormat=x"}, true, 1,
+      {"topic book type kept for the compiler",
+       {"NoteType=ntTPC", "TopicBookType=2", "DosAsciiFormat=x"},
+       true,
+       1,
        [](const TNoteControl& r) {
          EXPECT_EQ(r.TopicBookType, 2);
          EXPECT_FALSE(r.DosAsciiFormat) << "not reported, not set";
        }},
-      {"topics without a code", {"NoteType=ntTPC"}, true, 0,
+      {"topics without a code",
+       {"NoteType=ntTPC"},
+       true,
+       0,
        [](const TNoteControl& r) { EXPECT_EQ(r.ModuleCode, mcUndefined); }},
-      {"topics named a dictionary", {"NoteType=ntTPC", "ModuleCode=Dictionary"}, true, 0,
+      {"topics named a dictionary",
+       {"NoteType=ntTPC", "ModuleCode=Dictionary"},
+       true,
+       0,
        [](const TNoteControl& r) {
          EXPECT_EQ(r.NoteType, TPC);
          EXPECT_EQ(r.ModuleCode, mcDictionary);
        }},
-      {"note type names are exact", {"NoteType=ntnts"}, true, 0,
+      {"note type names are exact",
+       {"NoteType=ntnts"},
+       true,
+       0,
        [](const TNoteControl& r) { EXPECT_EQ(r.NoteType, ntUndefined); }},
-      {"unknown language", {"Language=Klingon"}, true, 0, [](const TNoteControl& r) { EXPECT_EQ(r.Language, 0); }},
-      {"language by name", {"Language=german"}, true, 0, [](const TNoteControl& r) { EXPECT_EQ(r.Language, 2); }},
-      {"language by code", {"Language=fre"}, true, 0, [](const TNoteControl& r) { EXPECT_EQ(r.Language, 3); }},
-      {"repeated key keeps the last", {"Title=One", "Title=Two = Three"}, true, 0,
+      {"unknown language",
+       {"Language=Klingon"},
+       true,
+       0,
+       [](const TNoteControl& r) { EXPECT_EQ(r.Language, 0); }},
+      {"language by name",
+       {"Language=german"},
+       true,
+       0,
+       [](const TNoteControl& r) { EXPECT_EQ(r.Language, 2); }},
+      {"language by code",
+       {"Language=fre"},
+       true,
+       0,
+       [](const TNoteControl& r) { EXPECT_EQ(r.Language, 3); }},
+      {"repeated key keeps the last",
+       {"Title=One", "Title=Two = Three"},
+       true,
+       0,
        [](const TNoteControl& r) { EXPECT_EQ(r.Title, QStringLiteral("Two = Three")); }},
-      {"categories", {"Categories=001 abc 12 -"}, true, 0,
-       [](const TNoteControl& r) { EXPECT_EQ(r.Categories, (TCategories{1, 12})); }},
+      {"categories",
+       {"Categories=001 abc 12 -"},
+       true,
+       0,
+       [](const TNoteControl& r) {
+         EXPECT_EQ(r.Categories, (TCategories{1, 12}));
+       }},
       {"flags and values",
        {"StrongsNumbers=1", "FootNotes=T", "Variants=f", "LargeDatabase= ", "CaseSensitive=true",
         "ReverseDisplay=0", "SmartScrolling=1", "UseModuleFont=1", "FontStyle=xBxU", "ModuleNoteIndex=7",
         "CodePage=Greek", "Font=", "FontCharSet=0", "DosAsciiFormat=1"},
-       true, 0,
+       true,
+       0,
        [](const TNoteControl& r) {
          EXPECT_TRUE(r.StrongsNumbers);
          EXPECT_TRUE(r.FootNotes);
@@ -112,7 +158,10 @@ TEST_F(NotesControl, LoadRules) {
          EXPECT_TRUE(r.DosAsciiFormat);
          EXPECT_EQ(r.TopicBookType, 0);
        }},
-      {"line without equals", {"Title=Kept", "no equals here", "Radix=7"}, true, 1,
+      {"line without equals",
+       {"Title=Kept", "no equals here", "Radix=7"},
+       true,
+       1,
        [](const TNoteControl& r) {
          EXPECT_EQ(r.Title, QStringLiteral("Kept"));
          EXPECT_EQ(r.Radix, 50);  // read no further
@@ -127,7 +176,8 @@ TEST_F(NotesControl, LoadRules) {
     TNoteControl record;
     record.Title = QStringLiteral("untouched");
     EXPECT_EQ(LoadNotesCtl(path, record), c.loads);
-    EXPECT_EQ(capture_.BoxTexts().size(), c.reports) << capture_.BoxTexts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(capture_.BoxTexts().size(), c.reports)
+        << capture_.BoxTexts().join(QLatin1Char('|')).toStdString();
     if (c.loads) {
       c.check(record);
     } else {
@@ -202,13 +252,31 @@ TEST_F(NotesControl, SaveWritesTheLinesInOrderAndLoadsBack) {
   ASSERT_TRUE(SaveNotesCtl(path, record));
   QStringList lines;
   ASSERT_TRUE(LoadFromFile(lines, path));
-  const QStringList expected = {
-      "ModuleAbr=Study", "Title=A Study", "NoteType=ntTPC", "Font=Text Font", "FontStyle=BI",
-      "FixedFont=Fixed Font", "Radix=25", "ModuleCode=Dictionary", "ModuleNoteIndex=3",
-      "AssociatedBibleVersion=KJV", "CodePage=" + ConvertFromCodePage(4), "StrongsNumbers=1", "Variants=1",
-      "LargeDatabase=0", "FootNotes=0", "CaseSensitive=0", "SmartScrolling=1", "ReverseDisplay=0",
-      "Language=GER", "UseModuleFont=0", "Author=Someone", "CopyRightHolder=Public Domain", "Creator=Tester",
-      "CreationDatePlace=2024 Here", "Categories=012 001"};
+  const QStringList expected = {"ModuleAbr=Study",
+                                "Title=A Study",
+                                "NoteType=ntTPC",
+                                "Font=Text Font",
+                                "FontStyle=BI",
+                                "FixedFont=Fixed Font",
+                                "Radix=25",
+                                "ModuleCode=Dictionary",
+                                "ModuleNoteIndex=3",
+                                "AssociatedBibleVersion=KJV",
+                                "CodePage=" + ConvertFromCodePage(4),
+                                "StrongsNumbers=1",
+                                "Variants=1",
+                                "LargeDatabase=0",
+                                "FootNotes=0",
+                                "CaseSensitive=0",
+                                "SmartScrolling=1",
+                                "ReverseDisplay=0",
+                                "Language=GER",
+                                "UseModuleFont=0",
+                                "Author=Someone",
+                                "CopyRightHolder=Public Domain",
+                                "Creator=Tester",
+                                "CreationDatePlace=2024 Here",
+                                "Categories=012 001"};
   EXPECT_EQ(lines, expected);
 
   TNoteControl loaded;
@@ -247,11 +315,30 @@ TEST(NotesCtl, NoteFileType) {
     int kind;
   };
   const Case cases[] = {
-      {"t00150", 3},        {"T00150", 3},        {"t00150.txt", 0},     {"g05624", 1},   {"h08853", 2},
-      {"n00001", 4},        {"i01234.jpg", 5},    {"I01234", 5},         {"m00002.mp3", 6}, {"t0015x", 0},
-      {"t-0150", 0},        {"t001500", 0},       {"x00150", 0},         {"v00150", 0},   {"Replace.Lst", 7},
-      {"REPLACE.LST", 7},   {"Replace.Lst.Bak", 0}, {"Gentium.TTF", 8},  {"Cambria.ttc", 8}, {"font.otf", 0},
-      {"Study00/t03000", 3}, {"C:\\Notes\\Study03\\t03000", 3}, {"Study00\\Replace.Lst", 7}, {"", 0},
+      {"t00150", 3},
+      {"T00150", 3},
+      {"t00150.txt", 0},
+      {"g05624", 1},
+      {"h08853", 2},
+      {"n00001", 4},
+      {"i01234.jpg", 5},
+      {"I01234", 5},
+      {"m00002.mp3", 6},
+      {"t0015x", 0},
+      {"t-0150", 0},
+      {"t001500", 0},
+      {"x00150", 0},
+      {"v00150", 0},
+      {"Replace.Lst", 7},
+      {"REPLACE.LST", 7},
+      {"Replace.Lst.Bak", 0},
+      {"Gentium.TTF", 8},
+      {"Cambria.ttc", 8},
+      {"font.otf", 0},
+      {"Study00/t03000", 3},
+      {"C:\\Notes\\Study03\\t03000", 3},
+      {"Study00\\Replace.Lst", 7},
+      {"", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(NoteFileType(QString::fromLatin1(c.name)), c.kind) << c.name;
 }

@@ -32,7 +32,9 @@ TEST(ReferencesFuzz, Seeds) {
       Utf16Seed(0, QString::fromUtf16(u"O\u2019Neil \uFF41 #:. 9 ")),
   };
   for (const QByteArray& seed : seeds) {
-    EXPECT_EQ(FuzzReferences(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzReferences(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
   }
 }
 

@@ -50,7 +50,8 @@ TEST_F(TextOptFile, SavesTheShortFormOnlyForAsciiTexts) {
                         {"greek", QString::fromUtf16(u"\u03B8\u03B5\u03CC\u03C2"), TF::kUnicodeFileSize}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const TTextOpt cache = Cache({{300, QStringLiteral("and")}, {301, QStringLiteral("Jehoshaphat")}, {420, c.third}});
+    const TTextOpt cache =
+        Cache({{300, QStringLiteral("and")}, {301, QStringLiteral("Jehoshaphat")}, {420, c.third}});
     ASSERT_TRUE(cache.SaveCache(Dir()));
     const QByteArray bytes = TestSupport::ReadAll(FilePath());
     ASSERT_EQ(bytes.size(), c.size);
@@ -60,7 +61,8 @@ TEST_F(TextOptFile, SavesTheShortFormOnlyForAsciiTexts) {
     for (int s = 131; s <= TF::kLastSlot; ++s) {
       ASSERT_EQ(qFromLittleEndian<qint32>(bytes.constData() + TF::TokenNumberOffset(s)), 0) << s;
     }
-    const int firstUnused = c.size == TF::kShortFileSize ? TF::ShortTextOffset(131) : TF::UnicodeTextOffset(131);
+    const int firstUnused =
+        c.size == TF::kShortFileSize ? TF::ShortTextOffset(131) : TF::UnicodeTextOffset(131);
     EXPECT_EQ(bytes.mid(firstUnused), QByteArray(bytes.size() - firstUnused, '\0'));
 
     TTextOpt loaded;
@@ -85,8 +87,8 @@ TEST_F(TextOptFile, RejectsOtherLengthsAndLastCodes) {
     int32_t lastCode;
     bool reported;
   };
-  const Case cases[] = {{0, 0, true},       {4, 200, true},          {13443, 200, true}, {13445, 200, true},
-                        {21507, 200, true}, {21509, 200, true},      {40000, 200, true}, {13444, 127, false},
+  const Case cases[] = {{0, 0, true},         {4, 200, true},       {13443, 200, true}, {13445, 200, true},
+                        {21507, 200, true},   {21509, 200, true},   {40000, 200, true}, {13444, 127, false},
                         {13444, 1024, false}, {21508, -200, false}, {21508, 0, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.size);
@@ -100,8 +102,9 @@ TEST_F(TextOptFile, RejectsOtherLengthsAndLastCodes) {
     EXPECT_EQ(cache.LastCode, 0);
     EXPECT_EQ(capture_.BoxTexts().size(), c.reported ? 1 : 0);
     if (c.reported) {
-      EXPECT_TRUE(capture_.BoxTexts()[0].startsWith(QStringLiteral("TTextOpt.LoadCache - Damaged token cache (") +
-                                                    QString::number(std::min(c.size, TF::kUnicodeFileSize + 1))));
+      EXPECT_TRUE(
+          capture_.BoxTexts()[0].startsWith(QStringLiteral("TTextOpt.LoadCache - Damaged token cache (") +
+                                            QString::number(std::min(c.size, TF::kUnicodeFileSize + 1))));
     }
   }
 
@@ -142,7 +145,8 @@ TEST(TextOpt, FindsTheExamplesAndAgreesWithAPlainModel) {
   EXPECT_EQ(text, QStringLiteral("only"));
   EXPECT_EQ(caseByte, 0);
 
-  const TTextOpt three = Cache({{5, QStringLiteral("a")}, {9, QStringLiteral("b")}, {12, QStringLiteral("c")}});
+  const TTextOpt three =
+      Cache({{5, QStringLiteral("a")}, {9, QStringLiteral("b")}, {12, QStringLiteral("c")}});
   ASSERT_TRUE(three.FindCacheToken(9, caseByte, text));
   EXPECT_EQ(text, QStringLiteral("b"));
   EXPECT_EQ(caseByte, 1);

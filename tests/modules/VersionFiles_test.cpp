@@ -63,7 +63,8 @@ class VersionFiles : public ::testing::Test {
 
   // The names now in the quarantine folder.
   QStringList Quarantined() const {
-    return QDir(userData_.path() + QStringLiteral("/Quarantine")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QDir(userData_.path() + QStringLiteral("/Quarantine"))
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot);
   }
 
   static void WriteExt(const QString& dir, const QStringList& lines) {
@@ -74,9 +75,9 @@ class VersionFiles : public ::testing::Test {
 
   // A Version.Ext with no tables and no fonts.
   static void WriteMinimalExt(const QString& dir, const QString& abbreviation = QStringLiteral("Test")) {
-    WriteExt(dir, {abbreviation, QString(), QStringLiteral("Title"), QString(), QString(), QString(), QString(),
-                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
-                   QStringLiteral("0"), QStringLiteral("0")});
+    WriteExt(dir, {abbreviation, QString(), QStringLiteral("Title"), QString(), QString(), QString(),
+                   QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                   QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")});
   }
 
   // Writes the record's first `size` bytes as Version.Dat, as they stand.
@@ -123,17 +124,28 @@ TEST_F(VersionFiles, RecordRoundTripsByteExactlyInBothLayouts) {
     int64_t value;
   };
   const Field fields[] = {
-      {VF::kVersionId, 1, 8},           {VF::kAlternateFlag, 1, 1},
-      {VF::kCaseSensitive, 1, 1},       {VF::kCodePage, 1, 4},
-      {VF::kCompilerVersion, 4, 428000000}, {VF::kFirstNTVerse, 4, 23146},
-      {VF::kFootnotesFlag, 1, 1},       {VF::kLowestHotSlot, 4, 5},
-      {VF::kLanguageCode, 1, 23},       {VF::kLargeDataBase, 1, 1},
-      {VF::kWordCaseFlag, 1, 1},        {VF::kSixteenBitTokens, 1, 0},
-      {VF::kModuleCode, 1, mcBook},     {VF::kNoteIndex, 4, -1},
-      {VF::kNonBibleFlag, 1, 1},        {VF::kReverseDisplay, 1, 1},
-      {VF::kSmartScrolling, 1, 1},      {VF::kStrongsBase, 4, std::numeric_limits<int32_t>::max()},
-      {VF::kStrongsFlag, 1, 1},         {VF::kNumberOfBooks, 4, 66},
-      {VF::kNumberOfChapters, 4, 1189}, {VF::kErrorCount, 4, 3},
+      {VF::kVersionId, 1, 8},
+      {VF::kAlternateFlag, 1, 1},
+      {VF::kCaseSensitive, 1, 1},
+      {VF::kCodePage, 1, 4},
+      {VF::kCompilerVersion, 4, 428000000},
+      {VF::kFirstNTVerse, 4, 23146},
+      {VF::kFootnotesFlag, 1, 1},
+      {VF::kLowestHotSlot, 4, 5},
+      {VF::kLanguageCode, 1, 23},
+      {VF::kLargeDataBase, 1, 1},
+      {VF::kWordCaseFlag, 1, 1},
+      {VF::kSixteenBitTokens, 1, 0},
+      {VF::kModuleCode, 1, mcBook},
+      {VF::kNoteIndex, 4, -1},
+      {VF::kNonBibleFlag, 1, 1},
+      {VF::kReverseDisplay, 1, 1},
+      {VF::kSmartScrolling, 1, 1},
+      {VF::kStrongsBase, 4, std::numeric_limits<int32_t>::max()},
+      {VF::kStrongsFlag, 1, 1},
+      {VF::kNumberOfBooks, 4, 66},
+      {VF::kNumberOfChapters, 4, 1189},
+      {VF::kErrorCount, 4, 3},
       {VF::kNumberOfVerses, 4, 31102},
   };
   struct Layout {
@@ -141,17 +153,23 @@ TEST_F(VersionFiles, RecordRoundTripsByteExactlyInBothLayouts) {
     QString extraToken;  // slot 7
     int size;
   };
-  const Layout layouts[] = {{"older", QStringLiteral("light"), VF::kVersionStdShortSize},
-                            {"full", QString::fromUtf16(u"\u03BB\u03CC\u03B3\u03BF\u03C2"), VF::kVersionStdSize}};
+  const Layout layouts[] = {
+      {"older", QStringLiteral("light"), VF::kVersionStdShortSize},
+      {"full", QString::fromUtf16(u"\u03BB\u03CC\u03B3\u03BF\u03C2"), VF::kVersionStdSize}};
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     TDBControl header;
     for (const Field& f : fields) {
-      if (f.width == 1) header.SetStdByte(f.offset, static_cast<uint8_t>(f.value));
-      else header.SetStdInt(f.offset, static_cast<int32_t>(f.value));
+      if (f.width == 1)
+        header.SetStdByte(f.offset, static_cast<uint8_t>(f.value));
+      else
+        header.SetStdInt(f.offset, static_cast<int32_t>(f.value));
     }
-    const QByteArray date("\x08" "20240301");
-    for (int i = 0; i < date.size(); ++i) header.SetStdByte(VF::kCompileDate + i, static_cast<uint8_t>(date[i]));
+    const QByteArray date(
+        "\x08"
+        "20240301");
+    for (int i = 0; i < date.size(); ++i)
+      header.SetStdByte(VF::kCompileDate + i, static_cast<uint8_t>(date[i]));
     header.SetHotTokens(5, QStringLiteral("the"));
     header.SetHotTokens(6, QStringLiteral("beginning"));
     header.SetHotTokens(7, layout.extraToken);
@@ -202,9 +220,13 @@ TEST_F(VersionFiles, OlderLayoutReadsTheShortHotTokens) {
   record.SetStdByte(VF::kFlags, VF::kFlagWindowsAnsi);
   record.SetModuleCode(20);  // a Bible text module's code
   record.SetNumberOfVerses(31102);
-  const QByteArray slot("\x05" "Moses");
-  for (int i = 0; i < slot.size(); ++i) record.SetStdByte(VF::HotTokenShortOffset(9) + i, static_cast<uint8_t>(slot[i]));
-  record.SetStdByte(VF::HotTokenShortOffset(10), 200);  // a damaged length byte reads no further than its slot
+  const QByteArray slot(
+      "\x05"
+      "Moses");
+  for (int i = 0; i < slot.size(); ++i)
+    record.SetStdByte(VF::HotTokenShortOffset(9) + i, static_cast<uint8_t>(slot[i]));
+  record.SetStdByte(VF::HotTokenShortOffset(10),
+                    200);  // a damaged length byte reads no further than its slot
   const QString dir = ModuleDir(QStringLiteral("Old"));
   WriteMinimalExt(dir);
   WriteDat(dir, record, VF::kVersionStdShortSize);
@@ -246,9 +268,9 @@ TEST_F(VersionFiles, ExtensionRoundTripAndItsLines) {
   QStringList lines;
   ASSERT_TRUE(LoadFromFile(lines, dir + QStringLiteral("Version.Ext")));
   const QStringList expected = {
-      "Two", "KJV", "Two Books", "An Author", "Nobody", "Tester", "2024 Here", "0",
-      "2", "First", "Second", "2", "Fi", "Se", "3", "1", "21", "31", "3", "1", "3", "4",
-      "3", "10", "10", "10", "Gentium", "Default", "Courier New"};
+      "Two", "KJV", "Two Books", "An Author", "Nobody",  "Tester",  "2024 Here",  "0", "2", "First", "Second",
+      "2",   "Fi",  "Se",        "3",         "1",       "21",      "31",         "3", "1", "3",     "4",
+      "3",   "10",  "10",        "10",        "Gentium", "Default", "Courier New"};
   EXPECT_EQ(lines, expected);
 
   TDBControl loaded;
@@ -274,7 +296,8 @@ TEST_F(VersionFiles, ExtensionCategoriesAndOptionalFonts) {
   ASSERT_TRUE(header.VersionLoad(dir, dir));
   EXPECT_EQ(header.FVersionExt.categories, (TCategories{1}));
   EXPECT_EQ(capture_.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture_.BoxTexts().value(0).startsWith(QStringLiteral("Redefine Categories for Module: Cat <001 999>")));
+  EXPECT_TRUE(capture_.BoxTexts().value(0).startsWith(
+      QStringLiteral("Redefine Categories for Module: Cat <001 999>")));
   EXPECT_EQ(header.FVersionExt.title, QStringLiteral("Padded Title"));
   EXPECT_EQ(header.FVersionExt.author, QStringLiteral("Someone"));
   EXPECT_TRUE(header.FVersionExt.fontName.isEmpty());  // the file ends after the tables
@@ -292,9 +315,9 @@ TEST_F(VersionFiles, ExtensionCategoriesAndOptionalFonts) {
 TEST_F(VersionFiles, DamageIsReportedAndTheFolderMovedAside) {
   struct Case {
     const char* name;
-    int datSize;       // -1: no change to the valid file
-    bool fullLayout;   // flag bit 2 in the record
-    QStringList ext;   // empty: a valid Version.Ext
+    int datSize;      // -1: no change to the valid file
+    bool fullLayout;  // flag bit 2 in the record
+    QStringList ext;  // empty: a valid Version.Ext
     bool loads;
     const char* report;
   };
@@ -326,8 +349,10 @@ TEST_F(VersionFiles, DamageIsReportedAndTheFolderMovedAside) {
     TDBControl record = UsableRecord();
     if (c.fullLayout) record.SetStdByte(VF::kFlags, VF::kFlagUnicodeCompiled | VF::kFlagUnicodeHotTokens);
     WriteDat(dir, record, c.datSize);
-    if (c.ext.isEmpty()) WriteMinimalExt(dir, QStringLiteral("Dmg"));
-    else WriteExt(dir, c.ext);
+    if (c.ext.isEmpty())
+      WriteMinimalExt(dir, QStringLiteral("Dmg"));
+    else
+      WriteExt(dir, c.ext);
 
     TDBControl header;
     EXPECT_EQ(header.VersionLoad(dir, dir), c.loads);
@@ -359,9 +384,14 @@ TEST_F(VersionFiles, TheFindingIsLoggedBeforeTheDamageIsReported) {
     const char* finding;
     const char* report;
   } cases[] = {
-      {1424, {"Dmg", "", "T", "", "", "", "", "0", "x"}, "BibleDat.VersionExtLoad - Line 9 is not a number <x>",
+      {1424,
+       {"Dmg", "", "T", "", "", "", "", "0", "x"},
+       "BibleDat.VersionExtLoad - Line 9 is not a number <x>",
        "Damaged Version.Ext File <<"},
-      {100, {}, "BibleDat.VersionStdLoad - Version.Dat holds 100 bytes, less than a header", "Damaged Version File <<"},
+      {100,
+       {},
+       "BibleDat.VersionStdLoad - Version.Dat holds 100 bytes, less than a header",
+       "Damaged Version File <<"},
   };
   CountingMdiLink mainWindow;
   mainWindow.FReady = true;
@@ -370,8 +400,10 @@ TEST_F(VersionFiles, TheFindingIsLoggedBeforeTheDamageIsReported) {
     SCOPED_TRACE(c.finding);
     const QString dir = ModuleDir(QStringLiteral("Dmg"));
     WriteDat(dir, UsableRecord(), c.datSize);
-    if (c.ext.isEmpty()) WriteMinimalExt(dir, QStringLiteral("Dmg"));
-    else WriteExt(dir, c.ext);
+    if (c.ext.isEmpty())
+      WriteMinimalExt(dir, QStringLiteral("Dmg"));
+    else
+      WriteExt(dir, c.ext);
     TDBControl header;
     EXPECT_FALSE(header.VersionLoad(dir, dir));
     const QStringList log = capture_.LogLines();
@@ -507,9 +539,9 @@ TEST_F(VersionFiles, QuarantineMovesOnlyModuleFoldersInsideARoot) {
     bool moved;
   };
   const Case cases[] = {
-      {outside, false},                     // not inside a root
-      {link + QLatin1Char('/'), false},     // inside only through a link
-      {noHeader, false},                    // not a module folder
+      {outside, false},                          // not inside a root
+      {link + QLatin1Char('/'), false},          // inside only through a link
+      {noHeader, false},                         // not a module folder
       {root_.path() + QLatin1Char('/'), false},  // the root itself
       {root_.path() + QStringLiteral("/Missing/"), false},
       {module, true},
@@ -542,9 +574,11 @@ TEST_F(VersionFiles, HotTokenSlotsOutsideTheTables) {
   EXPECT_FALSE(header.GetHotTokensCase(128));
   const QStringList boxes = capture_.BoxTexts();
   ASSERT_EQ(boxes.size(), 4);
-  EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("TDBControl.GetHotTokens: Delete or reload corrupted database module: Bad")));
-  EXPECT_TRUE(boxes[3].startsWith(QStringLiteral(
-      "TDBControl.GetHotTokensCase: Delete or reload corrupted database module: Bad X=128 High(FVersionStd.HotTokensCase)=127")));
+  EXPECT_TRUE(boxes[0].startsWith(
+      QStringLiteral("TDBControl.GetHotTokens: Delete or reload corrupted database module: Bad")));
+  EXPECT_TRUE(
+      boxes[3].startsWith(QStringLiteral("TDBControl.GetHotTokensCase: Delete or reload corrupted database "
+                                         "module: Bad X=128 High(FVersionStd.HotTokensCase)=127")));
   EXPECT_THROW(header.SetHotTokens(4, QStringLiteral("x")), std::out_of_range);
   EXPECT_THROW(header.SetHotTokens(128, QStringLiteral("x")), std::out_of_range);
   EXPECT_THROW(header.SetHotTokensCase(128, true), std::out_of_range);
@@ -567,10 +601,12 @@ TEST_F(VersionFiles, CategoriesAreCheckedBothWays) {
   EXPECT_EQ(header.FVersionExt.categories, (TCategories{101, 1}));
   EXPECT_EQ(header.GetCategoriesStr(), QStringLiteral("101 001"));
   ASSERT_EQ(capture_.BoxTexts().size(), 1);
-  EXPECT_TRUE(capture_.BoxTexts()[0].startsWith(QStringLiteral("BibleDat.SetCategories Invalid category: 7 (Cat)")));
+  EXPECT_TRUE(
+      capture_.BoxTexts()[0].startsWith(QStringLiteral("BibleDat.SetCategories Invalid category: 7 (Cat)")));
 
   EXPECT_EQ(ConvertToExternalCategories({12, 5, 1}, QStringLiteral("M")), QStringLiteral("012 001"));
-  EXPECT_EQ(ConvertToInternalCategories(QStringLiteral("012 001 101"), QStringLiteral("M")), (TCategories{12, 1, 101}));
+  EXPECT_EQ(ConvertToInternalCategories(QStringLiteral("012 001 101"), QStringLiteral("M")),
+            (TCategories{12, 1, 101}));
   EXPECT_EQ(ConvertToInternalCategories(QStringLiteral("x01 012"), QStringLiteral("M")), (TCategories{12}));
   EXPECT_EQ(capture_.BoxTexts().size(), 3);
   EXPECT_TRUE(capture_.BoxTexts()[1].startsWith(QStringLiteral("Invalid Module Category: M <5>")));
@@ -604,14 +640,18 @@ TEST(BibleDatHelpers, ModuleFontsUnderWine) {
     QString font;
   };
   const Case cases[] = {
-      {false, "BYZa", QStringLiteral("Own")},   {true, "byza", GreekFont()},
-      {true, "MGreekM", GreekFont()},            {true, "WHa", GreekFont()},
-      {true, "BHvp", HebrewFont()},              {true, "BHVPM", HebrewFont()},
+      {false, "BYZa", QStringLiteral("Own")},
+      {true, "byza", GreekFont()},
+      {true, "MGreekM", GreekFont()},
+      {true, "WHa", GreekFont()},
+      {true, "BHvp", HebrewFont()},
+      {true, "BHVPM", HebrewFont()},
       {true, "KJV", QString()},
   };
   for (const Case& c : cases) {
     SetIsWine(c.wine);
-    EXPECT_EQ(SetModuleFontForXPAndWine(QString::fromLatin1(c.module), QStringLiteral("Own")), c.font) << c.module;
+    EXPECT_EQ(SetModuleFontForXPAndWine(QString::fromLatin1(c.module), QStringLiteral("Own")), c.font)
+        << c.module;
   }
   SetIsWine(saved);
 }

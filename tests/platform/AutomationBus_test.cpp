@@ -3,6 +3,7 @@
 // the gdbus tool a script would use.
 #include "platform/AutomationBus.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,17 +12,15 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "tests/support/PrivateBus.h"
 
 namespace {
 
 QDBusMessage Call(const QDBusConnection& client, const QVariantList& arguments) {
-  QDBusMessage call = QDBusMessage::createMethodCall(QLatin1String(Platform::kAutomationService),
-                                                     QLatin1String(Platform::kAutomationObject),
-                                                     QLatin1String(Platform::kAutomationInterface),
-                                                     QStringLiteral("ExecuteRequest"));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QLatin1String(Platform::kAutomationService), QLatin1String(Platform::kAutomationObject),
+      QLatin1String(Platform::kAutomationInterface), QStringLiteral("ExecuteRequest"));
   call.setArguments(arguments);
   // The service answers on this thread: wait with the event loop running.
   return client.call(call, QDBus::BlockWithGui, 20000);
@@ -36,10 +35,11 @@ TEST(AutomationBus, AnswersEachClientOnThePrivateBusAndGivesTheNameUp) {
   ASSERT_TRUE(client.isConnected());
 
   QStringList clients;
-  ASSERT_TRUE(Platform::StartAutomationService(server, [&clients](const QString& request, const QString& from) {
-    clients << from;
-    return QStringLiteral("Reply: ") + request.toUpper();
-  }));
+  ASSERT_TRUE(
+      Platform::StartAutomationService(server, [&clients](const QString& request, const QString& from) {
+        clients << from;
+        return QStringLiteral("Reply: ") + request.toUpper();
+      }));
   const QDBusMessage reply = Call(client, {QStringLiteral("GetVersionList")});
   ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
   EXPECT_EQ(reply.arguments().value(0).toString(), QStringLiteral("Reply: GETVERSIONLIST"));
@@ -65,7 +65,8 @@ TEST(AutomationBus, AnswersEachClientOnThePrivateBusAndGivesTheNameUp) {
       gdbus.waitForFinished(20);
     }
     EXPECT_EQ(gdbus.exitCode(), 0) << gdbus.readAllStandardError().toStdString();
-    EXPECT_EQ(QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed(), QStringLiteral("('Reply: GETPASSAGE',)"));
+    EXPECT_EQ(QString::fromUtf8(gdbus.readAllStandardOutput()).trimmed(),
+              QStringLiteral("('Reply: GETPASSAGE',)"));
     EXPECT_EQ(clients.size(), 2);
     EXPECT_NE(clients.value(1), clients.value(0)) << "another connection, another client";
   }
@@ -77,7 +78,8 @@ TEST(AutomationBus, AnswersEachClientOnThePrivateBusAndGivesTheNameUp) {
   Platform::StopAutomationService();
   EXPECT_TRUE(other.registerService(QLatin1String(Platform::kAutomationService)));
   EXPECT_TRUE(other.unregisterService(QLatin1String(Platform::kAutomationService)));
-  EXPECT_EQ(Call(client, {QStringLiteral("GetPassage")}).type(), QDBusMessage::ErrorMessage) << "nobody serves now";
+  EXPECT_EQ(Call(client, {QStringLiteral("GetPassage")}).type(), QDBusMessage::ErrorMessage)
+      << "nobody serves now";
 }
 
 TEST(AutomationBus, TheServiceFileNamesTheProgramAndGoesAgain) {
@@ -88,8 +90,9 @@ TEST(AutomationBus, TheServiceFileNamesTheProgramAndGoesAgain) {
   ASSERT_TRUE(Platform::RegisterAutomationService(QStringLiteral("/opt/Qel \"Bible\"/Qel"), home.path()));
   QFile written(file);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-  EXPECT_EQ(QString::fromUtf8(written.readAll()),
-            QStringLiteral("[D-BUS Service]\nName=org.qel.Qel\nExec=\"/opt/Qel \\\"Bible\\\"/Qel\" /automation\n"));
+  EXPECT_EQ(
+      QString::fromUtf8(written.readAll()),
+      QStringLiteral("[D-BUS Service]\nName=org.qel.Qel\nExec=\"/opt/Qel \\\"Bible\\\"/Qel\" /automation\n"));
   ASSERT_TRUE(Platform::UnregisterAutomationService(home.path()));
   EXPECT_FALSE(QFile::exists(file));
   EXPECT_TRUE(Platform::UnregisterAutomationService(home.path())) << "nothing to remove is no failure";

@@ -26,8 +26,9 @@ TEST(MemIniFile, ReadsNamesWithoutRegardToCaseAndTrimsAroundValues) {
   EXPECT_EQ(ini.ReadString(QStringLiteral("CDOption"), QStringLiteral("custom key")), QStringLiteral("a=b"));
   // A key that is there with an empty value is not the default.
   EXPECT_TRUE(ini.ValueExists(QStringLiteral("Registry"), QStringLiteral("LoadDefaultDesktop")));
-  EXPECT_EQ(ini.ReadString(QStringLiteral("Registry"), QStringLiteral("LoadDefaultDesktop"), QStringLiteral("x")),
-            QString());
+  EXPECT_EQ(
+      ini.ReadString(QStringLiteral("Registry"), QStringLiteral("LoadDefaultDesktop"), QStringLiteral("x")),
+      QString());
   EXPECT_EQ(ini.ReadString(QStringLiteral("Registry"), QStringLiteral("Missing"), QStringLiteral("x")),
             QStringLiteral("x"));
   EXPECT_EQ(ini.ReadString(QStringLiteral("Nowhere"), QStringLiteral("Audio"), QStringLiteral("x")),
@@ -36,16 +37,18 @@ TEST(MemIniFile, ReadsNamesWithoutRegardToCaseAndTrimsAroundValues) {
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("Install"), QStringLiteral("ScreenReader"), false));
   EXPECT_FALSE(ini.ReadBool(QStringLiteral("Registry"), QStringLiteral("ScanForQelCD"), true));
   EXPECT_TRUE(ini.ReadBool(QStringLiteral("CDOption"), QStringLiteral("Custom Key"), true));
-  EXPECT_EQ(ini.ReadSections(), (QStringList{QStringLiteral("Registry"), QStringLiteral("CDOption"),
-                                             QStringLiteral("Install")}));
+  EXPECT_EQ(ini.ReadSections(),
+            (QStringList{QStringLiteral("Registry"), QStringLiteral("CDOption"), QStringLiteral("Install")}));
   EXPECT_EQ(ini.ReadSection(QStringLiteral("cdoption")),
             (QStringList{QStringLiteral("Audio"), QStringLiteral("Custom Key")}));
 }
 
 TEST(MemIniFile, WritesInPlaceAndKeepsEverythingElse) {
   TMemIniFile ini(kFile);
-  ASSERT_TRUE(ini.WriteString(QStringLiteral("REGISTRY"), QStringLiteral("scanforqelcd"), QStringLiteral("1")));
-  ASSERT_TRUE(ini.WriteString(QStringLiteral("Registry"), QStringLiteral("RebuildSystemLibrary"), QStringLiteral("1")));
+  ASSERT_TRUE(
+      ini.WriteString(QStringLiteral("REGISTRY"), QStringLiteral("scanforqelcd"), QStringLiteral("1")));
+  ASSERT_TRUE(ini.WriteString(QStringLiteral("Registry"), QStringLiteral("RebuildSystemLibrary"),
+                              QStringLiteral("1")));
   ASSERT_TRUE(ini.WriteBool(QStringLiteral("Configure"), QStringLiteral("DoNotShowSplashMenu"), true));
   const QStringList expected = {
       QStringLiteral("; written by hand"),
@@ -72,8 +75,8 @@ TEST(MemIniFile, EraseSectionAndDeleteKeyTouchOnlyTheirLines) {
   ini.EraseSection(QStringLiteral("cdoption"));
   ini.DeleteKey(QStringLiteral("Registry"), QStringLiteral("LoadDefaultDesktop"));
   EXPECT_EQ(ini.Lines(), (QStringList{QStringLiteral("; written by hand"), QStringLiteral("[Registry]"),
-                                      QStringLiteral("ScanForQelCD = 0"), QString(), QStringLiteral("[Install]"),
-                                      QStringLiteral("ScreenReader=7")}));
+                                      QStringLiteral("ScanForQelCD = 0"), QString(),
+                                      QStringLiteral("[Install]"), QStringLiteral("ScreenReader=7")}));
   EXPECT_FALSE(ini.SectionExists(QStringLiteral("CDOption")));
 }
 
@@ -84,15 +87,14 @@ TEST(MemIniFile, RefusesNamesAndValuesThatWouldChangeTheFileStructure) {
     const char* key;
     const char* value;
   } refused[] = {
-      {"Registry", "Key", "one\ntwo"},   // a value that would add a line
-      {"Registry", "A=B", "1"},          // a key that would read back as another
-      {"Registry", "", "1"},
-      {"Registry", "[Install]", "1"},    // a key that would start a section
-      {"Reg]istry", "Key", "1"},
-      {"Registry", "; note", "1"},
+      {"Registry", "Key", "one\ntwo"},  // a value that would add a line
+      {"Registry", "A=B", "1"},         // a key that would read back as another
+      {"Registry", "", "1"},           {"Registry", "[Install]", "1"},  // a key that would start a section
+      {"Reg]istry", "Key", "1"},       {"Registry", "; note", "1"},
   };
   for (const auto& c : refused) {
-    EXPECT_FALSE(ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)))
+    EXPECT_FALSE(
+        ini.WriteString(QString::fromUtf8(c.section), QString::fromUtf8(c.key), QString::fromUtf8(c.value)))
         << c.section << "/" << c.key;
   }
   EXPECT_EQ(ini.Lines(), kFile);

@@ -1,9 +1,9 @@
 #include "platform/PathResolver.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 void Touch(const QString& path) {
@@ -13,7 +13,8 @@ void Touch(const QString& path) {
 }  // namespace
 
 TEST(PathResolver, StoredPathsUseBackslashes) {
-  EXPECT_EQ(Platform::FromStoredPath(QStringLiteral("Bible\\Kjv\\Text.Dat")), QStringLiteral("Bible/Kjv/Text.Dat"));
+  EXPECT_EQ(Platform::FromStoredPath(QStringLiteral("Bible\\Kjv\\Text.Dat")),
+            QStringLiteral("Bible/Kjv/Text.Dat"));
   EXPECT_EQ(Platform::ToStoredPath(QStringLiteral("Bible/Kjv/")), QStringLiteral("Bible\\Kjv\\"));
 }
 
@@ -41,8 +42,10 @@ TEST(PathResolver, ExactSpellingWinsOverOtherCases) {
   ASSERT_TRUE(dir.isValid());
   Touch(dir.filePath(QStringLiteral("a.txt")));
   Touch(dir.filePath(QStringLiteral("A.txt")));
-  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("A.txt"))), dir.filePath(QStringLiteral("A.txt")));
-  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("a.TXT"))), dir.filePath(QStringLiteral("A.txt")));
+  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("A.txt"))),
+            dir.filePath(QStringLiteral("A.txt")));
+  EXPECT_EQ(Platform::ResolvePath(dir.filePath(QStringLiteral("a.TXT"))),
+            dir.filePath(QStringLiteral("A.txt")));
 }
 
 TEST(PathResolver, ResolveForCreationKeepsTheNameAsGiven) {

@@ -1,11 +1,11 @@
 #include "platform/ProcessRunner.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using Platform::ChildProcess;
 using Platform::WaitResult;
@@ -35,7 +35,8 @@ TEST(ProcessRunner, ArgumentsAreNeverReadByAShell) {
 TEST(ProcessRunner, AProgramStillRunningAtTheLimitIsEnded) {
   const QString sleep = Tool("sleep");
   if (sleep.isEmpty()) GTEST_SKIP() << "no sleep program";
-  std::unique_ptr<ChildProcess> child = ChildProcess::Start(sleep, {QStringLiteral("30")}, QString(), nullptr, nullptr);
+  std::unique_ptr<ChildProcess> child =
+      ChildProcess::Start(sleep, {QStringLiteral("30")}, QString(), nullptr, nullptr);
   ASSERT_TRUE(child);
 
   // A short wait of the caller's own leaves it running.
@@ -61,6 +62,7 @@ TEST(ProcessRunner, AMissingProgramIsNotStarted) {
 }
 
 TEST(ProcessRunner, CommandLineTextQuotesWhatHoldsBlanks) {
-  EXPECT_EQ(Platform::CommandLineText(QStringLiteral("/opt/Qel Bible/Qel"), {QStringLiteral("/regserver"), QString()}),
+  EXPECT_EQ(Platform::CommandLineText(QStringLiteral("/opt/Qel Bible/Qel"),
+                                      {QStringLiteral("/regserver"), QString()}),
             QStringLiteral("\"/opt/Qel Bible/Qel\" /regserver \"\""));
 }

@@ -1,7 +1,7 @@
 #include "platform/QtMediaPlayer.h"
 
-#include <QElapsedTimer>
 #include <gtest/gtest.h>
+#include <QElapsedTimer>
 
 #include "tests/support/TestSupport.h"
 

@@ -1,8 +1,8 @@
 // The registry fuzz target's entry on a few seeds, so every test run
 // exercises it.
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <cstdint>
-#include <gtest/gtest.h>
 
 #include "tests/support/FuzzChecks.h"
 
@@ -30,6 +30,8 @@ TEST(RegistryHiveFuzz, Seeds) {
       Bytes("dar\f\f\\\f\0e\0\0"),
   };
   for (const QByteArray& seed : seeds) {
-    EXPECT_EQ(FuzzRegistryHive(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(FuzzRegistryHive(reinterpret_cast<const uint8_t*>(seed.constData()),
+                               static_cast<size_t>(seed.size())),
+              0);
   }
 }

@@ -13,8 +13,8 @@ int main(int argc, char** argv) {
   const QStringList args = app.arguments();
   if (args.size() < 6) return 2;
   Platform::IniRegistryStore store(args[1]);
-  const Platform::RegistryRoot root =
-      args[3] == QLatin1String("HKLM") ? Platform::RegistryRoot::LocalMachine : Platform::RegistryRoot::CurrentUser;
+  const Platform::RegistryRoot root = args[3] == QLatin1String("HKLM") ? Platform::RegistryRoot::LocalMachine
+                                                                       : Platform::RegistryRoot::CurrentUser;
   if (args[2] == QLatin1String("write") && args.size() == 7) {
     return store.WriteString(root, args[4], args[5], args[6]) ? 0 : 1;
   }

@@ -1,8 +1,8 @@
 #include "platform/Registry.h"
 
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using Platform::IniRegistryStore;
 using Platform::RegistryHive;
@@ -24,14 +24,16 @@ const std::pair<QString, QString> kAwkward[] = {
     {QStringLiteral("empty"), QString()},
 };
 
-const QString kKey = QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible");
+const QString kKey =
+    QStringLiteral("\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible");
 
 }  // namespace
 
 TEST(RegistryHive, SerializeRoundTripsAwkwardNamesAndValues) {
   RegistryHive hive;
   for (const auto& [name, value] : kAwkward) ASSERT_TRUE(hive.Write(kKey, name, value));
-  ASSERT_TRUE(hive.Write(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("FontSmoothing"), QStringLiteral("2")));
+  ASSERT_TRUE(hive.Write(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("FontSmoothing"),
+                         QStringLiteral("2")));
 
   const RegistryHive back = RegistryHive::Parse(hive.Serialize());
   for (const auto& [name, value] : kAwkward) {
@@ -46,8 +48,10 @@ TEST(RegistryHive, SerializeRoundTripsAwkwardNamesAndValues) {
 
 TEST(RegistryHive, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   RegistryHive hive;
-  ASSERT_TRUE(hive.Write(QStringLiteral("\\Software\\Qel"), QStringLiteral("DisplayName"), QStringLiteral("one")));
-  ASSERT_TRUE(hive.Write(QStringLiteral("SOFTWARE\\QEL"), QStringLiteral("DISPLAYNAME"), QStringLiteral("two")));
+  ASSERT_TRUE(
+      hive.Write(QStringLiteral("\\Software\\Qel"), QStringLiteral("DisplayName"), QStringLiteral("one")));
+  ASSERT_TRUE(
+      hive.Write(QStringLiteral("SOFTWARE\\QEL"), QStringLiteral("DISPLAYNAME"), QStringLiteral("two")));
   EXPECT_EQ(hive.Read(QStringLiteral("software\\qel"), QStringLiteral("displayname")), QStringLiteral("two"));
   EXPECT_EQ(hive.ValueNames(QStringLiteral("Software\\Qel")), QStringList{QStringLiteral("DisplayName")});
   EXPECT_TRUE(hive.Serialize().contains("[Software\\Qel]\nDisplayName=two\n"));
@@ -73,9 +77,11 @@ TEST(IniRegistryStore, HivesAreSeparateFilesAndAMissingFolderReadsEmpty) {
   QTemporaryDir dir;
   IniRegistryStore store(dir.filePath(QStringLiteral("not/yet")));
   EXPECT_FALSE(store.KeyExists(RegistryRoot::CurrentUser, kKey));
-  ASSERT_TRUE(store.WriteString(RegistryRoot::LocalMachine, kKey, QStringLiteral("InstallPath"), QStringLiteral("/x/")));
+  ASSERT_TRUE(store.WriteString(RegistryRoot::LocalMachine, kKey, QStringLiteral("InstallPath"),
+                                QStringLiteral("/x/")));
   EXPECT_FALSE(store.ReadString(RegistryRoot::CurrentUser, kKey, QStringLiteral("InstallPath")).has_value());
-  EXPECT_EQ(store.ReadString(RegistryRoot::LocalMachine, kKey, QStringLiteral("InstallPath")), QStringLiteral("/x/"));
+  EXPECT_EQ(store.ReadString(RegistryRoot::LocalMachine, kKey, QStringLiteral("InstallPath")),
+            QStringLiteral("/x/"));
   EXPECT_TRUE(QFile::exists(store.HiveFile(RegistryRoot::LocalMachine)));
   EXPECT_TRUE(store.HiveFile(RegistryRoot::LocalMachine).endsWith(QStringLiteral("/HKEY_LOCAL_MACHINE.ini")));
   ASSERT_TRUE(store.DeleteKey(RegistryRoot::LocalMachine, kKey));
@@ -94,17 +100,23 @@ TEST(IniRegistryStore, ANewProcessReadsWhatTheLastOneWrote) {
     return process.exitCode();
   };
   const QString value = QStringLiteral("C:\\Bible\\QelDel.Exe \"Lumvera Bible\"\nsecond line");
-  ASSERT_EQ(run({QStringLiteral("write"), QStringLiteral("HKCU"), kKey, QStringLiteral("UninstallString"), value}), 0);
+  ASSERT_EQ(
+      run({QStringLiteral("write"), QStringLiteral("HKCU"), kKey, QStringLiteral("UninstallString"), value}),
+      0);
 
   // This process reads what the first wrote, then writes for a third to read.
   IniRegistryStore store(dir.path());
   EXPECT_EQ(store.ReadString(RegistryRoot::CurrentUser, kKey, QStringLiteral("uninstallstring")), value);
-  ASSERT_TRUE(store.WriteString(RegistryRoot::CurrentUser, kKey, QStringLiteral("DisplayName"), QStringLiteral("Qel")));
+  ASSERT_TRUE(store.WriteString(RegistryRoot::CurrentUser, kKey, QStringLiteral("DisplayName"),
+                                QStringLiteral("Qel")));
 
   QByteArray out;
-  ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("HKCU"), kKey, QStringLiteral("DisplayName")}, &out), 0);
+  ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("HKCU"), kKey, QStringLiteral("DisplayName")}, &out),
+            0);
   EXPECT_EQ(out, QByteArray("Qel"));
-  ASSERT_EQ(run({QStringLiteral("read"), QStringLiteral("HKCU"), kKey, QStringLiteral("UninstallString")}, &out), 0);
+  ASSERT_EQ(
+      run({QStringLiteral("read"), QStringLiteral("HKCU"), kKey, QStringLiteral("UninstallString")}, &out),
+      0);
   EXPECT_EQ(QString::fromUtf8(out), value);
   EXPECT_NE(run({QStringLiteral("read"), QStringLiteral("HKLM"), kKey, QStringLiteral("DisplayName")}), 0);
 }

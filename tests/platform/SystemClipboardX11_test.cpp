@@ -3,9 +3,9 @@
 #include "platform/SystemClipboard.h"
 #include "tests/support/X11Session.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QImage>
-#include <gtest/gtest.h>
 
 TEST(SystemClipboardX11, OtherProgramsReadPlainTextAndRtf) {
   QEL_REQUIRE_X11();
@@ -14,7 +14,8 @@ TEST(SystemClipboardX11, OtherProgramsReadPlainTextAndRtf) {
   clipboard.SetText(QStringLiteral("In the beginning \u05D0"));
   clipboard.SetRtf(QByteArrayLiteral("{\\rtf1 In the beginning}"));
 
-  EXPECT_EQ(QString::fromUtf8(X11::Clipboard(QStringLiteral("UTF8_STRING"))), QStringLiteral("In the beginning \u05D0"));
+  EXPECT_EQ(QString::fromUtf8(X11::Clipboard(QStringLiteral("UTF8_STRING"))),
+            QStringLiteral("In the beginning \u05D0"));
   EXPECT_EQ(X11::Clipboard(QStringLiteral("text/rtf")), QByteArrayLiteral("{\\rtf1 In the beginning}"));
 }
 

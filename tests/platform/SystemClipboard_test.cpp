@@ -1,11 +1,11 @@
 #include "platform/SystemClipboard.h"
 
+#include <gtest/gtest.h>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <gtest/gtest.h>
 
 TEST(SystemClipboard, KeepsPlainTextAndRtfSideBySide) {
   Platform::SystemClipboard clipboard;

@@ -79,11 +79,12 @@ class SetupProgram : public SetupFixture {
   }
 
   void Registered(const QString& displayName, const QString& programFolder, const QString& dataFolder) {
-    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(), "DisplayName",
-                                   displayName));
-    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(), "UninstallString",
-                                   programFolder + "QelDel.Exe \"Lumvera Bible\" \"Lumvera Bible\" \"" + dataFolder +
-                                       "\" \"" + Path("Shared/") + "\""));
+    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(),
+                                   "DisplayName", displayName));
+    ASSERT_TRUE(store_.WriteString(Platform::RegistryRoot::CurrentUser, SetupSys::UninstallKey(),
+                                   "UninstallString",
+                                   programFolder + "QelDel.Exe \"Lumvera Bible\" \"Lumvera Bible\" \"" +
+                                       dataFolder + "\" \"" + Path("Shared/") + "\""));
   }
 
   Starts starts_;
@@ -113,8 +114,8 @@ TEST_F(SetupProgram, VersionNumbersAndModuleArchives) {
     const char* name;
     int number;
   };
-  for (const Case& c : {Case{"Lumvera Bible 12.28", 12280000}, Case{"Bible 7.1", 71000000}, Case{"Bible 7.123.456", 7123456},
-                        Case{"Bible 8.00.1", 80010000}, Case{"Bible", 0}}) {
+  for (const Case& c : {Case{"Lumvera Bible 12.28", 12280000}, Case{"Bible 7.1", 71000000},
+                        Case{"Bible 7.123.456", 7123456}, Case{"Bible 8.00.1", 80010000}, Case{"Bible", 0}}) {
     EXPECT_EQ(Installer::VersionNumber(QLatin1String(c.name)), c.number) << c.name;
   }
   for (const char* name : {"Kjv.801", "Web.101", "Web.102", "LangENG.801", "Common.801", "BetaEng.801",
@@ -144,7 +145,8 @@ TEST_F(SetupProgram, TheInstalledVersionDecidesBetweenInstallingAndHandingOver) 
   EXPECT_TRUE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
   QFile::remove(Medium() + "Install.Msg");
   EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
-  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Current Lumvera Bible Program too old to install modules."));
+  EXPECT_TRUE(
+      errors_.BoxTexts().last().startsWith("Current Lumvera Bible Program too old to install modules."));
 
   // A current installation and a medium of modules only: hand-over.
   QDir(Medium()).removeRecursively();
@@ -166,14 +168,16 @@ TEST_F(SetupProgram, TheInstalledVersionDecidesBetweenInstallingAndHandingOver) 
   // Installed entry, but no program and no install set.
   QFile::remove(Path("Bible/Qel.Exe"));
   EXPECT_FALSE(Installer::CheckInstalledVersion(Medium(), starts_.Starter()));
-  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program not properly installed. Download latest program from "));
+  EXPECT_TRUE(
+      errors_.BoxTexts().last().startsWith("Program not properly installed. Download latest program from "));
 }
 
 // A script that installs tells a failed run from its exit status.
 TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
   // No install set on the medium.
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 1);
-  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program install files missing")) << errors_.BoxTexts().join('\n').toStdString();
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("Program install files missing"))
+      << errors_.BoxTexts().join('\n').toStdString();
   EXPECT_TRUE(starts_.started.empty());
 
   // The program cannot be started.
@@ -181,7 +185,8 @@ TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
   SetupSys::TStarter failing = starts_.Starter();
   failing.start = [](const QString&, const QStringList&, const QString&) { return 2; };
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, failing), 1);
-  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("2-File was not found. ")) << errors_.BoxTexts().join('\n').toStdString();
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("2-File was not found. "))
+      << errors_.BoxTexts().join('\n').toStdString();
 
   // Started: success.
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
@@ -201,7 +206,8 @@ TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {
 
   // Started by autorun while a newer program is installed: nothing happens.
   ASSERT_TRUE(Write(Path("Bible/Qel.Exe"), "newer"));
-  QFile(Medium() + "Qel.Ex_").setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
+  QFile(Medium() + "Qel.Ex_")
+      .setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime);
   Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {"AUTORUN"}, starts_.Starter()), 0);
   EXPECT_EQ(starts_.started.size(), 1u);
@@ -213,7 +219,10 @@ TEST_F(SetupProgram, AFontsFullNameIsReadFromItsNameTable) {
   // A font with a 'name' table of two records: a Mac one and the US
   // English full name.
   const auto word = [](QByteArray& b, quint16 v) { b.append(char(v >> 8)).append(char(v & 0xFF)); };
-  const auto dword = [&word](QByteArray& b, quint32 v) { word(b, quint16(v >> 16)); word(b, quint16(v)); };
+  const auto dword = [&word](QByteArray& b, quint32 v) {
+    word(b, quint16(v >> 16));
+    word(b, quint16(v));
+  };
   const QString full = "Qel Greek";
   QByteArray utf16;
   for (QChar c : full) word(utf16, c.unicode());
@@ -228,7 +237,8 @@ TEST_F(SetupProgram, AFontsFullNameIsReadFromItsNameTable) {
   dword(font, 0), dword(font, nameAt), dword(font, 100);
   word(font, 0), word(font, 2), word(font, 6 + 2 * 12);
   word(font, 1), word(font, 0), word(font, 0), word(font, 4), word(font, 3), word(font, 0);
-  word(font, 3), word(font, 1), word(font, 0x0409), word(font, 4), word(font, quint16(utf16.size())), word(font, 3);
+  word(font, 3), word(font, 1), word(font, 0x0409), word(font, 4), word(font, quint16(utf16.size())),
+      word(font, 3);
   font.append("Mac");
   font.append(utf16);
   ASSERT_TRUE(Write(Path("greek.ttf"), font));

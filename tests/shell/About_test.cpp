@@ -2,11 +2,11 @@
 // year of the program file, and the web site's address.
 #include "shell/About.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -17,9 +17,7 @@ namespace {
 
 class AboutBoxTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
-  }
+  void SetUp() override { ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded); }
   void TearDown() override {
     ProgramDate = savedDate_;
     InstallMessages[15] = savedProduct_;
@@ -32,9 +30,11 @@ class AboutBoxTest : public ::testing::Test {
 TEST_F(AboutBoxTest, TheAboutBoxShowsTheProductVersionYearAndItsLinkOpensTheWebSite) {
   EXPECT_EQ(ProgramYear(QStringLiteral("Dec. 15, 2009, 10.30")), QStringLiteral("2009"));
   EXPECT_EQ(ProgramYear(QStringLiteral("")), QString());
-  EXPECT_EQ(WebSiteAddress(QStringLiteral("Visit HTTPS://www.example.org/qel")), QStringLiteral("HTTPS://www.example.org/qel"));
+  EXPECT_EQ(WebSiteAddress(QStringLiteral("Visit HTTPS://www.example.org/qel")),
+            QStringLiteral("HTTPS://www.example.org/qel"));
   EXPECT_EQ(WebSiteAddress(QStringLiteral("www.example.org")), QStringLiteral("https://www.example.org"));
-  EXPECT_EQ(WebSiteAddress(QStringLiteral("Our site: www.example.org/qel")), QStringLiteral("https://www.example.org/qel"));
+  EXPECT_EQ(WebSiteAddress(QStringLiteral("Our site: www.example.org/qel")),
+            QStringLiteral("https://www.example.org/qel"));
   EXPECT_EQ(WebSiteAddress(QStringLiteral("About the program")), QString());
   EXPECT_EQ(WebSiteAddress(QStringLiteral("www.")), QString());
 
@@ -61,7 +61,8 @@ TEST_F(AboutBoxTest, TheAboutBoxShowsTheProductVersionYearAndItsLinkOpensTheWebS
     ASSERT_EQ(urls.opened.size(), 1u);
     EXPECT_EQ(urls.opened[0], QUrl(QStringLiteral("https://www.lumverabible.org")));
     box.resize(box.sizeHint());
-    EXPECT_TRUE(box.grab().save(TestSupport::OutputDir(QStringLiteral("screens")) + QStringLiteral("/AboutBox.png")));
+    EXPECT_TRUE(
+        box.grab().save(TestSupport::OutputDir(QStringLiteral("screens")) + QStringLiteral("/AboutBox.png")));
   }
 }
 

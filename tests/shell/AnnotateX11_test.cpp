@@ -3,12 +3,12 @@
 // dialog's text with the real mouse, clicks a colour and OK; the annotation
 // is stored and the passage shows the verse annotated.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "display/Annotate.h"
 #include "display/Markup.h"
@@ -70,7 +70,8 @@ class AnnotateX11 : public WholeStartFixture {
     }
     if (!selected()) return give_up(("the selection is \"" + box.GetSelText().toStdString() + "\"").c_str());
     if (!X11::Click(colour, Centre(colour))) return give_up("the colour click failed");
-    if (!X11::WaitFor([&] { return dialog->CurrentText().contains(QStringLiteral(R"(\cf2 God\cf17 )")); }, 5000))
+    if (!X11::WaitFor([&] { return dialog->CurrentText().contains(QStringLiteral(R"(\cf2 God\cf17 )")); },
+                      5000))
       return give_up("the colour did not apply");
     if (!X11::Click(dialog->CmdOK(), Centre(dialog->CmdOK()))) return give_up("the OK click failed");
   }

@@ -3,6 +3,7 @@
 // folder offered lies in the user data folder, a backup written is told,
 // and a restore asks before it replaces an installed module and tells when
 // it is done.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +16,6 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "core/MessageDialog.h"
@@ -39,7 +39,8 @@ class BackupRestoreX11 : public WholeStartFixture {
     WholeStartFixture::SetUp();
     main_ = Start();
     ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(X11::WaitFor(
+        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
     seam_.emplace(&boxes_);
     // A box the test did not expect is closed after a while, so that a
     // failing test ends.
@@ -72,15 +73,18 @@ class BackupRestoreX11 : public WholeStartFixture {
     // ends first leaves nothing behind that would drive a later dialog.
     const auto live = std::make_shared<bool>(true);
     const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
-    TestSupport::WhenModal([&, live](QWidget* modal) {
-      if (!*live) return;
-      QPointer<QWidget> guard = modal;
-      auto* dialog = dynamic_cast<Dialog*>(modal);
-      opened = dialog != nullptr && X11::WaitFor([modal] { return X11::ActiveWindow() == modal->winId(); });
-      if (opened) work(*dialog);
-      if (guard) guard->close();
-      done = true;
-    }, nullptr, 6000);
+    TestSupport::WhenModal(
+        [&, live](QWidget* modal) {
+          if (!*live) return;
+          QPointer<QWidget> guard = modal;
+          auto* dialog = dynamic_cast<Dialog*>(modal);
+          opened =
+              dialog != nullptr && X11::WaitFor([modal] { return X11::ActiveWindow() == modal->winId(); });
+          if (opened) work(*dialog);
+          if (guard) guard->close();
+          done = true;
+        },
+        nullptr, 6000);
     QMenu* tools = main_->MainMenu()->Menu(QStringLiteral("mnuTools"));
     ASSERT_TRUE(X11::Key(QStringLiteral("alt+t")));
     ASSERT_TRUE(X11::WaitFor([tools] { return tools->isVisible(); }, 10000));
@@ -95,10 +99,12 @@ class BackupRestoreX11 : public WholeStartFixture {
   static bool ChooseLine(QListWidget* list, const QString& accessKey, const QString& text) {
     const QList<QListWidgetItem*> found = list->findItems(text, Qt::MatchStartsWith);
     if (found.isEmpty()) return false;
-    if (!X11::Key(QStringLiteral("alt+") + accessKey) || !X11::WaitFor([list] { return list->hasFocus(); }, 5000))
+    if (!X11::Key(QStringLiteral("alt+") + accessKey) ||
+        !X11::WaitFor([list] { return list->hasFocus(); }, 5000))
       return false;
     return X11::TypeText(text) &&
-           X11::WaitFor([&] { return list->currentItem() == found.first() && found.first()->isSelected(); }, 5000);
+           X11::WaitFor([&] { return list->currentItem() == found.first() && found.first()->isSelected(); },
+                        5000);
   }
 
   // Enter in the dialog; the boxes it brings are answered with `answers`, in
@@ -117,12 +123,14 @@ class BackupRestoreX11 : public WholeStartFixture {
   // next, and so on.
   static void AnswerBoxes(QWidget* dialog, std::shared_ptr<QStringList> keys) {
     if (keys->isEmpty()) return;
-    TestSupport::WhenModal([dialog, keys](QWidget* box) {
-      if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
-      const QString key = keys->takeFirst();
-      AnswerBoxes(dialog, keys);
-      (void)X11::Key(key);
-    }, dialog, 1500);
+    TestSupport::WhenModal(
+        [dialog, keys](QWidget* box) {
+          if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
+          const QString key = keys->takeFirst();
+          AnswerBoxes(dialog, keys);
+          (void)X11::Key(key);
+        },
+        dialog, 1500);
   }
 
   // The installed module's folder.
@@ -145,7 +153,8 @@ TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalle
     // The folder offered is the user data folder's Backups folder.
     EXPECT_EQ(QDir::cleanPath(dialog.Directory()->currentText()), QDir::cleanPath(backups));
     QStringList offered;
-    for (int row = 0; row < dialog.NoteNames()->count(); ++row) offered << dialog.NoteNames()->item(row)->text();
+    for (int row = 0; row < dialog.NoteNames()->count(); ++row)
+      offered << dialog.NoteNames()->item(row)->text();
     ASSERT_TRUE(ChooseLine(dialog.NoteNames(), QStringLiteral("m"), QLatin1String(kModule)))
         << "the module is not offered: " << offered.join(QStringLiteral(" | ")).toStdString();
     ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
@@ -165,7 +174,8 @@ TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalle
   ASSERT_TRUE(QFile::remove(folder + missing));
   std::vector<Platform::BoxRequest> refused, restored;
   InToolsDialog<TRestr>("r", [&](TRestr& dialog) {
-    ASSERT_TRUE(ChooseLine(dialog.TitleBox(), QStringLiteral("a"), QLatin1String(kModule))) << "the backup is not listed";
+    ASSERT_TRUE(ChooseLine(dialog.TitleBox(), QStringLiteral("a"), QLatin1String(kModule)))
+        << "the backup is not listed";
     refused = EnterAnswering(dialog, {QStringLiteral("Escape")});
     EXPECT_FALSE(QFile::exists(folder + missing)) << "No restored the module";
     ASSERT_TRUE(ChooseLine(dialog.TitleBox(), QStringLiteral("a"), QLatin1String(kModule)));
@@ -173,7 +183,8 @@ TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalle
   });
   ASSERT_EQ(refused.size(), 1u) << "nobody was asked";
   EXPECT_EQ(refused[0].buttons, Platform::kBoxYesNo);
-  EXPECT_TRUE(refused[0].text.contains(QStringLiteral("Replace it with the backup?"))) << refused[0].text.toStdString();
+  EXPECT_TRUE(refused[0].text.contains(QStringLiteral("Replace it with the backup?")))
+      << refused[0].text.toStdString();
   ASSERT_EQ(restored.size(), 2u) << boxes_.Texts().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(restored[0].text, refused[0].text);
   EXPECT_EQ(restored[1].icon, Platform::BoxIcon::Information);

@@ -1,15 +1,15 @@
 #include "shell/Configur.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
-#include "modules/BibleCtl.h"
 #include "editor/Spell.h"
+#include "modules/BibleCtl.h"
 #include "modules/DictLib.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/MessageFixture.h"
@@ -137,8 +137,9 @@ TEST_F(ConfigurTest, UserIniLogCopiesTheFileIntoTheLog) {
   UserIniLog(QStringLiteral("IniFile"));
   const QStringList log = folders.errors.LogLines();
   ASSERT_GE(log.size(), 3);
-  EXPECT_EQ(log.mid(log.size() - 3), (QStringList{QStringLiteral("IniFile <") + IniFile() + QStringLiteral(">"),
-                                                  QStringLiteral("[Registry]"), QStringLiteral("ScanForQelCD=0")}));
+  EXPECT_EQ(log.mid(log.size() - 3),
+            (QStringList{QStringLiteral("IniFile <") + IniFile() + QStringLiteral(">"),
+                         QStringLiteral("[Registry]"), QStringLiteral("ScanForQelCD=0")}));
   EXPECT_EQ(GetFileNameKey(QStringLiteral("C:\\Spell\\Eng.Dct"), QStringLiteral("CreationDate")),
             QStringLiteral("CreationDate_Eng.Dct"));
 }

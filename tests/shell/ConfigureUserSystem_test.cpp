@@ -1,10 +1,10 @@
 #include "shell/ConfigureUserSystem.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -33,7 +33,8 @@ class ConfigureUserSystemTest : public ::testing::Test {
 TEST_F(ConfigureUserSystemTest, WithoutAProgramMediumNothingIsOfferedAndTheDialogIsNotShown) {
   CDPath.clear();
   const TUserSystemChoices choices = ConfigureUserSystemDefaults();
-  EXPECT_FALSE(choices.copyMediumOffered || choices.supplementaryOffered) << "nothing to copy without a medium";
+  EXPECT_FALSE(choices.copyMediumOffered || choices.supplementaryOffered)
+      << "nothing to copy without a medium";
   EXPECT_FALSE(choices.copyAudioOffered) << "no audio Bible to copy";
   EXPECT_FALSE(choices.screenReaderOffered) << "not offered on the compatibility branches";
   EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("0"));
@@ -65,18 +66,16 @@ TEST_F(ConfigureUserSystemTest, WithAMediumItsCopyIsOfferedAndACancelSaysTheProg
   for (QCheckBox* box : {dialog.OptInstallAudioCD2HD(), dialog.OptScreenReaderMode()})
     EXPECT_TRUE(box->isHidden()) << box->objectName().toStdString();
 
-  TestSupport::WhenModal([](QWidget* shown) {
-    shown->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click();
-  });
+  TestSupport::WhenModal(
+      [](QWidget* shown) { shown->findChild<QPushButton*>(QStringLiteral("CmdCancel"))->click(); });
   EXPECT_FALSE(TConfigureUserSystem::Run(nullptr));
   ASSERT_EQ(folders.errors.boxes.shown.size(), 1u);
   EXPECT_EQ(folders.errors.boxes.shown[0].caption, QStringLiteral("Configure Lumvera Bible"));
   EXPECT_TRUE(folders.errors.boxes.shown[0].text.contains(QStringLiteral("closes now")))
       << folders.errors.boxes.shown[0].text.toStdString();
 
-  TestSupport::WhenModal([](QWidget* shown) {
-    shown->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click();
-  });
+  TestSupport::WhenModal(
+      [](QWidget* shown) { shown->findChild<QPushButton*>(QStringLiteral("CmdOK"))->click(); });
   EXPECT_TRUE(TConfigureUserSystem::Run(nullptr));
   EXPECT_EQ(folders.errors.boxes.shown.size(), 1u) << "OK closes without a word";
   EXPECT_EQ(IniRegistryRead(QStringLiteral("ScanForQelCD")), QStringLiteral("1"));

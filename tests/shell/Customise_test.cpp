@@ -2,6 +2,7 @@
 // settings it changes kept by the desktop and User.Ini; pictures of its pages.
 #include "shell/Custom.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -13,7 +14,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -27,8 +27,8 @@
 #include "shell/Env.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
-#include "study/Audio.h"
 #include "shell/MenuActions.h"
+#include "study/Audio.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -63,11 +63,13 @@ class CustomiseTest : public ::testing::Test {
   QCheckBox* Box(TCustomise& dialog, const char* name) { return dialog.Control<QCheckBox>(name); }
   void GoTo(TCustomise& dialog, uint8_t page) { dialog.Pages()->setCurrentIndex(page - 1); }
   QStringList SavedDesktop() {
-    return QString::fromUtf8(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study")))).split(QStringLiteral("\r\n"));
+    return QString::fromUtf8(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))))
+        .split(QStringLiteral("\r\n"));
   }
   bool ShutDownPosted() {
     QApplication::processEvents();
-    return std::count(messages_.types.begin(), messages_.types.end(), Platform::MessageEventType(CM_ShutDownMsg)) > 0;
+    return std::count(messages_.types.begin(), messages_.types.end(),
+                      Platform::MessageEventType(CM_ShutDownMsg)) > 0;
   }
 
   TOpt savedOpt_ = Opt;
@@ -113,7 +115,8 @@ TEST_F(CustomiseTest, ColoursApplyOnOkToTheEightWindowClassesAndTravelWithTheDes
   dialog.CmdOKClick();
   int32_t text = 0, highlight = 0, background = 0;
   GetDefaultColours(text, highlight, background, 9);
-  for (int c = 0; c < kWindowClassCount; ++c) EXPECT_EQ(Opt.backgroundColour[c], c < 8 ? value : background) << c;
+  for (int c = 0; c < kWindowClassCount; ++c)
+    EXPECT_EQ(Opt.backgroundColour[c], c < 8 ? value : background) << c;
   EXPECT_EQ(ExportColour(value), QStringLiteral("20.10.200"));
 
   // The desktop was saved: loading it again brings the colours back.
@@ -224,7 +227,8 @@ TEST_F(CustomiseTest, ScreenReaderModeSetsItsDefaultsTilesOneWindowAndIsKeptInUs
   // The captions and label styles come back with the desktop.
   const QStringList saved = EnvSysSave();
   EXPECT_TRUE(saved.contains(QStringLiteral("StandardMenuCaptions=XrefLong")));
-  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("P.Usr")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("P.Usr")));
   EXPECT_EQ(main_->FStandardMenuCaptions, 1);
   EXPECT_EQ(main_->FVerseLabelStyle, 1);
   EXPECT_EQ(main_->FTitleReferenceStyle, 2);
@@ -267,7 +271,8 @@ TEST_F(CustomiseTest, PaperPresetsAndThePrinterChoice) {
   dialog.CmdOKClick();
   EXPECT_EQ(Opt.printerPageSize, 66);
   EXPECT_EQ(Opt.printerLineSize, 65);
-  EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("PrinterPageSize=66"))) << "the desktop keeps it when next saved";
+  EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("PrinterPageSize=66")))
+      << "the desktop keeps it when next saved";
 
   TCustomise printers(*main_);
   printers.FormInit(TCustomise::pgPrinter);
@@ -289,19 +294,20 @@ TEST_F(CustomiseTest, PaperPresetsAndThePrinterChoice) {
     int row;
     bool enabled;
   } cases[] = {
-      {{QStringLiteral("Only")}, -1, "", 0, 0, true},      // a single printer is the one unless another is stored
+      {{QStringLiteral("Only")}, -1, "", 0, 0, true},  // a single printer is the one unless another is stored
       {{QStringLiteral("Only")}, kPdfPrinterIndex, "", kPdfPrinterIndex, 1, true},
-      {two, -1, "LASER", 1, 1, true},                      // the system's default, by file-name comparison
-      {two, 0, "Laser", 0, 0, true},                       // a stored choice stands
+      {two, -1, "LASER", 1, 1, true},  // the system's default, by file-name comparison
+      {two, 0, "Laser", 0, 0, true},   // a stored choice stands
       {two, kPdfPrinterIndex, "Laser", kPdfPrinterIndex, 2, true},
-      {two, 2, "Elsewhere", -1, -1, true},                 // a printer gone is not taken for the PDF file printer
+      {two, 2, "Elsewhere", -1, -1, true},  // a printer gone is not taken for the PDF file printer
       {two, -1, "Elsewhere", -1, -1, true},
       {{}, -1, "", kPdfPrinterIndex, 0, false},
       {{}, 3, "", kPdfPrinterIndex, 0, false},
   };
   for (const auto& c : cases) {
     const TPrinterChoice choice = ChoosePrinter(c.printers, c.stored, QLatin1String(c.systemDefault));
-    const std::string what = std::to_string(c.printers.size()) + " printers, stored " + std::to_string(c.stored);
+    const std::string what =
+        std::to_string(c.printers.size()) + " printers, stored " + std::to_string(c.stored);
     EXPECT_EQ(choice.index, c.index) << what;
     EXPECT_EQ(choice.row, c.row) << what;
     EXPECT_EQ(choice.listEnabled, c.enabled) << what;
@@ -355,7 +361,8 @@ TEST_F(CustomiseTest, TheEditorPageChoosesADictionaryAndKeepsTheVerseStyle) {
   EXPECT_FALSE(dialog.Control<QSpinBox>("EditorMaximumLines")->isVisibleTo(&dialog));
   dialog.Control<QRadioButton>("EditorVerseStyleGerman")->click();
   dialog.CmdOKClick();
-  EXPECT_EQ(IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")), QStringLiteral("English.Dct"));
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")),
+            QStringLiteral("English.Dct"));
   EXPECT_EQ(IniRegistryRead(QStringLiteral("UserSpellingDictionaryFileName")), QStringLiteral("User.Dct"));
   EXPECT_EQ(main_->FVerseStyle, 2);
   const QStringList saved = EnvSysSave();

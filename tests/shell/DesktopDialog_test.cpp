@@ -1,28 +1,28 @@
 // The Manage Desktop dialog over a folder of desktops: which desktops each
 // page lists, and what its OK does; a new or renamed desktop never takes the
 // place of another one.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
+#include "core/StrngLst.h"
+#include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
 #include "modules/NoteFiles.h"
 #include "modules/NotesCtl.h"
-#include "core/StrngLst.h"
-#include "core/WinSys.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
 #include "shell/MdiForm.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/shell/ShellFixture.h"
-#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,7 +33,8 @@ class DesktopDialog : public ::testing::Test {
   DesktopDialog() : main_(new TMdiForm(nullptr, false)) {
     InitialQELTypes();  // the product name, which names the default desktop
     QDir().mkpath(UDPath + QStringLiteral("Desktops"));
-    for (const char* title : {"Gospels", "Prophets", "Study", "Lumvera Bible DeskTop"}) Write(QLatin1String(title));
+    for (const char* title : {"Gospels", "Prophets", "Study", "Lumvera Bible DeskTop"})
+      Write(QLatin1String(title));
     main_->FDesktopTitle = QStringLiteral("Study");
     (void)FileReadOnlySet(GetDeskTopPath(QStringLiteral("Prophets")));
   }
@@ -43,7 +44,8 @@ class DesktopDialog : public ::testing::Test {
     delete main_;
   }
   static void Write(const QString& title) {
-    ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=") + title}, GetDeskTopPath(title), false));
+    ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=") + title},
+                           GetDeskTopPath(title), false));
   }
   static QStringList Items(TDeskTops& dialog) {
     QStringList items;
@@ -96,8 +98,10 @@ TEST_F(DesktopDialog, EachPageListsTheDesktopsItMayChange) {
     QStringList items;
     bool okEnabled;
   } pages[] = {
-      {TDeskTops::pgLoad, {"Gospels", "Lumvera Bible DeskTop", "Prophets", "Study"}, true},  // the current one chosen
-      {TDeskTops::pgDelete, {"Gospels", "Lumvera Bible DeskTop"}, false},  // neither current nor locked
+      {TDeskTops::pgLoad,
+       {"Gospels", "Lumvera Bible DeskTop", "Prophets", "Study"},
+       true},                                                                 // the current one chosen
+      {TDeskTops::pgDelete, {"Gospels", "Lumvera Bible DeskTop"}, false},     // neither current nor locked
       {TDeskTops::pgLock, {"Gospels", "Prophets (Locked)", "Study"}, false},  // never the default desktop
       {TDeskTops::pgMerge, {"Gospels", "Lumvera Bible DeskTop", "Study"}, false},
       {TDeskTops::pgDaily, {"Gospels", "Lumvera Bible DeskTop", "Prophets", "Study"}, true},
@@ -229,7 +233,8 @@ TEST_F(NoteOfTheDayTest, TheIndexNoteNamesTodaysNote) {
   BibleCtl->EndAccess();
   const std::optional<TNoteModule> module = FindNoteModule(name);
   ASSERT_TRUE(module);
-  QStringList index = {QStringLiteral("ME00001 01/01 New Year"), QStringLiteral("ME00409 12/24 Christmas Eve"),
+  QStringList index = {QStringLiteral("ME00001 01/01 New Year"),
+                       QStringLiteral("ME00409 12/24 Christmas Eve"),
                        QStringLiteral("ME00410 12/25 Christmas Day")};
   ASSERT_TRUE(NoteTextWrite(TPC, module->notePtr, 0, index, QString(), false, true));
 

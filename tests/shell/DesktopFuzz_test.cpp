@@ -1,8 +1,8 @@
 // The desktop file fuzz target's entry on its seeds, so that every test run
 // exercises it; the fuzzer itself runs in its own clang build (fuzz/).
+#include <gtest/gtest.h>
 #include <QByteArray>
 #include <cstdint>
-#include <gtest/gtest.h>
 
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/FuzzChecks.h"
@@ -24,7 +24,8 @@ TEST(DesktopFuzz, Seeds) {
   const QByteArray global =
       "RunNumber=3\r\nDeskTop=Study\r\nWindows=Cascade\r\nScreenHeight=768\r\nScreenLeft=0\r\nScreenTop=0\r\n"
       "ScreenWidth=1024\r\nMdiTop=0\r\nMdiLeft=0\r\nMdiWidth=800\r\nMdiHeight=600\r\nIconSize=16\r\nUL=5\r\n"
-      "\r\n[KeyBoard Stack]\r\n\r\nTextColour=1.2.3 4 5 6 7 8 9 10 11 12\r\nHighlightColour=0 0 0 0 0 0 0 0 0 0\r\n";
+      "\r\n[KeyBoard Stack]\r\n\r\nTextColour=1.2.3 4 5 6 7 8 9 10 11 12\r\nHighlightColour=0 0 0 0 0 0 0 0 "
+      "0 0\r\n";
   const QByteArray seeds[] = {
       QByteArray(),
       QByteArray("\x01"),
@@ -37,7 +38,9 @@ TEST(DesktopFuzz, Seeds) {
       QByteArray("\x01ScreenWidth=0\nScreenHeight=-1\nMdiHeight=x\nUL=\nSrchVerseList=-3\nFormId=ctXRF\n"),
   };
   for (const QByteArray& seed : seeds) {
-    EXPECT_EQ(FuzzDesktopFile(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())), 0);
+    EXPECT_EQ(
+        FuzzDesktopFile(reinterpret_cast<const uint8_t*>(seed.constData()), static_cast<size_t>(seed.size())),
+        0);
   }
 }
 

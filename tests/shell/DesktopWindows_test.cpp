@@ -5,10 +5,10 @@
 // picture), each placed and scrolled, are saved into the desktop, closed
 // and made again from it as they were, and the desktop saved again is the
 // same file.
-#include <QApplication>
-#include <algorithm>
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+#include <algorithm>
 
 #include "core/DLLMisc.h"
 #include "core/StrngLst.h"
@@ -117,7 +117,8 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
   }
   QImage picture(120, 90, QImage::Format_RGB32);
   picture.fill(qRgb(40, 90, 160));
-  ASSERT_TRUE(picture.save(PathCombine(pictures, QStringLiteral("i") + FmtDec(kStrongsFaith) + QStringLiteral(".png"))));
+  ASSERT_TRUE(picture.save(
+      PathCombine(pictures, QStringLiteral("i") + FmtDec(kStrongsFaith) + QStringLiteral(".png"))));
 
   passage->FormRefresh(kRomans5v1);
   TMdiChild* parallel = TB_Text(passage, kJude1v3, kjv, AltVersions, dfStrongs);
@@ -130,7 +131,8 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
   main->FSearchText = request.query;
   TMdiChild* search = TB_Srch(passage, VSN, kjv, 0, false);
   const TVerseListArray references = {3, kJohn3v16 - 1, kJohn3v16 + 2, kRomans5v1};
-  TMdiChild* xrefs = TB_Xref(passage, references, kjv, kJohn3v16, 0, {}, false, false, QStringLiteral("John 3:16"));
+  TMdiChild* xrefs =
+      TB_Xref(passage, references, kjv, kJohn3v16, 0, {}, false, false, QStringLiteral("John 3:16"));
   TMdiChild* dictionary = TB_Note(passage, QString(), GRK, strongsG, kStrongsFaith, QString(), false);
   TMdiChild* note = TB_Note(passage, QString(), NTS, notes, kJohn3v16, QString(), false);
   TMdiChild* image = TB_Image(QString(), -1, kStrongsFaith, GRK, strongsG, false);
@@ -139,7 +141,8 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
   Settle();
   ASSERT_EQ(ShownTextWindows().size(), 7);
   // Each in a place of its own, the search results moved on to a later hit.
-  for (int i = 0; i < made.size(); ++i) made[i]->setGeometry(20 + 60 * i, 30 + 25 * i, 380 + 10 * i, 260 - 5 * i);
+  for (int i = 0; i < made.size(); ++i)
+    made[i]->setGeometry(20 + 60 * i, 30 + 25 * i, 380 + 10 * i, 260 - 5 * i);
   SrchXref_ReloadAroundIndex(*search, 40);
   Settle();
   EXPECT_EQ(search->NoteNmbr, outcome.list[40]);
@@ -168,7 +171,8 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
         << "window " << i + 1;
   }
   // What the reader sees: the kinds, the verses and the hits.
-  std::sort(shown.begin(), shown.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+  std::sort(shown.begin(), shown.end(),
+            [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
   const TChildType kinds[] = {ctVSN, ctVSN, ctSCH, ctXRF, ctNTS, ctNTS, ctIMG};
   for (int i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i]->FormId, kinds[i]) << "window " << i + 1;
   EXPECT_EQ(shown[0]->NoteNmbr, kRomans5v1);
@@ -228,9 +232,10 @@ TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsE
     Settle();
   }
   EXPECT_EQ(ShownTextWindows().size(), kMostWindowsOnLoad);
-  const auto telling = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [&path](const Platform::BoxRequest& box) {
-    return box.text.contains(path) && box.text.contains(QStringLiteral("holds 300 windows"));
-  });
+  const auto telling =
+      std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [&path](const Platform::BoxRequest& box) {
+        return box.text.contains(path) && box.text.contains(QStringLiteral("holds 300 windows"));
+      });
   EXPECT_EQ(telling, 1);
   EnvDeskTopSave(path);
   ASSERT_TRUE(LoadFromFile(lines, path));

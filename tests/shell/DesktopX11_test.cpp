@@ -6,13 +6,14 @@
 // where the window manager had framed them and at their verses. And the
 // Manage Desktop dialog (F6) worked from the keyboard: a desktop saved under
 // a name the reader types, and one deleted only once the reader says so.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QMenu>
-#include <QMenuBar>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
@@ -21,7 +22,6 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
 #include "core/StrngLst.h"
@@ -66,14 +66,16 @@ class DesktopRestartX11 : public WholeStartFixture {
       windows = ShownTextWindows();
       if (windows.size() != count) return false;
       return std::all_of(windows.begin(), windows.end(), [](TMdiChild* w) {
-        return w->windowHandle() != nullptr && w->windowHandle()->isExposed() && !X11::FramedGeometry(w).isEmpty();
+        return w->windowHandle() != nullptr && w->windowHandle()->isExposed() &&
+               !X11::FramedGeometry(w).isEmpty();
       });
     });
     QStringList kinds;
     for (TMdiChild* w : windows) kinds << QString::number(w->FormId) + QLatin1Char(' ') + w->ChildCaption;
     EXPECT_TRUE(all) << "expected " << count << " framed text windows, found " << windows.size() << ": "
                      << kinds.join(QStringLiteral(" | ")).toStdString();
-    std::sort(windows.begin(), windows.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    std::sort(windows.begin(), windows.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
     return windows;
   }
 
@@ -110,7 +112,8 @@ class DesktopRestartX11 : public WholeStartFixture {
     ASSERT_GT(extents[2], 8) << "the window has no title bar";
     const QPoint grip(frame.left() + frame.width() / 3, frame.top() + extents[2] / 2);
     ASSERT_TRUE(X11::DragAt(grip, grip + offset));
-    EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(&window).topLeft() == frame.topLeft() + offset; }, 5000))
+    EXPECT_TRUE(X11::WaitFor(
+        [&] { return X11::FramedGeometry(&window).topLeft() == frame.topLeft() + offset; }, 5000))
         << "the window manager did not move the window by its title bar";
   }
 
@@ -119,7 +122,8 @@ class DesktopRestartX11 : public WholeStartFixture {
     QMenuBar* bar = main.menuBar();
     QAction* file = nullptr;
     for (QAction* action : bar->actions()) {
-      if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuFile")) file = action;
+      if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuFile"))
+        file = action;
     }
     ASSERT_NE(file, nullptr) << "no File menu";
     ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(file).center()));
@@ -183,17 +187,22 @@ class DesktopRestartX11 : public WholeStartFixture {
       EXPECT_EQ(window.NoteNmbr, left[i].verse);
       EXPECT_EQ(window.CurrentVerse(), left[i].verse);
       QRect framed;
-      const bool settled = X11::WaitFor([&] {
-        framed = X11::FramedGeometry(&window);
-        const QPoint moved = framed.topLeft() - left[i].framed.topLeft();
-        const QSize grown = framed.size() - left[i].framed.size();
-        return moved.manhattanLength() <= kSlack && std::abs(grown.width()) + std::abs(grown.height()) <= kSlack;
-      }, 5000);
+      const bool settled = X11::WaitFor(
+          [&] {
+            framed = X11::FramedGeometry(&window);
+            const QPoint moved = framed.topLeft() - left[i].framed.topLeft();
+            const QSize grown = framed.size() - left[i].framed.size();
+            return moved.manhattanLength() <= kSlack &&
+                   std::abs(grown.width()) + std::abs(grown.height()) <= kSlack;
+          },
+          5000);
       EXPECT_TRUE(settled) << "left at " << left[i].framed.x() << "," << left[i].framed.y() << " "
-                           << left[i].framed.width() << "x" << left[i].framed.height() << ", back at " << framed.x()
-                           << "," << framed.y() << " " << framed.width() << "x" << framed.height();
+                           << left[i].framed.width() << "x" << left[i].framed.height() << ", back at "
+                           << framed.x() << "," << framed.y() << " " << framed.width() << "x"
+                           << framed.height();
     }
-    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16"))) << windows[1]->ChildCaption.toStdString();
+    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16")))
+        << windows[1]->ChildCaption.toStdString();
     Stop();
   }
 };
@@ -226,7 +235,8 @@ class ManageDesktopX11 : public WholeStartFixture {
     qputenv("XDG_DATA_HOME", (root_ + QStringLiteral("Data")).toLocal8Bit());
     main_ = Start();
     ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(X11::WaitFor(
+        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
     // From here on the boxes are shown and take keys.
     seam_.emplace(&boxes_);
     // A box the test did not expect is closed after a while, so that a
@@ -338,23 +348,28 @@ TEST_F(ManageDesktopX11, SaveAsKeepsTheDesktopUnderTheNameTheReaderTypes) {
 
 TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
   const QString study = GetDeskTopPath(QStringLiteral("Evening Study"));
-  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Evening Study")}, study, false));
+  ASSERT_TRUE(
+      SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Evening Study")}, study, false));
   QStringList questions;
   InTheDesktopDialog([&](TDeskTops& dialog) {
     ASSERT_TRUE(GoToPage(dialog, TDeskTops::pgDelete)) << "Ctrl+Tab did not reach the Delete page";
     QListWidget* list = dialog.DeskTopList();
     for (const char* answer : {"Escape", "Return"}) {
-      const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("Evening Study"), Qt::MatchExactly);
+      const QList<QListWidgetItem*> found =
+          list->findItems(QStringLiteral("Evening Study"), Qt::MatchExactly);
       ASSERT_EQ(found.size(), 1) << "the Delete page does not list the desktop";
       ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
       ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
       const size_t shown = boxes_.shown.size();
-      TestSupport::WhenModal([answer](QWidget* box) {
-        if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
-        (void)X11::Key(QString::fromLatin1(answer));
-      }, &dialog, 1500);
+      TestSupport::WhenModal(
+          [answer](QWidget* box) {
+            if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
+            (void)X11::Key(QString::fromLatin1(answer));
+          },
+          &dialog, 1500);
       (void)X11::Key(QStringLiteral("Return"));  // the question is answered inside
-      ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog || !dialog.isVisible(); }));
+      ASSERT_TRUE(
+          X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog || !dialog.isVisible(); }));
       ASSERT_EQ(boxes_.shown.size(), shown + 1) << "nobody was asked";
       questions << boxes_.shown.back().text;
       EXPECT_EQ(boxes_.shown.back().buttons, Platform::kBoxYesNo);

@@ -8,6 +8,7 @@
 // out at once, and a locked passage window keeps its passage.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFile>
@@ -19,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QCheckBox>
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,9 +31,9 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
-#include "platform/SystemClipboard.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "platform/SystemClipboard.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
 #include "shell/MainMenu.h"
@@ -525,7 +525,8 @@ TEST_F(DialogBoxesX11, WordWrapSetInPreferencesTakesEffectAtOnceAndIsKeptInTheDe
   QStringList saved;
   ASSERT_TRUE(LoadFromFile(saved, desktop));
   EXPECT_TRUE(saved.contains(QStringLiteral("WordWrap=F"))) << "the desktop did not keep the default";
-  EXPECT_TRUE(saved.contains(QStringLiteral("ChildWordWrap=F"))) << "the desktop did not keep the lexicon's layout";
+  EXPECT_TRUE(saved.contains(QStringLiteral("ChildWordWrap=F")))
+      << "the desktop did not keep the lexicon's layout";
 }
 
 // Go to Passage opened with the pointer (the tool bar's button after a
@@ -560,7 +561,8 @@ TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOver
       offered = goTo->DLText()->currentText();
       selected = goTo->DLText()->lineEdit()->selectedText();
       (void)X11::TypeText(byButton ? way.reference : way.reference.mid(1));
-      (void)X11::WaitFor([&] { return goTo->DLText()->currentText().endsWith(way.reference.right(5)); }, 10000);
+      (void)X11::WaitFor([&] { return goTo->DLText()->currentText().endsWith(way.reference.right(5)); },
+                         10000);
       typed = goTo->DLText()->currentText();
       (void)X11::Key(QStringLiteral("Return"));
       CloseIfStillOpen(QPointer<QDialog>(goTo));
@@ -581,7 +583,8 @@ TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOver
       EXPECT_EQ(offered, way.reference.left(1)) << "the letter that opened the dialog was lost";
     }
     EXPECT_EQ(typed, way.reference);
-    EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == way.verse; })) << passage->CurrentVerse();
+    EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == way.verse; }))
+        << passage->CurrentVerse();
   }
   Stop();
 }

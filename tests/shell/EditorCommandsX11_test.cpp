@@ -4,6 +4,7 @@
 // Edit > Paste (and its key, Ctrl+V) puts what another program left on the
 // clipboard into that editor. The workstation runs with everything its own
 // start installs (the system clipboard and the editor among them).
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
@@ -52,8 +52,9 @@ class EditorCommandsX11 : public WholeStartFixture {
     }));
     if (passage == nullptr) return nullptr;
     EXPECT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-    EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }))
-        << "the click did not give the passage window the keys";
+    EXPECT_TRUE(X11::WaitFor([&] {
+      return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
+    })) << "the click did not give the passage window the keys";
     return passage;
   }
 
@@ -109,8 +110,8 @@ class EditorCommandsX11 : public WholeStartFixture {
     bool ok = false;
     X11::Run(QStringLiteral("sh"),
              {QStringLiteral("-c"),
-              QStringLiteral("printf '%s' \"$1\" | xclip -selection clipboard -i >/dev/null 2>&1"), QStringLiteral("sh"),
-              text},
+              QStringLiteral("printf '%s' \"$1\" | xclip -selection clipboard -i >/dev/null 2>&1"),
+              QStringLiteral("sh"), text},
              &ok);
     return ok && X11::WaitFor([&] { return QString::fromUtf8(X11::Clipboard()) == text; }, 10000);
   }
@@ -158,20 +159,23 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
         }
         // A box the keys did not close is closed, so that the test tells
         // what went wrong instead of waiting for ever.
-        if (!X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 10000) && !box.isNull()) box->reject();
+        if (!X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 10000) && !box.isNull())
+          box->reject();
       },
       nullptr, 3000);
   ChooseFromMenu(QStringLiteral("EditTextFile"));
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; })) << "the file box stayed open";
+  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+      << "the file box stayed open";
   EXPECT_EQ(title, QStringLiteral("Edit a Text File"));
   EXPECT_EQ(typed, file);
   ASSERT_TRUE(EditorTextWith(QStringLiteral("He is risen.")).contains(QStringLiteral("He is risen.")))
       << "the file did not open in the editor";
   TBasicEditor* editor = CurrentBasicEditor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(X11::WaitFor([&] { return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed(); }))
-      << "the editor is not on the screen";
+  EXPECT_TRUE(X11::WaitFor([&] {
+    return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed();
+  })) << "the editor is not on the screen";
 
   // Edit > Paste, chosen in the main window, brings the editor to the front
   // and pastes there.
@@ -179,9 +183,11 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   ASSERT_TRUE(ClickIntoMainWindow(*editor)) << "the main window did not become active";
   ChooseFromMenu(QStringLiteral("EditPaste"));
   ASSERT_FALSE(HasFatalFailure());
-  EXPECT_TRUE(EditorTextWith(QStringLiteral("Grace and peace. ")).contains(QStringLiteral("Grace and peace. ")))
+  EXPECT_TRUE(
+      EditorTextWith(QStringLiteral("Grace and peace. ")).contains(QStringLiteral("Grace and peace. ")))
       << "Edit > Paste put nothing into the editor";
-  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == editor->winId(); })) << "the editor is not in front";
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == editor->winId(); }))
+      << "the editor is not in front";
 
   // Ctrl+V in the main window does the same.
   ASSERT_TRUE(ClipboardFromAnotherProgram(QStringLiteral("Amen.")));

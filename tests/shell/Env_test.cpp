@@ -2,13 +2,14 @@
 // reader does with a file.
 #include "shell/Env.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
-#include <gtest/gtest.h>
 
+#include <QAction>
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/Msgs.h"
@@ -25,7 +26,6 @@
 #include "shell/MenuCommands.h"
 #include "shell/WindowCommands.h"
 #include "shell/WindowMenu.h"
-#include <QAction>
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/TestSupport.h"
 
@@ -39,10 +39,9 @@ TEST(Env, VerseListsAsText) {
     const char* text;
     TVerseListArray list;
   } cases[] = {
-      {"3 5 6", {2, 5, 6}},            // fewer verses than the count: the count is cut to them
-      {"1 5 6", {1, 5, 6}},            // more: the list keeps them (a search trailer)
-      {"0", {0}},
-      {"2147483647 1", {1, 1}},        // a damaged count sizes nothing
+      {"3 5 6", {2, 5, 6}},  // fewer verses than the count: the count is cut to them
+      {"1 5 6", {1, 5, 6}},  // more: the list keeps them (a search trailer)
+      {"0", {0}},           {"2147483647 1", {1, 1}},  // a damaged count sizes nothing
       {"-4 7", {0, 7}},
   };
   for (const auto& c : cases) {
@@ -69,7 +68,8 @@ TEST(Env, WindowKindsAndNoteTypesByNameOrOldNumber) {
   const struct {
     const char* line;
     uint8_t type;
-  } types[] = {{"NoteType=7", VSN}, {"NoteType=ntWWW", WE}, {"NoteType=3", IMG}, {"NoteType=Bible", ntUndefined}};
+  } types[] = {
+      {"NoteType=7", VSN}, {"NoteType=ntWWW", WE}, {"NoteType=3", IMG}, {"NoteType=Bible", ntUndefined}};
   for (const auto& c : types) {
     QString line = QString::fromLatin1(c.line);
     EXPECT_EQ(StrToNoteTypeInternal(line), c.type) << c.line;
@@ -156,15 +156,17 @@ TEST(Env, DamagedValuesAreLoggedBeforeTheyAreRaised) {
 }
 
 TEST(Env, TheTemplateIsFittedOrRefusedWhenAKeyIsMissing) {
-  QStringList lines = {QStringLiteral("RunNumber=7"), QStringLiteral("DeskTop=X"), QStringLiteral("EditorTop=0"),
-                       QStringLiteral("EditorHeight=0"), QStringLiteral("DefaultNotes=GrkEng"),
-                       QStringLiteral("[MdiChild Form]"), QStringLiteral("[Mdi Topic Stack]"),
-                       QStringLiteral("TopicLang=ENG"), QStringLiteral("[MdiChild End]")};
+  QStringList lines = {QStringLiteral("RunNumber=7"),         QStringLiteral("DeskTop=X"),
+                       QStringLiteral("EditorTop=0"),         QStringLiteral("EditorHeight=0"),
+                       QStringLiteral("DefaultNotes=GrkEng"), QStringLiteral("[MdiChild Form]"),
+                       QStringLiteral("[Mdi Topic Stack]"),   QStringLiteral("TopicLang=ENG"),
+                       QStringLiteral("[MdiChild End]")};
   DefaultDesktopSettings(lines);
-  EXPECT_EQ(lines, (QStringList{QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Lumvera Bible Desktop"),
-                                QStringLiteral("EditorTop=0"), QStringLiteral("EditorHeight=0"),
-                                QStringLiteral("FirstTime=Y"), QStringLiteral("DefaultNotes=GrkEng"),
-                                QStringLiteral("[MdiChild Form]"), QStringLiteral("[MdiChild End]")}));
+  EXPECT_EQ(lines,
+            (QStringList{QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Lumvera Bible Desktop"),
+                         QStringLiteral("EditorTop=0"), QStringLiteral("EditorHeight=0"),
+                         QStringLiteral("FirstTime=Y"), QStringLiteral("DefaultNotes=GrkEng"),
+                         QStringLiteral("[MdiChild Form]"), QStringLiteral("[MdiChild End]")}));
   QStringList broken = {QStringLiteral("RunNumber=7"), QStringLiteral("DeskTop=X")};
   try {
     DefaultDesktopSettings(broken);
@@ -189,13 +191,17 @@ class EnvLoadTest : public ::testing::Test {
 };
 
 TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLinesAreReported) {
-  const QStringList lines = {
-      QStringLiteral("RunNumber=3"),       QStringLiteral("DeskTop=Study"),
-      QStringLiteral("Window=VerticalHorizontal"), QStringLiteral("Windows=VerticalHorizontal"),
-      QStringLiteral("ShowHints=F"),       QStringLiteral("NoSuchKey=1"),
-      QStringLiteral("HighlightColour=1 2 3 4 5 6 7 8 9 10"), QStringLiteral("WordWrap=F"),
-      QStringLiteral("[MdiChild Form]"),   QStringLiteral("FormId=ctVSN"),
-      QStringLiteral("[MdiChild End]")};
+  const QStringList lines = {QStringLiteral("RunNumber=3"),
+                             QStringLiteral("DeskTop=Study"),
+                             QStringLiteral("Window=VerticalHorizontal"),
+                             QStringLiteral("Windows=VerticalHorizontal"),
+                             QStringLiteral("ShowHints=F"),
+                             QStringLiteral("NoSuchKey=1"),
+                             QStringLiteral("HighlightColour=1 2 3 4 5 6 7 8 9 10"),
+                             QStringLiteral("WordWrap=F"),
+                             QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctVSN"),
+                             QStringLiteral("[MdiChild End]")};
   main_->FLayoutReady = false;
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   EXPECT_EQ(main_->FTilingMode, 4);
@@ -204,7 +210,8 @@ TEST_F(EnvLoadTest, BeforeTheLayoutOnlyTheLinesUpToTheColoursApplyAndUnknownLine
   EXPECT_TRUE(main_->FWindowRecords.empty());
   const QStringList boxes = folders_.errors.BoxTexts();
   ASSERT_EQ(boxes.size(), 2) << boxes.join(u'|').toStdString();
-  EXPECT_EQ(boxes[0], QStringLiteral("Invalid KeyWord=\"Windows=\"**\"Windows=VerticalHorizontal\" (ignored)"));
+  EXPECT_EQ(boxes[0],
+            QStringLiteral("Invalid KeyWord=\"Windows=\"**\"Windows=VerticalHorizontal\" (ignored)"));
   EXPECT_EQ(boxes[1], QStringLiteral("Invalid KeyWord=\"NoSuchKey=\"**\"NoSuchKey=1\" (ignored)"));
   main_->FLayoutReady = true;
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
@@ -223,7 +230,8 @@ TEST_F(EnvLoadTest, ModulesAddedInThisRunAreSelectedAndGetATabInEveryDesktop) {
   BibleCtl->EndAccess();
   main_->FAddedModules = {QStringLiteral("Extra"), QStringLiteral("Gone")};  // Gone is not catalogued
   main_->FWindowTabModules = {QStringLiteral("Other")};
-  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
   EXPECT_EQ(main_->FWindowTabModules, QStringList{QStringLiteral("Extra")});
   {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -310,7 +318,8 @@ TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
     EXPECT_TRUE(saved.contains(QLatin1String(line))) << line;
   }
   // A desktop without the lines resets all three.
-  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
   EXPECT_FALSE(main_->FSyncScrolling);
   EXPECT_FALSE(main_->FOpenNewWindow);
   EXPECT_TRUE(main_->FFloatingWordLookup);
@@ -334,12 +343,11 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
   });
   ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
   const QString path = GetDeskTopPath(QStringLiteral("Study"));
-  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
-                          QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"),
-                          QStringLiteral("SyncScroll=F"), QStringLiteral("[MdiChild End]"),
-                          QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctXRF"),
-                          QStringLiteral("[MdiChild End]")},
-                         path, false));
+  ASSERT_TRUE(SaveToFile(
+      {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("[MdiChild Form]"),
+       QStringLiteral("FormId=ctVSN"), QStringLiteral("SyncScroll=F"), QStringLiteral("[MdiChild End]"),
+       QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctXRF"), QStringLiteral("[MdiChild End]")},
+      path, false));
   EnvDeskTopLoad(path, false);
   EXPECT_EQ(shownWhenMade, (std::vector<bool>{false, false}));
   EXPECT_EQ(syncOfRecord, (std::vector<bool>{false, true}));
@@ -376,21 +384,36 @@ TEST_F(EnvLoadTest, CountsInWindowRecordsAreCutToTheEntriesThatFollowThem) {
     made.push_back(record);
     return true;
   });
-  const QStringList lines = {
-      QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"), QStringLiteral("NoteStack=2000000000"),
-      QStringLiteral("TopicLang=ENG"), QStringLiteral("SrchVerseList=2147483647 4 5"),
-      QStringLiteral("[Mdi Verse List]"), QStringLiteral("VL=3"), QStringLiteral("VL=10"), QStringLiteral("VL=20"),
-      QStringLiteral("VL=30"), QStringLiteral("VL=900"), QStringLiteral("VL=7"), QStringLiteral("[MdiChild End]"),
-      QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctXRF"), QStringLiteral("NoteStack=0"),
-      QStringLiteral("TopicLang=ENG"), QStringLiteral("TopicLang=GRK"), QStringLiteral("TopicNmbr=5"),
-      QStringLiteral("VL=9"), QStringLiteral("VL=1"), QStringLiteral("[MdiChild End]")};
+  const QStringList lines = {QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctSCH"),
+                             QStringLiteral("NoteStack=2000000000"),
+                             QStringLiteral("TopicLang=ENG"),
+                             QStringLiteral("SrchVerseList=2147483647 4 5"),
+                             QStringLiteral("[Mdi Verse List]"),
+                             QStringLiteral("VL=3"),
+                             QStringLiteral("VL=10"),
+                             QStringLiteral("VL=20"),
+                             QStringLiteral("VL=30"),
+                             QStringLiteral("VL=900"),
+                             QStringLiteral("VL=7"),
+                             QStringLiteral("[MdiChild End]"),
+                             QStringLiteral("[MdiChild Form]"),
+                             QStringLiteral("FormId=ctXRF"),
+                             QStringLiteral("NoteStack=0"),
+                             QStringLiteral("TopicLang=ENG"),
+                             QStringLiteral("TopicLang=GRK"),
+                             QStringLiteral("TopicNmbr=5"),
+                             QStringLiteral("VL=9"),
+                             QStringLiteral("VL=1"),
+                             QStringLiteral("[MdiChild End]")};
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   ASSERT_EQ(made.size(), 2u);
   EXPECT_EQ(made[0].noteStack.size(), 50u) << "a history is never longer than a window keeps";
   EXPECT_EQ(made[0].noteStack[0].SrchVerseList, (TVerseListArray{2, 4, 5}));
   EXPECT_EQ(made[0].verseList, (TVerseListArray{3, 10, 20, 30, 1, 7})) << "the trailer holds one value";
   EXPECT_EQ(made[1].noteStack.size(), 1u);
-  EXPECT_EQ(made[1].noteStack[0].TopicLang, QStringLiteral("ENG")) << "a topic beyond the announced one is skipped";
+  EXPECT_EQ(made[1].noteStack[0].TopicLang, QStringLiteral("ENG"))
+      << "a topic beyond the announced one is skipped";
   EXPECT_EQ(made[1].verseList, (TVerseListArray{1, 1}));
   EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: TopicLang=GRK")).size(), 1);
 }
@@ -414,7 +437,8 @@ TEST_F(EnvLoadTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewDesktopWhole) {
       const QByteArray now = TestSupport::ReadAll(path);
       QByteArray expectedNew = old;
       expectedNew.replace("RunNumber=1", "RunNumber=2");
-      EXPECT_TRUE(now == old || now == expectedNew) << static_cast<int>(step) << "/" << static_cast<int>(action);
+      EXPECT_TRUE(now == old || now == expectedNew)
+          << static_cast<int>(step) << "/" << static_cast<int>(action);
     }
   }
 }
@@ -433,7 +457,10 @@ TEST_F(EnvLoadTest, ADesktopThatCouldNotBeReadIsNotSavedOverItself) {
   main_->FDesktopTitle = QStringLiteral("Study");
   EnvDeskTopSave(path);
   EXPECT_TRUE(QFileInfo(path).isSymLink()) << "the unread desktop was replaced";
-  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop not saved over a desktop that could not be read")).size(), 1);
+  EXPECT_EQ(folders_.errors.LogLines()
+                .filter(QStringLiteral("Desktop not saved over a desktop that could not be read"))
+                .size(),
+            1);
 }
 
 // Every key of the desktop file is written and read back: a desktop holding
@@ -445,7 +472,8 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   int n = 0;
   // Flags that choose one value of a setting among several: each is read
   // back alone, since a later one of the same setting replaces it.
-  const QStringList alternatives = {QStringLiteral("FrenchVerseStyle=T"), QStringLiteral("StandardMenuCaptions=Y"),
+  const QStringList alternatives = {QStringLiteral("FrenchVerseStyle=T"),
+                                    QStringLiteral("StandardMenuCaptions=Y"),
                                     QStringLiteral("DoubleClick=N")};
   for (const QString& key : DesktopKeyLines()) {
     if (alternatives.contains(key)) {
@@ -469,15 +497,16 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     }
   }
   // The lines with rules of their own that keep what they read.
-  const QStringList own = {
-      QStringLiteral("MdiSyncFlg=T"), QStringLiteral("NewWindowFlg=T"), QStringLiteral("Windows=Cascade"),
-      QStringLiteral("DeskTopWindowState=Normal"), QStringLiteral("UL=5"), QStringLiteral("UL=7"),
-      QStringLiteral("DefaultStrongs=T"), QStringLiteral("DefaultFootNotes=T"), QStringLiteral("DefaultVariants=T"),
-      QStringLiteral("StandardFontSize=13"), QStringLiteral("FontSize=11"), QStringLiteral("FixedFontSize=9"),
-      QStringLiteral("FontName=Liberation Serif"), QStringLiteral("BookMark=Ge 1:1"),
-      // After FontSize=, which sets every window kind's size: the passage
-      // windows' own size comes back.
-      QStringLiteral("CustomCascadeDefault=ccVsn 10 120 300 400 14")};
+  const QStringList own = {QStringLiteral("MdiSyncFlg=T"), QStringLiteral("NewWindowFlg=T"),
+                           QStringLiteral("Windows=Cascade"), QStringLiteral("DeskTopWindowState=Normal"),
+                           QStringLiteral("UL=5"), QStringLiteral("UL=7"), QStringLiteral("DefaultStrongs=T"),
+                           QStringLiteral("DefaultFootNotes=T"), QStringLiteral("DefaultVariants=T"),
+                           QStringLiteral("StandardFontSize=13"), QStringLiteral("FontSize=11"),
+                           QStringLiteral("FixedFontSize=9"), QStringLiteral("FontName=Liberation Serif"),
+                           QStringLiteral("BookMark=Ge 1:1"),
+                           // After FontSize=, which sets every window kind's size: the passage
+                           // windows' own size comes back.
+                           QStringLiteral("CustomCascadeDefault=ccVsn 10 120 300 400 14")};
   lines << own;
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   const QStringList saved = EnvSysSave();
@@ -487,20 +516,23 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
   // The dialogs read what the desktop loaded, through the link they know.
   const TMdiLink& link = *main_;
-  EXPECT_TRUE(link.FSearchForWords && link.FSearchUserVerseList && link.FShowBiblesOnly && link.FMultiDataBaseSearch &&
-              link.FOpenAssociatedResources && !link.FShowAlternateVersions);
-  EXPECT_EQ(link.FSearchModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG"), QStringLiteral("ScofXref")}));
+  EXPECT_TRUE(link.FSearchForWords && link.FSearchUserVerseList && link.FShowBiblesOnly &&
+              link.FMultiDataBaseSearch && link.FOpenAssociatedResources && !link.FShowAlternateVersions);
+  EXPECT_EQ(link.FSearchModules,
+            QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG"), QStringLiteral("ScofXref")}));
   EXPECT_EQ(link.FPrinterOutput, 2);
   EXPECT_TRUE(link.FPrinterDoubleSpace && link.FPrinterTwoColumns);
   EXPECT_GT(link.FPrinterCopies, 100);
   EXPECT_EQ(link.FPrinterModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG")}));
   for (const QString& line : alternatives) {
-    EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=One"), line}, false, QStringLiteral("One.Usr")));
+    EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=One"), line}, false,
+                        QStringLiteral("One.Usr")));
     EXPECT_TRUE(EnvSysSave().contains(line)) << line.toStdString();
   }
 
   // Read back without them, every flag is off again.
-  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false, QStringLiteral("Plain.Usr")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
   const QStringList plain = EnvSysSave();
   for (const QString& key : DesktopKeyLines()) {
     if (!key.endsWith(QLatin1Char('=')) && key != QLatin1String("PowerUser=Y") &&
@@ -510,8 +542,10 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
     }
   }
   EXPECT_TRUE(plain.contains(QStringLiteral("IconSize=24")));
-  EXPECT_TRUE(plain.contains(QStringLiteral("DoubleClick=Y"))) << "links take a double click unless a desktop says not";
-  EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules="))) << "the modules of the last search are forgotten";
+  EXPECT_TRUE(plain.contains(QStringLiteral("DoubleClick=Y")))
+      << "links take a double click unless a desktop says not";
+  EXPECT_TRUE(plain.contains(QStringLiteral("SearchModules=")))
+      << "the modules of the last search are forgotten";
   EXPECT_TRUE(plain.contains(QStringLiteral("EditorRightMargin=70")));
   EXPECT_TRUE(plain.contains(QStringLiteral("PrinterCopies=1")));
   EXPECT_TRUE(plain.filter(QStringLiteral("PrinterModules=")).isEmpty()) << "the print modules are forgotten";
@@ -544,8 +578,9 @@ TEST_F(EnvLoadTest, OlderLinesAndNamedSettingsTakeEffectAndUnknownNamesAreSafe) 
   EXPECT_EQ(main_->FPrinterOutput, 0) << "an unknown printer output is the printer";
   const int factor = area.width() * 100 / (area.width() / 2);
   const QStringList saved = EnvSysSave();
-  EXPECT_TRUE(saved.contains(QStringLiteral("CustomCascadeDefault=ccNts 10 ") + QString::number(100 * factor / 100) +
-                             QStringLiteral(" 200 ") + QString::number(300 * factor / 100) + QLatin1Char(' ') +
+  EXPECT_TRUE(saved.contains(QStringLiteral("CustomCascadeDefault=ccNts 10 ") +
+                             QString::number(100 * factor / 100) + QStringLiteral(" 200 ") +
+                             QString::number(300 * factor / 100) + QLatin1Char(' ') +
                              QString::number(Opt.fontSize)))
       << saved.filter(QStringLiteral("CustomCascade")).join(u'|').toStdString();
   EXPECT_TRUE(saved.contains(QStringLiteral("BackupCompression=Off")));
@@ -555,11 +590,14 @@ TEST_F(EnvLoadTest, OlderLinesAndNamedSettingsTakeEffectAndUnknownNamesAreSafe) 
 }
 
 TEST(Env, FixPathsMovesTheOldToolsDriveOnly) {
-  QStringList lines = {QStringLiteral("SourcePath=r:\\zz\\src"), QStringLiteral("WorkingPath=R:\\zz\\work r:\\zz\\"),
+  QStringList lines = {QStringLiteral("SourcePath=r:\\zz\\src"),
+                       QStringLiteral("WorkingPath=R:\\zz\\work r:\\zz\\"),
                        QStringLiteral("ControlPath=r:\\ZZ\\x"), QStringLiteral("DestinationPath=c:\\zz\\")};
   FixPaths(lines);
-  EXPECT_EQ(lines, QStringList({QStringLiteral("SourcePath=r:\\aa\\src"), QStringLiteral("WorkingPath=r:\\aa\\work r:\\aa\\"),
-                                QStringLiteral("ControlPath=r:\\ZZ\\x"), QStringLiteral("DestinationPath=c:\\zz\\")}));
+  EXPECT_EQ(lines, QStringList({QStringLiteral("SourcePath=r:\\aa\\src"),
+                                QStringLiteral("WorkingPath=r:\\aa\\work r:\\aa\\"),
+                                QStringLiteral("ControlPath=r:\\ZZ\\x"),
+                                QStringLiteral("DestinationPath=c:\\zz\\")}));
 }
 
 // Tool bar buttons whose commands are gone: past the standard twelve they
@@ -577,7 +615,8 @@ TEST_F(EnvLoadTest, ObsoleteToolBarButtonsGoAndOldDesktopsGetTheStandardToolBar)
     QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Buttons")};
     for (const QString& command : commands) {
       lines << QStringLiteral("FunctionKey=") + command << QStringLiteral("FunctionShortCut=")
-            << QStringLiteral("FunctionIcon=") << QStringLiteral("FunctionHypertext=") << QStringLiteral("FunctionHint=");
+            << QStringLiteral("FunctionIcon=") << QStringLiteral("FunctionHypertext=")
+            << QStringLiteral("FunctionHint=");
     }
     return lines;
   };
@@ -596,17 +635,20 @@ TEST_F(EnvLoadTest, ObsoleteToolBarButtonsGoAndOldDesktopsGetTheStandardToolBar)
   EnvDeskTopLoad(path, false);
   EXPECT_EQ(main_->FButtons[0].command, DefaultButtonCommand(0));
   EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(3));
-  EXPECT_TRUE(folders_.errors.BoxTexts().last().contains(path)) << folders_.errors.BoxTexts().join(u'|').toStdString();
+  EXPECT_TRUE(folders_.errors.BoxTexts().last().contains(path))
+      << folders_.errors.BoxTexts().join(u'|').toStdString();
 
   twelve[0] = MenuItemName(DefaultButtonCommand(0));
   ASSERT_TRUE(SaveToFile(buttons(twelve), path, false));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(file.setFileTime(QDateTime(QDate(1999, 12, 31), QTime(12, 0)), QFileDevice::FileModificationTime));
+  ASSERT_TRUE(
+      file.setFileTime(QDateTime(QDate(1999, 12, 31), QTime(12, 0)), QFileDevice::FileModificationTime));
   file.close();
   const qsizetype shown = folders_.errors.BoxTexts().size();
   EnvDeskTopLoad(path, false);
-  EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(3)) << "a desktop from 1999 gets the standard tool bar";
+  EXPECT_EQ(main_->FButtons[3].command, DefaultButtonCommand(3))
+      << "a desktop from 1999 gets the standard tool bar";
   EXPECT_EQ(folders_.errors.BoxTexts().size(), shown + 1);
 }
 
@@ -616,9 +658,10 @@ TEST_F(EnvLoadTest, ASwitchOfDesktopsDuringALoadIsLeftAlone) {
   main_->FLayoutReady = true;
   ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
   const QString path = GetDeskTopPath(QStringLiteral("Study"));
-  ASSERT_TRUE(SaveToFile({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("[MdiChild Form]"),
-                          QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]")},
-                         path, false));
+  ASSERT_TRUE(SaveToFile(
+      {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("[MdiChild Form]"),
+       QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]")},
+      path, false));
   bool loadingSeen = false;
   SetTextWindowFactory([&](TMdiForm& main, const TDesktopWindowRecord&) {
     loadingSeen = IsDesktopLoading();

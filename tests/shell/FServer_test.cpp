@@ -3,16 +3,16 @@
 // and the same interpreter once over a bus of the test's own.
 #include "shell/FServer.h"
 
-#include <QDBusConnection>
+#include <gtest/gtest.h>
 #include <QCoreApplication>
+#include <QDBusConnection>
 #include <QDBusMessage>
-#include <QEventLoop>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -104,7 +104,8 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Ask(QString::fromUtf8(c.request)).toStdString(), c.reply) << c.request;
-  EXPECT_EQ(calls.value(1), QStringLiteral("sync %1").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
+  EXPECT_EQ(calls.value(1),
+            QStringLiteral("sync %1").arg(ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Ps 23:1"))));
 
   firstVerse = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("John 3:16"));
   EXPECT_EQ(Ask(QStringLiteral("GetPassage")), QStringLiteral("Reply: Joh 3:16"));
@@ -112,10 +113,12 @@ TEST_F(AutomationKjv, AnswersEveryCommandAboutTheVersions) {
   const QStringList names = Ask(QStringLiteral("GetBookNamesForVersion KJV")).mid(7).split(QLatin1Char(','));
   ASSERT_EQ(names.size(), 66);
   EXPECT_EQ(names.first(), QStringLiteral("Genesis"));
-  const QStringList abbreviations = Ask(QStringLiteral("GetBookAbbreviationsForVersion KJV")).mid(7).split(QLatin1Char(','));
+  const QStringList abbreviations =
+      Ask(QStringLiteral("GetBookAbbreviationsForVersion KJV")).mid(7).split(QLatin1Char(','));
   ASSERT_EQ(abbreviations.size(), 66);
   EXPECT_EQ(abbreviations.first(), QStringLiteral("Ge"));
-  EXPECT_EQ(Ask(QStringLiteral("GetVersionTitleList")), QStringLiteral("Reply: ") + BibleCtl->Title(VSN, 0)) << "abbreviation - title";
+  EXPECT_EQ(Ask(QStringLiteral("GetVersionTitleList")), QStringLiteral("Reply: ") + BibleCtl->Title(VSN, 0))
+      << "abbreviation - title";
   // Another "OpenServer" brings the separator back to CR LF.
   EXPECT_EQ(Ask(QStringLiteral("OpenServer")), QStringLiteral("Reply: 2.20"));
   EXPECT_EQ(Ask(QStringLiteral("GetSearchList KJV \"only begotten Son\" 1 John")),
@@ -134,7 +137,8 @@ TEST_F(AutomationKjv, VerseTextKeepsItsCharactersOnlyForAUnicodeClient) {
   const QString ansi = Ask(request);
   EXPECT_EQ(ansi, UnicodeToExtentedAnsi(unicode));
   EXPECT_FALSE(ansi.contains(QChar(0x2019))) << ansi.toStdString();
-  EXPECT_TRUE(std::all_of(ansi.begin(), ansi.end(), [](QChar c) { return c.unicode() <= 0xFF; })) << ansi.toStdString();
+  EXPECT_TRUE(std::all_of(ansi.begin(), ansi.end(), [](QChar c) { return c.unicode() <= 0xFF; }))
+      << ansi.toStdString();
   EXPECT_TRUE(ansi.contains(QStringLiteral("little children"))) << ansi.toStdString();
   EXPECT_EQ(Ask(QStringLiteral("GetVerseText KJV \"Gen 1:1\"")),
             QStringLiteral("Reply: Ge 1:1 In the beginning God created the heaven and the earth."))
@@ -163,10 +167,9 @@ TEST_F(AutomationKjv, AnswersOverTheBus) {
   ASSERT_TRUE(Platform::StartAutomationService(bus.Connect(QStringLiteral("workstation")), ExecuteRequest));
   const QDBusConnection client = bus.Connect(QStringLiteral("script"));
   const auto call = [&client](const QString& request) {
-    QDBusMessage message = QDBusMessage::createMethodCall(QLatin1String(Platform::kAutomationService),
-                                                          QLatin1String(Platform::kAutomationObject),
-                                                          QLatin1String(Platform::kAutomationInterface),
-                                                          QStringLiteral("ExecuteRequest"));
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QLatin1String(Platform::kAutomationService), QLatin1String(Platform::kAutomationObject),
+        QLatin1String(Platform::kAutomationInterface), QStringLiteral("ExecuteRequest"));
     message.setArguments({request});
     return client.call(message, QDBus::BlockWithGui, 20000).arguments().value(0).toString();
   };
@@ -193,10 +196,11 @@ TEST_F(AutomationKjv, AScriptOfSeparateClientProcessesOpensAsksAndClosesTheProgr
   // One call in a process of its own; the service answers on this thread.
   const auto call = [&](const QString& request) {
     QProcess client;
-    client.start(gdbus, {QStringLiteral("call"), QStringLiteral("--address"), bus.Address(), QStringLiteral("--dest"),
-                         QLatin1String(Platform::kAutomationService), QStringLiteral("--object-path"),
-                         QLatin1String(Platform::kAutomationObject), QStringLiteral("--method"),
-                         QLatin1String(Platform::kAutomationInterface) + QStringLiteral(".ExecuteRequest"), request});
+    client.start(
+        gdbus, {QStringLiteral("call"), QStringLiteral("--address"), bus.Address(), QStringLiteral("--dest"),
+                QLatin1String(Platform::kAutomationService), QStringLiteral("--object-path"),
+                QLatin1String(Platform::kAutomationObject), QStringLiteral("--method"),
+                QLatin1String(Platform::kAutomationInterface) + QStringLiteral(".ExecuteRequest"), request});
     QElapsedTimer timer;
     timer.start();
     while (client.state() != QProcess::NotRunning && !timer.hasExpired(60000)) {
@@ -208,7 +212,8 @@ TEST_F(AutomationKjv, AScriptOfSeparateClientProcessesOpensAsksAndClosesTheProgr
   const auto settle = [](const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && !timer.hasExpired(60000)) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!condition() && !timer.hasExpired(60000))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return condition();
   };
 
@@ -224,12 +229,12 @@ TEST_F(AutomationKjv, AScriptOfSeparateClientProcessesOpensAsksAndClosesTheProgr
   // A client still connected keeps the program open against another's close.
   calls.clear();
   const QDBusConnection holder = bus.Connect(QStringLiteral("holder"));
-  QDBusMessage open = QDBusMessage::createMethodCall(QLatin1String(Platform::kAutomationService),
-                                                     QLatin1String(Platform::kAutomationObject),
-                                                     QLatin1String(Platform::kAutomationInterface),
-                                                     QStringLiteral("ExecuteRequest"));
+  QDBusMessage open = QDBusMessage::createMethodCall(
+      QLatin1String(Platform::kAutomationService), QLatin1String(Platform::kAutomationObject),
+      QLatin1String(Platform::kAutomationInterface), QStringLiteral("ExecuteRequest"));
   open.setArguments({QStringLiteral("OpenServer")});
-  EXPECT_EQ(holder.call(open, QDBus::BlockWithGui, 20000).arguments().value(0).toString(), QStringLiteral("Reply: 2.20"));
+  EXPECT_EQ(holder.call(open, QDBus::BlockWithGui, 20000).arguments().value(0).toString(),
+            QStringLiteral("Reply: 2.20"));
   EXPECT_EQ(call(QStringLiteral("CloseServer")), QStringLiteral("('Reply: CloseServer',)"));
   EXPECT_FALSE(calls.contains(QStringLiteral("close")));
   EXPECT_EQ(ServerOpenCount(holder.baseService()), 1);

@@ -5,6 +5,7 @@
 // copy leave them. Every restart is Ready and ends in order, nothing of the
 // catalogue or the desktop is lost, and every damage is named. The runs go
 // four at a time, each on a user data folder of its own.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,7 +13,6 @@
 #include <QTemporaryDir>
 #include <csignal>
 #include <functional>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -29,15 +29,15 @@ struct TRun {
   QString userFolder;
   QString sharedFolder;  // the Bibles' folder, when not the suite's own
   int killAt = 0;
-  QStringList settings;      // more of the probe's environment, NAME=value
-  QByteArray terminateOn;    // on the error output: SIGTERM then (else at Ready)
+  QStringList settings;    // more of the probe's environment, NAME=value
+  QByteArray terminateOn;  // on the error output: SIGTERM then (else at Ready)
   std::unique_ptr<QProcess> process;
   QByteArray out, err;
   bool ready = false;
   bool ended = false;
   bool terminated = false;
-  int steps = 0;           // save steps reported
-  int stepsAtReady = -1;   // ... when it was Ready: the start's, the rest the shutdown's
+  int steps = 0;          // save steps reported
+  int stepsAtReady = -1;  // ... when it was Ready: the start's, the rest the shutdown's
 };
 
 class FaultInjection : public ::testing::Test {
@@ -49,7 +49,9 @@ class FaultInjection : public ::testing::Test {
     CopyCompiledModule(TestSupport::CompiledKjvSample(error), error, shared_ + QStringLiteral("KJVS/"));
   }
 
-  QString Folder(const QString& name) const { return temp_.path() + QLatin1Char('/') + name + QLatin1Char('/'); }
+  QString Folder(const QString& name) const {
+    return temp_.path() + QLatin1Char('/') + name + QLatin1Char('/');
+  }
 
   void Launch(TRun& run) const {
     run.process = std::make_unique<QProcess>();
@@ -107,7 +109,8 @@ class FaultInjection : public ::testing::Test {
       if (timer.hasExpired(kReadyWaitMs)) {
         for (TRun* run : running) {
           ADD_FAILURE() << "no end in time: " << run->userFolder.toStdString() << " kill at " << run->killAt
-                        << "\n" << run->err.toStdString();
+                        << "\n"
+                        << run->err.toStdString();
           run->process->kill();
           run->process->waitForFinished();
         }
@@ -139,7 +142,8 @@ class FaultInjection : public ::testing::Test {
 
   static bool CopyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
-    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    for (const QFileInfo& entry :
+         QDir(from).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)) {
       const QString target = to + entry.fileName();
       if (entry.isDir() ? !CopyFolder(entry.filePath() + QLatin1Char('/'), target + QLatin1Char('/'))
                         : !QFile::copy(entry.filePath(), target))
@@ -193,13 +197,15 @@ class FaultInjection : public ::testing::Test {
     }
     RunAll(killed, [this](TRun& run) { Launch(run); });
     for (const TRun& run : killed) {
-      EXPECT_EQ(run.process->exitStatus(), QProcess::CrashExit) << name.toStdString() << ": no kill at " << run.killAt;
+      EXPECT_EQ(run.process->exitStatus(), QProcess::CrashExit)
+          << name.toStdString() << ": no kill at " << run.killAt;
     }
     std::vector<TRun> again(killed.size());
     for (size_t i = 0; i < killed.size(); ++i) again[i].userFolder = killed[i].userFolder;
     RunAll(again, [this](TRun& run) { Launch(run); });
     for (size_t i = 0; i < again.size(); ++i) {
-      const std::string what = name.toStdString() + ", restart after the kill at step " + std::to_string(points[i]);
+      const std::string what =
+          name.toStdString() + ", restart after the kill at step " + std::to_string(points[i]);
       ExpectReadyAndInOrder(again[i], what);
       ExpectNothingLost(again[i].userFolder, what);
     }
@@ -238,7 +244,8 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
       {"empty", [](const QByteArray&) { return QByteArray(); }},
       {"half", [](const QByteArray& bytes) { return bytes.left(bytes.size() / 2); }},
       {"cut to 100 bytes", [](const QByteArray& bytes) { return bytes.left(100); }},
-      {"garbage", [](const QByteArray& bytes) {
+      {"garbage",
+       [](const QByteArray& bytes) {
          QByteArray garbage(bytes.size(), '\0');
          for (qsizetype i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<char>((i * 7919 + 13) % 251);
          return garbage;
@@ -246,16 +253,16 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
   };
   struct TCase {
     std::string what;
-    QString file;      // damaged, in the Bibles' folder or the user folder
-    bool moduleFile;   // a file of the KJV
+    QString file;     // damaged, in the Bibles' folder or the user folder
+    bool moduleFile;  // a file of the KJV
     TDamage damage;
     QString expected;  // what names the damage
   };
   std::vector<TCase> cases;
   for (const char* file : {"TextNdx.Dat", "XrefNdx.Dat", "Text.Dat"}) {
     for (const auto& [how, damage] : damages) {
-      cases.push_back({std::string(file) + " " + how, QStringLiteral("KJV/") + QLatin1String(file), true, damage,
-                       QStringLiteral("KJV/") + QLatin1String(file)});
+      cases.push_back({std::string(file) + " " + how, QStringLiteral("KJV/") + QLatin1String(file), true,
+                       damage, QStringLiteral("KJV/") + QLatin1String(file)});
     }
   }
   for (const auto& [how, damage] : damages) {
@@ -263,7 +270,8 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
     // Garbage whose lines happen to fill whole entries no longer fits
     // Bible.Ctl, and is told as that.
     cases.push_back({std::string("Bible.Ext ") + how, QStringLiteral("Bible.Ext"), false, damage,
-                     std::string(how) == "garbage" ? QStringLiteral(" Corrupted") : QStringLiteral("Bible.Ext Corrupted")});
+                     std::string(how) == "garbage" ? QStringLiteral(" Corrupted")
+                                                   : QStringLiteral("Bible.Ext Corrupted")});
   }
   std::vector<TRun> runs(cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -283,7 +291,8 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
   for (size_t i = 0; i < cases.size(); ++i) {
     ExpectReadyAndInOrder(runs[i], cases[i].what);
     EXPECT_TRUE(QString::fromUtf8(runs[i].err).contains(cases[i].expected))
-        << cases[i].what << ": the damage was not named\n" << runs[i].err.toStdString();
+        << cases[i].what << ": the damage was not named\n"
+        << runs[i].err.toStdString();
     if (!cases[i].moduleFile) ExpectNothingLost(runs[i].userFolder, cases[i].what);
   }
 }
@@ -303,7 +312,8 @@ TEST_F(FaultInjection, ATerminationRequestInAModalWindowEndsTheProgramInOrder) {
   for (size_t i = 0; i < runs.size(); ++i) {
     const std::string what = std::string("SIGTERM in the modal window of ") + kinds[i];
     ExpectReadyAndInOrder(runs[i], what);
-    EXPECT_TRUE(runs[i].err.contains("modal open")) << what << ": no modal window\n" << runs[i].err.toStdString();
+    EXPECT_TRUE(runs[i].err.contains("modal open")) << what << ": no modal window\n"
+                                                    << runs[i].err.toStdString();
     EXPECT_TRUE(runs[i].err.contains("modal returned")) << what << ": the window never returned";
     const qsizetype open = runs[i].err.indexOf("modal open");
     EXPECT_FALSE(runs[i].err.mid(open, runs[i].err.indexOf("modal returned") - open).contains("save step "))
@@ -347,13 +357,15 @@ TEST_F(FaultInjection, ADesktopOfThreeHundredWindowsIsReadyBoundedAndEndsOnReque
 
   const TRun& asked = runs[1];
   const std::string what = "SIGTERM while the big desktop loads";
-  EXPECT_TRUE(asked.err.contains("asking to end while the desktop loads")) << what << "\n" << asked.err.toStdString();
+  EXPECT_TRUE(asked.err.contains("asking to end while the desktop loads")) << what << "\n"
+                                                                           << asked.err.toStdString();
   EXPECT_FALSE(asked.ready) << what << ": the start went on to Ready";
   EXPECT_EQ(asked.process->exitStatus(), QProcess::NormalExit) << what << "\n" << asked.err.toStdString();
   EXPECT_EQ(asked.process->exitCode(), 0) << what << "\n" << asked.err.toStdString();
   for (const char* fault : {"Unhandled exception", "runtime error:", "ERROR: AddressSanitizer"})
     EXPECT_FALSE(asked.err.contains(fault)) << what << ": " << fault << "\n" << asked.err.toStdString();
-  EXPECT_FALSE(asked.err.contains("holds 300 windows")) << what << ": told about windows it was asked not to open";
+  EXPECT_FALSE(asked.err.contains("holds 300 windows"))
+      << what << ": told about windows it was asked not to open";
   for (const TRun& run : runs) {
     EXPECT_EQ(TestSupport::ReadAll(run.userFolder + desktopFile).count("[MdiChild Form]"), kRecords)
         << run.userFolder.toStdString() << ": records were lost";

@@ -4,10 +4,10 @@
 // the reader goes to John 3:16 (typing the reference into the passage
 // window) and searches "faith" (the tool bar's key), then sees the verse and
 // the 231 verses listed in a new window that takes the keys.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "core/KeyRtns.h"
 #include "display/MdiCTL.h"
@@ -76,7 +76,8 @@ TEST_F(FirstStudy, ANewReaderGoesToJohn3v16AndSearchesFaith) {
   EXPECT_EQ(reference, QStringLiteral("John 3:16"));
   ASSERT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == kJohn3v16; }, 10000)) << passage->NoteNmbr;
   EXPECT_EQ(passage->CurrentVerse(), kJohn3v16);
-  EXPECT_TRUE(passage->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
+  EXPECT_TRUE(
+      passage->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
 
   // The search: the tool bar's search key, the word, Enter.
   QString query;
@@ -101,17 +102,22 @@ TEST_F(FirstStudy, ANewReaderGoesToJohn3v16AndSearchesFaith) {
     return results != nullptr && results->isVisible();
   }));
   EXPECT_EQ(results->VerseList[0], 231);
-  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("(1/231) <faith>"))) << results->ChildCaption.toStdString();
+  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("(1/231) <faith>")))
+      << results->ChildCaption.toStdString();
   // The new window takes the keys: Down goes on to the second hit.
-  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == results->winId() && results->MWPBox->hasFocus(); }))
-      << "active X window " << X11::ActiveWindow() << ", the results " << results->winId();
+  EXPECT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == results->winId() && results->MWPBox->hasFocus();
+  })) << "active X window "
+      << X11::ActiveWindow() << ", the results " << results->winId();
   ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
-  EXPECT_TRUE(X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("(2/231) <faith>")); }, 5000))
+  EXPECT_TRUE(
+      X11::WaitFor([&] { return results->ChildCaption.contains(QStringLiteral("(2/231) <faith>")); }, 5000))
       << results->ChildCaption.toStdString();
   // (The first start's cross-reference window may say that no
   // cross-reference module is installed; the reader's way said nothing.)
   for (size_t i = startBoxes; i < boxes_.shown.size(); ++i) {
-    EXPECT_TRUE(boxes_.shown[i].text.contains(QStringLiteral("cross-reference"))) << boxes_.shown[i].text.toStdString();
+    EXPECT_TRUE(boxes_.shown[i].text.contains(QStringLiteral("cross-reference")))
+        << boxes_.shown[i].text.toStdString();
   }
 
   Stop(main);

@@ -3,9 +3,9 @@
 // its lexicon entry opens beside it, above the passage window, which keeps
 // the keyboard.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
-#include <gtest/gtest.h>
 
 #include "display/Float.h"
 #include "display/MdiCTL.h"
@@ -42,12 +42,14 @@ TEST_F(HoverPopupsX11, RestingThePointerOnAStrongsNumberShowsItsLexiconEntry) {
   ASSERT_GE(position, 0) << "no Strong's number shows";
   const TCaretPosition caret = text->SelStartToCaret(position + 1);
   ASSERT_TRUE(X11::MoveTo(text->viewport(), QPoint(caret.x, caret.y + 4)));
-  ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }, 10000))
+  ASSERT_TRUE(
+      X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }, 10000))
       << "no pop-up";
   TFloatingWindow* popup = FloatingWindowAt(0);
   const QString shown = popup->MWPBox->GetPlainTextForClipBoard();
   EXPECT_TRUE(shown.contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << shown.toStdString();
-  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(popup, passage); }, 5000)) << "the pop-up is under its window";
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(popup, passage); }, 5000))
+      << "the pop-up is under its window";
   EXPECT_TRUE(passage->isActiveWindow()) << "the pop-up took the keyboard";
   EXPECT_TRUE(X11::FrameExtents(popup).value(0, 0) == 0) << "the pop-up has a frame";
 
@@ -76,10 +78,12 @@ TEST_F(HoverPopupsX11, AHebrewEntryShowsAsTextWithItsCommas) {
   ASSERT_GE(position, 0) << "no Strong's number 2199 shows";
   const TCaretPosition caret = text->SelStartToCaret(position + 1);
   ASSERT_TRUE(X11::MoveTo(text->viewport(), QPoint(caret.x, caret.y + 4)));
-  ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }, 10000))
+  ASSERT_TRUE(
+      X11::WaitFor([] { return FloatingWindowCount() == 1 && FloatingWindowAt(0)->isVisible(); }, 10000))
       << "no pop-up";
   const QString shown = FloatingWindowAt(0)->MWPBox->GetPlainTextForClipBoard();
-  EXPECT_TRUE(shown.contains(QStringLiteral("assemble, call (together), (make a) cry (out), come with such a company, gather")))
+  EXPECT_TRUE(shown.contains(
+      QStringLiteral("assemble, call (together), (make a) cry (out), come with such a company, gather")))
       << shown.toStdString();
   EXPECT_FALSE(shown.contains(QLatin1Char('{'))) << shown.toStdString();
   Stop();

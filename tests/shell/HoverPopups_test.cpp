@@ -47,7 +47,8 @@ TEST_F(HoverPopups, AStrongsNumberOfThePassageShowsItsLexiconEntry) {
   const QString shown = popup->MWPBox->GetPlainTextForClipBoard();
   EXPECT_TRUE(shown.contains(QStringLiteral("\u2019\u0115l\u00f4h\u00eeym"))) << shown.toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("supreme God"))) << shown.toStdString();
-  EXPECT_TRUE(popup->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("shell")) + QStringLiteral("/HoverStrongs.png")));
+  EXPECT_TRUE(popup->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("shell")) +
+                                                  QStringLiteral("/HoverStrongs.png")));
 
   // A dialog that opens hides the pop-ups.
   (void)ShowForm(nullptr);

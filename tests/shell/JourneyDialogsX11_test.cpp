@@ -4,6 +4,7 @@
 // desktop saved under a name of the reader's own and loaded back, and a
 // module backed up and restored. The questions and messages each task brings
 // are answered as a reader answers them; any other box fails the task.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
@@ -19,7 +20,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "install/BackupForm.h"
@@ -38,7 +38,8 @@ class DialogJourney : public Journey {
     if (index < 0) return false;
     for (int turns = 0; turns < pages->count() && pages->currentIndex() != index; ++turns) {
       const int before = pages->currentIndex();
-      if (!X11::Key(QStringLiteral("ctrl+Tab")) || !X11::WaitFor([&] { return pages->currentIndex() != before; }, 5000))
+      if (!X11::Key(QStringLiteral("ctrl+Tab")) ||
+          !X11::WaitFor([&] { return pages->currentIndex() != before; }, 5000))
         return false;
     }
     return pages->currentIndex() == index;
@@ -49,7 +50,8 @@ class DialogJourney : public Journey {
     if (row < 0) {
       QStringList rows;
       for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
-      ADD_FAILURE() << "no row holds " << text.toStdString() << ": " << rows.join(QStringLiteral(" | ")).toStdString();
+      ADD_FAILURE() << "no row holds " << text.toStdString() << ": "
+                    << rows.join(QStringLiteral(" | ")).toStdString();
       return false;
     }
     list->scrollToItem(list->item(row));
@@ -113,7 +115,8 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
       [&](TCustomise& customise) {
         if (TurnTo(customise.Pages(), "FontsTab")) {
           auto* objects = customise.Control<QListWidget>("FontObjects");
-          (void)X11::Click(objects->viewport(), objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
+          (void)X11::Click(objects->viewport(),
+                           objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
           auto* select = customise.Control<QPushButton>("CmdFontsSelect");
           (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
           InBox<QFontDialog>(&customise, [&](QFontDialog& font) {
@@ -122,7 +125,8 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
             QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
             // The first size offered at least four points above the present one.
             QModelIndex larger;
-            for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount() && !larger.isValid(); ++row) {
+            for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount() && !larger.isValid();
+                 ++row) {
               const QModelIndex index = sizes->model()->index(row, 0);
               if (index.data().toInt() >= Opt.fontSize + 4) larger = index;
             }
@@ -180,7 +184,8 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
       shown << at.name();
     }
     return false;
-  })) << "the screen shows " << shown.join(QStringLiteral(", ")).toStdString();
+  })) << "the screen shows "
+      << shown.join(QStringLiteral(", ")).toStdString();
 }
 
 // View > Desktop: the reader saves the desktop, with the passage at John
@@ -199,7 +204,8 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
       [&](TDeskTops& desktops) {
         for (int turns = 0; turns < 8 && desktops.Page() != TDeskTops::pgSaveAs; ++turns) {
           const int before = desktops.Page();
-          if (!X11::Key(QStringLiteral("ctrl+Tab")) || !X11::WaitFor([&] { return desktops.Page() != before; }, 5000))
+          if (!X11::Key(QStringLiteral("ctrl+Tab")) ||
+              !X11::WaitFor([&] { return desktops.Page() != before; }, 5000))
             return;
         }
         if (desktops.Page() != TDeskTops::pgSaveAs) return;
@@ -230,7 +236,8 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
     ChooseFromMenu(QStringLiteral("DeskTopLoad"));
     EXPECT_TRUE(NoDialog()) << "the desktop dialog stayed open";
     EXPECT_TRUE(chosen) << "the Load page does not list " << title.toStdString();
-    EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == title; })) << main_->FDesktopTitle.toStdString();
+    EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == title; }))
+        << main_->FDesktopTitle.toStdString();
   };
   load(start);
   passage = NewTextWindow(ctVSN);

@@ -4,6 +4,7 @@
 // the reader's keys (any other box fails the task), and the helpers a reader's
 // walk needs: the text windows, clicks, Go to Passage, the search and the
 // main menu.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -14,9 +15,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -24,7 +25,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <deque>
-#include <gtest/gtest.h>
 
 #include "core/MessageDialog.h"
 #include "display/Float.h"
@@ -74,7 +74,9 @@ class JourneyBoxes : public Platform::BoxSeam {
   }
 
   // The next box the task asks for: its text holds `text`; `key` answers it.
-  void Expect(const QString& text, const QString& key = QStringLiteral("Return")) { expected_.push_back({text, key}); }
+  void Expect(const QString& text, const QString& key = QStringLiteral("Return")) {
+    expected_.push_back({text, key});
+  }
   QStringList Missing() const {
     QStringList missing;
     for (const auto& box : expected_) missing << box.text;
@@ -109,10 +111,10 @@ class Journey : public WholeStartFixture {
   }
   void TearDown() override {
     if (main_ != nullptr) Stop();
-    EXPECT_TRUE(boxes_.unexpected.isEmpty())
-        << "boxes the reader did not ask for:\n  " << boxes_.unexpected.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(boxes_.Missing().isEmpty())
-        << "boxes the reader waited for in vain:\n  " << boxes_.Missing().join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(boxes_.unexpected.isEmpty()) << "boxes the reader did not ask for:\n  "
+                                             << boxes_.unexpected.join(QStringLiteral("\n  ")).toStdString();
+    EXPECT_TRUE(boxes_.Missing().isEmpty()) << "boxes the reader waited for in vain:\n  "
+                                            << boxes_.Missing().join(QStringLiteral("\n  ")).toStdString();
     WholeStartFixture::TearDown();
   }
 
@@ -140,7 +142,8 @@ class Journey : public WholeStartFixture {
   TMdiChild* TextWindow(int formId, TMdiChild* besides = nullptr) const {
     TMdiChild* found = nullptr;
     for (TMdiChild* window : ShownTextWindows()) {
-      if (window->FormId == formId && window != besides && (found == nullptr || window->SequenceNo > found->SequenceNo))
+      if (window->FormId == formId && window != besides &&
+          (found == nullptr || window->SequenceNo > found->SequenceNo))
         found = window;
     }
     return found;
@@ -151,15 +154,17 @@ class Journey : public WholeStartFixture {
     EXPECT_TRUE(X11::WaitFor([&] {
       window = TextWindow(formId, besides);
       return window != nullptr && window->windowHandle() != nullptr && window->windowHandle()->isExposed();
-    })) << "no new window of kind " << formId;
+    })) << "no new window of kind "
+        << formId;
     return window;
   }
 
   // A click into a text window's text: the window is active with the keys.
   static void ClickInto(TMdiChild& window, QPoint at = QPoint(120, 8)) {
     ASSERT_TRUE(X11::Click(window.MWPBox->viewport(), at));
-    ASSERT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus(); }))
-        << "the click did not give the window the keys";
+    ASSERT_TRUE(X11::WaitFor([&] {
+      return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus();
+    })) << "the click did not give the window the keys";
   }
   static void ClickButton(QAbstractButton* button) {
     ASSERT_NE(button, nullptr);
@@ -263,7 +268,8 @@ class Journey : public WholeStartFixture {
         },
         walked);
     QToolButton* goToButton = main_->ToolBar()->Button(0);
-    EXPECT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage"))) << goToButton->toolTip().toStdString();
+    EXPECT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage")))
+        << goToButton->toolTip().toStdString();
     ClickButton(goToButton);
     if (HasFatalFailure()) return nullptr;
     EXPECT_TRUE(NoDialog());

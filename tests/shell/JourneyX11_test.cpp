@@ -22,7 +22,8 @@ TEST_F(Journey, SearchAWordAndOpenAHit) {
   TMdiChild* results = Search(QStringLiteral("faith"), false);
   ASSERT_NE(results, nullptr);
   EXPECT_EQ(results->VerseList[0], 231);
-  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("<faith>"))) << results->ChildCaption.toStdString();
+  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("<faith>")))
+      << results->ChildCaption.toStdString();
   const int32_t hit = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Hab 2:4"));
   TRichBox& text = *results->MWPBox;
   const int reference = text.FindText(QStringLiteral("Hab 2:4"), 0);
@@ -99,11 +100,13 @@ TEST_F(Journey, CloseFromTheFrameAndRestartWithTheWindowsBack) {
 
   passage = Begin();
   ASSERT_NE(passage, nullptr);
-  EXPECT_TRUE(X11::WaitFor([&] { return ShownTextWindows().size() == windows; })) << ShownTextWindows().size();
+  EXPECT_TRUE(X11::WaitFor([&] { return ShownTextWindows().size() == windows; }))
+      << ShownTextWindows().size();
   EXPECT_EQ(passage->CurrentVerse(), kJohn3v16);
   TMdiChild* results = TextWindow(ctSCH);
   ASSERT_NE(results, nullptr) << "the search window did not come back";
-  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("<faith>"))) << results->ChildCaption.toStdString();
+  EXPECT_TRUE(results->ChildCaption.contains(QStringLiteral("<faith>")))
+      << results->ChildCaption.toStdString();
 }
 
 // The reader keeps John 3:16 under a name from the passage window's
@@ -124,7 +127,8 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
         (void)X11::TypeText(QStringLiteral("Gospel"));
         (void)X11::WaitFor([&] { return name->text() == QLatin1String("Gospel"); }, 5000);
         (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
-        listed = X11::WaitFor([&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
+        listed = X11::WaitFor(
+            [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
         (void)X11::Key(QStringLiteral("Escape"));
       },
       walked);
@@ -170,7 +174,8 @@ TEST_F(Journey, GoToATypedReference) {
   QString typed;
   InDialog<TShowPass>(
       [&](TShowPass& goTo) {
-        (void)X11::WaitFor([&] { return goTo.DLText()->currentText().endsWith(QLatin1String("3:16")); }, 10000);
+        (void)X11::WaitFor([&] { return goTo.DLText()->currentText().endsWith(QLatin1String("3:16")); },
+                           10000);
         typed = goTo.DLText()->currentText();
         (void)X11::Key(QStringLiteral("Return"));
       },
@@ -180,7 +185,8 @@ TEST_F(Journey, GoToATypedReference) {
   ASSERT_TRUE(walked) << "Go to Passage did not open";
   EXPECT_EQ(typed, QStringLiteral("John 3:16"));
   EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == kJohn3v16; })) << passage->CurrentVerse();
-  EXPECT_TRUE(passage->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
+  EXPECT_TRUE(
+      passage->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
 }
 
 // The reader asks for the cross references of John 3:16 from the passage
@@ -217,10 +223,12 @@ TEST_F(Journey, CopyAVerseAndReadTheClipboard) {
   EXPECT_TRUE(X11::WaitFor([&] {
     copied = QString::fromUtf8(X11::Clipboard());
     return copied.contains(QStringLiteral("For God so loved the world"));
-  })) << "the clipboard holds: " << copied.toStdString();
+  })) << "the clipboard holds: "
+      << copied.toStdString();
   EXPECT_TRUE(copied.startsWith(QStringLiteral("Joh")) && copied.contains(QStringLiteral("3:16")))
       << "no reference first: " << copied.toStdString();
-  EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<'))) << copied.toStdString();
+  EXPECT_FALSE(copied.contains(QLatin1Char('{')) || copied.contains(QLatin1Char('<')))
+      << copied.toStdString();
 }
 
 // The reader writes a note on John 3:16 from the passage window's Edit Note,
@@ -324,14 +332,16 @@ TEST_F(Journey, ASecondWindowInStep) {
   ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
   ASSERT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() > before; })) << first->CurrentVerse();
   EXPECT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() == first->CurrentVerse(); }))
-      << "the second window stayed at " << second->CurrentVerse() << ", the first is at " << first->CurrentVerse();
+      << "the second window stayed at " << second->CurrentVerse() << ", the first is at "
+      << first->CurrentVerse();
   // Down in the second: the first follows.
   ClickInto(*second);
   const int32_t second_before = second->CurrentVerse();
   for (int step = 0; step < 3; ++step) ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
   ASSERT_TRUE(X11::WaitFor([&] { return second->CurrentVerse() > second_before; })) << second->CurrentVerse();
   EXPECT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == second->CurrentVerse(); }))
-      << "the first window stayed at " << first->CurrentVerse() << ", the second is at " << second->CurrentVerse();
+      << "the first window stayed at " << first->CurrentVerse() << ", the second is at "
+      << second->CurrentVerse();
 }
 
 // Synchronise Scrolling on first, then a second passage window at John 3:16
@@ -347,8 +357,10 @@ TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
   TMdiChild* second = OpenInANewWindow(first, QStringLiteral("John 3:16"));
   ASSERT_NE(second, nullptr);
   EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
-  ASSERT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == kJohn3v16 && second->CurrentVerse() == kJohn3v16; }))
-      << "the first window is at " << first->CurrentVerse() << ", the new one at " << second->CurrentVerse();
+  ASSERT_TRUE(X11::WaitFor([&] {
+    return first->CurrentVerse() == kJohn3v16 && second->CurrentVerse() == kJohn3v16;
+  })) << "the first window is at "
+      << first->CurrentVerse() << ", the new one at " << second->CurrentVerse();
 
   // Down in the new window: it moves on in John 3 and the first follows.
   ClickInto(*second);
@@ -356,7 +368,8 @@ TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
   EXPECT_TRUE(X11::WaitFor([&] {
     const int32_t verse = second->CurrentVerse();
     return verse > kJohn3v16 && verse <= kJohn3v16 + 3 && first->CurrentVerse() == verse;
-  })) << "the new window is at " << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
+  })) << "the new window is at "
+      << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
 }
 
 }  // namespace

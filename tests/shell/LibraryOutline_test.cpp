@@ -26,10 +26,10 @@ TEST(LibraryOutline, ALineGivesTitleLinkAndLevelAndMarkupLinesAreNoOutline) {
     int depth;
   } cases[] = {
       {" Genesis \\\\ #TPC Gen 12", "Genesis", "#TPC Gen 12", 1},
-      {"   History", "History", "", 2},                      // two blanks after the body character
-      {"    Odd blanks", "Odd blanks", "", 2},               // three: one more is dropped
+      {"   History", "History", "", 2},         // two blanks after the body character
+      {"    Odd blanks", "Odd blanks", "", 2},  // three: one more is dropped
       {"         Deep \\\\ #NTS MHC 1 \\\\ rest", "Deep", "#NTS MHC 1", 5},
-      {" Paths \\\\= kept", "Paths", "= kept", 1},            // "\\=" is no markup
+      {" Paths \\\\= kept", "Paths", "= kept", 1},  // "\\=" is no markup
   };
   for (const auto& c : cases) {
     const std::optional<TLibraryLine> parsed = ParseLibraryLine(QLatin1String(c.line));
@@ -67,15 +67,16 @@ TEST(LibraryOutline, LevelsNeverJumpAndWorksOfMissingModulesGo) {
                                   Line(1, "Empty heading"), Line(1, "Last", "#TPC Here 3")}))
       << "a heading stays when a work follows it, at any level";
   const QStringList system = BuildLibraryOutline(QStringLiteral("SysLib"), note, true, installed);
-  EXPECT_TRUE(system.contains(Line(2, "Missing work", "#NTS Gone 1"))) << "the system library keeps every line";
+  EXPECT_TRUE(system.contains(Line(2, "Missing work", "#NTS Gone 1")))
+      << "the system library keeps every line";
   EXPECT_EQ(OutlineTitle(outline[3]), QStringLiteral("Present work"));
   EXPECT_EQ(OutlineLink(outline[3]), QStringLiteral("#NTS Here 2"));
   EXPECT_EQ(OutlineDepth(outline[3]), 2);
 }
 
 TEST(LibraryOutline, PruningTakesNestedEmptyHeadingsFromTheInsideOut) {
-  QStringList outline = {Line(0, "Title"), Line(1, "A"), Line(2, "A1"), Line(3, "A1a"),
-                         Line(1, "B"),     Line(2, "B1", "#TPC X 1"),     Line(1, "C")};
+  QStringList outline = {Line(0, "Title"),          Line(1, "A"), Line(2, "A1"), Line(3, "A1a"), Line(1, "B"),
+                         Line(2, "B1", "#TPC X 1"), Line(1, "C")};
   EXPECT_TRUE(ShowLibraryPrune(outline));
   while (ShowLibraryPrune(outline)) {
   }

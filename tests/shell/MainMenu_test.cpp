@@ -4,20 +4,20 @@
 // and only the menu's own rules disable one.
 #include "shell/MainMenu.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPushButton>
-#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSet>
+#include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -76,9 +76,7 @@ class MainMenuTest : public ::testing::Test {
   }
   TMainMenu& Menu() { return *main_->MainMenu(); }
   QAction* Item(const char* name) { return Menu().Item(QLatin1String(name)); }
-  void LoadShippedMessages() {
-    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
-  }
+  void LoadShippedMessages() { ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded); }
   bool ShutDownPosted() {
     QApplication::processEvents();
     return std::count(messages_.types.begin(), messages_.types.end(),
@@ -151,8 +149,9 @@ TEST_F(MainMenuTest, NoTwoItemsOfOneMenuShareAnAccessKey) {
       const QChar key = accessKey(action->text());
       if (key.isNull()) continue;
       ++checked;
-      EXPECT_FALSE(taken.contains(key)) << menu->objectName().toStdString() << ": \"" << action->text().toStdString()
-                                        << "\" and \"" << taken.value(key).toStdString() << "\" share " << key.toLatin1();
+      EXPECT_FALSE(taken.contains(key))
+          << menu->objectName().toStdString() << ": \"" << action->text().toStdString() << "\" and \""
+          << taken.value(key).toStdString() << "\" share " << key.toLatin1();
       taken.insert(key, action->text());
     }
   }
@@ -248,8 +247,10 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
   // The rules that disable an item here: no maps module, no handheld, no
   // audio Bible on a CD, no test picture, no audio drivers, and the
   // tutorial on the compatibility branches.
-  QSet<QString> disabledByRule = {QStringLiteral("ViewMaps"), QStringLiteral("ToolsPDASync"),
-                                  QStringLiteral("ToolsCopyCDFilestoDisk"), QStringLiteral("ToolsDiagnosticsTestVGA"),
+  QSet<QString> disabledByRule = {QStringLiteral("ViewMaps"),
+                                  QStringLiteral("ToolsPDASync"),
+                                  QStringLiteral("ToolsCopyCDFilestoDisk"),
+                                  QStringLiteral("ToolsDiagnosticsTestVGA"),
                                   QStringLiteral("AudioReadCurrentVerse"),
                                   QStringLiteral("AudioStartReadingFromCurrentVerse")};
   if (IsWine()) disabledByRule << QStringLiteral("HelpGettingStartedTutorial");
@@ -275,8 +276,9 @@ TEST_F(MainMenuTest, EveryItemRunsItsCommandOrSaysItIsNotAvailableAndOnlyTheRule
     item->trigger();
     QApplication::processEvents();
     const QString notAvailable = NotAvailableText(item->text().remove(QLatin1Char('&')));
-    const bool saidSo = std::any_of(boxes.shown.begin(), boxes.shown.end(),
-                                    [&](const Platform::BoxRequest& box) { return box.text == notAvailable; });
+    const bool saidSo =
+        std::any_of(boxes.shown.begin(), boxes.shown.end(),
+                    [&](const Platform::BoxRequest& box) { return box.text == notAvailable; });
     EXPECT_EQ(saidSo, MenuCommandWaits(name)) << name.toStdString();
     ++(MenuCommandWaits(name) ? waiting : run);
   }
@@ -303,8 +305,8 @@ TEST_F(MainMenuTest, TheEditorsCommandsOpenTheTopicsEditorAndTheChosenTextFile) 
     QString file;
   };
   std::vector<Opened> opened;
-  SetEditorOpener([&opened](uint8_t noteType, int32_t, int32_t, const QString& file, const QString&, int32_t, int32_t,
-                            int32_t) -> QWidget* {
+  SetEditorOpener([&opened](uint8_t noteType, int32_t, int32_t, const QString& file, const QString&, int32_t,
+                            int32_t, int32_t) -> QWidget* {
     opened.push_back({noteType, file});
     return nullptr;
   });
@@ -316,7 +318,8 @@ TEST_F(MainMenuTest, TheEditorsCommandsOpenTheTopicsEditorAndTheChosenTextFile) 
     modal->close();
   });
   Item("EditModule")->trigger();
-  EXPECT_EQ(seen, QStringLiteral("ShowTopics|") + GetMessage(MessageIdForName(QStringLiteral("FormEditTopicBookLexicon"))));
+  EXPECT_EQ(seen, QStringLiteral("ShowTopics|") +
+                      GetMessage(MessageIdForName(QStringLiteral("FormEditTopicBookLexicon"))));
   ClearExcessMessageLines();
 
   // Text File: a text file chosen from the user's folder, then from the
@@ -363,7 +366,8 @@ TEST_F(MainMenuTest, TheEditorsCommandsOpenTheTopicsEditorAndTheChosenTextFile) 
   SetEditorOpener(nullptr);
 }
 
-TEST_F(MainMenuTest, AddSupplementaryMaterialOffersTheMediumFoundAndTheMediaToolsNeedAChangeableProgramFolder) {
+TEST_F(MainMenuTest,
+       AddSupplementaryMaterialOffersTheMediumFoundAndTheMediaToolsNeedAChangeableProgramFolder) {
   LoadShippedMessages();
   ASSERT_TRUE(Menu().MenuTitleLoad());
   const QString medium = folders_.Root() + QStringLiteral("Medium/");
@@ -397,7 +401,8 @@ TEST_F(MainMenuTest, AddSupplementaryMaterialOffersTheMediumFoundAndTheMediaTool
   // A program folder this account cannot change: each tool says so and opens nothing.
   ASSERT_TRUE(TestSupport::WriteAll(folders_.Root() + QStringLiteral("Locked"), "a file, not a folder"));
   HDPath = folders_.Root() + QStringLiteral("Locked/Program/");
-  for (const char* name : {"ToolsAddSupplementaryMaterial", "ToolsCopyCDFilestoDisk", "ToolsDeleteFilesFromDisk"}) {
+  for (const char* name :
+       {"ToolsAddSupplementaryMaterial", "ToolsCopyCDFilestoDisk", "ToolsDeleteFilesFromDisk"}) {
     boxes.shown.clear();
     seen.clear();
     Item(name)->trigger();
@@ -426,9 +431,12 @@ TEST_F(MainMenuTest, TheFindingCommandsOpenGoToPassageAndTheSearchDialogInTheirM
   };
   EXPECT_EQ(opened([&] { Item("ViewPassage")->trigger(); }), QStringLiteral("ShowPass|Go to Passage"));
   EXPECT_EQ(opened([&] { Item("SearchForWord")->trigger(); }), QStringLiteral("Search|Word Search"));
-  EXPECT_EQ(opened([&] { Item("SearchForPhrase")->trigger(); }), QStringLiteral("Search|Search for Word or Phrase"));
+  EXPECT_EQ(opened([&] { Item("SearchForPhrase")->trigger(); }),
+            QStringLiteral("Search|Search for Word or Phrase"));
   main_->FSearchForWords = true;
-  EXPECT_EQ(opened([&] { RunMenuCommand(*main_, QStringLiteral("SearchForPhrase"), {nullptr, true}); }),
+  EXPECT_EQ(opened([&] {
+              RunMenuCommand(*main_, QStringLiteral("SearchForPhrase"), {nullptr, true});
+            }),
             QStringLiteral("Search|Word Search"))
       << "a tool bar button searches in the main window's mode";
   EXPECT_FALSE(MenuCommandWaits(QStringLiteral("ViewPassage")));
@@ -457,7 +465,8 @@ TEST_F(MainMenuTest, TheCalendarCommandsOpenTheCalendarsAndOnlyExitKeepsTheHisto
   EXPECT_EQ(opened([&] { Item("ToolsCalendar")->trigger(); }), QStringLiteral("CalendarCalculator|Calendar"));
   const QString kept = QStringLiteral("Version_1 2451545 4 0 0 0 0 0 1 0 0 0 0 1 ");
   main_->FAstroCalendarSettings = kept;
-  EXPECT_EQ(opened([&] { Item("ToolsAstroCalendar")->trigger(); }), QStringLiteral("AstroCalculator|Astro Calendar"));
+  EXPECT_EQ(opened([&] { Item("ToolsAstroCalendar")->trigger(); }),
+            QStringLiteral("AstroCalculator|Astro Calendar"));
   EXPECT_EQ(main_->FAstroCalendarSettings, kept) << "closed without Exit";
   main_->FAstroCalendarSettings.clear();
   EXPECT_EQ(opened([&] { Item("ToolsAstroCalendar")->trigger(); }, "CmdExit"),

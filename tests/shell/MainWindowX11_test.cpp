@@ -2,8 +2,8 @@
 // by real keys and clicks as a new user would: every menu of the menu bar
 // opens from Alt and its letter, and every tool bar button does what its
 // tool tip says, by a click and by the key the tip names.
+#include <gtest/gtest.h>
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include "core/FormDefaults.h"
 #include "core/QelTypes.h"
@@ -53,7 +53,8 @@ std::ostream& operator<<(std::ostream& out, const TOutcome& outcome) {
 QString XdotoolKeys(const QString& shortCut) {
   QString keys = shortCut;
   for (const char* modifier : {"Ctrl", "Shift", "Alt"}) {
-    keys.replace(QLatin1String(modifier) + QLatin1Char('+'), QString::fromLatin1(modifier).toLower() + QLatin1Char('+'));
+    keys.replace(QLatin1String(modifier) + QLatin1Char('+'),
+                 QString::fromLatin1(modifier).toLower() + QLatin1Char('+'));
   }
   return keys;
 }
@@ -67,11 +68,13 @@ class MainWindowX11 : public WholeStartFixture {
     if (HasFatalFailure() || !X11::Available()) return;
     main_ = Start();
     ASSERT_NE(main_, nullptr) << "the workstation did not start";
-    ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+    ASSERT_TRUE(X11::WaitFor(
+        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
     // The start shows the desktop's passage window and then gives it the
     // focus: the test begins once that has happened.
     ASSERT_TRUE(X11::WaitFor([this] {
-      const QList<TMdiChild*> windows = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
+      const QList<TMdiChild*> windows =
+          main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
       return std::any_of(windows.begin(), windows.end(), [](TMdiChild* window) {
         return window->isVisible() && window->MWPBox != nullptr && window->MWPBox->hasFocus() &&
                X11::ActiveWindow() == window->winId();
@@ -100,7 +103,8 @@ class MainWindowX11 : public WholeStartFixture {
     // The start gives the passage window the focus a moment after the
     // window is ready: the keys go to the main window once Qt sees it active.
     ASSERT_TRUE(X11::WaitFor(
-        [this] { return X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_; }, 10000));
+        [this] { return X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_; },
+        10000));
   }
   TOutcome Observed() const {
     TOutcome outcome;
@@ -138,7 +142,8 @@ TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
 
   for (QAction* title : main_->menuBar()->actions()) {
     if (title->menu() == nullptr || !title->isVisible()) continue;
-    const QRegularExpressionMatch mnemonic = QRegularExpression(QStringLiteral("&([^&])")).match(title->text());
+    const QRegularExpressionMatch mnemonic =
+        QRegularExpression(QStringLiteral("&([^&])")).match(title->text());
     ASSERT_TRUE(mnemonic.hasMatch()) << title->text().toStdString() << " has no access letter";
     const QChar letter = mnemonic.captured(1).at(0).toLower();
     EXPECT_FALSE(letters.contains(letter)) << "two menus share the letter " << QString(letter).toStdString();
@@ -176,7 +181,8 @@ TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
     Activate();
     const TOutcome byMenu = OutcomeOf([item] { item->trigger(); });
     Activate();
-    const TOutcome byClick = OutcomeOf([button] { ASSERT_TRUE(X11::Click(button, button->rect().center())); });
+    const TOutcome byClick =
+        OutcomeOf([button] { ASSERT_TRUE(X11::Click(button, button->rect().center())); });
     // A click does what the button does (the search buttons open the search
     // dialog with the tool bar's own choice of word or phrase search), and
     // every other button what its menu item does.
@@ -213,7 +219,8 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   const int size = Opt.fontSize;
   Activate();
   click(larger);
-  EXPECT_TRUE(X11::WaitFor([&] { return Opt.fontSize == size + 1 && passage->ChildFontSize == size + 1; }, 5000));
+  EXPECT_TRUE(
+      X11::WaitFor([&] { return Opt.fontSize == size + 1 && passage->ChildFontSize == size + 1; }, 5000));
   click(smaller);
   EXPECT_TRUE(X11::WaitFor([&] { return Opt.fontSize == size && passage->ChildFontSize == size; }, 5000));
 
@@ -258,7 +265,8 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
     TMdiChild* before = GetActiveChild();
     TMdiChild* next = before == open[0] ? open[1] : open[0];
     click(tab);
-    EXPECT_TRUE(X11::WaitFor([&] { return GetActiveChild() == next && X11::ActiveWindow() == next->winId(); }, 10000))
+    EXPECT_TRUE(
+        X11::WaitFor([&] { return GetActiveChild() == next && X11::ActiveWindow() == next->winId(); }, 10000))
         << "turn " << turn;
   }
 }
@@ -274,7 +282,8 @@ TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   for (int index = 0; index < 12; ++index) {
     QAction* item = menu.Item(main_->FButtons[static_cast<size_t>(index)].command);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(bar.Button(index)->isEnabled(), item->isEnabled()) << bar.Button(index)->toolTip().toStdString();
+    EXPECT_EQ(bar.Button(index)->isEnabled(), item->isEnabled())
+        << bar.Button(index)->toolTip().toStdString();
   }
   QToolButton* maps = bar.Button(3);
   QAction* mapsItem = menu.Item(QStringLiteral("ViewMaps"));
@@ -302,7 +311,8 @@ TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   Activate();
   ClearOutcome();
   ASSERT_TRUE(X11::Click(defaults, defaults->rect().center()));
-  EXPECT_TRUE(X11::WaitFor([&] { return shownWindows() == 1; }, 10000)) << "the default desktop was not loaded";
+  EXPECT_TRUE(X11::WaitFor([&] { return shownWindows() == 1; }, 10000))
+      << "the default desktop was not loaded";
   EXPECT_TRUE(Observed().boxes.isEmpty()) << Observed();
   EXPECT_TRUE(Observed().dialogs.isEmpty()) << Observed();
 }
@@ -347,15 +357,15 @@ TEST_F(MainWindowX11, AnotherProgramInFrontClosesThePopUpsAndBackAtTheMainWindow
   ASSERT_TRUE(other.waitForStarted());
   X11::WaitFor([] { return false; }, 1500);  // the window manager maps it
   ASSERT_TRUE(X11::ClickAt(QPoint(1000, 845)));
-  EXPECT_TRUE(X11::WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }, 10000));
+  EXPECT_TRUE(
+      X11::WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }, 10000));
   EXPECT_GT(popUpsClosed, 0);
 
   // A click on the main window's status line brings the reader back to the
   // passage window.
   ASSERT_TRUE(X11::Click(main_->StatusLine(), QPoint(10, 5)));
-  EXPECT_TRUE(X11::WaitFor([&] {
-    return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
-  }, 10000));
+  EXPECT_TRUE(X11::WaitFor(
+      [&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }, 10000));
   other.kill();
   other.waitForFinished();
 }

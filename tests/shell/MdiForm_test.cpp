@@ -2,15 +2,15 @@
 // windows it moves with itself, and the keys it sees first.
 #include "shell/MdiForm.h"
 
-#include <QApplication>
+#include <gtest/gtest.h>
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -286,8 +286,8 @@ TEST_F(MdiFormTest, APlainKeyOrALeftClickStopsAReadingInTheTextWindows) {
   EXPECT_TRUE(window->AudioInterrupt);
   window->ReadingAloud = false;
   window->AudioInterrupt = false;
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(button, &press);
   EXPECT_TRUE(window->AudioInterrupt) << "a left click asks every window to stop";
   MdiCloseAll();
@@ -367,7 +367,9 @@ TEST_F(MdiFormTest, ClosingTheProgramWithAChangedFileInTheEditorAsksAndLosesNoth
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u);
 
   // The second asks about the change; the save fails: everything stays.
-  SetSafeSaveHook([](TSaveStep step) { return step == TSaveStep::RenameNew ? TSaveStepAction::Fail : TSaveStepAction::Run; });
+  SetSafeSaveHook([](TSaveStep step) {
+    return step == TSaveStep::RenameNew ? TSaveStepAction::Fail : TSaveStepAction::Run;
+  });
   folders_.errors.boxes.answers = {Platform::kAnswerYes};
   EXPECT_FALSE(main_->close());
   Settle();

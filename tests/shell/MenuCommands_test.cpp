@@ -2,9 +2,9 @@
 // names and the commands desktops name for tool bar buttons.
 #include "shell/MenuCommands.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QSet>
-#include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
 
@@ -55,7 +55,8 @@ TEST(MenuCommands, ACaptionLineNamesTheToolBarCommandAfterItsDollar) {
 TEST(MenuCommands, TheCaptionsOfAllCommandsBuildTheToolBarListInMessageOrder) {
   QStringList lines;
   for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) {
-    lines << (value % 3 == 0 ? QStringLiteral("Item %1 $ Command %1").arg(value) : QStringLiteral("Item %1").arg(value));
+    lines << (value % 3 == 0 ? QStringLiteral("Item %1 $ Command %1").arg(value)
+                             : QStringLiteral("Item %1").arg(value));
   }
   const std::optional<TMenuTitles> titles = ParseMenuTitles(lines);
   ASSERT_TRUE(titles.has_value());
@@ -98,9 +99,14 @@ TEST(MenuCommands, ShortCutNamesConvertBothWays) {
     TShortCut shortCut;
     const char* text;
   } cases[] = {
-      {scCtrl | kVkF1, "Ctrl+F1"},  {kVkF1 + 1, "F2"},          {kVkF1 + 11, "F12"},
-      {scShift | 45, "Shift+Ins"},  {scAlt | (kVkF1 + 3), "Alt+F4"}, {scCtrl | 'X', "Ctrl+X"},
-      {scShift | scCtrl | scAlt | 34, "Shift+Ctrl+Alt+PgDn"}, {scCtrl | '7', "Ctrl+7"},
+      {scCtrl | kVkF1, "Ctrl+F1"},
+      {kVkF1 + 1, "F2"},
+      {kVkF1 + 11, "F12"},
+      {scShift | 45, "Shift+Ins"},
+      {scAlt | (kVkF1 + 3), "Alt+F4"},
+      {scCtrl | 'X', "Ctrl+X"},
+      {scShift | scCtrl | scAlt | 34, "Shift+Ctrl+Alt+PgDn"},
+      {scCtrl | '7', "Ctrl+7"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ShortCutToText(c.shortCut), QLatin1String(c.text));
@@ -126,10 +132,11 @@ TEST(MenuCommands, TheToolBarKeysAndDefaults) {
 
 TEST(MenuCommands, ADesktopNamesAButtonCommandByItsItemAndOlderNamesStillWork) {
   TButtonCommandList offered;
-  EXPECT_EQ(FunctionKeyNumber(QStringLiteral("EditCut"), offered), miEditCut) << "before the captions are loaded";
+  EXPECT_EQ(FunctionKeyNumber(QStringLiteral("EditCut"), offered), miEditCut)
+      << "before the captions are loaded";
   offered.loaded = true;
-  for (uint8_t value : {uint8_t(miViewPassage), uint8_t(miToolsBackup), uint8_t(miDeskTopLoad),
-                        uint8_t(miSearchForPhrase)}) {
+  for (uint8_t value :
+       {uint8_t(miViewPassage), uint8_t(miToolsBackup), uint8_t(miDeskTopLoad), uint8_t(miSearchForPhrase)}) {
     offered.index[value] = static_cast<int>(offered.names.size());
     offered.names << QStringLiteral("x");
     offered.commands.push_back(value);
@@ -138,12 +145,13 @@ TEST(MenuCommands, ADesktopNamesAButtonCommandByItsItemAndOlderNamesStillWork) {
     const char* value;
     uint8_t command;
   } cases[] = {
-      {"ViewPassage", miViewPassage},      {"0", miUndefined},
-      {"miUndefined", miUndefined},        {"UtilitiesBackup", miToolsBackup},
-      {"DeskTopManage", miDeskTopLoad},    {"SearchWordorPhrase", miSearchForPhrase},
-      {"EditCut", miUnknown},              {"NoSuchItem", miUnknown},
+      {"ViewPassage", miViewPassage},   {"0", miUndefined},
+      {"miUndefined", miUndefined},     {"UtilitiesBackup", miToolsBackup},
+      {"DeskTopManage", miDeskTopLoad}, {"SearchWordorPhrase", miSearchForPhrase},
+      {"EditCut", miUnknown},           {"NoSuchItem", miUnknown},
   };
-  for (const auto& c : cases) EXPECT_EQ(FunctionKeyNumber(QLatin1String(c.value), offered), c.command) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(FunctionKeyNumber(QLatin1String(c.value), offered), c.command) << c.value;
 }
 
 }  // namespace

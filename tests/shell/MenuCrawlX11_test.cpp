@@ -71,8 +71,14 @@ QString InternalText(const QString& raw) {
   text.remove(QLatin1Char('&'));
   text = text.trimmed();
   if (text.isEmpty()) return {};
-  static const char* const internals[] = {"Msgs:", "Msg:", "Missing end of message", "Too many lines",
-                                          "Not enough lines", "Control panel", "GetTextMetrics", "<>"};
+  static const char* const internals[] = {"Msgs:",
+                                          "Msg:",
+                                          "Missing end of message",
+                                          "Too many lines",
+                                          "Not enough lines",
+                                          "Control panel",
+                                          "GetTextMetrics",
+                                          "<>"};
   for (const char* internal : internals) {
     if (text.contains(QLatin1String(internal), Qt::CaseInsensitive)) return QLatin1String(internal);
   }
@@ -148,8 +154,9 @@ class MenuCrawlX11 : public WholeStartFixture {
   void Read(const QWidget* window, const QString& where) {
     for (const QString& text : ShownTexts(window)) {
       const QString internal = InternalText(text);
-      if (!internal.isEmpty()) findings_ << item_ + QStringLiteral(" (") + where + QStringLiteral("): ") + internal +
-                                               QStringLiteral(" in \"") + text + QLatin1Char('"');
+      if (!internal.isEmpty())
+        findings_ << item_ + QStringLiteral(" (") + where + QStringLiteral("): ") + internal +
+                         QStringLiteral(" in \"") + text + QLatin1Char('"');
     }
   }
 
@@ -243,7 +250,8 @@ class MenuCrawlX11 : public WholeStartFixture {
 
 TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
   ASSERT_NE(Start(), nullptr);
-  ASSERT_TRUE(X11::WaitFor([this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+  ASSERT_TRUE(X11::WaitFor(
+      [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
   // Help pages are taken as opened (no browser is started).
   Platform::InstallUrlOpener(&pages_);
   WatchWindows();
@@ -253,10 +261,12 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     if (def.kind != kItem || QLatin1String(def.parent).isEmpty()) continue;
     const QString name = QLatin1String(def.name);
     QAction* action = main_->MainMenu()->Item(name);
-    if (action == nullptr || !action->isVisible() || !action->isEnabled() || Exceptions().contains(name)) continue;
+    if (action == nullptr || !action->isVisible() || !action->isEnabled() || Exceptions().contains(name))
+      continue;
     const QList<QMenu*> path = MenuPath(def);
     bool shown = !path.isEmpty();
-    for (QMenu* menu : path) shown = shown && menu->menuAction()->isVisible() && menu->menuAction()->isEnabled();
+    for (QMenu* menu : path)
+      shown = shown && menu->menuAction()->isVisible() && menu->menuAction()->isEnabled();
     if (!shown) continue;
     item_ = action->text().remove(QLatin1Char('&'));
 
@@ -265,7 +275,8 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     // The captions of the path and of the item.
     for (QMenu* menu : path) {
       const QString internal = InternalText(menu->menuAction()->text());
-      if (!internal.isEmpty()) findings_ << QStringLiteral("menu ") + menu->menuAction()->text() + QStringLiteral(": ") + internal;
+      if (!internal.isEmpty())
+        findings_ << QStringLiteral("menu ") + menu->menuAction()->text() + QStringLiteral(": ") + internal;
     }
     if (const QString internal = InternalText(action->text()); !internal.isEmpty())
       findings_ << QStringLiteral("menu item ") + action->text() + QStringLiteral(": ") + internal;
@@ -287,15 +298,18 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     clicked << item_;
     if (qEnvironmentVariableIsSet("QEL_CRAWL_TRACE")) std::fprintf(stderr, "crawl: %s\n", qPrintable(name));
     const auto answered = [&] {
-      return refusing_.shown.size() > boxesBefore || pages_.opened.size() > pagesBefore || opened_ > openedBefore ||
-             (action->isCheckable() && (action->isChecked() || action->isChecked() != checkedBefore)) || Scene() != sceneBefore;
+      return refusing_.shown.size() > boxesBefore || pages_.opened.size() > pagesBefore ||
+             opened_ > openedBefore ||
+             (action->isCheckable() && (action->isChecked() || action->isChecked() != checkedBefore)) ||
+             Scene() != sceneBefore;
     };
     if (!X11::WaitFor(answered, 20000)) silent << item_;
     for (size_t i = boxesBefore; i < refusing_.shown.size(); ++i) {
       for (const QString& text : {refusing_.shown[i].caption, refusing_.shown[i].text}) {
         const QString internal = InternalText(text);
         if (!internal.isEmpty())
-          findings_ << item_ + QStringLiteral(" (box): ") + internal + QStringLiteral(" in \"") + text + QLatin1Char('"');
+          findings_ << item_ + QStringLiteral(" (box): ") + internal + QStringLiteral(" in \"") + text +
+                           QLatin1Char('"');
       }
     }
     EXPECT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000))
@@ -303,8 +317,10 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     CloseMenus();
   }
   EXPECT_GT(clicked.size(), 40) << clicked.join(QStringLiteral(", ")).toStdString();
-  EXPECT_TRUE(unreachable.isEmpty()) << "menus that did not open for: " << unreachable.join(QStringLiteral(", ")).toStdString();
-  EXPECT_TRUE(silent.isEmpty()) << "commands that showed nothing: " << silent.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(unreachable.isEmpty()) << "menus that did not open for: "
+                                     << unreachable.join(QStringLiteral(", ")).toStdString();
+  EXPECT_TRUE(silent.isEmpty()) << "commands that showed nothing: "
+                                << silent.join(QStringLiteral(", ")).toStdString();
   EXPECT_TRUE(findings_.isEmpty()) << findings_.join(QLatin1Char('\n')).toStdString();
 }
 

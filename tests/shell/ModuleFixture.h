@@ -3,10 +3,10 @@
 // TestSupport::CompiledNoteSet), copied into a module folder of the test's
 // own.
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <gtest/gtest.h>
 
 #include "tests/support/TestSupport.h"
 

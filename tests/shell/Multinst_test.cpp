@@ -1,10 +1,10 @@
 #include "shell/Multinst.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <csignal>
 
 #include "core/QelTypes.h"
@@ -63,7 +63,8 @@ TEST(Multinst, AStoppedFirstInstanceIsReportedAsNotAnsweringNotAsBroughtToTheFro
   const bool ended = second->waitForFinished(20000);
   ::kill(static_cast<pid_t>(first->processId()), SIGCONT);
   ASSERT_TRUE(ended);
-  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(), QStringLiteral("second not answering"));
+  EXPECT_EQ(QString::fromUtf8(second->readAllStandardOutput()).trimmed(),
+            QStringLiteral("second not answering"));
   EXPECT_EQ(second->exitCode(), 1);
   EXPECT_TRUE(second->readAllStandardError().contains("does not answer"));
   first->kill();
@@ -83,15 +84,17 @@ TEST(Multinst, ALockNoLiveProcessHoldsIsTakenOverAndAnUnusableOneIsReported) {
     QFile file(lock);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
   };
   const Case cases[] = {
       {"empty", [&](const QString& lock) { oldFile(lock, QByteArray()); }, "first"},
-      {"garbage", [&](const QString& lock) { oldFile(lock, QByteArray("\x01\xFFgarbage\n\n", 11)); }, "first"},
+      {"garbage", [&](const QString& lock) { oldFile(lock, QByteArray("\x01\xFFgarbage\n\n", 11)); },
+       "first"},
       {"empty folder", [](const QString& lock) { ASSERT_TRUE(QDir().mkpath(lock)); }, "first"},
       // A link has no age of its own to wait for: it is removed at once.
-      {"dangling link", [](const QString& lock) { ASSERT_TRUE(QFile::link(lock + QStringLiteral(".gone"), lock)); },
-       "first"},
+      {"dangling link",
+       [](const QString& lock) { ASSERT_TRUE(QFile::link(lock + QStringLiteral(".gone"), lock)); }, "first"},
       {"link to garbage",
        [&](const QString& lock) {
          oldFile(lock + QStringLiteral(".target"), QByteArray("garbage"));
@@ -116,7 +119,8 @@ TEST(Multinst, ALockNoLiveProcessHoldsIsTakenOverAndAnUnusableOneIsReported) {
     ASSERT_TRUE(probe->waitForFinished(10000)) << c.name;
     EXPECT_EQ(probe->exitCode(), QLatin1String(c.expected) == QLatin1String("first") ? 0 : 1) << c.name;
     if (QLatin1String(c.expected) == QLatin1String("unusable")) {
-      EXPECT_TRUE(probe->readAllStandardError().contains(lock.toUtf8())) << c.name << ": the report names the lock";
+      EXPECT_TRUE(probe->readAllStandardError().contains(lock.toUtf8()))
+          << c.name << ": the report names the lock";
     }
     QDir(lock).removeRecursively();
     QFile::remove(lock);

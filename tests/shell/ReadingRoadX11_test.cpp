@@ -4,12 +4,12 @@
 // reference typed fast into a passage window, and Go to Passage once the
 // last passage window has closed.
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QToolButton>
 #include <QWindow>
-#include <gtest/gtest.h>
 
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -146,14 +146,16 @@ TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEsca
   EXPECT_EQ(editor->WorkSpace.NoteType, NTS) << "the Bible's own text opened";
   EXPECT_EQ(editor->WorkSpace.Module, notes);
   EXPECT_EQ(editor->WorkSpace.NoteNumber, romans5v3);
-  EXPECT_TRUE(editor->CaptionText.contains(QStringLiteral("Romans 5:3"))) << editor->CaptionText.toStdString();
+  EXPECT_TRUE(editor->CaptionText.contains(QStringLiteral("Romans 5:3")))
+      << editor->CaptionText.toStdString();
   EXPECT_FALSE(editor->Text().contains(QStringLiteral("tribulation"))) << editor->Text().toStdString();
   EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
 
   // Nothing typed: Escape closes the editor without a question.
   const QPointer<TBasicEditor> open(editor);
   ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
-  EXPECT_TRUE(X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 10000)) << "the editor stayed";
+  EXPECT_TRUE(X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 10000))
+      << "the editor stayed";
   EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
   Stop();
 }
@@ -190,7 +192,8 @@ TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsS
   // Page Down in the first window: the second follows into Genesis 1.
   ASSERT_TRUE(ClickInto(first, 1, QStringLiteral("beginning")));
   ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
-  EXPECT_TRUE(X11::WaitFor([&] { return second->NoteNmbr > 1 && second->NoteNmbr < Verse(first, "Ge 2:1"); }, 10000))
+  EXPECT_TRUE(
+      X11::WaitFor([&] { return second->NoteNmbr > 1 && second->NoteNmbr < Verse(first, "Ge 2:1"); }, 10000))
       << "the second window stayed at " << second->NoteNmbr;
   EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
   Stop();
@@ -219,7 +222,8 @@ TEST_F(ReadingRoadX11, AReferenceTypedFastIntoAPassageWindowArrivesWhole) {
   ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
   EXPECT_EQ(arrived, QStringLiteral("John 3:16"));
   const int32_t john3v16 = Verse(passage, "Joh 3:16");
-  EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000)) << "at " << passage->NoteNmbr;
+  EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000))
+      << "at " << passage->NoteNmbr;
   EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
   Stop();
 }

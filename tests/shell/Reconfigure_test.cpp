@@ -1,11 +1,11 @@
 // The Reconfigure dialog, offscreen: the extra module folders it keeps and
 // the reset its OK starts.
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"

@@ -3,6 +3,7 @@
 // a real note store, and the Favourites pages saving their choice.
 #include "shell/Resource.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "display/MdiCTL.h"
@@ -30,9 +30,9 @@
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "study/Dctnry.h"
-#include "tests/support/ModalDriver.h"
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
+#include "tests/support/ModalDriver.h"
 
 namespace {
 
@@ -108,14 +108,16 @@ TEST_F(QuickStudyTest, WithNothingInstalledTheLibraryAndDictionaryCommandsSaySo)
   Settle();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("Not Installed"));
-  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("https://help.example.org/source/html/helplibrary.htm")))
+  EXPECT_TRUE(
+      boxes.shown[0].text.contains(QStringLiteral("https://help.example.org/source/html/helplibrary.htm")))
       << boxes.shown[0].text.toStdString();
   EXPECT_NE(boxes.shown[0].icon, Platform::BoxIcon::Error);
 
   ViewDictionary(ntUndefined, -1, -1, false);
   ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(boxes.shown[1].caption, QStringLiteral("Not Installed"));
-  EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("https://help.example.org/source/html/helpviewdictionary.htm")))
+  EXPECT_TRUE(boxes.shown[1].text.contains(
+      QStringLiteral("https://help.example.org/source/html/helpviewdictionary.htm")))
       << boxes.shown[1].text.toStdString();
   WebHelpBaseAddress.clear();
 }
@@ -185,7 +187,8 @@ TEST_F(QuickStudyTest, InCustomCascadeAWindowKeepsItsPlaceInTheAreaBesideThePane
   const int panel = main_->QuickStudyWidth();
   ASSERT_GT(panel, 0);
   EXPECT_EQ(ChildBounds(window).left(), area.left() + panel);
-  EXPECT_EQ(ChildBounds(window).width(), before.width() * (1000 - panel) / 1000) << before.width() << " " << panel;
+  EXPECT_EQ(ChildBounds(window).width(), before.width() * (1000 - panel) / 1000)
+      << before.width() << " " << panel;
   EXPECT_EQ(ChildBounds(window).top(), before.top());
   (void)main_->ResourcesHide();
   Settle();
@@ -331,7 +334,9 @@ TEST_F(QuickStudyTest, ALibraryOpensOnlyDocumentsOfItsOwnOrTheProgramsFolders) {
     int title;
     int answer;
     bool opens;
-  } cases[] = {{0, Platform::kAnswerNo, false}, {0, Platform::kAnswerYes, true}, {1, Platform::kAnswerYes, false},
+  } cases[] = {{0, Platform::kAnswerNo, false},
+               {0, Platform::kAnswerYes, true},
+               {1, Platform::kAnswerYes, false},
                {2, Platform::kAnswerYes, false}};
   for (const auto& c : cases) {
     Platform::RecordingBoxes boxes;
@@ -374,12 +379,13 @@ TEST_F(QuickStudyTest, LibrariesAskedForByTextWindowsAreLookUpsExitWalksBack) {
     ASSERT_NE(viewer, nullptr);
     shown = true;
     EXPECT_TRUE(viewer->LibraryMode());
-    const QList<QListWidgetItem*> mine = viewer->Dictionaries()->findItems(QStringLiteral("MyLib"), Qt::MatchStartsWith);
+    const QList<QListWidgetItem*> mine =
+        viewer->Dictionaries()->findItems(QStringLiteral("MyLib"), Qt::MatchStartsWith);
     ASSERT_EQ(mine.size(), 1);
     viewer->Dictionaries()->setCurrentItem(mine.front());
     Q_EMIT viewer->Dictionaries()->itemClicked(mine.front());
-    const QList<QTreeWidgetItem*> titles =
-        viewer->LibraryItems()->findItems(QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> titles = viewer->LibraryItems()->findItems(
+        QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(titles.size(), 1);
     viewer->LibraryItems()->setCurrentItem(titles.front());
     viewer->CmdOKClick();
@@ -412,8 +418,8 @@ TEST_F(QuickStudyTest, LibrariesAskedForByTextWindowsAreLookUpsExitWalksBack) {
     EXPECT_TRUE(viewer->LibraryMode());
     EXPECT_EQ(viewer->windowTitle(), QStringLiteral("MyLib - MyLib Library"));
     EXPECT_EQ(viewer->Lookups().Size(), 1);
-    const QList<QTreeWidgetItem*> opened =
-        viewer->LibraryItems()->findItems(QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
+    const QList<QTreeWidgetItem*> opened = viewer->LibraryItems()->findItems(
+        QStringLiteral("Introduction"), Qt::MatchExactly | Qt::MatchRecursive);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_TRUE(opened.front()->parent()->isExpanded()) << "the title opened there is in sight";
     viewer->CmdExitClick();
@@ -448,7 +454,8 @@ TEST_F(QuickStudyTest, TheBiblesPageSavesTheDefaultBibleAndTheWindowTabs) {
   EXPECT_EQ(DefaultVersion, 1);
   EXPECT_EQ(BibleCtl->GetModuleDefault(VSN), 1);
   EXPECT_TRUE(main_->FWindowTabModules.contains(QStringLiteral("WEB")));
-  EXPECT_TRUE(main_->StatusLine()->text().startsWith(QStringLiteral("(WEB"))) << main_->StatusLine()->text().toStdString();
+  EXPECT_TRUE(main_->StatusLine()->text().startsWith(QStringLiteral("(WEB")))
+      << main_->StatusLine()->text().toStdString();
   EXPECT_FALSE(Panel().Update(fkBibles)->isEnabled());
 
   Panel().Favourites()->setCurrentIndex(fkParallel);

@@ -6,6 +6,7 @@
 // must never be installed by the program, nor one installed on demand be left
 // in place by the start. (That every seam is declared at all is checked on
 // the sources: scripts/check_seams.py.)
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -13,7 +14,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
-#include <gtest/gtest.h>
 
 #include "core/CrashLog.h"
 #include "platform/Boxes.h"
@@ -98,10 +98,13 @@ TEST_F(SeamInventory, TheRunningProgramInstallsEverySeamItsUnitsWaitFor) {
   sinceStart.start();
   EXPECT_EQ(QelMain(*qobject_cast<QApplication*>(QCoreApplication::instance()), sinceStart), 0);
   ASSERT_TRUE(ready) << "the main window never became ready";
-  EXPECT_TRUE(missing.isEmpty()) << "left at their defaults by the start: " << missing.join(u", ").toStdString();
+  EXPECT_TRUE(missing.isEmpty()) << "left at their defaults by the start: "
+                                 << missing.join(u", ").toStdString();
   EXPECT_TRUE(early.isEmpty()) << "declared as waiting but installed: " << early.join(u", ").toStdString();
-  EXPECT_TRUE(testHooks.isEmpty()) << "test hooks installed by the program: " << testHooks.join(u", ").toStdString();
-  EXPECT_TRUE(leftOn.isEmpty()) << "installed on demand and left by the start: " << leftOn.join(u", ").toStdString();
+  EXPECT_TRUE(testHooks.isEmpty()) << "test hooks installed by the program: "
+                                   << testHooks.join(u", ").toStdString();
+  EXPECT_TRUE(leftOn.isEmpty()) << "installed on demand and left by the start: "
+                                << leftOn.join(u", ").toStdString();
   RecordProperty("awaiting", waiting.join(u"; ").toStdString());
 }
 

@@ -1,10 +1,10 @@
 // The read-me of the installed version, offscreen: its caption before a
 // main window exists, its lines, Print, and the quiet close without one.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -37,7 +37,8 @@ class SetupReadMeTest : public ::testing::Test {
 };
 
 TEST_F(SetupReadMeTest, TheLanguagesReadMeIsShownAndPrintedLineByLine) {
-  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("WhatsNew.Deu"), "Neu in 4.28\r\n\r\n- Suche\r\n"));
+  ASSERT_TRUE(
+      TestSupport::WriteAll(HDPath + QStringLiteral("WhatsNew.Deu"), "Neu in 4.28\r\n\r\n- Suche\r\n"));
   QStringList printed;
   SetPrinterLineSink([&printed](const QStringList& lines) { printed += lines; });
   TSetupReadMe form;

@@ -18,10 +18,17 @@
 
 // Message 24 as the program medium's language-group folders name it.
 inline QStringList MediumGroupFoldersMessage() {
-  return {QStringLiteral("Bible Version Folders"), QStringLiteral("BibleEng"), QStringLiteral("BibleDut"),
-          QStringLiteral("BibleFre"), QStringLiteral("BibleGer"), QStringLiteral("BibleEEu"),
-          QStringLiteral("BibleSEu"), QStringLiteral("BibleSca"), QStringLiteral("BibleAsi"),
-          QStringLiteral("BibleOth"), QStringLiteral("BibleUsr")};
+  return {QStringLiteral("Bible Version Folders"),
+          QStringLiteral("BibleEng"),
+          QStringLiteral("BibleDut"),
+          QStringLiteral("BibleFre"),
+          QStringLiteral("BibleGer"),
+          QStringLiteral("BibleEEu"),
+          QStringLiteral("BibleSEu"),
+          QStringLiteral("BibleSca"),
+          QStringLiteral("BibleAsi"),
+          QStringLiteral("BibleOth"),
+          QStringLiteral("BibleUsr")};
 }
 
 class UserFolderFixture {

@@ -1,7 +1,7 @@
 #include "shell/Shutdown.h"
 
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QFile>
 #include <stdexcept>
 
 #include "core/IoLib.h"
@@ -33,7 +33,9 @@ class ShutdownTest : public ::testing::Test {
 };
 
 struct FailingWindows : TShutdownWindow {
-  void ShutdownWindows() override { throw SystemError(QStringLiteral("TMdiForm:ShutdownWindows - a window would not close")); }
+  void ShutdownWindows() override {
+    throw SystemError(QStringLiteral("TMdiForm:ShutdownWindows - a window would not close"));
+  }
 };
 
 TEST_F(ShutdownTest, AFailingStepIsReportedOnceAndTheCatalogueIsStillSaved) {
@@ -48,7 +50,9 @@ TEST_F(ShutdownTest, AFailingStepIsReportedOnceAndTheCatalogueIsStillSaved) {
   EXPECT_EQ(steps.last(), QStringLiteral("FinalShellLnk"));
   ASSERT_EQ(folders_.errors.BoxTexts().size(), 1);
   EXPECT_TRUE(folders_.errors.BoxTexts()[0].startsWith(QLatin1String(kShutdownFailure)));
-  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("<ShutdownWindows> TMdiForm:ShutdownWindows")).size(), 1);
+  EXPECT_EQ(
+      folders_.errors.LogLines().filter(QStringLiteral("<ShutdownWindows> TMdiForm:ShutdownWindows")).size(),
+      1);
 }
 
 TEST_F(ShutdownTest, AResetDeletesTheCatalogueInsteadOfSavingIt) {
@@ -56,7 +60,8 @@ TEST_F(ShutdownTest, AResetDeletesTheCatalogueInsteadOfSavingIt) {
   ASSERT_TRUE(CatalogueSaved());
   ReconfigureAtShutdown = true;
   EXPECT_TRUE(PShutdown());
-  for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"}) EXPECT_FALSE(QFile::exists(UDPath + QLatin1String(file)));
+  for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"})
+    EXPECT_FALSE(QFile::exists(UDPath + QLatin1String(file)));
   EXPECT_FALSE(ReconfigureAtShutdown);
 }
 

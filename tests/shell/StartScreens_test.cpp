@@ -1,9 +1,9 @@
 // The screens the start shows: the licence agreement (accepted once, asked
 // again after a refusal) and the screen-reader read-me with its switch.
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -71,7 +71,8 @@ TEST_F(StartScreens, AcceptingTheAgreementIsRememberedAndRejectingEndsTheStart) 
 TEST_F(StartScreens, ClosingTheAgreementShownModallyIsNoAcceptance) {
   TestSupport::WhenModal([](QWidget* modal) { modal->close(); });
   EXPECT_FALSE(TOpenscr::Run(nullptr));
-  TestSupport::WhenModal([](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("CmdAccept"))->click(); });
+  TestSupport::WhenModal(
+      [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("CmdAccept"))->click(); });
   EXPECT_TRUE(TOpenscr::Run(nullptr));
 }
 
@@ -79,7 +80,8 @@ TEST_F(StartScreens, TheScreenReaderReadMeShowsTheLanguagesFileAndStoresTheSwitc
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("VIReadMe.Eng"), "English read-me\r\n"));
   const QString savedLanguage = Opt.language;
   Opt.language = QStringLiteral("Fre");
-  EXPECT_EQ(VIReadMeFileName(), HDPath + QStringLiteral("VIReadMe.Eng")) << "no French read-me: the English one";
+  EXPECT_EQ(VIReadMeFileName(), HDPath + QStringLiteral("VIReadMe.Eng"))
+      << "no French read-me: the English one";
   ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("VIReadMe.Fre"), "Lisez-moi\r\n"));
   EXPECT_EQ(VIReadMeFileName(), HDPath + QStringLiteral("VIReadMe.Fre"));
 

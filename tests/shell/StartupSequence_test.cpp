@@ -3,8 +3,8 @@
 // file, the scan of the module folders and the default desktop, then the
 // ordered shutdown; and a second start on the same folders, which only
 // checks the catalogue.
+#include <gtest/gtest.h>
 #include <QApplication>
-#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,28 +12,28 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
-#include <gtest/gtest.h>
 
+#include "compiler/SystemTools.h"
+#include "core/Common.h"
+#include "core/DLLMisc.h"
+#include "core/IoLib.h"
+#include "core/MessageDialog.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
+#include "display/MdiCTL.h"
+#include "display/Mdicform.h"
+#include "display/RichBox.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
-#include "core/Common.h"
-#include "core/IoLib.h"
-#include "core/MessageDialog.h"
-#include "core/DLLMisc.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
 #include "platform/Seams.h"
-#include "display/MdiCTL.h"
-#include "display/Mdicform.h"
-#include "display/RichBox.h"
-#include "compiler/SystemTools.h"
 #include "shell/FServer.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
@@ -47,26 +47,44 @@ namespace {
 // The order of phase 1: every unit's start-up routine, the steps whose unit
 // this program does not have marked.
 const QStringList kPhaseOne = {
-    QStringLiteral("ElapsedTime"),           QStringLiteral("ApplicationTitle"),
-    QStringLiteral("ApplicationInitialize"), QStringLiteral("InitialStrngLst"),
-    QStringLiteral("InitialUnicodeTranslationTables"), QStringLiteral("InitialWinSys"),
-    QStringLiteral("InitialQELTypes"),       QStringLiteral("InitialBibleDat"),
-    QStringLiteral("InitialIOLib"),          QStringLiteral("InitialConfigur"),
-    QStringLiteral("InitialBibleCtlPaths"),  QStringLiteral("InitialMultInst"),
-    QStringLiteral("CheckUserFolder"),       QStringLiteral("RemoveStaleTemporaryFiles"),
-    QStringLiteral("InitialBibleCtl"),       QStringLiteral("CheckPrerequisites"),
-    QStringLiteral("InitialWine"),           QStringLiteral("InitialShellLnk"),
-    QStringLiteral("InitialDebug"),          QStringLiteral("InitialClpBrd"),
-    QStringLiteral("InitialStartUp"),        QStringLiteral("InitialDLLInit"),
-    QStringLiteral("InitialDLLNotes"),      QStringLiteral("InitialRandom"),
-    QStringLiteral("InitialKeyRtns"),        QStringLiteral("InitialModuleCompiler"),
+    QStringLiteral("ElapsedTime"),
+    QStringLiteral("ApplicationTitle"),
+    QStringLiteral("ApplicationInitialize"),
+    QStringLiteral("InitialStrngLst"),
+    QStringLiteral("InitialUnicodeTranslationTables"),
+    QStringLiteral("InitialWinSys"),
+    QStringLiteral("InitialQELTypes"),
+    QStringLiteral("InitialBibleDat"),
+    QStringLiteral("InitialIOLib"),
+    QStringLiteral("InitialConfigur"),
+    QStringLiteral("InitialBibleCtlPaths"),
+    QStringLiteral("InitialMultInst"),
+    QStringLiteral("CheckUserFolder"),
+    QStringLiteral("RemoveStaleTemporaryFiles"),
+    QStringLiteral("InitialBibleCtl"),
+    QStringLiteral("CheckPrerequisites"),
+    QStringLiteral("InitialWine"),
+    QStringLiteral("InitialShellLnk"),
+    QStringLiteral("InitialDebug"),
+    QStringLiteral("InitialClpBrd"),
+    QStringLiteral("InitialStartUp"),
+    QStringLiteral("InitialDLLInit"),
+    QStringLiteral("InitialDLLNotes"),
+    QStringLiteral("InitialRandom"),
+    QStringLiteral("InitialKeyRtns"),
+    QStringLiteral("InitialModuleCompiler"),
     QStringLiteral("InitialArchives"),
     QStringLiteral("InitialCompileModule"),
-    QStringLiteral("InitialDirectoryBackup"), QStringLiteral("InitialPopRtns"),
-    QStringLiteral("InitialMwpCntrl"),       QStringLiteral("InitialDictLib"),
-    QStringLiteral("InitialJaws"),           QStringLiteral("InitialRichBox"),
-    QStringLiteral("InitialMarkup"),         QStringLiteral("InitialBkRtns"),
-    QStringLiteral("ProgramDate"),           QStringLiteral("DoSetup"),
+    QStringLiteral("InitialDirectoryBackup"),
+    QStringLiteral("InitialPopRtns"),
+    QStringLiteral("InitialMwpCntrl"),
+    QStringLiteral("InitialDictLib"),
+    QStringLiteral("InitialJaws"),
+    QStringLiteral("InitialRichBox"),
+    QStringLiteral("InitialMarkup"),
+    QStringLiteral("InitialBkRtns"),
+    QStringLiteral("ProgramDate"),
+    QStringLiteral("DoSetup"),
     QStringLiteral("InitialAudio"),
 };
 
@@ -128,9 +146,11 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     ASSERT_EQ(windows.size(), 1);
     TMdiChild& passage = *windows.first();
     EXPECT_TRUE(passage.Initialised && passage.isVisible());
-    EXPECT_TRUE(passage.ChildCaption.contains(QStringLiteral("<Ge 1:1>"))) << passage.ChildCaption.toStdString();
+    EXPECT_TRUE(passage.ChildCaption.contains(QStringLiteral("<Ge 1:1>")))
+        << passage.ChildCaption.toStdString();
     ASSERT_GT(passage.Paragraphs().size(), 31);  // Genesis 1:1 and the verses after it
-    EXPECT_TRUE(passage.Paragraphs()[0].contains(QStringLiteral("In the beginning God created the heaven and the earth.")));
+    EXPECT_TRUE(passage.Paragraphs()[0].contains(
+        QStringLiteral("In the beginning God created the heaven and the earth.")));
     EXPECT_EQ(main.FDesktopTitle, QStringLiteral("Lumvera Bible DeskTop"));
     EXPECT_EQ(main.windowTitle(), QStringLiteral("Lumvera Bible 4.28"));
     // The shipped cross references serve a verse: Genesis 1:2 refers to
@@ -168,11 +188,14 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     painter.drawPixmap(main.geometry().topLeft() - area.topLeft(), main.grab());
     painter.drawPixmap(passage.geometry().topLeft() - area.topLeft(), passage.grab());
     painter.end();
-    EXPECT_TRUE(picture.save(TestSupport::OutputDir(QStringLiteral("shell")) + QStringLiteral("/MainWindowReady.png")));
+    EXPECT_TRUE(picture.save(TestSupport::OutputDir(QStringLiteral("shell")) +
+                             QStringLiteral("/MainWindowReady.png")));
   });
   EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 1);
-  EXPECT_EQ(LogLines().filter(QStringLiteral("  Vsn8:  Version added to Bible.Win KJV 1Update Path: ") + program_ +
-                              QStringLiteral("KJV")).size(),
+  EXPECT_EQ(LogLines()
+                .filter(QStringLiteral("  Vsn8:  Version added to Bible.Win KJV 1Update Path: ") + program_ +
+                        QStringLiteral("KJV"))
+                .size(),
             1);
   // No cross-reference box: the bundled content has its module. (Whether
   // any box shows at all is for the real display to say: this platform
@@ -183,7 +206,8 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   // the modules lack a Bible; and nothing calls the system Wine.
   EXPECT_EQ(LogLines().filter(QStringLiteral("ControlFile - No Bible Modules")).size(), 0);
   EXPECT_EQ(LogLines().filter(QStringLiteral("ControlFile - No modules catalogued yet")).size(), 1);
-  EXPECT_EQ(LogLines().filter(QRegularExpression(QStringLiteral("\\bwine\\b"), QRegularExpression::CaseInsensitiveOption)),
+  EXPECT_EQ(LogLines().filter(
+                QRegularExpression(QStringLiteral("\\bwine\\b"), QRegularExpression::CaseInsensitiveOption)),
             QStringList());
   // The ordered shutdown saved the catalogue, the configuration and the desktop.
   for (const char* file : {"Bible.Ctl", "Bible.Ext", "Bible.Win"}) {
@@ -191,7 +215,8 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   }
   const QByteArray ini = TestSupport::ReadAll(user_ + QStringLiteral("User.Ini"));
   EXPECT_TRUE(ini.contains("[Install]") && ini.contains("[Configure]")) << ini.constData();
-  const QByteArray desktop = TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+  const QByteArray desktop =
+      TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
   EXPECT_TRUE(desktop.contains("DefaultVersion=KJV")) << desktop.constData();
   EXPECT_TRUE(desktop.contains("[MdiChild Form]")) << "the passage's record is kept";
 
@@ -228,7 +253,8 @@ TEST_F(WholeStart, AFirstStartWithoutAdministratorRightsGoesOnAndBuildsWhatItMar
   // The limited start marks the system dictionary and library for a build;
   // the build at the end of the check consumes the marks.
   const QByteArray ini = TestSupport::ReadAll(user_ + QStringLiteral("User.Ini"));
-  EXPECT_TRUE(ini.contains("RebuildSystemDictionary=0") && ini.contains("RebuildSystemLibrary=0")) << ini.constData();
+  EXPECT_TRUE(ini.contains("RebuildSystemDictionary=0") && ini.contains("RebuildSystemLibrary=0"))
+      << ini.constData();
   EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Bible.Ctl")));
 }
 
@@ -243,9 +269,9 @@ TEST_F(WholeStart, AUserFolderWithTheTemplateCopyButNoDesktopStartsWithTheDefaul
     ASSERT_EQ(windows.size(), 1);
     EXPECT_TRUE(windows.first()->ChildCaption.contains(QStringLiteral("<Ge 1:1>")));
   });
-  const auto said = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
-    return box.text.contains(QLatin1String("default desktop"));
-  });
+  const auto said = std::count_if(
+      boxes_.shown.begin(), boxes_.shown.end(),
+      [](const Platform::BoxRequest& box) { return box.text.contains(QLatin1String("default desktop")); });
   EXPECT_EQ(said, 1);
   EXPECT_TRUE(QFile::exists(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr")));
 }
@@ -271,9 +297,10 @@ TEST_F(WholeStart, ADamagedModuleFileIsNamedInABoxAndTheDesktopIsKept) {
   }
   EXPECT_FALSE(main->FStarted);
   delete main;
-  const auto naming = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
-    return box.text.contains(QLatin1String("KJV")) && box.text.contains(QLatin1String("Text.Dat"));
-  });
+  const auto naming =
+      std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [](const Platform::BoxRequest& box) {
+        return box.text.contains(QLatin1String("KJV")) && box.text.contains(QLatin1String("Text.Dat"));
+      });
   EXPECT_EQ(naming, 1) << "one box names the module and its file";
   EXPECT_TRUE(QFile::exists(desktop)) << "the desktop was thrown away for a module's fault";
 }
@@ -291,9 +318,10 @@ TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
     QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
   EXPECT_FALSE(main->FStarted);
-  const auto naming = std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [this](const Platform::BoxRequest& box) {
-    return box.text.contains(program_ + QStringLiteral("KJV/Xref.Dat is missing"));
-  });
+  const auto naming =
+      std::count_if(boxes_.shown.begin(), boxes_.shown.end(), [this](const Platform::BoxRequest& box) {
+        return box.text.contains(program_ + QStringLiteral("KJV/Xref.Dat is missing"));
+      });
   EXPECT_EQ(naming, 1);
   delete main;
 }
@@ -302,7 +330,8 @@ TEST_F(WholeStart, ADeletedModuleFileIsNamed) {
 // keeps it minimised: the end of the start does not bring it forward.
 TEST_F(WholeStart, AnAutomationClientThatOpenedTheServerKeepsTheStartedProgramMinimised) {
   ResetServer();
-  ASSERT_EQ(ExecuteRemoteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7")), QStringLiteral("Reply: 2.20"));
+  ASSERT_EQ(ExecuteRemoteRequest(QStringLiteral("OpenServer"), QStringLiteral(":1.7")),
+            QStringLiteral("Reply: 2.20"));
   TMdiForm* main = Start();
   ASSERT_NE(main, nullptr);
   EXPECT_TRUE(main->isMinimized());
@@ -352,20 +381,24 @@ TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
     firstBounds = first.geometry();
     secondBounds = second->geometry();
   });
-  const QByteArray desktop = TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+  const QByteArray desktop =
+      TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
   EXPECT_EQ(desktop.count("[MdiChild Form]"), 2) << desktop.constData();
 
   RunOnce([&](TMdiForm& main) {
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
     ASSERT_EQ(windows.size(), 2);
-    std::sort(windows.begin(), windows.end(), [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    std::sort(windows.begin(), windows.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
     EXPECT_EQ(windows[0]->NoteNmbr, 1);
     EXPECT_EQ(windows[1]->NoteNmbr, kJohn3v16);
-    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16"))) << windows[1]->ChildCaption.toStdString();
+    EXPECT_TRUE(windows[1]->ChildCaption.contains(QStringLiteral("3:16")))
+        << windows[1]->ChildCaption.toStdString();
     EXPECT_EQ(windows[0]->geometry(), firstBounds);
     EXPECT_EQ(windows[1]->geometry(), secondBounds);
-    EXPECT_EQ(windows[1]->CallerForm.data(), windows[0]) << "the caller of a restored window is a window again";
+    EXPECT_EQ(windows[1]->CallerForm.data(), windows[0])
+        << "the caller of a restored window is a window again";
   });
 }
 

@@ -3,10 +3,10 @@
 // text modules into the user folder.
 #include "shell/Startup.h"
 
-#include <QDir>
-#include <algorithm>
-#include <QFile>
 #include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <algorithm>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -35,10 +35,10 @@ TEST(Startup, PendingDeletionsStayInsideTheProgramFolders) {
   Write(HDPath + QStringLiteral("b.tmp"));
   Write(outside);
   Write(HDPath + QStringLiteral("Desktop_.901"));
-  Write(UDPath + QStringLiteral("Setup.Del"), (UDPath + QStringLiteral("old.dat\r\n") + HDPath + QStringLiteral("*.tmp\r\n") +
-                                                 outside + QStringLiteral("\r\n") + UDPath +
-                                                 QStringLiteral("../Elsewhere/keep.txt\r\n"))
-                                                    .toUtf8());
+  Write(UDPath + QStringLiteral("Setup.Del"),
+        (UDPath + QStringLiteral("old.dat\r\n") + HDPath + QStringLiteral("*.tmp\r\n") + outside +
+         QStringLiteral("\r\n") + UDPath + QStringLiteral("../Elsewhere/keep.txt\r\n"))
+            .toUtf8());
   BldMsg();
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("old.dat")));
   EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("a.tmp")));
@@ -46,7 +46,10 @@ TEST(Startup, PendingDeletionsStayInsideTheProgramFolders) {
   EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("Desktop_.901")));
   EXPECT_TRUE(QFile::exists(outside)) << "a path outside the program's folders is never deleted";
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Setup.Del"))) << "every line was dealt with";
-  EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("BldMsg: Deletion outside the program folders refused")).size(), 2);
+  EXPECT_EQ(folders.errors.LogLines()
+                .filter(QStringLiteral("BldMsg: Deletion outside the program folders refused"))
+                .size(),
+            2);
 }
 
 TEST(Startup, AnEmptyNoteSetIsAZeroMapWithItsRadix) {
@@ -71,7 +74,8 @@ TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
   Opt.language = QStringLiteral("Eng");
   EXPECT_FALSE(Loadmsgs());
   ASSERT_FALSE(folders.errors.boxes.shown.empty());
-  EXPECT_EQ(folders.errors.boxes.shown.back().text, QStringLiteral("Wrong Revision of Message File, Requires 4.28"));
+  EXPECT_EQ(folders.errors.boxes.shown.back().text,
+            QStringLiteral("Wrong Revision of Message File, Requires 4.28"));
   EXPECT_EQ(folders.errors.boxes.shown.back().caption, QStringLiteral("Initialisation <Revision 4.27>"));
   messages.sections[msgControl][1] = QStringLiteral("Revision 4.28");
   ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
@@ -113,7 +117,8 @@ class AutoLoadTest : public ::testing::Test {
   }
   // The abbreviations the catalogue on disk lists.
   QStringList SavedAbbreviations() const {
-    const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Bible.Ext"))).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(UDPath + QStringLiteral("Bible.Ext")))
+                                  .split(QStringLiteral("\r\n"));
     QStringList names;
     for (qsizetype i = 0; i < lines.size(); i += 9) names << lines[i];
     return names;
@@ -136,9 +141,10 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
   Write(archives_ + QStringLiteral("Beta.802"));
   Write(archives_ + QStringLiteral("Gamma.801"));
   Write(SDPath + QStringLiteral("Beta/Text.Dat"), "the installed module");
-  Write(ListFile(), (archives_ + QStringLiteral("Alpha.801\r\n") + archives_ + QStringLiteral("Beta.101\r\n") + archives_ +
-                     QStringLiteral("Gamma.801\r\nSetup 2.0\r\n"))
-                        .toUtf8());
+  Write(ListFile(),
+        (archives_ + QStringLiteral("Alpha.801\r\n") + archives_ + QStringLiteral("Beta.101\r\n") +
+         archives_ + QStringLiteral("Gamma.801\r\nSetup 2.0\r\n"))
+            .toUtf8());
   QStringList installedInto;
   SetArchiveInstaller([&](const QString& archive, const QString& folder) {
     installedInto << folder;
@@ -157,7 +163,8 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
   EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Alpha.txt")));
   // Beta failed: the installed module stays; its volumes are set aside, so
   // that no later start tries them again, and the reader is told once.
-  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Beta/Text.Dat")), QByteArray("the installed module"));
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Beta/Text.Dat")),
+            QByteArray("the installed module"));
   const QString aside = UDPath + QStringLiteral("Refused Archives/");
   EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Beta.101")));
   EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Beta.802")));
@@ -167,11 +174,12 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Gamma/Text.Dat")), QByteArray("restored"));
   EXPECT_FALSE(QFile::exists(ListFile()));
   const auto& shown = folders_.errors.boxes.shown;
-  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
-                          [&](const Platform::BoxRequest& box) {
-                            return box.text.contains(archives_ + QStringLiteral("Beta.101 (moved to ") + aside);
-                          }),
-            1);
+  EXPECT_EQ(
+      std::count_if(shown.begin(), shown.end(),
+                    [&](const Platform::BoxRequest& box) {
+                      return box.text.contains(archives_ + QStringLiteral("Beta.101 (moved to ") + aside);
+                    }),
+      1);
 }
 
 // A Bible's archive that holds no module header, and one that is no archive
@@ -216,7 +224,8 @@ TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiv
   EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("Alpha.801")));
   EXPECT_FALSE(QFile::exists(ListFile()));
   // The catalogue lists it, on disk too, before anything else is saved.
-  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Alpha"))) << SavedAbbreviations().join(' ').toStdString();
+  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Alpha")))
+      << SavedAbbreviations().join(' ').toStdString();
   ScopedCatalogueCursor cursor(BibleCtl.get());
   ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Alpha")));
   EXPECT_EQ(BibleCtl->GetModuleNoteType(), VSN);
@@ -235,7 +244,8 @@ TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFoldersInTheUserFolder)
   ASSERT_TRUE(writer.End());
   InstallTheArchiveReader();
   EXPECT_EQ(AutoLoadModule(false), 1);
-  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Lexicon"))) << SavedAbbreviations().join(' ').toStdString();
+  EXPECT_TRUE(SavedAbbreviations().contains(QStringLiteral("Lexicon")))
+      << SavedAbbreviations().join(' ').toStdString();
   EXPECT_EQ(TestSupport::ReadAll(UDPath + QStringLiteral("Lexicon03/g03001")), QByteArray("note"));
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon03")).exists());
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Lexicon")).exists());
@@ -251,11 +261,14 @@ TEST(StartupScan, NoteGroupFoldersBelongToTheirSetAndAMapGivesWayToAModuleFolder
     QString name;
     QStringList left;
   } cases[] = {
-      {{QStringLiteral("1Study00"), QStringLiteral("1Study03"), QStringLiteral("1Study33"), QStringLiteral("2Study")},
+      {{QStringLiteral("1Study00"), QStringLiteral("1Study03"), QStringLiteral("1Study33"),
+        QStringLiteral("2Study")},
        QStringLiteral("Study"),
        {QStringLiteral("1Study33"), QStringLiteral("2Study")}},
       // "???" takes the characters of the folder compared.
-      {{QStringLiteral("1TSKabc00"), QStringLiteral("2TSK")}, QStringLiteral("TSK???"), {QStringLiteral("2TSK")}},
+      {{QStringLiteral("1TSKabc00"), QStringLiteral("2TSK")},
+       QStringLiteral("TSK???"),
+       {QStringLiteral("2TSK")}},
   };
   for (const auto& c : cases) {
     QStringList entries = c.entries;
@@ -263,7 +276,8 @@ TEST(StartupScan, NoteGroupFoldersBelongToTheirSetAndAMapGivesWayToAModuleFolder
     EXPECT_TRUE(CheckDirectories(entries, name, 3, 30));
     EXPECT_EQ(entries, c.left) << c.name.toStdString();
   }
-  EXPECT_TRUE(CheckDBFiles({QStringLiteral("1notes"), QStringLiteral("2Notes")}, QStringLiteral("Notes"), u'1'));
+  EXPECT_TRUE(
+      CheckDBFiles({QStringLiteral("1notes"), QStringLiteral("2Notes")}, QStringLiteral("Notes"), u'1'));
   EXPECT_FALSE(CheckDBFiles({QStringLiteral("2Notes")}, QStringLiteral("Notes"), u'1'));
 }
 
@@ -334,12 +348,15 @@ void CatalogueNoteSet(const QString& path) {
 TEST(StartupMove, ANoteSetInTheProgramFolderMovesWithItsGroupFolders) {
   UserFolderFixture folders;
   BibleCtl = std::make_unique<TBibleCtl>();
-  for (const char* group : {"00", "01", "05"}) Write(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
+  for (const char* group : {"00", "01", "05"})
+    Write(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
   Write(HDPath + QStringLiteral("Sermons.Map"));
   CatalogueNoteSet(HDPath + QStringLiteral("Sermons"));
   MoveTextFilesToUserDirectory();
   for (const char* group : {"00", "01", "05"}) {
-    EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"))) << group;
+    EXPECT_TRUE(
+        QFile::exists(UDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001")))
+        << group;
   }
   EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Sermons.Map")));
   ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("Sermons")));
@@ -360,13 +377,16 @@ TEST(StartupMove, AMoveThatFailsLeavesTheNoteSetWholeWhereItWas) {
     Write(HDPath + QStringLiteral("Sermons.Map"));
     if (blocked) {
       // The last folder's place is taken by a link to nowhere: its move fails.
-      ASSERT_TRUE(QFile::link(folders.Root() + QStringLiteral("Nowhere"), UDPath + QStringLiteral("Sermons05")));
+      ASSERT_TRUE(
+          QFile::link(folders.Root() + QStringLiteral("Nowhere"), UDPath + QStringLiteral("Sermons05")));
     } else {
       Write(UDPath + QStringLiteral("Sermons01/n00001"), "mine");
     }
     CatalogueNoteSet(HDPath + QStringLiteral("Sermons"));
     MoveTextFilesToUserDirectory();
-    EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("MoveTextFiles-2: Module: Sermons Not Moved - Error")).size(),
+    EXPECT_EQ(folders.errors.LogLines()
+                  .filter(QStringLiteral("MoveTextFiles-2: Module: Sermons Not Moved - Error"))
+                  .size(),
               blocked ? 2 : 1);
     for (const char* group : {"00", "01", "05"}) {
       QFile file(HDPath + QStringLiteral("Sermons") + QLatin1String(group) + QStringLiteral("/n00001"));
@@ -416,8 +436,9 @@ TEST(StartupMove, AnObsoleteLibraryIsDeletedOnlyWhenItsFilesCanBeRemoved) {
     MoveTextFilesToUserDirectory();
     InstallServices().deleteModule = {};
     const QStringList log = folders.errors.LogLines();
-    EXPECT_EQ(log.filter(QStringLiteral("Obsolete Library Deleted: <") + UDPath + QStringLiteral("LibOld>")).size(),
-              canRemove ? 1 : 0);
+    EXPECT_EQ(
+        log.filter(QStringLiteral("Obsolete Library Deleted: <") + UDPath + QStringLiteral("LibOld>")).size(),
+        canRemove ? 1 : 0);
     EXPECT_EQ(log.filter(QStringLiteral("Obsolete Library Not Deleted, its Files Kept")).size(), 1);
     EXPECT_EQ(removed, canRemove ? QStringList{QStringLiteral("LibOld absent")} : QStringList{});
     EXPECT_EQ(QFile::exists(UDPath + QStringLiteral("LibOld00/t00000")), !canRemove);
@@ -436,7 +457,10 @@ TEST(StartupMove, APortableInstallationKeepsItsModulesAndBookNameListsKeepTheirS
   BibleCtl->SetModulePath(HDPath + QStringLiteral("Notes"));
   BibleCtl->EndAccess();
   MoveTextFilesToUserDirectory();
-  EXPECT_EQ(folders.errors.LogLines().filter(QStringLiteral("MoveTextFiles-4: Module: Notes Did Not Qualify for Move.")).size(), 1);
+  EXPECT_EQ(folders.errors.LogLines()
+                .filter(QStringLiteral("MoveTextFiles-4: Module: Notes Did Not Qualify for Move."))
+                .size(),
+            1);
   BibleCtl.reset();
 
   for (const int count : {66, 65}) {

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(StatusLine, NamesTheDefaultModulesTheScrollingAndTheDesktop) {
-  EXPECT_EQ(StatusLineText({QStringLiteral("KJV"), QStringLiteral("TSK"), {}, {}, {}}, true, QStringLiteral("Study")),
+  EXPECT_EQ(StatusLineText({QStringLiteral("KJV"), QStringLiteral("TSK"), {}, {}, {}}, true,
+                           QStringLiteral("Study")),
             QStringLiteral("(KJV* / TSK |  |  | )    [Study]"));
   EXPECT_EQ(StatusLineText({QStringLiteral("KJV"), QStringLiteral("MHC"), QStringLiteral("Topics"),
                             QStringLiteral("GrkEng"), QStringLiteral("HebEng")},
@@ -23,11 +24,12 @@ TEST(StatusLine, ARangeThatDoesNotParseFallsBackByVersion) {
     const char* text;
     const char* fallback;
   } cases[] = {
-      {"APC", "", "1es - 2ma"},   {"apc", "zz", "1es - 2ma"}, {"RAPC", "", "1es - 2ps"},
-      {"Koran", "", "su 1:1 - su 114:6"}, {"KJV", "", "ge - re"}, {"KJV", "zz", "zz"},
+      {"APC", "", "1es - 2ma"},           {"apc", "zz", "1es - 2ma"}, {"RAPC", "", "1es - 2ps"},
+      {"Koran", "", "su 1:1 - su 114:6"}, {"KJV", "", "ge - re"},     {"KJV", "zz", "zz"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FallbackRangeText(QLatin1String(c.abbreviation), QLatin1String(c.text)), QLatin1String(c.fallback))
+    EXPECT_EQ(FallbackRangeText(QLatin1String(c.abbreviation), QLatin1String(c.text)),
+              QLatin1String(c.fallback))
         << c.abbreviation << " " << c.text;
   }
 }
@@ -49,7 +51,7 @@ TEST_F(DefaultRange, IsSetFromARangeTextAndLeftEmptyWhenTheTextDoesNotParse) {
     const char* text;
     int32_t low, high;
   } cases[] = {
-      {"", 1, 31102},             // the whole Bible
+      {"", 1, 31102},              // the whole Bible
       {"Matt 5-7", 23236, 23346},  // a passage range
       {"no such book", 0, 0},      // stays empty
   };

@@ -4,6 +4,7 @@
 // outside documents, which open only after asking and only when safe.
 #include "shell/ToolBarArea.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/WinSys.h"
@@ -24,10 +24,10 @@
 #include "platform/UrlOpener.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
+#include "shell/HyperLinks.h"
 #include "shell/Icons.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
-#include "shell/HyperLinks.h"
 #include "shell/ToolBar.h"
 #include "tests/shell/ShellFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -111,10 +111,12 @@ TEST(ToolBarFirstStart, NoButtonIsShownBeforeTheBarIsLaidOut) {
   main->show();
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   QStringList shown;
-  for (const char* name : {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow", "CmdDefault", "CmdCustomise", "CmdResetProgram"}) {
+  for (const char* name :
+       {"CmdFontMinus", "CmdFontPlus", "CmdTabWindow", "CmdDefault", "CmdCustomise", "CmdResetProgram"}) {
     QToolButton* button = main->ToolBar()->FixedButton(QLatin1String(name));
     ASSERT_NE(button, nullptr) << name;
-    if (button->isVisibleTo(main)) shown << QLatin1String(name) + QLatin1Char('@') + QString::number(button->x());
+    if (button->isVisibleTo(main))
+      shown << QLatin1String(name) + QLatin1Char('@') + QString::number(button->x());
   }
   for (int i = 0; i < main->ToolBar()->ButtonCount(); ++i) {
     QToolButton* button = main->ToolBar()->Button(i);
@@ -138,7 +140,8 @@ TEST_F(ToolBarTest, TheStandardButtonsRunTheirCommandsByClickAndKeyAndSayWhatThe
   EXPECT_EQ(Item("ViewPassage")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_F1));
   EXPECT_EQ(Item("DeskTopLoad")->shortcut(), QKeySequence(Qt::Key_F6));
   EXPECT_EQ(Item("DeskTopLoad")->shortcutContext(), Qt::ApplicationShortcut);
-  EXPECT_EQ(Item("EditCopy")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_C)) << "standard keys stay";
+  EXPECT_EQ(Item("EditCopy")->shortcut(), QKeySequence(Qt::ControlModifier | Qt::Key_C))
+      << "standard keys stay";
 
   // A click runs the command as its menu item would: F6 opens the Manage
   // Desktop dialog.
@@ -178,7 +181,8 @@ TEST_F(ToolBarTest, AReaderNamesEveryButtonByItsKeyAndCommand) {
   QAccessibleInterface* button = QAccessible::queryAccessibleInterface(Bar().Button(0));
   ASSERT_NE(button, nullptr);
   EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("Ctrl+F1 Go to Passage"));
-  EXPECT_EQ(QAccessible::queryAccessibleInterface(Bar().Button(5))->text(QAccessible::Name), QStringLiteral("F6 Desktops"));
+  EXPECT_EQ(QAccessible::queryAccessibleInterface(Bar().Button(5))->text(QAccessible::Name),
+            QStringLiteral("F6 Desktops"));
 }
 
 TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnotherCommand) {
@@ -198,7 +202,8 @@ TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnoth
   main_->FPowerUser = false;
   Bar().Button(11)->click();  // an unassigned button opens its configuration, for power users only
   ASSERT_FALSE(boxes_.shown.empty());
-  EXPECT_TRUE(boxes_.shown.back().text.contains(QStringLiteral("F12"))) << boxes_.shown.back().text.toStdString();
+  EXPECT_TRUE(boxes_.shown.back().text.contains(QStringLiteral("F12")))
+      << boxes_.shown.back().text.toStdString();
 }
 
 TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAwayAgain) {
@@ -219,7 +224,8 @@ TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAway
 
   TestSupport::WhenModal([](QWidget* dialog) {
     auto* configure = static_cast<TToolBar*>(dialog);
-    const QList<QListWidgetItem*> bookmarks = configure->MenuList()->findItems(QStringLiteral("Library Indexes"), Qt::MatchExactly);
+    const QList<QListWidgetItem*> bookmarks =
+        configure->MenuList()->findItems(QStringLiteral("Library Indexes"), Qt::MatchExactly);
     ASSERT_EQ(bookmarks.size(), 1);
     configure->MenuList()->setCurrentItem(bookmarks.first());
     configure->CmdOK()->click();
@@ -240,8 +246,8 @@ TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAway
 TEST_F(ToolBarTest, AHypertextButtonsKeyIsAHiddenMenuItemAndItsLinkOpensOnlyAfterAsking) {
   Bar().SetButtonDefaults();
   Bar().UpdateButton(12, miHypertext,
-                     {QStringLiteral("Globe"), QStringLiteral("Ctrl+Q"), QStringLiteral("http://example.org/maps"),
-                      QStringLiteral("Maps on the web")});
+                     {QStringLiteral("Globe"), QStringLiteral("Ctrl+Q"),
+                      QStringLiteral("http://example.org/maps"), QStringLiteral("Maps on the web")});
   EXPECT_EQ(main_->FButtons[12].command, miHypertext);
   EXPECT_EQ(Bar().Button(12)->toolTip(), QStringLiteral("Ctrl+Q <Maps on the web>"));
   QMenu* hidden = main_->MainMenu()->Menu(QStringLiteral("FormButtonShortCuts"));
@@ -293,24 +299,27 @@ TEST_F(ToolBarTest, CtrlF1OnAnUnassignedFirstButtonOpensItsConfiguration) {
 
 TEST_F(ToolBarTest, TheDesktopKeepsTheButtonsByCommandNameAndOlderDesktopsGetTheStandardOnes) {
   Bar().SetButtonDefaults();
-  Bar().UpdateButton(12, miHypertext, {QStringLiteral("Star"), QStringLiteral("Shift+F2"), QStringLiteral("#Jn 3:16"), {}});
+  Bar().UpdateButton(12, miHypertext,
+                     {QStringLiteral("Star"), QStringLiteral("Shift+F2"), QStringLiteral("#Jn 3:16"), {}});
   main_->FDesktopTitle = QStringLiteral("Study");
   const QStringList saved = EnvSysSave();
   const qsizetype first = saved.indexOf(QStringLiteral("FunctionKey=ViewPassage"));
   ASSERT_GE(first, 0);
-  EXPECT_EQ(saved.mid(first, 5), (QStringList{QStringLiteral("FunctionKey=ViewPassage"),
-                                              QStringLiteral("FunctionShortCut=Ctrl+F1"), QStringLiteral("FunctionIcon=F1"),
-                                              QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint=")}));
+  EXPECT_EQ(saved.mid(first, 5),
+            (QStringList{QStringLiteral("FunctionKey=ViewPassage"),
+                         QStringLiteral("FunctionShortCut=Ctrl+F1"), QStringLiteral("FunctionIcon=F1"),
+                         QStringLiteral("FunctionHypertext="), QStringLiteral("FunctionHint=")}));
   EXPECT_TRUE(saved.contains(QStringLiteral("FunctionKey=0"))) << "the hypertext button";
   EXPECT_TRUE(saved.contains(QStringLiteral("FunctionHypertext=#Jn 3:16")));
   EXPECT_EQ(saved.count(QStringLiteral("FunctionShortCut=Shift+F2")), 1);
 
   // Read back: the same buttons; an unknown command is reported; an icon
   // name is written with one capital.
-  QStringList lines = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
-                       QStringLiteral("FunctionKey=ViewNote"), QStringLiteral("FunctionShortCut=Ctrl+F1"),
-                       QStringLiteral("FunctionIcon=BIBLE"), QStringLiteral("FunctionKey=UtilitiesResetProgram"),
-                       QStringLiteral("FunctionIcon="), QStringLiteral("FunctionKey=NoSuchCommand")};
+  QStringList lines = {
+      QStringLiteral("RunNumber=1"),          QStringLiteral("DeskTop=Study"),
+      QStringLiteral("FunctionKey=ViewNote"), QStringLiteral("FunctionShortCut=Ctrl+F1"),
+      QStringLiteral("FunctionIcon=BIBLE"),   QStringLiteral("FunctionKey=UtilitiesResetProgram"),
+      QStringLiteral("FunctionIcon="),        QStringLiteral("FunctionKey=NoSuchCommand")};
   folders_.errors.boxes.shown.clear();
   EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
   EXPECT_EQ(main_->FButtons[0].command, miViewNote);
@@ -320,9 +329,11 @@ TEST_F(ToolBarTest, TheDesktopKeepsTheButtonsByCommandNameAndOlderDesktopsGetThe
   EXPECT_EQ(main_->FButtons[2].command, miUnknown);
   EXPECT_EQ(main_->FButtons[3].command, miUndefined);
   EXPECT_EQ(Bar().ButtonCount(), 12) << "button 13 was not in the desktop";
-  EXPECT_TRUE(folders_.errors.LogLines().contains(QStringLiteral("ENV: Obsolete Tool Bar Item: NoSuchCommand")));
+  EXPECT_TRUE(
+      folders_.errors.LogLines().contains(QStringLiteral("ENV: Obsolete Tool Bar Item: NoSuchCommand")));
 
-  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Old")}, false, QStringLiteral("Old.Usr")));
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Old")}, false,
+                      QStringLiteral("Old.Usr")));
   EXPECT_EQ(main_->FButtons[0].command, miViewPassage) << "no tool bar lines: the standard buttons";
   EXPECT_EQ(main_->FButtons[11].command, miPrint);
 }
@@ -331,10 +342,14 @@ TEST_F(ToolBarTest, TheFixedButtonsSayWhatTheyDoAndTheTextSizeStaysWithinItsLimi
   Bar().LoadHints();
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdFontPlus"))->toolTip(), QStringLiteral("Larger text"));
   EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdFontMinus"))->toolTip(), QStringLiteral("Smaller text"));
-  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdDefault"))->toolTip(), QStringLiteral("Load the default desktop"));
-  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdCustomise"))->toolTip(), QStringLiteral("Customise the program"));
-  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdResetProgram"))->toolTip(), QStringLiteral("Reset the program"));
-  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdTabWindow"))->toolTip(), QStringLiteral("Go to the next window"));
+  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdDefault"))->toolTip(),
+            QStringLiteral("Load the default desktop"));
+  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdCustomise"))->toolTip(),
+            QStringLiteral("Customise the program"));
+  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdResetProgram"))->toolTip(),
+            QStringLiteral("Reset the program"));
+  EXPECT_EQ(Bar().FixedButton(QStringLiteral("CmdTabWindow"))->toolTip(),
+            QStringLiteral("Go to the next window"));
   const QRect reset = Bar().FixedButton(QStringLiteral("CmdResetProgram"))->geometry();
   EXPECT_EQ(reset, QRect(main_->centralWidget()->width() - 6 * 30, 0, 30, 30));
 

@@ -3,6 +3,7 @@
 // check box that keeps it from showing at the next start.
 #include "shell/Tutorial.h"
 
+#include <gtest/gtest.h>
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -46,7 +46,8 @@ class TutorialTest : public ::testing::Test {
   }
   bool StoredFlag() {
     std::unique_ptr<TUserIni> ini = TMemIniFileCreate(UserConfigurationFileName(), QStringLiteral("test"));
-    const bool value = ini->ReadBool(QStringLiteral("Configure"), QStringLiteral("DoNotShowTutorialMenu"), false);
+    const bool value =
+        ini->ReadBool(QStringLiteral("Configure"), QStringLiteral("DoNotShowTutorialMenu"), false);
     TMemIniFileFree(ini);
     return value;
   }

@@ -2,13 +2,13 @@
 // start ends at once and brings the first to the front; on two folders both
 // run. Each process runs on the offscreen display with the compiled KJV in
 // its shared data folder, and ends in order on SIGTERM.
+#include <gtest/gtest.h>
 #include <QDir>
-#include <algorithm>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
+#include <algorithm>
 
 #include "tests/shell/ModuleFixture.h"
 #include "tests/support/TestSupport.h"
@@ -58,7 +58,8 @@ class TwoInstances : public ::testing::Test {
 
   static bool EndInOrder(QProcess& process) {
     process.terminate();  // SIGTERM: the ordered shutdown
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
   }
 
   QString Log(const QString& userFolder) const {
@@ -78,11 +79,14 @@ TEST_F(TwoInstances, OneUserFolderKeepsOneWorkstationTwoFoldersRunSideBySide) {
   auto second = Start(first);
   ASSERT_TRUE(second->waitForFinished(30000));
   EXPECT_EQ(second->exitCode(), 0);
-  EXPECT_TRUE(Log(first).contains(QStringLiteral("MultInst: Program already running, signalled to come to the front")));
-  EXPECT_FALSE(second->readAllStandardOutput().contains("Ready ")) << "the second start opened no main window";
+  EXPECT_TRUE(Log(first).contains(
+      QStringLiteral("MultInst: Program already running, signalled to come to the front")));
+  EXPECT_FALSE(second->readAllStandardOutput().contains("Ready "))
+      << "the second start opened no main window";
   QElapsedTimer timer;
   timer.start();
-  while (!Log(first).contains(QStringLiteral("Brought to the front by a later start")) && !timer.hasExpired(10000)) {
+  while (!Log(first).contains(QStringLiteral("Brought to the front by a later start")) &&
+         !timer.hasExpired(10000)) {
     a->waitForReadyRead(100);
   }
   EXPECT_TRUE(Log(first).contains(QStringLiteral("MultInst: Brought to the front by a later start")));
@@ -104,7 +108,8 @@ TEST_F(TwoInstances, TwoStartsAtTheSameMomentOnANewFolderLeaveOneWorkstationAndN
   std::unique_ptr<QProcess> starts[] = {Start(folder), Start(folder)};
   QElapsedTimer timer;
   timer.start();
-  while (std::all_of(std::begin(starts), std::end(starts), [](auto& p) { return p->state() != QProcess::NotRunning; }) &&
+  while (std::all_of(std::begin(starts), std::end(starts),
+                     [](auto& p) { return p->state() != QProcess::NotRunning; }) &&
          !timer.hasExpired(60000)) {
     for (auto& p : starts) p->waitForFinished(100);
   }
@@ -116,7 +121,8 @@ TEST_F(TwoInstances, TwoStartsAtTheSameMomentOnANewFolderLeaveOneWorkstationAndN
   EXPECT_EQ(loser.exitCode(), 0);
   // Boxes of an unattended run are written to the error output.
   const QByteArray loserErrors = loser.readAllStandardError();
-  EXPECT_FALSE(loserErrors.contains("[Error]") || loserErrors.contains("[Warning]")) << loserErrors.constData();
+  EXPECT_FALSE(loserErrors.contains("[Error]") || loserErrors.contains("[Warning]"))
+      << loserErrors.constData();
   ASSERT_TRUE(WaitReady(winner)) << winner.readAllStandardError().constData();
   EXPECT_TRUE(EndInOrder(winner));
   const QByteArray errors = winner.readAllStandardError();
@@ -160,12 +166,13 @@ TEST_F(TwoInstances, AFirstStartOnAFolderThatCannotBeWrittenShowsOneBoxNamingIt)
       "[ \"$3\" = fill ] && cat /dev/zero > \"$2/Filler\" 2>/dev/null; shift 3; exec \"$@\"");
   for (const Case& test : cases) {
     SCOPED_TRACE(test.name);
-    const QString folder = temp_.path() + QStringLiteral("/User-") + QString::number(&test - cases) + QLatin1Char('/');
+    const QString folder =
+        temp_.path() + QStringLiteral("/User-") + QString::number(&test - cases) + QLatin1Char('/');
     ASSERT_TRUE(QDir().mkpath(folder));
-    auto start = Start(folder, {QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
-                                QStringLiteral("private"), QStringLiteral("sh"), QStringLiteral("-c"), script,
-                                QStringLiteral("sh"), QLatin1String(test.mount), folder,
-                                QLatin1String(test.fill ? "fill" : "no")});
+    auto start = Start(folder, {QStringLiteral("unshare"), QStringLiteral("--mount"),
+                                QStringLiteral("--propagation"), QStringLiteral("private"),
+                                QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                QLatin1String(test.mount), folder, QLatin1String(test.fill ? "fill" : "no")});
     ASSERT_TRUE(start->waitForFinished(60000));
     const QString errors = QString::fromLocal8Bit(start->readAllStandardError());
     if (start->exitCode() == 99 || (start->exitCode() != 0 && errors.contains(QStringLiteral("unshare")))) {

@@ -8,12 +8,12 @@
 // registry are caught. Start() runs phase 1 and the main window until it is
 // ready; Stop() closes it with the ordered shutdown.
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "display/Mdicform.h"
 #include "platform/Boxes.h"
@@ -29,7 +29,8 @@
 
 class WholeStartFixture : public ::testing::Test {
  protected:
-  explicit WholeStartFixture(Platform::BoxSeam* boxes = nullptr) : scopedBoxes_(boxes != nullptr ? boxes : &boxes_) {}
+  explicit WholeStartFixture(Platform::BoxSeam* boxes = nullptr)
+      : scopedBoxes_(boxes != nullptr ? boxes : &boxes_) {}
 
   void SetUp() override {
     root_ = temp_.path() + QLatin1Char('/');
@@ -74,7 +75,8 @@ class WholeStartFixture : public ::testing::Test {
     main_->show();
     QElapsedTimer timer;
     timer.start();
-    while (!main_->FReady && !timer.hasExpired(kReadyWaitMs)) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!main_->FReady && !timer.hasExpired(kReadyWaitMs))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
     if (!main_->FReady) {
       ADD_FAILURE() << "the main window never became ready";
       return nullptr;

@@ -5,11 +5,11 @@
 // the current one and left again.
 #include "shell/WindowCommands.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
-#include <gtest/gtest.h>
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -114,10 +114,12 @@ TEST_F(WindowCommandsTest, CloseAllSavesAWritableDesktopClosesEveryWindowAndTurn
     EXPECT_TRUE(!second || second->Closed);
     EXPECT_EQ(GetChildCount(), 0);
     EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
-    EXPECT_TRUE(main_->StatusLine()->text().endsWith(QLatin1Char('[') + EnvDeskTopDefaults() + QLatin1Char(']')));
+    EXPECT_TRUE(
+        main_->StatusLine()->text().endsWith(QLatin1Char('[') + EnvDeskTopDefaults() + QLatin1Char(']')));
   }
   EXPECT_TRUE(File_Exists(GetDeskTopPath(QStringLiteral("Study")))) << "the desktop was saved first";
-  EXPECT_EQ(TestSupport::ReadAll(locked), QByteArray("RunNumber=1")) << "a read-only desktop is left as it is";
+  EXPECT_EQ(TestSupport::ReadAll(locked), QByteArray("RunNumber=1"))
+      << "a read-only desktop is left as it is";
   (void)QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner);
 }
 
@@ -125,7 +127,8 @@ TEST(ProjectorSuffix, IsTheCaptionWithoutItsFirstAmpersandInParentheses) {
   EXPECT_EQ(ProjectorSuffix(QStringLiteral("&Projector Mode")), QStringLiteral(" (Projector Mode)"));
   EXPECT_EQ(ProjectorSuffix(QStringLiteral("A && B")), QStringLiteral(" (A & B)"));
   const QString suffix = QStringLiteral(" (Projector Mode)");
-  EXPECT_EQ(DesktopBeforeProjector(QStringLiteral("Study (Projector Mode)"), suffix), QStringLiteral("Study"));
+  EXPECT_EQ(DesktopBeforeProjector(QStringLiteral("Study (Projector Mode)"), suffix),
+            QStringLiteral("Study"));
   EXPECT_EQ(DesktopBeforeProjector(QStringLiteral("Study"), suffix), QString());
 }
 
@@ -171,7 +174,8 @@ TEST_F(WindowCommandsTest, ProjectorModeMakesALargePrintCopyOfTheDesktopAndLeave
 TEST_F(WindowCommandsTest, AReadOnlyProjectorDesktopIsUsedOnlyWhenTheUserAgrees) {
   main_->FDesktopTitle = QStringLiteral("Study");
   main_->FStarted = true;
-  const QString projector = GetDeskTopPath(main_->FDesktopTitle + ProjectorSuffix(Item("ViewProjectorMode")->text()));
+  const QString projector =
+      GetDeskTopPath(main_->FDesktopTitle + ProjectorSuffix(Item("ViewProjectorMode")->text()));
   ASSERT_TRUE(MakeDir(UDPath + QStringLiteral("Desktops")));
   ASSERT_TRUE(TestSupport::WriteAll(projector, "RunNumber=1"));
   ASSERT_TRUE(QFile::setPermissions(projector, QFile::ReadOwner));

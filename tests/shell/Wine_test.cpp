@@ -9,18 +9,19 @@
 namespace {
 
 TEST(Wine, DetectionByTheSystemFolderListing) {
-  const QStringList all = {QStringLiteral("hhctrl.ocx"), QStringLiteral("MSDXM.OCX"), QStringLiteral("msscript.ocx"),
-                           QStringLiteral("tdc.ocx"), QStringLiteral("wshom.ocx")};
+  const QStringList all = {QStringLiteral("hhctrl.ocx"), QStringLiteral("MSDXM.OCX"),
+                           QStringLiteral("msscript.ocx"), QStringLiteral("tdc.ocx"),
+                           QStringLiteral("wshom.ocx")};
   const struct {
     QStringList files;
     bool wine;
   } cases[] = {
-      {all, false},                                                // a real system
-      {all.mid(0, 4), false},                                      // four are enough
-      {all.mid(0, 3), true},                                       // three are not
-      {all + QStringList{QStringLiteral("msisys.ocx")}, true},     // a marker decides
+      {all, false},                                             // a real system
+      {all.mid(0, 4), false},                                   // four are enough
+      {all.mid(0, 3), true},                                    // three are not
+      {all + QStringList{QStringLiteral("msisys.ocx")}, true},  // a marker decides
       {all + QStringList{QStringLiteral("HCTRL.ocx")}, true},
-      {{}, true},                                                  // no system folder at all
+      {{}, true},  // no system folder at all
   };
   for (const auto& c : cases) EXPECT_EQ(IsWineByFiles(c.files), c.wine) << c.files.join(u',').toStdString();
 }

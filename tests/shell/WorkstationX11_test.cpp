@@ -3,14 +3,14 @@
 // clipboard holds after a copy, how the title bar closes the program and
 // how the boxes answer keys. Every test starts the workstation on folders
 // of its own and drives it with real X events.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
-#include <QRegularExpression>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
 
 #include "core/IoLib.h"
@@ -59,7 +59,8 @@ TEST_F(WorkstationX11, TheMainWindowOpensInsideTheAvailableAreaWithItsCaptionAtF
     const QRect settled = X11::FramedGeometry(main);
     EXPECT_TRUE(AvailableArea(*main).contains(settled))
         << "run " << run << ": frame " << settled.x() << "," << settled.y() << " " << settled.width() << "x"
-        << settled.height() << " outside " << AvailableArea(*main).width() << "x" << AvailableArea(*main).height();
+        << settled.height() << " outside " << AvailableArea(*main).width() << "x"
+        << AvailableArea(*main).height();
     // It fills the area (less a pixel or two a window manager may keep).
     EXPECT_GE(settled.width(), AvailableArea(*main).width() - 4) << "run " << run;
     EXPECT_GE(settled.height(), AvailableArea(*main).height() - 4) << "run " << run;
@@ -129,7 +130,8 @@ TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
   QMenuBar* menu = main->menuBar();
   QAction* windowMenu = nullptr;
   for (QAction* action : menu->actions()) {
-    if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuWindow")) windowMenu = action;
+    if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuWindow"))
+      windowMenu = action;
   }
   ASSERT_NE(windowMenu, nullptr);
   ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(windowMenu).center()));
@@ -141,7 +143,8 @@ TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
   }
   ASSERT_NE(entry, nullptr) << "no entry for the first window";
   ASSERT_TRUE(X11::Click(list, list->actionGeometry(entry).center()));
-  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(first, second); }, 5000)) << "the chosen window was not raised";
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(first, second); }, 5000))
+      << "the chosen window was not raised";
   EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == first->winId(); }, 5000))
       << "the chosen window was not made active";
   EXPECT_TRUE(X11::IsAbove(first, main) && X11::IsAbove(second, main));
@@ -158,7 +161,8 @@ TEST_F(WorkstationX11, ResizingAPassageWindowByItsFrameKeepsTheTopVerse) {
   passage->FormRefresh(26157);
   X11::WaitFor([&] { return passage->MWPBox->GetScrollBarPosition() == 26157; });
   ASSERT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157);
-  for (const QPoint step : {QPoint(-60, -40), QPoint(40, 30), QPoint(-80, -20), QPoint(70, 50), QPoint(-30, -30)}) {
+  for (const QPoint step :
+       {QPoint(-60, -40), QPoint(40, 30), QPoint(-80, -20), QPoint(70, 50), QPoint(-30, -30)}) {
     const QRect frame = X11::FramedGeometry(passage);
     const QPoint corner = frame.bottomRight() - QPoint(2, 2);
     const QSize before = passage->size();
@@ -166,7 +170,8 @@ TEST_F(WorkstationX11, ResizingAPassageWindowByItsFrameKeepsTheTopVerse) {
     X11::WaitFor([&] { return passage->size() != before; }, 3000);
     // Let the repaint and any tiling after the resize run.
     X11::WaitFor([] { return false; }, 600);
-    EXPECT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157) << "after a drag by " << step.x() << "," << step.y();
+    EXPECT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157)
+        << "after a drag by " << step.x() << "," << step.y();
   }
 }
 
@@ -198,7 +203,8 @@ TEST_F(WorkstationX11, AltF4AndTheWindowManagersCloseRunTheOrderedShutdown) {
     } else {
       ASSERT_TRUE(X11::CloseByWindowManager(main));
     }
-    EXPECT_TRUE(ShutDown()) << (altF4 ? "Alt+F4" : "the window manager's close") << " did not close the program";
+    EXPECT_TRUE(ShutDown()) << (altF4 ? "Alt+F4" : "the window manager's close")
+                            << " did not close the program";
     delete main_;
     main_ = nullptr;
   }
@@ -222,10 +228,13 @@ TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
     ASSERT_TRUE(X11::WaitFor([&] { return text->GetSelLength() > 0; })) << "no selection";
     ASSERT_TRUE(X11::Key(QString::fromLatin1(keys)));
     QByteArray plain;
-    EXPECT_TRUE(X11::WaitFor([&] {
-      plain = X11::Clipboard(QStringLiteral("text/plain"));
-      return !plain.isEmpty();
-    }, 5000)) << keys << " put no text on the clipboard";
+    EXPECT_TRUE(X11::WaitFor(
+        [&] {
+          plain = X11::Clipboard(QStringLiteral("text/plain"));
+          return !plain.isEmpty();
+        },
+        5000))
+        << keys << " put no text on the clipboard";
     EXPECT_TRUE(plain.contains("In the beginning")) << keys << ": " << plain.constData();
     EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf")) << keys;
   }
@@ -240,7 +249,8 @@ TEST_F(WorkstationX11, AltAndAMenusLetterOpenTheMainMenuFromThePassageWindow) {
   QPointer<TMdiChild> passage = Passage();
   ASSERT_FALSE(passage.isNull());
   ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-  ASSERT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }));
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }));
   const int32_t verse = passage->NoteNmbr;
   QStringList dialogs;
   QTimer closer;
@@ -264,8 +274,10 @@ TEST_F(WorkstationX11, AltAndAMenusLetterOpenTheMainMenuFromThePassageWindow) {
     ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
     EXPECT_TRUE(X11::WaitFor([menu] { return !menu->isVisible(); }, 5000)) << name;
     ASSERT_FALSE(passage.isNull()) << "Escape closed the passage window";
-    EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }))
-        << "the keys did not go back to the passage window after " << name;
+    EXPECT_TRUE(X11::WaitFor([&] {
+      return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
+    })) << "the keys did not go back to the passage window after "
+        << name;
   }
   closer.stop();
   EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();

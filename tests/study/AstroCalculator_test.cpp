@@ -34,7 +34,8 @@ class AstroCalculator : public CalendarDialogTest {
   }
 
   static void Keep(QWidget* widget, const QString& name) {
-    EXPECT_TRUE(widget->grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QLatin1Char('/') + name));
+    EXPECT_TRUE(
+        widget->grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QLatin1Char('/') + name));
   }
 
   QString settings;
@@ -57,7 +58,8 @@ TEST_F(AstroCalculator, FirstOpeningShowsTodayAtNoonAndExitKeepsTheSettings) {
   EXPECT_EQ(dialog.FullMoons()->count(), 13);
   EXPECT_TRUE(settings.isEmpty()) << "nothing is kept before Exit";
   dialog.CmdExitClick();
-  EXPECT_TRUE(settings.startsWith(QStringLiteral("Version_1 ") + dialog.JulianDayBox()->text() + QLatin1Char(' ')))
+  EXPECT_TRUE(
+      settings.startsWith(QStringLiteral("Version_1 ") + dialog.JulianDayBox()->text() + QLatin1Char(' ')))
       << settings.toStdString();
   EXPECT_EQ(settings.count(QLatin1Char(' ')), 14);
   EXPECT_TRUE(boxes.shown.empty());
@@ -122,7 +124,8 @@ TEST_F(AstroCalculator, DatesAndDayNumbers) {
   SetDate(dialog, QStringLiteral("1582"), 10, 4);
   EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2299160"));
   EXPECT_EQ(dialog.TypeOfCalendar()->text(), QStringLiteral("Julian"));
-  EXPECT_EQ(dialog.FirstGregorianDay()->text(), QStringLiteral("October 5, 1582")) << "the switch day as a Julian date";
+  EXPECT_EQ(dialog.FirstGregorianDay()->text(), QStringLiteral("October 5, 1582"))
+      << "the switch day as a Julian date";
   dialog.SpinDay(1);
   EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("2299161"));
   EXPECT_EQ(dialog.Day()->text(), QStringLiteral("15"));
@@ -225,7 +228,8 @@ TEST_F(AstroCalculator, MoonsEclipsesAndPickingAFullMoon) {
   EXPECT_TRUE(dialog.LunarMaximum()->text().startsWith(QStringLiteral("Jan 21, 2000   4h ")));
   EXPECT_FALSE(dialog.LunarTotalStart()->text().isEmpty());
   EXPECT_EQ(dialog.LunarUmbra()->text().left(3), QStringLiteral("1.3"));
-  EXPECT_TRUE(dialog.LunarEclipse()->toPlainText().startsWith(QStringLiteral("Partial phase begins: Jan 21, 2000")))
+  EXPECT_TRUE(
+      dialog.LunarEclipse()->toPlainText().startsWith(QStringLiteral("Partial phase begins: Jan 21, 2000")))
       << dialog.LunarEclipse()->toPlainText().toStdString();
   Keep(&dialog, QStringLiteral("AstroCalculator-Moons.png"));
 
@@ -256,7 +260,8 @@ TEST_F(AstroCalculator, CyclesAndOlympiads) {
 
   const auto years = [&dialog] {
     QStringList lines;
-    for (int row = 0; row < dialog.CycleList()->count(); ++row) lines.append(dialog.CycleList()->item(row)->text());
+    for (int row = 0; row < dialog.CycleList()->count(); ++row)
+      lines.append(dialog.CycleList()->item(row)->text());
     return lines;
   };
   SetDate(dialog, QStringLiteral("2009"), 1, 1);

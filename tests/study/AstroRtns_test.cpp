@@ -45,15 +45,16 @@ TEST(AstroRtns, DatesAgreeWithQtsCalendarsBothWays) {
   for (qint64 day = -2660000; day <= 2817000; day += 97) {
     for (const bool isGregorian : {false, true}) {
       const TAstroMoment moment = JDtoYMDHM(static_cast<long double>(day), isGregorian, 0);
-      const QCalendar::YearMonthDay qt = (isGregorian ? gregorian : julian).partsFromDate(QDate::fromJulianDay(day));
+      const QCalendar::YearMonthDay qt =
+          (isGregorian ? gregorian : julian).partsFromDate(QDate::fromJulianDay(day));
       const int qtYear = qt.year < 0 ? qt.year + 1 : qt.year;  // to astronomical
       ASSERT_TRUE(moment.year == qtYear && moment.month == qt.month && moment.day == qt.day)
           << day << (isGregorian ? " Gregorian " : " Julian ") << moment.year << '-' << moment.month << '-'
           << moment.day << " Qt " << qtYear << '-' << qt.month << '-' << qt.day;
       ASSERT_EQ(moment.hour, 12);
       ASSERT_EQ(moment.minute, 0);
-      const TJulianDay back = JulianDay(isGregorian ? -kNeverGregorian : kNeverGregorian, moment.year, moment.month,
-                                        moment.day, 12, 0, 0);
+      const TJulianDay back = JulianDay(isGregorian ? -kNeverGregorian : kNeverGregorian, moment.year,
+                                        moment.month, moment.day, 12, 0, 0);
       ASSERT_EQ(back.jd, static_cast<long double>(day)) << day;
     }
   }
@@ -64,10 +65,14 @@ TEST(AstroRtns, TimesOfDayAndZones) {
     long double jd;
     int32_t zone, hour, minute, day;
   } cases[] = {
-      {2451545.0L, 0, 12, 0, 1},         {2451545.0L, 3600, 13, 0, 1},
-      {2451545.0L, -5 * 3600, 7, 0, 1}, {2451544.5L, 0, 0, 0, 1},
-      {2451545.0L + 0.49999L, 0, 0, 0, 2},  {2451545.0L + 12.25L / 1440.0L, 0, 12, 12, 1},
-      {2451545.0L + 12.75L / 1440.0L, 0, 12, 13, 1}, {2451545.0L + 0.4993L, 0, 23, 59, 1},
+      {2451545.0L, 0, 12, 0, 1},
+      {2451545.0L, 3600, 13, 0, 1},
+      {2451545.0L, -5 * 3600, 7, 0, 1},
+      {2451544.5L, 0, 0, 0, 1},
+      {2451545.0L + 0.49999L, 0, 0, 0, 2},
+      {2451545.0L + 12.25L / 1440.0L, 0, 12, 12, 1},
+      {2451545.0L + 12.75L / 1440.0L, 0, 12, 13, 1},
+      {2451545.0L + 0.4993L, 0, 23, 59, 1},
       {2451545.0L, 13 * 3600, 1, 0, 2},
   };
   for (const auto& c : cases) {
@@ -228,7 +233,8 @@ TEST(AstroRtns, SettingsLineRoundTripsAndIsClamped) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(WriteAstroSettings(*back), line);
 
-  const auto clamped = ReadAstroSettings(QStringLiteral("Version_1 day 99 -4 7 3 19 5 9 1 1 1 0 1 "), sizes, 2451545);
+  const auto clamped =
+      ReadAstroSettings(QStringLiteral("Version_1 day 99 -4 7 3 19 5 9 1 1 1 0 1 "), sizes, 2451545);
   ASSERT_TRUE(clamped.has_value());
   EXPECT_EQ(clamped->dayNumber, 2451545.0L);
   EXPECT_EQ(clamped->country, 10);
@@ -239,8 +245,10 @@ TEST(AstroRtns, SettingsLineRoundTripsAndIsClamped) {
   EXPECT_EQ(clamped->page, 2);
   EXPECT_TRUE(clamped->solar && clamped->lunar && clamped->indiction && clamped->showHints);
   EXPECT_FALSE(clamped->bcAsNegative);
-  EXPECT_EQ(ReadAstroSettings(QStringLiteral("Version_1 9e9 "), sizes, 7)->dayNumber, 7.0L) << "beyond AD 10000";
-  EXPECT_EQ(ReadAstroSettings(QStringLiteral("Version_1 -2000000 "), sizes, 7)->dayNumber, 7.0L) << "before 10000 BC";
+  EXPECT_EQ(ReadAstroSettings(QStringLiteral("Version_1 9e9 "), sizes, 7)->dayNumber, 7.0L)
+      << "beyond AD 10000";
+  EXPECT_EQ(ReadAstroSettings(QStringLiteral("Version_1 -2000000 "), sizes, 7)->dayNumber, 7.0L)
+      << "before 10000 BC";
   EXPECT_TRUE(InCalendarRange(-1931076.5L));
   EXPECT_FALSE(InCalendarRange(-1931077.0L));
   const auto shortLine = ReadAstroSettings(QStringLiteral("Version_1 2451545"), sizes, 1);

@@ -34,7 +34,9 @@ constexpr int32_t kRevelation22v21 = 31102;
 
 // The milliseconds of a test recording (8000 one-byte samples a second
 // after a 44-byte header).
-int64_t WaveLength(const QString& file) { return (QFileInfo(file).size() - 44) / 8; }
+int64_t WaveLength(const QString& file) {
+  return (QFileInfo(file).size() - 44) / 8;
+}
 
 // The verse starts of the timing list, by verse.
 std::map<int32_t, int64_t> ListedStarts(const QString& list, const std::map<QString, int32_t>& firsts) {
@@ -44,7 +46,8 @@ std::map<int32_t, int64_t> ListedStarts(const QString& list, const std::map<QStr
   for (const QString& line : QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)) {
     const QStringList tokens = line.split(' ');
     const QString chapter = tokens.at(0) + ' ' + tokens.at(1).section(':', 0, 0);
-    starts[firsts.at(chapter) + tokens.at(1).section(':', 1).toInt() - 1] = ConvertTimeToMilliSeconds(tokens.at(2));
+    starts[firsts.at(chapter) + tokens.at(1).section(':', 1).toInt() - 1] =
+        ConvertTimeToMilliSeconds(tokens.at(2));
   }
   return starts;
 }
@@ -63,7 +66,8 @@ class AudioBible : public TextWindowKjv {
     for (const QString& name : QDir(source + "Av").entryList(QDir::Files))
       ASSERT_TRUE(QFile::copy(source + "Av/" + name, Audio() + "Av/" + name));
     ASSERT_NO_FATAL_FAILURE(MakeControlFile(source + "Av.txt", Audio() + "Av.Ctl"));
-    starts_ = ListedStarts(source + "Av.txt", {{"Ge 1", kGenesis1v1}, {"Ge 2", kGenesis2v1}, {"Re 22", 31082}});
+    starts_ =
+        ListedStarts(source + "Av.txt", {{"Ge 1", kGenesis1v1}, {"Ge 2", kGenesis2v1}, {"Re 22", 31082}});
     ASSERT_EQ(starts_.size(), 31u + 25u + 21u);
     // The audio module as the search of the recording registers it.
     player_.lengths = WaveLength;
@@ -125,7 +129,8 @@ TEST_F(AudioBible, ReadingOnIntoTheNextChapterStartsItFromTheBeginning) {
   ASSERT_EQ(player_.stretches.size(), 2u);
   EXPECT_TRUE(player_.stretches[0].file.endsWith("Av/Ge1.wav"));
   EXPECT_EQ(player_.stretches[0].from, Start(kGenesis1v31));
-  EXPECT_EQ(player_.stretches[0].to, WaveLength(Audio() + "Av/Ge1.wav")) << "a chapter's last verse plays to the end";
+  EXPECT_EQ(player_.stretches[0].to, WaveLength(Audio() + "Av/Ge1.wav"))
+      << "a chapter's last verse plays to the end";
   EXPECT_TRUE(player_.stretches[1].file.endsWith("Av/Ge2.wav"));
   EXPECT_EQ(player_.stretches[1].from, 0) << "the chapter's announcement is heard";
   EXPECT_EQ(player_.stretches[1].to, Start(kGenesis2v2));
@@ -163,7 +168,8 @@ TEST_F(AudioBible, AnErrorWhilePlayingEndsThePlayAndLeavesTheProgramFreeToClose)
   player_.failOpen = true;
   previous = -1;
   EXPECT_FALSE(ReadVerse(kGenesis2v2, previous));
-  EXPECT_TRUE(capture_.LogLines().join('|').contains("Audio: Exception raised by MediaPlayer opening file: "));
+  EXPECT_TRUE(
+      capture_.LogLines().join('|').contains("Audio: Exception raised by MediaPlayer opening file: "));
   player_.failOpen = false;
   EXPECT_TRUE(ReadVerse(kGenesis2v2, previous));
   EXPECT_FALSE(IsAudioActive());
@@ -178,7 +184,8 @@ TEST_F(AudioBible, MissingPiecesAreReportedNotPlayed) {
   ASSERT_TRUE(QFile::remove(Audio() + "Av.Ctl"));
   InitialAudio(false);
   EXPECT_FALSE(IsAudioBiblePresent());
-  ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + "/tests/study/data/AudioBible/Av.txt", Audio() + "Av.Ctl"));
+  ASSERT_TRUE(
+      QFile::copy(TestSupport::SourceDir() + "/tests/study/data/AudioBible/Av.txt", Audio() + "Av.Ctl"));
   InitialAudio(false);
   ASSERT_TRUE(QFile::remove(Audio() + "Av.Ctl"));
   EXPECT_FALSE(ReadVerse(kGenesis1v1, previous));
@@ -232,11 +239,15 @@ TEST_F(AudioBible, PronunciationsPlayEveryClipOfTheirEntry) {
   const auto put16 = [&](uint16_t value) { table.append(char(value & 0xFF)).append(char(value >> 8)); };
   put16(3);
   put16(7);
-  for (const auto& [number, length] : std::vector<std::pair<uint16_t, uint16_t>>{{3056, 4}, {26, 3}, {3056, 2}}) {
+  for (const auto& [number, length] :
+       std::vector<std::pair<uint16_t, uint16_t>>{{3056, 4}, {26, 3}, {3056, 2}}) {
     put16(number);
     put16(length);
   }
-  table += "AAAA" "BBB" "CC";
+  table +=
+      "AAAA"
+      "BBB"
+      "CC";
   ASSERT_TRUE(TestSupport::WriteAll(Audio() + "Greek.Wds", table));
   InitialAudio(false);
   EXPECT_TRUE(IsAudioLexiconEnabled());
@@ -255,7 +266,8 @@ TEST_F(AudioBible, TheRecordingIsFoundOnAMediumOnlyWhenScanningIsOnOrForced) {
   ASSERT_TRUE(QDir(Audio()).removeRecursively());
   QTemporaryDir medium;
   ASSERT_TRUE(QDir().mkpath(medium.path() + "/Audio"));
-  for (const char* name : {"Zz.Ctl", "Av.Ctl"}) ASSERT_TRUE(TestSupport::WriteAll(medium.path() + "/Audio/" + name, "x"));
+  for (const char* name : {"Zz.Ctl", "Av.Ctl"})
+    ASSERT_TRUE(TestSupport::WriteAll(medium.path() + "/Audio/" + name, "x"));
   int scans = 0;
   SetAudioMediumRoots([&] {
     ++scans;
@@ -285,7 +297,9 @@ TEST_F(AudioBible, ARecordingOnAMediumIsCopiedIntoTheSharedFolder) {
   ASSERT_TRUE(QDir(Audio()).rename(Audio(), medium.path() + "/Audio"));
   SetAudioMediumRoots([&] { return QStringList{medium.path() + '/'}; });
   std::vector<std::pair<QString, QString>> written;
-  AudioHooks().writeRegistry = [&](const QString& key, const QString& value) { written.emplace_back(key, value); };
+  AudioHooks().writeRegistry = [&](const QString& key, const QString& value) {
+    written.emplace_back(key, value);
+  };
   QStringList copied;
   ASSERT_TRUE(CopyAudioBibleToHardDrive([&](const QString& file) { copied << file; }));
   EXPECT_TRUE(QFileInfo::exists(Audio() + "Av/Re22.wav"));

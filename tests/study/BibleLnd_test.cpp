@@ -1,5 +1,6 @@
 #include "study/BibleLnd.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -7,7 +8,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/DLLSqsh.h"
 #include "core/QelTypes.h"
@@ -43,7 +43,8 @@ class PictureStories : public ::testing::Test {
   }
   // A story file of three frames (two stories) and the first frame's picture.
   void WriteStories(const QString& root, const QString& language = "Eng") {
-    Write(root + "BibleLnd/BibleLnd." + language, "0101 The Flood\r\n0102 The ark rests\r\n0201 Creation\r\n");
+    Write(root + "BibleLnd/BibleLnd." + language,
+          "0101 The Flood\r\n0102 The ark rests\r\n0201 Creation\r\n");
     QImage picture(8, 6, QImage::Format_RGB32);
     picture.fill(Qt::blue);
     ASSERT_TRUE(picture.save(root_.path() + "/i00101.Bmp", "BMP"));

@@ -8,9 +8,10 @@ namespace {
 class BookMarkTexts : public StudyKjv {};
 
 TEST_F(BookMarkTexts, ATextReadsBackAsItWasMadeAndDamagedOrForeignOnesAreRefused) {
-  const QString psalm = BookMarkCreate(QStringLiteral("Psalm 23"), QString(), VSN, 0, kJohn3v16,
-                                       QStringLiteral("SelStart=12"));
-  EXPECT_EQ(psalm, QStringLiteral("\"Psalm 23\" KJV 26137 SelStart=12 ")) << "an empty language ends in a blank";
+  const QString psalm =
+      BookMarkCreate(QStringLiteral("Psalm 23"), QString(), VSN, 0, kJohn3v16, QStringLiteral("SelStart=12"));
+  EXPECT_EQ(psalm, QStringLiteral("\"Psalm 23\" KJV 26137 SelStart=12 "))
+      << "an empty language ends in a blank";
   TBookMark mark;
   ASSERT_TRUE(BookMarkExtract(psalm, mark));
   EXPECT_EQ(mark.name, QStringLiteral("Psalm 23"));
@@ -34,8 +35,9 @@ TEST_F(BookMarkTexts, ATextReadsBackAsItWasMadeAndDamagedOrForeignOnesAreRefused
     EXPECT_FALSE(BookMarkExtract(QString::fromLatin1(c.text), mark)) << c.why;
     EXPECT_EQ(mark.noteType, ntUndefined) << c.why;
   }
-  EXPECT_EQ(BookMarkCreate(QStringLiteral("x"), QStringLiteral("ENG"), VSN, 7, 1, QStringLiteral("SelStart=0")),
-            QStringLiteral("\"x\" -1 1 SelStart=0 ENG"));
+  EXPECT_EQ(
+      BookMarkCreate(QStringLiteral("x"), QStringLiteral("ENG"), VSN, 7, 1, QStringLiteral("SelStart=0")),
+      QStringLiteral("\"x\" -1 1 SelStart=0 ENG"));
 }
 
 TEST_F(BookMarkTexts, NamesAndShortCuts) {

@@ -43,7 +43,8 @@ TEST_F(BookMarkDialog, AddsTheWindowsPlaceAndADigitGoesToABookmark) {
   dialog.CmdAddClick();
   dialog.NewBookMarkName()->setText(QStringLiteral("Begotten"));
   dialog.CmdAddClick();
-  EXPECT_EQ(Items(dialog.BookMarkDescriptions()), (QStringList{QStringLiteral("0-Begotten"), QStringLiteral("1-John 3:16")}));
+  EXPECT_EQ(Items(dialog.BookMarkDescriptions()),
+            (QStringList{QStringLiteral("0-Begotten"), QStringLiteral("1-John 3:16")}));
   EXPECT_EQ(dialog.BookMarkDescriptions()->currentRow(), 0);
   EXPECT_TRUE(dialog.CmdGoTo()->isEnabled());
   Keep(&dialog, QStringLiteral("BookMarks.png"));
@@ -53,11 +54,11 @@ TEST_F(BookMarkDialog, AddsTheWindowsPlaceAndADigitGoesToABookmark) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   const std::vector<TMdiChild*> windows = Windows();
-  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](TMdiChild* w) { return w->CurrentVerse() == kJohn3v16; }))
-      << "a Bible window at the bookmark's verse";
-  EXPECT_EQ(bookMarks,
-            (QStringList{QStringLiteral("\"Begotten\" KJV 26137 SelStart=4 "),
-                         QStringLiteral("\"John 3:16\" KJV 26137 SelStart=4 "), gone}))
+  EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](TMdiChild* w) {
+    return w->CurrentVerse() == kJohn3v16;
+  })) << "a Bible window at the bookmark's verse";
+  EXPECT_EQ(bookMarks, (QStringList{QStringLiteral("\"Begotten\" KJV 26137 SelStart=4 "),
+                                    QStringLiteral("\"John 3:16\" KJV 26137 SelStart=4 "), gone}))
       << "leaving keeps the bookmark of the module not installed";
 }
 
@@ -67,7 +68,8 @@ TEST_F(BookMarkDialog, TheMenuBrowsesAndSaysWhenThereIsNothing) {
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].caption, QStringLiteral("No Bookmarks"));
 
-  QStringList bookMarks{QStringLiteral("\"Only\" KJV 1 SelStart=0 "), QStringLiteral("\"Broken\" KJV x SelStart=0 ")};
+  QStringList bookMarks{QStringLiteral("\"Only\" KJV 1 SelStart=0 "),
+                        QStringLiteral("\"Broken\" KJV x SelStart=0 ")};
   TestSupport::WhenModal([&](QWidget* modal) {
     auto* dialog = static_cast<TBookMarks*>(modal);
     EXPECT_FALSE(dialog->CmdAdd()->isEnabled());
@@ -78,7 +80,8 @@ TEST_F(BookMarkDialog, TheMenuBrowsesAndSaysWhenThereIsNothing) {
     TestSupport::PressKey(modal, Qt::Key_Escape);
   });
   SearchBookMarks(bookMarks);
-  EXPECT_EQ(bookMarks, QStringList{QStringLiteral("\"Broken\" KJV x SelStart=0 ")}) << "a damaged line is kept, never read";
+  EXPECT_EQ(bookMarks, QStringList{QStringLiteral("\"Broken\" KJV x SelStart=0 ")})
+      << "a damaged line is kept, never read";
 }
 
 // With synchronised scrolling on, the windows that follow the one a
@@ -99,7 +102,8 @@ TEST_F(BookMarkDialog, TheSynchronisedWindowsFollowABookmarkOpened) {
   EXPECT_EQ(current, QStringLiteral("\"*\" KJV 26137 SelStart=0 "));
   const std::vector<TMdiChild*> windows = Windows();
   EXPECT_EQ(windows.size(), 3u);
-  for (TMdiChild* window : windows) EXPECT_EQ(window->CurrentVerse(), kJohn3v16) << window->ChildCaption.toStdString();
+  for (TMdiChild* window : windows)
+    EXPECT_EQ(window->CurrentVerse(), kJohn3v16) << window->ChildCaption.toStdString();
   main.FSyncScrolling = false;
   main.FOpenNewWindow = false;
 }

@@ -43,7 +43,8 @@ TEST_F(CalendarCalculator, OpensOnTodayAndCalculatesEachWay) {
   EXPECT_EQ(dialog.Lunar()->text(), QStringLiteral("15"));
   EXPECT_EQ(dialog.Indiction()->text(), QStringLiteral("2"));
   EXPECT_TRUE(Lines(dialog.TimePeriods()).contains(QStringLiteral("Easter Sunday: April 12")));
-  dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/CalendarCalculator.png"));
+  dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) +
+                     QStringLiteral("/CalendarCalculator.png"));
 
   dialog.JulianDay()->setText(QStringLiteral("0"));
   dialog.CmdCalculateFromJulianDayClick();

@@ -34,12 +34,14 @@ class CalendarRtns : public ::testing::Test {
     fields.month = month;
     fields.day = day;
     fields.time = time;
-    EXPECT_TRUE(CalculateFromCalendar(fields, texts)) << year.toStdString() << ' ' << month.toStdString() << ' '
-                                                      << day.toStdString();
+    EXPECT_TRUE(CalculateFromCalendar(fields, texts))
+        << year.toStdString() << ' ' << month.toStdString() << ' ' << day.toStdString();
     return fields;
   }
 
-  static bool Lists(const TCalendarFields& fields, const QString& line) { return fields.timePeriods.contains(line); }
+  static bool Lists(const TCalendarFields& fields, const QString& line) {
+    return fields.timePeriods.contains(line);
+  }
 
   TCalendarTexts texts;
 };
@@ -60,22 +62,21 @@ TEST_F(CalendarRtns, WellKnownDayNumbers) {
   const struct {
     int year, month, day, dayNumber;
   } cases[] = {
-      {-4713, 1, 1, 0},          // the start of the Julian period
-      {-44, 3, 15, 1705426},     // the Ides of March, 44 BC
-      {1, 1, 1, 1721424},        // AD 1
-      {1066, 10, 14, 2110701},   // Hastings
-      {1582, 10, 4, 2299160},    // still Julian here
-      {1752, 9, 2, 2361221},     // the last Julian day
-      {1752, 9, 14, 2361222},    // the first Gregorian day
-      {1858, 11, 17, 2400001},   // the noon after modified day 0
-      {1900, 1, 1, 2415021},
-      {2000, 1, 1, 2451545},     // J2000
-      {2099, 12, 31, 2488069},   // the last day of the day-number box
-      {2100, 2, 28, 2488128},
-      {2100, 3, 1, 2488129},
+      {-4713, 1, 1, 0},                                // the start of the Julian period
+      {-44, 3, 15, 1705426},                           // the Ides of March, 44 BC
+      {1, 1, 1, 1721424},                              // AD 1
+      {1066, 10, 14, 2110701},                         // Hastings
+      {1582, 10, 4, 2299160},                          // still Julian here
+      {1752, 9, 2, 2361221},                           // the last Julian day
+      {1752, 9, 14, 2361222},                          // the first Gregorian day
+      {1858, 11, 17, 2400001},                         // the noon after modified day 0
+      {1900, 1, 1, 2415021},   {2000, 1, 1, 2451545},  // J2000
+      {2099, 12, 31, 2488069},                         // the last day of the day-number box
+      {2100, 2, 28, 2488128},  {2100, 3, 1, 2488129},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ConvertDateToJulianDay(c.year, c.month, c.day), c.dayNumber) << c.year << '-' << c.month << '-' << c.day;
+    EXPECT_EQ(ConvertDateToJulianDay(c.year, c.month, c.day), c.dayNumber)
+        << c.year << '-' << c.month << '-' << c.day;
     const TCalendarDate date = ConvertJulianDayToDate(c.dayNumber);
     EXPECT_EQ(date.year, c.year) << c.dayNumber;
     EXPECT_EQ(date.month, c.month) << c.dayNumber;
@@ -111,7 +112,7 @@ TEST_F(CalendarRtns, CorrectionsChangeOnTheDaysOfTheReform) {
   for (const auto& c : counts) EXPECT_EQ(AdjustJulianCalendarDay(c.count), c.dayNumber) << c.count;
   const struct {
     int32_t dayNumber, difference;
-  } days[] = {{2361221, 0}, {2361222, 11}, {2378555, 11}, {2378556, 12},
+  } days[] = {{2361221, 0},  {2361222, 11}, {2378555, 11}, {2378556, 12},
               {2415079, 12}, {2415080, 13}, {2488128, 13}, {2488129, 14}};
   for (const auto& d : days) EXPECT_EQ(AdjustJulianDay(d.dayNumber), d.difference) << d.dayNumber;
 }
@@ -121,12 +122,13 @@ TEST_F(CalendarRtns, DatesThatDoNotExistAreInvalid) {
     int year, month, day;
     bool valid;
   } cases[] = {
-      {1752, 9, 2, true},   {1752, 9, 3, false},  {1752, 9, 13, false}, {1752, 9, 14, true},
-      {1800, 2, 29, false}, {1900, 2, 29, false}, {2000, 2, 29, true},  {1700, 2, 29, true},  // Julian then
-      {2009, 4, 31, false}, {2009, 2, 28, true},  {2100, 2, 29, false}, {-4713, 1, 1, true},
+      {1752, 9, 2, true},     {1752, 9, 3, false},  {1752, 9, 13, false}, {1752, 9, 14, true},
+      {1800, 2, 29, false},   {1900, 2, 29, false}, {2000, 2, 29, true},  {1700, 2, 29, true},  // Julian then
+      {2009, 4, 31, false},   {2009, 2, 28, true},  {2100, 2, 29, false}, {-4713, 1, 1, true},
       {-4714, 12, 31, false}, {2009, 13, 1, false}, {2009, 1, 0, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(IsValidDate(c.year, c.month, c.day), c.valid) << c.year << '-' << c.month << '-' << c.day;
+  for (const auto& c : cases)
+    EXPECT_EQ(IsValidDate(c.year, c.month, c.day), c.valid) << c.year << '-' << c.month << '-' << c.day;
 }
 
 TEST_F(CalendarRtns, DayNumberZeroIsMondayTheFirstOfTheJulianPeriod) {
@@ -164,7 +166,8 @@ TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
   EXPECT_EQ(fields.year, QStringLiteral("1752 AD"));
   fields = FromCalendar(QStringLiteral("1752"), QStringLiteral("9"), QStringLiteral("2"));
   EXPECT_EQ(fields.julianDay, QStringLiteral("2361221"));
-  fields = FromCalendar(QStringLiteral("1752"), QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("am"));
+  fields =
+      FromCalendar(QStringLiteral("1752"), QStringLiteral("9"), QStringLiteral("2"), QStringLiteral("am"));
   EXPECT_EQ(fields.julianDay, QStringLiteral("2361220")) << "the morning belongs to the day number before";
   EXPECT_EQ(fields.time, QStringLiteral("AM"));
   fields = FromCalendar(QStringLiteral("1450 BC"), QStringLiteral("3"), QStringLiteral("40"));
@@ -202,7 +205,8 @@ TEST_F(CalendarRtns, EraOfTheWorldQuartersAndTheFoundingOfRome) {
 
   EXPECT_FALSE(Lists(FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("21")),
                      QStringLiteral("Founding of Rome - 1")));
-  for (const auto& line : FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("21")).timePeriods)
+  for (const auto& line :
+       FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("21")).timePeriods)
     EXPECT_FALSE(line.startsWith(QStringLiteral("Founding of Rome"))) << line.toStdString();
   EXPECT_TRUE(Lists(FromCalendar(QStringLiteral("753 BC"), QStringLiteral("4"), QStringLiteral("22")),
                     QStringLiteral("Founding of Rome - 1")));
@@ -224,10 +228,12 @@ TEST_F(CalendarRtns, AnEraYearTypedIsTheYearListed) {
   for (const auto& e : eras) {
     for (const int year : {5, 1000, 2762}) {
       for (const auto& [month, day] : {std::pair{1, 1}, {4, 21}, {4, 22}, {9, 30}, {10, 1}, {12, 31}}) {
-        const TCalendarFields fields = FromCalendar(QString::number(year) + QLatin1Char(' ') + QLatin1String(e.era),
-                                                    QString::number(month), QString::number(day));
+        const TCalendarFields fields =
+            FromCalendar(QString::number(year) + QLatin1Char(' ') + QLatin1String(e.era),
+                         QString::number(month), QString::number(day));
         EXPECT_TRUE(Lists(fields, QString::fromLatin1(e.label).arg(year)))
-            << e.era << ' ' << year << ' ' << month << '/' << day << ": " << fields.timePeriods.join(" | ").toStdString();
+            << e.era << ' ' << year << ' ' << month << '/' << day << ": "
+            << fields.timePeriods.join(" | ").toStdString();
       }
     }
   }
@@ -238,18 +244,21 @@ TEST_F(CalendarRtns, RomanDates) {
     int32_t year, month, day;
     const char* roman;
   } cases[] = {
-      {2009, 1, 1, "Kalends January"},      {2009, 1, 2, "IV Nones January"},
-      {2009, 1, 5, "Nones January"},        {2009, 1, 6, "VIII Ides January"},
-      {2009, 3, 15, "Ides March"},          {2009, 1, 14, "XIX Kalends February"},
+      {2009, 1, 1, "Kalends January"},       {2009, 1, 2, "IV Nones January"},
+      {2009, 1, 5, "Nones January"},         {2009, 1, 6, "VIII Ides January"},
+      {2009, 3, 15, "Ides March"},           {2009, 1, 14, "XIX Kalends February"},
       {2009, 11, 30, "II Kalends December"}, {2009, 12, 31, "II Kalends January"},
-      {2009, 2, 28, "II Kalends March"},    {2008, 2, 29, "II Kalends March"},
-      {1900, 2, 28, "II Kalends March"},    {-42, 2, 30, "II Kalends March"},  // a pontiffs' leap year
-      {-45, 2, 29, "II Kalends March"},     {-100, 2, 27, "III Kalends March"},    {-100, 1, 29, "II Kalends February"},
+      {2009, 2, 28, "II Kalends March"},     {2008, 2, 29, "II Kalends March"},
+      {1900, 2, 28, "II Kalends March"},     {-42, 2, 30, "II Kalends March"},  // a pontiffs' leap year
+      {-45, 2, 29, "II Kalends March"},      {-100, 2, 27, "III Kalends March"},
+      {-100, 1, 29, "II Kalends February"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ConvertToRomanTime(CalculateJulianYear(c.year), c.month, c.day, texts), QString::fromLatin1(c.roman))
+    EXPECT_EQ(ConvertToRomanTime(CalculateJulianYear(c.year), c.month, c.day, texts),
+              QString::fromLatin1(c.roman))
         << c.year << '-' << c.month << '-' << c.day;
-  EXPECT_EQ(ConvertToRomanTime(CalculateJulianYear(-100), 1, 31, texts), QString()) << "past the month's last day";
+  EXPECT_EQ(ConvertToRomanTime(CalculateJulianYear(-100), 1, 31, texts), QString())
+      << "past the month's last day";
 }
 
 // The Easter of the Gregorian reckoning by the anonymous algorithm of 1876
@@ -264,7 +273,8 @@ QDate AnonymousGregorianEaster(int year) {
 
 // The Easter of the Julian reckoning (Meeus, same chapter), as a Julian date.
 QDate MeeusJulianEaster(int year) {
-  const int a = year % 4, b = year % 7, c = year % 19, d = (19 * c + 15) % 30, e = (2 * a + 4 * b - d + 34) % 7;
+  const int a = year % 4, b = year % 7, c = year % 19, d = (19 * c + 15) % 30,
+            e = (2 * a + 4 * b - d + 34) % 7;
   const int month = (d + e + 114) / 31, day = (d + e + 114) % 31 + 1;
   return QDate(year, month, day, QCalendar(QCalendar::System::Julian));
 }
@@ -297,14 +307,16 @@ TEST_F(CalendarRtns, EasterFollowsTheNineteenPaschalFullMoonsOfTheTwentiethCentu
 
 TEST_F(CalendarRtns, EasterLinesOfTheYear) {
   TCalendarFields fields = FromCalendar(QStringLiteral("2009"), QStringLiteral("1"), QStringLiteral("1"));
-  const QStringList expected = {QStringLiteral("Ash Wednesday: February 25"), QStringLiteral("Easter Sunday: April 12"),
+  const QStringList expected = {QStringLiteral("Ash Wednesday: February 25"),
+                                QStringLiteral("Easter Sunday: April 12"),
                                 QStringLiteral("Ascension: May 21"), QStringLiteral("Pentecost: May 31"),
                                 QStringLiteral("Trinity Sunday: June 7")};
   EXPECT_EQ(fields.timePeriods.mid(fields.timePeriods.size() - 5), expected);
   fields = FromCalendar(QStringLiteral("2011"), QStringLiteral("1"), QStringLiteral("1"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Easter Sunday: April 24")));
   fields = FromCalendar(QStringLiteral("1752"), QStringLiteral("1"), QStringLiteral("1"));
-  for (const QString& line : fields.timePeriods) EXPECT_FALSE(line.startsWith(QStringLiteral("Easter"))) << "no Easter before 1753";
+  for (const QString& line : fields.timePeriods)
+    EXPECT_FALSE(line.startsWith(QStringLiteral("Easter"))) << "no Easter before 1753";
 }
 
 TEST_F(CalendarRtns, YearLinesSabbaticalAndJubilee) {
@@ -314,14 +326,15 @@ TEST_F(CalendarRtns, YearLinesSabbaticalAndJubilee) {
   EXPECT_EQ(fields.timePeriods.value(0), QStringLiteral("Julian period year - 4714 JP"));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Olympiad - 194.4")));
   EXPECT_TRUE(Lists(fields, QStringLiteral("Founding of Rome - 753")));
-  EXPECT_TRUE(Lists(fields, QStringLiteral("Jubilee year - 26a AD")));   // 3318 + 29 * 49 = 4739
+  EXPECT_TRUE(Lists(fields, QStringLiteral("Jubilee year - 26a AD")));    // 3318 + 29 * 49 = 4739
   EXPECT_TRUE(Lists(fields, QStringLiteral("Sabbatical year - 5a AD")));  // 3269 + 207 * 7 = 4718
   const TCalendarFields late = FromCalendar(QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("1"));
   for (const QString& line : late.timePeriods) {
     EXPECT_FALSE(line.startsWith(QStringLiteral("Jubilee"))) << "none after AD 70";
     EXPECT_FALSE(line.startsWith(QStringLiteral("Sabbatical")));
   }
-  const TCalendarFields early = FromCalendar(QStringLiteral("2000 BC"), QStringLiteral("1"), QStringLiteral("1"));
+  const TCalendarFields early =
+      FromCalendar(QStringLiteral("2000 BC"), QStringLiteral("1"), QStringLiteral("1"));
   EXPECT_TRUE(Lists(early, QStringLiteral("Jubilee year - 1396a BC")));  // JY 3318
 }
 
@@ -351,7 +364,11 @@ TEST_F(CalendarRtns, ConvertNumberClampsAndKeepsTheSecondToken) {
     const char* box;
     int32_t value;
     const char* after;
-  } cases[] = {{"1450 BC", 1450, "1450 BC"}, {"9999 ad", 6100, "6100 ad"}, {"x", 7, "7"}, {"", 7, "7"}, {"-3", 1, "1"}};
+  } cases[] = {{"1450 BC", 1450, "1450 BC"},
+               {"9999 ad", 6100, "6100 ad"},
+               {"x", 7, "7"},
+               {"", 7, "7"},
+               {"-3", 1, "1"}};
   for (const auto& c : cases) {
     QString box = QString::fromLatin1(c.box);
     EXPECT_EQ(ConvertNumber(box, 1, 6100, 7), c.value) << c.box;
@@ -362,7 +379,8 @@ TEST_F(CalendarRtns, ConvertNumberClampsAndKeepsTheSecondToken) {
 TEST_F(CalendarRtns, HarvestHomeCountsDaysLeftAndPassed) {
   const int32_t start = ConvertDateToJulianDay(1990, 1, 1);
   const int32_t end = ConvertDateToJulianDay(2060, 1, 1);
-  EXPECT_EQ(CalculateDaysToHarvestHome(start, 1990, 1, 1), QString::number(end - start + 1) + QStringLiteral("/1/0.0%"));
+  EXPECT_EQ(CalculateDaysToHarvestHome(start, 1990, 1, 1),
+            QString::number(end - start + 1) + QStringLiteral("/1/0.0%"));
   const int32_t half = start + (end - start) / 2;
   const QString middle = CalculateDaysToHarvestHome(half, 1990, 1, 1);
   EXPECT_TRUE(middle.endsWith(QStringLiteral("/50.0%"))) << middle.toStdString();

@@ -1,12 +1,12 @@
 // The two calendars on a real X display, worked with real keys and clicks:
 // a year neither can take is refused with the dialog's own box, and the
 // reader finds the year as typed and the results as they were.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <functional>
-#include <gtest/gtest.h>
 #include <optional>
 
 #include "core/VBForms.h"
@@ -31,11 +31,13 @@ class CalendarsX11 : public CalendarDialogTest {
   // closes it afterwards.
   static void InDialog(QWidget* dialog, const std::function<void(QWidget&)>& work) {
     bool active = false;
-    TestSupport::WhenModal([&](QWidget* modal) {
-      active = X11::WaitFor([modal] { return X11::ActiveWindow() == modal->winId(); });
-      if (active) work(*modal);
-      modal->close();
-    }, nullptr, 1500);
+    TestSupport::WhenModal(
+        [&](QWidget* modal) {
+          active = X11::WaitFor([modal] { return X11::ActiveWindow() == modal->winId(); });
+          if (active) work(*modal);
+          modal->close();
+        },
+        nullptr, 1500);
     (void)ShowForm(dialog);
     EXPECT_TRUE(active) << "the dialog never became the active window";
   }
@@ -53,11 +55,15 @@ class CalendarsX11 : public CalendarDialogTest {
   // texts of the boxes shown.
   QStringList BoxesOf(QWidget& dialog, const std::function<void()>& act) {
     const size_t before = shown_.shown.size();
-    TestSupport::WhenModal([](QWidget* box) {
-      if (X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) (void)X11::Key(QStringLiteral("Return"));
-    }, &dialog, 1500);
+    TestSupport::WhenModal(
+        [](QWidget* box) {
+          if (X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); }))
+            (void)X11::Key(QStringLiteral("Return"));
+        },
+        &dialog, 1500);
     act();
-    X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog && shown_.shown.size() > before; }, 3000);
+    X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog && shown_.shown.size() > before; },
+                 3000);
     EXPECT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
     QStringList texts;
     for (size_t i = before; i < shown_.shown.size(); ++i) texts << shown_.shown[i].text;
@@ -111,7 +117,8 @@ TEST_F(CalendarsX11, TheHistoricalCalendarRefusesAYearItCannotReadAndKeepsItAsTy
     Retype(historical->Year(), QStringLiteral("2001"));
     EXPECT_TRUE(BoxesOf(dialog, enter).isEmpty());
     EXPECT_EQ(historical->Year()->text(), QStringLiteral("2001"));
-    EXPECT_TRUE(historical->JulianDayBox()->text().startsWith(QStringLiteral("2451911"))) << "1 January 2001, noon";
+    EXPECT_TRUE(historical->JulianDayBox()->text().startsWith(QStringLiteral("2451911")))
+        << "1 January 2001, noon";
   });
 }
 

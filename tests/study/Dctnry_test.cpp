@@ -4,12 +4,12 @@
 // that name documents or programs.
 #include "study/Dctnry.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
-#include <gtest/gtest.h>
 
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
@@ -33,10 +33,11 @@ class DictionaryViewer : public DictionaryDialogs {
   // Two dictionaries: 500 words, and one whose entries lead elsewhere.
   void AddBoth() {
     AddDictionary(QStringLiteral("Words"), WordIndex(500));
-    AddDictionary(QStringLiteral("Maps"),
-                  {QStringLiteral("$Index"), QStringLiteral("$Index 1 Words"), QStringLiteral("00007 Aaron"),
-                   QStringLiteral("100000 All the words"), QStringLiteral("00008 Guide @@ guide.pdf"),
-                   QStringLiteral("00009 Tool @@ tool.sh"), QStringLiteral("00010 Secrets @@ \"/etc/passwd\"")});
+    AddDictionary(
+        QStringLiteral("Maps"),
+        {QStringLiteral("$Index"), QStringLiteral("$Index 1 Words"), QStringLiteral("00007 Aaron"),
+         QStringLiteral("100000 All the words"), QStringLiteral("00008 Guide @@ guide.pdf"),
+         QStringLiteral("00009 Tool @@ tool.sh"), QStringLiteral("00010 Secrets @@ \"/etc/passwd\"")});
     SelectAll();
   }
 };
@@ -53,8 +54,8 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   AddBoth();
   TViewDictionary& viewer = Viewer();
   ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
-  EXPECT_EQ(Items(viewer.Dictionaries()),
-            (QStringList{QStringLiteral("Maps - Maps Bible Dictionary"), QStringLiteral("Words - Words Bible Dictionary")}));
+  EXPECT_EQ(Items(viewer.Dictionaries()), (QStringList{QStringLiteral("Maps - Maps Bible Dictionary"),
+                                                       QStringLiteral("Words - Words Bible Dictionary")}));
   EXPECT_EQ(viewer.Dictionaries()->currentRow(), 1);
   EXPECT_EQ(viewer.windowTitle(), QStringLiteral("Dictionary"));
   EXPECT_TRUE(viewer.CmdOK()->isEnabled());
@@ -76,7 +77,8 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   EXPECT_EQ(viewer.View().top, 123) << "the bar's page step is the list's Page Up";
   viewer.DictionaryScrollBar()->setValue(400);
   EXPECT_EQ(viewer.DictionaryItems()->item(0)->text(), QStringLiteral("Word400"));
-  EXPECT_TRUE(viewer.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/ViewDictionary.png")));
+  EXPECT_TRUE(viewer.grab().save(TestSupport::OutputDir(QStringLiteral("study")) +
+                                 QStringLiteral("/ViewDictionary.png")));
 
   // One dictionary: no list of dictionaries, a longer page, its title.
   const int height = viewer.DictionaryItems()->height();
@@ -88,7 +90,8 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   EXPECT_FALSE(viewer.CmdOK()->isEnabled()) << "an unsorted index without the text";
   viewer.DictionaryEntry()->setEditText(QStringLiteral("guide"));
   EXPECT_TRUE(viewer.CmdOK()->isEnabled());
-  EXPECT_EQ(viewer.DictionaryItems()->currentItem()->text(), QStringLiteral("Guide")) << "the target is not shown";
+  EXPECT_EQ(viewer.DictionaryItems()->currentItem()->text(), QStringLiteral("Guide"))
+      << "the target is not shown";
   viewer.hide();
 }
 
@@ -96,8 +99,8 @@ TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
 // other in the program's text font.
 TEST_F(DictionaryViewer, AGreekOrHebrewIndexIsShownInTheFontOfItsScript) {
   AddDictionary(QStringLiteral("Words"), WordIndex(20));
-  AddDictionary(QStringLiteral("Greek"),
-                {QStringLiteral("$Index"), QStringLiteral("00001 \\~logos"), QStringLiteral("00002 \\~agaph")});
+  AddDictionary(QStringLiteral("Greek"), {QStringLiteral("$Index"), QStringLiteral("00001 \\~logos"),
+                                          QStringLiteral("00002 \\~agaph")});
   AddDictionary(QStringLiteral("Hebrew"), {QStringLiteral("$Index"), QStringLiteral("00001 \\^shlwm")});
   SelectAll();
   ASSERT_NE(Opt.standardFontName, GreekFont());
@@ -106,7 +109,9 @@ TEST_F(DictionaryViewer, AGreekOrHebrewIndexIsShownInTheFontOfItsScript) {
     const char* dictionary;
     uint8_t script;
     QString family;
-  } cases[] = {{"Greek", 1, GreekFont()}, {"Words", 0, Opt.standardFontName}, {"Hebrew", 2, HebrewFont()},
+  } cases[] = {{"Greek", 1, GreekFont()},
+               {"Words", 0, Opt.standardFontName},
+               {"Hebrew", 2, HebrewFont()},
                {"Words", 0, Opt.standardFontName}};
   TViewDictionary& viewer = Viewer();
   for (const auto& c : cases) {
@@ -198,7 +203,8 @@ TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAski
     choose(QString::fromLatin1(refused));
     EXPECT_EQ(urls.opened.size(), 1u) << refused;
     ASSERT_EQ(boxes.shown.size(), 1u) << refused;
-    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not opened"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not opened")))
+        << boxes.shown[0].text.toStdString();
   }
 }
 

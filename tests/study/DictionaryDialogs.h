@@ -89,4 +89,3 @@ class DictionaryDialogs : public DictionaryTest {
  private:
   TOpt saved_;
 };
-

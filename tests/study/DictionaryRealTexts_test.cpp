@@ -57,14 +57,15 @@ TEST_F(RealDictionaries, TheHebrewLexiconListsItsEntriesInOrderFinds430AndPagesT
     TestSupport::PressKey(viewer.DictionaryItems(), Qt::Key_PageDown);
   }
   EXPECT_EQ(view.current, view.Count() - 1) << "Page Down reaches the last entry";
-  EXPECT_EQ(viewer.DictionaryItems()->item(viewer.DictionaryItems()->count() - 1)->text(),
-            view.shown.last());
-  for (int i = 0; i < 2000 && view.current > 0; ++i) TestSupport::PressKey(viewer.DictionaryItems(), Qt::Key_PageUp);
+  EXPECT_EQ(viewer.DictionaryItems()->item(viewer.DictionaryItems()->count() - 1)->text(), view.shown.last());
+  for (int i = 0; i < 2000 && view.current > 0; ++i)
+    TestSupport::PressKey(viewer.DictionaryItems(), Qt::Key_PageUp);
   EXPECT_EQ(view.top, 0);
   EXPECT_EQ(view.current, 0) << "and Page Up the first";
   viewer.DictionaryEntry()->setEditText(QString());
   viewer.DictionaryEntry()->setEditText(QStringLiteral("430"));
-  EXPECT_TRUE(viewer.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/ViewHebrewLexicon.png")));
+  EXPECT_TRUE(viewer.grab().save(TestSupport::OutputDir(QStringLiteral("study")) +
+                                 QStringLiteral("/ViewHebrewLexicon.png")));
 
   viewer.CmdOKClick();
   const TMdiChild* window = GetActiveChild();
@@ -80,9 +81,9 @@ TEST_F(RealDictionaries, TheTopicsDialogFindsFaithInTheTopicalBibleAndOpensItsVe
   ASSERT_TRUE(converted.isValid());
   const QString work = converted.path() + QLatin1Char('/');
   ASSERT_TRUE(Run(QStringLiteral("python3"),
-                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), QStringLiteral("nave"),
-                   QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
-                   work + QStringLiteral("src")}));
+                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"),
+                   QStringLiteral("nave"), QStringLiteral("--data"), TestSupport::SharedDataDir(),
+                   QStringLiteral("--out"), work + QStringLiteral("src")}));
   ASSERT_TRUE(Run(TestSupport::QelBuildProgram(),
                   {QStringLiteral("--notes"), QStringLiteral("--user-data"), work + QStringLiteral("log"),
                    work + QStringLiteral("src"), work + QStringLiteral("Nave"), QStringLiteral("Nave")}));

@@ -14,13 +14,16 @@ namespace {
 constexpr long double kSwitch1582 = 2299161;
 constexpr long double kMinute = 1.0L / 1440.0L;
 
-double Rad(double degrees) { return degrees * M_PI / 180.0; }
+double Rad(double degrees) {
+  return degrees * M_PI / 180.0;
+}
 
 // The JDE (Dynamical Time) of new moon (half = false) or full moon of
 // lunation k counted from the new moon of 6 January 2000.
 double MeeusPhase(double k, bool full) {
   const double t = k / 1236.85, t2 = t * t, t3 = t2 * t, t4 = t3 * t;
-  const double jde = 2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
+  const double jde =
+      2451550.09766 + 29.530588861 * k + 0.00015437 * t2 - 0.000000150 * t3 + 0.00000000073 * t4;
   const double e = 1 - 0.002516 * t - 0.0000074 * t2;
   const double m = Rad(2.5534 + 29.10535670 * k - 0.0000014 * t2 - 0.00000011 * t3);
   const double mp = Rad(201.5643 + 385.81693528 * k + 0.0107582 * t2 + 0.00001238 * t3 - 0.000000058 * t4);
@@ -32,15 +35,24 @@ double MeeusPhase(double k, bool full) {
                         0.00739 * e * sin(mp - m) - 0.00514 * e * sin(mp + m) + 0.00208 * e * e * sin(2 * m);
   c += -0.00111 * sin(mp - 2 * f) - 0.00057 * sin(mp + 2 * f) + 0.00056 * e * sin(2 * mp + m) -
        0.00042 * sin(3 * mp) + 0.00042 * e * sin(m + 2 * f) + 0.00038 * e * sin(m - 2 * f) -
-       0.00024 * e * sin(2 * mp - m) - 0.00017 * sin(om) - 0.00007 * sin(mp + 2 * m) + 0.00004 * sin(2 * mp - 2 * f) +
-       0.00004 * sin(3 * m) + 0.00003 * sin(mp + m - 2 * f) + 0.00003 * sin(2 * mp + 2 * f) -
-       0.00003 * sin(mp + m + 2 * f) + 0.00003 * sin(mp - m + 2 * f) - 0.00002 * sin(mp - m - 2 * f) -
-       0.00002 * sin(3 * mp + m) + 0.00002 * sin(4 * mp);
-  const double a[14] = {299.77 + 0.107408 * k - 0.009173 * t2, 251.88 + 0.016321 * k, 251.83 + 26.651886 * k,
-                        349.42 + 36.412478 * k, 84.66 + 18.206239 * k, 141.74 + 53.303771 * k,
-                        207.14 + 2.453732 * k,  154.84 + 7.306860 * k, 34.52 + 27.261239 * k,
-                        207.19 + 0.121824 * k,  291.34 + 1.844379 * k, 161.72 + 24.198154 * k,
-                        239.56 + 25.513099 * k, 331.55 + 3.592518 * k};
+       0.00024 * e * sin(2 * mp - m) - 0.00017 * sin(om) - 0.00007 * sin(mp + 2 * m) +
+       0.00004 * sin(2 * mp - 2 * f) + 0.00004 * sin(3 * m) + 0.00003 * sin(mp + m - 2 * f) +
+       0.00003 * sin(2 * mp + 2 * f) - 0.00003 * sin(mp + m + 2 * f) + 0.00003 * sin(mp - m + 2 * f) -
+       0.00002 * sin(mp - m - 2 * f) - 0.00002 * sin(3 * mp + m) + 0.00002 * sin(4 * mp);
+  const double a[14] = {299.77 + 0.107408 * k - 0.009173 * t2,
+                        251.88 + 0.016321 * k,
+                        251.83 + 26.651886 * k,
+                        349.42 + 36.412478 * k,
+                        84.66 + 18.206239 * k,
+                        141.74 + 53.303771 * k,
+                        207.14 + 2.453732 * k,
+                        154.84 + 7.306860 * k,
+                        34.52 + 27.261239 * k,
+                        207.19 + 0.121824 * k,
+                        291.34 + 1.844379 * k,
+                        161.72 + 24.198154 * k,
+                        239.56 + 25.513099 * k,
+                        331.55 + 3.592518 * k};
   const double w[14] = {0.000325, 0.000165, 0.000164, 0.000126, 0.000110, 0.000062, 0.000060,
                         0.000056, 0.000047, 0.000042, 0.000040, 0.000037, 0.000035, 0.000023};
   for (int i = 0; i < 14; ++i) c += w[i] * sin(Rad(a[i]));
@@ -68,11 +80,13 @@ TEST(MoonRtns, MoonsOf2000To2030AgreeWithTheFullAlgorithm) {
     const TMoonRun run = CalcMoons(jd, kSwitch1582, picked);
     for (int i = 0; i < 13; ++i) {
       for (const bool full : {false, true}) {
-        const TMoonPhase& phase = full ? run.fullMoons[static_cast<size_t>(i)] : run.newMoons[static_cast<size_t>(i)];
+        const TMoonPhase& phase =
+            full ? run.fullMoons[static_cast<size_t>(i)] : run.newMoons[static_cast<size_t>(i)];
         EXPECT_TRUE(phase.gregorian);
         // The lunation of the phase in the reference's count.
         const double k = std::round((static_cast<double>(phase.time) - 2451550.09766) / 29.530588861 -
-                                    (full ? 0.5 : 0.0)) + (full ? 0.5 : 0.0);
+                                    (full ? 0.5 : 0.0)) +
+                         (full ? 0.5 : 0.0);
         const double reference = MeeusPhase(k, full);
         const long double difference = std::fabs(phase.time - (reference - DeltaT(reference)));
         worst = std::max(worst, difference);
@@ -91,15 +105,18 @@ TEST(MoonRtns, TheRunStartsAtTheNearestNewMoon) {
   const long double jd = QDate(2000, 1, 1).toJulianDay();
   const TMoonRun run = CalcMoons(jd, kSwitch1582, picked);
   // New moon 6 January 2000 18:14 UT, full moon 21 January 2000 4:40 UT.
-  EXPECT_NEAR(static_cast<double>(run.newMoons[0].time), QDate(2000, 1, 6).toJulianDay() - 0.5 + 18.23 / 24, 0.005);
-  EXPECT_NEAR(static_cast<double>(run.fullMoons[0].time), QDate(2000, 1, 21).toJulianDay() - 0.5 + 4.68 / 24, 0.005);
+  EXPECT_NEAR(static_cast<double>(run.newMoons[0].time), QDate(2000, 1, 6).toJulianDay() - 0.5 + 18.23 / 24,
+              0.005);
+  EXPECT_NEAR(static_cast<double>(run.fullMoons[0].time), QDate(2000, 1, 21).toJulianDay() - 0.5 + 4.68 / 24,
+              0.005);
   for (int i = 1; i < 13; ++i) {
     EXPECT_GT(run.newMoons[static_cast<size_t>(i)].time, run.fullMoons[static_cast<size_t>(i - 1)].time);
     EXPECT_GT(run.fullMoons[static_cast<size_t>(i)].time, run.newMoons[static_cast<size_t>(i)].time);
   }
   // From a day just before the sixth new moon the run starts there.
   const TMoonRun later = CalcMoons(run.newMoons[5].time - 3, kSwitch1582, picked);
-  EXPECT_NEAR(static_cast<double>(later.newMoons[0].time), static_cast<double>(run.newMoons[5].time), kMinute);
+  EXPECT_NEAR(static_cast<double>(later.newMoons[0].time), static_cast<double>(run.newMoons[5].time),
+              kMinute);
 }
 
 TEST(MoonRtns, APickedFullMoonComesFirst) {
@@ -143,7 +160,8 @@ TEST(MoonRtns, EclipsesOf2000) {
   ASSERT_TRUE(run.lunarEclipse.has_value());
   const TLunarEclipse& lunar = *run.lunarEclipse;
   EXPECT_EQ(lunar.row, 0);
-  EXPECT_NEAR(static_cast<double>(lunar.maximum), QDate(2000, 1, 21).toJulianDay() - 0.5 + 4.73 / 24, 5 * kMinute);
+  EXPECT_NEAR(static_cast<double>(lunar.maximum), QDate(2000, 1, 21).toJulianDay() - 0.5 + 4.73 / 24,
+              5 * kMinute);
   EXPECT_NEAR(static_cast<double>(lunar.umbralMagnitude), 1.33, 0.05);
   ASSERT_TRUE(lunar.partialStart && lunar.partialEnd && lunar.totalStart && lunar.totalEnd);
   // Partial phase 3:01 to 6:26 UT, totality 4:05 to 5:22 UT.
@@ -172,7 +190,8 @@ TEST(MoonRtns, CentralSolarAndPenumbralLunarEclipses) {
   EXPECT_EQ(america.magnitude, 1.0L);
   EXPECT_EQ(america.zone, 2);
   // Greatest eclipse 18:25 UT.
-  EXPECT_NEAR(static_cast<double>(america.time), QDate(2017, 8, 21).toJulianDay() - 0.5 + 18.42 / 24, 5 * kMinute);
+  EXPECT_NEAR(static_cast<double>(america.time), QDate(2017, 8, 21).toJulianDay() - 0.5 + 18.42 / 24,
+              5 * kMinute);
 }
 
 TEST(MoonRtns, ARunWithoutEclipsesMarksNothing) {

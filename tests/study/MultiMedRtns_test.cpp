@@ -14,9 +14,10 @@ TEST(MediaTable, KindsAndNoteTypesOfExtensions) {
     uint8_t noteType;
   };
   const TCase cases[] = {
-      {"AVI", mkVideo, MMP},    {".avi", mkVideo, MMP},   {".jpg", mkPicture, IMG}, {".Png", mkPicture, IMG},
-      {"png", mkPicture, IMG},  {".QEL", mkPicture, IMG}, {".mpg", mkSound, MMP},   {".mp3", mkSound, MMP},
-      {".wav", mkSound, SMP},   {".WAV", mkSound, SMP},   {"wav", mkSound, SMP},    {".bmp", mkNone, ntUndefined},
+      {"AVI", mkVideo, MMP},     {".avi", mkVideo, MMP},         {".jpg", mkPicture, IMG},
+      {".Png", mkPicture, IMG},  {"png", mkPicture, IMG},        {".QEL", mkPicture, IMG},
+      {".mpg", mkSound, MMP},    {".mp3", mkSound, MMP},         {".wav", mkSound, SMP},
+      {".WAV", mkSound, SMP},    {"wav", mkSound, SMP},          {".bmp", mkNone, ntUndefined},
       {"", mkNone, ntUndefined}, {".wave", mkNone, ntUndefined},
   };
   for (const TCase& c : cases) {

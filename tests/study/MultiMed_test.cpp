@@ -1,9 +1,9 @@
 #include "study/MultiMed.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QPushButton>
 #include <QVideoWidget>
-#include <gtest/gtest.h>
 
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"

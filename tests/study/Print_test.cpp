@@ -2,16 +2,16 @@
 // the job and remembers the choices in the main window.
 #include "study/Print.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -20,12 +20,12 @@
 #include "display/WindowServices.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLNotes.h"
-#include "tests/support/FakeNoteCatalogue.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
 #include "tests/support/AccessKeys.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -93,7 +93,8 @@ TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   passage.Destination(pdFile)->setChecked(true);
   EXPECT_FALSE(passage.HtmlFormat()->isEnabled());
   // Only the main window's Print adds notes and lexicon entries to verses.
-  for (const char* name : {"P_Exegesis", "P_IncludeVerseNotes", "P_IncludeNoteXrefVerses", "P_IncludeVerseText"})
+  for (const char* name :
+       {"P_Exegesis", "P_IncludeVerseNotes", "P_IncludeNoteXrefVerses", "P_IncludeVerseText"})
     EXPECT_FALSE(passage.findChild<QCheckBox*>(QString::fromLatin1(name))->isEnabled()) << name;
   EXPECT_FALSE(passage.findChild<QTabWidget*>(QStringLiteral("PageControl"))->isTabVisible(5));
 }
@@ -119,23 +120,29 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
     const char* line;
     Qt::CheckState state;
   };
-  for (const Expected& e : {Expected{plGreek, "StrongsG - ", Qt::Checked}, Expected{plHebrew, "StrongsH - ", Qt::Unchecked},
-                            Expected{plVersions, "KJV - ", Qt::Checked}}) {
+  for (const Expected& e :
+       {Expected{plGreek, "StrongsG - ", Qt::Checked}, Expected{plHebrew, "StrongsH - ", Qt::Unchecked},
+        Expected{plVersions, "KJV - ", Qt::Checked}}) {
     const TCheckListBox* list = dialog.ModuleList(e.list);
     ASSERT_EQ(list->count(), 1) << e.line;
-    EXPECT_TRUE(list->item(0)->text().startsWith(QLatin1String(e.line))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(0)->text().startsWith(QLatin1String(e.line)))
+        << list->item(0)->text().toStdString();
     EXPECT_EQ(list->item(0)->checkState(), e.state) << e.line;
   }
   EXPECT_EQ(dialog.ModuleList(plNotes)->count(), 0);
   // Pictures of the format tab and a module tab.
   auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/PrintDialog.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) +
+                                 QStringLiteral("/PrintDialog.png")));
   pages->setCurrentIndex(4);
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) + QStringLiteral("/PrintDialogGreek.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("print")) +
+                                 QStringLiteral("/PrintDialogGreek.png")));
   pages->setCurrentIndex(0);
 
   // Verse text with notes asks for the notes, and the paragraphs cannot run on.
-  const auto box = [&dialog](const char* name) { return dialog.findChild<QCheckBox*>(QString::fromLatin1(name)); };
+  const auto box = [&dialog](const char* name) {
+    return dialog.findChild<QCheckBox*>(QString::fromLatin1(name));
+  };
   box("P_IncludeVerseTextWithVerseNotes")->setChecked(true);
   EXPECT_TRUE(box("P_IncludeVerseNotes")->isChecked());
   EXPECT_FALSE(box("P_ParagraphMode")->isEnabled());
@@ -148,7 +155,8 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
   dialog.Range()->setEditText(QStringLiteral("John 3:16"));
   dialog.Destination(pdClipboard)->setChecked(true);
   dialog.CmdOkClick();
-  EXPECT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  EXPECT_EQ(dialog.result(), QDialog::Accepted)
+      << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
   const QString rtf = QString::fromUtf8(clipboard.rtf);
   EXPECT_TRUE(rtf.contains(QStringLiteral("only begotten")));
   EXPECT_TRUE(rtf.contains(QStringLiteral("to love (in a social or moral sense)")));
@@ -161,7 +169,8 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   int pasted = 0;
   TWindowServices services;
   services.pasteIntoWordProcessor = [&] {
-    EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("For God so loved"))) << "pasted once copied";
+    EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("For God so loved")))
+        << "pasted once copied";
     ++pasted;
     return true;
   };
@@ -211,7 +220,8 @@ TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore
   dialog.Destination(pdFile)->setChecked(true);
   dialog.FileName()->setEditText(name);
   dialog.CmdOkClick();
-  ASSERT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  ASSERT_EQ(dialog.result(), QDialog::Accepted)
+      << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
   EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("john.rtf"))));
 
   TPrinter again;
@@ -234,7 +244,8 @@ TEST_F(PrinterOptions, ThePdfFilePrinterPrintsToTheFileTheReaderNames) {
   const QString pdf = folder + QStringLiteral("/PassageToPdf.pdf");
   QFile::remove(pdf);
   TPrinter dialog;
-  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16-21"), 0);
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16-21"),
+                  0);
   dialog.Destination(pdPrinter)->setChecked(true);
   dialog.FileName()->setEditText(folder + QStringLiteral("/PassageToPdf.txt"));
 
@@ -260,10 +271,12 @@ TEST_F(PrinterOptions, ThePdfFilePrinterPrintsToTheFileTheReaderNames) {
   });
   dialog.CmdOkClick();
   Opt = saved;
-  ASSERT_EQ(dialog.result(), QDialog::Accepted) << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
+  ASSERT_EQ(dialog.result(), QDialog::Accepted)
+      << (boxes.shown.empty() ? "" : boxes.shown.back().text.toStdString());
   ASSERT_TRUE(QFile::exists(pdf));
   EXPECT_TRUE(TestSupport::ReadAll(pdf).startsWith("%PDF"));
-  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/PassageToPdf.rtf"))) << "a printer job writes no RTF file";
+  EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/PassageToPdf.rtf")))
+      << "a printer job writes no RTF file";
   const QStringList pages = TestSupport::PdfPagesAsPngs(pdf, QStringLiteral("PassageToPdf"));
   if (pages.isEmpty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
   ASSERT_EQ(pages.size(), 1);

@@ -27,7 +27,8 @@ TEST_F(SearchKjv, AWordAPhraseAndAStrongsNumberFindTheirVerses) {
   const TSearchOutcome faith = RunSearch(Request(QStringLiteral("faith")));
   ASSERT_EQ(faith.kind, skFound);
   EXPECT_EQ(faith.list[0], 231);
-  EXPECT_EQ(faith.list[1], ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Deut 32:20"))) << "the first of them";
+  EXPECT_EQ(faith.list[1], ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Deut 32:20")))
+      << "the first of them";
 
   const TSearchOutcome phrase = RunSearch(Request(QStringLiteral("in the beginning"), true));
   ASSERT_EQ(phrase.kind, skFound);
@@ -49,7 +50,8 @@ TEST_F(SearchKjv, ARangeLimitsTheSearch) {
   const int32_t n = outcome.list[0];
   ASSERT_GT(n, 10);
   for (int32_t i = 1; i <= n; ++i) ASSERT_GE(outcome.list[static_cast<size_t>(i)], kMatthew1v1);
-  EXPECT_EQ(RunSearch(Request(QStringLiteral("faith & love"))).list[0], n) << "faith is not in the Old Testament with love";
+  EXPECT_EQ(RunSearch(Request(QStringLiteral("faith & love"))).list[0], n)
+      << "faith is not in the Old Testament with love";
 }
 
 TEST_F(SearchKjv, AMissNoHitAndAnEngineFailureAreToldApart) {
@@ -98,8 +100,8 @@ TEST_F(SearchKjv, TheRangeDialogsBoundsTextAndShortcuts) {
   EXPECT_EQ(RangeShortcutBounds(0, rsWholeBible), std::make_pair(1, kLastVerse));
   EXPECT_EQ(RangeShortcutBounds(0, rsOldTestament), std::make_pair(1, kMatthew1v1 - 1));
   EXPECT_EQ(RangeShortcutBounds(0, rsNewTestament), std::make_pair(kMatthew1v1, kLastVerse));
-  EXPECT_EQ(RangeDialogText(QStringLiteral("Mt"), QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("Mt"),
-                            QStringLiteral("7"), QStringLiteral("29")),
+  EXPECT_EQ(RangeDialogText(QStringLiteral("Mt"), QStringLiteral("5"), QStringLiteral("1"),
+                            QStringLiteral("Mt"), QStringLiteral("7"), QStringLiteral("29")),
             QStringLiteral("Mt 5:1 - Mt 7:29"));
   const TRangeDialogBible standard = RangeDialogBible(0);
   EXPECT_EQ(standard.bible, DefaultVersion);
@@ -108,7 +110,8 @@ TEST_F(SearchKjv, TheRangeDialogsBoundsTextAndShortcuts) {
 
 TEST_F(SearchKjv, TheWordWheelOffersSoundAlikeWords) {
   const TWheelOffer offer = SoundAlikeWords(VSN, 0, QStringLiteral("fiath"));
-  EXPECT_TRUE(offer.words.contains(QStringLiteral("faith"), Qt::CaseInsensitive)) << offer.words.join(' ').toStdString();
+  EXPECT_TRUE(offer.words.contains(QStringLiteral("faith"), Qt::CaseInsensitive))
+      << offer.words.join(' ').toStdString();
   for (const QString& word : offer.words) EXPECT_TRUE(word.startsWith(QLatin1Char('f'), Qt::CaseInsensitive));
 
   const TWheelOffer wild = SoundAlikeWords(VSN, 0, QStringLiteral("*ith"));
@@ -133,8 +136,9 @@ TEST(SearchRtns, TheChosenWordReplacesTheFirstOccurrenceOfTheMissingOne) {
       {"love & fiathful", "fiath", std::nullopt},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReplaceUnresolvedWord(QString::fromUtf8(c.query), QString::fromUtf8(c.word), QStringLiteral("faith")),
-              c.result)
+    EXPECT_EQ(
+        ReplaceUnresolvedWord(QString::fromUtf8(c.query), QString::fromUtf8(c.word), QStringLiteral("faith")),
+        c.result)
         << c.query;
   }
 }

@@ -28,7 +28,8 @@ class SelectNotesTabs : public DictionaryTest {
   }
   static QStringList Lines(const std::vector<TNotesItem>& items) {
     QStringList lines;
-    for (const TNotesItem& item : items) lines << item.abbreviation + (item.checked ? QStringLiteral("+") : QString());
+    for (const TNotesItem& item : items)
+      lines << item.abbreviation + (item.checked ? QStringLiteral("+") : QString());
     return lines;
   }
   static void AddNotes(const QString& abbreviation) {
@@ -51,7 +52,8 @@ class SelectNotesTabs : public DictionaryTest {
 
 TEST_F(SelectNotesTabs, OnlyTheKindsInstalledShowAndPositionsMapToThem) {
   const std::array<bool, kNotesTabCount> present = NotesTabsPresent(false);
-  EXPECT_EQ(present, (std::array<bool, kNotesTabCount>{true, true, false, true, false, true, false, false, false}));
+  EXPECT_EQ(present,
+            (std::array<bool, kNotesTabCount>{true, true, false, true, false, true, false, false, false}));
   EXPECT_EQ(Map2TabIndex(present, 2), ntbTopics) << "the tabs after a missing kind keep their own kinds";
   EXPECT_EQ(Map2TabIndex(present, 3), ntbDictionaries);
   EXPECT_EQ(Map2TabIndex(present, 4), 0);
@@ -86,7 +88,8 @@ TEST_F(SelectNotesTabs, LeavingATabWritesTheChecksAndTheDefault) {
   AltVersions = {1};
   TNotesTabLists versions = LoadNotesTab(ntbVersions, windowTabs);
   versions.defaultRow = -1;
-  EXPECT_FALSE(ApplyNotesTab(ntbVersions, versions, windowTabs).defaultBibleChanged) << "no default: the Bible stays";
+  EXPECT_FALSE(ApplyNotesTab(ntbVersions, versions, windowTabs).defaultBibleChanged)
+      << "no default: the Bible stays";
   EXPECT_EQ(DefaultVersion, 0);
   versions.defaultRow = 1;  // WEB
   EXPECT_TRUE(ApplyNotesTab(ntbVersions, versions, windowTabs).defaultBibleChanged);
@@ -98,7 +101,8 @@ TEST_F(SelectNotesTabs, LeavingATabWritesTheChecksAndTheDefault) {
   versions.modules[1].checked = false;
   (void)ApplyNotesTab(ntbVersions, versions, windowTabs);
   EXPECT_TRUE(AltVersions.empty()) << "a Bible unticked leaves the alternates";
-  EXPECT_TRUE(LoadNotesTab(ntbAlternates, windowTabs).modules.size() == 1u) << "only Bibles ticked are alternates";
+  EXPECT_TRUE(LoadNotesTab(ntbAlternates, windowTabs).modules.size() == 1u)
+      << "only Bibles ticked are alternates";
 }
 
 // The verse annotations' store is a notes module of the program's own.
@@ -136,15 +140,18 @@ TEST_F(SelectNotesTabs, ACombinedBibleTickedAsAVersionIsWarnedAbout) {
     int tab;
     bool ticked;
     size_t boxes;
-  } cases[] = {{ntbVersions, true, 1}, {ntbAlternates, true, 1}, {ntbShowTabs, true, 0}, {ntbVersions, false, 0}};
+  } cases[] = {
+      {ntbVersions, true, 1}, {ntbAlternates, true, 1}, {ntbShowTabs, true, 0}, {ntbVersions, false, 0}};
   for (const auto& c : cases) {
     boxes.shown.clear();
     TNotesTabLists lists = LoadNotesTab(c.tab, windowTabs);
-    for (TNotesItem& item : lists.modules) item.checked = item.abbreviation == QStringLiteral("KJV") || c.ticked;
+    for (TNotesItem& item : lists.modules)
+      item.checked = item.abbreviation == QStringLiteral("KJV") || c.ticked;
     (void)ApplyNotesTab(c.tab, lists, windowTabs);
     ASSERT_EQ(boxes.shown.size(), c.boxes) << c.tab << " " << c.ticked;
     if (c.boxes == 0) continue;
-    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("old combined format"))) << boxes.shown[0].text.toStdString();
+    EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("old combined format")))
+        << boxes.shown[0].text.toStdString();
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("WEB"))) << boxes.shown[0].text.toStdString();
   }
 }

@@ -31,7 +31,8 @@ TEST_F(SelectNotesDialog, ShowsTheKindsInstalledAndWritesATabWhenItIsLeft) {
   dialog.NtsList()->item(0)->setCheckState(Qt::Unchecked);  // Easton
   dialog.DefaultNoteSet()->setCurrentRow(1);                // Smith
   dialog.show();
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/SelectNotes.png")));
+  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) +
+                                 QStringLiteral("/SelectNotes.png")));
   dialog.PageControl()->setCurrentIndex(3);  // leaves the dictionaries
   EXPECT_EQ(BibleCtl->DefaultDictionary(), PtrOf(QStringLiteral("Smith")));
   {

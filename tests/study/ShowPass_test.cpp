@@ -30,7 +30,8 @@ TEST_F(PassageDialog, EveryControlHasAnAccessKeyOfItsOwnInEachMode) {
   for (const uint16_t mode : {pmViewPassage, pmViewNote}) {
     std::unique_ptr<TShowPass> dialog = Open(mode);
     const QStringList clashes = TestSupport::ClashingAccessKeys(*dialog);
-    EXPECT_TRUE(clashes.isEmpty()) << "mode " << mode << ": " << clashes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(clashes.isEmpty()) << "mode " << mode << ": "
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
   }
 }
 
@@ -64,7 +65,9 @@ TEST_F(PassageDialog, ATypedReferenceMovesTheListsAndOpensItsVerse) {
   windows[0]->show();
   Settle();
   Keep(windows[0], QStringLiteral("John3v16.png"));
-  EXPECT_TRUE(windows[0]->MwpCntrl.Lines.join(QLatin1Char(' ')).contains(QStringLiteral("For God so loved the world")));
+  EXPECT_TRUE(windows[0]
+                  ->MwpCntrl.Lines.join(QLatin1Char(' '))
+                  .contains(QStringLiteral("For God so loved the world")));
 }
 
 TEST_F(PassageDialog, ABadReferenceIsReportedAndKeptARangeRunsItsStart) {
@@ -129,7 +132,9 @@ TEST_F(PassageDialog, TheEditFormLeavesTheOptionsItNeverShowed) {
 
 TEST_F(PassageDialog, ALetterTypedInAPassageWindowStartsTheReference) {
   TWindowServices services;
-  services.goToPassage = [](TMdiChild& window, const QString& typed) { GoToPassage(&window, pmViewPassage, typed); };
+  services.goToPassage = [](TMdiChild& window, const QString& typed) {
+    GoToPassage(&window, pmViewPassage, typed);
+  };
   ScopedWindowServices scope(services);
   TMdiChild* window = TB_Text(nullptr, 1, 0, {}, 0);
   ASSERT_NE(window, nullptr);

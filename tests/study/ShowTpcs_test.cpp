@@ -4,11 +4,11 @@
 // entries that name nothing.
 #include "study/ShowTpcs.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <gtest/gtest.h>
 
 #include "display/Mdicform.h"
 #include "tests/study/DictionaryDialogs.h"
@@ -88,7 +88,8 @@ TEST_F(TopicsDialog, ANotesWindowOfTheKindIsReusedUnlessNewWindowIsTicked) {
   dialog.NewWindow()->setChecked(false);
   dialog.TopicItem()->setEditText(QStringLiteral("grace"));
   dialog.show();
-  EXPECT_TRUE(dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/Topics.png")));
+  EXPECT_TRUE(
+      dialog.grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QStringLiteral("/Topics.png")));
   dialog.CmdOKClick();
   ASSERT_EQ(Windows().size(), 1u);
   EXPECT_EQ(window->NoteNmbr, 2);
@@ -97,8 +98,8 @@ TEST_F(TopicsDialog, ANotesWindowOfTheKindIsReusedUnlessNewWindowIsTicked) {
 TEST_F(TopicsDialog, EditOpensTheEditorAtTheLineAfterTheDashAndNoLexiconMeansNoOK) {
   AddTopics();
   std::vector<std::array<int32_t, 3>> opened;
-  SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&, const QString&, int32_t line,
-                      int32_t, int32_t) -> QWidget* {
+  SetEditorOpener([&](uint8_t noteType, int32_t module, int32_t noteNmbr, const QString&, const QString&,
+                      int32_t line, int32_t, int32_t) -> QWidget* {
     opened.push_back({noteType, noteNmbr, line});
     (void)module;
     return nullptr;

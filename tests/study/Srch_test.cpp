@@ -39,7 +39,8 @@ class SearchDialog : public StudyDialogs {
   static QStringList HitTokens(const TRichBox& box) {
     QStringList hits;
     for (int i = 0; i < static_cast<int>(box.Tokens().size()); ++i) {
-      if (box.Fonts()[static_cast<size_t>(box.Tokens()[static_cast<size_t>(i)].font)].colour != box.FontColour())
+      if (box.Fonts()[static_cast<size_t>(box.Tokens()[static_cast<size_t>(i)].font)].colour !=
+          box.FontColour())
         hits << box.TokenText(i).toLower();
     }
     return hits;
@@ -106,7 +107,8 @@ TEST_F(SearchDialog, AMissingWordOffersTheWordWheelAndItsChoiceIsSearched) {
     for (int i = 0; i < wheel->WWList()->count(); ++i) offered << wheel->WWList()->item(i)->text();
     listEnabled = wheel->WWList()->isEnabled();
     Keep(wheel, QStringLiteral("WordWheel.png"));
-    const QList<QListWidgetItem*> faith = wheel->WWList()->findItems(QStringLiteral("faith"), Qt::MatchFixedString);
+    const QList<QListWidgetItem*> faith =
+        wheel->WWList()->findItems(QStringLiteral("faith"), Qt::MatchFixedString);
     ASSERT_FALSE(faith.isEmpty());
     wheel->WWList()->setCurrentItem(faith.first());
     EXPECT_EQ(wheel->WWText()->text().toLower(), QStringLiteral("faith"));
@@ -114,7 +116,8 @@ TEST_F(SearchDialog, AMissingWordOffersTheWordWheelAndItsChoiceIsSearched) {
   });
   dialog->CmdOKClick();
   EXPECT_TRUE(listEnabled);
-  EXPECT_TRUE(offered.contains(QStringLiteral("faith"), Qt::CaseInsensitive)) << offered.join(' ').toStdString();
+  EXPECT_TRUE(offered.contains(QStringLiteral("faith"), Qt::CaseInsensitive))
+      << offered.join(' ').toStdString();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   ASSERT_EQ(Windows().size(), 1u);
   EXPECT_EQ(Windows()[0]->VerseList[0], 231);
@@ -138,7 +141,8 @@ TEST_F(SearchDialog, NoHitAndAnEngineFailureAreReportedAndTheDialogStays) {
   InstallSearchSource(source);
   EXPECT_NE(dialog->result(), QDialog::Accepted) << "a failed search is no success";
   ASSERT_EQ(boxes.shown.size(), 2u);
-  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Search Failure"))) << boxes.shown[1].text.toStdString();
+  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("Search Failure")))
+      << boxes.shown[1].text.toStdString();
   EXPECT_TRUE(Windows().empty());
 
   dialog->DLSearchRange()->setEditText(QStringLiteral("Nowhere 9"));
@@ -326,8 +330,9 @@ TEST_F(ScriptBibles, TheQueryBoxOfAGreekModuleFollowsTheLastLetterTyped) {
   const char* const greek = "Liberation Serif";
   const char* const standard = "DejaVu Sans";
   const Case cases[] = {
-      {"lo/gov", greek},   {"lo/gov NA", standard}, {"NA lo/gov", greek}, {"NA 12 &", standard},
-      {"12", standard},    {"a", greek},            {"", greek},          {"qeo/ ", greek},
+      {"lo/gov", greek},     {"lo/gov NA", standard}, {"NA lo/gov", greek},
+      {"NA 12 &", standard}, {"12", standard},        {"a", greek},
+      {"", greek},           {"qeo/ ", greek},
   };
 
   for (const Case& c : cases) {

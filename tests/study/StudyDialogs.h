@@ -52,7 +52,8 @@ class StudyDialogs : public StudyKjv {
 
   // Keeps a picture of the widget for the reader of the test's output.
   static void Keep(QWidget* widget, const QString& name) {
-    EXPECT_TRUE(widget->grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QLatin1Char('/') + name))
+    EXPECT_TRUE(
+        widget->grab().save(TestSupport::OutputDir(QStringLiteral("study")) + QLatin1Char('/') + name))
         << name.toStdString();
   }
 

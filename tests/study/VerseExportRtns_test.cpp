@@ -25,7 +25,9 @@ constexpr int32_t kGe2v2 = 33;
 constexpr int32_t kGe50v26 = 1533;
 constexpr int32_t kEx1v1 = 1534;
 
-TVerseListArray Range(int32_t first, int32_t last) { return List({first, 0, last}); }
+TVerseListArray Range(int32_t first, int32_t last) {
+  return List({first, 0, last});
+}
 
 class VerseExport : public StudyKjv {
  protected:
@@ -64,11 +66,13 @@ TEST_F(VerseExport, APassageIsOneQuotedBlockWithItsReference) {
   const TVerseListArray list = ParseExportReference(QStringLiteral("Ge 1:1-3"), DefaultVersion);
   EXPECT_EQ(list, Range(1, 3));
   const QString text = Clean(Export(list, Plain()));
-  EXPECT_TRUE(text.startsWith(QStringLiteral(" \u201CIn the beginning God created the heaven and the earth. And the "
-                                             "earth was without form")))
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral(" \u201CIn the beginning God created the heaven and the earth. And the "
+                                     "earth was without form")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("of the waters. And God said")));
-  EXPECT_TRUE(text.endsWith(QStringLiteral("there was light.\u201D (Ge 1:1-3 KJV)\r\n\r\n"))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("there was light.\u201D (Ge 1:1-3 KJV)\r\n\r\n")))
+      << text.toStdString();
 
   TVerseExportOptions french = Plain();
   french.frenchStyle = true;
@@ -147,7 +151,8 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
   TVerseExportOptions options;
   const TVerseExport rtf = Export(Range(1, 2), options);
   EXPECT_TRUE(rtf.text.startsWith(QStringLiteral("{\\rtf"))) << rtf.text.left(40).toStdString();
-  EXPECT_TRUE(rtf.text.endsWith(QStringLiteral("(Ge 1:1-2 KJV)\\par \\par }"))) << rtf.text.right(40).toStdString();
+  EXPECT_TRUE(rtf.text.endsWith(QStringLiteral("(Ge 1:1-2 KJV)\\par \\par }")))
+      << rtf.text.right(40).toStdString();
   EXPECT_TRUE(boxes_.shown.empty());
   PutVerseExportOnClipboard(rtf, true);
   EXPECT_TRUE(clipboard.rtf.startsWith("{\\rtf"));
@@ -156,7 +161,8 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
 
   PutVerseExportOnClipboard(Export(Range(1, 2), Plain()), false);
   EXPECT_TRUE(clipboard.rtf.isEmpty());
-  EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("\u201CIn the beginning"))) << clipboard.text.left(20).toStdString();
+  EXPECT_TRUE(clipboard.text.startsWith(QStringLiteral("\u201CIn the beginning")))
+      << clipboard.text.left(20).toStdString();
   EXPECT_FALSE(clipboard.text.contains(QStringLiteral("  ")));
   EXPECT_EQ(clipboard.text, RemoveControlCharactersFromText(clipboard.text));
   EXPECT_TRUE(ParseExportReference(QStringLiteral("Xyz 1:1"), DefaultVersion).size() == 1);

@@ -85,13 +85,15 @@ TEST_F(VersesToClipboardX11, TheVersesArePastedIntoTheRunningWordProcessor) {
   writer.setWindowTitle(QStringLiteral("Untitled 1 - LibreOffice Writer"));
   writer.resize(500, 300);
   writer.show();
-  ASSERT_TRUE(X11::WaitFor([&] { return writer.windowHandle() != nullptr && writer.windowHandle()->isExposed(); }));
+  ASSERT_TRUE(
+      X11::WaitFor([&] { return writer.windowHandle() != nullptr && writer.windowHandle()->isExposed(); }));
   // The window takes LibreOffice's window class.
   bool ok = false;
-  (void)X11::Run(QStringLiteral("xdotool"),
-                 {QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("libreoffice"),
-                  QStringLiteral("--class"), QStringLiteral("libreoffice-writer"), QString::number(writer.winId())},
-                 &ok);
+  (void)X11::Run(
+      QStringLiteral("xdotool"),
+      {QStringLiteral("set_window"), QStringLiteral("--classname"), QStringLiteral("libreoffice"),
+       QStringLiteral("--class"), QStringLiteral("libreoffice-writer"), QString::number(writer.winId())},
+      &ok);
   ASSERT_TRUE(ok);
 
   Platform::X11TopLevelWindows desktop;
@@ -101,7 +103,8 @@ TEST_F(VersesToClipboardX11, TheVersesArePastedIntoTheRunningWordProcessor) {
   WordProcessorHooks().automaticPaste = [] { return true; };
   ResetWordProcessors();
   uint64_t window = 0;
-  const bool found = X11::WaitFor([&] { return GetWPIndex(window) == GetWpIndexFromName(QStringLiteral("OpenOffice Writer/Impress")); });
+  const bool found = X11::WaitFor(
+      [&] { return GetWPIndex(window) == GetWpIndexFromName(QStringLiteral("OpenOffice Writer/Impress")); });
   EXPECT_EQ(window, writer.winId());
   // LibreOffice takes formatted text.
   EXPECT_EQ(ClipWPUsesRTF(), 1);
@@ -122,7 +125,8 @@ TEST_F(VersesToClipboardX11, TheVersesArePastedIntoTheRunningWordProcessor) {
 TEST_F(VersesToClipboardX11, LibreOfficeOpensTheCopiedVerses) {
   QEL_REQUIRE_X11();
   const QString office = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (office.isEmpty()) GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/install-deps.sh installs it";
+  if (office.isEmpty())
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed; scripts/install-deps.sh installs it";
   for (const char* tool : {"pdftotext", "pdftoppm"}) {
     if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
       GTEST_SKIP() << tool << " is not installed (poppler-utils)";
@@ -149,14 +153,15 @@ TEST_F(VersesToClipboardX11, LibreOfficeOpensTheCopiedVerses) {
   const QString text =
       QString::fromUtf8(X11::Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &ok)).simplified();
   ASSERT_TRUE(ok);
-  EXPECT_TRUE(text.contains(QStringLiteral("In the beginning God created the heaven and the earth."))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("In the beginning God created the heaven and the earth.")))
+      << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("there was light.\u201D (Ge 1:1-3 KJV)"))) << text.toStdString();
 
   const QString keep = qEnvironmentVariable("QEL_KEEP_PICTURES");
   const QString picture = (keep.isEmpty() ? dir.path() : keep) + QStringLiteral("/VersesInLibreOffice");
   (void)X11::Run(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-singlefile"), pdf,
-                  picture},
+                 {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
+                  QStringLiteral("-singlefile"), pdf, picture},
                  &ok);
   EXPECT_TRUE(ok);
   EXPECT_TRUE(QFile::exists(picture + QStringLiteral(".png")));

@@ -84,8 +84,8 @@ TEST_F(VerseListFileDialog, ExportWritesTheUserListOrElseTheLastSearch) {
   again.FileName()->setEditText(FilePath(QStringLiteral("Out.Lst")));
   again.CmdOkClick();  // Append is the default
   EXPECT_EQ(FileLines(QStringLiteral("Out.Lst")),
-            (QStringList{QStringLiteral("faith"), QString(), QStringLiteral("# Ex 1:1,2"), QStringLiteral("User List"),
-                         QString(), QStringLiteral("# Ge 1:1"), QString()}));
+            (QStringList{QStringLiteral("faith"), QString(), QStringLiteral("# Ex 1:1,2"),
+                         QStringLiteral("User List"), QString(), QStringLiteral("# Ge 1:1"), QString()}));
   EXPECT_EQ(shown_, 0);
 }
 

@@ -75,7 +75,8 @@ TEST_F(VersesToClipboard, CopiesAPassageAsPlainTextAndStatesTheLimits) {
   dialog.VerseReference()->setEditText(QStringLiteral("Ge 1:1-3"));
   dialog.CopyIncludeVerseNumbers()->setChecked(true);
   dialog.CmdCopyClick();
-  EXPECT_TRUE(clipboard_.text.startsWith(QStringLiteral("\u201C1 In the beginning"))) << clipboard_.text.toStdString();
+  EXPECT_TRUE(clipboard_.text.startsWith(QStringLiteral("\u201C1 In the beginning")))
+      << clipboard_.text.toStdString();
   EXPECT_TRUE(clipboard_.text.endsWith(QStringLiteral("(Ge 1:1-3 KJV)\r\n\r\n")));
   EXPECT_TRUE(dialog.VerseReference()->currentText().isEmpty());
   EXPECT_EQ(KeyEntries(ktVSN).value(0), QStringLiteral("Ge 1:1-3"));
@@ -89,7 +90,8 @@ TEST_F(VersesToClipboard, CopiesAPassageAsPlainTextAndStatesTheLimits) {
   dialog.CmdCopyClick();
   EXPECT_TRUE(clipboard_.text.isEmpty());
   ASSERT_EQ(boxes_.shown.size(), 1u);
-  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("not valid"))) << boxes_.shown[0].text.toStdString();
+  EXPECT_TRUE(boxes_.shown[0].text.contains(QStringLiteral("not valid")))
+      << boxes_.shown[0].text.toStdString();
 }
 
 TEST_F(VersesToClipboard, TheUserListIsCopiedOnceAndACutIsTold) {

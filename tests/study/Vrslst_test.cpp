@@ -17,8 +17,8 @@
 #include "platform/Clipboard.h"
 #include "study/VerseListRtns.h"
 #include "tests/study/StudyKjv.h"
-#include "tests/support/ModalDriver.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {

@@ -21,9 +21,9 @@ TEST_F(WordCount, CountsWithAndWithoutCaseBlanksIncludedAndStrongsNumbersForANum
     bool caseSensitive;
     const char* count;
   } cases[] = {
-      {"the", false, "6"},    {"THE", false, "6"},  {"The", true, "0"},  {"in", false, "6"},
-      {"In", true, "2"},      {" the ", false, "6"}, {" in ", false, "0"}, {"430", false, "2"},
-      {"beginning God", false, "2"},
+      {"the", false, "6"},  {"THE", false, "6"}, {"The", true, "0"},
+      {"in", false, "6"},   {"In", true, "2"},   {" the ", false, "6"},
+      {" in ", false, "0"}, {"430", false, "2"}, {"beginning God", false, "2"},
   };
   for (const auto& c : cases) {
     dialog.SearchWord()->setEditText(QString::fromLatin1(c.word));

@@ -8,8 +8,8 @@
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
 #include <QMap>
+#include <QMenu>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,7 +33,8 @@ inline QStringList ClashingAccessKeys(const QWidget& window) {
   }
   QStringList clashes;
   for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
-    if (it.value().size() > 1) clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    if (it.value().size() > 1)
+      clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
   }
   return clashes;
 }
@@ -49,7 +50,8 @@ inline QStringList ClashingAccessKeys(const QMenu& menu) {
   }
   QStringList clashes;
   for (auto it = captionsByKey.cbegin(); it != captionsByKey.cend(); ++it) {
-    if (it.value().size() > 1) clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    if (it.value().size() > 1)
+      clashes << it.key() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
   }
   return clashes;
 }

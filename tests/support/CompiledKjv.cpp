@@ -89,7 +89,8 @@ QString CompiledModules(const QString& sourceDir, const QString& cacheRoot, cons
   return folder;
 }
 
-QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot, QString& error) {
+QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot,
+                    QString& error) {
   const TModuleRecipe recipe{{QStringLiteral("data/modules/KJV")}, [&](const QString& folder) {
                                return RunQelBuild(qelbuild,
                                                   {sourceDir + QStringLiteral("/data/modules/KJV"),

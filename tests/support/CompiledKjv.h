@@ -34,6 +34,7 @@ QString RunQelBuild(const QString& qelbuild, const QStringList& arguments, const
 // folder (with a trailing "/") below `cacheRoot`; empty when it could not be
 // built, with the reason in `error`. `qelbuild` is the compiler program,
 // `sourceDir` the project's source folder.
-QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot, QString& error);
+QString CompiledKjv(const QString& qelbuild, const QString& sourceDir, const QString& cacheRoot,
+                    QString& error);
 
 }  // namespace TestSupport

@@ -56,8 +56,10 @@ inline QStringList OpenAndMeasure(QWidget* form) {
   WhenModal([&cut](QWidget* modal) {
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
     cut = CutContents(modal);
-    if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->reject();
-    else modal->close();
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+      dialog->reject();
+    else
+      modal->close();
   });
   (void)ShowForm(form);
   return cut;

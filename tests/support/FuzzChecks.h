@@ -24,7 +24,8 @@ class FailedFuzzChecksFailTheTest {
 
  private:
   static void Report(const std::source_location& where) {
-    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line())) << "fuzz check failed in " << where.function_name();
+    ADD_FAILURE_AT(where.file_name(), static_cast<int>(where.line()))
+        << "fuzz check failed in " << where.function_name();
     throw FuzzCheckFailed{};
   }
   FuzzCheck::TReporter previous_;

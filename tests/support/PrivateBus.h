@@ -18,14 +18,15 @@ class PrivateBus {
       why_ = QStringLiteral("dbus-daemon is not installed (package dbus-daemon); the bus test is skipped");
       return;
     }
-    daemon_.start(QStringLiteral("dbus-daemon"),
-                  {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
     QElapsedTimer timer;
     timer.start();
     while (!daemon_.canReadLine() && daemon_.state() != QProcess::NotRunning && !timer.hasExpired(20000))
       daemon_.waitForReadyRead(100);
     address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
-    if (address_.isEmpty()) why_ = QStringLiteral("dbus-daemon did not start: ") + daemon_.readAllStandardError();
+    if (address_.isEmpty())
+      why_ = QStringLiteral("dbus-daemon did not start: ") + daemon_.readAllStandardError();
   }
   ~PrivateBus() {
     for (const QString& name : names_) QDBusConnection::disconnectFromBus(name);

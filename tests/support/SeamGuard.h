@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-
 namespace TestSupport {
 
 class ScopedSeamReset {
@@ -16,7 +15,8 @@ class ScopedSeamReset {
   ScopedSeamReset() : before_(InstalledSeams()) {}
   ~ScopedSeamReset() {
     for (const TSeam& seam : DeclaredSeams()) {
-      if (std::find(before_.begin(), before_.end(), seam.name) == before_.end() && seam.installed()) seam.reset();
+      if (std::find(before_.begin(), before_.end(), seam.name) == before_.end() && seam.installed())
+        seam.reset();
     }
   }
   ScopedSeamReset(const ScopedSeamReset&) = delete;

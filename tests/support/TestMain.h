@@ -14,7 +14,6 @@
 #include <cstring>
 #include <string>
 
-
 namespace TestSupport {
 
 class ShuffleSeedReport : public ::testing::EmptyTestEventListener {
@@ -42,7 +41,8 @@ class SeamLeakCheck : public ::testing::EmptyTestEventListener {
       if (std::find(after.begin(), after.end(), name) == after.end()) taken << name;
     }
     if (!left.isEmpty()) {
-      ADD_FAILURE() << "the test left these seams installed: " << left.join(QStringLiteral(", ")).toStdString();
+      ADD_FAILURE() << "the test left these seams installed: "
+                    << left.join(QStringLiteral(", ")).toStdString();
       for (const TSeam& seam : DeclaredSeams()) {
         if (left.contains(seam.name)) seam.reset();
       }

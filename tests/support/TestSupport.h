@@ -56,8 +56,8 @@ bool WriteAll(const QString& path, const QByteArray& bytes);
 }  // namespace TestSupport
 
 // Skips the current test when the real texts are not beside the project.
-#define QEL_REQUIRE_SHARED_DATA()                                                   \
-  do {                                                                              \
-    if (TestSupport::SharedDataDir().isEmpty())                                     \
-      GTEST_SKIP() << "../shared/data is not present; real-text test skipped";     \
+#define QEL_REQUIRE_SHARED_DATA()                                              \
+  do {                                                                         \
+    if (TestSupport::SharedDataDir().isEmpty())                                \
+      GTEST_SKIP() << "../shared/data is not present; real-text test skipped"; \
   } while (0)

@@ -67,7 +67,8 @@ QList<quint64> WindowIds(const QByteArray& xpropLine) {
 }  // namespace
 
 bool MoveTo(const QWidget* widget, QPoint local) {
-  return XDoTool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + ScreenPosition(widget, local));
+  return XDoTool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} +
+                 ScreenPosition(widget, local));
 }
 
 bool Click(const QWidget* widget, QPoint local, int button) {
@@ -82,7 +83,8 @@ bool ClickAt(QPoint global, int button) {
 
 bool DragAt(QPoint from, QPoint to) {
   const auto moveTo = [](QPoint p) {
-    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y())});
+    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                    QString::number(p.y())});
   };
   if (!moveTo(from) || !XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
   constexpr int kSteps = 4;
@@ -107,12 +109,13 @@ bool TypeText(const QString& text) {
 }
 
 QList<quint64> StackingOrder() {
-  return WindowIds(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
+  return WindowIds(
+      Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")}));
 }
 
 quint64 ActiveWindow() {
-  const QList<quint64> ids =
-      WindowIds(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
+  const QList<quint64> ids = WindowIds(
+      Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")}));
   return ids.isEmpty() ? 0 : ids.first();
 }
 
@@ -124,9 +127,9 @@ bool IsAbove(const QWidget* upper, const QWidget* lower) {
 }
 
 QList<int> FrameExtents(const QWidget* widget) {
-  const QByteArray line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"),
-                                                        QString::number(widget->window()->winId()),
-                                                        QStringLiteral("_NET_FRAME_EXTENTS")});
+  const QByteArray line =
+      Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(widget->window()->winId()),
+                                    QStringLiteral("_NET_FRAME_EXTENTS")});
   QList<int> extents;
   static const QRegularExpression number(QStringLiteral("(?<=[=,] )\\d+"));
   auto matches = number.globalMatch(QString::fromLatin1(line));
@@ -148,16 +151,17 @@ QRect FramedGeometry(const QWidget* widget) {
 
 bool CloseByWindowManager(const QWidget* widget) {
   bool ok = false;
-  Run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"),
-                                 QStringLiteral("0x%1").arg(widget->window()->winId(), 0, 16)},
+  Run(QStringLiteral("wmctrl"),
+      {QStringLiteral("-i"), QStringLiteral("-c"),
+       QStringLiteral("0x%1").arg(widget->window()->winId(), 0, 16)},
       &ok);
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
   return ok;
 }
 
 QByteArray Clipboard(const QString& target) {
-  return Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                       QStringLiteral("-t"), target});
+  return Run(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                       QStringLiteral("clipboard"), QStringLiteral("-t"), target});
 }
 
 }  // namespace X11

@@ -24,7 +24,8 @@ bool Available();
 
 // Runs an outside program to its end, turning the event loop meanwhile.
 // Returns its standard output; `ok` tells whether it ran and exited with 0.
-QByteArray Run(const QString& program, const QStringList& arguments, bool* ok = nullptr, int timeoutMs = 20000);
+QByteArray Run(const QString& program, const QStringList& arguments, bool* ok = nullptr,
+               int timeoutMs = 20000);
 
 // Turns the event loop until `done` answers true or `timeoutMs` has passed.
 bool WaitFor(const std::function<bool()>& done, int timeoutMs = 20000);
@@ -39,13 +40,13 @@ bool ClickAt(QPoint global, int button = 1);
 // to another and released there (a frame edge dragged, for one).
 bool DragAt(QPoint from, QPoint to);
 bool DoubleClick(const QWidget* widget, QPoint local);
-bool Key(const QString& keys);      // xdotool key names: "ctrl+c", "Return", "alt+F4"
+bool Key(const QString& keys);  // xdotool key names: "ctrl+c", "Return", "alt+F4"
 bool TypeText(const QString& text);
 
 // Window manager views of the screen. Window ids are the programs' own
 // client windows (QWidget::winId()), not the frames around them.
-QList<quint64> StackingOrder();     // bottom first
-quint64 ActiveWindow();             // 0 when none
+QList<quint64> StackingOrder();  // bottom first
+quint64 ActiveWindow();          // 0 when none
 bool IsAbove(const QWidget* upper, const QWidget* lower);
 // The frame the window manager draws around a top-level window: left, right,
 // top, bottom in pixels (all 0 when it draws none or has not yet).
@@ -66,7 +67,7 @@ QByteArray Clipboard(const QString& target = QStringLiteral("UTF8_STRING"));
 
 // Skips the current test when no X server is there (the suite started
 // outside scripts/with-x11.sh).
-#define QEL_REQUIRE_X11()                                                          \
-  do {                                                                             \
+#define QEL_REQUIRE_X11()                                                                  \
+  do {                                                                                     \
     if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh"; \
   } while (0)
