@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git python3
+  build-essential cmake ninja-build ccache pkg-config git python3 clang-format
   qt6-base-dev qt6-base-dev-tools
   qt6-multimedia-dev libqt6opengl6-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   espeak-ng sox
