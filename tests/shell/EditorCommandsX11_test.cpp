@@ -21,6 +21,7 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
+#include "tests/shell/MainMenuClick.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
@@ -74,35 +75,7 @@ class EditorCommandsX11 : public WholeStartFixture {
 
   // An item of the main menu chosen with the pointer: its menu opened from
   // the menu bar (and its sub-menu), then the item clicked.
-  void ChooseFromMenu(const QString& name) {
-    QAction* item = main_->MainMenu()->Item(name);
-    ASSERT_NE(item, nullptr) << name.toStdString();
-    QMenuBar* bar = main_->menuBar();
-    for (QAction* title : bar->actions()) {
-      QMenu* menu = title->menu();
-      if (menu == nullptr) continue;
-      QMenu* sub = nullptr;
-      QAction* subTitle = nullptr;
-      for (QAction* action : menu->actions()) {
-        if (action->menu() != nullptr && action->menu()->actions().contains(item)) {
-          subTitle = action;
-          sub = action->menu();
-        }
-      }
-      if (!menu->actions().contains(item) && sub == nullptr) continue;
-      ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(title).center()));
-      ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the menu did not open";
-      if (sub != nullptr) {
-        ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(subTitle).center()));
-        ASSERT_TRUE(X11::WaitFor([sub] { return sub->isVisible(); })) << "the sub-menu did not open";
-        menu = sub;
-      }
-      ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString() << " is hidden or disabled";
-      ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(item).center()));
-      return;
-    }
-    FAIL() << name.toStdString() << " is in no menu of the menu bar";
-  }
+  void ChooseFromMenu(const QString& name) { ChooseFromMainMenu(*main_, name); }
 
   // Another program (xclip) puts plain text on the clipboard; true once it
   // is there for every program to read.
