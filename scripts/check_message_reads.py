@@ -143,15 +143,32 @@ def sites(root):
                     continue  # the next line of the current message; a declaration
                 line = text.count("\n", 0, m.start()) + 1
                 declared = None
-                for n in (line - 1, line - 2):
-                    if 0 <= n < len(raw_lines):
-                        d = DECLARED.search(raw_lines[n])
-                        if d:
-                            declared = sorted(ids[w] for w in re.findall(r"\w+", d.group(1)) if w in ids)
-                            break
+                listed = declared_reads(raw_lines, line - 1)
+                if listed is not None:
+                    declared = sorted(ids[w] for w in re.findall(r"\w+", listed) if w in ids)
                 resolved = declared or resolve(arg, constants, arrays, ids)
                 count, kind, plain = shape(text, end + 1) if routine == "GetMessage" else (0, "", False)
                 yield rel, line, routine, arg, resolved, count, kind, plain, by_name
+
+
+def declared_reads(raw_lines, index):
+    """The names of a "// reads:" comment on the line of a read (0-based
+    index) or in the comment lines just above it, where a long list runs on
+    over several comment lines; None when there is none."""
+    if index < len(raw_lines):
+        d = DECLARED.search(raw_lines[index])
+        if d:
+            return d.group(1)
+    above = []
+    n = index - 1
+    while 0 <= n < len(raw_lines) and raw_lines[n].strip().startswith("//"):
+        above.insert(0, raw_lines[n].strip()[2:])
+        n -= 1
+    for i, text in enumerate(above):
+        d = DECLARED.search("//" + text)
+        if d:
+            return " ".join([d.group(1)] + above[i + 1:])
+    return None
 
 
 def main(argv):
