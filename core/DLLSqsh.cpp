@@ -122,11 +122,14 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
   return candidate;
 }
 
-// The scan over codes first..last (in order): each count is counted down;
-// a count smaller than every one before it makes its code the candidate;
-// the scan stops at the code whose count has just reached 0. Returns that
-// code, or 0 when it went through. Sixteen counts at a time.
-int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candidate) {
+// The scan over codes first..last (in order): each count is counted down,
+// and the scan stops at the code whose count has just reached 0. Counts only
+// reach 0 where a scan stops, so until it stops it passes counts of 2 or
+// more and the odd 0 left by an earlier stop; the first 0 it passes (`zero`,
+// when still 0) is the least count it can see, else the stopping code's 1
+// is. Returns the stopping code, or 0 when it went through. Sixteen counts
+// at a time.
+int ScanCounts(uint8_t* counts, int first, int last, int& zero) {
   int code = first;
 #if defined(__SSE2__)
   // Lane i of row n is 0xFF for i < n.
@@ -140,46 +143,24 @@ int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candida
   for (; last - code >= 15; code += 16) {
     uint8_t* const at = counts + code;
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const int stops = _mm_movemask_epi8(_mm_cmpeq_epi8(v, one));
-    bool smaller = false;
-    if (smallest > 0) {
-      // Lanes below the smallest so far: min(v, smallest - 1) == v.
-      const __m128i below = _mm_set1_epi8(static_cast<char>(smallest - 1));
-      smaller = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, below), v)) != 0;
-    }
-    if (stops == 0 && !smaller) {
+    // Lanes of count 0 or 1: min(v, 1) == v.
+    const int low = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v));
+    if (low == 0) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, one));
       continue;
     }
-    // The lanes the scan visits: up to the first stop.
-    const int visited = stops != 0 ? std::countr_zero(static_cast<unsigned>(stops)) + 1 : 16;
+    const int ones = _mm_movemask_epi8(_mm_cmpeq_epi8(v, one));
+    const int visited = ones != 0 ? std::countr_zero(static_cast<unsigned>(ones)) + 1 : 16;
+    const int zeros = low & ~ones & ((1 << visited) - 1);
+    if (zero == 0 && zeros != 0) zero = code + std::countr_zero(static_cast<unsigned>(zeros));
     const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kLeading[visited].data()));
-    if (smaller) {
-      // The least visited count (the others read as 255) and its first lane.
-      __m128i m = _mm_or_si128(v, _mm_andnot_si128(keep, _mm_set1_epi8(-1)));
-      const __m128i lanes = m;
-      m = _mm_min_epu8(m, _mm_srli_si128(m, 8));
-      m = _mm_min_epu8(m, _mm_srli_si128(m, 4));
-      m = _mm_min_epu8(m, _mm_srli_si128(m, 2));
-      m = _mm_min_epu8(m, _mm_srli_si128(m, 1));
-      const int least = _mm_cvtsi128_si32(m) & 0xFF;
-      if (least < smallest) {
-        const int at_least =
-            _mm_movemask_epi8(_mm_cmpeq_epi8(lanes, _mm_set1_epi8(static_cast<char>(least))));
-        smallest = least;
-        candidate = code + std::countr_zero(static_cast<unsigned>(at_least));
-      }
-    }
     _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
-    if (stops != 0) return code + visited - 1;  // its count has just reached 0
+    if (ones != 0) return code + visited - 1;
   }
 #endif
   for (; code <= last; ++code) {
     const uint8_t count = counts[code];
-    if (count < smallest) {
-      smallest = count;
-      candidate = code;
-    }
+    if (count == 0 && zero == 0) zero = code;
     counts[code] = static_cast<uint8_t>(count - 1);
     if (count == 1) return code;  // its count has just reached 0
   }
@@ -200,11 +181,25 @@ int ScanCounts(uint8_t* counts, int first, int last, int& smallest, int& candida
 int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   uint8_t* const counts = m.UseCount.data();
   const int from = m.ScanPos;
-  int candidate = 0;
-  int smallest = 256;
-  int stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, smallest, candidate) : 0;
-  if (stop == 0) stop = ScanCounts(counts, 1, from, smallest, candidate);
-  if (stop == 0) stop = from;  // a whole round
+  int zero = 0;
+  int stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, zero) : 0;
+  if (stop == 0) stop = ScanCounts(counts, 1, from, zero);
+  int candidate = zero != 0 ? zero : stop;
+  int smallest = zero != 0 ? 0 : 1;
+  if (candidate == 0) {
+    // A whole round past counts of 2 or more, each now one less: the first
+    // of the least.
+    stop = from;
+    int code = from;
+    smallest = 256;
+    do {
+      code = code == kMaxCode ? 1 : code + 1;
+      if (counts[code] + 1 < smallest) {
+        smallest = counts[code] + 1;
+        candidate = code;
+      }
+    } while (code != stop);
+  }
   m.ScanPos = static_cast<uint16_t>(stop);
   // The prefix's chain was used in the previous step: its counts are 3 or
   // more, unless the previous reuse changed the chain. Only a choice that
@@ -499,6 +494,73 @@ int StackString(TExpandState& s, TCrushCode code) {
   return depth;
 }
 
+// ---- Whole strings: kept for short entries, and trusted while no code of
+// their chain has been assigned again since.
+
+bool WholeHolds(const TExpandState& s, const TExpandState::TWholeString& whole) {
+  uint32_t newest = 0;
+  for (int i = 1; i < TExpandState::kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
+  return whole.Valid && newest <= whole.Made;
+}
+
+// `code` has been assigned: its stamp moves on (when the stamps would wrap,
+// every whole string is dropped and they start again).
+void StampAssigned(TExpandState& s, int code) {
+  if (s.Stamp == UINT32_MAX) {
+    s.Stamp = 0;
+    s.AssignedAt.fill(0);
+    for (TExpandState::TWholeString& whole : s.Whole) whole.Valid = 0;
+  }
+  s.AssignedAt[code] = ++s.Stamp;
+}
+
+// The new entry `code` (prefix, suffix) is made whole when its prefix's
+// whole string holds and the string still fits.
+void MakeWhole(TExpandState& s, int code, TCrushCode prefix, uint8_t suffix) {
+  TExpandState::TWholeString& whole = s.Whole[code];
+  whole.Valid = 0;
+  whole.Made = s.Stamp;
+  if (prefix < 0) {
+    whole.Chain = {};
+    whole.Chain[0] = static_cast<uint16_t>(code);
+    whole.Bytes[0] = LiteralByte(prefix);
+    whole.Bytes[1] = suffix;
+    whole.Length = 2;
+    whole.HasEscape = whole.Bytes[0] == kEscape || suffix == kEscape;
+    whole.Valid = 1;
+    return;
+  }
+  const TExpandState::TWholeString& from = s.Whole[prefix];
+  if (from.Length > TExpandState::kWholeChain || !WholeHolds(s, from)) return;
+  whole.Chain[0] = static_cast<uint16_t>(code);
+  for (int i = 1; i < TExpandState::kWholeChain; ++i) whole.Chain[i] = from.Chain[i - 1];
+  whole.Bytes = from.Bytes;
+  whole.Bytes[from.Length] = suffix;
+  whole.Length = static_cast<uint8_t>(from.Length + 1);
+  whole.HasEscape = from.HasEscape | (suffix == kEscape ? 1 : 0);
+  whole.Valid = 1;
+}
+
+// After a walk: `code`'s string (its `length` bytes last first in `stack`,
+// or first first in `string`) is made whole again when it fits.
+void RemakeWhole(TExpandState& s, int code, int length, const uint8_t* stack, const uint8_t* string) {
+  if (length > TExpandState::kWholeChain + 1) return;
+  TExpandState::TWholeString& whole = s.Whole[code];
+  whole.Chain = {};
+  int i = 0;
+  for (TCrushCode p = static_cast<TCrushCode>(code); p > 0; p = s.Model.Entries[p].Prefix)
+    whole.Chain[i++] = static_cast<uint16_t>(p);
+  uint8_t escape = 0;
+  for (int k = 0; k < length; ++k) {
+    whole.Bytes[k] = string ? string[k] : stack[length - 1 - k];
+    escape |= whole.Bytes[k] == kEscape ? 1 : 0;
+  }
+  whole.Length = static_cast<uint8_t>(length);
+  whole.HasEscape = escape;
+  whole.Made = s.Stamp;
+  whole.Valid = 1;
+}
+
 // Reads one code and writes its string, keeping the dictionary in step with
 // the compressor. Every code's chain is walked (each entry on it counts as
 // used); where it can, the walk writes the string straight into the output
@@ -519,6 +581,16 @@ CodeResult ReadCode(ExpandCall& c) {
     code = value < 256 ? Literal(static_cast<int>(255 - value)) : static_cast<TCrushCode>(value - 256);
   }
   if (code == 0) return CodeResult::End;
+  {
+    // The next code is most often read the same way: its whole string is
+    // fetched from memory while this one is written.
+    uint32_t next = static_cast<uint32_t>(c.bits);
+    if (m.FlaggedMode)
+      next = (next & 1u) ? (next >> 1) & ((1u << m.CodeWidth) - 1u) : 0u;
+    else
+      next = (next & ((1u << m.CodeWidth) - 1u)) - 256u;
+    __builtin_prefetch(&s.Whole[std::min<uint32_t>(next, kMaxCode)]);
+  }
   // The compressor only writes codes it has defined.
   if (code > static_cast<int>(m.HighCode)) return CodeResult::Damaged;
 
@@ -538,6 +610,23 @@ CodeResult ReadCode(ExpandCall& c) {
     } else {
       s.Stack[0] = first;
       s.StackDepth = 1;
+    }
+  } else if (const TExpandState::TWholeString& whole = s.Whole[code]; WholeHolds(s, whole)) {
+    // Every code of the chain counts as used; the unused slots hold 0, whose
+    // count nothing reads.
+    uint8_t* const counts = m.UseCount.data();
+    for (int i = 0; i < TExpandState::kWholeChain; ++i) counts[whole.Chain[i]] = 4;
+    length = whole.Length;
+    first = whole.Bytes[0];
+    if (!s.EscapeHeld && !whole.HasEscape && room >= 16) {
+      // Sixteen bytes in one go; those past the string are overwritten later.
+      std::memcpy(start, whole.Bytes.data(), 16);
+      c.outPos += length;
+      s.LastOut = whole.Bytes[length - 1];
+      result = CodeResult::Written;
+    } else {
+      for (int i = 0; i < length; ++i) s.Stack[i] = whole.Bytes[length - 1 - i];
+      s.StackDepth = static_cast<uint16_t>(length);
     }
   } else {
     length = s.Length[code];
@@ -559,6 +648,7 @@ CodeResult ReadCode(ExpandCall& c) {
       if (p < 0 && q == start + 1) {
         first = LiteralByte(p);
         *start = first;
+        RemakeWhole(s, code, length, nullptr, start);
         if (!escape && first != kEscape) {
           c.outPos += length;
           s.LastOut = start[length - 1];
@@ -579,6 +669,7 @@ CodeResult ReadCode(ExpandCall& c) {
       if (length == 0) return CodeResult::Damaged;
       s.Length[code] = static_cast<uint16_t>(length);
       first = s.Stack[length - 1];
+      RemakeWhole(s, code, length, s.Stack.data(), nullptr);
     }
   }
 
@@ -587,8 +678,10 @@ CodeResult ReadCode(ExpandCall& c) {
     ChooseLayout(m);
     const int entry = NewEntryCode(m, s.PrevCode, code);
     if (entry != 0) {
+      StampAssigned(s, entry);
       SetEntry(m, entry, s.PrevCode, first);
       s.Length[entry] = static_cast<uint16_t>(s.PrevLength + 1);
+      MakeWhole(s, entry, s.PrevCode, first);
     }
   }
   s.PrevCode = code;

@@ -102,7 +102,8 @@ struct TCrushState {
   std::array<TCrushCode, 1u << CrushFormat::kHashBits> HashHead{};
 };
 
-// The expander's record (about 90 KB); initExpandCrush before each stream.
+// The expander's record (about 380 KB; allocate it); initExpandCrush before
+// each stream.
 struct TExpandState {
   uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
   uint64_t BitBuffer = 0;    // input bits read but not yet used, lowest first
@@ -119,7 +120,23 @@ struct TExpandState {
   // straight into the output from its end, and the walk down the chain
   // checks the length (a reused code changes the strings built on it).
   std::array<uint16_t, CrushFormat::kMaxCode + 1> Length{};
-  std::array<uint8_t, CrushFormat::kMaxString> Stack{};  // current string, last byte first
+  // A short string kept whole: its bytes and the codes of its chain, so that
+  // it is written and its chain counted as used without walking the chain.
+  // Each assignment of a code is stamped; a whole string holds while no code
+  // of its chain was assigned again after it was made.
+  static constexpr int kWholeChain = 8;  // codes a whole string's chain may have
+  struct alignas(32) TWholeString {
+    std::array<uint16_t, kWholeChain> Chain{};     // the entry first; unused slots 0
+    std::array<uint8_t, kWholeChain + 1> Bytes{};  // the string, first byte first
+    uint8_t Length = 0;
+    uint8_t HasEscape = 0;  // a byte of it is the run-length escape
+    uint8_t Valid = 0;      // made at all (a long string is not)
+    uint32_t Made = 0;      // the stamp when it was made
+  };
+  std::array<TWholeString, CrushFormat::kMaxCode + 1> Whole{};
+  uint32_t Stamp = 0;  // assignments so far; runs on from stream to stream
+  std::array<uint32_t, CrushFormat::kMaxCode + 1> AssignedAt{};  // element 0 stays 0
+  std::array<uint8_t, CrushFormat::kMaxString> Stack{};          // current string, last byte first
 };
 
 // Sets the compressor's start values.

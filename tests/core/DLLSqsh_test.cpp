@@ -4,7 +4,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -225,6 +228,25 @@ struct ModelExpander {
 
 // Words, runs, escape bytes and a little noise: every path of the run-length
 // stage, and enough codes to fill the dictionary several times.
+// Codes the compressor would seldom send: many reuses of codes that other
+// entries are built on (their strings change under them), escapes and
+// repeat counts inside long strings, and literal 0x90s.
+ModelExpander AwkwardCodes() {
+  ModelExpander model;
+  std::mt19937 rng(21);
+  model.Feed(~'a');
+  for (int n = 0; n < 12000; ++n) {
+    const unsigned pick = rng() % 10;
+    if (pick < 2 || model.dict.high == 0)
+      model.Feed(~static_cast<int>(rng() % 3 == 0 ? 0x90 : 'a' + rng() % 4));
+    else if (pick < 6)
+      model.Feed(model.lastEntry != 0 ? model.lastEntry : 1);
+    else
+      model.Feed(static_cast<int>(rng() % static_cast<unsigned>(model.dict.high)) + 1);
+  }
+  return model;
+}
+
 QByteArray MixedInput(int size, unsigned seed) {
   static const char* const words[] = {"and", "the", "LORD",    "said",   "unto",  "him", "in", "beginning",
                                       "of",  "God", "created", "heaven", "earth", "\n",  ", ", ". "};
@@ -424,6 +446,37 @@ TEST(DLLSqshTest, ATruncatedStreamEndsWithItsInput) {
   EXPECT_LT(expanded->size(), input.size());
 }
 
+TEST(DLLSqshTest, ARecordWhoseStampsWrapStillExpandsSoundly) {
+  // The expander stamps every code it assigns, from stream to stream, and
+  // trusts a short string it kept only while no code under it was assigned
+  // again. When the stamps wrap, nothing kept from before may be trusted.
+  ModelExpander model = AwkwardCodes();
+  const QByteArray stream = model.Stream();
+  const QByteArray& input = model.out;
+  const auto work = std::make_unique<TExpandState>();
+  const auto* in = reinterpret_cast<const uint8_t*>(stream.constData());
+  std::vector<uint8_t> out(static_cast<size_t>(input.size()) + 16);
+  for (const uint32_t left : {100u, 3000u, 9000u}) {
+    initExpandCrush(*work);
+    work->Stamp = UINT32_MAX - left;
+    qsizetype used = 0;
+    size_t produced = 0;
+    bool done = false;
+    while (!done && !work->Damaged && produced < out.size()) {
+      const qsizetype rest = stream.size() - used;
+      uint16_t inCount = static_cast<uint16_t>(std::min<qsizetype>(rest, 65535));
+      uint16_t outCount = static_cast<uint16_t>(std::min<size_t>(out.size() - produced, 65535));
+      done = expandCrush(in + used, inCount, out.data() + produced, outCount, *work, rest <= 65535);
+      used += inCount;
+      produced += outCount;
+    }
+    EXPECT_TRUE(done) << left;
+    EXPECT_TRUE(QByteArrayView(reinterpret_cast<const char*>(out.data()), static_cast<qsizetype>(produced)) ==
+                input)
+        << left;
+  }
+}
+
 TEST(DLLSqshTest, ReusedCodesNeverJoinTheirOwnString) {
   // Two literals, then always the newest entry: every entry is used before
   // the dictionary fills, so the first reuse finds all counts equal and the
@@ -454,23 +507,9 @@ TEST(DLLSqshTest, ReusedCodesNeverJoinTheirOwnString) {
 }
 
 TEST(DLLSqshTest, ExpanderMatchesThePlainModelOnAnyCodes) {
-  // Codes the compressor would seldom send: many reuses of codes that other
-  // entries are built on (their strings change under them), escapes and
-  // repeat counts inside long strings, and literal 0x90s. The expander
-  // writes a string straight out when its length is known and there is
+  // The expander writes a string straight out when it knows it and there is
   // room, else through its stack; every split must give the model's bytes.
-  ModelExpander model;
-  std::mt19937 rng(21);
-  model.Feed(~'a');
-  for (int n = 0; n < 12000; ++n) {
-    const unsigned pick = rng() % 10;
-    if (pick < 2 || model.dict.high == 0)
-      model.Feed(~static_cast<int>(rng() % 3 == 0 ? 0x90 : 'a' + rng() % 4));
-    else if (pick < 6)
-      model.Feed(model.lastEntry != 0 ? model.lastEntry : 1);
-    else
-      model.Feed(static_cast<int>(rng() % static_cast<unsigned>(model.dict.high)) + 1);
-  }
+  ModelExpander model = AwkwardCodes();
   ASSERT_EQ(model.dict.high, 7935) << "the dictionary filled and recycled";
   const QByteArray stream = model.Stream();
   for (const auto& [inBlock, outBlock] : {std::pair{65535, 65535}, {4096, 7}, {1, 1}, {13, 300}}) {
