@@ -13,6 +13,7 @@
 #include "install/ArcWriter.h"
 #include "install/SpellArchive.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleFil.h"
 #include "modules/DLLHT.h"
 #include "platform/PathResolver.h"
 
@@ -239,6 +240,11 @@ QStringList BackupClients(QStringList& folders) {
   return entries;
 }
 
+// A folder backups can be put below: absolute and not the root.
+bool IsUsableBase(const QString& folder) {
+  return IsAbsolutePath(folder) && !QDir(Platform::FromStoredPath(folder)).isRoot();
+}
+
 bool IsNoteStyle(uint8_t noteType) {
   return noteType == GRK || noteType == HEB || noteType == TPC || noteType == NTS;
 }
@@ -246,15 +252,22 @@ bool IsNoteStyle(uint8_t noteType) {
 }  // namespace
 
 QString BackupDefaultFolder() {
+  // A remembered folder that depends on the current folder is no place to
+  // return to: the current folder changes as the program runs.
   TMdiLink* main = MdiForm();
   if (main != nullptr) {
     const auto it = main->FDefaultDirectory.find(kBackupFolderSlot);
-    if (it != main->FDefaultDirectory.end() && !it->second.isEmpty()) return it->second;
+    if (it != main->FDefaultDirectory.end() && IsAbsolutePath(it->second)) return it->second;
   }
   // Not the user data folder itself: archives there are installed, and
-  // removed, by the next start.
-  const QString backups = UDPath + QStringLiteral("Backups") + PathDelimiter;
-  if (!UDPath.isEmpty()) (void)MakeDir(backups);
+  // removed, by the next start. A user data folder not known, relative or
+  // the root of the file system gives no base; the one the system gives
+  // the program folder does.
+  QString base = UDPath;
+  if (!IsUsableBase(base)) base = SystemUserDataFolder(HDPath);
+  if (!IsUsableBase(base)) base = MakePath(QDir::homePath());
+  const QString backups = base + QStringLiteral("Backups") + PathDelimiter;
+  (void)MakeDir(backups);
   return backups;
 }
 

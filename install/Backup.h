@@ -27,8 +27,12 @@ QStringList BackupSelectModules(bool textModulesOnly, bool systemToolsVisible,
 // The main window's default folder slot of the backup and restore dialogs.
 constexpr int kBackupFolderSlot = 1;
 
-// The folder the dialogs start in: the one remembered in the slot, else the
-// user data folder's "Backups" folder (made when missing).
+// The folder the dialogs start in: the one remembered in the slot (when it
+// does not depend on the current folder), else the user data folder's
+// "Backups" folder (made when missing). A user data folder not known yet,
+// relative or the root is replaced by the one the system gives the
+// program folder (SystemUserDataFolder), so the folder is never "Backups/"
+// of the current folder or of the root.
 QString BackupDefaultFolder();
 
 struct TBackupRun {

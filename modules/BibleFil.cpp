@@ -120,30 +120,58 @@ void GetSPPath() {
 
 // ---- The folders -----------------------------------------------------------------
 
+namespace {
+
+// A folder named by a setting, with a trailing delimiter. Blanks alone name
+// no folder; a relative folder lies below the program folder, where the
+// start stands when it reads the setting, and stays there however the
+// current folder changes later.
+std::optional<QString> FolderSetting(const QString& name, const QString& programFolder) {
+  const std::optional<QString> setting = Environment().Setting(name);
+  if (!setting || setting->trimmed().isEmpty()) return std::nullopt;
+  const QString folder = setting->trimmed();
+  if (IsAbsolutePath(folder) || !IsAbsolutePath(programFolder)) return MakePath(folder);
+  return MakePath(QDir::cleanPath(Platform::FromStoredPath(MakePath(programFolder) + folder)));
+}
+
+}  // namespace
+
+bool IsAbsolutePath(const QString& path) {
+  const QString trimmed = path.trimmed();
+  if (trimmed.isEmpty()) return false;
+  if (trimmed.front() == QLatin1Char('/') || trimmed.front() == QLatin1Char('\\')) return true;
+  return trimmed.size() >= 2 && trimmed[0].isLetter() && trimmed[1] == QLatin1Char(':');
+}
+
 QString GetUDPath(const QString& programFolder) {
   UDPath.clear();
   if (IsDebugMode() && Userlevel(1)) return FindDebugPath(TDebugFolder::UserData);
   const QString memoryStick = programFolder + QStringLiteral("MemoryStickData");
   if (!programFolder.isEmpty() && Directory_Exists(memoryStick)) return MakePath(memoryStick);
-  if (const std::optional<QString> setting = Environment().Setting(QStringLiteral("UserDataFolder"))) {
-    return MakePath(*setting);
+  if (const std::optional<QString> setting = FolderSetting(QStringLiteral("UserDataFolder"), programFolder)) {
+    return *setting;
   }
-  // The user's own data folder of the system (XDG data home); each program
-  // folder gets its own user data folder below it, named after it.
   const QString base = WindowsUserApplicationDataFilesDirectory();
   if (base.isEmpty() || !(Directory_Exists(base) || MakeDir(base))) {
     Signal(QStringLiteral("BibleFil.GetUDPath: Directory <") + base + QStringLiteral("> Does not exist."));
   }
+  return MakePath(
+      GetPathDriveLetter(SystemUserDataFolder(programFolder), programFolder, QStringLiteral("User.Ini")));
+}
+
+QString SystemUserDataFolder(const QString& programFolder) {
+  // The user's own data folder of the system (XDG data home); each program
+  // folder gets its own user data folder below it, named after it.
   const QString name = QFileInfo(UnMakePath(programFolder)).fileName();
-  return MakePath(GetPathDriveLetter(MakePath(base + name), programFolder, QStringLiteral("User.Ini")));
+  return MakePath(WindowsUserApplicationDataFilesDirectory() + name);
 }
 
 QString GetSDPath() {
   if (IsDebugMode() && Userlevel(1)) return FindDebugPath(TDebugFolder::SharedData);
   const QString memoryStick = HDPath + QStringLiteral("SharedMemoryStickData");
   if (!HDPath.isEmpty() && Directory_Exists(memoryStick)) return MakePath(memoryStick);
-  if (const std::optional<QString> setting = Environment().Setting(QStringLiteral("SharedDataFolder"))) {
-    return MakePath(*setting);
+  if (const std::optional<QString> setting = FolderSetting(QStringLiteral("SharedDataFolder"), HDPath)) {
+    return *setting;
   }
   return MakePath(GetPathDriveLetter(MakePath(GetSharePathName()), HDPath, QStringLiteral("Internet.Lst")));
 }

@@ -64,16 +64,25 @@ void GetSPPath();
 
 // The user data folder for a program folder: the debug folder (debug mode
 // at the developer level); else the program folder's "MemoryStickData"
-// (a portable installation); else the UserDataFolder setting; else the
-// user's data folder (created when missing; SystemError when it cannot
-// be) + the name of the program folder, looked for on the other volumes
-// (marker "User.Ini") when it is not there. Empties UDPath first.
+// (a portable installation); else the UserDataFolder setting (a relative
+// one below the program folder); else SystemUserDataFolder (the user's data
+// folder created when missing; SystemError when it cannot be), looked for
+// on the other volumes (marker "User.Ini") when it is not there. Empties
+// UDPath first.
 QString GetUDPath(const QString& programFolder);
+
+// True when the path does not depend on the current folder: it begins with
+// a delimiter or a drive ("C:").
+bool IsAbsolutePath(const QString& path);
+
+// The user's data folder of the system + the name of the program folder,
+// with a trailing delimiter; nothing on disk is touched.
+QString SystemUserDataFolder(const QString& programFolder);
 
 // The shared data folder: the debug folder (debug mode at the developer
 // level); else HDPath's "SharedMemoryStickData"; else the SharedDataFolder
-// setting; else GetSharePathName, looked for on the other volumes (marker
-// "Internet.Lst") when it is not there.
+// setting (a relative one below HDPath); else GetSharePathName, looked for
+// on the other volumes (marker "Internet.Lst") when it is not there.
 QString GetSDPath();
 
 // Line 1 of HDPath + "SDPath.Txt"; when that file is missing or empty, the

@@ -6,11 +6,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/WinSys.h"
 #include "install/ArcRestore.h"
 #include "install/Backup.h"
 #include "modules/BibleCtl.h"
+#include "platform/Registry.h"
+#include "platform/SpecialFolders.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -100,3 +104,51 @@ TEST_F(BackupTest, AnInvalidRangeOrAnUnknownItemWritesNothing) {
 }
 
 }  // namespace
+
+// The folder the Backup and Restore dialogs propose never loses its base:
+// with the user data folder not known, relative or the root it is the
+// Backups folder of the user data folder the system gives the program, and
+// a remembered folder that depends on the current folder is passed over.
+TEST(BackupFolder, TheProposedFolderNeverLosesItsBase) {
+  QTemporaryDir dir;
+  const QString root = dir.path() + QLatin1Char('/');
+  Platform::MemoryRegistryStore store;
+  Platform::ScopedRegistry registry(&store);
+  ASSERT_TRUE(store.WriteString(Platform::RegistryRoot::CurrentUser, Platform::SpecialFolderOverrideKey(),
+                                QStringLiteral("26"), root + QStringLiteral("share")));
+  const std::pair<QString, QString> saved = {HDPath, UDPath};
+  const QString current = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(root));
+  HDPath = root + QStringLiteral("Program/");
+  const QString user = root + QStringLiteral("User/");
+  const QString system = root + QStringLiteral("share/Program/Backups/");
+  TMdiLink main;
+  InstallMdiLink(&main);
+
+  struct Case {
+    QString udPath, remembered, proposed;
+  };
+  const Case cases[] = {
+      {user, QString(), user + QStringLiteral("Backups/")},
+      {user, root + QStringLiteral("Chosen/"), root + QStringLiteral("Chosen/")},
+      {user, QStringLiteral("Chosen/"), user + QStringLiteral("Backups/")},
+      {QString(), QString(), system},
+      {QStringLiteral("User/"), QString(), system},
+      {QStringLiteral("/"), QString(), system},
+  };
+  for (const Case& c : cases) {
+    UDPath = c.udPath;
+    main.FDefaultDirectory.erase(kBackupFolderSlot);
+    if (!c.remembered.isEmpty()) main.FDefaultDirectory[kBackupFolderSlot] = c.remembered;
+    EXPECT_EQ(BackupDefaultFolder().toStdString(), c.proposed.toStdString())
+        << "user data folder \"" << c.udPath.toStdString() << "\", remembered \""
+        << c.remembered.toStdString() << "\"";
+  }
+  EXPECT_TRUE(QDir(system).exists());
+  EXPECT_FALSE(QDir(root + QStringLiteral("Backups")).exists());
+
+  InstallMdiLink(nullptr);
+  HDPath = saved.first;
+  UDPath = saved.second;
+  QDir::setCurrent(current);
+}

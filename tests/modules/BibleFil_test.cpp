@@ -192,6 +192,24 @@ TEST_F(FoldersTest, AMediumBackInTheDriveBringsItsModulesBack) {
   EXPECT_NE(catalogue.GetPgm(), QStringLiteral("Reconfigure"));
 }
 
+// A folder setting of blanks alone names no folder, and a relative one lies
+// below the program folder: neither follows the current folder, which the
+// program changes as it runs.
+TEST_F(FoldersTest, AFolderSettingNeverDependsOnTheCurrentFolder) {
+  ASSERT_TRUE(QDir::setCurrent(root));
+  environment.settings[QStringLiteral("UserDataFolder")] = QStringLiteral("Mine");
+  EXPECT_EQ(GetUDPath(HDPath), HDPath + QStringLiteral("Mine/"));
+  environment.settings[QStringLiteral("UserDataFolder")] = QStringLiteral("../Mine");
+  EXPECT_EQ(GetUDPath(HDPath), root + QStringLiteral("Mine/"));
+  environment.settings[QStringLiteral("UserDataFolder")] = QStringLiteral("   ");
+  EXPECT_EQ(GetUDPath(HDPath), SystemUserDataFolder(HDPath));
+  EXPECT_EQ(SystemUserDataFolder(HDPath),
+            WindowsUserApplicationDataFilesDirectory() + QStringLiteral("Program/"));
+
+  environment.settings[QStringLiteral("SharedDataFolder")] = QStringLiteral("Shared");
+  EXPECT_EQ(GetSDPath(), HDPath + QStringLiteral("Shared/"));
+}
+
 TEST_F(FoldersTest, StartUpResolvesTheFoldersAndLoadsTheCatalogue) {
   environment.settings[QStringLiteral("UserDataFolder")] = UDPath;
   environment.settings[QStringLiteral("SharedDataFolder")] = SDPath;
