@@ -34,6 +34,10 @@ namespace {
 // destroyed without its close reads as null and is skipped.
 std::vector<QPointer<QWidget>> openList;
 
+// Whether a window hidden by the registry was minimised then (a window
+// property): it comes back in that state.
+constexpr const char* kMinimisedWhenHidden = "qelMinimisedWhenHidden";
+
 // The developer's answers to the locked-window question, per window.
 struct TReuseAnswer {
   QPointer<QWidget> form;
@@ -408,6 +412,14 @@ bool SetChildrenVisible(bool visible) {
 
 bool SetChildVisibleAttribute(QWidget* form, bool visible) {
   if (IsMdiApplication() || form == nullptr || form->isVisible() == visible) return false;
+  if (!visible) {
+    form->setProperty(kMinimisedWhenHidden, form->isMinimized());
+  } else if (form->isMinimized() && form->property(kMinimisedWhenHidden) == QVariant(false)) {
+    // The window manager iconified it with the main window as it was being
+    // hidden. Shown so, it would stay an icon, and some window managers
+    // then iconify the main window again with it.
+    form->setWindowState(form->windowState() & ~Qt::WindowMinimized);
+  }
   form->setVisible(visible);
   return true;
 }

@@ -96,7 +96,8 @@ void BringChildrenToFront();
 void FormMove(int dTop, int dLeft);
 // Shows or hides every listed window; True when any changed.
 bool SetChildrenVisible(bool visible);
-// Non-MDI mode only: True when the visibility changed.
+// Non-MDI mode only: True when the visibility changed. A window shown again
+// comes back minimised only when it was minimised as it was hidden.
 bool SetChildVisibleAttribute(QWidget* form, bool visible);
 // The number of live picture windows.
 int PictureWindowCount();

@@ -46,6 +46,7 @@
 #include "display/Tiling.h"
 #include "display/WindowServices.h"
 #include "editor/BasicEdCheck.h"
+#include "editor/BasicEdGui.h"
 #include "editor/EditCheck.h"
 #include "editor/Spell.h"
 #include "modules/BibleCtl.h"
@@ -81,6 +82,10 @@
 namespace {
 
 TMdiForm* theMainWindow = nullptr;
+
+// CM_SetChildrenVisibleMsg's parameter when the main window was restored
+// (after a desktop load it is 0).
+constexpr Platform::MessageParam kChildrenVisibleAfterRestore = 1;
 
 // A start without anybody at the screen (the run script's picture): the
 // start-up dialogs take their defaults.
@@ -520,10 +525,11 @@ void TMdiForm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() != QEvent::WindowStateChange) return;
   const auto* change = static_cast<QWindowStateChangeEvent*>(event);
-  // Minimising hides the text windows with the main window; restoring shows
-  // them again where they were.
+  // Minimising hides the editors and the text windows with the main window;
+  // restoring shows them again where they were.
   const bool wasMinimized = change->oldState() & Qt::WindowMinimized;
   if (isMinimized()) {
+    BasicEditorMinimizeRestore(false);
     // Text windows are dialogs by their base: the registry hides them.
     (void)SetChildrenVisible(false);
     for (QObject* child : children()) {
@@ -532,8 +538,9 @@ void TMdiForm::changeEvent(QEvent* event) {
         widget->hide();
     }
   } else if (wasMinimized) {
-    (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, 0, 0);
-    BringFormToFront(0, true);
+    // Once this window has its place again; the editors come back over the
+    // text windows and the reader goes on where the keys were.
+    (void)SysPostMessage(this, CM_SetChildrenVisibleMsg, kChildrenVisibleAfterRestore, 0);
   }
   FLastTop = geometry().top();
   FLastLeft = geometry().left();
@@ -585,6 +592,10 @@ bool TMdiForm::event(QEvent* event) {
       if (child->WindowStateIsNormal()) AdjustFormDimensions(child);
     }
     (void)SetChildrenVisible(true);
+    if (static_cast<Platform::MessageEvent*>(event)->wParam == kChildrenVisibleAfterRestore) {
+      BasicEditorMinimizeRestore(true);
+      BringFormToFront(0, true);
+    }
     return true;
   }
   // The reopen requests run the command that opens their dialog again.

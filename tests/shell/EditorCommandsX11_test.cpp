@@ -2,8 +2,10 @@
 // driven with real clicks and keys: File > Open User Material > Text File
 // opens the file the reader names in the file box in the text editor, and
 // Edit > Paste (and its key, Ctrl+V) puts what another program left on the
-// clipboard into that editor. The workstation runs with everything its own
-// start installs (the system clipboard and the editor among them).
+// clipboard into that editor; an open editor goes and comes back with the
+// main window when the reader minimises and restores it. The workstation
+// runs with everything its own start installs (the system clipboard and the
+// editor among them).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QFileDialog>
@@ -99,6 +101,23 @@ class EditorCommandsX11 : public WholeStartFixture {
     });
     return text;
   }
+
+  // Whether the window is on the screen as X sees it: mapped, and its frame
+  // too ("IsViewable"); an iconified or withdrawn window is not.
+  static bool IsViewable(const QWidget* widget) {
+    bool ok = false;
+    const QByteArray info =
+        X11::Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(widget->winId())}, &ok);
+    return ok && info.contains("Map State: IsViewable");
+  }
+
+  // The window manager asked to iconify or activate the main window, as its
+  // frame's button and a task bar do.
+  bool AskWindowManager(const char* command) {
+    bool ok = false;
+    X11::Run(QStringLiteral("xdotool"), {QLatin1String(command), QString::number(main_->winId())}, &ok);
+    return ok;
+  }
 };
 
 // The reader opens a text file of sermons from the menu, naming it in the
@@ -170,6 +189,40 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   EXPECT_TRUE(text.contains(QStringLiteral("Amen."))) << "Ctrl+V put nothing into the editor";
   EXPECT_TRUE(text.contains(QStringLiteral("Grace and peace. "))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("He is risen."))) << text.toStdString();
+  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
+}
+
+// The reader minimises the main window with an editor open and restores it
+// (a few times, as one does): the editor comes back with the text windows
+// each time, on the screen and not left iconified.
+TEST_F(EditorCommandsX11, AnOpenEditorComesBackWhenTheMainWindowIsRestored) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  TMdiChild* passage = ClickIntoPassage();
+  ASSERT_NE(passage, nullptr);
+  const QString file = root_ + QStringLiteral("Easter.Txt");
+  ASSERT_TRUE(TestSupport::WriteAll(file, "He is risen.\r\n"));
+  (void)TB_Edit(main, 0, ntUndefined, -1, -1, file, QString(), 0, 0, 0);
+  TBasicEditor* editor = CurrentBasicEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(X11::WaitFor([&] { return IsViewable(editor) && IsViewable(passage); }))
+      << "the editor is not on the screen";
+
+  for (int round = 1; round <= 3; ++round) {
+    ASSERT_TRUE(AskWindowManager("windowminimize"));
+    ASSERT_TRUE(X11::WaitFor([&] {
+      return main->isMinimized() && !IsViewable(main) && !IsViewable(editor) && !IsViewable(passage);
+    })) << "round "
+        << round << ": the windows did not go with the main window";
+    ASSERT_TRUE(AskWindowManager("windowactivate"));
+    EXPECT_TRUE(X11::WaitFor([&] {
+      return !main->isMinimized() && IsViewable(main) && IsViewable(editor) && IsViewable(passage);
+    })) << "round "
+        << round << ": main " << IsViewable(main) << ", editor " << IsViewable(editor) << " (minimised "
+        << editor->isMinimized() << ", visible " << editor->isVisible() << "), passage "
+        << IsViewable(passage);
+    if (HasFailure()) break;
+  }
   EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
 }
 
