@@ -1674,6 +1674,10 @@ void EnvDeskTopSave(const QString& path) {
     StartupLog(QStringLiteral("Unable to Save Desktop (Access/Rights) <") + path + QStringLiteral(">"));
     return;
   }
+  // The desktop keeps the panel's normal width and the text windows placed
+  // beside it, not the widened panel's.
+  if (TResources* panel = main->Resources(); panel != nullptr && panel->IsResourceFormExpanded())
+    panel->ResourceExpandContract();
   SortStringArray(main->FWindowTabModules);
   QStringList lines;
   try {

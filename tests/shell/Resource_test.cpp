@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include "core/Msgs.h"
@@ -25,6 +26,7 @@
 #include "modules/NotesCtl.h"
 #include "platform/Boxes.h"
 #include "platform/UrlOpener.h"
+#include "shell/Env.h"
 #include "shell/LibCtl.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
@@ -33,6 +35,7 @@
 #include "tests/modules/CatalogueFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -171,6 +174,28 @@ TEST_F(QuickStudyTest, ThePanelTakesAFifthOfTheClientAndTheWindowsGoBesideIt) {
   EXPECT_EQ(main_->FQuickStudyWidth, -200) << "the width it comes back with";
   EXPECT_EQ(main_->ChildArea().left(), ClientOnScreen().left());
   EXPECT_FALSE(main_->ResourcesHide()) << "it was not shown";
+}
+
+// A desktop saved while the panel is widened keeps the panel's normal width:
+// the panel goes back to it first, and the text windows with it.
+TEST_F(QuickStudyTest, ADesktopSavedWithThePanelWidenedKeepsItsNormalWidth) {
+  main_->FQuickStudyWidth = -300;
+  main_->RunCommand(QStringLiteral("ViewLibrary"));
+  Panel().ResourceExpandContract();
+  Settle();
+  ASSERT_TRUE(Panel().IsResourceFormExpanded());
+  ASSERT_EQ(main_->FQuickStudyWidth, 400);
+
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString path = folder.path() + QStringLiteral("/Study.Dsk");
+  EnvDeskTopSave(path);
+  Settle();
+  const QStringList lines = QString::fromUtf8(TestSupport::ReadAll(path)).split(QStringLiteral("\r\n"));
+  EXPECT_TRUE(lines.contains(QStringLiteral("DictionaryWidth=200")))
+      << lines.join(QLatin1Char('|')).toStdString();
+  EXPECT_FALSE(Panel().IsResourceFormExpanded());
+  EXPECT_EQ(main_->ChildArea().left(), ClientOnScreen().left() + Panel().width());
 }
 
 TEST_F(QuickStudyTest, InCustomCascadeAWindowKeepsItsPlaceInTheAreaBesideThePanel) {
