@@ -155,6 +155,7 @@ bool DoSetup() {
   FinishInstallFolders(MakePath(QFileInfo(RunningProgramFile()).absolutePath()));
   if (HDPath.isEmpty() || !File_Exists(InstalledProgram())) return true;
   if (SetupOK) {
+    if (SetupHooks().applyWineFonts) SetupHooks().applyWineFonts();
     StartupLog(QStringLiteral("Registering Com Interface: ") + HDPath);
     (void)SysWinExec(InstalledProgram(), {QStringLiteral("/regserver")}, false, true);
     QDir::setCurrent(HDPath);

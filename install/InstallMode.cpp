@@ -29,6 +29,7 @@ const TSeamDeclaration userSettingsSeam("InstallMode.setupHooks writeFirstUserSe
                                         setupHooks.writeFirstUserSettings);
 const TSeamDeclaration wineSeam("InstallMode.setupHooks detectWine", setupHooks.detectWine);
 const TSeamDeclaration messagesSeam("InstallMode.setupHooks loadMessages", setupHooks.loadMessages);
+const TSeamDeclaration wineFontsSeam("InstallMode.setupHooks applyWineFonts", setupHooks.applyWineFonts);
 
 TInstallRecord currentRecord;
 QSet<QString> archivesInstalled;

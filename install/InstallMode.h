@@ -31,6 +31,8 @@ struct TSetupHooks {
   std::function<void(const QString& sender)> detectWine;
   // Loads the message file of Opt.language; False when it cannot.
   std::function<bool()> loadMessages;
+  // The font settings a finished installation leaves under Wine.
+  std::function<void()> applyWineFonts;
 };
 TSetupHooks& SetupHooks();
 

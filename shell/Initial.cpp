@@ -181,7 +181,8 @@ void InitialArchives() {
   SetArchiveInstaller(InstallModuleArchive);
   InstallServices().deleteModule = DeleteModule;
   InstallServices().registerInstalledArchive = RegisterInstalledArchive;
-  // Install mode's first user settings, Wine detection and message file.
+  // Install mode's first user settings, Wine detection and fonts, and message
+  // file.
   SetupHooks().writeFirstUserSettings = [] {
     for (const char* key : {"LoadDefaultDesktop", "ScanForQelCD", "ScanForAudioCD"}) {
       IniRegistryWrite(QLatin1String(key), QStringLiteral("1"));
@@ -194,6 +195,7 @@ void InitialArchives() {
   };
   SetupHooks().detectWine = InitialWine;
   SetupHooks().loadMessages = Loadmsgs;
+  SetupHooks().applyWineFonts = WineFontsParameters;
 }
 
 TPhaseOneEnd phaseOneEnd = TPhaseOneEnd::None;
