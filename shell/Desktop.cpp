@@ -15,6 +15,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -32,9 +33,6 @@
 #include "shell/MdiForm.h"
 
 namespace {
-
-constexpr int kQueryCreateNewDesktop = 318;
-constexpr int kQueryDeskTopLocked = 319;
 
 bool desktopLoading = false;
 
@@ -258,8 +256,6 @@ void RestoreDefaultDesktop(bool saveCurrent) {
 
 namespace {
 
-constexpr int kControlDesktops = 13;
-constexpr int kErrorDesktopNameAlreadyExists = 68;
 // Per page: the caption message and the help topic.
 constexpr std::array<int, 8> kPageCaptions = {204, 180, 189, 205, 190, 239, 242, 220};
 constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};

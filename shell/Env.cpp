@@ -17,6 +17,7 @@
 #include "core/IoLib.h"
 #include "core/KeyRtns.h"
 #include "core/MailRtns.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
@@ -50,7 +51,6 @@ std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
   return records;
 }
 
-constexpr int kErrorDesktopLocked = 67;
 // The tool bar's standard buttons, which every desktop has.
 constexpr int kStandardButtons = 12;
 

@@ -23,6 +23,7 @@
 #include "core/Debug.h"
 #include "core/IoLib.h"
 #include "core/IoLibGui.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -268,7 +269,7 @@ void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
   // An empty page is no answer: the reader learns that no library is
   // installed and where to read how to add one.
   if (main.Resources()->LibraryItems()->topLevelItemCount() == 0)
-    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpLibrary), false);
+    (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(kHelpLibrary), false);
 }
 
 void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
@@ -435,7 +436,7 @@ void BibleStories(TMdiForm& main, const TCommandSource&) {
     }
   }
   // No stories to list: the reader learns so, and where to read how to add them.
-  (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
+  (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
 }
 
 // The audio items read aloud in the active loaded text window; without an
@@ -741,7 +742,7 @@ void ApplyStartMenuRules(TMdiForm& main) {
   // The handheld is a folder the user names (asked for by the command), so
   // the PDA item is always offered.
   menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(true);
-  const QString controlLine = GetMessage(msgControl);
+  const QString controlLine = GetMessage(kControl);
   ClearExcessMessageLines();
   const bool hallOfShame = controlLine.contains(QLatin1Char(':'));
   menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);

@@ -6,6 +6,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFormBookMarks = 170;
 constexpr uint8_t kHelpBookMarks = 12;
 
 int Msg(const char* name) {

@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
 
 namespace {
 
-constexpr int kFormCalendar = 174;
 constexpr uint8_t kHelpCalendar = 14;
 
 }  // namespace
