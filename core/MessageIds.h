@@ -6,48 +6,71 @@
 // holds every line below to the catalogue's name table, so a wrong number
 // fails the build's tests instead of showing another message's text.
 //
-// New code names a message by its constant from this header: add the line
-// here (in id order) when a message is first named. Not by a number, not by
-// a constant of its own file, and not by looking a name up at run time:
-// MessageIdForName is for names that arrive as data (a writer's error name,
-// a table of names read from a file). Older code that still passes a quoted
-// name to MessageIdForName or to a file's own Msg("...") helper moves here
-// when it is next touched.
+// Code names a message by its constant from this header: add the line here
+// (in id order, with its class) when a message is first named. Not by a
+// number, not by a constant of its own file, and not by looking a quoted
+// name up at run time: MessageIdForName is for names that arrive as data (a
+// writer's error name, the headers of a message file being checked).
 
-constexpr int kControl = 1;             // 2: file revision, 3: maps module, 4: web help address
+constexpr int kControl = 1;  // 2: file revision, 3: maps module, 4: web help address
+constexpr int kControlCheckForProgramUpdates = 9;
 constexpr int kControlCmdButtons = 10;  // 2..13: the twelve standard captions
 constexpr int kControlDaysOfWeek = 11;
 constexpr int kControlDefaultBibleRanges = 12;
 constexpr int kControlDesktops = 13;
+constexpr int kControlErrorReportWebsite = 15;
+constexpr int kControlFontObjects = 16;
 constexpr int kControlInitialization = 18;  // the progress window's captions by operation id
 constexpr int kControlLibraryCategories = 19;
 constexpr int kControlMonthsOfYear = 23;
 constexpr int kControlPrimaryVersionDirectories = 24;
+constexpr int kControlPrinterMessages = 25;
 constexpr int kControlSystemDictionary = 28;
 constexpr int kControlSystemLibraryByAuthor = 29;
 constexpr int kControlSystemLibraryByContent = 30;
 constexpr int kControlTextStyles = 31;
+constexpr int kControlToolNames = 32;
 constexpr int kControlUserMaterialTypes = 33;
 
 constexpr int kErrorAssociatedBibleNotSpecified = 37;
 constexpr int kErrorAuthorNotSpecified = 38;
+constexpr int kErrorBackupDirectoryNotExist = 40;
+constexpr int kErrorBackupSetNotSpecified = 41;
 constexpr int kErrorBlankLineInNumberedParagraph = 42;
+constexpr int kErrorBookMarkName = 43;
+constexpr int kErrorBookMarkNoEntries = 44;
 constexpr int kErrorCategoriesNotSpecified = 45;
+constexpr int kErrorCopyingAudioBible = 47;
+constexpr int kErrorCopyingAudioBibleError = 48;
+constexpr int kErrorCopyingBibleStories = 49;
+constexpr int kErrorCopyingBibleVersion = 50;
+constexpr int kErrorCopyingFile = 51;
+constexpr int kErrorCopyingImages = 52;
+constexpr int kErrorCopyingLexicon = 53;
+constexpr int kErrorCopyingNoteSet = 54;
+constexpr int kErrorCopyingTopicsBooks = 55;
+constexpr int kErrorCreateDirectory = 56;
 constexpr int kErrorCreateGreekLexiconDirectories = 57;
 constexpr int kErrorCreateHebrewLexiconDirectories = 58;
 constexpr int kErrorCreateNoteIndex = 59;
 constexpr int kErrorCreateNotesDirectories = 60;
 constexpr int kErrorCreateTopicsBooksDirectories = 61;
 constexpr int kErrorCrossReferences = 62;
+constexpr int kErrorDamagedBackupArchive = 63;
 constexpr int kErrorDesktopLocked = 67;
 constexpr int kErrorDesktopNameAlreadyExists = 68;
+constexpr int kErrorDuplicateBooks = 69;
 constexpr int kErrorDuplicateFootnote = 70;
 constexpr int kErrorDuplicateNoteName = 71;
+constexpr int kErrorEmptyVerseList = 72;
 constexpr int kErrorImbeddedPunctuation = 74;
 constexpr int kErrorInsertCDRestartProgram = 75;
 constexpr int kErrorInvalidAnAUsage = 78;
+constexpr int kErrorInvalidCommand = 80;
 constexpr int kErrorInvalidDate = 81;
 constexpr int kErrorInvalidDefinitionNumber = 82;
+constexpr int kErrorInvalidDefinitionRange = 83;
+constexpr int kErrorInvalidDirectory = 84;
 constexpr int kErrorInvalidGrammar = 85;
 constexpr int kErrorInvalidGreekHebrewCharacters = 86;
 constexpr int kErrorInvalidModuleCode = 87;
@@ -71,9 +94,21 @@ constexpr int kErrorMissingClosingCurlyBrace = 122;
 constexpr int kErrorMissingFootnote = 123;
 constexpr int kErrorMissingItemInBatchImport = 124;
 constexpr int kErrorMissingNoteControlFile = 125;
+constexpr int kErrorMissingNoteMapFile = 126;
 constexpr int kErrorMissingOpeningCurlyBrace = 127;
 constexpr int kErrorNoteSaveFailed = 128;
+constexpr int kErrorObsoleteModule = 131;
+constexpr int kErrorObsoleteToolBar = 132;
 constexpr int kErrorOddNumberOfDashes = 134;
+constexpr int kErrorOptionNotAvailableInBasicMode = 135;
+constexpr int kErrorOutOfDiskSpace = 136;
+constexpr int kErrorPDACommunicationFailure = 137;
+constexpr int kErrorPDACopyError = 138;
+constexpr int kErrorPDADeleteError = 139;
+constexpr int kErrorPDADirectoryError = 140;
+constexpr int kErrorPDANetCFError = 141;
+constexpr int kErrorPDANoBiblesSelected = 142;
+constexpr int kErrorPDAProgramShutdown = 143;
 constexpr int kErrorPrintExegesis = 144;
 constexpr int kErrorPrintNotes = 145;
 constexpr int kErrorPrintOpenError = 146;
@@ -84,61 +119,118 @@ constexpr int kErrorShutDownEditor = 153;
 constexpr int kErrorTextOverFlow = 154;
 constexpr int kErrorUnmatchedFormattingCodes = 159;
 constexpr int kErrorVersesNotFoundInSearch = 160;
+constexpr int kErrorVistaStandardAccountControl = 161;
 
 constexpr int kFormAboutBox = 162;
+constexpr int kFormAddSupplementaryCD = 163;
 constexpr int kFormAnnotateText = 164;
 constexpr int kFormAstroCalendar = 165;
+constexpr int kFormBackupModule = 166;
 constexpr int kFormBasicEditor = 167;
 constexpr int kFormBibleLandStories = 168;
 constexpr int kFormBibleStories = 169;
 constexpr int kFormBookMarks = 170;
+constexpr int kFormBooksPrintCheques = 171;
+constexpr int kFormBooksProcess = 172;
+constexpr int kFormBooksSelect = 173;
 constexpr int kFormCalendar = 174;
+constexpr int kFormCompileModule = 175;
+constexpr int kFormConfigureFunctionKey = 176;
 constexpr int kFormConfigureUserSystem = 177;
+constexpr int kFormConversionTools = 178;
+constexpr int kFormCopyCDToHardDrive = 179;
 constexpr int kFormCreateUserMaterial = 181;
+constexpr int kFormCustom = 182;
+constexpr int kFormCustomEditor = 183;
+constexpr int kFormCustomFonts = 184;
+constexpr int kFormCustomPrinterOptions = 185;
+constexpr int kFormCustomSetColours = 186;
+constexpr int kFormCustomToolBar = 187;
+constexpr int kFormCustomUserPreferences = 188;
+constexpr int kFormDeleteDeskTop = 190;
+constexpr int kFormDeleteModulesFromHardDrive = 191;
+constexpr int kFormDirectoryBackup = 192;
+constexpr int kFormEditFile = 194;
 constexpr int kFormExportModule = 199;
+constexpr int kFormExportVerseList = 200;
+constexpr int kFormHelpTest = 201;
 constexpr int kFormImportModule = 202;
+constexpr int kFormImportVerseList = 203;
 constexpr int kFormMailCustomMailSystem = 210;
+constexpr int kFormModuleEditCheck = 221;
+constexpr int kFormModuleStatus = 222;
 constexpr int kFormLumveraBibleParentForm = 223;
 constexpr int kFormOpeningMenu = 224;
+constexpr int kFormPDASync = 225;
 constexpr int kFormPreselectionMenu = 226;
+constexpr int kFormReconfigureLumveraBible = 237;
+constexpr int kFormResources = 240;
+constexpr int kFormRestoreBackups = 241;
 constexpr int kFormSearch = 243;
 constexpr int kFormSelectSearchItems = 256;
+constexpr int kFormSelectWordProcessor = 263;
+constexpr int kFormSendVersesToClipBoard = 264;
 constexpr int kFormSetSearchPattern = 265;
 constexpr int kFormSetSearchReplacePattern = 266;
 constexpr int kFormSetStartingAndEndingRange = 267;
 constexpr int kFormSpellCheck = 268;
+constexpr int kFormTestCD = 269;
+constexpr int kFormTestMouse = 270;
+constexpr int kFormTestPrinter = 271;
+constexpr int kFormTestSound = 272;
+constexpr int kFormTestVideoAdapter = 273;
 constexpr int kFormTutorial = 274;
+constexpr int kFormUserVerseList = 276;
 constexpr int kFormVersionLanguageSelection = 277;
 constexpr int kFormViewDictionary = 279;
 constexpr int kFormVisuallyImpairedDocumentation = 283;
+constexpr int kFormWindowsResources = 284;
 constexpr int kFormWordCount = 285;
 constexpr int kFormWordWheel = 286;
 
 constexpr int kHintAstroControls = 287;
 constexpr int kHintBasicEditor = 288;
+constexpr int kHintDisplayFonts = 289;
+constexpr int kHintFunctionButton = 291;
 constexpr int kHintShowTextWindow = 292;
 constexpr int kHintWindowToolBar = 294;
+
+constexpr int kListPDAExcludeModules = 307;
 
 constexpr int kPopMenuBasicEditor = 309;
 constexpr int kPopMenuFloatingWindow = 311;
 constexpr int kPopMenuForChildWindow = 312;
 constexpr int kPopMenuImages = 313;
 
+constexpr int kQueryAddSupplementaryMaterial = 315;
 constexpr int kQueryCreateNewDesktop = 318;
 constexpr int kQueryDeskTopLocked = 319;
 constexpr int kQueryEditDataChanged = 320;
 constexpr int kQueryEmbeddedFootnotes = 321;
+constexpr int kQueryFileAlreadyExists = 322;
 constexpr int kQueryImportAppend = 323;
+constexpr int kQueryInsertBlankDisk = 324;
+constexpr int kQueryInsertNextBackupDisk = 325;
+constexpr int kQueryPDAInstallError = 329;
+constexpr int kQueryPDARemoteLink = 331;
+constexpr int kQueryRedefineFunctionKey = 332;
+constexpr int kQueryResetProgram = 333;
+constexpr int kQueryRestoreLumveraBibleCD = 334;
+constexpr int kQuerySupplementaryMaterialDetected = 335;
 constexpr int kQueryUpdateLockedWindow = 336;
 constexpr int kQueryUseSecondaryMonitor = 337;
 constexpr int kQueryUseWebBasedHelp = 338;
 
 constexpr int kStatusConsumerLicence = 339;
+constexpr int kStatusCopyingMessage = 340;
 constexpr int kStatusModulesAddedToLumveraBible = 342;
+constexpr int kStatusSoundDiagnostic = 344;
 
 constexpr int kWarningAddNewModules = 346;
 constexpr int kWarningAutoFormatApocrypha = 347;
 constexpr int kWarningCopyright = 348;
+constexpr int kWarningDeleteItemsFromHardDrive = 349;
+constexpr int kWarningNoAudioFilesFound = 353;
 constexpr int kWarningNoItemsExported = 354;
 constexpr int kWarningNoItemsImported = 355;
 constexpr int kWarningObsoleteDosCombinedModule = 356;

@@ -572,7 +572,7 @@ void TDeskTops::CmdDelete() {
   if (item == nullptr || !item->isSelected()) return;
   // The reader confirms which desktop goes: the page's caption and its
   // question, with the desktop's title.
-  const QString caption = GetMessage(MessageIdForName(QStringLiteral("FormDeleteDeskTop")));
+  const QString caption = GetMessage(kFormDeleteDeskTop);
   QString question = GetMessage(0);
   ClearExcessMessageLines();
   question.replace(QLatin1String("%1"), item->text());
@@ -605,8 +605,7 @@ void TDeskTops::CmdSaveAs() {
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
   // Another desktop of that name is replaced only when the reader agrees.
-  if (OtherDesktopExists(name, main->FDesktopTitle) &&
-      !QueryMessage(MessageIdForName(QStringLiteral("QueryFileAlreadyExists")))) {
+  if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;
   }
   main->FDesktopTitle = name;

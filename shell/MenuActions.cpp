@@ -92,10 +92,6 @@ constexpr uint8_t kHelpBibleStories = 11;
 
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
-
 // The main window's remembered folder of Open User Material > Text File.
 constexpr int kTextFileFolderSlot = 3;
 
@@ -147,7 +143,7 @@ void ForEachWindow(Visit visit) {
 // Tools > PDA Hotsync Interface. No handheld connection exists here: the
 // device is the folder the user names for it, asked for when none is set.
 void OpenPDAHotsync(TMdiForm& main) {
-  if (!QueryMessage(MessageIdForName(QStringLiteral("QueryPDARemoteLink")))) return;
+  if (!QueryMessage(kQueryPDARemoteLink)) return;
   if (!IsPocketPCExist()) {
     QString folder = PocketPCDeviceFolder();
     if (!DialogueBrowseDirectories(&main, folder) || folder.isEmpty()) return;
@@ -168,7 +164,7 @@ void ViewVerseList(TMdiForm& main, const TCommandSource&) {
                                 : holdsVerse(CurrentVerseList) ? &CurrentVerseList
                                                                : nullptr;
   if (list == nullptr) {
-    (void)InformMsgRtn(Msg("ErrorEmptyVerseList"));  // no list yet is no fault
+    (void)InformMsgRtn(kErrorEmptyVerseList);  // no list yet is no fault
     return;
   }
   (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false,
@@ -234,7 +230,7 @@ void EditPaste(TMdiForm&, const TCommandSource&) {
 // Open User Material > Text File: a text file chosen from the text-file
 // folder, opened in the editor.
 void EditTextFile(TMdiForm& main, const TCommandSource&) {
-  const QString title = GetMessage(Msg("FormEditFile"));
+  const QString title = GetMessage(kFormEditFile);
   ClearExcessMessageLines();
   const auto remembered = main.FDefaultDirectory.find(kTextFileFolderSlot);
   const QString folder = remembered != main.FDefaultDirectory.end() && !remembered->second.isEmpty()
@@ -284,7 +280,7 @@ void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
 // that this account cannot change.
 bool ProgramFolderChangeable() {
   if (!IsUserAccountControlActive()) return true;
-  (void)ErrMsgRtn(Msg("ErrorVistaStandardAccountControl"));
+  (void)ErrMsgRtn(kErrorVistaStandardAccountControl);
   return false;
 }
 
@@ -363,13 +359,13 @@ void HelpWhatIsNew(TMdiForm& main, const TCommandSource&) {
 void HelpSubmitErrorReport(TMdiForm&, const TCommandSource&) {
   (void)CopyStartupLogFileToDesktop();
   ClipPutText(ProgramVersion + QStringLiteral(", ") + ProgramDate, 0);
-  const QString address = GetMessage(Msg("ControlErrorReportWebsite"));
+  const QString address = GetMessage(kControlErrorReportWebsite);
   ClearExcessMessageLines();
   LinkToWindowsExplorer(address);
 }
 
 void HelpCheckForProgramUpdates(TMdiForm&, const TCommandSource&) {
-  QString address = GetMessage(Msg("ControlCheckForProgramUpdates"));
+  QString address = GetMessage(kControlCheckForProgramUpdates);
   ClearExcessMessageLines();
   address.replace(QStringLiteral("99999"), ProgramRevisionCode());
   LinkToWindowsExplorer(address);
@@ -444,7 +440,7 @@ void BibleStories(TMdiForm& main, const TCommandSource&) {
 TAction AudioRead(bool readOn) {
   return [readOn](TMdiForm&, const TCommandSource&) {
     if (!IsAudioBibleEnabled()) {
-      (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound"));
+      (void)ErrMsgRtn(kWarningNoAudioFilesFound);
       return;
     }
     TMdiChild* window = GetActiveChild();
@@ -709,7 +705,7 @@ void RunMenuCommand(TMdiForm& main, int value, const TCommandSource& source) {
 }
 
 void ResetProgram(bool askFirst) {
-  if (askFirst && !QueryMessage(Msg("QueryResetProgram"))) return;
+  if (askFirst && !QueryMessage(kQueryResetProgram)) return;
   (void)FileDelete(UDPath + QStringLiteral("PPCError.Log"));
   (void)FileDelete(UDPath + QStringLiteral("Desktop.Idt"));
   LoadUserConfiguration();

@@ -19,10 +19,6 @@ namespace {
 
 constexpr uint8_t kHelpBookMarks = 12;
 
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
-
 }  // namespace
 
 TBookMarks::TBookMarks(QStringList& bookMarks, const QString& language, uint8_t noteType, TNotePtr notePtr,
@@ -109,7 +105,7 @@ void TBookMarks::CmdAddClick() {
   const QString name = name_->text();
   if (name.isEmpty() || !IsValidBookMarkName(name)) {
     // A double quote would end the name early when the bookmark is read back.
-    (void)ErrMsgRtn(Msg("ErrorBookMarkName"), name);
+    (void)ErrMsgRtn(kErrorBookMarkName, name);
     return;
   }
   TBookMark mark;
@@ -175,7 +171,7 @@ bool BookMarkExec(const QString& text, QString& current) {
 
 void SearchBookMarks(QStringList& bookMarks) {
   if (bookMarks.isEmpty()) {
-    (void)InformMsgRtn(Msg("ErrorBookMarkNoEntries"));  // no bookmarks yet is no fault
+    (void)InformMsgRtn(kErrorBookMarkNoEntries);  // no bookmarks yet is no fault
     return;
   }
   const TMdiLink* main = MdiForm();

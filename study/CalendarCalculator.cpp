@@ -146,7 +146,7 @@ void TCalendarCalculator::CmdCalculateFromCalendarClick() {
   TCalendarFields fields = Fields();
   const bool valid = CalculateFromCalendar(fields, texts_);
   Show(fields);
-  if (!valid) (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorInvalidDate")));
+  if (!valid) (void)ErrMsgRtn(kErrorInvalidDate);
 }
 
 void TCalendarCalculator::CmdCalculateFromJulianDayClick() {
@@ -159,5 +159,5 @@ void TCalendarCalculator::CmdCalculateFromCyclesClick() {
   TCalendarFields fields = Fields();
   const bool valid = CalculateFromCycles(fields, texts_);
   Show(fields);
-  if (!valid) (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorInvalidDate")));
+  if (!valid) (void)ErrMsgRtn(kErrorInvalidDate);
 }
