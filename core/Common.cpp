@@ -713,7 +713,7 @@ namespace {
 // The lines of message 35, read once the message file is there.
 const QStringList& WindowNames() {
   static QStringList names;
-  if (names.isEmpty() && IsMessageFileLoaded()) GetMessageList(35, names);
+  if (names.isEmpty() && IsMessageFileLoaded()) GetMessageList(kControlWindowNames, names);
   return names;
 }
 

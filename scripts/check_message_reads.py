@@ -35,7 +35,7 @@ from check_seams import SOURCE_FOLDERS, strip_comments  # noqa: E402
 SKIP = {"core/Msgs.cpp", "core/Msgs.h", "core/MessageReads.cpp", "core/MessageReads.h", "core/MessageIds.h"}
 CALL = re.compile(r"\b(GetMessage|GetMessageList|GetMessageLines|ErrMsgRtn|InformMsgRtn|QueryMessage)\s*\(")
 CONSTANT = re.compile(r"\b((?:k|msg)\w+)\s*=\s*(\d+)\s*[;,]")
-ARRAY = re.compile(r"\b(k\w+)\s*=\s*\{([\d,\s]+)\}")
+ARRAY = re.compile(r"\b(k\w+)\s*=\s*\{([\w,\s]+)\}")
 ROW = re.compile(r"\{\s*(\d+)\s*,\s*K::(\w+)\s*,\s*(\d+)\s*\}")
 DECLARED = re.compile(r"//\s*reads:\s*([\w ,]+)")
 LOOP = re.compile(r"(?<![\w.])(for|while|if)\s*\(|\?|\[[&=\w, ]*\]\s*\(")
@@ -125,7 +125,9 @@ def sites(root):
             text = strip_comments(raw)
             constants = dict(common)
             constants.update({m.group(1): int(m.group(2)) for m in CONSTANT.finditer(text)})
-            arrays = {m.group(1): [int(x) for x in m.group(2).split(",") if x.strip()]
+            arrays = {m.group(1): [int(x) if x.isdigit() else constants[x]
+                                   for x in (x.strip() for x in m.group(2).split(","))
+                                   if x.isdigit() or x in constants]
                       for m in ARRAY.finditer(text)}
             for m in CALL.finditer(text):
                 routine = m.group(1)

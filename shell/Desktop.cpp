@@ -257,7 +257,9 @@ void RestoreDefaultDesktop(bool saveCurrent) {
 namespace {
 
 // Per page: the caption message and the help topic.
-constexpr std::array<int, 8> kPageCaptions = {204, 180, 189, 205, 190, 239, 242, 220};
+constexpr std::array<int, 8> kPageCaptions = {
+    kFormLoadDeskTop,   kFormCreateNewDeskTop, kFormDefineDailyDeskTop, kFormLockDeskTop,
+    kFormDeleteDeskTop, kFormRenameDeskTop,    kFormSaveDeskTopAs,      kFormMergeDeskTops};
 constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
 
 // A desktop file of another desktop under the name, in any letter case.

@@ -1261,7 +1261,7 @@ QString MainWindowCaption() {
   // The screen-reader mark needs the message file; before it is loaded the
   // caption goes without it.
   if (ScreenReader() && !IsJawsScreenReader() && IsMessageFileLoaded())
-    caption += GetMessage(34) + QLatin1Char(' ');
+    caption += GetMessage(kControlVisualImpairedOptionActive) + QLatin1Char(' ');
   ClearExcessMessageLines();
   // The compatibility branches are the program's own business: the caption
   // does not name them.

@@ -1273,7 +1273,7 @@ bool MigrateToNewDirectoryFormat(const QString& abbreviation) {
     if (Directory_Exists(newFolder)) break;
     const QString oldFolder = parent + abbreviation.left(6) + number;
     if (Directory_Exists(oldFolder) && !DirectoryRename(oldFolder, newFolder)) {
-      (void)ErrMsgRtn(56, oldFolder + QStringLiteral("-> ") + newFolder);
+      (void)ErrMsgRtn(kErrorCreateDirectory, oldFolder + QStringLiteral("-> ") + newFolder);
       BibleCtl->SetModuleHandle(handle);
       BibleCtl->SetModuleHeader(2);
       ok = false;
