@@ -26,7 +26,7 @@ TEST(MessageIds, EveryIdIsTheNumberTheCatalogueGivesItsName) {
     const QString name = m.captured(1);
     const int id = m.captured(2).toInt();
     EXPECT_EQ(id, MessageIdForName(name)) << name.toStdString();
-    EXPECT_EQ(MessageName(id), name) << id;
+    EXPECT_EQ(MessageName(id).toStdString(), name.toStdString()) << id;
     ++declared;
   }
   EXPECT_GT(declared, 100);
