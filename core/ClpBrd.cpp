@@ -6,6 +6,7 @@
 #include <new>
 
 #include "core/IoLib.h"
+#include "core/RtfTokens.h"
 #include "core/UniCode.h"
 #include "platform/Clipboard.h"
 
@@ -63,74 +64,101 @@ void ClipAppendRTF(const QString& text, uint8_t rightToLeft) {
   clipboard.SetText(PlainTextOfRtf(QString::fromLatin1(rtfBuffer)));
 }
 
-QString PlainTextOfRtf(const QString& rtf) {
-  const QString s = ConvertUniCodeRTFToString(rtf);
-  const qsizetype n = s.size();
-  QString text;
-  int depth = 0;
-  int skipFrom = -1;  // the depth of a table's group while it is passed over
-  const auto add = [&](const QString& part) {
-    if (skipFrom < 0) text += part;
-  };
-  for (qsizetype i = 0; i < n; ++i) {
-    const QChar c = s[i];
-    if (c == u'\r' || c == u'\n') continue;
-    if (c == u'{') {
-      ++depth;
-      continue;
+namespace {
+
+// The plain text of an RTF document as its tokens come: braces count groups,
+// a table's group (fonts, colours, styles, information) shows nothing.
+class TPlainTextOfRtf {
+ public:
+  void Token(QStringView prepared, const TRtfToken& token, int next) {
+    const QStringView t = prepared.mid(token.start, token.length);
+    if (t[0] == u'\r' || t[0] == u'\n') return;
+    if (t[0] != u'\\') {
+      Text(t);
+      return;
     }
-    if (c == u'}') {
-      if (skipFrom >= 0 && depth <= skipFrom) skipFrom = -1;
-      if (depth > 0) --depth;
-      continue;
+    const TRtfControl control = ReadRtfControl(t);
+    int rest = control.end;
+    if (control.name.isEmpty()) {
+      rest = Symbol(t);
+    } else {
+      Word(control.name);
     }
-    if (c != u'\\') {
-      add(QString(c));
-      continue;
-    }
-    if (i + 1 >= n) break;
-    const QChar next = s[i + 1];
-    if (next == u'\\' || next == u'{' || next == u'}') {
-      add(QString(next));
-      ++i;
-      continue;
-    }
-    if (next == u'~') {
-      add(QStringLiteral(" "));
-      ++i;
-      continue;
-    }
-    if (next == u'\'') {
-      bool ok = false;
-      const uint code = s.mid(i + 2, 2).toUInt(&ok, 16);
-      if (ok) add(QString(QChar(static_cast<char16_t>(code))));
-      i += 3;
-      continue;
-    }
-    if (!next.isLetter()) {
-      ++i;  // another control symbol
-      continue;
-    }
-    qsizetype end = i + 1;
-    while (end < n && s[end].isLetter() && s[end].unicode() < 128) ++end;
-    const QString word = s.mid(i + 1, end - i - 1);
-    if (end < n && s[end] == u'-') ++end;
-    while (end < n && s[end].isDigit()) ++end;
-    if (end < n && s[end] == u' ') ++end;  // the delimiter belongs to the word
-    i = end - 1;
-    if (word == QLatin1String("fonttbl") || word == QLatin1String("colortbl") ||
-        word == QLatin1String("stylesheet") || word == QLatin1String("info")) {
-      if (skipFrom < 0) skipFrom = depth;
-    } else if (word == QLatin1String("par") || word == QLatin1String("line") ||
-               word == QLatin1String("page")) {
-      add(QStringLiteral("\r\n"));
-    } else if (word == QLatin1String("tab")) {
-      add(QStringLiteral("\t"));
+    Text(t.mid(rest));
+    // The tokenizer gives every control a delimiter; by RTF's rule only a
+    // word takes one blank, and a lone "\" is a symbol of what follows it.
+    const QStringView taken = prepared.mid(token.start + token.length, next - token.start - token.length);
+    const bool takes = t.size() == 1 || (!control.name.isEmpty() && rest == t.size() && taken == u" ");
+    if (!takes && (taken == u" " || taken == QStringView(&kZeroWidthSpace, 1))) Add(taken);
+  }
+
+  // No blank lines or blanks after the last words.
+  QString Result() {
+    while (!text_.isEmpty() && text_.back().isSpace()) text_.chop(1);
+    return text_;
+  }
+
+ private:
+  void Add(QStringView part) {
+    if (hiddenFrom_ < 0) text_ += part;
+  }
+
+  void Text(QStringView part) {
+    for (const QChar c : part) {
+      if (c == u'{') {
+        ++depth_;
+      } else if (c == u'}') {
+        if (hiddenFrom_ >= 0 && depth_ <= hiddenFrom_) hiddenFrom_ = -1;
+        if (depth_ > 0) --depth_;
+      } else if (c == QChar(kEscapedBackslash)) {
+        Add(u"\\");
+      } else {
+        Add(QStringView(&c, 1));
+      }
     }
   }
-  // No blank lines or blanks after the last words.
-  while (!text.isEmpty() && text.back().isSpace()) text.chop(1);
-  return text;
+
+  // A control symbol: what it shows; the index where the token's text goes on.
+  int Symbol(QStringView t) {
+    if (t.size() < 2) return 1;
+    const QChar symbol = t[1];
+    if (symbol == u'{' || symbol == u'}') {
+      Add(t.mid(1, 1));
+    } else if (symbol == u'~') {
+      Add(u" ");
+    } else if (symbol == u'\'') {
+      bool ok = false;
+      const uint code = t.mid(2, 2).toUInt(&ok, 16);
+      if (ok) Add(QString(QChar(static_cast<char16_t>(code))));
+      return static_cast<int>(qMin<qsizetype>(4, t.size()));
+    }
+    return 2;
+  }
+
+  void Word(QStringView name) {
+    if (name == u"fonttbl" || name == u"colortbl" || name == u"stylesheet" || name == u"info") {
+      if (hiddenFrom_ < 0) hiddenFrom_ = depth_;
+    } else if (name == u"par" || name == u"line" || name == u"page") {
+      Add(u"\r\n");
+    } else if (name == u"tab") {
+      Add(u"\t");
+    }
+  }
+
+  QString text_;
+  int depth_ = 0;
+  int hiddenFrom_ = -1;  // the depth of a table's group while it is passed over
+};
+
+}  // namespace
+
+QString PlainTextOfRtf(const QString& rtf) {
+  const QString prepared = PrepareRtfLine(ConvertUniCodeRTFToString(rtf));
+  TPlainTextOfRtf reader;
+  int pos = 0;
+  TRtfToken token;
+  while (GetToken(prepared, pos, token)) reader.Token(prepared, token, pos);
+  return reader.Result();
 }
 
 void ClipPutText(const QString& text, uint8_t rightToLeft) {

@@ -182,8 +182,31 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   uint8_t* const counts = m.UseCount.data();
   const int from = m.ScanPos;
   int zero = 0;
-  int stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, zero) : 0;
-  if (stop == 0) stop = ScanCounts(counts, 1, from, zero);
+  int stop = 0;
+#if defined(__SSE2__)
+  // Most scans stop within the next sixteen codes, at a count of 1 with no
+  // 0 before it: done here without a call and without a table.
+  if (from + 16 <= kMaxCode) {
+    uint8_t* const at = counts + from + 1;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i one = _mm_set1_epi8(1);
+    const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v)));
+    const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
+    if (low != 0 && (low & (0u - low)) == (ones & (0u - ones))) {
+      const int visited = std::countr_zero(ones) + 1;
+      const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+      const __m128i keep = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(visited)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
+      stop = from + visited;
+    }
+  }
+  if (stop == 0) {
+#endif
+    stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, zero) : 0;
+    if (stop == 0) stop = ScanCounts(counts, 1, from, zero);
+#if defined(__SSE2__)
+  }
+#endif
   int candidate = zero != 0 ? zero : stop;
   int smallest = zero != 0 ? 0 : 1;
   if (candidate == 0) {
@@ -205,13 +228,16 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   // more, unless the previous reuse changed the chain. Only a choice that
   // could be on it is checked, and only then is the choice made again
   // without the chain.
-  if (candidate != 0 && (m.PrevChainChanged || smallest >= 3) && OnChain(m, prefix, candidate))
+  if (candidate != 0 && (m.PrevChainChanged || smallest >= 3) && OnChain(m, prefix, candidate)) {
     candidate = LeastUsedOffChain(m, from, stop, prefix);
+    smallest = candidate != 0 ? static_cast<uint8_t>(counts[candidate] + 1) : 0;
+  }
   // Reusing a code of this step's own chain changes that chain, which is the
   // next step's prefix chain. Those codes were all used in this step, so
-  // their counts were 4 when the scan came to them.
-  m.PrevChainChanged =
-      candidate != 0 && static_cast<uint8_t>(counts[candidate] + 1) == 4 && OnChain(m, current, candidate);
+  // their counts were 4 when the scan came to them (`smallest` is the count
+  // the taken code had before the scan: reading it back from the counts
+  // just written sixteen at a time would stall).
+  m.PrevChainChanged = candidate != 0 && smallest == 4 && OnChain(m, current, candidate);
   return candidate;
 }
 

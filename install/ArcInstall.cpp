@@ -16,11 +16,14 @@
 #include "modules/VersionFormat.h"
 #include "platform/PathResolver.h"
 
-bool InstallArchive(const QString& archive, const QString& targetFolder) {
+namespace {
+
+// InstallArchive's work; the restore's result tells the archive's kind.
+TRestoreResult RestoreForInstall(const QString& archive, const QString& targetFolder) {
   const QString first = Platform::ResolvePath(archive);
   if (!QFileInfo(first).isFile() || !ModuleArchive::IsFirstVolumeName(first)) {
     StartupLog(QStringLiteral("AutoLoad: no archive <") + archive + QLatin1Char('>'));
-    return false;
+    return {};
   }
   TRestoreOptions options;
   options.folder = MakePath(targetFolder);
@@ -29,21 +32,26 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
   options.install = true;
   options.errorsByName = true;
   StartupLog(QStringLiteral("AutoLoad Restore: ") + archive + QStringLiteral(" To ") + options.folder);
-  const TRestoreResult result = RestoreArchive(first, options);
+  TRestoreResult result = RestoreArchive(first, options);
   if (result.ok && result.noteType != VSN) {
     StartupLog(QStringLiteral("AutoLoad Restore: note folders of ") + QFileInfo(first).completeBaseName() +
                QStringLiteral(" restored into ") + options.notePath);
   }
-  return result.ok;
+  return result;
+}
+
+}  // namespace
+
+bool InstallArchive(const QString& archive, const QString& targetFolder) {
+  return RestoreForInstall(archive, targetFolder).ok;
 }
 
 bool InstallModuleArchive(const QString& archive, const QString& targetFolder) {
-  if (!InstallArchive(archive, targetFolder)) return false;
-  TArcReader probe;
-  TArchive first;
+  const TRestoreResult result = RestoreForInstall(archive, targetFolder);
+  if (!result.ok) return false;
   const QString folder = MakePath(targetFolder);
-  if (probe.Open(Platform::ResolvePath(archive)) && probe.NextEntry(first) && probe.NoteType() == VSN &&
-      !DirectoryEmpty(folder) && !File_Exists(folder + QLatin1String(VersionFormat::kVersionStdFile))) {
+  if (result.noteType == VSN && !DirectoryEmpty(folder) &&
+      !File_Exists(folder + QLatin1String(VersionFormat::kVersionStdFile))) {
     StartupLog(QStringLiteral("AutoLoad Restore: no module header (") +
                QLatin1String(VersionFormat::kVersionStdFile) + QStringLiteral(") in ") + archive);
     return false;

@@ -474,3 +474,14 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
   delete main;
   return code;
 }
+
+int RunWorkstation(int argc, char** argv, const TWorkstationStart& start) {
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  InstallCrashLog();
+  ResetStartupClock();
+  ChooseWindowSystem();
+  QApplication app(argc, argv);
+  if (start.withApplication) start.withApplication(app);
+  return QelMain(app, sinceStart);
+}

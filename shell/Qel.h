@@ -1,7 +1,9 @@
 #pragma once
 // The program body of the workstation: the window system's stand-ins, phase
 // 1 (InitialQEL), the single-instance rule, the main window and the message
-// loop. main.cpp only creates the application object and calls it.
+// loop. main.cpp only calls RunWorkstation.
+
+#include <functional>
 
 class QApplication;
 class QElapsedTimer;
@@ -37,3 +39,16 @@ void ChooseWindowSystem();
 // Runs the workstation; the process exit code. `sinceStart` was started when
 // the process began (the ready report counts from it).
 int QelMain(QApplication& app, const QElapsedTimer& sinceStart);
+
+// What a caller adds to the executable's start; the workstation itself adds
+// nothing. A probe of the tests installs fault hooks and watchers here.
+struct TWorkstationStart {
+  // Runs once the application object exists, before QelMain. Objects it
+  // creates for the whole run are best parented to the application.
+  std::function<void(QApplication&)> withApplication;
+};
+
+// The executable's whole run: the crash report first (so that nothing fails
+// unrecorded), the start-up clock, the window system, the application
+// object, then QelMain; the process exit code.
+int RunWorkstation(int argc, char** argv, const TWorkstationStart& start = {});

@@ -66,6 +66,8 @@ TEST(PlainTextOfRtfTest, ControlWordsGoAndTheirTextStays) {
       {"\\u08220  quoted\\u08221  ", u"\u201Cquoted\u201D"},
       {"{\\fonttbl{\\f1 Arial;}{\\f2 Symbol;}}text\\par \\par ", u"text"},
       {"line\r\nbreaks\r\n", u"linebreaks"},
+      // Only a control word takes the blank after it as its delimiter.
+      {"x\\b0y z\\'e9 \\ w", u"xy z\u00E9 w"},
       {"", u""},
   };
   for (const auto& c : cases) {

@@ -10,18 +10,15 @@
 // the process asks itself to end (SIGTERM) as the n-th window joins the
 // main window while a desktop loads.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
 
-#include "core/CrashLog.h"
 #include "core/IoLib.h"
 #include "core/MessageDialog.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
-#include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
@@ -52,7 +49,7 @@ void Report(const char* text) {
 // raises SIGTERM at the n-th.
 class TDesktopLoadTerminator : public QObject {
  public:
-  explicit TDesktopLoadTerminator(int at) : at_(at) {}
+  TDesktopLoadTerminator(int at, QObject* parent) : QObject(parent), at_(at) {}
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::ChildAdded && watched == MdiFormWindow() && IsDesktopLoading() &&
         static_cast<QChildEvent*>(event)->child()->isWidgetType() && ++seen_ == at_) {
@@ -110,18 +107,14 @@ void WatchReady(QTimer& timer, const QString& modal) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QElapsedTimer sinceStart;
-  sinceStart.start();
-  InstallCrashLog();
-  ResetStartupClock();
-  ChooseWindowSystem();
-  QApplication app(argc, argv);
-  killAt = qEnvironmentVariableIntValue("QEL_TEST_KILL_AT_SAVE_STEP");
-  SetSafeSaveHook([](TSaveStep step) { return Step("file", static_cast<int>(step)); });
-  SetCatalogueSaveHook([](TCatalogueSaveStep step) { return Step("catalogue", static_cast<int>(step)); });
-  TDesktopLoadTerminator terminator(qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD"));
-  if (qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD") > 0) app.installEventFilter(&terminator);
-  QTimer readyWatch;
-  WatchReady(readyWatch, qEnvironmentVariable("QEL_TEST_MODAL_AT_READY"));
-  return QelMain(app, sinceStart);
+  TWorkstationStart start;
+  start.withApplication = [](QApplication& app) {
+    killAt = qEnvironmentVariableIntValue("QEL_TEST_KILL_AT_SAVE_STEP");
+    SetSafeSaveHook([](TSaveStep step) { return Step("file", static_cast<int>(step)); });
+    SetCatalogueSaveHook([](TCatalogueSaveStep step) { return Step("catalogue", static_cast<int>(step)); });
+    const int termAt = qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD");
+    if (termAt > 0) app.installEventFilter(new TDesktopLoadTerminator(termAt, &app));
+    WatchReady(*new QTimer(&app), qEnvironmentVariable("QEL_TEST_MODAL_AT_READY"));
+  };
+  return RunWorkstation(argc, argv, start);
 }
