@@ -7,6 +7,7 @@
 
 #include "bookkeeping/BkFil.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 
@@ -28,7 +29,7 @@ TCheques::TCheques(QWidget* parent) : TForm(parent) {
   grid->addWidget(commands.help, 2, 1);
   grid->addWidget(cpaFormat_, 4, 0);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormBooksPrintCheques"))));
+  setWindowTitle(GetMessage(kFormBooksPrintCheques));
   SetCaptionForButton(cmdPrint_, GetMessage(0));
   ClearExcessMessageLines();
   SetFormDefaults(this);

@@ -31,6 +31,7 @@
 #include "bookkeeping/Bkxtrct.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -139,7 +140,7 @@ TBooksProcess::TBooksProcess(QWidget* parent) : TForm(parent) {
   grid->addLayout(commands, 0, column);
 
   // Captions: the dialog's message, line by line in the controls' order.
-  captionBase_ = GetMessage(MessageIdForName(QStringLiteral("FormBooksProcess")));
+  captionBase_ = GetMessage(kFormBooksProcess);
   for (int g = 0; g < 3; ++g) {
     const std::span<const TControl> controls = Group(g);
     SetCaptionForGroupBox(groups[g], GetMessage(0));

@@ -11,6 +11,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -61,9 +62,8 @@ TMerged MergeFiles(const QStringList& names, const QString& section, bool dateEn
     if (!LoadFromFileEx(lines, name) || lines.isEmpty()) continue;
     if (!merged.files.isEmpty()) {
       if (CheckForDuplicateFiles(merged.lines, lines) || firstLines.contains(lines.first())) {
-        (void)ErrMsgRtn(
-            MessageIdForName(QStringLiteral("ErrorDuplicateBooks")),
-            QLatin1Char('<') + merged.files.last() + QStringLiteral("> <") + name + QLatin1Char('>'));
+        (void)ErrMsgRtn(kErrorDuplicateBooks, QLatin1Char('<') + merged.files.last() + QStringLiteral("> <") +
+                                                  name + QLatin1Char('>'));
         merged.failed = true;
         return merged;
       }

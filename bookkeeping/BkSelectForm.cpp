@@ -8,6 +8,7 @@
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/BkSelect.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -48,7 +49,7 @@ TBooksSelect::TBooksSelect(QWidget* parent) : TForm(parent) {
   grid->addWidget(cmdExit, 2, 3);
   grid->addWidget(cmdHelp, 3, 3);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormBooksSelect"))));
+  setWindowTitle(GetMessage(kFormBooksSelect));
   SetCaptionForLabel(clientsLabel, GetMessage(0), clients_);
   SetCaptionForLabel(yearLabel, GetMessage(0), year_);
   SetCaptionForLabel(monthLabel, GetMessage(0), month_);

@@ -5,6 +5,7 @@
 
 #include "compiler/SystemTools.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -15,7 +16,7 @@ namespace BMCKMsgs {
 
 namespace {
 
-const QString kZEnd = QStringLiteral("_ZEnd");
+const QString kZEndHeader = QStringLiteral("_ZEnd");
 const QString kEndMark = QStringLiteral("/*");
 const QString kMainFormHeader = QStringLiteral("_FormLumveraBibleParentForm");
 
@@ -174,7 +175,7 @@ bool LoadMessages(QStringList& lines, TMessageHeaders& headers, const QString& f
       if (comment > 0 && line.left(comment).trimmed().isEmpty()) line = line.mid(comment);
     }
     if (IsHeader(line)) {
-      headers.push_back(TMessageHeader{line.startsWith(kZEnd) ? kZEnd : FirstToken(line), 0});
+      headers.push_back(TMessageHeader{line.startsWith(kZEndHeader) ? kZEndHeader : FirstToken(line), 0});
       continue;
     }
     if (headers.empty() || IsComment(line)) continue;
@@ -291,12 +292,12 @@ bool PrepareUnicodeMessageFile(const QString& targetFile) {
   }
 
   size_t ei = 0, ti = 0;
-  const TMessageHeader zend{kZEnd, 0};
+  const TMessageHeader zend{kZEndHeader, 0};
   while (true) {
     const TMessageHeader& eh = ei < englishHeaders.size() ? englishHeaders[ei] : zend;
     const TMessageHeader& th = ti < targetHeaders.size() ? targetHeaders[ti] : zend;
     const int order = SortCompare(eh.header, th.header);
-    if ((order <= 0 ? eh.header : th.header) == kZEnd) break;
+    if ((order <= 0 ? eh.header : th.header) == kZEndHeader) break;
     if (order < 0) {
       Log(QStringLiteral("Missing Message ") + eh.header, kLogError);
       ++errors;

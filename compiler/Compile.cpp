@@ -12,6 +12,7 @@
 #include "core/DLLMisc.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -85,8 +86,7 @@ void TCompileModule::FormInit(TMode mode) {
   TCompileSettings& settings = CompileSettings();
   const bool compile = mode == kCompile;
   // The title, the module list's label and the boxes in the order they were added.
-  setWindowTitle(GetMessage(MessageIdForName(compile ? QStringLiteral("FormCompileModule")
-                                                     : QStringLiteral("FormModuleEditCheck"))));
+  setWindowTitle(GetMessage(compile ? kFormCompileModule : kFormModuleEditCheck));
   const QString label = GetMessage(0);
   if (!label.isEmpty())
     SetCaptionForLabel(findChild<QLabel*>(QStringLiteral("ModuleNameLab")), label, moduleName_);

@@ -8,6 +8,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -83,7 +84,7 @@ int ConversionEntryTool(int entry) {
 
 QStringList ConversionToolLines() {
   QStringList lines;
-  QString line = GetMessage(MessageIdForName(QStringLiteral("ControlToolNames")));
+  QString line = GetMessage(kControlToolNames);
   for (int entry = 0; entry < kToolNameLines; ++entry) {
     lines << (entry == 5 ? QStringLiteral("Autoformat an Entire Noteset") : line);
     // The message has these lines and no more: no read past the last.

@@ -15,6 +15,7 @@
 #include "core/IoLibGui.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -97,7 +98,7 @@ TConversionTools::TConversionTools(QWidget* parent) : TForm(parent) {
   grid->addLayout(buttons, 8, 0, 1, 2);
 
   // The caption and the four labels are the lines of one message.
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormConversionTools"))));
+  setWindowTitle(GetMessage(kFormConversionTools));
   SetCaptionForLabel(toolsLab, GetMessage(0), tools_);
   SetCaptionForLabel(inputLab, GetMessage(0), inputFile_);
   SetCaptionForLabel(outputLab, GetMessage(0), outputFile_);

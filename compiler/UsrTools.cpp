@@ -5,6 +5,7 @@
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -143,17 +144,6 @@ bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QStri
 }
 
 // ---- Compiling a user's note sets ---------------------------------------------------
-
-namespace {
-
-// Messages of the Compile Module dialog.
-constexpr int kErrorAssociatedBibleNotSpecified = 37;
-constexpr int kErrorAuthorNotSpecified = 38;
-constexpr int kErrorCategoriesNotSpecified = 45;
-constexpr int kErrorInvalidNoteName = 92;
-constexpr int kErrorMissingNoteControlFile = 125;
-
-}  // namespace
 
 TCompileSettings& CompileSettings() {
   static TCompileSettings settings;

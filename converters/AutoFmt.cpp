@@ -7,6 +7,7 @@
 #include "converters/AutoFmtRefs.h"
 #include "converters/Sermonix.h"
 #include "core/Common.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/UniCode.h"
 #include "modules/BibleCtl.h"
@@ -31,8 +32,6 @@ const TSeamDeclaration stepSeams[] = {
 };
 
 constexpr int kToolAutoformatNoteSet = 17;
-constexpr int kQueryEmbeddedFootnotes = 321;
-constexpr int kWarningAutoFormatApocrypha = 347;
 constexpr int32_t kLastVerse = 31102;
 
 // Set while a note set is formatted, whose run has warned once already.

@@ -12,6 +12,7 @@
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -524,7 +525,6 @@ void Exchange(int32_t& a, int32_t& b) {
 // ---- Program services ------------------------------------------------------------
 
 namespace {
-constexpr int kErrorSendToRecycleBin = 152;
 
 // The (message, wParam, lParam) triples already shown by ErrorProcessingMessage.
 std::set<std::tuple<unsigned, intptr_t, intptr_t>> reportedMessages;
@@ -713,7 +713,7 @@ namespace {
 // The lines of message 35, read once the message file is there.
 const QStringList& WindowNames() {
   static QStringList names;
-  if (names.isEmpty() && IsMessageFileLoaded()) GetMessageList(35, names);
+  if (names.isEmpty() && IsMessageFileLoaded()) GetMessageList(kControlWindowNames, names);
   return names;
 }
 

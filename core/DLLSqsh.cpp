@@ -14,6 +14,7 @@
 #endif
 
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/WinSys.h"
 
@@ -1070,8 +1071,6 @@ std::optional<QByteArray> ExpandSquashedBytes(QByteArrayView squashed, TSquashFa
 }
 
 namespace {
-
-constexpr int kErrorRestoreCompressionOverflow = 151;
 
 // The whole file, or nothing when it cannot be read.
 std::optional<QByteArray> ReadWhole(const QString& name) {

@@ -9,13 +9,12 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 
 namespace {
 
-constexpr int kFormSetSearchPattern = 265;
-constexpr int kFormSetSearchReplacePattern = 266;
 constexpr uint8_t kHelpSearchPattern = 91;
 constexpr uint8_t kHelpSearchReplace = 92;
 

@@ -26,6 +26,7 @@
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -347,7 +348,7 @@ void AutoFontSize(QWidget* /*form*/, QFont& font, int width, int height, const Q
     while (size().width() > width && font.pointSize() > kSmallest) font.setPointSize(font.pointSize() - 1);
   }
   if (Userlevel(1) && (size().width() > width || size().height() > height))
-    ErrMsgRtn(msgErrorTextOverFlow, text);
+    ErrMsgRtn(kErrorTextOverFlow, text);
 }
 
 QString HintAsName(const QString& hint) {

@@ -46,10 +46,6 @@ TMessageSections SplitMessageFile(const QStringList& fileLines);
 
 // ---- Reading and reporting (defined with the catalogue, core/Msgs.cpp) -------
 
-// Message ids read here beside the catalogue's own (core/Msgs.h).
-constexpr int msgErrorLinkNotOpened = 101;      // a page nothing opened; %1: its address
-constexpr int msgWarningViewUnavailable = 363;  // nothing installed to show; %1: the help page's address
-
 // Every line of message id up to its end (or its "/*" line), from line 1;
 // the read is complete, so nothing is reported for the lines a caller does
 // not use. In debug mode line 1 of a Form message carries the message's name
@@ -63,7 +59,7 @@ QString InformMsgRtn(int id, const QString& detail = QString());
 
 // Where a reader finds the help page of a topic: the web address, or
 // without web help the local file. TB_Help names it in the box
-// msgErrorLinkNotOpened when no page could be opened.
+// kErrorLinkNotOpened when no page could be opened.
 QString HelpAddress(int topic);
 
 // ---- The check ------------------------------------------------------------------

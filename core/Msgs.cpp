@@ -7,6 +7,7 @@
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -788,7 +789,7 @@ int LoadMessages(const QString& fileName) {
   if (result == lmLoaded) {
     if (TMdiLink* mdi = MdiForm()) {
       for (int i = 0; i < kButtonCaptionCount; ++i)
-        mdi->FButtonCaptions[i] = MessageLine(msgControlCmdButtons, i + 2);
+        mdi->FButtonCaptions[i] = MessageLine(kControlCmdButtons, i + 2);
     }
   }
   if (result == lmLoaded) {
@@ -956,7 +957,7 @@ void GetMessageList(int id, QStringList& list, const QString& value, std::vector
   const QString first = GetMessage(id);
   if (first == QLatin1String("/*")) return;
   if (!catalogue.loaded || catalogue.currentId != id) return;
-  const bool categories = id == msgControlLibraryCategories;
+  const bool categories = id == kControlLibraryCategories;
   if (categories) {
     list.clear();
     if (objects) objects->clear();
@@ -1097,7 +1098,7 @@ QString InformMsgRtn(int id, const QString& detail) {
 bool QueryMessage(int id, const QString& detail, uint8_t helpTopic) {
   if (GetMessageClass(id) != mcQuery)
     SignalContinue(QStringLiteral("Msgs:Query - MessageType Error for: ") + MessageName(id));
-  QString queryCaption = MessageLine(msgControlCmdButtons, 2 + bcQueryCaption);
+  QString queryCaption = MessageLine(kControlCmdButtons, 2 + bcQueryCaption);
   if (queryCaption.isEmpty()) {
     queryCaption = MdiForm() ? MdiForm()->FButtonCaptions[bcQueryCaption] : QStringLiteral("Question");
   }
@@ -1115,7 +1116,7 @@ void InitialLibraryCategories() {
   LibraryCategories.clear();
   QStringList names;
   std::vector<int32_t> numbers;
-  GetMessageList(msgControlLibraryCategories, names, QString(), &numbers);
+  GetMessageList(kControlLibraryCategories, names, QString(), &numbers);
   LibraryCategories = numbers;
 }
 
@@ -1128,7 +1129,7 @@ int IsValidCategory(int32_t category) {
 
 bool CheckCategories() {
   QStringList lines;
-  GetMessageList(msgControlSystemLibraryByContent, lines);
+  GetMessageList(kControlSystemLibraryByContent, lines);
   std::vector<bool> used(LibraryCategories.size(), false);
   bool ok = true;
   for (const QString& line : lines) {
@@ -1195,7 +1196,7 @@ void SetHelpPrefixRoutine(std::function<void(const QString& caller)> routine) {
 
 void TB_Help(uint8_t topic, const QString& helpFile) {
   if (AskWebHelp) {
-    UseWebHelp = !WebHelpBaseAddress.isEmpty() && QueryMessage(msgQueryUseWebBasedHelp);
+    UseWebHelp = !WebHelpBaseAddress.isEmpty() && QueryMessage(kQueryUseWebBasedHelp);
     AskWebHelp = false;
   }
   if (helpPrefixRoutine) helpPrefixRoutine(QStringLiteral("Msgs.TB_Help"));
@@ -1214,7 +1215,7 @@ void TB_Help(uint8_t topic, const QString& helpFile) {
   }
   // The reader always learns where the page is when nothing showed it (no
   // web browser, no desktop to hand it to).
-  if (!opened) (void)ErrMsgRtn(msgErrorLinkNotOpened, HelpAddress(topic));
+  if (!opened) (void)ErrMsgRtn(kErrorLinkNotOpened, HelpAddress(topic));
 }
 
 QString HelpAddress(int topic) {

@@ -40,22 +40,6 @@ enum TMessageClass : uint8_t {
   mcZEnd = 10,    // "_ZEnd": the check line
 };
 
-// Messages the core relies on.
-enum TMessageId : int {
-  msgControl = 1,                 // 2: file revision, 3: maps module, 4: web help address
-  msgControlCmdButtons = 10,      // 2..13: the twelve standard captions
-  msgControlInitialization = 18,  // the progress window's captions by operation id
-  msgControlLibraryCategories = 19,
-  msgControlSystemLibraryByContent = 30,
-  msgErrorInvalidModuleCode = 87,
-  msgErrorInvalidNoteControlRecord = 89,
-  msgErrorTextOverFlow = 154,
-  msgFormLumveraBibleParentForm = 223,
-  msgHintShowTextWindow = 292,
-  msgQueryUseWebBasedHelp = 338,
-  msgZEnd = 364,
-};
-
 // Results of LoadMessages.
 enum TLoadMessagesResult : int {
   lmLoaded = 0,

@@ -9,12 +9,12 @@
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 
 namespace {
 
-constexpr int kFormSelectSearchItems = 256;
 constexpr uint8_t kHelpVISearchSelect = 131;
 constexpr uint8_t kHelpVIPreSelectItems = 130;
 

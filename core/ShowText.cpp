@@ -7,6 +7,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -42,7 +43,7 @@ TShowText::TShowText(QWidget* parent) : TForm(parent) {
   display.setBold(Opt.fontStyle & fsBold);
   display.setItalic(Opt.fontStyle & fsItalic);
   text_->setFont(display);
-  setToolTip(GetMessage(msgHintShowTextWindow));
+  setToolTip(GetMessage(kHintShowTextWindow));
   ClearExcessMessageLines();
   text_->moveCursor(QTextCursor::Start);
   SetFormDefaults(this);

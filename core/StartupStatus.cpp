@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <vector>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VB.h"
 #include "platform/Seams.h"
@@ -112,7 +113,7 @@ void ProgressFormVisible(bool visible) {
 
 void InitialStartupStatus() {
   state.captions.clear();
-  GetMessageList(msgControlInitialization, state.captions);
+  GetMessageList(kControlInitialization, state.captions);
   state.captionsLoaded = true;
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "display/Common.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-constexpr int kFormAnnotateText = 164;
-constexpr int kControlTextStyles = 31;
 constexpr int kHelpAnnotate = 3;
 constexpr uint16_t kKeyEnter = 13;
 constexpr uint8_t kAnnotateWindowClass = wcUnknown;

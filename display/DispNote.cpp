@@ -7,6 +7,7 @@
 #include "core/Common.h"
 #include "core/CommonGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -47,7 +48,6 @@ constexpr int kMaxParagraphs = 8096;
 constexpr int kProgressEvery = 100;
 // Verse notes step over the verses without a note; other notes step by one.
 constexpr int32_t kVerseNoteSteps = 31102;
-constexpr int kErrorInvalidVerseReference = 100;
 
 bool IsLexicon(uint8_t noteType) {
   return noteType == GRK || noteType == HEB;

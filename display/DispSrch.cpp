@@ -4,6 +4,7 @@
 
 #include "core/Common.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VB.h"
 #include "core/WinSys.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr int kErrorVersesNotFoundInSearch = 160;
 // Caller ids of the module selections.
 constexpr int32_t kEliminationCaller = 8;
 constexpr int32_t kOpeningCaller = 9;

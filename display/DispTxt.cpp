@@ -5,6 +5,7 @@
 #include "core/Common.h"
 #include "core/EngineSeam.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "display/Common.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr uint16_t kKeyEscape = 27;
-constexpr int kErrorInvalidVerseReference = 100;
 // The caller id the keys select the module with.
 constexpr int32_t kKeyCaller = 101;
 

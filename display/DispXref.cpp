@@ -2,6 +2,7 @@
 
 #include "core/Common.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/WinSys.h"
 #include "display/Common.h"
@@ -15,12 +16,6 @@
 #include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
-
-namespace {
-
-constexpr int kErrorInvalidVerseCrossReference = 99;
-
-}  // namespace
 
 bool DispXref_FormInit(TMdiChild& window) {
   if (VerseListCount(window) == 0) {

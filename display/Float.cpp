@@ -12,6 +12,7 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "display/DispImg.h"
@@ -50,7 +51,6 @@ constexpr int kMouseDelay = 1000;
 constexpr int kKeyboardDelay = 100;
 constexpr int kProjectorWidthPercent = 60;
 constexpr int kMinimumMarginBand = 40;
-constexpr int kPopMenuFloatingWindow = 311;
 constexpr int kHelpFloatingWindow = 95;
 
 QTimer& Timer() {

@@ -12,6 +12,7 @@
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/VB.h"
@@ -56,8 +57,6 @@ const TSeamDeclaration audioSeam("MdiCTL.audioActive", audioActive);
 const TSeamDeclaration xrefSyncSeam("MdiCTL.xrefSync", xrefSync);
 const TSeamDeclaration dictionarySeam("MdiCTL.returnToDictionary", returnToDictionary);
 
-// Message 336: may a locked window show the new request?
-constexpr int kQueryUpdateLockedWindow = 336;
 // Text windows kept open in screen-reader mode.
 constexpr size_t kScreenReaderWindowLimit = 11;
 constexpr int kActivateLockInterval = 100;

@@ -16,6 +16,7 @@
 #include "core/IoLib.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -42,8 +43,6 @@
 
 namespace {
 
-constexpr int kErrorCrossReferences = 62;
-constexpr int kFormSetSearchPattern = 265;
 constexpr int32_t kFontSizeMinimum = 8;
 constexpr int32_t kFontSizeMaximum = 100;
 

@@ -8,6 +8,7 @@
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "display/MdiCTL.h"
@@ -21,9 +22,6 @@
 #include "modules/DLLVTxt.h"
 
 namespace {
-
-constexpr int kPopMenuForChildWindow = 312;
-constexpr int kPopMenuImages = 313;
 
 // The items' default captions (used when the message file has no line for
 // them) and the short cuts set at creation.

@@ -13,6 +13,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "display/DispNote.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kHintWindowToolBar = 294;
 constexpr int kButtonSize = 20;
 
 // The hints of message 294 when the message file has none: the tool bar,

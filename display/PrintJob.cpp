@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/Tools.h"
@@ -31,12 +32,6 @@
 #include "platform/Seams.h"
 
 namespace {
-
-constexpr int kErrorInvalidPrintFileName = 94;
-constexpr int kErrorInvalidPrintRange = 95;
-constexpr int kErrorPrintExegesis = 144;
-constexpr int kErrorPrintNotes = 145;
-constexpr int kErrorPrintPassage = 147;
 
 // Text goes to a line in pieces of about this many characters, cut at word
 // breaks, and never longer than the limit.

@@ -6,6 +6,7 @@
 
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kErrorPrintOpenError = 146;
 // A line of the paragraph's start shorter than this is printed at once:
 // only a longer one can be a first line worth giving the next line's indents.
 constexpr int kShortestHeldLine = 6;

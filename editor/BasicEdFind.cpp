@@ -12,6 +12,7 @@
 
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kFormBasicEditor = 167;
 // The offset that stands for "not found": the caret goes to the end.
 constexpr int32_t kNotFound = 1048576;
 

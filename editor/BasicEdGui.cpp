@@ -25,6 +25,7 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -56,11 +57,6 @@
 
 namespace {
 
-constexpr int kErrorNoteSaveFailed = 128;
-constexpr int kFormBasicEditor = 167;
-constexpr int kHintBasicEditor = 288;
-constexpr int kPopMenuBasicEditor = 309;
-constexpr int kQueryEditDataChanged = 320;
 constexpr uint8_t kHelpBasicEditor = 10;
 constexpr int kCaptionStatusDelay = 1000;
 

@@ -13,6 +13,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
@@ -25,9 +26,6 @@
 
 namespace {
 
-constexpr int kControlLibraryCategories = 19;
-constexpr int kControlUserMaterialTypes = 33;
-constexpr int kFormCreateUserMaterial = 181;
 constexpr uint8_t kHelpCreateUserMaterial = 26;
 constexpr int kUndefinedNoteType = 15;
 constexpr int kRadixValues[] = {4, 5, 12, 25, 50, 250};

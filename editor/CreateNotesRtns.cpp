@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/Fonts.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -20,17 +21,6 @@
 #include "modules/NoteMaps.h"
 
 namespace {
-
-constexpr int kErrorAssociatedBibleNotSpecified = 37;
-constexpr int kErrorAuthorNotSpecified = 38;
-constexpr int kErrorCategoriesNotSpecified = 45;
-constexpr int kErrorCreateGreekLexiconDirectories = 57;
-constexpr int kErrorCreateHebrewLexiconDirectories = 58;
-constexpr int kErrorCreateNoteIndex = 59;
-constexpr int kErrorCreateNotesDirectories = 60;
-constexpr int kErrorCreateTopicsBooksDirectories = 61;
-constexpr int kErrorDuplicateNoteName = 71;
-constexpr int kErrorInvalidNoteName = 92;
 
 // The group folders of a set: the two digits of 3k for k = 0 .. 33.
 constexpr int kGroupFolders = 34;

@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
@@ -25,19 +26,6 @@
 #include "platform/Seams.h"
 
 namespace {
-
-constexpr int kErrorBlankLineInNumberedParagraph = 42;
-constexpr int kErrorDuplicateFootnote = 70;
-constexpr int kErrorImbeddedPunctuation = 74;
-constexpr int kErrorInvalidAnAUsage = 78;
-constexpr int kErrorInvalidGrammar = 85;
-constexpr int kErrorInvalidGreekHebrewCharacters = 86;
-constexpr int kErrorInvalidVerseReference = 100;
-constexpr int kErrorMissingClosingCurlyBrace = 122;
-constexpr int kErrorMissingFootnote = 123;
-constexpr int kErrorMissingOpeningCurlyBrace = 127;
-constexpr int kErrorOddNumberOfDashes = 134;
-constexpr int kErrorUnmatchedFormattingCodes = 159;
 
 constexpr QChar kLeftSingle{u'\u2018'};
 constexpr QChar kRightSingle{u'\u2019'};

@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -22,7 +23,6 @@
 #include "platform/Seams.h"
 
 namespace {
-constexpr int kErrorInvalidPrintFileName = 94;
 const QString kMark = QStringLiteral("$$");
 
 qsizetype LeadingBlanks(const QString& text) {
@@ -166,8 +166,6 @@ const TSeamDeclaration reflowSeams[] = {
     {"EditRoutines.reflowHooks rightMargin", reflowHooks.rightMargin},
 };
 
-constexpr int kErrorUnmatchedFormattingCodes = 159;
-
 // The continuation indent of a hanging-indent list item: three blanks for
 // a Roman numeral, a bracket, a dash or a bullet, else three per character
 // of the marker before its "." or ")".
@@ -279,7 +277,6 @@ void Edit_FormFmt(const TWorkSpace& workSpace, QStringList& lines, int32_t start
 
 THyperTextTarget Edit_HyperTextTarget(const QString& text, uint8_t noteType, TNotePtr module,
                                       int32_t noteNumber) {
-  constexpr int kErrorInvalidVerseReference = 100;
   THyperTextTarget target;
   target.text = text.trimmed();
   if (!HTPARSE(target.text, target.item, noteType, kDefaultNotePtr, noteNumber)) {

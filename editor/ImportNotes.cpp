@@ -14,6 +14,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -25,11 +26,6 @@
 
 namespace {
 
-constexpr int kFormExportModule = 199;
-constexpr int kFormImportModule = 202;
-constexpr int kWarningCopyright = 348;
-constexpr int kWarningNoItemsExported = 354;
-constexpr int kWarningNoItemsImported = 355;
 constexpr uint8_t kHelpExportModule = 44;
 constexpr uint8_t kHelpImportModule = 49;
 constexpr int kDefaultFolderSlot = 2;

@@ -5,6 +5,7 @@
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -19,15 +20,6 @@
 
 namespace {
 
-constexpr int kErrorInvalidDate = 81;
-constexpr int kErrorInvalidModuleRange = 88;
-constexpr int kErrorInvalidNoteHeader = 90;
-constexpr int kErrorInvalidNoteHeaderSequence = 91;
-constexpr int kErrorMissingBatchSeparatorBeginningDestination = 120;
-constexpr int kErrorMissingBatchSeparatorEndingDestination = 121;
-constexpr int kErrorMissingItemInBatchImport = 124;
-constexpr int kQueryImportAppend = 323;
-constexpr int kWarningNoItemsImported = 355;
 constexpr int kMostCheckMessages = 11;
 const QChar kBodySeparatorMark(u'\u0001');
 const QString kSeparator = QStringLiteral("$$$");

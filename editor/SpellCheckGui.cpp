@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -25,7 +26,6 @@
 
 namespace {
 
-constexpr int kMessageSpellCheck = 268;
 constexpr uint8_t kHelpSpellCheck = 110;
 constexpr int kKeyEnter = 13;
 constexpr int kKeyEscape = 27;
@@ -54,7 +54,7 @@ void LoadWordLists() {
 TSpellCheck::TSpellCheck(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("FormSpellCheck"));
   pageSize_ = ScreenReader() ? 6 : 24;
-  captions_ = GetMessageLines(kMessageSpellCheck);
+  captions_ = GetMessageLines(kFormSpellCheck);
   auto caption = [this](int index, const char* fallback) {
     return index < captions_.size() && !captions_[index].isEmpty() ? captions_[index]
                                                                    : QString::fromUtf8(fallback);

@@ -6,6 +6,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
@@ -16,10 +17,6 @@
 #include "study/Audio.h"
 
 namespace {
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 bool IsNumericExtension(const QString& suffix) {
   if (suffix.isEmpty()) return false;
@@ -91,16 +88,16 @@ bool InstallSupplementaryItem(const TSupplementaryItem& item) {
   const QString name = QFileInfo(UnMakePath(target)).fileName();
   StartupLog(QStringLiteral("AddCD: Adding archive: ") + name);
   if (static_cast<int64_t>(FreeHardDriveSpace(SDPath)) < item.size / 1024) {
-    (void)ErrMsgRtn(Msg("ErrorOutOfDiskSpace"), name);
+    (void)ErrMsgRtn(kErrorOutOfDiskSpace, name);
     return false;
   }
   if (item.audioBible) {
     if (CopyAudioBibleToHardDrive({})) return true;
-    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBibleError"), name);
+    (void)ErrMsgRtn(kErrorCopyingAudioBibleError, name);
     return false;
   }
   if (!InstallArchive(item.firstVolume, target)) {
-    (void)ErrMsgRtn(Msg("ErrorCopyingTopicsBooks"), name);
+    (void)ErrMsgRtn(kErrorCopyingTopicsBooks, name);
     return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include "core/CommonGui.h"
 #include "core/FormDefaults.h"
 #include "core/IoLibGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -29,15 +30,11 @@ namespace {
 
 constexpr uint8_t kHelpCopyCDFilestoDisk = 25;
 
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
-
 }  // namespace
 
 bool CheckForSupplementaryCD(QString& sourceFolder) {
   for (const QString& root : FindSupplementaryMedia()) {
-    if (QueryMessage(Msg("QuerySupplementaryMaterialDetected"), QLatin1Char(' ') + root)) {
+    if (QueryMessage(kQuerySupplementaryMaterialDetected, QLatin1Char(' ') + root)) {
       sourceFolder = root;
       return true;
     }
@@ -55,7 +52,7 @@ void AddSupplementaryMaterial(const QString& detail, QWidget* mainWindow) {
       QDir::setCurrent(current);
       return;
     }
-    if (!QueryMessage(Msg("QueryAddSupplementaryMaterial"), detail)) return;
+    if (!QueryMessage(kQueryAddSupplementaryMaterial, detail)) return;
   }
 }
 
@@ -91,7 +88,7 @@ TAddCD::TAddCD(const QString& sourceFolder, QWidget* mainWindow, QWidget* parent
   grid->addWidget(description_, 7, 0, 1, 2);
   grid->addWidget(status_, 8, 0, 1, 2);
 
-  setWindowTitle(GetMessage(Msg("FormAddSupplementaryCD")));
+  setWindowTitle(GetMessage(kFormAddSupplementaryCD));
   SetCaptionForLabel(selectionLabel, GetMessage(0), selection_);
   SetCaptionForCheckBox(copyAll_, GetMessage(0));
   SetCaptionForButton(copy_, GetMessage(0));
@@ -190,7 +187,7 @@ void TAddCD::WaitForProgramMedium() {
                              : CDPath + QStringLiteral("Bible");
   // The user may stop waiting: the program then goes on without the medium.
   while (!Path_Exists(marker, QString())) {
-    if (!QueryMessage(Msg("QueryRestoreLumveraBibleCD"))) break;
+    if (!QueryMessage(kQueryRestoreLumveraBibleCD)) break;
   }
 }
 
@@ -204,7 +201,7 @@ void TAddCD::CmdExitClick() {
   WriteRegistryFlag(QStringLiteral("RebuildSystemDictionary"), QStringLiteral("1"));
   if (mainWindow_ && installed_) {
     ReconfigureSharedPath();
-    (void)ErrMsgRtn(Msg("WarningAddNewModules"));
+    (void)ErrMsgRtn(kWarningAddNewModules);
     ShutDownProgram();
   }
   close();

@@ -7,6 +7,7 @@
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/WinSys.h"
@@ -117,9 +118,9 @@ std::optional<std::pair<int32_t, int32_t>> NoteRange(const TChosenModule& module
     }
   }
   const bool notes = module.noteType == NTS;
-  const int error = module.noteType == TPC ? MessageIdForName(QStringLiteral("ErrorInvalidTopicRange"))
-                    : notes                ? MessageIdForName(QStringLiteral("ErrorInvalidModuleRange"))
-                                           : MessageIdForName(QStringLiteral("ErrorInvalidDefinitionRange"));
+  const int error = module.noteType == TPC ? kErrorInvalidTopicRange
+                    : notes                ? kErrorInvalidModuleRange
+                                           : kErrorInvalidDefinitionRange;
   int32_t low = 0, high = 0;
   const int32_t result = notes ? GetRange(VSN, BibleCtl->GetModuleDefault(VSN), text, low, high)
                                : GetRange(module.noteType, module.notePtr, text, low, high);
@@ -320,11 +321,11 @@ bool RunBackup(const TBackupRun& run, QStringList* volumes) {
   }
   const auto module = ChosenModule(run.item);
   if (!module) {
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")), run.item);
+    (void)ErrMsgRtn(kErrorBackupSetNotSpecified, run.item);
     return false;
   }
   if (!Directory_Exists(run.targetFolder)) {
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupDirectoryNotExist")), run.targetFolder);
+    (void)ErrMsgRtn(kErrorBackupDirectoryNotExist, run.targetFolder);
     return false;
   }
   if (IsNoteStyle(module->noteType) && module->dbCode == 0) return BackupNoteSet(*module, run, volumes);

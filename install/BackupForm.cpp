@@ -19,6 +19,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -93,7 +94,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   grid->addWidget(cmdHelp_, 6, 2);
 
   // Captions: the form's message, line by line in the controls' order.
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormBackupModule"))));
+  setWindowTitle(GetMessage(kFormBackupModule));
   SetCaptionForLabel(notesTitle, GetMessage(0), noteNames_);
   SetCaptionForLabel(directoryLabel_, GetMessage(0), directory_);
   SetCaptionForLabel(rangeTitle_, GetMessage(0), rangeText_);
@@ -196,7 +197,7 @@ void TBackup::CmdOKClick() {
   run.range = rangeText_->text().trimmed();
   run.targetFolder = MakePath(directory_->currentText().trimmed());
   run.format = internet_->isChecked() ? bfInternet : compressOn_->isChecked() ? bfCompressOn : bfCompressOff;
-  run.blankDisk = [] { return QueryMessage(MessageIdForName(QStringLiteral("QueryInsertBlankDisk"))); };
+  run.blankDisk = [] { return QueryMessage(kQueryInsertBlankDisk); };
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);

@@ -5,6 +5,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
@@ -24,10 +25,6 @@ constexpr int64_t kMeasureStoriesBelowKB = 10 * 1024;
 constexpr int64_t kAudioBibleKB = 350 * 1024;
 // Files are counted in clusters of this size while measuring.
 constexpr int64_t kClusterBytes = 32768;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 QString FirstWord(const QString& item) {
   return item.section(QLatin1Char(' '), 0, 0);
@@ -91,17 +88,17 @@ bool TMediumCopy::CopyItem(const QString& item) {
   switch (noteType) {
     case GRK:
     case HEB:
-      return CopyModule(abbreviation, 3, 6, Msg("ErrorCopyingLexicon"));
+      return CopyModule(abbreviation, 3, 6, kErrorCopyingLexicon);
     case TPC:
-      return CopyModule(abbreviation, radix == 4 ? 3 : 1, 30, Msg("ErrorCopyingTopicsBooks"));
+      return CopyModule(abbreviation, radix == 4 ? 3 : 1, 30, kErrorCopyingTopicsBooks);
     case IMG:
-      return CopyModule(abbreviation, 2, 28, Msg("ErrorCopyingImages"));
+      return CopyModule(abbreviation, 2, 28, kErrorCopyingImages);
     case NTS:
-      return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingNoteSet"));
+      return CopyModule(abbreviation, 3, 30, kErrorCopyingNoteSet);
     case VSN:
     case 14:
     case ntUndefined:
-      return CopyModule(abbreviation, 3, 30, Msg("ErrorCopyingBibleVersion"));
+      return CopyModule(abbreviation, 3, 30, kErrorCopyingBibleVersion);
     default:
       return false;
   }
@@ -132,7 +129,7 @@ bool TMediumCopy::CopyDir(const QString& source, const QString& target) {
       break;
     }
     if (!FileCopy(file.filePath(), MakePath(target) + file.fileName())) {
-      (void)ErrMsgRtn(Msg("ErrorCopyingFile"), file.filePath());
+      (void)ErrMsgRtn(kErrorCopyingFile, file.filePath());
       result = false;
       break;
     }
@@ -176,7 +173,7 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
       for (const QString& folder : numbered) room = room && CopyDir(source + folder, target_ + folder);
       measure_ = false;
       if (!room) {
-        (void)ErrMsgRtn(Msg("ErrorOutOfDiskSpace"), abbreviation);
+        (void)ErrMsgRtn(kErrorOutOfDiskSpace, abbreviation);
         return false;
       }
     }
@@ -192,7 +189,7 @@ bool TMediumCopy::CopyModule(const QString& abbreviation, int step, int limit, i
     }
     if (result && noteType == NTS) {
       if (!FileCopy(path + QStringLiteral(".Map"), target_ + name + QStringLiteral(".Map"))) {
-        (void)ErrMsgRtn(Msg("ErrorMissingNoteMapFile"), source + name + QStringLiteral(".Map"));
+        (void)ErrMsgRtn(kErrorMissingNoteMapFile, source + name + QStringLiteral(".Map"));
         result = false;
       }
     }
@@ -234,12 +231,12 @@ bool TMediumCopy::CopyStories() {
     const bool room = CopyTree(source, target);
     measure_ = false;
     if (!room) {
-      (void)ErrMsgRtn(Msg("ErrorCopyingBibleStories"));
+      (void)ErrMsgRtn(kErrorCopyingBibleStories);
       return false;
     }
   }
   if (!CopyTree(source, target)) {
-    if (!exitRequested) (void)ErrMsgRtn(Msg("ErrorCopyingBibleStories"));
+    if (!exitRequested) (void)ErrMsgRtn(kErrorCopyingBibleStories);
     (void)DirectoryDeleteTree(target, true);
     return false;
   }
@@ -250,13 +247,12 @@ bool TMediumCopy::CopyStories() {
 bool TMediumCopy::CopyAudioBible() {
   const int64_t freeKB = FreeKB();
   if (freeKB < kAudioBibleKB) {
-    (void)ErrMsgRtn(
-        Msg("ErrorCopyingAudioBible"),
-        texts_.freeLead + QLatin1Char(' ') + QString::number(freeKB / 1024) + QStringLiteral(" MB"));
+    (void)ErrMsgRtn(kErrorCopyingAudioBible, texts_.freeLead + QLatin1Char(' ') +
+                                                 QString::number(freeKB / 1024) + QStringLiteral(" MB"));
     return false;
   }
   if (!CopyAudioBibleToHardDrive(callbacks_.status)) {
-    (void)ErrMsgRtn(Msg("ErrorCopyingAudioBibleError"));
+    (void)ErrMsgRtn(kErrorCopyingAudioBibleError);
     return false;
   }
   return true;

@@ -9,6 +9,7 @@
 
 #include "core/CommonGui.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VB.h"
@@ -56,8 +57,8 @@ TCopyCD::TCopyCD(QWidget* parent, bool offerAudioBible) : TForm(parent), target_
   grid->addWidget(fileBeingCopied_, 8, 0, 1, 2);
   grid->addWidget(status_, 9, 0, 1, 2);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormCopyCDToHardDrive"))) +
-                 QStringLiteral(" <") + CDPath + QStringLiteral(" --> ") + target_ + QLatin1Char('>'));
+  setWindowTitle(GetMessage(kFormCopyCDToHardDrive) + QStringLiteral(" <") + CDPath +
+                 QStringLiteral(" --> ") + target_ + QLatin1Char('>'));
   SetCaptionForLabel(selectionLabel, GetMessage(0), selection_);
   SetCaptionForCheckBox(copyAll_, GetMessage(0));
   SetCaptionForButton(copy_, GetMessage(0));

@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -34,8 +35,8 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
   int row = 1;
   for (QPushButton* button : {delete_, exit_, help_}) grid->addWidget(button, row++, 1);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormDeleteModulesFromHardDrive"))) +
-                 QStringLiteral(" <") + HDPath + QLatin1Char('>'));
+  setWindowTitle(GetMessage(kFormDeleteModulesFromHardDrive) + QStringLiteral(" <") + HDPath +
+                 QLatin1Char('>'));
   SetCaptionForLabel(label, GetMessage(0), items_);
   SetCaptionForButton(delete_, GetMessage(0));
   storiesItem_ = GetMessage(0);
@@ -93,7 +94,7 @@ void TDeleteHDFiles::CmdExitClick() {
     finished_ = true;
     hide();
     FinishHDDeletion();
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("WarningDeleteItemsFromHardDrive")));
+    (void)ErrMsgRtn(kWarningDeleteItemsFromHardDrive);
     ShutDownProgram();
   }
   close();

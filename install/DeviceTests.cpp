@@ -10,6 +10,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -107,11 +108,11 @@ TTstAudio::TTstAudio(QWidget* parent) : TForm(parent) {
   connect(dspAudio_, &QRadioButton::clicked, this,
           [this] { PlayTestSound(dspAudio_, QStringLiteral("DSP.wav")); });
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestSound"))));
+  setWindowTitle(GetMessage(kFormTestSound));
   SetCaptionForButton(stdAudio_, GetMessage(0));
   SetCaptionForButton(dspAudio_, GetMessage(0));
   ClearExcessMessageLines();
-  (void)GetMessage(MessageIdForName(QStringLiteral("StatusSoundDiagnostic")));
+  (void)GetMessage(kStatusSoundDiagnostic);
   helpTxt_->setText(GetMessageText());
   dspAudio_->setEnabled(IsAudioDriversInstalled());
   QString where = QStringLiteral("2) Audio Bible files not on computer");
@@ -168,11 +169,11 @@ TTstPrinter::TTstPrinter(QWidget* parent) : TForm(parent) {
   watchDog_->setObjectName(QStringLiteral("WatchDog"));
   watchDog_->setSingleShot(true);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestPrinter"))));
+  setWindowTitle(GetMessage(kFormTestPrinter));
   help->setText(GetMessage(0));
   SetCaptionForButton(cmdPrinter_, GetMessage(0));
   ClearExcessMessageLines();
-  GetMessageList(MessageIdForName(QStringLiteral("ControlPrinterMessages")), texts_);
+  GetMessageList(kControlPrinterMessages, texts_);
   texts_.removeFirst();  // the list's own caption
   while (texts_.size() < 4) texts_.append(QString());
 
@@ -290,7 +291,7 @@ TTestMouse::TTestMouse(QWidget* parent) : TForm(parent) {
   layout->addWidget(cmdExit_, 1, 1);
   layout->addWidget(cmdHelp_, 1, 2);
 
-  caption_ = GetMessage(MessageIdForName(QStringLiteral("FormTestMouse")));
+  caption_ = GetMessage(kFormTestMouse);
   setWindowTitle(caption_);
   for (QWidget* panel : panels_) static_cast<TStaticText*>(panel)->setText(GetMessage(0));
   ClearExcessMessageLines();
@@ -345,7 +346,7 @@ TTstVideo::TTstVideo(QWidget* parent) : TForm(parent) {
   cmdOK_ = DialogButton(this, "CmdOK", QStringLiteral("OK*"));
   cmdExit_ = DialogButton(this, "CmdExit", QStringLiteral("Cancel*"));
   cmdHelp_ = HelpButton(this, kHelpTestVideo);
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestVideoAdapter"))));
+  setWindowTitle(GetMessage(kFormTestVideoAdapter));
   note->setText(GetMessage(0));
   ClearExcessMessageLines();
   auto* grid = new QGridLayout(this);

@@ -11,6 +11,7 @@
 #include "core/IoLibGui.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -78,7 +79,7 @@ TDirectoryBackup::TDirectoryBackup(QWidget* parent)
     buttons->addWidget(button, 0, column++);
   grid->addLayout(buttons, 6, 0, 1, 2);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormDirectoryBackup"))));
+  setWindowTitle(GetMessage(kFormDirectoryBackup));
   SetCaptionForLabel(sourceLabel, GetMessage(0), source_);
   SetCaptionForLabel(targetLabel, GetMessage(0), target_);
   SetCaptionForButton(cmdSetTarget_, GetMessage(0));
@@ -150,7 +151,7 @@ void TDirectoryBackup::CmdStartClick() {
   RecordHistories();
   const QString source = source_->currentText().trimmed();
   const QString target = target_->currentText().trimmed();
-  const int missingFolder = MessageIdForName(QStringLiteral("ErrorBackupDirectoryNotExist"));
+  const int missingFolder = kErrorBackupDirectoryNotExist;
   if (!Directory_Exists(source)) {
     (void)ErrMsgRtn(missingFolder, source);
     return;

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFile>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -11,8 +12,6 @@
 #include "core/WinSys.h"
 
 namespace {
-
-constexpr int kControlCmdButtons = 10;
 
 // The program's own folders of source files.
 const char* const kSourceFolders[] = {"platform",   "core",    "modules",     "display",

@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VB.h"
 #include "core/VCL_FM.h"
@@ -53,7 +54,7 @@ TTestLumveraHelps::TTestLumveraHelps(QWidget* parent) : TForm(parent) {
   }
   grid->addWidget(progress_, 8, 0, 1, 3);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormHelpTest"))));
+  setWindowTitle(GetMessage(kFormHelpTest));
   SetCaptionForLabel(helpsLabel, GetMessage(0), helps_);
   SetCaptionForLabel(defectiveLabel, GetMessage(0), defective_);
   for (QPushButton* button : {cmdTest_, cmdPass_, cmdFail_, cmdObsolete_, cmdHjp_}) {

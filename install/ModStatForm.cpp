@@ -9,6 +9,7 @@
 #include "bookkeeping/BKPrint.h"
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -48,7 +49,7 @@ TModuleStatus::TModuleStatus(QWidget* parent) : TForm(parent) {
   for (QPushButton* button : {update_, print_, exit_, help_}) grid->addWidget(button, row++, 1);
 
   const bool developer = Userlevel(1);
-  QString caption = GetMessage(MessageIdForName(QStringLiteral("FormModuleStatus")));
+  QString caption = GetMessage(kFormModuleStatus);
   if (developer)
     caption += QStringLiteral(" (Internet Revision Number=") + ProgramRevisionCode() + QLatin1Char(')');
   setWindowTitle(caption);

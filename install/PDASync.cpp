@@ -9,6 +9,7 @@
 #include "core/Common.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -32,10 +33,6 @@ const QString kHelpPage = QStringLiteral("\\Windows\\PocketLumveraBible.Htm");
 const QString kHelpShortcut = QStringLiteral("\\Windows\\Help\\PocketLumveraBible.Lnk");
 constexpr uint8_t kAnyModuleCode = 9;
 constexpr int kMaxModulesOfAType = 65536;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 bool SameName(const QString& a, const QString& b) {
   return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -106,7 +103,7 @@ QString GetUDPathValue() {
 // ---- The device and the modules -------------------------------------------------
 
 TPDATransfer::TPDATransfer() {
-  GetMessageList(Msg("ListPDAExcludeModules"), excludedModules);
+  GetMessageList(kListPDAExcludeModules, excludedModules);
 }
 
 void TPDATransfer::UpdateStatus(const QString& text) {
@@ -114,13 +111,13 @@ void TPDATransfer::UpdateStatus(const QString& text) {
 }
 
 bool TPDATransfer::ReportCopyFailure(const QString& file, const QString& query) {
-  (void)ErrMsgRtn(Msg("ErrorPDACopyError"), file);
-  return QueryMessage(Msg("QueryPDAInstallError"), query);
+  (void)ErrMsgRtn(kErrorPDACopyError, file);
+  return QueryMessage(kQueryPDAInstallError, query);
 }
 
 bool TPDATransfer::ConnectWithPocketPC() {
   if (PocketPC::Connect()) return true;
-  (void)ErrMsgRtn(Msg("ErrorPDACommunicationFailure"), watchdogText);
+  (void)ErrMsgRtn(kErrorPDACommunicationFailure, watchdogText);
   return false;
 }
 
@@ -129,7 +126,7 @@ bool TPDATransfer::CheckDotNet() {
   if (ConnectWithPocketPC()) {
     const QString missing = PocketPC::IsDotNetInstalled();
     installed = missing.isEmpty();
-    if (!installed) (void)ErrMsgRtn(Msg("ErrorPDANetCFError"), missing);
+    if (!installed) (void)ErrMsgRtn(kErrorPDANetCFError, missing);
   }
   PocketPC::Disconnect();
   return installed;
@@ -268,7 +265,7 @@ bool TPDATransfer::IsBaseModule(const QString& abbreviation) const {
 
 bool TPDATransfer::IsProgramRunning() {
   if (!PocketPC::IsFileInUse(GetPDAProgramPath() + kProgramName + QStringLiteral(".Exe"))) return false;
-  (void)ErrMsgRtn(Msg("ErrorPDAProgramShutdown"));
+  (void)ErrMsgRtn(kErrorPDAProgramShutdown);
   return true;
 }
 
@@ -285,14 +282,14 @@ bool TPDATransfer::UpdateProgramFiles() {
   };
   for (const QString& folder : {GetPDADataPath(), GetPDADataPath() + QStringLiteral("Bookmarks\\")}) {
     if (!PocketPC::CreateDirectory(folder)) {
-      (void)ErrMsgRtn(Msg("ErrorPDADirectoryError"), folder);
+      (void)ErrMsgRtn(kErrorPDADirectoryError, folder);
       return done(false);
     }
   }
   if (IsProgramRunning()) return done(false);
   const QString program = GetPDAProgramPath();
   if (!PocketPC::CreateDirectory(program)) {
-    (void)ErrMsgRtn(Msg("ErrorPDADirectoryError"), program);
+    (void)ErrMsgRtn(kErrorPDADirectoryError, program);
     return done(false);
   }
   // The shortcut of the program's former name.
@@ -314,14 +311,14 @@ bool TPDATransfer::UpdateProgramFiles() {
       copied = PocketPC::CopyFileToDevice(desktop + name, program + name, progress);
     }
     if (!copied) {
-      (void)ErrMsgRtn(Msg("ErrorPDACopyError"), name);
+      (void)ErrMsgRtn(kErrorPDACopyError, name);
       result = false;
     }
     const QString shortcut = ShortCutName(name);
     if (!shortcut.isEmpty() && result) {
       UpdateStatus(shortcutPrefix + QLatin1Char(' ') + program + name);
       if (!PocketPC::CreateShortCut(shortcut, program + name)) {
-        (void)ErrMsgRtn(Msg("ErrorPDACopyError"), program + name);
+        (void)ErrMsgRtn(kErrorPDACopyError, program + name);
         result = false;
       }
     }
@@ -330,7 +327,7 @@ bool TPDATransfer::UpdateProgramFiles() {
   UpdateStatus(copyPrefix + QLatin1Char(' ') + program + QStringLiteral("UDPath.Dat"));
   if (!SaveToFile({PDADataRoot()}, GetUDPathValue()) ||
       !PocketPC::CopyFileToDevice(GetUDPathValue(), program + QStringLiteral("UDPath.Dat"))) {
-    (void)ErrMsgRtn(Msg("ErrorPDACopyError"), program + QStringLiteral("UDPath.Dat"));
+    (void)ErrMsgRtn(kErrorPDACopyError, program + QStringLiteral("UDPath.Dat"));
     result = false;
   }
   (void)FileDelete(GetUDPathValue());
@@ -425,12 +422,12 @@ bool TPDATransfer::CreateHelpShortCut() {
   const QString temporary = WindowsTempDirectory() + helpFileName;
   const QString text = QString::number(kHelpPage.size()) + QLatin1Char('#') + kHelpPage;
   if (!SaveToFile({text}, temporary) || !PocketPC::CopyFileToDevice(temporary, kHelpShortcut)) {
-    (void)ErrMsgRtn(Msg("ErrorPDACopyError"), kHelpShortcut);
+    (void)ErrMsgRtn(kErrorPDACopyError, kHelpShortcut);
     result = false;
   }
   const QString program = GetPDAProgramPath();
   if (!PocketPC::CopyFileOnDevice(program + helpFileName, kHelpPage)) {
-    (void)ErrMsgRtn(Msg("ErrorPDACopyError"), kHelpPage);
+    (void)ErrMsgRtn(kErrorPDACopyError, kHelpPage);
     result = false;
   }
   (void)PocketPC::DeleteFileOnDevice(program + helpFileName);
@@ -506,7 +503,7 @@ bool TPDATransfer::CopyDirectory(const QString& abbreviation) {
     const QString desktop = MakePath(path);
     QString device = GetPDADataPath() + abr;
     if (!PocketPC::CreateDirectory(device)) {
-      (void)ErrMsgRtn(Msg("ErrorPDADirectoryError"), device);
+      (void)ErrMsgRtn(kErrorPDADirectoryError, device);
       return false;
     }
     device += QLatin1Char('\\');
@@ -541,7 +538,7 @@ bool TPDATransfer::CopyDirectory(const QString& abbreviation) {
     const QString folder = DeviceFolderOf(target);
     if (!SameName(folder, lastFolder)) {
       if (!PocketPC::CreateDirectory(folder)) {
-        (void)ErrMsgRtn(Msg("ErrorPDADirectoryError"), folder);
+        (void)ErrMsgRtn(kErrorPDADirectoryError, folder);
         return false;
       }
       lastFolder = folder;
@@ -565,7 +562,7 @@ bool TPDATransfer::CopyDirectory(const QString& abbreviation) {
   if (noteType == NTS) {
     const QString index = GetPDADataPath() + abr + QStringLiteral("00\\Index.Dat");
     if (!PocketPC::CopyFileToDevice(indexPath, index, progress)) {
-      (void)ErrMsgRtn(Msg("ErrorPDACopyError"), index);
+      (void)ErrMsgRtn(kErrorPDACopyError, index);
       result = false;
     }
   }
@@ -699,7 +696,7 @@ bool TPDATransfer::CopyControlFile(const QString& controlFile, const QString& ab
 
 bool TPDATransfer::CopyLocalFile(const QString& desktopFile, const QString& deviceFile) {
   if (PocketPC::CopyFileToDevice(desktopFile, deviceFile, progress)) return true;
-  (void)ErrMsgRtn(Msg("ErrorPDACopyError"), deviceFile);
+  (void)ErrMsgRtn(kErrorPDACopyError, deviceFile);
   return false;
 }
 
@@ -709,12 +706,12 @@ bool TPDATransfer::CopyFont(const QString& desktopFolder, const QString& fontNam
   const QString fonts = GetPDAFontsPath();
   if (PocketPC::CompareFileSizeAndDate(desktopFolder + file, fonts + file)) return true;
   if (!PocketPC::CreateDirectory(fonts)) {
-    (void)ErrMsgRtn(Msg("ErrorPDADirectoryError"), fonts);
+    (void)ErrMsgRtn(kErrorPDADirectoryError, fonts);
     return false;
   }
   const QString staged = GetPDAProgramPath() + file;
   if (!PocketPC::CopyFileToDevice(desktopFolder + file, staged, progress)) {
-    (void)ErrMsgRtn(Msg("ErrorPDACopyError"), desktopFolder + file);
+    (void)ErrMsgRtn(kErrorPDACopyError, desktopFolder + file);
     return false;
   }
   // A font in use cannot be deleted, but it can be moved aside.
@@ -723,7 +720,7 @@ bool TPDATransfer::CopyFont(const QString& desktopFolder, const QString& fontNam
     if (PocketPC::MoveFileOnDevice(fonts + file, aside)) (void)PocketPC::DeleteFileOnDevice(aside);
   }
   if (!PocketPC::MoveFileOnDevice(staged, fonts + file)) {
-    (void)ErrMsgRtn(Msg("ErrorPDACopyError"), fonts + file);
+    (void)ErrMsgRtn(kErrorPDACopyError, fonts + file);
     (void)PocketPC::DeleteFileOnDevice(staged);
     return false;
   }
@@ -733,8 +730,7 @@ bool TPDATransfer::CopyFont(const QString& desktopFolder, const QString& fontNam
 bool TPDATransfer::CreateFontMapForPDAModule(const QString& desktopFolder, const QString& deviceFolder,
                                              const QString& fontFile) {
   const QString fontName = QFileInfo(fontFile).completeBaseName();
-  if (!CopyFont(desktopFolder, fontName) &&
-      !QueryMessage(Msg("QueryPDAInstallError"), desktopFolder + fontFile)) {
+  if (!CopyFont(desktopFolder, fontName) && !QueryMessage(kQueryPDAInstallError, desktopFolder + fontFile)) {
     return false;
   }
   const QString map = UDPath + QStringLiteral("Fonts.Map");
@@ -766,12 +762,12 @@ bool TPDATransfer::DeleteDirectoryBinary(const QString& folder) {
     if (file.startsWith(QLatin1Char(' '))) continue;
     UpdateStatus(deletePrefix + QStringLiteral(": ") + path + file);
     if (!PocketPC::DeleteFileOnDevice(path + file)) {
-      (void)ErrMsgRtn(Msg("ErrorPDADeleteError"), path + file);
+      (void)ErrMsgRtn(kErrorPDADeleteError, path + file);
       result = false;
     }
   }
   if (result && !PocketPC::DeleteDirectoryOnDevice(path)) {
-    (void)ErrMsgRtn(Msg("ErrorPDADeleteError"), path);
+    (void)ErrMsgRtn(kErrorPDADeleteError, path);
     result = false;
   }
   return result;

@@ -9,6 +9,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VB.h"
@@ -146,7 +147,7 @@ TPDAHotsync::TPDAHotsync(QWidget* parent) : TForm(parent) {
 }
 
 void TPDAHotsync::ApplyTexts() {
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormPDASync"))));
+  setWindowTitle(GetMessage(kFormPDASync));
   pages_->setTabText(kConfiguration, GetMessage(0));
   SetCaptionForLabel(configurationLab_, GetMessage(0), configuration_);
   SetCaptionForLabel(destinationLab_, GetMessage(0), destination_);
@@ -251,7 +252,7 @@ void TPDAHotsync::CmdInstallClick() {
   }
   cmdInstall_->setEnabled(bible);
   if (!bible) {
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorPDANoBiblesSelected")));
+    (void)ErrMsgRtn(kErrorPDANoBiblesSelected);
     ShowPage(kBibles);
     return;
   }

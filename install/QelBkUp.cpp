@@ -8,6 +8,7 @@
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -197,10 +198,6 @@ bool IsWord(const QString& word, std::initializer_list<const char*> names) {
   });
 }
 
-int MessageId(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
-
 // A damaged copy has the time and size of the file it replaces, which a
 // plain copy takes for the same file: it goes through a temporary file.
 bool ReplaceDamaged(const QString& from, const QString& to) {
@@ -284,15 +281,15 @@ int RunBackupCommands(QStringList lines, const TMirrorStatus& status) {
     if (IsWord(command, {"Copy", "XCopy"})) {
       if (status) status(count + QLatin1Char('/') + QString::number(number + 1) + QLatin1Char(' ') + first);
       done = Token(line, 4) == kDamaged ? ReplaceDamaged(first, second) : FileCopy(first, second);
-      if (!done) (void)ErrMsgRtn(MessageId("ErrorCopyingFile"), first);
+      if (!done) (void)ErrMsgRtn(kErrorCopyingFile, first);
     } else if (IsWord(command, {"Del", "Delete", "Rd", "RmDir"})) {
       done = SendToRecycleBin(first);  // reports its own failure
     } else if (IsWord(command, {"Md", "MkDir"})) {
       done = MakeDir(first);
-      if (!done) (void)ErrMsgRtn(MessageId("ErrorCreateDirectory"), first);
+      if (!done) (void)ErrMsgRtn(kErrorCreateDirectory, first);
     } else {
       done = false;
-      (void)ErrMsgRtn(MessageId("ErrorInvalidCommand"), command);
+      (void)ErrMsgRtn(kErrorInvalidCommand, command);
     }
     if (!done) ++failures;
   }

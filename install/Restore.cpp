@@ -6,6 +6,7 @@
 #include "bookkeeping/BkSelect.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -125,7 +126,7 @@ QStringList RestorableArchives(const QString& folder, bool developer) {
     if (name.startsWith(u'.') || name.startsWith(u'&') || !ModuleArchive::IsFirstVolumeName(name)) continue;
     if (!developer && IsInstallationArchive(name)) continue;
     if (newTopics && IsObsoleteArchive(name)) {
-      (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteModule")), name);
+      (void)ErrMsgRtn(kErrorObsoleteModule, name);
       continue;
     }
     archives << name;
@@ -201,7 +202,7 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   TArcReader probe;
   TArchive first;
   if (!probe.Open(firstVolume) || !probe.NextEntry(first)) {
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorDamagedBackupArchive")), firstVolume);
+    (void)ErrMsgRtn(kErrorDamagedBackupArchive, firstVolume);
     return false;
   }
   const uint8_t noteType = probe.NoteType();

@@ -15,6 +15,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -29,7 +30,7 @@ constexpr uint8_t kHelpRestoreBackups = 89;
 constexpr uint8_t kFolderHistory = 21;
 
 bool AskForNextDisk(const QString&) {
-  return QueryMessage(MessageIdForName(QStringLiteral("QueryInsertNextBackupDisk")));
+  return QueryMessage(kQueryInsertNextBackupDisk);
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ TRestr::TRestr(QWidget* parent) : TForm(parent) {
   grid->addWidget(cmdRestoreAll_, 6, 1);
   grid->addWidget(status_, 8, 0, 1, 2);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormRestoreBackups"))));
+  setWindowTitle(GetMessage(kFormRestoreBackups));
   SetCaptionForLabel(directoryLabel_, GetMessage(0), directory_);
   SetCaptionForLabel(fileLabel, GetMessage(0), titleBox_);
   freeSpaceText_ = GetMessage(0);
@@ -144,13 +145,12 @@ void TRestr::CmdOKClick() {
 bool TRestr::RestoreChosen(QStringList* volumes) {
   const int row = titleBox_->currentRow();
   if (row < 0 || row >= files_.size()) {
-    (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorBackupSetNotSpecified")));
+    (void)ErrMsgRtn(kErrorBackupSetNotSpecified);
     return false;
   }
   SetRunning(true);
   const QString folder = MakePath(directory_->currentText().trimmed());
-  status_->setText(GetMessage(MessageIdForName(QStringLiteral("StatusCopyingMessage"))) + QLatin1Char(' ') +
-                   files_[row]);
+  status_->setText(GetMessage(kStatusCopyingMessage) + QLatin1Char(' ') + files_[row]);
   ClearExcessMessageLines();
   const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes);
   if (ok) restored_ = true;

@@ -8,6 +8,7 @@
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/IoLibGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VB.h"
@@ -45,7 +46,7 @@ TVerifyCD::TVerifyCD(QWidget* parent) : TForm(parent) {
   for (QPushButton* button : {ok_, exit_, help_, lockCD_, lockDVD_}) grid->addWidget(button, row++, 1);
   grid->addWidget(status_, 6, 0, 1, 2);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormTestCD"))));
+  setWindowTitle(GetMessage(kFormTestCD));
   SetCaptionForLabel(errorLabel, GetMessage(0), errorList_);
   texts_.complete = GetMessage(0);
   texts_.failure = GetMessage(0);

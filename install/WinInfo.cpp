@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -80,7 +81,7 @@ TWindowsResources::TWindowsResources(QWidget* parent) : TForm(parent) {
   };
 
   auto* grid = new QGridLayout(this);
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormWindowsResources"))));
+  setWindowTitle(GetMessage(kFormWindowsResources));
   auto* system = new TStaticText(SystemDescription() + QLatin1Char(' ') + SysGetAccountType(), this);
   system->setObjectName(QStringLiteral("WinVer"));
   grid->addWidget(system, 0, 0, 1, 2);

@@ -10,6 +10,7 @@
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StartupStatus.h"
@@ -1778,7 +1779,7 @@ bool RefusedUnderWine(const QString& abbreviation) {
 
 bool KnownModuleCode(const QString& abbreviation, int32_t code) {
   if (ModuleCodeToNoteType(code) != ntUndefined) return true;
-  ErrMsgRtn(msgErrorInvalidModuleCode, abbreviation + QStringLiteral(" - ") + QString::number(code));
+  ErrMsgRtn(kErrorInvalidModuleCode, abbreviation + QStringLiteral(" - ") + QString::number(code));
   return false;
 }
 

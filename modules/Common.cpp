@@ -11,6 +11,7 @@
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -145,7 +146,7 @@ struct TRebuiltMap {
     }
     uint8_t& byte = bits[static_cast<size_t>(NoteMapFormat::NoteBitByte(key))];
     const uint8_t mask = NoteMapFormat::NoteBitMask(key);
-    if (byte & mask) (void)ErrMsgRtn(64, path + QStringLiteral(" - ") + header);
+    if (byte & mask) (void)ErrMsgRtn(kErrorDamagedNoteSet, path + QStringLiteral(" - ") + header);
     byte |= mask;
   }
 };
@@ -213,14 +214,14 @@ void BldNoteMap(const QString& abbreviation, int32_t blockSize, const TStatusLab
           continue;
         }
         if (!StartsWithKey(line)) {
-          (void)ErrMsgRtn(90, name + QStringLiteral(" - ") + line);
+          (void)ErrMsgRtn(kErrorInvalidNoteHeader, name + QStringLiteral(" - ") + line);
           continue;
         }
         const int32_t key = line.left(5).toInt();
         // The order check compares with the note before the one being
         // closed, as note sets have always been checked.
         if (key <= earlierKey) {
-          (void)ErrMsgRtn(129, name + QStringLiteral(" - ") + line);
+          (void)ErrMsgRtn(kErrorNoteSequenceError, name + QStringLiteral(" - ") + line);
           continue;
         }
         if (content) map.Set(currentKey, path, line.left(5));
@@ -407,7 +408,7 @@ int IsWindowTabModule(const QString& abbreviation) {
 void AddWindowTabModule(const QString& abbreviation, bool ask) {
   TMdiLink* link = MdiForm();
   if (link == nullptr || IsWindowTabModule(abbreviation) >= 0) return;
-  if (ask && !QueryMessage(314, abbreviation)) return;
+  if (ask && !QueryMessage(kQueryAddModuleToShowTabsList, abbreviation)) return;
   link->FWindowTabModules.append(abbreviation);
 }
 

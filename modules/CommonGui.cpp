@@ -3,18 +3,13 @@
 #include <QFileInfo>
 
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShowText.h"
 #include "core/StrngLst.h"
 #include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "modules/Common.h"
-
-namespace {
-
-constexpr int kStatusConsumerLicence = 339;
-
-}  // namespace
 
 void ShowModuleReadme(const QString& listLine) {
   const QString file = SetUpReadMe(listLine);

@@ -17,6 +17,7 @@
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/TextWriter.h"
@@ -304,7 +305,7 @@ TNotePtr GetAssociatedBibleVersion(uint8_t noteType, TNotePtr notePtr, bool& isD
   const QString text = QLatin1Char('[') + named + QStringLiteral("] / ") + title;
   QStringList& reported = MissingBibleReports();
   if (!reported.contains(text)) {
-    (void)ErrMsgRtn(36, text);
+    (void)ErrMsgRtn(kErrorAssociatedBibleNotFound, text);
     // The module's abbreviation stands for its pointer, "-1" when there is none.
     const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
     StartupLog(text + QLatin1Char(' ') + NoteTypeToStr(noteType) + QLatin1Char(' ') +

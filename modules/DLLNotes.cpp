@@ -9,6 +9,7 @@
 #include "core/EngineSeam.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -470,13 +471,13 @@ bool NoteRead(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& l
   switch (noteType) {
     case GRK:
     case HEB:
-      (void)ErrMsgRtn(155, detail);
+      (void)ErrMsgRtn(kErrorUnableToAccessDefinition, detail);
       break;
     case TPC:
-      (void)ErrMsgRtn(157, detail);
+      (void)ErrMsgRtn(kErrorUnableToAccessTopics, detail);
       break;
     case NTS:
-      (void)ErrMsgRtn(156, detail);
+      (void)ErrMsgRtn(kErrorUnableToAccessNotes, detail);
       break;
     default:
       break;

@@ -7,6 +7,7 @@
 #include "core/DLLMisc.h"
 #include "core/IoLib.h"
 #include "core/MailRtns.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -26,8 +27,6 @@ const QString kSysLib = QStringLiteral("SysLib");
 const QString kPPCDct = QStringLiteral("PPCDct");
 const QString kPPCLib = QStringLiteral("PPCLib");
 const QString kSourceMark = QStringLiteral("  [");
-constexpr int kMsgControlSystemDictionary = 28;
-constexpr int kMsgControlSystemLibraryByAuthor = 29;
 // A library per language: notes base + 0 (by subject), base + 1 (by author)
 // and base + 2 (by title), base = 50 x the language's place.
 constexpr int32_t kLibraryNotesPerLanguage = 50;
@@ -253,7 +252,7 @@ void InitializeNoteControl(TNoteControl& record, const QString& abbreviation, ui
 }
 
 bool BuildSystemDictionary(const TItems& items, const QString& abbreviation) {
-  (void)GetMessage(kMsgControlSystemDictionary);
+  (void)GetMessage(kControlSystemDictionary);
   const QString title = GetMessage(0);
   QStringList excluded = TokensAfterFirst(GetMessage(0));
   const QStringList included = TokensAfterFirst(GetMessage(0));
@@ -466,9 +465,9 @@ bool BuildSystemLibrary(const TItems& items, const QString& abbreviation, const 
   if (items.empty()) return false;
   const QStringList languages = GetLanguages(items);
   QStringList content;
-  GetMessageList(msgControlSystemLibraryByContent, content);
+  GetMessageList(kControlSystemLibraryByContent, content);
   QStringList byAuthorHeading;
-  GetMessageList(kMsgControlSystemLibraryByAuthor, byAuthorHeading);
+  GetMessageList(kControlSystemLibraryByAuthor, byAuthorHeading);
   if (content.isEmpty()) return false;
   const QString title = content.takeFirst();
   while (content.size() < 4) content.append(QString());

@@ -7,6 +7,7 @@
 #include "core/DLLMisc.h"
 #include "core/Fonts.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -200,7 +201,7 @@ bool LoadNotesCtl(const QString& fileName, TNoteControl& record) {
   try {
     SetFields(values, loaded);
   } catch (const std::exception&) {
-    ErrMsgRtn(msgErrorInvalidNoteControlRecord, fileName);
+    ErrMsgRtn(kErrorInvalidNoteControlRecord, fileName);
     StartupLog(QStringLiteral("BibleCtl: Invalid Note Control Record :") + fileName);
     return false;
   }

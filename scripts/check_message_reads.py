@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Holds the table of message reads (core/MessageReads.cpp) to the code.
 
-Every call of the message routines in the sources names a message: a number,
-a constant of the same file (kName = 123), a name of core/Msgs.h (msgName),
-or a built-in name in quotes (MessageIdForName("FormPrint"), Msg("...")).
+Every call of the message routines in the sources names a message: a
+constant of core/MessageIds.h (kErrorTextOverFlow), a number, or a built-in
+name in quotes (MessageIdForName("FormPrint"), Msg("...")). A message id is
+declared in core/MessageIds.h only: a constant named after a message
+(k + its built-in name) declared anywhere else is a problem.
 A read whose message is computed names its messages in a comment on its
 line or the line above: "// reads: FormPrintPassage FormPrintNotes".
 
@@ -30,10 +32,10 @@ HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
 from check_seams import SOURCE_FOLDERS, strip_comments  # noqa: E402
 
-SKIP = {"core/Msgs.cpp", "core/Msgs.h", "core/MessageReads.cpp", "core/MessageReads.h"}
+SKIP = {"core/Msgs.cpp", "core/Msgs.h", "core/MessageReads.cpp", "core/MessageReads.h", "core/MessageIds.h"}
 CALL = re.compile(r"\b(GetMessage|GetMessageList|GetMessageLines|ErrMsgRtn|InformMsgRtn|QueryMessage)\s*\(")
 CONSTANT = re.compile(r"\b((?:k|msg)\w+)\s*=\s*(\d+)\s*[;,]")
-ARRAY = re.compile(r"\b(k\w+)\s*=\s*\{([\d,\s]+)\}")
+ARRAY = re.compile(r"\b(k\w+)\s*=\s*\{([\w,\s]+)\}")
 ROW = re.compile(r"\{\s*(\d+)\s*,\s*K::(\w+)\s*,\s*(\d+)\s*\}")
 DECLARED = re.compile(r"//\s*reads:\s*([\w ,]+)")
 LOOP = re.compile(r"(?<![\w.])(for|while|if)\s*\(|\?|\[[&=\w, ]*\]\s*\(")
@@ -109,7 +111,7 @@ def shape(text, start):
 def sites(root):
     ids = names(root)
     by_name = {v: k for k, v in ids.items()}
-    header = (root / "core" / "Msgs.h").read_text()
+    header = (root / "core" / "MessageIds.h").read_text()
     common = {m.group(1): int(m.group(2)) for m in CONSTANT.finditer(header)}
     for folder in SOURCE_FOLDERS:
         for path in sorted((root / folder).rglob("*")):
@@ -123,7 +125,9 @@ def sites(root):
             text = strip_comments(raw)
             constants = dict(common)
             constants.update({m.group(1): int(m.group(2)) for m in CONSTANT.finditer(text)})
-            arrays = {m.group(1): [int(x) for x in m.group(2).split(",") if x.strip()]
+            arrays = {m.group(1): [int(x) if x.isdigit() else constants[x]
+                                   for x in (x.strip() for x in m.group(2).split(","))
+                                   if x.isdigit() or x in constants]
                       for m in ARRAY.finditer(text)}
             for m in CALL.finditer(text):
                 routine = m.group(1)
@@ -149,6 +153,21 @@ def sites(root):
                 resolved = declared or resolve(arg, constants, arrays, ids)
                 count, kind, plain = shape(text, end + 1) if routine == "GetMessage" else (0, "", False)
                 yield rel, line, routine, arg, resolved, count, kind, plain, by_name
+
+
+def redeclared(root):
+    """Constants named after a message declared outside core/MessageIds.h."""
+    ids = names(root)
+    for folder in SOURCE_FOLDERS:
+        for path in sorted((root / folder).rglob("*")):
+            rel = path.relative_to(root).as_posix()
+            if path.suffix not in (".cpp", ".h") or rel == "core/MessageIds.h":
+                continue
+            text = strip_comments(path.read_text(encoding="utf-8"))
+            for m in CONSTANT.finditer(text):
+                if m.group(1).startswith("k") and m.group(1)[1:] in ids:
+                    line = text.count("\n", 0, m.start()) + 1
+                    yield "%s:%d: %s is a message id: name it from core/MessageIds.h" % (rel, line, m.group(1))
 
 
 def declared_reads(raw_lines, index):
@@ -213,6 +232,7 @@ def main(argv):
                     problems.append("%s: no row {%d, K::%s, %d} for %s" % (where, ident, kind, count, name))
             elif not any(k in ("Lines", "First") for k, _ in own):
                 problems.append("%s: no Lines or First row for %s (%d)" % (where, name, ident))
+    problems.extend(redeclared(root))
     for problem in problems:
         print(problem)
     return 1 if problems and not listing else 0

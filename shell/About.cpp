@@ -7,6 +7,7 @@
 
 #include "core/CommonGui.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFormAboutBox = 162;
 constexpr int kProductNameText = 15;
 
 // The holders of the program's copyright, "$" standing for the year of the

@@ -6,12 +6,9 @@
 #include <QVBoxLayout>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
-
-namespace {
-constexpr int kFormVersionLanguageSelection = 277;
-}  // namespace
 
 TCDOption::TCDOption(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("CDOption"));

@@ -5,6 +5,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -248,7 +249,6 @@ void ConfigureUserSystemAccept(const TUserSystemChoices& choices) {
 
 namespace {
 const QString kCDOption = QStringLiteral("CDOption");
-constexpr int kControlPrimaryVersionDirectories = 24;
 }  // namespace
 
 const std::array<QString, kCDGroupCount> CDGroupKeys = {

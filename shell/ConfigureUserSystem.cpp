@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
 
 namespace {
-constexpr int kFormConfigureUserSystem = 177;
 constexpr uint8_t kHelpConfigureUserSystem = 23;
 }  // namespace
 

@@ -19,6 +19,7 @@
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/VCL_FM.h"
@@ -45,10 +46,6 @@
 #include "study/Audio.h"
 
 namespace {
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 // Text-window kinds of MdiRefresh: bit 0 cross references, 1 search,
 // 2 Bible, 3 notes.
@@ -413,7 +410,7 @@ void TCustomise::BuildEditor() {
 void TCustomise::FormCreate() {
   building_ = true;
   FormInit(pgPreferences);
-  setWindowTitle(GetMessage(Msg("FormCustom")));
+  setWindowTitle(GetMessage(kFormCustom));
   for (int i = 0; i < pages_->count(); ++i) SetCaptionForTabSheet(pages_->widget(i), GetMessage(0));
   ClearExcessMessageLines();
   FormInitPreferences();
@@ -441,7 +438,7 @@ void TCustomise::FormInit(uint8_t page) {
 // ---- Preferences ------------------------------------------------------------------------
 
 void TCustomise::FormInitPreferences() {
-  Captions(this, Msg("FormCustomUserPreferences"),
+  Captions(this, kFormCustomUserPreferences,
            {"PreferencesMenuCaptions", "PreferencesMenuBookNames", "PreferencesScreenReader",
             "PreferencesMultiLineTabs", "PreferencesWordWrap", "PreferencesAutomaticPasteIntoWordProcessor",
             "PreferencesSockets", "PreferencesScanForQelCD", "PreferencesScanForAudioCD",
@@ -576,7 +573,7 @@ void TCustomise::ApplyPreferences() {
 // ---- Tool bar ---------------------------------------------------------------------------
 
 void TCustomise::FormInitToolBar() {
-  Captions(this, Msg("FormCustomToolBar"),
+  Captions(this, kFormCustomToolBar,
            {"ToolBarShowToolBar", "ToolBarShowWindowToolBar", "ToolBarIconToolBar",
             "ToolBarSelectDefaultToolBar", "ToolBarShowStatusLine", "ToolBarShowTabs", "ToolBarIconSize",
             "ToolBarSmallIcons", "ToolBarMediumIcons", "ToolBarLargeIcons"});
@@ -635,7 +632,7 @@ void TCustomise::ApplyToolBar() {
 // ---- Printer ----------------------------------------------------------------------------
 
 void TCustomise::FormInitPrinter() {
-  Captions(this, Msg("FormCustomPrinterOptions"),
+  Captions(this, kFormCustomPrinterOptions,
            {"PrinterLineSizeLab", "PrinterPageSizeLab", "PrinterLeftMarginLab", "PrinterTopMarginLab",
             "PrinterLineSpacingLab", "PrinterListLab", "CmdPOEnglishDefault", "CmdPOMetricDefault",
             "PrinterUnitsLab", "PrinterPrintInColour"});
@@ -682,9 +679,9 @@ void TCustomise::CmdPOMetricDefaultClick() {
 // ---- Fonts ------------------------------------------------------------------------------
 
 void TCustomise::FormInitFonts() {
-  Captions(this, Msg("FormCustomFonts"),
+  Captions(this, kFormCustomFonts,
            {"FontObjectsLab", "FontCharSetLab", "CmdFontCharSet", "CmdFontsSelect", "CmdDefaultFonts"});
-  (void)GetMessage(Msg("ControlFontObjects"));
+  (void)GetMessage(kControlFontObjects);
   for (int i = 0; i < 8; ++i) fontObjects_->addItem(GetMessage(0));
   ClearExcessMessageLines();
   InitialFonts();
@@ -784,7 +781,7 @@ void TCustomise::CmdDefaultFontsClick() {
 // ---- Colours ----------------------------------------------------------------------------
 
 void TCustomise::FormInitColours() {
-  (void)GetMessage(Msg("FormCustomSetColours"));
+  (void)GetMessage(kFormCustomSetColours);
   static const char* const kButtons[] = {"CmdText", "CmdHighLight", "CmdBackground", "CmdDefaults"};
   QString captions[4];
   for (int i = 0; i < 4; ++i) {
@@ -893,7 +890,7 @@ void TCustomise::ApplyColours() {
 
 void TCustomise::FormInitEditor() {
   Captions(
-      this, Msg("FormCustomEditor"),
+      this, kFormCustomEditor,
       {"PreferencesSmartMouseMove", "EditorVerseStyle", "EditorVerseStyleEnglish", "EditorVerseStyleFrench",
        "EditorVerseStyleGerman", "PreferencesWrapEditorText", "PreferencesEnglishGrammarCheck",
        "EditorTabSizeLab", "EditorMaximumLinesLab", "EditorSystemDictionaryLab", "EditorUserDictionaryLab"});

@@ -15,6 +15,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -32,9 +33,6 @@
 #include "shell/MdiForm.h"
 
 namespace {
-
-constexpr int kQueryCreateNewDesktop = 318;
-constexpr int kQueryDeskTopLocked = 319;
 
 bool desktopLoading = false;
 
@@ -258,10 +256,10 @@ void RestoreDefaultDesktop(bool saveCurrent) {
 
 namespace {
 
-constexpr int kControlDesktops = 13;
-constexpr int kErrorDesktopNameAlreadyExists = 68;
 // Per page: the caption message and the help topic.
-constexpr std::array<int, 8> kPageCaptions = {204, 180, 189, 205, 190, 239, 242, 220};
+constexpr std::array<int, 8> kPageCaptions = {
+    kFormLoadDeskTop,   kFormCreateNewDeskTop, kFormDefineDailyDeskTop, kFormLockDeskTop,
+    kFormDeleteDeskTop, kFormRenameDeskTop,    kFormSaveDeskTopAs,      kFormMergeDeskTops};
 constexpr std::array<uint8_t, 8> kPageHelp = {54, 71, 28, 55, 29, 87, 90, 69};
 
 // A desktop file of another desktop under the name, in any letter case.
@@ -576,7 +574,7 @@ void TDeskTops::CmdDelete() {
   if (item == nullptr || !item->isSelected()) return;
   // The reader confirms which desktop goes: the page's caption and its
   // question, with the desktop's title.
-  const QString caption = GetMessage(MessageIdForName(QStringLiteral("FormDeleteDeskTop")));
+  const QString caption = GetMessage(kFormDeleteDeskTop);
   QString question = GetMessage(0);
   ClearExcessMessageLines();
   question.replace(QLatin1String("%1"), item->text());
@@ -609,8 +607,7 @@ void TDeskTops::CmdSaveAs() {
   const QString name = name_->text();
   if (name.isEmpty() || main == nullptr) return;
   // Another desktop of that name is replaced only when the reader agrees.
-  if (OtherDesktopExists(name, main->FDesktopTitle) &&
-      !QueryMessage(MessageIdForName(QStringLiteral("QueryFileAlreadyExists")))) {
+  if (OtherDesktopExists(name, main->FDesktopTitle) && !QueryMessage(kQueryFileAlreadyExists)) {
     return;
   }
   main->FDesktopTitle = name;

@@ -17,6 +17,7 @@
 #include "core/IoLib.h"
 #include "core/KeyRtns.h"
 #include "core/MailRtns.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
@@ -50,7 +51,6 @@ std::vector<TDesktopWindowRecord>& UnopenedWindowRecords() {
   return records;
 }
 
-constexpr int kErrorDesktopLocked = 67;
 // The tool bar's standard buttons, which every desktop has.
 constexpr int kStandardButtons = 12;
 
@@ -177,7 +177,7 @@ bool ApplyToolBarLine(TMdiForm& main, TLoadState& state, const QString& keyword,
     TButtons& record = main.FButtons[static_cast<size_t>(state.button)];
     record.command = FunctionKeyNumber(value, main.MainMenu()->ButtonCommands());
     if (record.command == miUnknown) {
-      (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteToolBar")), value);
+      (void)ErrMsgRtn(kErrorObsoleteToolBar, value);
       StartupLog(QStringLiteral("ENV: Obsolete Tool Bar Item: ") + value);
     }
     return true;
@@ -268,7 +268,7 @@ void CheckObsoleteToolBar(TMdiForm& main, const QString& path) {
     main.ToolBar()->FormButtonDelete(index);
   }
   if (!standardObsolete && FileCreationDate(path) >= QLatin1String("20000704")) return;
-  (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorObsoleteToolBar")), path);
+  (void)ErrMsgRtn(kErrorObsoleteToolBar, path);
   for (int index = static_cast<int>(main.FButtons.size()) - 1; index >= kStandardButtons; --index) {
     main.ToolBar()->FormButtonDelete(index);
   }

@@ -6,6 +6,7 @@
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/UniCode.h"
@@ -155,7 +156,7 @@ QString SearchList(const QString& version, const QString& text, const QString& p
   const bool phrase = StrToBool(phraseFlag);
   const TNotePtr notePtr = UsableVersion(version, 0);
   if (notePtr < 0) return ErrorMessage(seVersion, version);
-  const QString keywords = GetMessage(12);
+  const QString keywords = GetMessage(kControlDefaultBibleRanges);
   ClearExcessMessageLines();
   int32_t low = 0, high = 0;
   if (!SearchRg(VSN, notePtr, range, keywords, low, high)) return ErrorMessage(seRange, range);
@@ -321,7 +322,7 @@ QString ExecuteRemoteRequest(const QString& request, const QString& client) {
 }
 
 QString ErrorMessage(int error, const QString& detail) {
-  QString text = GetMessage(26);
+  QString text = GetMessage(kControlProtocolErrorMessages);
   for (int line = 0; line <= error; ++line) text = GetMessage(0);
   ClearExcessMessageLines();
   QString reply = QStringLiteral("Error: (") + QString::number(error) + QStringLiteral(") ") + text;

@@ -7,6 +7,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFormMailCustomMailSystem = 210;
 // The property that keeps an item's key as the tool bar stores it.
 constexpr char kShortCutProperty[] = "qelShortCut";
 
@@ -162,7 +162,7 @@ int TMainMenu::HelpTopic(int value) const {
 }
 
 bool TMainMenu::MenuTitleLoad() {
-  (void)GetMessage(msgFormLumveraBibleParentForm);  // the main window's caption
+  (void)GetMessage(kFormLumveraBibleParentForm);  // the main window's caption
   QStringList lines;
   for (int value = kFirstMenuCommand; value <= kLastMenuCommand; ++value) lines << GetMessage(0);
   ClearExcessMessageLines();

@@ -27,6 +27,7 @@
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/MessageDialog.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/ShowText.h"
@@ -101,11 +102,7 @@ const TSeamDeclaration editorFrontSeam("MdiForm.closeGuard bringEditorToFront",
                                        closeGuard.bringEditorToFront);
 const TSeamDeclaration editorCloseSeam("MdiForm.closeGuard closeEditors", closeGuard.closeEditors);
 
-// Messages of the catalogue this window shows.
-constexpr int kErrorInsertCDRestartProgram = 75;
-constexpr int kErrorShutDownEditor = 153;
-constexpr int kWarningAddNewModules = 346;
-constexpr int kWarningObsoleteNonUnicodeVersions = 358;
+// The help topic of a failed install.
 constexpr uint8_t kHelpInstallFailure = 51;
 
 // Bits a pixel of the screen the program shows on.
@@ -1264,7 +1261,7 @@ QString MainWindowCaption() {
   // The screen-reader mark needs the message file; before it is loaded the
   // caption goes without it.
   if (ScreenReader() && !IsJawsScreenReader() && IsMessageFileLoaded())
-    caption += GetMessage(34) + QLatin1Char(' ');
+    caption += GetMessage(kControlVisualImpairedOptionActive) + QLatin1Char(' ');
   ClearExcessMessageLines();
   // The compatibility branches are the program's own business: the caption
   // does not name them.

@@ -23,6 +23,7 @@
 #include "core/Debug.h"
 #include "core/IoLib.h"
 #include "core/IoLibGui.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -91,10 +92,6 @@ constexpr uint8_t kHelpBibleStories = 11;
 
 using TAction = std::function<void(TMdiForm&, const TCommandSource&)>;
 
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
-
 // The main window's remembered folder of Open User Material > Text File.
 constexpr int kTextFileFolderSlot = 3;
 
@@ -146,7 +143,7 @@ void ForEachWindow(Visit visit) {
 // Tools > PDA Hotsync Interface. No handheld connection exists here: the
 // device is the folder the user names for it, asked for when none is set.
 void OpenPDAHotsync(TMdiForm& main) {
-  if (!QueryMessage(MessageIdForName(QStringLiteral("QueryPDARemoteLink")))) return;
+  if (!QueryMessage(kQueryPDARemoteLink)) return;
   if (!IsPocketPCExist()) {
     QString folder = PocketPCDeviceFolder();
     if (!DialogueBrowseDirectories(&main, folder) || folder.isEmpty()) return;
@@ -167,7 +164,7 @@ void ViewVerseList(TMdiForm& main, const TCommandSource&) {
                                 : holdsVerse(CurrentVerseList) ? &CurrentVerseList
                                                                : nullptr;
   if (list == nullptr) {
-    (void)InformMsgRtn(Msg("ErrorEmptyVerseList"));  // no list yet is no fault
+    (void)InformMsgRtn(kErrorEmptyVerseList);  // no list yet is no fault
     return;
   }
   (void)TB_Xref(&main, *list, DefaultVersion, 0, DisplayFlags, AltVersions, false, false,
@@ -233,7 +230,7 @@ void EditPaste(TMdiForm&, const TCommandSource&) {
 // Open User Material > Text File: a text file chosen from the text-file
 // folder, opened in the editor.
 void EditTextFile(TMdiForm& main, const TCommandSource&) {
-  const QString title = GetMessage(Msg("FormEditFile"));
+  const QString title = GetMessage(kFormEditFile);
   ClearExcessMessageLines();
   const auto remembered = main.FDefaultDirectory.find(kTextFileFolderSlot);
   const QString folder = remembered != main.FDefaultDirectory.end() && !remembered->second.isEmpty()
@@ -268,7 +265,7 @@ void LibraryIndicies(TMdiForm& main, const TCommandSource&) {
   // An empty page is no answer: the reader learns that no library is
   // installed and where to read how to add one.
   if (main.Resources()->LibraryItems()->topLevelItemCount() == 0)
-    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpLibrary), false);
+    (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(kHelpLibrary), false);
 }
 
 void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
@@ -283,7 +280,7 @@ void LibrarySelectionPreferences(TMdiForm& main, const TCommandSource&) {
 // that this account cannot change.
 bool ProgramFolderChangeable() {
   if (!IsUserAccountControlActive()) return true;
-  (void)ErrMsgRtn(Msg("ErrorVistaStandardAccountControl"));
+  (void)ErrMsgRtn(kErrorVistaStandardAccountControl);
   return false;
 }
 
@@ -362,13 +359,13 @@ void HelpWhatIsNew(TMdiForm& main, const TCommandSource&) {
 void HelpSubmitErrorReport(TMdiForm&, const TCommandSource&) {
   (void)CopyStartupLogFileToDesktop();
   ClipPutText(ProgramVersion + QStringLiteral(", ") + ProgramDate, 0);
-  const QString address = GetMessage(Msg("ControlErrorReportWebsite"));
+  const QString address = GetMessage(kControlErrorReportWebsite);
   ClearExcessMessageLines();
   LinkToWindowsExplorer(address);
 }
 
 void HelpCheckForProgramUpdates(TMdiForm&, const TCommandSource&) {
-  QString address = GetMessage(Msg("ControlCheckForProgramUpdates"));
+  QString address = GetMessage(kControlCheckForProgramUpdates);
   ClearExcessMessageLines();
   address.replace(QStringLiteral("99999"), ProgramRevisionCode());
   LinkToWindowsExplorer(address);
@@ -435,7 +432,7 @@ void BibleStories(TMdiForm& main, const TCommandSource&) {
     }
   }
   // No stories to list: the reader learns so, and where to read how to add them.
-  (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
+  (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(kHelpBibleStories), false);
 }
 
 // The audio items read aloud in the active loaded text window; without an
@@ -443,7 +440,7 @@ void BibleStories(TMdiForm& main, const TCommandSource&) {
 TAction AudioRead(bool readOn) {
   return [readOn](TMdiForm&, const TCommandSource&) {
     if (!IsAudioBibleEnabled()) {
-      (void)ErrMsgRtn(Msg("WarningNoAudioFilesFound"));
+      (void)ErrMsgRtn(kWarningNoAudioFilesFound);
       return;
     }
     TMdiChild* window = GetActiveChild();
@@ -708,7 +705,7 @@ void RunMenuCommand(TMdiForm& main, int value, const TCommandSource& source) {
 }
 
 void ResetProgram(bool askFirst) {
-  if (askFirst && !QueryMessage(Msg("QueryResetProgram"))) return;
+  if (askFirst && !QueryMessage(kQueryResetProgram)) return;
   (void)FileDelete(UDPath + QStringLiteral("PPCError.Log"));
   (void)FileDelete(UDPath + QStringLiteral("Desktop.Idt"));
   LoadUserConfiguration();
@@ -741,7 +738,7 @@ void ApplyStartMenuRules(TMdiForm& main) {
   // The handheld is a folder the user names (asked for by the command), so
   // the PDA item is always offered.
   menu.Item(QStringLiteral("ToolsPDASync"))->setEnabled(true);
-  const QString controlLine = GetMessage(msgControl);
+  const QString controlLine = GetMessage(kControl);
   ClearExcessMessageLines();
   const bool hallOfShame = controlLine.contains(QLatin1Char(':'));
   menu.Item(QStringLiteral("HelpHallOfShame"))->setVisible(hallOfShame);

@@ -8,6 +8,7 @@
 
 #include "core/Common.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "editor/MBCntrlGui.h"
@@ -15,8 +16,6 @@
 #include "shell/Startup.h"
 
 namespace {
-constexpr int kFormOpeningMenu = 224;
-constexpr int kStatusConsumerLicence = 339;
 constexpr uint8_t kHelpTutorial = 127;
 }  // namespace
 

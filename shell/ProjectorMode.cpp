@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -23,8 +24,6 @@
 
 namespace {
 
-constexpr int kQueryDeskTopLocked = 319;
-constexpr int kQueryUseSecondaryMonitor = 337;
 // The large print: a font every projector shows clearly, four times the
 // reader's display size.
 const QString kProjectorFont = QStringLiteral("Tahoma");

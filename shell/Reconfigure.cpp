@@ -12,6 +12,7 @@
 #include "core/IoLibGui.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
@@ -67,7 +68,7 @@ TReconfigure::TReconfigure(QWidget* parent) : TForm(parent) {
   int column = 0;
   for (QPushButton* button : {ok_, exit_, help_, advancedButton_}) grid->addWidget(button, 2, column++);
 
-  setWindowTitle(GetMessage(MessageIdForName(QStringLiteral("FormReconfigureLumveraBible"))));
+  setWindowTitle(GetMessage(kFormReconfigureLumveraBible));
   SetCaptionForLabel(listLabel, GetMessage(0), list_);
   SetCaptionForLabel(directoryLabel, GetMessage(0), directory_);
   SetCaptionForButton(add_, GetMessage(0));
@@ -124,7 +125,7 @@ void TReconfigure::CmdAddClick() {
       KeyPush(folder, kFolderHistory);
       directory_->setEditText(QString());
     } else {
-      (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorInvalidDirectory")), folder);
+      (void)ErrMsgRtn(kErrorInvalidDirectory, folder);
     }
   }
   delete_->setEnabled(false);

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -56,10 +57,6 @@ constexpr TPageNames kPageNames[kFavouritesPageCount] = {
     {"FavouriteDictionaries", "SelectDictionaries", "UpdateDictionaries", "CmdHelpDictionaries",
      "CmdCloseDictionaries", "CmdExpandContractDictionaries"},
 };
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 QToolButton* SmallButton(QWidget* parent, const char* name) {
   auto* button = new QToolButton(parent);
@@ -243,7 +240,7 @@ void TResources::BuildFavouritesPages() {
 
 void TResources::ResourceFormCreate() {
   setToolTip(QString());
-  SetCaptionForPanel(this, GetMessage(Msg("FormResources")));
+  SetCaptionForPanel(this, GetMessage(kFormResources));
   pages_->setTabText(pages_->indexOf(libraryPage_), GetMessage(0));
   pages_->setTabText(pages_->indexOf(favouritesPage_), GetMessage(0));
   for (int kind = 0; kind < kFavouritesPageCount; ++kind) favourites_->setTabText(kind, GetMessage(0));
@@ -448,7 +445,7 @@ void TResources::LibraryItemOpen() {
 
 void TResources::AskToSaveFavourites() {
   if (!current_.changed) return;
-  if (QueryMessage(Msg("QueryEditDataChanged"))) SaveFavourites();
+  if (QueryMessage(kQueryEditDataChanged)) SaveFavourites();
   current_.changed = false;
   if (QPushButton* update = pageWidgets_[current_.kind].update) update->setEnabled(false);
 }

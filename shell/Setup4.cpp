@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -18,7 +19,6 @@
 #include "shell/Opening.h"
 
 namespace {
-constexpr int kFormVisuallyImpairedDocumentation = 283;
 constexpr uint8_t kHelpVISupport = 132;
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "core/Fonts.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -149,7 +150,7 @@ bool Loadmsgs() {
     }
   }
   if (!IsMessageFileLoaded()) return false;
-  (void)GetMessage(msgControl);
+  (void)GetMessage(kControl);
   const QString revision = GetMessage(0);
   const QString maps = GetMessage(0);
   const QString webHelp = GetMessage(0);
@@ -327,9 +328,6 @@ void SaveAndReloadCatalogue() {
   MoveTextFilesToUserDirectory();
 }
 
-constexpr int kErrorCrossReferences = 62;
-constexpr int kWarningScreenResolution = 360;
-
 }  // namespace
 
 int SetupWin() {
@@ -440,9 +438,6 @@ void BldDir() {
 
 namespace {
 
-constexpr int kWarningObsoleteProgram = 359;
-constexpr int kWarningUnsupportedWindowsVersion = 362;
-
 // yyyymm of a date written yyyymmdd (or yyyy/mm/dd); -1 when it is none.
 int YearMonth(const QString& date) {
   QString digits = date;
@@ -490,8 +485,6 @@ bool IsQuietTimeDiary(uint8_t noteType, int32_t index) {
 // ---- Module discovery ------------------------------------------------------------
 
 namespace {
-
-constexpr int kStatusModulesAddedToLumveraBible = 342;
 
 // The two-digit group numbers a note set's folders end in.
 const QStringList kNoteFolderNumbers = {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"),
@@ -1280,7 +1273,7 @@ bool MigrateToNewDirectoryFormat(const QString& abbreviation) {
     if (Directory_Exists(newFolder)) break;
     const QString oldFolder = parent + abbreviation.left(6) + number;
     if (Directory_Exists(oldFolder) && !DirectoryRename(oldFolder, newFolder)) {
-      (void)ErrMsgRtn(56, oldFolder + QStringLiteral("-> ") + newFolder);
+      (void)ErrMsgRtn(kErrorCreateDirectory, oldFolder + QStringLiteral("-> ") + newFolder);
       BibleCtl->SetModuleHandle(handle);
       BibleCtl->SetModuleHeader(2);
       ok = false;

@@ -1,6 +1,7 @@
 #include "shell/StatusLine.h"
 
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "modules/BibleCtl.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr int kControlDefaultBibleRanges = 12;
 // The reference style of the range text: the module's book abbreviations.
 constexpr int32_t kRangeReferenceStyle = 1;
 

@@ -12,6 +12,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "core/WinSysGui.h"
@@ -29,10 +30,6 @@ constexpr uint8_t kHelpButton = 13;
 constexpr int kShiftKeyState = 1;
 constexpr int kCtrlKeyState = 4;
 constexpr int kAltKeyState = 2;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 TShortCut ShortCutOfState(int virtualKey, int shiftState) {
   TShortCut shortCut = static_cast<TShortCut>(virtualKey & 0xFF);
@@ -147,7 +144,7 @@ QString TToolBar::ButtonCaption() const {
 }
 
 void TToolBar::ShowRoutine() {
-  setWindowTitle(GetMessage(Msg("FormConfigureFunctionKey")) + QLatin1Char(' ') + ButtonCaption());
+  setWindowTitle(GetMessage(kFormConfigureFunctionKey) + QLatin1Char(' ') + ButtonCaption());
   SetCaptionForButton(delete_, GetMessage(0));
   SetCaptionForButton(default_, GetMessage(0));
   SetCaptionForLabel(iconsLabel_, GetMessage(0), icons_);
@@ -251,7 +248,7 @@ void TToolBar::FormKeyDown(int& key, int shiftState) {
 }
 
 void TToolBar::OkClick() {
-  if (!QueryMessage(Msg("QueryRedefineFunctionKey"), QLatin1Char(' ') + ButtonCaption())) {
+  if (!QueryMessage(kQueryRedefineFunctionKey, QLatin1Char(' ') + ButtonCaption())) {
     close();
     return;
   }
@@ -269,8 +266,7 @@ void TToolBar::OkClick() {
 }
 
 void TToolBar::DeleteClick() {
-  if (!QueryMessage(Msg("QueryRedefineFunctionKey"), QLatin1Char('"') + ButtonCaption() + QLatin1Char('"')))
-    return;
+  if (!QueryMessage(kQueryRedefineFunctionKey, QLatin1Char('"') + ButtonCaption() + QLatin1Char('"'))) return;
   if (index_ >= kStandardButtons) {
     main_.MainMenu()->RemoveShortCut(main_.FButtons[static_cast<size_t>(index_)].shortCut);
     toolBar_.FormButtonDelete(index_);

@@ -11,6 +11,7 @@
 #include "core/EngineSeam.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
@@ -50,10 +51,6 @@ constexpr TFixedButton kFixed[] = {
 // The order in which message 289 gives the fixed buttons' hints after the
 // area's own: Font Plus, Font Minus, Default, Customise, Reset, Tab Window.
 constexpr int kHintOrder[] = {1, 0, 3, 4, 5, 2};
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 QString PlainCaption(QString caption) {
   caption.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -271,7 +268,7 @@ void TToolBarArea::RightClick(int index, int x) {
   }
   const int next = ButtonCount();
   if (!main_.FPowerUser) {
-    (void)ErrMsgRtn(Msg("ErrorOptionNotAvailableInBasicMode"), ButtonKeyName(next));
+    (void)ErrMsgRtn(kErrorOptionNotAvailableInBasicMode, ButtonKeyName(next));
     return;
   }
   if (area_->width() < next * buttons_.front()->width() || !IsButtonReconfigurable(x, lastWidth, resetLeft))
@@ -287,7 +284,7 @@ void TToolBarArea::RightClick(int index, int x) {
 
 void TToolBarArea::ButtonConfigure(int index) {
   if (!main_.FPowerUser) {
-    (void)ErrMsgRtn(Msg("ErrorOptionNotAvailableInBasicMode"), ButtonKeyName(index));
+    (void)ErrMsgRtn(kErrorOptionNotAvailableInBasicMode, ButtonKeyName(index));
     return;
   }
   TToolBar::Configure(main_, *this, index);
@@ -389,7 +386,7 @@ void TToolBarArea::RefreshButton(int index) {
   if (does.isEmpty()) {
     // An unassigned button invites the user to give it a command.
     button->setText(QStringLiteral("f") + QString::number(index + 1));
-    button->setToolTip(FmtHint(GetMessage(Msg("HintFunctionButton"))));
+    button->setToolTip(FmtHint(GetMessage(kHintFunctionButton)));
     ClearExcessMessageLines();
     button->setIcon(QIcon());
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -457,7 +454,7 @@ int TToolBarArea::Layout(int width) {
 }
 
 void TToolBarArea::LoadHints() {
-  area_->setToolTip(FmtHint(GetMessage(Msg("HintDisplayFonts"))));
+  area_->setToolTip(FmtHint(GetMessage(kHintDisplayFonts)));
   for (const int index : kHintOrder) fixed_[static_cast<size_t>(index)]->setToolTip(FmtHint(GetMessage(0)));
   ClearExcessMessageLines();
 }

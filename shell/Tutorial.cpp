@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -27,7 +28,6 @@
 
 namespace {
 
-constexpr int kFormTutorial = 274;
 constexpr int kTutorialIconSize = 32;
 constexpr int kFirstMenuId = 13;
 constexpr int kFirstButtonId = 20;

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 
@@ -21,8 +22,6 @@
 
 namespace {
 
-constexpr int kFormAstroCalendar = 165;
-constexpr int kHintAstroControls = 287;
 constexpr int kMonthsOfYear = 23;
 constexpr int kDaysOfWeek = 11;
 constexpr int kAstroCities = 2;

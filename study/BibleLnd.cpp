@@ -12,6 +12,7 @@
 
 #include "core/DLLSqsh.h"
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int kFormBibleLandStories = 168;
-constexpr int kFormBibleStories = 169;
 constexpr uint8_t kHelpBibleStories = 11;
 // Keys (Windows virtual keys).
 constexpr int kReturn = 13;

@@ -6,6 +6,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
@@ -16,12 +17,7 @@
 
 namespace {
 
-constexpr int kFormBookMarks = 170;
 constexpr uint8_t kHelpBookMarks = 12;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 }  // namespace
 
@@ -109,7 +105,7 @@ void TBookMarks::CmdAddClick() {
   const QString name = name_->text();
   if (name.isEmpty() || !IsValidBookMarkName(name)) {
     // A double quote would end the name early when the bookmark is read back.
-    (void)ErrMsgRtn(Msg("ErrorBookMarkName"), name);
+    (void)ErrMsgRtn(kErrorBookMarkName, name);
     return;
   }
   TBookMark mark;
@@ -175,7 +171,7 @@ bool BookMarkExec(const QString& text, QString& current) {
 
 void SearchBookMarks(QStringList& bookMarks) {
   if (bookMarks.isEmpty()) {
-    (void)InformMsgRtn(Msg("ErrorBookMarkNoEntries"));  // no bookmarks yet is no fault
+    (void)InformMsgRtn(kErrorBookMarkNoEntries);  // no bookmarks yet is no fault
     return;
   }
   const TMdiLink* main = MdiForm();

@@ -7,13 +7,13 @@
 #include <QPushButton>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/VCL_FM.h"
 
 namespace {
 
-constexpr int kFormCalendar = 174;
 constexpr uint8_t kHelpCalendar = 14;
 
 }  // namespace
@@ -146,7 +146,7 @@ void TCalendarCalculator::CmdCalculateFromCalendarClick() {
   TCalendarFields fields = Fields();
   const bool valid = CalculateFromCalendar(fields, texts_);
   Show(fields);
-  if (!valid) (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorInvalidDate")));
+  if (!valid) (void)ErrMsgRtn(kErrorInvalidDate);
 }
 
 void TCalendarCalculator::CmdCalculateFromJulianDayClick() {
@@ -159,5 +159,5 @@ void TCalendarCalculator::CmdCalculateFromCyclesClick() {
   TCalendarFields fields = Fields();
   const bool valid = CalculateFromCycles(fields, texts_);
   Show(fields);
-  if (!valid) (void)ErrMsgRtn(MessageIdForName(QStringLiteral("ErrorInvalidDate")));
+  if (!valid) (void)ErrMsgRtn(kErrorInvalidDate);
 }

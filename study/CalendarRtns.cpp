@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/DLLMisc.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "modules/DictLib.h"
@@ -62,9 +63,6 @@ constexpr int32_t kDaysIn4Years = 1461;
 constexpr int32_t kFirstJulianYearAD = 4714;  // JY of AD 1
 constexpr int32_t kLastYear = 6100;
 constexpr int32_t kJulianYearsOfCycles = 6811;
-constexpr int32_t kMessageFormCalendar = 174;
-constexpr int32_t kMessageMonthsOfYear = 23;
-constexpr int32_t kMessageDaysOfWeek = 11;
 
 int32_t FloorDiv(int32_t a, int32_t b) {
   return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
@@ -341,13 +339,13 @@ int32_t JulianEaster(int32_t year) {
 
 TCalendarTexts CalendarTexts() {
   TCalendarTexts texts;
-  (void)GetMessage(kMessageDaysOfWeek);
+  (void)GetMessage(kControlDaysOfWeek);
   const QString sunday = GetMessage(0);
   for (int i = 0; i < 6; ++i) texts.weekdays.append(GetMessage(0));
   texts.weekdays.append(sunday);
-  (void)GetMessage(kMessageMonthsOfYear);
+  (void)GetMessage(kControlMonthsOfYear);
   for (int i = 0; i < 12; ++i) texts.months.append(GetMessage(0));
-  (void)GetMessage(kMessageFormCalendar);
+  (void)GetMessage(kFormCalendar);
   for (int line = 2; line <= 32; ++line) {
     const QString text = GetMessage(0);
     if (line >= 15 && line <= 20) texts.yearLabels.append(text);

@@ -13,6 +13,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kFormViewDictionary = 279;
 constexpr uint8_t kHelpViewDictionary = 137;
 constexpr uint8_t kHelpLibrary = 53;
 
@@ -501,7 +501,7 @@ void ViewDictionary(uint8_t noteType, TNotePtr notePtr, int32_t noteNmbr, bool l
   }
   if (!viewer->FormInit(noteType, notePtr, noteNmbr, -1, -1, libraryMode)) {
     // Nothing to list: the reader is told so, with where to read how to add it.
-    (void)ErrMsgRtn(msgWarningViewUnavailable, HelpAddress(libraryMode ? kHelpLibrary : kHelpViewDictionary),
+    (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(libraryMode ? kHelpLibrary : kHelpViewDictionary),
                     false);
     return;
   }

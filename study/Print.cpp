@@ -21,6 +21,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/MultiSel.h"
 #include "core/UniCode.h"
@@ -209,7 +210,7 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
 }
 
 void TPrinter::LoadCaptions() {
-  setWindowTitle(GetMessage(227));
+  setWindowTitle(GetMessage(kFormPrint));
   for (int page = 0; page < pages_->count(); ++page) pages_->setTabText(page, GetMessage(0));
   const auto caption = [this](const char* name) {
     QWidget* w = findChild<QWidget*>(QString::fromLatin1(name));

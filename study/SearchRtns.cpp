@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "core/EngineSeam.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int kControlDefaultBibleRanges = 12;
 constexpr int32_t kCallerRangeDialog = 56;
 
 // The three range words of the message catalogue ("Bible Old New").

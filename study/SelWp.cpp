@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "core/FormDefaults.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "study/SelWpRtns.h"
@@ -11,10 +12,6 @@
 namespace {
 
 constexpr uint8_t kHelpSelectWordProcessor = 21;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 }  // namespace
 
@@ -41,7 +38,7 @@ TSelectWordProcessor::TSelectWordProcessor(QWidget* parent) : TForm(parent) {
 }
 
 void TSelectWordProcessor::FormInit(const QStringList& names) {
-  setWindowTitle(GetMessage(Msg("FormSelectWordProcessor")));
+  setWindowTitle(GetMessage(kFormSelectWordProcessor));
   SetCaptionForLabel(label_, GetMessage(0), list_);
   const QString none = GetMessage(0);
   ClearExcessMessageLines();

@@ -7,6 +7,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/MultiSel.h"
 #include "core/VCL_FM.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr int kFormPreselectionMenu = 226;
 constexpr uint8_t kHelpPreSelectItems = 78;
 
 }  // namespace

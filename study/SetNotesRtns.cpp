@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "display/Markup.h"
 #include "modules/BibleCtl.h"
@@ -17,7 +18,6 @@ constexpr uint32_t Codes(std::initializer_list<int> codes) {
 }
 
 constexpr int32_t kCallerSelectNotes = 53;
-constexpr int kWarningObsoleteDosCombinedModule = 356;
 
 const std::array<TNotesTabInfo, kNotesTabCount> kTabs = {{
     {VSN, Codes({0, 1, 11, 14}), 262, 261, true},

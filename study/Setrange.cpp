@@ -7,6 +7,7 @@
 
 #include "core/FormDefaults.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "modules/DLLCalls.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kFormSetStartingAndEndingRange = 267;
 constexpr uint8_t kHelpSetRange = 105;
 constexpr int kFirst = INT_MIN;  // a wanted index that selects the first item
 constexpr int kLast = INT_MAX;   // and the last

@@ -15,6 +15,7 @@
 #include "core/IoLib.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/VB.h"
@@ -33,9 +34,6 @@
 
 namespace {
 
-constexpr int kErrorInvalidModuleRange = 88;
-constexpr int kErrorInvalidNoteReference = 93;
-constexpr int kErrorInvalidVerseReference = 100;
 constexpr int kProgramStyleTiling = 5;
 constexpr int32_t kCallerOk = 60;
 constexpr int32_t kCallerSelectModule = 64;

@@ -13,6 +13,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/MultiSel.h"
 #include "core/ShellServices.h"
@@ -33,10 +34,6 @@
 
 namespace {
 
-constexpr int kFormSearch = 243;
-constexpr int kFormSelectSearchItems = 256;
-constexpr int kErrorInvalidSearchRange = 96;
-constexpr int kErrorVersesNotFoundInSearch = 160;
 constexpr uint8_t kHelpWordSearch = 148;
 constexpr uint8_t kHelpPhraseSearch = 77;
 constexpr int kLongestProposal = 40;

@@ -4,6 +4,7 @@
 
 #include "core/Common.h"
 #include "core/KeyRtns.h"
+#include "core/MessageIds.h"
 #include "modules/BibleCtl.h"
 #include "modules/Common.h"
 #include "modules/DLLHT.h"
@@ -11,10 +12,6 @@
 #include "modules/DictCtl.h"
 
 namespace {
-
-constexpr int kErrorInvalidTopicRange = 98;
-constexpr int kErrorInvalidDefinitionNumber = 82;
-constexpr int kErrorInvalidTopicNumber = 97;
 
 struct TModuleFacts {
   QString abbreviation;

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/Common.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -19,10 +20,6 @@
 namespace {
 
 constexpr int32_t kRangeMark = 0;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 // The verses a list holds: its count, bounded by its elements.
 int32_t Held(const TVerseListArray& list) {
@@ -184,7 +181,7 @@ void ReadVerseListLines(const QStringList& lines, TVerseListArray& list) {
       if (item.linkKind == 2) HTCOPY(list, item);
       continue;
     }
-    if (line.trimmed().startsWith(QLatin1Char('#'))) (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), line);
+    if (line.trimmed().startsWith(QLatin1Char('#'))) (void)ErrMsgRtn(kErrorInvalidVerseReference, line);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "core/WinSys.h"
@@ -18,10 +19,6 @@ namespace {
 
 constexpr uint8_t kHelpExportVerseList = 47;
 constexpr uint8_t kHelpImportVerseList = 52;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 bool HoldsVerses(const TVerseListArray& list) {
   return !list.empty() && list[0] > 0;
@@ -73,7 +70,7 @@ void TVL::CreateFormInit(bool exportList, bool showAfterImport, TVerseListShell 
   helpTopic_ = exportList ? kHelpExportVerseList : kHelpImportVerseList;
   // Caption, then the captions of the file name, the action and its two
   // choices.
-  setWindowTitle(GetMessage(Msg(exportList ? "FormExportVerseList" : "FormImportVerseList")));
+  setWindowTitle(GetMessage(exportList ? kFormExportVerseList : kFormImportVerseList));
   SetCaptionForLabel(fileNameLab_, GetMessage(0), fileName_);
   SetCaptionForGroupBox(action_, GetMessage(0));
   SetCaptionForRadioButton(append_, GetMessage(0));

@@ -12,6 +12,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VBForms.h"
 #include "core/VCL_FM.h"
@@ -28,10 +29,6 @@ namespace {
 constexpr uint8_t kHelpVersesToClipboard = 132;
 constexpr int kKeyUp = 38;
 constexpr int kKeyDown = 40;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 bool HoldsVerses(const TVerseListArray& list) {
   return !list.empty() && list[0] > 0;
@@ -97,7 +94,7 @@ TExport2ClipBoard::TExport2ClipBoard(QWidget* parent) : TForm(parent) {
   cmdCopy_->setDefault(true);
   resize(536, 396);
 
-  setWindowTitle(GetMessage(Msg("FormSendVersesToClipBoard")));
+  setWindowTitle(GetMessage(kFormSendVersesToClipBoard));
   SetCaptionForButton(cmdSetRange_, GetMessage(0));
   SetCaptionForGroupBox(mode_, GetMessage(0));
   SetCaptionForRadioButton(rtfMode_, GetMessage(0));
@@ -233,7 +230,7 @@ void TExport2ClipBoard::CmdCopyClick() {
     TBusyPointer busy;
     reference_->setEditText(QString());
     if (!HoldsVerses(list)) {
-      (void)ErrMsgRtn(Msg("ErrorInvalidVerseReference"), error);
+      (void)ErrMsgRtn(kErrorInvalidVerseReference, error);
       return;
     }
     TQtTextMetrics metrics;

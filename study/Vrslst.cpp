@@ -11,6 +11,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
@@ -33,10 +34,6 @@ namespace {
 constexpr uint8_t kHelpEditVerseList = 44;
 constexpr int kKeyEnter = 13;
 constexpr int32_t kEditorModeVerseList = 4;
-
-int Msg(const char* name) {
-  return MessageIdForName(QLatin1String(name));
-}
 
 int32_t Count(const TVerseListArray& list) {
   return list.empty() ? 0 : list[0];
@@ -93,7 +90,7 @@ TVerseLst::TVerseLst(QWidget* parent) : TForm(parent) {
   cmdOk_->setDefault(true);
   resize(520, 430);
 
-  const int caption = Msg("FormUserVerseList");
+  const int caption = kFormUserVerseList;
   // reads: FormUserVerseList
   prefix_ = GetMessage(caption) + QStringLiteral(": ");
   SetCaptionForLabel(newEntry_, GetMessage(0), txtBox_);
@@ -174,7 +171,7 @@ bool TVerseLst::AddVrs(int32_t position) {
   const TVerseListArray verses = ParseVerseListEntry(text);
   txtBox_->setFocus();
   if (!IsVerseListEntry(text)) {
-    (void)ErrMsgRtn(Msg("ErrorInvalidVerseCrossReference"), QLatin1Char('#') + text);
+    (void)ErrMsgRtn(kErrorInvalidVerseCrossReference, QLatin1Char('#') + text);
     return false;
   }
   position = std::clamp(position, 1, Count(list_) + 1);

@@ -7,6 +7,7 @@
 #include "core/FormDefaults.h"
 #include "core/KeyRtns.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "modules/DLLSrch.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kFormWordWheel = 286;
 constexpr uint8_t kHelpWordWheel = 149;
 
 }  // namespace

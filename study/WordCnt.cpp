@@ -9,6 +9,7 @@
 #include "core/KeyRtns.h"
 #include "core/KeyRtnsGui.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/VCL_FM.h"
 #include "display/Common.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr int kFormWordCount = 285;
 constexpr uint8_t kHelpSearchWordCount = 93;
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -69,12 +70,12 @@ TEST_F(MessagesEngTest, EverySectionHasTheLinesItsReadersExpect) {
     }
   }
 
-  EXPECT_TRUE(GetMessage(msgControl).contains(QStringLiteral("Lumvera")));
+  EXPECT_TRUE(GetMessage(kControl).contains(QStringLiteral("Lumvera")));
   EXPECT_TRUE(GetMessage(0).contains(QStringLiteral("4.28")));
   ClearExcessMessageLines();
-  EXPECT_EQ(Section(msgControlCmdButtons).size(), 13);
-  EXPECT_EQ(Section(msgFormLumveraBibleParentForm).size(), 110);
-  EXPECT_EQ(Section(msgFormLumveraBibleParentForm)[33], QStringLiteral("&Passage $ Go to Passage"));
+  EXPECT_EQ(Section(kControlCmdButtons).size(), 13);
+  EXPECT_EQ(Section(kFormLumveraBibleParentForm).size(), 110);
+  EXPECT_EQ(Section(kFormLumveraBibleParentForm)[33], QStringLiteral("&Passage $ Go to Passage"));
 
   // Reports and questions read to their end without a finding.
   for (int id = 36; id <= 161; ++id) {

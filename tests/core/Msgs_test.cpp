@@ -7,6 +7,7 @@
 
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/MessageReads.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -148,7 +149,7 @@ TEST_F(MsgsTest, LoadsAWellFormedFile) {
   EXPECT_TRUE(boxes.shown.empty()) << BoxTexts().join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(GetMessageClass(36), mcError);
   EXPECT_EQ(GetMessageClass(223), mcForm);
-  EXPECT_EQ(GetMessageClass(msgZEnd), mcZEnd);
+  EXPECT_EQ(GetMessageClass(kZEnd), mcZEnd);
   EXPECT_EQ(mdi.FButtonCaptions[bcOK], QStringLiteral("&OK"));
   EXPECT_EQ(mdi.FButtonCaptions[bcQueryCaption], QStringLiteral("Please Confirm"));
   EXPECT_EQ(LibraryCategories, (std::vector<int32_t>{101, 102}));
@@ -225,8 +226,8 @@ TEST_F(MsgsTest, StructureFaultsAreResultTwo) {
 }
 
 TEST_F(MsgsTest, LibraryCategoriesMustAllBeUsedAndKnown) {
-  fixture.sections[msgControlSystemLibraryByContent] = {QStringLiteral("System Library"),
-                                                        QStringLiteral("101 999 Some"), QStringLiteral("/*")};
+  fixture.sections[kControlSystemLibraryByContent] = {QStringLiteral("System Library"),
+                                                      QStringLiteral("101 999 Some"), QStringLiteral("/*")};
   EXPECT_EQ(Load(), lmCategoriesWrong);
   const QStringList texts = BoxTexts();
   EXPECT_TRUE(texts.filter(QStringLiteral("Invalid Library Category: 999")).size() == 1);
@@ -270,7 +271,7 @@ TEST_F(MsgsTest, ReadsLineByLineAndStopsAtTheEndOfTheMessage) {
   EXPECT_EQ(GetMessage(290), QStringLiteral("HintFloatingWindow line 1"));
   EXPECT_EQ(GetMessage(0), QString());
   EXPECT_TRUE(boxes.shown.empty());
-  EXPECT_EQ(GetMessage(msgControlCmdButtons), QStringLiteral("Standard captions"));
+  EXPECT_EQ(GetMessage(kControlCmdButtons), QStringLiteral("Standard captions"));
   EXPECT_EQ(GetMessage(36), QStringLiteral("ErrorAssociatedBibleNotFound caption"));
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].text.startsWith(
@@ -309,7 +310,7 @@ TEST_F(MsgsTest, ListsReadUpToTheirEndMark) {
 
   QStringList categories{QStringLiteral("old")};
   std::vector<int32_t> numbers;
-  GetMessageList(msgControlLibraryCategories, categories, QString(), &numbers);
+  GetMessageList(kControlLibraryCategories, categories, QString(), &numbers);
   EXPECT_EQ(categories, (QStringList{QStringLiteral("Bible Study"), QStringLiteral("History")}));
   EXPECT_EQ(numbers, (std::vector<int32_t>{101, 102}));
   EXPECT_TRUE(boxes.shown.empty());

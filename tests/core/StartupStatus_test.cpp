@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QTemporaryDir>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "platform/Boxes.h"
 #include "tests/support/MessageFixture.h"
@@ -40,7 +41,7 @@ class StartupStatusTest : public ::testing::Test {
     QStringList captions;
     for (int id = 0; id <= 21; ++id) captions.append(QStringLiteral("Operation %1").arg(id));
     captions.append(QStringLiteral("/*"));
-    fixture.sections[msgControlInitialization] = captions;
+    fixture.sections[kControlInitialization] = captions;
     const QString file = dir.filePath(QStringLiteral("Messages.Eng"));
     ASSERT_TRUE(fixture.Write(file));
     ASSERT_EQ(LoadMessages(file), lmLoaded);

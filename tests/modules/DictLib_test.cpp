@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "core/Common.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
@@ -279,23 +280,23 @@ TEST_F(DictLibTest, SystemLibraryPerLanguage) {
 // installed, of the library's language and, for the handheld, chosen.
 TEST_F(DictLibTest, TemplateLinksFollowTheLanguageAndTheChoice) {
   TestSupport::MessageFixture messages;
-  messages.sections[msgControlLibraryCategories] = {
-      QStringLiteral("101 Commentaries"), QStringLiteral("200 System Indexes"), QStringLiteral("/*")};
+  messages.sections[kControlLibraryCategories] = {QStringLiteral("101 Commentaries"),
+                                                  QStringLiteral("200 System Indexes"), QStringLiteral("/*")};
   messages.sections[kByAuthor] = {QStringLiteral("By Author"), QStringLiteral("/*")};
-  messages.sections[msgControlSystemLibraryByContent] = {QStringLiteral("System Library"),
-                                                         QStringLiteral("Library"),
-                                                         QStringLiteral("  English"),
-                                                         QStringLiteral("  By author \\\\==> &0 &1\\\\"),
-                                                         QStringLiteral("  By title \\\\==> &0 &2\\\\"),
-                                                         QStringLiteral("Featured"),
-                                                         QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
-                                                         QStringLiteral("  Notes \\\\==> Barnes 0\\\\"),
-                                                         QStringLiteral("  Lost \\\\==> Gone 0\\\\"),
-                                                         QStringLiteral("Commentaries"),
-                                                         QStringLiteral("  101"),
-                                                         QStringLiteral("Indexes"),
-                                                         QStringLiteral("  200"),
-                                                         QStringLiteral("/*")};
+  messages.sections[kControlSystemLibraryByContent] = {QStringLiteral("System Library"),
+                                                       QStringLiteral("Library"),
+                                                       QStringLiteral("  English"),
+                                                       QStringLiteral("  By author \\\\==> &0 &1\\\\"),
+                                                       QStringLiteral("  By title \\\\==> &0 &2\\\\"),
+                                                       QStringLiteral("Featured"),
+                                                       QStringLiteral("  Sermons \\\\==> Luther 0\\\\"),
+                                                       QStringLiteral("  Notes \\\\==> Barnes 0\\\\"),
+                                                       QStringLiteral("  Lost \\\\==> Gone 0\\\\"),
+                                                       QStringLiteral("Commentaries"),
+                                                       QStringLiteral("  101"),
+                                                       QStringLiteral("Indexes"),
+                                                       QStringLiteral("  200"),
+                                                       QStringLiteral("/*")};
   const QString file = UDPath + QStringLiteral("Messages.Tst");
   ASSERT_TRUE(messages.Write(file));
   FinalMsgs();

@@ -12,86 +12,44 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
 #include <functional>
-#include <memory>
-#include <optional>
 
-#include "core/MessageDialog.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "modules/BibleCtl.h"
 #include "shell/MainMenu.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/ModalDriver.h"
-#include "tests/support/ShownBoxes.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
 constexpr const char* kModule = "StrongsG";
 
-class BackupRestoreX11 : public WholeStartFixture {
+// The boxes a step expects are shown and answered with the reader's keys;
+// any other box fails the test.
+class BackupRestoreX11 : public Journey {
  protected:
   void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-    main_ = Start();
-    ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(X11::WaitFor(
-        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
-    seam_.emplace(&boxes_);
-    // A box the test did not expect is closed after a while, so that a
-    // failing test ends.
-    QObject::connect(&stray_, &QTimer::timeout, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = dynamic_cast<TMessageDialog*>(widget);
-        if (box == nullptr || !box->isVisible()) continue;
-        if (++boxSeen_[box] > 50) box->close();
-      }
-    });
-    stray_.start(100);
-  }
-  void TearDown() override {
-    if (!X11::Available()) return;
-    stray_.stop();
-    seam_.reset();
-    Stop();
-    WholeStartFixture::TearDown();
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ASSERT_NE(Begin(), nullptr);
   }
 
   // Tools and the item's letter from the main window; `work` runs in the
   // dialog once it is the active window, which is closed afterwards.
   template <class Dialog>
   void InToolsDialog(const char* letter, const std::function<void(Dialog&)>& work) {
-    main_->raise();
-    main_->activateWindow();
-    ASSERT_TRUE(X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000));
-    bool opened = false, done = false;
-    // The dialog may take a while to come on a busy machine; a test that
-    // ends first leaves nothing behind that would drive a later dialog.
-    const auto live = std::make_shared<bool>(true);
-    const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
-    TestSupport::WhenModal(
-        [&, live](QWidget* modal) {
-          if (!*live) return;
-          QPointer<QWidget> guard = modal;
-          auto* dialog = dynamic_cast<Dialog*>(modal);
-          opened =
-              dialog != nullptr && X11::WaitFor([modal] { return X11::ActiveWindow() == modal->winId(); });
-          if (opened) work(*dialog);
-          if (guard) guard->close();
-          done = true;
+    InMainWindowDialog<Dialog>(
+        std::string("Tools and ") + letter,
+        [this, letter] {
+          QMenu* tools = main_->MainMenu()->Menu(QStringLiteral("mnuTools"));
+          ASSERT_TRUE(X11::Key(QStringLiteral("alt+t")));
+          ASSERT_TRUE(X11::WaitFor([tools] { return tools->isVisible(); }, 10000));
+          (void)X11::Key(QString::fromLatin1(letter));  // the dialog's whole run happens inside
         },
-        nullptr, 6000);
-    QMenu* tools = main_->MainMenu()->Menu(QStringLiteral("mnuTools"));
-    ASSERT_TRUE(X11::Key(QStringLiteral("alt+t")));
-    ASSERT_TRUE(X11::WaitFor([tools] { return tools->isVisible(); }, 10000));
-    (void)X11::Key(QString::fromLatin1(letter));  // the dialog's whole run happens inside
-    EXPECT_TRUE(X11::WaitFor([&] { return done; }, 60000));
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_TRUE(opened) << "Tools and " << letter << " did not open the dialog";
+        work);
   }
 
   // The line that begins with the text, chosen from the keyboard: the
@@ -110,27 +68,14 @@ class BackupRestoreX11 : public WholeStartFixture {
   // Enter in the dialog; the boxes it brings are answered with `answers`, in
   // turn. The boxes shown.
   std::vector<Platform::BoxRequest> EnterAnswering(QWidget& dialog, const QStringList& answers) {
-    const size_t before = boxes_.shown.size();
-    AnswerBoxes(&dialog, std::make_shared<QStringList>(answers));
+    const size_t before = boxes_.requests.size();
+    for (const QString& key : answers) boxes_.Expect(QString(), key);
     // The key's own run may report a failure when what it started took
     // longer than its wait: what it did is checked instead.
     (void)X11::Key(QStringLiteral("Return"));
-    X11::WaitFor([&] { return boxes_.shown.size() >= before + static_cast<size_t>(answers.size()); });
+    X11::WaitFor([&] { return boxes_.requests.size() >= before + static_cast<size_t>(answers.size()); });
     EXPECT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog; }));
-    return {boxes_.shown.begin() + static_cast<std::ptrdiff_t>(before), boxes_.shown.end()};
-  }
-  // The next box above the dialog gets the first key; the box after it the
-  // next, and so on.
-  static void AnswerBoxes(QWidget* dialog, std::shared_ptr<QStringList> keys) {
-    if (keys->isEmpty()) return;
-    TestSupport::WhenModal(
-        [dialog, keys](QWidget* box) {
-          if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
-          const QString key = keys->takeFirst();
-          AnswerBoxes(dialog, keys);
-          (void)X11::Key(key);
-        },
-        dialog, 1500);
+    return {boxes_.requests.begin() + static_cast<std::ptrdiff_t>(before), boxes_.requests.end()};
   }
 
   // The installed module's folder.
@@ -139,11 +84,6 @@ class BackupRestoreX11 : public WholeStartFixture {
     if (!BibleCtl->FindModule(QLatin1String(kModule))) return {};
     return QDir(BibleCtl->GetModulePath()).absolutePath() + QLatin1Char('/');
   }
-
-  TestSupport::ShownBoxes boxes_;
-  std::optional<Platform::ScopedBoxSeam> seam_;
-  QTimer stray_;
-  QHash<QWidget*, int> boxSeen_;
 };
 
 TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalledModule) {
@@ -160,7 +100,7 @@ TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalle
     ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
     written = EnterAnswering(dialog, {QStringLiteral("Return")});
   });
-  ASSERT_EQ(written.size(), 1u) << boxes_.Texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(written.size(), 1u) << boxes_.shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(written[0].icon, Platform::BoxIcon::Information);
   EXPECT_TRUE(written[0].text.contains(QStringLiteral("StrongsG.801"))) << written[0].text.toStdString();
   ASSERT_TRUE(QFile::exists(backups + QStringLiteral("StrongsG.801")));
@@ -185,7 +125,7 @@ TEST_F(BackupRestoreX11, ABackupIsToldAndARestoreAsksBeforeItReplacesTheInstalle
   EXPECT_EQ(refused[0].buttons, Platform::kBoxYesNo);
   EXPECT_TRUE(refused[0].text.contains(QStringLiteral("Replace it with the backup?")))
       << refused[0].text.toStdString();
-  ASSERT_EQ(restored.size(), 2u) << boxes_.Texts().join(QStringLiteral(" | ")).toStdString();
+  ASSERT_EQ(restored.size(), 2u) << boxes_.shown.join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(restored[0].text, refused[0].text);
   EXPECT_EQ(restored[1].icon, Platform::BoxIcon::Information);
   EXPECT_TRUE(restored[1].text.endsWith(QStringLiteral("is restored."))) << restored[1].text.toStdString();

@@ -17,13 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTimer>
 #include <QWindow>
 #include <algorithm>
-#include <memory>
-#include <optional>
 
-#include "core/MessageDialog.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -33,9 +29,8 @@
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "study/ShowPass.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/ModalDriver.h"
-#include "tests/support/ShownBoxes.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -225,78 +220,30 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
 // The Manage Desktop dialog on the started workstation, opened with F6 and
 // worked with real keys; its boxes are the program's own, answered with
 // real keys too.
-class ManageDesktopX11 : public WholeStartFixture {
+// The boxes a step expects are shown and answered with the reader's keys;
+// any other box fails the test.
+class ManageDesktopX11 : public Journey {
  protected:
   void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     // A deleted desktop goes to a wastebasket of the test's own.
     savedDataHome_ = qgetenv("XDG_DATA_HOME");
+    dataHomeSet_ = true;
     qputenv("XDG_DATA_HOME", (root_ + QStringLiteral("Data")).toLocal8Bit());
-    main_ = Start();
-    ASSERT_NE(main_, nullptr);
-    ASSERT_TRUE(X11::WaitFor(
-        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
-    // From here on the boxes are shown and take keys.
-    seam_.emplace(&boxes_);
-    // A box the test did not expect is closed after a while, so that a
-    // failing test ends.
-    QObject::connect(&stray_, &QTimer::timeout, [this] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = dynamic_cast<TMessageDialog*>(widget);
-        if (box == nullptr || !box->isVisible()) continue;
-        if (!boxSeen_.contains(box)) {
-          boxSeen_.insert(box, 0);
-        } else if (++boxSeen_[box] > 50) {
-          box->close();
-        }
-      }
-    });
-    stray_.start(100);
+    ASSERT_NE(Begin(), nullptr);
   }
   void TearDown() override {
-    if (!X11::Available()) return;
-    stray_.stop();
-    seam_.reset();
-    Stop();
-    qputenv("XDG_DATA_HOME", savedDataHome_);
-    WholeStartFixture::TearDown();
+    Journey::TearDown();
+    if (dataHomeSet_) qputenv("XDG_DATA_HOME", savedDataHome_);
   }
 
-  // The main window in front with the keys, F6, and `work` run in the
-  // dialog once it is the active window; the dialog is closed afterwards
-  // should `work` leave it open.
+  // F6 from the main window; `work` runs in the Manage Desktop dialog once
+  // it is the active window, which is closed afterwards should `work` leave
+  // it open.
   void InTheDesktopDialog(const std::function<void(TDeskTops&)>& work) {
-    main_->raise();
-    main_->activateWindow();
-    ASSERT_TRUE(X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000));
-    bool opened = false, done = false;
-    // The dialog may take a while to come on a busy machine; a test that
-    // ends first leaves nothing behind that would drive a later dialog.
-    const auto live = std::make_shared<bool>(true);
-    const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
-    // A box that comes before the dialog shows (a fault of another message
-    // than this dialog's pages) is closed, and the dialog waited for.
-    const auto drive = std::make_shared<std::function<void(QWidget*)>>();
-    *drive = [&, live, weak = std::weak_ptr(drive)](QWidget* modal) {
-      if (!*live) return;
-      QPointer<TDeskTops> dialog = dynamic_cast<TDeskTops*>(modal);
-      if (dialog == nullptr) {
-        modal->close();
-        if (const auto again = weak.lock()) TestSupport::WhenModal(*again, nullptr, 6000);
-        return;
-      }
-      opened = X11::WaitFor([&] { return dialog && X11::ActiveWindow() == dialog->winId(); });
-      if (opened) work(*dialog);
-      if (dialog && dialog->isVisible()) X11::WaitFor([&] { return !dialog; }, 3000);
-      if (dialog) dialog->close();
-      done = true;
-    };
-    TestSupport::WhenModal(*drive, nullptr, 6000);
-    (void)X11::Key(QStringLiteral("F6"));  // the dialog's whole run happens inside
-    EXPECT_TRUE(X11::WaitFor([&] { return done; }, 60000));
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_TRUE(opened) << "F6 did not open the Manage Desktop dialog";
+    InMainWindowDialog<TDeskTops>(
+        "F6", [] { (void)X11::Key(QStringLiteral("F6")); }, work);
   }
 
   // Ctrl+Tab from the Load page until the page shows.
@@ -309,19 +256,8 @@ class ManageDesktopX11 : public WholeStartFixture {
     return dialog.Page() == page;
   }
 
-  // The boxes shown, but for those about the tab captions' message, whose
-  // end mark the dialog's pages do not depend on.
-  QStringList PageBoxes() const {
-    QStringList texts = boxes_.Texts();
-    texts.removeIf([](const QString& text) { return text.contains(QStringLiteral("ControlDesktops")); });
-    return texts;
-  }
-
-  TestSupport::ShownBoxes boxes_;
-  std::optional<Platform::ScopedBoxSeam> seam_;
-  QTimer stray_;
-  QHash<QWidget*, int> boxSeen_;
   QByteArray savedDataHome_;
+  bool dataHomeSet_ = false;
 };
 
 TEST_F(ManageDesktopX11, SaveAsKeepsTheDesktopUnderTheNameTheReaderTypes) {
@@ -337,7 +273,6 @@ TEST_F(ManageDesktopX11, SaveAsKeepsTheDesktopUnderTheNameTheReaderTypes) {
     ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
   });
   EXPECT_TRUE(nameField);
-  EXPECT_TRUE(PageBoxes().isEmpty()) << PageBoxes().join(QStringLiteral(" | ")).toStdString();
   EXPECT_EQ(main_->FDesktopTitle, QStringLiteral("Evening Study"));
   QStringList saved;
   ASSERT_TRUE(LoadFromFile(saved, GetDeskTopPath(QStringLiteral("Evening Study"))));
@@ -360,19 +295,14 @@ TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
       ASSERT_EQ(found.size(), 1) << "the Delete page does not list the desktop";
       ASSERT_TRUE(X11::Click(list->viewport(), list->visualItemRect(found.first()).center()));
       ASSERT_TRUE(X11::WaitFor([&] { return dialog.CmdOK()->isEnabled(); }, 5000));
-      const size_t shown = boxes_.shown.size();
-      TestSupport::WhenModal(
-          [answer](QWidget* box) {
-            if (!X11::WaitFor([box] { return X11::ActiveWindow() == box->winId(); })) return;
-            (void)X11::Key(QString::fromLatin1(answer));
-          },
-          &dialog, 1500);
+      const size_t shown = boxes_.requests.size();
+      boxes_.Expect(QString(), QString::fromLatin1(answer));
       (void)X11::Key(QStringLiteral("Return"));  // the question is answered inside
       ASSERT_TRUE(
           X11::WaitFor([&] { return QApplication::activeModalWidget() == &dialog || !dialog.isVisible(); }));
-      ASSERT_EQ(boxes_.shown.size(), shown + 1) << "nobody was asked";
-      questions << boxes_.shown.back().text;
-      EXPECT_EQ(boxes_.shown.back().buttons, Platform::kBoxYesNo);
+      ASSERT_EQ(boxes_.requests.size(), shown + 1) << "nobody was asked";
+      questions << boxes_.requests.back().text;
+      EXPECT_EQ(boxes_.requests.back().buttons, Platform::kBoxYesNo);
       if (QLatin1String(answer) == QLatin1String("Escape")) {
         EXPECT_TRUE(QFile::exists(study)) << "No deleted the desktop";
         EXPECT_TRUE(dialog.isVisible());
@@ -381,8 +311,6 @@ TEST_F(ManageDesktopX11, DeleteAsksFirstAndNoKeepsTheDesktop) {
   });
   EXPECT_FALSE(QFile::exists(study)) << "Yes kept the desktop";
   EXPECT_EQ(questions, QStringList(2, QStringLiteral("Delete the desktop \"Evening Study\"?")));
-  EXPECT_TRUE(PageBoxes().filter(QStringLiteral("Msgs:")).isEmpty())
-      << PageBoxes().join(QStringLiteral(" | ")).toStdString();
 }
 
 }  // namespace

@@ -21,42 +21,22 @@
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
-#include "tests/shell/MainMenuClick.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-class EditorCommandsX11 : public WholeStartFixture {
+// Any box fails the test: none belongs to these tasks.
+class EditorCommandsX11 : public Journey {
  protected:
-  void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-    InstallWindowSystemSeams();
-  }
   void TearDown() override {
-    // An editor with changes saves them as it closes (the box's default).
-    EXPECT_TRUE(CloseAllBasicEditors());
-    if (main_ != nullptr) Stop();
-    WholeStartFixture::TearDown();
-  }
-
-  // The passage window of the default desktop, clicked: the main window is
-  // active and the passage has the keys.
-  TMdiChild* ClickIntoPassage() {
-    TMdiChild* passage = nullptr;
-    EXPECT_TRUE(X11::WaitFor([&] {
-      const QList<TMdiChild*> windows = ShownTextWindows();
-      passage = windows.isEmpty() ? nullptr : windows.first();
-      return passage != nullptr && passage->windowHandle() != nullptr && passage->windowHandle()->isExposed();
-    }));
-    if (passage == nullptr) return nullptr;
-    EXPECT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-    EXPECT_TRUE(X11::WaitFor([&] {
-      return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus();
-    })) << "the click did not give the passage window the keys";
-    return passage;
+    // An editor with changes asks as it closes; the reader keeps them.
+    if (X11::Available()) {
+      if (CurrentBasicEditor() != nullptr) boxes_.Expect(QStringLiteral("Save the changes?"));
+      EXPECT_TRUE(CloseAllBasicEditors());
+    }
+    Journey::TearDown();
   }
 
   // A click on the free end of the main window's menu bar, where the editor
@@ -72,10 +52,6 @@ class EditorCommandsX11 : public WholeStartFixture {
     }
     return X11::Click(bar, at) && X11::WaitFor([&] { return X11::ActiveWindow() == main_->winId(); });
   }
-
-  // An item of the main menu chosen with the pointer: its menu opened from
-  // the menu bar (and its sub-menu), then the item clicked.
-  void ChooseFromMenu(const QString& name) { ChooseFromMainMenu(*main_, name); }
 
   // Another program (xclip) puts plain text on the clipboard; true once it
   // is there for every program to read.
@@ -105,9 +81,10 @@ class EditorCommandsX11 : public WholeStartFixture {
 // file box, then pastes two texts another program copied: one with Edit >
 // Paste, one with Ctrl+V in the main window. Each lands in the editor.
 TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(ClickIntoPassage(), nullptr);
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  ClickInto(*passage);
+  ASSERT_FALSE(HasFatalFailure());
   const QString file = root_ + QStringLiteral("Texts/Easter.Txt");
   ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("Texts")));
   ASSERT_TRUE(TestSupport::WriteAll(file, "He is risen.\r\n"));
@@ -170,7 +147,6 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   EXPECT_TRUE(text.contains(QStringLiteral("Amen."))) << "Ctrl+V put nothing into the editor";
   EXPECT_TRUE(text.contains(QStringLiteral("Grace and peace. "))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("He is risen."))) << text.toStdString();
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
 }
 
 }  // namespace

@@ -25,6 +25,9 @@
 #include <QWindow>
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "core/MessageDialog.h"
 #include "display/Float.h"
@@ -70,11 +73,13 @@ class JourneyBoxes : public Platform::BoxSeam {
         (void)X11::Key(key);
     });
     shown << request.text;
+    requests.push_back(request);
     TProgramBoxes screen;
     return screen.Show(request);
   }
 
-  // The next box the task asks for: its text holds `text`; `key` answers it.
+  // The next box the task asks for: its text holds `text` (an empty text
+  // takes the next box whatever it says); `key` answers it.
   void Expect(const QString& text, const QString& key = QStringLiteral("Return")) {
     expected_.push_back({text, key});
   }
@@ -84,8 +89,9 @@ class JourneyBoxes : public Platform::BoxSeam {
     return missing;
   }
 
-  QStringList shown;       // the expected boxes, as they came
-  QStringList unexpected;  // every other box
+  QStringList shown;                           // the expected boxes' texts, as they came
+  std::vector<Platform::BoxRequest> requests;  // the same boxes, whole
+  QStringList unexpected;                      // every other box
 
  private:
   struct TExpected {
@@ -199,6 +205,40 @@ class Journey : public WholeStartFixture {
           });
         },
         over, 2000);
+  }
+  // The main window in front with the keys, then `open` (whose keys open a
+  // modal dialog of type T and return when its whole run is over); `work`
+  // runs in the dialog once it is the active window, and the dialog is
+  // closed afterwards should `work` leave it open. `what` names the way in
+  // for the failure when no such dialog came.
+  template <class T>
+  void InMainWindowDialog(const std::string& what, const std::function<void()>& open,
+                          const std::function<void(T&)>& work) {
+    main_->raise();
+    main_->activateWindow();
+    ASSERT_TRUE(X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000));
+    bool opened = false, done = false;
+    // The dialog may take a while to come on a busy machine; a test that
+    // ends first leaves nothing behind that would drive a later dialog.
+    const auto live = std::make_shared<bool>(true);
+    const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
+    TestSupport::WhenModal(
+        [&, live](QWidget* modal) {
+          if (!*live) return;
+          QPointer<QWidget> dialog = modal;
+          auto* typed = dynamic_cast<T*>(modal);
+          opened = typed != nullptr &&
+                   X11::WaitFor([&] { return dialog && X11::ActiveWindow() == dialog->winId(); });
+          if (opened) work(*typed);
+          if (dialog && dialog->isVisible()) X11::WaitFor([&] { return !dialog; }, 3000);
+          if (dialog) dialog->close();
+          done = true;
+        },
+        nullptr, 6000);
+    open();
+    EXPECT_TRUE(X11::WaitFor([&] { return done; }, 60000));
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_TRUE(opened) << what << " did not open the dialog";
   }
   static bool NoDialog() {
     return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });

@@ -20,6 +20,7 @@
 #include <functional>
 
 #include "core/MdiLink.h"
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -117,7 +118,7 @@ TEST_F(MainMenuTest, TheCaptionsComeFromMessage223AndAShortMessageClosesTheProgr
   EXPECT_FALSE(ShutDownPosted());
 
   TestSupport::MessageFixture messages;
-  messages.sections[msgFormLumveraBibleParentForm] = {QStringLiteral("Caption"), QStringLiteral("&File")};
+  messages.sections[kFormLumveraBibleParentForm] = {QStringLiteral("Caption"), QStringLiteral("&File")};
   ASSERT_TRUE(messages.Write(folders_.Root() + QStringLiteral("Messages.Tst")));
   ASSERT_EQ(LoadMessages(folders_.Root() + QStringLiteral("Messages.Tst")), lmLoaded);
   EXPECT_FALSE(Menu().MenuTitleLoad());

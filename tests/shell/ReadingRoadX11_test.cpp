@@ -22,64 +22,22 @@
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
 #include "study/ShowPass.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-class ReadingRoadX11 : public WholeStartFixture {
+// Any box fails the test: none belongs to the road.
+class ReadingRoadX11 : public Journey {
  protected:
-  void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-  }
-
-  // The workstation started as the program's body starts it (the study
-  // commands and the editor), with its passage window on the screen; the
-  // boxes the start itself showed are left out of BoxesSinceStart.
-  TMdiChild* StartReading() {
-    InstallStudyCommands();
-    InstallEditor();
-    if (Start() == nullptr) return nullptr;
-    startBoxes_ = boxes_.shown.size();
-    return PassageWindow();
-  }
-
-  // The boxes shown since the start, but for the message routines' own
-  // reports on the shipped message file (the message-file tests hold those).
-  QStringList BoxesSinceStart() const {
-    QStringList texts;
-    for (size_t i = startBoxes_; i < boxes_.shown.size(); ++i) {
-      const QString& text = boxes_.shown[i].text;
-      if (!text.contains(QLatin1String("Msg:")) && !text.contains(QLatin1String("Msgs:"))) texts << text;
-    }
-    return texts;
-  }
-
-  // A shown passage window other than `except`, on the screen; null when
-  // none comes.
-  static TMdiChild* PassageWindow(const TMdiChild* except = nullptr) {
-    TMdiChild* passage = nullptr;
-    (void)X11::WaitFor([&] {
-      passage = nullptr;
-      int32_t cursor = 0;
-      TMdiChild* window = nullptr;
-      while (GetChild(cursor, window)) {
-        if (window->FormId == ctVSN && window != except && window->isVisible()) passage = window;
-      }
-      return passage != nullptr && passage->windowHandle() != nullptr && passage->windowHandle()->isExposed();
-    });
-    return passage;
-  }
-
   static int32_t Verse(const TMdiChild* window, const char* reference) {
     return ReferencePassageToVerseNumber(VSN, window->VersionId, QLatin1String(reference));
   }
 
   // The window shows the verse; the reader clicks into the words given and
   // the window has the caret there and the keyboard.
-  static bool ClickInto(TMdiChild* window, int32_t verse, const QString& words) {
+  static bool ClickIntoWords(TMdiChild* window, int32_t verse, const QString& words) {
     window->FormRefresh(verse);
     TRichBox& text = *window->MWPBox;
     const int at = text.FindText(words, 0);
@@ -110,15 +68,13 @@ class ReadingRoadX11 : public WholeStartFixture {
     }
     return X11::Click(button, button->rect().center());
   }
-
-  size_t startBoxes_ = 0;
 };
 
 TEST_F(ReadingRoadX11, TheCrossReferenceButtonListsTheCrossReferencesOfTheVerseAtTheCaret) {
-  TMdiChild* passage = StartReading();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   const int32_t john3v16 = Verse(passage, "Joh 3:16");
-  ASSERT_TRUE(ClickInto(passage, john3v16, QStringLiteral("loved the world")));
+  ASSERT_TRUE(ClickIntoWords(passage, john3v16, QStringLiteral("loved the world")));
 
   ASSERT_TRUE(Press(passage->ToolBarButtons[TBXrefs]));
   TMdiChild* xrefs = nullptr;
@@ -128,23 +84,22 @@ TEST_F(ReadingRoadX11, TheCrossReferenceButtonListsTheCrossReferencesOfTheVerseA
     while (GetChild(cursor, window)) {
       if (window->FormId == ctXRF && window->isVisible()) xrefs = window;
     }
-    return xrefs != nullptr || !BoxesSinceStart().isEmpty();
+    return xrefs != nullptr || !boxes_.unexpected.isEmpty();
   })) << "no cross-reference window and no box";
-  ASSERT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
+  ASSERT_TRUE(boxes_.unexpected.isEmpty()) << boxes_.unexpected.join(u'|').toStdString();
   ASSERT_NE(xrefs, nullptr);
   // The bundled cross references of John 3:16: Mark 2:22 first, eight in all.
   ASSERT_GE(xrefs->VerseList.size(), 2U);
   EXPECT_EQ(xrefs->VerseList[0], 8);
   EXPECT_EQ(xrefs->VerseList[1], Verse(passage, "Mr 2:22"));
   EXPECT_EQ(xrefs->XrefVerseNo, john3v16);
-  Stop();
 }
 
 TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEscapeClosesIt) {
-  TMdiChild* passage = StartReading();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   const int32_t romans5v3 = Verse(passage, "Ro 5:3");
-  ASSERT_TRUE(ClickInto(passage, romans5v3, QStringLiteral("worketh patience")));
+  ASSERT_TRUE(ClickIntoWords(passage, romans5v3, QStringLiteral("worketh")));
 
   ASSERT_TRUE(Press(passage->ToolBarButtons[TBEdit]));
   TBasicEditor* editor = nullptr;
@@ -161,22 +116,19 @@ TEST_F(ReadingRoadX11, EditNoteOpensTheReadersOwnNoteOfTheVerseAtTheCaretAndEsca
   EXPECT_TRUE(editor->CaptionText.contains(QStringLiteral("Romans 5:3")))
       << editor->CaptionText.toStdString();
   EXPECT_FALSE(editor->Text().contains(QStringLiteral("tribulation"))) << editor->Text().toStdString();
-  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
 
   // Nothing typed: Escape closes the editor without a question.
   const QPointer<TBasicEditor> open(editor);
   ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
   EXPECT_TRUE(X11::WaitFor([&] { return open.isNull() || !open->isVisible(); }, 10000))
       << "the editor stayed";
-  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
-  Stop();
 }
 
 TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsSwitchedOn) {
-  TMdiChild* first = StartReading();
+  TMdiChild* first = Begin();
   ASSERT_NE(first, nullptr);
   ASSERT_FALSE(main_->FSyncScrolling) << "the default desktop starts without synchronising";
-  ASSERT_TRUE(ClickInto(first, 1, QStringLiteral("beginning")));
+  ASSERT_TRUE(ClickIntoWords(first, 1, QStringLiteral("beginning")));
 
   // Ctrl+F1 (the main window's Go to Passage) into a new window at Exodus 1:1.
   main_->SetNewWindowFlg(true);
@@ -191,7 +143,7 @@ TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsS
       },
       nullptr, 2000);
   ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F1")));
-  TMdiChild* second = PassageWindow(first);
+  TMdiChild* second = NewTextWindow(ctVSN, first);
   ASSERT_NE(second, nullptr);
   main_->SetNewWindowFlg(false);
   const int32_t exodus = Verse(first, "Ex 1:1");
@@ -202,13 +154,11 @@ TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsS
   EXPECT_FALSE(second->windowTitle().endsWith(QLatin1Char('~'))) << second->windowTitle().toStdString();
 
   // Page Down in the first window: the second follows into Genesis 1.
-  ASSERT_TRUE(ClickInto(first, 1, QStringLiteral("beginning")));
+  ASSERT_TRUE(ClickIntoWords(first, 1, QStringLiteral("beginning")));
   ASSERT_TRUE(X11::Key(QStringLiteral("Next")));
   EXPECT_TRUE(
       X11::WaitFor([&] { return second->NoteNmbr > 1 && second->NoteNmbr < Verse(first, "Ge 2:1"); }, 10000))
       << "the second window stayed at " << second->NoteNmbr;
-  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
-  Stop();
 }
 
 // The first letter opens Go to Passage; the rest, typed on without a pause,
@@ -216,12 +166,12 @@ TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsS
 // too busy to read any key until the reader is done (every key then comes
 // in with the first). Once the typing is over the reader presses Enter.
 TEST_F(ReadingRoadX11, AReferenceTypedFastIntoAPassageWindowArrivesWhole) {
-  TMdiChild* passage = StartReading();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   const int32_t john3v16 = Verse(passage, "Joh 3:16");
   for (const bool busy : {false, true}) {
     SCOPED_TRACE(busy ? "typed while the program was busy" : "typed while the program kept up");
-    ASSERT_TRUE(ClickInto(passage, 1, QStringLiteral("beginning")));
+    ASSERT_TRUE(ClickIntoWords(passage, 1, QStringLiteral("beginning")));
     QString arrived = QStringLiteral("(no dialog)");
     TestSupport::WhenModal(
         [&](QWidget* modal) {
@@ -244,16 +194,14 @@ TEST_F(ReadingRoadX11, AReferenceTypedFastIntoAPassageWindowArrivesWhole) {
     EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000))
         << "at " << passage->NoteNmbr;
   }
-  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
-  Stop();
 }
 
 TEST_F(ReadingRoadX11, GoToPassageOpensAWindowWhenEscapeHasClosedTheLastOne) {
-  TMdiChild* passage = StartReading();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);
-    ASSERT_TRUE(ClickInto(passage, 1, QStringLiteral("beginning")));
+    ASSERT_TRUE(ClickIntoWords(passage, 1, QStringLiteral("beginning")));
     // Escape with nothing to go back to closes the window: the desk is empty.
     ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
     ASSERT_TRUE(X11::WaitFor([&] { return ShownTextWindows().isEmpty(); }, 10000));
@@ -272,12 +220,10 @@ TEST_F(ReadingRoadX11, GoToPassageOpensAWindowWhenEscapeHasClosedTheLastOne) {
     ASSERT_TRUE(X11::WaitFor([&] { return main_->isActiveWindow(); }, 10000));
     ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F1")));
     ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
-    passage = PassageWindow();
+    passage = NewTextWindow(ctVSN);
     ASSERT_NE(passage, nullptr) << "nothing opened for \"" << offered.toStdString() << "\"";
     EXPECT_GE(passage->NoteNmbr, 1);
   }
-  EXPECT_TRUE(BoxesSinceStart().isEmpty()) << BoxesSinceStart().join(u'|').toStdString();
-  Stop();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "install/ArcInstall.h"
@@ -69,7 +70,7 @@ TEST(Startup, AnEmptyNoteSetIsAZeroMapWithItsRadix) {
 TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
   UserFolderFixture folders;
   TestSupport::MessageFixture messages;
-  messages.sections[msgControl][1] = QStringLiteral("Revision 4.27");
+  messages.sections[kControl][1] = QStringLiteral("Revision 4.27");
   ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
   Opt.language = QStringLiteral("Eng");
   EXPECT_FALSE(Loadmsgs());
@@ -77,7 +78,7 @@ TEST(Startup, AMessageFileOfAnotherRevisionStopsTheStart) {
   EXPECT_EQ(folders.errors.boxes.shown.back().text,
             QStringLiteral("Wrong Revision of Message File, Requires 4.28"));
   EXPECT_EQ(folders.errors.boxes.shown.back().caption, QStringLiteral("Initialisation <Revision 4.27>"));
-  messages.sections[msgControl][1] = QStringLiteral("Revision 4.28");
+  messages.sections[kControl][1] = QStringLiteral("Revision 4.28");
   ASSERT_TRUE(messages.Write(HDPath + QStringLiteral("Messages.Eng")));
   EXPECT_TRUE(Loadmsgs());
   EXPECT_EQ(MapsModuleAbbreviation, QStringLiteral("Maps"));

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/MessageIds.h"
 #include "core/Msgs.h"
 
 namespace TestSupport {
@@ -16,25 +17,25 @@ class MessageFixture {
  public:
   MessageFixture() {
     for (int id = 1; id < kMessageCount; ++id) sections[id] = DefaultSection(id);
-    sections[msgControl] = {QStringLiteral("Lumvera Bible"), QStringLiteral("Revision 4.28"),
-                            QStringLiteral("Maps"), QStringLiteral("https://help.example.org/")};
-    sections[msgControlCmdButtons] = {QStringLiteral("Standard captions"),
-                                      QStringLiteral("&OK"),
-                                      QStringLiteral("&Cancel"),
-                                      QStringLiteral("&Help"),
-                                      QStringLiteral("E&xit"),
-                                      QStringLiteral("&Yes"),
-                                      QStringLiteral("&No"),
-                                      QStringLiteral("&Browse"),
-                                      QStringLiteral("&Apply"),
-                                      QStringLiteral("Please Confirm"),
-                                      QStringLiteral("Error"),
-                                      QStringLiteral("Information"),
-                                      QStringLiteral("Spare")};
-    sections[msgControlLibraryCategories] = {QStringLiteral("101 Bible Study"), QStringLiteral("102 History"),
-                                             QStringLiteral("/*")};
-    sections[msgControlSystemLibraryByContent] = {QStringLiteral("System Library"),
-                                                  QStringLiteral("101 102 Everything"), QStringLiteral("/*")};
+    sections[kControl] = {QStringLiteral("Lumvera Bible"), QStringLiteral("Revision 4.28"),
+                          QStringLiteral("Maps"), QStringLiteral("https://help.example.org/")};
+    sections[kControlCmdButtons] = {QStringLiteral("Standard captions"),
+                                    QStringLiteral("&OK"),
+                                    QStringLiteral("&Cancel"),
+                                    QStringLiteral("&Help"),
+                                    QStringLiteral("E&xit"),
+                                    QStringLiteral("&Yes"),
+                                    QStringLiteral("&No"),
+                                    QStringLiteral("&Browse"),
+                                    QStringLiteral("&Apply"),
+                                    QStringLiteral("Please Confirm"),
+                                    QStringLiteral("Error"),
+                                    QStringLiteral("Information"),
+                                    QStringLiteral("Spare")};
+    sections[kControlLibraryCategories] = {QStringLiteral("101 Bible Study"), QStringLiteral("102 History"),
+                                           QStringLiteral("/*")};
+    sections[kControlSystemLibraryByContent] = {QStringLiteral("System Library"),
+                                                QStringLiteral("101 102 Everything"), QStringLiteral("/*")};
   }
 
   static QStringList DefaultSection(int id) {
