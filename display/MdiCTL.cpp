@@ -519,7 +519,9 @@ TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const Q
     window = new TMdiChild(owner, request);
     // MDI children show at once, as the area shows its windows.
     if (IsMdiApplication() && mdiArea) mdiArea->addSubWindow(window)->show();
-    window->SetSyncScrolling(SetSyncScrolling(caller));
+    const bool follows = SetSyncScrolling(caller);
+    window->SetSyncScrolling(follows);
+    window->SyncExcluded = !follows;
   } catch (const std::exception&) {
     window = nullptr;
   }
@@ -545,9 +547,12 @@ void SetCreatedFromDictionary(TMdiChild* window, bool on) {
 }
 
 bool SetSyncScrolling(const QWidget* form) {
-  if (const auto* child = dynamic_cast<const TMdiChild*>(form)) return child->GetSyncScrolling();
-  TMdiLink* main = MdiForm();
-  return main != nullptr && main->FSyncScrolling;
+  // Not the main window's state: a window opened while synchronising is off
+  // follows as soon as it is switched on, and its title must say so. A
+  // search or cross-reference window is off without the reader's choice,
+  // so a passage opened from one still follows.
+  const auto* child = dynamic_cast<const TMdiChild*>(form);
+  return child == nullptr || !child->SyncExcluded;
 }
 
 TMdiChild* TB_Text(QWidget* caller, int32_t verse, int32_t version, const TAltVersion& altVersions,

@@ -171,8 +171,10 @@ QWidget* TB_Edit(QWidget* caller, int32_t spare, uint8_t noteType, int32_t modul
 void MdiPrefixRoutine(const QString& caller);
 // Stores the flag; on closes the View Dictionary window.
 void SetCreatedFromDictionary(TMdiChild* window, bool on);
-// The synchronised-scrolling state a new window takes: the form's when it
-// is a text window, else the main window's.
+// The synchronised-scrolling state a new window takes: on (it follows
+// whenever the main window's synchronising is on), unless the form is a
+// text window the reader took out of step; the new window is then out of
+// step too.
 bool SetSyncScrolling(const QWidget* form);
 
 // ---- The whole set -------------------------------------------------------------
