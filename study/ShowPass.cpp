@@ -1,11 +1,15 @@
 #include "study/ShowPass.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
+#include <memory>
 
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
@@ -25,6 +29,7 @@
 #include "modules/CommonGui.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
+#include "platform/KeyHandOver.h"
 #include "study/SearchRtns.h"
 
 namespace {
@@ -484,9 +489,13 @@ bool TShowPass::RefreshBox(uint8_t kind, uint8_t noteType, TNotePtr module, int3
   return true;
 }
 
-void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed) {
+namespace {
+
+// The dialog built and shown; `made` learns it as soon as it exists.
+void ShowGoToPassage(QWidget* caller, uint16_t mode, const QString& typed, QPointer<TShowPass>* made) {
   TMdiLink* main = MdiForm();
   auto* dialog = new TShowPass(main != nullptr ? main->window : nullptr);
+  if (made != nullptr) *made = dialog;
   dialog->FormInit(caller, mode);
   // The letter that opened the dialog starts the reference and the reader
   // types on after it; else the reference offered is selected, so that what
@@ -500,4 +509,25 @@ void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed) {
     }
   }
   ShowForm(dialog);
+}
+
+}  // namespace
+
+void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed) {
+  if (typed.isEmpty()) {
+    ShowGoToPassage(caller, mode, typed, nullptr);
+    return;
+  }
+  // The reader types on after the first key. On a busy machine the next
+  // keys may have been read with it and are still on their way to the
+  // window typed into; the hand-over holds them, and every key typed until
+  // the dialog has the keyboard, from now on. The dialog is built once the
+  // keys read have gone by, and then gets them all in the order typed.
+  auto dialog = std::make_shared<QPointer<TShowPass>>();
+  auto handOver = std::make_shared<Platform::KeyHandOver>(
+      [dialog]() -> QWindow* { return dialog->isNull() ? nullptr : (*dialog)->windowHandle(); });
+  QTimer::singleShot(0, qApp, [from = QPointer<QWidget>(caller), mode, typed, dialog, handOver]() mutable {
+    if (!from.isNull()) ShowGoToPassage(from, mode, typed, dialog.get());
+    handOver.reset();
+  });
 }

@@ -111,5 +111,7 @@ class TShowPass : public TForm {
 // Go to Passage, Go to Note or Edit Note as the menu, the tool bar and the
 // text windows ask for it: the dialog over the main window, modal, for the
 // mode; `typed` starts the reference (the first key typed in a passage
-// window), else the active window's verse is proposed.
+// window), else the active window's verse is proposed. With `typed` the call
+// returns at once and the dialog opens when control is back in the event
+// loop; the keys typed on meanwhile reach it in order.
 void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed = QString());

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include "tests/shell/JourneyFixture.h"
@@ -311,6 +312,98 @@ TEST_F(Journey, AStrongsEntryByHoverAndByDoubleClick) {
            lexicon->MWPBox->GetPlainTextForClipBoard().contains(entry);
   })) << "no lexicon window shows the entry"
       << (lexicon != nullptr ? ": " + lexicon->ChildCaption.toStdString() : std::string());
+}
+
+// A click on a control of a dialog the window manager may still be placing:
+// a click that lands beside the control (the dialog moved on meanwhile) is
+// given again where the control now is, until `done`.
+bool ClickUntil(QWidget* control, const std::function<QPoint()>& at, const std::function<bool()>& done) {
+  for (int click = 0; click < 4; ++click) {
+    if (!X11::Click(control, at())) return false;
+    if (X11::WaitFor(done, 3000)) return true;
+  }
+  return false;
+}
+
+// The reader prints John 3 to a PDF file: File > Print (F12), the range
+// typed, the printer chosen on the Printer Options page (here the PDF file
+// printer), OK, the file named in the save box. Another program reads the
+// chapter's words in the PDF, and no more than the chapter.
+TEST_F(Journey, PrintJohn3ToAPdfFileAndReadIt) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  const QString pdf = root_ + QStringLiteral("John3.pdf");
+  const QString range = QStringLiteral("John 3");
+  bool walked = false;
+  bool saveBoxWalked = false;
+  QString rangeTyped;
+  QString fileTyped;
+  bool printerChosen = false;
+  InDialog<TPrinter>(
+      [&](TPrinter& print) {
+        QComboBox* rangeBox = print.Range();
+        (void)ClickUntil(
+            rangeBox, [&] { return QPoint(rangeBox->width() / 3, rangeBox->height() / 2); },
+            [&] { return rangeBox->lineEdit()->hasFocus(); });
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::TypeText(range);
+        (void)X11::WaitFor([&] { return rangeBox->currentText() == range; }, 5000);
+        rangeTyped = rangeBox->currentText();
+
+        auto* pages = print.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+        const int options = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("PrinterOptionsTab")));
+        (void)ClickUntil(
+            pages->tabBar(), [&] { return pages->tabBar()->tabRect(options).center(); },
+            [&] { return pages->currentIndex() == options; });
+        QRadioButton* printer = print.Destination(pdPrinter);
+        printerChosen = printer->isChecked() || ClickUntil(
+                                                    printer, [&] { return QPoint(8, printer->height() / 2); },
+                                                    [&] { return printer->isChecked(); });
+
+        InDialog<QFileDialog>(
+            [&](QFileDialog& save) {
+              auto* name = save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+              if (name == nullptr) {
+                (void)X11::Key(QStringLiteral("Escape"));
+                return;
+              }
+              // The name has the caret as the box opens; else a click gives it.
+              if (!X11::WaitFor([&] { return name->hasFocus(); }, 3000))
+                (void)ClickUntil(
+                    name, [&] { return name->rect().center(); }, [&] { return name->hasFocus(); });
+              (void)X11::Key(QStringLiteral("ctrl+a"));
+              (void)X11::TypeText(pdf);
+              (void)X11::WaitFor([&] { return name->text() == pdf; }, 5000);
+              fileTyped = name->text();
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            saveBoxWalked, &print);
+        auto* ok = print.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+        (void)ClickUntil(
+            ok, [&] { return ok->rect().center(); }, [&] { return saveBoxWalked; });
+      },
+      walked);
+  ASSERT_TRUE(X11::Key(QStringLiteral("F12")));
+  // The print runs before the dialog closes: once it has come and gone,
+  // the file is whole.
+  ASSERT_TRUE(X11::WaitFor([&] { return walked && QApplication::activeModalWidget() == nullptr; }, 60000))
+      << (walked ? "the print dialog stayed open" : "File > Print did not open");
+  EXPECT_EQ(rangeTyped, range);
+  EXPECT_TRUE(printerChosen) << "the printer could not be chosen";
+  ASSERT_TRUE(saveBoxWalked) << "no save box asked for the PDF file";
+  ASSERT_EQ(fileTyped, pdf);
+  ASSERT_TRUE(QFile::exists(pdf)) << "nothing was written";
+
+  bool read = false;
+  const QString text =
+      QString::fromUtf8(X11::Run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &read))
+          .simplified();
+  ASSERT_TRUE(read) << "pdftotext could not read the file";
+  EXPECT_TRUE(text.contains(QStringLiteral("For God so loved the world"))) << text.left(600).toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("a man of the Pharisees, named Nicodemus")))
+      << "John 3 does not begin the print: " << text.left(600).toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("baptized more disciples than John")))
+      << "John 4 was printed too";
 }
 
 // A second passage window from the main window's Go to Passage, then

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QProcess>
 #include <QToolButton>
 #include <QWindow>
 
@@ -47,6 +48,17 @@ class ReadingRoadX11 : public Journey {
     const TCaretPosition caret = text.SelStartToCaret(at + 2);
     if (!X11::Click(text.viewport(), QPoint(caret.x, caret.y + 4))) return false;
     return X11::WaitFor([&] { return window->isActiveWindow() && window->CurrentVerse() == verse; }, 10000);
+  }
+
+  // Types the text while the program reads nothing, as on a machine too
+  // busy to keep up: the keys all wait for the program, the first among
+  // them.
+  static bool TypeWhileBusy(const QString& text) {
+    QProcess typing;
+    typing.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text});
+    return typing.waitForFinished(30000) && typing.exitStatus() == QProcess::NormalExit &&
+           typing.exitCode() == 0;
   }
 
   static bool Press(QToolButton* button) {
@@ -149,31 +161,39 @@ TEST_F(ReadingRoadX11, ASecondWindowFromTheMainWindowFollowsOnceSynchronisingIsS
       << "the second window stayed at " << second->NoteNmbr;
 }
 
+// The first letter opens Go to Passage; the rest, typed on without a pause,
+// must all reach it, whether the program keeps up with the typing or is
+// too busy to read any key until the reader is done (every key then comes
+// in with the first). Once the typing is over the reader presses Enter.
 TEST_F(ReadingRoadX11, AReferenceTypedFastIntoAPassageWindowArrivesWhole) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
-  ASSERT_TRUE(ClickIntoWords(passage, 1, QStringLiteral("beginning")));
-
-  // The first letter opens Go to Passage; the rest, typed on without a
-  // pause, must all reach it. Once the typing is over the reader presses
-  // Enter.
-  QString arrived = QStringLiteral("(no dialog)");
-  TestSupport::WhenModal(
-      [&](QWidget* modal) {
-        auto* goTo = dynamic_cast<TShowPass*>(modal);
-        if (goTo == nullptr) return;
-        (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); });
-        arrived = goTo->DLText()->currentText();
-        (void)X11::Key(QStringLiteral("Return"));
-        if (!X11::WaitFor([&] { return !goTo->isVisible(); })) goTo->reject();
-      },
-      nullptr, 3000);
-  (void)X11::TypeText(QStringLiteral("John 3:16"));
-  ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
-  EXPECT_EQ(arrived, QStringLiteral("John 3:16"));
   const int32_t john3v16 = Verse(passage, "Joh 3:16");
-  EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000))
-      << "at " << passage->NoteNmbr;
+  for (const bool busy : {false, true}) {
+    SCOPED_TRACE(busy ? "typed while the program was busy" : "typed while the program kept up");
+    ASSERT_TRUE(ClickIntoWords(passage, 1, QStringLiteral("beginning")));
+    QString arrived = QStringLiteral("(no dialog)");
+    TestSupport::WhenModal(
+        [&](QWidget* modal) {
+          auto* goTo = dynamic_cast<TShowPass*>(modal);
+          if (goTo == nullptr) return;
+          (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); });
+          arrived = goTo->DLText()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+          if (!X11::WaitFor([&] { return !goTo->isVisible(); })) goTo->reject();
+        },
+        nullptr, 3000);
+    if (busy) {
+      ASSERT_TRUE(TypeWhileBusy(QStringLiteral("John 3:16")));
+    } else {
+      ASSERT_TRUE(X11::TypeText(QStringLiteral("John 3:16")));
+    }
+    ASSERT_TRUE(X11::WaitFor([&] { return arrived != QLatin1String("(no dialog)"); }));
+    ASSERT_TRUE(X11::WaitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_EQ(arrived, QStringLiteral("John 3:16"));
+    EXPECT_TRUE(X11::WaitFor([&] { return passage->NoteNmbr == john3v16; }, 10000))
+        << "at " << passage->NoteNmbr;
+  }
 }
 
 TEST_F(ReadingRoadX11, GoToPassageOpensAWindowWhenEscapeHasClosedTheLastOne) {

@@ -152,6 +152,8 @@ TEST_F(PassageDialog, ALetterTypedInAPassageWindowStartsTheReference) {
   });
   uint16_t key = 'J';
   window->FormKeyDown(key, 0, true);
+  // The dialog opens once the key has been dealt with.
+  for (int turn = 0; turn < 100 && offered.isEmpty(); ++turn) Settle(20);
   EXPECT_EQ(offered, QStringLiteral("j"));
   ASSERT_EQ(Windows().size(), 1u) << "the passage window is reused";
   EXPECT_EQ(window->NoteNmbr, kJohn3v16);
