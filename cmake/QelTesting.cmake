@@ -1,4 +1,4 @@
-# qel_add_test_suite(<name> [GUI] SOURCES ... LIBS ...)
+# qel_add_test_suite(<name> [GUI] [LONG] SOURCES ... LIBS ...)
 # One GoogleTest executable per library. GUI suites get a QApplication and
 # run on the offscreen platform; the others a QCoreApplication.
 #
@@ -7,8 +7,12 @@
 # not only in the running program. Its output lists the failures only and
 # the seed that repeats the order (tests/support/TestMain.h). To run one
 # test: <binary> --gtest_filter=Suite.Name.
+#
+# LONG marks a suite that takes minutes: CTest starts it before the short
+# ones, so that the run does not end waiting on one late-started suite (a
+# fresh build has no timings of an earlier run to order by).
 function(qel_add_test_suite name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;LONG" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
@@ -21,15 +25,22 @@ function(qel_add_test_suite name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0"
     TIMEOUT 1500)
+  qel_set_test_cost(${name} "${ARG_LONG}")
 endfunction()
 
-# qel_add_x11_test_suite(<name> SOURCES ... LIBS ...)
+function(qel_set_test_cost name long)
+  if(long)
+    set_tests_properties(${name} PROPERTIES COST 100)
+  endif()
+endfunction()
+
+# qel_add_x11_test_suite(<name> [LONG] SOURCES ... LIBS ...)
 # A GoogleTest executable that runs whole, shuffled, on a virtual X server of
 # its own with a window manager (scripts/with-x11.sh): for what the offscreen
 # platform cannot show (stacking, focus, frames, the clipboard) and for tests
 # that drive the program with real X events (tests/support/X11Session.h).
 function(qel_add_x11_test_suite name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "LONG" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/GuiTestMain.cpp)
   target_link_libraries(${name} PRIVATE qel_test_support qel_test_support_x11 ${ARG_LIBS}
                         Qt6::Widgets GTest::gtest GTest::gmock)
@@ -38,4 +49,5 @@ function(qel_add_x11_test_suite name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0"
     TIMEOUT 1500)
+  qel_set_test_cost(${name} "${ARG_LONG}")
 endfunction()
