@@ -172,10 +172,9 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
 // (a few times, as one does): the editor comes back with the text windows
 // each time, on the screen and not left iconified.
 TEST_F(EditorCommandsX11, AnOpenEditorComesBackWhenTheMainWindowIsRestored) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = ClickIntoPassage();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
+  TMdiForm* main = main_;
   const QString file = root_ + QStringLiteral("Easter.Txt");
   ASSERT_TRUE(TestSupport::WriteAll(file, "He is risen.\r\n"));
   (void)TB_Edit(main, 0, ntUndefined, -1, -1, file, QString(), 0, 0, 0);
@@ -199,7 +198,8 @@ TEST_F(EditorCommandsX11, AnOpenEditorComesBackWhenTheMainWindowIsRestored) {
         << IsViewable(passage);
     if (HasFailure()) break;
   }
-  EXPECT_TRUE(boxes_.shown.empty()) << boxes_.shown.front().text.toStdString();
+  // The file was not changed: the editor closes without asking.
+  EXPECT_TRUE(CloseAllBasicEditors());
 }
 
 }  // namespace
