@@ -18,8 +18,11 @@ const char* const kSourceFolders[] = {"platform",   "core",    "modules",     "d
                                       "shell",      "study",   "editor",      "compiler",
                                       "converters", "install", "bookkeeping", "setup"};
 
+// The message unit and the header of message ids name every message, used
+// or not.
 bool IsMessageUnit(const QString& path) {
-  return path.endsWith(QLatin1String("/core/Msgs.cpp")) || path.endsWith(QLatin1String("/core/Msgs.h"));
+  return path.endsWith(QLatin1String("/core/Msgs.cpp")) || path.endsWith(QLatin1String("/core/Msgs.h")) ||
+         path.endsWith(QLatin1String("/core/MessageIds.h"));
 }
 
 // Every source file but the message unit, as one lower-case text.
@@ -89,7 +92,12 @@ QStringList UnusedHelpAndMessageNames(const QString& sourceFolder,
   for (int id = 1; id < kMessageCount; ++id) {
     if (id == kControlCmdButtons) continue;
     const QString name = MessageName(id);
-    if (!name.isEmpty() && !ContainsWord(text, name.toLower())) unused << name;
+    // Code names a message by its constant (kName) or, where the name comes
+    // as data, by the name itself.
+    const QString word = name.toLower();
+    if (!name.isEmpty() && !ContainsWord(text, word) && !ContainsWord(text, QLatin1Char('k') + word)) {
+      unused << name;
+    }
     if (progress) progress(QString::number(id) + QLatin1Char('/') + lastMessage);
   }
   return unused;

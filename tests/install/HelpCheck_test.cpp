@@ -21,9 +21,11 @@ TEST(HelpCheck, NamesNothingInTheSourcesUsesAreListed) {
     if (topic != 5) source += "TB_Help(\"" + HelpTopicName(topic).toUtf8() + "\");\n";
   }
   for (int id = 1; id < kMessageCount; ++id) {
-    // One name only inside a longer identifier, which does not count.
-    source += (id == 42 ? "k" + MessageName(id).toUtf8() + "Extra"
-                        : "MessageIdForName(\"" + MessageName(id).toUtf8() + "\")") +
+    // One name only inside a longer identifier, which does not count; the
+    // others by their constants or, every third, by name.
+    source += (id == 42      ? "k" + MessageName(id).toUtf8() + "Extra"
+               : id % 3 == 0 ? "MessageIdForName(\"" + MessageName(id).toUtf8() + "\")"
+                             : "ErrMsgRtn(k" + MessageName(id).toUtf8() + ")") +
               ";\n";
   }
   QDir().mkpath(root + QStringLiteral("core"));
@@ -32,6 +34,8 @@ TEST(HelpCheck, NamesNothingInTheSourcesUsesAreListed) {
   // The message unit holds every name; it is not read.
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("core/Msgs.cpp"),
                                     unusedTopic.toUtf8() + " " + prefixOnly.toUtf8()));
+  ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("core/MessageIds.h"),
+                                    "constexpr int k" + prefixOnly.toUtf8() + " = 42;"));
   EXPECT_FALSE(IsProgramSourceFolder(root)) << "no CMakeLists.txt yet";
   ASSERT_TRUE(TestSupport::WriteAll(root + QStringLiteral("CMakeLists.txt"), "project(Qel)"));
   EXPECT_TRUE(IsProgramSourceFolder(root));
