@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fuzz/FuzzCheck.h"
 #include "install/ArcRestore.h"
 #include "install/ModuleArchive.h"
 
@@ -47,10 +48,10 @@ int FuzzArchiveVolumes(const uint8_t* data, size_t size) {
   while (walk.hasNext()) {
     const QString path = walk.next().mid(root.size());
     if (path == QLatin1String("target") || path.startsWith(QLatin1String("target/"))) {
-      if (path.contains(QLatin1String(".$restore"))) __builtin_trap();  // staging left behind
+      FuzzCheck::Require(!path.contains(QLatin1String(".$restore")));  // staging left behind
       continue;
     }
-    if (!written.contains(path)) __builtin_trap();  // written outside the target
+    FuzzCheck::Require(written.contains(path));  // written outside the target
   }
   return 0;
 }

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/DLLSqsh.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
+using FuzzCheck::Require;
 constexpr int kBlocks[] = {1, 3, 7, 64, 512, 4096, 30720, 65535};
 // One code can stand for 7936 symbols, each a repeat of up to 254 bytes.
 constexpr size_t kOutputCap = size_t{64} << 20;
@@ -34,11 +36,15 @@ int FuzzCrushExpand(const uint8_t* data, size_t size) {
     uint16_t inCount = static_cast<uint16_t>(offered);
     uint16_t outCount = static_cast<uint16_t>(outBlock);
     const bool done = expandCrush(data + pos, inCount, out.data(), outCount, *work, final);
-    if (inCount > offered || outCount > outBlock) __builtin_trap();
+    const bool withinBlocks = inCount <= offered && outCount <= outBlock;
+    Require(withinBlocks);
+    if (!withinBlocks) return 0;
     pos += inCount;
     produced += outCount;
     if (done || work->Damaged || produced > kOutputCap) return 0;
-    if (inCount == 0 && outCount == 0) __builtin_trap();  // no progress: it would hang
+    const bool progressed = inCount > 0 || outCount > 0;
+    Require(progressed);  // else it would hang
+    if (!progressed) return 0;
   }
 }
 

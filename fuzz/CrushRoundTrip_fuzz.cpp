@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "core/DLLSqsh.h"
+#include "fuzz/FuzzCheck.h"
 
 namespace {
+using FuzzCheck::Require;
 constexpr int kInBlocks[] = {1, 7, 100, 4096};
 constexpr int kOutBlocks[] = {4, 5, 64, 4096};
 }  // namespace
@@ -16,9 +18,9 @@ int FuzzCrushRoundTrip(const uint8_t* data, size_t size) {
   const QByteArrayView input(data + 1, static_cast<qsizetype>(size - 1));
   const QByteArray whole = CrushStream(input);
   const QByteArray split = CrushStream(input, kInBlocks[data[0] & 3], kOutBlocks[(data[0] >> 2) & 3]);
-  if (split != whole) __builtin_trap();
+  Require(split == whole);
   const auto back = ExpandCrushStream(whole, kInBlocks[(data[0] >> 4) & 3], kOutBlocks[(data[0] >> 6) & 3]);
-  if (!back || *back != input.toByteArray()) __builtin_trap();
+  Require(back && *back == input.toByteArray());
   return 0;
 }
 

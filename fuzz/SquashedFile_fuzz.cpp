@@ -6,17 +6,19 @@
 #include <cstdint>
 
 #include "core/DLLSqsh.h"
+#include "fuzz/FuzzCheck.h"
+
+using FuzzCheck::Require;
 
 int FuzzSquashedFile(const uint8_t* data, size_t size) {
   const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
   TSquashFault fault = TSquashFault::None;
   const std::optional<QByteArray> plain = ExpandSquashedBytes(bytes, &fault);
-  if (plain.has_value() != (fault == TSquashFault::None)) __builtin_trap();
+  Require(plain.has_value() == (fault == TSquashFault::None));
   // Every block needs its two length bytes and expands to less than the room.
-  if (plain && static_cast<size_t>(plain->size()) > (size / 2 + 1) * SquashFormat::kBlockLimit)
-    __builtin_trap();
+  Require(!plain || static_cast<size_t>(plain->size()) <= (size / 2 + 1) * SquashFormat::kBlockLimit);
   const std::optional<QByteArray> back = ExpandSquashedBytes(SquashBytes(bytes));
-  if (!back || *back != bytes) __builtin_trap();
+  Require(back && *back == bytes);
   return 0;
 }
 

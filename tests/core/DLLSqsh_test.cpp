@@ -13,6 +13,7 @@
 
 #include "core/WinSys.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/FuzzChecks.h"
 #include "tests/support/TestSupport.h"
 
 // The fuzz targets' entries (fuzz/Crush*_fuzz.cpp).
@@ -521,6 +522,7 @@ TEST(DLLSqshTest, ExpanderMatchesThePlainModelOnAnyCodes) {
 }
 
 TEST(DLLSqshTest, FuzzEntriesTakeTheirSeeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   // The first byte picks the splits; the rest is the stream or the input.
   const QByteArray sound = CrushStream(MixedInput(20000, 11));
   QByteArray flipped = sound;
@@ -685,6 +687,7 @@ TEST(DLLSqshTest, SquashedFilesOnDisk) {
 }
 
 TEST(DLLSqshTest, SquashedFileFuzzEntryTakesItsSeeds) {
+  const TestSupport::FailedFuzzChecksFailTheTest failedChecksFailTheTest;
   const QByteArray sound = SquashBytes(MixedInput(40000, 8));
   QByteArray flipped = sound;
   flipped[100] = static_cast<char>(flipped[100] ^ 0x04);
