@@ -693,13 +693,13 @@ lines(197, "Edit a Book or Lexicon Entry",
 lines(198, "Save Entry As")
 lines(199, "Export a Module",
       "&Module:", "Export &folder:", "&Range:", "Action", "&Append", "Se&quence check",
-      "Set &Range", "&Batch mode", "Export &verse list", "Changed &since:")
+      "Set Ran&ge", "Ba&tch mode", "Export &verse list", "Changed &since:")
 lines(200, "Export a Verse List", "&File:", "Action", "&Append", "&Replace")
 lines(201, "Test Help Messages",
       "Topics to test:", "Defective topics:", "&Test", "&Pass", "&Fail", "&Obsolete", "&Write Header")
 lines(202, "Import a Module",
       "&Module:", "Import &folder:", "&Range:", "Action", "&Append", "Se&quence check",
-      "Set &Range", "&Batch mode")
+      "Set Ran&ge", "Ba&tch mode")
 lines(203, "Import a Verse List", "&File:", "Action", "&Append", "&Replace")
 lines(204, "Load a Desktop", "&Default Desktop")
 lines(205, "Lock or Unlock a Desktop", "(Locked)")
@@ -857,13 +857,13 @@ lines(226, "Select Notes",
       "Greek", "Hebrew", "Window Tabs", "Select All", "Clear All")
 lines(227, "Print",
       "Output Options", "Printer Options", "Versions", "Notes", "Greek", "Hebrew",
-      "&Two columns up", "&Double space", "&Exegesis", "Include verse &text",
+      "Two &columns up", "&Double space", "&Exegesis", "Include verse &text",
       "Include verse text &with verse notes", "Include verse &notes",
       "Include cross-reference &verses of notes", "Include &alternate versions",
-      "&Range:", "Page t&itle:", "Print &verse list", "&Paragraph mode", "&Copies:",
+      "&Range:", "Page t&itle:", "Print verse &list", "&Paragraph mode", "&Copies:",
       "Destination", "&Printer", "C&lipboard", "&File", "File &name:",
-      "Set &Range", "Versions:", "&Versions", "Notes:", "&Notes", "Greek lexicons:",
-      "&Greek", "Hebrew lexicons:", "&Hebrew", "&HTML file format", "&Split file")
+      "Set Ran&ge", "Versions:", "V&ersions", "Notes:", "N&otes", "Greek lexicons:",
+      "G&reek", "Hebrew &lexicons:", "H&ebrew", "HT&ML file format", "&Split file")
 lines(228, "Print Greek Lexicon")
 lines(229, "Print Hebrew Lexicon")
 lines(230, "Print Notes")
@@ -924,7 +924,7 @@ lines(264, "Verses to Clipboard",
 lines(265, "Note Search", "&Search for:")
 lines(266, "Search and Replace", "&Replace with:")
 lines(267, "Starting and Ending Range",
-      "From &book:", "From &chapter:", "From &verse:", "To b&ook:", "To c&hapter:",
+      "From &book:", "From &chapter:", "From &verse:", "To b&ook:", "To ch&apter:",
       "To v&erse:", "&Whole Bible", "Old &Testament", "&New Testament")
 lines(268, "Spelling Check",
       "Text:", "Skip &Once", "&Skip", "&Add", "&Edit",
@@ -945,7 +945,7 @@ lines(274, "Getting Started",
       "T&ips", "Tool &Bar", "&Do not show this menu at start")
 lines(275, "Unused")
 lines(276, "Verse List",
-      "&New entry:", "&Verses:", "&Add", "&Delete", "C&hange", "S&ort", "Clea&r",
+      "&New entry:", "&Verses:", "&Add", "&Delete", "Chan&ge", "S&ort", "Clea&r",
       "Add Lis&t", "&Load", "&Save", "Save to Clip&board", "Show &Context", "&Insert",
       "&Edit")
 lines(277, "Bible Versions to Copy",
