@@ -14,7 +14,6 @@
 #include "core/StrngLst.h"
 #include "modules/DLLNotes.h"
 #include "tests/editor/CreateNotesFixture.h"
-#include "tests/support/AccessKeys.h"
 
 namespace {
 
@@ -31,15 +30,6 @@ class ImportNotesDialog : public NoteSetTest {
   QString folder;
   TNotePtr notePtr = -1;
 };
-
-TEST_F(ImportNotesDialog, EveryControlHasAnAccessKeyOfItsOwnForImportAndExport) {
-  for (const bool import : {true, false}) {
-    TImportNotes dialog(import);
-    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-    EXPECT_TRUE(clashes.isEmpty()) << (import ? "import: " : "export: ")
-                                   << clashes.join(QLatin1Char('\n')).toStdString();
-  }
-}
 
 TEST_F(ImportNotesDialog, BatchModeFollowsTheExchangeFileAndOkImportsIt) {
   WriteLines(folder + QStringLiteral("Lex.Exp"),

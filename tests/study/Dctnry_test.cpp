@@ -17,7 +17,6 @@
 #include "display/Mdicform.h"
 #include "modules/Common.h"
 #include "tests/study/DictionaryDialogs.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -41,14 +40,6 @@ class DictionaryViewer : public DictionaryDialogs {
     SelectAll();
   }
 };
-
-TEST_F(DictionaryViewer, EveryControlHasAnAccessKeyOfItsOwn) {
-  AddBoth();
-  TViewDictionary& viewer = Viewer();
-  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
-  const QStringList clashes = TestSupport::ClashingAccessKeys(viewer);
-  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(DictionaryViewer, ListsTheDictionariesAndTypingOrPagingMovesThePage) {
   AddBoth();

@@ -23,7 +23,6 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/display/VerseListFixture.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/DialogFit.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
@@ -49,19 +48,6 @@ class PrinterOptions : public TextWindowKjv {
   Platform::MemoryClipboard clipboard;
   Platform::ScopedClipboardSeam clipboardScope{&clipboard};
 };
-
-TEST_F(PrinterOptions, EveryControlOfAPageHasAnAccessKeyOfItsOwn) {
-  TPrinter dialog;
-  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
-  auto* pages = dialog.findChild<QTabWidget*>();
-  ASSERT_NE(pages, nullptr);
-  for (int page = 0; page < pages->count(); ++page) {
-    pages->setCurrentIndex(page);
-    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-    EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
-                                   << clashes.join(QLatin1Char('\n')).toStdString();
-  }
-}
 
 // Each kind of the dialog opens whole at the default font: every tab of its
 // row without scroll arrows, every button with its caption, its title.

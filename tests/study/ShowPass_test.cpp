@@ -11,7 +11,6 @@
 
 #include "display/WindowServices.h"
 #include "tests/study/StudyDialogs.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -25,15 +24,6 @@ class PassageDialog : public StudyDialogs {
     return dialog;
   }
 };
-
-TEST_F(PassageDialog, EveryControlHasAnAccessKeyOfItsOwnInEachMode) {
-  for (const uint16_t mode : {pmViewPassage, pmViewNote}) {
-    std::unique_ptr<TShowPass> dialog = Open(mode);
-    const QStringList clashes = TestSupport::ClashingAccessKeys(*dialog);
-    EXPECT_TRUE(clashes.isEmpty()) << "mode " << mode << ": "
-                                   << clashes.join(QLatin1Char('\n')).toStdString();
-  }
-}
 
 TEST_F(PassageDialog, ATypedReferenceMovesTheListsAndOpensItsVerse) {
   std::unique_ptr<TShowPass> dialog = Open();

@@ -22,7 +22,6 @@
 #include "study/ShowPass.h"
 #include "study/Wheel.h"
 #include "tests/study/StudyDialogs.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
@@ -46,12 +45,6 @@ class SearchDialog : public StudyDialogs {
     return hits;
   }
 };
-
-TEST_F(SearchDialog, EveryControlHasAnAccessKeyOfItsOwn) {
-  std::unique_ptr<TSearchDialog> dialog = Open();
-  const QStringList clashes = TestSupport::ClashingAccessKeys(*dialog);
-  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(SearchDialog, AQueryInARangeOpensASearchWindowWithTheEnginesVerses) {
   std::unique_ptr<TSearchDialog> dialog = Open();
@@ -389,15 +382,6 @@ TEST_F(ScriptBibles, BookListsTakeTheTextFontAlsoForAGreekBible) {
 }
 
 class RangeDialog : public StudyDialogs {};
-
-TEST_F(RangeDialog, EveryControlHasAnAccessKeyOfItsOwn) {
-  QString range;
-  bool answer = false;
-  TSetRanges dialog;
-  dialog.FormInit(range, 0, answer);
-  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
   QString range = QStringLiteral("Matt 5:1 - Matt 7:29");

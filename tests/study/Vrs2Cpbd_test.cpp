@@ -12,7 +12,6 @@
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
 #include "tests/study/StudyKjv.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/FakeNoteCatalogue.h"
 
 namespace {
@@ -53,13 +52,6 @@ class VersesToClipboard : public StudyKjv {
   bool rememberedFormatted_ = true;
   bool rememberedNumbers_ = false;
 };
-
-TEST_F(VersesToClipboard, EveryControlHasAnAccessKeyOfItsOwn) {
-  TExport2ClipBoard dialog;
-  dialog.FormInit(DefaultVersion, 1, false, false, Shell());
-  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(VersesToClipboard, CopiesAPassageAsPlainTextAndStatesTheLimits) {
   TExport2ClipBoard dialog;

@@ -17,7 +17,6 @@
 #include "platform/Clipboard.h"
 #include "study/VerseListRtns.h"
 #include "tests/study/StudyKjv.h"
-#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -57,13 +56,6 @@ class VerseListEditor : public StudyKjv {
   TVerseListArray savedUser_;
   TVerseListArray savedCurrent_;
 };
-
-TEST_F(VerseListEditor, EveryControlHasAnAccessKeyOfItsOwn) {
-  TVerseLst dialog;
-  dialog.FormInit(shell_);
-  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
-  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
-}
 
 TEST_F(VerseListEditor, AddInsertChangeDeleteAndSort) {
   TVerseLst dialog;

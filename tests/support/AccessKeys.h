@@ -17,7 +17,9 @@ namespace TestSupport {
 
 // "Alt+R: Search &range:, Set &Range" for every letter taken twice among the
 // window's shown buttons, check boxes, group boxes and labels that lead to a
-// control.
+// control (a label without a buddy takes no key). A label that shares its
+// own buddy's key clashes too: Qt finds two shortcuts for the key and only
+// moves the focus to the buddy, which then no longer clicks by its key.
 inline QStringList ClashingAccessKeys(const QWidget& window) {
   QMap<QString, QStringList> captionsByKey;
   const auto note = [&](const QWidget* control, const QString& caption) {

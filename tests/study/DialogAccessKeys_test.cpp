@@ -1,0 +1,188 @@
+// Every shown control of a dialog answers to an access key of its own (the
+// underlined letter of its "&" caption), with the captions of the message
+// file the program ships: where two controls share a letter, Alt+letter
+// only moves the focus between them and presses neither. One row per
+// dialog, and per mode in which it shows other controls; a dialog with
+// pages is checked page by page, as only one page shows at a time.
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "core/KeyRtns.h"
+#include "core/Msgs.h"
+#include "display/PrintJob.h"
+#include "editor/ImportNotes.h"
+#include "platform/Clipboard.h"
+#include "study/Dctnry.h"
+#include "study/PassageRtns.h"
+#include "study/Print.h"
+#include "study/Setrange.h"
+#include "study/ShowPass.h"
+#include "study/Srch.h"
+#include "study/Vrs2Cpbd.h"
+#include "study/Vrslst.h"
+#include "tests/study/DictionaryDialogs.h"
+#include "tests/support/AccessKeys.h"
+
+namespace {
+
+class DialogAccessKeys;
+
+struct TDialogRow {
+  const char* name;
+  QWidget& (DialogAccessKeys::*open)();
+};
+
+void PrintTo(const TDialogRow& row, std::ostream* out) {
+  *out << row.name;
+}
+
+// The dialogs over a Bible and a dictionary, with an empty keyboard history
+// for the verse list editor; the verse lists and display choices the
+// dialogs touch are put back after each.
+class DialogAccessKeys : public DictionaryDialogs, public ::testing::WithParamInterface<TDialogRow> {
+ protected:
+  void SetUp() override {
+    DictionaryDialogs::SetUp();
+    // Loaded again with the main window there, as the program loads it: the
+    // standard button captions (Help, Exit, Browse) are then the file's.
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+    AddDictionary(QStringLiteral("Words"), WordIndex(20));
+    SelectAll();
+    savedUser_ = UserVerseList;
+    savedCurrent_ = CurrentVerseList;
+    savedFlags_ = DisplayFlags;
+    UserVerseList = EmptyVerseList();
+    CurrentVerseList = EmptyVerseList();
+    DisplayFlags = 0;
+    ExportRemembered() = TExportRemembered();
+    KeyPush(folder_.filePath(QStringLiteral("Verse.Lst")), ktUVL);
+  }
+  void TearDown() override {
+    dialog_.reset();
+    ExportRemembered() = TExportRemembered();
+    UserVerseList = savedUser_;
+    CurrentVerseList = savedCurrent_;
+    DisplayFlags = savedFlags_;
+    DictionaryDialogs::TearDown();
+  }
+
+ public:
+  QWidget& ImportModule() { return Keep(std::make_unique<TImportNotes>(true)); }
+  QWidget& ExportModule() { return Keep(std::make_unique<TImportNotes>(false)); }
+  QWidget& PrinterOptions() {
+    auto& dialog = Keep(std::make_unique<TPrinter>());
+    dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"),
+                    0);
+    return dialog;
+  }
+  QWidget& VerseListEditor() {
+    auto& dialog = Keep(std::make_unique<TVerseLst>());
+    dialog.FormInit(TVerseListShell{});
+    return dialog;
+  }
+  QWidget& ViewPassage() {
+    auto& dialog = Keep(std::make_unique<TShowPass>());
+    dialog.FormInit(nullptr, pmViewPassage);
+    return dialog;
+  }
+  QWidget& ViewNote() {
+    auto& dialog = Keep(std::make_unique<TShowPass>());
+    dialog.FormInit(nullptr, pmViewNote);
+    return dialog;
+  }
+  QWidget& Search() {
+    auto& dialog = Keep(std::make_unique<TSearchDialog>());
+    dialog.FormInit(false, true);
+    return dialog;
+  }
+  QWidget& SetRange() {
+    auto& dialog = Keep(std::make_unique<TSetRanges>());
+    dialog.FormInit(range_, 0, rangeAnswer_);
+    return dialog;
+  }
+  QWidget& ViewDictionary() {
+    auto& viewer = Keep(std::make_unique<TViewDictionary>());
+    EXPECT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Words")), -1, -1, -1));
+    return viewer;
+  }
+  QWidget& VersesToClipboard() {
+    auto& dialog = Keep(std::make_unique<TExport2ClipBoard>());
+    TExportShell shell;
+    shell.formatted = false;
+    shell.remember = [](bool, bool) {};
+    dialog.FormInit(DefaultVersion, 1, false, false, shell);
+    return dialog;
+  }
+
+ private:
+  // The opened dialog, kept until the test ends.
+  template <typename Dialog>
+  Dialog& Keep(std::unique_ptr<Dialog> dialog) {
+    Dialog& kept = *dialog;
+    dialog_ = std::move(dialog);
+    return kept;
+  }
+
+  std::unique_ptr<QWidget> dialog_;
+  QString range_;  // the range dialog writes its answer here
+  bool rangeAnswer_ = false;
+  QTemporaryDir folder_;
+  Platform::MemoryClipboard clipboard_;
+  Platform::ScopedClipboardSeam clipboardScope_{&clipboard_};
+  TVerseListArray savedUser_;
+  TVerseListArray savedCurrent_;
+  uint8_t savedFlags_ = 0;
+};
+
+TEST_P(DialogAccessKeys, EveryShownControlHasAnAccessKeyOfItsOwn) {
+  QWidget& dialog = (this->*GetParam().open)();
+  auto* pages = dialog.findChild<QTabWidget*>();
+  const int pageCount = pages != nullptr ? pages->count() : 1;
+  for (int page = 0; page < pageCount; ++page) {
+    if (pages != nullptr) pages->setCurrentIndex(page);
+    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << (pages != nullptr ? pages->tabText(page).toStdString() + ": " : "")
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, DialogAccessKeys,
+    ::testing::Values(TDialogRow{"ImportModule", &DialogAccessKeys::ImportModule},
+                      TDialogRow{"ExportModule", &DialogAccessKeys::ExportModule},
+                      TDialogRow{"PrinterOptions", &DialogAccessKeys::PrinterOptions},
+                      TDialogRow{"VerseListEditor", &DialogAccessKeys::VerseListEditor},
+                      TDialogRow{"ViewPassage", &DialogAccessKeys::ViewPassage},
+                      TDialogRow{"ViewNote", &DialogAccessKeys::ViewNote},
+                      TDialogRow{"Search", &DialogAccessKeys::Search},
+                      TDialogRow{"SetRange", &DialogAccessKeys::SetRange},
+                      TDialogRow{"ViewDictionary", &DialogAccessKeys::ViewDictionary},
+                      TDialogRow{"VersesToClipboard", &DialogAccessKeys::VersesToClipboard}),
+    [](const ::testing::TestParamInfo<TDialogRow>& row) { return std::string(row.param.name); });
+
+// What the table counts: a label takes a key only when it leads to a
+// control, and a label sharing its own buddy's key still clashes, since Qt
+// then only moves the focus to the buddy and never clicks it by that key.
+TEST(AccessKeyClashes, CountLabelsThatLeadToAControlAndOnlyShownControls) {
+  QWidget window;
+  new QLabel(QStringLiteral("&Greek lexicons:"), &window);  // leads nowhere
+  auto* greek = new QCheckBox(QStringLiteral("&Greek"), &window);
+  auto* setRange = new QPushButton(QStringLiteral("Set &Range"), &window);
+  setRange->hide();
+  auto* rangeLabel = new QLabel(QStringLiteral("&Range:"), &window);
+  rangeLabel->setBuddy(new QComboBox(&window));
+  EXPECT_TRUE(TestSupport::ClashingAccessKeys(window).isEmpty());
+
+  auto* label = new QLabel(QStringLiteral("&Greek lexicons:"), &window);
+  label->setBuddy(greek);
+  EXPECT_EQ(TestSupport::ClashingAccessKeys(window),
+            QStringList{QStringLiteral("Alt+G: &Greek, &Greek lexicons:")});
+}
+
+}  // namespace
