@@ -165,7 +165,7 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
       walked);
   boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
   ChooseFromMenu(QStringLiteral("ToolsCustomise"));
-  ASSERT_TRUE(NoDialog()) << "Customise stayed open";
+  ASSERT_TRUE(NoDialog(walked)) << "Customise stayed open";
   ASSERT_TRUE(walked) << "Customise did not open";
   EXPECT_TRUE(fontChosen) << "the font box did not take the size";
   EXPECT_TRUE(colourChosen) << "the colour box did not take the colour";
@@ -217,7 +217,7 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
       },
       walked);
   ChooseFromMenu(QStringLiteral("DeskTopLoad"));
-  ASSERT_TRUE(NoDialog()) << "the desktop dialog stayed open";
+  ASSERT_TRUE(NoDialog(walked)) << "the desktop dialog stayed open";
   ASSERT_TRUE(walked) << "the Save As page took no name";
   EXPECT_EQ(main_->FDesktopTitle, name);
   ASSERT_TRUE(QFile::exists(GetDeskTopPath(name)));
@@ -234,7 +234,7 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
         },
         walked);
     ChooseFromMenu(QStringLiteral("DeskTopLoad"));
-    EXPECT_TRUE(NoDialog()) << "the desktop dialog stayed open";
+    EXPECT_TRUE(NoDialog(walked)) << "the desktop dialog stayed open";
     EXPECT_TRUE(chosen) << "the Load page does not list " << title.toStdString();
     EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == title; }))
         << main_->FDesktopTitle.toStdString();
@@ -274,7 +274,7 @@ TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
       walked);
   boxes_.Expect(QStringLiteral("StrongsG.801"));
   ChooseFromMenu(QStringLiteral("ToolsBackup"));
-  ASSERT_TRUE(NoDialog()) << "Backup stayed open";
+  ASSERT_TRUE(NoDialog(walked)) << "Backup stayed open";
   ASSERT_TRUE(walked) << "Backup did not open";
   ASSERT_TRUE(chosen) << "the module was not offered";
   ASSERT_TRUE(QFile::exists(user_ + QStringLiteral("Backups/StrongsG.801")));
@@ -303,7 +303,7 @@ TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
   boxes_.Expect(QStringLiteral("Replace it with the backup?"));
   boxes_.Expect(QStringLiteral("is restored."));
   ChooseFromMenu(QStringLiteral("ToolsRestore"));
-  ASSERT_TRUE(NoDialog()) << "Restore stayed open";
+  ASSERT_TRUE(NoDialog(walked)) << "Restore stayed open";
   ASSERT_TRUE(walked) << "Restore did not open";
   ASSERT_TRUE(chosen) << "the backup was not listed";
   EXPECT_TRUE(QFile::exists(folder + files.first())) << "the module was not restored";

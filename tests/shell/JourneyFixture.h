@@ -243,6 +243,13 @@ class Journey : public WholeStartFixture {
   static bool NoDialog() {
     return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
   }
+  // After the key or click that opens a dialog: on a busy machine the
+  // dialog comes a while later, so its walk is waited for before the wait
+  // for no dialog (which would otherwise pass before it came).
+  static bool NoDialog(const bool& walked) {
+    (void)X11::WaitFor([&walked] { return walked; });
+    return NoDialog();
+  }
 
   // A search from the tool bar's key (F7): the query typed, phrase or word
   // search clicked, Enter; the search window that shows the hits.
@@ -264,7 +271,7 @@ class Journey : public WholeStartFixture {
         },
         walked);
     EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
-    EXPECT_TRUE(NoDialog()) << "the search dialog stayed open";
+    EXPECT_TRUE(NoDialog(walked)) << "the search dialog stayed open";
     EXPECT_TRUE(walked) << "no search dialog";
     EXPECT_EQ(typed, query);
     return NewTextWindow(ctSCH, besides);
@@ -286,7 +293,7 @@ class Journey : public WholeStartFixture {
         },
         walked);
     ASSERT_TRUE(X11::TypeText(reference.left(1)));
-    ASSERT_TRUE(NoDialog()) << "Go to Passage stayed open";
+    ASSERT_TRUE(NoDialog(walked)) << "Go to Passage stayed open";
     ASSERT_TRUE(walked) << "Go to Passage did not open";
     ASSERT_EQ(typed, reference);
     const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
@@ -313,7 +320,7 @@ class Journey : public WholeStartFixture {
         << goToButton->toolTip().toStdString();
     ClickButton(goToButton);
     if (HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(NoDialog());
+    EXPECT_TRUE(NoDialog(walked));
     EXPECT_TRUE(walked) << "Go to Passage did not open";
     TMdiChild* window = NewTextWindow(ctVSN, besides);
     if (window == nullptr) {

@@ -134,7 +134,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
       },
       walked);
   ClickButton(passage->ToolBarButtons[TBBookmark]);
-  ASSERT_TRUE(NoDialog());
+  ASSERT_TRUE(NoDialog(walked));
   ASSERT_TRUE(walked) << "the bookmark button opened no bookmarks";
   EXPECT_TRUE(listed) << "the new bookmark was not listed";
 
@@ -154,7 +154,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
       },
       walked);
   ChooseFromMenu(QStringLiteral("SearchBookMark"));
-  ASSERT_TRUE(NoDialog());
+  ASSERT_TRUE(NoDialog(walked));
   ASSERT_TRUE(walked) << "Search > Bookmarks opened no bookmarks";
   EXPECT_TRUE(chosen.contains(QStringLiteral("Gospel"))) << "the bookmark was not kept";
   EXPECT_TRUE(X11::WaitFor([&] {
@@ -182,7 +182,7 @@ TEST_F(Journey, GoToATypedReference) {
       },
       walked);
   ASSERT_TRUE(X11::TypeText(QStringLiteral("John 3:16")));
-  ASSERT_TRUE(NoDialog());
+  ASSERT_TRUE(NoDialog(walked));
   ASSERT_TRUE(walked) << "Go to Passage did not open";
   EXPECT_EQ(typed, QStringLiteral("John 3:16"));
   EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == kJohn3v16; })) << passage->CurrentVerse();
