@@ -56,16 +56,6 @@ int Tag(const char* name) {
   return -1;
 }
 
-// Elements whose text is not part of the converted document.
-bool SkipsItsText(const QString& name) {
-  static const QStringList skipped = {
-      QStringLiteral("added"),       QStringLiteral("attr"),      QStringLiteral("electronicedinfo"),
-      QStringLiteral("generalinfo"), QStringLiteral("noscript"),  QStringLiteral("printsourceinfo"),
-      QStringLiteral("script"),      QStringLiteral("spanstyle"), QStringLiteral("style"),
-      QStringLiteral("xml"),         QStringLiteral("comments")};
-  return skipped.contains(name);
-}
-
 // HTML's elements without content: they are never closed, so they do not
 // count as left open.
 bool IsVoidElement(const QString& name) {
@@ -165,6 +155,63 @@ struct TSpanAction {
   bool footnoteNumber = false;
 };
 
+// A tag as the walk meets it: its number (its place in the tag table) and
+// its name there, whether it closes ("</p>") or is empty ("<br/>"), its
+// attribute text and the source line it stands on.
+struct TTagEvent {
+  int number;
+  const QString& name;
+  bool closing;
+  bool empty;
+  const QString& attributes;
+  int lineNumber;
+
+  // An opening tag with content to follow.
+  bool Opens() const { return !closing && !empty; }
+};
+
+// The class and id values GetTagModifier names.
+enum TTagModifier : int {
+  tmNone,
+  tmContents,
+  tmFootnote,
+  tmForeword,
+  tmIndexes,
+  tmTitlePage,
+  tmFootnoteNumber
+};
+
+int ClassModifier(const QString& attributes) {
+  return GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class")));
+}
+
+// The size state (sBig, sSmall or sNone) a font's size attribute value
+// asks for; in a word processor's document only size 1 is small.
+int FontSizeState(const QString& value, bool wordDocument) {
+  QString size = value;
+  if (size.startsWith(u'"') || size.startsWith(u'\'')) size = size.mid(1);
+  const QChar c = size.isEmpty() ? QChar(u' ') : size[0];
+  if (wordDocument) {
+    if (c == u'1') return sSmall;
+    if (c >= u'4' && c <= u'6') return sBig;
+    return sNone;
+  }
+  if (c == u'+' || (c >= u'4' && c <= u'6')) return sBig;
+  if (c == u'-' || c == u'2') return sSmall;
+  return sNone;
+}
+
+// The language of a "gr", "greek", "heb", "hebrew", "latin" or "foreign"
+// span; `lang` is its lang attribute, which only a "foreign" span follows.
+int SpanLanguage(const QString& name, int lang) {
+  const bool foreign = name == QLatin1String("foreign");
+  if (name == QLatin1String("gr") || name == QLatin1String("greek") || (foreign && lang == hlGreek))
+    return hlGreek;
+  if (name == QLatin1String("heb") || name == QLatin1String("hebrew") || (foreign && lang == hlHebrew))
+    return hlHebrew;
+  return hlLatin;
+}
+
 // ---- The conversion -------------------------------------------------------------
 
 class THtmlConverter {
@@ -176,7 +223,50 @@ class THtmlConverter {
  private:
   void Tag(const QString& item, int lineNumber);
   void Text(QString text);
-  void Act(int tag, const QString& name, bool closing, bool empty, const QString& attributes, int lineNumber);
+  void Act(const TTagEvent& tag);
+
+  // What the tags do, one routine per tag or family of tags; ActionOf is
+  // the table that names them.
+  using TTagAction = void (THtmlConverter::*)(const TTagEvent&);
+  static TTagAction ActionOf(int tag);
+  void SkipElement(const TTagEvent& tag);
+  void FootnoteMarker(const TTagEvent& tag);
+  void Bold(const TTagEvent& tag);
+  void Italic(const TTagEvent& tag);
+  void Underline(const TTagEvent& tag);
+  void Big(const TTagEvent& tag);
+  void Small(const TTagEvent& tag);
+  void BlockQuote(const TTagEvent& tag);
+  void Body(const TTagEvent& tag);
+  void Paragraph(const TTagEvent& tag);
+  void Heading(const TTagEvent& tag);
+  void Dir(const TTagEvent& tag);
+  void OrderedList(const TTagEvent& tag);
+  void ListItem(const TTagEvent& tag);
+  void KeptLines(const TTagEvent& tag);
+  void Title(const TTagEvent& tag);
+  void Thml(const TTagEvent& tag);
+  void Meta(const TTagEvent& tag);
+  void Deleted(const TTagEvent& tag);
+  void PlainDiv(const TTagEvent& tag);
+  void Division(const TTagEvent& tag);
+  void Font(const TTagEvent& tag);
+  void LanguageSpan(const TTagEvent& tag);
+  void Span(const TTagEvent& tag);
+  void FootnoteElement(const TTagEvent& tag);
+  void Note(const TTagEvent& tag);
+  void ScriptureReference(const TTagEvent& tag);
+  void SectionNumber(const TTagEvent& tag);
+  void PageBreak(const TTagEvent& tag);
+
+  // Steps of the longer tag routines.
+  void OpenFootnoteDiv(bool empty, const QString& attributes);
+  void CloseFootnoteDiv();
+  void OpenFont(const TTagEvent& tag);
+  void CloseFont();
+  void SetFontSize(const QString& value);
+  void OpenSpan(const TTagEvent& tag);
+  void CloseSpan();
 
   // Paragraphs.
   void EndParagraph(bool closing, const QString& attributes);
@@ -301,7 +391,7 @@ void THtmlConverter::Tag(const QString& item, int lineNumber) {
     AddOnce(run_.undefinedTags, name);
     return;
   }
-  Act(tag, name, closing, empty, attributes, lineNumber);
+  Act({tag, name, closing, empty, attributes, lineNumber});
 }
 
 int THtmlConverter::SpanFont(const QString& attributes, int byDefault, std::initializer_list<int> fonts,
@@ -431,7 +521,7 @@ void THtmlConverter::EndParagraph(bool closing, const QString& attributes) {
     ProcessParagraphEnd();
     return;
   }
-  if (GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2) {
+  if (ClassModifier(attributes) == tmFootnote) {
     EndPending();
     footnoteParagraph_ = true;
     return;
@@ -578,284 +668,445 @@ void THtmlConverter::Finish() {
   output_ = tidy;
 }
 
-void THtmlConverter::Act(int tag, const QString& name, bool closing, bool empty, const QString& attributes,
-                         int lineNumber) {
+void THtmlConverter::Act(const TTagEvent& tag) {
+  if (const TTagAction action = ActionOf(tag.number)) (this->*action)(tag);
+}
+
+// What each tag does, by its name in the tag table; a tag not named here
+// changes nothing.
+THtmlConverter::TTagAction THtmlConverter::ActionOf(int tag) {
+  using C = THtmlConverter;
+  static const std::array<TTagAction, kTags.size()> actions = [] {
+    const std::pair<const char*, TTagAction> rules[] = {
+        // Elements whose text is not part of the converted document.
+        {"added", &C::SkipElement},
+        {"attr", &C::SkipElement},
+        {"comments", &C::SkipElement},
+        {"electronicedinfo", &C::SkipElement},
+        {"generalinfo", &C::SkipElement},
+        {"noscript", &C::SkipElement},
+        {"printsourceinfo", &C::SkipElement},
+        {"script", &C::SkipElement},
+        {"spanstyle", &C::SkipElement},
+        {"style", &C::SkipElement},
+        {"xml", &C::SkipElement},
+        // Formatting states.
+        {"a", &C::FootnoteMarker},
+        {"sub", &C::FootnoteMarker},
+        {"sup", &C::FootnoteMarker},
+        {"b", &C::Bold},
+        {"strong", &C::Bold},
+        {"em", &C::Italic},
+        {"i", &C::Italic},
+        {"scripture", &C::Italic},
+        {"u", &C::Underline},
+        {"big", &C::Big},
+        {"small", &C::Small},
+        // Paragraphs, lists and blocks.
+        {"blockquote", &C::BlockQuote},
+        {"citation", &C::BlockQuote},
+        {"body", &C::Body},
+        {"tbody", &C::Body},
+        {"br", &C::Paragraph},
+        {"center", &C::Paragraph},
+        {"p", &C::Paragraph},
+        {"h1", &C::Heading},
+        {"h2", &C::Heading},
+        {"h3", &C::Heading},
+        {"h4", &C::Heading},
+        {"h5", &C::Heading},
+        {"h6", &C::Heading},
+        {"dir", &C::Dir},
+        {"ol", &C::OrderedList},
+        {"li", &C::ListItem},
+        {"poetry", &C::KeptLines},
+        {"ul", &C::KeptLines},
+        {"title", &C::Title},
+        // The document and its divisions.
+        {"thml", &C::Thml},
+        {"meta", &C::Meta},
+        {"deleted", &C::Deleted},
+        {"div", &C::PlainDiv},
+        {"div1", &C::Division},
+        {"div2", &C::Division},
+        {"div3", &C::Division},
+        {"div4", &C::Division},
+        {"div5", &C::Division},
+        {"div6", &C::Division},
+        {"div7", &C::Division},
+        // Fonts and languages.
+        {"font", &C::Font},
+        {"gr", &C::LanguageSpan},
+        {"greek", &C::LanguageSpan},
+        {"heb", &C::LanguageSpan},
+        {"hebrew", &C::LanguageSpan},
+        {"latin", &C::LanguageSpan},
+        {"foreign", &C::LanguageSpan},
+        {"span", &C::Span},
+        // Notes, references and numbers in the text.
+        {"fn", &C::FootnoteElement},
+        {"note", &C::Note},
+        {"scripref", &C::ScriptureReference},
+        {"ln", &C::SectionNumber},
+        {"pb", &C::PageBreak},
+    };
+    std::array<TTagAction, kTags.size()> table{};
+    for (const auto& [name, action] : rules) {
+      const int number = ::Tag(name);
+      Q_ASSERT(number >= 0);
+      table[static_cast<size_t>(number)] = action;
+    }
+    return table;
+  }();
+  return actions[static_cast<size_t>(tag)];
+}
+
+void THtmlConverter::SkipElement(const TTagEvent& tag) {
+  if (tag.Opens()) StartSkip({tag.number});
+}
+
+// "a", "sub" and "sup" mark a footnote: bold pauses inside the marker.
+void THtmlConverter::FootnoteMarker(const TTagEvent& tag) {
+  SetState(sFootnote, tag.closing);
+  if (!tag.closing) {
+    states_[sBold].active = false;
+    afterMarker_ = !tag.empty;
+  } else {
+    states_[sBold].active = states_[sBold].open;
+    afterMarker_ = false;
+  }
+}
+
+void THtmlConverter::Bold(const TTagEvent& tag) {
+  SetState(sBold, tag.closing);
+}
+void THtmlConverter::Italic(const TTagEvent& tag) {
+  SetState(sItalic, tag.closing);
+}
+void THtmlConverter::Underline(const TTagEvent& tag) {
+  SetState(sUnderline, tag.closing);
+}
+void THtmlConverter::Big(const TTagEvent& tag) {
+  SetState(sBig, tag.closing);
+}
+void THtmlConverter::Small(const TTagEvent& tag) {
+  SetState(sSmall, tag.closing);
+}
+
+void THtmlConverter::BlockQuote(const TTagEvent& tag) {
+  if (!tag.closing) EndPending();
+  blockquote_ = !tag.closing;
+}
+
+void THtmlConverter::Body(const TTagEvent& tag) {
+  if (tag.closing) EndPending();
+}
+
+void THtmlConverter::Paragraph(const TTagEvent& tag) {
+  EndParagraph(tag.closing, tag.attributes);
+}
+
+// A ThML document's headings are left out but on its title page: its
+// divisions' titles head the notes.
+void THtmlConverter::Heading(const TTagEvent& tag) {
+  if (thml_ && !titlePage_) {
+    if (tag.Opens()) StartSkip({tag.number});
+    return;
+  }
+  EndParagraph(tag.closing, tag.attributes);
+}
+
+void THtmlConverter::Dir(const TTagEvent& tag) {
+  if (!tag.closing) EndPending();
+  dir_ = !tag.closing;
+}
+
+void THtmlConverter::OrderedList(const TTagEvent& tag) {
+  listCounter_ = tag.closing ? -1 : 0;
+  EndParagraph(tag.closing, QString());
+}
+
+void THtmlConverter::ListItem(const TTagEvent& tag) {
+  if (tag.closing) {
+    ProcessParagraphEnd();
+    return;
+  }
+  EndPending();
+  StartParagraph();
+  ++listCounter_;
+  paragraph_ += QString::number(listCounter_) + QStringLiteral(". ");
+}
+
+// Poetry and unordered lists keep their lines.
+void THtmlConverter::KeptLines(const TTagEvent& tag) {
+  EndPending();
+  output_ << (tag.closing ? QStringLiteral("\\+") : QStringLiteral("\\="));
+  keepLines_ = !tag.closing;
+}
+
+void THtmlConverter::Title(const TTagEvent& tag) {
+  if (tag.closing) return;
+  paragraph_.clear();
+  prefixLength_ = 0;
+}
+
+// A dictionary's articles are not numbered.
+void THtmlConverter::Thml(const TTagEvent& tag) {
+  thml_ = true;
+  const QString dictionary = ScanForKeyWord(tag.attributes, QStringLiteral("dictionary"));
+  if (!tag.closing && !dictionary.isEmpty() && dictionary != QLatin1String("false"))
+    documentNumbered_ = numbered_ = false;
+}
+
+void THtmlConverter::Meta(const TTagEvent& tag) {
+  if (tag.attributes.contains(QLatin1String("microsoft word"), Qt::CaseInsensitive)) wordDocument_ = true;
+}
+
+// In ThML a plain div and a deleted passage are left out with what they
+// hold.
+void THtmlConverter::Deleted(const TTagEvent& tag) {
   static const int kDiv = ::Tag("div"), kDeleted = ::Tag("deleted");
-  if (SkipsItsText(name)) {
-    if (!closing && !empty) StartSkip({tag});
+  if (thml_ && tag.Opens()) StartSkip({kDiv, kDeleted});
+}
+
+// Elsewhere a div of class "footnote" collects the text of a footnote.
+void THtmlConverter::PlainDiv(const TTagEvent& tag) {
+  if (thml_) {
+    Deleted(tag);
+  } else if (!tag.closing) {
+    OpenFootnoteDiv(tag.empty, tag.attributes);
+  } else if (!divs_.empty()) {
+    CloseFootnoteDiv();
+  }
+}
+
+void THtmlConverter::OpenFootnoteDiv(bool empty, const QString& attributes) {
+  const bool footnote = ClassModifier(attributes) == tmFootnote && !empty;
+  if (!empty) divs_.push_back(footnote);
+  if (footnote) {
+    ++collecting_;
+    collected_.clear();
+  }
+}
+
+void THtmlConverter::CloseFootnoteDiv() {
+  if (divs_.back()) {
+    --collecting_;
+    const QString text = Trim(collected_);
+    if (!text.isEmpty()) footnotes_ << QStringLiteral("{") + footnoteNumber_ + QStringLiteral("} ") + text;
+    collected_.clear();
+    footnoteNumber_.clear();
+  }
+  divs_.pop_back();
+}
+
+// A ThML division "div1" to "div7" is a note, its level the digit. A top
+// division's class or id may say otherwise: a title page and a foreword are
+// not numbered, the contents make no note of their own and the indexes end
+// the document.
+void THtmlConverter::Division(const TTagEvent& tag) {
+  thml_ = true;
+  const int level = tag.name[3].digitValue() - 1;
+  if (tag.closing) {
+    if (level == 0) titlePage_ = false;
+    EndPending();
     return;
   }
-  if (thml_ && (tag == kDiv || tag == kDeleted)) {
-    if (!closing && !empty) StartSkip({kDiv, kDeleted});
+  EndPending();
+  bool makesNote = true;
+  if (level == 0) {
+    const int modifier = std::max(GetTagModifier(ScanForKeyWord(tag.attributes, QStringLiteral("id"))),
+                                  ClassModifier(tag.attributes));
+    if (modifier == tmIndexes) {
+      ended_ = true;
+      return;
+    }
+    numbered_ = documentNumbered_ && modifier != tmTitlePage && modifier != tmForeword;
+    if (modifier == tmTitlePage) titlePage_ = true;
+    makesNote = modifier != tmContents;
+  }
+  DoFootNotes();
+  if (makesNote) DoLevel(tag.attributes, level, numbered_);
+}
+
+void THtmlConverter::Font(const TTagEvent& tag) {
+  if (!tag.closing) {
+    OpenFont(tag);
+  } else if (!fonts_.empty()) {
+    CloseFont();
+  }
+}
+
+// A Greek or Hebrew font opens a run of the language; a transliteration
+// font is written in italics.
+void THtmlConverter::OpenFont(const TTagEvent& tag) {
+  TSpanAction action;
+  const QString face = ScanForKeyWord(tag.attributes, QStringLiteral("face"));
+  const int font = HtmlFontNumber(face);
+  if (!face.isEmpty() && font == hfNone && face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
+    problems_ << QStringLiteral("Unknown Font: ") + face;
+  if (font == hfQelGrk || font == hfKoine || font == hfGreek) {
+    action.languageCode = kGreekCode;
+    action.language = hlGreek;
+  } else if (font == hfQelHeb || font == hfGideon || font == hfHebrew) {
+    action.languageCode = kHebrewCode;
+    action.language = hlHebrew;
+  } else if (font == hfGreekTl || font == hfHebrewTl || font == hfScholar) {
+    action.languageCode = kItalicCode;
+  }
+  action.language = action.language == hlNone ? language_ : action.language;
+  action.font = font != hfNone ? font : font_;
+  if (!action.languageCode.isEmpty()) OpenLanguage(action.language, action.font, action.languageCode);
+  if (tag.attributes.startsWith(QLatin1String("size="), Qt::CaseInsensitive)) {
+    SetFontSize(tag.attributes.mid(5));
+    action.size = true;
+  }
+  if (!tag.empty) fonts_.push_back(action);
+}
+
+void THtmlConverter::SetFontSize(const QString& value) {
+  const int size = FontSizeState(value, wordDocument_);
+  SetState(sBig, true);
+  SetState(sSmall, true);
+  if (size != sNone) SetState(size, false);
+}
+
+// The closing tag undoes what its opening tag did; the language and font
+// of the font around it apply again.
+void THtmlConverter::CloseFont() {
+  const TSpanAction action = fonts_.back();
+  fonts_.pop_back();
+  if (!action.languageCode.isEmpty()) paragraph_ += action.languageCode;
+  const TSpanAction outer = fonts_.empty() ? TSpanAction{} : fonts_.back();
+  language_ = outer.language;
+  font_ = outer.font;
+  if (action.size) {
+    SetState(sBig, true);
+    SetState(sSmall, true);
+  }
+}
+
+void THtmlConverter::LanguageSpan(const TTagEvent& tag) {
+  if (tag.closing) {
+    paragraph_ += LanguageCode(language_);
+    language_ = hlNone;
+    font_ = hfNone;
     return;
   }
-  if (name == QLatin1String("a") || name == QLatin1String("sub") || name == QLatin1String("sup")) {
-    if (!closing) {
-      SetState(sFootnote, false);
-      states_[sBold].active = false;
-      afterMarker_ = !empty;
+  const int lang = GetLanguage(tag.attributes);
+  const int language = SpanLanguage(tag.name, lang);
+  int font = hfNone;
+  if (language == hlGreek) {
+    font = SpanFont(tag.attributes, lang == hlGreek ? hfKoine : hfQelGrk,
+                    {hfQelGrk, hfKoine, hfGreek, hfGreekTl}, QStringLiteral("Greek"),
+                    QStringLiteral("QelGrk"), tag.lineNumber);
+  } else if (language == hlHebrew) {
+    font = SpanFont(tag.attributes, lang == hlHebrew ? hfGideon : hfQelHeb,
+                    {hfQelHeb, hfGideon, hfHebrew, hfHebrewTl}, QStringLiteral("Hebrew"),
+                    QStringLiteral("QelHeb"), tag.lineNumber);
+  }
+  if (!tag.empty) OpenLanguage(language, font, LanguageCode(language));
+}
+
+void THtmlConverter::Span(const TTagEvent& tag) {
+  if (!tag.closing) {
+    OpenSpan(tag);
+  } else if (!spans_.empty()) {
+    CloseSpan();
+  }
+}
+
+// A red span is underlined, an upper-case one capitalised; a span of class
+// "footnotenumber" gives the number of the footnote that follows.
+void THtmlConverter::OpenSpan(const TTagEvent& tag) {
+  TSpanAction action;
+  const QString style = ScanForKeyWord(tag.attributes, QStringLiteral("style")).remove(u' ');
+  if (style.contains(QLatin1String("color:red"))) {
+    SetState(sUnderline, false);
+    action.underline = true;
+  }
+  if (style.contains(QLatin1String("uppercase"))) {
+    action.uppercase = true;
+    uppercase_ = true;
+  }
+  if (ClassModifier(tag.attributes) == tmFootnoteNumber) {
+    paragraph_.clear();
+    prefixLength_ = 0;
+    footnoteNumber_.clear();
+    collectingNumber_ = true;
+    action.footnoteNumber = true;
+  }
+  if (!tag.empty) spans_.push_back(action);
+}
+
+void THtmlConverter::CloseSpan() {
+  const TSpanAction action = spans_.back();
+  spans_.pop_back();
+  if (action.underline) SetState(sUnderline, true);
+  if (action.uppercase) uppercase_ = false;
+  if (action.footnoteNumber) collectingNumber_ = false;
+}
+
+// A footnote given whole in the tag: its marker goes behind the text, its
+// text to the footnotes of the division.
+void THtmlConverter::FootnoteElement(const TTagEvent& tag) {
+  if (tag.closing) return;
+  QString id = ScanForKeyWord(tag.attributes, QStringLiteral("id"));
+  id.remove(QRegularExpression(QStringLiteral("[\\[\\]]")));
+  paragraph_.insert(AfterLastNonBlank(paragraph_), QStringLiteral(" {") + id + QStringLiteral("}"));
+  footnotes_ << QStringLiteral("{") + id + QStringLiteral("} ") +
+                    ScanForKeyWord(tag.attributes, QStringLiteral("text"));
+}
+
+void THtmlConverter::Note(const TTagEvent& tag) {
+  paragraph_ += tag.closing ? QStringLiteral("}") : QStringLiteral("{");
+}
+
+// The passage of the element becomes a link; the element's own text is
+// left out. A passage that cannot be read is marked for review.
+void THtmlConverter::ScriptureReference(const TTagEvent& tag) {
+  if (tag.closing) return;
+  const QString passage = ScanForKeyWord(tag.attributes, QStringLiteral("passage"));
+  QString link = FormatPassage(passage, run_.associatedBible, apocrypha_, bookNames_);
+  if (link.isEmpty()) link = passage + QStringLiteral("???");
+  paragraph_ += QStringLiteral(" {\\\\") + link + QStringLiteral("\\\\} ");
+  if (!tag.empty) StartSkip({tag.number});
+}
+
+// A section number ("ln"): the next in sequence, or its id, which is
+// reported when it is no number or out of sequence.
+void THtmlConverter::SectionNumber(const TTagEvent& tag) {
+  if (tag.closing) return;
+  const QString id = ScanForKeyWord(tag.attributes, QStringLiteral("id"));
+  int number = section_ + 1;
+  if (!id.isEmpty()) {
+    bool numeric = false;
+    const int given = id.toInt(&numeric);
+    if (!numeric) {
+      problems_ << QStringLiteral("Invalid Loeb Number. <") + id + QLatin1Char('>');
     } else {
-      SetState(sFootnote, true);
-      states_[sBold].active = states_[sBold].open;
-      afterMarker_ = false;
-    }
-  } else if (name == QLatin1String("big")) {
-    SetState(sBig, closing);
-  } else if (name == QLatin1String("small")) {
-    SetState(sSmall, closing);
-  } else if (name == QLatin1String("b") || name == QLatin1String("strong")) {
-    SetState(sBold, closing);
-  } else if (name == QLatin1String("em") || name == QLatin1String("i") ||
-             name == QLatin1String("scripture")) {
-    SetState(sItalic, closing);
-  } else if (name == QLatin1String("u")) {
-    SetState(sUnderline, closing);
-  } else if (name == QLatin1String("blockquote") || name == QLatin1String("citation")) {
-    if (!closing) EndPending();
-    blockquote_ = !closing;
-  } else if (name == QLatin1String("body") || name == QLatin1String("tbody")) {
-    if (closing) EndPending();
-  } else if (name == QLatin1String("br") || name == QLatin1String("center") || name == QLatin1String("p")) {
-    EndParagraph(closing, attributes);
-  } else if (name.size() == 2 && name[0] == u'h' && name[1] >= u'1' && name[1] <= u'6') {
-    if (thml_ && !titlePage_) {
-      if (!closing && !empty) StartSkip({tag});
-    } else {
-      EndParagraph(closing, attributes);
-    }
-  } else if (name == QLatin1String("dir")) {
-    if (!closing) EndPending();
-    dir_ = !closing;
-  } else if (tag == kDiv) {
-    if (!closing) {
-      const bool footnote =
-          GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 2 && !empty;
-      if (!empty) divs_.push_back(footnote);
-      if (footnote) {
-        ++collecting_;
-        collected_.clear();
-      }
-    } else if (!divs_.empty()) {
-      if (divs_.back()) {
-        --collecting_;
-        const QString text = Trim(collected_);
-        if (!text.isEmpty())
-          footnotes_ << QStringLiteral("{") + footnoteNumber_ + QStringLiteral("} ") + text;
-        collected_.clear();
-        footnoteNumber_.clear();
-      }
-      divs_.pop_back();
-    }
-  } else if (name.startsWith(QLatin1String("div")) && name.size() == 4) {
-    thml_ = true;
-    const int level = name[3].digitValue() - 1;
-    if (closing) {
-      if (level == 0) titlePage_ = false;
-      EndPending();
-      return;
-    }
-    EndPending();
-    bool division = true;
-    if (level == 0) {
-      const QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
-      const int modifier =
-          std::max(GetTagModifier(id), GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))));
-      numbered_ = documentNumbered_;
-      if (modifier == 5) {
-        titlePage_ = true;
-        numbered_ = false;
-      } else if (modifier == 3) {
-        numbered_ = false;
-      } else if (modifier == 1) {
-        division = false;
-      } else if (modifier == 4) {
-        ended_ = true;
-        return;
-      }
-    }
-    DoFootNotes();
-    if (division) DoLevel(attributes, level, numbered_);
-  } else if (name == QLatin1String("font")) {
-    if (!closing) {
-      TSpanAction action;
-      QString face = ScanForKeyWord(attributes, QStringLiteral("face"));
-      const int font = HtmlFontNumber(face);
-      if (!face.isEmpty() && font == hfNone && face.compare(QLatin1String("Arial"), Qt::CaseInsensitive) != 0)
-        problems_ << QStringLiteral("Unknown Font: ") + face;
-      if (font == hfQelGrk || font == hfKoine || font == hfGreek) {
-        action.languageCode = kGreekCode;
-        action.language = hlGreek;
-      } else if (font == hfQelHeb || font == hfGideon || font == hfHebrew) {
-        action.languageCode = kHebrewCode;
-        action.language = hlHebrew;
-      } else if (font == hfGreekTl || font == hfHebrewTl || font == hfScholar) {
-        action.languageCode = kItalicCode;
-      }
-      action.language = action.language == hlNone ? language_ : action.language;
-      action.font = font != hfNone ? font : font_;
-      if (!action.languageCode.isEmpty()) OpenLanguage(action.language, action.font, action.languageCode);
-      if (attributes.startsWith(QLatin1String("size="), Qt::CaseInsensitive)) {
-        QString value = attributes.mid(5);
-        if (value.startsWith(u'"') || value.startsWith(u'\'')) value = value.mid(1);
-        const QChar c = value.isEmpty() ? QChar(u' ') : value[0];
-        int size = sNone;
-        if (wordDocument_) {
-          if (c == u'1')
-            size = sSmall;
-          else if (c >= u'4' && c <= u'6')
-            size = sBig;
-        } else if (c == u'+' || (c >= u'4' && c <= u'6')) {
-          size = sBig;
-        } else if (c == u'-' || c == u'2') {
-          size = sSmall;
-        }
-        SetState(sBig, true);
-        SetState(sSmall, true);
-        if (size != sNone) SetState(size, false);
-        action.size = true;
-      }
-      if (!empty) fonts_.push_back(action);
-    } else if (!fonts_.empty()) {
-      const TSpanAction action = fonts_.back();
-      fonts_.pop_back();
-      if (!action.languageCode.isEmpty()) paragraph_ += action.languageCode;
-      const TSpanAction outer = fonts_.empty() ? TSpanAction{} : fonts_.back();
-      language_ = outer.language;
-      font_ = outer.font;
-      if (action.size) {
-        SetState(sBig, true);
-        SetState(sSmall, true);
-      }
-    }
-  } else if (name == QLatin1String("gr") || name == QLatin1String("greek") || name == QLatin1String("heb") ||
-             name == QLatin1String("hebrew") || name == QLatin1String("latin") ||
-             name == QLatin1String("foreign")) {
-    if (closing) {
-      paragraph_ += LanguageCode(language_);
-      language_ = hlNone;
-      font_ = hfNone;
-      return;
-    }
-    const int lang = GetLanguage(attributes);
-    int language = hlLatin;
-    if (name == QLatin1String("gr") || name == QLatin1String("greek") ||
-        (name == QLatin1String("foreign") && lang == hlGreek))
-      language = hlGreek;
-    else if (name == QLatin1String("heb") || name == QLatin1String("hebrew") ||
-             (name == QLatin1String("foreign") && lang == hlHebrew))
-      language = hlHebrew;
-    int font = hfNone;
-    if (language == hlGreek) {
-      font =
-          SpanFont(attributes, lang == hlGreek ? hfKoine : hfQelGrk, {hfQelGrk, hfKoine, hfGreek, hfGreekTl},
-                   QStringLiteral("Greek"), QStringLiteral("QelGrk"), lineNumber);
-    } else if (language == hlHebrew) {
-      font = SpanFont(attributes, lang == hlHebrew ? hfGideon : hfQelHeb,
-                      {hfQelHeb, hfGideon, hfHebrew, hfHebrewTl}, QStringLiteral("Hebrew"),
-                      QStringLiteral("QelHeb"), lineNumber);
-    }
-    if (!empty) OpenLanguage(language, font, LanguageCode(language));
-  } else if (name == QLatin1String("fn")) {
-    if (closing) return;
-    QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
-    id.remove(QRegularExpression(QStringLiteral("[\\[\\]]")));
-    paragraph_.insert(AfterLastNonBlank(paragraph_), QStringLiteral(" {") + id + QStringLiteral("}"));
-    footnotes_ << QStringLiteral("{") + id + QStringLiteral("} ") +
-                      ScanForKeyWord(attributes, QStringLiteral("text"));
-  } else if (name == QLatin1String("note")) {
-    paragraph_ += closing ? QStringLiteral("}") : QStringLiteral("{");
-  } else if (name == QLatin1String("scripref")) {
-    if (closing) return;
-    const QString passage = ScanForKeyWord(attributes, QStringLiteral("passage"));
-    QString link = FormatPassage(passage, run_.associatedBible, apocrypha_, bookNames_);
-    if (link.isEmpty()) link = passage + QStringLiteral("???");
-    paragraph_ += QStringLiteral(" {\\\\") + link + QStringLiteral("\\\\} ");
-    if (!empty) StartSkip({tag});
-  } else if (name == QLatin1String("ln")) {
-    if (closing) return;
-    const QString id = ScanForKeyWord(attributes, QStringLiteral("id"));
-    int number = section_ + 1;
-    if (!id.isEmpty()) {
-      bool numeric = false;
-      const int given = id.toInt(&numeric);
-      if (!numeric) {
-        problems_ << QStringLiteral("Invalid Loeb Number. <") + id + QLatin1Char('>');
-      } else {
-        if (given != number)
-          problems_ << QStringLiteral("Sequence Error in Loeb Numbers. <") + id + QLatin1Char('>');
-        number = given;
-      }
-    }
-    section_ = number;
-    paragraph_ += QStringLiteral(" \\!\\@(") + QString::number(number) + QStringLiteral(")\\@\\!");
-  } else if (name == QLatin1String("pb")) {
-    if (closing) return;
-    QString n = ScanForKeyWord(attributes, QStringLiteral("n"));
-    ++page_;
-    if (n.isEmpty()) {
-      n = QString::number(page_);
-    } else {
-      bool numeric = false;
-      const int given = n.toInt(&numeric);
-      if (numeric) page_ = given;
-    }
-    paragraph_ += QStringLiteral(" \\!\\@[p") + n + QStringLiteral("]\\@\\! ");
-  } else if (name == QLatin1String("ol")) {
-    listCounter_ = closing ? -1 : 0;
-    EndParagraph(closing, QString());
-  } else if (name == QLatin1String("li")) {
-    if (closing) {
-      ProcessParagraphEnd();
-    } else {
-      EndPending();
-      StartParagraph();
-      ++listCounter_;
-      paragraph_ += QString::number(listCounter_) + QStringLiteral(". ");
-    }
-  } else if (name == QLatin1String("poetry") || name == QLatin1String("ul")) {
-    EndPending();
-    output_ << (closing ? QStringLiteral("\\+") : QStringLiteral("\\="));
-    keepLines_ = !closing;
-  } else if (name == QLatin1String("span")) {
-    if (!closing) {
-      TSpanAction action;
-      const QString style = ScanForKeyWord(attributes, QStringLiteral("style")).remove(u' ');
-      if (style.contains(QLatin1String("color:red"))) {
-        SetState(sUnderline, false);
-        action.underline = true;
-      }
-      if (style.contains(QLatin1String("uppercase"))) {
-        action.uppercase = true;
-        uppercase_ = true;
-      }
-      if (GetTagModifier(ScanForKeyWord(attributes, QStringLiteral("class"))) == 6) {
-        paragraph_.clear();
-        prefixLength_ = 0;
-        footnoteNumber_.clear();
-        collectingNumber_ = true;
-        action.footnoteNumber = true;
-      }
-      if (!empty) spans_.push_back(action);
-    } else if (!spans_.empty()) {
-      const TSpanAction action = spans_.back();
-      spans_.pop_back();
-      if (action.underline) SetState(sUnderline, true);
-      if (action.uppercase) uppercase_ = false;
-      if (action.footnoteNumber) collectingNumber_ = false;
-    }
-  } else if (name == QLatin1String("thml")) {
-    thml_ = true;
-    if (!closing && !ScanForKeyWord(attributes, QStringLiteral("dictionary")).isEmpty() &&
-        ScanForKeyWord(attributes, QStringLiteral("dictionary")) != QLatin1String("false"))
-      documentNumbered_ = numbered_ = false;
-  } else if (name == QLatin1String("meta")) {
-    if (attributes.contains(QLatin1String("microsoft word"), Qt::CaseInsensitive)) wordDocument_ = true;
-  } else if (name == QLatin1String("title")) {
-    if (!closing) {
-      paragraph_.clear();
-      prefixLength_ = 0;
+      if (given != number)
+        problems_ << QStringLiteral("Sequence Error in Loeb Numbers. <") + id + QLatin1Char('>');
+      number = given;
     }
   }
+  section_ = number;
+  paragraph_ += QStringLiteral(" \\!\\@(") + QString::number(number) + QStringLiteral(")\\@\\!");
+}
+
+// A page break shows its page: the "n" attribute, else the next number.
+void THtmlConverter::PageBreak(const TTagEvent& tag) {
+  if (tag.closing) return;
+  QString n = ScanForKeyWord(tag.attributes, QStringLiteral("n"));
+  ++page_;
+  if (n.isEmpty()) {
+    n = QString::number(page_);
+  } else {
+    bool numeric = false;
+    const int given = n.toInt(&numeric);
+    if (numeric) page_ = given;
+  }
+  paragraph_ += QStringLiteral(" \\!\\@[p") + n + QStringLiteral("]\\@\\! ");
 }
 
 }  // namespace

@@ -845,64 +845,140 @@ bool HTGetX(const QString& text, THT& ht, uint8_t noteType, TNotePtr notePtr, in
   return result == 0;
 }
 
-int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, int32_t& low, int32_t& high) {
+namespace {
+
+int32_t RangeFailure(int32_t result, int32_t& low, int32_t& high) {
   low = -1;
   high = -2;
-  QString trimmed = Trim(text);
-  if (trimmed.isEmpty()) return 1;
-  // "1 John" is one book, as the reference routines read it.
-  if (trimmed.size() > 2 && trimmed.at(0) >= QLatin1Char('1') && trimmed.at(0) <= QLatin1Char('3') &&
-      trimmed.at(1) == QLatin1Char(' ') && IsAlpha(trimmed.at(2))) {
-    trimmed.remove(1, 1);
-  }
-  const qsizetype dash = trimmed.indexOf(QLatin1Char('-'));
-  const QString startText = Trim(dash < 0 ? trimmed : trimmed.left(dash));
-  QString endText = Trim(dash < 0 ? trimmed : trimmed.mid(dash + 1));
-  if (noteType == NTS && IsNumber(startText)) noteType = TPC;
+  return result;
+}
 
-  if (noteType <= IMG) {
-    bool okStart = false;
-    bool okEnd = false;
-    int32_t start = startText.toInt(&okStart);
-    int32_t end = endText.toInt(&okEnd);
-    if (!okStart) return 5;
-    if (!okEnd) return 6;
-    if (start < 0) return 7;
-    if (end < start) return 8;
-    switch (noteType) {
-      case GRK:
-      case HEB:
-        if (!ChkStrng(start, noteType == HEB)) return 9;
-        if (!ChkStrng(end, noteType == HEB)) return 10;
-        break;
-      case TPC:
-        if (start >= 100000 && start <= 499999 && end >= 100000 && end <= 499999) {
-          start %= 100000;
-          end %= 100000;
-        }
-        if (start > 99997 || end > 99997) return 11;
-        break;
-      case IMG:
-        if (start >= 100000 && start <= 299999 && end >= 100000 && end <= 299999) {
-          start %= 100000;
-          end %= 100000;
-        }
-        start = std::min(start, 1999);
-        end = std::min(end, 1999);
-        break;
-      default:
-        break;
-    }
-    low = start;
-    high = end;
-    return 0;
-  }
+// The start and end of a range "start - end", each trimmed; without a dash
+// both are the whole text. "1 John" is one book, as the reference routines
+// read it.
+struct TRangeTexts {
+  QString start;
+  QString end;
+};
 
-  if (noteType != NTS && noteType != VSN) {
-    low = high = 0;
-    return 0;
+TRangeTexts SplitRange(QString text) {
+  if (text.size() > 2 && text.at(0) >= QLatin1Char('1') && text.at(0) <= QLatin1Char('3') &&
+      text.at(1) == QLatin1Char(' ') && IsAlpha(text.at(2))) {
+    text.remove(1, 1);
   }
+  const qsizetype dash = text.indexOf(QLatin1Char('-'));
+  return {Trim(dash < 0 ? text : text.left(dash)), Trim(dash < 0 ? text : text.mid(dash + 1))};
+}
 
+// Numbers of the lexicons, topics and pictures in the kind's own range:
+// Strong's numbers of the lexicon's language; topics and pictures may be
+// written with their kind's hundred-thousands ("100250"); a picture number
+// stops at 1999.
+int32_t FitNumbers(uint8_t noteType, int32_t& start, int32_t& end) {
+  switch (noteType) {
+    case GRK:
+    case HEB:
+      if (!ChkStrng(start, noteType == HEB)) return 9;
+      if (!ChkStrng(end, noteType == HEB)) return 10;
+      break;
+    case TPC:
+      if (start >= 100000 && start <= 499999 && end >= 100000 && end <= 499999) {
+        start %= 100000;
+        end %= 100000;
+      }
+      if (start > 99997 || end > 99997) return 11;
+      break;
+    case IMG:
+      if (start >= 100000 && start <= 299999 && end >= 100000 && end <= 299999) {
+        start %= 100000;
+        end %= 100000;
+      }
+      start = std::min(start, 1999);
+      end = std::min(end, 1999);
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int32_t NumberRange(uint8_t noteType, const TRangeTexts& range, int32_t& low, int32_t& high) {
+  bool okStart = false;
+  bool okEnd = false;
+  int32_t start = range.start.toInt(&okStart);
+  int32_t end = range.end.toInt(&okEnd);
+  if (!okStart) return 5;
+  if (!okEnd) return 6;
+  if (start < 0) return 7;
+  if (end < start) return 8;
+  if (const int32_t result = FitNumbers(noteType, start, end); result != 0) return result;
+  low = start;
+  high = end;
+  return 0;
+}
+
+// A passage reference made whole: "Gen" is its first verse, "Gen 3" its
+// chapter's first verse; a book's name may have several words ("Song of
+// Solomon 2"). In a book of one chapter a number is a verse ("Jude 5"),
+// except 1, the chapter.
+struct TCompletedReference {
+  QString text;
+  bool chapterOnly = false;
+  bool bookOnly = false;
+};
+
+TCompletedReference CompletedReference(const TVersification& header, const QString& reference) {
+  QStringList tokens;
+  for (int n = 1; !Token(reference, n).isEmpty(); ++n) tokens << Token(reference, n);
+  int32_t book = -1;
+  const int32_t words = std::max(LeadingBookWords(tokens, book), 1);
+  const QString chapter = tokens.value(words);
+  if (chapter.isEmpty()) return {reference + QStringLiteral(" 1:1"), false, true};
+  if (IsNumber(chapter) && tokens.value(words + 1).isEmpty()) {
+    if (book >= 0 && ChaptersOfBook(header, book) == 1 && chapter != QLatin1String("1")) return {reference};
+    return {reference + QStringLiteral(":1"), true, false};
+  }
+  return {reference};
+}
+
+// The end of a passage range as a reference of its own. "Gen 3-4:2", "Gen
+// 3-5": the end continues the start's book. After a start that names a
+// verse, a bare number is a verse of the same chapter ("Gen 3:5-10"), as
+// the passage parser reads it too. The start was read last (CurrentRef).
+QString EndReference(const QString& startText, const TCompletedReference& start, QString endText) {
+  endText = Translate(endText, QStringLiteral(":"), QStringLiteral("."));
+  if (Verify(endText, QStringLiteral("0123456789: ")) != 0) return endText;
+  const std::vector<QString> startTokens = SplitTokens(start.text);
+  const TTokenSpan last = FindToken(start.text, static_cast<int>(startTokens.size()));
+  QString prefix = Trim(start.text.left(last.start));
+  if (!startText.isEmpty() && !start.chapterOnly && !start.bookOnly && !endText.contains(QLatin1Char(':'))) {
+    prefix += QLatin1Char(' ') + QString::number(CurrentRef.chapter) + QLatin1Char(':');
+    return prefix + Trim(endText);
+  }
+  return prefix + QLatin1Char(' ') + endText;
+}
+
+// A range that ends in a chapter or a book reaches to its last verse: `high`
+// is moved there from the chapter's or book's first verse, the end read
+// last (CurrentRef). False when the book's end cannot be found.
+bool ExtendToLastVerse(const TVersification& header, const TCompletedReference& end, int32_t& high) {
+  const int32_t book = CurrentRef.book;
+  const int32_t chapters = ChaptersOfBook(header, book);
+  if (end.chapterOnly && CurrentRef.chapter < chapters) {
+    high += header.GetVersesPerChapter(header.GetBookChapterIndex(book) + CurrentRef.chapter - 1) - 1;
+    return true;
+  }
+  const int32_t next =
+      book + 1 < header.NumberOfBooks() ? header.GetBookIndex(book + 1) : header.NumberOfVerses() + 1;
+  if (next <= 0) return false;
+  high = next - 1;
+  return true;
+}
+
+// A range of passages in the versification of the Bible: the module's own
+// for a Bible, its associated Bible's for notes.
+int32_t PassageRange(uint8_t noteType, TNotePtr notePtr, const TRangeTexts& range, int32_t& low,
+                     int32_t& high) {
   TEngineSelection* selection = EngineSelection();
   if (selection == nullptr) return 1;
   bool isDefault = true;
@@ -911,79 +987,33 @@ int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, i
   const TVersification* header = CurrentVersification();
   if (header == nullptr) return 1;
 
-  // "Gen" is its first verse, "Gen 3" its chapter's first verse; a book's
-  // name may have several words ("Song of Solomon 2"). In a book of one
-  // chapter a number is a verse ("Jude 5"), except 1, the chapter.
-  const auto completed = [header](const QString& reference, bool& chapterOnly, bool& bookOnly) {
-    chapterOnly = bookOnly = false;
-    QStringList tokens;
-    for (int n = 1; !Token(reference, n).isEmpty(); ++n) tokens << Token(reference, n);
-    int32_t book = -1;
-    const int32_t words = std::max(LeadingBookWords(tokens, book), 1);
-    const QString chapter = tokens.value(words);
-    if (chapter.isEmpty()) {
-      bookOnly = true;
-      return reference + QStringLiteral(" 1:1");
-    }
-    if (IsNumber(chapter) && tokens.value(words + 1).isEmpty()) {
-      if (book >= 0 && ChaptersOfBook(*header, book) == 1 && chapter != QLatin1String("1")) return reference;
-      chapterOnly = true;
-      return reference + QStringLiteral(":1");
-    }
-    return reference;
-  };
-  bool chapterOnly = false;
-  bool bookOnly = false;
-  const QString start = completed(startText, chapterOnly, bookOnly);
-  low = Ref2Vrs(start);
-  if (low == 0) {
-    low = -1;
-    return 1;
-  }
-  endText = Translate(endText, QStringLiteral(":"), QStringLiteral("."));
-  if (Verify(endText, QStringLiteral("0123456789: ")) == 0) {
-    // "Gen 3-4:2", "Gen 3-5": the end continues the start's book. After a
-    // start that names a verse, a bare number is a verse of the same
-    // chapter ("Gen 3:5-10"), as the passage parser reads it too.
-    const std::vector<QString> startTokens = SplitTokens(start);
-    const TTokenSpan last = FindToken(start, static_cast<int>(startTokens.size()));
-    QString prefix = Trim(start.left(last.start));
-    if (!startText.isEmpty() && !chapterOnly && !bookOnly && !endText.contains(QLatin1Char(':'))) {
-      prefix += QLatin1Char(' ') + QString::number(CurrentRef.chapter) + QLatin1Char(':');
-      endText = prefix + Trim(endText);
-    } else {
-      endText = prefix + QLatin1Char(' ') + endText;
-    }
-  }
-  const QString end = completed(endText, chapterOnly, bookOnly);
-  high = Ref2Vrs(end);
-  if (high == 0) {
-    low = -1;
-    high = -2;
-    return 2;
-  }
-  if (chapterOnly || bookOnly) {
-    const int32_t book = CurrentRef.book;
-    const int32_t chapters = ChaptersOfBook(*header, book);
-    if (chapterOnly && CurrentRef.chapter < chapters) {
-      high += header->GetVersesPerChapter(header->GetBookChapterIndex(book) + CurrentRef.chapter - 1) - 1;
-    } else {
-      const int32_t next =
-          book + 1 < header->NumberOfBooks() ? header->GetBookIndex(book + 1) : header->NumberOfVerses() + 1;
-      if (next <= 0) {
-        low = -1;
-        high = -2;
-        return 3;
-      }
-      high = next - 1;
-    }
-  }
-  if (high < low) {
-    low = -1;
-    high = -2;
-    return 4;
-  }
+  const TCompletedReference start = CompletedReference(*header, range.start);
+  low = Ref2Vrs(start.text);
+  if (low == 0) return RangeFailure(1, low, high);
+  const TCompletedReference end = CompletedReference(*header, EndReference(range.start, start, range.end));
+  high = Ref2Vrs(end.text);
+  if (high == 0) return RangeFailure(2, low, high);
+  if ((end.chapterOnly || end.bookOnly) && !ExtendToLastVerse(*header, end, high))
+    return RangeFailure(3, low, high);
+  if (high < low) return RangeFailure(4, low, high);
   return 0;
+}
+
+}  // namespace
+
+int32_t GetRangeInner(uint8_t noteType, TNotePtr notePtr, const QString& text, int32_t& low, int32_t& high) {
+  low = -1;
+  high = -2;
+  const QString trimmed = Trim(text);
+  if (trimmed.isEmpty()) return 1;
+  const TRangeTexts range = SplitRange(trimmed);
+  if (noteType == NTS && IsNumber(range.start)) noteType = TPC;
+  if (noteType <= IMG) return NumberRange(noteType, range, low, high);
+  if (noteType != NTS && noteType != VSN) {
+    low = high = 0;
+    return 0;
+  }
+  return PassageRange(noteType, notePtr, range, low, high);
 }
 
 bool FindActiveModule(const QString& name) {

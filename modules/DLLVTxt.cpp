@@ -1,6 +1,7 @@
 #include "modules/DLLVTxt.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
@@ -260,158 +261,206 @@ QStringView UnitText(TMds& mds, const TUnitContext& context, int32_t token, bool
   return keep(static_cast<size_t>(token), t, noSpace);
 }
 
-// The unit builder: appends the unit at `pos` to `out` (see BldToken).
-void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
-  TMds& mds = Mds();
-  TQel& qel = mds.qel;
-  const bool prose = context.prose;
-  const int32_t lowestHot = context.lowestHot;
-  const std::vector<int32_t>& data = TextArea.verseData;
-  const int32_t count = data[0];
+// In prose only these joins hold to the word before them (a hyphen, an
+// apostrophe, a colon, a double join), and with a line break to the word
+// after them.
+bool ProseJoinHoldsToWordBefore(QChar mark) {
+  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E});
+}
+bool ProseJoinHoldsToWordAfter(QChar mark) {
+  return OneOf(mark, {u'-', u'\u2019', u':', 0x1E, 0x1F});
+}
 
-  const qsizetype unit = out.Size();  // where the unit begins
-  bool wordSeen = false;
-  bool stopAfterJoin = false;
-  bool noSpace = false;
-  bool doubleJoin = false;
-  bool capitaliseNext = false;
-  bool upperNext = false;
-  const int32_t start = pos;
+// The unit builder: one unit of the verse's tokens (see BldToken), a word
+// with the marks joined to it, appended to the writer. Tokens below the
+// module's lowest hot slot are codes, the case codes applying to the next
+// word; a text beginning with a blank is a mark, its second character
+// saying how it joins: " " stands after the word before, "+" joins both
+// sides, "-" leads the word after.
+class TUnitBuilder {
+ public:
+  TUnitBuilder(TTextWriter& out, const TUnitContext& context)
+      : mds_(Mds()),
+        qel_(mds_.qel),
+        context_(context),
+        data_(TextArea.verseData),
+        count_(data_[0]),
+        out_(out),
+        unit_(out.Size()) {}
 
-  // The text of the token at a position (for looking ahead).
-  const auto textAt = [&](int32_t i) -> QStringView {
-    if (i > count) return {};
-    bool ignored = false;
-    return UnitText(mds, context, data[static_cast<size_t>(i)], ignored);
-  };
+  // Appends the unit that begins at `start`; the position after it.
+  int32_t Build(int32_t start);
 
-  for (int32_t i = pos; i <= count; ++i) {
-    const int32_t token = data[static_cast<size_t>(i)];
-    if (token == qel.separatorToken) {
-      if (out.Size() == unit && i == start) {
-        // A part of a combined record begins: its verse number on a line.
-        pos = i + 1;
-        out.Append(QStringView(u"\r\n "));
-        out.Append(QString::number(CurrentRef.verseInChapter));
-        out.Append(QLatin1Char(' '));
-      } else {
-        pos = i;
-      }
-      return;
-    }
+ private:
+  int32_t AtSeparator(int32_t i, int32_t start);
+  void TakeCaseCode(int32_t token);
+  // A mark: appended, and the position after the unit when it ends the
+  // unit (before or after the mark).
+  std::optional<int32_t> TakeMark(int32_t i, QStringView t, bool previousNoSpace);
+  bool MarkEndsUnitBefore(QChar how, QChar mark, bool previousNoSpace);
+  void AppendMark(QStringView t, QChar& how, QChar mark);
+  bool NextMarkGoesOn(int32_t i);
+  void TakeWord(QStringView t, bool hit);
+  QString ChangedWord(const QString& word) const;
+
+  bool Started() const { return out_.Size() != unit_; }
+
+  TMds& mds_;
+  TQel& qel_;
+  const TUnitContext& context_;
+  const std::vector<int32_t>& data_;
+  const int32_t count_;
+  TTextWriter& out_;
+  const qsizetype unit_;  // where the unit begins in the writer
+
+  bool wordSeen_ = false;
+  bool stopAfterJoin_ = false;  // after a join in prose the unit ends before the next word
+  bool noSpace_ = false;        // the last text had the no-space mark
+  bool doubleJoin_ = false;
+  bool capitaliseNext_ = false;
+  bool upperNext_ = false;
+};
+
+int32_t TUnitBuilder::Build(int32_t start) {
+  for (int32_t i = start; i <= count_; ++i) {
+    const int32_t token = data_[static_cast<size_t>(i)];
+    if (token == qel_.separatorToken) return AtSeparator(i, start);
     const bool hit = TextArea.verseMarkers[static_cast<size_t>(i)] != 0;
-    const bool previousNoSpace = noSpace;
-    // Valid until the next text is made (the look-ahead below).
-    const QStringView t = UnitText(mds, context, token, noSpace);
-    const QChar c1 = t.size() > 0 ? t.at(0) : QChar();
-    QChar c2 = t.size() > 1 ? t.at(1) : QChar();
-    const QChar c3 = t.size() > 2 ? t.at(2) : QChar();
-
-    if (token < lowestHot) {
-      if (wordSeen || stopAfterJoin) {
-        pos = i;
-        return;
-      }
-      if (token == static_cast<int32_t>(CompiledModuleFormat::kCapitalFirstToken)) capitaliseNext = true;
-      if (token == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken)) upperNext = true;
-      continue;
+    const bool previousNoSpace = noSpace_;
+    // Valid until the next text is made (the look-ahead of a mark).
+    const QStringView t = UnitText(mds_, context_, token, noSpace_);
+    if (token < context_.lowestHot) {
+      if (wordSeen_ || stopAfterJoin_) return i;
+      TakeCaseCode(token);
+    } else if (!t.isEmpty() && t.at(0) == QLatin1Char(' ')) {
+      if (const std::optional<int32_t> end = TakeMark(i, t, previousNoSpace)) return *end;
+    } else {
+      doubleJoin_ = false;
+      if (wordSeen_ || stopAfterJoin_) return i;
+      TakeWord(t, hit);
     }
-
-    if (c1 == QLatin1Char(' ')) {
-      if (prose) {
-        if (c2 == QLatin1Char('+')) {
-          if (c3 == kDroppedJoinMark) continue;
-          if (out.Size() != unit) {
-            if (doubleJoin) {
-              stopAfterJoin = false;
-            } else if (!OneOf(c3, {u'-', u'\u2019', u':', 0x1E})) {
-              if (!previousNoSpace) {
-                pos = i;
-                return;
-              }
-              stopAfterJoin = false;
-            }
-          }
-        } else if (c2 == QLatin1Char('-') && wordSeen) {
-          pos = i;
-          return;
-        }
-      } else if (c2 == QLatin1Char('-') && wordSeen) {
-        pos = i;
-        return;
-      }
-
-      if (c3 == kDoubleJoinMark && t.size() == 3) {
-        doubleJoin = true;
-      } else {
-        // Marks glued to a join mark ("\036\u2026" between two words)
-        // join as it does and are shown.
-        const bool joined = c3 == kDoubleJoinMark;
-        if (joined) doubleJoin = true;
-        const qsizetype from = out.Size();
-        out.Append(t.mid(joined ? 3 : 2));
-        QChar* p = out.Data();
-        std::replace(p + from, p + out.Size(), kEscapeMark, QChar(u' '));
-        if (doubleJoin) {
-          // A mark joined to the word before ends the unit, unless it
-          // leads the word after it ("T" join "\@homas" is one word).
-          if (c2 != QLatin1Char('-')) c2 = QLatin1Char(' ');
-          doubleJoin = false;
-        } else if (out.Size() != unit && out.At(unit) == QLatin1Char(' ')) {
-          stopAfterJoin = false;
-        }
-      }
-
-      if (c2 == QLatin1Char(' ')) {
-        pos = i + 1;
-        const QStringView next = textAt(i + 1);
-        const bool goesOn =
-            next.size() >= 2 && next.at(0) == QLatin1Char(' ') &&
-            (next.at(1) == QLatin1Char(' ') ||
-             (next.size() == 3 && next.at(1) == QLatin1Char('+') && next.at(2) == kDoubleJoinMark));
-        if (!goesOn) return;
-      } else if (c2 == QLatin1Char('+')) {
-        pos = i + 1;
-        if (prose && !OneOf(c3, {u'-', u'\u2019', u':', 0x1E, 0x1F})) stopAfterJoin = true;
-        wordSeen = false;
-      }
-      continue;
-    }
-
-    // A word.
-    doubleJoin = false;
-    if (wordSeen || stopAfterJoin) {
-      pos = i;
-      return;
-    }
-    wordSeen = true;
-    // Most words stand as they are: only a replacement, a case code, a
-    // reference-group word or an escape makes a new text.
-    QStringView word = t;
-    QString changed;
-    const bool changes = qel.replaceList.loaded || Opt.useUSSpellings || capitaliseNext || upperNext ||
-                         (!prose && c1 == QLatin1Char('#')) || c1 == kEscapeMark;
-    if (changes) {
-      changed = ReplaceWord(t.toString(), true, qel.replaceList);
-      if (Opt.useUSSpellings) {
-        if (const TReplaceList* spelling = SpellingList()) changed = ReplaceWord(changed, false, *spelling);
-      }
-      if (capitaliseNext) {
-        changed = UpperFirst(changed);
-      } else if (upperNext) {
-        changed = ToUpper(changed);
-      }
-      if (!prose) changed = BookNumberWord(changed);
-      if (!changed.isEmpty() && changed.at(0) == kEscapeMark) changed = QStringLiteral("  ");
-      word = changed;
-    }
-    if (hit) out.Append(QStringView(u"\\_"));
-    out.Append(word);
-    if (hit) out.Append(QStringView(u"\\_"));
-    capitaliseNext = false;
-    upperNext = false;
   }
-  pos = count + 1;
+  return count_ + 1;
+}
+
+// A separator ends the unit; at the start of a unit it begins a part of a
+// combined record, shown with its verse number on a line.
+int32_t TUnitBuilder::AtSeparator(int32_t i, int32_t start) {
+  if (Started() || i != start) return i;
+  out_.Append(QStringView(u"\r\n "));
+  out_.Append(QString::number(CurrentRef.verseInChapter));
+  out_.Append(QLatin1Char(' '));
+  return i + 1;
+}
+
+void TUnitBuilder::TakeCaseCode(int32_t token) {
+  if (token == static_cast<int32_t>(CompiledModuleFormat::kCapitalFirstToken)) capitaliseNext_ = true;
+  if (token == static_cast<int32_t>(CompiledModuleFormat::kAllCapitalsToken)) upperNext_ = true;
+}
+
+std::optional<int32_t> TUnitBuilder::TakeMark(int32_t i, QStringView t, bool previousNoSpace) {
+  QChar how = t.size() > 1 ? t.at(1) : QChar();
+  const QChar mark = t.size() > 2 ? t.at(2) : QChar();
+  if (context_.prose && how == QLatin1Char('+') && mark == kDroppedJoinMark) return std::nullopt;
+  if (MarkEndsUnitBefore(how, mark, previousNoSpace)) return i;
+  AppendMark(t, how, mark);
+  if (how == QLatin1Char(' ')) {
+    if (!NextMarkGoesOn(i)) return i + 1;
+  } else if (how == QLatin1Char('+')) {
+    if (context_.prose && !ProseJoinHoldsToWordAfter(mark)) stopAfterJoin_ = true;
+    wordSeen_ = false;
+  }
+  return std::nullopt;
+}
+
+// A mark that leads the word after it ends the unit of the word before. In
+// prose a join does too, unless it holds to the word before or that word's
+// text had no space after it.
+bool TUnitBuilder::MarkEndsUnitBefore(QChar how, QChar mark, bool previousNoSpace) {
+  if (how == QLatin1Char('-')) return wordSeen_;
+  if (!context_.prose || how != QLatin1Char('+') || !Started()) return false;
+  if (doubleJoin_) {
+    stopAfterJoin_ = false;
+  } else if (!ProseJoinHoldsToWordBefore(mark)) {
+    if (!previousNoSpace) return true;
+    stopAfterJoin_ = false;
+  }
+  return false;
+}
+
+// Appends the mark's text (without its blank and joining character);
+// a double join alone appends nothing and joins what stands on both sides.
+void TUnitBuilder::AppendMark(QStringView t, QChar& how, QChar mark) {
+  if (mark == kDoubleJoinMark && t.size() == 3) {
+    doubleJoin_ = true;
+    return;
+  }
+  // Marks glued to a join mark ("\036\u2026" between two words) join as it
+  // does and are shown.
+  const bool joined = mark == kDoubleJoinMark;
+  if (joined) doubleJoin_ = true;
+  const qsizetype from = out_.Size();
+  out_.Append(t.mid(joined ? 3 : 2));
+  QChar* p = out_.Data();
+  std::replace(p + from, p + out_.Size(), kEscapeMark, QChar(u' '));
+  if (doubleJoin_) {
+    // A mark joined to the word before ends the unit, unless it leads the
+    // word after it ("T" join "\@homas" is one word).
+    if (how != QLatin1Char('-')) how = QLatin1Char(' ');
+    doubleJoin_ = false;
+  } else if (Started() && out_.At(unit_) == QLatin1Char(' ')) {
+    stopAfterJoin_ = false;
+  }
+}
+
+// After a mark that stands apart the unit goes on only into another such
+// mark or a double join.
+bool TUnitBuilder::NextMarkGoesOn(int32_t i) {
+  if (i + 1 > count_) return false;
+  bool ignored = false;
+  const QStringView next = UnitText(mds_, context_, data_[static_cast<size_t>(i + 1)], ignored);
+  return next.size() >= 2 && next.at(0) == QLatin1Char(' ') &&
+         (next.at(1) == QLatin1Char(' ') ||
+          (next.size() == 3 && next.at(1) == QLatin1Char('+') && next.at(2) == kDoubleJoinMark));
+}
+
+void TUnitBuilder::TakeWord(QStringView t, bool hit) {
+  wordSeen_ = true;
+  // Most words stand as they are: only a replacement, a case code, a
+  // reference-group word or an escape makes a new text.
+  const QChar first = t.isEmpty() ? QChar() : t.at(0);
+  const bool changes = qel_.replaceList.loaded || Opt.useUSSpellings || capitaliseNext_ || upperNext_ ||
+                       (!context_.prose && first == QLatin1Char('#')) || first == kEscapeMark;
+  QString changed;
+  if (changes) changed = ChangedWord(t.toString());
+  if (hit) out_.Append(QStringView(u"\\_"));
+  out_.Append(changes ? QStringView(changed) : t);
+  if (hit) out_.Append(QStringView(u"\\_"));
+  capitaliseNext_ = false;
+  upperNext_ = false;
+}
+
+// The word with the module's replacements, US spellings, the case code
+// before it and, in a Bible, its reference-group form; an escaped word
+// shows as two blanks.
+QString TUnitBuilder::ChangedWord(const QString& word) const {
+  QString changed = ReplaceWord(word, true, qel_.replaceList);
+  if (Opt.useUSSpellings) {
+    if (const TReplaceList* spelling = SpellingList()) changed = ReplaceWord(changed, false, *spelling);
+  }
+  if (capitaliseNext_) {
+    changed = UpperFirst(changed);
+  } else if (upperNext_) {
+    changed = ToUpper(changed);
+  }
+  if (!context_.prose) changed = BookNumberWord(changed);
+  if (!changed.isEmpty() && changed.at(0) == kEscapeMark) changed = QStringLiteral("  ");
+  return changed;
+}
+
+void AppendUnit(int32_t& pos, TTextWriter& out, const TUnitContext& context) {
+  TUnitBuilder unit(out, context);
+  pos = unit.Build(pos);
 }
 
 }  // namespace

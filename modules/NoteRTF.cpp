@@ -96,9 +96,14 @@ void NoteConvertToRTF(QStringList& lines, TLineVerseLists& verseLists, bool word
 
 namespace {
 
-void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
-                  TNotePtr notePtr, int32_t noteNumber) {
-  const QString noteName = NoteName(noteType, notePtr, noteNumber);
+// A line indented without word wrap hangs by four blanks.
+constexpr int kHangingIndent = 4 * kTwipsPerBlank;
+
+// The passes before the paragraphs are made: blank lines, footnote index
+// entries, poetry, cross-reference lines and tables. A note that opens with
+// "\." loses the code; a note without word wrap is laid out line by line
+// from its start.
+void PrepareLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, const QString& noteName) {
   FormatDeleteExtraneousBlankLines(lines, verseLists);
   const bool leadBlank = FormatDeleteFootNoteIndexEntries(lines, noteName, verseLists);
   FormatTemporaryPoetryMode(lines, verseLists);
@@ -112,188 +117,280 @@ void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap
     const qsizetype at = lines[0].indexOf(QStringLiteral("\\."));
     lines[0] = QLatin1Char(' ') + Trim(lines[0].mid(at + 2));
   }
-  // Without word wrap the whole note is laid out line by line.
   if (!wordWrap && !lines.isEmpty() && !lines[0].contains(QStringLiteral("\\="))) {
     lines.insert(0, QStringLiteral(" \\="));
     if (verseLists) verseLists->insert(verseLists->begin(), EmptyVerseList());
   }
+}
 
-  std::unique_ptr<ScopedProgressLevel> progress;
-  if (lines.size() > 1000) progress = std::make_unique<ScopedProgressLevel>(kProgressNoteConversion);
+// The display paragraphs made of a note's prepared lines, taken one at a
+// time. Empty lines and the stretch codes "\-", "\+" and "\=" end a
+// paragraph and choose the layout of the lines after them: prose lines
+// join into paragraphs, a fixed-font stretch and a stretch without word
+// wrap go line by line. With verse lists each paragraph gets the verses of
+// its lines.
+class TNoteParagraphs {
+ public:
+  TNoteParagraphs(const QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
+                  TNotePtr notePtr)
+      : lines_(lines),
+        verseLists_(verseLists),
+        wordWrap_(wordWrap),
+        noteType_(noteType),
+        notePtr_(notePtr),
+        layout_(wordWrap ? TLayout::Prose : TLayout::Indented) {}
 
-  QStringList output;
-  QString paragraph;
+  void TakeLine(int i);
+  // Ends the last paragraph and a fixed-font stretch left open; the
+  // paragraphs, and their verse lists into the caller's.
+  QStringList Finish();
+
+ private:
+  void FinishParagraph() {
+    NoteFmtParagraph(paragraph_, output_, verses_, verseLists_ ? &outputVerses_ : nullptr);
+  }
+  void TakeVerses(int i);
+  void SwitchFont(bool toFixed);
+
+  void EmptyLine(int i);
+  void FixedFontStretch(int i);
+  void TextFontStretch(const QString& code, int i);
+  void PlainLine(QString line, int i);
+  void IndentedLine(const QString& line, int leading, int i);
+  void ProseLine(QString line, const QString& first, int leading, int i);
+  bool StartsProseParagraph(QString& line, const QString& first, int leading, int i);
+  QString ProseParagraphStart(const QString& first, int leading, int i);
+
+  QString BreakBefore(int i) const { return i > 0 ? ParagraphBreak() : QString(); }
+
+  const QStringList& lines_;
+  TLineVerseLists* const verseLists_;
+  const bool wordWrap_;
+  const uint8_t noteType_;
+  const TNotePtr notePtr_;
+
+  QStringList output_;
+  QString paragraph_;
   // The verses of the lines taken into the paragraph being built, and those
   // of the finished paragraphs.
-  TVerseListArray verses = EmptyVerseList();
-  TLineVerseLists outputVerses;
-  TLineVerseLists* const outputLists = verseLists ? &outputVerses : nullptr;
-  const auto finish = [&] { NoteFmtParagraph(paragraph, output, verses, outputLists); };
-  const auto take = [&](int i) {
-    if (verseLists && static_cast<size_t>(i) < verseLists->size())
-      ConcatenateVerseList(verses, (*verseLists)[static_cast<size_t>(i)]);
-  };
-  TLayout layout = wordWrap ? TLayout::Prose : TLayout::Indented;
-  bool pending = true;
-  bool fixed = false;
-  bool braces = false;
-  bool crossReferences = false;
-  int indentLevel = 1;
-  int extra = 0;
-  int paragraphs = 0;
-  int linesInParagraph = 0;
-  int previousLeading = 0;
-  const auto startStretch = [&](bool toFixed) {
-    if (toFixed != fixed && MarkupModeSwitch()) MarkupModeSwitch()(toFixed ? 1 : 0, noteType, notePtr);
-    if (toFixed)
-      SwapSelection(kGreekHebrewNormal, kGreekHebrewFixed);
-    else
-      SwapSelection(kGreekHebrewFixed, kGreekHebrewNormal);
-    fixed = toFixed;
-  };
+  TVerseListArray verses_ = EmptyVerseList();
+  TLineVerseLists outputVerses_;
 
+  TLayout layout_;
+  bool fixed_ = false;  // the markup table is in its fixed-font mode
+  int paragraphs_ = 0;
+  // Prose: the next line starts a paragraph; footnotes in braces hang; the
+  // last line was a cross-reference line; the hanging indent in blanks; the
+  // lines of the paragraph so far and the leading blanks of the last.
+  bool pending_ = true;
+  bool braces_ = false;
+  bool crossReferences_ = false;
+  int extra_ = 0;
+  int linesInParagraph_ = 0;
+  int previousLeading_ = 0;
+};
+
+void TNoteParagraphs::TakeLine(int i) {
+  const QString& line = lines_[i];
+  const int leading = LeadingSpaces(line);
+  const QString first = Trim(line).section(QLatin1Char(' '), 0, 0);
+  if (first.isEmpty()) {
+    EmptyLine(i);
+  } else if (first == QStringLiteral("\\-")) {
+    FixedFontStretch(i);
+  } else if (first == QStringLiteral("\\+") || first == QStringLiteral("\\=")) {
+    TextFontStretch(first, i);
+  } else if (layout_ == TLayout::Plain) {
+    PlainLine(line, i);
+  } else if (layout_ == TLayout::Indented) {
+    IndentedLine(line, leading, i);
+  } else {
+    ProseLine(line, first, leading, i);
+  }
+}
+
+QStringList TNoteParagraphs::Finish() {
+  if (paragraphs_ > 0) paragraph_ += ParagraphBreak();
+  FinishParagraph();
+  if (fixed_) SwitchFont(false);
+  for (QString& entry : output_)
+    entry.replace(QString(QChar(0x0005)) + QStringLiteral("u0"), QStringLiteral("\\u0"));
+  if (verseLists_) {
+    outputVerses_.resize(static_cast<size_t>(output_.size()), EmptyVerseList());
+    *verseLists_ = std::move(outputVerses_);
+  }
+  return output_;
+}
+
+void TNoteParagraphs::TakeVerses(int i) {
+  if (verseLists_ && static_cast<size_t>(i) < verseLists_->size())
+    ConcatenateVerseList(verses_, (*verseLists_)[static_cast<size_t>(i)]);
+}
+
+// Switches the markup table and the Greek and Hebrew selection between the
+// text font and the fixed font.
+void TNoteParagraphs::SwitchFont(bool toFixed) {
+  if (toFixed != fixed_ && MarkupModeSwitch()) MarkupModeSwitch()(toFixed ? 1 : 0, noteType_, notePtr_);
+  if (toFixed)
+    SwapSelection(kGreekHebrewNormal, kGreekHebrewFixed);
+  else
+    SwapSelection(kGreekHebrewFixed, kGreekHebrewNormal);
+  fixed_ = toFixed;
+}
+
+void TNoteParagraphs::EmptyLine(int i) {
+  FinishParagraph();
+  TakeVerses(i);
+  paragraph_ = ParagraphBreak();
+  extra_ = 0;
+  pending_ = true;
+  braces_ = false;
+}
+
+void TNoteParagraphs::FixedFontStretch(int i) {
+  FinishParagraph();
+  TakeVerses(i);
+  SwitchFont(true);
+  layout_ = TLayout::Plain;
+  paragraph_ = BreakBefore(i) + QStringLiteral("\\-") + Ctl("fi0") + Ctl("li0 ");
+}
+
+// "\+" goes back to the note's own layout, "\=" starts a stretch without
+// word wrap; both in the text font.
+void TNoteParagraphs::TextFontStretch(const QString& code, int i) {
+  FinishParagraph();
+  TakeVerses(i);
+  SwitchFont(false);
+  ++paragraphs_;
+  if (code == QStringLiteral("\\+")) {
+    layout_ = wordWrap_ ? TLayout::Prose : TLayout::Plain;
+    paragraph_ = ParagraphBreak() + QStringLiteral("\\+") + Ctl("fi0") + Ctl("li0 ");
+  } else {
+    layout_ = TLayout::Indented;
+    paragraph_ = BreakBefore(i) + QStringLiteral("\\+") + Ctl("fi0") + Ctl("li0 ");
+  }
+  pending_ = true;
+}
+
+// A line of a fixed-font stretch: a paragraph as it stands.
+void TNoteParagraphs::PlainLine(QString line, int i) {
+  if (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+  if (i >= 2 || (i == 1 && !wordWrap_)) line.prepend(ParagraphBreak());
+  paragraph_ += line;
+  TakeVerses(i);
+  ++paragraphs_;
+  FinishParagraph();
+}
+
+// A line without word wrap: a paragraph indented by its leading blanks and
+// one more, hanging.
+void TNoteParagraphs::IndentedLine(const QString& line, int leading, int i) {
+  QString indented = Ctl("li") + QString::number((1 + leading) * kTwipsPerBlank + kHangingIndent) +
+                     QLatin1Char(' ') + Ctl("fi") + QString::number(-kHangingIndent) + QLatin1Char(' ') +
+                     Trim(line);
+  if (i >= 2) indented.prepend(ParagraphBreak());
+  paragraph_ += indented;
+  TakeVerses(i);
+  ++paragraphs_;
+  FinishParagraph();
+}
+
+void TNoteParagraphs::ProseLine(QString line, const QString& first, int leading, int i) {
+  QString prefix;
+  if (StartsProseParagraph(line, first, leading, i)) prefix = ProseParagraphStart(first, leading, i);
+  TakeVerses(i);
+  ++linesInParagraph_;
+  previousLeading_ = leading;
+  paragraph_ += prefix + line.mid(1 + leading) + QLatin1Char(' ');
+}
+
+// Whether a prose line starts a paragraph, and the hanging indent it asks
+// for (extra_). A line beginning "+++" also ends with a paragraph break;
+// the paragraph code "\&" is taken out. A list marker or a footnote's braces hang by
+// their width, a quotation after an empty line by one blank. A line far
+// less or further in than the lines above starts a paragraph, and a
+// cross-reference line is a paragraph of its own.
+bool TNoteParagraphs::StartsProseParagraph(QString& line, const QString& first, int leading, int i) {
+  bool start = pending_;
+  if (pending_) extra_ = 0;
+  if (first.startsWith(QStringLiteral("+++"))) {
+    line += Ctl("par");
+    start = true;
+    extra_ = 0;
+  } else if (first.startsWith(QStringLiteral("\\&"))) {
+    line.remove(1, 2);
+    start = true;
+    extra_ = 0;
+  } else if (!braces_ && NoteHangingIndent(first, lines_, i)) {
+    start = true;
+    extra_ = static_cast<int>(first.size()) + 1;
+  } else if (braces_ && first.startsWith(QLatin1Char('{'))) {
+    start = true;
+    extra_ = static_cast<int>(first.size()) + 1;
+  } else if (i > 0 && Trim(lines_[i - 1]).isEmpty() && IsBlockQuoteParagraph(lines_, i)) {
+    start = true;
+    extra_ = 1;
+  }
+  if (!start && i > 0 && linesInParagraph_ >= 2 && std::abs(leading - previousLeading_) > 2) {
+    start = true;
+    extra_ = 0;
+  }
+  if (first.startsWith(QLatin1Char('#'))) {
+    start = true;
+    crossReferences_ = true;
+  } else if (crossReferences_) {
+    start = true;
+    crossReferences_ = false;
+  }
+  return start;
+}
+
+// Ends the paragraph before and gives the codes that open the new one with
+// its indents: without a hanging indent of its own the paragraph's lines
+// decide (NoteFormatType). After the first paragraph a footnote in braces
+// makes the footnotes that follow hang.
+QString TNoteParagraphs::ProseParagraphStart(const QString& first, int leading, int i) {
+  FinishParagraph();
+  ++paragraphs_;
+  if (paragraphs_ > 1 && first.startsWith(QLatin1Char('{'))) {
+    braces_ = true;
+    extra_ = static_cast<int>(first.size()) + 1;
+  }
+  QString prefix = paragraphs_ > 1 ? ParagraphBreak() : QString();
+  int indent = leading;
+  int spaces = 0;
+  const int type = extra_ < 1 ? NoteFormatType(lines_, i, extra_, indent, spaces) : 2;
+  switch (type) {
+    case 0:
+      prefix += Ctl("fi0 ") + Ctl("li") + QString::number(indent * kTwipsPerBlank);
+      break;
+    case 1:
+      prefix += Ctl("fi0 ") + Ctl("li") + QString::number(indent * kTwipsPerBlank) + QLatin1Char(' ') +
+                QString(spaces, QLatin1Char(' '));
+      break;
+    default:
+      prefix += Ctl("li") + QString::number((indent + extra_) * kTwipsPerBlank) + QLatin1Char(' ') +
+                Ctl("fi") + QString::number(-extra_ * kTwipsPerBlank);
+      break;
+  }
+  if (!prefix.endsWith(QLatin1Char(' '))) prefix += QLatin1Char(' ');
+  pending_ = false;
+  linesInParagraph_ = 0;
+  return prefix;
+}
+
+void ConvertLines(QStringList& lines, TLineVerseLists* verseLists, bool wordWrap, uint8_t noteType,
+                  TNotePtr notePtr, int32_t noteNumber) {
+  PrepareLines(lines, verseLists, wordWrap, NoteName(noteType, notePtr, noteNumber));
+  std::unique_ptr<ScopedProgressLevel> progress;
+  if (lines.size() > 1000) progress = std::make_unique<ScopedProgressLevel>(kProgressNoteConversion);
+  TNoteParagraphs paragraphs(lines, verseLists, wordWrap, noteType, notePtr);
   for (int i = 0; i < lines.size(); ++i) {
     if (progress && (i + 1) % 1000 == 0)
       ProgressFormStatus(QString::number(i) + QLatin1Char('/') + QString::number(lines.size()));
-    QString line = lines[i];
-    const int leading = LeadingSpaces(line);
-    const QString t = Trim(line).section(QLatin1Char(' '), 0, 0);
-    const QString breakBefore = i > 0 ? ParagraphBreak() : QString();
-
-    if (t.isEmpty()) {
-      finish();
-      take(i);
-      paragraph = ParagraphBreak();
-      indentLevel = 1;
-      extra = 0;
-      pending = true;
-      braces = false;
-      continue;
-    }
-    if (t == QStringLiteral("\\-")) {
-      finish();
-      take(i);
-      indentLevel = 1;
-      startStretch(true);
-      layout = TLayout::Plain;
-      paragraph = breakBefore + QStringLiteral("\\-") + Ctl("fi0") + Ctl("li0 ");
-      continue;
-    }
-    if (t == QStringLiteral("\\+") || t == QStringLiteral("\\=")) {
-      finish();
-      take(i);
-      startStretch(false);
-      ++paragraphs;
-      if (t == QStringLiteral("\\+")) {
-        layout = wordWrap ? TLayout::Prose : TLayout::Plain;
-        paragraph = ParagraphBreak() + QStringLiteral("\\+") + Ctl("fi0") + Ctl("li0 ");
-      } else {
-        indentLevel = 1;
-        layout = TLayout::Indented;
-        paragraph = breakBefore + QStringLiteral("\\+") + Ctl("fi0") + Ctl("li0 ");
-      }
-      pending = true;
-      continue;
-    }
-    if (layout == TLayout::Plain) {
-      if (line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
-      if (i >= 2 || (i == 1 && !wordWrap)) line.prepend(ParagraphBreak());
-      paragraph += line;
-      take(i);
-      ++paragraphs;
-      finish();
-      continue;
-    }
-    if (layout == TLayout::Indented) {
-      line = Ctl("li") + QString::number((indentLevel + leading) * kTwipsPerBlank + 320) + QLatin1Char(' ') +
-             Ctl("fi") + QString::number(-320) + QLatin1Char(' ') + Trim(line);
-      if (i >= 2) line.prepend(ParagraphBreak());
-      paragraph += line;
-      take(i);
-      ++paragraphs;
-      finish();
-      continue;
-    }
-
-    // Prose.
-    bool start = pending;
-    if (pending) extra = 0;
-    if (t.startsWith(QStringLiteral("+++"))) {
-      line += Ctl("par");
-      start = true;
-      extra = 0;
-    } else if (t.startsWith(QStringLiteral("\\&"))) {
-      line.remove(1, 2);
-      start = true;
-      extra = 0;
-    } else if (!braces && NoteHangingIndent(t, lines, i)) {
-      start = true;
-      extra = static_cast<int>(t.size()) + 1;
-    } else if (braces && t.startsWith(QLatin1Char('{'))) {
-      start = true;
-      extra = static_cast<int>(t.size()) + 1;
-    } else if (i > 0 && Trim(lines[i - 1]).isEmpty() && IsBlockQuoteParagraph(lines, i)) {
-      start = true;
-      extra = 1;
-    }
-    if (!start && i > 0 && linesInParagraph >= 2 && std::abs(leading - previousLeading) > 2) {
-      start = true;
-      extra = 0;
-    }
-    if (t.startsWith(QLatin1Char('#'))) {
-      start = true;
-      crossReferences = true;
-    } else if (crossReferences) {
-      start = true;
-      crossReferences = false;
-    }
-
-    QString prefix;
-    if (start) {
-      finish();
-      ++paragraphs;
-      if (paragraphs > 1 && t.startsWith(QLatin1Char('{'))) {
-        braces = true;
-        extra = static_cast<int>(t.size()) + 1;
-      }
-      if (paragraphs > 1) prefix = ParagraphBreak();
-      int indent = leading;
-      int spaces = 0;
-      int type = 2;
-      if (extra < 1) type = NoteFormatType(lines, i, extra, indent, spaces);
-      switch (type) {
-        case 0:
-          prefix += Ctl("fi0 ") + Ctl("li") + QString::number(indent * kTwipsPerBlank);
-          break;
-        case 1:
-          prefix += Ctl("fi0 ") + Ctl("li") + QString::number(indent * kTwipsPerBlank) + QLatin1Char(' ') +
-                    QString(spaces, QLatin1Char(' '));
-          break;
-        default:
-          prefix += Ctl("li") + QString::number((indent + extra) * kTwipsPerBlank) + QLatin1Char(' ') +
-                    Ctl("fi") + QString::number(-extra * kTwipsPerBlank);
-          break;
-      }
-      if (!prefix.endsWith(QLatin1Char(' '))) prefix += QLatin1Char(' ');
-      pending = false;
-      linesInParagraph = 0;
-    }
-    take(i);
-    ++linesInParagraph;
-    previousLeading = leading;
-    paragraph += prefix + line.mid(1 + leading) + QLatin1Char(' ');
+    paragraphs.TakeLine(i);
   }
-
-  if (paragraphs > 0) paragraph += ParagraphBreak();
-  finish();
-  if (fixed) startStretch(false);
-  for (QString& entry : output)
-    entry.replace(QString(QChar(0x0005)) + QStringLiteral("u0"), QStringLiteral("\\u0"));
-  lines = output;
-  if (verseLists) {
-    outputVerses.resize(static_cast<size_t>(output.size()), EmptyVerseList());
-    *verseLists = std::move(outputVerses);
-  }
+  lines = paragraphs.Finish();
 }
 
 }  // namespace

@@ -195,6 +195,136 @@ TEST(Html2Qel, ThmlDivisionsBecomeNumberedNotesWithAnIndexAndEndAtTheIndexes) {
   EXPECT_EQ(Joined(converted.lines), Joined(expected));
 }
 
+// A table of the tags of each family, each case with the lines and the
+// problems it converts to.
+struct TTagCase {
+  const char* name;
+  QStringList html;
+  QStringList expected;
+  QStringList problems;
+};
+
+void ExpectConverted(const TTagCase& c) {
+  const TConverted converted = Convert(c.html);
+  EXPECT_EQ(Joined(converted.lines), Joined(c.expected)) << c.name;
+  EXPECT_EQ(Joined(converted.problems), Joined(c.problems)) << c.name;
+}
+
+TEST(Html2Qel, FontsSizesSpansAndLanguages) {
+  const TTagCase cases[] = {
+      {"big and small",
+       {"<p>a <big>large</big> and <small>fine</small> print</p>"},
+       {"a \\$large\\$ and \\!fine\\! print"},
+       {}},
+      {"font sizes",
+       {"<p><font size=\"+1\">up</font> <font size=-1>down</font> <font size=2>two</font> "
+        "<font size=3>same</font> <font size='5'>five</font></p>"},
+       {"\\$up\\$ \\!down two\\! same \\$five\\$"},
+       {}},
+      {"a word processor's sizes",
+       {"<meta name=generator content=\"Microsoft Word 15\">",
+        "<p><font size=1>one</font> <font size=2>two</font> <font size=5>five</font></p>"},
+       {"\\!one\\! two \\$five\\$"},
+       {}},
+      {"Greek, Hebrew and transliteration fonts",
+       {"<p><font face=\"koine\">logoj</font> <font face=\"gideon\">dbr</font> "
+        "<font face=\"scholar\">abc</font> after</p>"},
+       {"\\~logo\\~ \\^dbr\\^ \\@abc\\@ after"},
+       {}},
+      {"a font inside a font",
+       {"<p><font face=\"koine\">logoj <font size=\"+1\">qeos</font> kai</font> done</p>"},
+       {"\\~logo yeos kai\\~ done"},
+       {"Invalid Greek Character <s>"}},
+      {"red and upper-case spans",
+       {"<p><span style=\"color: red\">Jesus said</span> and <span style=\"text-transform: "
+        "uppercase\">lord</span> end</p>"},
+       {"\\%Jesus said\\% and LORD end"},
+       {}},
+      {"a footnote number and a footnote div",
+       {"<p>Text<a href=\"#f1\">1</a> more.</p>",
+        "<div class=\"footnote\"><span class=\"footnotenumber\">[1]</span> The note.</div><p>After.</p>"},
+       {"Text {1} more.", "", "After.", "", "{1} \\!The note.\\!"},
+       {}},
+      {"foreign and Latin spans",
+       {"<p><foreign lang=\"he\">dbr</foreign> <foreign lang=\"gr\">logoj</foreign> "
+        "<latin>verbum</latin> <hebrew font=\"hebrewtl\">dabar</hebrew></p>"},
+       {"\\^dbr\\^ \\~logo\\~ \\;verbum\\; \\^dabar\\^"},
+       {}},
+  };
+  for (const TTagCase& c : cases) ExpectConverted(c);
+}
+
+TEST(Html2Qel, BlocksHeadingsAndNumbersInTheText) {
+  const TTagCase cases[] = {
+      {"a dir indents", {"<dir><p>indented</p></dir><p>not</p>"}, {"   indented", "", "not"}, {}},
+      {"headings outside ThML are paragraphs",
+       {"<h1>Title</h1><p>Text</p><h3 />"},
+       {"Title", "", "Text"},
+       {}},
+      {"centred and broken lines",
+       {"<center>Middle</center>Line one<br>Line two"},
+       {"Middle", "", "Line one", "", "Line two"},
+       {}},
+      {"the end of the body ends the paragraph",
+       {"<body>Last words</body>", "<p>x</p>"},
+       {"Last words", "", "x"},
+       {}},
+      {"a title drops the text before it in its paragraph",
+       {"<p>Kept</p>Dropped<title>Shown</title>"},
+       {"Kept", "", "Shown"},
+       {}},
+      {"a footnote paragraph goes to the footnotes",
+       {"<p>Body text.</p><p class=\"footnote\">1. A note.</p><p>More.</p>"},
+       {"Body text.", "", "More.", "", "1. A note."},
+       {}},
+      {"section numbers",
+       {"<p>a<ln id=\"x\"/>b<ln id=\"5\"/>c<ln/>d</p>"},
+       {"a \\!\\@(1)\\@\\!b \\!\\@(5)\\@\\!c \\!\\@(6)\\@\\!d"},
+       {"Invalid Loeb Number. <x>", "Sequence Error in Loeb Numbers. <5>"}},
+      {"page breaks",
+       {"<p>a<pb/>b<pb n=\"10\"/>c<pb/>d<pb n=\"iv\"/>e</p>"},
+       {"a \\!\\@[p1]\\@\\! b \\!\\@[p10]\\@\\! c \\!\\@[p11]\\@\\! d \\!\\@[piv]\\@\\! e"},
+       {}},
+      {"a list of kept lines",
+       {"<ul>one", "two</ul><p>after</p>"},
+       {"\\=", "", "one", " two", "\\+", "after"},
+       {}},
+  };
+  for (const TTagCase& c : cases) ExpectConverted(c);
+}
+
+TEST(Html2Qel, ThmlTitlePagesForewordsContentsAndDictionaries) {
+  const TTagCase cases[] = {
+      {"title page, foreword and contents",
+       {"<ThML><ThML.body>",
+        "<div1 title=\"Title Page\" class=\"titlepage\"><h1>The Book</h1><p>By someone</p></div1>",
+        "<div1 title=\"Preface\" class=\"foreward\"><h2>Preface</h2><p>Words before.</p></div1>",
+        "<div1 title=\"Contents\" id=\"contents\"><p>One, Two</p></div1>",
+        "<div1 title=\"One\"><p>First.</p></div1>", "</ThML.body></ThML>"},
+       // The index, then each division a note; the contents went into the
+       // note before them.
+       // clang-format off
+       {"$$$ 0", "$Index", "00001 Title Page", "00002 Preface", "00003 1. One",
+        "$$$ 1", "\\\\Title Page\\\\", "", "The Book", "", "By someone",
+        "$$$ 2", "\\\\Preface\\\\", "", "Words before.", "", "One, Two",
+        "$$$ 3", "\\\\1. One\\\\", "", "First."},
+       // clang-format on
+       {}},
+      {"a dictionary's articles are not numbered",
+       {"<ThML dictionary><ThML.body><div1 title=\"Aaron\"><p>A priest.</p></div1>",
+        "<div2 title=\"Abel\"><p>A son.</p></div2></ThML.body></ThML>"},
+       {"$$$ 0", "$Index", "00001 Aaron", "00002 Abel", "$$$ 1", "\\\\Aaron\\\\", "", "A priest.", "$$$ 2",
+        "\\\\Abel\\\\", "", "A son."},
+       {}},
+      {"a dictionary attribute of false numbers them",
+       {"<ThML dictionary=\"false\"><ThML.body><div1 title=\"Aaron\"><p>A priest.</p></div1>",
+        "</ThML.body></ThML>"},
+       {"$$$ 0", "$Index", "00001 1. Aaron", "$$$ 1", "\\\\1. Aaron\\\\", "", "A priest."},
+       {}},
+  };
+  for (const TTagCase& c : cases) ExpectConverted(c);
+}
+
 // Tool 12 over a file of the tools' source box.
 class HtmlTool : public NoteSetTest {
  protected:

@@ -423,6 +423,37 @@ TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
   }
 }
 
+// A bare number in a book of one chapter is a verse, but 1, the chapter; a
+// bare end after a verse is a verse of the same chapter; a chapter or a
+// book reaches to its last verse; a notes range of numbers is a topic range.
+TEST_F(Hypertext, GetRangeOfChaptersBooksAndBareNumbers) {
+  struct Case {
+    uint8_t noteType;
+    const char* text;
+    int32_t result, low, high;
+  };
+  const Case cases[] = {
+      {VSN, "Jude 5", 0, V(Jude, 1, 5), V(Jude, 1, 5)},
+      {VSN, "Jude 1", 0, V(Jude, 1, 1), V(Jude, 1, 25)},
+      {VSN, "Jude", 0, V(Jude, 1, 1), V(Jude, 1, 25)},
+      {VSN, "Obad 3-5", 0, V(Obad, 1, 3), V(Obad, 1, 5)},
+      {VSN, "Ps 119", 0, V(Ps, 119, 1), V(Ps, 119, 176)},
+      {VSN, "Ps 23-Ps 24:3", 0, V(Ps, 23, 1), V(Ps, 24, 3)},
+      {VSN, "Gen 3:5-4", 4, -1, -2},
+      {NTS, " 12 ", 0, 12, 12},
+      {TPC, "300001-300002", 0, 1, 2},
+      {IMG, "1-100002", 0, 1, 1999},
+      {WE, "x", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    int32_t low = 99;
+    int32_t high = 99;
+    EXPECT_EQ(GetRange(c.noteType, 0, QString::fromUtf8(c.text), low, high), c.result) << c.text;
+    EXPECT_EQ(low, c.low) << c.text;
+    EXPECT_EQ(high, c.high) << c.text;
+  }
+}
+
 // A typed reference as the passage dialogs read it: the verse it names in
 // the Bible, and back into book, chapter and verse.
 TEST_F(Hypertext, ReferencePassageToVerseNumberAndBack) {

@@ -150,6 +150,104 @@ TEST_F(VerseText, APartBeginningWithItsSeparatorShowsTheVerseNumber) {
   EXPECT_EQ(pos, 3);
 }
 
+// How the marks join the words into units, in a Bible and in prose (a
+// module that is no Bible text), token by token as BldToken cuts them.
+TEST_F(VerseText, MarksJoinWordsIntoUnitsByTheirKindInBiblesAndProse) {
+  enum : int32_t {
+    kSeparator = 3,
+    kComma = 5,        // "  ,": stands after the word before
+    kDouble = 6,       // " +" U+001E: joins what stands on both sides
+    kHyphen = 7,       // " +-"
+    kSemicolon = 8,    // " +;": a join that holds to no word in prose
+    kDropped = 9,      // " +" U+0014: left out in prose
+    kBracket = 10,     // " -[": leads the word after
+    kLineBreak = 11,   // " +" U+001F
+    kEllipsis = 12,    // " +" U+001E U+2026: glued to a double join
+    kClosing = 13,     // "  ]"
+    kSpacedJoin = 14,  // " + ;": shown after a blank
+    kEscape = Word(0),
+    kAlpha = Word(1),
+    kBeta = Word(2),
+    kNoSpace = Word(3),  // its text ends in the no-space mark
+  };
+  for (const bool prose : {false, true}) {
+    EngineFixture::TModuleSource source;
+    source.abbreviation = prose ? QStringLiteral("Prose") : QStringLiteral("Bible");
+    source.nonBible = prose;
+    source.caseSensitive = true;
+    source.words = {QStringLiteral("\u001Bx"), QStringLiteral("Alpha"), QStringLiteral("Beta"),
+                    QStringLiteral("Gamma\u001C")};
+    source.hotTokens = {
+        {kComma, QStringLiteral("  ,")},          {kDouble, QStringLiteral(" +\u001E")},
+        {kHyphen, QStringLiteral(" +-")},         {kSemicolon, QStringLiteral(" +;")},
+        {kDropped, QStringLiteral(" +\u0014")},   {kBracket, QStringLiteral(" -[")},
+        {kLineBreak, QStringLiteral(" +\u001F")}, {kEllipsis, QStringLiteral(" +\u001E\u2026")},
+        {kClosing, QStringLiteral("  ]")},        {kSpacedJoin, QStringLiteral(" + ;")}};
+    AddModule(source);
+  }
+  struct Case {
+    const char* what;
+    std::vector<int32_t> tokens;
+    QStringList bible;
+    QStringList prose;
+  };
+  const Case cases[] = {
+      {"a mark after a word", {kAlpha, kComma, kBeta}, {"Alpha,", "Beta"}, {"Alpha,", "Beta"}},
+      {"a hyphen", {kAlpha, kHyphen, kBeta}, {"Alpha-Beta"}, {"Alpha-Beta"}},
+      {"a join of no word", {kAlpha, kSemicolon, kBeta}, {"Alpha;Beta"}, {"Alpha", ";", "Beta"}},
+      {"a dropped join", {kAlpha, kDropped, kBeta}, {"Alpha\u0014Beta"}, {"Alpha", "Beta"}},
+      {"a double join before a join",
+       {kAlpha, kDouble, kSemicolon, kBeta},
+       {"Alpha;", "Beta"},
+       {"Alpha;", "Beta"}},
+      {"a join after a word without a space",
+       {kNoSpace, kSemicolon, kBeta},
+       {"Gamma ;Beta"},
+       {"Gamma ;", "Beta"}},
+      {"a line break", {kAlpha, kLineBreak, kBeta}, {"Alpha\u001FBeta"}, {"Alpha", "\u001FBeta"}},
+      {"a mark glued to a double join",
+       {kAlpha, kEllipsis, kBeta},
+       {"Alpha\u00A0\u2026\u00A0", "Beta"},
+       {"Alpha\u00A0\u2026\u00A0", "Beta"}},
+      {"a mark leading the word after",
+       {kAlpha, kBracket, kBeta, kClosing, kComma},
+       {"Alpha", "[Beta],"},
+       {"Alpha", "[Beta],"}},
+      {"a unit beginning with a blank goes on through a double join",
+       {kAlpha, kSpacedJoin, kComma, kDouble, kBeta},
+       {"Alpha ;,Beta"},
+       {"Alpha", " ;,Beta"}},
+      {"a separator after a word",
+       {kAlpha, kSeparator, kBeta},
+       {"Alpha", "\r\n 2 ", "Beta"},
+       {"Alpha", "\r\n 2 ", "Beta"}},
+      {"an escaped word and the case codes",
+       {kEscape, 1, kAlpha, 2, kBeta},
+       {"  ", "Alpha", "BETA"},
+       {"  ", "Alpha", "BETA"}},
+  };
+  for (const bool prose : {false, true}) {
+    ASSERT_TRUE(SetMdsPtr(VSN, prose ? 1 : 0, 0, 1));
+    QString reference;
+    Vrs2Ref(2, 3, reference);  // Genesis 1:2
+    for (const Case& c : cases) {
+      TextArea.verseData[0] = static_cast<int32_t>(c.tokens.size());
+      for (size_t i = 0; i < c.tokens.size(); ++i) {
+        TextArea.verseData[i + 1] = c.tokens[i];
+        TextArea.verseMarkers[i + 1] = 0;
+      }
+      QStringList units;
+      QString unit;
+      for (int32_t pos = 1; pos <= TextArea.verseData[0];) {
+        BldToken(pos, unit);
+        units << unit;
+      }
+      EXPECT_EQ(units, prose ? c.prose : c.bible)
+          << c.what << (prose ? " in prose: " : ": ") << units.join(QLatin1Char('|')).toStdString();
+    }
+  }
+}
+
 TEST_F(VerseText, StrongsNumbersByTestament) {
   EngineFixture::TModuleSource source = Bible();
   source.strongs = true;

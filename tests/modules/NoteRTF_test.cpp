@@ -105,6 +105,62 @@ TEST_F(NoteRTF, FootnoteEntriesAndCrossReferencesArePrepared) {
   EXPECT_TRUE(all.contains(QStringLiteral("#Gen 1:1 Mat 5:3"))) << all.toStdString();
 }
 
+// Footnotes in braces after the first paragraph hang by their marker; a
+// line after a cross-reference line starts a paragraph; a fixed-font
+// stretch left open switches back at the end; "\+" without word wrap goes
+// on line by line.
+TEST_F(NoteRTF, BracedFootnotesCrossReferencesAndStretchEnds) {
+  struct Case {
+    const char* what;
+    QStringList lines;
+    bool wordWrap;
+    QStringList paragraphs;
+    std::vector<int> modes;
+  };
+  const Case cases[] = {
+      {"footnotes in braces",
+       {QStringLiteral(" Text"), QString(), QStringLiteral(" {1} first note"), QStringLiteral(" goes on"),
+        QStringLiteral(" {2} second")},
+       true,
+       {QStringLiteral("\\fi0 \\li0 Text "), QStringLiteral("\\par "),
+        QStringLiteral("\\par \\li320 \\fi-320 {1} first note goes on "),
+        QStringLiteral("\\par \\li320 \\fi-320 {2} second \\par ")},
+       {}},
+      {"after cross references",
+       {QStringLiteral(" #Gen 1:1"), QStringLiteral(" After them")},
+       true,
+       {QStringLiteral("\\fi0 \\li0 #Gen 1:1 "), QStringLiteral("\\par \\fi0 \\li0 After them \\par ")},
+       {}},
+      {"a fixed-font stretch to the end",
+       {QStringLiteral(" Intro"), QStringLiteral(" \\-"), QStringLiteral(" a  b")},
+       true,
+       {QStringLiteral("\\fi0 \\li0 Intro "), QStringLiteral("\\par \\-\\fi0\\li0 \\par a  b"),
+        QStringLiteral("\\par ")},
+       {1, 0}},
+      {"back from a stretch without word wrap",
+       {QStringLiteral(" abc"), QStringLiteral(" \\+"), QStringLiteral("  def")},
+       false,
+       {QStringLiteral("\\+\\fi0\\li0 \\li400 \\fi-320 abc"),
+        QStringLiteral("\\par \\+\\fi0\\li0 \\par  def"), QStringLiteral("\\par ")},
+       {}},
+      {"a note opening with its code",
+       {QStringLiteral(" \\. First"), QStringLiteral(" second \u0005u0 mark")},
+       true,
+       {QStringLiteral("\\fi0 \\li0 First second \\u0 mark \\par ")},
+       {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<int> modes;
+    SetNoteMarkupModeSwitch([&modes](uint8_t mode, uint8_t, TNotePtr) { modes.push_back(mode); });
+    HTSelect(256 | 8);
+    QStringList lines = c.lines;
+    NoteConvertToRTF(lines, c.wordWrap, NTS, 0, 1);
+    EXPECT_EQ(lines, c.paragraphs) << c.what << ": " << lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(modes, c.modes) << c.what;
+    EXPECT_EQ(HTSelect(0), 256 | 8) << c.what;
+  }
+}
+
 // Lines may carry verse lists (element 0 counts the verses): a paragraph
 // carries the verses of its lines, joined; removed lines take theirs along.
 TEST_F(NoteRTF, VerseListsFollowTheirLinesIntoParagraphs) {
