@@ -17,8 +17,6 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -81,53 +79,17 @@ TEST_F(DialogBoxesX11, TheFontAndColourBoxesOfCustomiseTakeTheReadersChoice) {
   int32_t background = -1;
   InDialog<TCustomise>(
       [&](TCustomise& customise) {
-        // The font box, through the Fonts page with the display font chosen.
-        if (TurnTo(customise.Pages(), "FontsTab")) {
-          auto* objects = customise.Control<QListWidget>("FontObjects");
-          (void)X11::Click(objects->viewport(),
-                           objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
-          auto* select = customise.Control<QPushButton>("CmdFontsSelect");
-          (void)X11::WaitFor([select] { return select->isEnabled(); });
-          InDialog<QFontDialog>(
-              [&](QFontDialog& font) {
-                fontBoxEnabled = font.isEnabled();
-                // The third list holds the sizes.
-                const QList<QListView*> lists = font.findChildren<QListView*>();
-                QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
-                if (sizes != nullptr) {
-                  const QModelIndexList found =
-                      sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole,
-                                            QString::number(wantedSize), 1, Qt::MatchExactly);
-                  if (!found.isEmpty()) {
-                    sizes->scrollTo(found.first());
-                    (void)X11::Click(sizes->viewport(), sizes->visualRect(found.first()).center());
-                    (void)X11::WaitFor([&] { return font.currentFont().pointSize() == wantedSize; }, 5000);
-                  }
-                }
-                (void)X11::Key(QStringLiteral("Return"));
-              },
-              fontBoxWalked, &customise);
-          (void)X11::Click(select, select->rect().center());
-          (void)CameAndWent(fontBoxWalked, "the font box", &customise, 20000);
-        }
-        // The colour box, through the Colours page's Background button.
-        if (TurnTo(customise.Pages(), "ColoursTab")) {
-          auto* button = customise.Control<QPushButton>("CmdBackground");
-          InDialog<QColorDialog>(
-              [&](QColorDialog& colour) {
-                colourBoxEnabled = colour.isEnabled();
-                for (QLineEdit* html : colour.findChildren<QLineEdit*>()) {
-                  if (!html->text().startsWith(QLatin1Char('#'))) continue;
-                  (void)Retype(html, QStringLiteral("#123456"));
-                  (void)X11::WaitFor([&] { return colour.currentColor() == QColor(0x12, 0x34, 0x56); }, 5000);
-                }
-                (void)X11::Key(QStringLiteral("Return"));
-              },
-              colourBoxWalked, &customise);
-          (void)X11::Click(button, button->rect().center());
-          (void)CameAndWent(colourBoxWalked, "the colour box", &customise, 20000);
-          background = customise.FBackgroundColours[customise.FColourClass];
-        }
+        fontBoxWalked = InDisplayFontBox(customise, [&](QFontDialog& font) {
+          fontBoxEnabled = font.isEnabled();
+          (void)ClickFontSize(font, [&](int size) { return size == wantedSize; });
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        colourBoxWalked = InBackgroundColourBox(customise, [&](QColorDialog& colour) {
+          colourBoxEnabled = colour.isEnabled();
+          (void)TypeColour(colour, QColor(0x12, 0x34, 0x56));
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        background = customise.FBackgroundColours[customise.FColourClass];
         (void)X11::Key(QStringLiteral("Escape"));
       },
       walked);
@@ -135,8 +97,8 @@ TEST_F(DialogBoxesX11, TheFontAndColourBoxesOfCustomiseTakeTheReadersChoice) {
   dialog->FormInit(TCustomise::pgFonts);
   ShowForm(dialog);
   ASSERT_TRUE(walked) << "Customise did not open";
-  EXPECT_TRUE(fontBoxWalked) << "Select Font opened no font box";
-  EXPECT_TRUE(colourBoxWalked) << "Background opened no colour box";
+  EXPECT_TRUE(fontBoxWalked) << "the Fonts page's Select Font opened no font box";
+  EXPECT_TRUE(colourBoxWalked) << "the Colours page's Background opened no colour box";
   EXPECT_TRUE(fontBoxEnabled) << "the font box opened disabled";
   EXPECT_EQ(Opt.fontSize, wantedSize) << "the size chosen in the font box did not take effect";
   EXPECT_TRUE(colourBoxEnabled) << "the colour box opened disabled";
@@ -286,14 +248,8 @@ TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText)
     EXPECT_TRUE(CameAndWent(walked, "the print dialog of File > Print"));
   };
   printToClipboard(QStringLiteral("John 3:16"));
-  QByteArray plain;
-  EXPECT_TRUE(X11::WaitFor(
-      [&] {
-        plain = X11::Clipboard(QStringLiteral("UTF8_STRING"));
-        return !plain.isEmpty();
-      },
-      20000))
-      << "the print put no plain text on the clipboard";
+  QByteArray plain = ClipboardOnceOffered(QStringLiteral("UTF8_STRING"));
+  EXPECT_FALSE(plain.isEmpty()) << "the print put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("For God so loved the world")) << plain.constData();
   EXPECT_FALSE(plain.contains("\\par")) << plain.constData();
   EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
@@ -308,13 +264,8 @@ TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText)
   ASSERT_NE(copy, nullptr);
   ASSERT_TRUE(X11::WaitFor([copy] { return copy->isVisible() && copy->isEnabled(); }));
   ASSERT_TRUE(X11::Click(copy, copy->rect().center()));
-  EXPECT_TRUE(X11::WaitFor(
-      [&] {
-        plain = X11::Clipboard(QStringLiteral("text/plain"));
-        return !plain.isEmpty();
-      },
-      20000))
-      << "Copy put no plain text on the clipboard";
+  plain = ClipboardOnceOffered(QStringLiteral("text/plain"));
+  EXPECT_FALSE(plain.isEmpty()) << "Copy put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("In the beginning")) << plain.constData();
   EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
 }

@@ -13,13 +13,11 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 
 #include "core/QelTypes.h"
 #include "install/BackupForm.h"
@@ -72,10 +70,7 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   TRichBox& text = *passage->MWPBox;
-  const auto third = [&text] {
-    const int position = text.FindText(QStringLiteral("And God said"), 0);
-    return position < 0 ? -1 : text.SelStartToCaret(position).y;
-  };
+  const auto third = [&text] { return ThirdVerseTop(text); };
   const int before = third();
   ASSERT_GT(before, 0);
   int size = 0;
@@ -87,56 +82,19 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
   bool colourChosen = false;
   InDialog<TCustomise>(
       [&](TCustomise& customise) {
-        if (TurnTo(customise.Pages(), "FontsTab")) {
-          auto* objects = customise.Control<QListWidget>("FontObjects");
-          (void)X11::Click(objects->viewport(),
-                           objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
-          auto* select = customise.Control<QPushButton>("CmdFontsSelect");
-          (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
-          InDialog<QFontDialog>(
-              [&](QFontDialog& font) {
-                // The third list holds the sizes.
-                const QList<QListView*> lists = font.findChildren<QListView*>();
-                QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
-                // The first size offered at least four points above the present one.
-                QModelIndex larger;
-                for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount() && !larger.isValid();
-                     ++row) {
-                  const QModelIndex index = sizes->model()->index(row, 0);
-                  if (index.data().toInt() >= Opt.fontSize + 4) larger = index;
-                }
-                if (larger.isValid()) {
-                  size = larger.data().toInt();
-                  sizes->scrollTo(larger);
-                  (void)X11::Click(sizes->viewport(), sizes->visualRect(larger).center());
-                  fontChosen = X11::WaitFor([&] { return font.currentFont().pointSize() == size; }, 5000);
-                }
-                (void)X11::Key(QStringLiteral("Return"));
-              },
-              fontBoxWalked, &customise);
-          (void)X11::Click(select, select->rect().center());
-          (void)CameAndWent(fontBoxWalked, "the font box", &customise, 20000);
-        }
-        if (TurnTo(customise.Pages(), "ColoursTab")) {
-          auto* classes = customise.Control<QListWidget>("ColourObjects");
-          (void)X11::Click(classes->viewport(),
-                           classes->visualItemRect(classes->item(passage->WindowClass)).center());
-          (void)X11::WaitFor([&] { return customise.FColourClass == passage->WindowClass; }, 5000);
-          InDialog<QColorDialog>(
-              [&](QColorDialog& box) {
-                for (QLineEdit* edit : box.findChildren<QLineEdit*>()) {
-                  if (!edit->text().startsWith(QLatin1Char('#'))) continue;
-                  (void)Retype(edit, colour.name());
-                  colourChosen = X11::WaitFor([&] { return box.currentColor() == colour; }, 5000);
-                }
-                (void)X11::Key(QStringLiteral("Return"));
-              },
-              colourBoxWalked, &customise);
-          auto* background = customise.Control<QPushButton>("CmdBackground");
-          (void)X11::Click(background, background->rect().center());
-          (void)CameAndWent(colourBoxWalked, "the colour box", &customise, 20000);
-        }
-        walked = true;
+        fontBoxWalked = InDisplayFontBox(customise, [&](QFontDialog& font) {
+          // The first size offered at least four points above the present one.
+          size = ClickFontSize(font, [](int offered) { return offered >= Opt.fontSize + 4; });
+          fontChosen = size != 0;
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        colourBoxWalked = InBackgroundColourBox(
+            customise,
+            [&](QColorDialog& box) {
+              colourChosen = TypeColour(box, colour);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            passage->WindowClass);
         auto* ok = customise.Control<QPushButton>("CmdOK");
         (void)X11::Click(ok, ok->rect().center());
       },
@@ -144,8 +102,8 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
   boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
   ChooseFromMenu(QStringLiteral("ToolsCustomise"));
   ASSERT_TRUE(CameAndWent(walked, "Customise"));
-  EXPECT_TRUE(fontBoxWalked) << "Select Font opened no font box";
-  EXPECT_TRUE(colourBoxWalked) << "Background opened no colour box";
+  EXPECT_TRUE(fontBoxWalked) << "the Fonts page's Select Font opened no font box";
+  EXPECT_TRUE(colourBoxWalked) << "the Colours page's Background opened no colour box";
   EXPECT_TRUE(fontChosen) << "the font box did not take the size";
   EXPECT_TRUE(colourChosen) << "the colour box did not take the colour";
   EXPECT_EQ(Opt.fontSize, size);

@@ -35,6 +35,7 @@
 #include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "shell/Custom.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
@@ -172,6 +173,13 @@ class Journey : public WholeStartFixture {
     return QPoint(caret.x + 2, caret.y + 4);
   }
 
+  // How far down a passage window the third verse of Genesis 1 begins
+  // (-1 when it does not show): larger text pushes it down.
+  static int ThirdVerseTop(TRichBox& text) {
+    const int position = text.FindText(QStringLiteral("And God said"), 0);
+    return position < 0 ? -1 : text.SelStartToCaret(position).y;
+  }
+
   // The main window in front with the keys, then `open` (whose keys open a
   // modal dialog of type T and return when its whole run is over); `work`
   // runs in the dialog once it is the active window, and the dialog is
@@ -275,6 +283,38 @@ class Journey : public WholeStartFixture {
     QCheckBox* box = goTo.DLWindow();
     if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
     return X11::WaitFor([box] { return box->isChecked(); }, 5000);
+  }
+
+  // Customise's Fonts page, the display font clicked and Select Font: `walk`
+  // runs in the font box. True once the box has come and gone.
+  static bool InDisplayFontBox(TCustomise& customise, std::function<void(QFontDialog&)> walk) {
+    if (!TurnTo(customise.Pages(), "FontsTab")) return false;
+    auto* objects = customise.Control<QListWidget>("FontObjects");
+    (void)X11::Click(objects->viewport(),
+                     objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
+    auto* select = customise.Control<QPushButton>("CmdFontsSelect");
+    (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
+    bool walked = false;
+    InDialog<QFontDialog>(std::move(walk), walked, &customise);
+    (void)X11::Click(select, select->rect().center());
+    return CameAndWent(walked, "the font box", &customise, 20000);
+  }
+  // Customise's Colours page, the colour class clicked (when one is given)
+  // and Background: `walk` runs in the colour box. True once the box has
+  // come and gone.
+  static bool InBackgroundColourBox(TCustomise& customise, std::function<void(QColorDialog&)> walk,
+                                    int colourClass = -1) {
+    if (!TurnTo(customise.Pages(), "ColoursTab")) return false;
+    if (colourClass >= 0) {
+      auto* classes = customise.Control<QListWidget>("ColourObjects");
+      (void)X11::Click(classes->viewport(), classes->visualItemRect(classes->item(colourClass)).center());
+      (void)X11::WaitFor([&] { return customise.FColourClass == colourClass; }, 5000);
+    }
+    bool walked = false;
+    InDialog<QColorDialog>(std::move(walk), walked, &customise);
+    auto* background = customise.Control<QPushButton>("CmdBackground");
+    (void)X11::Click(background, background->rect().center());
+    return CameAndWent(walked, "the colour box", &customise, 20000);
   }
 
   // An item of a text window's pop-up menu chosen with the pointer: a right

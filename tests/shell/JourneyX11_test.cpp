@@ -62,12 +62,7 @@ TEST_F(Journey, TextSize) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   TRichBox& text = *passage->MWPBox;
-  // How far down the window the third verse begins: larger text pushes it
-  // down.
-  const auto third = [&text] {
-    const int position = text.FindText(QStringLiteral("And God said"), 0);
-    return position < 0 ? -1 : text.SelStartToCaret(position).y;
-  };
+  const auto third = [&text] { return ThirdVerseTop(text); };
   const int size = passage->ChildFontSize;
   const int before = third();
   ASSERT_GT(before, 0);

@@ -197,14 +197,8 @@ TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
     ASSERT_TRUE(X11::Key(QStringLiteral("shift+Down")));
     ASSERT_TRUE(X11::WaitFor([&] { return text->GetSelLength() > 0; })) << "no selection";
     ASSERT_TRUE(X11::Key(QString::fromLatin1(keys)));
-    QByteArray plain;
-    EXPECT_TRUE(X11::WaitFor(
-        [&] {
-          plain = X11::Clipboard(QStringLiteral("text/plain"));
-          return !plain.isEmpty();
-        },
-        5000))
-        << keys << " put no text on the clipboard";
+    const QByteArray plain = ClipboardOnceOffered(QStringLiteral("text/plain"), 5000);
+    EXPECT_FALSE(plain.isEmpty()) << keys << " put no text on the clipboard";
     EXPECT_TRUE(plain.contains("In the beginning")) << keys << ": " << plain.constData();
     EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf")) << keys;
   }

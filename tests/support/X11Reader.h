@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
+#include <QColorDialog>
+#include <QFontDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
@@ -221,4 +224,45 @@ inline bool TurnPages(const std::function<int()>& page, int wanted, int most) {
 inline bool TurnTo(QTabWidget* pages, const char* page) {
   const int index = pages->indexOf(pages->findChild<QWidget*>(QLatin1String(page)));
   return index >= 0 && TurnPages([pages] { return pages->currentIndex(); }, index, pages->count());
+}
+
+// What another program reads from the clipboard in a format once the
+// program offers anything there; empty when it offers nothing in time.
+inline QByteArray ClipboardOnceOffered(const QString& target, int timeoutMs = 20000) {
+  QByteArray offered;
+  (void)X11::WaitFor(
+      [&] {
+        offered = X11::Clipboard(target);
+        return !offered.isEmpty();
+      },
+      timeoutMs);
+  return offered;
+}
+
+// In a font box: the first size it offers that `wanted` takes, clicked with
+// the pointer. The size once the box holds it; 0 when none is offered or
+// the box did not take it.
+inline int ClickFontSize(QFontDialog& font, const std::function<bool(int)>& wanted) {
+  // The third list holds the sizes.
+  const QList<QListView*> lists = font.findChildren<QListView*>();
+  QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
+  for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount(); ++row) {
+    const QModelIndex index = sizes->model()->index(row, 0);
+    const int size = index.data().toInt();
+    if (!wanted(size)) continue;
+    sizes->scrollTo(index);
+    (void)X11::Click(sizes->viewport(), sizes->visualRect(index).center());
+    return X11::WaitFor([&] { return font.currentFont().pointSize() == size; }, 5000) ? size : 0;
+  }
+  return 0;
+}
+
+// In a colour box: the colour typed into its HTML field. True once the box
+// holds it.
+inline bool TypeColour(QColorDialog& box, const QColor& colour) {
+  for (QLineEdit* html : box.findChildren<QLineEdit*>()) {
+    if (html->text().startsWith(QLatin1Char('#')))
+      return Retype(html, colour.name()) && X11::WaitFor([&] { return box.currentColor() == colour; }, 5000);
+  }
+  return false;
 }
