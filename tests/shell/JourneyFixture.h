@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -110,12 +111,22 @@ class Journey : public WholeStartFixture {
   }
 
   // The main window in front and active, the keys going to it (once Qt too
-  // sees it active); false when it never is.
+  // sees it active); false when it never is. The window manager may hand
+  // the keys on meanwhile (a dialog that has just closed gives them back to
+  // the window it came from), so the main window asks again until it has
+  // them.
   [[nodiscard]] bool ActivateMainWindow() {
-    main_->raise();
-    main_->activateWindow();
+    QElapsedTimer asked;
     return X11::WaitFor(
-        [this] { return X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_; },
+        [&] {
+          if (X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_) return true;
+          if (!asked.isValid() || asked.hasExpired(500)) {
+            main_->raise();
+            main_->activateWindow();
+            asked.start();
+          }
+          return false;
+        },
         10000);
   }
 
