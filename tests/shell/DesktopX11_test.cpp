@@ -8,15 +8,10 @@
 // a name the reader types, and one deleted only once the reader says so.
 #include <gtest/gtest.h>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QTabBar>
 #include <QWindow>
 #include <algorithm>
 
@@ -28,14 +23,12 @@
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
-#include "study/ShowPass.h"
 #include "tests/shell/JourneyFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-constexpr int32_t kJohn3v16 = 26137;
 // A window manager may settle a frame a pixel or two away from the place
 // asked for.
 constexpr int kSlack = 4;
@@ -45,14 +38,8 @@ struct TPlace {
   int32_t verse = 0;
 };
 
-class DesktopRestartX11 : public WholeStartFixture {
+class DesktopRestartX11 : public Journey {
  protected:
-  void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-    InstallStudyCommands();
-  }
-
   // The text windows shown, in the order they were made, once each is on
   // the screen inside its frame.
   QList<TMdiChild*> FramedWindows(int count) {
@@ -74,30 +61,6 @@ class DesktopRestartX11 : public WholeStartFixture {
     return windows;
   }
 
-  // Types "John 3:16" into the passage window, ticks Go to Passage's New
-  // window box with the pointer and presses Enter.
-  void OpenJohn3v16InANewWindow(TMdiChild& passage) {
-    ASSERT_TRUE(X11::Click(passage.MWPBox->viewport(), QPoint(120, 8)));
-    ASSERT_TRUE(X11::WaitFor([&] { return passage.MWPBox->hasFocus(); }));
-    QString reference;
-    bool newWindow = false;
-    TestSupport::WhenModal([&](QWidget* modal) {
-      auto* goTo = dynamic_cast<TShowPass*>(modal);
-      if (goTo == nullptr || !X11::WaitFor([&] { return goTo->isActiveWindow(); })) return;
-      (void)X11::TypeText(QStringLiteral("ohn 3:16"));
-      (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); });
-      reference = goTo->DLText()->currentText();
-      QCheckBox* box = goTo->DLWindow();
-      if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
-      newWindow = X11::WaitFor([box] { return box->isChecked(); }, 5000);
-      (void)X11::Key(QStringLiteral("Return"));
-    });
-    ASSERT_TRUE(X11::TypeText(QStringLiteral("J")));
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_EQ(reference, QStringLiteral("John 3:16"));
-    EXPECT_TRUE(newWindow) << "the New window box was not ticked";
-  }
-
   // Drags the window's title bar by an offset and waits until the window
   // manager has moved it there.
   static void DragByTitleBar(TMdiChild& window, QPoint offset) {
@@ -112,35 +75,6 @@ class DesktopRestartX11 : public WholeStartFixture {
         << "the window manager did not move the window by its title bar";
   }
 
-  // File > Exit, chosen with the pointer.
-  static void ExitFromTheFileMenu(TMdiForm& main) {
-    QMenuBar* bar = main.menuBar();
-    QAction* file = nullptr;
-    for (QAction* action : bar->actions()) {
-      if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuFile"))
-        file = action;
-    }
-    ASSERT_NE(file, nullptr) << "no File menu";
-    ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(file).center()));
-    QMenu* menu = file->menu();
-    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); }));
-    QAction* exit = nullptr;
-    for (QAction* action : menu->actions()) {
-      if (action->objectName() == QLatin1String("FileExit")) exit = action;
-    }
-    ASSERT_NE(exit, nullptr) << "no File > Exit";
-    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(exit).center()));
-  }
-
-  // A click on the close button at the right end of the main window's title
-  // bar.
-  static void ClickTheCloseButton(TMdiForm& main) {
-    const QRect frame = X11::FramedGeometry(&main);
-    ASSERT_FALSE(frame.isEmpty());
-    const QList<int> extents = X11::FrameExtents(&main);
-    ASSERT_TRUE(X11::ClickAt(QPoint(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2)));
-  }
-
   // A first start, the second window opened and both moved, the program
   // left as `leave` does; the places and verses the reader left.
   std::vector<TPlace> FirstSession(void (*leave)(TMdiForm&)) {
@@ -149,7 +83,7 @@ class DesktopRestartX11 : public WholeStartFixture {
     QList<TMdiChild*> windows = FramedWindows(1);
     if (windows.size() != 1) return {};
     TMdiChild& first = *windows.first();
-    OpenJohn3v16InANewWindow(first);
+    TypeReference(first, QStringLiteral("John 3:16"), true);
     if (HasFatalFailure()) return {};
     windows = FramedWindows(2);
     if (windows.size() != 2) return {};
@@ -163,10 +97,7 @@ class DesktopRestartX11 : public WholeStartFixture {
     for (TMdiChild* window : windows) places.push_back({X11::FramedGeometry(window), window->NoteNmbr});
 
     leave(*main);
-    EXPECT_TRUE(X11::WaitFor([] { return !BibleCtl; })) << "the program did not end";
-    EXPECT_FALSE(main->isVisible());
-    delete main_;
-    main_ = nullptr;
+    EXPECT_TRUE(Ended()) << "the program did not end";
     return places;
   }
 
@@ -203,7 +134,8 @@ class DesktopRestartX11 : public WholeStartFixture {
 };
 
 TEST_F(DesktopRestartX11, FileExitAndARestartBringBackBothWindowsWhereTheyWereAtTheirVerses) {
-  const std::vector<TPlace> left = FirstSession(ExitFromTheFileMenu);
+  const std::vector<TPlace> left =
+      FirstSession([](TMdiForm& main) { ChooseFromMainMenu(main, QStringLiteral("FileExit")); });
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   EXPECT_EQ(left[1].verse, kJohn3v16);
@@ -211,7 +143,7 @@ TEST_F(DesktopRestartX11, FileExitAndARestartBringBackBothWindowsWhereTheyWereAt
 }
 
 TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindowsWhereTheyWereAtTheirVerses) {
-  const std::vector<TPlace> left = FirstSession(ClickTheCloseButton);
+  const std::vector<TPlace> left = FirstSession([](TMdiForm& main) { ClickTheCloseButton(main); });
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
@@ -248,12 +180,7 @@ class ManageDesktopX11 : public Journey {
 
   // Ctrl+Tab from the Load page until the page shows.
   static bool GoToPage(TDeskTops& dialog, int page) {
-    for (int step = 0; step < 8 && dialog.Page() != page; ++step) {
-      const int before = dialog.Page();
-      if (!X11::Key(QStringLiteral("ctrl+Tab"))) return false;
-      if (!X11::WaitFor([&] { return dialog.Page() != before; }, 5000)) return false;
-    }
-    return dialog.Page() == page;
+    return TurnPages([&] { return dialog.Page(); }, page, 8);
   }
 
   QByteArray savedDataHome_;

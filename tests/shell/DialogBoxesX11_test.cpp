@@ -5,7 +5,9 @@
 // keep a range, a print or a copy to the clipboard reaches a program that
 // pastes plain text, Go to Passage offers its reference selected and keeps
 // the letter that opened it, Word wrap set in Customise lays notes windows
-// out at once, and a locked passage window keeps its passage.
+// out at once, and a locked passage window keeps its passage. The boxes the
+// program shows on the way are on the screen and answered with the reader's
+// keys.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +17,11 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QLineEdit>
-#include <QListView>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QWindow>
 
 #include "core/QelTypes.h"
 #include "core/VBForms.h"
@@ -44,218 +41,102 @@
 #include "study/Setrange.h"
 #include "study/ShowPass.h"
 #include "study/Srch.h"
-#include "tests/shell/WholeStartFixture.h"
-#include "tests/support/ModalDriver.h"
+#include "tests/shell/JourneyFixture.h"
+#include "tests/support/X11Reader.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-constexpr int32_t kJohn3v16 = 26137;
 constexpr int32_t kStrongsFaith = 4102;  // Greek pistis
 
-// Runs the action in the next modal box other than `except`; a loaded
-// machine may take a while to open it.
-void OnModal(std::function<void(QWidget*)> action, QWidget* except = nullptr) {
-  TestSupport::WhenModal(std::move(action), except, 3000);
-}
-
-class DialogBoxesX11 : public WholeStartFixture {
+// The reader starts in the passage window's text. The boxes a step expects
+// are shown and answered with the reader's keys; any other box fails the
+// test.
+class DialogBoxesX11 : public Journey {
  protected:
   void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-    InstallStudyCommands();
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    passage_ = Begin();
+    ASSERT_NE(passage_, nullptr);
+    ClickInto(*passage_);
   }
 
-  // The passage window of the default desktop, on the screen, with the keys.
-  TMdiChild* FocusedPassage() {
-    TMdiChild* passage = nullptr;
-    EXPECT_TRUE(X11::WaitFor([&] {
-      const QList<TMdiChild*> windows = ShownTextWindows();
-      passage = windows.isEmpty() ? nullptr : windows.first();
-      return passage != nullptr && passage->windowHandle() != nullptr && passage->windowHandle()->isExposed();
-    }));
-    if (passage == nullptr) return nullptr;
-    EXPECT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-    EXPECT_TRUE(X11::WaitFor([&] { return passage->MWPBox->hasFocus(); }));
-    return passage;
-  }
-
-  // Waits until the modal box is the active window; false when it never is.
-  static bool Active(QWidget* box) {
-    return X11::WaitFor([box] { return box->isActiveWindow(); });
-  }
-
-  // Closes a box that did not close as the reader asked, so that a fault
-  // fails the test instead of hanging it.
-  template <typename Dialog>
-  static void CloseIfStillOpen(QPointer<Dialog> box) {
-    if (!box.isNull() && !X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 8000) &&
-        !box.isNull())
-      box->reject();
-  }
-
-  // Whatever happens in a test's action, the box it drives is closed when
-  // the action ends.
-  static auto ClosedAtTheEnd(QWidget* modal) {
-    return qScopeGuard([box = QPointer<QDialog>(qobject_cast<QDialog*>(modal))] { CloseIfStillOpen(box); });
-  }
-
-  // Turns a dialog's pages with Ctrl+Tab until the page shows.
-  static bool GoToPage(QTabWidget* pages, const char* page) {
-    const int index = pages->indexOf(pages->findChild<QWidget*>(QLatin1String(page)));
-    if (index < 0) return false;
-    for (int turns = 0; turns < pages->count() && pages->currentIndex() != index; ++turns) {
-      const int before = pages->currentIndex();
-      if (!X11::Key(QStringLiteral("ctrl+Tab")) ||
-          !X11::WaitFor([&] { return pages->currentIndex() != before; }, 5000))
-        return false;
-    }
-    return pages->currentIndex() == index;
-  }
-
-  // Replaces the text of an editable box as a reader does: a click into it,
-  // everything selected, the new text typed.
-  static bool TypeInto(QComboBox* box, const QString& text) {
-    if (!X11::Click(box, QPoint(box->width() / 3, box->height() / 2))) return false;
-    if (!X11::WaitFor([box] { return box->lineEdit() != nullptr && box->lineEdit()->hasFocus(); }))
-      return false;
-    if (!X11::Key(QStringLiteral("ctrl+a")) || !X11::TypeText(text)) return false;
-    return X11::WaitFor([&] { return box->currentText() == text; });
-  }
+  TMdiChild* passage_ = nullptr;
 };
 
 // Customise's Fonts page: Select Font opens the font box, which takes a
 // click on a size and Enter; the Colours page: Background opens the colour
 // box, which takes a typed colour and Enter. Each choice takes effect.
 TEST_F(DialogBoxesX11, TheFontAndColourBoxesOfCustomiseTakeTheReadersChoice) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(FocusedPassage(), nullptr);
   const int32_t sizeBefore = Opt.fontSize;
   const int wantedSize = sizeBefore == 20 ? 22 : 20;
+  bool walked = false;
+  bool fontBoxWalked = false;
+  bool colourBoxWalked = false;
   bool fontBoxEnabled = false;
   bool colourBoxEnabled = false;
   int32_t background = -1;
-  OnModal([&](QWidget* modal) {
-    const auto closed = ClosedAtTheEnd(modal);
-    auto* customise = dynamic_cast<TCustomise*>(modal);
-    if (customise == nullptr || !Active(customise)) return;
-    // The font box, through the Fonts page with the display font chosen.
-    if (GoToPage(customise->Pages(), "FontsTab")) {
-      auto* objects = customise->Control<QListWidget>("FontObjects");
-      (void)X11::Click(objects->viewport(),
-                       objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
-      auto* select = customise->Control<QPushButton>("CmdFontsSelect");
-      (void)X11::WaitFor([select] { return select->isEnabled(); });
-      OnModal(
-          [&](QWidget* box) {
-            const auto closed = ClosedAtTheEnd(box);
-            QPointer<QFontDialog> font = qobject_cast<QFontDialog*>(box);
-            if (font.isNull() || !Active(font)) return;
-            fontBoxEnabled = font->isEnabled();
-            // The third list holds the sizes.
-            const QList<QListView*> lists = font->findChildren<QListView*>();
-            QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
-            if (sizes != nullptr) {
-              const QModelIndexList found =
-                  sizes->model()->match(sizes->model()->index(0, 0), Qt::DisplayRole,
-                                        QString::number(wantedSize), 1, Qt::MatchExactly);
-              if (!found.isEmpty()) {
-                sizes->scrollTo(found.first());
-                (void)X11::Click(sizes->viewport(), sizes->visualRect(found.first()).center());
-                (void)X11::WaitFor([&] { return font->currentFont().pointSize() == wantedSize; }, 5000);
-              }
-            }
-            (void)X11::Key(QStringLiteral("Return"));
-            CloseIfStillOpen(font);
-          },
-          customise);
-      (void)X11::Click(select, select->rect().center());
-    }
-    // The colour box, through the Colours page's Background button.
-    if (GoToPage(customise->Pages(), "ColoursTab")) {
-      auto* button = customise->Control<QPushButton>("CmdBackground");
-      OnModal(
-          [&](QWidget* box) {
-            const auto closed = ClosedAtTheEnd(box);
-            QPointer<QColorDialog> colour = qobject_cast<QColorDialog*>(box);
-            if (colour.isNull() || !Active(colour)) return;
-            colourBoxEnabled = colour->isEnabled();
-            QLineEdit* html = nullptr;
-            for (QLineEdit* edit : colour->findChildren<QLineEdit*>()) {
-              if (edit->text().startsWith(QLatin1Char('#'))) html = edit;
-            }
-            if (html != nullptr) {
-              (void)X11::Click(html, html->rect().center());
-              (void)X11::Key(QStringLiteral("ctrl+a"));
-              (void)X11::TypeText(QStringLiteral("#123456"));
-              (void)X11::WaitFor([&] { return colour->currentColor() == QColor(0x12, 0x34, 0x56); }, 5000);
-            }
-            (void)X11::Key(QStringLiteral("Return"));
-            CloseIfStillOpen(colour);
-          },
-          customise);
-      (void)X11::Click(button, button->rect().center());
-      background = customise->FBackgroundColours[customise->FColourClass];
-    }
-    (void)X11::Key(QStringLiteral("Escape"));
-    CloseIfStillOpen(QPointer<QDialog>(customise));
-  });
-  auto* dialog = new TCustomise(*main, main);
+  InDialog<TCustomise>(
+      [&](TCustomise& customise) {
+        fontBoxWalked = InDisplayFontBox(customise, [&](QFontDialog& font) {
+          fontBoxEnabled = font.isEnabled();
+          (void)ClickFontSize(font, [&](int size) { return size == wantedSize; });
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        colourBoxWalked = InBackgroundColourBox(customise, [&](QColorDialog& colour) {
+          colourBoxEnabled = colour.isEnabled();
+          (void)TypeColour(colour, QColor(0x12, 0x34, 0x56));
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        background = customise.FBackgroundColours[customise.FColourClass];
+        (void)X11::Key(QStringLiteral("Escape"));
+      },
+      walked);
+  auto* dialog = new TCustomise(*main_, main_);
   dialog->FormInit(TCustomise::pgFonts);
   ShowForm(dialog);
+  ASSERT_TRUE(walked) << "Customise did not open";
+  EXPECT_TRUE(fontBoxWalked) << "the Fonts page's Select Font opened no font box";
+  EXPECT_TRUE(colourBoxWalked) << "the Colours page's Background opened no colour box";
   EXPECT_TRUE(fontBoxEnabled) << "the font box opened disabled";
   EXPECT_EQ(Opt.fontSize, wantedSize) << "the size chosen in the font box did not take effect";
   EXPECT_TRUE(colourBoxEnabled) << "the colour box opened disabled";
   EXPECT_EQ(background, 0x12 | (0x34 << 8) | (0x56 << 16)) << "the colour chosen did not take effect";
-  Stop();
 }
 
 // File > Print (F12) to the printer, which is the PDF file printer here:
 // the reader names the file in the save box by typing, and the PDF holds
 // John 3:16. No caption names another platform's printer.
 TEST_F(DialogBoxesX11, PrintingJohn3ToAPdfFileWritesItsText) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(FocusedPassage(), nullptr);
   const QString pdf = root_ + QStringLiteral("John3.pdf");
   QString printerCaption;
+  bool walked = false;
+  bool saveBoxWalked = false;
   bool saveBoxEnabled = false;
-  OnModal([&](QWidget* modal) {
-    const auto closed = ClosedAtTheEnd(modal);
-    auto* print = dynamic_cast<TPrinter*>(modal);
-    if (print == nullptr || !Active(print)) return;
-    printerCaption = print->Destination(pdPrinter)->text();
-    (void)TypeInto(print->Range(), QStringLiteral("John 3"));
-    if (GoToPage(print->findChild<QTabWidget*>(QStringLiteral("PageControl")), "PrinterOptionsTab")) {
-      QRadioButton* printer = print->Destination(pdPrinter);
-      (void)X11::Click(printer, QPoint(8, printer->height() / 2));
-      (void)X11::WaitFor([printer] { return printer->isChecked(); });
-    }
-    OnModal(
-        [&](QWidget* box) {
-          const auto closed = ClosedAtTheEnd(box);
-          QPointer<QFileDialog> save = qobject_cast<QFileDialog*>(box);
-          if (save.isNull() || !Active(save)) return;
-          saveBoxEnabled = save->isEnabled();
-          auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-          if (name != nullptr) {
-            (void)X11::Click(name, name->rect().center());
-            (void)X11::Key(QStringLiteral("ctrl+a"));
-            (void)X11::TypeText(pdf);
-            (void)X11::WaitFor([&] { return name->text() == pdf; }, 5000);
-          }
-          (void)X11::Key(QStringLiteral("Return"));
-          CloseIfStillOpen(save);
-        },
-        print);
-    auto* ok = print->findChild<QPushButton*>(QStringLiteral("CmdOk"));
-    (void)X11::Click(ok, ok->rect().center());
-    CloseIfStillOpen(QPointer<QDialog>(print));
-  });
+  InDialog<TPrinter>(
+      [&](TPrinter& print) {
+        printerCaption = print.Destination(pdPrinter)->text();
+        (void)Retype(print.Range()->lineEdit(), QStringLiteral("John 3"));
+        if (TurnTo(print.findChild<QTabWidget*>(QStringLiteral("PageControl")), "PrinterOptionsTab")) {
+          QRadioButton* printer = print.Destination(pdPrinter);
+          (void)X11::Click(printer, QPoint(8, printer->height() / 2));
+          (void)X11::WaitFor([printer] { return printer->isChecked(); });
+        }
+        InDialog<QFileDialog>(
+            [&](QFileDialog& save) {
+              saveBoxEnabled = save.isEnabled();
+              (void)Retype(save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), pdf);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            saveBoxWalked, &print);
+        auto* ok = print.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+        (void)X11::Click(ok, ok->rect().center());
+      },
+      walked);
   (void)X11::Key(QStringLiteral("F12"));
-  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+  ASSERT_TRUE(CameAndWent(walked, "the print dialog of File > Print"));
+  EXPECT_TRUE(saveBoxWalked) << "no save box asked for the PDF file";
   EXPECT_TRUE(saveBoxEnabled) << "the PDF file box opened disabled";
   EXPECT_FALSE(printerCaption.contains(QStringLiteral("Windows"))) << printerCaption.toStdString();
   ASSERT_TRUE(QFile::exists(pdf)) << "nothing was written";
@@ -265,7 +146,6 @@ TEST_F(DialogBoxesX11, PrintingJohn3ToAPdfFileWritesItsText) {
   ASSERT_TRUE(ran) << "pdftotext did not run";
   EXPECT_TRUE(text.simplified().contains(QStringLiteral("For God so loved the world")))
       << text.left(400).toStdString();
-  Stop();
 }
 
 // Set Range of the search dialog: the range box, closed with OK, Enter or
@@ -273,75 +153,67 @@ TEST_F(DialogBoxesX11, PrintingJohn3ToAPdfFileWritesItsText) {
 // then searches. Enter with no word says why nothing is searched and keeps
 // the dialog.
 TEST_F(DialogBoxesX11, TheSearchDialogOutlivesItsRangeBoxAndSaysWhenThereIsNoWord) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  ASSERT_NE(FocusedPassage(), nullptr);
   QStringList lost;
+  QStringList unopened;
+  bool walked = false;
   bool emptyKept = false;
   size_t boxesBefore = 0;
-  OnModal([&](QWidget* modal) {
-    const auto closed = ClosedAtTheEnd(modal);
-    QPointer<TSearchDialog> search = dynamic_cast<TSearchDialog*>(modal);
-    if (search.isNull() || !Active(search)) return;
-    // No word: Enter says why and the dialog stays.
-    (void)X11::Key(QStringLiteral("ctrl+a"));
-    (void)X11::Key(QStringLiteral("BackSpace"));
-    (void)X11::WaitFor([&] { return search->DLText()->currentText().isEmpty(); });
-    boxesBefore = boxes_.shown.size();
-    (void)X11::Key(QStringLiteral("Return"));
-    (void)X11::WaitFor([&] { return boxes_.shown.size() > boxesBefore || search.isNull(); }, 5000);
-    emptyKept = !search.isNull() && search->isVisible();
-    if (search.isNull()) return;
-    (void)X11::TypeText(QStringLiteral("faith"));
-    (void)X11::WaitFor([&] { return search->DLText()->currentText() == QLatin1String("faith"); });
-    for (const char* close : {"Escape", "Return", "CmdOK"}) {
-      OnModal(
-          [&](QWidget* box) {
-            const auto closed = ClosedAtTheEnd(box);
-            QPointer<TSetRanges> range = dynamic_cast<TSetRanges*>(box);
-            if (range.isNull() || !Active(range)) return;
-            if (QString::fromLatin1(close) == QLatin1String("CmdOK")) {
-              auto* ok = range->findChild<QPushButton*>(QStringLiteral("CmdOK"));
-              if (ok != nullptr) (void)X11::Click(ok, ok->rect().center());
-            } else {
-              (void)X11::Key(QString::fromLatin1(close));
-            }
-            CloseIfStillOpen(range);
-          },
-          search);
-      QPushButton* setRange = search->CmdSetRange();
-      (void)X11::Click(setRange, setRange->rect().center());
-      (void)X11::WaitFor(
-          [] { return dynamic_cast<TSetRanges*>(QApplication::activeModalWidget()) == nullptr; });
-      if (search.isNull() ||
-          !X11::WaitFor([&] { return search.isNull() || search->isActiveWindow(); }, 5000) ||
-          search.isNull() || search->DLText()->currentText() != QLatin1String("faith")) {
-        lost << QString::fromLatin1(close);
-        return;
-      }
-    }
-    (void)X11::Key(QStringLiteral("Return"));
-  });
+  InDialog<TSearchDialog>(
+      [&](TSearchDialog& dialog) {
+        QPointer<TSearchDialog> search(&dialog);
+        // No word: Enter says why and the dialog stays.
+        (void)X11::Key(QStringLiteral("ctrl+a"));
+        (void)X11::Key(QStringLiteral("BackSpace"));
+        (void)X11::WaitFor([&] { return search->DLText()->currentText().isEmpty(); });
+        boxesBefore = boxes_.requests.size();
+        boxes_.Expect(QStringLiteral("word or phrase"));
+        (void)X11::Key(QStringLiteral("Return"));
+        (void)X11::WaitFor([&] { return boxes_.requests.size() > boxesBefore || search.isNull(); }, 5000);
+        emptyKept = !search.isNull() && search->isVisible();
+        if (search.isNull()) return;
+        (void)X11::TypeText(QStringLiteral("faith"));
+        (void)X11::WaitFor([&] { return search->DLText()->currentText() == QLatin1String("faith"); });
+        for (const char* close : {"Escape", "Return", "CmdOK"}) {
+          bool rangeWalked = false;
+          InDialog<TSetRanges>(
+              [&](TSetRanges& range) {
+                if (QString::fromLatin1(close) == QLatin1String("CmdOK")) {
+                  auto* ok = range.findChild<QPushButton*>(QStringLiteral("CmdOK"));
+                  if (ok != nullptr) (void)X11::Click(ok, ok->rect().center());
+                } else {
+                  (void)X11::Key(QString::fromLatin1(close));
+                }
+              },
+              rangeWalked, search);
+          QPushButton* setRange = search->CmdSetRange();
+          (void)X11::Click(setRange, setRange->rect().center());
+          (void)CameAndWent(rangeWalked, "the range box", search, 20000);
+          if (!rangeWalked) unopened << QString::fromLatin1(close);
+          if (search.isNull() ||
+              !X11::WaitFor([&] { return search.isNull() || search->isActiveWindow(); }, 5000) ||
+              search.isNull() || search->DLText()->currentText() != QLatin1String("faith")) {
+            lost << QString::fromLatin1(close);
+            return;
+          }
+        }
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      walked);
   // The key returns only when the dialog has closed.
   (void)X11::Key(QStringLiteral("F7"));
-  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+  ASSERT_TRUE(CameAndWent(walked, "the search dialog of F7"));
   EXPECT_TRUE(emptyKept) << "Enter without a word closed the dialog";
-  ASSERT_GT(boxes_.shown.size(), boxesBefore) << "Enter without a word said nothing";
-  EXPECT_TRUE(boxes_.shown[boxesBefore].text.contains(QStringLiteral("word or phrase")))
-      << boxes_.shown[boxesBefore].text.toStdString();
+  ASSERT_GT(boxes_.requests.size(), boxesBefore) << "Enter without a word said nothing";
+  EXPECT_TRUE(boxes_.requests[boxesBefore].text.contains(QStringLiteral("word or phrase")))
+      << boxes_.requests[boxesBefore].text.toStdString();
   EXPECT_TRUE(lost.isEmpty()) << "closing the range box with "
                               << lost.join(QStringLiteral(", ")).toStdString()
                               << " closed the search or lost its word";
-  TMdiChild* results = nullptr;
-  EXPECT_TRUE(X11::WaitFor([&] {
-    for (TMdiChild* w : ShownTextWindows())
-      if (w->FormId == ctSCH) results = w;
-    return results != nullptr;
-  })) << "nothing was searched";
-  if (results != nullptr) {
-    EXPECT_EQ(results->VerseList[0], 231);
-  }
-  Stop();
+  EXPECT_TRUE(unopened.isEmpty()) << "Set Range opened no range box to close with "
+                                  << unopened.join(QStringLiteral(", ")).toStdString();
+  TMdiChild* results = NewTextWindow(ctSCH);
+  ASSERT_NE(results, nullptr) << "nothing was searched";
+  EXPECT_EQ(results->VerseList[0], 231);
 }
 
 // Print offers the chapter before the reader and, the next time, the range
@@ -350,46 +222,34 @@ TEST_F(DialogBoxesX11, TheSearchDialogOutlivesItsRangeBoxAndSaysWhenThereIsNoWor
 TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText) {
   Platform::SystemClipboard system;
   Platform::ScopedClipboardSeam seam(&system);
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = FocusedPassage();
-  ASSERT_NE(passage, nullptr);
   ASSERT_TRUE(system.Clear());
 
   QStringList offered;
   const auto printToClipboard = [&](const QString& range) {
-    OnModal([&, range](QWidget* modal) {
-      const auto closed = ClosedAtTheEnd(modal);
-      auto* print = dynamic_cast<TPrinter*>(modal);
-      if (print == nullptr || !Active(print)) return;
-      offered << print->Range()->currentText();
-      if (range.isEmpty()) {
-        (void)X11::Key(QStringLiteral("Escape"));
-        CloseIfStillOpen(QPointer<QDialog>(print));
-        return;
-      }
-      (void)TypeInto(print->Range(), range);
-      if (GoToPage(print->findChild<QTabWidget*>(QStringLiteral("PageControl")), "PrinterOptionsTab")) {
-        QRadioButton* clipboard = print->Destination(pdClipboard);
-        (void)X11::Click(clipboard, QPoint(8, clipboard->height() / 2));
-        (void)X11::WaitFor([clipboard] { return clipboard->isChecked(); });
-      }
-      auto* ok = print->findChild<QPushButton*>(QStringLiteral("CmdOk"));
-      (void)X11::Click(ok, ok->rect().center());
-      CloseIfStillOpen(QPointer<QDialog>(print));
-    });
+    bool walked = false;
+    InDialog<TPrinter>(
+        [&](TPrinter& print) {
+          offered << print.Range()->currentText();
+          if (range.isEmpty()) {
+            (void)X11::Key(QStringLiteral("Escape"));
+            return;
+          }
+          (void)Retype(print.Range()->lineEdit(), range);
+          if (TurnTo(print.findChild<QTabWidget*>(QStringLiteral("PageControl")), "PrinterOptionsTab")) {
+            QRadioButton* clipboard = print.Destination(pdClipboard);
+            (void)X11::Click(clipboard, QPoint(8, clipboard->height() / 2));
+            (void)X11::WaitFor([clipboard] { return clipboard->isChecked(); });
+          }
+          auto* ok = print.findChild<QPushButton*>(QStringLiteral("CmdOk"));
+          (void)X11::Click(ok, ok->rect().center());
+        },
+        walked);
     (void)X11::Key(QStringLiteral("F12"));
-    EXPECT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 60000));
+    EXPECT_TRUE(CameAndWent(walked, "the print dialog of File > Print"));
   };
   printToClipboard(QStringLiteral("John 3:16"));
-  QByteArray plain;
-  EXPECT_TRUE(X11::WaitFor(
-      [&] {
-        plain = X11::Clipboard(QStringLiteral("UTF8_STRING"));
-        return !plain.isEmpty();
-      },
-      20000))
-      << "the print put no plain text on the clipboard";
+  QByteArray plain = ClipboardOnceOffered(QStringLiteral("UTF8_STRING"));
+  EXPECT_FALSE(plain.isEmpty()) << "the print put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("For God so loved the world")) << plain.constData();
   EXPECT_FALSE(plain.contains("\\par")) << plain.constData();
   EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
@@ -400,65 +260,44 @@ TEST_F(DialogBoxesX11, PrintOffersAndKeepsItsRangeAndTheClipboardHoldsPlainText)
 
   // The window's Copy button.
   ASSERT_TRUE(system.Clear());
-  QToolButton* copy = passage->ToolBarButtons[9];
+  QToolButton* copy = passage_->ToolBarButtons[9];
   ASSERT_NE(copy, nullptr);
   ASSERT_TRUE(X11::WaitFor([copy] { return copy->isVisible() && copy->isEnabled(); }));
   ASSERT_TRUE(X11::Click(copy, copy->rect().center()));
-  EXPECT_TRUE(X11::WaitFor(
-      [&] {
-        plain = X11::Clipboard(QStringLiteral("text/plain"));
-        return !plain.isEmpty();
-      },
-      20000))
-      << "Copy put no plain text on the clipboard";
+  plain = ClipboardOnceOffered(QStringLiteral("text/plain"));
+  EXPECT_FALSE(plain.isEmpty()) << "Copy put no plain text on the clipboard";
   EXPECT_TRUE(plain.contains("In the beginning")) << plain.constData();
   EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf"));
-  Stop();
 }
 
 // A passage window the reader locked keeps its passage: Go to Passage asks
 // before it shows other text there, and on No opens another window.
 TEST_F(DialogBoxesX11, ALockedPassageWindowKeepsItsPassageUnlessTheReaderSaysSo) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = FocusedPassage();
-  ASSERT_NE(passage, nullptr);
+  TMdiChild* passage = passage_;
   const int32_t verse = passage->NoteNmbr;
   // Lock it with its button: Yes to "Lock this window?".
-  boxes_.answers = {Platform::kAnswerYes};
+  boxes_.Expect(QString(), QStringLiteral("Return"));
   QToolButton* lock = passage->CmdLockWindow;
   ASSERT_TRUE(X11::WaitFor([lock] { return lock->isVisible() && lock->isEnabled(); }));
-  ASSERT_TRUE(X11::Click(lock, lock->rect().center()));
+  ClickButton(lock);
   ASSERT_TRUE(X11::WaitFor([&] { return passage->LockedWindow; }, 5000)) << "the window did not lock";
-  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-  ASSERT_TRUE(X11::WaitFor([&] { return passage->MWPBox->hasFocus(); }));
-  const size_t asked = boxes_.shown.size();
-  boxes_.answers = {Platform::kAnswerNo};
-  OnModal([&](QWidget* modal) {
-    const auto closed = ClosedAtTheEnd(modal);
-    QPointer<TShowPass> goTo = dynamic_cast<TShowPass*>(modal);
-    if (goTo.isNull() || !Active(goTo)) return;
-    (void)X11::TypeText(QStringLiteral("ohn 3:16"));
-    (void)X11::WaitFor([&] { return goTo->DLText()->currentText() == QLatin1String("John 3:16"); }, 5000);
-    (void)X11::Key(QStringLiteral("Return"));
-    CloseIfStillOpen(QPointer<QDialog>(goTo));
-  });
-  (void)X11::TypeText(QStringLiteral("J"));
-  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+  const size_t asked = boxes_.requests.size();
+  // No to showing John 3:16 in the locked window.
+  boxes_.Expect(QString(), QStringLiteral("Escape"));
+  TypeReference(*passage, QStringLiteral("John 3:16"));
+  if (HasFatalFailure()) return;
   TMdiChild* other = nullptr;
   EXPECT_TRUE(X11::WaitFor(
       [&] {
-        for (TMdiChild* w : ShownTextWindows())
-          if (w != passage && w->FormId == ctVSN && w->NoteNmbr == kJohn3v16) other = w;
-        return other != nullptr;
+        other = TextWindow(ctVSN, passage);
+        return other != nullptr && other->NoteNmbr == kJohn3v16;
       },
       10000))
       << "John 3:16 did not open in another window";
   EXPECT_EQ(passage->NoteNmbr, verse) << "the locked window moved";
-  ASSERT_GT(boxes_.shown.size(), asked) << "nobody was asked";
-  EXPECT_TRUE(boxes_.shown[asked].text.contains(QStringLiteral("locked")))
-      << boxes_.shown[asked].text.toStdString();
-  Stop();
+  ASSERT_GT(boxes_.requests.size(), asked) << "nobody was asked";
+  EXPECT_TRUE(boxes_.requests[asked].text.contains(QStringLiteral("locked")))
+      << boxes_.requests[asked].text.toStdString();
 }
 
 // Customise > Preferences: Word wrap cleared and OK lays a lexicon entry
@@ -466,10 +305,8 @@ TEST_F(DialogBoxesX11, ALockedPassageWindowKeepsItsPassageUnlessTheReaderSaysSo)
 // boxes the reader left alone change no caption, and the desktop keeps the
 // choice.
 TEST_F(DialogBoxesX11, WordWrapSetInPreferencesTakesEffectAtOnceAndIsKeptInTheDesktop) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = FocusedPassage();
-  ASSERT_NE(passage, nullptr);
+  TMdiForm* main = main_;
+  TMdiChild* passage = passage_;
   int32_t strongsG = -1;
   {
     ScopedCatalogueCursor cursor(BibleCtl.get());
@@ -495,24 +332,23 @@ TEST_F(DialogBoxesX11, WordWrapSetInPreferencesTakesEffectAtOnceAndIsKeptInTheDe
   for (const bool wrap : {false, true, false}) {
     SCOPED_TRACE(wrap ? "Word wrap set" : "Word wrap cleared");
     bool walked = false;
-    OnModal([&](QWidget* modal) {
-      const auto closed = ClosedAtTheEnd(modal);
-      auto* customise = dynamic_cast<TCustomise*>(modal);
-      if (customise == nullptr || !Active(customise)) return;
-      auto* box = customise->Control<QCheckBox>("PreferencesWordWrap");
-      if (!box->isVisible() || box->isChecked() == wrap) return;
-      (void)X11::Click(box, QPoint(8, box->height() / 2));
-      if (!X11::WaitFor([&] { return box->isChecked() == wrap; }, 5000)) return;
-      walked = true;
-      auto* ok = customise->Control<QPushButton>("CmdOK");
-      (void)X11::Click(ok, ok->rect().center());
-      CloseIfStillOpen(QPointer<QDialog>(customise));
-    });
+    bool offered = false;
+    InDialog<TCustomise>(
+        [&](TCustomise& customise) {
+          auto* box = customise.Control<QCheckBox>("PreferencesWordWrap");
+          if (!box->isVisible() || box->isChecked() == wrap) return;
+          (void)X11::Click(box, QPoint(8, box->height() / 2));
+          if (!X11::WaitFor([&] { return box->isChecked() == wrap; }, 5000)) return;
+          offered = true;
+          auto* ok = customise.Control<QPushButton>("CmdOK");
+          (void)X11::Click(ok, ok->rect().center());
+        },
+        walked);
     // On the default desktop OK offers a desktop of the reader's own: No.
-    boxes_.answers = {Platform::kAnswerNo};
+    boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
     main->MainMenu()->Item(QStringLiteral("ToolsCustomise"))->trigger();
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
-    ASSERT_TRUE(walked) << "Word wrap was not offered as it was";
+    ASSERT_TRUE(CameAndWent(walked, "Customise"));
+    ASSERT_TRUE(offered) << "Word wrap was not offered as it was";
     EXPECT_EQ(main->FWordWrap, wrap);
     EXPECT_EQ(lexicon->ChildWordWrap, wrap);
     EXPECT_TRUE(X11::WaitFor([&] { return wrapped() == (wrap ? 1 : 0); }))
@@ -534,10 +370,7 @@ TEST_F(DialogBoxesX11, WordWrapSetInPreferencesTakesEffectAtOnceAndIsKeptInTheDe
 // reference typed replaces it; opened by the first letter of a reference
 // typed into the window, it keeps that letter and takes the rest after it.
 TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOverLetter) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = FocusedPassage();
-  ASSERT_NE(passage, nullptr);
+  TMdiChild* passage = passage_;
   const int32_t matthew17v17 = ReferencePassageToVerseNumber(VSN, 0, QStringLiteral("Mt 17:17"));
   ASSERT_GT(matthew17v17, 0);
   struct TWay {
@@ -549,33 +382,32 @@ TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOver
                           TWay{"typed", QStringLiteral("John 3:16"), kJohn3v16}}) {
     SCOPED_TRACE(way.name);
     const bool byButton = QLatin1String(way.name) == QLatin1String("button");
-    ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-    ASSERT_TRUE(X11::WaitFor([&] { return passage->MWPBox->hasFocus(); }));
+    ClickInto(*passage);
+    if (HasFatalFailure()) return;
     QString offered;
     QString selected;
     QString typed;
-    OnModal([&](QWidget* modal) {
-      const auto closed = ClosedAtTheEnd(modal);
-      QPointer<TShowPass> goTo = dynamic_cast<TShowPass*>(modal);
-      if (goTo.isNull() || !Active(goTo)) return;
-      offered = goTo->DLText()->currentText();
-      selected = goTo->DLText()->lineEdit()->selectedText();
-      (void)X11::TypeText(byButton ? way.reference : way.reference.mid(1));
-      (void)X11::WaitFor([&] { return goTo->DLText()->currentText().endsWith(way.reference.right(5)); },
-                         10000);
-      typed = goTo->DLText()->currentText();
-      (void)X11::Key(QStringLiteral("Return"));
-      CloseIfStillOpen(QPointer<QDialog>(goTo));
-    });
+    bool walked = false;
+    InDialog<TShowPass>(
+        [&](TShowPass& goTo) {
+          offered = goTo.DLText()->currentText();
+          selected = goTo.DLText()->lineEdit()->selectedText();
+          (void)X11::TypeText(byButton ? way.reference : way.reference.mid(1));
+          (void)X11::WaitFor([&] { return goTo.DLText()->currentText().endsWith(way.reference.right(5)); },
+                             10000);
+          typed = goTo.DLText()->currentText();
+          (void)X11::Key(QStringLiteral("Return"));
+        },
+        walked);
     if (byButton) {
-      QToolButton* goToButton = main->ToolBar()->Button(0);
+      QToolButton* goToButton = main_->ToolBar()->Button(0);
       ASSERT_TRUE(goToButton->toolTip().contains(QStringLiteral("Go to Passage")))
           << goToButton->toolTip().toStdString();
-      ASSERT_TRUE(X11::Click(goToButton, goToButton->rect().center()));
+      ClickButton(goToButton);
     } else {
       ASSERT_TRUE(X11::TypeText(way.reference.left(1)));
     }
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }, 30000));
+    ASSERT_TRUE(CameAndWent(walked, "Go to Passage"));
     if (byButton) {
       EXPECT_FALSE(offered.isEmpty()) << "no reference was offered";
       EXPECT_EQ(selected, offered) << "the offered reference was not selected";
@@ -586,7 +418,6 @@ TEST_F(DialogBoxesX11, GoToPassageReplacesTheOfferedReferenceAndKeepsAHandedOver
     EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == way.verse; }))
         << passage->CurrentVerse();
   }
-  Stop();
 }
 
 }  // namespace

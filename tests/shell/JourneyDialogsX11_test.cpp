@@ -13,13 +13,11 @@
 #include <QFontDialog>
 #include <QImage>
 #include <QLineEdit>
-#include <QListView>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
-#include <QTabWidget>
 
 #include "core/QelTypes.h"
 #include "install/BackupForm.h"
@@ -32,18 +30,6 @@ namespace {
 
 class DialogJourney : public Journey {
  protected:
-  // Turns a dialog's pages with Ctrl+Tab until the page named shows.
-  static bool TurnTo(QTabWidget* pages, const char* page) {
-    const int index = pages->indexOf(pages->findChild<QWidget*>(QLatin1String(page)));
-    if (index < 0) return false;
-    for (int turns = 0; turns < pages->count() && pages->currentIndex() != index; ++turns) {
-      const int before = pages->currentIndex();
-      if (!X11::Key(QStringLiteral("ctrl+Tab")) ||
-          !X11::WaitFor([&] { return pages->currentIndex() != before; }, 5000))
-        return false;
-    }
-    return pages->currentIndex() == index;
-  }
   // A click on a list's row that holds the text; false when none does.
   static bool ClickRow(QListWidget* list, const QString& text) {
     const int row = RowWith(*list, text);
@@ -59,22 +45,6 @@ class DialogJourney : public Journey {
     const QRect at = list->visualItemRect(list->item(row));
     return X11::Click(list->viewport(), QPoint(at.left() + 12, at.center().y())) &&
            X11::WaitFor([&] { return list->currentRow() == row && list->item(row)->isSelected(); }, 5000);
-  }
-  // Runs `walk` in the next modal box above `over` once it is active.
-  template <class T>
-  static void InBox(QWidget* over, std::function<void(T&)> walk) {
-    TestSupport::WhenModal(
-        [walk = std::move(walk)](QWidget* modal) {
-          QPointer<T> box = qobject_cast<T*>(modal);
-          if (box.isNull() || !X11::WaitFor([&] { return box->isActiveWindow(); })) return;
-          walk(*box);
-          if (!box.isNull() && !X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 8000) &&
-              !box.isNull()) {
-            ADD_FAILURE() << "the box \"" << box->windowTitle().toStdString() << "\" stayed open";
-            box->reject();
-          }
-        },
-        over, 3000);
   }
   // Escape in a dialog once the boxes above it are answered, unless it has
   // closed by then.
@@ -100,73 +70,40 @@ TEST_F(DialogJourney, ChangeTheFontSizeAndABackgroundColourInCustomise) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   TRichBox& text = *passage->MWPBox;
-  const auto third = [&text] {
-    const int position = text.FindText(QStringLiteral("And God said"), 0);
-    return position < 0 ? -1 : text.SelStartToCaret(position).y;
-  };
+  const auto third = [&text] { return ThirdVerseTop(text); };
   const int before = third();
   ASSERT_GT(before, 0);
   int size = 0;
   const QColor colour(0xE0, 0xF0, 0xC8);
   bool walked = false;
+  bool fontBoxWalked = false;
+  bool colourBoxWalked = false;
   bool fontChosen = false;
   bool colourChosen = false;
   InDialog<TCustomise>(
       [&](TCustomise& customise) {
-        if (TurnTo(customise.Pages(), "FontsTab")) {
-          auto* objects = customise.Control<QListWidget>("FontObjects");
-          (void)X11::Click(objects->viewport(),
-                           objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
-          auto* select = customise.Control<QPushButton>("CmdFontsSelect");
-          (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
-          InBox<QFontDialog>(&customise, [&](QFontDialog& font) {
-            // The third list holds the sizes.
-            const QList<QListView*> lists = font.findChildren<QListView*>();
-            QListView* sizes = lists.size() >= 3 ? lists[2] : nullptr;
-            // The first size offered at least four points above the present one.
-            QModelIndex larger;
-            for (int row = 0; sizes != nullptr && row < sizes->model()->rowCount() && !larger.isValid();
-                 ++row) {
-              const QModelIndex index = sizes->model()->index(row, 0);
-              if (index.data().toInt() >= Opt.fontSize + 4) larger = index;
-            }
-            if (larger.isValid()) {
-              size = larger.data().toInt();
-              sizes->scrollTo(larger);
-              (void)X11::Click(sizes->viewport(), sizes->visualRect(larger).center());
-              fontChosen = X11::WaitFor([&] { return font.currentFont().pointSize() == size; }, 5000);
-            }
-            (void)X11::Key(QStringLiteral("Return"));
-          });
-          (void)X11::Click(select, select->rect().center());
-        }
-        if (TurnTo(customise.Pages(), "ColoursTab")) {
-          auto* classes = customise.Control<QListWidget>("ColourObjects");
-          (void)X11::Click(classes->viewport(),
-                           classes->visualItemRect(classes->item(passage->WindowClass)).center());
-          (void)X11::WaitFor([&] { return customise.FColourClass == passage->WindowClass; }, 5000);
-          InBox<QColorDialog>(&customise, [&](QColorDialog& box) {
-            for (QLineEdit* edit : box.findChildren<QLineEdit*>()) {
-              if (!edit->text().startsWith(QLatin1Char('#'))) continue;
-              (void)X11::Click(edit, edit->rect().center());
-              (void)X11::Key(QStringLiteral("ctrl+a"));
-              (void)X11::TypeText(colour.name());
-              colourChosen = X11::WaitFor([&] { return box.currentColor() == colour; }, 5000);
-            }
-            (void)X11::Key(QStringLiteral("Return"));
-          });
-          auto* background = customise.Control<QPushButton>("CmdBackground");
-          (void)X11::Click(background, background->rect().center());
-        }
-        walked = true;
+        fontBoxWalked = InDisplayFontBox(customise, [&](QFontDialog& font) {
+          // The first size offered at least four points above the present one.
+          size = ClickFontSize(font, [](int offered) { return offered >= Opt.fontSize + 4; });
+          fontChosen = size != 0;
+          (void)X11::Key(QStringLiteral("Return"));
+        });
+        colourBoxWalked = InBackgroundColourBox(
+            customise,
+            [&](QColorDialog& box) {
+              colourChosen = TypeColour(box, colour);
+              (void)X11::Key(QStringLiteral("Return"));
+            },
+            passage->WindowClass);
         auto* ok = customise.Control<QPushButton>("CmdOK");
         (void)X11::Click(ok, ok->rect().center());
       },
       walked);
   boxes_.Expect(QStringLiteral("You are using the default desktop."), QStringLiteral("Escape"));
   ChooseFromMenu(QStringLiteral("ToolsCustomise"));
-  ASSERT_TRUE(NoDialog(walked)) << "Customise stayed open";
-  ASSERT_TRUE(walked) << "Customise did not open";
+  ASSERT_TRUE(CameAndWent(walked, "Customise"));
+  EXPECT_TRUE(fontBoxWalked) << "the Fonts page's Select Font opened no font box";
+  EXPECT_TRUE(colourBoxWalked) << "the Colours page's Background opened no colour box";
   EXPECT_TRUE(fontChosen) << "the font box did not take the size";
   EXPECT_TRUE(colourChosen) << "the colour box did not take the colour";
   EXPECT_EQ(Opt.fontSize, size);
@@ -200,25 +137,20 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
   if (HasFatalFailure()) return;
   const QString name = QStringLiteral("Evening Study");
   bool walked = false;
+  bool named = false;
   InDialog<TDeskTops>(
       [&](TDeskTops& desktops) {
-        for (int turns = 0; turns < 8 && desktops.Page() != TDeskTops::pgSaveAs; ++turns) {
-          const int before = desktops.Page();
-          if (!X11::Key(QStringLiteral("ctrl+Tab")) ||
-              !X11::WaitFor([&] { return desktops.Page() != before; }, 5000))
-            return;
-        }
-        if (desktops.Page() != TDeskTops::pgSaveAs) return;
+        if (!TurnPages([&] { return desktops.Page(); }, TDeskTops::pgSaveAs, 8)) return;
         QLineEdit* field = desktops.NewDeskTopName();
         if (!X11::WaitFor([&] { return field->isVisible() && field->hasFocus(); }, 5000)) return;
         (void)X11::TypeText(name);
-        walked = X11::WaitFor([&] { return field->text() == name; }, 5000);
+        named = X11::WaitFor([&] { return field->text() == name; }, 5000);
         (void)X11::Key(QStringLiteral("Return"));
       },
       walked);
   ChooseFromMenu(QStringLiteral("DeskTopLoad"));
-  ASSERT_TRUE(NoDialog(walked)) << "the desktop dialog stayed open";
-  ASSERT_TRUE(walked) << "the Save As page took no name";
+  ASSERT_TRUE(CameAndWent(walked, "the desktop dialog"));
+  ASSERT_TRUE(named) << "the Save As page took no name";
   EXPECT_EQ(main_->FDesktopTitle, name);
   ASSERT_TRUE(QFile::exists(GetDeskTopPath(name)));
 
@@ -234,7 +166,7 @@ TEST_F(DialogJourney, SaveTheDesktopUnderANewNameAndLoadItBack) {
         },
         walked);
     ChooseFromMenu(QStringLiteral("DeskTopLoad"));
-    EXPECT_TRUE(NoDialog(walked)) << "the desktop dialog stayed open";
+    EXPECT_TRUE(CameAndWent(walked, "the desktop dialog"));
     EXPECT_TRUE(chosen) << "the Load page does not list " << title.toStdString();
     EXPECT_TRUE(X11::WaitFor([&] { return main_->FDesktopTitle == title; }))
         << main_->FDesktopTitle.toStdString();
@@ -274,8 +206,7 @@ TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
       walked);
   boxes_.Expect(QStringLiteral("StrongsG.801"));
   ChooseFromMenu(QStringLiteral("ToolsBackup"));
-  ASSERT_TRUE(NoDialog(walked)) << "Backup stayed open";
-  ASSERT_TRUE(walked) << "Backup did not open";
+  ASSERT_TRUE(CameAndWent(walked, "Backup"));
   ASSERT_TRUE(chosen) << "the module was not offered";
   ASSERT_TRUE(QFile::exists(user_ + QStringLiteral("Backups/StrongsG.801")));
 
@@ -303,8 +234,7 @@ TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
   boxes_.Expect(QStringLiteral("Replace it with the backup?"));
   boxes_.Expect(QStringLiteral("is restored."));
   ChooseFromMenu(QStringLiteral("ToolsRestore"));
-  ASSERT_TRUE(NoDialog(walked)) << "Restore stayed open";
-  ASSERT_TRUE(walked) << "Restore did not open";
+  ASSERT_TRUE(CameAndWent(walked, "Restore"));
   ASSERT_TRUE(chosen) << "the backup was not listed";
   EXPECT_TRUE(QFile::exists(folder + files.first())) << "the module was not restored";
 }

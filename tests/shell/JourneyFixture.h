@@ -2,13 +2,15 @@
 // The fixture of the journeys: the whole workstation on a real X server with
 // a window manager, the message boxes a task expects shown and answered with
 // the reader's keys (any other box fails the task), and the helpers a reader's
-// walk needs: the text windows, clicks, Go to Passage, the search and the
-// main menu.
+// walk needs: the text windows, clicks, Go to Passage, the search, the main
+// menu and the ways out of the program. The helpers that need no workstation
+// (boxes, dialogs, lines, pages) are in tests/support/X11Reader.h.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -24,12 +26,9 @@
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <vector>
 
-#include "core/MessageDialog.h"
 #include "display/Float.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -37,6 +36,7 @@
 #include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
+#include "shell/Custom.h"
 #include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
@@ -48,62 +48,30 @@
 #include "tests/shell/MainMenuClick.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/X11Reader.h"
 #include "tests/support/X11Session.h"
 
-// The message boxes of a journey. A box the task expects is shown on the
-// screen as the program shows it and answered by the key the reader
-// presses; any other box is noted as a fault and refused unseen, so that
-// the walk goes on and the test tells every one.
-class JourneyBoxes : public Platform::BoxSeam {
+constexpr int32_t kJohn3v16 = 26137;
+
+// Closes each modal dialog that comes up while it lives and keeps its
+// title, so that a walk through commands that open dialogs goes on.
+class DialogCloser {
  public:
-  int Show(const Platform::BoxRequest& request) override {
-    if (expected_.empty() || !request.text.contains(expected_.front().text)) {
-      unexpected << request.caption + QStringLiteral(": ") + request.text;
-      return Platform::RefusalAnswer(request.buttons);
-    }
-    const QString key = expected_.front().key;
-    expected_.pop_front();
-    // The reader's key, once the box has come up and has the keyboard.
-    QTimer::singleShot(20, qApp, [key] {
-      QPointer<QWidget> box;
-      if (X11::WaitFor([&] {
-            box = QApplication::activeModalWidget();
-            return box && X11::ActiveWindow() == box->winId();
-          }))
-        (void)X11::Key(key);
+  DialogCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        titles << dialog->windowTitle();
+        dialog->close();
+      }
     });
-    shown << request.text;
-    requests.push_back(request);
-    TProgramBoxes screen;
-    return screen.Show(request);
+    timer_.start(100);
   }
 
-  // The next box the task asks for: its text holds `text` (an empty text
-  // takes the next box whatever it says); `key` answers it.
-  void Expect(const QString& text, const QString& key = QStringLiteral("Return")) {
-    expected_.push_back({text, key});
-  }
-  QStringList Missing() const {
-    QStringList missing;
-    for (const auto& box : expected_) missing << box.text;
-    return missing;
-  }
-
-  QStringList shown;                           // the expected boxes' texts, as they came
-  std::vector<Platform::BoxRequest> requests;  // the same boxes, whole
-  QStringList unexpected;                      // every other box
+  QStringList titles;
 
  private:
-  struct TExpected {
-    QString text;
-    QString key;
-  };
-  std::deque<TExpected> expected_;
+  QTimer timer_;
 };
-
-constexpr int32_t kJohn3v16 = 26137;
-// How long a dialog the reader is done with may take to go.
-constexpr int kDialogGraceMs = 20000;
 
 class Journey : public WholeStartFixture {
  protected:
@@ -118,10 +86,7 @@ class Journey : public WholeStartFixture {
   }
   void TearDown() override {
     if (main_ != nullptr) Stop();
-    EXPECT_TRUE(boxes_.unexpected.isEmpty()) << "boxes the reader did not ask for:\n  "
-                                             << boxes_.unexpected.join(QStringLiteral("\n  ")).toStdString();
-    EXPECT_TRUE(boxes_.Missing().isEmpty()) << "boxes the reader waited for in vain:\n  "
-                                            << boxes_.Missing().join(QStringLiteral("\n  ")).toStdString();
+    boxes_.ExpectEveryBoxAnswered();
     WholeStartFixture::TearDown();
   }
 
@@ -143,6 +108,46 @@ class Journey : public WholeStartFixture {
     });
     EXPECT_TRUE(ready) << "no text window took the keys";
     return ready ? passage : nullptr;
+  }
+
+  // The main window in front and active, the keys going to it (once Qt too
+  // sees it active); false when it never is. The window manager may hand
+  // the keys on meanwhile (a dialog that has just closed gives them back to
+  // the window it came from), so the main window asks again until it has
+  // them.
+  [[nodiscard]] bool ActivateMainWindow() {
+    QElapsedTimer asked;
+    return X11::WaitFor(
+        [&] {
+          if (X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_) return true;
+          if (!asked.isValid() || asked.hasExpired(500)) {
+            main_->raise();
+            main_->activateWindow();
+            asked.start();
+          }
+          return false;
+        },
+        10000);
+  }
+
+  // Waits until the ordered shutdown that the reader's way out began has
+  // run (the catalogue is freed), and frees the main window, which no
+  // longer shows; false when the program did not end.
+  bool Ended() {
+    if (!X11::WaitFor([] { return !BibleCtl; })) return false;
+    EXPECT_FALSE(main_->isVisible()) << "the main window still shows";
+    delete main_;
+    main_ = nullptr;
+    return true;
+  }
+  // A click on the close button at the right end of a window's title bar,
+  // which the window manager draws.
+  static void ClickTheCloseButton(const QWidget& window) {
+    const QRect frame = X11::FramedGeometry(&window);
+    ASSERT_FALSE(frame.isEmpty()) << "the window manager never framed the window";
+    const QList<int> extents = X11::FrameExtents(&window);
+    ASSERT_EQ(extents.size(), 4);
+    ASSERT_TRUE(X11::ClickAt(QPoint(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2)));
   }
 
   // The newest shown text window of a kind (nullptr when there is none).
@@ -173,39 +178,19 @@ class Journey : public WholeStartFixture {
       return X11::ActiveWindow() == window.winId() && window.MWPBox->hasFocus();
     })) << "the click did not give the window the keys";
   }
-  static void ClickButton(QAbstractButton* button) {
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(button->isVisible() && button->isEnabled()) << button->toolTip().toStdString();
-    ASSERT_TRUE(X11::Click(button, button->rect().center()));
-  }
   // The point of a text control's viewport on the line of a text position.
   static QPoint PointAt(TRichBox& box, int position) {
     const TCaretPosition caret = box.SelStartToCaret(position);
     return QPoint(caret.x + 2, caret.y + 4);
   }
 
-  // Runs `walk` on a modal dialog of type T once it is up and active, inside
-  // its own loop. `walked` tells whether it came.
-  template <class T>
-  static void InDialog(std::function<void(T&)> walk, bool& walked, QWidget* over = nullptr) {
-    walked = false;
-    TestSupport::WhenModal(
-        [walk = std::move(walk), &walked](QWidget* modal) {
-          auto* dialog = dynamic_cast<T*>(modal);
-          if (dialog == nullptr || !X11::WaitFor([&] { return dialog->isActiveWindow(); })) return;
-          walked = true;
-          QPointer<QWidget> open(dialog);
-          walk(*dialog);
-          // A dialog the walk could not end is closed after a while, so
-          // that the journey ends and tells what went wrong.
-          QTimer::singleShot(kDialogGraceMs, qApp, [open] {
-            if (open.isNull() || !open->isVisible()) return;
-            ADD_FAILURE() << "the dialog \"" << open->windowTitle().toStdString() << "\" stayed open";
-            open->close();
-          });
-        },
-        over, 2000);
+  // How far down a passage window the third verse of Genesis 1 begins
+  // (-1 when it does not show): larger text pushes it down.
+  static int ThirdVerseTop(TRichBox& text) {
+    const int position = text.FindText(QStringLiteral("And God said"), 0);
+    return position < 0 ? -1 : text.SelStartToCaret(position).y;
   }
+
   // The main window in front with the keys, then `open` (whose keys open a
   // modal dialog of type T and return when its whole run is over); `work`
   // runs in the dialog once it is the active window, and the dialog is
@@ -214,41 +199,8 @@ class Journey : public WholeStartFixture {
   template <class T>
   void InMainWindowDialog(const std::string& what, const std::function<void()>& open,
                           const std::function<void(T&)>& work) {
-    main_->raise();
-    main_->activateWindow();
-    ASSERT_TRUE(X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000));
-    bool opened = false, done = false;
-    // The dialog may take a while to come on a busy machine; a test that
-    // ends first leaves nothing behind that would drive a later dialog.
-    const auto live = std::make_shared<bool>(true);
-    const std::shared_ptr<void> end(nullptr, [live](void*) { *live = false; });
-    TestSupport::WhenModal(
-        [&, live](QWidget* modal) {
-          if (!*live) return;
-          QPointer<QWidget> dialog = modal;
-          auto* typed = dynamic_cast<T*>(modal);
-          opened = typed != nullptr &&
-                   X11::WaitFor([&] { return dialog && X11::ActiveWindow() == dialog->winId(); });
-          if (opened) work(*typed);
-          if (dialog && dialog->isVisible()) X11::WaitFor([&] { return !dialog; }, 3000);
-          if (dialog) dialog->close();
-          done = true;
-        },
-        nullptr, 6000);
-    open();
-    EXPECT_TRUE(X11::WaitFor([&] { return done; }, 60000));
-    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }));
-    EXPECT_TRUE(opened) << what << " did not open the dialog";
-  }
-  static bool NoDialog() {
-    return X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; });
-  }
-  // After the key or click that opens a dialog: on a busy machine the
-  // dialog comes a while later, so its walk is waited for before the wait
-  // for no dialog (which would otherwise pass before it came).
-  static bool NoDialog(const bool& walked) {
-    (void)X11::WaitFor([&walked] { return walked; });
-    return NoDialog();
+    ASSERT_TRUE(ActivateMainWindow());
+    WorkInDialog<T>(what, open, work);
   }
 
   // A search from the tool bar's key (F7): the query typed, phrase or word
@@ -271,31 +223,39 @@ class Journey : public WholeStartFixture {
         },
         walked);
     EXPECT_TRUE(X11::Key(QStringLiteral("F7")));
-    EXPECT_TRUE(NoDialog(walked)) << "the search dialog stayed open";
-    EXPECT_TRUE(walked) << "no search dialog";
+    EXPECT_TRUE(CameAndWent(walked, "the search dialog"));
     EXPECT_EQ(typed, query);
     return NewTextWindow(ctSCH, besides);
   }
 
-  // Goes to a reference the way a reader types it into a passage window:
-  // the first letter opens Go to Passage, the rest is typed there, Enter.
-  void GoTo(TMdiChild& passage, const QString& reference) {
+  // A reference typed the way a reader types it into a passage window: a
+  // click into the text, the first letter, which opens Go to Passage, the
+  // rest typed there, "New window" ticked with the pointer when
+  // `newWindow`, Enter.
+  void TypeReference(TMdiChild& passage, const QString& reference, bool newWindow = false) {
     ClickInto(passage);
     if (HasFatalFailure()) return;
     bool walked = false;
+    bool ticked = !newWindow;
     QString typed;
     InDialog<TShowPass>(
         [&](TShowPass& goTo) {
           (void)X11::TypeText(reference.mid(1));
           (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
           typed = goTo.DLText()->currentText();
+          if (newWindow) ticked = TickNewWindow(goTo);
           (void)X11::Key(QStringLiteral("Return"));
         },
         walked);
     ASSERT_TRUE(X11::TypeText(reference.left(1)));
-    ASSERT_TRUE(NoDialog(walked)) << "Go to Passage stayed open";
-    ASSERT_TRUE(walked) << "Go to Passage did not open";
+    ASSERT_TRUE(CameAndWent(walked, "Go to Passage"));
     ASSERT_EQ(typed, reference);
+    ASSERT_TRUE(ticked) << "the New window box was not ticked";
+  }
+  // Goes to a reference typed into a passage window; the window shows it.
+  void GoTo(TMdiChild& passage, const QString& reference) {
+    TypeReference(passage, reference);
+    if (HasFatalFailure()) return;
     const int32_t verse = ReferencePassageToVerseNumber(VSN, 0, reference);
     ASSERT_TRUE(X11::WaitFor([&] { return passage.CurrentVerse() == verse; })) << passage.CurrentVerse();
   }
@@ -309,9 +269,7 @@ class Journey : public WholeStartFixture {
           (void)X11::Key(QStringLiteral("ctrl+a"));
           (void)X11::TypeText(reference);
           (void)X11::WaitFor([&] { return goTo.DLText()->currentText() == reference; }, 10000);
-          QCheckBox* box = goTo.DLWindow();
-          if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
-          (void)X11::WaitFor([box] { return box->isChecked(); }, 5000);
+          (void)TickNewWindow(goTo);
           (void)X11::Key(QStringLiteral("Return"));
         },
         walked);
@@ -320,8 +278,7 @@ class Journey : public WholeStartFixture {
         << goToButton->toolTip().toStdString();
     ClickButton(goToButton);
     if (HasFatalFailure()) return nullptr;
-    EXPECT_TRUE(NoDialog(walked));
-    EXPECT_TRUE(walked) << "Go to Passage did not open";
+    EXPECT_TRUE(CameAndWent(walked, "Go to Passage"));
     TMdiChild* window = NewTextWindow(ctVSN, besides);
     if (window == nullptr) {
       ADD_FAILURE() << "no new passage window";
@@ -331,6 +288,44 @@ class Journey : public WholeStartFixture {
     EXPECT_TRUE(X11::WaitFor([&] { return window->CurrentVerse() == verse; }))
         << "the new window shows " << window->CurrentVerse() << " for " << reference.toStdString();
     return window;
+  }
+  // Go to Passage's "New window" ticked with the pointer; true once it is.
+  static bool TickNewWindow(TShowPass& goTo) {
+    QCheckBox* box = goTo.DLWindow();
+    if (!box->isChecked()) (void)X11::Click(box, QPoint(8, box->height() / 2));
+    return X11::WaitFor([box] { return box->isChecked(); }, 5000);
+  }
+
+  // Customise's Fonts page, the display font clicked and Select Font: `walk`
+  // runs in the font box. True once the box has come and gone.
+  static bool InDisplayFontBox(TCustomise& customise, std::function<void(QFontDialog&)> walk) {
+    if (!TurnTo(customise.Pages(), "FontsTab")) return false;
+    auto* objects = customise.Control<QListWidget>("FontObjects");
+    (void)X11::Click(objects->viewport(),
+                     objects->visualItemRect(objects->item(TCustomise::foDisplay)).center());
+    auto* select = customise.Control<QPushButton>("CmdFontsSelect");
+    (void)X11::WaitFor([select] { return select->isEnabled(); }, 5000);
+    bool walked = false;
+    InDialog<QFontDialog>(std::move(walk), walked, &customise);
+    (void)X11::Click(select, select->rect().center());
+    return CameAndWent(walked, "the font box", &customise, 20000);
+  }
+  // Customise's Colours page, the colour class clicked (when one is given)
+  // and Background: `walk` runs in the colour box. True once the box has
+  // come and gone.
+  static bool InBackgroundColourBox(TCustomise& customise, std::function<void(QColorDialog&)> walk,
+                                    int colourClass = -1) {
+    if (!TurnTo(customise.Pages(), "ColoursTab")) return false;
+    if (colourClass >= 0) {
+      auto* classes = customise.Control<QListWidget>("ColourObjects");
+      (void)X11::Click(classes->viewport(), classes->visualItemRect(classes->item(colourClass)).center());
+      (void)X11::WaitFor([&] { return customise.FColourClass == colourClass; }, 5000);
+    }
+    bool walked = false;
+    InDialog<QColorDialog>(std::move(walk), walked, &customise);
+    auto* background = customise.Control<QPushButton>("CmdBackground");
+    (void)X11::Click(background, background->rect().center());
+    return CameAndWent(walked, "the colour box", &customise, 20000);
   }
 
   // An item of a text window's pop-up menu chosen with the pointer: a right

@@ -62,12 +62,7 @@ TEST_F(Journey, TextSize) {
   TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   TRichBox& text = *passage->MWPBox;
-  // How far down the window the third verse begins: larger text pushes it
-  // down.
-  const auto third = [&text] {
-    const int position = text.FindText(QStringLiteral("And God said"), 0);
-    return position < 0 ? -1 : text.SelStartToCaret(position).y;
-  };
+  const auto third = [&text] { return ThirdVerseTop(text); };
   const int size = passage->ChildFontSize;
   const int before = third();
   ASSERT_GT(before, 0);
@@ -90,14 +85,9 @@ TEST_F(Journey, CloseFromTheFrameAndRestartWithTheWindowsBack) {
   ASSERT_NE(Search(QStringLiteral("faith"), false), nullptr);
   const int windows = static_cast<int>(ShownTextWindows().size());
 
-  const QRect frame = X11::FramedGeometry(main_);
-  ASSERT_FALSE(frame.isEmpty());
-  const QList<int> extents = X11::FrameExtents(main_);
-  ASSERT_TRUE(X11::ClickAt(QPoint(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2)));
-  ASSERT_TRUE(X11::WaitFor([] { return !BibleCtl; })) << "the close button did not end the program";
-  EXPECT_FALSE(main_->isVisible());
-  delete main_;
-  main_ = nullptr;
+  ClickTheCloseButton(*main_);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Ended()) << "the close button did not end the program";
 
   passage = Begin();
   ASSERT_NE(passage, nullptr);
@@ -122,11 +112,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
   bool listed = false;
   InDialog<TBookMarks>(
       [&](TBookMarks& marks) {
-        QLineEdit* name = marks.NewBookMarkName();
-        (void)X11::Click(name, name->rect().center());
-        (void)X11::WaitFor([&] { return name->hasFocus(); }, 5000);
-        (void)X11::TypeText(QStringLiteral("Gospel"));
-        (void)X11::WaitFor([&] { return name->text() == QLatin1String("Gospel"); }, 5000);
+        (void)Retype(marks.NewBookMarkName(), QStringLiteral("Gospel"));
         (void)X11::Click(marks.CmdAdd(), marks.CmdAdd()->rect().center());
         listed = X11::WaitFor(
             [&] { return RowWith(*marks.BookMarkDescriptions(), QStringLiteral("Gospel")) >= 0; }, 5000);
@@ -134,8 +120,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
       },
       walked);
   ClickButton(passage->ToolBarButtons[TBBookmark]);
-  ASSERT_TRUE(NoDialog(walked));
-  ASSERT_TRUE(walked) << "the bookmark button opened no bookmarks";
+  ASSERT_TRUE(CameAndWent(walked, "the bookmarks of the bookmark button"));
   EXPECT_TRUE(listed) << "the new bookmark was not listed";
 
   GoTo(*passage, QStringLiteral("Romans 5:1"));
@@ -154,8 +139,7 @@ TEST_F(Journey, AddABookmarkAndFindItAgain) {
       },
       walked);
   ChooseFromMenu(QStringLiteral("SearchBookMark"));
-  ASSERT_TRUE(NoDialog(walked));
-  ASSERT_TRUE(walked) << "Search > Bookmarks opened no bookmarks";
+  ASSERT_TRUE(CameAndWent(walked, "the bookmarks of Search > Bookmarks"));
   EXPECT_TRUE(chosen.contains(QStringLiteral("Gospel"))) << "the bookmark was not kept";
   EXPECT_TRUE(X11::WaitFor([&] {
     const QList<TMdiChild*> windows = ShownTextWindows();
@@ -182,8 +166,7 @@ TEST_F(Journey, GoToATypedReference) {
       },
       walked);
   ASSERT_TRUE(X11::TypeText(QStringLiteral("John 3:16")));
-  ASSERT_TRUE(NoDialog(walked));
-  ASSERT_TRUE(walked) << "Go to Passage did not open";
+  ASSERT_TRUE(CameAndWent(walked, "Go to Passage"));
   EXPECT_EQ(typed, QStringLiteral("John 3:16"));
   EXPECT_TRUE(X11::WaitFor([&] { return passage->CurrentVerse() == kJohn3v16; })) << passage->CurrentVerse();
   EXPECT_TRUE(
@@ -314,17 +297,6 @@ TEST_F(Journey, AStrongsEntryByHoverAndByDoubleClick) {
       << (lexicon != nullptr ? ": " + lexicon->ChildCaption.toStdString() : std::string());
 }
 
-// A click on a control of a dialog the window manager may still be placing:
-// a click that lands beside the control (the dialog moved on meanwhile) is
-// given again where the control now is, until `done`.
-bool ClickUntil(QWidget* control, const std::function<QPoint()>& at, const std::function<bool()>& done) {
-  for (int click = 0; click < 4; ++click) {
-    if (!X11::Click(control, at())) return false;
-    if (X11::WaitFor(done, 3000)) return true;
-  }
-  return false;
-}
-
 // The reader prints John 3 to a PDF file: File > Print (F12), the range
 // typed, the printer chosen on the Printer Options page (here the PDF file
 // printer), OK, the file named in the save box. Another program reads the
@@ -341,14 +313,8 @@ TEST_F(Journey, PrintJohn3ToAPdfFileAndReadIt) {
   bool printerChosen = false;
   InDialog<TPrinter>(
       [&](TPrinter& print) {
-        QComboBox* rangeBox = print.Range();
-        (void)ClickUntil(
-            rangeBox, [&] { return QPoint(rangeBox->width() / 3, rangeBox->height() / 2); },
-            [&] { return rangeBox->lineEdit()->hasFocus(); });
-        (void)X11::Key(QStringLiteral("ctrl+a"));
-        (void)X11::TypeText(range);
-        (void)X11::WaitFor([&] { return rangeBox->currentText() == range; }, 5000);
-        rangeTyped = rangeBox->currentText();
+        (void)Retype(print.Range()->lineEdit(), range);
+        rangeTyped = print.Range()->currentText();
 
         auto* pages = print.findChild<QTabWidget*>(QStringLiteral("PageControl"));
         const int options = pages->indexOf(pages->findChild<QWidget*>(QStringLiteral("PrinterOptionsTab")));
@@ -367,13 +333,7 @@ TEST_F(Journey, PrintJohn3ToAPdfFileAndReadIt) {
                 (void)X11::Key(QStringLiteral("Escape"));
                 return;
               }
-              // The name has the caret as the box opens; else a click gives it.
-              if (!X11::WaitFor([&] { return name->hasFocus(); }, 3000))
-                (void)ClickUntil(
-                    name, [&] { return name->rect().center(); }, [&] { return name->hasFocus(); });
-              (void)X11::Key(QStringLiteral("ctrl+a"));
-              (void)X11::TypeText(pdf);
-              (void)X11::WaitFor([&] { return name->text() == pdf; }, 5000);
+              (void)Retype(name, pdf);
               fileTyped = name->text();
               (void)X11::Key(QStringLiteral("Return"));
             },
@@ -386,8 +346,7 @@ TEST_F(Journey, PrintJohn3ToAPdfFileAndReadIt) {
   ASSERT_TRUE(X11::Key(QStringLiteral("F12")));
   // The print runs before the dialog closes: once it has come and gone,
   // the file is whole.
-  ASSERT_TRUE(X11::WaitFor([&] { return walked && QApplication::activeModalWidget() == nullptr; }, 60000))
-      << (walked ? "the print dialog stayed open" : "File > Print did not open");
+  ASSERT_TRUE(CameAndWent(walked, "the print dialog of File > Print"));
   EXPECT_EQ(rangeTyped, range);
   EXPECT_TRUE(printerChosen) << "the printer could not be chosen";
   ASSERT_TRUE(saveBoxWalked) << "no save box asked for the PDF file";

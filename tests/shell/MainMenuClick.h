@@ -1,8 +1,9 @@
 #pragma once
-// An item of the main menu chosen with the pointer on a real X display: its
-// menu opened from the menu bar (and its sub-menu), then the item clicked.
+// The main menu worked with the pointer on a real X display: menus opened
+// from the menu bar down with real clicks, and an item chosen from them.
 #include <gtest/gtest.h>
 #include <QAction>
+#include <QList>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -10,6 +11,22 @@
 #include "shell/MdiForm.h"
 #include "tests/support/X11Session.h"
 
+// Opens the menus of `path`, a menu of the bar first and each next one a
+// sub-menu of the one before, each click waited for; false when one does
+// not open.
+inline bool OpenMenus(QMenuBar& bar, const QList<QMenu*>& path) {
+  for (int i = 0; i < path.size(); ++i) {
+    QMenu* menu = path[i];
+    const bool clicked =
+        i == 0 ? X11::Click(&bar, bar.actionGeometry(menu->menuAction()).center())
+               : X11::Click(path[i - 1], path[i - 1]->actionGeometry(menu->menuAction()).center());
+    if (!clicked || !X11::WaitFor([menu] { return menu->isVisible(); }, 10000)) return false;
+  }
+  return true;
+}
+
+// An item of the main menu chosen with the pointer: its menu opened from
+// the menu bar (and its sub-menu), then the item clicked.
 inline void ChooseFromMainMenu(TMdiForm& main, const QString& name) {
   QAction* item = main.MainMenu()->Item(name);
   ASSERT_NE(item, nullptr) << name.toStdString();
@@ -18,23 +35,15 @@ inline void ChooseFromMainMenu(TMdiForm& main, const QString& name) {
     QMenu* menu = title->menu();
     if (menu == nullptr) continue;
     QMenu* sub = nullptr;
-    QAction* subTitle = nullptr;
     for (QAction* action : menu->actions()) {
-      if (action->menu() != nullptr && action->menu()->actions().contains(item)) {
-        subTitle = action;
-        sub = action->menu();
-      }
+      if (action->menu() != nullptr && action->menu()->actions().contains(item)) sub = action->menu();
     }
     if (!menu->actions().contains(item) && sub == nullptr) continue;
-    ASSERT_TRUE(X11::Click(bar, bar->actionGeometry(title).center()));
-    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); })) << "the menu did not open";
-    if (sub != nullptr) {
-      ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(subTitle).center()));
-      ASSERT_TRUE(X11::WaitFor([sub] { return sub->isVisible(); })) << "the sub-menu did not open";
-      menu = sub;
-    }
+    const QList<QMenu*> path = sub != nullptr ? QList<QMenu*>{menu, sub} : QList<QMenu*>{menu};
+    ASSERT_TRUE(OpenMenus(*bar, path)) << "the menu of " << name.toStdString() << " did not open";
+    QMenu* own = path.last();
     ASSERT_TRUE(item->isVisible() && item->isEnabled()) << name.toStdString() << " is hidden or disabled";
-    ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(item).center()));
+    ASSERT_TRUE(X11::Click(own, own->actionGeometry(item).center()));
     return;
   }
   FAIL() << name.toStdString() << " is in no menu of the menu bar";

@@ -11,10 +11,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTabWidget>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <algorithm>
+#include <optional>
 
 #include "core/FormDefaults.h"
 #include "core/QelTypes.h"
@@ -29,8 +29,7 @@
 #include "shell/Resource.h"
 #include "shell/ToolBarArea.h"
 #include "shell/WindowCommands.h"
-#include "tests/shell/ShellFixture.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -59,84 +58,57 @@ QString XdotoolKeys(const QString& shortCut) {
   return keys;
 }
 
-class MainWindowX11 : public WholeStartFixture {
+// A command's boxes are refused unseen and kept as part of what it did.
+class MainWindowX11 : public Journey {
  protected:
-  MainWindowX11() : WholeStartFixture(&answers_) {}
-
   void SetUp() override {
-    WholeStartFixture::SetUp();
-    if (HasFatalFailure() || !X11::Available()) return;
-    main_ = Start();
-    ASSERT_NE(main_, nullptr) << "the workstation did not start";
-    ASSERT_TRUE(X11::WaitFor(
-        [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
-    // The start shows the desktop's passage window and then gives it the
-    // focus: the test begins once that has happened.
-    ASSERT_TRUE(X11::WaitFor([this] {
-      const QList<TMdiChild*> windows =
-          main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
-      return std::any_of(windows.begin(), windows.end(), [](TMdiChild* window) {
-        return window->isVisible() && window->MWPBox != nullptr && window->MWPBox->hasFocus() &&
-               X11::ActiveWindow() == window->winId();
-      });
-    })) << "the passage window never took the focus";
+    Journey::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    boxes_.unaskedAreFaults = false;
+    ASSERT_NE(Begin(), nullptr) << "the workstation did not start";
     // A dialog a command opens is recorded and closed, so that the walk
     // goes on.
-    QObject::connect(&dialogCloser_, &QTimer::timeout, [this] {
-      if (QWidget* dialog = QApplication::activeModalWidget()) {
-        dialogs_ << dialog->windowTitle();
-        dialog->close();
-      }
-    });
-    dialogCloser_.start(100);
+    dialogs_.emplace();
   }
   void TearDown() override {
-    dialogCloser_.stop();
-    if (main_ != nullptr) Stop(main_);
-    WholeStartFixture::TearDown();
+    dialogs_.reset();
+    Journey::TearDown();
   }
 
-  // The main window in front and active, the keys going to it.
-  void Activate() {
-    main_->raise();
-    main_->activateWindow();
-    // The start gives the passage window the focus a moment after the
-    // window is ready: the keys go to the main window once Qt sees it active.
-    ASSERT_TRUE(X11::WaitFor(
-        [this] { return X11::ActiveWindow() == main_->winId() && QApplication::activeWindow() == main_; },
-        10000));
-  }
   TOutcome Observed() const {
     TOutcome outcome;
-    for (const Platform::BoxRequest& box : answers_.shown) outcome.boxes << box.text;
-    outcome.dialogs = dialogs_;
+    for (const Platform::BoxRequest& box : boxes_.refused) outcome.boxes << box.text;
+    outcome.dialogs = dialogs_->titles;
     TResources* panel = main_->Resources();
     if (panel->IsResourceFormVisible()) outcome.panelPage = panel->PageControl()->currentIndex();
     return outcome;
   }
   void ClearOutcome() {
-    answers_.shown.clear();
-    dialogs_.clear();
+    boxes_.refused.clear();
+    dialogs_->titles.clear();
     (void)main_->ResourcesHide();
     QApplication::processEvents();
   }
-  // What `act` does, once it has shown (a command that does nothing is
-  // given a few seconds).
-  TOutcome OutcomeOf(const std::function<void()>& act) {
+  // What `act` does, once it has shown all that `like` shows, or anything
+  // when `like` shows nothing (a command that shows nothing, or not the
+  // same, is given a few seconds). A command run from the menu's item or
+  // the button's own signal has done all it does when either returns.
+  TOutcome OutcomeOf(const std::function<void()>& act, const TOutcome& like = {}) {
     ClearOutcome();
     act();
-    X11::WaitFor([this] { return !Observed().Empty(); }, 3000);
-    X11::WaitFor([] { return false; }, 200);  // what follows the first sign
+    X11::WaitFor(
+        [&] {
+          const TOutcome now = Observed();
+          return !now.Empty() && (like.Empty() || now == like);
+        },
+        3000);
     return Observed();
   }
 
-  AnsweringBoxes answers_;
-  QTimer dialogCloser_;
-  QStringList dialogs_;
+  std::optional<DialogCloser> dialogs_;
 };
 
 TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
-  QEL_REQUIRE_X11();
   QSet<QChar> letters;
   int menus = 0;
 
@@ -149,7 +121,7 @@ TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
     EXPECT_FALSE(letters.contains(letter)) << "two menus share the letter " << QString(letter).toStdString();
     letters << letter;
 
-    Activate();
+    ASSERT_TRUE(ActivateMainWindow());
     ASSERT_TRUE(X11::Key(QStringLiteral("alt+") + letter));
     EXPECT_TRUE(X11::WaitFor([title] { return title->menu()->isVisible(); }, 5000))
         << "Alt+" << QString(letter).toStdString() << " did not open " << title->text().toStdString();
@@ -162,7 +134,6 @@ TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
 }
 
 TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
-  QEL_REQUIRE_X11();
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();
   ASSERT_GE(bar.ButtonCount(), 12);
@@ -178,35 +149,33 @@ TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
     QAction* item = menu.Item(command);
     ASSERT_NE(item, nullptr);
 
-    Activate();
+    ASSERT_TRUE(ActivateMainWindow());
     const TOutcome byMenu = OutcomeOf([item] { item->trigger(); });
-    Activate();
+    ASSERT_TRUE(ActivateMainWindow());
     const TOutcome byClick =
-        OutcomeOf([button] { ASSERT_TRUE(X11::Click(button, button->rect().center())); });
+        OutcomeOf([button] { ASSERT_TRUE(X11::Click(button, button->rect().center())); }, byMenu);
     // A click does what the button does (the search buttons open the search
     // dialog with the tool bar's own choice of word or phrase search), and
     // every other button what its menu item does.
-    Activate();
+    ASSERT_TRUE(ActivateMainWindow());
     const TOutcome bySignal = OutcomeOf([button] { button->click(); });
     EXPECT_EQ(byClick, bySignal) << "a real click reaches the button";
     if (command != miSearchForPhrase && command != miSearchForWord) {
       EXPECT_EQ(byClick, byMenu);
     }
     EXPECT_EQ(byMenu.Empty(), !item->isEnabled()) << "only a disabled command does nothing";
-    Activate();
-    const TOutcome byKey = OutcomeOf([&tip] { ASSERT_TRUE(X11::Key(XdotoolKeys(tip.captured(1)))); });
+    ASSERT_TRUE(ActivateMainWindow());
+    const TOutcome byKey = OutcomeOf([&tip] { ASSERT_TRUE(X11::Key(XdotoolKeys(tip.captured(1)))); }, byMenu);
     EXPECT_EQ(byKey, byMenu) << "the key the tip names does the same";
   }
 }
 
 TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
-  QEL_REQUIRE_X11();
   TToolBarArea& bar = *main_->ToolBar();
   auto click = [](QToolButton* button) { ASSERT_TRUE(X11::Click(button, button->rect().center())); };
   QList<TMdiChild*> windows;
   ASSERT_TRUE(X11::WaitFor([&] {
-    windows = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
-    windows.removeIf([](TMdiChild* window) { return !window->isVisible(); });
+    windows = ShownTextWindows();
     return windows.size() == 1;
   })) << "the default desktop's passage window";
   TMdiChild* passage = windows.first();
@@ -217,7 +186,7 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   EXPECT_EQ(larger->toolTip(), QStringLiteral("Larger text"));
   EXPECT_EQ(smaller->toolTip(), QStringLiteral("Smaller text"));
   const int size = Opt.fontSize;
-  Activate();
+  ASSERT_TRUE(ActivateMainWindow());
   click(larger);
   EXPECT_TRUE(
       X11::WaitFor([&] { return Opt.fontSize == size + 1 && passage->ChildFontSize == size + 1; }, 5000));
@@ -228,17 +197,17 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   QToolButton* customise = bar.FixedButton(QStringLiteral("CmdCustomise"));
   EXPECT_EQ(customise->toolTip(), QStringLiteral("Customise the program"));
   QAction* customiseItem = main_->MainMenu()->Item(QStringLiteral("ToolsCustomise"));
-  Activate();
+  ASSERT_TRUE(ActivateMainWindow());
   const TOutcome byMenu = OutcomeOf([customiseItem] { customiseItem->trigger(); });
   EXPECT_FALSE(byMenu.Empty());
-  EXPECT_EQ(OutcomeOf([&] { click(customise); }), byMenu);
+  EXPECT_EQ(OutcomeOf([&] { click(customise); }, byMenu), byMenu);
 
   // Reset asks first; No keeps everything.
   QToolButton* reset = bar.FixedButton(QStringLiteral("CmdResetProgram"));
   EXPECT_EQ(reset->toolTip(), QStringLiteral("Reset the program"));
   const TOutcome asked = OutcomeOf([&] { click(reset); });
   ASSERT_EQ(asked.boxes.size(), 1);
-  EXPECT_EQ(answers_.shown.back().buttons, Platform::kBoxYesNo);
+  EXPECT_EQ(boxes_.refused.back().buttons, Platform::kBoxYesNo);
   EXPECT_FALSE(ReconfigureAtShutdown);
   EXPECT_TRUE(main_->isVisible());
 
@@ -254,11 +223,10 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
   QToolButton* tab = bar.FixedButton(QStringLiteral("CmdTabWindow"));
   EXPECT_EQ(tab->toolTip(), QStringLiteral("Go to the next window"));
   main_->SetNewWindowFlg(true);
-  ASSERT_NE(TB_Text(main_, 26137, DefaultVersion, {}, DisplayFlags), nullptr);  // John 3:16
+  ASSERT_NE(TB_Text(main_, kJohn3v16, DefaultVersion, {}, DisplayFlags), nullptr);
   main_->RunCommand(QStringLiteral("WindowTileSingleWindow"));
   ASSERT_TRUE(X11::WaitFor([&] { return tab->isEnabled(); }, 5000));
-  QList<TMdiChild*> open = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
-  open.removeIf([](TMdiChild* window) { return !window->isVisible() || window->Closed; });
+  const QList<TMdiChild*> open = ShownTextWindows();
   ASSERT_EQ(open.size(), 2);
   for (int turn = 0; turn < 2; ++turn) {
     ASSERT_TRUE(X11::WaitFor([] { return GetActiveChild() != nullptr; }, 5000));
@@ -276,7 +244,6 @@ TEST_F(MainWindowX11, TheFixedButtonsDoWhatTheirTipsSay) {
 // item when it changes; the Load the default desktop button does what the
 // Manage Desktop dialog's Load Default does, without a question.
 TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
-  QEL_REQUIRE_X11();
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();
   for (int index = 0; index < 12; ++index) {
@@ -290,7 +257,7 @@ TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   ASSERT_EQ(main_->FButtons[3].command, miViewMaps);
   ASSERT_FALSE(mapsItem->isEnabled()) << "the workstation has no maps module";
   EXPECT_FALSE(maps->isEnabled());
-  Activate();
+  ASSERT_TRUE(ActivateMainWindow());
   EXPECT_TRUE(OutcomeOf([maps] { ASSERT_TRUE(X11::Click(maps, maps->rect().center())); }).Empty());
   mapsItem->setEnabled(true);
   EXPECT_TRUE(maps->isEnabled());
@@ -300,15 +267,11 @@ TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
   // On the default desktop, with a second window opened: the default
   // desktop comes back with its one window, and nobody is asked anything.
   main_->SetNewWindowFlg(true);
-  ASSERT_NE(TB_Text(main_, 26137, DefaultVersion, {}, DisplayFlags), nullptr);  // John 3:16
-  const auto shownWindows = [this] {
-    QList<TMdiChild*> open = main_->findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
-    open.removeIf([](TMdiChild* window) { return !window->isVisible() || window->Closed; });
-    return open.size();
-  };
+  ASSERT_NE(TB_Text(main_, kJohn3v16, DefaultVersion, {}, DisplayFlags), nullptr);
+  const auto shownWindows = [this] { return ShownTextWindows().size(); };
   ASSERT_TRUE(X11::WaitFor([&] { return shownWindows() == 2; }, 5000));
   QToolButton* defaults = bar.FixedButton(QStringLiteral("CmdDefault"));
-  Activate();
+  ASSERT_TRUE(ActivateMainWindow());
   ClearOutcome();
   ASSERT_TRUE(X11::Click(defaults, defaults->rect().center()));
   EXPECT_TRUE(X11::WaitFor([&] { return shownWindows() == 1; }, 10000))
@@ -318,7 +281,6 @@ TEST_F(MainWindowX11, AButtonIsEnabledWithItsMenuItemAndDoesWhatItDoes) {
 }
 
 TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestores) {
-  QEL_REQUIRE_X11();
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect before(workArea.left() + 40, workArea.top() + 30, workArea.width() / 2, workArea.height() / 2);
   SysSetWindowRect(main_, before);
@@ -339,7 +301,6 @@ TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestor
 }
 
 TEST_F(MainWindowX11, AnotherProgramInFrontClosesThePopUpsAndBackAtTheMainWindowTheTextWindowTakesTheKeys) {
-  QEL_REQUIRE_X11();
   TMdiChild* passage = GetActiveChild();
   ASSERT_NE(passage, nullptr);
   int popUpsClosed = 0;
@@ -351,11 +312,13 @@ TEST_F(MainWindowX11, AnotherProgramInFrontClosesThePopUpsAndBackAtTheMainWindow
   ScopedWindowServices counting(services);
 
   // Another program's window, chosen by a click on its text.
+  const qsizetype clients = X11::StackingOrder().size();
   QProcess other;
   other.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("320x120+900+820"),
                                            QStringLiteral("Another program")});
   ASSERT_TRUE(other.waitForStarted());
-  X11::WaitFor([] { return false; }, 1500);  // the window manager maps it
+  ASSERT_TRUE(X11::WaitFor([&] { return X11::StackingOrder().size() > clients; }, 10000))
+      << "the window manager did not map the other program's window";
   ASSERT_TRUE(X11::ClickAt(QPoint(1000, 845)));
   EXPECT_TRUE(
       X11::WaitFor([] { return QGuiApplication::applicationState() == Qt::ApplicationInactive; }, 10000));

@@ -31,7 +31,7 @@
 #include "shell/MdiForm.h"
 #include "shell/MenuCommands.h"
 #include "shell/Resource.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/X11Session.h"
 
 namespace {
@@ -52,17 +52,6 @@ const QHash<QString, const char*>& Exceptions() {
   };
   return exceptions;
 }
-
-// A box seam that keeps every box and refuses what it asks (No, Cancel), so
-// that Reset Program and the like change nothing.
-class RefusingBoxes : public Platform::BoxSeam {
- public:
-  int Show(const Platform::BoxRequest& request) override {
-    shown.push_back(request);
-    return Platform::RefusalAnswer(request.buttons);
-  }
-  std::vector<Platform::BoxRequest> shown;
-};
 
 // What a reader would take for the program's insides rather than its text;
 // empty when the text reads as the program's own.
@@ -111,20 +100,18 @@ QStringList ShownTexts(const QWidget* window) {
   return texts;
 }
 
-class MenuCrawlX11 : public WholeStartFixture {
+// Every box is kept and refused unseen (No, Cancel), so that Reset Program
+// and the like change nothing; the crawl reads the boxes itself.
+class MenuCrawlX11 : public Journey {
  protected:
-  MenuCrawlX11() : WholeStartFixture(&refusing_) {}
-
   void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
+    Journey::SetUp();
+    boxes_.unaskedAreFaults = false;
   }
   void TearDown() override {
-    if (!X11::Available()) return;
     watcher_.stop();
     Platform::InstallUrlOpener(nullptr);
-    Stop();
-    WholeStartFixture::TearDown();
+    Journey::TearDown();
   }
 
   // Watches for windows the commands open: each new dialog or top-level
@@ -215,22 +202,6 @@ class MenuCrawlX11 : public WholeStartFixture {
     return path;
   }
 
-  // Opens the menus of the path with real clicks; false when one does not open.
-  bool OpenPath(const QList<QMenu*>& path) {
-    QMenuBar* bar = main_->MainMenu()->Bar();
-    for (int i = 0; i < path.size(); ++i) {
-      QMenu* menu = path[i];
-      if (i == 0) {
-        if (!X11::Click(bar, bar->actionGeometry(menu->menuAction()).center())) return false;
-      } else {
-        QMenu* parent = path[i - 1];
-        if (!X11::Click(parent, parent->actionGeometry(menu->menuAction()).center())) return false;
-      }
-      if (!X11::WaitFor([menu] { return menu->isVisible(); }, 10000)) return false;
-    }
-    return true;
-  }
-
   static void CloseMenus() {
     for (int tries = 0; tries < 6 && QApplication::activePopupWidget() != nullptr; ++tries) {
       (void)X11::Key(QStringLiteral("Escape"));
@@ -238,7 +209,6 @@ class MenuCrawlX11 : public WholeStartFixture {
     }
   }
 
-  RefusingBoxes refusing_;
   Platform::RecordingUrlOpener pages_;
   QTimer watcher_;
   QSet<QWidget*> known_;
@@ -249,9 +219,7 @@ class MenuCrawlX11 : public WholeStartFixture {
 };
 
 TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
-  ASSERT_NE(Start(), nullptr);
-  ASSERT_TRUE(X11::WaitFor(
-      [this] { return main_->windowHandle() != nullptr && main_->windowHandle()->isExposed(); }));
+  ASSERT_NE(Begin(), nullptr);
   // Help pages are taken as opened (no browser is started).
   Platform::InstallUrlOpener(&pages_);
   WatchWindows();
@@ -270,8 +238,7 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     if (!shown) continue;
     item_ = action->text().remove(QLatin1Char('&'));
 
-    main_->activateWindow();
-    (void)X11::WaitFor([this] { return X11::ActiveWindow() == main_->winId(); }, 10000);
+    (void)ActivateMainWindow();
     // The captions of the path and of the item.
     for (QMenu* menu : path) {
       const QString internal = InternalText(menu->menuAction()->text());
@@ -282,11 +249,11 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
       findings_ << QStringLiteral("menu item ") + action->text() + QStringLiteral(": ") + internal;
 
     const bool checkedBefore = action->isChecked();
-    const size_t boxesBefore = refusing_.shown.size();
+    const size_t boxesBefore = boxes_.refused.size();
     const size_t pagesBefore = pages_.opened.size();
     const int openedBefore = opened_;
     const QString sceneBefore = Scene();
-    if (!OpenPath(path)) {
+    if (!OpenMenus(*main_->MainMenu()->Bar(), path)) {
       unreachable << item_;
       CloseMenus();
       continue;
@@ -298,14 +265,14 @@ TEST_F(MenuCrawlX11, EveryMenuItemShowsTheReaderSomethingAndNoInternalText) {
     clicked << item_;
     if (qEnvironmentVariableIsSet("QEL_CRAWL_TRACE")) std::fprintf(stderr, "crawl: %s\n", qPrintable(name));
     const auto answered = [&] {
-      return refusing_.shown.size() > boxesBefore || pages_.opened.size() > pagesBefore ||
+      return boxes_.refused.size() > boxesBefore || pages_.opened.size() > pagesBefore ||
              opened_ > openedBefore ||
              (action->isCheckable() && (action->isChecked() || action->isChecked() != checkedBefore)) ||
              Scene() != sceneBefore;
     };
     if (!X11::WaitFor(answered, 20000)) silent << item_;
-    for (size_t i = boxesBefore; i < refusing_.shown.size(); ++i) {
-      for (const QString& text : {refusing_.shown[i].caption, refusing_.shown[i].text}) {
+    for (size_t i = boxesBefore; i < boxes_.refused.size(); ++i) {
+      for (const QString& text : {boxes_.refused[i].caption, boxes_.refused[i].text}) {
         const QString internal = InternalText(text);
         if (!internal.isEmpty())
           findings_ << item_ + QStringLiteral(" (box): ") + internal + QStringLiteral(" in \"") + text +

@@ -2,7 +2,7 @@
 // meets it: where the windows open, which stays above which, what the
 // clipboard holds after a copy, how the title bar closes the program and
 // how the boxes answer keys. Every test starts the workstation on folders
-// of its own and drives it with real X events.
+// of its own and drives it with real X events, as the journeys do.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMenu>
@@ -10,42 +10,25 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTimer>
-#include <memory>
+#include <optional>
 
 #include "core/IoLib.h"
-#include "core/MessageDialog.h"
 #include "core/Msgs.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
 #include "modules/BibleCtl.h"
 #include "platform/SystemClipboard.h"
 #include "shell/MainMenu.h"
-#include "tests/shell/WholeStartFixture.h"
+#include "tests/shell/JourneyFixture.h"
 #include "tests/support/X11Session.h"
 
 namespace {
 
-class WorkstationX11 : public WholeStartFixture {
+// Every box fails the test unless the test expects it.
+class WorkstationX11 : public Journey {
  protected:
-  void SetUp() override {
-    if (!X11::Available()) GTEST_SKIP() << "no X server; run through scripts/with-x11.sh";
-    WholeStartFixture::SetUp();
-  }
-
   // The screen's area for windows (without panels and docks).
   static QRect AvailableArea(const QWidget& window) { return window.screen()->availableGeometry(); }
-
-  // The passage window of the default desktop.
-  TMdiChild* Passage() const {
-    const QList<TMdiChild*> windows = ShownTextWindows();
-    return windows.isEmpty() ? nullptr : windows.first();
-  }
-
-  // Waits until the ordered shutdown has run (the catalogue is freed).
-  static bool ShutDown() {
-    return X11::WaitFor([] { return !BibleCtl; });
-  }
 };
 
 TEST_F(WorkstationX11, TheMainWindowOpensInsideTheAvailableAreaWithItsCaptionAtFirstAndLaterStarts) {
@@ -70,10 +53,9 @@ TEST_F(WorkstationX11, TheMainWindowOpensInsideTheAvailableAreaWithItsCaptionAtF
 }
 
 TEST_F(WorkstationX11, ThePassageWindowOpensBelowTheToolBarAndStaysAboveTheMainWindow) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = Passage();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
+  TMdiForm* main = main_;
   const QRect passageFrame = X11::FramedGeometry(passage);
   ASSERT_FALSE(passageFrame.isEmpty());
   const QWidget* toolBar = main->ToolBarArea();
@@ -104,16 +86,15 @@ TEST_F(WorkstationX11, ThePassageWindowOpensBelowTheToolBarAndStaysAboveTheMainW
 }
 
 TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* first = Passage();
+  TMdiChild* first = Begin();
   ASSERT_NE(first, nullptr);
+  TMdiForm* main = main_;
   // A second passage window, at John 3:16, made the active one.
   TDesktopWindowRecord record;
   record.formId = ctVSN;
   record.noteType = VSN;
   record.notePtr = record.versionId = DefaultVersion;
-  record.noteNmbr = 26137;  // John 3:16
+  record.noteNmbr = kJohn3v16;
   ASSERT_TRUE(MakeTextWindow(record));
   QApplication::processEvents();
   TMdiChild* second = nullptr;
@@ -127,16 +108,9 @@ TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
   ASSERT_TRUE(X11::WaitFor([&] { return X11::IsAbove(second, first); }));
 
   // Window > the first window's entry, with the mouse.
-  QMenuBar* menu = main->menuBar();
-  QAction* windowMenu = nullptr;
-  for (QAction* action : menu->actions()) {
-    if (action->menu() != nullptr && action->menu()->objectName() == QLatin1String("mnuWindow"))
-      windowMenu = action;
-  }
-  ASSERT_NE(windowMenu, nullptr);
-  ASSERT_TRUE(X11::Click(menu, menu->actionGeometry(windowMenu).center()));
-  QMenu* list = windowMenu->menu();
-  ASSERT_TRUE(X11::WaitFor([&] { return list->isVisible(); }));
+  QMenu* list = main->MainMenu()->Menu(QStringLiteral("mnuWindow"));
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(OpenMenus(*main->menuBar(), {list}));
   QAction* entry = nullptr;
   for (QAction* action : list->actions()) {
     if (action->text().contains(first->ChildCaption.left(12))) entry = action;
@@ -151,9 +125,7 @@ TEST_F(WorkstationX11, TheWindowListRaisesAndActivatesTheWindowChosen) {
 }
 
 TEST_F(WorkstationX11, ResizingAPassageWindowByItsFrameKeepsTheTopVerse) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = Passage();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   ASSERT_FALSE(X11::FramedGeometry(passage).isEmpty());
   // The reader goes to John 3:36 and drags the frame's lower right corner,
@@ -167,25 +139,28 @@ TEST_F(WorkstationX11, ResizingAPassageWindowByItsFrameKeepsTheTopVerse) {
     const QPoint corner = frame.bottomRight() - QPoint(2, 2);
     const QSize before = passage->size();
     ASSERT_TRUE(X11::DragAt(corner, corner + step));
-    X11::WaitFor([&] { return passage->size() != before; }, 3000);
-    // Let the repaint and any tiling after the resize run.
-    X11::WaitFor([] { return false; }, 600);
+    // The window has taken a new size, the window manager frames it at the
+    // size the window keeps after any tiling, and its text shows painted.
+    const QList<int> extents = X11::FrameExtents(passage);
+    ASSERT_EQ(extents.size(), 4);
+    const QSize frameAround(extents[0] + extents[1], extents[2] + extents[3]);
+    X11::WaitFor(
+        [&] {
+          return passage->size() != before &&
+                 X11::FramedGeometry(passage).size() == passage->size() + frameAround &&
+                 !passage->MWPBox->IsPaintPending();
+        },
+        3000);
     EXPECT_EQ(passage->MWPBox->GetScrollBarPosition(), 26157)
         << "after a drag by " << step.x() << "," << step.y();
   }
 }
 
 TEST_F(WorkstationX11, TheTitleBarsCloseButtonRunsTheOrderedShutdown) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  const QRect frame = X11::FramedGeometry(main);
-  ASSERT_FALSE(frame.isEmpty());
-  const QList<int> extents = X11::FrameExtents(main);
-  // The window manager's close button: the right end of the title bar.
-  const QPoint closeButton(frame.right() - extents[1] - 8, frame.top() + extents[2] / 2);
-  ASSERT_TRUE(X11::ClickAt(closeButton));
-  EXPECT_TRUE(ShutDown()) << "the close button did not close the main window";
-  EXPECT_FALSE(main->isVisible());
+  ASSERT_NE(Start(), nullptr);
+  ClickTheCloseButton(*main_);
+  if (HasFatalFailure()) return;
+  EXPECT_TRUE(Ended()) << "the close button did not close the main window";
   for (const char* file : {"Bible.Ctl", "User.Ini", "Desktops/Lumvera Bible DeskTop.Usr"})
     EXPECT_TRUE(QFile::exists(user_ + QLatin1String(file))) << file;
 }
@@ -203,19 +178,14 @@ TEST_F(WorkstationX11, AltF4AndTheWindowManagersCloseRunTheOrderedShutdown) {
     } else {
       ASSERT_TRUE(X11::CloseByWindowManager(main));
     }
-    EXPECT_TRUE(ShutDown()) << (altF4 ? "Alt+F4" : "the window manager's close")
-                            << " did not close the program";
-    delete main_;
-    main_ = nullptr;
+    ASSERT_TRUE(Ended()) << (altF4 ? "Alt+F4" : "the window manager's close") << " did not close the program";
   }
 }
 
 TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
   Platform::SystemClipboard system;
   Platform::ScopedClipboardSeam seam(&system);
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TMdiChild* passage = Passage();
+  TMdiChild* passage = Begin();
   ASSERT_NE(passage, nullptr);
   TRichBox* text = passage->MWPBox;
   ASSERT_FALSE(X11::FramedGeometry(passage).isEmpty());
@@ -227,14 +197,8 @@ TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
     ASSERT_TRUE(X11::Key(QStringLiteral("shift+Down")));
     ASSERT_TRUE(X11::WaitFor([&] { return text->GetSelLength() > 0; })) << "no selection";
     ASSERT_TRUE(X11::Key(QString::fromLatin1(keys)));
-    QByteArray plain;
-    EXPECT_TRUE(X11::WaitFor(
-        [&] {
-          plain = X11::Clipboard(QStringLiteral("text/plain"));
-          return !plain.isEmpty();
-        },
-        5000))
-        << keys << " put no text on the clipboard";
+    const QByteArray plain = ClipboardOnceOffered(QStringLiteral("text/plain"), 5000);
+    EXPECT_FALSE(plain.isEmpty()) << keys << " put no text on the clipboard";
     EXPECT_TRUE(plain.contains("In the beginning")) << keys << ": " << plain.constData();
     EXPECT_TRUE(X11::Clipboard(QStringLiteral("text/rtf")).startsWith("{\\rtf")) << keys;
   }
@@ -244,23 +208,13 @@ TEST_F(WorkstationX11, CopyingASelectionServesItToOtherProgramsAsTextAndRtf) {
 // the window that has the keys after the start: Alt and a menu's letter
 // open that menu, and Escape gives the keys back to the passage window.
 TEST_F(WorkstationX11, AltAndAMenusLetterOpenTheMainMenuFromThePassageWindow) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  QPointer<TMdiChild> passage = Passage();
+  QPointer<TMdiChild> passage = Begin();
   ASSERT_FALSE(passage.isNull());
-  ASSERT_TRUE(X11::Click(passage->MWPBox->viewport(), QPoint(120, 8)));
-  ASSERT_TRUE(
-      X11::WaitFor([&] { return X11::ActiveWindow() == passage->winId() && passage->MWPBox->hasFocus(); }));
+  TMdiForm* main = main_;
+  ClickInto(*passage);
+  if (HasFatalFailure()) return;
   const int32_t verse = passage->NoteNmbr;
-  QStringList dialogs;
-  QTimer closer;
-  QObject::connect(&closer, &QTimer::timeout, main, [&] {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      dialogs << modal->windowTitle();
-      modal->close();
-    }
-  });
-  closer.start(100);
+  std::optional<DialogCloser> closer(std::in_place);
   for (const char* name : {"mnuHelp", "mnuTools"}) {
     QMenu* menu = main->MainMenu()->Menu(QLatin1String(name));
     ASSERT_NE(menu, nullptr) << name;
@@ -279,16 +233,15 @@ TEST_F(WorkstationX11, AltAndAMenusLetterOpenTheMainMenuFromThePassageWindow) {
     })) << "the keys did not go back to the passage window after "
         << name;
   }
-  closer.stop();
+  const QStringList dialogs = closer->titles;
+  closer.reset();
   EXPECT_TRUE(dialogs.isEmpty()) << dialogs.join(QStringLiteral(", ")).toStdString();
   EXPECT_EQ(passage->NoteNmbr, verse);
 }
 
+// The program's own boxes, shown on the screen, take the reader's keys.
 TEST_F(WorkstationX11, BoxesOfTheReadyWorkstationAnswerEnterAndEscape) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  TProgramBoxes boxes;
-  Platform::ScopedBoxSeam seam(&boxes);
+  ASSERT_NE(Start(), nullptr);
   const struct {
     const char* key;
     bool question;
@@ -296,27 +249,13 @@ TEST_F(WorkstationX11, BoxesOfTheReadyWorkstationAnswerEnterAndEscape) {
   } cases[] = {{"Return", false, true}, {"KP_Enter", false, true}, {"Escape", false, true},
                {"Return", true, true},  {"KP_Enter", true, true},  {"Escape", true, false}};
   for (const auto& c : cases) {
-    bool active = false;
-    const auto leftOpen = std::make_shared<bool>(false);
-    QTimer::singleShot(50, main, [&] {
-      QPointer<QWidget> box;
-      if (!X11::WaitFor([&] {
-            box = QApplication::activeModalWidget();
-            return box && X11::ActiveWindow() == box->winId();
-          }))
-        return;
-      active = true;
-      X11::Key(QString::fromLatin1(c.key));
-      // A box the key left open is closed after a while, answering No.
-      QTimer::singleShot(3000, main, [box, leftOpen] {
-        if (!box) return;
-        *leftOpen = true;
-        box->close();
-      });
-    });
+    const size_t shown = boxes_.requests.size();
+    const qsizetype leftOpen = boxes_.leftOpen.size();
+    boxes_.Expect(QString(), QString::fromLatin1(c.key));
     const bool answer = c.question ? QueryMessage(320) : (ErrMsgRtn(62), true);
-    EXPECT_TRUE(active) << "the box never became the active window";
-    EXPECT_FALSE(*leftOpen) << c.key << " left the box open";
+    EXPECT_EQ(boxes_.requests.size(), shown + 1) << "no box showed";
+    EXPECT_EQ(boxes_.leftOpen.size(), leftOpen)
+        << "the box never became the active window, or " << c.key << " left it open";
     if (c.question) {
       EXPECT_EQ(answer, c.yes) << c.key;
     }

@@ -1,10 +1,13 @@
 #include "tests/support/X11Session.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStyleHints>
 #include <QThread>
 
 namespace X11 {
@@ -51,9 +54,45 @@ bool XDoTool(const QStringList& arguments) {
   return ok;
 }
 
-QStringList ScreenPosition(const QWidget* widget, QPoint local) {
-  const QPoint global = widget->mapToGlobal(local);
-  return {QString::number(global.x()), QString::number(global.y())};
+// The pointer moved to a place of the screen, waited for. xdotool's --sync
+// waits for the pointer to move, which it never does when it is at that
+// place already (the wait would run to xdotool's own time-out): it is moved
+// a pixel off first, so that the program sees the pointer come, as it does
+// when a reader moves the mouse.
+bool PointerTo(QPoint global) {
+  const auto move = [](QPoint to) {
+    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(to.x()),
+                    QString::number(to.y())});
+  };
+  if (QCursor::pos() == global && !move(global + QPoint(global.x() > 0 ? -1 : 1, 0))) return false;
+  return move(global);
+}
+
+// The last click: where and when it was, so that the next one at that
+// place waits as a reader's next click does, and is not taken for the
+// second half of a double click.
+struct TLastClick {
+  QElapsedTimer since;
+  QPoint at;
+};
+TLastClick& LastClick() {
+  static TLastClick last;
+  return last;
+}
+
+// Clicks where the pointer is, as xdotool's click `arguments` tell.
+bool ClickHere(const QStringList& arguments) {
+  TLastClick& last = LastClick();
+  const QPoint at = QCursor::pos();
+  const QStyleHints* hints = QGuiApplication::styleHints();
+  if (last.since.isValid() && (at - last.at).manhattanLength() <= hints->mouseDoubleClickDistance()) {
+    const int interval = hints->mouseDoubleClickInterval();
+    (void)WaitFor([&] { return last.since.elapsed() > interval; }, interval + 1000);
+  }
+  const bool ok = XDoTool(QStringList{QStringLiteral("click")} + arguments);
+  last.since.start();
+  last.at = at;
+  return ok;
 }
 
 QList<quint64> WindowIds(const QByteArray& xpropLine) {
@@ -67,37 +106,30 @@ QList<quint64> WindowIds(const QByteArray& xpropLine) {
 }  // namespace
 
 bool MoveTo(const QWidget* widget, QPoint local) {
-  return XDoTool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} +
-                 ScreenPosition(widget, local));
+  return PointerTo(widget->mapToGlobal(local));
 }
 
 bool Click(const QWidget* widget, QPoint local, int button) {
-  return MoveTo(widget, local) && XDoTool({QStringLiteral("click"), QString::number(button)});
+  return MoveTo(widget, local) && ClickHere({QString::number(button)});
 }
 
 bool ClickAt(QPoint global, int button) {
-  return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(global.x()),
-                  QString::number(global.y())}) &&
-         XDoTool({QStringLiteral("click"), QString::number(button)});
+  return PointerTo(global) && ClickHere({QString::number(button)});
 }
 
 bool DragAt(QPoint from, QPoint to) {
-  const auto moveTo = [](QPoint p) {
-    return XDoTool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                    QString::number(p.y())});
-  };
-  if (!moveTo(from) || !XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
+  if (!PointerTo(from) || !XDoTool({QStringLiteral("mousedown"), QStringLiteral("1")})) return false;
   constexpr int kSteps = 4;
   for (int step = 1; step <= kSteps; ++step) {
-    if (!moveTo(from + (to - from) * step / kSteps)) return false;
+    if (!PointerTo(from + (to - from) * step / kSteps)) return false;
   }
   return XDoTool({QStringLiteral("mouseup"), QStringLiteral("1")});
 }
 
 bool DoubleClick(const QWidget* widget, QPoint local) {
   return MoveTo(widget, local) &&
-         XDoTool({QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
-                  QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+         ClickHere({QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                    QStringLiteral("80"), QStringLiteral("1")});
 }
 
 bool Key(const QString& keys) {
