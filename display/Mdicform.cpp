@@ -286,7 +286,6 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
   CloseQuietly = false;
-  ChildCursor = Qt::ArrowCursor;
   Initialising = true;
   Closed = false;
   FormId = kind;
@@ -300,15 +299,9 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   CascadeClass = CustomCascadeType(kind, noteType, notePtr);
   NoteTypeImage = noteTypeImage;
   NotePtrImage = notePtrImage;
-  Clicked = false;
 
   bool isDefault = false;
   NoteVersionId = BibleCtl ? GetAssociatedBibleVersion(noteType, notePtr, isDefault) : DefaultVersion;
-  NoteVersionCode = 0;
-  {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl && BibleCtl->FindModuleType(VSN, NoteVersionId)) NoteVersionCode = BibleCtl->GetModuleCode();
-  }
   SetVersionId(kind == ctNTS ? NoteVersionId : version);
   SetChildDisplayFlagsForVersion();
 
@@ -647,7 +640,6 @@ void TMdiChild::FormSync(int32_t verse) {
 // ---- Close ------------------------------------------------------------------------------
 
 bool TMdiChild::AllowWindowClose() {
-  SystemClose = false;
   if (AudioActive()) return false;
   if (!LockedWindow) return true;
   (void)MessageBox(LockedWindowText, mtInformation, 4, windowTitle());
@@ -655,7 +647,6 @@ bool TMdiChild::AllowWindowClose() {
 }
 
 void TMdiChild::closeEvent(QCloseEvent* event) {
-  SystemClose = event->spontaneous();
   if (!AllowWindowClose()) {
     event->ignore();
     return;
@@ -718,7 +709,7 @@ void TMdiChild::resizeEvent(QResizeEvent* event) {
 }
 
 void TMdiChild::FormResize() {
-  if (!MwpCntrl.Enabled || NCResizing || !isEnabled()) return;
+  if (!MwpCntrl.Enabled || !isEnabled()) return;
   AdjustFormDimensions(this);
   ScopedDesktopUpdate bracket;
   UpdateBegin();
@@ -804,7 +795,6 @@ void TMdiChild::FormActivate() {
 }
 
 void TMdiChild::FormDeactivate() {
-  CaretShown = false;
   if (MWPBox != nullptr) MWPBox->HookRichBoxDeactivate();
   if (FormId == ctIMG && !Closed && PictureWindowCount() == 1) RefreshTimer->start(kRefreshInterval);
 }
@@ -859,7 +849,6 @@ void TMdiChild::CM_ChildTRichEditWideCaretShow() {
   if (main == nullptr || !main->FReady || Closed || MWPBox == nullptr || !MWPBox->isEnabled()) return;
   if (MwpCntrl.Lines.isEmpty()) return;
   MWPBox->RestoreCaret();
-  CaretShown = true;
 }
 
 void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam) {

@@ -168,29 +168,23 @@ class TMdiChild : public TForm {
   ~TMdiChild() override;
 
   // ---- The window's data (named as the desktop records name them) ---------
-  bool CaretShown = false;
   int32_t TabRowHeight = 0;
   int32_t VersionId = -1;    // the Bible version (module index of kind VSN)
   bool Initialised = false;  // FormInit completed
   QString LockedWindowText;
   QString LexiconNoteCaption;
   QString NoteMenuCaption;
-  int32_t MenuIndex = 0;
   int32_t SyncVerseNo = 0;  // verse waiting in the synchronised-scrolling debounce
   bool ReadFromStart = false;
   int32_t PendingNoteNmbr = -1;
   bool AudioPresent = false;
   int32_t OwnTabIndex = -1;
   int32_t UserNotePtr = -1;
-  bool NCResizing = false;
-  bool SystemClose = false;
   TRichBox* MWPBox = nullptr;  // the text control; null in picture windows and after close
   int32_t NoteVersionId = -1;
-  uint8_t NoteVersionCode = 0;
   QPointer<QWidget> CallerForm;  // the window active when this one was made (not owned)
   int32_t LastHeight = 0, LastWidth = 0;
   uint8_t CascadeClass = 0;
-  int32_t CascadeLeft = 0, CascadeWidth = 0;
   int32_t ChildFontSize = 0;  // points, 8..100; 0 = not chosen yet
   bool LockedWindow = false;
   // The reader switched the window's own synchronised scrolling off (its
@@ -198,7 +192,6 @@ class TMdiChild : public TForm {
   // main window's on leaves it alone.
   bool SyncExcluded = false;
   QString ChildTag = QStringLiteral("MdiChild");
-  bool Clicked = false;
   bool Closed = false;  // the close was accepted (cleared only by FormInit)
   int32_t AudioVerse = -1;
   bool WindowMaximized = false;  // enlarged by the window's own Maximize/Restore
@@ -240,7 +233,6 @@ class TMdiChild : public TForm {
   int32_t NoteNmbr = -1;  // note number, or absolute verse number
   TAltVersion AltVersionId;
   uint8_t ChildDisplayFlags = 0;  // dfStrongs, dfFootnotes, dfVariants
-  Qt::CursorShape ChildCursor = Qt::ArrowCursor;
   bool Initialising = false;
   int32_t SequenceNo = 0;  // creation order; unique
   bool DebugFlg = false;

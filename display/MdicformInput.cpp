@@ -208,7 +208,6 @@ void TMdiChild::TBHistoryClick() {
 
 void TMdiChild::PopMenuWindowListClick(int index) {
   if (index < 0 || index >= static_cast<int>(NoteStack.size())) return;
-  MenuIndex = index;
   // The chosen entry goes to the top; the item shown now becomes history.
   const TState chosen = NoteStack[static_cast<size_t>(index)];
   NoteStack.erase(NoteStack.begin() + index);
@@ -226,7 +225,6 @@ void TMdiChild::MWPBoxMouseDown(TMouseButton button, TShiftState shift, const TC
   MWPBox->HookMouseDown(QStringLiteral("MdiChild.MWPBoxMouseDown"), button, shift, pointer);
   if (button == mbLeft) {
     (void)SetAudioInterruptFlg(QStringLiteral("MdiChild.MWPBoxMouseDown"));
-    Clicked = true;
     MwpCntrl.SelStart = MWPBox->GetSelStart();
     MwpCntrl.SelLength = MWPBox->GetSelLength();
     TxtBoxClick();

@@ -881,8 +881,6 @@ void TMdiForm::SetStartValues() {
   FReferenceHeight = height();
   FEditorRightMargin = 70;
   FEditorShowRightMargin = false;
-  FEditorTabSize = 8;
-  FEditorMaximumMemoLines = 200;
   FButtonCaptions[bcOK] = QStringLiteral("OK");
   FButtonCaptions[bcErrorCaption] = QStringLiteral("Error");
   FButtonCaptions[bcQueryCaption] = QStringLiteral("Confirm");
@@ -893,7 +891,6 @@ void TMdiForm::SetStartValues() {
   FStandardMenuCaptions = 1;
   FShortBookNames = 3;
   SetBibleLandPath();
-  FRememberedModules.clear();
   FQuickStudyWidth = -client_->width() / 5;
   FToolBarRows = 2;
   FButtonsPerRow = 6;
@@ -1230,7 +1227,6 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   (void)PShutdown();
   FBookMarks.clear();
   FCustomCascadeLines.clear();
-  FMenuCaptions.clear();
   FPrinterModules.clear();
   FSearchModules.clear();
   FWindowTabModules.clear();
@@ -1258,7 +1254,6 @@ void TMdiForm::ShutdownWindows() {
     MdiCloseAll();
   }
   MultiMediaClose();
-  FRememberedModules.clear();
   FWindowRecords.clear();
   CloseServerTransportLayer();
   if (MdiForm() == this) InstallMdiLink(nullptr);

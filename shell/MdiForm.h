@@ -121,15 +121,13 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FBackupCompression = 0;  // 0 on, 1 off, 2 for sending over the Internet
   QString FAstroCalendarSettings;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
-  int FEditorTabSize = 8;
-  int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;  // 1 plain, 2 standard, 3 long cross-reference captions
   int FVerseStyle = 0;            // verse numbers written 0 plain, 1 French, 2 German style
   bool FEditorWrapText = true;    // the editor wraps lines at its right margin
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines, FWindowTabModules and FAddedModules are TMdiLink fields.
-  QStringList FBookMarks, FMenuCaptions, FRememberedModules;
+  QStringList FBookMarks;
   // The maps-and-charts topic module and its note (View > Maps & Charts);
   // -1 when the module is not installed.
   int32_t FMapsModule = -1;
