@@ -577,7 +577,7 @@ void TMdiChild::SetVersionId(int32_t version) {
 
 bool TMdiChild::WindowStateIsNormal() const {
   return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-         !WindowMaximized;
+         !OwnMaximize.WindowMaximized;
 }
 
 // ---- Synchronised scrolling -----------------------------------------------------------
@@ -597,7 +597,7 @@ void TMdiChild::SyncScrollingDebounce(int32_t verse) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || !main->FSyncScrolling || !GetSyncScrolling()) return;
   SyncVerseNo = verse;
-  if (ReadingAloud) {
+  if (Audio.ReadingAloud) {
     SyncScrollingDebounceTimer->stop();
     SyncScrollingDebounceTimerTimer();
     return;
@@ -686,7 +686,7 @@ void TMdiChild::FormClose() {
   TMdiLink* main = MdiForm();
   if (main != nullptr) main->WindowListDelete(this);
   // The custom cascade remembers where a window of the class was.
-  if (main != nullptr && main->FTilingMode == 7 && !WindowMaximized)
+  if (main != nullptr && main->FTilingMode == 7 && !OwnMaximize.WindowMaximized)
     CustomCascadeUpdate(this, CustomCascadeLineOf(this));
   if (!CloseQuietly) {
     // The window it was opened from becomes the active one; the lock that
@@ -726,7 +726,7 @@ void TMdiChild::Form_Resize() {
     LastWidth = width();
     TMdiLink* main = MdiForm();
     if (!WindowStateIsNormal()) {
-      if (WindowMaximized) {
+      if (OwnMaximize.WindowMaximized) {
         const QRect area = GetWindowChildSize();
         ChildSetBounds(this, area);
       }

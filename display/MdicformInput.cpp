@@ -83,7 +83,8 @@ void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
   if (MWPBox == nullptr) return;
   if (OpenMainMenuByKey(key, shift)) return;
   // A plain key stops this window reading aloud, and nothing more.
-  if (ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift)) return;
+  if (Audio.ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift))
+    return;
   TShiftState mapped = shift;
   (void)KeyMoveCodes(FormId, key, mapped);
   HideAllFloatingWindows();
@@ -111,7 +112,8 @@ void TMdiChild::FormKeyDown(uint16_t& key, TShiftState shift, bool toControl) {
     if (key == 0) return;
   }
   if (!MwpCntrl.Enabled && FormId != ctIMG) return;
-  if (ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.FormKeyDown"), key, unmapped)) return;
+  if (Audio.ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.FormKeyDown"), key, unmapped))
+    return;
   // An open picture takes the keys the text left.
   if (FormId != ctIMG) {
     if (TMdiChild* picture = OpenPictureWindow(this)) {

@@ -373,7 +373,7 @@ void TMdiChild::PopMenuSetup() {
        PopMenuItems[PopMenuShowPrimaryVersion]->isVisible() && !AltVersionId.empty());
   if (IsAudioItem(NoteType) && FormId == ctNTS) {
     SetupWindowToolBarAudioButton();
-    show(PopMenuPronounceWord, AudioPresent);
+    show(PopMenuPronounceWord, Audio.AudioPresent);
   }
   show(PopMenuCopyWindow, FormId == ctNTS);
   PopMenuSetPowerUserOptions();

@@ -590,7 +590,7 @@ void TileMaximized() {
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
     // Windows enlarged by their own command keep the whole width.
-    if (window->WindowMaximized) {
+    if (window->OwnMaximize.WindowMaximized) {
       const QRect bounds = ChildBounds(window);
       (void)ChildSetBounds(window, QRect(area.left(), bounds.top(), area.width(), bounds.height()));
     }
@@ -618,7 +618,7 @@ void TileRestoreMaximizedWindows() {
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    if (window->WindowMaximized) window->PopMenuMaximizeRestoreClick();
+    if (window->OwnMaximize.WindowMaximized) window->PopMenuMaximizeRestoreClick();
   }
 }
 

@@ -148,19 +148,19 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   window->TSKXrefs = record.tskXrefs;
   window->NoteStack = record.noteStack;
   for (TState& entry : window->NoteStack) entry.CreatedFromDictionary = false;
-  window->WindowMaximized = record.windowMaximized;
+  window->OwnMaximize.WindowMaximized = record.windowMaximized;
   window->ShowHint = record.showHint;
   // The bounds to return to from the window's own maximise stay inside the
   // child area.
   const QRect area = GetWindowChildSize();
-  window->NormalTop = record.normalTop;
-  window->NormalLeft = record.normalLeft;
-  window->NormalHeight = record.normalTop + record.normalHeight > area.height()
-                             ? area.height() - record.normalTop
-                             : record.normalHeight;
-  window->NormalWidth = record.normalLeft + record.normalWidth > area.width()
-                            ? area.width() - record.normalLeft
-                            : record.normalWidth;
+  window->OwnMaximize.NormalTop = record.normalTop;
+  window->OwnMaximize.NormalLeft = record.normalLeft;
+  window->OwnMaximize.NormalHeight = record.normalTop + record.normalHeight > area.height()
+                                         ? area.height() - record.normalTop
+                                         : record.normalHeight;
+  window->OwnMaximize.NormalWidth = record.normalLeft + record.normalWidth > area.width()
+                                        ? area.width() - record.normalLeft
+                                        : record.normalWidth;
   window->ChildWordWrap = record.childWordWrap;
   window->SearchPtr = record.searchPtr;
   window->LockedWindow = record.lockedWindow;
@@ -223,7 +223,7 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.syncScroll = window.GetSyncScrolling() || !window.SyncExcluded;
   if (window.FormId == ctNTS && window.MWPBox != nullptr) r.vertPosn = window.MWPBox->GetScrollBarPosition();
   r.minimized = window.isMinimized();
-  r.windowMaximized = window.WindowMaximized;
+  r.windowMaximized = window.OwnMaximize.WindowMaximized;
   r.childFontSize = window.ChildFontSize;
   // The bounds as the window registry places a window: with its frame.
   const QRect bounds = ChildBounds(const_cast<TMdiChild*>(&window));
@@ -231,10 +231,10 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.left = UnScaleFormLeft(bounds.left());
   r.height = bounds.height();
   r.width = UnScaleFormWidth(bounds.width());
-  r.normalTop = window.NormalTop;
-  r.normalLeft = window.NormalLeft;
-  r.normalHeight = window.NormalHeight;
-  r.normalWidth = window.NormalWidth;
+  r.normalTop = window.OwnMaximize.NormalTop;
+  r.normalLeft = window.OwnMaximize.NormalLeft;
+  r.normalHeight = window.OwnMaximize.NormalHeight;
+  r.normalWidth = window.OwnMaximize.NormalWidth;
   r.callerForm = CallerFormToId(window.CallerForm.data());
   r.lockedWindow = window.LockedWindow;
   const QAction* paragraphMode = window.PopMenuItems[PopMenuParagraphMode];
@@ -260,7 +260,7 @@ bool StopReadingAloud(const QString& caller) {
   bool reading = false;
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
-  while (GetChild(cursor, window)) reading = reading || window->ReadingAloud;
+  while (GetChild(cursor, window)) reading = reading || window->Audio.ReadingAloud;
   (void)SetAudioInterruptFlg(caller);
   return reading;
 }

@@ -175,15 +175,15 @@ TEST_F(TextWindow, AMaximiseFromTheFrameEnlargesOverTheChildAreaAndAMinimisedWin
   window->SetBounds(40, 30, 300, 200);
   window->setWindowState(Qt::WindowMaximized);
   EXPECT_FALSE(window->windowState() & Qt::WindowMaximized) << "the window system never maximises";
-  EXPECT_TRUE(window->WindowMaximized);
+  EXPECT_TRUE(window->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(window), QRect(0, 0, 1000, 700));
   window->PopMenuMaximizeRestoreClick();
-  EXPECT_FALSE(window->WindowMaximized);
+  EXPECT_FALSE(window->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(window), QRect(40, 30, 300, 200));
 
   window->setWindowState(Qt::WindowMinimized);
   window->setWindowState(Qt::WindowMaximized);
-  EXPECT_FALSE(window->WindowMaximized);
+  EXPECT_FALSE(window->OwnMaximize.WindowMaximized);
 }
 
 TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {

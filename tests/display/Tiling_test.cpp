@@ -281,9 +281,9 @@ TEST_F(TilingModes, ArrangeIconsAndRestoreBringBackWhatTheReaderMinimisedOrEnlar
   a->MwpCntrl.Enabled = 1;
   a->SetBounds(150, 60, 300, 200);
   a->PopMenuMaximizeRestoreClick();
-  ASSERT_TRUE(a->WindowMaximized);
+  ASSERT_TRUE(a->OwnMaximize.WindowMaximized);
   TileRestoreMaximizedWindows();
-  EXPECT_FALSE(a->WindowMaximized);
+  EXPECT_FALSE(a->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(a), QRect(150, 60, 300, 200));
   b->showMinimized();
   SetChildActive(a, QStringLiteral("test"));
