@@ -83,6 +83,7 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
   const QRect bounds = ChildBounds(window);
   const int w = bounds.width();
   const int h = bounds.height();
+  TTileSizes& sizes = main->FTileSizes;
   if (main->FTilingMode == 5 && w <= area.width() && h <= area.height()) {
     // The band below holds the notes side only while a notes window is open.
     const TReuseQuery notesSide = ReuseQueryFor(TOpener::ProgramStyleResize, 5);
@@ -91,32 +92,32 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
     switch (window->FormId) {
       case ctXRF:
       case ctSCH:
-        if (notes && lower) main->FQelStyleHeight = h;
-        main->FQelStyleWidth = UnScaleFormWidth(w);
+        if (notes && lower) sizes.FQelStyleHeight = h;
+        sizes.FQelStyleWidth = UnScaleFormWidth(w);
         break;
       case ctVSN:
-        if (notes && lower) main->FQelStyleHeight = h;
-        main->FQelStyleWidth = UnScaleFormWidth(area.width() - w);
+        if (notes && lower) sizes.FQelStyleHeight = h;
+        sizes.FQelStyleWidth = UnScaleFormWidth(area.width() - w);
         break;
       case ctNTS:
-        main->FQelStyleHeight = area.height() - h;
+        sizes.FQelStyleHeight = area.height() - h;
         if (window->NoteType == NTS)
-          main->FQelStyleNoteWidth = UnScaleFormWidth(w);
+          sizes.FQelStyleNoteWidth = UnScaleFormWidth(w);
         else
-          main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
+          sizes.FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
         break;
       default:
         break;
     }
-    if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0)
+    if (sizes.FQelStyleHeight <= 0 || sizes.FQelStyleWidth < 0 || sizes.FQelStyleNoteWidth < 0)
       TileQELStyleInitial();
   } else if (main->FTilingMode == 7) {
     CustomCascadeUpdate(window, CustomCascadeLineOf(window));
   } else if (main->FTilingMode == 8 && h < area.height()) {
     if (window->FormId <= ctVSN)
-      main->FDefaultHeight = h;
+      sizes.FDefaultHeight = h;
     else if (window->FormId == ctNTS)
-      main->FDefaultHeight = area.height() - h;
+      sizes.FDefaultHeight = area.height() - h;
   }
 }
 
@@ -206,9 +207,10 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
 
   // The default layout gives the new window its band's height at once.
   if (main != nullptr && main->FTilingMode == 8) {
-    if (FormId <= ctVSN && main->FDefaultHeight > 0) resize(width(), main->FDefaultHeight);
-    if (FormId == ctNTS && main->ChildArea().height() - main->FDefaultHeight > 0)
-      resize(width(), main->ChildArea().height() - main->FDefaultHeight);
+    if (FormId <= ctVSN && main->FTileSizes.FDefaultHeight > 0)
+      resize(width(), main->FTileSizes.FDefaultHeight);
+    if (FormId == ctNTS && main->ChildArea().height() - main->FTileSizes.FDefaultHeight > 0)
+      resize(width(), main->ChildArea().height() - main->FTileSizes.FDefaultHeight);
   }
   NoteType = request.noteType;
   NotePtr = request.notePtr;

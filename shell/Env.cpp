@@ -306,9 +306,21 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 // reader both go by this table, so each key is read and written in one
 // place.
 
-// Where a key keeps its value: a field of the main window or of the options.
-using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*,
-                                QStringList TMdiForm::*, int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
+// A field of one of the main window's records (the printer and search
+// dialogs' choices, the tile sizes), for a key to keep its value in.
+template <typename T>
+using TRecordField = T& (*)(TMdiForm&);
+template <auto record, auto field>
+auto& InRecord(TMdiForm& main) {
+  return main.*record.*field;
+}
+
+// Where a key keeps its value: a field of the main window, of one of its
+// records or of the options.
+using TKeyTarget =
+    std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, QStringList TMdiForm::*,
+                 TRecordField<int>, TRecordField<bool>, TRecordField<QString>, TRecordField<QStringList>,
+                 int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
 
 enum class TKeyForm : uint8_t {
   Number,  // "Key=" n, always written
@@ -555,11 +567,19 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        R::AtLeastOne},
       {"EditorWidth=", F::Number, &TMdiForm::FEditorWidth, G::Layout, 0, {}, S::Horizontal, 0},
       {"EditorHeight=", F::Number, &TMdiForm::FEditorHeight, G::Layout, 0, {}, S::Vertical, 0},
-      {"DefaultHeight=", F::Number, &TMdiForm::FDefaultHeight, G::Layout, 0, 0, S::Vertical, 0},
-      {"QelStyleHeight=", F::Number, &TMdiForm::FQelStyleHeight, G::Layout, 0, {}, S::Vertical, 0},
+      {"DefaultHeight=", F::Number, &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FDefaultHeight>, G::Layout,
+       0, 0, S::Vertical, 0},
+      {"QelStyleHeight=",
+       F::Number,
+       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleHeight>,
+       G::Layout,
+       0,
+       {},
+       S::Vertical,
+       0},
       {"QelStyleWidth=",
        F::Number,
-       &TMdiForm::FQelStyleWidth,
+       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleWidth>,
        G::Layout,
        0,
        {},
@@ -567,7 +587,14 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        0,
        kMax,
        R::NoteWidthFollows},
-      {"QelStyleNoteWidth=", F::Number, &TMdiForm::FQelStyleNoteWidth, G::Layout, 0, {}, S::Horizontal, 0},
+      {"QelStyleNoteWidth=",
+       F::Number,
+       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleNoteWidth>,
+       G::Layout,
+       0,
+       {},
+       S::Horizontal,
+       0},
       OwnKey(
           "DeskTopWindowState=", G::Options,
           [](TMdiForm& main, const QString& key) {
@@ -614,13 +641,18 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"CopyRTFMode=N", F::Flag, &TMdiForm::FCopyRTFMode, G::Options, 0, 1},
       {"OpenAssociatedResources=T", F::Flag, &TMdiForm::FOpenAssociatedResources, G::Options, 1},
       {"IconSize=", F::Number, &TMdiForm::FIconSize, G::Options, 0, 24, S::None, 16, 64},
-      {"SearchForWords=T", F::Flag, &TMdiForm::FSearchForWords, G::Options, 1, 0},
-      {"SearchModules=", F::List, &TMdiForm::FSearchModules, G::Options},
-      {"ShowAlternateVersions=F", F::Flag, &TMdiForm::FShowAlternateVersions, G::Options, 0, 1},
+      {"SearchForWords=T", F::Flag,
+       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchForWords>, G::Options, 1, 0},
+      {"SearchModules=", F::List, &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchModules>,
+       G::Options},
+      {"ShowAlternateVersions=F", F::Flag,
+       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FShowAlternateVersions>, G::Options, 0, 1},
       // The search dialog's other boxes keep their last state with the
       // desktop too.
-      {"SearchUserVerseList=T", F::Flag, &TMdiForm::FSearchUserVerseList, G::Options, 1, 0},
-      {"ShowBiblesOnly=T", F::Flag, &TMdiForm::FShowBiblesOnly, G::Options, 1, 0},
+      {"SearchUserVerseList=T", F::Flag,
+       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchUserVerseList>, G::Options, 1, 0},
+      {"ShowBiblesOnly=T", F::Flag,
+       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FShowBiblesOnly>, G::Options, 1, 0},
       {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
       OwnKey(
           "DictionaryWidth=", G::Options,
@@ -767,18 +799,22 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterLeftMargin=", F::Number, &TOpt::printerLeftMargin, G::Printer},
       {"PrinterLineSpacing=", F::Number, &TOpt::printerLineSpacing, G::Printer},
       {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
-      {"PrinterOutputFile=", F::Text, &TMdiForm::FPrinterOutputFile, G::Printer},
+      {"PrinterOutputFile=", F::Text, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterOutputFile>,
+       G::Printer},
       {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
-      {"PrinterModules=", F::Lines, &TMdiForm::FPrinterModules, G::Printer},
+      {"PrinterModules=", F::Lines, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterModules>,
+       G::Printer},
       // The printer options dialog's other choices keep their last state
       // with the desktop too.
-      {"PrinterDoubleSpace=T", F::Flag, &TMdiForm::FPrinterDoubleSpace, G::Printer, 1, 0},
-      {"PrinterTwoColumns=T", F::Flag, &TMdiForm::FPrinterTwoColumns, G::Printer, 1, 0},
-      {"PrinterCopies=", F::Number, &TMdiForm::FPrinterCopies, G::Printer, 0, 1, S::None, kMin, kMax,
-       R::AtLeastOne},
+      {"PrinterDoubleSpace=T", F::Flag, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterDoubleSpace>,
+       G::Printer, 1, 0},
+      {"PrinterTwoColumns=T", F::Flag, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterTwoColumns>,
+       G::Printer, 1, 0},
+      {"PrinterCopies=", F::Number, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterCopies>,
+       G::Printer, 0, 1, S::None, kMin, kMax, R::AtLeastOne},
       {"PrinterOutput=",
        F::Named,
-       &TMdiForm::FPrinterOutput,
+       &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterOutput>,
        G::Printer,
        0,
        {},
@@ -977,12 +1013,14 @@ const std::vector<TDesktopKey>& DesktopKeys() {
   return keys;
 }
 
-int KeyNumber(const TMdiForm& main, const TKeyTarget& target) {
+int KeyNumber(TMdiForm& main, const TKeyTarget& target) {
   return std::visit(
       [&main](auto field) -> int {
         using T = decltype(field);
         if constexpr (std::is_same_v<T, int TMdiForm::*> || std::is_same_v<T, bool TMdiForm::*>) {
           return static_cast<int>(main.*field);
+        } else if constexpr (std::is_same_v<T, TRecordField<int>> || std::is_same_v<T, TRecordField<bool>>) {
+          return static_cast<int>(field(main));
         } else if constexpr (std::is_same_v<T, int32_t TOpt::*> || std::is_same_v<T, bool TOpt::*>) {
           return static_cast<int>(Opt.*field);
         } else {
@@ -1000,6 +1038,10 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
           main.*field = value;
         else if constexpr (std::is_same_v<T, bool TMdiForm::*>)
           main.*field = value != 0;
+        else if constexpr (std::is_same_v<T, TRecordField<int>>)
+          field(main) = value;
+        else if constexpr (std::is_same_v<T, TRecordField<bool>>)
+          field(main) = value != 0;
         else if constexpr (std::is_same_v<T, int32_t TOpt::*>)
           Opt.*field = value;
         else if constexpr (std::is_same_v<T, bool TOpt::*>)
@@ -1009,11 +1051,13 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
 }
 
 QStringList& KeyList(TMdiForm& main, const TKeyTarget& target) {
+  if (const auto* field = std::get_if<TRecordField<QStringList>>(&target)) return (*field)(main);
   return main.*std::get<QStringList TMdiForm::*>(target);
 }
 
 QString& KeyText(TMdiForm& main, const TKeyTarget& target) {
   if (const auto* field = std::get_if<QString TMdiForm::*>(&target)) return main.**field;
+  if (const auto* field = std::get_if<TRecordField<QString>>(&target)) return (*field)(main);
   return Opt.*std::get<QString TOpt::*>(target);
 }
 
@@ -1114,7 +1158,7 @@ TLineOutcome ApplyKey(TMdiForm& main, TLoadState& state, const QString& line) {
     if (key.scale == TKeyScale::Vertical) number = Scaled(number, state.vFactor);
     if (key.rule == TKeyRule::AtLeastOne) number = std::max(number, 1);
     SetKeyNumber(main, key.target, number);
-    if (key.rule == TKeyRule::NoteWidthFollows) main.FQelStyleNoteWidth = number;
+    if (key.rule == TKeyRule::NoteWidthFollows) main.FTileSizes.FQelStyleNoteWidth = number;
     return TLineOutcome::Applied;
   }
   return TLineOutcome::NotMine;

@@ -437,10 +437,13 @@ void TMdiForm::FormResize() {
     if (width() != FReferenceWidth || height() != FReferenceHeight) {
       if (FReferenceWidth > 0 && FReferenceHeight > 0) {
         FEditorWidth = width() * FormResizeValue(FEditorWidth, FReferenceWidth) / FReferenceWidth;
-        FQelStyleWidth = width() * FormResizeValue(FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
-        FQelStyleNoteWidth = width() * FormResizeValue(FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
+        FTileSizes.FQelStyleWidth =
+            width() * FormResizeValue(FTileSizes.FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
+        FTileSizes.FQelStyleNoteWidth =
+            width() * FormResizeValue(FTileSizes.FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
         FEditorHeight = height() * FormResizeValue(FEditorHeight, FReferenceHeight) / FReferenceHeight;
-        FQelStyleHeight = height() * FormResizeValue(FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
+        FTileSizes.FQelStyleHeight =
+            height() * FormResizeValue(FTileSizes.FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
       }
       FReferenceWidth = width();
       FReferenceHeight = height();
@@ -913,9 +916,9 @@ void TMdiForm::FormShowRtn() {
   FStartupAborted = false;
   (void)FileDelete(UDPath + QStringLiteral("AutoEdit.Lst"));
   FBookMarks.clear();
-  FSearchModules.clear();
+  FSearchDialog.FSearchModules.clear();
   FCustomCascadeLines.clear();
-  FPrinterModules.clear();
+  FPrinter.FPrinterModules.clear();
   NtsInit();
   (void)GetWinColours(FSavedPalette, ColourDepth());
   SetStartValues();
@@ -1227,8 +1230,8 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   (void)PShutdown();
   FBookMarks.clear();
   FCustomCascadeLines.clear();
-  FPrinterModules.clear();
-  FSearchModules.clear();
+  FPrinter.FPrinterModules.clear();
+  FSearchDialog.FSearchModules.clear();
   FWindowTabModules.clear();
   shutDown_ = true;
   event->accept();

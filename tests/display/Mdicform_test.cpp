@@ -165,7 +165,7 @@ TEST_F(TextWindow, ALockedWindowSaysWhyAndStaysAndNoWindowClosesWhileAudioPlays)
 
 TEST_F(TextWindow, TheDefaultLayoutGivesANewWindowItsBandHeight) {
   main.FTilingMode = 8;
-  main.FDefaultHeight = 300;
+  main.FTileSizes.FDefaultHeight = 300;
   EXPECT_EQ(Make(ctVSN, VSN)->height(), 300);
   EXPECT_EQ(Make(ctNTS, NTS)->height(), 400);
 }
@@ -190,29 +190,29 @@ TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {
   main.FChildArea = QRect(100, 50, 1000, 700);
   main.FReady = true;
   main.FTilingMode = 5;
-  main.FQelStyleHeight = 233;
+  main.FTileSizes.FQelStyleHeight = 233;
   TMdiChild* passage = Make(ctVSN, VSN);
   passage->MwpCntrl.Enabled = 1;
   passage->SetBounds(500, 50, 600, 400);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleWidth, 400) << "the cross-reference column is what the passage leaves";
-  EXPECT_EQ(main.FQelStyleHeight, 233) << "no notes window, no band";
+  EXPECT_EQ(main.FTileSizes.FQelStyleWidth, 400) << "the cross-reference column is what the passage leaves";
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 233) << "no notes window, no band";
 
   TMdiChild* notes = Make(ctNTS, NTS);
   passage->SetBounds(500, 50, 600, 450);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleHeight, 450);
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 450);
   notes->MwpCntrl.Enabled = 1;
   notes->SetBounds(800, 500, 300, 250);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleNoteWidth, 300) << "a commentary sets the notes column";
-  EXPECT_EQ(main.FQelStyleHeight, 450);
+  EXPECT_EQ(main.FTileSizes.FQelStyleNoteWidth, 300) << "a commentary sets the notes column";
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 450);
 
   main.FTilingMode = 8;
-  main.FDefaultHeight = 350;
+  main.FTileSizes.FDefaultHeight = 350;
   passage->SetBounds(100, 50, 500, 300);
   QApplication::processEvents();
-  EXPECT_EQ(main.FDefaultHeight, 300);
+  EXPECT_EQ(main.FTileSizes.FDefaultHeight, 300);
   EXPECT_EQ(ChildBounds(passage), QRect(100, 50, 1000, 300)) << "and the tiling follows";
   EXPECT_EQ(ChildBounds(notes), QRect(100, 350, 1000, 400));
   main.FReady = false;
