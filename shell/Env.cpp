@@ -306,14 +306,23 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 // reader both go by this table, so each key is read and written in one
 // place.
 
-// A field of one of the main window's records (the printer and search
-// dialogs' choices, the tile sizes), for a key to keep its value in.
+// A field of one of the main window's records, for a key to keep its value
+// in: InEditor<&TEditorSettings::FEditorWidth> is main.FEditor.FEditorWidth.
 template <typename T>
 using TRecordField = T& (*)(TMdiForm&);
 template <auto record, auto field>
 auto& InRecord(TMdiForm& main) {
   return main.*record.*field;
 }
+using TEditorSettings = TMdiForm::TEditorSettings;
+template <auto field>
+constexpr auto InEditor = &InRecord<&TMdiForm::FEditor, field>;
+template <auto field>
+constexpr auto InPrinter = &InRecord<&TMdiForm::FPrinter, field>;
+template <auto field>
+constexpr auto InSearchDialog = &InRecord<&TMdiForm::FSearchDialog, field>;
+template <auto field>
+constexpr auto InTileSizes = &InRecord<&TMdiForm::FTileSizes, field>;
 
 // Where a key keeps its value: a field of the main window, of one of its
 // records or of the options.
@@ -548,16 +557,16 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           }),
       OwnKey(
           "EditorTop=", G::Layout,
-          [](TMdiForm& main, const QString& key) { return Line(key, main.FEditorTop); },
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FEditor.FEditorTop); },
           [](TMdiForm& main, TLoadState&, const QString& line) {
-            main.FEditorTop = std::max(LineNumber(line), 1);
+            main.FEditor.FEditorTop = std::max(LineNumber(line), 1);
             return TLineOutcome::Applied;
           }),
       {"PowerUser=Y", F::Flag, &TMdiForm::FPowerUser, G::Layout, 1},
       {"Sockets=Y", F::Flag, &TMdiForm::FSockets, G::Layout, 1},
       {"EditorLeft=",
        F::Number,
-       &TMdiForm::FEditorLeft,
+       InEditor<&TEditorSettings::FEditorLeft>,
        G::Layout,
        0,
        {},
@@ -565,13 +574,27 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        kMin,
        kMax,
        R::AtLeastOne},
-      {"EditorWidth=", F::Number, &TMdiForm::FEditorWidth, G::Layout, 0, {}, S::Horizontal, 0},
-      {"EditorHeight=", F::Number, &TMdiForm::FEditorHeight, G::Layout, 0, {}, S::Vertical, 0},
-      {"DefaultHeight=", F::Number, &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FDefaultHeight>, G::Layout,
-       0, 0, S::Vertical, 0},
+      {"EditorWidth=",
+       F::Number,
+       InEditor<&TEditorSettings::FEditorWidth>,
+       G::Layout,
+       0,
+       {},
+       S::Horizontal,
+       0},
+      {"EditorHeight=",
+       F::Number,
+       InEditor<&TEditorSettings::FEditorHeight>,
+       G::Layout,
+       0,
+       {},
+       S::Vertical,
+       0},
+      {"DefaultHeight=", F::Number, InTileSizes<&TTileSizes::FDefaultHeight>, G::Layout, 0, 0, S::Vertical,
+       0},
       {"QelStyleHeight=",
        F::Number,
-       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleHeight>,
+       InTileSizes<&TTileSizes::FQelStyleHeight>,
        G::Layout,
        0,
        {},
@@ -579,7 +602,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        0},
       {"QelStyleWidth=",
        F::Number,
-       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleWidth>,
+       InTileSizes<&TTileSizes::FQelStyleWidth>,
        G::Layout,
        0,
        {},
@@ -589,7 +612,7 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        R::NoteWidthFollows},
       {"QelStyleNoteWidth=",
        F::Number,
-       &InRecord<&TMdiForm::FTileSizes, &TTileSizes::FQelStyleNoteWidth>,
+       InTileSizes<&TTileSizes::FQelStyleNoteWidth>,
        G::Layout,
        0,
        {},
@@ -598,7 +621,8 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey(
           "DeskTopWindowState=", G::Options,
           [](TMdiForm& main, const QString& key) {
-            return Line(key, main.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+            return Line(key,
+                        main.FMaximize.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
           },
           [](TMdiForm& main, TLoadState&, const QString& line) {
             const QString state = GetModifier(line);
@@ -608,9 +632,9 @@ const std::vector<TDesktopKey>& DesktopKeys() {
               // The program's own maximise, as Window > Maximise does it: the
               // work area (the text windows keep their places), the bounds
               // before it kept for the restore.
-              if (!main.FMaximized) WindowMaximizeRestore(main);
+              if (!main.FMaximize.FMaximized) WindowMaximizeRestore(main);
             } else if (state == QLatin1String("Normal")) {
-              main.FMaximized = false;
+              main.FMaximize.FMaximized = false;
               main.FReferenceWidth = main.width();
               main.FReferenceHeight = main.height();
             } else {
@@ -641,18 +665,15 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"CopyRTFMode=N", F::Flag, &TMdiForm::FCopyRTFMode, G::Options, 0, 1},
       {"OpenAssociatedResources=T", F::Flag, &TMdiForm::FOpenAssociatedResources, G::Options, 1},
       {"IconSize=", F::Number, &TMdiForm::FIconSize, G::Options, 0, 24, S::None, 16, 64},
-      {"SearchForWords=T", F::Flag,
-       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchForWords>, G::Options, 1, 0},
-      {"SearchModules=", F::List, &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchModules>,
-       G::Options},
-      {"ShowAlternateVersions=F", F::Flag,
-       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FShowAlternateVersions>, G::Options, 0, 1},
+      {"SearchForWords=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FSearchForWords>, G::Options, 1, 0},
+      {"SearchModules=", F::List, InSearchDialog<&TSearchDialogChoices::FSearchModules>, G::Options},
+      {"ShowAlternateVersions=F", F::Flag, InSearchDialog<&TSearchDialogChoices::FShowAlternateVersions>,
+       G::Options, 0, 1},
       // The search dialog's other boxes keep their last state with the
       // desktop too.
-      {"SearchUserVerseList=T", F::Flag,
-       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FSearchUserVerseList>, G::Options, 1, 0},
-      {"ShowBiblesOnly=T", F::Flag,
-       &InRecord<&TMdiForm::FSearchDialog, &TSearchDialogChoices::FShowBiblesOnly>, G::Options, 1, 0},
+      {"SearchUserVerseList=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FSearchUserVerseList>,
+       G::Options, 1, 0},
+      {"ShowBiblesOnly=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FShowBiblesOnly>, G::Options, 1, 0},
       {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
       OwnKey(
           "DictionaryWidth=", G::Options,
@@ -799,22 +820,18 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterLeftMargin=", F::Number, &TOpt::printerLeftMargin, G::Printer},
       {"PrinterLineSpacing=", F::Number, &TOpt::printerLineSpacing, G::Printer},
       {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
-      {"PrinterOutputFile=", F::Text, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterOutputFile>,
-       G::Printer},
+      {"PrinterOutputFile=", F::Text, InPrinter<&TPrinterChoices::FPrinterOutputFile>, G::Printer},
       {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
-      {"PrinterModules=", F::Lines, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterModules>,
-       G::Printer},
+      {"PrinterModules=", F::Lines, InPrinter<&TPrinterChoices::FPrinterModules>, G::Printer},
       // The printer options dialog's other choices keep their last state
       // with the desktop too.
-      {"PrinterDoubleSpace=T", F::Flag, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterDoubleSpace>,
-       G::Printer, 1, 0},
-      {"PrinterTwoColumns=T", F::Flag, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterTwoColumns>,
-       G::Printer, 1, 0},
-      {"PrinterCopies=", F::Number, &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterCopies>,
-       G::Printer, 0, 1, S::None, kMin, kMax, R::AtLeastOne},
+      {"PrinterDoubleSpace=T", F::Flag, InPrinter<&TPrinterChoices::FPrinterDoubleSpace>, G::Printer, 1, 0},
+      {"PrinterTwoColumns=T", F::Flag, InPrinter<&TPrinterChoices::FPrinterTwoColumns>, G::Printer, 1, 0},
+      {"PrinterCopies=", F::Number, InPrinter<&TPrinterChoices::FPrinterCopies>, G::Printer, 0, 1, S::None,
+       kMin, kMax, R::AtLeastOne},
       {"PrinterOutput=",
        F::Named,
-       &InRecord<&TMdiForm::FPrinter, &TPrinterChoices::FPrinterOutput>,
+       InPrinter<&TPrinterChoices::FPrinterOutput>,
        G::Printer,
        0,
        {},
@@ -926,10 +943,12 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
-      {"EditorEnglishGrammarCheck=T", F::Flag, &TMdiForm::FEditorEnglishGrammarCheck, G::Editor, 1, 0},
-      {"EditorWrapEditorText=F", F::Flag, &TMdiForm::FEditorWrapText, G::Editor, 0, 1},
-      {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
-      {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
+      {"EditorEnglishGrammarCheck=T", F::Flag, InEditor<&TEditorSettings::FEditorEnglishGrammarCheck>,
+       G::Editor, 1, 0},
+      {"EditorWrapEditorText=F", F::Flag, InEditor<&TEditorSettings::FEditorWrapText>, G::Editor, 0, 1},
+      {"EditorRightMargin=", F::Number, InEditor<&TEditorSettings::FEditorRightMargin>, G::Editor, 0, 70},
+      {"EditorShowRightMargin=Y", F::Flag, InEditor<&TEditorSettings::FEditorShowRightMargin>, G::Editor, 1,
+       0},
       {"AstroCalendarSettings=",
        F::Text,
        &TMdiForm::FAstroCalendarSettings,
@@ -1822,9 +1841,9 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
       for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
     }
   }
-  if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
-    main.FEditorWidth = main.width();
-    main.FEditorHeight = main.height();
+  if (main.FEditor.FEditorWidth == 0 || main.FEditor.FEditorHeight == 0) {
+    main.FEditor.FEditorWidth = main.width();
+    main.FEditor.FEditorHeight = main.height();
   }
   // The power-user items and the rules of the user's files (a GrkHeb.Txt
   // hides Delete Files From Hard Disk).

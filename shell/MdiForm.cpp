@@ -311,9 +311,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SetFloatingWordLookupChecked([this]() { return FFloatingWordLookup; });
   // The note checker follows the English grammar preference; the editors
   // get its Check command.
-  CheckHooks().englishGrammarCheck = [this]() { return FEditorEnglishGrammarCheck; };
+  CheckHooks().englishGrammarCheck = [this]() { return FEditor.FEditorEnglishGrammarCheck; };
   SystemToolsHooks().englishGrammarPreferred = [this]() {
-    return FVerseStyle == 0 && FEditorEnglishGrammarCheck;
+    return FVerseStyle == 0 && FEditor.FEditorEnglishGrammarCheck;
   };
   InstallEditorCheckCommands();
   // The text windows answer the engine and the dialogs, and a tool run
@@ -374,10 +374,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
 
   // The work area of the screen, frame included.
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
-  FRestoreLeft = area.left();
-  FRestoreTop = area.top();
-  FRestoreWidth = area.width();
-  FRestoreHeight = area.height();
+  FMaximize.FRestoreLeft = area.left();
+  FMaximize.FRestoreTop = area.top();
+  FMaximize.FRestoreWidth = area.width();
+  FMaximize.FRestoreHeight = area.height();
   SysSetWindowRect(this, area);
 
   InstallMdiLink(this);
@@ -432,16 +432,18 @@ void TMdiForm::FormResize() {
     mdiArea_->setGeometry(panel, barHeight, std::max(0, clientWidth - panel),
                           std::max(0, client_->height() - barHeight - statusHeight));
   }
-  FMaximized = false;
+  FMaximize.FMaximized = false;
   if (FStarted) {
     if (width() != FReferenceWidth || height() != FReferenceHeight) {
       if (FReferenceWidth > 0 && FReferenceHeight > 0) {
-        FEditorWidth = width() * FormResizeValue(FEditorWidth, FReferenceWidth) / FReferenceWidth;
+        FEditor.FEditorWidth =
+            width() * FormResizeValue(FEditor.FEditorWidth, FReferenceWidth) / FReferenceWidth;
         FTileSizes.FQelStyleWidth =
             width() * FormResizeValue(FTileSizes.FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
         FTileSizes.FQelStyleNoteWidth =
             width() * FormResizeValue(FTileSizes.FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
-        FEditorHeight = height() * FormResizeValue(FEditorHeight, FReferenceHeight) / FReferenceHeight;
+        FEditor.FEditorHeight =
+            height() * FormResizeValue(FEditor.FEditorHeight, FReferenceHeight) / FReferenceHeight;
         FTileSizes.FQelStyleHeight =
             height() * FormResizeValue(FTileSizes.FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
       }
@@ -882,8 +884,8 @@ void TMdiForm::SetStartValues() {
   FIconSize = 22;
   FReferenceWidth = width();
   FReferenceHeight = height();
-  FEditorRightMargin = 70;
-  FEditorShowRightMargin = false;
+  FEditor.FEditorRightMargin = 70;
+  FEditor.FEditorShowRightMargin = false;
   FButtonCaptions[bcOK] = QStringLiteral("OK");
   FButtonCaptions[bcErrorCaption] = QStringLiteral("Error");
   FButtonCaptions[bcQueryCaption] = QStringLiteral("Confirm");

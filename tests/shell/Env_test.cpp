@@ -278,17 +278,17 @@ TEST_F(EnvLoadTest, AMaximisedDesktopIsMaximisedAsTheWindowMenuDoesIt) {
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect before(workArea.left() + 20, workArea.top() + 20, workArea.width() / 2, workArea.height() / 2);
   SysSetWindowRect(main_, before);
-  main_->FMaximized = false;
+  main_->FMaximize.FMaximized = false;
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Wide"),
                        QStringLiteral("DeskTopWindowState=Maximized")},
                       false, QStringLiteral("Wide.Usr")));
   EXPECT_EQ(SysGetWindowRect(main_), workArea);
   // A resize clears the flag; the request that finds the work area covered
   // then only sets it again.
-  if (!main_->FMaximized) WindowMaximizeRestore(*main_);
-  ASSERT_TRUE(main_->FMaximized);
+  if (!main_->FMaximize.FMaximized) WindowMaximizeRestore(*main_);
+  ASSERT_TRUE(main_->FMaximize.FMaximized);
   WindowMaximizeRestore(*main_);
-  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_FALSE(main_->FMaximize.FMaximized);
   EXPECT_EQ(SysGetWindowRect(main_), before);
 }
 

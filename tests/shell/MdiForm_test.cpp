@@ -58,17 +58,17 @@ TEST_F(MdiFormTest, RememberedSizesFollowTheWindowOnceStartedAndNotBeforeTheLayo
     Settle();
     main_->FReferenceWidth = 1000;
     main_->FReferenceHeight = 800;
-    main_->FEditorWidth = c.editorWidth;
+    main_->FEditor.FEditorWidth = c.editorWidth;
     main_->resize(500, 400);
     Settle();
-    EXPECT_EQ(main_->FEditorWidth, c.scaled) << c.editorWidth;
+    EXPECT_EQ(main_->FEditor.FEditorWidth, c.scaled) << c.editorWidth;
     EXPECT_EQ(main_->FReferenceWidth, 500);
   }
   main_->FLayoutReady = false;
-  main_->FEditorWidth = 600;
+  main_->FEditor.FEditorWidth = 600;
   main_->resize(300, 300);
   Settle();
-  EXPECT_EQ(main_->FEditorWidth, 600) << "nothing happens before the layout";
+  EXPECT_EQ(main_->FEditor.FEditorWidth, 600) << "nothing happens before the layout";
 }
 
 TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
