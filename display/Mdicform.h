@@ -472,6 +472,21 @@ class TMdiChild : public TForm {
   void CreatePopMenus();
   void CreateToolBar();
   void ApplyPopView(int column);
+  // The steps of PopMenuSetup, in its order: the view of the window's kind,
+  // the items every window sets alike, Edit Note, reading aloud, User Note,
+  // the check that every item the reader can choose runs something, the
+  // items that follow the program's state, and the commands still waiting
+  // for their tool.
+  void PopMenuShowKindView();
+  void PopMenuSetCommonItems();
+  void PopMenuSetEditNote();
+  void PopMenuSetReadingAloud();
+  void PopMenuSetUserNote();
+  void PopMenuCheckHandlers();
+  void PopMenuSetStateItems();
+  void PopMenuMarkWaitingCommands();
+  // Shows and enables the command item, or hides and disables it.
+  void ShowPopMenuItem(int item, bool on);
   void PopMenuShortCutExec(int item);
   void SetDisplayFlag(int item, uint8_t flag, bool fromMenu);
   // Adds a tab (or finds it among the first ones); its index, -1 when the
