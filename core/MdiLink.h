@@ -36,6 +36,38 @@ enum TButtonCaption : int {
   bcSpare,
 };
 
+// The printer options dialog's choices, kept between uses (the desktop
+// saves them under their names without the "F").
+struct TPrinterChoices {
+  int FPrinterOutput = 0;  // 0 the printer, 1 the clipboard, 2 a file
+  bool FPrinterDoubleSpace = false;
+  bool FPrinterTwoColumns = false;
+  int FPrinterCopies = 1;
+  QString FPrinterOutputFile;
+  QStringList FPrinterModules;  // the versions to print (abbreviations)
+};
+
+// What the search dialog keeps between its uses (the desktop saves them
+// under their names without the "F"): the search mode of the tool bar's
+// search (words, else a phrase), the modules checked at the last search and
+// the dialog's options.
+struct TSearchDialogChoices {
+  bool FSearchForWords = true;
+  QStringList FSearchModules;
+  bool FShowAlternateVersions = true;
+  bool FSearchUserVerseList = false;
+  bool FShowBiblesOnly = false;
+};
+
+// The sizes the tilings place text windows by, in pixels: the top band of
+// the default layout (0 until the first tiling sets it) and the
+// program-style layout's height and widths (kept unscaled for the Quick
+// Study panel).
+struct TTileSizes {
+  int FDefaultHeight = 0;
+  int FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
+};
+
 class TMdiLink {
  public:
   virtual ~TMdiLink() = default;
@@ -91,12 +123,10 @@ class TMdiLink {
 
   // ---- Text windows ---------------------------------------------------------------
   // What the child window registry, the text windows and the tiling read
-  // and set. Sizes are pixels; widths of the program-style layout are kept
-  // unscaled for the Quick Study panel.
-  int FTilingMode = 8;     // 1 cascade, 2 horizontal, 3 vertical, 4 both, 5 program style,
-                           // 6 single window, 7 custom cascade, 8 default layout
-  int FDefaultHeight = 0;  // top band of the default layout; 0 until the first tiling sets it
-  int FQelStyleHeight = 0, FQelStyleWidth = 0, FQelStyleNoteWidth = 0;
+  // and set.
+  int FTilingMode = 8;  // 1 cascade, 2 horizontal, 3 vertical, 4 both, 5 program style,
+                        // 6 single window, 7 custom cascade, 8 default layout
+  TTileSizes FTileSizes;
   int FTextWindowSequence = 0;     // the last SequenceNo given to a text window
   int FDesktopUpdateCount = 0;     // depth of the desktop update brackets
   bool FOpenNewWindow = false;     // Window > Open New Window
@@ -111,13 +141,7 @@ class TMdiLink {
   bool FDoubleClickHyperlinks = true;
   bool FPowerUser = false;  // Options > Power User: the extra text-window commands
   int FShortBookNames = 3;  // reference style of copied verses (1 short, 3 full book names)
-  // The printer options dialog's choices, kept between uses.
-  int FPrinterOutput = 0;  // 0 the printer, 1 the clipboard, 2 a file
-  bool FPrinterDoubleSpace = false;
-  bool FPrinterTwoColumns = false;
-  int FPrinterCopies = 1;
-  QString FPrinterOutputFile;
-  QStringList FPrinterModules;           // the versions to print (abbreviations)
+  TPrinterChoices FPrinter;
   QWidget* FLastOpenedWindow = nullptr;  // the text window an opener returned last
   // Options > Floating Window Lookup and Floating Window Word Lookup (both
   // on by default): resting the mouse on an item opens its pop-up, and
@@ -239,16 +263,10 @@ class TMdiLink {
   virtual void ApplyShowToolBar() {}
 
   // ---- The search and Go to Passage dialogs -------------------------------------
-  // What they keep between their uses (the desktop saves them under their
-  // names without the "F"): the tool bar's search mode (words, else a
-  // phrase), the modules checked at the last search, the search dialog's
-  // options, and whether Go to Passage shows the verse's note beside the
-  // passage (and the passage beside a note).
-  bool FSearchForWords = true;
-  QStringList FSearchModules;
-  bool FShowAlternateVersions = true;
-  bool FSearchUserVerseList = false;
-  bool FShowBiblesOnly = false;
+  // What they keep between their uses: the search dialog's choices, and
+  // whether Go to Passage shows the verse's note beside the passage (and
+  // the passage beside a note; saved as "OpenAssociatedResources").
+  TSearchDialogChoices FSearchDialog;
   bool FOpenAssociatedResources = false;
 };
 

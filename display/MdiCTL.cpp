@@ -902,7 +902,7 @@ void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, in
     std::vector<QPointer<TMdiChild>> followers;
     while (GetChild(cursor, other)) {
       if (other == window) continue;
-      readingAloud = readingAloud || other->ReadingAloud;
+      readingAloud = readingAloud || other->Audio.ReadingAloud;
       const TSyncFamily family = SyncFamilyOf(other->NoteType, other->NotePtr);
       if (family.noteType != source.noteType) continue;
       switch (other->FormId) {
@@ -936,13 +936,13 @@ void MdiSync(TMdiChild* window, int32_t verse, bool syncOn, uint8_t noteType, in
     const TSyncFamily xrefVersion = SyncFamilyOf(VSN, candidate->VersionId);
     if (xrefVersion.noteType == VSN && xrefVersion.moduleCode == kCodeBible) {
       // The opener's audio stop must not end the source's continuous reading.
-      const bool sourceInterrupt = window->AudioInterrupt;
+      const bool sourceInterrupt = window->Audio.AudioInterrupt;
       const bool locked = candidate->LockedWindow;
       candidate->LockedWindow = false;
       candidate->FormSync(verse);
       candidate->LockedWindow = locked;
       if (candidate->MWPBox != nullptr) candidate->MWPBox->viewport()->update();
-      window->AudioInterrupt = sourceInterrupt;
+      window->Audio.AudioInterrupt = sourceInterrupt;
     }
   }
   TRichBoxModel::SetFocusEnabled(true);
@@ -964,8 +964,8 @@ bool SetAudioInterruptFlg(const QString& caller, uint16_t& key, uint8_t shift) {
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    window->AudioInterrupt = true;
-    reading = reading || window->ReadingAloud;
+    window->Audio.AudioInterrupt = true;
+    reading = reading || window->Audio.ReadingAloud;
   }
   if (reading) StartupLog(QStringLiteral("Audio Terminated by ") + caller);
   key = 0;

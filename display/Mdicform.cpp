@@ -83,6 +83,7 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
   const QRect bounds = ChildBounds(window);
   const int w = bounds.width();
   const int h = bounds.height();
+  TTileSizes& sizes = main->FTileSizes;
   if (main->FTilingMode == 5 && w <= area.width() && h <= area.height()) {
     // The band below holds the notes side only while a notes window is open.
     const TReuseQuery notesSide = ReuseQueryFor(TOpener::ProgramStyleResize, 5);
@@ -91,32 +92,32 @@ void TakeLayoutFromResizedWindow(TMdiChild* window) {
     switch (window->FormId) {
       case ctXRF:
       case ctSCH:
-        if (notes && lower) main->FQelStyleHeight = h;
-        main->FQelStyleWidth = UnScaleFormWidth(w);
+        if (notes && lower) sizes.FQelStyleHeight = h;
+        sizes.FQelStyleWidth = UnScaleFormWidth(w);
         break;
       case ctVSN:
-        if (notes && lower) main->FQelStyleHeight = h;
-        main->FQelStyleWidth = UnScaleFormWidth(area.width() - w);
+        if (notes && lower) sizes.FQelStyleHeight = h;
+        sizes.FQelStyleWidth = UnScaleFormWidth(area.width() - w);
         break;
       case ctNTS:
-        main->FQelStyleHeight = area.height() - h;
+        sizes.FQelStyleHeight = area.height() - h;
         if (window->NoteType == NTS)
-          main->FQelStyleNoteWidth = UnScaleFormWidth(w);
+          sizes.FQelStyleNoteWidth = UnScaleFormWidth(w);
         else
-          main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
+          sizes.FQelStyleNoteWidth = UnScaleFormWidth(area.width() - w);
         break;
       default:
         break;
     }
-    if (main->FQelStyleHeight <= 0 || main->FQelStyleWidth < 0 || main->FQelStyleNoteWidth < 0)
+    if (sizes.FQelStyleHeight <= 0 || sizes.FQelStyleWidth < 0 || sizes.FQelStyleNoteWidth < 0)
       TileQELStyleInitial();
   } else if (main->FTilingMode == 7) {
     CustomCascadeUpdate(window, CustomCascadeLineOf(window));
   } else if (main->FTilingMode == 8 && h < area.height()) {
     if (window->FormId <= ctVSN)
-      main->FDefaultHeight = h;
+      sizes.FDefaultHeight = h;
     else if (window->FormId == ctNTS)
-      main->FDefaultHeight = area.height() - h;
+      sizes.FDefaultHeight = area.height() - h;
   }
 }
 
@@ -206,9 +207,10 @@ void TMdiChild::FormCreate(const TChildRequest& request) {
 
   // The default layout gives the new window its band's height at once.
   if (main != nullptr && main->FTilingMode == 8) {
-    if (FormId <= ctVSN && main->FDefaultHeight > 0) resize(width(), main->FDefaultHeight);
-    if (FormId == ctNTS && main->ChildArea().height() - main->FDefaultHeight > 0)
-      resize(width(), main->ChildArea().height() - main->FDefaultHeight);
+    if (FormId <= ctVSN && main->FTileSizes.FDefaultHeight > 0)
+      resize(width(), main->FTileSizes.FDefaultHeight);
+    if (FormId == ctNTS && main->ChildArea().height() - main->FTileSizes.FDefaultHeight > 0)
+      resize(width(), main->ChildArea().height() - main->FTileSizes.FDefaultHeight);
   }
   NoteType = request.noteType;
   NotePtr = request.notePtr;
@@ -286,7 +288,6 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   QApplication::setOverrideCursor(Qt::WaitCursor);
 
   CloseQuietly = false;
-  ChildCursor = Qt::ArrowCursor;
   Initialising = true;
   Closed = false;
   FormId = kind;
@@ -300,15 +301,9 @@ bool TMdiChild::FormInit(TChildType kind, const QString& noteLang, uint8_t noteT
   CascadeClass = CustomCascadeType(kind, noteType, notePtr);
   NoteTypeImage = noteTypeImage;
   NotePtrImage = notePtrImage;
-  Clicked = false;
 
   bool isDefault = false;
   NoteVersionId = BibleCtl ? GetAssociatedBibleVersion(noteType, notePtr, isDefault) : DefaultVersion;
-  NoteVersionCode = 0;
-  {
-    ScopedCatalogueCursor cursor(BibleCtl.get());
-    if (BibleCtl && BibleCtl->FindModuleType(VSN, NoteVersionId)) NoteVersionCode = BibleCtl->GetModuleCode();
-  }
   SetVersionId(kind == ctNTS ? NoteVersionId : version);
   SetChildDisplayFlagsForVersion();
 
@@ -584,7 +579,7 @@ void TMdiChild::SetVersionId(int32_t version) {
 
 bool TMdiChild::WindowStateIsNormal() const {
   return !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) &&
-         !WindowMaximized;
+         !OwnMaximize.WindowMaximized;
 }
 
 // ---- Synchronised scrolling -----------------------------------------------------------
@@ -604,7 +599,7 @@ void TMdiChild::SyncScrollingDebounce(int32_t verse) {
   TMdiLink* main = MdiForm();
   if (main == nullptr || !main->FSyncScrolling || !GetSyncScrolling()) return;
   SyncVerseNo = verse;
-  if (ReadingAloud) {
+  if (Audio.ReadingAloud) {
     SyncScrollingDebounceTimer->stop();
     SyncScrollingDebounceTimerTimer();
     return;
@@ -647,7 +642,6 @@ void TMdiChild::FormSync(int32_t verse) {
 // ---- Close ------------------------------------------------------------------------------
 
 bool TMdiChild::AllowWindowClose() {
-  SystemClose = false;
   if (AudioActive()) return false;
   if (!LockedWindow) return true;
   (void)MessageBox(LockedWindowText, mtInformation, 4, windowTitle());
@@ -655,7 +649,6 @@ bool TMdiChild::AllowWindowClose() {
 }
 
 void TMdiChild::closeEvent(QCloseEvent* event) {
-  SystemClose = event->spontaneous();
   if (!AllowWindowClose()) {
     event->ignore();
     return;
@@ -695,7 +688,7 @@ void TMdiChild::FormClose() {
   TMdiLink* main = MdiForm();
   if (main != nullptr) main->WindowListDelete(this);
   // The custom cascade remembers where a window of the class was.
-  if (main != nullptr && main->FTilingMode == 7 && !WindowMaximized)
+  if (main != nullptr && main->FTilingMode == 7 && !OwnMaximize.WindowMaximized)
     CustomCascadeUpdate(this, CustomCascadeLineOf(this));
   if (!CloseQuietly) {
     // The window it was opened from becomes the active one; the lock that
@@ -718,7 +711,7 @@ void TMdiChild::resizeEvent(QResizeEvent* event) {
 }
 
 void TMdiChild::FormResize() {
-  if (!MwpCntrl.Enabled || NCResizing || !isEnabled()) return;
+  if (!MwpCntrl.Enabled || !isEnabled()) return;
   AdjustFormDimensions(this);
   ScopedDesktopUpdate bracket;
   UpdateBegin();
@@ -735,7 +728,7 @@ void TMdiChild::Form_Resize() {
     LastWidth = width();
     TMdiLink* main = MdiForm();
     if (!WindowStateIsNormal()) {
-      if (WindowMaximized) {
+      if (OwnMaximize.WindowMaximized) {
         const QRect area = GetWindowChildSize();
         ChildSetBounds(this, area);
       }
@@ -804,7 +797,6 @@ void TMdiChild::FormActivate() {
 }
 
 void TMdiChild::FormDeactivate() {
-  CaretShown = false;
   if (MWPBox != nullptr) MWPBox->HookRichBoxDeactivate();
   if (FormId == ctIMG && !Closed && PictureWindowCount() == 1) RefreshTimer->start(kRefreshInterval);
 }
@@ -859,7 +851,6 @@ void TMdiChild::CM_ChildTRichEditWideCaretShow() {
   if (main == nullptr || !main->FReady || Closed || MWPBox == nullptr || !MWPBox->isEnabled()) return;
   if (MwpCntrl.Lines.isEmpty()) return;
   MWPBox->RestoreCaret();
-  CaretShown = true;
 }
 
 void TMdiChild::CM_RichBoxReloadThreshholdLoad(intptr_t wParam, intptr_t lParam) {

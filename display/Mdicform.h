@@ -167,95 +167,92 @@ class TMdiChild : public TForm {
   TMdiChild(QWidget* owner, const TChildRequest& request);
   ~TMdiChild() override;
 
-  // ---- The window's data (named as the desktop records name them) ---------
-  bool CaretShown = false;
-  int32_t TabRowHeight = 0;
-  int32_t VersionId = -1;    // the Bible version (module index of kind VSN)
-  bool Initialised = false;  // FormInit completed
-  QString LockedWindowText;
-  QString LexiconNoteCaption;
-  QString NoteMenuCaption;
-  int32_t MenuIndex = 0;
-  int32_t SyncVerseNo = 0;  // verse waiting in the synchronised-scrolling debounce
-  bool ReadFromStart = false;
-  int32_t PendingNoteNmbr = -1;
-  bool AudioPresent = false;
-  int32_t OwnTabIndex = -1;
-  int32_t UserNotePtr = -1;
-  bool NCResizing = false;
-  bool SystemClose = false;
-  TRichBox* MWPBox = nullptr;  // the text control; null in picture windows and after close
-  int32_t NoteVersionId = -1;
-  uint8_t NoteVersionCode = 0;
-  QPointer<QWidget> CallerForm;  // the window active when this one was made (not owned)
-  int32_t LastHeight = 0, LastWidth = 0;
-  uint8_t CascadeClass = 0;
-  int32_t CascadeLeft = 0, CascadeWidth = 0;
-  int32_t ChildFontSize = 0;  // points, 8..100; 0 = not chosen yet
-  bool LockedWindow = false;
-  // The reader switched the window's own synchronised scrolling off (its
-  // pop-up menu or tool bar, or a desktop that kept it so): switching the
-  // main window's on leaves it alone.
-  bool SyncExcluded = false;
-  QString ChildTag = QStringLiteral("MdiChild");
-  bool Clicked = false;
-  bool Closed = false;  // the close was accepted (cleared only by FormInit)
-  int32_t AudioVerse = -1;
-  bool WindowMaximized = false;  // enlarged by the window's own Maximize/Restore
-  int32_t NormalHeight = 0, NormalWidth = 0, NormalLeft = 0, NormalTop = 0;
-  uint8_t WindowClass = 0;  // wcPassageWindowClass, wcSearchWindowClass, ...
-  int32_t UpdateCount = 0;
-  bool CloseAfterInit = false;  // a driver found nothing to show
-  QString PositionText;         // text, or "SelStart=" and a number, to select once filled
-  int32_t NoteLine = 0;
-  int32_t NoteLineCount = 0;
-  int32_t NoteChar = 0;
-  QString NoteSearchText;
-  QString NoteTitle;
-  bool CreatedFromDictionary = false;
-  std::vector<TState> NoteStack;  // the history, oldest first
-  bool ChildWordWrap = true;
-  int32_t LastVerseNo = 0;
-  bool ReadingAloud = false;
-  bool AudioInterrupt = false;
-  int32_t LastSyncIndex = 0;  // list index last reported by CM_RichBoxSyncScroll
-  // List indexes (from 1) of the first and last loaded entries and of the
-  // current entry; the verse-list drivers keep them.
-  int32_t SrchIndexLow = -1, SrchIndexHigh = -1, SrchIndexPtr = -1;
-  int32_t SearchPtr = 1;
-  QString SearchText;
-  bool TSKXrefs = false;
-  int32_t XrefVerseNo = 0;
-  TVerseListArray VerseList = EmptyVerseList();
-  QString VerseListTitle;
-  bool ShowHint = true;  // the window's hints (kept by the desktop)
-  uint8_t NoteTypeImage = ntUndefined;
-  int32_t NotePtrImage = -1;
-  TMwpCntrl MwpCntrl;    // the text control's document
-  QString ChildCaption;  // the plain caption
+  // ---- What the window shows ------------------------------------------------
+  // The fields keep the names the desktop records and the drivers use.
   TChildType FormId = ctVSN;
+  uint8_t WindowClass = 0;  // wcPassageWindowClass, wcSearchWindowClass, ...
+  int32_t SequenceNo = 0;   // creation order; unique
+  QString ChildTag = QStringLiteral("MdiChild");
+  QString ChildCaption;  // the plain caption
   QString NoteLang;
   uint8_t NoteType = ntUndefined;
   int32_t NotePtr = -1;
-  int32_t NoteNmbr = -1;  // note number, or absolute verse number
+  int32_t NoteNmbr = -1;       // note number, or absolute verse number
+  int32_t VersionId = -1;      // the Bible version (module index of kind VSN)
+  int32_t NoteVersionId = -1;  // the Bible of the window's module
   TAltVersion AltVersionId;
   uint8_t ChildDisplayFlags = 0;  // dfStrongs, dfFootnotes, dfVariants
-  Qt::CursorShape ChildCursor = Qt::ArrowCursor;
-  bool Initialising = false;
-  int32_t SequenceNo = 0;  // creation order; unique
-  bool DebugFlg = false;
-  bool CloseQuietly = false;  // the close neither reactivates CallerForm nor re-tiles
-  // The sub-items of Select Note, Version, Window List and Alternate Version.
-  std::array<std::vector<QAction*>, 4> TPopMenus;
-  std::array<QAction*, kPopMenuItemCount> PopMenuItems{};
-  std::array<QAction*, 4> PopImgItems{};
-  QPointer<QWidget> PreviousActiveForm;  // a dialog shown again when the window closes
-
-  QTimer* EditFocusTimer = nullptr;
-  QTimer* RefreshTimer = nullptr;
-  QTimer* SyncScrollingDebounceTimer = nullptr;
+  int32_t LastVerseNo = 0;        // of the version, from its module header
+  // The module whose text referred to the picture of a picture window
+  // (ntUndefined and -1 when the picture is a note of a picture module).
+  uint8_t NoteTypeImage = ntUndefined;
+  int32_t NotePtrImage = -1;
+  TRichBox* MWPBox = nullptr;  // the text control; null in picture windows and after close
+  TMwpCntrl MwpCntrl;          // the text control's document
   // The picture of a picture window (hidden until one is loaded).
   QWidget* Image = nullptr;
+
+  // ---- Filling and closing --------------------------------------------------
+  bool Initialising = false;             // FormInit is running
+  bool Initialised = false;              // FormInit completed
+  bool CloseAfterInit = false;           // a driver found nothing to show
+  QString PositionText;                  // text, or "SelStart=" and a number, to select once filled
+  bool Closed = false;                   // the close was accepted (cleared only by FormInit)
+  bool CloseQuietly = false;             // the close neither reactivates CallerForm nor re-tiles
+  QPointer<QWidget> CallerForm;          // the window active when this one was made (not owned)
+  QPointer<QWidget> PreviousActiveForm;  // a dialog shown again when the window closes
+  bool DebugFlg = false;
+  int32_t UpdateCount = 0;
+
+  // ---- What the reader chose for the window (kept by the desktop) -----------
+  int32_t ChildFontSize = 0;  // points, 8..100; 0 = not chosen yet
+  bool ChildWordWrap = true;
+  bool ShowHint = true;  // the window's hints
+  bool LockedWindow = false;
+  uint8_t CascadeClass = 0;  // the custom-cascade class of its kind and module
+
+  // ---- Size ------------------------------------------------------------------
+  int32_t LastHeight = 0, LastWidth = 0;  // at the last resize handled
+  // The window's own Maximize/Restore command (not the window system's):
+  // whether it enlarged the window to the child area, and the bounds to go
+  // back to.
+  struct TOwnMaximize {
+    bool WindowMaximized = false;
+    int32_t NormalHeight = 0, NormalWidth = 0, NormalLeft = 0, NormalTop = 0;
+    QRect NormalBounds() const { return QRect(NormalLeft, NormalTop, NormalWidth, NormalHeight); }
+  };
+  TOwnMaximize OwnMaximize;
+
+  // ---- What the notes driver keeps -------------------------------------------
+  int32_t NoteLine = 0;  // line and character to restore when filled
+  int32_t NoteChar = 0;
+  int32_t NoteLineCount = 0;
+  QString NoteTitle;             // without its line counter
+  QString NoteSearchText;        // Note Search's last pattern; Context's look-up word
+  int32_t PendingNoteNmbr = -1;  // note number kept across a tab change
+  bool CreatedFromDictionary = false;
+  std::vector<TState> NoteStack;  // the history, oldest first
+
+  // ---- What the verse-list drivers keep --------------------------------------
+  // List indexes (from 1) of the first and last loaded entries and of the
+  // current entry.
+  int32_t SrchIndexLow = -1, SrchIndexHigh = -1, SrchIndexPtr = -1;
+  int32_t SearchPtr = 1;
+  QString SearchText;
+  bool TSKXrefs = false;  // opened from the cross-reference module
+  int32_t XrefVerseNo = 0;
+  TVerseListArray VerseList = EmptyVerseList();
+  QString VerseListTitle;
+
+  // ---- Reading aloud -----------------------------------------------------------
+  struct TAudio {
+    bool AudioPresent = false;    // a recording exists for the shown item
+    bool ReadingAloud = false;    // a read-aloud command of this window runs
+    bool AudioInterrupt = false;  // continuous reading is asked to stop
+    bool ReadFromStart = false;   // continuous reading may wrap to the first entry
+    int32_t AudioVerse = -1;      // the verse read last, -1 none
+  };
+  TAudio Audio;
 
   // ---- Filling -------------------------------------------------------------
   // Fills the window for its kind; True when it was filled and shown.
@@ -286,6 +283,13 @@ class TMdiChild : public TForm {
   int32_t NumberOfVersions() const { return static_cast<int32_t>(AltVersionId.size()) + 1; }
 
   // ---- Synchronised scrolling (the registry runs the rounds) --------------
+  // The reader switched the window's own synchronised scrolling off (its
+  // pop-up menu or tool bar, or a desktop that kept it so): switching the
+  // main window's on leaves it alone.
+  bool SyncExcluded = false;
+  int32_t SyncVerseNo = 0;    // verse waiting in the debounce
+  int32_t LastSyncIndex = 0;  // list index last reported by CM_RichBoxSyncScroll
+  QTimer* SyncScrollingDebounceTimer = nullptr;
   bool GetSyncScrolling() const;
   void SetSyncScrolling(bool on);
   // Starts (or restarts) the debounce for the verse; 400 ms, at once while
@@ -311,6 +315,8 @@ class TMdiChild : public TForm {
   void SetCaret() {}
 
   // ---- Resizing, messages, timers ------------------------------------------
+  QTimer* RefreshTimer = nullptr;    // the deferred repaint
+  QTimer* EditFocusTimer = nullptr;  // hands the focus to the text control
   void FormResize();
   void Form_Resize();
   // Moves and sizes the window by its outer rectangle, frame included;
@@ -336,8 +342,16 @@ class TMdiChild : public TForm {
   // context menus decide which are shown (display/PopRtns.h).
   QMenu* Popup = nullptr;
   QMenu* PopImg = nullptr;
+  std::array<QAction*, kPopMenuItemCount> PopMenuItems{};
+  std::array<QAction*, 4> PopImgItems{};
   std::array<QAction*, 5> PopMenuSeparators{};
   QAction* PopMenuSaveRTFText = nullptr;
+  // The sub-items of Select Note, Version, Window List and Alternate Version.
+  std::array<std::vector<QAction*>, 4> TPopMenus;
+  // Select Note's caption in lexicon windows and in the others.
+  QString LexiconNoteCaption;
+  QString NoteMenuCaption;
+  int32_t UserNotePtr = -1;  // the notes module User Note offers; -1 none
   // Sets the whole menu, the tool bar's buttons and the tabs follow it.
   void PopMenuSetup();
   // Strong's, Footnotes and Variants as the version and its alternates
@@ -389,6 +403,9 @@ class TMdiChild : public TForm {
   QToolButton* CmdFontMinus = nullptr;
   QWidget* TabControlPanel = nullptr;
   QTabBar* TabControl = nullptr;
+  int32_t TabRowHeight = 0;
+  int32_t OwnTabIndex = -1;  // the tab of the window's own module; -1 none
+  QString LockedWindowText;  // what a locked window says when asked to close
   void SetupWindowToolbarInit();
   void SetupWindowToolbarResize();
   void SetupWindowToolBarAudioButton();
@@ -455,6 +472,21 @@ class TMdiChild : public TForm {
   void CreatePopMenus();
   void CreateToolBar();
   void ApplyPopView(int column);
+  // The steps of PopMenuSetup, in its order: the view of the window's kind,
+  // the items every window sets alike, Edit Note, reading aloud, User Note,
+  // the check that every item the reader can choose runs something, the
+  // items that follow the program's state, and the commands still waiting
+  // for their tool.
+  void PopMenuShowKindView();
+  void PopMenuSetCommonItems();
+  void PopMenuSetEditNote();
+  void PopMenuSetReadingAloud();
+  void PopMenuSetUserNote();
+  void PopMenuCheckHandlers();
+  void PopMenuSetStateItems();
+  void PopMenuMarkWaitingCommands();
+  // Shows and enables the command item, or hides and disables it.
+  void ShowPopMenuItem(int item, bool on);
   void PopMenuShortCutExec(int item);
   void SetDisplayFlag(int item, uint8_t flag, bool fromMenu);
   // Adds a tab (or finds it among the first ones); its index, -1 when the

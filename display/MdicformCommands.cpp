@@ -258,9 +258,9 @@ void TMdiChild::RunCommand(int item) {
       PopMenuStartReadingFromCurrentVerseClick(false);
       break;
     case PopMenuPronounceWord: {
-      ReadFromStart = false;
-      if (ReadingAloud || !AudioPresent) break;
-      ReadingAloud = true;
+      Audio.ReadFromStart = false;
+      if (Audio.ReadingAloud || !Audio.AudioPresent) break;
+      Audio.ReadingAloud = true;
       const QString recording = IsAudioItem(NoteType) && services.recordingPath
                                     ? services.recordingPath(NoteType, NotePtr, NoteNmbr)
                                     : QString();
@@ -269,7 +269,7 @@ void TMdiChild::RunCommand(int item) {
       } else if (services.pronounceWord && services.audioLexiconEnabled && services.audioLexiconEnabled()) {
         (void)services.pronounceWord(NoteType == HEB ? 1 : 0, NoteNmbr);
       }
-      ReadingAloud = false;
+      Audio.ReadingAloud = false;
       break;
     }
     default:
@@ -307,17 +307,17 @@ void TMdiChild::PopMenuPreviousClick() {
 void TMdiChild::PopMenuMaximizeRestoreClick() {
   const int32_t enabled = MwpCntrl.Enabled;
   MwpCntrl.Enabled = 0;
-  if (!WindowMaximized) {
+  if (!OwnMaximize.WindowMaximized) {
     const QRect bounds = ChildBounds(this);
-    NormalLeft = bounds.left();
-    NormalTop = bounds.top();
-    NormalWidth = bounds.width();
-    NormalHeight = bounds.height();
-    WindowMaximized = true;
+    OwnMaximize.NormalLeft = bounds.left();
+    OwnMaximize.NormalTop = bounds.top();
+    OwnMaximize.NormalWidth = bounds.width();
+    OwnMaximize.NormalHeight = bounds.height();
+    OwnMaximize.WindowMaximized = true;
     ChildSetBounds(this, GetWindowChildSize());
   } else {
-    WindowMaximized = false;
-    ChildSetBounds(this, QRect(NormalLeft, NormalTop, NormalWidth, NormalHeight));
+    OwnMaximize.WindowMaximized = false;
+    ChildSetBounds(this, OwnMaximize.NormalBounds());
   }
   MwpCntrl.Enabled = enabled;
   Form_Resize();
@@ -740,23 +740,23 @@ void TMdiChild::NoteSearchCommand() {
 // ---- Reading aloud -----------------------------------------------------------------------------
 
 void TMdiChild::PopMenuReadCurrentVerseClick() {
-  ReadFromStart = false;
+  Audio.ReadFromStart = false;
   const TWindowServices& services = WindowServices();
-  if (ReadingAloud || !services.readVerse) return;
-  ReadingAloud = true;
+  if (Audio.ReadingAloud || !services.readVerse) return;
+  Audio.ReadingAloud = true;
   if (NoteType == VSN) {
-    AudioVerse = -1;
-    (void)services.readVerse(CurrentVerse(), AudioVerse);
+    Audio.AudioVerse = -1;
+    (void)services.readVerse(CurrentVerse(), Audio.AudioVerse);
   }
-  ReadingAloud = false;
+  Audio.ReadingAloud = false;
 }
 
 void TMdiChild::PopMenuStartReadingFromCurrentVerseClick(bool fromMenu) {
-  ReadFromStart = !fromMenu;
-  if (ReadingAloud) return;
-  ReadingAloud = true;
+  Audio.ReadFromStart = !fromMenu;
+  if (Audio.ReadingAloud) return;
+  Audio.ReadingAloud = true;
   if (NoteType == VSN && FormId <= ctVSN) ReadContinuously();
-  ReadingAloud = false;
+  Audio.ReadingAloud = false;
 }
 
 void TMdiChild::ReadContinuously() {
@@ -764,15 +764,15 @@ void TMdiChild::ReadContinuously() {
   if (!services.readVerse || MWPBox == nullptr) return;
   const QString who =
       QStringLiteral("Audio Terminated by TMdiChild.PopMenuStartReadingFromCurrentVerseClick: ");
-  AudioInterrupt = false;
+  Audio.AudioInterrupt = false;
   int32_t index = AltNumber(MWPBox->GetCurrentParagraphNo()) + SrchIndexLow - 1;
-  while (!AudioInterrupt && !Closed) {
+  while (!Audio.AudioInterrupt && !Closed) {
     if (FormId != ctVSN && index > VerseListCount(*this)) {
       StartupLog(who + QStringLiteral("Verse out of range."));
       break;
     }
     int32_t verse = VerseIndexToVerseNo(*this, index);
-    if (verse == 0 && ReadFromStart) {
+    if (verse == 0 && Audio.ReadFromStart) {
       index = 1;
       verse = VerseIndexToVerseNo(*this, index);
     }
@@ -787,8 +787,8 @@ void TMdiChild::ReadContinuously() {
     if (MWPBox != nullptr) MWPBox->setFocus();
     ChildBringToFront(this, QStringLiteral("MdiChild.PopMenuStartReadingFromCurrentVerseClick"));
     QApplication::processEvents();
-    if (AudioInterrupt || Closed) break;
-    (void)services.readVerse(verse, AudioVerse);
+    if (Audio.AudioInterrupt || Closed) break;
+    (void)services.readVerse(verse, Audio.AudioVerse);
     if (FormId == ctVSN && verse >= LastVerseNo) {
       StartupLog(who + QStringLiteral("Last verse in Bible read."));
       break;

@@ -83,7 +83,8 @@ void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
   if (MWPBox == nullptr) return;
   if (OpenMainMenuByKey(key, shift)) return;
   // A plain key stops this window reading aloud, and nothing more.
-  if (ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift)) return;
+  if (Audio.ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, shift))
+    return;
   TShiftState mapped = shift;
   (void)KeyMoveCodes(FormId, key, mapped);
   HideAllFloatingWindows();
@@ -111,7 +112,8 @@ void TMdiChild::FormKeyDown(uint16_t& key, TShiftState shift, bool toControl) {
     if (key == 0) return;
   }
   if (!MwpCntrl.Enabled && FormId != ctIMG) return;
-  if (ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.FormKeyDown"), key, unmapped)) return;
+  if (Audio.ReadingAloud && SetAudioInterruptFlg(QStringLiteral("MdiChild.FormKeyDown"), key, unmapped))
+    return;
   // An open picture takes the keys the text left.
   if (FormId != ctIMG) {
     if (TMdiChild* picture = OpenPictureWindow(this)) {
@@ -208,7 +210,6 @@ void TMdiChild::TBHistoryClick() {
 
 void TMdiChild::PopMenuWindowListClick(int index) {
   if (index < 0 || index >= static_cast<int>(NoteStack.size())) return;
-  MenuIndex = index;
   // The chosen entry goes to the top; the item shown now becomes history.
   const TState chosen = NoteStack[static_cast<size_t>(index)];
   NoteStack.erase(NoteStack.begin() + index);
@@ -226,7 +227,6 @@ void TMdiChild::MWPBoxMouseDown(TMouseButton button, TShiftState shift, const TC
   MWPBox->HookMouseDown(QStringLiteral("MdiChild.MWPBoxMouseDown"), button, shift, pointer);
   if (button == mbLeft) {
     (void)SetAudioInterruptFlg(QStringLiteral("MdiChild.MWPBoxMouseDown"));
-    Clicked = true;
     MwpCntrl.SelStart = MWPBox->GetSelStart();
     MwpCntrl.SelLength = MWPBox->GetSelLength();
     TxtBoxClick();

@@ -245,13 +245,22 @@ void TMdiChild::ApplyPopView(int column) {
 
 void TMdiChild::PopMenuSetup() {
   if (Popup == nullptr) return;
-  const auto show = [this](int item, bool on) {
-    PopMenuItems[static_cast<size_t>(item)]->setVisible(on);
-    PopMenuItems[static_cast<size_t>(item)]->setEnabled(on);
-  };
-  QAction* note = PopMenuItems[PopMenuNote];
+  PopMenuShowKindView();
+  PopMenuSetCommonItems();
+  PopMenuSetEditNote();
+  PopMenuSetReadingAloud();
+  PopMenuSetUserNote();
+  PopMenuCheckHandlers();
+  PopMenuSetStateItems();
+  PopMenuMarkWaitingCommands();
+}
 
-  // 1. The view of the window's kind.
+void TMdiChild::ShowPopMenuItem(int item, bool on) {
+  PopMenuItems[static_cast<size_t>(item)]->setVisible(on);
+  PopMenuItems[static_cast<size_t>(item)]->setEnabled(on);
+}
+
+void TMdiChild::PopMenuShowKindView() {
   switch (FormId) {
     case ctXRF:
       ApplyPopView(pvXrefs);
@@ -260,10 +269,10 @@ void TMdiChild::PopMenuSetup() {
     case ctSCH:
       ApplyPopView(pvSearch);
       if (NoteType == TPC) {
-        show(PopMenuVerseList, false);
-        show(PopMenuRotateCarousel, false);
+        ShowPopMenuItem(PopMenuVerseList, false);
+        ShowPopMenuItem(PopMenuRotateCarousel, false);
       }
-      if (NoteType != VSN) show(PopMenuWordCount, false);
+      if (NoteType != VSN) ShowPopMenuItem(PopMenuWordCount, false);
       SetVersionAttributes();
       break;
     case ctVSN:
@@ -272,60 +281,62 @@ void TMdiChild::PopMenuSetup() {
       break;
     case ctNTS:
       if (NoteType == GRK || NoteType == HEB) {
-        note->setText(LexiconNoteCaption);
+        PopMenuItems[PopMenuNote]->setText(LexiconNoteCaption);
         ApplyPopView(pvLexicon);
       } else {
-        note->setText(NoteMenuCaption);
+        PopMenuItems[PopMenuNote]->setText(NoteMenuCaption);
         ApplyPopView(NoteType == NTS ? pvNotes : pvTopics);
       }
       break;
     case ctIMG:
       // A picture has its own menu (PopImg); none of these items is its.
-      for (int item = 0; item < kPopMenuItemCount; ++item) show(item, false);
+      for (int item = 0; item < kPopMenuItemCount; ++item) ShowPopMenuItem(item, false);
       break;
   }
+}
 
-  // 2. Items every window sets alike.
-  if (FormId == ctNTS) show(PopMenuSearch, MWPBox != nullptr && MWPBox->isEnabled());
+void TMdiChild::PopMenuSetCommonItems() {
+  if (FormId == ctNTS) ShowPopMenuItem(PopMenuSearch, MWPBox != nullptr && MWPBox->isEnabled());
   PopMenuItems[PopMenuMaximizeRestore]->setEnabled(true);
   PopMenuItems[PopMenuMaximizeRestore]->setVisible(false);
   PopMenuSeparators[N1]->setVisible(false);
   for (int item : {PopMenuReadCurrentVerse, PopMenuStartReadingFromCurrentVerse, PopMenuReadContinuously,
                    PopMenuPronounceWord})
-    show(item, false);
+    ShowPopMenuItem(item, false);
   PopMenuSaveRTFText->setVisible(DebugMode());
   if (!BibleCtl || BibleCtl->GetModuleTSK() < 0) PopMenuItems[PopMenuXrefs]->setEnabled(false);
+}
 
-  // 3. Edit Note needs the module's editable text; a consolidated note set
-  // is edited as a whole elsewhere.
+// Edit Note needs the module's editable text; a consolidated note set is
+// edited as a whole elsewhere.
+void TMdiChild::PopMenuSetEditNote() {
   QAction* edit = PopMenuItems[PopMenuEdit];
-  if (edit->isEnabled()) {
-    uint8_t textType = ntUndefined;
-    int32_t textModule = -1;
-    bool editable = false;
-    if (NoteType == VSN) {
-      // A passage window edits the reader's own note of its verse.
-      textType = NTS;
-      textModule = ReaderNotesModule();
-      editable = textModule >= 0;
-    } else {
-      editable = FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule);
-    }
-    show(PopMenuEdit, editable);
-    if (editable) {
-      const QString name = PopModuleAbbreviation(textType, textModule);
-      const TWindowServices& services = WindowServices();
-      const QString consolidated =
-          name.isEmpty() || !services.noteConsolidated ? QString() : services.noteConsolidated(name);
-      if (!consolidated.isEmpty()) {
-        edit->setEnabled(false);
-        const QString mark = QStringLiteral(" (") + consolidated + QLatin1Char(')');
-        if (!edit->text().contains(mark)) edit->setText(edit->text() + mark);
-      }
-    }
+  if (!edit->isEnabled()) return;
+  uint8_t textType = ntUndefined;
+  int32_t textModule = -1;
+  bool editable = false;
+  if (NoteType == VSN) {
+    // A passage window edits the reader's own note of its verse.
+    textType = NTS;
+    textModule = ReaderNotesModule();
+    editable = textModule >= 0;
+  } else {
+    editable = FindTextModuleForBinaryModule(NoteType, NotePtr, textType, textModule);
   }
+  ShowPopMenuItem(PopMenuEdit, editable);
+  if (!editable) return;
+  const QString name = PopModuleAbbreviation(textType, textModule);
+  const TWindowServices& services = WindowServices();
+  const QString consolidated =
+      name.isEmpty() || !services.noteConsolidated ? QString() : services.noteConsolidated(name);
+  if (consolidated.isEmpty()) return;
+  edit->setEnabled(false);
+  const QString mark = QStringLiteral(" (") + consolidated + QLatin1Char(')');
+  if (!edit->text().contains(mark)) edit->setText(edit->text() + mark);
+}
 
-  // 4. Reading aloud, where an audio Bible or pronunciations are there.
+// Reading aloud, where an audio Bible or pronunciations are there.
+void TMdiChild::PopMenuSetReadingAloud() {
   const TWindowServices& services = WindowServices();
   const auto answers = [](const std::function<bool()>& query) { return query && query(); };
   if (answers(services.audioBibleEnabled) && NoteType == VSN &&
@@ -343,43 +354,50 @@ void TMdiChild::PopMenuSetup() {
   }
   if (answers(services.audioLexiconEnabled) && (NoteType == GRK || NoteType == HEB)) {
     PopMenuSeparators[N1]->setVisible(true);
-    show(PopMenuPronounceWord, (NoteType == GRK && NoteNmbr >= 1 && NoteNmbr <= 5624) ||
-                                   (NoteType == HEB && NoteNmbr >= 1 && NoteNmbr <= 8674));
+    ShowPopMenuItem(PopMenuPronounceWord, (NoteType == GRK && NoteNmbr >= 1 && NoteNmbr <= 5624) ||
+                                              (NoteType == HEB && NoteNmbr >= 1 && NoteNmbr <= 8674));
   }
+}
 
-  // 5. User Note offers the reader's own notes beside another notes set.
+// User Note offers the reader's own notes beside another notes set.
+void TMdiChild::PopMenuSetUserNote() {
   UserNotePtr = -1;
-  if (PopMenuItems[PopMenuUser]->isEnabled()) {
-    UserNotePtr = NotePtr;
-    if (NoteType == NTS && BibleCtl) {
-      ScopedCatalogueCursor cursor(BibleCtl.get());
-      if (BibleCtl->FindActiveModule(QStringLiteral("Notes"))) UserNotePtr = BibleCtl->GetModuleNotePtr();
-    }
-    if (UserNotePtr == NotePtr) show(PopMenuUser, false);
+  if (!PopMenuItems[PopMenuUser]->isEnabled()) return;
+  UserNotePtr = NotePtr;
+  if (NoteType == NTS && BibleCtl) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    if (BibleCtl->FindActiveModule(QStringLiteral("Notes"))) UserNotePtr = BibleCtl->GetModuleNotePtr();
   }
+  if (UserNotePtr == NotePtr) ShowPopMenuItem(PopMenuUser, false);
+}
 
-  // 6. Every item the reader can choose must run something.
+// Every item the reader can choose must run something.
+void TMdiChild::PopMenuCheckHandlers() {
   for (int item = 0; item < kPopMenuItemCount; ++item) {
     QAction* action = PopMenuItems[static_cast<size_t>(item)];
     if (!action->isVisible() || action->menu() != nullptr || handled_[static_cast<size_t>(item)]) continue;
     (void)MessageBox(QStringLiteral("Missing OnClick Handler for ") + action->objectName(), mtError, 0,
                      FormId == ctIMG ? QStringLiteral("PopImage Menus") : QStringLiteral("Pop Menus"));
   }
+}
 
-  // 7. The power user's items and what depends on the program's state.
+// The power user's items and what depends on the program's state.
+void TMdiChild::PopMenuSetStateItems() {
   if (NoteType > TPC)
-    show(PopMenuSyncScroll, PopMenuItems[PopMenuSyncScroll]->isVisible() && !ScreenReader());
-  show(PopMenuShowPrimaryVersion,
-       PopMenuItems[PopMenuShowPrimaryVersion]->isVisible() && !AltVersionId.empty());
+    ShowPopMenuItem(PopMenuSyncScroll, PopMenuItems[PopMenuSyncScroll]->isVisible() && !ScreenReader());
+  ShowPopMenuItem(PopMenuShowPrimaryVersion,
+                  PopMenuItems[PopMenuShowPrimaryVersion]->isVisible() && !AltVersionId.empty());
   if (IsAudioItem(NoteType) && FormId == ctNTS) {
     SetupWindowToolBarAudioButton();
-    show(PopMenuPronounceWord, AudioPresent);
+    ShowPopMenuItem(PopMenuPronounceWord, Audio.AudioPresent);
   }
-  show(PopMenuCopyWindow, FormId == ctNTS);
+  ShowPopMenuItem(PopMenuCopyWindow, FormId == ctNTS);
   PopMenuSetPowerUserOptions();
+}
 
-  // Commands whose tool is not there yet stay in the menu, disabled, and
-  // say why.
+// Commands whose tool is not there yet stay in the menu, disabled, and say
+// why.
+void TMdiChild::PopMenuMarkWaitingCommands() {
   for (int item = 0; item < kPopMenuItemCount; ++item) {
     QAction* action = PopMenuItems[static_cast<size_t>(item)];
     const QString reason = CommandWaitingReason(item);

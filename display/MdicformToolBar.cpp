@@ -257,12 +257,13 @@ void TMdiChild::SetupWindowToolBarAudioButton() {
   QToolButton* audio = ToolBarButtons[TBAudio];
   if (IsAudioItem(NoteType)) {
     const TWindowServices& services = WindowServices();
-    AudioPresent = services.recordingPath && !services.recordingPath(NoteType, NotePtr, NoteNmbr).isEmpty();
-    audio->setIcon(LoadWindowToolbarIcon(AudioPresent ? 13 : 16));
-    pronounce->setEnabled(AudioPresent);
+    Audio.AudioPresent =
+        services.recordingPath && !services.recordingPath(NoteType, NotePtr, NoteNmbr).isEmpty();
+    audio->setIcon(LoadWindowToolbarIcon(Audio.AudioPresent ? 13 : 16));
+    pronounce->setEnabled(Audio.AudioPresent);
     if (FormId == ctNTS) audio->setVisible(true);
   } else {
-    AudioPresent = pronounce->isEnabled();
+    Audio.AudioPresent = pronounce->isEnabled();
   }
 }
 

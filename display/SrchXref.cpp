@@ -352,7 +352,8 @@ bool SrchXref_FormInit(TMdiChild& window) {
   const int32_t verse = VerseIndexToVerseNo(window, window.SrchIndexPtr);
   // Reading aloud goes on from the verse before when the list continues
   // with the next verse.
-  window.AudioVerse = VerseIndexToVerseNo(window, window.SrchIndexPtr + 1) == verse + 1 ? verse - 1 : -1;
+  window.Audio.AudioVerse =
+      VerseIndexToVerseNo(window, window.SrchIndexPtr + 1) == verse + 1 ? verse - 1 : -1;
   return result;
 }
 

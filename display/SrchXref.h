@@ -100,7 +100,7 @@ bool SrchXref_ReLoadTextBox(TMdiChild& window, int32_t index, int32_t direction)
 // ---- The window's operations --------------------------------------------------------
 
 // The kind's first fill; False when a cross-reference or search window
-// closes itself. Sets AudioVerse.
+// closes itself. Sets the window's Audio.AudioVerse.
 bool SrchXref_FormInit(TMdiChild& window);
 // Reloads around the current entry and retitles.
 void SrchXref_FormRefresh(TMdiChild& window);

@@ -36,14 +36,15 @@ void TileDefaultWindow() {
   notes = std::max(notes, 1);
   others = std::max(others, 1);
   const QRect area = GetWindowChildSize();
-  if (main->FDefaultHeight == 0) {
-    main->FDefaultHeight = area.height() / 2;
+  TTileSizes& sizes = main->FTileSizes;
+  if (sizes.FDefaultHeight == 0) {
+    sizes.FDefaultHeight = area.height() / 2;
     main->ActivateResourcePanel();
     main->SetNewWindowFlg(true);
   }
-  TileChildren(QRect(area.left(), area.top(), area.width() / others, main->FDefaultHeight),
+  TileChildren(QRect(area.left(), area.top(), area.width() / others, sizes.FDefaultHeight),
                {ctSCH, ctXRF, ctVSN}, {VSN});
-  TileChildren(QRect(area.left(), area.top() + main->FDefaultHeight, area.width() / notes,
-                     area.height() - main->FDefaultHeight),
+  TileChildren(QRect(area.left(), area.top() + sizes.FDefaultHeight, area.width() / notes,
+                     area.height() - sizes.FDefaultHeight),
                {ctNTS}, {TPC, GRK, HEB, NTS});
 }

@@ -335,8 +335,9 @@ void TileQELStyleInitial() {
   TMdiLink* main = MdiForm();
   if (main == nullptr) return;
   const QRect area = GetWindowChildSize();
-  main->FQelStyleWidth = main->FQelStyleNoteWidth = UnScaleFormWidth(area.width() / 2);
-  main->FQelStyleHeight = area.height() / 3;
+  TTileSizes& sizes = main->FTileSizes;
+  sizes.FQelStyleWidth = sizes.FQelStyleNoteWidth = UnScaleFormWidth(area.width() / 2);
+  sizes.FQelStyleHeight = area.height() / 3;
 }
 
 void TileSingleWindow() {
@@ -494,16 +495,17 @@ bool TileCheckQelStyleParms() {
   const QRect size = GetWindowSize();
   const int w = size.width();
   const int h = size.height();
-  const int width = std::clamp(main->FQelStyleWidth, 0, std::max(0, w));
-  const int noteWidth = std::clamp(main->FQelStyleNoteWidth, 0, std::max(0, w));
+  TTileSizes& sizes = main->FTileSizes;
+  const int width = std::clamp(sizes.FQelStyleWidth, 0, std::max(0, w));
+  const int noteWidth = std::clamp(sizes.FQelStyleNoteWidth, 0, std::max(0, w));
   const int highest = h * 900 / 1000;
   const int height =
-      std::clamp(main->FQelStyleHeight, std::min(h - highest, highest), std::max(h - highest, highest));
-  const bool changed = width != main->FQelStyleWidth || noteWidth != main->FQelStyleNoteWidth ||
-                       height != main->FQelStyleHeight;
-  main->FQelStyleWidth = width;
-  main->FQelStyleNoteWidth = noteWidth;
-  main->FQelStyleHeight = height;
+      std::clamp(sizes.FQelStyleHeight, std::min(h - highest, highest), std::max(h - highest, highest));
+  const bool changed = width != sizes.FQelStyleWidth || noteWidth != sizes.FQelStyleNoteWidth ||
+                       height != sizes.FQelStyleHeight;
+  sizes.FQelStyleWidth = width;
+  sizes.FQelStyleNoteWidth = noteWidth;
+  sizes.FQelStyleHeight = height;
   return changed;
 }
 
@@ -514,12 +516,13 @@ void TileQELStyle(TMdiChild* window) {
   (void)TileCheckQelStyleParms();
   const QRect area = GetWindowChildSize();
   const int w = area.width();
-  const int a = ScaleFormWidth(main->FQelStyleWidth);
-  const int b = ScaleFormWidth(main->FQelStyleNoteWidth);
+  const TTileSizes& sizes = main->FTileSizes;
+  const int a = ScaleFormWidth(sizes.FQelStyleWidth);
+  const int b = ScaleFormWidth(sizes.FQelStyleNoteWidth);
   int notes = 0;
   int others = 0;
   TileCount(notes, others);
-  const int d = notes > 0 ? main->FQelStyleHeight : area.height();
+  const int d = notes > 0 ? sizes.FQelStyleHeight : area.height();
   const int c = notes > 0 ? area.height() - d : 0;
   for (TMdiChild* each : TiledWindows()) {
     if (window != nullptr && each != window) continue;
@@ -590,7 +593,7 @@ void TileMaximized() {
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
     // Windows enlarged by their own command keep the whole width.
-    if (window->WindowMaximized) {
+    if (window->OwnMaximize.WindowMaximized) {
       const QRect bounds = ChildBounds(window);
       (void)ChildSetBounds(window, QRect(area.left(), bounds.top(), area.width(), bounds.height()));
     }
@@ -618,7 +621,7 @@ void TileRestoreMaximizedWindows() {
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
   while (GetChild(cursor, window)) {
-    if (window->WindowMaximized) window->PopMenuMaximizeRestoreClick();
+    if (window->OwnMaximize.WindowMaximized) window->PopMenuMaximizeRestoreClick();
   }
 }
 

@@ -899,8 +899,8 @@ void TCustomise::FormInitEditor() {
   static const char* const kStyles[] = {"EditorVerseStyleEnglish", "EditorVerseStyleFrench",
                                         "EditorVerseStyleGerman"};
   Control<QRadioButton>(kStyles[std::clamp(main_.FVerseStyle, 0, 2)])->setChecked(true);
-  Control<QCheckBox>("PreferencesWrapEditorText")->setChecked(main_.FEditorWrapText);
-  Control<QCheckBox>("PreferencesEnglishGrammarCheck")->setChecked(main_.FEditorEnglishGrammarCheck);
+  Control<QCheckBox>("PreferencesWrapEditorText")->setChecked(main_.FEditor.FEditorWrapText);
+  Control<QCheckBox>("PreferencesEnglishGrammarCheck")->setChecked(main_.FEditor.FEditorEnglishGrammarCheck);
   Control<QSpinBox>("EditorTabSize")->setValue(Opt.editorTabSize);
   Control<QSpinBox>("EditorMaximumLines")->setValue(Opt.editorMaximumMemoLines);
   building_ = false;
@@ -946,8 +946,9 @@ void TCustomise::ApplyEditor() {
   main_.FVerseStyle = Control<QRadioButton>("EditorVerseStyleGerman")->isChecked()   ? 2
                       : Control<QRadioButton>("EditorVerseStyleFrench")->isChecked() ? 1
                                                                                      : 0;
-  main_.FEditorWrapText = Control<QCheckBox>("PreferencesWrapEditorText")->isChecked();
-  main_.FEditorEnglishGrammarCheck = Control<QCheckBox>("PreferencesEnglishGrammarCheck")->isChecked();
+  main_.FEditor.FEditorWrapText = Control<QCheckBox>("PreferencesWrapEditorText")->isChecked();
+  main_.FEditor.FEditorEnglishGrammarCheck =
+      Control<QCheckBox>("PreferencesEnglishGrammarCheck")->isChecked();
   Opt.editorTabSize = Control<QSpinBox>("EditorTabSize")->value();
   Opt.editorMaximumMemoLines = Control<QSpinBox>("EditorMaximumLines")->value();
   const QListWidgetItem* item = systemDictionaries_->currentItem();

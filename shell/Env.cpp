@@ -306,9 +306,30 @@ void ApplyScreenWidth(TMdiForm& main, TLoadState& state, int width) {
 // reader both go by this table, so each key is read and written in one
 // place.
 
-// Where a key keeps its value: a field of the main window or of the options.
-using TKeyTarget = std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*,
-                                QStringList TMdiForm::*, int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
+// A field of one of the main window's records, for a key to keep its value
+// in: InEditor<&TEditorSettings::FEditorWidth> is main.FEditor.FEditorWidth.
+template <typename T>
+using TRecordField = T& (*)(TMdiForm&);
+template <auto record, auto field>
+auto& InRecord(TMdiForm& main) {
+  return main.*record.*field;
+}
+using TEditorSettings = TMdiForm::TEditorSettings;
+template <auto field>
+constexpr auto InEditor = &InRecord<&TMdiForm::FEditor, field>;
+template <auto field>
+constexpr auto InPrinter = &InRecord<&TMdiForm::FPrinter, field>;
+template <auto field>
+constexpr auto InSearchDialog = &InRecord<&TMdiForm::FSearchDialog, field>;
+template <auto field>
+constexpr auto InTileSizes = &InRecord<&TMdiForm::FTileSizes, field>;
+
+// Where a key keeps its value: a field of the main window, of one of its
+// records or of the options.
+using TKeyTarget =
+    std::variant<int TMdiForm::*, bool TMdiForm::*, QString TMdiForm::*, QStringList TMdiForm::*,
+                 TRecordField<int>, TRecordField<bool>, TRecordField<QString>, TRecordField<QStringList>,
+                 int32_t TOpt::*, bool TOpt::*, QString TOpt::*>;
 
 enum class TKeyForm : uint8_t {
   Number,  // "Key=" n, always written
@@ -536,16 +557,16 @@ const std::vector<TDesktopKey>& DesktopKeys() {
           }),
       OwnKey(
           "EditorTop=", G::Layout,
-          [](TMdiForm& main, const QString& key) { return Line(key, main.FEditorTop); },
+          [](TMdiForm& main, const QString& key) { return Line(key, main.FEditor.FEditorTop); },
           [](TMdiForm& main, TLoadState&, const QString& line) {
-            main.FEditorTop = std::max(LineNumber(line), 1);
+            main.FEditor.FEditorTop = std::max(LineNumber(line), 1);
             return TLineOutcome::Applied;
           }),
       {"PowerUser=Y", F::Flag, &TMdiForm::FPowerUser, G::Layout, 1},
       {"Sockets=Y", F::Flag, &TMdiForm::FSockets, G::Layout, 1},
       {"EditorLeft=",
        F::Number,
-       &TMdiForm::FEditorLeft,
+       InEditor<&TEditorSettings::FEditorLeft>,
        G::Layout,
        0,
        {},
@@ -553,13 +574,35 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        kMin,
        kMax,
        R::AtLeastOne},
-      {"EditorWidth=", F::Number, &TMdiForm::FEditorWidth, G::Layout, 0, {}, S::Horizontal, 0},
-      {"EditorHeight=", F::Number, &TMdiForm::FEditorHeight, G::Layout, 0, {}, S::Vertical, 0},
-      {"DefaultHeight=", F::Number, &TMdiForm::FDefaultHeight, G::Layout, 0, 0, S::Vertical, 0},
-      {"QelStyleHeight=", F::Number, &TMdiForm::FQelStyleHeight, G::Layout, 0, {}, S::Vertical, 0},
+      {"EditorWidth=",
+       F::Number,
+       InEditor<&TEditorSettings::FEditorWidth>,
+       G::Layout,
+       0,
+       {},
+       S::Horizontal,
+       0},
+      {"EditorHeight=",
+       F::Number,
+       InEditor<&TEditorSettings::FEditorHeight>,
+       G::Layout,
+       0,
+       {},
+       S::Vertical,
+       0},
+      {"DefaultHeight=", F::Number, InTileSizes<&TTileSizes::FDefaultHeight>, G::Layout, 0, 0, S::Vertical,
+       0},
+      {"QelStyleHeight=",
+       F::Number,
+       InTileSizes<&TTileSizes::FQelStyleHeight>,
+       G::Layout,
+       0,
+       {},
+       S::Vertical,
+       0},
       {"QelStyleWidth=",
        F::Number,
-       &TMdiForm::FQelStyleWidth,
+       InTileSizes<&TTileSizes::FQelStyleWidth>,
        G::Layout,
        0,
        {},
@@ -567,11 +610,19 @@ const std::vector<TDesktopKey>& DesktopKeys() {
        0,
        kMax,
        R::NoteWidthFollows},
-      {"QelStyleNoteWidth=", F::Number, &TMdiForm::FQelStyleNoteWidth, G::Layout, 0, {}, S::Horizontal, 0},
+      {"QelStyleNoteWidth=",
+       F::Number,
+       InTileSizes<&TTileSizes::FQelStyleNoteWidth>,
+       G::Layout,
+       0,
+       {},
+       S::Horizontal,
+       0},
       OwnKey(
           "DeskTopWindowState=", G::Options,
           [](TMdiForm& main, const QString& key) {
-            return Line(key, main.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
+            return Line(key,
+                        main.FMaximize.FMaximized ? QStringLiteral("Maximized") : QStringLiteral("Normal"));
           },
           [](TMdiForm& main, TLoadState&, const QString& line) {
             const QString state = GetModifier(line);
@@ -581,9 +632,9 @@ const std::vector<TDesktopKey>& DesktopKeys() {
               // The program's own maximise, as Window > Maximise does it: the
               // work area (the text windows keep their places), the bounds
               // before it kept for the restore.
-              if (!main.FMaximized) WindowMaximizeRestore(main);
+              if (!main.FMaximize.FMaximized) WindowMaximizeRestore(main);
             } else if (state == QLatin1String("Normal")) {
-              main.FMaximized = false;
+              main.FMaximize.FMaximized = false;
               main.FReferenceWidth = main.width();
               main.FReferenceHeight = main.height();
             } else {
@@ -614,13 +665,15 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"CopyRTFMode=N", F::Flag, &TMdiForm::FCopyRTFMode, G::Options, 0, 1},
       {"OpenAssociatedResources=T", F::Flag, &TMdiForm::FOpenAssociatedResources, G::Options, 1},
       {"IconSize=", F::Number, &TMdiForm::FIconSize, G::Options, 0, 24, S::None, 16, 64},
-      {"SearchForWords=T", F::Flag, &TMdiForm::FSearchForWords, G::Options, 1, 0},
-      {"SearchModules=", F::List, &TMdiForm::FSearchModules, G::Options},
-      {"ShowAlternateVersions=F", F::Flag, &TMdiForm::FShowAlternateVersions, G::Options, 0, 1},
+      {"SearchForWords=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FSearchForWords>, G::Options, 1, 0},
+      {"SearchModules=", F::List, InSearchDialog<&TSearchDialogChoices::FSearchModules>, G::Options},
+      {"ShowAlternateVersions=F", F::Flag, InSearchDialog<&TSearchDialogChoices::FShowAlternateVersions>,
+       G::Options, 0, 1},
       // The search dialog's other boxes keep their last state with the
       // desktop too.
-      {"SearchUserVerseList=T", F::Flag, &TMdiForm::FSearchUserVerseList, G::Options, 1, 0},
-      {"ShowBiblesOnly=T", F::Flag, &TMdiForm::FShowBiblesOnly, G::Options, 1, 0},
+      {"SearchUserVerseList=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FSearchUserVerseList>,
+       G::Options, 1, 0},
+      {"ShowBiblesOnly=T", F::Flag, InSearchDialog<&TSearchDialogChoices::FShowBiblesOnly>, G::Options, 1, 0},
       {"MultiDataBaseSearch=T", F::Flag, &TMdiForm::FMultiDataBaseSearch, G::Options, 1, 0},
       OwnKey(
           "DictionaryWidth=", G::Options,
@@ -767,18 +820,18 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"PrinterLeftMargin=", F::Number, &TOpt::printerLeftMargin, G::Printer},
       {"PrinterLineSpacing=", F::Number, &TOpt::printerLineSpacing, G::Printer},
       {"PrinterIndex=", F::Number, &TOpt::printerIndex, G::Printer},
-      {"PrinterOutputFile=", F::Text, &TMdiForm::FPrinterOutputFile, G::Printer},
+      {"PrinterOutputFile=", F::Text, InPrinter<&TPrinterChoices::FPrinterOutputFile>, G::Printer},
       {"PrintInColour=T", F::Flag, &TOpt::printInColour, G::Printer, 1, 0},
-      {"PrinterModules=", F::Lines, &TMdiForm::FPrinterModules, G::Printer},
+      {"PrinterModules=", F::Lines, InPrinter<&TPrinterChoices::FPrinterModules>, G::Printer},
       // The printer options dialog's other choices keep their last state
       // with the desktop too.
-      {"PrinterDoubleSpace=T", F::Flag, &TMdiForm::FPrinterDoubleSpace, G::Printer, 1, 0},
-      {"PrinterTwoColumns=T", F::Flag, &TMdiForm::FPrinterTwoColumns, G::Printer, 1, 0},
-      {"PrinterCopies=", F::Number, &TMdiForm::FPrinterCopies, G::Printer, 0, 1, S::None, kMin, kMax,
-       R::AtLeastOne},
+      {"PrinterDoubleSpace=T", F::Flag, InPrinter<&TPrinterChoices::FPrinterDoubleSpace>, G::Printer, 1, 0},
+      {"PrinterTwoColumns=T", F::Flag, InPrinter<&TPrinterChoices::FPrinterTwoColumns>, G::Printer, 1, 0},
+      {"PrinterCopies=", F::Number, InPrinter<&TPrinterChoices::FPrinterCopies>, G::Printer, 0, 1, S::None,
+       kMin, kMax, R::AtLeastOne},
       {"PrinterOutput=",
        F::Named,
-       &TMdiForm::FPrinterOutput,
+       InPrinter<&TPrinterChoices::FPrinterOutput>,
        G::Printer,
        0,
        {},
@@ -890,10 +943,12 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       {"EditorFontSize=", F::Number, &TOpt::editorFontSize, G::Editor},
       {"EditorTabSize=", F::Number, &TOpt::editorTabSize, G::Editor},
       {"EditorMaximumMemoLines=", F::Number, &TOpt::editorMaximumMemoLines, G::Editor},
-      {"EditorEnglishGrammarCheck=T", F::Flag, &TMdiForm::FEditorEnglishGrammarCheck, G::Editor, 1, 0},
-      {"EditorWrapEditorText=F", F::Flag, &TMdiForm::FEditorWrapText, G::Editor, 0, 1},
-      {"EditorRightMargin=", F::Number, &TMdiForm::FEditorRightMargin, G::Editor, 0, 70},
-      {"EditorShowRightMargin=Y", F::Flag, &TMdiForm::FEditorShowRightMargin, G::Editor, 1, 0},
+      {"EditorEnglishGrammarCheck=T", F::Flag, InEditor<&TEditorSettings::FEditorEnglishGrammarCheck>,
+       G::Editor, 1, 0},
+      {"EditorWrapEditorText=F", F::Flag, InEditor<&TEditorSettings::FEditorWrapText>, G::Editor, 0, 1},
+      {"EditorRightMargin=", F::Number, InEditor<&TEditorSettings::FEditorRightMargin>, G::Editor, 0, 70},
+      {"EditorShowRightMargin=Y", F::Flag, InEditor<&TEditorSettings::FEditorShowRightMargin>, G::Editor, 1,
+       0},
       {"AstroCalendarSettings=",
        F::Text,
        &TMdiForm::FAstroCalendarSettings,
@@ -977,12 +1032,14 @@ const std::vector<TDesktopKey>& DesktopKeys() {
   return keys;
 }
 
-int KeyNumber(const TMdiForm& main, const TKeyTarget& target) {
+int KeyNumber(TMdiForm& main, const TKeyTarget& target) {
   return std::visit(
       [&main](auto field) -> int {
         using T = decltype(field);
         if constexpr (std::is_same_v<T, int TMdiForm::*> || std::is_same_v<T, bool TMdiForm::*>) {
           return static_cast<int>(main.*field);
+        } else if constexpr (std::is_same_v<T, TRecordField<int>> || std::is_same_v<T, TRecordField<bool>>) {
+          return static_cast<int>(field(main));
         } else if constexpr (std::is_same_v<T, int32_t TOpt::*> || std::is_same_v<T, bool TOpt::*>) {
           return static_cast<int>(Opt.*field);
         } else {
@@ -1000,6 +1057,10 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
           main.*field = value;
         else if constexpr (std::is_same_v<T, bool TMdiForm::*>)
           main.*field = value != 0;
+        else if constexpr (std::is_same_v<T, TRecordField<int>>)
+          field(main) = value;
+        else if constexpr (std::is_same_v<T, TRecordField<bool>>)
+          field(main) = value != 0;
         else if constexpr (std::is_same_v<T, int32_t TOpt::*>)
           Opt.*field = value;
         else if constexpr (std::is_same_v<T, bool TOpt::*>)
@@ -1009,11 +1070,13 @@ void SetKeyNumber(TMdiForm& main, const TKeyTarget& target, int value) {
 }
 
 QStringList& KeyList(TMdiForm& main, const TKeyTarget& target) {
+  if (const auto* field = std::get_if<TRecordField<QStringList>>(&target)) return (*field)(main);
   return main.*std::get<QStringList TMdiForm::*>(target);
 }
 
 QString& KeyText(TMdiForm& main, const TKeyTarget& target) {
   if (const auto* field = std::get_if<QString TMdiForm::*>(&target)) return main.**field;
+  if (const auto* field = std::get_if<TRecordField<QString>>(&target)) return (*field)(main);
   return Opt.*std::get<QString TOpt::*>(target);
 }
 
@@ -1114,7 +1177,7 @@ TLineOutcome ApplyKey(TMdiForm& main, TLoadState& state, const QString& line) {
     if (key.scale == TKeyScale::Vertical) number = Scaled(number, state.vFactor);
     if (key.rule == TKeyRule::AtLeastOne) number = std::max(number, 1);
     SetKeyNumber(main, key.target, number);
-    if (key.rule == TKeyRule::NoteWidthFollows) main.FQelStyleNoteWidth = number;
+    if (key.rule == TKeyRule::NoteWidthFollows) main.FTileSizes.FQelStyleNoteWidth = number;
     return TLineOutcome::Applied;
   }
   return TLineOutcome::NotMine;
@@ -1778,9 +1841,9 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
       for (int32_t n = 0; BibleCtl->FindModuleType(type, n); ++n) BibleCtl->SetModuleSelected(true);
     }
   }
-  if (main.FEditorWidth == 0 || main.FEditorHeight == 0) {
-    main.FEditorWidth = main.width();
-    main.FEditorHeight = main.height();
+  if (main.FEditor.FEditorWidth == 0 || main.FEditor.FEditorHeight == 0) {
+    main.FEditor.FEditorWidth = main.width();
+    main.FEditor.FEditorHeight = main.height();
   }
   // The power-user items and the rules of the user's files (a GrkHeb.Txt
   // hides Delete Files From Hard Disk).

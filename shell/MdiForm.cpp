@@ -148,19 +148,19 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   window->TSKXrefs = record.tskXrefs;
   window->NoteStack = record.noteStack;
   for (TState& entry : window->NoteStack) entry.CreatedFromDictionary = false;
-  window->WindowMaximized = record.windowMaximized;
+  window->OwnMaximize.WindowMaximized = record.windowMaximized;
   window->ShowHint = record.showHint;
   // The bounds to return to from the window's own maximise stay inside the
   // child area.
   const QRect area = GetWindowChildSize();
-  window->NormalTop = record.normalTop;
-  window->NormalLeft = record.normalLeft;
-  window->NormalHeight = record.normalTop + record.normalHeight > area.height()
-                             ? area.height() - record.normalTop
-                             : record.normalHeight;
-  window->NormalWidth = record.normalLeft + record.normalWidth > area.width()
-                            ? area.width() - record.normalLeft
-                            : record.normalWidth;
+  window->OwnMaximize.NormalTop = record.normalTop;
+  window->OwnMaximize.NormalLeft = record.normalLeft;
+  window->OwnMaximize.NormalHeight = record.normalTop + record.normalHeight > area.height()
+                                         ? area.height() - record.normalTop
+                                         : record.normalHeight;
+  window->OwnMaximize.NormalWidth = record.normalLeft + record.normalWidth > area.width()
+                                        ? area.width() - record.normalLeft
+                                        : record.normalWidth;
   window->ChildWordWrap = record.childWordWrap;
   window->SearchPtr = record.searchPtr;
   window->LockedWindow = record.lockedWindow;
@@ -223,7 +223,7 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.syncScroll = window.GetSyncScrolling() || !window.SyncExcluded;
   if (window.FormId == ctNTS && window.MWPBox != nullptr) r.vertPosn = window.MWPBox->GetScrollBarPosition();
   r.minimized = window.isMinimized();
-  r.windowMaximized = window.WindowMaximized;
+  r.windowMaximized = window.OwnMaximize.WindowMaximized;
   r.childFontSize = window.ChildFontSize;
   // The bounds as the window registry places a window: with its frame.
   const QRect bounds = ChildBounds(const_cast<TMdiChild*>(&window));
@@ -231,10 +231,10 @@ TDesktopWindowRecord RecordOfWindow(const TMdiChild& window) {
   r.left = UnScaleFormLeft(bounds.left());
   r.height = bounds.height();
   r.width = UnScaleFormWidth(bounds.width());
-  r.normalTop = window.NormalTop;
-  r.normalLeft = window.NormalLeft;
-  r.normalHeight = window.NormalHeight;
-  r.normalWidth = window.NormalWidth;
+  r.normalTop = window.OwnMaximize.NormalTop;
+  r.normalLeft = window.OwnMaximize.NormalLeft;
+  r.normalHeight = window.OwnMaximize.NormalHeight;
+  r.normalWidth = window.OwnMaximize.NormalWidth;
   r.callerForm = CallerFormToId(window.CallerForm.data());
   r.lockedWindow = window.LockedWindow;
   const QAction* paragraphMode = window.PopMenuItems[PopMenuParagraphMode];
@@ -260,7 +260,7 @@ bool StopReadingAloud(const QString& caller) {
   bool reading = false;
   int32_t cursor = 0;
   TMdiChild* window = nullptr;
-  while (GetChild(cursor, window)) reading = reading || window->ReadingAloud;
+  while (GetChild(cursor, window)) reading = reading || window->Audio.ReadingAloud;
   (void)SetAudioInterruptFlg(caller);
   return reading;
 }
@@ -311,9 +311,9 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
   SetFloatingWordLookupChecked([this]() { return FFloatingWordLookup; });
   // The note checker follows the English grammar preference; the editors
   // get its Check command.
-  CheckHooks().englishGrammarCheck = [this]() { return FEditorEnglishGrammarCheck; };
+  CheckHooks().englishGrammarCheck = [this]() { return FEditor.FEditorEnglishGrammarCheck; };
   SystemToolsHooks().englishGrammarPreferred = [this]() {
-    return FVerseStyle == 0 && FEditorEnglishGrammarCheck;
+    return FVerseStyle == 0 && FEditor.FEditorEnglishGrammarCheck;
   };
   InstallEditorCheckCommands();
   // The text windows answer the engine and the dialogs, and a tool run
@@ -374,10 +374,10 @@ TMdiForm::TMdiForm(QWidget* parent, bool start) : QMainWindow(parent) {
 
   // The work area of the screen, frame included.
   const QRect area(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
-  FRestoreLeft = area.left();
-  FRestoreTop = area.top();
-  FRestoreWidth = area.width();
-  FRestoreHeight = area.height();
+  FMaximize.FRestoreLeft = area.left();
+  FMaximize.FRestoreTop = area.top();
+  FMaximize.FRestoreWidth = area.width();
+  FMaximize.FRestoreHeight = area.height();
   SysSetWindowRect(this, area);
 
   InstallMdiLink(this);
@@ -432,15 +432,20 @@ void TMdiForm::FormResize() {
     mdiArea_->setGeometry(panel, barHeight, std::max(0, clientWidth - panel),
                           std::max(0, client_->height() - barHeight - statusHeight));
   }
-  FMaximized = false;
+  FMaximize.FMaximized = false;
   if (FStarted) {
     if (width() != FReferenceWidth || height() != FReferenceHeight) {
       if (FReferenceWidth > 0 && FReferenceHeight > 0) {
-        FEditorWidth = width() * FormResizeValue(FEditorWidth, FReferenceWidth) / FReferenceWidth;
-        FQelStyleWidth = width() * FormResizeValue(FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
-        FQelStyleNoteWidth = width() * FormResizeValue(FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
-        FEditorHeight = height() * FormResizeValue(FEditorHeight, FReferenceHeight) / FReferenceHeight;
-        FQelStyleHeight = height() * FormResizeValue(FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
+        FEditor.FEditorWidth =
+            width() * FormResizeValue(FEditor.FEditorWidth, FReferenceWidth) / FReferenceWidth;
+        FTileSizes.FQelStyleWidth =
+            width() * FormResizeValue(FTileSizes.FQelStyleWidth, FReferenceWidth) / FReferenceWidth;
+        FTileSizes.FQelStyleNoteWidth =
+            width() * FormResizeValue(FTileSizes.FQelStyleNoteWidth, FReferenceWidth) / FReferenceWidth;
+        FEditor.FEditorHeight =
+            height() * FormResizeValue(FEditor.FEditorHeight, FReferenceHeight) / FReferenceHeight;
+        FTileSizes.FQelStyleHeight =
+            height() * FormResizeValue(FTileSizes.FQelStyleHeight, FReferenceHeight) / FReferenceHeight;
       }
       FReferenceWidth = width();
       FReferenceHeight = height();
@@ -879,10 +884,8 @@ void TMdiForm::SetStartValues() {
   FIconSize = 22;
   FReferenceWidth = width();
   FReferenceHeight = height();
-  FEditorRightMargin = 70;
-  FEditorShowRightMargin = false;
-  FEditorTabSize = 8;
-  FEditorMaximumMemoLines = 200;
+  FEditor.FEditorRightMargin = 70;
+  FEditor.FEditorShowRightMargin = false;
   FButtonCaptions[bcOK] = QStringLiteral("OK");
   FButtonCaptions[bcErrorCaption] = QStringLiteral("Error");
   FButtonCaptions[bcQueryCaption] = QStringLiteral("Confirm");
@@ -893,7 +896,6 @@ void TMdiForm::SetStartValues() {
   FStandardMenuCaptions = 1;
   FShortBookNames = 3;
   SetBibleLandPath();
-  FRememberedModules.clear();
   FQuickStudyWidth = -client_->width() / 5;
   FToolBarRows = 2;
   FButtonsPerRow = 6;
@@ -916,9 +918,9 @@ void TMdiForm::FormShowRtn() {
   FStartupAborted = false;
   (void)FileDelete(UDPath + QStringLiteral("AutoEdit.Lst"));
   FBookMarks.clear();
-  FSearchModules.clear();
+  FSearchDialog.FSearchModules.clear();
   FCustomCascadeLines.clear();
-  FPrinterModules.clear();
+  FPrinter.FPrinterModules.clear();
   NtsInit();
   (void)GetWinColours(FSavedPalette, ColourDepth());
   SetStartValues();
@@ -1230,9 +1232,8 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   (void)PShutdown();
   FBookMarks.clear();
   FCustomCascadeLines.clear();
-  FMenuCaptions.clear();
-  FPrinterModules.clear();
-  FSearchModules.clear();
+  FPrinter.FPrinterModules.clear();
+  FSearchDialog.FSearchModules.clear();
   FWindowTabModules.clear();
   shutDown_ = true;
   event->accept();
@@ -1258,7 +1259,6 @@ void TMdiForm::ShutdownWindows() {
     MdiCloseAll();
   }
   MultiMediaClose();
-  FRememberedModules.clear();
   FWindowRecords.clear();
   CloseServerTransportLayer();
   if (MdiForm() == this) InstallMdiLink(nullptr);

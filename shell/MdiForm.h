@@ -91,26 +91,42 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // ---- Geometry -------------------------------------------------------------------
   // Where the client area was when the text windows last moved with it.
   int FLastTop = 0, FLastLeft = 0;
-  int FRestoreLeft = 0, FRestoreTop = 0, FRestoreWidth = 0, FRestoreHeight = 0;
-  bool FMaximized = false;
+  // The window's size when the remembered sizes (the editor's, the
+  // program-style tile sizes) were last scaled to it.
   int FReferenceWidth = 0, FReferenceHeight = 0;
-  int FEditorTop = 0, FEditorLeft = 0, FEditorWidth = 0, FEditorHeight = 0;
-  // The tiling mode, band heights and program-style sizes are TMdiLink fields.
+  // The program's own Maximise (Window > Maximise): whether the window
+  // covers the work area, and the bounds it goes back to.
+  struct TMainMaximize {
+    bool FMaximized = false;
+    int FRestoreLeft = 0, FRestoreTop = 0, FRestoreWidth = 0, FRestoreHeight = 0;
+    QRect RestoreBounds() const { return QRect(FRestoreLeft, FRestoreTop, FRestoreWidth, FRestoreHeight); }
+  };
+  TMainMaximize FMaximize;
+  // The tiling mode and the tile sizes are TMdiLink fields.
 
   // ---- Tool bar -------------------------------------------------------------------
   std::vector<TButtons> FButtons;
-  // The system palette on palette displays (Colours.h).
-  TSavedPalette FSavedPalette;
   int FButtonsPerRow = 6;
   bool FShowToolBar = true;
   bool FShowStatusLine = true;
 
+  // ---- The text editor --------------------------------------------------------------
+  // What a desktop keeps for the editor: its window's bounds (the top as
+  // ChildFormTopExternal gives it) and its options.
+  struct TEditorSettings {
+    int FEditorTop = 0, FEditorLeft = 0, FEditorWidth = 0, FEditorHeight = 0;
+    int FEditorRightMargin = 70;
+    bool FEditorShowRightMargin = false;
+    bool FEditorWrapText = true;  // the editor wraps lines at its right margin
+    bool FEditorEnglishGrammarCheck = false;
+  };
+  TEditorSettings FEditor;
+
   // ---- Desktop and run-time settings ------------------------------------------------
+  // The system palette on palette displays (Colours.h).
+  TSavedPalette FSavedPalette;
   bool FCopyRTFMode = true;
   bool FAutomaticPaste = true;
-  int FEditorRightMargin = 70;
-  bool FEditorShowRightMargin = false;
-  bool FEditorEnglishGrammarCheck = false;
   // Settings a desktop keeps for the windows and dialogs that use them.
   bool FSockets = false;
   bool FReverseHebrewText = false;
@@ -121,15 +137,12 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   int FBackupCompression = 0;  // 0 on, 1 off, 2 for sending over the Internet
   QString FAstroCalendarSettings;
   bool FIgnoreNumbersFilenamesInternetAddresses = true;
-  int FEditorTabSize = 8;
-  int FEditorMaximumMemoLines = 200;
   int FStandardMenuCaptions = 1;  // 1 plain, 2 standard, 3 long cross-reference captions
   int FVerseStyle = 0;            // verse numbers written 0 plain, 1 French, 2 German style
-  bool FEditorWrapText = true;    // the editor wraps lines at its right margin
   int FQuickStudyWidth = 0;
   QString FDailyDesktopFile;
   // FCustomCascadeLines, FWindowTabModules and FAddedModules are TMdiLink fields.
-  QStringList FBookMarks, FMenuCaptions, FRememberedModules;
+  QStringList FBookMarks;
   // The maps-and-charts topic module and its note (View > Maps & Charts);
   // -1 when the module is not installed.
   int32_t FMapsModule = -1;

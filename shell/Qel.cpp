@@ -182,25 +182,26 @@ class TMainWindowEditorHost : public TEditorHost {
  public:
   QRect EditorBounds() const override {
     const TMdiForm* main = MdiFormWindow();
-    if (main == nullptr || main->FEditorWidth <= 0 || main->FEditorHeight <= 0) return QRect();
-    return QRect(main->FEditorLeft, ChildFormTopInternal(main->FEditorTop), main->FEditorWidth,
-                 main->FEditorHeight);
+    if (main == nullptr || main->FEditor.FEditorWidth <= 0 || main->FEditor.FEditorHeight <= 0)
+      return QRect();
+    return QRect(main->FEditor.FEditorLeft, ChildFormTopInternal(main->FEditor.FEditorTop),
+                 main->FEditor.FEditorWidth, main->FEditor.FEditorHeight);
   }
   void SetEditorBounds(const QRect& rectangle) override {
     TMdiForm* main = MdiFormWindow();
     if (main == nullptr) return;
-    main->FEditorLeft = rectangle.left();
-    main->FEditorTop = ChildFormTopExternal(rectangle.top());
-    main->FEditorWidth = rectangle.width();
-    main->FEditorHeight = rectangle.height();
+    main->FEditor.FEditorLeft = rectangle.left();
+    main->FEditor.FEditorTop = ChildFormTopExternal(rectangle.top());
+    main->FEditor.FEditorWidth = rectangle.width();
+    main->FEditor.FEditorHeight = rectangle.height();
   }
   int RightMargin() const override {
     const TMdiForm* main = MdiFormWindow();
-    return main != nullptr ? main->FEditorRightMargin : rightMargin;
+    return main != nullptr ? main->FEditor.FEditorRightMargin : rightMargin;
   }
   bool WrapText() const override {
     const TMdiForm* main = MdiFormWindow();
-    return main != nullptr ? main->FEditorWrapText : wrapText;
+    return main != nullptr ? main->FEditor.FEditorWrapText : wrapText;
   }
   bool SmartMouseMove() const override {
     const TMdiForm* main = MdiFormWindow();

@@ -109,19 +109,18 @@ void WindowMaximizeRestore(TMdiForm& main) {
   // The main window is placed by its outer rectangle, the window manager's
   // frame included, so that the maximised window covers the work area and
   // no more.
-  const bool wasMaximized = main.FMaximized;
-  main.FMaximized = !wasMaximized;
+  const bool wasMaximized = main.FMaximize.FMaximized;
+  main.FMaximize.FMaximized = !wasMaximized;
   if (wasMaximized) {
-    SysSetWindowRect(&main,
-                     QRect(main.FRestoreLeft, main.FRestoreTop, main.FRestoreWidth, main.FRestoreHeight));
+    SysSetWindowRect(&main, main.FMaximize.RestoreBounds());
   } else {
     const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
     const QRect bounds = SysGetWindowRect(&main);
     if (bounds != workArea) {
-      main.FRestoreLeft = bounds.left();
-      main.FRestoreTop = bounds.top();
-      main.FRestoreWidth = bounds.width();
-      main.FRestoreHeight = bounds.height();
+      main.FMaximize.FRestoreLeft = bounds.left();
+      main.FMaximize.FRestoreTop = bounds.top();
+      main.FMaximize.FRestoreWidth = bounds.width();
+      main.FMaximize.FRestoreHeight = bounds.height();
       SysSetWindowRect(&main, workArea);
     }
   }

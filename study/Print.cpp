@@ -297,7 +297,7 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   alternates_->setEnabled(!AltVersions.empty() || !altVersions_.empty());
   range_->setVisible(!(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1));
   if (kind_ == pkMain) {
-    const auto lists = PrintDefaultModules(MdiForm() ? MdiForm()->FPrinterModules : QStringList());
+    const auto lists = PrintDefaultModules(MdiForm() ? MdiForm()->FPrinter.FPrinterModules : QStringList());
     for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
       const QSignalBlocker quiet(lists_[list]);
       lists_[list]->clear();
@@ -309,13 +309,13 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   }
 
   const TMdiLink* main = MdiForm();
-  const int destination = main != nullptr ? std::clamp(main->FPrinterOutput, 0, 2) : 0;
+  const int destination = main != nullptr ? std::clamp(main->FPrinter.FPrinterOutput, 0, 2) : 0;
   destinations_[destination]->setChecked(true);
   if (main != nullptr) {
-    doubleSpace_->setChecked(main->FPrinterDoubleSpace);
-    twoColumns_->setChecked(main->FPrinterTwoColumns);
-    copies_->setValue(std::max(1, main->FPrinterCopies));
-    file_->setEditText(main->FPrinterOutputFile);
+    doubleSpace_->setChecked(main->FPrinter.FPrinterDoubleSpace);
+    twoColumns_->setChecked(main->FPrinter.FPrinterTwoColumns);
+    copies_->setValue(std::max(1, main->FPrinter.FPrinterCopies));
+    file_->setEditText(main->FPrinter.FPrinterOutputFile);
     paragraphMode_->setChecked(main->FParagraphMode);
   }
   pages_->setCurrentIndex(0);
@@ -423,16 +423,16 @@ void TPrinter::CmdOkClick() {
   const bool toPdf = choices.destination == pdPrinter && OptionsPrinterIsPdf();
   if (toPdf && !AskPdfFileName(this, pdf)) return;
   if (TMdiLink* main = MdiForm()) {
-    main->FPrinterOutput = choices.destination;
-    main->FPrinterDoubleSpace = choices.doubleSpace;
-    main->FPrinterTwoColumns = choices.twoColumns;
-    main->FPrinterCopies = choices.copies;
-    main->FPrinterOutputFile = choices.fileName;
+    main->FPrinter.FPrinterOutput = choices.destination;
+    main->FPrinter.FPrinterDoubleSpace = choices.doubleSpace;
+    main->FPrinter.FPrinterTwoColumns = choices.twoColumns;
+    main->FPrinter.FPrinterCopies = choices.copies;
+    main->FPrinter.FPrinterOutputFile = choices.fileName;
     if (kind_ == pkMain) {
-      main->FPrinterModules.clear();
+      main->FPrinter.FPrinterModules.clear();
       for (const uint8_t list : {plGreek, plHebrew, plNotes, plVersions})
         for (const QString& line : CheckedLines(list))
-          main->FPrinterModules << line.section(QLatin1Char(' '), 0, 0);
+          main->FPrinter.FPrinterModules << line.section(QLatin1Char(' '), 0, 0);
     }
   }
   if (!choices.pageTitle.isEmpty()) KeyPush(choices.pageTitle, kTitleHistory);

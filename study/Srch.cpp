@@ -179,7 +179,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   });
   connect(multi_, &QCheckBox::clicked, this, [this] { MultiDataBaseSearchClick(); });
   connect(biblesOnly_, &QCheckBox::clicked, this, [this] {
-    if (TMdiLink* main = MdiForm()) main->FShowBiblesOnly = biblesOnly_->isChecked();
+    if (TMdiLink* main = MdiForm()) main->FSearchDialog.FShowBiblesOnly = biblesOnly_->isChecked();
     SelectModuleInit();
   });
   connect(cmdSelectAll_, &QPushButton::clicked, this, [this] { CmdSelectAllClick(); });
@@ -195,7 +195,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
 void TSearchDialog::FormInit(bool remember, bool wordMode) {
   remember_ = remember;
   TMdiLink* main = MdiForm();
-  if (remember && main != nullptr) wordMode = main->FSearchForWords;
+  if (remember && main != nullptr) wordMode = main->FSearchDialog.FSearchForWords;
   resultNoteType_ = ntUndefined;
   resultNotePtr_ = -1;
   noteType_ = VSN;
@@ -219,7 +219,7 @@ void TSearchDialog::FormInit(bool remember, bool wordMode) {
   UpdateSearchRange();
   SelectModuleInit();
 
-  const QStringList remembered = main != nullptr ? main->FSearchModules : QStringList();
+  const QStringList remembered = main != nullptr ? main->FSearchDialog.FSearchModules : QStringList();
   if (!remembered.isEmpty()) {
     if (remembered.size() > 1) multi_->setChecked(true);
     std::vector<int> rows;
@@ -266,9 +266,9 @@ void TSearchDialog::SrchInit() {
   ClearExcessMessageLines();
   if (TMdiLink* main = MdiForm()) {
     newWindow_->setChecked(main->FOpenNewWindow);
-    userVerseList_->setChecked(main->FSearchUserVerseList);
-    biblesOnly_->setChecked(main->FShowBiblesOnly);
-    alternates_->setChecked(main->FShowAlternateVersions && !AltVersions.empty());
+    userVerseList_->setChecked(main->FSearchDialog.FSearchUserVerseList);
+    biblesOnly_->setChecked(main->FSearchDialog.FShowBiblesOnly);
+    alternates_->setChecked(main->FSearchDialog.FShowAlternateVersions && !AltVersions.empty());
   }
   FillHistory(text_, ktSCH);
   FillHistory(range_, ktSRG);
@@ -287,12 +287,13 @@ void TSearchDialog::SelectModuleInit() {
   TMdiLink* main = MdiForm();
   if (main != nullptr && BibleCtl) {
     // Modules no longer installed leave the remembered set.
-    main->FSearchModules.erase(std::remove_if(main->FSearchModules.begin(), main->FSearchModules.end(),
-                                              [](const QString& abr) {
-                                                ScopedCatalogueCursor cursor(BibleCtl.get());
-                                                return !BibleCtl->FindActiveModule(abr);
-                                              }),
-                               main->FSearchModules.end());
+    QStringList& remembered = main->FSearchDialog.FSearchModules;
+    remembered.erase(std::remove_if(remembered.begin(), remembered.end(),
+                                    [](const QString& abr) {
+                                      ScopedCatalogueCursor cursor(BibleCtl.get());
+                                      return !BibleCtl->FindActiveModule(abr);
+                                    }),
+                     remembered.end());
   }
   const TSearchModuleList list = SearchModuleItems(biblesOnly_->isChecked(), resultNoteType_, resultNotePtr_);
   moduleList_ = list.items;
@@ -515,8 +516,8 @@ void TSearchDialog::CmdOKClick() {
   TMdiLink* main = MdiForm();
   if (main != nullptr) {
     main->SetNewWindowFlg(newWindow_->isChecked());
-    main->FSearchUserVerseList = userVerseList_->isChecked();
-    main->FShowAlternateVersions = alternates_->isChecked();
+    main->FSearchDialog.FSearchUserVerseList = userVerseList_->isChecked();
+    main->FSearchDialog.FShowAlternateVersions = alternates_->isChecked();
   }
   std::vector<int> rows = CheckedRows();
   if (rows.size() == 1 && multi_->isChecked()) {
@@ -528,12 +529,12 @@ void TSearchDialog::CmdOKClick() {
   const bool multi = multi_->isChecked();
   if (main != nullptr) {
     main->FMultiDataBaseSearch = multi;
-    main->FSearchModules.clear();
+    main->FSearchDialog.FSearchModules.clear();
   }
   resultWindowFailed_ = false;
   for (const int row : rows) {
     const TSearchModule module = moduleList_[static_cast<size_t>(row)];
-    if (main != nullptr) main->FSearchModules << module.abbreviation;
+    if (main != nullptr) main->FSearchDialog.FSearchModules << module.abbreviation;
     SelectModule(row);
     if (multi) {
       (void)SearchExec(true);
@@ -572,7 +573,7 @@ bool TSearchDialog::SearchExec(bool multi) {
     main->FSearchText = kept;
     main->FDefaultRange = range_->currentText();
     main->FSearchRangeText = range_->currentText();
-    if (remember_) main->FSearchForWords = wordSearch_->isChecked();
+    if (remember_) main->FSearchDialog.FSearchForWords = wordSearch_->isChecked();
   }
   if (EngineSelection() != nullptr) (void)EngineSelection()->SetMdsPtr(noteType_, notePtr_, 0, kCallerSearch);
   const bool found = DoSearch(!wordSearch_->isChecked(), multi);

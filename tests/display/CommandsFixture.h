@@ -45,7 +45,7 @@ class KjvCommands : public TextWindowKjv {
     main.FPowerUser = true;
     // A desktop's band is set: the first default tiling of a run would
     // switch Open New Window on.
-    main.FDefaultHeight = 350;
+    main.FTileSizes.FDefaultHeight = 350;
     SetActivateLock(false);
     InstallNoteCatalogue(&notes_);
     Platform::InstallUrlOpener(&urls);

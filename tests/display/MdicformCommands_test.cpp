@@ -296,9 +296,9 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          TMdiChild* p = Passage(1);
          EXPECT_FALSE(Offered(*p, PopMenuMaximizeRestore)) << "only its short cut and the frame reach it";
          p->PopMenuItemClick(PopMenuMaximizeRestore);
-         EXPECT_TRUE(p->WindowMaximized);
+         EXPECT_TRUE(p->OwnMaximize.WindowMaximized);
          p->PopMenuItemClick(PopMenuMaximizeRestore);
-         EXPECT_FALSE(p->WindowMaximized);
+         EXPECT_FALSE(p->OwnMaximize.WindowMaximized);
        }},
       {PopMenuSyncScroll,
        [&] {
@@ -334,7 +334,7 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          TMdiChild* p = Passage(1);
          Choose(*p, PopMenuStartReadingFromCurrentVerse);
          EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 3})) << "verse after verse until stopped";
-         EXPECT_FALSE(p->ReadingAloud);
+         EXPECT_FALSE(p->Audio.ReadingAloud);
        }},
       {PopMenuPronounceWord,
        [&] {

@@ -165,7 +165,7 @@ TEST_F(TextWindow, ALockedWindowSaysWhyAndStaysAndNoWindowClosesWhileAudioPlays)
 
 TEST_F(TextWindow, TheDefaultLayoutGivesANewWindowItsBandHeight) {
   main.FTilingMode = 8;
-  main.FDefaultHeight = 300;
+  main.FTileSizes.FDefaultHeight = 300;
   EXPECT_EQ(Make(ctVSN, VSN)->height(), 300);
   EXPECT_EQ(Make(ctNTS, NTS)->height(), 400);
 }
@@ -175,44 +175,44 @@ TEST_F(TextWindow, AMaximiseFromTheFrameEnlargesOverTheChildAreaAndAMinimisedWin
   window->SetBounds(40, 30, 300, 200);
   window->setWindowState(Qt::WindowMaximized);
   EXPECT_FALSE(window->windowState() & Qt::WindowMaximized) << "the window system never maximises";
-  EXPECT_TRUE(window->WindowMaximized);
+  EXPECT_TRUE(window->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(window), QRect(0, 0, 1000, 700));
   window->PopMenuMaximizeRestoreClick();
-  EXPECT_FALSE(window->WindowMaximized);
+  EXPECT_FALSE(window->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(window), QRect(40, 30, 300, 200));
 
   window->setWindowState(Qt::WindowMinimized);
   window->setWindowState(Qt::WindowMaximized);
-  EXPECT_FALSE(window->WindowMaximized);
+  EXPECT_FALSE(window->OwnMaximize.WindowMaximized);
 }
 
 TEST_F(TextWindow, AResizedWindowSetsTheLayoutItsTilingKeeps) {
   main.FChildArea = QRect(100, 50, 1000, 700);
   main.FReady = true;
   main.FTilingMode = 5;
-  main.FQelStyleHeight = 233;
+  main.FTileSizes.FQelStyleHeight = 233;
   TMdiChild* passage = Make(ctVSN, VSN);
   passage->MwpCntrl.Enabled = 1;
   passage->SetBounds(500, 50, 600, 400);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleWidth, 400) << "the cross-reference column is what the passage leaves";
-  EXPECT_EQ(main.FQelStyleHeight, 233) << "no notes window, no band";
+  EXPECT_EQ(main.FTileSizes.FQelStyleWidth, 400) << "the cross-reference column is what the passage leaves";
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 233) << "no notes window, no band";
 
   TMdiChild* notes = Make(ctNTS, NTS);
   passage->SetBounds(500, 50, 600, 450);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleHeight, 450);
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 450);
   notes->MwpCntrl.Enabled = 1;
   notes->SetBounds(800, 500, 300, 250);
   QApplication::processEvents();
-  EXPECT_EQ(main.FQelStyleNoteWidth, 300) << "a commentary sets the notes column";
-  EXPECT_EQ(main.FQelStyleHeight, 450);
+  EXPECT_EQ(main.FTileSizes.FQelStyleNoteWidth, 300) << "a commentary sets the notes column";
+  EXPECT_EQ(main.FTileSizes.FQelStyleHeight, 450);
 
   main.FTilingMode = 8;
-  main.FDefaultHeight = 350;
+  main.FTileSizes.FDefaultHeight = 350;
   passage->SetBounds(100, 50, 500, 300);
   QApplication::processEvents();
-  EXPECT_EQ(main.FDefaultHeight, 300);
+  EXPECT_EQ(main.FTileSizes.FDefaultHeight, 300);
   EXPECT_EQ(ChildBounds(passage), QRect(100, 50, 1000, 300)) << "and the tiling follows";
   EXPECT_EQ(ChildBounds(notes), QRect(100, 350, 1000, 400));
   main.FReady = false;

@@ -29,18 +29,18 @@ TEST_F(TileDefault, BandsShareTheirWidthAmongTheirWindows) {
         {ctSCH, NTS, QRect(100, 50, 333, 350)}}},
   };
   for (const Case& c : cases) {
-    main.FDefaultHeight = 0;
+    main.FTileSizes.FDefaultHeight = 0;
     main.FResourcePanelShown = false;
     main.FOpenNewWindow = false;
     ExpectPlaced(c.what, c.windows, [] { TileDefaultWindow(); });
     // The first tiling of a run sets the band and opens the Quick Study panel.
-    EXPECT_EQ(main.FDefaultHeight, 350);
+    EXPECT_EQ(main.FTileSizes.FDefaultHeight, 350);
     EXPECT_TRUE(main.FResourcePanelShown && main.FOpenNewWindow) << c.what;
   }
 }
 
 TEST_F(TileDefault, AStoredBandIsKeptAndAMinimisedWindowIsNotMoved) {
-  main.FDefaultHeight = 200;
+  main.FTileSizes.FDefaultHeight = 200;
   TMdiChild* passage = Make(ctVSN, VSN);
   TMdiChild* notes = Make(ctNTS, NTS);
   notes->SetBounds(10, 10, 120, 80);

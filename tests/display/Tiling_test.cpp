@@ -133,9 +133,9 @@ TEST_F(TilingModes, EachModePlacesTheWindowsOfTheChildArea) {
        {{ctVSN, VSN, closed}, {ctVSN, VSN, QRect(400, 50, 700, 700)}}},
   };
   for (const Case& c : cases) {
-    main.FQelStyleWidth = 300;
-    main.FQelStyleNoteWidth = 400;
-    main.FQelStyleHeight = 450;
+    main.FTileSizes.FQelStyleWidth = 300;
+    main.FTileSizes.FQelStyleNoteWidth = 400;
+    main.FTileSizes.FQelStyleHeight = 450;
     main.FTilingMode = 1;  // no window is placed while they are made
     ExpectPlaced(c.what, c.windows, [this, &c] {
       main.FTilingMode = c.mode;
@@ -156,20 +156,20 @@ TEST_F(TilingModes, ProgramStyleSizesStayInsideTheArea) {
       {350, 500, 500, 350, 500, 500, false},
   };
   for (const Case& c : cases) {
-    main.FQelStyleHeight = c.height;
-    main.FQelStyleWidth = c.width;
-    main.FQelStyleNoteWidth = c.noteWidth;
+    main.FTileSizes.FQelStyleHeight = c.height;
+    main.FTileSizes.FQelStyleWidth = c.width;
+    main.FTileSizes.FQelStyleNoteWidth = c.noteWidth;
     EXPECT_EQ(TileCheckQelStyleParms(), c.changed) << c.height;
-    EXPECT_EQ(main.FQelStyleHeight, c.clampedHeight) << c.height;
-    EXPECT_EQ(main.FQelStyleWidth, c.clampedWidth) << c.width;
-    EXPECT_EQ(main.FQelStyleNoteWidth, c.clampedNoteWidth) << c.noteWidth;
+    EXPECT_EQ(main.FTileSizes.FQelStyleHeight, c.clampedHeight) << c.height;
+    EXPECT_EQ(main.FTileSizes.FQelStyleWidth, c.clampedWidth) << c.width;
+    EXPECT_EQ(main.FTileSizes.FQelStyleNoteWidth, c.clampedNoteWidth) << c.noteWidth;
   }
 }
 
 TEST_F(TilingModes, TwoPassagesAndANotesWindowInEachOfTheEightModes) {
-  main.FQelStyleWidth = 300;
-  main.FQelStyleNoteWidth = 400;
-  main.FQelStyleHeight = 450;
+  main.FTileSizes.FQelStyleWidth = 300;
+  main.FTileSizes.FQelStyleNoteWidth = 400;
+  main.FTileSizes.FQelStyleHeight = 450;
   const QRect area = main.FChildArea;  // 100, 50, 1000 x 700
   // A new window of the cascades keeps the size it was made with, and
   // steps one caption height (the frame the platform draws) from the one
@@ -177,7 +177,7 @@ TEST_F(TilingModes, TwoPassagesAndANotesWindowInEachOfTheEightModes) {
   for (int mode = 1; mode <= 8; ++mode) {
     SCOPED_TRACE(testing::Message() << "mode " << mode);
     main.FTilingMode = mode == 7 ? 7 : 1;  // custom cascade places windows as they are made
-    main.FDefaultHeight = 350;
+    main.FTileSizes.FDefaultHeight = 350;
     main.FCustomCascadeLines.clear();
     TMdiChild* first = Make(ctVSN, VSN);
     const QSize made = ChildBounds(first).size();
@@ -281,9 +281,9 @@ TEST_F(TilingModes, ArrangeIconsAndRestoreBringBackWhatTheReaderMinimisedOrEnlar
   a->MwpCntrl.Enabled = 1;
   a->SetBounds(150, 60, 300, 200);
   a->PopMenuMaximizeRestoreClick();
-  ASSERT_TRUE(a->WindowMaximized);
+  ASSERT_TRUE(a->OwnMaximize.WindowMaximized);
   TileRestoreMaximizedWindows();
-  EXPECT_FALSE(a->WindowMaximized);
+  EXPECT_FALSE(a->OwnMaximize.WindowMaximized);
   EXPECT_EQ(ChildBounds(a), QRect(150, 60, 300, 200));
   b->showMinimized();
   SetChildActive(a, QStringLiteral("test"));

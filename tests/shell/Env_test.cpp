@@ -278,17 +278,17 @@ TEST_F(EnvLoadTest, AMaximisedDesktopIsMaximisedAsTheWindowMenuDoesIt) {
   const QRect workArea(ScreenLeft(), ScreenTop(), ScreenWidth(), ScreenHeight());
   const QRect before(workArea.left() + 20, workArea.top() + 20, workArea.width() / 2, workArea.height() / 2);
   SysSetWindowRect(main_, before);
-  main_->FMaximized = false;
+  main_->FMaximize.FMaximized = false;
   EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Wide"),
                        QStringLiteral("DeskTopWindowState=Maximized")},
                       false, QStringLiteral("Wide.Usr")));
   EXPECT_EQ(SysGetWindowRect(main_), workArea);
   // A resize clears the flag; the request that finds the work area covered
   // then only sets it again.
-  if (!main_->FMaximized) WindowMaximizeRestore(*main_);
-  ASSERT_TRUE(main_->FMaximized);
+  if (!main_->FMaximize.FMaximized) WindowMaximizeRestore(*main_);
+  ASSERT_TRUE(main_->FMaximize.FMaximized);
   WindowMaximizeRestore(*main_);
-  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_FALSE(main_->FMaximize.FMaximized);
   EXPECT_EQ(SysGetWindowRect(main_), before);
 }
 
@@ -516,14 +516,15 @@ TEST_F(EnvLoadTest, EveryKeyIsWrittenAndReadBack) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
   // The dialogs read what the desktop loaded, through the link they know.
   const TMdiLink& link = *main_;
-  EXPECT_TRUE(link.FSearchForWords && link.FSearchUserVerseList && link.FShowBiblesOnly &&
-              link.FMultiDataBaseSearch && link.FOpenAssociatedResources && !link.FShowAlternateVersions);
-  EXPECT_EQ(link.FSearchModules,
+  EXPECT_TRUE(link.FSearchDialog.FSearchForWords && link.FSearchDialog.FSearchUserVerseList &&
+              link.FSearchDialog.FShowBiblesOnly && link.FMultiDataBaseSearch &&
+              link.FOpenAssociatedResources && !link.FSearchDialog.FShowAlternateVersions);
+  EXPECT_EQ(link.FSearchDialog.FSearchModules,
             QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG"), QStringLiteral("ScofXref")}));
-  EXPECT_EQ(link.FPrinterOutput, 2);
-  EXPECT_TRUE(link.FPrinterDoubleSpace && link.FPrinterTwoColumns);
-  EXPECT_GT(link.FPrinterCopies, 100);
-  EXPECT_EQ(link.FPrinterModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG")}));
+  EXPECT_EQ(link.FPrinter.FPrinterOutput, 2);
+  EXPECT_TRUE(link.FPrinter.FPrinterDoubleSpace && link.FPrinter.FPrinterTwoColumns);
+  EXPECT_GT(link.FPrinter.FPrinterCopies, 100);
+  EXPECT_EQ(link.FPrinter.FPrinterModules, QStringList({QStringLiteral("KJV"), QStringLiteral("StrongsG")}));
   for (const QString& line : alternatives) {
     EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=One"), line}, false,
                         QStringLiteral("One.Usr")));
@@ -575,7 +576,7 @@ TEST_F(EnvLoadTest, OlderLinesAndNamedSettingsTakeEffectAndUnknownNamesAreSafe) 
   EXPECT_EQ(QDir::currentPath(), folder);
   QDir::setCurrent(before);
   EXPECT_EQ(main_->FBackupCompression, 1) << "an unknown name keeps the setting";
-  EXPECT_EQ(main_->FPrinterOutput, 0) << "an unknown printer output is the printer";
+  EXPECT_EQ(main_->FPrinter.FPrinterOutput, 0) << "an unknown printer output is the printer";
   const int factor = area.width() * 100 / (area.width() / 2);
   const QStringList saved = EnvSysSave();
   EXPECT_TRUE(saved.contains(QStringLiteral("CustomCascadeDefault=ccNts 10 ") +

@@ -434,7 +434,7 @@ TEST_F(MainMenuTest, TheFindingCommandsOpenGoToPassageAndTheSearchDialogInTheirM
   EXPECT_EQ(opened([&] { Item("SearchForWord")->trigger(); }), QStringLiteral("Search|Word Search"));
   EXPECT_EQ(opened([&] { Item("SearchForPhrase")->trigger(); }),
             QStringLiteral("Search|Search for Word or Phrase"));
-  main_->FSearchForWords = true;
+  main_->FSearchDialog.FSearchForWords = true;
   EXPECT_EQ(opened([&] {
               RunMenuCommand(*main_, QStringLiteral("SearchForPhrase"), {nullptr, true});
             }),

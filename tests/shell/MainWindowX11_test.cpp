@@ -285,7 +285,7 @@ TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestor
   const QRect before(workArea.left() + 40, workArea.top() + 30, workArea.width() / 2, workArea.height() / 2);
   SysSetWindowRect(main_, before);
   ASSERT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == before; }, 10000));
-  main_->FMaximized = false;
+  main_->FMaximize.FMaximized = false;
 
   WindowMaximizeRestore(*main_);
   EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == workArea; }, 10000))
@@ -293,9 +293,9 @@ TEST_F(MainWindowX11, TheProgramsMaximiseCoversTheWorkAreaFrameIncludedAndRestor
   // The resize cleared the flag, as every resize does: the next request
   // finds the work area covered and only notes it; the one after restores.
   WindowMaximizeRestore(*main_);
-  EXPECT_TRUE(main_->FMaximized);
+  EXPECT_TRUE(main_->FMaximize.FMaximized);
   WindowMaximizeRestore(*main_);
-  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_FALSE(main_->FMaximize.FMaximized);
   EXPECT_TRUE(X11::WaitFor([&] { return X11::FramedGeometry(main_) == before; }, 10000))
       << "back where it was";
 }

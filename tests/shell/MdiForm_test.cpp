@@ -58,17 +58,17 @@ TEST_F(MdiFormTest, RememberedSizesFollowTheWindowOnceStartedAndNotBeforeTheLayo
     Settle();
     main_->FReferenceWidth = 1000;
     main_->FReferenceHeight = 800;
-    main_->FEditorWidth = c.editorWidth;
+    main_->FEditor.FEditorWidth = c.editorWidth;
     main_->resize(500, 400);
     Settle();
-    EXPECT_EQ(main_->FEditorWidth, c.scaled) << c.editorWidth;
+    EXPECT_EQ(main_->FEditor.FEditorWidth, c.scaled) << c.editorWidth;
     EXPECT_EQ(main_->FReferenceWidth, 500);
   }
   main_->FLayoutReady = false;
-  main_->FEditorWidth = 600;
+  main_->FEditor.FEditorWidth = 600;
   main_->resize(300, 300);
   Settle();
-  EXPECT_EQ(main_->FEditorWidth, 600) << "nothing happens before the layout";
+  EXPECT_EQ(main_->FEditor.FEditorWidth, 600) << "nothing happens before the layout";
 }
 
 TEST_F(MdiFormTest, OwnedTextWindowsMoveWithTheMainWindowOnceItIsReady) {
@@ -280,16 +280,16 @@ TEST_F(MdiFormTest, APlainKeyOrALeftClickStopsAReadingInTheTextWindows) {
   button->setFocus();
   Settle();
   ASSERT_EQ(QApplication::focusWidget(), button);
-  window->ReadingAloud = true;
+  window->Audio.ReadingAloud = true;
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
   EXPECT_TRUE(QApplication::sendEvent(button, &space)) << "the key that stopped the reading is taken";
-  EXPECT_TRUE(window->AudioInterrupt);
-  window->ReadingAloud = false;
-  window->AudioInterrupt = false;
+  EXPECT_TRUE(window->Audio.AudioInterrupt);
+  window->Audio.ReadingAloud = false;
+  window->Audio.AudioInterrupt = false;
   QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)),
                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(button, &press);
-  EXPECT_TRUE(window->AudioInterrupt) << "a left click asks every window to stop";
+  EXPECT_TRUE(window->Audio.AudioInterrupt) << "a left click asks every window to stop";
   MdiCloseAll();
 }
 

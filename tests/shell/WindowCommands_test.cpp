@@ -79,7 +79,7 @@ TEST_F(WindowCommandsTest, MaximiseOverACoveredWorkAreaOnlyNotesItAndTheNextRequ
   const QRect before(workArea.left() + 10, workArea.top() + 10, workArea.width() / 2, workArea.height() / 2);
   SysSetWindowRect(main_, before);
   WindowMaximizeRestore(*main_);
-  EXPECT_TRUE(main_->FMaximized);
+  EXPECT_TRUE(main_->FMaximize.FMaximized);
   EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
   EXPECT_EQ(SysGetWindowRect(main_), before);
@@ -87,12 +87,12 @@ TEST_F(WindowCommandsTest, MaximiseOverACoveredWorkAreaOnlyNotesItAndTheNextRequ
   // Covering the work area already: the first request only sets the flag,
   // the second restores what was stored before.
   SysSetWindowRect(main_, workArea);
-  main_->FMaximized = false;
+  main_->FMaximize.FMaximized = false;
   WindowMaximizeRestore(*main_);
-  EXPECT_TRUE(main_->FMaximized);
+  EXPECT_TRUE(main_->FMaximize.FMaximized);
   EXPECT_EQ(SysGetWindowRect(main_), workArea);
   WindowMaximizeRestore(*main_);
-  EXPECT_FALSE(main_->FMaximized);
+  EXPECT_FALSE(main_->FMaximize.FMaximized);
   EXPECT_EQ(SysGetWindowRect(main_), before);
 }
 

@@ -218,7 +218,7 @@ TEST_F(AudioBible, TheVerseShownFollowsTheSound) {
   player_.duringPlay = [&] {
     // The position just reached ends the stretch heard before it.
     seen.emplace_back(heard(player_.open, player_.position - 1), window->CurrentVerse());
-    if (window->CurrentVerse() == kGenesis2v2) window->AudioInterrupt = true;
+    if (window->CurrentVerse() == kGenesis2v2) window->Audio.AudioInterrupt = true;
   };
   window->PopMenuStartReadingFromCurrentVerseClick(false);
   ASSERT_FALSE(seen.empty());
@@ -230,7 +230,7 @@ TEST_F(AudioBible, TheVerseShownFollowsTheSound) {
   EXPECT_EQ(shown, (std::set<int32_t>{29, 30, 31, 32, 33}));
   EXPECT_EQ(player_.stretches.size(), 5u);
   EXPECT_EQ(player_.stretches[3].from, 0) << "2:1 read on from 1:31";
-  EXPECT_FALSE(window->ReadingAloud);
+  EXPECT_FALSE(window->Audio.ReadingAloud);
 }
 
 TEST_F(AudioBible, PronunciationsPlayEveryClipOfTheirEntry) {

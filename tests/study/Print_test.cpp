@@ -96,7 +96,8 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
   TBibleCtlNoteCatalogue notes;
   TestSupport::ScopedNoteCatalogue notesScope(&notes);
   InitialDLLNotes();
-  main_.FPrinterModules = {QStringLiteral("StrongsG"), QStringLiteral("KJV"), QStringLiteral("Gone")};
+  main_.FPrinter.FPrinterModules = {QStringLiteral("StrongsG"), QStringLiteral("KJV"),
+                                    QStringLiteral("Gone")};
   ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   TPrinter dialog;
   dialog.FormInit(pkMain, {}, 0, CurrentVerseList, QString(), QString(), -1);
@@ -146,7 +147,7 @@ TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChose
   const QString rtf = QString::fromUtf8(clipboard.rtf);
   EXPECT_TRUE(rtf.contains(QStringLiteral("only begotten")));
   EXPECT_TRUE(rtf.contains(QStringLiteral("to love (in a social or moral sense)")));
-  EXPECT_EQ(main_.FPrinterModules, (QStringList{QStringLiteral("StrongsG"), QStringLiteral("KJV")}));
+  EXPECT_EQ(main_.FPrinter.FPrinterModules, (QStringList{QStringLiteral("StrongsG"), QStringLiteral("KJV")}));
   NoteTextReset();
   InitialMsgs();
 }
@@ -167,7 +168,7 @@ TEST_F(PrinterOptions, OkCopiesThePassageAndRemembersTheChoices) {
   dialog.CmdOkClick();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_TRUE(QString::fromUtf8(clipboard.rtf).contains(QStringLiteral("For God so loved the world")));
-  EXPECT_EQ(main_.FPrinterOutput, pdClipboard);
+  EXPECT_EQ(main_.FPrinter.FPrinterOutput, pdClipboard);
 
   EXPECT_EQ(pasted, 1) << "the copy went on into the word processor";
 

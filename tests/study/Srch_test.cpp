@@ -70,7 +70,7 @@ TEST_F(SearchDialog, AQueryInARangeOpensASearchWindowWithTheEnginesVerses) {
   EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
   EXPECT_EQ(main.FSearchText, QStringLiteral("faith & love"));
   EXPECT_FALSE(main.FMultiDataBaseSearch);
-  EXPECT_EQ(main.FSearchModules, QStringList{QStringLiteral("KJV")});
+  EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("KJV")});
   EXPECT_EQ(main.FDefaultRange, QStringLiteral("Mt 1:1 - Re 22:21"));
   EXPECT_EQ(KeyEntries(ktSCH), QStringList{QStringLiteral("faith & love")});
   const std::vector<TMdiChild*> windows = Windows();
@@ -216,7 +216,7 @@ TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch
   EXPECT_FALSE(dialog->MultiDataBaseSearch()->isChecked());
 
   std::unique_ptr<TSearchDialog> both = Open();
-  EXPECT_EQ(main.FSearchModules, QStringList{QStringLiteral("KJV")});
+  EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("KJV")});
   both->DLText()->setEditText(QStringLiteral("fiath"));
   both->findChild<QPushButton*>(QStringLiteral("CmdSelectAll"))->click();
   EXPECT_TRUE(both->MultiDataBaseSearch()->isChecked());
@@ -224,7 +224,7 @@ TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch
   EXPECT_EQ(both->result(), QDialog::Accepted) << "the dialog closes after the modules were searched";
   EXPECT_TRUE(boxes.shown.empty()) << "a miss says nothing in a search of several modules";
   EXPECT_TRUE(main.FMultiDataBaseSearch);
-  EXPECT_EQ(main.FSearchModules, (QStringList{QStringLiteral("KJ2"), QStringLiteral("KJV")}));
+  EXPECT_EQ(main.FSearchDialog.FSearchModules, (QStringList{QStringLiteral("KJ2"), QStringLiteral("KJV")}));
 
   std::unique_ptr<TSearchDialog> again = Open();
   EXPECT_TRUE(again->MultiDataBaseSearch()->isChecked()) << "two modules remembered";
