@@ -787,11 +787,6 @@ void ExpandRunIn(ExpandCall& c) {
   int width = kFull ? kMaxCodeWidth : m.CodeWidth;
   int limit = m.CodeLimit;
   int high = m.HighCode;
-  int windowCount = m.WindowCount;
-  int windowIndex = m.WindowIndex;
-  int scanPos = m.ScanPos;
-  bool chainChanged = m.PrevChainChanged;
-  uint32_t stamp = s.Stamp;
 
   while (outPos <= c.outLen - 16 && (kFull || high < kMaxCode)) {
     if (bitCount < kMaxCodeWidth + 1) {
@@ -857,7 +852,6 @@ void ExpandRunIn(ExpandCall& c) {
         *at = first;
         codeWhole = length <= kWholeLength;
         if (codeWhole) {
-          s.Stamp = stamp;
           RemakeWhole(s, code, length, nullptr, at);
         }
       }
@@ -868,10 +862,8 @@ void ExpandRunIn(ExpandCall& c) {
     PrefetchNext(s, bits, flagged, width);
 
     const int flag = code > 0 ? 1 : 0;
-    windowCount += flag - m.WindowFlags[windowIndex];
-    m.WindowFlags[windowIndex] = static_cast<uint8_t>(flag);
-    windowIndex = windowIndex + 1 == kWindowSize ? 0 : windowIndex + 1;
-    if ((windowCount < kPlainThreshold ? 1 : 0) != flagged) {
+    CountInWindow(m, flag);
+    if ((m.WindowCount < kPlainThreshold ? 1 : 0) != flagged) {
       flagged ^= 1;
       limit = (1 << width) - (flagged ? 0 : 256);
     }
@@ -885,34 +877,21 @@ void ExpandRunIn(ExpandCall& c) {
     } else {
       // The plain least-used choice stands unless the previous reuse changed
       // the prefix's chain; else the whole choice is made with the model.
-      entry = chainChanged ? 0 : QuickScan(m.UseCount.data(), scanPos);
+      entry = m.PrevChainChanged ? 0 : QuickScan(m.UseCount.data(), m.ScanPos);
       if (entry != 0) {
-        scanPos = entry;
+        m.ScanPos = static_cast<uint16_t>(entry);
       } else {
-        m.ScanPos = static_cast<uint16_t>(scanPos);
-        m.PrevChainChanged = chainChanged;
         entry = LeastUsedCode(m, prevCode, code);
-        scanPos = m.ScanPos;
-        chainChanged = m.PrevChainChanged;
-        codeWhole = codeWhole && !chainChanged;
+        codeWhole = codeWhole && !m.PrevChainChanged;
       }
-      if (entry != 0) {
-        if (stamp == UINT32_MAX) {
-          s.Stamp = stamp;
-          StampReused(s, entry);
-          stamp = s.Stamp;
-        } else {
-          s.AssignedAt[entry] = ++stamp;
-        }
-      }
+      if (entry != 0) StampReused(s, entry);
     }
     if (entry != 0) {
       m.Entries[entry] = {prevCode, first, static_cast<uint8_t>(first == kEscape ? 1 : 0)};
       m.UseCount[entry] = 2;
       if (prevCode > 0 && prevWhole && prevLength < kWholeLength) {
-        ExtendWhole(s.Whole[entry], s.Whole[prevCode], entry, prevLength, first, stamp);
+        ExtendWhole(s.Whole[entry], s.Whole[prevCode], entry, prevLength, first, s.Stamp);
       } else {
-        s.Stamp = stamp;
         MakeEntry(s, entry, prevCode, prevLength, prevWhole, first);
       }
     }
@@ -930,15 +909,10 @@ void ExpandRunIn(ExpandCall& c) {
   s.PrevCode = prevCode;
   s.PrevLength = static_cast<uint16_t>(prevLength);
   s.PrevWhole = prevWhole ? 1 : 0;
-  s.Stamp = stamp;
   m.FlaggedMode = static_cast<uint16_t>(flagged);
   m.CodeWidth = static_cast<uint16_t>(width);
   m.CodeLimit = static_cast<uint16_t>(limit);
   m.HighCode = static_cast<uint16_t>(high);
-  m.WindowCount = static_cast<uint16_t>(windowCount);
-  m.WindowIndex = static_cast<uint16_t>(windowIndex);
-  m.ScanPos = static_cast<uint16_t>(scanPos);
-  m.PrevChainChanged = chainChanged;
 }
 
 void ExpandRun(ExpandCall& c) {
