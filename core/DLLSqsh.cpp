@@ -625,17 +625,6 @@ void RemakeWhole(TExpandState& s, int code, int length, const uint8_t* stack, co
   whole.Made = s.Stamp;
 }
 
-// The next code's record, fetched from memory while this code is written:
-// the next code is most often read the way this one was.
-void PrefetchNext(const TExpandState& s, uint64_t bits, int flagged, int width) {
-  uint32_t next = static_cast<uint32_t>(bits);
-  if (flagged)
-    next = (next & 1u) ? (next >> 1) & ((1u << width) - 1u) : 0u;
-  else
-    next = (next & ((1u << width) - 1u)) - 256u;
-  __builtin_prefetch(&s.Whole[std::min<uint32_t>(next, kMaxCode)]);
-}
-
 // After every code but the first, as the compressor does after writing it:
 // the window, the layout and the new entry (the previous code and the first
 // byte of this one). Returns whether this code's string stays whole for the
@@ -756,13 +745,22 @@ CodeResult ReadCode(ExpandCall& c) {
     }
     codeWhole = length <= kWholeLength;
   }
-  PrefetchNext(s, c.bits, m.FlaggedMode, m.CodeWidth);
 
   if (s.PrevCode != 0) codeWhole = AfterCode(s, code, first, codeWhole);
   s.PrevCode = code;
   s.PrevLength = static_cast<uint16_t>(length);
   s.PrevWhole = codeWhole ? 1 : 0;
   return result;
+}
+
+// Whether `whole` holds and has no escape. No code is reused while the
+// dictionary fills, so a whole string made in this stream holds till then.
+template <bool kFull>
+bool PlainWholeHolds(const TExpandState& s, const TWholeString& whole) {
+  uint32_t newest = 0;
+  if constexpr (kFull)
+    for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
+  return whole.Flags == kWhole && newest <= whole.Made;
 }
 
 // The bulk of a stream: codes read and their strings written one after
@@ -824,42 +822,49 @@ void ExpandRunIn(ExpandCall& c) {
       length = 1;
     } else {
       const TWholeString& w = s.Whole[code];
-      // No code is reused while the dictionary fills, so a whole string
-      // made in this stream holds till then.
-      uint32_t newest = 0;
-      if constexpr (kFull)
-        for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[w.Chain[i]]);
       length = w.Length;
-      if (w.Flags == kWhole && newest <= w.Made) {
+      if (PlainWholeHolds<kFull>(s, w)) {
         first = w.Bytes[0];
         std::memcpy(at, w.Bytes.data(), 16);
         for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
       } else {
         if (length < 2 || length > c.outLen - outPos) break;
+        // Down the chain from the string's end. Its first kWholeLength bytes
+        // are most often a whole string of their own, copied in one go;
+        // else the walk goes on to the literal, which must come just at the
+        // string's start (else the length was out of date).
         uint8_t* q = at + length;
         uint8_t escape = 0;
         TCrushCode p = code;
-        do {
+        const auto step = [&] {
           const TCrushModel::TCrushEntry entry = m.Entries[p];
           *--q = entry.Suffix;
           escape |= entry.IsEscape;
           m.UseCount[p] = 4;
           p = entry.Prefix;
-        } while (p > 0 && q != at + 1);
-        // Anything else is ReadCode's; the counts set are set again there.
-        if (p > 0 || q != at + 1 || escape || LiteralByte(p) == kEscape) break;
-        first = LiteralByte(p);
-        *at = first;
-        codeWhole = length <= kWholeLength;
-        if (codeWhole) {
-          RemakeWhole(s, code, length, nullptr, at);
+        };
+        while (p > 0 && q > at + kWholeLength) step();
+        if (const TWholeString& rest = s.Whole[p > 0 ? p : 0]; p > 0 && q == at + kWholeLength &&
+                                                               rest.Length == kWholeLength &&
+                                                               PlainWholeHolds<kFull>(s, rest)) {
+          std::memcpy(at, rest.Bytes.data(), kWholeLength);
+          for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
+          first = rest.Bytes[0];
+        } else {
+          while (p > 0 && q != at + 1) step();
+          // Anything else is ReadCode's; the counts set are set again there.
+          if (p > 0 || q != at + 1 || LiteralByte(p) == kEscape) break;
+          first = LiteralByte(p);
+          *at = first;
         }
+        if (escape) break;
+        codeWhole = length <= kWholeLength;
+        if (codeWhole) RemakeWhole(s, code, length, nullptr, at);
       }
     }
     bits >>= used;
     bitCount -= used;
     outPos += length;
-    PrefetchNext(s, bits, flagged, width);
 
     const int flag = code > 0 ? 1 : 0;
     CountInWindow(m, flag);
