@@ -780,11 +780,14 @@ void ExpandRunIn(ExpandCall& c) {
   int bitCount = c.bitCount;
   TCrushCode prevCode = s.PrevCode;
   int prevLength = s.PrevLength;
-  bool prevWhole = s.PrevWhole;
+  // The next entry is built on the previous code's whole string.
+  bool prevExtends = prevCode > 0 && s.PrevWhole && prevLength < kWholeLength;
   int flagged = m.FlaggedMode;
   int width = kFull ? kMaxCodeWidth : m.CodeWidth;
   int limit = m.CodeLimit;
   int high = m.HighCode;
+  int windowCount = m.WindowCount;
+  int windowIndex = m.WindowIndex;
 
   while (outPos <= c.outLen - 16 && (kFull || high < kMaxCode)) {
     if (bitCount < kMaxCodeWidth + 1) {
@@ -867,8 +870,10 @@ void ExpandRunIn(ExpandCall& c) {
     outPos += length;
 
     const int flag = code > 0 ? 1 : 0;
-    CountInWindow(m, flag);
-    if ((m.WindowCount < kPlainThreshold ? 1 : 0) != flagged) {
+    windowCount += flag - m.WindowFlags[windowIndex];
+    m.WindowFlags[windowIndex] = static_cast<uint8_t>(flag);
+    if (++windowIndex == kWindowSize) windowIndex = 0;
+    if ((windowCount < kPlainThreshold ? 1 : 0) != flagged) {
       flagged ^= 1;
       limit = (1 << width) - (flagged ? 0 : 256);
     }
@@ -894,15 +899,14 @@ void ExpandRunIn(ExpandCall& c) {
     if (entry != 0) {
       m.Entries[entry] = {prevCode, first, static_cast<uint8_t>(first == kEscape ? 1 : 0)};
       m.UseCount[entry] = 2;
-      if (prevCode > 0 && prevWhole && prevLength < kWholeLength) {
+      if (prevExtends)
         ExtendWhole(s.Whole[entry], s.Whole[prevCode], entry, prevLength, first, s.Stamp);
-      } else {
-        MakeEntry(s, entry, prevCode, prevLength, prevWhole, first);
-      }
+      else
+        MakeEntry(s, entry, prevCode, prevLength, false, first);
     }
     prevCode = code;
     prevLength = length;
-    prevWhole = codeWhole;
+    prevExtends = code > 0 && codeWhole && length < kWholeLength;
   }
 
   // Every string written here went out as it stands.
@@ -913,8 +917,10 @@ void ExpandRunIn(ExpandCall& c) {
   c.bitCount = bitCount;
   s.PrevCode = prevCode;
   s.PrevLength = static_cast<uint16_t>(prevLength);
-  s.PrevWhole = prevWhole ? 1 : 0;
+  s.PrevWhole = prevExtends ? 1 : 0;
   m.FlaggedMode = static_cast<uint16_t>(flagged);
+  m.WindowCount = static_cast<uint16_t>(windowCount);
+  m.WindowIndex = static_cast<uint16_t>(windowIndex);
   m.CodeWidth = static_cast<uint16_t>(width);
   m.CodeLimit = static_cast<uint16_t>(limit);
   m.HighCode = static_cast<uint16_t>(high);
