@@ -182,7 +182,8 @@ inline int QuickScan(uint8_t* counts, int from) {
   const __m128i one = _mm_set1_epi8(1);
   const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v)));
   const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
-  if (low == 0 || (low & (0u - low)) != (ones & (0u - ones))) return 0;
+  // The first count of 0 or 1 must be a 1.
+  if ((low & (0u - low) & ones) == 0) return 0;
   const int visited = std::countr_zero(ones) + 1;
   const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kLeading[visited].data()));
   _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
