@@ -775,6 +775,10 @@ template <bool kFull>
 void ExpandRunIn(ExpandCall& c) {
   TExpandState& s = c.s;
   TCrushModel& m = s.Model;
+  const uint8_t* const in = c.in;
+  const int inStop = c.inLen - 8;
+  uint8_t* const out = c.out;
+  const int outLen = c.outLen;
   int inPos = c.inPos;
   int outPos = c.outPos;
   uint64_t bits = c.bits;
@@ -790,11 +794,11 @@ void ExpandRunIn(ExpandCall& c) {
   int windowCount = m.WindowCount;
   int windowIndex = m.WindowIndex;
 
-  while (outPos <= c.outLen - 16 && (kFull || high < kMaxCode)) {
+  while (outPos <= outLen - 16 && (kFull || high < kMaxCode)) {
     if (bitCount < kMaxCodeWidth + 1) {
-      if (inPos > c.inLen - 8) break;
+      if (inPos > inStop) break;
       uint64_t word;
-      std::memcpy(&word, c.in + inPos, sizeof word);
+      std::memcpy(&word, in + inPos, sizeof word);
       if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
       const int bytes = (63 - bitCount) >> 3;
       bits |= (word & ((uint64_t{1} << (bytes * 8)) - 1u)) << bitCount;
@@ -817,13 +821,14 @@ void ExpandRunIn(ExpandCall& c) {
     if (code == 0 || code > (kFull ? kMaxCode : high)) break;
     uint8_t first;
     int length;
-    bool codeWhole = true;
-    uint8_t* const at = c.out + outPos;
+    bool extends;  // the next entry can be built on this string
+    uint8_t* const at = out + outPos;
     if (code < 0) {
       first = LiteralByte(code);
       if (first == kEscape) break;
       *at = first;
       length = 1;
+      extends = false;
     } else {
       const TWholeString& w = s.Whole[code];
       length = w.Length;
@@ -831,8 +836,9 @@ void ExpandRunIn(ExpandCall& c) {
         first = w.Bytes[0];
         std::memcpy(at, w.Bytes.data(), 16);
         for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
+        extends = length < kWholeLength;
       } else {
-        if (length < 2 || length > c.outLen - outPos) break;
+        if (length < 2 || length > outLen - outPos) break;
         // Down the chain from the string's end. Its first kWholeLength bytes
         // are most often a whole string of their own, copied in one go;
         // else the walk goes on to the literal, which must come just at the
@@ -862,8 +868,8 @@ void ExpandRunIn(ExpandCall& c) {
           *at = first;
         }
         if (escape) break;
-        codeWhole = length <= kWholeLength;
-        if (codeWhole) RemakeWhole(s, code, length, nullptr, at);
+        if (length <= kWholeLength) RemakeWhole(s, code, length, nullptr, at);
+        extends = length < kWholeLength;
       }
     }
     bits >>= used;
@@ -893,7 +899,7 @@ void ExpandRunIn(ExpandCall& c) {
         m.ScanPos = static_cast<uint16_t>(entry);
       } else {
         entry = LeastUsedCode(m, prevCode, code);
-        codeWhole = codeWhole && !m.PrevChainChanged;
+        extends = extends && !m.PrevChainChanged;
       }
       if (entry != 0) StampReused(s, entry);
     }
@@ -907,11 +913,11 @@ void ExpandRunIn(ExpandCall& c) {
     }
     prevCode = code;
     prevLength = length;
-    prevExtends = code > 0 && codeWhole && length < kWholeLength;
+    prevExtends = extends;
   }
 
   // Every string written here went out as it stands.
-  if (outPos != c.outPos) s.LastOut = c.out[outPos - 1];
+  if (outPos != c.outPos) s.LastOut = out[outPos - 1];
   c.inPos = inPos;
   c.outPos = outPos;
   c.bits = bits;
