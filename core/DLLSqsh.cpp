@@ -775,12 +775,14 @@ template <bool kFull>
 void ExpandRunIn(ExpandCall& c) {
   TExpandState& s = c.s;
   TCrushModel& m = s.Model;
-  const uint8_t* const in = c.in;
-  const int inStop = c.inLen - 8;
-  uint8_t* const out = c.out;
-  const int outLen = c.outLen;
-  int inPos = c.inPos;
-  int outPos = c.outPos;
+  // A refill reads eight bytes, and a whole string is copied sixteen at a
+  // time.
+  if (c.inLen < 8 || c.outLen < 16) return;
+  const uint8_t* ip = c.in + c.inPos;
+  const uint8_t* const ipLast = c.in + c.inLen - 8;
+  uint8_t* op = c.out + c.outPos;
+  uint8_t* const opLast = c.out + c.outLen - 16;
+  uint8_t* const opEnd = c.out + c.outLen;
   uint64_t bits = c.bits;
   int bitCount = c.bitCount;
   TCrushCode prevCode = s.PrevCode;
@@ -794,15 +796,15 @@ void ExpandRunIn(ExpandCall& c) {
   int windowCount = m.WindowCount;
   int windowIndex = m.WindowIndex;
 
-  while (outPos <= outLen - 16 && (kFull || high < kMaxCode)) {
+  while (op <= opLast && (kFull || high < kMaxCode)) {
     if (bitCount < kMaxCodeWidth + 1) {
-      if (inPos > inStop) break;
+      if (ip > ipLast) break;
       uint64_t word;
-      std::memcpy(&word, in + inPos, sizeof word);
+      std::memcpy(&word, ip, sizeof word);
       if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
       const int bytes = (63 - bitCount) >> 3;
       bits |= (word & ((uint64_t{1} << (bytes * 8)) - 1u)) << bitCount;
-      inPos += bytes;
+      ip += bytes;
       bitCount += bytes * 8;
     }
     TCrushCode code;
@@ -822,7 +824,7 @@ void ExpandRunIn(ExpandCall& c) {
     uint8_t first;
     int length;
     bool extends;  // the next entry can be built on this string
-    uint8_t* const at = out + outPos;
+    uint8_t* const at = op;
     if (code < 0) {
       first = LiteralByte(code);
       if (first == kEscape) break;
@@ -838,7 +840,7 @@ void ExpandRunIn(ExpandCall& c) {
         for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
         extends = length < kWholeLength;
       } else {
-        if (length < 2 || length > outLen - outPos) break;
+        if (length < 2 || length > opEnd - op) break;
         // Down the chain from the string's end. Its first kWholeLength bytes
         // are most often a whole string of their own, copied in one go;
         // else the walk goes on to the literal, which must come just at the
@@ -874,7 +876,7 @@ void ExpandRunIn(ExpandCall& c) {
     }
     bits >>= used;
     bitCount -= used;
-    outPos += length;
+    op += length;
 
     const int flag = code > 0 ? 1 : 0;
     windowCount += flag - m.WindowFlags[windowIndex];
@@ -917,9 +919,9 @@ void ExpandRunIn(ExpandCall& c) {
   }
 
   // Every string written here went out as it stands.
-  if (outPos != c.outPos) s.LastOut = out[outPos - 1];
-  c.inPos = inPos;
-  c.outPos = outPos;
+  if (op != c.out + c.outPos) s.LastOut = op[-1];
+  c.inPos = static_cast<int>(ip - c.in);
+  c.outPos = static_cast<int>(op - c.out);
   c.bits = bits;
   c.bitCount = bitCount;
   s.PrevCode = prevCode;
