@@ -546,14 +546,18 @@ bool WholeHolds(const TExpandState& s, const TWholeString& whole, uint8_t flags)
   return (whole.Flags & flags) == whole.Flags && (whole.Flags & kWhole) && newest <= whole.Made;
 }
 
-// `code` is assigned again: its stamp moves on (when the stamps would wrap,
-// every whole string is dropped and they start again).
+// The stamps start again before they could wrap in the next `reuses`
+// reuses, every whole string dropped with them.
+void RoomForStamps(TExpandState& s, uint32_t reuses) {
+  if (s.Stamp <= UINT32_MAX - reuses) return;
+  s.Stamp = 0;
+  s.AssignedAt.fill(0);
+  for (TWholeString& whole : s.Whole) whole.Flags = 0;
+}
+
+// `code` is assigned again: its stamp moves on.
 void StampReused(TExpandState& s, int code) {
-  if (s.Stamp == UINT32_MAX) {
-    s.Stamp = 0;
-    s.AssignedAt.fill(0);
-    for (TWholeString& whole : s.Whole) whole.Flags = 0;
-  }
+  RoomForStamps(s, 1);
   s.AssignedAt[code] = ++s.Stamp;
 }
 
@@ -795,6 +799,10 @@ void ExpandRunIn(ExpandCall& c) {
   int high = m.HighCode;
   int windowCount = m.WindowCount;
   int windowIndex = m.WindowIndex;
+  bool chainChanged = m.PrevChainChanged;
+  // A code is at least a byte of output, so this call reuses fewer codes
+  // than it has room.
+  RoomForStamps(s, static_cast<uint32_t>(c.outLen));
 
   while (op <= opLast && (kFull || high < kMaxCode)) {
     if (bitCount < kMaxCodeWidth + 1) {
@@ -896,14 +904,16 @@ void ExpandRunIn(ExpandCall& c) {
     } else {
       // The plain least-used choice stands unless the previous reuse changed
       // the prefix's chain; else the whole choice is made with the model.
-      entry = m.PrevChainChanged ? 0 : QuickScan(m.UseCount.data(), m.ScanPos);
+      entry = chainChanged ? 0 : QuickScan(m.UseCount.data(), m.ScanPos);
       if (entry != 0) {
         m.ScanPos = static_cast<uint16_t>(entry);
       } else {
+        m.PrevChainChanged = chainChanged;
         entry = LeastUsedCode(m, prevCode, code);
-        extends = extends && !m.PrevChainChanged;
+        chainChanged = m.PrevChainChanged;
+        extends = extends && !chainChanged;
       }
-      if (entry != 0) StampReused(s, entry);
+      if (entry != 0) s.AssignedAt[entry] = ++s.Stamp;
     }
     if (entry != 0) {
       m.Entries[entry] = {prevCode, first, static_cast<uint8_t>(first == kEscape ? 1 : 0)};
@@ -928,6 +938,7 @@ void ExpandRunIn(ExpandCall& c) {
   s.PrevLength = static_cast<uint16_t>(prevLength);
   s.PrevWhole = prevExtends ? 1 : 0;
   m.FlaggedMode = static_cast<uint16_t>(flagged);
+  m.PrevChainChanged = chainChanged;
   m.WindowCount = static_cast<uint16_t>(windowCount);
   m.WindowIndex = static_cast<uint16_t>(windowIndex);
   m.CodeWidth = static_cast<uint16_t>(width);
