@@ -66,24 +66,50 @@ void ResetModel(TCrushModel& m) {
   m.PrevChainChanged = 0;
 }
 
-uint16_t LimitFor(const TCrushModel& m) {
-  return static_cast<uint16_t>((1u << m.CodeWidth) - (m.FlaggedMode ? 0u : 256u));
+// The steps below work on plain numbers, so that the expander's loop can
+// keep them in registers; the model's own fields go through the overloads
+// that follow them.
+
+int LimitFor(int width, int flagged) {
+  return (1 << width) - (flagged ? 0 : 256);
 }
 
-void CountInWindow(TCrushModel& m, bool dictionaryCode) {
-  const uint8_t flag = dictionaryCode ? 1 : 0;
-  m.WindowCount = static_cast<uint16_t>(m.WindowCount + flag - m.WindowFlags[m.WindowIndex]);
-  m.WindowFlags[m.WindowIndex] = flag;
-  m.WindowIndex = static_cast<uint16_t>(m.WindowIndex + 1 == kWindowSize ? 0 : m.WindowIndex + 1);
+// The window slot takes whether the code was a dictionary code.
+inline void CountInWindow(uint8_t* windowFlags, int& windowCount, int& windowIndex, bool dictionaryCode) {
+  const int flag = dictionaryCode ? 1 : 0;
+  windowCount += flag - windowFlags[windowIndex];
+  windowFlags[windowIndex] = static_cast<uint8_t>(flag);
+  if (++windowIndex == kWindowSize) windowIndex = 0;
 }
 
 // Mostly-dictionary output is cheaper without the per-code flag bit.
-void ChooseLayout(TCrushModel& m) {
-  const uint16_t flagged = m.WindowCount < kPlainThreshold ? 1 : 0;
-  if (flagged != m.FlaggedMode) {
-    m.FlaggedMode = flagged;
-    m.CodeLimit = LimitFor(m);
+inline void ChooseLayout(int windowCount, int& flagged, int width, int& limit) {
+  const int wanted = windowCount < kPlainThreshold ? 1 : 0;
+  if (wanted != flagged) {
+    flagged = wanted;
+    limit = LimitFor(width, flagged);
   }
+}
+
+// The next free code while the dictionary fills, widening the codes when
+// it no longer fits.
+inline int NextFreeCode(int& high, int& width, int flagged, int& limit) {
+  if (++high >= limit) limit = LimitFor(++width, flagged);
+  return high;
+}
+
+void CountInWindow(TCrushModel& m, bool dictionaryCode) {
+  int count = m.WindowCount, index = m.WindowIndex;
+  CountInWindow(m.WindowFlags.data(), count, index, dictionaryCode);
+  m.WindowCount = static_cast<uint16_t>(count);
+  m.WindowIndex = static_cast<uint16_t>(index);
+}
+
+void ChooseLayout(TCrushModel& m) {
+  int flagged = m.FlaggedMode, limit = m.CodeLimit;
+  ChooseLayout(m.WindowCount, flagged, m.CodeWidth, limit);
+  m.FlaggedMode = static_cast<uint16_t>(flagged);
+  m.CodeLimit = static_cast<uint16_t>(limit);
 }
 
 // Whether `code` lies on the prefix chain of `from` (from itself included).
@@ -252,15 +278,13 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
 // The code for the entry (prefix, next byte): the next free one while there
 // is one, widening the codes when it no longer fits, else a reused one.
 int NewEntryCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
-  if (m.HighCode < kMaxCode) {
-    ++m.HighCode;
-    if (m.HighCode >= m.CodeLimit) {
-      ++m.CodeWidth;
-      m.CodeLimit = LimitFor(m);
-    }
-    return m.HighCode;
-  }
-  return LeastUsedCode(m, prefix, current);
+  if (m.HighCode == kMaxCode) return LeastUsedCode(m, prefix, current);
+  int high = m.HighCode, width = m.CodeWidth, limit = m.CodeLimit;
+  NextFreeCode(high, width, m.FlaggedMode, limit);
+  m.HighCode = static_cast<uint16_t>(high);
+  m.CodeWidth = static_cast<uint16_t>(width);
+  m.CodeLimit = static_cast<uint16_t>(limit);
+  return high;
 }
 
 void SetEntry(TCrushModel& m, int code, TCrushCode prefix, uint8_t suffix) {
@@ -537,13 +561,16 @@ constexpr int kWholeLength = kWholeChain + 1;  // longest string kept whole
 constexpr uint8_t kWhole = TExpandState::kWhole;
 constexpr uint8_t kEscaped = TExpandState::kEscaped;
 
-// Whether `whole` holds; `whole` without an escape too when `flags` says
-// kWhole (and not kWhole | kEscaped).
-bool WholeHolds(const TExpandState& s, const TWholeString& whole, uint8_t flags) {
-  const uint32_t* const assigned = s.AssignedAt.data();
+// Whether `whole` holds: kept whole, with no escape in it unless `escapes`,
+// and no code of its chain reused since it was kept. No code is reused
+// while the dictionary fills (kFilling), and then the flags tell it all.
+template <bool kFilling = false>
+bool WholeHolds(const TExpandState& s, const TWholeString& whole, bool escapes) {
   uint32_t newest = 0;
-  for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, assigned[whole.Chain[i]]);
-  return (whole.Flags & flags) == whole.Flags && (whole.Flags & kWhole) && newest <= whole.Made;
+  if constexpr (!kFilling)
+    for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
+  const uint8_t allowed = escapes ? kEscaped : 0;
+  return (whole.Flags | allowed) == (kWhole | allowed) && newest <= whole.Made;
 }
 
 // The stamps start again before they could wrap in the next `reuses`
@@ -630,6 +657,43 @@ void RemakeWhole(TExpandState& s, int code, int length, const uint8_t* stack, co
   whole.Made = s.Stamp;
 }
 
+// Writes the string of `code`, `length` bytes as its record says, at `at`
+// from its end down, counting every code of its chain as used. Its first
+// kWholeLength bytes are most often a whole string of their own, copied in
+// one go. Returns the string's first byte, or -1 when the walk did not come
+// to the literal just at the string's start (the length was out of date);
+// `escape` is set when a byte of it is the run-length escape.
+template <bool kFilling = false>
+int WalkString(TExpandState& s, TCrushCode code, int length, uint8_t* at, bool& escape) {
+  TCrushModel& m = s.Model;
+  uint8_t* q = at + length;
+  uint8_t escaped = 0;
+  TCrushCode p = code;
+  const auto step = [&] {
+    const TCrushModel::TCrushEntry entry = m.Entries[p];
+    *--q = entry.Suffix;
+    escaped |= entry.IsEscape;
+    m.UseCount[p] = 4;
+    p = entry.Prefix;
+  };
+  while (p > 0 && q > at + kWholeLength) step();
+  int first;
+  if (const TWholeString& rest = s.Whole[p > 0 ? p : 0];
+      p > 0 && q == at + kWholeLength && rest.Length == kWholeLength && WholeHolds<kFilling>(s, rest, true)) {
+    std::memcpy(at, rest.Bytes.data(), kWholeLength);
+    for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
+    escaped |= rest.Flags & kEscaped;
+    first = rest.Bytes[0];
+  } else {
+    while (p > 0 && q != at + 1) step();
+    if (p > 0 || q != at + 1) return -1;
+    first = LiteralByte(p);
+    *at = static_cast<uint8_t>(first);
+  }
+  escape = escaped != 0 || first == kEscape;
+  return first;
+}
+
 // After every code but the first, as the compressor does after writing it:
 // the window, the layout and the new entry (the previous code and the first
 // byte of this one). Returns whether this code's string stays whole for the
@@ -689,7 +753,7 @@ CodeResult ReadCode(ExpandCall& c) {
       s.Stack[0] = first;
       s.StackDepth = 1;
     }
-  } else if (const TWholeString& whole = s.Whole[code]; WholeHolds(s, whole, kWhole | kEscaped)) {
+  } else if (const TWholeString& whole = s.Whole[code]; WholeHolds(s, whole, true)) {
     // Every code of the chain counts as used; the unused slots hold 0, whose
     // count nothing reads.
     uint8_t* const counts = m.UseCount.data();
@@ -707,42 +771,25 @@ CodeResult ReadCode(ExpandCall& c) {
       s.StackDepth = static_cast<uint16_t>(length);
     }
   } else {
+    // Straight into the output where it fits, else (or when its length was
+    // out of date) onto the stack.
     length = whole.Length;
-    if (!s.EscapeHeld && length >= 2 && length <= room) {
-      // From the string's end down; the walk must come to the literal just
-      // at the string's start, else the length was out of date.
-      const TCrushModel::TCrushEntry* const entries = m.Entries.data();
-      uint8_t* const counts = m.UseCount.data();
-      uint8_t* q = start + length;
-      uint8_t escape = 0;
-      TCrushCode p = code;
-      do {
-        const TCrushModel::TCrushEntry entry = entries[p];
-        *--q = entry.Suffix;
-        escape |= entry.IsEscape;
-        counts[p] = 4;
-        p = entry.Prefix;
-      } while (p > 0 && q != start + 1);
-      if (p < 0 && q == start + 1) {
-        first = LiteralByte(p);
-        *start = first;
-        RemakeWhole(s, code, length, nullptr, start);
-        if (!escape && first != kEscape) {
-          c.outPos += length;
-          s.LastOut = start[length - 1];
-          result = CodeResult::Written;
-        } else {
-          // The run-length expander has to see these symbols.
-          for (int i = 0; i < length; ++i) s.Stack[i] = start[length - 1 - i];
-          s.StackDepth = static_cast<uint16_t>(length);
-        }
+    bool escape = false;
+    const int walked =
+        !s.EscapeHeld && length >= 2 && length <= room ? WalkString(s, code, length, start, escape) : -1;
+    if (walked >= 0) {
+      first = static_cast<uint8_t>(walked);
+      RemakeWhole(s, code, length, nullptr, start);
+      if (!escape) {
+        c.outPos += length;
+        s.LastOut = start[length - 1];
+        result = CodeResult::Written;
       } else {
-        length = 0;
+        // The run-length expander has to see these symbols.
+        for (int i = 0; i < length; ++i) s.Stack[i] = start[length - 1 - i];
+        s.StackDepth = static_cast<uint16_t>(length);
       }
     } else {
-      length = 0;
-    }
-    if (length == 0) {
       length = StackString(s, code);
       if (length == 0) return CodeResult::Damaged;
       first = s.Stack[length - 1];
@@ -756,16 +803,6 @@ CodeResult ReadCode(ExpandCall& c) {
   s.PrevLength = static_cast<uint16_t>(length);
   s.PrevWhole = codeWhole ? 1 : 0;
   return result;
-}
-
-// Whether `whole` holds and has no escape. No code is reused while the
-// dictionary fills, so a whole string made in this stream holds till then.
-template <bool kFull>
-bool PlainWholeHolds(const TExpandState& s, const TWholeString& whole) {
-  uint32_t newest = 0;
-  if constexpr (kFull)
-    for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
-  return whole.Flags == kWhole && newest <= whole.Made;
 }
 
 // The bulk of a stream: codes read and their strings written one after
@@ -842,42 +879,18 @@ void ExpandRunIn(ExpandCall& c) {
     } else {
       const TWholeString& w = s.Whole[code];
       length = w.Length;
-      if (PlainWholeHolds<kFull>(s, w)) {
+      if (WholeHolds<!kFull>(s, w, false)) {
         first = w.Bytes[0];
         std::memcpy(at, w.Bytes.data(), 16);
         for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
         extends = length < kWholeLength;
       } else {
         if (length < 2 || length > opEnd - op) break;
-        // Down the chain from the string's end. Its first kWholeLength bytes
-        // are most often a whole string of their own, copied in one go;
-        // else the walk goes on to the literal, which must come just at the
-        // string's start (else the length was out of date).
-        uint8_t* q = at + length;
-        uint8_t escape = 0;
-        TCrushCode p = code;
-        const auto step = [&] {
-          const TCrushModel::TCrushEntry entry = m.Entries[p];
-          *--q = entry.Suffix;
-          escape |= entry.IsEscape;
-          m.UseCount[p] = 4;
-          p = entry.Prefix;
-        };
-        while (p > 0 && q > at + kWholeLength) step();
-        if (const TWholeString& rest = s.Whole[p > 0 ? p : 0]; p > 0 && q == at + kWholeLength &&
-                                                               rest.Length == kWholeLength &&
-                                                               PlainWholeHolds<kFull>(s, rest)) {
-          std::memcpy(at, rest.Bytes.data(), kWholeLength);
-          for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
-          first = rest.Bytes[0];
-        } else {
-          while (p > 0 && q != at + 1) step();
-          // Anything else is ReadCode's; the counts set are set again there.
-          if (p > 0 || q != at + 1 || LiteralByte(p) == kEscape) break;
-          first = LiteralByte(p);
-          *at = first;
-        }
-        if (escape) break;
+        // Anything else is ReadCode's; the counts set are set again there.
+        bool escape;
+        const int walked = WalkString<!kFull>(s, code, length, at, escape);
+        if (walked < 0 || escape) break;
+        first = static_cast<uint8_t>(walked);
         if (length <= kWholeLength) RemakeWhole(s, code, length, nullptr, at);
         extends = length < kWholeLength;
       }
@@ -886,21 +899,11 @@ void ExpandRunIn(ExpandCall& c) {
     bitCount -= used;
     op += length;
 
-    const int flag = code > 0 ? 1 : 0;
-    windowCount += flag - m.WindowFlags[windowIndex];
-    m.WindowFlags[windowIndex] = static_cast<uint8_t>(flag);
-    if (++windowIndex == kWindowSize) windowIndex = 0;
-    if ((windowCount < kPlainThreshold ? 1 : 0) != flagged) {
-      flagged ^= 1;
-      limit = (1 << width) - (flagged ? 0 : 256);
-    }
+    CountInWindow(m.WindowFlags.data(), windowCount, windowIndex, code > 0);
+    ChooseLayout(windowCount, flagged, width, limit);
     int entry;
     if constexpr (!kFull) {
-      entry = ++high;
-      if (high >= limit) {
-        ++width;
-        limit = (1 << width) - (flagged ? 0 : 256);
-      }
+      entry = NextFreeCode(high, width, flagged, limit);
     } else {
       // The plain least-used choice stands unless the previous reuse changed
       // the prefix's chain; else the whole choice is made with the model.
