@@ -590,29 +590,24 @@ void StampReused(TExpandState& s, int code) {
 
 // The record of `code`, built on the whole string of its prefix (`from`,
 // `length` bytes, at most kWholeChain): the prefix's chain behind the code,
-// its bytes and the suffix. Written as two sixteen-byte halves, the way a
-// read takes them, so that reading it soon after costs no stall.
+// its bytes and the suffix, made at `stamp`.
 inline void ExtendWhole(TWholeString& whole, const TWholeString& from, int code, int length, uint8_t suffix,
                         uint32_t stamp) {
-  const uint8_t escaped = suffix == kEscape ? kEscaped : 0;
 #if defined(__SSE2__)
+  // The chain moved one place on and the code put in front, in one go.
+  static_assert(sizeof(whole.Chain) == 16 && offsetof(TWholeString, Chain) == 0);
   const __m128i chain = _mm_load_si128(reinterpret_cast<const __m128i*>(from.Chain.data()));
   _mm_store_si128(reinterpret_cast<__m128i*>(whole.Chain.data()),
                   _mm_insert_epi16(_mm_slli_si128(chain, 2), code, 0));
-  whole.Bytes = from.Bytes;
-  whole.Bytes[length] = suffix;
-  whole.Flags = static_cast<uint8_t>(from.Flags | escaped);
-  whole.Length = static_cast<uint16_t>(length + 1);
-  whole.Made = stamp;
 #else
   whole.Chain[0] = static_cast<uint16_t>(code);
   for (int i = 1; i < kWholeChain; ++i) whole.Chain[i] = from.Chain[i - 1];
+#endif
   whole.Bytes = from.Bytes;
   whole.Bytes[length] = suffix;
-  whole.Flags = static_cast<uint8_t>(from.Flags | escaped);
+  whole.Flags = static_cast<uint8_t>(from.Flags | (suffix == kEscape ? kEscaped : 0));
   whole.Length = static_cast<uint16_t>(length + 1);
   whole.Made = stamp;
-#endif
 }
 
 // The record of the new entry `code` (prefix, suffix). It is kept whole when
@@ -810,8 +805,8 @@ CodeResult ReadCode(ExpandCall& c) {
 // a refill and the output room for a whole string. It stops before a code
 // ReadCode must see: the end code, damage, an escape, a string that does not
 // fit or whose kept length is out of date. Two loops: while the dictionary
-// fills (new codes, widening) and once it is full (reused codes, which are
-// stamped; the width is then kMaxCodeWidth for good).
+// fills (new codes, widening; nothing is reused, so no stamp is read) and
+// once it is full (reused codes, which are stamped; the width then stays).
 template <bool kFull>
 void ExpandRunIn(ExpandCall& c) {
   TExpandState& s = c.s;
@@ -831,6 +826,8 @@ void ExpandRunIn(ExpandCall& c) {
   // The next entry is built on the previous code's whole string.
   bool prevExtends = prevCode > 0 && s.PrevWhole && prevLength < kWholeLength;
   int flagged = m.FlaggedMode;
+  // A full dictionary has widened the codes to their widest: 7935 is past
+  // every narrower limit in either layout, and the width never shrinks.
   int width = kFull ? kMaxCodeWidth : m.CodeWidth;
   int limit = m.CodeLimit;
   int high = m.HighCode;
@@ -949,6 +946,8 @@ void ExpandRunIn(ExpandCall& c) {
   m.HighCode = static_cast<uint16_t>(high);
 }
 
+// ExpandRunIn from where ReadCode left off, unless a string or repeat is
+// still going out.
 void ExpandRun(ExpandCall& c) {
   const TExpandState& s = c.s;
   if (s.PrevCode == 0 || s.EscapeHeld || s.RepeatLeft != 0 || s.StackDepth != 0) return;

@@ -73,7 +73,7 @@ struct TCrushModel {
   std::array<uint32_t, CrushFormat::kMaxCode + 1> ChainMark{};
 };
 
-// The compressor's record (about 130 KB; allocate it, do not put it on the
+// The compressor's record (about 170 KB; allocate it, do not put it on the
 // stack); initCrush before each stream.
 struct TCrushState {
   uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
@@ -110,7 +110,7 @@ struct TExpandState {
   uint8_t BitCount = 0;      // how many
   TCrushCode PrevCode = 0;   // 0 before the first code
   uint16_t PrevLength = 0;   // length of PrevCode's string
-  uint8_t PrevWhole = 0;     // PrevCode's string is still kept whole (below)
+  uint8_t PrevWhole = 0;     // PrevCode's string was whole (below) when read, and still is
   uint8_t LastOut = 0;       // last byte written other than an escaped 0x90
   uint8_t EscapeHeld = 0;    // a 0x90 symbol waits for the symbol after it
   uint8_t RepeatLeft = 0;    // copies of LastOut still to write
@@ -125,14 +125,16 @@ struct TExpandState {
   // chain, so that it is written and its chain counted as used without
   // walking the chain. Each reuse of a code is stamped; a whole string holds
   // while no code of its chain was assigned again after it was made.
+  // A whole string goes out sixteen bytes at a time from Bytes: the fields
+  // after it go out too, and are overwritten by what follows.
   static constexpr int kWholeChain = 8;   // codes a whole string's chain may have
   static constexpr uint8_t kWhole = 1;    // Flags: the string is kept whole
   static constexpr uint8_t kEscaped = 2;  // Flags: a byte of it is the run-length escape
   struct alignas(32) TWholeString {
     std::array<uint16_t, kWholeChain> Chain{};     // the entry first; unused slots 0
-    std::array<uint8_t, kWholeChain + 1> Bytes{};  // the string, first byte first
+    std::array<uint8_t, kWholeChain + 1> Bytes{};  // the whole string, first byte first
     uint8_t Flags = 0;
-    uint16_t Length = 0;  // the whole string's length, as the entry was made
+    uint16_t Length = 0;  // the string's length as the entry was made, whole or not
     uint32_t Made = 0;    // the stamp when it was kept whole
   };
   static_assert(sizeof(TWholeString) == 32, "a record is half a cache line");
