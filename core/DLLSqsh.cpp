@@ -150,13 +150,6 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
   return candidate;
 }
 
-// The scan over codes first..last (in order): each count is counted down,
-// and the scan stops at the code whose count has just reached 0. Counts only
-// reach 0 where a scan stops, so until it stops it passes counts of 2 or
-// more and the odd 0 left by an earlier stop; the first 0 it passes (`zero`,
-// when still 0) is the least count it can see, else the stopping code's 1
-// is. Returns the stopping code, or 0 when it went through. Sixteen counts
-// at a time.
 // Lane i of row n is 0xFF for i < n.
 alignas(16) constexpr auto kLeading = [] {
   std::array<std::array<uint8_t, 16>, 17> rows{};
@@ -165,6 +158,13 @@ alignas(16) constexpr auto kLeading = [] {
   return rows;
 }();
 
+// The scan over codes first..last (in order): each count is counted down,
+// and the scan stops at the code whose count has just reached 0. Counts only
+// reach 0 where a scan stops, so until it stops it passes counts of 2 or
+// more and the odd 0 left by an earlier stop; the first 0 it passes (`zero`,
+// when still 0) is the least count it can see, else the stopping code's 1
+// is. Returns the stopping code, or 0 when it went through. Sixteen counts
+// at a time.
 int ScanCounts(uint8_t* counts, int first, int last, int& zero) {
   int code = first;
 #if defined(__SSE2__)
@@ -197,7 +197,7 @@ int ScanCounts(uint8_t* counts, int first, int last, int& zero) {
 }
 
 // Most scans stop within the sixteen codes after `from`, at a count of 1
-// with no 0 before it: that scan, done without a call and without a table.
+// with no 0 before it: that scan, done in one step of sixteen counts.
 // Returns the code it stopped at, or 0 (and nothing counted down) when the
 // scan goes on further or finds a 0 first.
 inline int QuickScan(uint8_t* counts, int from) {
