@@ -6,6 +6,9 @@
 // identical input every iteration and reports:
 //   crush_MBps, zlib_MBps  megabytes of plain text a second
 //   vs_zlib                crush's speed as a multiple of zlib's (1.0 = as fast)
+//   vs_zlib_best           the same from each codec's fastest iteration: a
+//                          busy machine slows single iterations, and this
+//                          ratio is the one it disturbs least
 //   crush_ns_per_byte      crush's time per plain byte
 //   ratio                  plain bytes per crushed byte
 // Argument 0 is the squashed files' case, one stream per 30720-byte piece;
@@ -106,12 +109,28 @@ double Seconds(Work&& work) {
   return ThreadSeconds() - start;
 }
 
-void Report(benchmark::State& state, qsizetype plainPerIteration, double crushSeconds, double zlibSeconds,
-            qsizetype crushed) {
+// Both codecs' times, the sum and the fastest iteration of each.
+struct Times {
+  double crush = 0, zlib = 0;
+  double bestCrush = 1e300, bestZlib = 1e300;
+  template <class Crush, class Zlib>
+  void Iterate(Crush&& crushWork, Zlib&& zlibWork) {
+    const double c = Seconds(crushWork);
+    const double z = Seconds(zlibWork);
+    crush += c;
+    zlib += z;
+    bestCrush = std::min(bestCrush, c);
+    bestZlib = std::min(bestZlib, z);
+  }
+};
+
+void Report(benchmark::State& state, qsizetype plainPerIteration, const Times& t, qsizetype crushed) {
   const double plain = static_cast<double>(plainPerIteration) * static_cast<double>(state.iterations());
+  const double crushSeconds = t.crush, zlibSeconds = t.zlib;
   state.counters["crush_MBps"] = plain / crushSeconds / 1e6;
   state.counters["zlib_MBps"] = plain / zlibSeconds / 1e6;
   state.counters["vs_zlib"] = zlibSeconds / crushSeconds;
+  state.counters["vs_zlib_best"] = t.bestZlib / t.bestCrush;
   state.counters["crush_ns_per_byte"] = crushSeconds * 1e9 / plain;
   state.counters["ratio"] = static_cast<double>(plainPerIteration) / static_cast<double>(crushed);
 }
@@ -144,16 +163,17 @@ void BM_ExpandAgainstZlib(benchmark::State& state) {
       return;
     }
   }
-  double crushSeconds = 0, zlibSeconds = 0;
+  Times times;
   for (auto _ : state) {
-    crushSeconds += Seconds([&] {
-      for (const QByteArray& stream : crushed) CrushExpand(stream, *work, out);
-    });
-    zlibSeconds += Seconds([&] {
-      for (const QByteArray& stream : zipped) ZlibExpand(stream, out);
-    });
+    times.Iterate(
+        [&] {
+          for (const QByteArray& stream : crushed) CrushExpand(stream, *work, out);
+        },
+        [&] {
+          for (const QByteArray& stream : zipped) ZlibExpand(stream, out);
+        });
   }
-  Report(state, plain, crushSeconds, zlibSeconds, packed);
+  Report(state, plain, times, packed);
 }
 
 void BM_CompressAgainstZlib(benchmark::State& state) {
@@ -161,26 +181,29 @@ void BM_CompressAgainstZlib(benchmark::State& state) {
   const std::vector<QByteArray> pieces = Pieces(state.range(0));
   qsizetype plain = 0, packed = 0;
   for (const QByteArray& piece : pieces) plain += piece.size();
-  double crushSeconds = 0, zlibSeconds = 0;
+  Times times;
   for (auto _ : state) {
     packed = 0;
-    crushSeconds += Seconds([&] {
-      for (const QByteArray& piece : pieces) packed += CrushStream(piece).size();
-    });
-    zlibSeconds += Seconds([&] {
-      for (const QByteArray& piece : pieces) benchmark::DoNotOptimize(ZlibCompress(piece).constData());
-    });
+    times.Iterate(
+        [&] {
+          for (const QByteArray& piece : pieces) packed += CrushStream(piece).size();
+        },
+        [&] {
+          for (const QByteArray& piece : pieces) benchmark::DoNotOptimize(ZlibCompress(piece).constData());
+        });
   }
-  Report(state, plain, crushSeconds, zlibSeconds, packed);
+  Report(state, plain, times, packed);
 }
 
 }  // namespace
 
+// At least a few iterations of the longest case, for the fastest of them.
 BENCHMARK(BM_ExpandAgainstZlib)
     ->Arg(0)
     ->Arg(1)
     ->Arg(4)
     ->Arg(16)
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK(BM_CompressAgainstZlib)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CompressAgainstZlib)->Arg(0)->Arg(1)->MinTime(2.0)->Unit(benchmark::kMillisecond)->UseRealTime();

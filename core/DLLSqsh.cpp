@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <type_traits>
@@ -65,24 +66,50 @@ void ResetModel(TCrushModel& m) {
   m.PrevChainChanged = 0;
 }
 
-uint16_t LimitFor(const TCrushModel& m) {
-  return static_cast<uint16_t>((1u << m.CodeWidth) - (m.FlaggedMode ? 0u : 256u));
+// The steps below work on plain numbers, so that the expander's loop can
+// keep them in registers; the model's own fields go through the overloads
+// that follow them.
+
+int LimitFor(int width, int flagged) {
+  return (1 << width) - (flagged ? 0 : 256);
 }
 
-void CountInWindow(TCrushModel& m, bool dictionaryCode) {
-  const uint8_t flag = dictionaryCode ? 1 : 0;
-  m.WindowCount = static_cast<uint16_t>(m.WindowCount + flag - m.WindowFlags[m.WindowIndex]);
-  m.WindowFlags[m.WindowIndex] = flag;
-  m.WindowIndex = static_cast<uint16_t>(m.WindowIndex + 1 == kWindowSize ? 0 : m.WindowIndex + 1);
+// The window slot takes whether the code was a dictionary code.
+inline void CountInWindow(uint8_t* windowFlags, int& windowCount, int& windowIndex, bool dictionaryCode) {
+  const int flag = dictionaryCode ? 1 : 0;
+  windowCount += flag - windowFlags[windowIndex];
+  windowFlags[windowIndex] = static_cast<uint8_t>(flag);
+  if (++windowIndex == kWindowSize) windowIndex = 0;
 }
 
 // Mostly-dictionary output is cheaper without the per-code flag bit.
-void ChooseLayout(TCrushModel& m) {
-  const uint16_t flagged = m.WindowCount < kPlainThreshold ? 1 : 0;
-  if (flagged != m.FlaggedMode) {
-    m.FlaggedMode = flagged;
-    m.CodeLimit = LimitFor(m);
+inline void ChooseLayout(int windowCount, int& flagged, int width, int& limit) {
+  const int wanted = windowCount < kPlainThreshold ? 1 : 0;
+  if (wanted != flagged) {
+    flagged = wanted;
+    limit = LimitFor(width, flagged);
   }
+}
+
+// The next free code while the dictionary fills, widening the codes when
+// it no longer fits.
+inline int NextFreeCode(int& high, int& width, int flagged, int& limit) {
+  if (++high >= limit) limit = LimitFor(++width, flagged);
+  return high;
+}
+
+void CountInWindow(TCrushModel& m, bool dictionaryCode) {
+  int count = m.WindowCount, index = m.WindowIndex;
+  CountInWindow(m.WindowFlags.data(), count, index, dictionaryCode);
+  m.WindowCount = static_cast<uint16_t>(count);
+  m.WindowIndex = static_cast<uint16_t>(index);
+}
+
+void ChooseLayout(TCrushModel& m) {
+  int flagged = m.FlaggedMode, limit = m.CodeLimit;
+  ChooseLayout(m.WindowCount, flagged, m.CodeWidth, limit);
+  m.FlaggedMode = static_cast<uint16_t>(flagged);
+  m.CodeLimit = static_cast<uint16_t>(limit);
 }
 
 // Whether `code` lies on the prefix chain of `from` (from itself included).
@@ -123,6 +150,14 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
   return candidate;
 }
 
+// Lane i of row n is 0xFF for i < n.
+alignas(16) constexpr auto kLeading = [] {
+  std::array<std::array<uint8_t, 16>, 17> rows{};
+  for (int n = 0; n <= 16; ++n)
+    for (int i = 0; i < n; ++i) rows[n][i] = 0xFF;
+  return rows;
+}();
+
 // The scan over codes first..last (in order): each count is counted down,
 // and the scan stops at the code whose count has just reached 0. Counts only
 // reach 0 where a scan stops, so until it stops it passes counts of 2 or
@@ -133,13 +168,6 @@ int LeastUsedOffChain(TCrushModel& m, int from, int stop, TCrushCode prefix) {
 int ScanCounts(uint8_t* counts, int first, int last, int& zero) {
   int code = first;
 #if defined(__SSE2__)
-  // Lane i of row n is 0xFF for i < n.
-  static const auto kLeading = [] {
-    std::array<std::array<uint8_t, 16>, 17> rows{};
-    for (int n = 0; n <= 16; ++n)
-      for (int i = 0; i < n; ++i) rows[n][i] = 0xFF;
-    return rows;
-  }();
   const __m128i one = _mm_set1_epi8(1);
   for (; last - code >= 15; code += 16) {
     uint8_t* const at = counts + code;
@@ -168,6 +196,31 @@ int ScanCounts(uint8_t* counts, int first, int last, int& zero) {
   return 0;
 }
 
+// Most scans stop within the sixteen codes after `from`, at a count of 1
+// with no 0 before it: that scan, done in one step of sixteen counts.
+// Returns the code it stopped at, or 0 (and nothing counted down) when the
+// scan goes on further or finds a 0 first.
+inline int QuickScan(uint8_t* counts, int from) {
+#if defined(__SSE2__)
+  if (from + 16 > kMaxCode) return 0;
+  uint8_t* const at = counts + from + 1;
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+  const __m128i one = _mm_set1_epi8(1);
+  const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v)));
+  const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
+  // The first count of 0 or 1 must be a 1.
+  if ((low & (0u - low) & ones) == 0) return 0;
+  const int visited = std::countr_zero(ones) + 1;
+  const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kLeading[visited].data()));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
+  return from + visited;
+#else
+  (void)counts;
+  (void)from;
+  return 0;
+#endif
+}
+
 // Once the dictionary is full, the least-used scan picks the code to reuse:
 // it visits the codes after ScanPos in order, wrapping from kMaxCode to 1,
 // counts each down by one and stops at the first whose count has just
@@ -183,31 +236,11 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
   uint8_t* const counts = m.UseCount.data();
   const int from = m.ScanPos;
   int zero = 0;
-  int stop = 0;
-#if defined(__SSE2__)
-  // Most scans stop within the next sixteen codes, at a count of 1 with no
-  // 0 before it: done here without a call and without a table.
-  if (from + 16 <= kMaxCode) {
-    uint8_t* const at = counts + from + 1;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    const __m128i one = _mm_set1_epi8(1);
-    const unsigned low = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, one), v)));
-    const unsigned ones = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, one)));
-    if (low != 0 && (low & (0u - low)) == (ones & (0u - ones))) {
-      const int visited = std::countr_zero(ones) + 1;
-      const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-      const __m128i keep = _mm_cmplt_epi8(lane, _mm_set1_epi8(static_cast<char>(visited)));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_sub_epi8(v, _mm_and_si128(one, keep)));
-      stop = from + visited;
-    }
-  }
+  int stop = QuickScan(counts, from);
   if (stop == 0) {
-#endif
     stop = from < kMaxCode ? ScanCounts(counts, from + 1, kMaxCode, zero) : 0;
     if (stop == 0) stop = ScanCounts(counts, 1, from, zero);
-#if defined(__SSE2__)
   }
-#endif
   int candidate = zero != 0 ? zero : stop;
   int smallest = zero != 0 ? 0 : 1;
   if (candidate == 0) {
@@ -245,15 +278,13 @@ int LeastUsedCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
 // The code for the entry (prefix, next byte): the next free one while there
 // is one, widening the codes when it no longer fits, else a reused one.
 int NewEntryCode(TCrushModel& m, TCrushCode prefix, TCrushCode current) {
-  if (m.HighCode < kMaxCode) {
-    ++m.HighCode;
-    if (m.HighCode >= m.CodeLimit) {
-      ++m.CodeWidth;
-      m.CodeLimit = LimitFor(m);
-    }
-    return m.HighCode;
-  }
-  return LeastUsedCode(m, prefix, current);
+  if (m.HighCode == kMaxCode) return LeastUsedCode(m, prefix, current);
+  int high = m.HighCode, width = m.CodeWidth, limit = m.CodeLimit;
+  NextFreeCode(high, width, m.FlaggedMode, limit);
+  m.HighCode = static_cast<uint16_t>(high);
+  m.CodeWidth = static_cast<uint16_t>(width);
+  m.CodeLimit = static_cast<uint16_t>(limit);
+  return high;
 }
 
 void SetEntry(TCrushModel& m, int code, TCrushCode prefix, uint8_t suffix) {
@@ -524,68 +555,156 @@ int StackString(TExpandState& s, TCrushCode code) {
 // ---- Whole strings: kept for short entries, and trusted while no code of
 // their chain has been assigned again since.
 
-bool WholeHolds(const TExpandState& s, const TExpandState::TWholeString& whole) {
+using TWholeString = TExpandState::TWholeString;
+constexpr int kWholeChain = TExpandState::kWholeChain;
+constexpr int kWholeLength = kWholeChain + 1;  // longest string kept whole
+constexpr uint8_t kWhole = TExpandState::kWhole;
+constexpr uint8_t kEscaped = TExpandState::kEscaped;
+
+// Whether `whole` holds: kept whole, with no escape in it unless `escapes`,
+// and no code of its chain reused since it was kept. No code is reused
+// while the dictionary fills (kFilling), and then the flags tell it all.
+template <bool kFilling = false>
+bool WholeHolds(const TExpandState& s, const TWholeString& whole, bool escapes) {
   uint32_t newest = 0;
-  for (int i = 1; i < TExpandState::kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
-  return whole.Valid && newest <= whole.Made;
+  if constexpr (!kFilling)
+    for (int i = 1; i < kWholeChain; ++i) newest = std::max(newest, s.AssignedAt[whole.Chain[i]]);
+  const uint8_t allowed = escapes ? kEscaped : 0;
+  return (whole.Flags | allowed) == (kWhole | allowed) && newest <= whole.Made;
 }
 
-// `code` has been assigned: its stamp moves on (when the stamps would wrap,
-// every whole string is dropped and they start again).
-void StampAssigned(TExpandState& s, int code) {
-  if (s.Stamp == UINT32_MAX) {
-    s.Stamp = 0;
-    s.AssignedAt.fill(0);
-    for (TExpandState::TWholeString& whole : s.Whole) whole.Valid = 0;
-  }
+// The stamps start again before they could wrap in the next `reuses`
+// reuses, every whole string dropped with them.
+void RoomForStamps(TExpandState& s, uint32_t reuses) {
+  if (s.Stamp <= UINT32_MAX - reuses) return;
+  s.Stamp = 0;
+  s.AssignedAt.fill(0);
+  for (TWholeString& whole : s.Whole) whole.Flags = 0;
+}
+
+// `code` is assigned again: its stamp moves on.
+void StampReused(TExpandState& s, int code) {
+  RoomForStamps(s, 1);
   s.AssignedAt[code] = ++s.Stamp;
 }
 
-// The new entry `code` (prefix, suffix) is made whole when its prefix's
-// whole string holds and the string still fits.
-void MakeWhole(TExpandState& s, int code, TCrushCode prefix, uint8_t suffix) {
-  TExpandState::TWholeString& whole = s.Whole[code];
-  whole.Valid = 0;
-  whole.Made = s.Stamp;
+// The record of `code`, built on the whole string of its prefix (`from`,
+// `length` bytes, at most kWholeChain): the prefix's chain behind the code,
+// its bytes and the suffix, made at `stamp`.
+inline void ExtendWhole(TWholeString& whole, const TWholeString& from, int code, int length, uint8_t suffix,
+                        uint32_t stamp) {
+#if defined(__SSE2__)
+  // The chain moved one place on and the code put in front, in one go.
+  static_assert(sizeof(whole.Chain) == 16 && offsetof(TWholeString, Chain) == 0);
+  const __m128i chain = _mm_load_si128(reinterpret_cast<const __m128i*>(from.Chain.data()));
+  _mm_store_si128(reinterpret_cast<__m128i*>(whole.Chain.data()),
+                  _mm_insert_epi16(_mm_slli_si128(chain, 2), code, 0));
+#else
+  whole.Chain[0] = static_cast<uint16_t>(code);
+  for (int i = 1; i < kWholeChain; ++i) whole.Chain[i] = from.Chain[i - 1];
+#endif
+  whole.Bytes = from.Bytes;
+  whole.Bytes[length] = suffix;
+  whole.Flags = static_cast<uint8_t>(from.Flags | (suffix == kEscape ? kEscaped : 0));
+  whole.Length = static_cast<uint16_t>(length + 1);
+  whole.Made = stamp;
+}
+
+// The record of the new entry `code` (prefix, suffix). It is kept whole when
+// its prefix is a literal, or a string of `prefixLength` bytes that is still
+// whole (`prefixWhole`) and short enough.
+void MakeEntry(TExpandState& s, int code, TCrushCode prefix, int prefixLength, bool prefixWhole,
+               uint8_t suffix) {
+  TWholeString& whole = s.Whole[code];
   if (prefix < 0) {
     whole.Chain = {};
     whole.Chain[0] = static_cast<uint16_t>(code);
     whole.Bytes[0] = LiteralByte(prefix);
     whole.Bytes[1] = suffix;
+    whole.Flags =
+        static_cast<uint8_t>(kWhole | (suffix == kEscape || LiteralByte(prefix) == kEscape ? kEscaped : 0));
     whole.Length = 2;
-    whole.HasEscape = whole.Bytes[0] == kEscape || suffix == kEscape;
-    whole.Valid = 1;
-    return;
+    whole.Made = s.Stamp;
+  } else if (prefixWhole && prefixLength < kWholeLength) {
+    ExtendWhole(whole, s.Whole[prefix], code, prefixLength, suffix, s.Stamp);
+  } else {
+    whole.Flags = 0;
+    whole.Length = static_cast<uint16_t>(prefixLength + 1);
   }
-  const TExpandState::TWholeString& from = s.Whole[prefix];
-  if (from.Length > TExpandState::kWholeChain || !WholeHolds(s, from)) return;
-  whole.Chain[0] = static_cast<uint16_t>(code);
-  for (int i = 1; i < TExpandState::kWholeChain; ++i) whole.Chain[i] = from.Chain[i - 1];
-  whole.Bytes = from.Bytes;
-  whole.Bytes[from.Length] = suffix;
-  whole.Length = static_cast<uint8_t>(from.Length + 1);
-  whole.HasEscape = from.HasEscape | (suffix == kEscape ? 1 : 0);
-  whole.Valid = 1;
 }
 
 // After a walk: `code`'s string (its `length` bytes last first in `stack`,
-// or first first in `string`) is made whole again when it fits.
+// or first first in `string`) is kept whole again when it fits.
 void RemakeWhole(TExpandState& s, int code, int length, const uint8_t* stack, const uint8_t* string) {
-  if (length > TExpandState::kWholeChain + 1) return;
-  TExpandState::TWholeString& whole = s.Whole[code];
+  TWholeString& whole = s.Whole[code];
+  whole.Length = static_cast<uint16_t>(length);
+  if (length > kWholeLength) return;
   whole.Chain = {};
   int i = 0;
   for (TCrushCode p = static_cast<TCrushCode>(code); p > 0; p = s.Model.Entries[p].Prefix)
     whole.Chain[i++] = static_cast<uint16_t>(p);
-  uint8_t escape = 0;
+  uint8_t escaped = 0;
   for (int k = 0; k < length; ++k) {
     whole.Bytes[k] = string ? string[k] : stack[length - 1 - k];
-    escape |= whole.Bytes[k] == kEscape ? 1 : 0;
+    escaped |= whole.Bytes[k] == kEscape ? kEscaped : 0;
   }
-  whole.Length = static_cast<uint8_t>(length);
-  whole.HasEscape = escape;
+  whole.Flags = static_cast<uint8_t>(kWhole | escaped);
   whole.Made = s.Stamp;
-  whole.Valid = 1;
+}
+
+// Writes the string of `code`, `length` bytes as its record says, at `at`
+// from its end down, counting every code of its chain as used. Its first
+// kWholeLength bytes are most often a whole string of their own, copied in
+// one go. Returns the string's first byte, or -1 when the walk did not come
+// to the literal just at the string's start (the length was out of date);
+// `escape` is set when a byte of it is the run-length escape.
+template <bool kFilling = false>
+int WalkString(TExpandState& s, TCrushCode code, int length, uint8_t* at, bool& escape) {
+  TCrushModel& m = s.Model;
+  uint8_t* q = at + length;
+  uint8_t escaped = 0;
+  TCrushCode p = code;
+  const auto step = [&] {
+    const TCrushModel::TCrushEntry entry = m.Entries[p];
+    *--q = entry.Suffix;
+    escaped |= entry.IsEscape;
+    m.UseCount[p] = 4;
+    p = entry.Prefix;
+  };
+  while (p > 0 && q > at + kWholeLength) step();
+  int first;
+  if (const TWholeString& rest = s.Whole[p > 0 ? p : 0];
+      p > 0 && q == at + kWholeLength && rest.Length == kWholeLength && WholeHolds<kFilling>(s, rest, true)) {
+    std::memcpy(at, rest.Bytes.data(), kWholeLength);
+    for (int i = 0; i < kWholeChain; ++i) m.UseCount[rest.Chain[i]] = 4;
+    escaped |= rest.Flags & kEscaped;
+    first = rest.Bytes[0];
+  } else {
+    while (p > 0 && q != at + 1) step();
+    if (p > 0 || q != at + 1) return -1;
+    first = LiteralByte(p);
+    *at = static_cast<uint8_t>(first);
+  }
+  escape = escaped != 0 || first == kEscape;
+  return first;
+}
+
+// After every code but the first, as the compressor does after writing it:
+// the window, the layout and the new entry (the previous code and the first
+// byte of this one). Returns whether this code's string stays whole for the
+// next entry: a reused code may lie on its chain.
+bool AfterCode(TExpandState& s, TCrushCode code, uint8_t first, bool codeWhole) {
+  TCrushModel& m = s.Model;
+  CountInWindow(m, code > 0);
+  ChooseLayout(m);
+  const bool reused = m.HighCode == kMaxCode;
+  const int entry = NewEntryCode(m, s.PrevCode, code);
+  if (entry != 0) {
+    if (reused) StampReused(s, entry);
+    SetEntry(m, entry, s.PrevCode, first);
+    MakeEntry(s, entry, s.PrevCode, s.PrevLength, s.PrevWhole, first);
+  }
+  return codeWhole && !m.PrevChainChanged;
 }
 
 // Reads one code and writes its string, keeping the dictionary in step with
@@ -608,22 +727,13 @@ CodeResult ReadCode(ExpandCall& c) {
     code = value < 256 ? Literal(static_cast<int>(255 - value)) : static_cast<TCrushCode>(value - 256);
   }
   if (code == 0) return CodeResult::End;
-  {
-    // The next code is most often read the same way: its whole string is
-    // fetched from memory while this one is written.
-    uint32_t next = static_cast<uint32_t>(c.bits);
-    if (m.FlaggedMode)
-      next = (next & 1u) ? (next >> 1) & ((1u << m.CodeWidth) - 1u) : 0u;
-    else
-      next = (next & ((1u << m.CodeWidth) - 1u)) - 256u;
-    __builtin_prefetch(&s.Whole[std::min<uint32_t>(next, kMaxCode)]);
-  }
   // The compressor only writes codes it has defined.
   if (code > static_cast<int>(m.HighCode)) return CodeResult::Damaged;
 
   CodeResult result = CodeResult::Stacked;
   uint8_t first = 0;
   int length = 0;
+  bool codeWhole = true;
   const int room = c.outLen - c.outPos;
   uint8_t* const start = c.out + c.outPos;
   if (code < 0) {
@@ -638,14 +748,14 @@ CodeResult ReadCode(ExpandCall& c) {
       s.Stack[0] = first;
       s.StackDepth = 1;
     }
-  } else if (const TExpandState::TWholeString& whole = s.Whole[code]; WholeHolds(s, whole)) {
+  } else if (const TWholeString& whole = s.Whole[code]; WholeHolds(s, whole, true)) {
     // Every code of the chain counts as used; the unused slots hold 0, whose
     // count nothing reads.
     uint8_t* const counts = m.UseCount.data();
-    for (int i = 0; i < TExpandState::kWholeChain; ++i) counts[whole.Chain[i]] = 4;
+    for (int i = 0; i < kWholeChain; ++i) counts[whole.Chain[i]] = 4;
     length = whole.Length;
     first = whole.Bytes[0];
-    if (!s.EscapeHeld && !whole.HasEscape && room >= 16) {
+    if (!s.EscapeHeld && !(whole.Flags & kEscaped) && room >= 16) {
       // Sixteen bytes in one go; those past the string are overwritten later.
       std::memcpy(start, whole.Bytes.data(), 16);
       c.outPos += length;
@@ -656,64 +766,193 @@ CodeResult ReadCode(ExpandCall& c) {
       s.StackDepth = static_cast<uint16_t>(length);
     }
   } else {
-    length = s.Length[code];
-    if (!s.EscapeHeld && length >= 2 && length <= room) {
-      // From the string's end down; the walk must come to the literal just
-      // at the string's start, else the length was out of date.
-      const TCrushModel::TCrushEntry* const entries = m.Entries.data();
-      uint8_t* const counts = m.UseCount.data();
-      uint8_t* q = start + length;
-      uint8_t escape = 0;
-      TCrushCode p = code;
-      do {
-        const TCrushModel::TCrushEntry entry = entries[p];
-        *--q = entry.Suffix;
-        escape |= entry.IsEscape;
-        counts[p] = 4;
-        p = entry.Prefix;
-      } while (p > 0 && q != start + 1);
-      if (p < 0 && q == start + 1) {
-        first = LiteralByte(p);
-        *start = first;
-        RemakeWhole(s, code, length, nullptr, start);
-        if (!escape && first != kEscape) {
-          c.outPos += length;
-          s.LastOut = start[length - 1];
-          result = CodeResult::Written;
-        } else {
-          // The run-length expander has to see these symbols.
-          for (int i = 0; i < length; ++i) s.Stack[i] = start[length - 1 - i];
-          s.StackDepth = static_cast<uint16_t>(length);
-        }
+    // Straight into the output where it fits, else (or when its length was
+    // out of date) onto the stack.
+    length = whole.Length;
+    bool escape = false;
+    const int walked =
+        !s.EscapeHeld && length >= 2 && length <= room ? WalkString(s, code, length, start, escape) : -1;
+    if (walked >= 0) {
+      first = static_cast<uint8_t>(walked);
+      RemakeWhole(s, code, length, nullptr, start);
+      if (!escape) {
+        c.outPos += length;
+        s.LastOut = start[length - 1];
+        result = CodeResult::Written;
       } else {
-        length = 0;
+        // The run-length expander has to see these symbols.
+        for (int i = 0; i < length; ++i) s.Stack[i] = start[length - 1 - i];
+        s.StackDepth = static_cast<uint16_t>(length);
       }
     } else {
-      length = 0;
-    }
-    if (length == 0) {
       length = StackString(s, code);
       if (length == 0) return CodeResult::Damaged;
-      s.Length[code] = static_cast<uint16_t>(length);
       first = s.Stack[length - 1];
       RemakeWhole(s, code, length, s.Stack.data(), nullptr);
     }
+    codeWhole = length <= kWholeLength;
   }
 
-  if (s.PrevCode != 0) {
-    CountInWindow(m, code > 0);
-    ChooseLayout(m);
-    const int entry = NewEntryCode(m, s.PrevCode, code);
-    if (entry != 0) {
-      StampAssigned(s, entry);
-      SetEntry(m, entry, s.PrevCode, first);
-      s.Length[entry] = static_cast<uint16_t>(s.PrevLength + 1);
-      MakeWhole(s, entry, s.PrevCode, first);
-    }
-  }
+  if (s.PrevCode != 0) codeWhole = AfterCode(s, code, first, codeWhole);
   s.PrevCode = code;
   s.PrevLength = static_cast<uint16_t>(length);
+  s.PrevWhole = codeWhole ? 1 : 0;
   return result;
+}
+
+// The bulk of a stream: codes read and their strings written one after
+// another, with the reading and the layout in locals, while the input holds
+// a refill and the output room for a whole string. It stops before a code
+// ReadCode must see: the end code, damage, an escape, a string that does not
+// fit or whose kept length is out of date. Two loops: while the dictionary
+// fills (new codes, widening; nothing is reused, so no stamp is read) and
+// once it is full (reused codes, which are stamped; the width then stays).
+template <bool kFull>
+void ExpandRunIn(ExpandCall& c) {
+  TExpandState& s = c.s;
+  TCrushModel& m = s.Model;
+  // A refill reads eight bytes, and a whole string is copied sixteen at a
+  // time.
+  if (c.inLen < 8 || c.outLen < 16) return;
+  const uint8_t* ip = c.in + c.inPos;
+  const uint8_t* const ipLast = c.in + c.inLen - 8;
+  uint8_t* op = c.out + c.outPos;
+  uint8_t* const opLast = c.out + c.outLen - 16;
+  uint8_t* const opEnd = c.out + c.outLen;
+  uint64_t bits = c.bits;
+  int bitCount = c.bitCount;
+  TCrushCode prevCode = s.PrevCode;
+  int prevLength = s.PrevLength;
+  // The next entry is built on the previous code's whole string.
+  bool prevExtends = prevCode > 0 && s.PrevWhole && prevLength < kWholeLength;
+  int flagged = m.FlaggedMode;
+  // A full dictionary has widened the codes to their widest: 7935 is past
+  // every narrower limit in either layout, and the width never shrinks.
+  int width = kFull ? kMaxCodeWidth : m.CodeWidth;
+  int limit = m.CodeLimit;
+  int high = m.HighCode;
+  int windowCount = m.WindowCount;
+  int windowIndex = m.WindowIndex;
+  bool chainChanged = m.PrevChainChanged;
+  // A code is at least a byte of output, so this call reuses fewer codes
+  // than it has room.
+  RoomForStamps(s, static_cast<uint32_t>(c.outLen));
+
+  while (op <= opLast && (kFull || high < kMaxCode)) {
+    if (bitCount < kMaxCodeWidth + 1) {
+      if (ip > ipLast) break;
+      uint64_t word;
+      std::memcpy(&word, ip, sizeof word);
+      if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+      const int bytes = (63 - bitCount) >> 3;
+      bits |= (word & ((uint64_t{1} << (bytes * 8)) - 1u)) << bitCount;
+      ip += bytes;
+      bitCount += bytes * 8;
+    }
+    TCrushCode code;
+    int used;
+    if (!flagged) {
+      // 255 - b for a literal b is ~b + 256, so one subtraction serves both.
+      used = width;
+      code = static_cast<TCrushCode>(static_cast<int>(bits & ((1u << width) - 1u)) - 256);
+    } else if (bits & 1u) {
+      used = width + 1;
+      code = static_cast<TCrushCode>((bits >> 1) & ((1u << width) - 1u));
+    } else {
+      used = 9;
+      code = Literal(static_cast<int>((bits >> 1) & 0xFFu));
+    }
+    if (code == 0 || code > (kFull ? kMaxCode : high)) break;
+    uint8_t first;
+    int length;
+    bool extends;  // the next entry can be built on this string
+    uint8_t* const at = op;
+    if (code < 0) {
+      first = LiteralByte(code);
+      if (first == kEscape) break;
+      *at = first;
+      length = 1;
+      extends = false;
+    } else {
+      const TWholeString& w = s.Whole[code];
+      length = w.Length;
+      if (WholeHolds<!kFull>(s, w, false)) {
+        first = w.Bytes[0];
+        std::memcpy(at, w.Bytes.data(), 16);
+        for (int i = 0; i < kWholeChain; ++i) m.UseCount[w.Chain[i]] = 4;
+        extends = length < kWholeLength;
+      } else {
+        if (length < 2 || length > opEnd - op) break;
+        // Anything else is ReadCode's; the counts set are set again there.
+        bool escape;
+        const int walked = WalkString<!kFull>(s, code, length, at, escape);
+        if (walked < 0 || escape) break;
+        first = static_cast<uint8_t>(walked);
+        if (length <= kWholeLength) RemakeWhole(s, code, length, nullptr, at);
+        extends = length < kWholeLength;
+      }
+    }
+    bits >>= used;
+    bitCount -= used;
+    op += length;
+
+    CountInWindow(m.WindowFlags.data(), windowCount, windowIndex, code > 0);
+    ChooseLayout(windowCount, flagged, width, limit);
+    int entry;
+    if constexpr (!kFull) {
+      entry = NextFreeCode(high, width, flagged, limit);
+    } else {
+      // The plain least-used choice stands unless the previous reuse changed
+      // the prefix's chain; else the whole choice is made with the model.
+      entry = chainChanged ? 0 : QuickScan(m.UseCount.data(), m.ScanPos);
+      if (entry != 0) {
+        m.ScanPos = static_cast<uint16_t>(entry);
+      } else {
+        m.PrevChainChanged = chainChanged;
+        entry = LeastUsedCode(m, prevCode, code);
+        chainChanged = m.PrevChainChanged;
+        extends = extends && !chainChanged;
+      }
+      if (entry != 0) s.AssignedAt[entry] = ++s.Stamp;
+    }
+    if (entry != 0) {
+      m.Entries[entry] = {prevCode, first, static_cast<uint8_t>(first == kEscape ? 1 : 0)};
+      m.UseCount[entry] = 2;
+      if (prevExtends)
+        ExtendWhole(s.Whole[entry], s.Whole[prevCode], entry, prevLength, first, s.Stamp);
+      else
+        MakeEntry(s, entry, prevCode, prevLength, false, first);
+    }
+    prevCode = code;
+    prevLength = length;
+    prevExtends = extends;
+  }
+
+  // Every string written here went out as it stands.
+  if (op != c.out + c.outPos) s.LastOut = op[-1];
+  c.inPos = static_cast<int>(ip - c.in);
+  c.outPos = static_cast<int>(op - c.out);
+  c.bits = bits;
+  c.bitCount = bitCount;
+  s.PrevCode = prevCode;
+  s.PrevLength = static_cast<uint16_t>(prevLength);
+  s.PrevWhole = prevExtends ? 1 : 0;
+  m.FlaggedMode = static_cast<uint16_t>(flagged);
+  m.PrevChainChanged = chainChanged;
+  m.WindowCount = static_cast<uint16_t>(windowCount);
+  m.WindowIndex = static_cast<uint16_t>(windowIndex);
+  m.CodeWidth = static_cast<uint16_t>(width);
+  m.CodeLimit = static_cast<uint16_t>(limit);
+  m.HighCode = static_cast<uint16_t>(high);
+}
+
+// ExpandRunIn from where ReadCode left off, unless a string or repeat is
+// still going out.
+void ExpandRun(ExpandCall& c) {
+  const TExpandState& s = c.s;
+  if (s.PrevCode == 0 || s.EscapeHeld || s.RepeatLeft != 0 || s.StackDepth != 0) return;
+  if (s.Model.HighCode < kMaxCode) ExpandRunIn<false>(c);
+  if (s.Model.HighCode == kMaxCode) ExpandRunIn<true>(c);
 }
 
 }  // namespace
@@ -849,6 +1088,7 @@ void initExpandCrush(TExpandState& work) {
   work.BitCount = 0;
   work.PrevCode = 0;
   work.PrevLength = 0;
+  work.PrevWhole = 0;
   work.LastOut = 0;
   work.EscapeHeld = 0;
   work.RepeatLeft = 0;
@@ -878,6 +1118,7 @@ bool expandCrush(const uint8_t* input, uint16_t& inputCount, uint8_t* output, ui
         s.ResumePoint = epReadCode;
         [[fallthrough]];
       case epReadCode:
+        ExpandRun(c);
         switch (ReadCode(c)) {
           case CodeResult::Written:
             break;

@@ -73,7 +73,7 @@ struct TCrushModel {
   std::array<uint32_t, CrushFormat::kMaxCode + 1> ChainMark{};
 };
 
-// The compressor's record (about 130 KB; allocate it, do not put it on the
+// The compressor's record (about 170 KB; allocate it, do not put it on the
 // stack); initCrush before each stream.
 struct TCrushState {
   uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
@@ -102,7 +102,7 @@ struct TCrushState {
   std::array<TCrushCode, 1u << CrushFormat::kHashBits> HashHead{};
 };
 
-// The expander's record (about 380 KB; allocate it); initExpandCrush before
+// The expander's record (about 360 KB; allocate it); initExpandCrush before
 // each stream.
 struct TExpandState {
   uint16_t ResumePoint = 0;  // where the last call stopped; 0 a new stream
@@ -110,31 +110,36 @@ struct TExpandState {
   uint8_t BitCount = 0;      // how many
   TCrushCode PrevCode = 0;   // 0 before the first code
   uint16_t PrevLength = 0;   // length of PrevCode's string
+  uint8_t PrevWhole = 0;     // PrevCode's string was whole (below) when read, and still is
   uint8_t LastOut = 0;       // last byte written other than an escaped 0x90
   uint8_t EscapeHeld = 0;    // a 0x90 symbol waits for the symbol after it
   uint8_t RepeatLeft = 0;    // copies of LastOut still to write
   uint16_t StackDepth = 0;   // bytes of the current string still to write
   uint8_t Damaged = 0;       // set once the stream was found to be damaged
   TCrushModel Model;
-  // Each entry's string length as it was made: the string is written
-  // straight into the output from its end, and the walk down the chain
-  // checks the length (a reused code changes the strings built on it).
-  std::array<uint16_t, CrushFormat::kMaxCode + 1> Length{};
-  // A short string kept whole: its bytes and the codes of its chain, so that
-  // it is written and its chain counted as used without walking the chain.
-  // Each assignment of a code is stamped; a whole string holds while no code
-  // of its chain was assigned again after it was made.
-  static constexpr int kWholeChain = 8;  // codes a whole string's chain may have
+  // Each code's string as the expander keeps it, one record a code so that
+  // reading a code touches one place. Its length as it was made: a string
+  // is written straight into the output from its end, and the walk down the
+  // chain checks the length (a reused code changes the strings built on
+  // it). A short string is also kept whole: its bytes and the codes of its
+  // chain, so that it is written and its chain counted as used without
+  // walking the chain. Each reuse of a code is stamped; a whole string holds
+  // while no code of its chain was assigned again after it was made.
+  // A whole string goes out sixteen bytes at a time from Bytes: the fields
+  // after it go out too, and are overwritten by what follows.
+  static constexpr int kWholeChain = 8;   // codes a whole string's chain may have
+  static constexpr uint8_t kWhole = 1;    // Flags: the string is kept whole
+  static constexpr uint8_t kEscaped = 2;  // Flags: a byte of it is the run-length escape
   struct alignas(32) TWholeString {
     std::array<uint16_t, kWholeChain> Chain{};     // the entry first; unused slots 0
-    std::array<uint8_t, kWholeChain + 1> Bytes{};  // the string, first byte first
-    uint8_t Length = 0;
-    uint8_t HasEscape = 0;  // a byte of it is the run-length escape
-    uint8_t Valid = 0;      // made at all (a long string is not)
-    uint32_t Made = 0;      // the stamp when it was made
+    std::array<uint8_t, kWholeChain + 1> Bytes{};  // the whole string, first byte first
+    uint8_t Flags = 0;
+    uint16_t Length = 0;  // the string's length as the entry was made, whole or not
+    uint32_t Made = 0;    // the stamp when it was kept whole
   };
+  static_assert(sizeof(TWholeString) == 32, "a record is half a cache line");
   std::array<TWholeString, CrushFormat::kMaxCode + 1> Whole{};
-  uint32_t Stamp = 0;  // assignments so far; runs on from stream to stream
+  uint32_t Stamp = 0;  // reuses so far; runs on from stream to stream
   std::array<uint32_t, CrushFormat::kMaxCode + 1> AssignedAt{};  // element 0 stays 0
   std::array<uint8_t, CrushFormat::kMaxString> Stack{};          // current string, last byte first
 };

@@ -354,8 +354,11 @@ TEST(DLLSqshTest, AnySplitGivesTheSameStreamAndExpandsBack) {
       EXPECT_EQ(CrushStream(input, inBlock, outBlock), whole) << inBlock << " / " << outBlock;
     }
   }
-  for (const int inBlock : {1, 7, 4096, 65535}) {
-    for (const int outBlock : {1, 7, 4096, 65535}) {
+  // The expander reads most codes eight input bytes at a time and writes
+  // most strings sixteen output bytes at a time: blocks just at and past
+  // those sizes, as well as below and far above them.
+  for (const int inBlock : {1, 7, 8, 9, 4096, 65535}) {
+    for (const int outBlock : {1, 7, 16, 17, 4096, 65535}) {
       EXPECT_EQ(ExpandCrushStream(whole, inBlock, outBlock), input) << inBlock << " / " << outBlock;
     }
   }
@@ -513,7 +516,8 @@ TEST(DLLSqshTest, ExpanderMatchesThePlainModelOnAnyCodes) {
   ModelExpander model = AwkwardCodes();
   ASSERT_EQ(model.dict.high, 7935) << "the dictionary filled and recycled";
   const QByteArray stream = model.Stream();
-  for (const auto& [inBlock, outBlock] : {std::pair{65535, 65535}, {4096, 7}, {1, 1}, {13, 300}}) {
+  for (const auto& [inBlock, outBlock] :
+       {std::pair{65535, 65535}, {4096, 7}, {1, 1}, {13, 300}, {8, 16}, {9, 17}, {30720, 61440}}) {
     const auto expanded = ExpandCrushStream(stream, inBlock, outBlock);
     ASSERT_TRUE(expanded.has_value()) << inBlock << " / " << outBlock;
     EXPECT_EQ(expanded->size(), model.out.size()) << inBlock << " / " << outBlock;
