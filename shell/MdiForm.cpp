@@ -1082,11 +1082,7 @@ void TMdiForm::CM_InitializationMsg() {
   // program minimised: it is not brought forward and takes no focus.
   const bool serverOpen = IsServerOpen();
   if (!serverOpen) {
-    if (IsWine()) {
-      const QString path = GetDeskTopPath(FDesktopTitle);
-      EnvDeskTopSave(path);
-      LoadDesktop(FDesktopTitle, false);
-    }
+    if (IsWine()) SaveAndReloadDesktop();
     if (FShowOldModuleMessage) ShowOldModuleMessage();
     SetFocusForStartup();
   }

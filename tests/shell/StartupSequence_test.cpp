@@ -402,6 +402,30 @@ TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
   });
 }
 
+// Making a text window is the dearest part of loading a desktop: a start
+// makes each window of its desktop once, however the start reaches Ready.
+TEST_F(WholeStart, TheStartMakesEachWindowOfItsDesktopOnce) {
+  int32_t verses[] = {1, 0, 0};  // Genesis 1:1, John 3:16, Psalm 23:1
+  RunOnce([&](TMdiForm& main) {
+    verses[1] = Ref2Vrs(QStringLiteral("John 3:16"));
+    verses[2] = Ref2Vrs(QStringLiteral("Ps 23:1"));
+    const QList<TMdiChild*> shown = ShownTextWindows();
+    ASSERT_EQ(shown.size(), 1);
+    main.SetNewWindowFlg(true);
+    for (const int32_t verse : {verses[1], verses[2]})
+      ASSERT_NE(TB_Text(shown.first(), verse, shown.first()->NotePtr, {}, 0), nullptr);
+    QApplication::processEvents();
+  });
+  RunOnce([&](TMdiForm& main) {
+    QList<TMdiChild*> shown = ShownTextWindows();
+    ASSERT_EQ(shown.size(), 3);
+    std::sort(shown.begin(), shown.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i]->NoteNmbr, verses[i]);
+    EXPECT_EQ(main.FTextWindowSequence, 3) << "windows made during the start";
+  });
+}
+
 // The start registers a routine for every tool of the System Tools
 // catalogue: choosing one always runs something (tool 0 and the reserved
 // entries excepted, which have no batch command).
