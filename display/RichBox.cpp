@@ -143,8 +143,13 @@ TRichBox::~TRichBox() {
 }
 
 QImage TRichBox::RenderToImage() {
-  PaintRichBoxNow();
-  EndCanvas();
+  // Asked for from inside a paint (of this control or another), the image
+  // is the canvas as it stands: the paint under way owns the canvas and the
+  // layout until it returns.
+  if (!IsAnyPaintInProgress()) {
+    PaintRichBoxNow();
+    EndCanvas();
+  }
   QImage image = canvas_.copy();
   if (caretShown_ && !image.isNull()) {
     QPainter p(&image);

@@ -61,6 +61,18 @@ QString ReverseForDisplay(const QString& text) {
   return reversed;
 }
 
+// The paints under way, of any control (a paint may start inside another
+// through a loop of events).
+int paintsInProgress = 0;
+
+class TPaintInProgress {
+ public:
+  TPaintInProgress() { ++paintsInProgress; }
+  ~TPaintInProgress() { --paintsInProgress; }
+  TPaintInProgress(const TPaintInProgress&) = delete;
+  TPaintInProgress& operator=(const TPaintInProgress&) = delete;
+};
+
 }  // namespace
 
 bool IsSameFont(const TFontControl& a, const TFontControl& b) {
@@ -96,6 +108,10 @@ TRichBoxModel::~TRichBoxModel() {
 bool TRichBoxModel::IsRichBoxExists(const TRichBoxModel* control) {
   const auto& live = LiveControls();
   return control != nullptr && std::find(live.begin(), live.end(), control) != live.end();
+}
+
+bool TRichBoxModel::IsAnyPaintInProgress() {
+  return paintsInProgress > 0;
 }
 
 bool TRichBoxModel::IsLive() const {
@@ -828,6 +844,7 @@ int TRichBoxModel::TokenEnd(int token) const {
 
 void TRichBoxModel::PaintRichBox(const QString& /*sender*/, const QRect& rect) {
   if (!IsLive()) return;
+  const TPaintInProgress painting;
   DebounceDisableTimer();
   canvasFont_ = -1;
   textColour_.reset();

@@ -246,6 +246,10 @@ class TRichBoxModel {
   void DestroyControl();
   // True while the control is in the list of live controls.
   static bool IsRichBoxExists(const TRichBoxModel* control);
+  // True while any control paints. What a paint calls (its owner's
+  // messages) may run a loop of events; nothing that paints into an image
+  // may run then, since the canvas and the layout are in use.
+  static bool IsAnyPaintInProgress();
 
   // The owner gives the control its window class; the paragraph-group size
   // becomes "not set" and the control "not shown" until the next show.

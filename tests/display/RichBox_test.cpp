@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
@@ -376,6 +379,7 @@ class RecordingForm : public QWidget {
       messages.push_back(m->message);
       lastWParam = m->wParam;
       lastLParam = m->lParam;
+      if (onMessage) onMessage(m->message);
       return true;
     }
     return QWidget::event(event);
@@ -386,6 +390,7 @@ class RecordingForm : public QWidget {
   }
 
   std::vector<unsigned> messages;
+  std::function<void(unsigned)> onMessage;  // runs as each message arrives
   intptr_t lastWParam = 0;
   intptr_t lastLParam = 0;
   std::vector<int> keys;
@@ -500,4 +505,41 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
   EXPECT_EQ(owner.Count(CM_RichBoxReloadThreshholdLoad), 1);
   EXPECT_EQ(owner.lastWParam, kReloadAround);
   EXPECT_EQ(owner.lastLParam, 5000);
+}
+
+// A paint tells the window its title, and the window's handler may run a
+// loop of events (a message box, a dialog) in which a picture of the text
+// windows is asked for: no paint starts inside the paint under way, and that
+// paint finishes whole.
+TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
+  RecordingForm form;
+  form.resize(400, 200);
+  auto box = Show(Numbered(60), 400, 200, false, &form);
+  auto other = Show(Numbered(60), 400, 200);
+  auto reference = Show(Numbered(60), 400, 200);
+  form.show();
+  const QImage whole = reference->RenderToImage();
+  ASSERT_TRUE(box->IsPaintPending() && other->IsPaintPending());
+
+  bool insidePaint = false;
+  bool looped = false;
+  form.onMessage = [&](unsigned message) {
+    if (message != CM_RichBoxUpdateTitle || looped) return;
+    insidePaint = TRichBoxModel::IsAnyPaintInProgress();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      looped = true;
+      (void)box->RenderToImage();
+      (void)other->RenderToImage();
+      loop.quit();
+    });
+    loop.exec();
+  };
+  const QImage image = box->RenderToImage();
+  form.onMessage = nullptr;
+  ASSERT_TRUE(looped) << "the paint sent no title";
+  EXPECT_TRUE(insidePaint);
+  EXPECT_TRUE(other->IsPaintPending()) << "the other control painted inside the paint";
+  EXPECT_EQ(image, whole) << "the paint did not finish whole";
+  EXPECT_FALSE(TRichBoxModel::IsAnyPaintInProgress());
 }
