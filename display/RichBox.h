@@ -113,7 +113,8 @@ class TRichBox : public QAbstractScrollArea,
 
   QPainter& Canvas();
   void EndCanvas();
-  void ResizeCanvas();
+  // True when the canvas was made anew (blank) for the viewport's size.
+  bool ResizeCanvas();
   void PlaceExtremeScrollBar();
   using TMouseButtonHook = void (TRichBoxModel::*)(const QString&, TMouseButton, TShiftState,
                                                    const TCaretPosition&);

@@ -255,6 +255,7 @@ void TRichBoxModel::SetScrollBarSmallChange(int32_t groupSize) {
 int TRichBoxModel::LineControlBuild() {
   if (!shown_ || !rebuild_ || !IsLive()) return 0;
   rebuild_ = false;
+  laidOutClientSize_ = QSize(view_.ClientWidth(), view_.ClientHeight());
   if (groupSize_ == kGroupSizeNotSet) {
     SignalContinue(QStringLiteral("RichBox.LineControlRebuild ScrollBarSmallChange not set"));
     groupSize_ = 1;

@@ -543,3 +543,36 @@ TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
   EXPECT_EQ(image, whole) << "the paint did not finish whole";
   EXPECT_FALSE(TRichBoxModel::IsAnyPaintInProgress());
 }
+
+// The windows of a desktop are laid out hidden and shown once the desktop
+// has loaded: shown at the size its lines were laid out for, a control keeps
+// them (and the caret on them) instead of laying them out once more; at
+// another size it lays them out again.
+TEST_F(RichBoxTest, AControlShownAtTheSizeItWasLaidOutForKeepsItsLines) {
+  TRichBox box(nullptr);
+  box.resize(400, 200);
+  TMwpCntrl document;
+  MWPBox_ControlInit(box);
+  MWPBox_FormInit(box, document, 0, 0, {}, VSN, wcPassageWindow, 0);
+  const QStringList paragraphs = Numbered(60);
+  for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(document, i + 1, paragraphs[i]);
+  MWPBox_FormEnd(box, document, wcPassageWindow, 1, -1, -1);
+  ASSERT_FALSE(box.isVisible());
+  ASSERT_EQ(box.LaidOutClientSize(), QSize(400, 200));
+  for (int i = 0; i < 3; ++i) SendKey(&box, Qt::Key_Down);
+  const int row = box.CaretRow();
+  ASSERT_GT(row, 0);
+
+  box.show();
+  QApplication::processEvents();
+  EXPECT_EQ(box.CaretRow(), row) << "laid out again for the size it had";
+  auto reference = Show(paragraphs, 400, 200);
+  const QRect textBesideTheCaret(8, 0, 300, 100);
+  EXPECT_EQ(box.RenderToImage().copy(textBesideTheCaret),
+            reference->RenderToImage().copy(textBesideTheCaret));
+
+  box.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(box.LaidOutClientSize(), QSize(300, 200));
+  EXPECT_EQ(box.CaretRow(), 0) << "a new size lays the lines out again, the caret on the top line";
+}
