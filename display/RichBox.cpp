@@ -143,8 +143,13 @@ TRichBox::~TRichBox() {
 }
 
 QImage TRichBox::RenderToImage() {
-  PaintRichBoxNow();
-  EndCanvas();
+  // Asked for from inside a paint (of this control or another), the image
+  // is the canvas as it stands: the paint under way owns the canvas and the
+  // layout until it returns.
+  if (!IsAnyPaintInProgress()) {
+    PaintRichBoxNow();
+    EndCanvas();
+  }
   QImage image = canvas_.copy();
   if (caretShown_ && !image.isNull()) {
     QPainter p(&image);
@@ -169,7 +174,15 @@ void TRichBox::paintEvent(QPaintEvent* event) {
 
 void TRichBox::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  ResizeCanvas();
+  const bool newCanvas = ResizeCanvas();
+  // A control laid out while hidden hears its size again as it is shown:
+  // the lines made for that size stand (laying them out again would cost as
+  // much as the first time, for every window of a desktop).
+  if (IsTextBoxLoaded() && LaidOutClientSize() == QSize(ClientWidth(), ClientHeight())) {
+    if (newCanvas) DebouncePaintMessages(QStringLiteral("TRichBox.Resize"));
+    PlaceExtremeScrollBar();
+    return;
+  }
   ResizeRichBox();
   // The new layout cleared the canvas and dropped any paint the viewport's
   // own resize asked for.
@@ -312,12 +325,13 @@ void TRichBox::EndCanvas() {
   }
 }
 
-void TRichBox::ResizeCanvas() {
+bool TRichBox::ResizeCanvas() {
   const QSize size = viewport()->size().expandedTo(QSize(1, 1));
-  if (canvas_.size() == size) return;
+  if (canvas_.size() == size) return false;
   EndCanvas();
   canvas_ = QImage(size, QImage::Format_RGB32);
   canvas_.fill(ToQColor(Color()));
+  return true;
 }
 
 // ---- TRichBoxView ----------------------------------------------------------------

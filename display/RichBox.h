@@ -62,7 +62,9 @@ class TRichBox : public QAbstractScrollArea,
   ~TRichBox() override;
 
   // Paints what is pending and returns the client area as it shows now,
-  // caret included (for pictures of the control and for tests).
+  // caret included (for pictures of the control and for tests). Inside a
+  // paint of any control nothing is painted: the picture is the canvas as
+  // it stands.
   QImage RenderToImage();
 
   void SetInputHandlers(TRichBoxInputHandlers handlers) { handlers_ = std::move(handlers); }
@@ -111,7 +113,8 @@ class TRichBox : public QAbstractScrollArea,
 
   QPainter& Canvas();
   void EndCanvas();
-  void ResizeCanvas();
+  // True when the canvas was made anew (blank) for the viewport's size.
+  bool ResizeCanvas();
   void PlaceExtremeScrollBar();
   using TMouseButtonHook = void (TRichBoxModel::*)(const QString&, TMouseButton, TShiftState,
                                                    const TCaretPosition&);

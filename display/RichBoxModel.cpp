@@ -61,6 +61,18 @@ QString ReverseForDisplay(const QString& text) {
   return reversed;
 }
 
+// The paints under way, of any control (a paint may start inside another
+// through a loop of events).
+int paintsInProgress = 0;
+
+class TPaintInProgress {
+ public:
+  TPaintInProgress() { ++paintsInProgress; }
+  ~TPaintInProgress() { --paintsInProgress; }
+  TPaintInProgress(const TPaintInProgress&) = delete;
+  TPaintInProgress& operator=(const TPaintInProgress&) = delete;
+};
+
 }  // namespace
 
 bool IsSameFont(const TFontControl& a, const TFontControl& b) {
@@ -96,6 +108,10 @@ TRichBoxModel::~TRichBoxModel() {
 bool TRichBoxModel::IsRichBoxExists(const TRichBoxModel* control) {
   const auto& live = LiveControls();
   return control != nullptr && std::find(live.begin(), live.end(), control) != live.end();
+}
+
+bool TRichBoxModel::IsAnyPaintInProgress() {
+  return paintsInProgress > 0;
 }
 
 bool TRichBoxModel::IsLive() const {
@@ -239,6 +255,7 @@ void TRichBoxModel::SetScrollBarSmallChange(int32_t groupSize) {
 int TRichBoxModel::LineControlBuild() {
   if (!shown_ || !rebuild_ || !IsLive()) return 0;
   rebuild_ = false;
+  laidOutClientSize_ = QSize(view_.ClientWidth(), view_.ClientHeight());
   if (groupSize_ == kGroupSizeNotSet) {
     SignalContinue(QStringLiteral("RichBox.LineControlRebuild ScrollBarSmallChange not set"));
     groupSize_ = 1;
@@ -828,6 +845,7 @@ int TRichBoxModel::TokenEnd(int token) const {
 
 void TRichBoxModel::PaintRichBox(const QString& /*sender*/, const QRect& rect) {
   if (!IsLive()) return;
+  const TPaintInProgress painting;
   DebounceDisableTimer();
   canvasFont_ = -1;
   textColour_.reset();

@@ -22,6 +22,7 @@
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -246,6 +247,10 @@ class TRichBoxModel {
   void DestroyControl();
   // True while the control is in the list of live controls.
   static bool IsRichBoxExists(const TRichBoxModel* control);
+  // True while any control paints. What a paint calls (its owner's
+  // messages) may run a loop of events; nothing that paints into an image
+  // may run then, since the canvas and the layout are in use.
+  static bool IsAnyPaintInProgress();
 
   // The owner gives the control its window class; the paragraph-group size
   // becomes "not set" and the control "not shown" until the next show.
@@ -305,6 +310,9 @@ class TRichBoxModel {
   // wrapped lines, and each token's own mark).
   const QString& Text() const { return text_; }
   int LayoutWidth() const { return layoutWidth_; }
+  // The client size (width, height) the lines were last laid out for;
+  // empty before the first layout.
+  QSize LaidOutClientSize() const { return laidOutClientSize_; }
   int HighestX() const { return highestX_; }
   int HighestY() const { return highestY_; }
   int LinesInRichBox() const { return static_cast<int>(lineArray_.size()); }
@@ -728,6 +736,7 @@ class TRichBoxModel {
   int firstIndent_ = 0;
   int leftEdge_ = 0;
   int layoutWidth_ = 0;
+  QSize laidOutClientSize_;
   int highestX_ = 0;
   int highestY_ = 0;
   char16_t pendingMark_ = 0;

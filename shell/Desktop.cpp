@@ -120,6 +120,38 @@ void LoadDesktop(const QString& name, bool merge) {
   SetFocusForDesktop();
 }
 
+namespace {
+
+// A desktop file's lines as a load reads them, without the run number that
+// every save counts up; empty when the file cannot be read.
+QStringList LinesALoadReads(const QString& path) {
+  QStringList lines;
+  if (!LoadFromFile(lines, path)) return {};
+  if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("RunNumber="))) lines.removeFirst();
+  return lines;
+}
+
+}  // namespace
+
+void SaveAndReloadDesktop() {
+  TMdiForm* main = MdiFormWindow();
+  if (main == nullptr || IsDesktopLoading()) return;
+  const QString path = GetDeskTopPath(main->FDesktopTitle);
+  const QStringList loaded = LinesALoadReads(path);
+  EnvDeskTopSave(path);
+  // Loading the same lines again would close every window and make it
+  // anew, which costs time in proportion to the windows.
+  if (loaded.isEmpty() || LinesALoadReads(path) != loaded) {
+    LoadDesktop(main->FDesktopTitle, false);
+    return;
+  }
+  SetButtons();
+  main->FormResize();
+  if (BibleCtl) BibleCtl->SetSystemInfo();
+  LoadDesktopCompletion();
+  SetFocusForDesktop();
+}
+
 QString NoteOfTheDay(const QString& module, const QDate& today) {
   if (!BibleCtl) return QStringLiteral("0");
   uint8_t noteType = 0;

@@ -31,6 +31,13 @@ void LoadDesktop(const QString& name, bool merge);
 // The load is complete: the main window shows its text windows again.
 void LoadDesktopCompletion();
 
+// The start's closing desktop step on the compatibility branches: the
+// current desktop is saved and loaded again, so that the windows and
+// settings are those its file says. When the save wrote back what the file
+// said already (its run number aside) the load is skipped and only the
+// steps after a load run: each window of the desktop is made once.
+void SaveAndReloadDesktop();
+
 // Copies the template into the user data folder, fits it to this machine
 // and the installed modules, saves it as the default desktop and loads it.
 void RestoreDefaultDesktop(bool saveCurrent);

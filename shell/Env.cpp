@@ -1929,7 +1929,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
 
   FinishLoad(main, state);
   if (state.notOpened > 0 && !Platform::TerminationRequested()) {
-    // The start loads its desktop twice: the reader is told once.
+    // The start may load its desktop twice: the reader is told once.
     static QStringList told;
     const QString text = QStringLiteral("The desktop <") + path + QStringLiteral("> holds ") +
                          QString::number(state.windowRecords) + QStringLiteral(" windows; at most ") +
@@ -1984,7 +1984,7 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
       (void)EnvLoad(lines, merge, path);
     } catch (const ModuleDamageError& error) {
       // A module the desktop shows is damaged, not the desktop: it is kept,
-      // and the report names the module and its file. The start loads its
+      // and the report names the module and its file. The start may load its
       // desktop twice; the same damage is told once, repeats go to the log.
       failed = true;
       static QStringList told;

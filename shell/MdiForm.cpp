@@ -550,6 +550,44 @@ void TMdiForm::changeEvent(QEvent* event) {
 
 // ---- Messages --------------------------------------------------------------------------
 
+bool TMdiForm::ShutDownWaitsForALoop() {
+  // A modal window's loop or a pop-up menu's is still on the stack (a
+  // request from outside found a dialog, a message box or a menu open): the
+  // code that opened it goes on once it returns, so the shutdown must not
+  // run under it. The innermost one is cancelled and the request comes
+  // back until every such loop has returned. A window still there after
+  // its cancel (a dialog busy with its work refuses it, or asks a question
+  // that keeps it) is hidden, which ends its loop all the same.
+  QWidget* popup = QApplication::activePopupWidget();
+  QWidget* modal = QApplication::activeModalWidget();
+  if (popup == nullptr && modal == nullptr && !IsModalForm()) {
+    shutDownDeferrals_ = 0;
+    cancelledModals_.clear();
+    return false;
+  }
+  // At most this often: a loop that never returns does not keep the
+  // program from ending.
+  constexpr int kShutDownDeferralsMax = 200;
+  if (++shutDownDeferrals_ > kShutDownDeferralsMax) {
+    StartupLog(QStringLiteral("Shutdown: a modal window did not return; the program ends under it"));
+    return false;
+  }
+  if (popup != nullptr) {
+    popup->close();
+  } else if (modal != nullptr &&
+             std::find(cancelledModals_.begin(), cancelledModals_.end(), modal) != cancelledModals_.end()) {
+    modal->hide();
+  } else if (modal != nullptr) {
+    cancelledModals_.emplace_back(modal);
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  }
+  return true;
+}
+
 bool TMdiForm::event(QEvent* event) {
   const bool handled = QMainWindow::event(event);
   const QEvent::Type type = event->type();
@@ -558,26 +596,8 @@ bool TMdiForm::event(QEvent* event) {
     return true;
   }
   if (type == Platform::MessageEventType(CM_ShutDownMsg)) {
-    // A modal window's loop is still on the stack (a request from outside
-    // found a dialog or a message box open): the code that opened it goes
-    // on once it returns, so the shutdown must not run under it. The
-    // innermost modal window is cancelled and the request comes back until
-    // every such loop has returned.
-    const bool modalOpen = IsModalForm() || QApplication::activeModalWidget() != nullptr;
-    // At most this often, this long apart: a loop that never returns does
-    // not keep the program from ending.
-    constexpr int kShutDownDeferralsMax = 200;
-    constexpr int kShutDownDeferralMs = 25;
-    static int shutDownDeferrals = 0;
-    if (modalOpen && shutDownDeferrals < kShutDownDeferralsMax) {
-      ++shutDownDeferrals;
-      if (QWidget* modal = QApplication::activeModalWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-          dialog->reject();
-        } else {
-          modal->close();
-        }
-      }
+    if (ShutDownWaitsForALoop()) {
+      constexpr int kShutDownDeferralMs = 25;
       QTimer::singleShot(kShutDownDeferralMs, this,
                          [this]() { (void)SysPostMessage(this, CM_ShutDownMsg, 0, 0); });
       return true;
@@ -1084,11 +1104,7 @@ void TMdiForm::CM_InitializationMsg() {
   // program minimised: it is not brought forward and takes no focus.
   const bool serverOpen = IsServerOpen();
   if (!serverOpen) {
-    if (IsWine()) {
-      const QString path = GetDeskTopPath(FDesktopTitle);
-      EnvDeskTopSave(path);
-      LoadDesktop(FDesktopTitle, false);
-    }
+    if (IsWine()) SaveAndReloadDesktop();
     if (FShowOldModuleMessage) ShowOldModuleMessage();
     SetFocusForStartup();
   }

@@ -16,6 +16,7 @@
 // save many of them). GUI thread only.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <array>
 #include <vector>
@@ -297,6 +298,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void SuccessPath();
   void SetStartValues();
   void MoveOwnedWindows(int dy, int dx);
+  // True while a request to end must wait for a modal window's or a pop-up
+  // menu's loop to return; the innermost such window is put away.
+  bool ShutDownWaitsForALoop();
 
   QWidget* client_ = nullptr;
   QMdiArea* mdiArea_ = nullptr;
@@ -318,6 +322,10 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   bool shutDown_ = false;
   bool inStart_ = false;        // phase 2 is running
   bool closeDeferred_ = false;  // a close asked for while it ran
+  // A request to end that waits for modal loops: how often it came back,
+  // and the modal windows it cancelled.
+  int shutDownDeferrals_ = 0;
+  std::vector<QPointer<QWidget>> cancelledModals_;
 };
 
 // The one main window; null before it is created and after the shutdown.

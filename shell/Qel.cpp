@@ -5,10 +5,12 @@
 #include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <vector>
 
 #include "bookkeeping/BKPrintGui.h"
 #include "converters/AutoFmt.h"
@@ -88,13 +90,17 @@ constexpr uint8_t kProgramInitialization = 19;
 // The text controls of the main window's text windows paint what they have
 // pending now (a passage is painted line by line as it is shown). Not while
 // a modal window's loop runs: what opened it (a key in a text window, a
-// paint) may be in the middle of painting that very control, and its
-// canvas must not be finished under it; the windows then paint by
-// themselves.
+// paint) may be in the middle of working on that very control; the windows
+// then paint by themselves. A paint may run a loop of events in which a
+// window closes: each is held by a guarded pointer.
 void PaintTextWindowsNow(TMdiForm& main) {
   if (IsModalForm() || QApplication::activeModalWidget() != nullptr) return;
-  for (TMdiChild* window : main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly)) {
-    if (window->isVisible() && window->MWPBox != nullptr) (void)window->MWPBox->RenderToImage();
+  std::vector<QPointer<TMdiChild>> windows;
+  for (TMdiChild* window : main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly))
+    windows.emplace_back(window);
+  for (const QPointer<TMdiChild>& window : windows) {
+    if (window.isNull() || window->Closed || !window->isVisible() || window->MWPBox == nullptr) continue;
+    (void)window->MWPBox->RenderToImage();
   }
 }
 
@@ -123,6 +129,20 @@ QImage DesktopPicture(TMdiForm& main) {
   return picture;
 }
 
+// The picture saved, and where told. Not inside a paint (a loop of events
+// that the paint ran): the windows are grabbed, that is painted again, once
+// it has returned.
+void SaveDesktopPicture(TMdiForm& main, const QString& file) {
+  if (TRichBoxModel::IsAnyPaintInProgress()) {
+    constexpr int kAgainMs = 100;
+    QTimer::singleShot(kAgainMs, &main, [&main, file]() { SaveDesktopPicture(main, file); });
+    return;
+  }
+  const bool saved = DesktopPicture(main).save(file, "PNG");
+  std::printf(saved ? "Screenshot: %s\n" : "Screenshot failed: %s\n", qPrintable(file));
+  std::fflush(stdout);
+}
+
 // Diagnostics for scripts and measurements, by setting: "ReportReady" prints
 // "Ready <ms>" (milliseconds since the process started) once the main window
 // is ready and its passage painted; "ReadyScreenshot" (a file name) saves a picture of the program
@@ -141,11 +161,7 @@ void InstallReadyReports(const QElapsedTimer& sinceStart) {
     }
     if (!file) return;
     // Let the windows paint first.
-    QTimer::singleShot(700, &main, [&main, file = *file]() {
-      const bool saved = DesktopPicture(main).save(file, "PNG");
-      std::printf(saved ? "Screenshot: %s\n" : "Screenshot failed: %s\n", qPrintable(file));
-      std::fflush(stdout);
-    });
+    QTimer::singleShot(700, &main, [&main, file = *file]() { SaveDesktopPicture(main, file); });
   });
 }
 

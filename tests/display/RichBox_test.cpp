@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+#include <functional>
 
 #include "core/MdiLink.h"
 #include "core/ShellServices.h"
@@ -376,6 +379,7 @@ class RecordingForm : public QWidget {
       messages.push_back(m->message);
       lastWParam = m->wParam;
       lastLParam = m->lParam;
+      if (onMessage) onMessage(m->message);
       return true;
     }
     return QWidget::event(event);
@@ -386,6 +390,7 @@ class RecordingForm : public QWidget {
   }
 
   std::vector<unsigned> messages;
+  std::function<void(unsigned)> onMessage;  // runs as each message arrives
   intptr_t lastWParam = 0;
   intptr_t lastLParam = 0;
   std::vector<int> keys;
@@ -500,4 +505,74 @@ TEST_F(RichBoxTest, ScrollBarsReportToTheControl) {
   EXPECT_EQ(owner.Count(CM_RichBoxReloadThreshholdLoad), 1);
   EXPECT_EQ(owner.lastWParam, kReloadAround);
   EXPECT_EQ(owner.lastLParam, 5000);
+}
+
+// A paint tells the window its title, and the window's handler may run a
+// loop of events (a message box, a dialog) in which a picture of the text
+// windows is asked for: no paint starts inside the paint under way, and that
+// paint finishes whole.
+TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
+  RecordingForm form;
+  form.resize(400, 200);
+  auto box = Show(Numbered(60), 400, 200, false, &form);
+  auto other = Show(Numbered(60), 400, 200);
+  auto reference = Show(Numbered(60), 400, 200);
+  form.show();
+  const QImage whole = reference->RenderToImage();
+  ASSERT_TRUE(box->IsPaintPending() && other->IsPaintPending());
+
+  bool insidePaint = false;
+  bool looped = false;
+  form.onMessage = [&](unsigned message) {
+    if (message != CM_RichBoxUpdateTitle || looped) return;
+    insidePaint = TRichBoxModel::IsAnyPaintInProgress();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+      looped = true;
+      (void)box->RenderToImage();
+      (void)other->RenderToImage();
+      loop.quit();
+    });
+    loop.exec();
+  };
+  const QImage image = box->RenderToImage();
+  form.onMessage = nullptr;
+  ASSERT_TRUE(looped) << "the paint sent no title";
+  EXPECT_TRUE(insidePaint);
+  EXPECT_TRUE(other->IsPaintPending()) << "the other control painted inside the paint";
+  EXPECT_EQ(image, whole) << "the paint did not finish whole";
+  EXPECT_FALSE(TRichBoxModel::IsAnyPaintInProgress());
+}
+
+// The windows of a desktop are laid out hidden and shown once the desktop
+// has loaded: shown at the size its lines were laid out for, a control keeps
+// them (and the caret on them) instead of laying them out once more; at
+// another size it lays them out again.
+TEST_F(RichBoxTest, AControlShownAtTheSizeItWasLaidOutForKeepsItsLines) {
+  TRichBox box(nullptr);
+  box.resize(400, 200);
+  TMwpCntrl document;
+  MWPBox_ControlInit(box);
+  MWPBox_FormInit(box, document, 0, 0, {}, VSN, wcPassageWindow, 0);
+  const QStringList paragraphs = Numbered(60);
+  for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(document, i + 1, paragraphs[i]);
+  MWPBox_FormEnd(box, document, wcPassageWindow, 1, -1, -1);
+  ASSERT_FALSE(box.isVisible());
+  ASSERT_EQ(box.LaidOutClientSize(), QSize(400, 200));
+  for (int i = 0; i < 3; ++i) SendKey(&box, Qt::Key_Down);
+  const int row = box.CaretRow();
+  ASSERT_GT(row, 0);
+
+  box.show();
+  QApplication::processEvents();
+  EXPECT_EQ(box.CaretRow(), row) << "laid out again for the size it had";
+  auto reference = Show(paragraphs, 400, 200);
+  const QRect textBesideTheCaret(8, 0, 300, 100);
+  EXPECT_EQ(box.RenderToImage().copy(textBesideTheCaret),
+            reference->RenderToImage().copy(textBesideTheCaret));
+
+  box.resize(300, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(box.LaidOutClientSize(), QSize(300, 200));
+  EXPECT_EQ(box.CaretRow(), 0) << "a new size lays the lines out again, the caret on the top line";
 }

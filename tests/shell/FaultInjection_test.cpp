@@ -30,7 +30,7 @@ struct TRun {
   QString sharedFolder;  // the Bibles' folder, when not the suite's own
   int killAt = 0;
   QStringList settings;    // more of the probe's environment, NAME=value
-  QByteArray terminateOn;  // on the error output: SIGTERM then (else at Ready)
+  QByteArray terminateOn;  // on either output: SIGTERM then (else at Ready)
   std::unique_ptr<QProcess> process;
   QByteArray out, err;
   bool ready = false;
@@ -92,7 +92,9 @@ class FaultInjection : public ::testing::Test {
           run.ready = true;
           run.stepsAtReady = static_cast<int>(run.err.count("save step "));
         }
-        if (!run.terminated && (run.terminateOn.isEmpty() ? run.ready : run.err.contains(run.terminateOn))) {
+        if (!run.terminated && (run.terminateOn.isEmpty() ? run.ready
+                                                          : run.err.contains(run.terminateOn) ||
+                                                                run.out.contains(run.terminateOn))) {
           run.terminated = true;
           run.process->terminate();  // SIGTERM: the ordered shutdown
         }
@@ -298,28 +300,52 @@ TEST_F(FaultInjection, EachDamagedFileIsNamedAndTheStartIsReadyWithoutIt) {
 }
 
 // A request to end (SIGTERM) while a modal window is open, Go to Passage or
-// the program's error box: the window gives way, the code that opened it
-// returns, and the program ends in order with its desktop saved.
+// the program's error box, opened once the workstation is ready or while
+// it still starts (the start's end and its ready report, which paints the
+// text windows into a picture, then run in the modal window's loop): the
+// window gives way, the code that opened it returns, and the program ends
+// in order with its desktop saved.
 TEST_F(FaultInjection, ATerminationRequestInAModalWindowEndsTheProgramInOrder) {
-  const char* kinds[] = {"passage", "box"};
-  std::vector<TRun> runs(2);
+  struct TCase {
+    const char* modal;
+    bool inStart;
+  };
+  const TCase cases[] = {{"passage", false}, {"box", false}, {"passage", true}, {"box", true}};
+  std::vector<TRun> runs(std::size(cases));
   for (size_t i = 0; i < runs.size(); ++i) {
-    runs[i].userFolder = Folder(QStringLiteral("Modal-") + QLatin1String(kinds[i]));
-    runs[i].settings << QStringLiteral("QEL_TEST_MODAL_AT_READY=") + QLatin1String(kinds[i]);
-    runs[i].terminateOn = "modal open";
+    const TCase& c = cases[i];
+    TRun& run = runs[i];
+    run.userFolder = Folder(QStringLiteral("Modal-%1-%2").arg(QLatin1String(c.modal)).arg(c.inStart));
+    if (c.inStart) {
+      // A first start: its desktop, written from the template, is loaded
+      // again in the modal window's loop; the request comes once the
+      // picture of the ready workstation is saved.
+      run.settings << QStringLiteral("QEL_TEST_MODAL_IN_START=") + QLatin1String(c.modal)
+                   << QStringLiteral("QEL_READY_SCREENSHOT=") + run.userFolder + QStringLiteral("Ready.png");
+      run.terminateOn = "Screenshot: ";
+    } else {
+      run.settings << QStringLiteral("QEL_TEST_MODAL_AT_READY=") + QLatin1String(c.modal);
+      run.terminateOn = "modal open";
+    }
   }
   RunAll(runs, [this](TRun& run) { Launch(run); });
   for (size_t i = 0; i < runs.size(); ++i) {
-    const std::string what = std::string("SIGTERM in the modal window of ") + kinds[i];
-    ExpectReadyAndInOrder(runs[i], what);
-    EXPECT_TRUE(runs[i].err.contains("modal open")) << what << ": no modal window\n"
-                                                    << runs[i].err.toStdString();
-    EXPECT_TRUE(runs[i].err.contains("modal returned")) << what << ": the window never returned";
-    const qsizetype open = runs[i].err.indexOf("modal open");
-    EXPECT_FALSE(runs[i].err.mid(open, runs[i].err.indexOf("modal returned") - open).contains("save step "))
+    const TRun& run = runs[i];
+    const std::string what = std::string("SIGTERM in the modal window of ") + cases[i].modal +
+                             (cases[i].inStart ? " opened during the start" : " opened when ready");
+    ExpectReadyAndInOrder(run, what);
+    EXPECT_TRUE(run.err.contains("modal open")) << what << ": no modal window\n" << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("modal returned")) << what << ": the window never returned";
+    const qsizetype open = run.err.indexOf("modal open");
+    EXPECT_FALSE(run.err.mid(open, run.err.indexOf("modal returned") - open).contains("save step "))
         << what << ": the shutdown saved under the modal window";
-    ExpectNothingLost(runs[i].userFolder, what);
-    const QByteArray log = TestSupport::ReadAll(runs[i].userFolder + QStringLiteral("Startup.Log"));
+    if (cases[i].inStart) {
+      EXPECT_LT(run.err.indexOf("opening the modal window in the start"), run.err.indexOf("windows "))
+          << what << ": the modal window opened after the start";
+      EXPECT_TRUE(run.out.contains("Screenshot: ")) << what << "\n" << run.out.toStdString();
+    }
+    ExpectNothingLost(run.userFolder, what);
+    const QByteArray log = TestSupport::ReadAll(run.userFolder + QStringLiteral("Startup.Log"));
     EXPECT_FALSE(log.contains("Shutdown failure")) << what << "\n" << log.constData();
   }
 }

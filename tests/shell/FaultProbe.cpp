@@ -6,7 +6,10 @@
 // Once Ready it reports the text windows open ("windows <n>"). With
 // QEL_TEST_MODAL_AT_READY=passage (or box) it then opens Go to Passage (or
 // the program's error box) and reports "modal open" once the window's loop
-// runs and "modal returned" after it; with QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
+// runs and "modal returned" after it; QEL_TEST_MODAL_IN_START=passage (or
+// box) opens it while the start still runs instead (its desktop loaded, the
+// start's last step and the ready report then run in the window's loop);
+// with QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
 // the process asks itself to end (SIGTERM) as the n-th window joins the
 // main window while a desktop loads.
 #include <QApplication>
@@ -19,9 +22,11 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "modules/BibleCtl.h"
+#include "platform/WindowMessages.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
@@ -64,15 +69,27 @@ class TDesktopLoadTerminator : public QObject {
   int seen_ = 0;
 };
 
-// Once the main window is ready: the windows it shows, then the modal
-// window asked for.
-void WatchReady(QTimer& timer, const QString& modal) {
+// Opens the modal window asked for, reporting when it has returned.
+void OpenModal(TMdiForm* main, const QString& modal) {
+  if (modal == QLatin1String("box")) {
+    InstallProgramBoxes();
+    (void)MessageBox(QStringLiteral("No entry"), mtError, 0, QStringLiteral("Error"));
+  } else {
+    GoToPassage(main, pmViewPassage);
+  }
+  Report("modal returned");
+}
+
+// Once the main window is ready: the windows it shows ("windows <n>"),
+// then, unless `opened` already, the modal window asked for; "modal open"
+// once a modal window's loop runs.
+void WatchReady(QTimer& timer, const QString& modal, bool opened) {
   static bool ready = false;
   static bool modalSeen = false;
-  QObject::connect(&timer, &QTimer::timeout, [&timer, modal]() {
+  QObject::connect(&timer, &QTimer::timeout, [&timer, modal, opened]() mutable {
     TMdiForm* main = MdiFormWindow();
-    if (main == nullptr || !main->FReady) return;
-    if (!ready) {
+    if (main == nullptr) return;
+    if (!ready && main->FReady) {
       ready = true;
       int windows = 0;
       int32_t cursor = 0;
@@ -80,29 +97,41 @@ void WatchReady(QTimer& timer, const QString& modal) {
       while (GetChild(cursor, window)) ++windows;
       std::fprintf(stderr, "windows %d\n", windows);
       std::fflush(stderr);
-      if (modal.isEmpty()) {
-        timer.stop();
-        return;
+      if (!modal.isEmpty() && !opened) {
+        opened = true;
+        QTimer::singleShot(0, main, [main, modal]() { OpenModal(main, modal); });
       }
-      QTimer::singleShot(0, main, [main, modal]() {
-        if (modal == QLatin1String("box")) {
-          InstallProgramBoxes();
-          (void)MessageBox(QStringLiteral("No entry"), mtError, 0, QStringLiteral("Error"));
-        } else {
-          GoToPassage(main, pmViewPassage);
-        }
-        Report("modal returned");
-      });
-      return;
     }
-    if (!modalSeen && QApplication::activeModalWidget() != nullptr) {
+    if (!modalSeen && !modal.isEmpty() && QApplication::activeModalWidget() != nullptr) {
       modalSeen = true;
       Report("modal open");
-      timer.stop();
     }
+    if (ready && (modal.isEmpty() || modalSeen)) timer.stop();
   });
   timer.start(20);
 }
+
+// Opens the modal window while the start still runs: the message that ends
+// the start waits until the window is open, and is handled in its loop.
+class TStartModalOpener : public QObject {
+ public:
+  TStartModalOpener(const QString& modal, QObject* parent) : QObject(parent), modal_(modal) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    TMdiForm* main = MdiFormWindow();
+    if (done_ || main == nullptr || watched != main ||
+        event->type() != Platform::MessageEventType(CM_InitializationMsg))
+      return false;
+    done_ = true;
+    Report("opening the modal window in the start");
+    QTimer::singleShot(0, main, [main, modal = modal_]() { OpenModal(main, modal); });
+    (void)SysPostMessage(main, CM_InitializationMsg, 0, 0);
+    return true;
+  }
+
+ private:
+  QString modal_;
+  bool done_ = false;
+};
 
 }  // namespace
 
@@ -114,7 +143,11 @@ int main(int argc, char** argv) {
     SetCatalogueSaveHook([](TCatalogueSaveStep step) { return Step("catalogue", static_cast<int>(step)); });
     const int termAt = qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD");
     if (termAt > 0) app.installEventFilter(new TDesktopLoadTerminator(termAt, &app));
-    WatchReady(*new QTimer(&app), qEnvironmentVariable("QEL_TEST_MODAL_AT_READY"));
+    const QString inStart = qEnvironmentVariable("QEL_TEST_MODAL_IN_START");
+    if (!inStart.isEmpty()) app.installEventFilter(new TStartModalOpener(inStart, &app));
+    WatchReady(*new QTimer(&app),
+               inStart.isEmpty() ? qEnvironmentVariable("QEL_TEST_MODAL_AT_READY") : inStart,
+               !inStart.isEmpty());
   };
   return RunWorkstation(argc, argv, start);
 }

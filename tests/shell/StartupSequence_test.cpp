@@ -8,12 +8,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMenu>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <csignal>
+#include <functional>
 
 #include "compiler/SystemTools.h"
 #include "core/Common.h"
@@ -22,6 +24,7 @@
 #include "core/MessageDialog.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -400,6 +403,103 @@ TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
     EXPECT_EQ(windows[1]->CallerForm.data(), windows[0])
         << "the caller of a restored window is a window again";
   });
+}
+
+// Making a text window is the dearest part of loading a desktop: a start
+// makes each window of its desktop once, however the start reaches Ready.
+TEST_F(WholeStart, TheStartMakesEachWindowOfItsDesktopOnce) {
+  int32_t verses[] = {1, 0, 0};  // Genesis 1:1, John 3:16, Psalm 23:1
+  RunOnce([&](TMdiForm& main) {
+    verses[1] = Ref2Vrs(QStringLiteral("John 3:16"));
+    verses[2] = Ref2Vrs(QStringLiteral("Ps 23:1"));
+    const QList<TMdiChild*> shown = ShownTextWindows();
+    ASSERT_EQ(shown.size(), 1);
+    main.SetNewWindowFlg(true);
+    for (const int32_t verse : {verses[1], verses[2]})
+      ASSERT_NE(TB_Text(shown.first(), verse, shown.first()->NotePtr, {}, 0), nullptr);
+    QApplication::processEvents();
+  });
+  RunOnce([&](TMdiForm& main) {
+    QList<TMdiChild*> shown = ShownTextWindows();
+    ASSERT_EQ(shown.size(), 3);
+    std::sort(shown.begin(), shown.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(shown[i]->NoteNmbr, verses[i]);
+    EXPECT_EQ(main.FTextWindowSequence, 3) << "windows made during the start";
+  });
+}
+
+// A request to end while a loop of a window is open that a plain cancel
+// does not end (a dialog busy with its work refuses it) or that is no modal
+// window (a pop-up menu): the window is put away all the same, the code
+// that opened it goes on with the engine still there, and then the program
+// ends in order with its desktop saved.
+TEST_F(WholeStart, ARequestToEndWaitsUntilADialogThatRefusesItsCancelOrAMenuHasReturned) {
+  class TRefusingDialog : public TForm {
+   public:
+    TRefusingDialog(QWidget* parent, int& refused) : TForm(parent), refused_(refused) {}
+    void reject() override { ++refused_; }
+
+   private:
+    int& refused_;
+  };
+  int refused = 0;
+  const struct {
+    const char* what;
+    std::function<void(TMdiForm&)> open;
+  } cases[] = {
+      {"a dialog that refuses its cancel",
+       [&refused](TMdiForm& main) { (void)ShowForm(new TRefusingDialog(&main, refused)); }},
+      {"a pop-up menu",
+       [](TMdiForm& main) {
+         QMenu menu(&main);
+         menu.addAction(QStringLiteral("Copy"));
+         (void)menu.exec(main.geometry().center());
+       }},
+  };
+  for (const auto& c : cases) {
+    TMdiForm* main = Start();
+    ASSERT_NE(main, nullptr) << c.what;
+    const QString desktop = user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr");
+    QFile::remove(desktop);
+    bool returned = false;
+    bool engineThere = false;
+    QTimer asker;
+    QObject::connect(&asker, &QTimer::timeout, [&asker]() {
+      if (QApplication::activeModalWidget() == nullptr && QApplication::activePopupWidget() == nullptr)
+        return;
+      asker.stop();
+      ShutDownProgram();
+    });
+    asker.start(20);
+    // A window still open by then fails the test instead of holding it.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    bool putAway = false;
+    QObject::connect(&watchdog, &QTimer::timeout, [&returned, &putAway]() {
+      QWidget* open = QApplication::activePopupWidget() != nullptr ? QApplication::activePopupWidget()
+                                                                   : QApplication::activeModalWidget();
+      if (open == nullptr || returned) return;
+      putAway = true;
+      open->hide();
+    });
+    watchdog.start(60000);
+    QTimer::singleShot(0, main, [&]() {
+      c.open(*main);
+      returned = true;
+      engineThere = static_cast<bool>(BibleCtl);
+    });
+    QElapsedTimer timer;
+    timer.start();
+    while ((!returned || BibleCtl) && !timer.hasExpired(90000))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_TRUE(returned && !putAway) << c.what << ": the window stayed open";
+    EXPECT_TRUE(engineThere) << c.what << ": the shutdown ran under the window";
+    EXPECT_FALSE(BibleCtl) << c.what << ": the program did not end";
+    EXPECT_TRUE(QFile::exists(desktop)) << c.what << ": the desktop was not saved";
+    Stop();
+  }
+  EXPECT_GE(refused, 1) << "the dialog was not asked to cancel";
 }
 
 // The start registers a routine for every tool of the System Tools
