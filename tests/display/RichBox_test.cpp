@@ -523,6 +523,7 @@ TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
 
   bool insidePaint = false;
   bool looped = false;
+  bool otherStillPending = false;
   form.onMessage = [&](unsigned message) {
     if (message != CM_RichBoxUpdateTitle || looped) return;
     insidePaint = TRichBoxModel::IsAnyPaintInProgress();
@@ -531,6 +532,9 @@ TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
       looped = true;
       (void)box->RenderToImage();
       (void)other->RenderToImage();
+      // Read at once: the loop may still give the shown control its own
+      // paint event, which is not a picture asked for.
+      otherStillPending = other->IsPaintPending();
       loop.quit();
     });
     loop.exec();
@@ -539,7 +543,7 @@ TEST_F(RichBoxTest, APictureAskedForInsideAPaintLeavesThatPaintWhole) {
   form.onMessage = nullptr;
   ASSERT_TRUE(looped) << "the paint sent no title";
   EXPECT_TRUE(insidePaint);
-  EXPECT_TRUE(other->IsPaintPending()) << "the other control painted inside the paint";
+  EXPECT_TRUE(otherStillPending) << "the other control painted inside the paint";
   EXPECT_EQ(image, whole) << "the paint did not finish whole";
   EXPECT_FALSE(TRichBoxModel::IsAnyPaintInProgress());
 }
