@@ -209,7 +209,7 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 }  // namespace
 
 // A desktop of 300 window records: a bounded number of windows open, the
-// reader is told once (the start loads a desktop twice), and a save writes
+// reader is told once (the start may load a desktop twice), and a save writes
 // every record back, the unopened ones too.
 TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsEveryRecord) {
   constexpr int kRecords = 300;
