@@ -1935,7 +1935,9 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
                          QString::number(state.windowRecords) + QStringLiteral(" windows; at most ") +
                          QString::number(kMostWindowsOnLoad) + QStringLiteral(" are opened, so ") +
                          QString::number(state.notOpened) +
-                         QStringLiteral(" were not. They stay in the desktop and open as others are closed.");
+                         QStringLiteral(
+                             " were not. They stay in the desktop: once windows are closed, the next load "
+                             "opens them in their place.");
     if (told.contains(text)) {
       StartupLog(text);
     } else {

@@ -209,7 +209,7 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 }  // namespace
 
 // A desktop of 300 window records: a bounded number of windows open, the
-// reader is told once (the start loads a desktop twice), and a save writes
+// reader is told once (the start may load a desktop twice), and a save writes
 // every record back, the unopened ones too.
 TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsEveryRecord) {
   constexpr int kRecords = 300;
@@ -240,5 +240,15 @@ TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsE
   EnvDeskTopSave(path);
   ASSERT_TRUE(LoadFromFile(lines, path));
   EXPECT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords) << "records were lost";
+  // Two windows closed: the next load opens two of the others in their place.
+  for (TMdiChild* window : ShownTextWindows().mid(0, 2)) window->close();
+  Settle();
+  EnvDeskTopSave(path);
+  EnvDeskTopLoad(path, false);
+  LoadDesktopCompletion();
+  Settle();
+  EXPECT_EQ(ShownTextWindows().size(), kMostWindowsOnLoad);
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  EXPECT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords - 2);
   Stop();
 }
