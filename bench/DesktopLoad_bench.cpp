@@ -20,28 +20,13 @@
 #include <optional>
 #include <vector>
 
+#include "bench/ProgramStart.h"
+
 namespace {
 
 const QString kDesktop = QStringLiteral("/Desktops/Lumvera Bible DeskTop.Usr");
-
-void EnsureApplication() {
-  // Made once and never destroyed: an application object destroyed among
-  // the static objects at exit outlives what Qt needs to tear it down.
-  static QCoreApplication* app = nullptr;
-  if (app != nullptr) return;
-  static int argc = 1;
-  static char name[] = "qel_bench_desktop_load";
-  static char* argv[] = {name, nullptr};
-  app = new QCoreApplication(argc, argv);
-}
-
-bool CompileKjv(const QString& folder) {
-  QProcess build;
-  build.start(QStringLiteral(QEL_QELBUILD),
-              {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"), folder});
-  return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit &&
-         build.exitCode() == 0;
-}
+// How long a start may take to Ready: a desktop of 32 windows takes longest.
+constexpr int kReadyLimitMs = 60000;
 
 QProcessEnvironment Environment(const QString& user, const QString& shared) {
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -51,31 +36,6 @@ QProcessEnvironment Environment(const QString& user, const QString& shared) {
   environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
   environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
   return environment;
-}
-
-// One start: milliseconds from starting the process to its "Ready" report;
-// -1 when it never came. The program is then shut down in order (which
-// saves its desktop).
-double StartOnce(const QProcessEnvironment& environment) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  QElapsedTimer timer;
-  timer.start();
-  process.start(QStringLiteral(QEL_PROGRAM), {});
-  QByteArray output;
-  double elapsed = -1;
-  while (!timer.hasExpired(60000)) {
-    process.waitForReadyRead(5);
-    output += process.readAllStandardOutput();
-    if (output.contains("Ready ")) {
-      elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-      break;
-    }
-    if (process.state() == QProcess::NotRunning) break;
-  }
-  process.terminate();
-  process.waitForFinished(60000);
-  return elapsed;
 }
 
 double Median(std::vector<double> values) {
@@ -111,7 +71,7 @@ bool MakeUserFolder(const QString& seed, const QString& user, int windows, const
   QFile out(user + kDesktop);
   if (!out.open(QIODevice::WriteOnly) || out.write(desktop) != desktop.size()) return false;
   out.close();
-  return StartOnce(Environment(user, shared)) >= 0;
+  return StartOnce(Environment(user, shared), kReadyLimitMs) >= 0;
 }
 
 // The folders every size shares: the Bible, the first start's user folder
@@ -138,7 +98,7 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   // The first start builds the catalogue and writes the default desktop.
-  if (StartOnce(Environment(s.seed, s.shared)) < 0) {
+  if (StartOnce(Environment(s.seed, s.shared), kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");
     return nullptr;
   }
@@ -148,13 +108,13 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   std::vector<double> times;
-  for (int i = 0; i < 5; ++i) times.push_back(StartOnce(Environment(one, s.shared)));
+  for (int i = 0; i < 5; ++i) times.push_back(StartOnce(Environment(one, s.shared), kReadyLimitMs));
   s.oneWindowMs = Median(times);
   return &s;
 }
 
 void BM_DesktopLoad(benchmark::State& state) {
-  EnsureApplication();
+  EnsureApplication("qel_bench_desktop_load");
   TSetting* setting = Setting(state);
   if (setting == nullptr) {
     if (!state.error_occurred()) state.SkipWithError("the setting could not be made");
@@ -169,7 +129,7 @@ void BM_DesktopLoad(benchmark::State& state) {
   const QProcessEnvironment environment = Environment(user, setting->shared);
   double perWindow = 0;
   for (auto _ : state) {
-    const double ms = StartOnce(environment);
+    const double ms = StartOnce(environment, kReadyLimitMs);
     if (ms < 0) {
       state.SkipWithError("the workstation did not become ready");
       return;

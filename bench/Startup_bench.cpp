@@ -16,54 +16,15 @@
 #include <QTemporaryDir>
 #include <algorithm>
 
+#include "bench/ProgramStart.h"
+
 namespace {
 
-void EnsureApplication() {
-  // Made once and never destroyed: an application object destroyed among
-  // the static objects at exit outlives what Qt needs to tear it down.
-  static QCoreApplication* app = nullptr;
-  if (app != nullptr) return;
-  static int argc = 1;
-  static char name[] = "qel_bench_startup";
-  static char* argv[] = {name, nullptr};
-  app = new QCoreApplication(argc, argv);
-}
-
-// The bundled King James Version compiled into the folder (2 seconds).
-bool CompileKjv(const QString& folder) {
-  QProcess build;
-  build.start(QStringLiteral(QEL_QELBUILD),
-              {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"), folder});
-  return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit &&
-         build.exitCode() == 0;
-}
-
-// One start: milliseconds from starting the process to its "Ready" report;
-// -1 when it never came. The program is then shut down in order.
-double StartOnce(const QProcessEnvironment& environment) {
-  QProcess process;
-  process.setProcessEnvironment(environment);
-  QElapsedTimer timer;
-  timer.start();
-  process.start(QStringLiteral(QEL_PROGRAM), {});
-  QByteArray output;
-  double elapsed = -1;
-  while (!timer.hasExpired(30000)) {
-    process.waitForReadyRead(5);
-    output += process.readAllStandardOutput();
-    if (output.contains("Ready ")) {
-      elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e6;
-      break;
-    }
-    if (process.state() == QProcess::NotRunning) break;
-  }
-  process.terminate();
-  process.waitForFinished(30000);
-  return elapsed;
-}
+// How long a start may take to Ready.
+constexpr int kReadyLimitMs = 30000;
 
 void BM_StartToReady(benchmark::State& state) {
-  EnsureApplication();
+  EnsureApplication("qel_bench_startup");
   QTemporaryDir temp;
   const QString shared = temp.path() + QStringLiteral("/Shared/");
   QDir().mkpath(shared);
@@ -80,12 +41,12 @@ void BM_StartToReady(benchmark::State& state) {
   environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
   environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
   // The first start builds the catalogue; the measured ones only check it.
-  if (StartOnce(environment) < 0) {
+  if (StartOnce(environment, kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");
     return;
   }
   for (auto _ : state) {
-    const double ms = StartOnce(environment);
+    const double ms = StartOnce(environment, kReadyLimitMs);
     if (ms < 0) {
       state.SkipWithError("the workstation did not become ready");
       return;
