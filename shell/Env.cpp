@@ -1416,6 +1416,10 @@ bool ApplyFontStyleFlag(const QString& line) {
 
 }  // namespace
 
+void ForgetUnopenedWindowRecords() {
+  UnopenedWindowRecords().clear();
+}
+
 // ---- Value conversions -------------------------------------------------------------
 
 QString GetKeyWord(const QString& line) {

@@ -28,6 +28,10 @@
 // desktop unopened, and the reader is told.
 inline constexpr int kMostWindowsOnLoad = 32;
 
+// Drops the records a load left unopened: they belong to the main window
+// that loaded them and go with it.
+void ForgetUnopenedWindowRecords();
+
 // ---- Value conversions -------------------------------------------------------------
 
 QString GetKeyWord(const QString& line);

@@ -401,6 +401,7 @@ TMdiForm::~TMdiForm() {
   if (theMainWindow == this) {
     theMainWindow = nullptr;
     FinalMdiCTL();
+    ForgetUnopenedWindowRecords();
     SystemToolsHooks().closeTextWindows = {};
     SetAudioInterrupt(nullptr);
     SetScreenCharacteristicsProvider(nullptr);
