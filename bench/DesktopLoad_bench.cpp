@@ -129,12 +129,8 @@ void BM_DesktopLoad(benchmark::State& state) {
   const QProcessEnvironment environment = Environment(user, setting->shared);
   double perWindow = 0;
   for (auto _ : state) {
-    const double ms = StartOnce(environment, kReadyLimitMs);
-    if (ms < 0) {
-      state.SkipWithError("the workstation did not become ready");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
+    double ms = 0;
+    if (!TimeStart(state, environment, kReadyLimitMs, ms)) return;
     if (windows > 1) perWindow += (ms - setting->oneWindowMs) / (windows - 1);
   }
   if (windows > 1)

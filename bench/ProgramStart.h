@@ -4,6 +4,8 @@
 // qelbuild, and one timed start to the program's "Ready" report. The
 // benchmark defines QEL_PROGRAM, QEL_QELBUILD and QEL_SOURCE_DIR.
 
+#include <benchmark/benchmark.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -52,4 +54,17 @@ inline double StartOnce(const QProcessEnvironment& environment, int limitMs) {
   process.terminate();
   process.waitForFinished(limitMs);
   return elapsed;
+}
+
+// One start timed as the benchmark's iteration; false, with the benchmark
+// marked failed, when the workstation never became ready.
+inline bool TimeStart(benchmark::State& state, const QProcessEnvironment& environment, int limitMs,
+                      double& ms) {
+  ms = StartOnce(environment, limitMs);
+  if (ms < 0) {
+    state.SkipWithError("the workstation did not become ready");
+    return false;
+  }
+  state.SetIterationTime(ms / 1000.0);
+  return true;
 }

@@ -46,12 +46,8 @@ void BM_StartToReady(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    const double ms = StartOnce(environment, kReadyLimitMs);
-    if (ms < 0) {
-      state.SkipWithError("the workstation did not become ready");
-      return;
-    }
-    state.SetIterationTime(ms / 1000.0);
+    double ms = 0;
+    if (!TimeStart(state, environment, kReadyLimitMs, ms)) return;
   }
 }
 
