@@ -122,12 +122,16 @@ void LoadDesktop(const QString& name, bool merge) {
 
 namespace {
 
-// A desktop file's lines as a load reads them, without the run number that
-// every save counts up; empty when the file cannot be read.
+// A desktop file's lines as a load reads them, without the two a load
+// passes over: the run number every save counts up, and the version of the
+// program that saved it (new with each build); empty when the file cannot
+// be read.
 QStringList LinesALoadReads(const QString& path) {
   QStringList lines;
   if (!LoadFromFile(lines, path)) return {};
-  if (!lines.isEmpty() && lines.first().startsWith(QLatin1String("RunNumber="))) lines.removeFirst();
+  lines.removeIf([](const QString& line) {
+    return line.startsWith(QLatin1String("RunNumber=")) || line.startsWith(QLatin1String("ProgramVersion="));
+  });
   return lines;
 }
 

@@ -37,6 +37,7 @@
 #include "platform/ProgramEnvironment.h"
 #include "platform/Registry.h"
 #include "platform/Seams.h"
+#include "shell/Desktop.h"
 #include "shell/FServer.h"
 #include "shell/Initial.h"
 #include "shell/MdiForm.h"
@@ -409,7 +410,9 @@ TEST_F(WholeStart, TheWindowsOpenAtShutdownComeBackWhereTheyWereAtTheirVerses) {
 // makes each window of its desktop once, however the start reaches Ready.
 TEST_F(WholeStart, TheStartMakesEachWindowOfItsDesktopOnce) {
   int32_t verses[] = {1, 0, 0};  // Genesis 1:1, John 3:16, Psalm 23:1
+  QString desktop;
   RunOnce([&](TMdiForm& main) {
+    desktop = GetDeskTopPath(main.FDesktopTitle);
     verses[1] = Ref2Vrs(QStringLiteral("John 3:16"));
     verses[2] = Ref2Vrs(QStringLiteral("Ps 23:1"));
     const QList<TMdiChild*> shown = ShownTextWindows();
@@ -419,6 +422,16 @@ TEST_F(WholeStart, TheStartMakesEachWindowOfItsDesktopOnce) {
       ASSERT_NE(TB_Text(shown.first(), verse, shown.first()->NotePtr, {}, 0), nullptr);
     QApplication::processEvents();
   });
+  // Saved by an earlier build of the program: the line naming it changes
+  // with the save, and nothing else.
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, desktop));
+  const auto version = std::find_if(lines.begin(), lines.end(), [](const QString& line) {
+    return line.startsWith(QLatin1String("ProgramVersion="));
+  });
+  ASSERT_NE(version, lines.end());
+  *version = QStringLiteral("ProgramVersion=1.0 2020/01/01");
+  ASSERT_TRUE(SaveToFile(lines, desktop));
   RunOnce([&](TMdiForm& main) {
     QList<TMdiChild*> shown = ShownTextWindows();
     ASSERT_EQ(shown.size(), 3);
