@@ -48,8 +48,9 @@ bool ReopenRecoveredEdit(const TRecoveredEdit& edit) {
   // An editor already open on the item keeps what it holds.
   if (!text || FindEditorForm(noteType, module, edit.noteNumber, edit.isFile ? edit.fileName : QString()))
     return false;
-  TBasicEditor* editor = BasicEditorFormInit(nullptr, noteType, module, edit.isFile ? -1 : edit.noteNumber,
-                                             edit.isFile ? edit.fileName : QString(), QString(), 0, 0, rmNone);
+  TBasicEditor* editor =
+      BasicEditorFormInit(nullptr, noteType, module, edit.isFile ? -1 : edit.noteNumber,
+                          edit.isFile ? edit.fileName : QString(), QString(), 0, 0, rmNone);
   if (editor == nullptr) return false;
   // The baseline stays what the note or file holds: Save stores the kept
   // text, and closing asks as for any change.

@@ -27,8 +27,7 @@ QString RecoveryBaseName(const TRecoveredEdit& edit) {
 QString FreeRecoveryName(const TRecoveredEdit& edit) {
   const QString base = RecoveryBaseName(edit);
   QString name = base + QStringLiteral(".Txt");
-  for (int n = 2; File_Exists(RecoveryFolder() + name); ++n)
-    name = base + QStringLiteral(" (%1).Txt").arg(n);
+  for (int n = 2; File_Exists(RecoveryFolder() + name); ++n) name = base + QStringLiteral(" (%1).Txt").arg(n);
   return name;
 }
 
@@ -93,12 +92,14 @@ bool KeepForRecovery(TRecoveredEdit& edit, const QStringList& lines, QString& fa
   if (!SaveToFile(lines, file, false)) return Fail(QStringLiteral("not written: ") + file, failure);
   QStringList list;
   if (File_Exists(RecoveryListPath()) && !LoadFromFileEx(list, RecoveryListPath()))
-    return Fail(QStringLiteral("not read: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
-                failure);
+    return Fail(
+        QStringLiteral("not read: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
+        failure);
   list << FormatRecoveredEdit(edit);
   if (!SaveToFile(list, RecoveryListPath(), false))
-    return Fail(QStringLiteral("not written: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
-                failure);
+    return Fail(
+        QStringLiteral("not written: ") + RecoveryListPath() + QStringLiteral("; the text is in ") + file,
+        failure);
   StartupLog(QStringLiteral("EditRecovery: unsaved text kept in ") + file);
   return true;
 }
