@@ -1242,6 +1242,13 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
     return;
   }
   if (closeGuard.closeEditors && !closeGuard.closeEditors()) {
+    // An editor could not keep its text (it said why): the program stays,
+    // and goes on asking and guarding as before the request.
+    if (Platform::TerminationRequested()) {
+      StartupLog(QStringLiteral(
+          "Shutdown: asked to end, but an editor's text could not be kept; the program goes on"));
+      Platform::ForgetTerminationRequest();
+    }
     event->ignore();
     return;
   }
