@@ -70,6 +70,7 @@ constexpr int kErrorDuplicateNoteName = 71;
 constexpr int kErrorEmptyVerseList = 72;
 constexpr int kErrorImbeddedPunctuation = 74;
 constexpr int kErrorInsertCDRestartProgram = 75;
+constexpr int kErrorInterruptedEditsKept = 77;  // texts kept at a requested end; detail: those left
 constexpr int kErrorInvalidAnAUsage = 78;
 constexpr int kErrorInvalidCommand = 80;
 constexpr int kErrorInvalidDate = 81;

@@ -108,7 +108,7 @@ const std::array<const char*, kMessageCount + 1> kMessageNames = {
     "ErrorImbeddedPunctuation",
     "ErrorInsertCDRestartProgram",
     "ErrorInsufficientFileHandles",
-    "ErrorInternalReserved",
+    "ErrorInterruptedEditsKept",
     "ErrorInvalidAnAUsage",
     "ErrorInvalidBackupCRC",
     "ErrorInvalidCommand",

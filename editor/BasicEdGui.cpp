@@ -53,6 +53,7 @@
 #include "modules/NoteFiles.h"
 #include "modules/NoteText.h"
 #include "platform/Seams.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowMessages.h"
 
 namespace {
@@ -684,6 +685,7 @@ bool TBasicEditor::CloseRequested() {
   // Nor once it closes.
   if (TNoteSetPanel* panel = NoteSetPanel(*this)) panel->DiscardUndoCopies();
   (void)NoteTextFlushNoteBufferAndReset();
+  if (Platform::TerminationRequested()) return CloseKeepingChanges();
   // A changed quiet-time diary note gets today's date in its first line.
   const QStringList lines = Lines();
   if (!WorkSpace.IsFile && IsDiaryModule(WorkSpace.NoteType, WorkSpace.Module) &&
@@ -703,12 +705,27 @@ bool TBasicEditor::CloseRequested() {
     PopupSaveExitClick();
     return false;
   }
-  if (Text() != BaselineText && QueryMessage(kQueryEditDataChanged)) {
+  const bool changed = Text() != BaselineText;
+  const bool save = changed && QueryMessage(kQueryEditDataChanged);
+  // A request to end that came while the question was up put it away
+  // unanswered: that is no No.
+  if (changed && !save && Platform::TerminationRequested()) return CloseKeepingChanges();
+  if (save) {
     QStringList tidied = Lines();
     if (ReplaceHtmlCodesWithQELCodes(tidied)) MemoSetLines(MwpBox, tidied);
     // A save that fails keeps the editor open: nothing typed is lost.
     if (!TBSaveClick()) return false;
   }
+  (void)FileDelete(AutoEditListPath());
+  EditorHost().SetEditorBounds(geometry());
+  return true;
+}
+
+bool TBasicEditor::CloseKeepingChanges() {
+  // The diary's date stamp and the error listing's walk both save into
+  // the item: not unasked.
+  (void)EditorKeyDownStatus(false);
+  if (Text() != BaselineText && !KeepChangesForRecovery()) return false;
   (void)FileDelete(AutoEditListPath());
   EditorHost().SetEditorBounds(geometry());
   return true;

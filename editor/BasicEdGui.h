@@ -14,6 +14,10 @@
 //
 // Closing an editor whose text changed asks whether to save; a save that
 // fails keeps the editor open with its text, so nothing typed is lost.
+// Once the program has been asked to end from outside nobody may be there
+// to answer: a changed text is then kept for the next start
+// (editor/EditRecovery.h) instead of asking, also when the request put a
+// question already shown away, and the note or file stays as last saved.
 //
 // The text lives in the text box MwpBox (a QPlainTextEdit); every offset
 // the editor works with counts a line break as CR LF (editor/MBCntrl.h).
@@ -257,6 +261,10 @@ class TBasicEditor : public QWidget {
   void AutoPositionSelStart();
   bool SaveLines(QStringList lines);
   bool CloseRequested();
+  // Closing under a request to end: the changed text kept, nothing asked.
+  bool CloseKeepingChanges();
+  // False (reported) when the text could not be kept.
+  bool KeepChangesForRecovery();
   void EnableCommandItems();
   // A sermon of the collection proper, numbered as it opens.
   bool IsNumberedSermon() const;
@@ -344,6 +352,11 @@ void BasicEditorSetFont();
 void EnableMainMenuItems(bool enabled);
 // The text window the editor was opened from shows the note again.
 void FormRefreshCallerForm(QWidget* form);
+// The start, once the workstation is ready: every text kept when the
+// program was last asked to end opens in an editor on its note or file,
+// marked as changed, and the reader is told once; a text whose module or
+// file is gone stays in its recovery file, which the message names.
+void ReopenRecoveredEdits();
 // Points TB_Edit and the text windows' clipboard question at the editor
 // (the program's start).
 void InstallBasicEditor();

@@ -32,6 +32,10 @@ bool TerminationRequested() {
   return terminationSignalled != 0;
 }
 
+void ForgetTerminationRequest() {
+  terminationSignalled = 0;
+}
+
 void InstallTerminationRequest(std::function<void()> request) {
   terminationRequest = std::move(request);
   // A request belongs to the run that installed its handling: one heard

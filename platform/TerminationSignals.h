@@ -20,4 +20,9 @@ void InstallTerminationRequest(std::function<void()> request);
 // waits that must not outlast a request to end.
 bool TerminationRequested();
 
+// The request could not be carried out without losing what the user has
+// not saved (the program reported why and stays): from here on the program
+// runs as if none had come, until the next signal.
+void ForgetTerminationRequest();
+
 }  // namespace Platform

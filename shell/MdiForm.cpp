@@ -59,6 +59,7 @@
 #include "platform/MediaPlayer.h"
 #include "platform/ProgramEnvironment.h"
 #include "platform/Seams.h"
+#include "platform/TerminationSignals.h"
 #include "platform/WindowMessages.h"
 #include "shell/CDOption.h"
 #include "shell/Configur.h"
@@ -1119,6 +1120,9 @@ void TMdiForm::CM_InitializationMsg() {
     BringFormToFront(0, false);
   }
   LoadDesktopCompletion();
+  // Changes kept when the program was last asked to end come back in
+  // editors over the text windows.
+  ReopenRecoveredEdits();
   if (Userlevel(1) && !IsDebugModeTextBox())
     (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);
@@ -1224,9 +1228,11 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
   if (audioInterrupt) (void)audioInterrupt(QStringLiteral("TMdiForm.FormClose"));
   // The close guard: the first close while audio plays or an editor is open
   // is refused; a second close goes through (the shutdown closes editors).
+  // Asked to end from outside, nobody may be there to close again: the
+  // editors keep their changes for the next start instead (BasicEdGui.h).
   const bool audioActive = closeGuard.audioActive && closeGuard.audioActive();
   const bool editorOpen = closeGuard.editorOpen && closeGuard.editorOpen();
-  if (closeGuard_ && (audioActive || editorOpen)) {
+  if (closeGuard_ && !Platform::TerminationRequested() && (audioActive || editorOpen)) {
     if (editorOpen) {
       (void)ErrMsgRtn(kErrorShutDownEditor);
       if (closeGuard.bringEditorToFront) closeGuard.bringEditorToFront();
@@ -1236,6 +1242,13 @@ void TMdiForm::closeEvent(QCloseEvent* event) {
     return;
   }
   if (closeGuard.closeEditors && !closeGuard.closeEditors()) {
+    // An editor could not keep its text (it said why): the program stays,
+    // and goes on asking and guarding as before the request.
+    if (Platform::TerminationRequested()) {
+      StartupLog(QStringLiteral(
+          "Shutdown: asked to end, but an editor's text could not be kept; the program goes on"));
+      Platform::ForgetTerminationRequest();
+    }
     event->ignore();
     return;
   }

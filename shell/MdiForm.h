@@ -367,7 +367,8 @@ bool StopReadingAloud(const QString& caller);
 // editor open. The audio player and the editor install their answers.
 // Once the close goes ahead, the editors close first, each asking about
 // unsaved changes; when one stays open (its save failed) the program does
-// not close.
+// not close. Under a request to end from outside the guard refuses nothing
+// and the editors keep their changes for the next start without asking.
 struct TCloseGuard {
   std::function<bool()> audioActive;
   std::function<bool()> editorOpen;

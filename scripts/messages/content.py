@@ -385,8 +385,12 @@ report(75, "No Bible Version",
        "start the program again.")
 report(76, "Too Many Files",
        "Too many files are open. Close some windows and try again.")
-report(77, "Internal Error",
-       "An internal error occurred.")
+report(77, "Unsaved Changes Kept",
+       "Changes that were not saved when Lumvera Bible was asked to end were",
+       "kept. Each text is open again in the text editor on its note or file,",
+       "marked as changed: save it to keep it. A text whose note or file can no",
+       "longer be opened stays in its file in the folder Recovered of your data",
+       "folder.")
 report(78, "A or An",
        "Check the use of a and an here.")
 report(79, "Damaged Backup File",

@@ -31,11 +31,13 @@ struct TRun {
   int killAt = 0;
   QStringList settings;    // more of the probe's environment, NAME=value
   QByteArray terminateOn;  // on either output: SIGTERM then (else at Ready)
+  int endWithinMs = 0;     // after the SIGTERM, when bounded: else it is killed, and fails
   std::unique_ptr<QProcess> process;
   QByteArray out, err;
   bool ready = false;
   bool ended = false;
   bool terminated = false;
+  QElapsedTimer sinceTerminated;
   int steps = 0;          // save steps reported
   int stepsAtReady = -1;  // ... when it was Ready: the start's, the rest the shutdown's
 };
@@ -96,7 +98,16 @@ class FaultInjection : public ::testing::Test {
                                                           : run.err.contains(run.terminateOn) ||
                                                                 run.out.contains(run.terminateOn))) {
           run.terminated = true;
+          run.sinceTerminated.start();
           run.process->terminate();  // SIGTERM: the ordered shutdown
+        }
+        if (run.terminated && run.endWithinMs > 0 && run.sinceTerminated.hasExpired(run.endWithinMs) &&
+            run.process->state() != QProcess::NotRunning) {
+          ADD_FAILURE() << "no end within " << run.endWithinMs
+                        << " ms of the request: " << run.userFolder.toStdString() << "\n"
+                        << run.err.toStdString();
+          run.process->kill();
+          run.process->waitForFinished();
         }
         if (run.process->state() == QProcess::NotRunning) {
           run.out += run.process->readAllStandardOutput();
@@ -347,6 +358,81 @@ TEST_F(FaultInjection, ATerminationRequestInAModalWindowEndsTheProgramInOrder) {
     ExpectNothingLost(run.userFolder, what);
     const QByteArray log = TestSupport::ReadAll(run.userFolder + QStringLiteral("Startup.Log"));
     EXPECT_FALSE(log.contains("Shutdown failure")) << what << "\n" << log.constData();
+  }
+}
+
+// A request to end (SIGTERM) with a text typed into the editor and not
+// saved, the editor open or its "save changes?" question up: nothing is
+// asked, the program ends in order within seconds, the file stays as it
+// was saved and the text is kept; the next start opens it in an editor on
+// the file, marked as changed, and tells the reader once; asked to end
+// again, it keeps the text again.
+TEST_F(FaultInjection, ATextTypedWhenTheEndIsAskedForIsKeptAndTheNextStartOpensItAgain) {
+  const QByteArray saved = "In the beginning\r\n";
+  const QString typed = QStringLiteral("kept across the end");
+  struct TCase {
+    const char* what;
+    bool asking;
+  };
+  const TCase cases[] = {{"an editor open", false}, {"the question up", true}};
+  std::vector<TRun> runs(std::size(cases));
+  for (size_t i = 0; i < runs.size(); ++i) {
+    TRun& run = runs[i];
+    run.userFolder = Folder(QStringLiteral("Edit%1").arg(i));
+    const QString file = run.userFolder + QStringLiteral("Sermon.txt");
+    ASSERT_TRUE(QDir().mkpath(run.userFolder));
+    ASSERT_TRUE(TestSupport::WriteAll(file, saved));
+    run.settings << QStringLiteral("QEL_TEST_EDIT_AT_READY=") + file
+                 << QStringLiteral("QEL_TEST_EDIT_TYPED=") + typed;
+    if (cases[i].asking) run.settings << QStringLiteral("QEL_TEST_EDIT_ASK=1");
+    run.terminateOn = cases[i].asking ? "modal open" : "editor typed";
+    run.endWithinMs = 30000;
+  }
+  RunAll(runs, [this](TRun& run) { Launch(run); });
+
+  const auto keptTexts = [](const QString& userFolder) {
+    return TestSupport::ReadAll(userFolder + QStringLiteral("Recovered/Recovered.Lst")).count("\n");
+  };
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const TRun& run = runs[i];
+    const std::string what = std::string("SIGTERM with ") + cases[i].what;
+    ExpectReadyAndInOrder(run, what);
+    if (cases[i].asking) {
+      EXPECT_TRUE(run.err.contains("modal open")) << what << ": no question\n" << run.err.toStdString();
+      EXPECT_TRUE(run.err.contains("editor close returned")) << what << ": the question never returned";
+    }
+    EXPECT_FALSE(run.err.contains("QueryEditDataChanged") || run.err.contains("save the changes?"))
+        << what << ": asked with nobody to answer\n"
+        << run.err.toStdString();
+    EXPECT_EQ(TestSupport::ReadAll(run.userFolder + QStringLiteral("Sermon.txt")), saved) << what;
+    EXPECT_EQ(keptTexts(run.userFolder), 1) << what;
+    EXPECT_TRUE(TestSupport::ReadAll(run.userFolder + QStringLiteral("Recovered/Sermon.Txt"))
+                    .contains(typed.toUtf8()))
+        << what << ": the text was not kept";
+    ExpectNothingLost(run.userFolder, what);
+  }
+
+  std::vector<TRun> again(runs.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    again[i].userFolder = runs[i].userFolder;
+    again[i].terminateOn = "windows ";  // the editors are reported by then
+    again[i].endWithinMs = 30000;
+  }
+  RunAll(again, [this](TRun& run) { Launch(run); });
+  for (size_t i = 0; i < again.size(); ++i) {
+    const TRun& run = again[i];
+    const std::string what = std::string("the start after SIGTERM with ") + cases[i].what;
+    ExpectReadyAndInOrder(run, what);
+    const QByteArray editorLine = "editor " + (run.userFolder + QStringLiteral("Sermon.txt")).toUtf8() + ": ";
+    const qsizetype at = run.err.indexOf(editorLine);
+    ASSERT_GE(at, 0) << what << ": no editor\n" << run.err.toStdString();
+    const QByteArray line = run.err.mid(at, run.err.indexOf('\n', at) - at);
+    EXPECT_TRUE(line.contains(typed.toUtf8()) && line.endsWith(" changed 1"))
+        << what << ": " << line.constData();
+    EXPECT_EQ(run.err.count("[Unsaved Changes Kept]"), 1) << what << "\n" << run.err.toStdString();
+    EXPECT_EQ(TestSupport::ReadAll(run.userFolder + QStringLiteral("Sermon.txt")), saved) << what;
+    // Still not saved when asked to end again: kept again.
+    EXPECT_EQ(keptTexts(run.userFolder), 1) << what;
   }
 }
 

@@ -3,7 +3,8 @@
 // file and of the catalogue's save is reported on the error output ("save
 // step <n> ..."), and with QEL_TEST_KILL_AT_SAVE_STEP=<n> the process is
 // killed (SIGKILL: nothing more runs) just before step n.
-// Once Ready it reports the text windows open ("windows <n>"). With
+// Once Ready it reports the open editors (see below), then the text
+// windows open ("windows <n>"). With
 // QEL_TEST_MODAL_AT_READY=passage (or box) it then opens Go to Passage (or
 // the program's error box) and reports "modal open" once the window's loop
 // runs and "modal returned" after it; QEL_TEST_MODAL_IN_START=passage (or
@@ -12,7 +13,15 @@
 // with QEL_TEST_TERM_IN_DESKTOP_LOAD=<n>
 // the process asks itself to end (SIGTERM) as the n-th window joins the
 // main window while a desktop loads.
+// An open editor is reported as "editor <file or note>: <its lines joined
+// by |> changed <0 or 1>". With QEL_TEST_EDIT_AT_READY=
+// <file> it then opens the file in the editor, types QEL_TEST_EDIT_TYPED on
+// its keys and reports "editor typed"; with QEL_TEST_EDIT_ASK=1 as well it
+// closes the editor with the program's own boxes, so that the "save
+// changes?" question stands open ("modal open").
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -25,6 +34,7 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "editor/BasicEdGui.h"
 #include "modules/BibleCtl.h"
 #include "platform/WindowMessages.h"
 #include "shell/Desktop.h"
@@ -36,6 +46,8 @@ namespace {
 
 int steps = 0;
 int killAt = 0;
+QString editFile;
+bool editAsk = false;
 
 TSaveStepAction Step(const char* kind, int which) {
   ++steps;
@@ -80,9 +92,41 @@ void OpenModal(TMdiForm* main, const QString& modal) {
   Report("modal returned");
 }
 
-// Once the main window is ready: the windows it shows ("windows <n>"),
-// then, unless `opened` already, the modal window asked for; "modal open"
-// once a modal window's loop runs.
+void ReportEditors() {
+  for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
+    const QString item = editor->WorkSpace.IsFile
+                             ? editor->WorkSpace.FileName
+                             : QStringLiteral("note %1").arg(editor->WorkSpace.NoteNumber);
+    std::fprintf(stderr, "editor %s: %s changed %d\n", qPrintable(item),
+                 qPrintable(editor->Lines().join(QLatin1Char('|'))), editor->SaveRequired ? 1 : 0);
+  }
+  std::fflush(stderr);
+}
+
+// Opens the file in an editor and types the text on its keys; with `ask`,
+// closes it so that the question about the change stands open.
+void EditAtReady(const QString& file, const QString& typed, bool ask) {
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, ntUndefined, -1, -1, file, QString(), 0, 0, rmNone);
+  if (editor == nullptr) return Report("no editor");
+  for (const QChar ch : typed) {
+    const int key = ch == QLatin1Char(' ') ? int(Qt::Key_Space) : int(ch.toUpper().unicode());
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, ch);
+    QApplication::sendEvent(editor->MwpBox, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, ch);
+    QApplication::sendEvent(editor->MwpBox, &release);
+  }
+  Report("editor typed");
+  if (!ask) return;
+  InstallProgramBoxes();
+  QTimer::singleShot(0, editor, [editor]() {
+    (void)editor->close();
+    Report("editor close returned");
+  });
+}
+
+// Once the main window is ready: the windows it shows ("windows <n>") and
+// its editors, then, unless `opened` already, the modal window asked for
+// and the edit; "modal open" once a modal window's loop runs.
 void WatchReady(QTimer& timer, const QString& modal, bool opened) {
   static bool ready = false;
   static bool modalSeen = false;
@@ -95,18 +139,25 @@ void WatchReady(QTimer& timer, const QString& modal, bool opened) {
       int32_t cursor = 0;
       TMdiChild* window = nullptr;
       while (GetChild(cursor, window)) ++windows;
+      // The start's last step, which opens the texts kept at the end of
+      // the run before, has run: ready is set in the same step.
+      ReportEditors();
       std::fprintf(stderr, "windows %d\n", windows);
       std::fflush(stderr);
       if (!modal.isEmpty() && !opened) {
         opened = true;
         QTimer::singleShot(0, main, [main, modal]() { OpenModal(main, modal); });
       }
+      if (!editFile.isEmpty()) {
+        QTimer::singleShot(
+            0, main, []() { EditAtReady(editFile, qEnvironmentVariable("QEL_TEST_EDIT_TYPED"), editAsk); });
+      }
     }
-    if (!modalSeen && !modal.isEmpty() && QApplication::activeModalWidget() != nullptr) {
+    if (!modalSeen && (!modal.isEmpty() || editAsk) && QApplication::activeModalWidget() != nullptr) {
       modalSeen = true;
       Report("modal open");
     }
-    if (ready && (modal.isEmpty() || modalSeen)) timer.stop();
+    if (ready && ((modal.isEmpty() && !editAsk) || modalSeen)) timer.stop();
   });
   timer.start(20);
 }
@@ -143,6 +194,8 @@ int main(int argc, char** argv) {
     SetCatalogueSaveHook([](TCatalogueSaveStep step) { return Step("catalogue", static_cast<int>(step)); });
     const int termAt = qEnvironmentVariableIntValue("QEL_TEST_TERM_IN_DESKTOP_LOAD");
     if (termAt > 0) app.installEventFilter(new TDesktopLoadTerminator(termAt, &app));
+    editFile = qEnvironmentVariable("QEL_TEST_EDIT_AT_READY");
+    editAsk = qEnvironmentVariableIntValue("QEL_TEST_EDIT_ASK") == 1;
     const QString inStart = qEnvironmentVariable("QEL_TEST_MODAL_IN_START");
     if (!inStart.isEmpty()) app.installEventFilter(new TStartModalOpener(inStart, &app));
     WatchReady(*new QTimer(&app),

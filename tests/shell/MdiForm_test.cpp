@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <csignal>
 
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
@@ -19,6 +20,7 @@
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/MediaPlayer.h"
+#include "platform/TerminationSignals.h"
 #include "shell/Configur.h"
 #include "shell/MainMenu.h"
 #include "shell/Qel.h"
@@ -173,6 +175,34 @@ TEST_F(MdiFormTest, TheFirstCloseWhileAnEditorIsOpenIsRefusedTheSecondGoesThroug
   EXPECT_EQ(broughtForward, 1);
   EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "message 153: close the editor first";
   EXPECT_TRUE(main_->close());
+  SetCloseGuard({});
+}
+
+// Asked to end from outside nobody may be there to close again: the guard
+// refuses nothing. When an editor cannot keep its text the program stays
+// and is as before the request: its next close is guarded again.
+TEST_F(MdiFormTest, AskedToEndTheGuardRefusesNothingUnlessAnEditorCouldNotKeepItsText) {
+  main_->show();
+  Platform::InstallTerminationRequest([] {});
+  bool kept = false;
+  int editorCloses = 0;
+  SetCloseGuard({nullptr, [] { return true; }, nullptr,
+                 [&] {
+                   ++editorCloses;
+                   return kept;
+                 }});
+  ::raise(SIGTERM);
+  EXPECT_FALSE(main_->close());
+  EXPECT_EQ(editorCloses, 1) << "the editors were asked to close at once";
+  EXPECT_TRUE(folders_.errors.boxes.shown.empty()) << "message 153 with nobody to answer";
+  EXPECT_FALSE(Platform::TerminationRequested());
+  EXPECT_FALSE(main_->close());
+  EXPECT_EQ(folders_.errors.boxes.shown.size(), 1u) << "guarded again: message 153";
+
+  ::raise(SIGTERM);
+  kept = true;
+  EXPECT_TRUE(main_->close());
+  Platform::InstallTerminationRequest(nullptr);
   SetCloseGuard({});
 }
 
