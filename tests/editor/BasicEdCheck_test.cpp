@@ -27,33 +27,22 @@
 #include "editor/SpellCheckGui.h"
 #include "modules/DLLNotes.h"
 #include "platform/Boxes.h"
-#include "tests/editor/EditorMessages.h"
+#include "tests/editor/EditorFixture.h"
 #include "tests/modules/NoteFixture.h"
 #include "tests/support/ModalDriver.h"
 
 namespace {
 
-class EditorTools : public TestSupport::NoteStoreTest {
+class EditorTools : public EditorNoteTest {
  protected:
   void SetUp() override {
-    NoteStoreTest::SetUp();
-    savedUser_ = UDPath;
-    UDPath = root;
-    InstallEditorHost(&host);
-    InstallMdiLink(&link);
-    AddPlain(TPC, 0, QStringLiteral("Topics"));
+    EditorNoteTest::SetUp();
     CheckHooks().stripper = Stripper;
   }
   void TearDown() override {
-    (void)CloseAllBasicEditors();
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorNoteTest::TearDown();
     CheckHooks() = TCheckHooks();
     EditorCommands() = TEditorCommands();
-    InstallMdiLink(nullptr);
-    InstallEditorHost(nullptr);
-    UDPath = savedUser_;
-    NoteStoreTest::TearDown();
   }
   TBasicEditor* Open(int32_t note) {
     return BasicEditorFormInit(nullptr, TPC, 0, note, QString(), QString(), 0, 0, rmNone);
@@ -66,13 +55,6 @@ class EditorTools : public TestSupport::NoteStoreTest {
     EXPECT_TRUE(NoteRead(TPC, 0, number, lines));
     return lines;
   }
-
-  EditorMessages messages;
-  TEditorHost host;
-  TMdiLink link;
-
- private:
-  QString savedUser_;
 };
 
 TEST_F(EditorTools, CheckSelectsTheFirstErrorOfTheCaretsParagraph) {

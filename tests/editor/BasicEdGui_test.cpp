@@ -33,8 +33,7 @@
 #include "editor/MBCntrlGui.h"
 #include "platform/Boxes.h"
 #include "platform/WindowMessages.h"
-#include "tests/editor/EditorMessages.h"
-#include "tests/modules/NoteFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace {
 
@@ -48,33 +47,18 @@ class MessageRecorder : public QObject {
   std::vector<QEvent::Type> received;
 };
 
-class BasicEditorTest : public TestSupport::NoteStoreTest {
+class BasicEditorTest : public EditorNoteTest {
  protected:
   void SetUp() override {
-    NoteStoreTest::SetUp();
-    savedUser_ = UDPath;
-    UDPath = root;
-    InstallEditorHost(&host);
+    EditorNoteTest::SetUp();
     link.messageWindow = &recorder;
-    InstallMdiLink(&link);
-    topics = &AddPlain(TPC, 0, QStringLiteral("Topics"));
   }
   void TearDown() override {
     capture.boxes.answers.assign(20, Platform::kAnswerNo);
     SetSafeSaveHook({});
-    (void)CloseAllBasicEditors();
-    Settle();
+    EditorNoteTest::TearDown();
     EditorCommands() = TEditorCommands();
     ParagraphReflowHooks() = TParagraphReflowHooks();
-    InstallMdiLink(nullptr);
-    InstallEditorHost(nullptr);
-    UDPath = savedUser_;
-    NoteStoreTest::TearDown();
-  }
-
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
   static void Key(QWidget* widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -105,14 +89,7 @@ class BasicEditorTest : public TestSupport::NoteStoreTest {
     return std::find(recorder.received.begin(), recorder.received.end(), type) != recorder.received.end();
   }
 
-  EditorMessages messages;
-  TEditorHost host;
-  TMdiLink link;
   MessageRecorder recorder;
-  TNoteModule* topics = nullptr;
-
- private:
-  QString savedUser_;
 };
 
 TEST_F(BasicEditorTest, ANoteOpensSavesAndClosesWithTheGuardedCommandsOffMeanwhile) {

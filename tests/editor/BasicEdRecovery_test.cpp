@@ -19,8 +19,7 @@
 #include "modules/NoteText.h"
 #include "platform/Boxes.h"
 #include "platform/TerminationSignals.h"
-#include "tests/editor/EditorMessages.h"
-#include "tests/modules/NoteFixture.h"
+#include "tests/editor/EditorFixture.h"
 
 namespace {
 
@@ -36,15 +35,10 @@ class TerminatedWhileAsking : public Platform::BoxSeam {
   std::vector<Platform::BoxRequest> shown;
 };
 
-class EditorRecoveryTest : public TestSupport::NoteStoreTest {
+class EditorRecoveryTest : public EditorNoteTest {
  protected:
   void SetUp() override {
-    NoteStoreTest::SetUp();
-    savedUser_ = UDPath;
-    UDPath = root;
-    InstallEditorHost(&host);
-    InstallMdiLink(&link);
-    (void)AddPlain(TPC, 0, QStringLiteral("Topics"));
+    EditorNoteTest::SetUp();
     QStringList note = kSaved;
     ASSERT_TRUE(NoteTextWrite(TPC, 0, 7, note, QString(), false, true));
     Platform::InstallTerminationRequest([] {});
@@ -53,17 +47,7 @@ class EditorRecoveryTest : public TestSupport::NoteStoreTest {
     // A fresh installation forgets the request: the other tests run as usual.
     Platform::InstallTerminationRequest(nullptr);
     capture.boxes.answers.assign(20, Platform::kAnswerNo);
-    (void)CloseAllBasicEditors();
-    Settle();
-    InstallMdiLink(nullptr);
-    InstallEditorHost(nullptr);
-    UDPath = savedUser_;
-    NoteStoreTest::TearDown();
-  }
-
-  static void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EditorNoteTest::TearDown();
   }
 
   // The request to end, as the signal brings it.
@@ -92,12 +76,6 @@ class EditorRecoveryTest : public TestSupport::NoteStoreTest {
 
   const QStringList kSaved = {QStringLiteral("Grace and peace")};
   const QStringList kTyped = {QStringLiteral("Grace and peace"), QStringLiteral("typed, not saved")};
-  TEditorHost host;
-  TMdiLink link;
-  EditorMessages messages;
-
- private:
-  QString savedUser_;
 };
 
 TEST_F(EditorRecoveryTest, ATextChangedWhenTheEndIsAskedForIsKeptUnaskedAndOpenedOnceAtTheNextStart) {
