@@ -74,7 +74,8 @@ void ReopenRecoveredEdits() {
     }
   }
   // Offered once: the list goes before the files of the texts now in an
-  // editor, so that a crash in between offers them again rather than lose them.
+  // editor, so that a crash in between leaves a file too many, never a list
+  // naming a file that is gone.
   ForgetRecoveryList();
   for (const QString& file : reopened) (void)FileDelete(file);
   if (!list.setAside.isEmpty()) stay << list.setAside;
