@@ -807,6 +807,7 @@ CodeResult ReadCode(ExpandCall& c) {
 // fit or whose kept length is out of date. Two loops: while the dictionary
 // fills (new codes, widening; nothing is reused, so no stamp is read) and
 // once it is full (reused codes, which are stamped; the width then stays).
+// doc/CrushExpanderSpeed.md says where its time goes and what has been tried.
 template <bool kFull>
 void ExpandRunIn(ExpandCall& c) {
   TExpandState& s = c.s;
