@@ -28,16 +28,6 @@ const QString kDesktop = QStringLiteral("/Desktops/Lumvera Bible DeskTop.Usr");
 // How long a start may take to Ready: a desktop of 32 windows takes longest.
 constexpr int kReadyLimitMs = 60000;
 
-QProcessEnvironment Environment(const QString& user, const QString& shared) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), user);
-  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared);
-  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
-  return environment;
-}
-
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -71,7 +61,7 @@ bool MakeUserFolder(const QString& seed, const QString& user, int windows, const
   QFile out(user + kDesktop);
   if (!out.open(QIODevice::WriteOnly) || out.write(desktop) != desktop.size()) return false;
   out.close();
-  return StartOnce(Environment(user, shared), kReadyLimitMs) >= 0;
+  return StartOnce(StartEnvironment(user, shared), kReadyLimitMs) >= 0;
 }
 
 // The folders every size shares: the Bible, the first start's user folder
@@ -98,7 +88,7 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   // The first start builds the catalogue and writes the default desktop.
-  if (StartOnce(Environment(s.seed, s.shared), kReadyLimitMs) < 0) {
+  if (StartOnce(StartEnvironment(s.seed, s.shared), kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");
     return nullptr;
   }
@@ -108,7 +98,7 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   std::vector<double> times;
-  for (int i = 0; i < 5; ++i) times.push_back(StartOnce(Environment(one, s.shared), kReadyLimitMs));
+  for (int i = 0; i < 5; ++i) times.push_back(StartOnce(StartEnvironment(one, s.shared), kReadyLimitMs));
   s.oneWindowMs = Median(times);
   return &s;
 }
@@ -126,7 +116,7 @@ void BM_DesktopLoad(benchmark::State& state) {
     state.SkipWithError("the desktop could not be made");
     return;
   }
-  const QProcessEnvironment environment = Environment(user, setting->shared);
+  const QProcessEnvironment environment = StartEnvironment(user, setting->shared);
   double perWindow = 0;
   for (auto _ : state) {
     double ms = 0;

@@ -31,6 +31,18 @@ inline bool CompileKjv(const QString& folder) {
          build.exitCode() == 0;
 }
 
+// The environment of a benchmarked start: no screen, the given user and
+// shared folders, no questions, and the "Ready" report on standard output.
+inline QProcessEnvironment StartEnvironment(const QString& user, const QString& shared) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), user);
+  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared);
+  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
+  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
+  return environment;
+}
+
 // One start: milliseconds from starting the process to its "Ready" report;
 // -1 when it never came within `limitMs`. The program is then shut down in
 // order (which saves its desktop).

@@ -34,12 +34,7 @@ void BM_StartToReady(benchmark::State& state) {
     state.SkipWithError("the King James Version cannot be compiled");
     return;
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), temp.path() + QStringLiteral("/User"));
-  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared);
-  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
+  const QProcessEnvironment environment = StartEnvironment(temp.path() + QStringLiteral("/User"), shared);
   // The first start builds the catalogue; the measured ones only check it.
   if (StartOnce(environment, kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");

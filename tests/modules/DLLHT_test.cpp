@@ -379,13 +379,31 @@ TEST_F(Hypertext, HTGetRecordsLanguageSecondTextsAndMedia) {
   EXPECT_EQ(ht.secondText, QStringLiteral("setup.exe"));
 }
 
+namespace {
+
+// A text GetRange reads as a link of `noteType`: what it returns, and the
+// range it sets (-1 and -2 where it refuses).
+struct RangeCase {
+  uint8_t noteType;
+  const char* text;
+  int32_t result, low, high;
+};
+
+template <size_t N>
+void ExpectRanges(const RangeCase (&cases)[N]) {
+  for (const RangeCase& c : cases) {
+    int32_t low = 99;
+    int32_t high = 99;
+    EXPECT_EQ(GetRange(c.noteType, 0, QString::fromUtf8(c.text), low, high), c.result) << c.text;
+    EXPECT_EQ(low, c.low) << c.text;
+    EXPECT_EQ(high, c.high) << c.text;
+  }
+}
+
+}  // namespace
+
 TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
-  struct Case {
-    uint8_t noteType;
-    const char* text;
-    int32_t result, low, high;
-  };
-  const Case cases[] = {
+  const RangeCase cases[] = {
       {TPC, "100250-100260", 0, 250, 260},
       {TPC, "1-99998", 11, -1, -2},
       {IMG, "5-2500", 0, 5, 1999},
@@ -414,25 +432,14 @@ TEST_F(Hypertext, GetRangeOfNumbersAndPassages) {
       {VSN, "Gen 1-Xyz", 2, -1, -2},
       {DOC, "anything", 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    int32_t low = 99;
-    int32_t high = 99;
-    EXPECT_EQ(GetRange(c.noteType, 0, QString::fromUtf8(c.text), low, high), c.result) << c.text;
-    EXPECT_EQ(low, c.low) << c.text;
-    EXPECT_EQ(high, c.high) << c.text;
-  }
+  ExpectRanges(cases);
 }
 
 // A bare number in a book of one chapter is a verse, but 1, the chapter; a
 // bare end after a verse is a verse of the same chapter; a chapter or a
 // book reaches to its last verse; a notes range of numbers is a topic range.
 TEST_F(Hypertext, GetRangeOfChaptersBooksAndBareNumbers) {
-  struct Case {
-    uint8_t noteType;
-    const char* text;
-    int32_t result, low, high;
-  };
-  const Case cases[] = {
+  const RangeCase cases[] = {
       {VSN, "Jude 5", 0, V(Jude, 1, 5), V(Jude, 1, 5)},
       {VSN, "Jude 1", 0, V(Jude, 1, 1), V(Jude, 1, 25)},
       {VSN, "Jude", 0, V(Jude, 1, 1), V(Jude, 1, 25)},
@@ -445,13 +452,7 @@ TEST_F(Hypertext, GetRangeOfChaptersBooksAndBareNumbers) {
       {IMG, "1-100002", 0, 1, 1999},
       {WE, "x", 0, 0, 0},
   };
-  for (const Case& c : cases) {
-    int32_t low = 99;
-    int32_t high = 99;
-    EXPECT_EQ(GetRange(c.noteType, 0, QString::fromUtf8(c.text), low, high), c.result) << c.text;
-    EXPECT_EQ(low, c.low) << c.text;
-    EXPECT_EQ(high, c.high) << c.text;
-  }
+  ExpectRanges(cases);
 }
 
 // A typed reference as the passage dialogs read it: the verse it names in

@@ -57,13 +57,8 @@ class FaultInjection : public ::testing::Test {
 
   void Launch(TRun& run) const {
     run.process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), run.userFolder);
-    environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"),
-                       run.sharedFolder.isEmpty() ? shared_ : run.sharedFolder);
-    environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
+    QProcessEnvironment environment = TestSupport::ProgramEnvironment(
+        run.userFolder, run.sharedFolder.isEmpty() ? shared_ : run.sharedFolder);
     environment.insert(QStringLiteral("QEL_TEST_KILL_AT_SAVE_STEP"), QString::number(run.killAt));
     for (const QString& setting : run.settings)
       environment.insert(setting.section(QLatin1Char('='), 0, 0), setting.section(QLatin1Char('='), 1));

@@ -26,13 +26,7 @@ class TwoInstances : public ::testing::Test {
   // one is given.
   std::unique_ptr<QProcess> Start(const QString& userFolder, const QStringList& wrapper = {}) {
     auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), userFolder);
-    environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared_);
-    environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
-    process->setProcessEnvironment(environment);
+    process->setProcessEnvironment(TestSupport::ProgramEnvironment(userFolder, shared_));
     process->setProcessChannelMode(QProcess::SeparateChannels);
     if (wrapper.isEmpty()) {
       process->start(QStringLiteral(QEL_PROGRAM), {});
