@@ -218,9 +218,11 @@ TEST_F(AutomationKjv, AScriptOfSeparateClientProcessesOpensAsksAndClosesTheProgr
   };
 
   EXPECT_EQ(call(QStringLiteral("OpenServer")), QStringLiteral("('Reply: 2.20',)"));
-  EXPECT_EQ(calls, QStringList{QStringLiteral("open")});
+  // The client's exit may be seen while its call is still being awaited.
+  EXPECT_EQ(calls.value(0), QStringLiteral("open"));
   EXPECT_TRUE(settle([this] { return calls.contains(QStringLiteral("restore")); }))
       << "the client went without closing: its count is given up";
+  EXPECT_EQ(calls, (QStringList{QStringLiteral("open"), QStringLiteral("restore")}));
   EXPECT_EQ(call(QStringLiteral("GetChapterCountForBook KJV Genesis")), QStringLiteral("('Reply: 50',)"))
       << "the server stays open";
   EXPECT_EQ(call(QStringLiteral("CloseServer")), QStringLiteral("('Reply: CloseServer',)"));
