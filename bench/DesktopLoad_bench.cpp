@@ -61,7 +61,7 @@ bool MakeUserFolder(const QString& seed, const QString& user, int windows, const
   QFile out(user + kDesktop);
   if (!out.open(QIODevice::WriteOnly) || out.write(desktop) != desktop.size()) return false;
   out.close();
-  return StartOnce(StartEnvironment(user, shared), kReadyLimitMs) >= 0;
+  return StartOnce(TestSupport::ProgramEnvironment(user, shared), kReadyLimitMs) >= 0;
 }
 
 // The folders every size shares: the Bible, the first start's user folder
@@ -88,7 +88,7 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   // The first start builds the catalogue and writes the default desktop.
-  if (StartOnce(StartEnvironment(s.seed, s.shared), kReadyLimitMs) < 0) {
+  if (StartOnce(TestSupport::ProgramEnvironment(s.seed, s.shared), kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");
     return nullptr;
   }
@@ -98,7 +98,8 @@ TSetting* Setting(benchmark::State& state) {
     return nullptr;
   }
   std::vector<double> times;
-  for (int i = 0; i < 5; ++i) times.push_back(StartOnce(StartEnvironment(one, s.shared), kReadyLimitMs));
+  for (int i = 0; i < 5; ++i)
+    times.push_back(StartOnce(TestSupport::ProgramEnvironment(one, s.shared), kReadyLimitMs));
   s.oneWindowMs = Median(times);
   return &s;
 }
@@ -116,7 +117,7 @@ void BM_DesktopLoad(benchmark::State& state) {
     state.SkipWithError("the desktop could not be made");
     return;
   }
-  const QProcessEnvironment environment = StartEnvironment(user, setting->shared);
+  const QProcessEnvironment environment = TestSupport::ProgramEnvironment(user, setting->shared);
   double perWindow = 0;
   for (auto _ : state) {
     double ms = 0;

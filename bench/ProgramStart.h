@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QString>
 
+#include "tests/support/ProgramEnvironment.h"
+
 // Made once and never destroyed: an application object destroyed among the
 // static objects at exit outlives what Qt needs to tear it down. `name`
 // must live as long as the program (a string literal).
@@ -29,18 +31,6 @@ inline bool CompileKjv(const QString& folder) {
               {QStringLiteral("--if-missing"), QStringLiteral(QEL_SOURCE_DIR "/data/modules/KJV"), folder});
   return build.waitForFinished(10 * 60 * 1000) && build.exitStatus() == QProcess::NormalExit &&
          build.exitCode() == 0;
-}
-
-// The environment of a benchmarked start: no screen, the given user and
-// shared folders, no questions, and the "Ready" report on standard output.
-inline QProcessEnvironment StartEnvironment(const QString& user, const QString& shared) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), user);
-  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), shared);
-  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
-  return environment;
 }
 
 // One start: milliseconds from starting the process to its "Ready" report;

@@ -34,7 +34,8 @@ void BM_StartToReady(benchmark::State& state) {
     state.SkipWithError("the King James Version cannot be compiled");
     return;
   }
-  const QProcessEnvironment environment = StartEnvironment(temp.path() + QStringLiteral("/User"), shared);
+  const QProcessEnvironment environment =
+      TestSupport::ProgramEnvironment(temp.path() + QStringLiteral("/User"), shared);
   // The first start builds the catalogue; the measured ones only check it.
   if (StartOnce(environment, kReadyLimitMs) < 0) {
     state.SkipWithError("the workstation did not become ready");

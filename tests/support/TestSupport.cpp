@@ -142,16 +142,6 @@ QString QelBuildProgram() {
   return QStringLiteral(QEL_QELBUILD);
 }
 
-QProcessEnvironment ProgramEnvironment(const QString& userFolder, const QString& sharedFolder) {
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  environment.insert(QStringLiteral("QEL_USER_DATA_FOLDER"), userFolder);
-  environment.insert(QStringLiteral("QEL_SHARED_DATA_FOLDER"), sharedFolder);
-  environment.insert(QStringLiteral("QEL_UNATTENDED"), QStringLiteral("1"));
-  environment.insert(QStringLiteral("QEL_REPORT_READY"), QStringLiteral("1"));
-  return environment;
-}
-
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

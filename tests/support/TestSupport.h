@@ -2,9 +2,10 @@
 // Helpers shared by the test suites.
 
 #include <QByteArray>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include "tests/support/ProgramEnvironment.h"  // ProgramEnvironment, for the tests that start the program
 
 namespace TestSupport {
 
@@ -50,11 +51,6 @@ QString QelBuildProgram();
 // look at and for tests to read; their paths in page order, none when
 // pdftoppm is not installed or failed.
 QStringList PdfPagesAsPngs(const QString& pdf, const QString& stem, int dpi = 60);
-
-// The environment of a workstation a test starts as a process: no screen,
-// the given user and shared folders, no questions, and the "Ready" report on
-// standard output.
-QProcessEnvironment ProgramEnvironment(const QString& userFolder, const QString& sharedFolder);
 
 QByteArray ReadAll(const QString& path);
 bool WriteAll(const QString& path, const QByteArray& bytes);
