@@ -26,6 +26,12 @@ extern "C" void OnTerminationSignal(int) {
   [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
 }
 
+void DrainSignalPipe() {
+  char buffer[16];
+  while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
 }  // namespace
 
 bool TerminationRequested() {
@@ -47,15 +53,16 @@ void InstallTerminationRequest(std::function<void()> request) {
       ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
       ::fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
+  } else {
+    // Nor is its byte, still in the pipe when no event loop ran since.
+    DrainSignalPipe();
   }
   // The notifier goes with the application object; a later one gets its own.
   static QPointer<QSocketNotifier> notifier;
   if (notifier.isNull()) {
     notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, QCoreApplication::instance());
     QObject::connect(notifier, &QSocketNotifier::activated, notifier, []() {
-      char buffer[16];
-      while (::read(signalPipe[0], buffer, sizeof buffer) > 0) {
-      }
+      DrainSignalPipe();
       if (terminationRequest) terminationRequest();
     });
   }
