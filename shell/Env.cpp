@@ -403,7 +403,7 @@ TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) {
 TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
   for (int mode = 1; mode <= 8; ++mode) {
     if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
-      main.FTilingMode = mode;
+      SetWindowMode(main, mode);
       return TLineOutcome::Applied;
     }
   }
@@ -1786,7 +1786,7 @@ void ResetForLoad(TMdiForm& main, bool merge) {
   main.SetSyncScrolling(false);
   UserVerseList = EmptyVerseList();
   AltVersions.clear();
-  main.FTilingMode = 8;
+  SetWindowMode(main, 8);
   main.FBookMarks.clear();
   main.FToolBarRows = 1;
   main.FButtonsPerRow = 12;

@@ -332,6 +332,33 @@ TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+TEST_F(EnvLoadTest, TheWindowMenuTicksTheTilingModeTheDesktopLoads) {
+  main_->FLayoutReady = true;
+  const auto ticked = [this] {
+    QStringList items;
+    for (int mode = 1; mode <= 8; ++mode) {
+      if (main_->MainMenu()->Item(TilingItemName(mode))->isChecked()) items << TilingItemName(mode);
+    }
+    return items.join(u'|').toStdString();
+  };
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Single"),
+                       QStringLiteral("Windows=SingleWindow")},
+                      false, QStringLiteral("Single.Usr")));
+  EXPECT_EQ(main_->FTilingMode, 6);
+  EXPECT_TRUE(main_->FTileSingleWindow);
+  EXPECT_EQ(ticked(), "WindowTileSingleWindow");
+  // A desktop without the line tiles by default, and the menu says so.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
+  EXPECT_EQ(main_->FTilingMode, 8);
+  EXPECT_FALSE(main_->FTileSingleWindow);
+  EXPECT_EQ(ticked(), "WindowTileDefault");
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
+                       QStringLiteral("Window=VerticalHorizontal")},
+                      false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(ticked(), "WindowTileVerticalHorizontal");
+}
+
 TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndShowAgainAfterTheLoad) {
   main_->FLayoutReady = main_->FReady = true;
   main_->FShowChildren = true;
