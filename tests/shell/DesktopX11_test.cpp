@@ -149,6 +149,43 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ExpectTheSameWindows(left);
 }
 
+// Synchronised scrolling on, a word searched, and the passage window then
+// taken elsewhere (the search window does not follow a passage). After a
+// restart the passage is where the reader left it: the search window coming
+// back at its hit does not pull the passage there.
+TEST_F(DesktopRestartX11, WithSynchronisedScrollingARestartLeavesThePassageWhereItWasNotAtTheSearchHit) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return main->FSyncScrolling; })) << "Synchronise Scrolling is not on";
+  TMdiChild* results = Search(QStringLiteral("love"), false);
+  ASSERT_NE(results, nullptr);
+  GoTo(passage, QStringLiteral("Ro 8:3"));
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t romans8v3 = passage.CurrentVerse();
+  const int32_t hit = results->CurrentVerse();
+  ASSERT_NE(hit, romans8v3);
+  ChooseFromMainMenu(*main, QStringLiteral("FileExit"));
+  ASSERT_TRUE(Ended()) << "the program did not end";
+
+  main = Start();
+  ASSERT_NE(main, nullptr);
+  windows = FramedWindows(2);
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_TRUE(main->FSyncScrolling) << "Synchronise Scrolling did not come back";
+  TMdiChild* back = TextWindow(ctVSN);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->CurrentVerse(), romans8v3);
+  EXPECT_FALSE(X11::WaitFor([&] { return back->CurrentVerse() != romans8v3; }, 2000))
+      << "the passage followed the search window to " << back->CurrentVerse();
+  ASSERT_NE(TextWindow(ctSCH), nullptr);
+  EXPECT_EQ(TextWindow(ctSCH)->CurrentVerse(), hit);
+  Stop();
+}
+
 // The Manage Desktop dialog on the started workstation, opened with F6 and
 // worked with real keys; its boxes are the program's own, answered with
 // real keys too.

@@ -359,6 +359,26 @@ TEST_F(EnvLoadTest, TheWindowMenuTicksTheTilingModeTheDesktopLoads) {
   EXPECT_EQ(ticked(), "WindowTileVerticalHorizontal");
 }
 
+// The windows of a desktop open at their saved places with synchronised
+// scrolling still off, so that none of them leads the others there; the
+// desktop's setting is on once the load is over.
+TEST_F(EnvLoadTest, SynchronisedScrollingComesOnOnlyOnceTheWindowsAreMade) {
+  main_->FLayoutReady = true;
+  std::vector<bool> syncWhenMade;
+  SetTextWindowFactory([&](TMdiForm& main, const TDesktopWindowRecord&) {
+    syncWhenMade.push_back(main.FSyncScrolling);
+    return true;
+  });
+  EXPECT_TRUE(EnvLoad(
+      {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("MdiSyncFlg=T"),
+       QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]"),
+       QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"), QStringLiteral("[MdiChild End]")},
+      false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(syncWhenMade, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(main_->FSyncScrolling);
+  EXPECT_TRUE(main_->WindowMenu()->SynchroniseScrollingItem()->isChecked());
+}
+
 TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndShowAgainAfterTheLoad) {
   main_->FLayoutReady = main_->FReady = true;
   main_->FShowChildren = true;
