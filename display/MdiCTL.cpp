@@ -832,7 +832,7 @@ void MdiRefresh(uint8_t kinds) {
     if (window->CascadeClass < Opt.windowFontSize.size()) {
       window->ChildFontSize = Opt.windowFontSize[window->CascadeClass];
     }
-    window->FormRefresh(window->NoteNmbr);
+    window->FormRedraw();
   }
   if (active != nullptr && MdiCheck(active) != nullptr)
     ChildBringToFront(active, QStringLiteral("MdiCtl.MdiRefresh"));

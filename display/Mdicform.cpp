@@ -468,6 +468,14 @@ void TMdiChild::FormRefresh(int32_t noteNmbr) {
   UpdateEnd();
 }
 
+void TMdiChild::FormRedraw() {
+  const QScopedValueRollback<bool> following(following_, true);
+  FormRefresh(NoteNmbr);
+  // The place reported again after the redraw is the one it was at.
+  if (FormId <= ctVSN) LastSyncIndex = SrchIndexPtr;
+  SyncScrollingDebounceTimer->stop();
+}
+
 void TMdiChild::FormSetFocus(TMdiChild* child, const QString& caller) {
   if (child == nullptr || child->Closed) return;
   ChildBringToFront(child, caller);

@@ -265,6 +265,9 @@ class TMdiChild : public TForm {
                 bool paragraphMode, const QString& positionText);
   // Shows the window again, at a new note or verse unless -1.
   void FormRefresh(int32_t noteNmbr);
+  // Shows the window again where it is (a new font or colour, a note
+  // saved): no move of the reader's, so no other window follows it.
+  void FormRedraw();
   // Brings the window to front and focuses its text control.
   static void FormSetFocus(TMdiChild* child, const QString& caller);
   // Sets the caption (with the mark of a window that does not follow

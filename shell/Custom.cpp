@@ -877,7 +877,7 @@ void TCustomise::ApplyColours() {
     Opt.highlightColour[i] = FHighlightColours[i];
   }
   main_.SaveCurrentDesktop();
-  ForEachWindow([](TMdiChild& window) { window.FormRefresh(-1); });
+  ForEachWindow([](TMdiChild& window) { window.FormRedraw(); });
   BasicEditorSetColor();
   if (QWidget* bar = main_.ToolBarArea()) {
     QPalette palette = bar->palette();

@@ -161,6 +161,7 @@ struct TLoadState {
   // Window records read, and those kept without a window.
   int windowRecords = 0;
   int notOpened = 0;
+  bool syncScrolling = false;  // "MdiSyncFlg=T" was read
 };
 
 // What a line did to the load.
@@ -403,7 +404,7 @@ TLineOutcome Accepted(TMdiForm&, TLoadState&, const QString&) {
 TLineOutcome ReadTiling(TMdiForm& main, TLoadState&, const QString& line) {
   for (int mode = 1; mode <= 8; ++mode) {
     if (line == QLatin1String(kTilingLines[static_cast<size_t>(mode)])) {
-      main.FTilingMode = mode;
+      SetWindowMode(main, mode);
       return TLineOutcome::Applied;
     }
   }
@@ -474,9 +475,10 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey(
           "MdiSyncFlg=T", G::Layout,
           [](TMdiForm& main, const QString& key) { return FlagLine(key, main.FSyncScrolling); },
-          [](TMdiForm& main, TLoadState&, const QString&) {
-            // The windows of the desktop take the setting as they are made.
-            main.SetSyncScrolling(true);
+          [](TMdiForm&, TLoadState& state, const QString&) {
+            // Switched on once the windows are in their places: a window
+            // opening at its saved verse does not move the others.
+            state.syncScrolling = true;
             return TLineOutcome::Applied;
           }),
       // The tiling mode is a line of its own for each mode.
@@ -1786,7 +1788,7 @@ void ResetForLoad(TMdiForm& main, bool merge) {
   main.SetSyncScrolling(false);
   UserVerseList = EmptyVerseList();
   AltVersions.clear();
-  main.FTilingMode = 8;
+  SetWindowMode(main, 8);
   main.FBookMarks.clear();
   main.FToolBarRows = 1;
   main.FButtonsPerRow = 12;
@@ -1854,6 +1856,7 @@ void FinishLoad(TMdiForm& main, const TLoadState& state) {
   if (main.MainMenu() != nullptr) main.MainMenu()->SetPowerUserOptions(main.FPowerUser);
   IdsToCallerForm(state.callers);
   SetReferenceStyles(main);
+  main.SetSyncScrolling(state.syncScrolling);
 }
 
 }  // namespace
@@ -1907,7 +1910,10 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
         } else if (const TLineOutcome outcome = ApplyKey(main, state, line);
                    outcome != TLineOutcome::NotMine) {
           // Before the window is laid out only the lines up to the colours apply.
-          if (outcome == TLineOutcome::StopLoad) return true;
+          if (outcome == TLineOutcome::StopLoad) {
+            main.SetSyncScrolling(state.syncScrolling);
+            return true;
+          }
           accepted = true;
         } else if (ApplyToolBarLine(main, state, keyword, GetModifier(line))) {
           accepted = true;

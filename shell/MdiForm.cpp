@@ -198,6 +198,9 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
     const int32_t index = VerseNoToVerseIndex(*window, record.noteNmbr);
     if (index >= 1) SrchXref_ReloadAroundIndex(*window, index);
   }
+  // Back at the place it was saved at is no move of the reader's: the
+  // window's report of that place must not pull the other windows there.
+  if (window->FormId <= ctVSN) window->LastSyncIndex = window->SrchIndexPtr;
   if (made != nullptr) *made = window;
   return true;
 }

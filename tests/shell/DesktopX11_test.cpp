@@ -149,6 +149,53 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ExpectTheSameWindows(left);
 }
 
+// Synchronised scrolling on, a word searched, and the passage window then
+// taken elsewhere (the search window does not follow a passage). After a
+// restart the passage is where the reader left it: the search window coming
+// back at its hit does not pull the passage there, nor does its redraw in
+// larger text.
+TEST_F(DesktopRestartX11, WithSynchronisedScrollingTheRestartAndLargerTextLeaveThePassageWhereItWas) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TMdiChild& passage = *windows.first();
+  ChooseFromMenu(QStringLiteral("WindowSynchroniseScrolling"));
+  ASSERT_TRUE(X11::WaitFor([&] { return main->FSyncScrolling; })) << "Synchronise Scrolling is not on";
+  TMdiChild* search = Search(QStringLiteral("love"), false);
+  ASSERT_NE(search, nullptr);
+  GoTo(passage, QStringLiteral("Ro 8:3"));
+  ASSERT_FALSE(HasFatalFailure());
+  const int32_t romans8v3 = passage.CurrentVerse();
+  const int32_t hit = search->CurrentVerse();
+  ASSERT_NE(hit, romans8v3);
+  ChooseFromMainMenu(*main, QStringLiteral("FileExit"));
+  ASSERT_TRUE(Ended()) << "the program did not end";
+
+  main = Start();
+  ASSERT_NE(main, nullptr);
+  windows = FramedWindows(2);
+  ASSERT_EQ(windows.size(), 2);
+  EXPECT_TRUE(main->FSyncScrolling) << "Synchronise Scrolling did not come back";
+  TMdiChild* back = TextWindow(ctVSN);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->CurrentVerse(), romans8v3);
+  EXPECT_FALSE(X11::WaitFor([&] { return back->CurrentVerse() != romans8v3; }, 2000))
+      << "the passage followed the search window to " << back->CurrentVerse();
+  TMdiChild* results = TextWindow(ctSCH);
+  ASSERT_NE(results, nullptr);
+  EXPECT_EQ(results->CurrentVerse(), hit);
+
+  // Larger text redraws every window where it is: none of them moves.
+  const int size = back->ChildFontSize;
+  ClickButton(main->ToolBar()->FixedButton(QStringLiteral("CmdFontPlus")));
+  ASSERT_TRUE(X11::WaitFor([&] { return back->ChildFontSize == size + 1; })) << back->ChildFontSize;
+  EXPECT_FALSE(X11::WaitFor([&] { return back->CurrentVerse() != romans8v3; }, 2000))
+      << "after larger text the passage moved to " << back->CurrentVerse();
+  EXPECT_EQ(results->CurrentVerse(), hit);
+  Stop();
+}
+
 // The Manage Desktop dialog on the started workstation, opened with F6 and
 // worked with real keys; its boxes are the program's own, answered with
 // real keys too.

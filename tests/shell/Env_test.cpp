@@ -332,6 +332,53 @@ TEST_F(EnvLoadTest, TheWindowMenuChecksAndWordLookUpTravelWithTheDesktop) {
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+TEST_F(EnvLoadTest, TheWindowMenuTicksTheTilingModeTheDesktopLoads) {
+  main_->FLayoutReady = true;
+  const auto ticked = [this] {
+    QStringList items;
+    for (int mode = 1; mode <= 8; ++mode) {
+      if (main_->MainMenu()->Item(TilingItemName(mode))->isChecked()) items << TilingItemName(mode);
+    }
+    return items.join(u'|').toStdString();
+  };
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Single"),
+                       QStringLiteral("Windows=SingleWindow")},
+                      false, QStringLiteral("Single.Usr")));
+  EXPECT_EQ(main_->FTilingMode, 6);
+  EXPECT_TRUE(main_->FTileSingleWindow);
+  EXPECT_EQ(ticked(), "WindowTileSingleWindow");
+  // A desktop without the line tiles by default, and the menu says so.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Plain")}, false,
+                      QStringLiteral("Plain.Usr")));
+  EXPECT_EQ(main_->FTilingMode, 8);
+  EXPECT_FALSE(main_->FTileSingleWindow);
+  EXPECT_EQ(ticked(), "WindowTileDefault");
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"),
+                       QStringLiteral("Window=VerticalHorizontal")},
+                      false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(ticked(), "WindowTileVerticalHorizontal");
+}
+
+// The windows of a desktop open at their saved places with synchronised
+// scrolling still off, so that none of them leads the others there; the
+// desktop's setting is on once the load is over.
+TEST_F(EnvLoadTest, SynchronisedScrollingComesOnOnlyOnceTheWindowsAreMade) {
+  main_->FLayoutReady = true;
+  std::vector<bool> syncWhenMade;
+  SetTextWindowFactory([&](TMdiForm& main, const TDesktopWindowRecord&) {
+    syncWhenMade.push_back(main.FSyncScrolling);
+    return true;
+  });
+  EXPECT_TRUE(EnvLoad(
+      {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Study"), QStringLiteral("MdiSyncFlg=T"),
+       QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctVSN"), QStringLiteral("[MdiChild End]"),
+       QStringLiteral("[MdiChild Form]"), QStringLiteral("FormId=ctSCH"), QStringLiteral("[MdiChild End]")},
+      false, QStringLiteral("Study.Usr")));
+  EXPECT_EQ(syncWhenMade, (std::vector<bool>{false, false}));
+  EXPECT_TRUE(main_->FSyncScrolling);
+  EXPECT_TRUE(main_->WindowMenu()->SynchroniseScrollingItem()->isChecked());
+}
+
 TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndShowAgainAfterTheLoad) {
   main_->FLayoutReady = main_->FReady = true;
   main_->FShowChildren = true;
