@@ -655,7 +655,8 @@ def convert(markup_rows, intro_rows, out, options):
         chosen = [b for b in chosen if b.abbreviation in wanted]
         chosen.sort(key=lambda b: wanted.index(b.abbreviation))
     if not chosen:
-        raise SystemExit("the export holds no verse of the books asked for: nothing written")
+        raise SystemExit("the export holds no verse of the books asked for: nothing written"
+                         + ("; books the program does not know: " + ", ".join(unknown) if unknown else ""))
     whole = len(chosen) == len(CANON_BOOKS) and not options.books
     shapes = fit_to_canon(chosen, report)
     standard = shapes is not None and whole

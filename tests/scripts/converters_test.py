@@ -213,7 +213,8 @@ class BadInput(unittest.TestCase):
             ("missing", None, "missing.markup.tsv: cannot be read"),
             ("empty", b"", "the export holds no verse of the books asked for: nothing written"),
             ("unknown", b"Odes.1.1\tOdes 1:1\tA book no table has.\n",
-             "the export holds no verse of the books asked for"),
+             "the export holds no verse of the books asked for: nothing written; books the program does not "
+             "know: Odes"),
         ]
         for export, markup, message in cases:
             with self.subTest(export=export):
