@@ -329,8 +329,20 @@ bool CheckVerses() {
     ToolsLog(QStringLiteral("Unable to Open ") + booksInp, 3);
     ok = false;
   }
+  // Each listed file is the book of its place in the definition: a list
+  // that does not match the defined books would leave books out unnoticed
+  // or check a file against a book the module does not have.
+  const int32_t books = Header().NumberOfBooks();
+  if (!bibleText && fromBooksInp && files.size() != books) {
+    ToolsLog(QStringLiteral("~Books.Inp lists ") + QString::number(files.size()) +
+                 QStringLiteral(" book files for the ") + QString::number(books) +
+                 QStringLiteral(" books defined: ") + booksInp,
+             3);
+    ok = false;
+  }
   Counters().fill(0);
   for (int i = 0; i < files.size(); ++i) {
+    if (!bibleText && i >= books) break;
     if (!CheckBook(files[i], i)) ok = false;
   }
   if (bibleText && CheckBrackets(Counters(), QStringLiteral("1:1"), QString(), QStringLiteral("Mal 4:6")))

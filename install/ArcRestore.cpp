@@ -178,8 +178,10 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
       break;
     }
     if (noteType == VSN) {
+      // A whole-folder archive's pictures go into the Icons folder of its
+      // target: the program folder's, where the tool bar looks for them.
       const QString redirected =
-          options.install ? InstallRedirection(archiveName, entry.name, notePath) : QString();
+          options.install ? InstallRedirection(archiveName, entry.name, folder) : QString();
       file.target = redirected.isEmpty() ? folder + entry.name : redirected;
     } else {
       file.target = notePath + NoteFolderName(archiveName, span, entry.name, first, noteType) +
@@ -209,7 +211,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
   }
   if (ok) {
     for (const TStagedFile& file : staged) {
-      if (options.install && file.target.startsWith(notePath + QStringLiteral("Icons") + PathDelimiter)) {
+      if (options.install && file.target.startsWith(folder + QStringLiteral("Icons") + PathDelimiter)) {
         RemovePictureForms(file.target);
       }
       if (!MoveIntoPlace(file)) {

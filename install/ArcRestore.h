@@ -28,7 +28,7 @@ struct TRestoreOptions {
   // delimiter); the archive's base name and the folder number are added.
   QString notePath;
   // The installer's redirections of a few files: pictures of the "common"
-  // and "betaeng" archives into notePath + "Icons", "Internet.Lst" into the
+  // and "betaeng" archives into folder + "Icons", "Internet.Lst" into the
   // shared data folder, "Latin" into the program folder.
   bool install = false;
   // Failures are logged only, by message name, instead of shown.

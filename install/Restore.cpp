@@ -16,7 +16,9 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleFil.h"
 #include "modules/Common.h"
+#include "modules/DLLNotes.h"
 #include "modules/DictLib.h"
+#include "modules/NoteMaps.h"
 #include "modules/NotesCtl.h"
 #include "platform/PathResolver.h"
 
@@ -212,6 +214,9 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
   options.folder = notePath + name;
   options.notePath = notePath;
   options.nextVolume = nextVolume;
+  // Notes waiting in the note buffer are written before the restore
+  // replaces their files, not over the restored ones afterwards.
+  if (noteType == NTS) (void)NoteTextFlushNoteBufferAndReset();
   const TRestoreResult result = RestoreArchive(firstVolume, options);
   StartupLog(QStringLiteral("TRestr.ArcLoad: NotePath: <") + notePath + QStringLiteral("> SDPath: <") +
              SDPath + QStringLiteral("> ArcName: ") + name);
@@ -222,6 +227,16 @@ bool RestoreModuleArchive(const QString& firstVolume, const TArcReader::TNextVol
     // for the user's font folder.
     (void)FileDelete(options.folder + PathDelimiter + name + QStringLiteral(".Map"));
     (void)FontLoad(options.folder);
+  }
+  if (noteType == NTS) {
+    // The verse map tells the windows which verses have notes: it is made
+    // from the notes restored, and the maps in memory are read again.
+    try {
+      BldNoteMap(name, first.SubIndex(), {}, notePath);
+    } catch (const SystemError& error) {
+      SignalContinue(error.Message());
+    }
+    NoteMapClear();
   }
   RegisterRestoredModule(name, noteType, notePath, false);
   BuildSystemDictionaryAndLibraryForModule(name);

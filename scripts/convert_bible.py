@@ -437,13 +437,28 @@ def appendix_lines(markup):
 
 # ---- Files -------------------------------------------------------------------------
 
-def read_tsv(path):
+def read_tsv(path, fields=3):
+    """The rows of an export with at least `fields` fields. An export that
+    cannot be read ends the conversion with a message naming it, before
+    anything is written; a last line without its line end (a file cut
+    short) is reported."""
     rows = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) >= 3:
-                rows.append(parts)
+    try:
+        with open(path, "rb") as f:
+            for number, raw in enumerate(f, start=1):
+                try:
+                    line = raw.decode("utf-8")
+                except UnicodeDecodeError as e:
+                    raise SystemExit("%s: line %d is not UTF-8 text (byte %d); save the file as UTF-8"
+                                     % (path, number, e.start + 1))
+                if not line.endswith("\n"):
+                    print("%s: line %d has no line end: the file may be cut short" % (path, number),
+                          file=sys.stderr)
+                parts = line.rstrip("\r\n").split("\t")
+                if len(parts) >= fields:
+                    rows.append(parts)
+    except OSError as e:
+        raise SystemExit("%s: cannot be read (%s)" % (path, e.strerror))
     return rows
 
 
@@ -639,6 +654,9 @@ def convert(markup_rows, intro_rows, out, options):
         wanted = options.books
         chosen = [b for b in chosen if b.abbreviation in wanted]
         chosen.sort(key=lambda b: wanted.index(b.abbreviation))
+    if not chosen:
+        raise SystemExit("the export holds no verse of the books asked for: nothing written"
+                         + ("; books the program does not know: " + ", ".join(unknown) if unknown else ""))
     whole = len(chosen) == len(CANON_BOOKS) and not options.books
     shapes = fit_to_canon(chosen, report)
     standard = shapes is not None and whole
@@ -726,4 +744,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except OSError as e:
+        # A folder that cannot be made or a file that cannot be written.
+        sys.exit("%s: %s" % (e.filename or "", e.strerror or e))

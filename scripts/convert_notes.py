@@ -682,13 +682,7 @@ class OsisText:
 
 
 def read_tsv_rows(path, fields):
-    rows = []
-    with open(path, encoding="utf-8") as f:
-        for line in f:
-            parts = line.rstrip("\n").split("\t")
-            if len(parts) >= fields:
-                rows.append(parts)
-    return rows
+    return read_tsv(path, fields)
 
 
 # The verse-keyed commentaries of ../shared/data, with their names.
@@ -731,6 +725,9 @@ def convert_commentary_work(data, out, bible, source, name, title, author="", cr
         else:
             note.lines.append("")
         note.lines.extend(lines)
+    if not by_number:
+        raise SystemExit("%s: %s holds no section on a verse of the program's Bible: nothing written"
+                         % (name, source))
     notes.extend(by_number.values())
     if left_out:
         print("%s: %d sections on verses the program's Bible does not have left out (%s ...)"
@@ -959,4 +956,8 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except OSError as e:
+        # A folder that cannot be made or a file that cannot be written.
+        sys.exit("%s: %s" % (e.filename or "", e.strerror or e))

@@ -11,7 +11,7 @@ The medium folder OUT receives:
   LangENG.801    the English message file, help and tutorial (the install copies all three; this
                  release has no compiled help, so the two are short pages saying so)
   Common.801     the program folder's shared content (desktop template, paragraph map, sounds,
-                 the read-me and what's-new texts)
+                 the read-me and what's-new texts, the tool bar's pictures)
   NAME.801       one archive per compiled module
 
 Without --module the bundled modules (the King James Version, the Strong's lexicons and the
@@ -118,6 +118,9 @@ def main():
     for needed in (program, setup):
         if not os.path.isfile(needed):
             sys.exit(f"make_medium: {needed} is missing: build the program first")
+    icons = os.path.join(build, "program", "Icons")
+    if not os.path.isdir(icons):
+        sys.exit(f"make_medium: {icons} is missing: build the program first")
     modules = []
     for item in args.module:
         name, _, folder = item.partition("=")
@@ -151,6 +154,9 @@ def main():
     with open(whatsnew, "wb") as f:
         f.write(b"What is new\r\n\r\nSee the program's README.\r\n")
     common = [os.path.join(DATA, n) for n in ("Paragrap.Map", "Desktop.Idt", "STD.wav", "DSP.wav")]
+    # The tool bar's pictures: the installation puts the common archive's
+    # pictures into the program folder's Icons folder.
+    common += sorted(os.path.join(icons, n) for n in os.listdir(icons) if n.lower().endswith(".png"))
     write_archive(out, "Common", common + [readme, whatsnew])
     shutil.rmtree(texts)
     for name, folder in modules:

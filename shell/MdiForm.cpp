@@ -124,6 +124,22 @@ constexpr int kBringToFrontChildInterval = 100;
 // The maker's web address shown in the status area.
 const QString kWebAddress = QStringLiteral("www.lumverabible.org");
 
+// Whether the modules a desktop's window record shows are installed: its
+// module and, for the passage, search and cross-reference windows, its
+// Bible version (a name the catalogue does not know was read as -1).
+bool RecordModulesInstalled(const TDesktopWindowRecord& record) {
+  switch (record.formId) {
+    case ctXRF:
+    case ctSCH:
+    case ctVSN:
+      return record.notePtr != -1 && record.versionId != -1;
+    case ctNTS:
+      return record.notePtr != -1;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 TMdiForm* MdiFormWindow() {
@@ -139,6 +155,9 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   TMdiForm* main = MdiFormWindow();
   if (main == nullptr) return false;
   if (textWindowFactory) return textWindowFactory(*main, record);
+  // A desktop may name a module that is not installed (any more): that
+  // window is not made, and the rest of the desktop loads.
+  if (!RecordModulesInstalled(record)) return false;
   const QRect bounds(ScaleFormLeft(record.left), ChildFormTopInternal(record.top),
                      ScaleFormWidth(record.width), record.height);
   TMdiChild* window = MdiMake(main, record.formId, record.minimized ? wsMinimized : wsNormal, bounds,

@@ -93,6 +93,23 @@ TEST_F(CheckVersesTest, BooksInpListsFilesOfTheSourceFolder) {
   EXPECT_TRUE(CheckVerses());
 }
 
+// A list of more or fewer files than the defined books fails the check,
+// naming the counts, and checks no file against a book the module lacks.
+TEST_F(CheckVersesTest, BooksInpMustListOneFileABook) {
+  WriteSource("obadiah.txt", kGoodBook);
+  const QStringList lists[] = {{}, {"obadiah.txt", "extra.txt"}};
+  for (const QStringList& list : lists) {
+    WriteSource("Books.Inp", list.isEmpty() ? QStringList{" "} : list);
+    if (!list.isEmpty()) WriteSource("extra.txt", kGoodBook);
+    EXPECT_FALSE(CheckVerses()) << list.size();
+    EXPECT_TRUE(ErrLines().contains(
+        QStringLiteral("Books.Inp lists %1 book files for the 1 books defined: ").arg(list.size()) +
+        Source() + "Books.Inp"))
+        << ErrLines().join('|').toStdString();
+    tools_->SysLogOpen();
+  }
+}
+
 TEST_F(CheckVersesTest, VerseIdentifiers) {
   const std::pair<QString, bool> ids[] = {{"1:1", true}, {"12.3", true}, {":1", false},
                                           {"1:", false}, {"1:a", false}, {"1-1", false}};

@@ -56,15 +56,18 @@ TEST_F(ArcInstallTest, FilesGoIntoTheTargetAndAFewSharedOnesToTheirPlaces) {
           {QStringLiteral("Text.Dat"), QStringLiteral("Internet.Lst"), QStringLiteral("Latin"),
            QStringLiteral("Book.Png")},
           VSN);
-  QDir().mkpath(SDPath + QStringLiteral("Icons"));
-  ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("Icons/Book.Bmp"), "old form"));
-  ASSERT_TRUE(
-      InstallArchive(Path(QStringLiteral("Medium/common.801")), SDPath + QStringLiteral("common.$new/")));
-  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("common.$new/Text.Dat")), QByteArray("Text.Dat"));
+  // The setup installs the common archive into the program folder: its
+  // pictures go into that folder's Icons, where the tool bar reads them,
+  // replacing the other forms of their names.
+  QDir().mkpath(HDPath + QStringLiteral("Icons"));
+  ASSERT_TRUE(TestSupport::WriteAll(HDPath + QStringLiteral("Icons/Book.Bmp"), "old form"));
+  ASSERT_TRUE(InstallArchive(Path(QStringLiteral("Medium/common.801")), HDPath));
+  EXPECT_EQ(TestSupport::ReadAll(HDPath + QStringLiteral("Text.Dat")), QByteArray("Text.Dat"));
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Internet.Lst")), QByteArray("Internet.Lst"));
   EXPECT_EQ(TestSupport::ReadAll(HDPath + QStringLiteral("Latin")), QByteArray("Latin"));
-  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Icons/Book.Png")), QByteArray("Book.Png"));
-  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Icons/Book.Bmp")));
+  EXPECT_EQ(TestSupport::ReadAll(HDPath + QStringLiteral("Icons/Book.Png")), QByteArray("Book.Png"));
+  EXPECT_FALSE(QFile::exists(HDPath + QStringLiteral("Icons/Book.Bmp")));
+  EXPECT_FALSE(QFile::exists(Path(QStringLiteral("Icons")))) << "nothing lands beside the program folder";
 
   // A note set's numbered folders lie beside the target folder.
   Archive(QStringLiteral("Lexicon"), {QStringLiteral("g03000"), QStringLiteral("g03001")}, GRK);

@@ -143,6 +143,7 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_TRUE(QFile::exists(program + "QelDel.Exe"));
   EXPECT_TRUE(QFile::exists(program + "Messages.Eng"));
   EXPECT_TRUE(QFile::exists(program + "Installed.Lst"));
+  EXPECT_TRUE(QFile::exists(program + "Icons/Bible.Png")) << "the tool bar's pictures were not installed";
   EXPECT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
   EXPECT_TRUE(QFile::exists(Path("share/applications/Lumvera Bible/Lumvera Bible.desktop")));
   EXPECT_EQ(registry

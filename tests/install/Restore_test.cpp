@@ -14,6 +14,7 @@
 #include "install/Backup.h"
 #include "install/Restore.h"
 #include "modules/BibleCtl.h"
+#include "modules/NoteMapFormat.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -144,6 +145,28 @@ TEST_F(RestoreSteps, ARestoredNoteSetMovesIntoTheUserFolderAndADictionaryBecomes
             QFileInfo(UDPath + QStringLiteral("Easton")).absoluteFilePath());
   EXPECT_EQ(BibleCtl->GetModuleCode(), mcDictionary);
   EXPECT_EQ(BibleCtl->DefaultDictionary(), BibleCtl->GetModuleNotePtr());
+  EXPECT_TRUE(errors_.boxes.shown.empty());
+}
+
+// A reader's notes restored onto a user folder of their own (a new machine):
+// the verse map that tells the windows which verses have notes is made again
+// from the notes restored, so that every restored note is found.
+TEST_F(RestoreSteps, RestoredVerseNotesAreMarkedInTheirNoteMap) {
+  constexpr int32_t kGenesis1v2 = 7959;  // its verse note number
+  const QString first = Archive(
+      QStringLiteral("Notes"),
+      {{QStringLiteral("v03000"),
+        "ModuleAbr=Notes\nTitle=Notes\nNoteType=ntNTS\nModuleCode=Notes\nRadix=50\n"},
+       {QStringLiteral("v07950"), "07959-Ge1.2 <2026/12/16 10:07>\n My own note on the second verse.\n"}},
+      NTS);
+  Put(UDPath + QStringLiteral("Notes.Map"), QByteArray(NoteMapFormat::kRebuiltMapBytes, '\0'));
+  ASSERT_TRUE(RestoreModuleArchive(first, {}));
+  ASSERT_TRUE(QFile::exists(UDPath + QStringLiteral("Notes06/v07950")));
+  const QByteArray map = ReadAll(UDPath + QStringLiteral("Notes.Map"));
+  ASSERT_GE(map.size(), NoteMapFormat::kPlainMapBytes);
+  EXPECT_TRUE(static_cast<uint8_t>(map[NoteMapFormat::NoteBitByte(kGenesis1v2)]) &
+              NoteMapFormat::NoteBitMask(kGenesis1v2))
+      << "the restored note is not in the note map";
   EXPECT_TRUE(errors_.boxes.shown.empty());
 }
 

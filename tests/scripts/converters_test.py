@@ -182,5 +182,74 @@ class Conversions(unittest.TestCase):
         self.assertIn("\\@beginning\\@", notes)
 
 
+
+class BadInput(unittest.TestCase):
+    """An export a converter cannot use ends it with a message that names
+    the fault and a failing exit status, and nothing is written."""
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.data = self.dir.name
+        self.out = os.path.join(self.data, "out")
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def write(self, name, data):
+        with open(os.path.join(self.data, name), "wb") as f:
+            f.write(data)
+
+    def bible(self, export):
+        return subprocess.run([sys.executable, os.path.join(SCRIPTS, "convert_bible.py"), export, "--data",
+                               self.data, "--out", self.out, "--name", "BAD", "--title", "Bad", "--language",
+                               "ENG"], capture_output=True, text=True)
+
+    def test_unusable_exports_fail_and_write_nothing(self):
+        verse = "Obad.1.1\tObadiah 1:1\tThe vision of Obadiah.\n".encode()
+        cases = [
+            # export name, markup file contents (None: no file), message
+            ("latin", verse + "Obad.1.2\tObadiah 1:2\tcaf\xe9\n".encode("latin-1"),
+             "line 2 is not UTF-8 text (byte 25)"),
+            ("missing", None, "missing.markup.tsv: cannot be read"),
+            ("empty", b"", "the export holds no verse of the books asked for: nothing written"),
+            ("unknown", b"Odes.1.1\tOdes 1:1\tA book no table has.\n",
+             "the export holds no verse of the books asked for: nothing written; books the program does not "
+             "know: Odes"),
+        ]
+        for export, markup, message in cases:
+            with self.subTest(export=export):
+                if markup is not None:
+                    self.write(export + ".markup.tsv", markup)
+                result = self.bible(export)
+                self.assertNotEqual(result.returncode, 0)
+                self.assertIn(message, result.stderr)
+                self.assertNotIn("Traceback", result.stderr)
+                self.assertFalse(os.path.exists(self.out))
+
+    def test_a_file_cut_short_is_reported(self):
+        self.write("cut.markup.tsv", "Obad.1.1\tObadiah 1:1\tThe vision of Obadiah.\nObad.1.2\tObadiah 1:2\tBeh".encode())
+        result = self.bible("cut")
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("cut.markup.tsv: line 2 has no line end: the file may be cut short", result.stderr)
+
+    def test_an_output_folder_that_cannot_be_made(self):
+        self.write("ok.markup.tsv", "Obad.1.1\tObadiah 1:1\tThe vision.\n".encode())
+        self.write("file", b"")
+        self.out = os.path.join(self.data, "file", "out")
+        result = self.bible("ok")
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn(self.out + ": Not a directory", result.stderr)
+        self.assertNotIn("Traceback", result.stderr)
+
+    def test_a_commentary_without_a_usable_section(self):
+        self.write("none.tsv", "Tob.1.1\tTobit 1:1\tA verse the Bible does not have.\n".encode())
+        result = subprocess.run([sys.executable, os.path.join(SCRIPTS, "convert_notes.py"), "commentary", "--data",
+                                 self.data, "--source", "none.tsv", "--name", "NTS", "--title", "None", "--out",
+                                 self.out], capture_output=True, text=True)
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn("NTS: none.tsv holds no section on a verse of the program's Bible", result.stderr)
+        self.assertFalse(os.path.exists(os.path.join(self.out, "NTS.Def")))
+
+
 if __name__ == "__main__":
     unittest.main()

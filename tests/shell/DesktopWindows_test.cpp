@@ -208,6 +208,37 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 
 }  // namespace
 
+// A desktop saved with a Bible that is no longer installed (or a default
+// desktop naming one the installation lacks): that window is left out
+// without a word and the rest of the desktop opens.
+TEST_F(DesktopWindows, AWindowOfAModuleNotInstalledIsLeftOutAndTheRestOpens) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  const QList<TMdiChild*> shown = ShownTextWindows();
+  ASSERT_EQ(shown.size(), 1);
+  const QStringList record = EnvChildSave(RecordOfWindow(*shown.first()));
+  const QString path = GetDeskTopPath(main->FDesktopTitle);
+  EnvDeskTopSave(path);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path));
+  QStringList missing = record;
+  for (QString& line : missing) {
+    if (line.startsWith(QLatin1String("NotePtr=")) || line.startsWith(QLatin1String("VersionId=")))
+      line = line.section(u'=', 0, 0) + QStringLiteral("=GONE");
+  }
+  lines << missing << record;
+  ASSERT_TRUE(SaveToFile(lines, path));
+  boxes_.shown.clear();
+  EnvDeskTopLoad(path, false);
+  LoadDesktopCompletion();
+  Settle();
+  EXPECT_EQ(ShownTextWindows().size(), 2) << "the windows of installed modules open";
+  QStringList texts;
+  for (const Platform::BoxRequest& box : boxes_.shown) texts << box.text;
+  EXPECT_TRUE(texts.isEmpty()) << texts.join(u'|').toStdString();
+  Stop();
+}
+
 // A desktop of 300 window records: a bounded number of windows open, the
 // reader is told once (the start may load a desktop twice), and a save writes
 // every record back, the unopened ones too.
