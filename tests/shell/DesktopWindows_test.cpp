@@ -62,6 +62,29 @@ class DesktopWindows : public WholeStartFixture {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
   }
 
+  // The workstation started with its one text window: that window's record
+  // as its desktop writes it, and the desktop saved and read back. The
+  // record is empty when the start failed.
+  struct TSavedOneWindow {
+    QString path;
+    QStringList lines;
+    QStringList record;
+  };
+  TSavedOneWindow StartAndSaveDesktopOfOneWindow() {
+    TSavedOneWindow saved;
+    const TMdiForm* main = Start();
+    EXPECT_NE(main, nullptr);
+    if (main == nullptr) return saved;
+    const QList<TMdiChild*> shown = ShownTextWindows();
+    EXPECT_EQ(shown.size(), 1);
+    if (shown.isEmpty()) return saved;
+    saved.record = EnvChildSave(RecordOfWindow(*shown.first()));
+    saved.path = GetDeskTopPath(main->FDesktopTitle);
+    EnvDeskTopSave(saved.path);
+    EXPECT_TRUE(LoadFromFile(saved.lines, saved.path));
+    return saved;
+  }
+
   // The desktop file without its run number, which every save raises.
   static QStringList SavedDesktop(const QString& path) {
     QStringList lines;
@@ -212,15 +235,8 @@ TEST_F(DesktopWindows, SevenWindowsOfEveryKindComeBackFromTheirDesktopAsTheyWere
 // desktop naming one the installation lacks): that window is left out
 // without a word and the rest of the desktop opens.
 TEST_F(DesktopWindows, AWindowOfAModuleNotInstalledIsLeftOutAndTheRestOpens) {
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  const QList<TMdiChild*> shown = ShownTextWindows();
-  ASSERT_EQ(shown.size(), 1);
-  const QStringList record = EnvChildSave(RecordOfWindow(*shown.first()));
-  const QString path = GetDeskTopPath(main->FDesktopTitle);
-  EnvDeskTopSave(path);
-  QStringList lines;
-  ASSERT_TRUE(LoadFromFile(lines, path));
+  auto [path, lines, record] = StartAndSaveDesktopOfOneWindow();
+  ASSERT_FALSE(record.isEmpty());
   QStringList missing = record;
   for (QString& line : missing) {
     if (line.startsWith(QLatin1String("NotePtr=")) || line.startsWith(QLatin1String("VersionId=")))
@@ -244,15 +260,8 @@ TEST_F(DesktopWindows, AWindowOfAModuleNotInstalledIsLeftOutAndTheRestOpens) {
 // every record back, the unopened ones too.
 TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsEveryRecord) {
   constexpr int kRecords = 300;
-  TMdiForm* main = Start();
-  ASSERT_NE(main, nullptr);
-  const QList<TMdiChild*> shown = ShownTextWindows();
-  ASSERT_EQ(shown.size(), 1);
-  const QStringList record = EnvChildSave(RecordOfWindow(*shown.first()));
-  const QString path = GetDeskTopPath(main->FDesktopTitle);
-  EnvDeskTopSave(path);
-  QStringList lines;
-  ASSERT_TRUE(LoadFromFile(lines, path));
+  auto [path, lines, record] = StartAndSaveDesktopOfOneWindow();
+  ASSERT_FALSE(record.isEmpty());
   for (int i = 1; i < kRecords; ++i) lines << record;
   ASSERT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords);
   ASSERT_TRUE(SaveToFile(lines, path));
