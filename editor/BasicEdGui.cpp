@@ -344,7 +344,7 @@ void TBasicEditor::SetCaptions() {
   }
   Button(QStringLiteral("CmdHelp"))->setToolTip(FmtHint(MessageLine(hints, 17)));
   EmptyNoteText = MessageLine(hints, 18);
-  if (EmptyNoteText.isEmpty()) EmptyNoteText = QStringLiteral("(This item could not be read.)");
+  if (EmptyNoteText.isEmpty()) EmptyNoteText = QStringLiteral("(Nothing is written here yet.)");
   Button(QStringLiteral("CmdEditorNext"))->setToolTip(MessageLine(hints, 19));
 }
 

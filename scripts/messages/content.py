@@ -1024,7 +1024,7 @@ lines(288, "Text Editor Hints",
       "Paste (Ctrl+V)", "Greek text", "Hebrew text", "Latin text",
       "Undo to the last checkpoint", "Insert a Unicode character",
       "Help on the text editor (F1)",
-      "(This item could not be read.)",
+      "(Nothing is written here yet.)",
       "Go to the next window")
 lines(289, "Tool bar: click an empty button to give it a command",
       "Larger text", "Smaller text", "Load the default desktop", "Customise the program",
