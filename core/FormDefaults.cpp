@@ -302,9 +302,13 @@ void SetStandardFont(uint8_t flag, QWidget* widget, int size) {
   widget->setFont(StandardFont(size));
   QPalette palette = widget->palette();
   const QColor colour = StandardTextColour();
-  palette.setColor(QPalette::WindowText, colour);
-  palette.setColor(QPalette::ButtonText, colour);
-  palette.setColor(QPalette::Text, colour);
+  // Disabled controls keep the style's greyed text, so that the reader sees
+  // which buttons and boxes cannot be used now.
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+    palette.setColor(group, QPalette::WindowText, colour);
+    palette.setColor(group, QPalette::ButtonText, colour);
+    palette.setColor(group, QPalette::Text, colour);
+  }
   widget->setPalette(palette);
 }
 

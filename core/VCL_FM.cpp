@@ -60,6 +60,20 @@ void TPanel::paintEvent(QPaintEvent* event) {
 
 // ---- Caption accessors ------------------------------------------------------
 
+namespace {
+
+QString WithoutHotKeyMarker(const QString& caption) {
+  QString text;
+  text.reserve(caption.size());
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
+    text += caption[i];
+  }
+  return text;
+}
+
+}  // namespace
+
 QString GetCaptionForButton(const QAbstractButton* button) {
   return button ? button->text() : QString();
 }
@@ -77,8 +91,10 @@ QString GetCaptionForLabel(const QLabel* label) {
 }
 void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusControl) {
   if (!label) return;
-  label->setText(caption);
   if (focusControl && label->buddy() != focusControl) label->setBuddy(focusControl);
+  // A label that focuses nothing would show its hot key marker as a
+  // literal "&"; it shows the caption without it ("&&" stands for "&").
+  label->setText(label->buddy() ? caption : WithoutHotKeyMarker(caption));
 }
 QString GetCaptionForMenuItem(const QAction* item) {
   return item ? item->text() : QString();

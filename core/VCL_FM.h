@@ -67,7 +67,8 @@ QString GetCaptionForCheckBox(const QCheckBox* box);
 void SetCaptionForCheckBox(QCheckBox* box, const QString& caption);
 QString GetCaptionForLabel(const QLabel* label);
 // Nothing for a null label; otherwise sets the text and, when it differs,
-// the control that the label's hot key focuses.
+// the control that the label's hot key focuses. A label that focuses no
+// control shows the caption without its hot key marker.
 void SetCaptionForLabel(QLabel* label, const QString& caption, QWidget* focusControl = nullptr);
 QString GetCaptionForMenuItem(const QAction* item);
 void SetCaptionForMenuItem(QAction* item, const QString& caption);

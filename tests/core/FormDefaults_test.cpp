@@ -123,6 +123,28 @@ TEST_F(FormDefaultsTest, ATestFormGetsTheCommonLook) {
   EXPECT_TRUE(form.grab().save(picture)) << picture.toStdString();
 }
 
+// The reader must see which buttons and boxes cannot be used now: the
+// standard text colour leaves the greyed look of disabled controls alone.
+TEST_F(FormDefaultsTest, DisabledControlsStillLookDisabled) {
+  QWidget form(nullptr, Qt::Dialog);
+  form.setObjectName(QStringLiteral("TestForm"));
+  auto* sort = new QPushButton(QStringLiteral("Sort"), &form);
+  sort->setObjectName(QStringLiteral("CmdSort"));
+  sort->setEnabled(false);
+  auto* box = new QCheckBox(QStringLiteral("Double space"), &form);
+  box->setEnabled(false);
+
+  SetFormDefaults(&form);
+
+  for (QWidget* control : {static_cast<QWidget*>(sort), static_cast<QWidget*>(box)}) {
+    const QPalette palette = control->palette();
+    for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText, QPalette::Text}) {
+      EXPECT_NE(palette.color(QPalette::Disabled, role), palette.color(QPalette::Active, role))
+          << control->metaObject()->className() << " role " << role;
+    }
+  }
+}
+
 TEST_F(FormDefaultsTest, OnlyTheFormSetUpLastKeepsItsSize) {
   QWidget first(nullptr, Qt::Dialog);
   first.setObjectName(QStringLiteral("First"));

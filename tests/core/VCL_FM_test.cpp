@@ -70,6 +70,14 @@ TEST(VCL_FM, CaptionsAndFilters) {
   SetCaptionForLabel(&label, QStringLiteral("&Name:"), &edit);
   EXPECT_EQ(GetCaptionForLabel(&label), QStringLiteral("&Name:"));
   EXPECT_EQ(label.buddy(), &edit);
+  SetCaptionForLabel(&label, QStringLiteral("&Title:"));  // keeps the control it focuses
+  EXPECT_EQ(GetCaptionForLabel(&label), QStringLiteral("&Title:"));
+  // A label that focuses nothing would show the marker as a literal "&".
+  TStaticText fontLab(&form);
+  SetCaptionForLabel(&fontLab, QStringLiteral("&Font:"));
+  EXPECT_EQ(GetCaptionForLabel(&fontLab), QStringLiteral("Font:"));
+  SetCaptionForLabel(&fontLab, QStringLiteral("Maps && C&harts"));
+  EXPECT_EQ(GetCaptionForLabel(&fontLab), QStringLiteral("Maps & Charts"));
   TPanel panel;
   SetCaptionForPanel(&panel, QStringLiteral("Status"));
   EXPECT_EQ(GetCaptionForPanel(&panel), QStringLiteral("Status"));
