@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -96,6 +97,33 @@ class FixedSizeKeeper : public QObject {
   QPointer<QWidget> form_;
 };
 
+// Keeps a centred form centred while it is laid out and fitted before it is
+// first shown: it grows about its middle, not from its corner. A form that
+// placed itself elsewhere meanwhile is left where it put itself.
+class CentredUntilShown : public QObject {
+ public:
+  explicit CentredUntilShown(QWidget* form) : QObject(form), form_(form), placed_(form->pos()) {
+    form->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != form_) return false;
+    if (event->type() == QEvent::Show) {
+      form_->removeEventFilter(this);
+      deleteLater();
+    } else if (event->type() == QEvent::Resize && !form_->isVisible() && form_->pos() == placed_) {
+      CentreForm(form_);
+      placed_ = form_->pos();
+    }
+    return false;
+  }
+
+ private:
+  QWidget* form_;
+  QPoint placed_;
+};
+
 // Everything SetFormDefaults keeps while it walks one form.
 struct TFormWalk {
   QWidget* form = nullptr;
@@ -110,7 +138,26 @@ struct TFormWalk {
   bool anyControl = false;
 };
 
+// True when a layout of the control's parent places it: the layout gives it
+// the room its caption asks for, whatever size it has before that.
+bool PlacedByLayout(const QWidget* control) {
+  const QWidget* parent = control->parentWidget();
+  if (!parent || !parent->layout()) return false;
+  std::vector<const QLayout*> pending{parent->layout()};
+  while (!pending.empty()) {
+    const QLayout* layout = pending.back();
+    pending.pop_back();
+    for (int i = 0; i < layout->count(); ++i) {
+      QLayoutItem* item = layout->itemAt(i);
+      if (item->widget() == control) return true;
+      if (const QLayout* inner = item->layout()) pending.push_back(inner);
+    }
+  }
+  return false;
+}
+
 void ShrinkCaption(TFormWalk& walk, QWidget* control, const QString& text) {
+  if (PlacedByLayout(control)) return;
   QFont font = control->font();
   AutoFontSize(walk.form, font, control->width() * 9 / 10, control->height(), DeleteShortCutKey(text));
   control->setFont(font);
@@ -226,12 +273,16 @@ bool HandleControl(TFormWalk& walk, QWidget* control) {
     DisableThemes(pages);
     pages->setFocusPolicy(Qt::StrongFocus);
     SetStandardFont(walk.fontFlag, pages, Opt.standardFontSize);
+    // Where a layout sizes the form, the tab row asks for the width of all
+    // its tabs: a row that scrolls hides pages the reader cannot know of.
+    if (PlacedByLayout(pages)) pages->setUsesScrollButtons(false);
     for (int i = 0; i < pages->count(); ++i) {
       DisableThemes(pages->widget(i));
       Walk(walk, pages->widget(i));
     }
   } else if (auto* tabs = qobject_cast<QTabBar*>(control)) {
     tabs->setFocusPolicy(Qt::StrongFocus);
+    if (PlacedByLayout(tabs)) tabs->setUsesScrollButtons(false);
   } else if (auto* group = qobject_cast<QGroupBox*>(control)) {
     SetStandardFont(walk.fontFlag, group, Opt.standardFontSize);
     recurse = true;
@@ -609,6 +660,12 @@ void SetFormDefaults(QWidget* form) {
         new FixedSizeKeeper(form);
       }
     }
-    if (walk.formName != QLatin1String("BasicEditor")) CentreForm(form);
+    if (walk.formName != QLatin1String("BasicEditor")) {
+      CentreForm(form);
+      if (!form->isVisible() && !form->property("qelCentredUntilShown").toBool()) {
+        form->setProperty("qelCentredUntilShown", true);
+        new CentredUntilShown(form);
+      }
+    }
   }
 }

@@ -206,7 +206,15 @@ void FitFormToContents(QWidget* form) {
   const int title = form->fontMetrics().horizontalAdvance(form->windowTitle()) + 160;
   needed.setWidth(std::max(needed.width(), title));
   if (const QScreen* screen = form->screen()) needed = needed.boundedTo(screen->availableGeometry().size());
-  if (needed != form->size()) form->resize(needed);
+  if (needed == form->size()) return;
+  // The size the common set-up keeps was measured before the form was laid
+  // out and filled (a dialog with an owner has a stand-in 100 x 30 until
+  // then): the fitted size is the one to keep.
+  if (TMdiLink* mdi = MdiForm(); mdi != nullptr && mdi->FFixedSizeForm == form) {
+    mdi->FFixedSizeWidth = needed.width();
+    mdi->FFixedSizeHeight = needed.height();
+  }
+  form->resize(needed);
 }
 
 }  // namespace

@@ -601,7 +601,14 @@ void TBasicEditor::WordMoveRelease(Qt::MouseButton button) {
 
 void TBasicEditor::ClearEditorHint() {
   const QStringList lines = Lines();
-  if (lines.size() == 1 && lines[0] == EmptyNoteText) MwpBox->clear();
+  if (lines.size() != 1 || lines[0] != EmptyNoteText) return;
+  // The hint was never the reader's text: without it the item is as empty
+  // as it was opened, and closing it asks nothing.
+  const bool untouched = Text() == BaselineText;
+  MwpBox->clear();
+  if (!untouched) return;
+  BaselineText = Text();
+  LastSavedText = BaselineText;
 }
 
 // ---- The word under the pointer ---------------------------------------------------------------

@@ -3,17 +3,27 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QVBoxLayout>
 
+#include "core/Common.h"
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
+#include "tests/support/DialogFit.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -194,6 +204,82 @@ TEST_F(FormDefaultsTest, FormDomainGrowsWithTheControls) {
   SetFormDomain(&form, nullptr, domain);
   EXPECT_EQ(form.width(), 408);
   EXPECT_EQ(form.height(), 70 + 10 + (form.frameGeometry().height() - form.height()));
+}
+
+// A dialog with an owner that its layout places, filled after the common
+// set-up as dialogs are: it must open at the size its contents ask for, with
+// every tab, list item and caption readable, not at the stand-in size it had
+// while it was set up.
+TEST_F(FormDefaultsTest, ALaidOutDialogWithAnOwnerOpensAtTheSizeItsContentsAsk) {
+  QWidget owner;
+  auto* form = new TForm(&owner);
+  form->setObjectName(QStringLiteral("LaidOut"));
+  form->setWindowTitle(QStringLiteral("Restore Backups"));
+  auto* layout = new QVBoxLayout(form);
+  auto* pages = new QTabWidget(form);
+  for (const char* tab : {"Output Options", "Printer Options", "Versions", "Notes", "Greek"})
+    pages->addTab(new QWidget(pages), QLatin1String(tab));
+  layout->addWidget(pages);
+  auto* folder = new QComboBox(form);
+  folder->setEditable(true);
+  layout->addWidget(folder);
+  auto* titles = new QListWidget(form);
+  titles->setObjectName(QStringLiteral("TitleBox"));
+  layout->addWidget(titles);
+  auto* buttons = new QHBoxLayout;
+  auto* setRange = new QPushButton(QStringLiteral("Set Range of Verses"), form);
+  setRange->setObjectName(QStringLiteral("CmdSetRange"));
+  buttons->addWidget(setRange);
+  layout->addLayout(buttons);
+  const int captionSize = std::max(Opt.standardFontSize, 10);
+
+  SetFormDefaults(form);
+  folder->setCurrentText(QStringLiteral("/home/reader/Documents/Lumvera Bible/Backups/"));
+  titles->addItem(QStringLiteral("ScofXref - Cross References of the Scofield Reference Notes (1917)"));
+
+  QStringList cut{QStringLiteral("the form never showed")};
+  int tabRoom = 0;
+  int fontSize = 0;
+  QSize kept;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    cut = TestSupport::CutContents(modal);
+    tabRoom = pages->tabBar()->width() - pages->tabBar()->sizeHint().width();
+    fontSize = setRange->font().pointSize();
+    kept = QSize(mdi.FFixedSizeWidth, mdi.FFixedSizeHeight);
+    EXPECT_EQ(kept, modal->size()) << "the form is held at another size than it shows";
+    // Where the set-up centres a form of the size it opened at.
+    EXPECT_EQ(modal->pos(), CentreFormPosition(modal->size(), QRect(0, 0, ScreenWidth(), ScreenHeight())))
+        << "the form did not grow about its middle";
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+  EXPECT_GE(tabRoom, 0) << "the tab row scrolls";
+  EXPECT_EQ(fontSize, captionSize) << "a caption its layout makes room for was shrunk";
+}
+
+// A form that gave itself a size keeps it, but grows where its layout's tab
+// row needs more room than that.
+TEST_F(FormDefaultsTest, ALaidOutTabRowShowsEveryTab) {
+  QWidget owner;
+  QDialog form(&owner);
+  form.setObjectName(QStringLiteral("TabRow"));
+  auto* layout = new QVBoxLayout(&form);
+  auto* tabs = new QTabBar(&form);
+  for (const char* tab : {"Load", "Create", "Daily", "Lock/Unlock", "Delete", "Rename", "Save As", "Modify"})
+    tabs->addTab(QLatin1String(tab));
+  layout->addWidget(tabs);
+  layout->addWidget(new QListWidget(&form));
+  form.resize(300, 400);
+
+  SetFormDefaults(&form);
+  form.show();
+  QCoreApplication::processEvents();
+
+  EXPECT_GE(tabs->width(), tabs->sizeHint().width()) << "the tab row scrolls";
+  EXPECT_GE(form.height(), 400);
 }
 
 }  // namespace

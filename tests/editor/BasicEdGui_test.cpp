@@ -204,6 +204,27 @@ TEST_F(BasicEditorTest, AnItemThatCannotBeReadOpensWithTheHintWhichTheFirstKeyCl
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("x")});
 }
 
+// The hint of an empty item goes at the first key or click, the Alt of
+// Alt+F4 included; its going is no change of the reader's to ask about.
+TEST_F(BasicEditorTest, AnEmptyItemWhoseHintWentClosesUnasked) {
+  for (const int key : {int(Qt::Key_Alt), int(Qt::Key_Escape)}) {
+    TBasicEditor* editor = OpenFile(root + QStringLiteral("Missing.txt"));
+    ASSERT_NE(editor, nullptr);
+    Key(editor->MwpBox, Qt::Key_Alt, Qt::AltModifier);
+    EXPECT_TRUE(editor->Lines().join(QString()).isEmpty());
+    if (key == Qt::Key_Escape) {
+      Key(editor->MwpBox, key);
+      Settle();
+    } else {
+      EXPECT_TRUE(editor->close());
+      Settle();
+    }
+    EXPECT_EQ(CurrentBasicEditor(), nullptr);
+    EXPECT_TRUE(capture.boxes.shown.empty()) << "asked to save a hint that went";
+    capture.boxes.shown.clear();
+  }
+}
+
 TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   const QString path = WriteFile(QStringLiteral("Books.txt"), "old text\r\n");
   const TSaveStep steps[] = {TSaveStep::WriteTemporary, TSaveStep::MakeBackup, TSaveStep::RenameNew,
