@@ -230,8 +230,12 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
     ASSERT_EQ(windows.size(), 1);
-    // The start gives the passage's text control the focus.
-    QApplication::processEvents();
+    // The start gives the passage's text control the focus; on a real
+    // display the window manager activates the window a moment later.
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::focusWidget() != windows.first()->MWPBox && waited.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_EQ(QApplication::focusWidget(), windows.first()->MWPBox);
   });
   // The second start only checked the catalogue: still one scan in the log.
