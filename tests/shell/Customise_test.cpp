@@ -10,7 +10,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -400,6 +402,36 @@ TEST_F(CustomiseTest, ListItemsChosenByKeyboardCountAsChosen) {
   dialog.CmdOKClick();
   EXPECT_EQ(IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")),
             dictionaries->item(other)->text());
+}
+
+TEST_F(CustomiseTest, EachPageGivesEveryControlItsOwnHotKey) {
+  TCustomise dialog(*main_);
+  const auto hotKey = [](const QString& caption) {
+    for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size();
+         i = caption.indexOf(u'&', i + 2))
+      if (caption[i + 1] != u'&') return caption[i + 1].toLower();
+    return QChar();
+  };
+  const auto caption = [](QWidget* w) {
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
+    return QString();
+  };
+  QTabWidget* pages = dialog.Pages();
+  for (int i = 0; i < pages->count(); ++i) {
+    QWidget* page = pages->widget(i);
+    QMap<QChar, QString> owners;
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+      const bool onPage = page->isAncestorOf(w) && w->isVisibleTo(page);
+      const bool dialogButton = !pages->isAncestorOf(w) && qobject_cast<QPushButton*>(w) != nullptr;
+      const QChar key = hotKey(caption(w));
+      if ((!onPage && !dialogButton) || key.isNull()) continue;
+      EXPECT_FALSE(owners.contains(key))
+          << pages->tabText(i).toStdString() << ": \"" << caption(w).toStdString() << "\" and \""
+          << owners.value(key).toStdString() << "\"";
+      owners.insert(key, caption(w));
+    }
+  }
 }
 
 TEST_F(CustomiseTest, ChangingTheWindowModelShutsTheProgramDownWhenTheDialogCloses) {
