@@ -76,7 +76,7 @@ TToolBar::TToolBar(TMdiForm& main, TToolBarArea& toolBar) : TForm(&main), main_(
   hypertextLabel_->setObjectName(QStringLiteral("HyperTextLab"));
   hint_ = new QLineEdit(this);
   hint_->setObjectName(QStringLiteral("ButtonHintText"));
-  hintLabel_ = new TStaticText(QStringLiteral("H&int:"), this);
+  hintLabel_ = new TStaticText(QStringLiteral("Hi&nt:"), this);
   hintLabel_->setObjectName(QStringLiteral("ButtonHintTextLab"));
   const auto makeButton = [this](const char* name, const QString& caption) {
     return DialogButton(this, name, caption);

@@ -627,7 +627,7 @@ lines(175, "Compile Module",
       "Select a&ll", "&Force compile", "Create &demo module")
 lines(176, "Configure Button",
       "&Delete Button", "&Restore Default", "&Icons:", "C&ommands:", "&Short cut:",
-      "H&ypertext:", "H&int:", "C&lear")
+      "H&ypertext:", "Hi&nt:", "C&lear")
 lines(177, "Configure Lumvera Bible",
       "&Screen reader support", "Copy the &audio Bible CD to the hard disk",
       "Copy the whole &CD to the hard disk", "Installation options",

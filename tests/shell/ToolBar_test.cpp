@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -204,6 +206,22 @@ TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnoth
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_TRUE(boxes_.shown.back().text.contains(QStringLiteral("F12")))
       << boxes_.shown.back().text.toStdString();
+}
+
+TEST_F(ToolBarTest, EveryControlOfTheConfigureDialogHasItsOwnHotKey) {
+  TToolBar dialog(*main_, Bar());
+  dialog.FormInit(0, false);
+  QMap<QChar, QString> owners;
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    QString caption;
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
+    if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
+    const qsizetype at = caption.remove(QStringLiteral("&&")).indexOf(u'&');
+    if (!w->isVisibleTo(&dialog) || at < 0 || at + 1 >= caption.size()) continue;
+    const QChar key = caption[at + 1].toLower();
+    EXPECT_FALSE(owners.contains(key)) << caption.toStdString() << " and " << owners.value(key).toStdString();
+    owners.insert(key, caption);
+  }
 }
 
 TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAwayAgain) {
