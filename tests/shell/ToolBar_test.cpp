@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -222,6 +223,24 @@ TEST_F(ToolBarTest, EveryControlOfTheConfigureDialogHasItsOwnHotKey) {
     EXPECT_FALSE(owners.contains(key)) << caption.toStdString() << " and " << owners.value(key).toStdString();
     owners.insert(key, caption);
   }
+}
+
+TEST_F(ToolBarTest, TabLeavesTheShortCutFieldAndKeepsTheKeyItShows) {
+  Bar().FormButtonAdd(12);
+  TToolBar dialog(*main_, Bar());
+  dialog.FormInit(12, false);
+  dialog.show();
+  QLineEdit* shortCut = dialog.ShortCutKey();
+  shortCut->setFocus();
+  const auto press = [shortCut](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(shortCut, &event);
+  };
+  press(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(shortCut->text(), QStringLiteral("Ctrl+K"));
+  press(Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_EQ(shortCut->text(), QStringLiteral("Ctrl+K"));
+  EXPECT_NE(dialog.focusWidget(), shortCut);
 }
 
 TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAwayAgain) {
