@@ -33,6 +33,7 @@
 #include "shell/MenuActions.h"
 #include "study/Audio.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -404,33 +405,14 @@ TEST_F(CustomiseTest, ListItemsChosenByKeyboardCountAsChosen) {
             dictionaries->item(other)->text());
 }
 
-TEST_F(CustomiseTest, EachPageGivesEveryControlItsOwnHotKey) {
+TEST_F(CustomiseTest, EachPageGivesEveryShownControlAnAccessKeyOfItsOwn) {
   TCustomise dialog(*main_);
-  const auto hotKey = [](const QString& caption) {
-    for (qsizetype i = caption.indexOf(u'&'); i >= 0 && i + 1 < caption.size();
-         i = caption.indexOf(u'&', i + 2))
-      if (caption[i + 1] != u'&') return caption[i + 1].toLower();
-    return QChar();
-  };
-  const auto caption = [](QWidget* w) {
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w)) return label->text();
-    return QString();
-  };
   QTabWidget* pages = dialog.Pages();
-  for (int i = 0; i < pages->count(); ++i) {
-    QWidget* page = pages->widget(i);
-    QMap<QChar, QString> owners;
-    for (QWidget* w : dialog.findChildren<QWidget*>()) {
-      const bool onPage = page->isAncestorOf(w) && w->isVisibleTo(page);
-      const bool dialogButton = !pages->isAncestorOf(w) && qobject_cast<QPushButton*>(w) != nullptr;
-      const QChar key = hotKey(caption(w));
-      if ((!onPage && !dialogButton) || key.isNull()) continue;
-      EXPECT_FALSE(owners.contains(key))
-          << pages->tabText(i).toStdString() << ": \"" << caption(w).toStdString() << "\" and \""
-          << owners.value(key).toStdString() << "\"";
-      owners.insert(key, caption(w));
-    }
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
   }
 }
 

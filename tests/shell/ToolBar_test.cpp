@@ -12,10 +12,8 @@
 #include <QFile>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMap>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -33,6 +31,7 @@
 #include "shell/MdiForm.h"
 #include "shell/ToolBar.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -209,20 +208,12 @@ TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnoth
       << boxes_.shown.back().text.toStdString();
 }
 
-TEST_F(ToolBarTest, EveryControlOfTheConfigureDialogHasItsOwnHotKey) {
+TEST_F(ToolBarTest, EveryShownControlOfTheConfigureDialogHasAnAccessKeyOfItsOwn) {
+  Bar().FormButtonAdd(12);
   TToolBar dialog(*main_, Bar());
-  dialog.FormInit(0, false);
-  QMap<QChar, QString> owners;
-  for (QWidget* w : dialog.findChildren<QWidget*>()) {
-    QString caption;
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) caption = button->text();
-    if (auto* label = qobject_cast<QLabel*>(w)) caption = label->text();
-    const qsizetype at = caption.remove(QStringLiteral("&&")).indexOf(u'&');
-    if (!w->isVisibleTo(&dialog) || at < 0 || at + 1 >= caption.size()) continue;
-    const QChar key = caption[at + 1].toLower();
-    EXPECT_FALSE(owners.contains(key)) << caption.toStdString() << " and " << owners.value(key).toStdString();
-    owners.insert(key, caption);
-  }
+  dialog.FormInit(12, false);
+  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(ToolBarTest, TabLeavesTheShortCutFieldAndKeepsTheKeyItShows) {
