@@ -221,7 +221,8 @@ void TCustomise::WatchChanges(QWidget* control) {
   else if (auto* combo = qobject_cast<QComboBox*>(control))
     connect(combo, &QComboBox::editTextChanged, this, changed);
   else if (auto* list = qobject_cast<QListWidget*>(control))
-    connect(list, &QListWidget::itemClicked, this, changed);
+    // A choice made with the arrow keys is as much a choice as a click.
+    connect(list, &QListWidget::itemSelectionChanged, this, changed);
 }
 
 void TCustomise::BuildPreferences() {
@@ -325,7 +326,11 @@ void TCustomise::BuildFonts() {
   row->addWidget(selectFont_);
   row->addWidget(defaults);
   layout->addLayout(row);
-  connect(fontObjects_, &QListWidget::itemClicked, this, [this] { FontObjectClick(); });
+  // Selecting with the arrow keys counts as choosing, so that Select Font can
+  // be reached without a mouse; clearing the selection enables nothing.
+  connect(fontObjects_, &QListWidget::itemSelectionChanged, this, [this] {
+    if (!fontObjects_->selectedItems().isEmpty()) FontObjectClick();
+  });
   connect(selectFont_, &QPushButton::clicked, this, [this] { CmdFontsSelectClick(); });
   connect(defaults, &QPushButton::clicked, this, [this] { CmdDefaultFontsClick(); });
   pages_->addTab(page, QString());

@@ -76,7 +76,7 @@ TToolBar::TToolBar(TMdiForm& main, TToolBarArea& toolBar) : TForm(&main), main_(
   hypertextLabel_->setObjectName(QStringLiteral("HyperTextLab"));
   hint_ = new QLineEdit(this);
   hint_->setObjectName(QStringLiteral("ButtonHintText"));
-  hintLabel_ = new TStaticText(QStringLiteral("H&int:"), this);
+  hintLabel_ = new TStaticText(QStringLiteral("Hi&nt:"), this);
   hintLabel_->setObjectName(QStringLiteral("ButtonHintTextLab"));
   const auto makeButton = [this](const char* name, const QString& caption) {
     return DialogButton(this, name, caption);
@@ -225,7 +225,11 @@ bool TToolBar::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     const int virtualKey = VirtualKeyOf(key->key());
     const int shiftState = ShiftStateOf(key->modifiers());
-    if (watched == shortCut_) {
+    // Tab and Shift+Tab move on to the next control as in any other field, so
+    // that the field can be left without a mouse.
+    const bool movesFocus = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+                            (key->modifiers() & Qt::ControlModifier) == 0;
+    if (watched == shortCut_ && !movesFocus) {
       // The key itself never reaches the field: the field shows its name.
       shortCut_->setText(ShortCutFieldText(virtualKey, shiftState));
       return true;

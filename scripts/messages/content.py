@@ -627,7 +627,7 @@ lines(175, "Compile Module",
       "Select a&ll", "&Force compile", "Create &demo module")
 lines(176, "Configure Button",
       "&Delete Button", "&Restore Default", "&Icons:", "C&ommands:", "&Short cut:",
-      "H&ypertext:", "H&int:", "C&lear")
+      "H&ypertext:", "Hi&nt:", "C&lear")
 lines(177, "Configure Lumvera Bible",
       "&Screen reader support", "Copy the &audio Bible CD to the hard disk",
       "Copy the whole &CD to the hard disk", "Installation options",
@@ -656,16 +656,16 @@ lines(182, "Customise",
       "Preferences", "Tool Bar", "Printer", "Fonts", "Colours", "Editor")
 lines(183, "Editor",
       "Smart &mouse move", "Verse style", "&English", "&French", "&German",
-      "&Wrap text in the editor", "English &grammar check", "&Tab size:",
+      "&Wrap text in the editor", "English grammar &check", "&Tab size:",
       "Ma&ximum lines:", "&System dictionary:", "&User dictionary:")
 lines(184, "Fonts",
-      "&Fonts:", "Character &set:", "Character &Set", "Select &Font", "Set &Defaults")
+      "&Fonts:", "Character &set:", "Character &Set", "Select F&ont", "Set &Defaults")
 lines(185, "Printer",
-      "&Line size:", "&Page size:", "L&eft margin:", "&Top margin:", "Line &spacing:",
+      "&Line size:", "&Page size:", "Le&ft margin:", "&Top margin:", "Line &spacing:",
       "P&rinters:", "&English paper size", "&Metric paper size",
       "Sizes in characters and lines", "Print in &colour")
 lines(186, "Colours",
-      "Set &Text", "&Highlight", "&Background", "Set &Defaults", "&Window class:",
+      "Set &Text", "Hi&ghlight", "&Background", "Set &Defaults", "Window &class:",
       "&Apply to All Windows", "Set Default for All &Windows",
       "Bible passages", "Search results", "Cross references", "Books and topics",
       "Greek and Hebrew lexicons", "Notes and commentaries", "Text editor",
@@ -678,7 +678,7 @@ lines(188, "Preferences",
       "&Standard menu captions", "Short &book names in menus", "Sc&reen reader support",
       "&Multi-line window tabs", "&Word wrap", "Automatically &paste into the word processor",
       "Soc&kets", "Scan for the Lumvera Bible &CD", "Scan for the &audio Bible CD",
-      "Show &hints", "Re&verse Hebrew text", "&Double click activates links",
+      "Show hi&nts", "Re&verse Hebrew text", "&Double click activates links",
       "&US spellings", "&Legacy multiple-document windows")
 lines(189, "Define the Daily Desktop")
 lines(190, "Delete a Desktop", "Delete the desktop \"%1\"?")

@@ -9,7 +9,10 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -30,6 +33,7 @@
 #include "shell/MenuActions.h"
 #include "study/Audio.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -61,6 +65,10 @@ class CustomiseTest : public ::testing::Test {
     Opt = savedOpt_;
   }
   QCheckBox* Box(TCustomise& dialog, const char* name) { return dialog.Control<QCheckBox>(name); }
+  static void PressKey(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+  }
   void GoTo(TCustomise& dialog, uint8_t page) { dialog.Pages()->setCurrentIndex(page - 1); }
   QStringList SavedDesktop() {
     return QString::fromUtf8(TestSupport::ReadAll(GetDeskTopPath(QStringLiteral("Study"))))
@@ -371,6 +379,41 @@ TEST_F(CustomiseTest, TheEditorPageChoosesADictionaryAndKeepsTheVerseStyle) {
   EXPECT_EQ(main_->FVerseStyle, 0);
   EXPECT_TRUE(EnvLoad(saved, false, QStringLiteral("Study.Usr")));
   EXPECT_EQ(main_->FVerseStyle, 2);
+}
+
+TEST_F(CustomiseTest, ListItemsChosenByKeyboardCountAsChosen) {
+  ASSERT_TRUE(QDir().mkpath(SDPath + QStringLiteral("SpellSys")));
+  for (const char* name : {"English.Dct", "Medical.Dct"})
+    ASSERT_TRUE(TestSupport::WriteAll(SDPath + QStringLiteral("SpellSys/") + QLatin1String(name), "word\n"));
+  IniRegistryWrite(QStringLiteral("SystemSpellingDictionaryFileName"), QStringLiteral("English.Dct"));
+  IniRegistryWrite(QStringLiteral("UserSpellingDictionaryFileName"), QStringLiteral("User.Dct"));
+  TCustomise dialog(*main_);
+  dialog.FormInit(TCustomise::pgFonts);
+  auto* fonts = dialog.Control<QListWidget>("FontObjects");
+  PressKey(fonts, Qt::Key_Down);
+  EXPECT_TRUE(dialog.Control<QPushButton>("CmdFontsSelect")->isEnabled());
+
+  GoTo(dialog, TCustomise::pgEditor);
+  auto* dictionaries = dialog.Control<QListWidget>("EditorSystemDictionary");
+  ASSERT_EQ(dictionaries->count(), 2);
+  ASSERT_FALSE(dialog.FChanged);
+  const int other = 1 - dictionaries->currentRow();
+  PressKey(dictionaries, other == 1 ? Qt::Key_Down : Qt::Key_Up);
+  EXPECT_TRUE(dialog.FChanged);
+  dialog.CmdOKClick();
+  EXPECT_EQ(IniRegistryRead(QStringLiteral("SystemSpellingDictionaryFileName")),
+            dictionaries->item(other)->text());
+}
+
+TEST_F(CustomiseTest, EachPageGivesEveryShownControlAnAccessKeyOfItsOwn) {
+  TCustomise dialog(*main_);
+  QTabWidget* pages = dialog.Pages();
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+    EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
+                                   << clashes.join(QLatin1Char('\n')).toStdString();
+  }
 }
 
 TEST_F(CustomiseTest, ChangingTheWindowModelShutsTheProgramDownWhenTheDialogCloses) {

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -30,6 +31,7 @@
 #include "shell/MdiForm.h"
 #include "shell/ToolBar.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -204,6 +206,32 @@ TEST_F(ToolBarTest, ACommandIsGivenToOneButtonOnlyAndClearingAButtonInvitesAnoth
   ASSERT_FALSE(boxes_.shown.empty());
   EXPECT_TRUE(boxes_.shown.back().text.contains(QStringLiteral("F12")))
       << boxes_.shown.back().text.toStdString();
+}
+
+TEST_F(ToolBarTest, EveryShownControlOfTheConfigureDialogHasAnAccessKeyOfItsOwn) {
+  Bar().FormButtonAdd(12);
+  TToolBar dialog(*main_, Bar());
+  dialog.FormInit(12, false);
+  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ToolBarTest, TabLeavesTheShortCutFieldAndKeepsTheKeyItShows) {
+  Bar().FormButtonAdd(12);
+  TToolBar dialog(*main_, Bar());
+  dialog.FormInit(12, false);
+  dialog.show();
+  QLineEdit* shortCut = dialog.ShortCutKey();
+  shortCut->setFocus();
+  const auto press = [shortCut](int key, Qt::KeyboardModifiers modifiers) {
+    QKeyEvent event(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(shortCut, &event);
+  };
+  press(Qt::Key_K, Qt::ControlModifier);
+  EXPECT_EQ(shortCut->text(), QStringLiteral("Ctrl+K"));
+  press(Qt::Key_Tab, Qt::NoModifier);
+  EXPECT_EQ(shortCut->text(), QStringLiteral("Ctrl+K"));
+  EXPECT_NE(dialog.focusWidget(), shortCut);
 }
 
 TEST_F(ToolBarTest, APowerUserAddsAButtonOnTheFreePartOfTheBarAndExitTakesItAwayAgain) {
