@@ -930,6 +930,9 @@ void TMdiForm::SetStartValues() {
   FReferenceHeight = height();
   FEditor.FEditorRightMargin = 70;
   FEditor.FEditorShowRightMargin = false;
+  // A desktop that names them replaces these; a first run has none.
+  Opt.editorTabSize = 8;
+  Opt.editorMaximumMemoLines = 200;
   FButtonCaptions[bcOK] = QStringLiteral("OK");
   FButtonCaptions[bcErrorCaption] = QStringLiteral("Error");
   FButtonCaptions[bcQueryCaption] = QStringLiteral("Confirm");

@@ -227,6 +227,10 @@ TEST_F(WholeStart, FirstRunRebuildsTheCatalogueSecondRunChecksItAndBothShutDownI
   RunOnce([](TMdiForm& main) {
     ASSERT_EQ(main.FWindowRecords.size(), 1u);
     EXPECT_EQ(main.FWindowRecords[0].noteNmbr, 1);
+    // The editor's settings a desktop may leave out start where the editor
+    // can work with them.
+    EXPECT_EQ(Opt.editorTabSize, 8);
+    EXPECT_EQ(Opt.editorMaximumMemoLines, 200);
     QList<TMdiChild*> windows = main.findChildren<TMdiChild*>(QString(), Qt::FindDirectChildrenOnly);
     windows.removeIf([](TMdiChild* w) { return !w->isVisible(); });
     ASSERT_EQ(windows.size(), 1);
