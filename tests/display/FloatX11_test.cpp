@@ -19,7 +19,18 @@ TEST_F(FloatX11, EscClosesTheNestedPopUpAClickOpenedAndThenTheOneBelow) {
       X11::WaitFor([&] { return window->windowHandle() != nullptr && window->windowHandle()->isExposed(); }));
   ASSERT_FALSE(X11::FramedGeometry(window).isEmpty());
 
-  ASSERT_TRUE(X11::MoveTo(window->MWPBox->viewport(), PointOf(*window->MWPBox, QStringLiteral("0430"))));
+  // The pointer comes to rest on the number: moved there again until the
+  // window, where the window manager put it, has seen it arrive.
+  QWidget* viewport = window->MWPBox->viewport();
+  const QPoint number = PointOf(*window->MWPBox, QStringLiteral("0430"));
+  ASSERT_TRUE(X11::WaitFor(
+      [&] {
+        if (IsFloatTimerArmed() || FloatingWindowCount() > 0) return true;
+        (void)X11::MoveTo(viewport, number + QPoint(0, 40));
+        (void)X11::MoveTo(viewport, number);
+        return false;
+      },
+      10000));
   ASSERT_TRUE(X11::WaitFor([] { return FloatingWindowCount() == 1; }, 5000));
   TFloatingWindow* entry = FloatingWindowAt(0);
   ASSERT_TRUE(
