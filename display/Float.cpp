@@ -291,6 +291,9 @@ void FloatTimerExpired() {
   // A pop-up from a text window replaces those open; one from a pop-up
   // goes on top of it.
   DeleteFloatingWindows(parentPopup);
+  // A pop-up opened from one that has the keys takes them over: Esc then
+  // closes the top one first, as the reader expects.
+  const bool takeKeys = parentPopup != nullptr && parentPopup->isActiveWindow();
 
   auto* popup = new TFloatingWindow(hovered);
   if (!GetFloatingWindowText(*popup->MWPBox, popup->MwpCntrl, *popup->Image, hover.item)) {
@@ -305,6 +308,10 @@ void FloatTimerExpired() {
   popup->move(FloatingWindowPlace(at, popup->size()));
   popup->show();
   popup->raise();
+  if (takeKeys) {
+    popup->activateWindow();
+    popup->MWPBox->setFocus();
+  }
   PruneStack();
   popup->Index = static_cast<int>(hover.stack.size());
   hover.stack.push_back(popup);

@@ -1458,6 +1458,10 @@ void TRichBoxModel::MouseMoveHighLightExtend(const TCaretPosition& anchor, const
 void TRichBoxModel::MouseReset() {
   mouse_ = TMouseCarets{};
   mouse_.selectionEnd.x = -1;
+  // A press whose place went with the old layout ends here: its release
+  // (after a double click that showed the linked text) must not select
+  // from the top of the new text.
+  mouseDown_ = false;
 }
 
 int TRichBoxModel::AdjustSelStartForControlCharacters(int position) const {

@@ -207,6 +207,16 @@ TEST_F(RichBoxInputTest, MouseDragsSelectAndClicksDoNot) {
   EXPECT_EQ(box.GetSelText(), QStringLiteral("P5 wa wb wc\r\nP6 wa wb wc\r\nP7 wa wb "));
 }
 
+TEST_F(RichBoxInputTest, APressOnTextThatWasReplacedSelectsNothingWhenReleased) {
+  Show(Paragraphs(10, 3));
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P3")));
+  // A double click on a link shows the linked text before the button comes up.
+  Show(Paragraphs(10, 3, 20));
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, On(QStringLiteral("P24")));
+  EXPECT_EQ(box.SelLengthVariable(), 0) << box.GetSelText().toStdString();
+  EXPECT_FALSE(box.IsMouseDown());
+}
+
 TEST_F(RichBoxInputTest, DraggingOntoTheLastLineScrollsUntilReleased) {
   Show(Paragraphs(60, 3));
   box.HookMouseDown(QStringLiteral("test"), mbLeft, ssLeft, On(QStringLiteral("P2")));
