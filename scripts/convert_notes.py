@@ -584,7 +584,7 @@ def convert_strongs_work(data, out, bible, hebrew):
     letter = "h" if hebrew else "g"
     notes = []
     seen = set()
-    for row in read_tsv_rows(os.path.join(data, source), 2):
+    for row in read_tsv(os.path.join(data, source), 2):
         CURRENT_NOTE[0] = int(row[0])
         number, headword, lines = convert_strongs(row, bible)
         if number in seen:
@@ -681,10 +681,6 @@ class OsisText:
         return finish(self.pieces)
 
 
-def read_tsv_rows(path, fields):
-    return read_tsv(path, fields)
-
-
 # The verse-keyed commentaries of ../shared/data, with their names.
 COMMENTARIES = {
     "mhcc": dict(source="mhcc.tsv", name="MHCC", title="Concise Commentary on the Whole Bible",
@@ -705,7 +701,7 @@ def convert_commentary_work(data, out, bible, source, name, title, author="", cr
     # the first verse of their chapter.
     by_number = {}
     left_out = []
-    for osis, reference, markup in read_tsv_rows(os.path.join(data, source), 3):
+    for osis, reference, markup in read_tsv(os.path.join(data, source), 3):
         book_name, chapter, verse = osis.rsplit(".", 2)
         book = bible.osis.index(book_name) if book_name in bible.osis else None
         chapter, verse = max(1, int(chapter)), max(1, int(verse))
@@ -783,7 +779,7 @@ def reference_notes(data, bible):
     of its notes in order. A book or chapter introduction (verse 0) counts
     for the first verse of its chapter."""
     notes = {}
-    for osis, _reference, markup in read_tsv_rows(os.path.join(data, "scofield.tsv"), 3):
+    for osis, _reference, markup in read_tsv(os.path.join(data, "scofield.tsv"), 3):
         book_name, chapter, verse = osis.rsplit(".", 2)
         book = bible.osis.index(book_name)
         chapter, verse = max(1, int(chapter)), max(1, int(verse))
@@ -861,7 +857,7 @@ def mend_split_books(markup, bible):
 
 
 def convert_nave_work(data, out, bible):
-    rows = read_tsv_rows(os.path.join(data, "nave.tsv"), 2)
+    rows = read_tsv(os.path.join(data, "nave.tsv"), 2)
     numbers = {}
     for index, row in enumerate(rows, start=1):
         numbers.setdefault(row[0], index)
