@@ -247,7 +247,10 @@ bool TBookSource::ReadLine() {
         const int32_t n = line.toInt();
         tools.CurrentVerse = noteType_ == NTS ? n : n - 1;
         reference = QString::number(tools.CurrentVerse);
-        verseNumber = tools.CurrentVerse;
+        // The words belong to the record the header numbers (note n - 1 of
+        // a lexicon or topics module is record n, where the text pass puts
+        // its text); only the messages name the note.
+        verseNumber = n;
         tools.VerseLine = tools.FileLine;
         newVerse = true;
         groupWasOpen = pendingCount_ % 3 != 0;

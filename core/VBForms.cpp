@@ -240,12 +240,13 @@ QWidget* ShowForm(QWidget* form) {
       SetBorderIcons(form, !mdi);
       FitFormToContents(form);
       MoveToMainMonitor(form);
-      if (dictionary) {
-        RunModal(form);
-      } else {
-        modalForms.emplace_back(form);
-        RunModal(form);
-        modalForms.pop_back();
+      // The kept viewer counts among the modal forms as well, so that the
+      // bring-to-front timer lifts it again above the text windows that a
+      // note closed under it re-tiles.
+      modalForms.emplace_back(form);
+      RunModal(form);
+      modalForms.pop_back();
+      if (!dictionary) {
         delete form;
         result = nullptr;
         if (mdi) mdi->ClearCurrentModalControl();

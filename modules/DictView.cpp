@@ -29,7 +29,7 @@ bool IsLexiconWithoutIndex(const TNoteModule& module, int32_t noteIndex) {
 }
 
 // The index of such a lexicon: every note in number order, by its number and
-// its headword (the first line of the note without its headword marks), kept
+// its headword (the first line of the note without its bold and italic marks), kept
 // with the loaded indexes under the module's key.
 int LoadLexiconIndex(const TNoteModule& module, int32_t noteIndex) {
   const QString key = BuildKey(module.abbreviation, noteIndex);
@@ -44,7 +44,10 @@ int LoadLexiconIndex(const TNoteModule& module, int32_t noteIndex) {
     if (NoteRead(module.noteType, module.notePtr, number, lines) && !lines.isEmpty() &&
         !lines.first().trimmed().isEmpty()) {
       QString headword = lines.first();
+      // The list shows plain text: the bold and italic marks of the
+      // headword and its pronunciation go.
       headword.remove(QStringLiteral("\\$"));
+      headword.remove(QStringLiteral("\\@"));
       index.lines.append(
           QStringLiteral("%1 %2").arg(number, 5, 10, QLatin1Char('0')).arg(headword.trimmed()));
       index.numbers.push_back(number);

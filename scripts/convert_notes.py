@@ -10,7 +10,9 @@ builder.
   scofield        -> Scofield  reference notes, one note per verse
   scofield-xrefs  -> ScofXref  cross references: the verses each reference
                                note refers to, one note per verse
-  nave            -> Nave      topics, one note per topic, note 0 the topic index
+  nave            -> Nave      topics, one note per topic, note 0 the topic index;
+                               with --dictionary a dictionary (module code
+                               Dictionary), which View Dictionary lists
   commentary      -> any verse-keyed commentary in the form of mhcc.tsv and
                      scofield.tsv (osisID of a section's first verse, reference,
                      OSIS markup), named on the command line; the two above are
@@ -38,7 +40,9 @@ The source markup becomes the program's note markup:
   Strong's references             \\\\427\\\\ (Greek), \\\\0175\\\\ (Hebrew: a leading 0)
   Scofield note references        \\\\see note Heb.1:4\\\\
   Nave topic references           NAME (\\\\topic 17\\\\)
-  the sub-topic arrow of Nave     a bullet
+  the sub-topic arrow of Nave     a bullet; every line of a Nave entry (its
+                                  sub-topics) is a paragraph of its own, as
+                                  the program joins the lines of a paragraph
 References that name no verse of the KJV are listed, with their notes, in
 N.Unlinked beside the note set.
 Punctuation that stands alone between blanks joins the word before it (an
@@ -67,6 +71,7 @@ written already in that form, so loading it changes nothing.
 Usage:
   convert_notes.py WORK [WORK ...] --out DIR [--data DIR]
   (WORK: strongs-greek strongs-hebrew mhcc scofield scofield-xrefs nave, or all)
+  convert_notes.py nave --dictionary --out DIR
   convert_notes.py commentary --source FILE.tsv --name ABBR --title TITLE
                    [--language ENG] [--author NAME] [--created "YEAR PLACE"] --out DIR
 """
@@ -856,7 +861,7 @@ def mend_split_books(markup, bible):
     return SPLIT_BOOK.sub(mend, markup)
 
 
-def convert_nave_work(data, out, bible):
+def convert_nave_work(data, out, bible, dictionary=False):
     rows = read_tsv(os.path.join(data, "nave.tsv"), 2)
     numbers = {}
     for index, row in enumerate(rows, start=1):
@@ -878,7 +883,9 @@ def convert_nave_work(data, out, bible):
             name = tag_name(part)
             closing = part.startswith("</")
             if name == "lb" or (name == "item" and not closing) or name == "list":
-                pieces.append(BREAK)
+                # The program joins the lines of a paragraph, and a bullet
+                # starts none: each sub-topic stands apart.
+                pieces.append(PARAGRAPH)
             elif name == "ref":
                 if not closing:
                     reference = (part, [])
@@ -906,10 +913,13 @@ def convert_nave_work(data, out, bible):
     notes.append(index)
     title = "Nave's Topical Bible"
     extra = ["NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses %d" % (len(rows) + 1), "NoteIndex 0"]
+    # The same notes and index serve both: a dictionary is what View
+    # Dictionary lists, a topics module what the Topics dialog lists.
+    code = "Dictionary" if dictionary else "Topics"
     return write_note_set(
         out, "Nave", "t", notes,
-        definition("Nave", title, "Topics", extra, "1896 Chicago", "Orville J. Nave"),
-        control_file("Nave", title, "ntTPC", "Topics", author="Orville J. Nave",
+        definition("Nave", title, code, extra, "1896 Chicago", "Orville J. Nave"),
+        control_file("Nave", title, "ntTPC", code, author="Orville J. Nave",
                      created="1896 Chicago"))
 
 
@@ -930,6 +940,8 @@ def main():
     ap.add_argument("--language", default="ENG", help="commentary: language code or name (ENG)")
     ap.add_argument("--author", default="", help="commentary: author")
     ap.add_argument("--created", default="", help='commentary: creation date and place ("1706 London")')
+    ap.add_argument("--dictionary", action="store_true",
+                    help="nave: a dictionary module (View Dictionary) instead of a topics module")
     args = ap.parse_args()
     works = WORKS if "all" in args.works else args.works
     if "commentary" in works and not (args.source and args.name and args.title):
@@ -940,7 +952,7 @@ def main():
         if work.startswith("strongs"):
             result = convert_strongs_work(args.data, args.out, bible, work.endswith("hebrew"))
         elif work == "nave":
-            result = convert_nave_work(args.data, args.out, bible)
+            result = convert_nave_work(args.data, args.out, bible, args.dictionary)
         elif work == "scofield-xrefs":
             result = convert_xrefs_work(args.data, args.out, bible)
         elif work == "commentary":

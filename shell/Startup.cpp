@@ -766,7 +766,10 @@ void RegisterNoteFolder(const QString& path, const QString& name) {
   for (const char* file : {"T03000", "G03000", "H03000"}) {
     InitNotesCtl(record);
     const QString control = path + PathDelimiter + QLatin1String(file);
-    if (File_Exists(control) && LoadNotesCtl(control, record)) {
+    // A control file names its module. Group folder 03 of a set of more
+    // than 3000 topics holds a note file of that name, which reads as
+    // nothing but defaults: it would enter a module without a name.
+    if (File_Exists(control) && LoadNotesCtl(control, record) && !record.ModuleAbr.isEmpty()) {
       loaded = true;
       break;
     }

@@ -514,7 +514,11 @@ void InstallDictionaryReturn() {
     auto* viewer = main != nullptr ? static_cast<TViewDictionary*>(main->viewDictionaryForm) : nullptr;
     if (viewer == nullptr) return;
     const std::optional<TLookup> lookup = viewer->FormUnStack(true);
-    if (lookup)
-      main->ViewDictionary(lookup->noteType, lookup->notePtr, lookup->noteNmbr, lookup->libraryMode ? 1 : 0);
+    if (!lookup) return;
+    // All dictionaries come back as the topics they show: asked for as
+    // "all" again, View Dictionary would take the default dictionary's
+    // index afresh and push a second look-up, and Exit would not close.
+    const uint8_t noteType = lookup->noteType == ntUndefined ? uint8_t{TPC} : lookup->noteType;
+    main->ViewDictionary(noteType, lookup->notePtr, lookup->noteNmbr, lookup->libraryMode ? 1 : 0);
   });
 }

@@ -97,6 +97,19 @@ TEST_F(TokenizerTest, StrongsNumbersByTestament) {
   EXPECT_TRUE(ErrLines().contains("Invalid Strongs Number <2717>  At - File: book39-1; Mt 1:1"));
 }
 
+// The notes module builder writes note n as record n + 1 (record 1 holds
+// note 0), and the text pass stores each record there: the words of a
+// lexicon or topic note must be found at that same record, so that a search
+// hit shows the note that holds the word.
+TEST_F(TokenizerTest, TheWordsOfANoteBelongToItsRecord) {
+  const QStringList greek = {"ModuleShortTitle G ModuleTitle G ModuleCode Greek LanguageCode ENG",
+                             "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 4"};
+  const QStringList records = Records({"00001", " Index", "00002", " Alpha", "00003", " Aaron"}, 0, greek);
+  EXPECT_TRUE(records.contains("2|Alpha|00002|1")) << records.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(records.contains("2|Aaron|00003|1")) << records.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(tools_->ErrorCount, 0);
+}
+
 TEST_F(TokenizerTest, RunawayFootnotesAndVariantsAreReportedAtTheNextVerse) {
   Records({"1:1 a {b", "1:2 x | A | B | y", "1:3 c | d", "1:4 e"});
   EXPECT_FALSE(result);

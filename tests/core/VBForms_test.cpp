@@ -132,6 +132,29 @@ TEST(VBForms, ADialogShownFromADialogSitsOnTop) {
   EXPECT_FALSE(BringModalFormToFront());
 }
 
+// The View Dictionary window is kept between showings; while it shows it is
+// the top modal form all the same, so that the bring-to-front timer lifts
+// it above the text windows that a note closing under it re-tiles.
+TEST(VBForms, TheKeptDictionaryViewerIsBroughtToTheFrontWhileItShows) {
+  TMdiLink mdi;
+  InstallMdiLink(&mdi);
+  std::string pressed;
+  auto* viewer = new TestDialog;
+  viewer->pressed = &pressed;
+  mdi.viewDictionaryForm = viewer;
+  WhenModal([&](QWidget* modal) {
+    EXPECT_EQ(modal, viewer);
+    EXPECT_TRUE(IsModalForm());
+    EXPECT_TRUE(BringModalFormToFront());
+    PressKey(modal, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ShowForm(viewer), viewer) << "the viewer is kept";
+  InstallMdiLink(nullptr);
+  EXPECT_EQ(pressed, "Exit");
+  EXPECT_FALSE(IsModalForm());
+  delete viewer;
+}
+
 TEST(VBForms, TheTextViewerClosesOnEnter) {
   auto* viewer = new TShowText;
   viewer->SetLines({QStringLiteral("In the beginning")});

@@ -107,6 +107,30 @@ TEST_F(DictViewTest, AChosenLineLeadsToTheNextEntryItsPointerOrItsOutsideTarget)
   EXPECT_EQ(DictionaryTarget(view, 5, QStringLiteral("Maps")).kind, TDictionaryTarget::none);
 }
 
+// A Strong's lexicon has no index note: its notes are listed by number and
+// first line, which shows the headword and its pronunciation without the
+// marks that set them in bold and italics.
+TEST_F(DictViewTest, ALexiconWithoutIndexListsItsHeadwordsWithoutFormatMarks) {
+  TNoteControl record;
+  InitializeNoteControl(record, QStringLiteral("Lex"), mcGreek);
+  ASSERT_TRUE(BibleCtl->AddModuleFromNoteControlData(record, UDPath + QStringLiteral("Lex")));
+  BibleCtl->EndAccess();
+  const std::optional<TNoteModule> module = FindNoteModule(QStringLiteral("Lex"));
+  ASSERT_TRUE(module);
+  ASSERT_EQ(int{module->noteType}, int{GRK});
+  QStringList note1 = {
+      QStringLiteral("\\$\u1f08\u03b1\u03c1\u03ce\u03bd\\$ Aar\u1e53n \\@ah-ar-ohn\u2019\\@"),
+      QStringLiteral("of Hebrew origin")};
+  ASSERT_TRUE(NoteTextWrite(GRK, module->notePtr, 1, note1, QString(), false, true));
+  TDictionaryView view;
+  view.pageSize = 10;
+  int32_t note = -1;
+  ASSERT_GE(ShowDictionaryForModule(view, QStringLiteral("Lex"), note, QString()), 0);
+  ASSERT_EQ(view.Count(), 1);
+  EXPECT_EQ(view.shown.first(),
+            QStringLiteral("00001 \u1f08\u03b1\u03c1\u03ce\u03bd Aar\u1e53n ah-ar-ohn\u2019"));
+}
+
 TEST_F(DictViewTest, AModuleWithoutIndexShowsNothing) {
   TDictionaryView view;
   int32_t note = -1;

@@ -181,6 +181,26 @@ class Conversions(unittest.TestCase):
         self.assertIn("About the chapter.", notes)
         self.assertIn("\\@beginning\\@", notes)
 
+    def test_the_topical_bible_as_a_dictionary_with_a_paragraph_per_sub_topic(self):
+        write_tsv(os.path.join(self.data, "nave.tsv"), [
+            ("AARON", '<entryFree n="AARON"> <def> <lb/>\u2192 Lineage of <ref osisRef="Exod.6.16">Ex 6:16</ref>'
+                      ' <lb/>\u2192 See <ref target="Nave:MOSES">MOSES</ref></def> </entryFree>'),
+            ("MOSES", '<entryFree n="MOSES"> <def> <lb/>\u2192 Birth of <ref osisRef="Exod.2.2">Ex 2:2</ref>'
+                      '</def> </entryFree>'),
+        ])
+        for options, code in (([], "Topics"), (["--dictionary"], "Dictionary")):
+            out = os.path.join(self.data, code)
+            self.run_script(os.path.join(SCRIPTS, "convert_notes.py"), "nave", "--data", self.data, "--out", out,
+                            *options)
+            self.assertIn("ModuleCode " + code, read(os.path.join(out, "Nave.Def")))
+            self.assertIn("ModuleCode=" + code, read(os.path.join(out, "Nave00", "t03000")))
+            notes = read(os.path.join(out, "Nave00", "t00000"))
+            aaron = notes[notes.index("00001 AARON"):notes.index("00002 MOSES")]
+            # The program joins the lines of a paragraph: each sub-topic is one.
+            self.assertEqual(aaron[1:], [" \\$AARON\\$", "", " \u2022 Lineage of \\\\#Ex 6:16\\\\", "",
+                                         " \u2022 See MOSES (\\\\topic 2\\\\)"])
+            self.assertIn(" 00002 MOSES", notes)
+
 
 
 class BadInput(unittest.TestCase):

@@ -312,6 +312,34 @@ TEST(StartupScan, AFolderIsScannedIntoTheCatalogue) {
   BibleCtl.reset();
 }
 
+// A topics note set of more than 3000 notes has a group folder 03 whose
+// first note file is named like a notes control file: read as one it
+// names no module, and no nameless entry may enter the catalogue.
+TEST(StartupScan, ANoteFileNamedLikeAControlFileAddsNoNamelessModule) {
+  UserFolderFixture folders;
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const QString scanned = folders.Root() + QStringLiteral("Works");
+  QDir().mkpath(scanned + QStringLiteral("/Topics03"));
+  QFile notes(scanned + QStringLiteral("/Topics03/t03000"));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("03000 LASHA\r\n \\$LASHA\\$\r\n");
+  notes.close();
+  QStringList scanList{scanned};
+  GetDirectoryContents(scanList, true);
+  for (int32_t p = 0; p < BibleCtl->ModuleTypeCount(NTS); ++p) {
+    ASSERT_TRUE(BibleCtl->FindModuleType(NTS, p));
+    EXPECT_FALSE(BibleCtl->GetModuleAbr().isEmpty()) << "entry " << p;
+    BibleCtl->EndAccess();
+  }
+  EXPECT_FALSE(BibleCtl->FindModule(QString()));
+  BibleCtl->EndAccess();
+  EXPECT_EQ(folders.errors.LogLines()
+                .filter(QStringLiteral("  Vsn: No Notes Control File. Unknown Directory Ignored Topics03"))
+                .size(),
+            1);
+  BibleCtl.reset();
+}
+
 TEST(StartupScan, TheProgramMediumsChosenGroupFoldersAreScanned) {
   UserFolderFixture folders;
   TestSupport::MessageFixture messages;

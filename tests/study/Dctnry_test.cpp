@@ -162,6 +162,39 @@ TEST_F(DictionaryViewer, AnEntryOpensItsNoteAndClosingTheNoteBringsTheViewerBack
   EXPECT_EQ(viewer.Lookups().Size(), 1) << "the look-up is taken back, not popped";
 }
 
+// View Dictionary on all dictionaries, an entry followed to its note, the
+// note closed: the viewer comes back on that same look-up, so one Exit
+// closes it.
+TEST_F(DictionaryViewer, BackFromANoteOfAllDictionariesOneExitCloses) {
+  AddBoth();
+  WriteNote(QStringLiteral("Maps"), 7, {QStringLiteral("Aaron, the brother of Moses.")});
+  InstallDictionaryReturn();
+  TViewDictionary& viewer = Viewer();
+  ASSERT_TRUE(viewer.FormInit(ntUndefined, PtrOf(QStringLiteral("Maps")), -1, -1, -1));
+  viewer.DictionaryItems()->setCurrentRow(0);
+  viewer.CmdOKClick();
+  TMdiChild* window = GetActiveChild();
+  ASSERT_NE(window, nullptr);
+  window->close();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(main.requests.size(), 1u);
+  const std::array<int32_t, 4> request = main.requests[0];
+  EXPECT_EQ(request[0], TPC) << "all dictionaries come back as the topics they show";
+
+  int closed = 0;
+  QObject::connect(&viewer, &QDialog::finished, [&closed] { ++closed; });
+  TestSupport::WhenModal([&](QWidget* modal) {
+    EXPECT_EQ(modal, &viewer);
+    EXPECT_EQ(viewer.Lookups().Size(), 1) << "the same look-up, not a second one";
+    EXPECT_EQ(Items(viewer.Dictionaries()).size(), 2) << "still every dictionary listed";
+    EXPECT_EQ(viewer.DictionaryItems()->currentItem()->text(), QStringLiteral("Aaron"));
+    TestSupport::PressKey(modal, Qt::Key_Escape);
+  });
+  ViewDictionary(static_cast<uint8_t>(request[0]), request[1], request[2], request[3] == 1);
+  EXPECT_EQ(closed, 1) << "one Exit closes the viewer";
+  EXPECT_FALSE(viewer.isVisible());
+}
+
 TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAsking) {
   AddBoth();
   const QString folder = ModuleFolderOf(TPC, PtrOf(QStringLiteral("Maps")));

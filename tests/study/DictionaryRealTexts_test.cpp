@@ -8,6 +8,8 @@
 
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "modules/DLLSrch.h"
+#include "modules/DLLVTxt.h"
 #include "study/Dctnry.h"
 #include "study/ShowTpcs.h"
 #include "tests/study/DictionaryDialogs.h"
@@ -73,6 +75,28 @@ TEST_F(RealDictionaries, TheHebrewLexiconListsItsEntriesInOrderFinds430AndPagesT
   EXPECT_EQ(int{window->NoteType}, int{HEB});
   EXPECT_EQ(window->NoteNmbr, 430);
   viewer.hide();
+}
+
+// A search of a lexicon finds the entries that hold the word, and the
+// search window shows those entries (not the ones before them).
+TEST_F(RealDictionaries, ASearchOfTheGreekLexiconShowsTheEntriesThatHoldTheWord) {
+  QEL_REQUIRE_SHARED_DATA();
+  QString error;
+  const QString folder = TestSupport::CompiledNoteSet(QStringLiteral("StrongsG"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  Add(*BibleCtl, QStringLiteral("StrongsG"), mcGreek, folder.chopped(1), BibleCtlFormat::kDbCompiled);
+  SelectAll();
+  const TNotePtr greek = PtrOf(QStringLiteral("StrongsG"));
+  TVerseListArray hits;
+  ASSERT_EQ(SearchPh(GRK, greek, 0, QStringLiteral("Aaron"), hits), srFound);
+  ASSERT_GE(hits[0], 1);
+  for (int32_t i = 1; i <= hits[0]; ++i) {
+    QString text;
+    ASSERT_EQ(VerseSch(GRK, greek, hits[static_cast<size_t>(i)], 0, text, hits, lsNone, true, true), 0)
+        << "hit " << i;
+    EXPECT_TRUE(text.contains(QStringLiteral("Aaron"), Qt::CaseInsensitive))
+        << "hit " << i << " (" << hits[static_cast<size_t>(i)] << "): " << text.left(200).toStdString();
+  }
 }
 
 TEST_F(RealDictionaries, TheTopicsDialogFindsFaithInTheTopicalBibleAndOpensItsVerses) {
