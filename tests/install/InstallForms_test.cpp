@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include "core/StrngLst.h"
 #include "install/InstallForm.h"
 #include "install/LanguageForm.h"
+#include "install/SetupCopyForm.h"
 #include "install/SetupDirsForm.h"
 #include "tests/install/SetupFixture.h"
 #include "tests/support/ModalDriver.h"
@@ -36,7 +38,36 @@ class InstallForms : public SetupFixture {
     SetupFixture::SetUp();
     InstallMessages = {};
   }
+
+  // A medium in one language with the program, its setup and one module.
+  void MakeMedium() {
+    ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
+    Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
+    Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
+    Archive("Kjv", {"Text.Dat", "Xref.Dat"});
+    ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
+    ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
+    SetRunningProgramFile(Medium() + "Qel.Exe");
+  }
+
+  // Shows the host window and waits until its run has ended.
+  static void RunHost(TInstall& host) {
+    host.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (host.isVisible() && !waited.hasExpired(20000))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
 };
+
+// A key pressed in a setup dialog, as the reader's keyboard sends it: to
+// the widget that has the focus.
+void Press(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
 
 TEST_F(InstallForms, TheLanguageFormOffersTheMediumsLanguagesAndAppliesTheChoiceOnClosing) {
   ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English") +
@@ -103,13 +134,7 @@ TEST_F(InstallForms, WithoutAnInstallSourceNothingIsInstalled) {
 // shown), the proposed folders taken,
 // the file copy closing itself.
 TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
-  ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
-  Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
-  Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
-  Archive("Kjv", {"Text.Dat", "Xref.Dat"});
-  ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
-  ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
-  SetRunningProgramFile(Medium() + "Qel.Exe");
+  MakeMedium();
 
   TInstall host;
   EXPECT_TRUE(host.BringToFrontTimer()->isActive());
@@ -125,11 +150,7 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
         directories->CmdOK()->click();
       },
       &host);
-  host.show();
-  QElapsedTimer waited;
-  waited.start();
-  while (host.isVisible() && !waited.hasExpired(20000))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  RunHost(host);
   ASSERT_FALSE(host.isVisible());
   EXPECT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
   EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::green));
@@ -141,6 +162,36 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
   EXPECT_EQ(ReadAll(HDPath + "QelDel.Exe"), "setup program");
   EXPECT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
   EXPECT_EQ(RegistryRead("InstallPath"), HDPath);
+}
+
+// Keys alone carry a reader through the setup: Enter in a folder field is
+// Continue, and Esc while the files are copied cancels the installation.
+TEST_F(InstallForms, EnterContinuesFromAFolderFieldAndEscCancelsTheCopy) {
+  MakeMedium();
+  TInstall host;
+  bool copyShown = false;
+  TestSupport::WhenModal(
+      [&copyShown, &host](QWidget* modal) {
+        auto* directories = dynamic_cast<TSetupDirectory*>(modal);
+        ASSERT_NE(directories, nullptr);
+        // Should Enter do nothing, the dialog is left so that the run ends.
+        QTimer::singleShot(5000, directories, [directories] { directories->CmdExit()->click(); });
+        Press(directories->DirectoryName(), Qt::Key_Return);
+        TestSupport::WhenModal(
+            [&copyShown](QWidget* copy) {
+              copyShown = dynamic_cast<TSetUpFileCopy*>(copy) != nullptr;
+              Press(copy, Qt::Key_Escape);
+            },
+            directories);
+      },
+      &host);
+  RunHost(host);
+  ASSERT_FALSE(host.isVisible());
+  EXPECT_TRUE(QFileInfo(Path("opt/Bible/Go.Bat")).isFile()) << "Enter took the folders and prepared them";
+  EXPECT_TRUE(copyShown) << errors_.BoxTexts().join("\n").toStdString();
+  EXPECT_FALSE(SetupOK) << "Esc cancelled the installation";
+  EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(errors_.BoxTexts().last(), "ENG text 5");
 }
 
 }  // namespace
