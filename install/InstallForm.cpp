@@ -173,3 +173,7 @@ bool DoSetup() {
   }
   return true;
 }
+
+int InstallModeExitCode() {
+  return SetupOK ? 0 : 1;
+}

@@ -215,7 +215,7 @@ bool ShowMessageBox(const QString& text, const QString& caption, bool okCancel) 
   return Platform::ShowBox(request) == Platform::kAnswerOk;
 }
 
-TStarter SystemStarter() {
+TStarter SystemStarter(bool waitForInstallMode) {
   TStarter starter;
   starter.start = [](const QString& program, const QStringList& arguments, const QString& folder) {
     if (!QFileInfo(program).isFile()) return kFileNotFound;
@@ -236,6 +236,23 @@ TStarter SystemStarter() {
     if (!process.waitForStarted()) return false;
     if (!process.waitForFinished(kWaitLimitMs)) process.kill();
     return true;
+  };
+  if (!waitForInstallMode) return starter;
+  starter.runInstallMode = [](const QString& program, const QStringList& arguments, const QString& folder) {
+    if (!QFileInfo(program).isFile()) return -kFileNotFound;
+    // Install mode ends once it has started the installed workstation; that
+    // one outlives the setup and must not write into its output.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) return 0;
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
   };
   return starter;
 }

@@ -91,7 +91,14 @@ struct TStarter {
       start;
   // Runs and waits (at most ten minutes); False when it could not start.
   std::function<bool(const QString& program, const QStringList& arguments)> runAndWait;
+  // Set for a run with nobody at the screen: install mode is run to its end
+  // instead of being started, so that the setup's exit status tells a
+  // script whether the installation succeeded. Gives install mode's exit
+  // status, or a start result below 32 negated when it could not start.
+  std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)>
+      runInstallMode;
 };
-TStarter SystemStarter();
+// With `waitForInstallMode` the starter has runInstallMode.
+TStarter SystemStarter(bool waitForInstallMode = false);
 
 }  // namespace SetupSys

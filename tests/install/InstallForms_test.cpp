@@ -20,6 +20,7 @@
 #include "install/LanguageForm.h"
 #include "install/SetupCopyForm.h"
 #include "install/SetupDirsForm.h"
+#include "platform/ProgramEnvironment.h"
 #include "tests/install/SetupFixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -114,6 +115,27 @@ TEST_F(InstallForms, TheDirectoryDialogProposesFoldersAndKeepsThemBesideAMemoryS
   form.CmdExit()->click();
   EXPECT_FALSE(SetupOK);
   EXPECT_FALSE(form.Accepted());
+}
+
+// Nobody at the screen: the proposed folders are taken, and when they will
+// not do the setup is left instead of waiting for someone to choose others.
+TEST_F(InstallForms, AnUnattendedRunLeavesTheSetupWhenTheProposedFolderWillNotDo) {
+  Platform::FakeProgramEnvironment environment;
+  environment.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
+  Platform::ScopedProgramEnvironment scoped(&environment);
+  ASSERT_TRUE(Write(Path("opt/Bible"), "a file where the program folder would go"));
+  SetupOK = true;
+  TSetupDirectory form;
+  bool waitedForSomeone = false;
+  QTimer::singleShot(5000, &form, [&form, &waitedForSomeone] {
+    waitedForSomeone = true;
+    form.CmdExit()->click();
+  });
+  form.exec();
+  EXPECT_FALSE(waitedForSomeone);
+  EXPECT_FALSE(form.Accepted());
+  EXPECT_FALSE(SetupOK);
+  EXPECT_EQ(errors_.BoxTexts().last(), " <" + Path("opt/Bible/") + ">") << "the folder was refused";
 }
 
 TEST_F(InstallForms, WithoutAnInstallSourceNothingIsInstalled) {

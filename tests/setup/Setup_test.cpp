@@ -193,6 +193,39 @@ TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
   EXPECT_EQ(starts_.started.size(), 1u);
 }
 
+// Run by a script, the setup waits for install mode and passes on whether
+// the installation succeeded; a handed-over workstation is still only
+// started.
+TEST_F(SetupProgram, AnUnattendedSetupExitsAsInstallModeEnded) {
+  InstallSet(false);
+  int installModeStatus = 1;
+  std::vector<QStringList> ran;
+  SetupSys::TStarter waiting = starts_.Starter();
+  waiting.runInstallMode = [&](const QString& program, const QStringList& arguments, const QString&) {
+    ran.push_back(QStringList{program} + arguments);
+    return installModeStatus;
+  };
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 1) << "install mode failed";
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], QStringList({Medium() + "Qel.Exe", Medium()}));
+  EXPECT_TRUE(starts_.started.empty());
+  installModeStatus = 0;
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 0);
+  installModeStatus = -2;
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 1);
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("2-File was not found. "));
+
+  QDir(Medium()).removeRecursively();
+  ASSERT_TRUE(Write(Medium() + "Kjv.801", "x"));
+  ASSERT_TRUE(Write(Path("Bible/Qel.Exe"), "program"));
+  QDir().mkpath(Path("Data"));
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 0);
+  EXPECT_EQ(ran.size(), 3u);
+  ASSERT_EQ(starts_.started.size(), 1u);
+  EXPECT_EQ(starts_.started[0].program, Path("Bible/Qel.Exe"));
+}
+
 TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {
   InstallSet(true);
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
