@@ -89,6 +89,24 @@ TEST_F(InstallForms, TheLanguageFormOffersTheMediumsLanguagesAndAppliesTheChoice
   EXPECT_EQ(LanguageDefaultVersion, "KJV");
   EXPECT_EQ(InstallMessages[0], "ENG text 0");
 
+  // By keys: the arrow keys move in the list as soon as the form shows, and
+  // Enter takes the language.
+  InstallMessages = {};
+  {
+    TLanguage form;
+    ASSERT_EQ(form.Count(), 2);
+    form.Languages()->setCurrentRow(0);
+    TestSupport::WhenModal([](QWidget* modal) {
+      QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+      Press(focus, Qt::Key_Down);
+      Press(focus, Qt::Key_Return);
+    });
+    (void)ExecForm(&form);
+    form.Apply();
+  }
+  EXPECT_EQ(Opt.language, "Deu");
+  EXPECT_EQ(InstallMessages[0], "DEU text 0");
+
   QFile::remove(Medium() + "Install.Msg");
   EXPECT_THROW(TLanguage{}, SystemError);
 }
