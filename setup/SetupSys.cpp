@@ -178,6 +178,20 @@ bool SendToRecycleBin(const QString& path) {
   return Platform::MoveToRecycleBin(UnMakePath(path));
 }
 
+bool IsProgramRunning(const QString& programFile) {
+  const QString wanted = QFileInfo(Resolve(programFile)).canonicalFilePath();
+  if (wanted.isEmpty()) return false;
+  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool number = false;
+    (void)entry.toInt(&number);
+    if (number &&
+        QFileInfo(QStringLiteral("/proc/") + entry + QStringLiteral("/exe")).symLinkTarget() == wanted)
+      return true;
+  }
+  return false;
+}
+
 bool CopyFile(const QString& source, const QString& target) {
   const QString caption = QStringLiteral("CopyFile");
   QFile in(Resolve(source));

@@ -73,6 +73,9 @@ bool SaveListToFile(const QStringList& lines, const QString& file);
 // Moves a file or folder to the recycle bin (trailing '/' dropped).
 bool SendToRecycleBin(const QString& path);
 
+// True while a process of this user runs the program file.
+bool IsProgramRunning(const QString& programFile);
+
 // The expanding copy of a medium file (compressed files are expanded);
 // failures are shown, captioned "CopyFile". The target becomes executable
 // when the source name ends in ".Ex_" or ".Exe".

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include "core/StrngLst.h"
@@ -315,6 +317,24 @@ TEST_F(SetupProgram, TheUninstallerTakesAwayWhatTheInstallationMadeAndNothingEls
                                  SetupSys::Token(uninstall, 4), SetupSys::Token(uninstall, 5)};
   EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0);
   EXPECT_TRUE(QFile::exists(program + "Qel.Exe"));
+
+  // While the workstation runs it would write its data back when it ends:
+  // the uninstaller asks for it to be closed and changes nothing.
+  const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+  ASSERT_FALSE(sleeper.isEmpty());
+  ASSERT_TRUE(QFile::remove(program + "Qel.Exe"));
+  ASSERT_TRUE(QFile::copy(sleeper, program + "Qel.Exe"));
+  QProcess workstation;
+  workstation.start(program + "Qel.Exe", {QStringLiteral("60")});
+  ASSERT_TRUE(workstation.waitForStarted());
+  EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 1);
+  EXPECT_EQ(errors_.BoxTexts().last(),
+            "Lumvera Bible is running. Close it, then uninstall the program again.");
+  EXPECT_TRUE(starts_.waited.empty());
+  EXPECT_TRUE(QDir(UDPath).exists());
+  EXPECT_FALSE(SetupSys::RegistryRead("UninstallString").isEmpty());
+  workstation.kill();
+  ASSERT_TRUE(workstation.waitForFinished());
 
   EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0)
       << errors_.BoxTexts().join("\n").toStdString();
