@@ -199,6 +199,16 @@ void RunInstaller(const QString& ownPath, const QString& argument, const SetupSy
   const QString dvd = medium + QStringLiteral("qel/win32/");
   if (FileExists(dvd + QStringLiteral("Qel.Ex_"))) medium = dvd;
   if (!CheckInstalledVersion(medium, starter)) return;
+  // The installation replaces the installed program's files and may move
+  // its user data folder; a running workstation would write it back.
+  const QString installed = SetupSys::GetInstallPath();
+  if (!installed.isEmpty() && SetupSys::IsProgramRunning(MakePath(installed) + QStringLiteral("Qel.Exe"))) {
+    runFailed = true;
+    SetupSys::ShowMessageBox(
+        QStringLiteral("Lumvera Bible is running. Close it, then start the setup again."),
+        QStringLiteral("Setup"));
+    return;
+  }
   const QString temporary = SetupSys::TempDirectory();
   if (!HasInstallFiles(medium)) {
     ShowSetupError(QStringLiteral("Program install files missing. (1)"));

@@ -193,6 +193,23 @@ TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
   // Started: success.
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
   EXPECT_EQ(starts_.started.size(), 1u);
+
+  // Over an installed workstation that is running: it is to be closed first.
+  const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+  ASSERT_FALSE(sleeper.isEmpty());
+  QDir().mkpath(Path("Bible"));
+  ASSERT_TRUE(QFile::copy(sleeper, Path("Bible/Qel.Exe")));
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  QProcess workstation;
+  workstation.start(Path("Bible/Qel.Exe"), {QStringLiteral("60")});
+  ASSERT_TRUE(workstation.waitForStarted());
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 1);
+  EXPECT_EQ(errors_.BoxTexts().last(), "Lumvera Bible is running. Close it, then start the setup again.");
+  EXPECT_EQ(starts_.started.size(), 1u);
+  workstation.kill();
+  ASSERT_TRUE(workstation.waitForFinished());
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
+  EXPECT_EQ(starts_.started.size(), 2u);
 }
 
 // Run by a script, the setup waits for install mode and passes on whether
