@@ -21,6 +21,7 @@ constexpr int kProgramLinkFolder = 23;
 constexpr int kWaitLimitMs = 10 * 60 * 1000;
 constexpr int kStarted = 33;
 constexpr int kFileNotFound = 2;
+constexpr int kNotStarted = 1;  // any other start failure
 }  // namespace
 
 QString UninstallKey() {
@@ -264,7 +265,7 @@ TStarter SystemStarter(bool waitForInstallMode) {
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted()) return 0;
+    if (!process.waitForStarted()) return -kNotStarted;
     process.waitForFinished(-1);
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
   };

@@ -97,7 +97,8 @@ struct TStarter {
   // Set for a run with nobody at the screen: install mode is run to its end
   // instead of being started, so that the setup's exit status tells a
   // script whether the installation succeeded. Gives install mode's exit
-  // status, or a start result below 32 negated when it could not start.
+  // status, or a start result below 32 (never 0) negated when it could not
+  // start.
   std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)>
       runInstallMode;
 };
