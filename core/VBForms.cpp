@@ -219,6 +219,14 @@ void FitFormToContents(QWidget* form) {
 
 }  // namespace
 
+int ExecForm(QDialog* form) {
+  modalForms.emplace_back(form);
+  RunModal(form);
+  modalForms.pop_back();
+  BringModalFormToFront();
+  return form->result();
+}
+
 QWidget* ShowForm(QWidget* form) {
   TMdiLink* mdi = MdiForm();
   if (mdi) {

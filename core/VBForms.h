@@ -47,6 +47,12 @@ class TBusyPointer {
 // call stack) it is only brought to the front.
 QWidget* ShowForm(QWidget* form);
 
+// Shows a dialog that its caller keeps (one on the stack, read after it
+// closes) modally, as ShowForm shows one: its key handler sees Enter, Esc
+// and F1 first, and it is the top modal form while it runs. Returns the
+// dialog's result code.
+int ExecForm(QDialog* form);
+
 // True while a dialog is shown.
 bool IsModalForm();
 

@@ -56,6 +56,9 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
 
   connect(items_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ItemClicked(items_->row(item)); });
+  // An item chosen with the arrow keys is selected as by a click (the
+  // second-click toggle stays the mouse's).
+  connect(items_, &QListWidget::currentRowChanged, this, [this](int row) { delete_->setEnabled(row >= 0); });
   connect(delete_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdDeleteClick);
   connect(exit_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdExitClick);
   connect(help_, &QPushButton::clicked, this, [] { TB_Help(kHelpDeleteFilesFromDisk); });

@@ -6,6 +6,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
+#include "core/VBForms.h"
 #include "core/WinSys.h"
 #include "display/Jaws.h"
 #include "install/InstallMode.h"
@@ -47,7 +48,7 @@ bool ChooseSetupLanguage(QWidget* host) {
     if (form.Count() == 1) {
       form.Apply();
     } else {
-      form.exec();
+      (void)ExecForm(&form);
       form.Apply();
     }
   } catch (const SystemError&) {
@@ -115,7 +116,7 @@ void SetUpRtn(TInstall& host) {
   SetupOK = true;
   {
     TSetupDirectory directories(&host);
-    directories.exec();
+    (void)ExecForm(&directories);
     if (!directories.Accepted()) SetupOK = false;
   }
   if (SetupOK) {
@@ -123,7 +124,7 @@ void SetUpRtn(TInstall& host) {
     if (CheckFreeSpace(HDPath, kProgramSpaceKB)) {
       host.SetPanelColour(Qt::yellow);
       TSetUpFileCopy copy(&host);
-      copy.exec();
+      (void)ExecForm(&copy);
     }
   }
   if (SetupOK) {
@@ -171,4 +172,8 @@ bool DoSetup() {
     (void)SysWinExec(InstalledProgram(), {QStringLiteral("/unregserver")}, false, true);
   }
   return true;
+}
+
+int InstallModeExitCode() {
+  return SetupOK ? 0 : 1;
 }

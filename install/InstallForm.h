@@ -43,3 +43,7 @@ class TInstall : public TForm {
 void SetUpRtn(TInstall& host);
 
 bool DoSetup();
+
+// The exit status of a program that ran install mode: 0 when the
+// installation succeeded, 1 when it failed or was left.
+int InstallModeExitCode();

@@ -51,6 +51,8 @@ TLanguage::TLanguage(QWidget* parent) : TForm(parent) {
   for (const TInstallLanguage& language : languages_) list_->addItem(language.displayName);
   const int selected = DefaultLanguageIndex(languages_, Opt.language, SetDefaultUserLanguage());
   if (selected >= 0) list_->setCurrentRow(selected);
+  // The reader chooses with the arrow keys and takes the choice with Enter.
+  list_->setFocus();
   SetFormDefaults(this);
   connect(ok_, &QPushButton::clicked, this, &QWidget::close);
   connect(list_, &QListWidget::itemDoubleClicked, this, &QWidget::close);

@@ -266,6 +266,11 @@ void MoveModuleToShared(const QString& folder, const QString& name, const QStrin
 
 void PrepareHDPathForInstallation(const std::function<void(const QString&)>& status) {
   const TInstallRecord earlier = LoadInstallRecord(HDPath);
+  // The record file is cleared away with the files it names; this run's
+  // record keeps what the earlier installation made, or the uninstaller
+  // would leave behind the data folders the first installation created.
+  for (const QString& folder : earlier.folders) CurrentInstallRecord().AddFolder(folder);
+  for (const QString& file : earlier.files) CurrentInstallRecord().AddFile(file);
   const QString dirLead = QStringLiteral("  Setup2.PrepareHDPath: Directory: ");
   QStringList folders;
   GetDirectoryNames(HDPath + QStringLiteral("*"), folders);

@@ -93,9 +93,13 @@ TSetupDirectory::TSetupDirectory(QWidget* parent) : TForm(parent) {
   connect(stick_, &QCheckBox::clicked, this, &TSetupDirectory::StickClicked);
   connect(program_, &QLineEdit::textChanged, this, &TSetupDirectory::ProgramChanged);
   CmdDefaultClick();
-  // A run with nobody to ask takes the proposed folders.
+  // A run with nobody to ask takes the proposed folders, and leaves the
+  // setup when they will not do: nobody could choose others.
   if (Platform::CurrentProgramEnvironment().Setting(QStringLiteral("Unattended"))) {
-    QTimer::singleShot(0, this, &TSetupDirectory::CmdOKClick);
+    QTimer::singleShot(0, this, [this] {
+      CmdOKClick();
+      if (!accepted_) CmdExitClick();
+    });
   }
 }
 

@@ -51,6 +51,23 @@ void Start(const SetupSys::TStarter& starter, const QString& program, const QStr
   }
 }
 
+// Install mode carries on alone, unless the setup is to wait for its end
+// and report how it went.
+void StartInstallMode(const SetupSys::TStarter& starter, const QString& program, const QString& medium,
+                      const QString& folder) {
+  if (!starter.runInstallMode) {
+    Start(starter, program, {medium}, folder);
+    return;
+  }
+  const int status = starter.runInstallMode(program, {medium}, SetupSys::UnMakePath(folder));
+  if (status < 0) {
+    runFailed = true;
+    SetupSys::ShowMessageBox(StartErrorText(-status, program), QStringLiteral("WinExec"));
+  } else if (status != 0) {
+    runFailed = true;
+  }
+}
+
 void HandOverModules(const QString& mediumFolder, const QString& programFolder,
                      const SetupSys::TStarter& starter) {
   QString target = MakePath(SetupSys::GetUninstallDataPath());
@@ -182,6 +199,16 @@ void RunInstaller(const QString& ownPath, const QString& argument, const SetupSy
   const QString dvd = medium + QStringLiteral("qel/win32/");
   if (FileExists(dvd + QStringLiteral("Qel.Ex_"))) medium = dvd;
   if (!CheckInstalledVersion(medium, starter)) return;
+  // The installation replaces the installed program's files and may move
+  // its user data folder; a running workstation would write it back.
+  const QString installed = SetupSys::GetInstallPath();
+  if (!installed.isEmpty() && SetupSys::IsProgramRunning(MakePath(installed) + QStringLiteral("Qel.Exe"))) {
+    runFailed = true;
+    SetupSys::ShowMessageBox(
+        QStringLiteral("Lumvera Bible is running. Close it, then start the setup again."),
+        QStringLiteral("Setup"));
+    return;
+  }
   const QString temporary = SetupSys::TempDirectory();
   if (!HasInstallFiles(medium)) {
     ShowSetupError(QStringLiteral("Program install files missing. (1)"));
@@ -190,7 +217,7 @@ void RunInstaller(const QString& ownPath, const QString& argument, const SetupSy
   if (FileExists(medium + QStringLiteral("Qel.Exe"))) {
     const QString program = SetupSys::Resolve(medium + QStringLiteral("Qel.Exe"));
     if (IsInstalledProgramNewer(program, argument)) return;
-    Start(starter, program, {medium}, medium);
+    StartInstallMode(starter, program, medium, medium);
     return;
   }
   if (IsInstalledProgramNewer(medium + QStringLiteral("Qel.Ex_"), argument)) return;
@@ -204,7 +231,7 @@ void RunInstaller(const QString& ownPath, const QString& argument, const SetupSy
     runFailed = true;
     return;
   }
-  Start(starter, temporary + QStringLiteral("Qel.Exe"), {medium}, temporary);
+  StartInstallMode(starter, temporary + QStringLiteral("Qel.Exe"), medium, temporary);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ constexpr int kProgramLinkFolder = 23;
 constexpr int kWaitLimitMs = 10 * 60 * 1000;
 constexpr int kStarted = 33;
 constexpr int kFileNotFound = 2;
+constexpr int kNotStarted = 1;  // any other start failure
 }  // namespace
 
 QString UninstallKey() {
@@ -178,6 +179,20 @@ bool SendToRecycleBin(const QString& path) {
   return Platform::MoveToRecycleBin(UnMakePath(path));
 }
 
+bool IsProgramRunning(const QString& programFile) {
+  const QString wanted = QFileInfo(Resolve(programFile)).canonicalFilePath();
+  if (wanted.isEmpty()) return false;
+  const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool number = false;
+    (void)entry.toInt(&number);
+    if (number &&
+        QFileInfo(QStringLiteral("/proc/") + entry + QStringLiteral("/exe")).symLinkTarget() == wanted)
+      return true;
+  }
+  return false;
+}
+
 bool CopyFile(const QString& source, const QString& target) {
   const QString caption = QStringLiteral("CopyFile");
   QFile in(Resolve(source));
@@ -215,7 +230,7 @@ bool ShowMessageBox(const QString& text, const QString& caption, bool okCancel) 
   return Platform::ShowBox(request) == Platform::kAnswerOk;
 }
 
-TStarter SystemStarter() {
+TStarter SystemStarter(bool waitForInstallMode) {
   TStarter starter;
   starter.start = [](const QString& program, const QStringList& arguments, const QString& folder) {
     if (!QFileInfo(program).isFile()) return kFileNotFound;
@@ -236,6 +251,23 @@ TStarter SystemStarter() {
     if (!process.waitForStarted()) return false;
     if (!process.waitForFinished(kWaitLimitMs)) process.kill();
     return true;
+  };
+  if (!waitForInstallMode) return starter;
+  starter.runInstallMode = [](const QString& program, const QStringList& arguments, const QString& folder) {
+    if (!QFileInfo(program).isFile()) return -kFileNotFound;
+    // Install mode ends once it has started the installed workstation; that
+    // one outlives the setup and must not write into its output.
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted()) return -kNotStarted;
+    process.waitForFinished(-1);
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
   };
   return starter;
 }

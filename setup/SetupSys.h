@@ -73,6 +73,9 @@ bool SaveListToFile(const QStringList& lines, const QString& file);
 // Moves a file or folder to the recycle bin (trailing '/' dropped).
 bool SendToRecycleBin(const QString& path);
 
+// True while a process of this user runs the program file.
+bool IsProgramRunning(const QString& programFile);
+
 // The expanding copy of a medium file (compressed files are expanded);
 // failures are shown, captioned "CopyFile". The target becomes executable
 // when the source name ends in ".Ex_" or ".Exe".
@@ -91,7 +94,15 @@ struct TStarter {
       start;
   // Runs and waits (at most ten minutes); False when it could not start.
   std::function<bool(const QString& program, const QStringList& arguments)> runAndWait;
+  // Set for a run with nobody at the screen: install mode is run to its end
+  // instead of being started, so that the setup's exit status tells a
+  // script whether the installation succeeded. Gives install mode's exit
+  // status, or a start result below 32 (never 0) negated when it could not
+  // start.
+  std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)>
+      runInstallMode;
 };
-TStarter SystemStarter();
+// With `waitForInstallMode` the starter has runInstallMode.
+TStarter SystemStarter(bool waitForInstallMode = false);
 
 }  // namespace SetupSys

@@ -87,6 +87,14 @@ bool TUninstall::Run(const QString& groupName, const QString& displayName, const
     cancelled_ = true;
     return false;
   }
+  // Here nothing keeps a running program's files from being moved away, and
+  // the workstation would write its catalogue and desktop back into the
+  // user data folder when it ends: it is closed first.
+  if (SetupSys::IsProgramRunning(programFolder_ + QStringLiteral("Qel.Exe"))) {
+    closing_ = QStringLiteral("Lumvera Bible is running. Close it, then uninstall the program again.");
+    (void)SetupSys::ShowMessageBox(closing_, caption);
+    return false;
+  }
   errors_ = 0;
   record_ = LoadRecord(programFolder_);
   // The administrator's part: whoever may write into the program folder.

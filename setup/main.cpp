@@ -25,7 +25,8 @@ class MessageBoxes : public Platform::BoxSeam {
 
 // With nobody at the screen (QEL_UNATTENDED set) every box is written to
 // the error output and answered with its first button, so a scripted
-// installation or removal runs through.
+// installation or removal runs through; the setup then waits for install
+// mode and exits with 1 when the installation failed.
 class UnattendedAnswers : public Platform::BoxSeam {
  public:
   int Show(const Platform::BoxRequest& request) override {
@@ -43,5 +44,5 @@ int main(int argc, char** argv) {
   const bool nobodyThere = !qEnvironmentVariableIsEmpty("QEL_UNATTENDED");
   Platform::ScopedBoxSeam seam(nobodyThere ? static_cast<Platform::BoxSeam*>(&unattended) : &boxes);
   return SetupMain(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1),
-                   SetupSys::SystemStarter());
+                   SetupSys::SystemStarter(nobodyThere));
 }

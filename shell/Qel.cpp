@@ -463,6 +463,8 @@ int QelMain(QApplication& app, const QElapsedTimer& sinceStart) {
     if (PhaseOneEnd() == TPhaseOneEnd::InstallMode) {
       ProgressFormEnd(kProgramInitialization);
       (void)DoSetup();
+      // The setup program, run by a script, passes this on.
+      return InstallModeExitCode();
     }
     return PhaseOneExitCode();
   }

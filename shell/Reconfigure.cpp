@@ -93,6 +93,12 @@ TReconfigure::TReconfigure(QWidget* parent) : TForm(parent) {
   connect(add_, &QPushButton::clicked, this, &TReconfigure::CmdAddClick);
   connect(delete_, &QPushButton::clicked, this, &TReconfigure::CmdDeleteClick);
   connect(browse_, &QPushButton::clicked, this, &TReconfigure::CmdBrowseClick);
+  // A folder chosen with the arrow keys is taken as by a click.
+  connect(list_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    if (item == nullptr) return;
+    directory_->setEditText(item->text());
+    delete_->setEnabled(true);
+  });
   connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
     directory_->setEditText(item->text());
     delete_->setEnabled(true);

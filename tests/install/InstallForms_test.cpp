@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -17,7 +18,9 @@
 #include "core/StrngLst.h"
 #include "install/InstallForm.h"
 #include "install/LanguageForm.h"
+#include "install/SetupCopyForm.h"
 #include "install/SetupDirsForm.h"
+#include "platform/ProgramEnvironment.h"
 #include "tests/install/SetupFixture.h"
 #include "tests/support/ModalDriver.h"
 
@@ -36,7 +39,36 @@ class InstallForms : public SetupFixture {
     SetupFixture::SetUp();
     InstallMessages = {};
   }
+
+  // A medium in one language with the program, its setup and one module.
+  void MakeMedium() {
+    ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
+    Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
+    Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
+    Archive("Kjv", {"Text.Dat", "Xref.Dat"});
+    ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
+    ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
+    SetRunningProgramFile(Medium() + "Qel.Exe");
+  }
+
+  // Shows the host window and waits until its run has ended.
+  static void RunHost(TInstall& host) {
+    host.show();
+    QElapsedTimer waited;
+    waited.start();
+    while (host.isVisible() && !waited.hasExpired(20000))
+      QApplication::processEvents(QEventLoop::AllEvents, 50);
+  }
 };
+
+// A key pressed in a setup dialog, as the reader's keyboard sends it: to
+// the widget that has the focus.
+void Press(QWidget* widget, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(widget, &release);
+}
 
 TEST_F(InstallForms, TheLanguageFormOffersTheMediumsLanguagesAndAppliesTheChoiceOnClosing) {
   ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English") +
@@ -56,6 +88,24 @@ TEST_F(InstallForms, TheLanguageFormOffersTheMediumsLanguagesAndAppliesTheChoice
   EXPECT_EQ(Opt.language, "Eng");
   EXPECT_EQ(LanguageDefaultVersion, "KJV");
   EXPECT_EQ(InstallMessages[0], "ENG text 0");
+
+  // By keys: the arrow keys move in the list as soon as the form shows, and
+  // Enter takes the language.
+  InstallMessages = {};
+  {
+    TLanguage form;
+    ASSERT_EQ(form.Count(), 2);
+    form.Languages()->setCurrentRow(0);
+    TestSupport::WhenModal([](QWidget* modal) {
+      QWidget* focus = modal->focusWidget() ? modal->focusWidget() : modal;
+      Press(focus, Qt::Key_Down);
+      Press(focus, Qt::Key_Return);
+    });
+    (void)ExecForm(&form);
+    form.Apply();
+  }
+  EXPECT_EQ(Opt.language, "Deu");
+  EXPECT_EQ(InstallMessages[0], "DEU text 0");
 
   QFile::remove(Medium() + "Install.Msg");
   EXPECT_THROW(TLanguage{}, SystemError);
@@ -85,6 +135,27 @@ TEST_F(InstallForms, TheDirectoryDialogProposesFoldersAndKeepsThemBesideAMemoryS
   EXPECT_FALSE(form.Accepted());
 }
 
+// Nobody at the screen: the proposed folders are taken, and when they will
+// not do the setup is left instead of waiting for someone to choose others.
+TEST_F(InstallForms, AnUnattendedRunLeavesTheSetupWhenTheProposedFolderWillNotDo) {
+  Platform::FakeProgramEnvironment environment;
+  environment.settings[QStringLiteral("Unattended")] = QStringLiteral("1");
+  Platform::ScopedProgramEnvironment scoped(&environment);
+  ASSERT_TRUE(Write(Path("opt/Bible"), "a file where the program folder would go"));
+  SetupOK = true;
+  TSetupDirectory form;
+  bool waitedForSomeone = false;
+  QTimer::singleShot(5000, &form, [&form, &waitedForSomeone] {
+    waitedForSomeone = true;
+    form.CmdExit()->click();
+  });
+  form.exec();
+  EXPECT_FALSE(waitedForSomeone);
+  EXPECT_FALSE(form.Accepted());
+  EXPECT_FALSE(SetupOK);
+  EXPECT_EQ(errors_.BoxTexts().last(), " <" + Path("opt/Bible/") + ">") << "the folder was refused";
+}
+
 TEST_F(InstallForms, WithoutAnInstallSourceNothingIsInstalled) {
   const QString current = QDir::currentPath();  // install mode works in the temporary folder
   SPPath.clear();
@@ -103,13 +174,7 @@ TEST_F(InstallForms, WithoutAnInstallSourceNothingIsInstalled) {
 // shown), the proposed folders taken,
 // the file copy closing itself.
 TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
-  ASSERT_TRUE(Write(Medium() + "Install.Msg", MessageBlock("ENG", "KJV", "English")));
-  Archive("LangENG", {"Messages.Eng", "helpEng.chm", "TutorEng.Chm"});
-  Archive("Common", {"VIReadMe.Eng", "Paragrap.Map", "WhatsNew.Eng"});
-  Archive("Kjv", {"Text.Dat", "Xref.Dat"});
-  ASSERT_TRUE(Write(Medium() + "QelSetup.Exe", "setup program"));
-  ASSERT_TRUE(Write(Medium() + "Qel.Exe", "the workstation"));
-  SetRunningProgramFile(Medium() + "Qel.Exe");
+  MakeMedium();
 
   TInstall host;
   EXPECT_TRUE(host.BringToFrontTimer()->isActive());
@@ -125,11 +190,7 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
         directories->CmdOK()->click();
       },
       &host);
-  host.show();
-  QElapsedTimer waited;
-  waited.start();
-  while (host.isVisible() && !waited.hasExpired(20000))
-    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  RunHost(host);
   ASSERT_FALSE(host.isVisible());
   EXPECT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
   EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::green));
@@ -141,6 +202,36 @@ TEST_F(InstallForms, ARunInTheHostWindowInstallsTheMedium) {
   EXPECT_EQ(ReadAll(HDPath + "QelDel.Exe"), "setup program");
   EXPECT_TRUE(QFile::exists(Path("Desktop/Lumvera Bible.desktop")));
   EXPECT_EQ(RegistryRead("InstallPath"), HDPath);
+}
+
+// Keys alone carry a reader through the setup: Enter in a folder field is
+// Continue, and Esc while the files are copied cancels the installation.
+TEST_F(InstallForms, EnterContinuesFromAFolderFieldAndEscCancelsTheCopy) {
+  MakeMedium();
+  TInstall host;
+  bool copyShown = false;
+  TestSupport::WhenModal(
+      [&copyShown, &host](QWidget* modal) {
+        auto* directories = dynamic_cast<TSetupDirectory*>(modal);
+        ASSERT_NE(directories, nullptr);
+        // Should Enter do nothing, the dialog is left so that the run ends.
+        QTimer::singleShot(5000, directories, [directories] { directories->CmdExit()->click(); });
+        Press(directories->DirectoryName(), Qt::Key_Return);
+        TestSupport::WhenModal(
+            [&copyShown](QWidget* copy) {
+              copyShown = dynamic_cast<TSetUpFileCopy*>(copy) != nullptr;
+              Press(copy, Qt::Key_Escape);
+            },
+            directories);
+      },
+      &host);
+  RunHost(host);
+  ASSERT_FALSE(host.isVisible());
+  EXPECT_TRUE(QFileInfo(Path("opt/Bible/Go.Bat")).isFile()) << "Enter took the folders and prepared them";
+  EXPECT_TRUE(copyShown) << errors_.BoxTexts().join("\n").toStdString();
+  EXPECT_FALSE(SetupOK) << "Esc cancelled the installation";
+  EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::red));
+  EXPECT_EQ(errors_.BoxTexts().last(), "ENG text 5");
 }
 
 }  // namespace

@@ -262,4 +262,46 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
   EXPECT_TRUE(QDir(Path("share/applications")).exists());
 }
 
+// Run by a script, a setup whose installation cannot go on ends, and says
+// so in its exit status: the program folder cannot be made where a file
+// of that name lies.
+TEST_F(InstallProgram, AnUnattendedInstallThatCannotMakeItsFolderExitsWithAFailure) {
+  const QString medium = Path("Medium/");
+  for (const QString& folder : {Path("Module"), Path("tmp"), Path("home"), Path("opt")})
+    QDir().mkpath(folder);
+  ASSERT_TRUE(TestSupport::WriteAll(Path("Module/Text.Dat"), "t"));
+  ASSERT_TRUE(TestSupport::WriteAll(Path("opt/Bible"), "not a folder"));
+  const QString build = QFileInfo(QFileInfo(QStringLiteral(QEL_PROGRAM)).path()).path();
+  QProcess make;
+  make.setProcessChannelMode(QProcess::MergedChannels);
+  make.start(QStringLiteral("python3"), {TestSupport::SourceDir() + "/scripts/make_medium.py", "--build",
+                                         build, "--module", "Tiny=" + Path("Module"), medium});
+  ASSERT_TRUE(make.waitForFinished(kWaitMs));
+  ASSERT_EQ(make.exitCode(), 0) << make.readAll().constData();
+  Platform::IniRegistryStore registry(Path("config/Qel/Registry"));
+  for (const char* number : {"38", "42"}) {
+    ASSERT_TRUE(registry.WriteString(Platform::RegistryRoot::CurrentUser,
+                                     Platform::SpecialFolderOverrideKey(), QLatin1String(number),
+                                     Path("opt")));
+  }
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  for (const char* name : {"QEL_USER_DATA_FOLDER", "QEL_SHARED_DATA_FOLDER"}) environment.remove(name);
+  environment.insert("QT_QPA_PLATFORM", "offscreen");
+  environment.insert("QEL_UNATTENDED", "1");
+  environment.insert("XDG_CONFIG_HOME", Path("config"));
+  environment.insert("XDG_DATA_HOME", Path("share"));
+  environment.insert("TMPDIR", Path("tmp"));
+  environment.insert("HOME", Path("home"));
+
+  QProcess setup;
+  setup.setProcessEnvironment(environment);
+  setup.setWorkingDirectory(Path("tmp"));
+  setup.start(medium + "QelSetup.Exe", {});
+  ASSERT_TRUE(setup.waitForFinished(kWaitMs));
+  EXPECT_EQ(setup.exitCode(), 1) << setup.readAllStandardError().constData();
+  EXPECT_TRUE(ProcessesOf(medium + "Qel.Exe").empty()) << "install mode is still waiting for someone";
+  EXPECT_FALSE(registry.KeyExists(Platform::RegistryRoot::CurrentUser,
+                                  "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\LumveraBible"));
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -170,7 +171,11 @@ TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
   auto* dialog = new TDeleteHDFiles;
   ASSERT_EQ(dialog->DeleteItems()->count(), 1);
   EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
-  dialog->DeleteItems()->setCurrentRow(0);
+  // Chosen with the arrow keys, as with a click, the item can be deleted.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(dialog->DeleteItems(), &down);
+  EXPECT_EQ(dialog->DeleteItems()->currentRow(), 0);
+  EXPECT_TRUE(dialog->CmdDelete()->isEnabled());
   dialog->CmdDeleteClick();
   EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny")));
   EXPECT_TRUE(dialog->Deleted());

@@ -181,10 +181,16 @@ TEST_F(InstallFoldersTest, PreparingClearsOnlyWhatAnInstallationMadeAndMovesModu
   // A program folder the earlier installation made is cleared whole.
   TInstallRecord made;
   made.AddFolder(HDPath);
+  made.AddFolder(UDPath);
   ASSERT_TRUE(SaveInstallRecord(HDPath, made));
   PrepareHDPathForInstallation({});
   EXPECT_FALSE(QFile::exists(HDPath + "Letter.txt"));
   EXPECT_FALSE(QDir(HDPath + "Photos").exists());
+  // Its record went with the old files; this run's record carries it on,
+  // so that the uninstaller still knows the folders the first run made.
+  EXPECT_FALSE(QFile::exists(InstallRecordFile(HDPath)));
+  EXPECT_TRUE(CurrentInstallRecord().Covers(HDPath));
+  EXPECT_TRUE(CurrentInstallRecord().Covers(UDPath + "Notes00/Note.Txt"));
 }
 
 TEST_F(InstallFoldersTest, BatchFilesRingTheThreeFoldersAndOldNamesAreMended) {

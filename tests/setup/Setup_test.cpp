@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtEndian>
 
 #include "core/StrngLst.h"
@@ -191,6 +193,56 @@ TEST_F(SetupProgram, AFailedInstallExitsWithAFailure) {
   // Started: success.
   EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
   EXPECT_EQ(starts_.started.size(), 1u);
+
+  // Over an installed workstation that is running: it is to be closed first.
+  const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+  ASSERT_FALSE(sleeper.isEmpty());
+  QDir().mkpath(Path("Bible"));
+  ASSERT_TRUE(QFile::copy(sleeper, Path("Bible/Qel.Exe")));
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  QProcess workstation;
+  workstation.start(Path("Bible/Qel.Exe"), {QStringLiteral("60")});
+  ASSERT_TRUE(workstation.waitForStarted());
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 1);
+  EXPECT_EQ(errors_.BoxTexts().last(), "Lumvera Bible is running. Close it, then start the setup again.");
+  EXPECT_EQ(starts_.started.size(), 1u);
+  workstation.kill();
+  ASSERT_TRUE(workstation.waitForFinished());
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, starts_.Starter()), 0);
+  EXPECT_EQ(starts_.started.size(), 2u);
+}
+
+// Run by a script, the setup waits for install mode and passes on whether
+// the installation succeeded; a handed-over workstation is still only
+// started.
+TEST_F(SetupProgram, AnUnattendedSetupExitsAsInstallModeEnded) {
+  InstallSet(false);
+  int installModeStatus = 1;
+  std::vector<QStringList> ran;
+  SetupSys::TStarter waiting = starts_.Starter();
+  waiting.runInstallMode = [&](const QString& program, const QStringList& arguments, const QString&) {
+    ran.push_back(QStringList{program} + arguments);
+    return installModeStatus;
+  };
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 1) << "install mode failed";
+  ASSERT_EQ(ran.size(), 1u);
+  EXPECT_EQ(ran[0], QStringList({Medium() + "Qel.Exe", Medium()}));
+  EXPECT_TRUE(starts_.started.empty());
+  installModeStatus = 0;
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 0);
+  installModeStatus = -2;
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 1);
+  EXPECT_TRUE(errors_.BoxTexts().last().startsWith("2-File was not found. "));
+
+  QDir(Medium()).removeRecursively();
+  ASSERT_TRUE(Write(Medium() + "Kjv.801", "x"));
+  ASSERT_TRUE(Write(Path("Bible/Qel.Exe"), "program"));
+  QDir().mkpath(Path("Data"));
+  Registered("Lumvera Bible 12.28", Path("Bible/"), Path("Data/"));
+  EXPECT_EQ(SetupMain(Medium() + "QelSetup.Exe", {}, waiting), 0);
+  EXPECT_EQ(ran.size(), 3u);
+  ASSERT_EQ(starts_.started.size(), 1u);
+  EXPECT_EQ(starts_.started[0].program, Path("Bible/Qel.Exe"));
 }
 
 TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {
@@ -282,6 +334,24 @@ TEST_F(SetupProgram, TheUninstallerTakesAwayWhatTheInstallationMadeAndNothingEls
                                  SetupSys::Token(uninstall, 4), SetupSys::Token(uninstall, 5)};
   EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0);
   EXPECT_TRUE(QFile::exists(program + "Qel.Exe"));
+
+  // While the workstation runs it would write its data back when it ends:
+  // the uninstaller asks for it to be closed and changes nothing.
+  const QString sleeper = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+  ASSERT_FALSE(sleeper.isEmpty());
+  ASSERT_TRUE(QFile::remove(program + "Qel.Exe"));
+  ASSERT_TRUE(QFile::copy(sleeper, program + "Qel.Exe"));
+  QProcess workstation;
+  workstation.start(program + "Qel.Exe", {QStringLiteral("60")});
+  ASSERT_TRUE(workstation.waitForStarted());
+  EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 1);
+  EXPECT_EQ(errors_.BoxTexts().last(),
+            "Lumvera Bible is running. Close it, then uninstall the program again.");
+  EXPECT_TRUE(starts_.waited.empty());
+  EXPECT_TRUE(QDir(UDPath).exists());
+  EXPECT_FALSE(SetupSys::RegistryRead("UninstallString").isEmpty());
+  workstation.kill();
+  ASSERT_TRUE(workstation.waitForFinished());
 
   EXPECT_EQ(SetupMain(program + "QelDel.Exe", arguments, starts_.Starter()), 0)
       << errors_.BoxTexts().join("\n").toStdString();

@@ -1,9 +1,11 @@
 // The Reconfigure dialog, offscreen: the extra module folders it keeps and
 // the reset its OK starts.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -60,7 +62,12 @@ TEST_F(ReconfigureTest, FoldersAreAddedOnlyWhenTheyExistAndOkStoresThemAndResets
   auto* again = new TReconfigure;
   EXPECT_TRUE(again->Advanced()->isEnabled());
   ASSERT_EQ(again->DirectoryList()->count(), 1);
-  again->DirectoryList()->setCurrentRow(0);
+  // Chosen with the arrow keys, as with a click, the folder can be deleted.
+  QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+  QApplication::sendEvent(again->DirectoryList(), &down);
+  EXPECT_EQ(again->DirectoryList()->currentRow(), 0);
+  EXPECT_TRUE(again->CmdDelete()->isEnabled());
+  EXPECT_EQ(again->Directory()->currentText(), folders.Root() + QStringLiteral("Works/"));
   again->CmdDeleteClick();
   EXPECT_EQ(again->DirectoryList()->count(), 0);
   delete again;
