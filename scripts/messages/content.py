@@ -878,7 +878,7 @@ lines(234, "Notes to Print", "Available notes:", "Notes to print:")
 lines(235, "Versions to Print", "Available versions:", "Versions to print:")
 lines(236, "Print Verse List")
 lines(237, "Reconfigure Lumvera Bible",
-      "Additional module &folders:", "&Folder:", "&Add", "&Delete", "&Advanced",
+      "Additional &module folders:", "&Folder:", "&Add", "&Delete", "Ad&vanced",
       "The program closes now and rebuilds its list of modules at the next start.")
 lines(238, "Recovery")
 lines(239, "Rename a Desktop", "&New name:")

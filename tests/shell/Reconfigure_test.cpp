@@ -14,6 +14,7 @@
 #include "shell/Configur.h"
 #include "shell/Reconfigure.h"
 #include "tests/shell/ShellFixture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -72,6 +73,14 @@ TEST_F(ReconfigureTest, FoldersAreAddedOnlyWhenTheyExistAndOkStoresThemAndResets
   EXPECT_EQ(again->DirectoryList()->count(), 0);
   delete again;
   EXPECT_EQ(LoadAdditionalQELDirectories().size(), 1) << "Exit stores nothing";
+}
+
+TEST_F(ReconfigureTest, EveryControlHasAnAccessKeyOfItsOwn) {
+  TReconfigure dialog;
+  dialog.CmdAdvanced()->click();
+  dialog.show();
+  const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+  EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QStringLiteral("; ")).toStdString();
 }
 
 }  // namespace
