@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -205,6 +206,33 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
   DispImg_FormMouseDown(*window, QPoint(left + client.width(), 0));
   EXPECT_EQ(area->horizontalScrollBar()->value(), 4000 - client.width());
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+}
+
+TEST_F(PictureWindow, KeysPressedOnThePictureReachTheWindow) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00012.png"),
+                                    Encoded(Picture(QSize(1200, 900)), "PNG")));
+  bool shown = false;
+  QPointer<TMdiChild> window = Open(12, shown);
+  ASSERT_TRUE(shown);
+  window->resize(400, 300);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  const auto press = [](QWidget* widget, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+  };
+  // The picture's own keys: the arrows scroll it.
+  press(area, Qt::Key_Right);
+  EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the arrow keys scroll the picture";
+  // The window's keys: Esc closes a picture window without history.
+  ASSERT_TRUE(window->NoteStack.empty());
+  press(area, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isNull() || window->Closed) << "Esc closes the picture window";
 }
 
 TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
