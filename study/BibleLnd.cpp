@@ -103,6 +103,7 @@ TShowBibleStory::TShowBibleStory(QWidget* parent) : TForm(parent) {
   // The picture takes the room it is given and never widens the dialog.
   image_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
   image_->setMinimumSize(1, 1);
+  image_->setWordWrap(true);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("StoryText"));
   text_->setReadOnly(true);
@@ -154,9 +155,12 @@ void TShowBibleStory::SetUpFrame() {
   const QString bitmap = UDPath + FrameBitmapName(line);
   // A picture that cannot be expanded or read leaves the picture empty; the
   // text still shows.
+  const QString squashed = FramePictureName(line);
   picture_ = QPixmap();
-  if (ExpandFile(BibleLandPath + FramePictureName(line), bitmap)) picture_ = QPixmap(bitmap);
+  if (ExpandFile(BibleLandPath + squashed, bitmap)) picture_ = QPixmap(bitmap);
   (void)QFile::remove(bitmap);
+  // The reader is told in the picture's place; the story goes on.
+  missingPicture_ = picture_.isNull() ? squashed : QString();
   FitPicture();
   text_->setPlainText(FrameText(line));
   text_->setFocus();
@@ -167,6 +171,9 @@ void TShowBibleStory::SetUpFrame() {
 void TShowBibleStory::FitPicture() {
   if (picture_.isNull()) {
     image_->clear();
+    if (!missingPicture_.isEmpty())
+      image_->setText(QStringLiteral("The picture of this frame cannot be shown: ") + missingPicture_ +
+                      QStringLiteral(" is missing or damaged."));
     return;
   }
   const QSize room = image_->contentsRect().size();

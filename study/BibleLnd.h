@@ -4,7 +4,8 @@
 // one story frame by frame, a picture above its text, with Previous and
 // Next. Next on the last frame returns to the list. A frame's picture is
 // shown whole within the dialog: one larger than the room for it shrinks,
-// keeping its proportions, so the dialog keeps its size. GUI thread only.
+// keeping its proportions, so the dialog keeps its size; one that is missing
+// or damaged is named in its place. GUI thread only.
 
 #include <QPixmap>
 #include <QStringList>
@@ -60,6 +61,7 @@ class TShowBibleStory : public TForm {
   int last_ = 0;
   int frame_ = 0;
   QPixmap picture_;
+  QString missingPicture_;  // the frame's picture file when it cannot be shown
   QLabel* image_ = nullptr;
   QPlainTextEdit* text_ = nullptr;
   QPushButton* previous_ = nullptr;

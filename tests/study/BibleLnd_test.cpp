@@ -103,6 +103,7 @@ TEST_F(PictureStories, AStoryShowsItsFramesAndNextOnTheLastReturnsToTheList) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(story.StoryText()->toPlainText(), "The ark rests");
   EXPECT_TRUE(story.Image()->pixmap().isNull()) << "a frame without its picture shows the text";
+  EXPECT_TRUE(story.Image()->text().contains("i00102.Qel")) << "and names the picture it lacks";
   story.ShowNext();
   EXPECT_EQ(story.result(), QDialog::Accepted) << "Next on the last frame goes back to the list";
 }
