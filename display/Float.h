@@ -65,6 +65,9 @@ class TFloatingWindow : public QWidget {
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The keys a picture leaves (a click on it gives it the keyboard) are the
+  // pop-up's, as those of its text control are: Esc closes it, F1 helps.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void KeyDown(uint16_t& key, TShiftState shift);

@@ -435,4 +435,10 @@ TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
   EXPECT_EQ(DispImg_HostPicture(popup->Image).size(), QSize(160, 120));
   EXPECT_TRUE(
       popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
+  // A click on the picture gives it the keyboard; Esc there closes the pop-up.
+  auto* area = popup->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &escape);
+  EXPECT_EQ(FloatingWindowCount(), 0) << "Esc on the picture closes its pop-up";
 }
