@@ -270,6 +270,22 @@ TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
   EXPECT_TRUE(largeArea->verticalScrollBar()->isVisible());
 }
 
+TEST_F(PictureWindow, ATinyPictureKeepsTheWindowWideEnoughForItsFrame) {
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00013.png"), Encoded(Picture(QSize(24, 16)), "PNG")));
+  bool shown = false;
+  TMdiChild* window = Open(13, shown);
+  ASSERT_TRUE(shown);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_GE(area->viewport()->width(), 120) << "room for the caption and the frame's buttons";
+  EXPECT_EQ(area->viewport()->height(), 16);
+  EXPECT_EQ(DispImg_Picture(*window).size(), QSize(24, 16)) << "the picture keeps its size";
+  EXPECT_EQ(area->widget()->pos(), QPoint(0, 0)) << "at the top left";
+}
+
 TEST_F(PictureWindow, CopyPutsThePictureOnTheClipboard) {
   const QImage picture = Picture(QSize(90, 60));
   ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00012.jpg"), Encoded(picture, "JPEG")));
