@@ -272,7 +272,10 @@ void DispImg_PanPicture(QWidget& host, QPoint point) {
 }
 
 void DispImg_Copy(TMdiChild& window) {
-  const QPixmap picture = DispImg_Picture(window);
+  DispImg_CopyPicture(DispImg_Picture(window));
+}
+
+void DispImg_CopyPicture(const QPixmap& picture) {
   if (picture.isNull()) return;
   QByteArray png;
   QBuffer buffer(&png);

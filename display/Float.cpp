@@ -155,6 +155,12 @@ void TFloatingWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TFloatingWindow::CopyClick() {
+  // A picture pop-up has no text to copy: its picture goes instead, where
+  // clearing the clipboard for no text would only lose what it held.
+  if (Image->isEnabled()) {
+    DispImg_CopyPicture(DispImg_HostPicture(Image));
+    return;
+  }
   (void)ClipClr();
   AppendClick();
 }

@@ -58,7 +58,8 @@ class TFloatingWindow : public QWidget {
   int32_t NoteNmbr = -1;
 
   // The pop-up menu's commands: Copy puts the selection (or the whole text)
-  // on the clipboard alone, Append adds it to what the clipboard holds.
+  // on the clipboard alone, Append adds it to what the clipboard holds. A
+  // picture pop-up's Copy puts its picture there.
   void CopyClick();
   void AppendClick();
 

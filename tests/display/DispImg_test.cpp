@@ -451,6 +451,11 @@ TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
   EXPECT_EQ(DispImg_HostPicture(popup->Image).size(), QSize(160, 120));
   EXPECT_TRUE(
       popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
+  // Copy puts the picture on the clipboard in place of what it held.
+  clipboard.text = QStringLiteral("before");
+  popup->CopyClick();
+  EXPECT_EQ(QImage::fromData(clipboard.picture, "PNG").size(), QSize(160, 120)) << "the picture is copied";
+  EXPECT_TRUE(clipboard.text.isEmpty());
   // A click on the picture gives it the keyboard; Esc there closes the pop-up.
   auto* area = popup->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
   ASSERT_NE(area, nullptr);
