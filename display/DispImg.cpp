@@ -35,6 +35,8 @@
 namespace {
 
 const QString kTemporaryName = QStringLiteral("Tmp.Bmp");
+// The least width of a picture window: its caption and the frame's buttons.
+constexpr int kLeastPictureWindowWidth = 120;
 
 QString ModuleName(uint8_t noteType, int32_t notePtr) {
   return BibleCtl ? BibleCtl->Name(noteType, notePtr) : QString();
@@ -240,7 +242,13 @@ void DispImg_Resize(TMdiChild& window) {
   }
   // The window's own parts above the picture (its tool bar).
   const int above = window.ToolBar != nullptr && window.ToolBar->isVisible() ? window.ToolBar->height() : 0;
-  window.resize(DispImg_FittedSize(picture.size() + QSize(0, above), frame));
+  QSize size = DispImg_FittedSize(picture.size() + QSize(0, above), frame);
+  // A window narrower than its frame's buttons could neither show its
+  // caption nor be closed with them: a very small picture gets the width a
+  // framed window needs, the picture at its top left.
+  const int least = std::min(kLeastPictureWindowWidth, GetWindowChildSize().width() - frame.width());
+  size.setWidth(std::max(size.width(), least));
+  window.resize(size);
 }
 
 void DispImg_FormMouseDown(TMdiChild& window, QPoint point) {
@@ -264,7 +272,10 @@ void DispImg_PanPicture(QWidget& host, QPoint point) {
 }
 
 void DispImg_Copy(TMdiChild& window) {
-  const QPixmap picture = DispImg_Picture(window);
+  DispImg_CopyPicture(DispImg_Picture(window));
+}
+
+void DispImg_CopyPicture(const QPixmap& picture) {
   if (picture.isNull()) return;
   QByteArray png;
   QBuffer buffer(&png);

@@ -78,6 +78,8 @@ QPixmap DispImg_Picture(const TMdiChild& window);
 
 // The picture onto the clipboard, in place of all it held.
 void DispImg_Copy(TMdiChild& window);
+// The same for any picture (a pop-up's); nothing for a null picture.
+void DispImg_CopyPicture(const QPixmap& picture);
 // After the print dialog: the picture scaled to the page (see
 // ScaledPictureRect), or at its size at the page's corner.
 void DispImg_Print(TMdiChild& window);

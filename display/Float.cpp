@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
 #include <QTimer>
@@ -15,6 +16,8 @@
 #include "core/MessageIds.h"
 #include "core/Msgs.h"
 #include "core/ShellServices.h"
+#include "core/VBForms.h"
+#include "core/WinSysGui.h"
 #include "display/DispImg.h"
 #include "display/FloatExt.h"
 #include "display/MdiCTL.h"
@@ -152,6 +155,12 @@ void TFloatingWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TFloatingWindow::CopyClick() {
+  // A picture pop-up has no text to copy: its picture goes instead, where
+  // clearing the clipboard for no text would only lose what it held.
+  if (Image->isEnabled()) {
+    DispImg_CopyPicture(DispImg_HostPicture(Image));
+    return;
+  }
   (void)ClipClr();
   AppendClick();
 }
@@ -168,6 +177,18 @@ void TFloatingWindow::AppendClick() {
 void TFloatingWindow::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   popup_->popup(event->globalPos());
+}
+
+void TFloatingWindow::keyPressEvent(QKeyEvent* event) {
+  uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
+  if (Image->isEnabled() && (key == kKeyEscape || key == kKeyF1)) {
+    KeyDown(key, static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier)));
+    if (key == 0) {
+      event->accept();
+      return;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void TFloatingWindow::KeyDown(uint16_t& key, TShiftState shift) {

@@ -58,13 +58,17 @@ class TFloatingWindow : public QWidget {
   int32_t NoteNmbr = -1;
 
   // The pop-up menu's commands: Copy puts the selection (or the whole text)
-  // on the clipboard alone, Append adds it to what the clipboard holds.
+  // on the clipboard alone, Append adds it to what the clipboard holds. A
+  // picture pop-up's Copy puts its picture there.
   void CopyClick();
   void AppendClick();
 
  protected:
   void contextMenuEvent(QContextMenuEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  // The keys a picture leaves (a click on it gives it the keyboard) are the
+  // pop-up's, as those of its text control are: Esc closes it, F1 helps.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void KeyDown(uint16_t& key, TShiftState shift);

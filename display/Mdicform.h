@@ -458,6 +458,10 @@ class TMdiChild : public TForm {
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // A picture window has no text control to take its keys: the keys its
+  // picture leaves (the arrows scroll it), Tab among them, are the window's.
+  void keyPressEvent(QKeyEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   // A right click or the keyboard's menu request opens the pop-up menu.
   void contextMenuEvent(QContextMenuEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -3,6 +3,7 @@
 // what a double click follows.
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 
 #include "core/Common.h"
@@ -95,6 +96,26 @@ void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
     MWPBox->HookKeyDown(QStringLiteral("MdiChild.MwpBoxKeyDown"), key, mapped);
   if (key != 0 && MWPBox != nullptr && !KeyboardSelection(MWPBox, key, shift)) FormKeyDown(key, shift, false);
   if (MWPBox != nullptr) MWPBox->viewport()->update();
+}
+
+void TMdiChild::keyPressEvent(QKeyEvent* event) {
+  if (FormId == ctIMG && !Closed) {
+    uint16_t key = static_cast<uint16_t>(VirtualKeyOf(event->key(), event->modifiers()));
+    if (key != 0) {
+      FormKeyDown(key, static_cast<TShiftState>(ShiftStateOf(event->modifiers() & ~Qt::KeypadModifier)),
+                  true);
+      if (key == 0) {
+        event->accept();
+        return;
+      }
+    }
+  }
+  TForm::keyPressEvent(event);
+}
+
+bool TMdiChild::focusNextPrevChild(bool next) {
+  if (FormId == ctIMG) return false;
+  return TForm::focusNextPrevChild(next);
 }
 
 void TMdiChild::MwpBoxKeyUp(uint16_t& key, TShiftState shift) {

@@ -84,11 +84,14 @@ void TBibleLand::showEvent(QShowEvent* event) {
 void TBibleLand::CmdOKClick() {
   const QListWidgetItem* item = list_->currentItem();
   if (item == nullptr) return;
-  hide();
+  // Out of sight while the story is shown. QDialog's own hide would end the
+  // list's modal run, so that the reader would not come back to it.
+  QWidget::setVisible(false);
   auto* story = new TShowBibleStory(this);
   story->FormInit(item->data(Qt::UserRole).toInt(), &lines_);
   (void)ShowForm(story);
-  show();
+  QWidget::setVisible(true);
+  activateWindow();
   list_->setFocus();
 }
 
@@ -97,6 +100,10 @@ TShowBibleStory::TShowBibleStory(QWidget* parent) : TForm(parent) {
   image_ = new TImage(this);
   image_->setObjectName(QStringLiteral("Image"));
   image_->setAlignment(Qt::AlignCenter);
+  // The picture takes the room it is given and never widens the dialog.
+  image_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  image_->setMinimumSize(1, 1);
+  image_->setWordWrap(true);
   text_ = new QPlainTextEdit(this);
   text_->setObjectName(QStringLiteral("StoryText"));
   text_->setReadOnly(true);
@@ -148,16 +155,37 @@ void TShowBibleStory::SetUpFrame() {
   const QString bitmap = UDPath + FrameBitmapName(line);
   // A picture that cannot be expanded or read leaves the picture empty; the
   // text still shows.
-  image_->clear();
-  if (ExpandFile(BibleLandPath + FramePictureName(line), bitmap)) {
-    QPixmap picture(bitmap);
-    if (!picture.isNull()) image_->setPixmap(picture);
-  }
+  const QString squashed = FramePictureName(line);
+  picture_ = QPixmap();
+  if (ExpandFile(BibleLandPath + squashed, bitmap)) picture_ = QPixmap(bitmap);
   (void)QFile::remove(bitmap);
+  // The reader is told in the picture's place; the story goes on.
+  missingPicture_ = picture_.isNull() ? squashed : QString();
+  FitPicture();
   text_->setPlainText(FrameText(line));
   text_->setFocus();
   text_->moveCursor(QTextCursor::Start);
   text_->verticalScrollBar()->setValue(0);
+}
+
+void TShowBibleStory::FitPicture() {
+  if (picture_.isNull()) {
+    image_->clear();
+    if (!missingPicture_.isEmpty())
+      image_->setText(QStringLiteral("The picture of this frame cannot be shown: ") + missingPicture_ +
+                      QStringLiteral(" is missing or damaged."));
+    return;
+  }
+  const QSize room = image_->contentsRect().size();
+  const bool fits = picture_.width() <= room.width() && picture_.height() <= room.height();
+  image_->setPixmap(fits || room.isEmpty()
+                        ? picture_
+                        : picture_.scaled(room, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void TShowBibleStory::resizeEvent(QResizeEvent* event) {
+  TForm::resizeEvent(event);
+  FitPicture();
 }
 
 void TShowBibleStory::ShowNext() {

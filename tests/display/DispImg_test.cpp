@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
@@ -207,6 +208,33 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
   EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
+TEST_F(PictureWindow, KeysPressedOnThePictureReachTheWindow) {
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("i00012.png"),
+                                    Encoded(Picture(QSize(1200, 900)), "PNG")));
+  bool shown = false;
+  QPointer<TMdiChild> window = Open(12, shown);
+  ASSERT_TRUE(shown);
+  window->resize(400, 300);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  const auto press = [](QWidget* widget, int key) {
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &up);
+  };
+  // The picture's own keys: the arrows scroll it.
+  press(area, Qt::Key_Right);
+  EXPECT_GT(area->horizontalScrollBar()->value(), 0) << "the arrow keys scroll the picture";
+  // The window's keys: Esc closes a picture window without history.
+  ASSERT_TRUE(window->NoteStack.empty());
+  press(area, Qt::Key_Escape);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isNull() || window->Closed) << "Esc closes the picture window";
+}
+
 TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
   ASSERT_TRUE(
       TestSupport::WriteAll(folder + QStringLiteral("i00010.png"), Encoded(Picture(QSize(160, 120)), "PNG")));
@@ -240,6 +268,22 @@ TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
   EXPECT_LE(large->frameGeometry().height(), area.height());
   EXPECT_TRUE(largeArea->horizontalScrollBar()->isVisible());
   EXPECT_TRUE(largeArea->verticalScrollBar()->isVisible());
+}
+
+TEST_F(PictureWindow, ATinyPictureKeepsTheWindowWideEnoughForItsFrame) {
+  ASSERT_TRUE(
+      TestSupport::WriteAll(folder + QStringLiteral("i00013.png"), Encoded(Picture(QSize(24, 16)), "PNG")));
+  bool shown = false;
+  TMdiChild* window = Open(13, shown);
+  ASSERT_TRUE(shown);
+  window->show();
+  QCoreApplication::processEvents();
+  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  EXPECT_GE(area->viewport()->width(), 120) << "room for the caption and the frame's buttons";
+  EXPECT_EQ(area->viewport()->height(), 16);
+  EXPECT_EQ(DispImg_Picture(*window).size(), QSize(24, 16)) << "the picture keeps its size";
+  EXPECT_EQ(area->widget()->pos(), QPoint(0, 0)) << "at the top left";
 }
 
 TEST_F(PictureWindow, CopyPutsThePictureOnTheClipboard) {
@@ -407,4 +451,15 @@ TEST_F(PicturePopUp, RestingOnAPictureLinkOfANoteOpensThePictureAtItsSize) {
   EXPECT_EQ(DispImg_HostPicture(popup->Image).size(), QSize(160, 120));
   EXPECT_TRUE(
       popup->grab().save(TestSupport::OutputDir(QStringLiteral("pictures")) + QStringLiteral("/PopUp.png")));
+  // Copy puts the picture on the clipboard in place of what it held.
+  clipboard.text = QStringLiteral("before");
+  popup->CopyClick();
+  EXPECT_EQ(QImage::fromData(clipboard.picture, "PNG").size(), QSize(160, 120)) << "the picture is copied";
+  EXPECT_TRUE(clipboard.text.isEmpty());
+  // A click on the picture gives it the keyboard; Esc there closes the pop-up.
+  auto* area = popup->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  ASSERT_NE(area, nullptr);
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(area, &escape);
+  EXPECT_EQ(FloatingWindowCount(), 0) << "Esc on the picture closes its pop-up";
 }

@@ -5,12 +5,16 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "core/DLLSqsh.h"
 #include "core/QelTypes.h"
+#include "core/VBForms.h"
 #include "study/BibleLndRtns.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/TestSupport.h"
@@ -99,8 +103,68 @@ TEST_F(PictureStories, AStoryShowsItsFramesAndNextOnTheLastReturnsToTheList) {
   EXPECT_EQ(key, 0);
   EXPECT_EQ(story.StoryText()->toPlainText(), "The ark rests");
   EXPECT_TRUE(story.Image()->pixmap().isNull()) << "a frame without its picture shows the text";
+  EXPECT_TRUE(story.Image()->text().contains("i00102.Qel")) << "and names the picture it lacks";
   story.ShowNext();
   EXPECT_EQ(story.result(), QDialog::Accepted) << "Next on the last frame goes back to the list";
+}
+
+TEST_F(PictureStories, TheListComesBackAfterAStoryAndStaysOpen) {
+  WriteStories(SDPath);
+  SetBibleLandPath();
+  QPointer<TBibleLand> list = new TBibleLand;
+  ASSERT_TRUE(list->HasStories());
+  list->StoryList()->setCurrentRow(0);  // "Creation", one frame
+  bool hiddenDuringStory = false;
+  bool listOpenAfterStory = false;
+  QTimer::singleShot(0, list, [&] {
+    QTimer::singleShot(0, list, [&] {
+      hiddenDuringStory = !list->isVisible();
+      auto* story = list->findChild<TShowBibleStory*>();
+      ASSERT_NE(story, nullptr);
+      story->ShowNext();  // the last frame: back to the list
+    });
+    list->CmdOKClick();
+    // The list is still the dialog being shown: it answers after the story.
+    QTimer::singleShot(0, list, [&] {
+      listOpenAfterStory = list->isVisible();
+      list->reject();
+    });
+  });
+  (void)ShowForm(list);
+  EXPECT_TRUE(hiddenDuringStory) << "the list steps aside while a story is shown";
+  EXPECT_TRUE(listOpenAfterStory) << "the reader comes back to the list";
+  EXPECT_TRUE(list.isNull()) << "the list is freed once it closes";
+}
+
+TEST_F(PictureStories, APictureLargerThanTheFrameShrinksToItAndASmallOneKeepsItsSize) {
+  Write(SDPath + "BibleLnd/BibleLnd.Eng", "0101 The Land\r\n0102 Small\r\n");
+  QImage large(1800, 1200, QImage::Format_RGB32);
+  large.fill(Qt::darkGreen);
+  ASSERT_TRUE(large.save(root_.path() + "/i00101.Bmp", "BMP"));
+  ASSERT_TRUE(CrushFile(root_.path() + "/i00101.Bmp", SDPath + "BibleLnd/i00101.Qel"));
+  QImage small(40, 30, QImage::Format_RGB32);
+  small.fill(Qt::red);
+  ASSERT_TRUE(small.save(root_.path() + "/i00102.Bmp", "BMP"));
+  ASSERT_TRUE(CrushFile(root_.path() + "/i00102.Bmp", SDPath + "BibleLnd/i00102.Qel"));
+  SetBibleLandPath();
+  const QStringList lines = LoadStoryLines(BibleLandPath, "Eng");
+  TShowBibleStory story;
+  const QSize before = story.size();
+  story.FormInit(0, &lines);
+  story.show();
+  QApplication::processEvents();
+  EXPECT_EQ(story.size(), before) << "the dialog keeps its size: its text and buttons stay in reach";
+  const QSize least = story.layout()->minimumSize();
+  EXPECT_TRUE(least.width() <= before.width() && least.height() <= before.height())
+      << "the picture makes the dialog no larger: " << least.width() << "x" << least.height();
+  const QPixmap shown = story.Image()->pixmap();
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_LE(shown.width(), story.Image()->width());
+  EXPECT_LE(shown.height(), story.Image()->height());
+  EXPECT_NEAR(shown.width() * 1200.0 / shown.height(), 1800.0, 1800.0 / shown.height() + 1)
+      << "not stretched: " << shown.width() << "x" << shown.height();
+  story.ShowNext();
+  EXPECT_EQ(story.Image()->pixmap().size(), QSize(40, 30)) << "a small picture is not blown up";
 }
 
 TEST_F(PictureStories, OnlyAThirdLanguagesStoriesGiveNoList) {

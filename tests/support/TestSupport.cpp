@@ -142,6 +142,10 @@ QString QelBuildProgram() {
   return QStringLiteral(QEL_QELBUILD);
 }
 
+QString QelSquashProgram() {
+  return QStringLiteral(QEL_QELSQUASH);
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -45,6 +45,8 @@ QString CompiledWeb(QString& error);
 
 // The module compiler program (qelbuild) of this build tree.
 QString QelBuildProgram();
+// The picture squasher program (qelsquash) of this build tree.
+QString QelSquashProgram();
 
 // Turns the pages of a PDF file into PNG files beside it (stem-1.png, ...,
 // earlier ones of that stem removed) at `dpi` dots per inch, for people to
