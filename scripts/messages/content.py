@@ -614,11 +614,11 @@ lines(172, "Process Books",
 lines(173, "Select Client", "&Client:", "&Year:", "&Month:")
 lines(174, "Calendar",
       "Calendar", "&Month:", "&Day:", "&Year:", "&Time:", "Day of &Week:",
-      "Julian Period", "Julian &Day:",
+      "Julian Period", "J&ulian Day:",
       "Cycles", "&Indiction:", "&Lunar cycle:", "&Solar cycle:",
       "Julian Time", "Julian period year", "Era of the world", "Olympiad",
       "Founding of Rome", "Sabbatical year", "Jubilee year",
-      "Calculate", "From &Calendar", "From &Julian Day", "From C&ycles",
+      "Calculate", "From &Calendar", "From &Julian Day", "From Cycl&es",
       "Kalends", "Ides", "Nones",
       "Ash Wednesday:", "Easter Sunday:", "Ascension:", "Pentecost:", "Trinity Sunday:")
 lines(175, "Compile Module",
