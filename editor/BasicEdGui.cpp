@@ -969,9 +969,34 @@ bool BasicEditorBringToFront() {
   return true;
 }
 
+namespace {
+
+// The dialog that copied is usually still open when its text is pasted (and
+// the main window comes forward as it closes): the current editor comes
+// forward once no dialog is open any more.
+void BringEditorForwardOnceNoDialogIsOpen() {
+  static bool waiting = false;
+  if (waiting) return;
+  waiting = true;
+  const auto check = [](const auto& self) -> void {
+    QTimer::singleShot(100, qApp, [self] {
+      if (IsModalForm()) {
+        self(self);
+        return;
+      }
+      waiting = false;
+      (void)BasicEditorBringToFront();
+    });
+  };
+  check(check);
+}
+
+}  // namespace
+
 bool BasicEditorPasteClipboard() {
-  if (!BasicEditorBringToFront()) return false;
   TBasicEditor* editor = CurrentBasicEditor();
+  if (editor == nullptr) return false;
+  if (!BasicEditorBringToFront()) BringEditorForwardOnceNoDialogIsOpen();
   editor->CheckpointDo(false);
   editor->ClearEditorHint();
   editor->MwpBox->textCursor().insertText(ClipGetText());

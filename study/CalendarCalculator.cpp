@@ -151,8 +151,9 @@ void TCalendarCalculator::CmdCalculateFromCalendarClick() {
 
 void TCalendarCalculator::CmdCalculateFromJulianDayClick() {
   TCalendarFields fields = Fields();
-  CalculateFromJulianDay(fields, texts_);
+  const bool valid = CalculateFromJulianDay(fields, texts_);
   Show(fields);
+  if (!valid) (void)ErrMsgRtn(kErrorInvalidDate);
 }
 
 void TCalendarCalculator::CmdCalculateFromCyclesClick() {

@@ -237,6 +237,23 @@ int32_t NumberOr(const QString& text, int32_t fallback) {
   return ok ? value : fallback;
 }
 
+// True when the box's first word is a whole number: a box the reader typed
+// words into is refused rather than read as a default.
+bool HoldsNumber(const QString& box) {
+  bool ok = false;
+  (void)Token(box, 1).toInt(&ok);
+  return ok;
+}
+
+// A month box the reader typed a number or the start of a month's name into.
+bool HoldsMonth(const QString& box, const TCalendarTexts& texts) {
+  if (HoldsNumber(box)) return true;
+  const QString typed = box.trimmed().toLower();
+  for (const QString& name : texts.months)
+    if (name.left(typed.size()).toLower() == typed) return true;
+  return false;
+}
+
 }  // namespace
 
 int32_t CalculateJulianYear(int32_t year) {
@@ -408,6 +425,7 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
     number.chop(1);
     fields.year = number + QLatin1Char(' ') + Token(fields.year, 2);
   }
+  if (!HoldsNumber(fields.day) || !HoldsMonth(fields.month, texts)) return false;
   int32_t year = ConvertNumber(fields.year, 1, kLastYear, 1);
   const int32_t month = ReadMonth(fields.month, texts);
   const int32_t day = ConvertNumber(fields.day, 1, 31, 1);
@@ -457,7 +475,8 @@ bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts)
   return true;
 }
 
-void CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts) {
+bool CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts) {
+  if (!HoldsNumber(fields.julianDay)) return false;
   fields.day.clear();
   fields.year.clear();
   fields.month.clear();
@@ -470,9 +489,12 @@ void CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts
   fields.month = texts.months.value(date.month - 1);
   fields.day = QString::number(date.day);
   fields.time = QStringLiteral("PM");
+  return true;
 }
 
 bool CalculateFromCycles(TCalendarFields& fields, const TCalendarTexts& texts) {
+  if (!HoldsNumber(fields.lunar) || !HoldsNumber(fields.solar) || !HoldsNumber(fields.indiction))
+    return false;
   TCycleNumbers cycles;
   cycles.lunar = ConvertNumber(fields.lunar, 1, 19, 1);
   cycles.solar = ConvertNumber(fields.solar, 1, 28, 1);

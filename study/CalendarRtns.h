@@ -138,11 +138,15 @@ QString ConvertToRomanTime(int32_t julianYear, int32_t month, int32_t day, const
 // OP Olympiads written cycle.year, and a quarter letter a-d after the year),
 // normalises them and fills in the day number, the weekday, the cycles and
 // the year's facts. False when the year is one the calculator cannot take
-// (IsYearTheCalculatorTakes): then nothing has changed; and False when the
+// (IsYearTheCalculatorTakes), or the day is not a number, or the month
+// neither a number nor the start of a month's name: then nothing has
+// changed; and False when the
 // date does not exist: then only the year, month and day boxes have changed.
 // The caller reports both.
 [[nodiscard]] bool CalculateFromCalendar(TCalendarFields& fields, const TCalendarTexts& texts);
-// The date of the day number box (0 to 2488069, 1721424 when unreadable).
-void CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts);
-// 1 January of the first year with the cycle boxes' numbers.
+// The date of the day number box (clamped to 0 to 2488069); False, and
+// nothing changed, when the box does not hold a number.
+[[nodiscard]] bool CalculateFromJulianDay(TCalendarFields& fields, const TCalendarTexts& texts);
+// 1 January of the first year with the cycle boxes' numbers; False, and
+// nothing changed, when a cycle box does not hold a number.
 [[nodiscard]] bool CalculateFromCycles(TCalendarFields& fields, const TCalendarTexts& texts);

@@ -1,5 +1,7 @@
 #include "study/VerseExportRtns.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 #include "core/ClpBrd.h"
@@ -273,9 +275,10 @@ void PutVerseExportOnClipboard(const TVerseExport& result, bool formatted) {
     ClipAppendRTF(result.text, 1);
   } else {
     // Each block opens with a blank that parts it from the one before; the
-    // copy itself does not begin with one.
+    // blocks stand on lines of their own, so no line begins with one.
+    static const QRegularExpression kBlanksOpeningALine(QStringLiteral("(^|\n) +"));
     QString text = DeleteSpaces(result.text);
-    while (text.startsWith(QLatin1Char(' '))) text.remove(0, 1);
+    text.replace(kBlanksOpeningALine, QStringLiteral("\\1"));
     ClipAppend(text, 1);
   }
 }

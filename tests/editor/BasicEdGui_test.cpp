@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 
 #include "compiler/BMBldMod.h"
@@ -22,6 +24,7 @@
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/StrngLst.h"
+#include "core/VBForms.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/MwpCntrl.h"
@@ -850,6 +853,20 @@ TEST_F(BasicEditorTest, ClipboardKeys) {
   MemoSetSelection(box, 7);
   EXPECT_TRUE(BasicEditorPasteClipboard());
   EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1")});
+  // Also from a dialog that is still open (Verses To Clipboard pastes
+  // before it closes): the editor comes forward once the dialog has closed.
+  capture.clipboard.text = QStringLiteral(" Ex 1:1");
+  MemoSetSelection(box, 14);
+  auto* dialog = new QDialog;
+  bool pasted = false;
+  QTimer::singleShot(0, dialog, [dialog, &pasted] {
+    pasted = BasicEditorPasteClipboard();
+    dialog->accept();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_TRUE(pasted);
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("one one Ge 1:1 Ex 1:1")});
+  EXPECT_EQ(CurrentBasicEditor(), editor);
 }
 
 }  // namespace

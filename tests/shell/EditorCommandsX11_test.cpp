@@ -8,6 +8,7 @@
 // editor among them).
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -53,6 +54,48 @@ class EditorCommandsX11 : public Journey {
       return false;
     }
     return X11::Click(bar, at) && X11::WaitFor([&] { return X11::ActiveWindow() == main_->winId(); });
+  }
+
+  // File > Open User Material > Text File with the file's name typed into
+  // the file box: the file opens in the editor, which shows on the screen
+  // holding `text`.
+  void OpenInEditor(const QString& file, const QString& text) {
+    // The file box: the file's name typed where the box has the keys, Enter.
+    QString title;
+    QString typed;
+    TestSupport::WhenModal(
+        [&](QWidget* modal) {
+          QPointer<QFileDialog> box = qobject_cast<QFileDialog*>(modal);
+          if (box.isNull()) {
+            modal->close();
+            return;
+          }
+          title = box->windowTitle();
+          auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+          if (name != nullptr && X11::WaitFor([&] { return !box.isNull() && name->hasFocus(); })) {
+            (void)X11::TypeText(file);
+            (void)X11::WaitFor([&] { return !box.isNull() && name->text() == file; }, 10000);
+            typed = name->text();
+            (void)X11::Key(QStringLiteral("Return"));
+          }
+          // A box the keys did not close is closed, so that the test tells
+          // what went wrong instead of waiting for ever.
+          if (!X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 10000) && !box.isNull())
+            box->reject();
+        },
+        nullptr, 3000);
+    ChooseFromMenu(QStringLiteral("EditTextFile"));
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+        << "the file box stayed open";
+    EXPECT_EQ(title, QStringLiteral("Edit a Text File"));
+    EXPECT_EQ(typed, file);
+    ASSERT_TRUE(EditorTextWith(text).contains(text)) << "the file did not open in the editor";
+    TBasicEditor* editor = CurrentBasicEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(X11::WaitFor([&] {
+      return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed();
+    })) << "the editor is not on the screen";
   }
 
   // Another program (xclip) puts plain text on the clipboard; true once it
@@ -107,44 +150,10 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   const QString file = root_ + QStringLiteral("Texts/Easter.Txt");
   ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("Texts")));
   ASSERT_TRUE(TestSupport::WriteAll(file, "He is risen.\r\n"));
-
-  // The file box: the file's name typed where the box has the keys, Enter.
-  QString title;
-  QString typed;
-  TestSupport::WhenModal(
-      [&](QWidget* modal) {
-        QPointer<QFileDialog> box = qobject_cast<QFileDialog*>(modal);
-        if (box.isNull()) {
-          modal->close();
-          return;
-        }
-        title = box->windowTitle();
-        auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (name != nullptr && X11::WaitFor([&] { return !box.isNull() && name->hasFocus(); })) {
-          (void)X11::TypeText(file);
-          (void)X11::WaitFor([&] { return !box.isNull() && name->text() == file; }, 10000);
-          typed = name->text();
-          (void)X11::Key(QStringLiteral("Return"));
-        }
-        // A box the keys did not close is closed, so that the test tells
-        // what went wrong instead of waiting for ever.
-        if (!X11::WaitFor([&] { return box.isNull() || !box->isVisible(); }, 10000) && !box.isNull())
-          box->reject();
-      },
-      nullptr, 3000);
-  ChooseFromMenu(QStringLiteral("EditTextFile"));
+  OpenInEditor(file, QStringLiteral("He is risen."));
   ASSERT_FALSE(HasFatalFailure());
-  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
-      << "the file box stayed open";
-  EXPECT_EQ(title, QStringLiteral("Edit a Text File"));
-  EXPECT_EQ(typed, file);
-  ASSERT_TRUE(EditorTextWith(QStringLiteral("He is risen.")).contains(QStringLiteral("He is risen.")))
-      << "the file did not open in the editor";
   TBasicEditor* editor = CurrentBasicEditor();
   ASSERT_NE(editor, nullptr);
-  EXPECT_TRUE(X11::WaitFor([&] {
-    return editor->windowHandle() != nullptr && editor->windowHandle()->isExposed();
-  })) << "the editor is not on the screen";
 
   // Edit > Paste, chosen in the main window, brings the editor to the front
   // and pastes there.
@@ -200,6 +209,50 @@ TEST_F(EditorCommandsX11, AnOpenEditorComesBackWhenTheMainWindowIsRestored) {
   }
   // The file was not changed: the editor closes without asking.
   EXPECT_TRUE(CloseAllBasicEditors());
+}
+
+// With an editor open, the reader copies a verse with Verses To Clipboard:
+// the dialog closes, the verse is in the editor and the editor is in front
+// (not left behind the main window the dialog returns to).
+TEST_F(EditorCommandsX11, VersesCopiedToTheClipboardLandInTheOpenEditor) {
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+  ClickInto(*passage);
+  ASSERT_FALSE(HasFatalFailure());
+  const QString file = root_ + QStringLiteral("Texts/Sermon.Txt");
+  ASSERT_TRUE(QDir().mkpath(root_ + QStringLiteral("Texts")));
+  ASSERT_TRUE(TestSupport::WriteAll(file, "In the beginning was the Word.\r\n"));
+  OpenInEditor(file, QStringLiteral("the Word."));
+  ASSERT_FALSE(HasFatalFailure());
+  TBasicEditor* editor = CurrentBasicEditor();
+  ASSERT_NE(editor, nullptr);
+
+  QString caption;
+  TestSupport::WhenModal(
+      [&](QWidget* modal) {
+        QPointer<QWidget> dialog = modal;
+        caption = modal->windowTitle();
+        auto* reference = modal->findChild<QComboBox*>(QStringLiteral("VerseReference"));
+        if (reference != nullptr && X11::WaitFor([&] { return !dialog.isNull() && reference->hasFocus(); })) {
+          (void)X11::TypeText(QStringLiteral("Ge 1:1"));
+          (void)X11::WaitFor(
+              [&] { return !dialog.isNull() && reference->currentText() == QStringLiteral("Ge 1:1"); });
+          (void)X11::Key(QStringLiteral("Return"));
+        }
+        if (!X11::WaitFor([&] { return dialog.isNull() || !dialog->isVisible(); }, 10000) && !dialog.isNull())
+          dialog->close();
+      },
+      nullptr, 3000);
+  ChooseFromMenu(QStringLiteral("ExportVerses"));
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(X11::WaitFor([] { return QApplication::activeModalWidget() == nullptr; }))
+      << "Verses To Clipboard stayed open";
+  EXPECT_EQ(caption, QStringLiteral("Verses to Clipboard"));
+  const QString text = EditorTextWith(QStringLiteral("God created the heaven"));
+  EXPECT_TRUE(text.contains(QStringLiteral("God created the heaven"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("the Word."))) << text.toStdString();
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::ActiveWindow() == editor->winId(); }))
+      << "the editor is not in front";
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "core/VCL_FM.h"
 #include "tests/study/CalendarDialogTest.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -319,6 +320,23 @@ TEST_F(AstroCalculator, CyclesAndOlympiads) {
   dialog.CalcFromCycles();
   ASSERT_EQ(boxes.shown.size(), 2U);
   EXPECT_TRUE(boxes.shown[1].text.contains(QStringLiteral("10000 BC to 10000 AD")));
+}
+
+}  // namespace
+
+namespace {
+
+// Checked page by page, as only one page shows at a time; the date boxes and
+// buttons above the pages show with every page.
+TEST_F(AstroCalculator, EveryShownControlAnswersToAnAccessKeyOfItsOwn) {
+  TAstroCalculator dialog(settings);
+  auto* pages = dialog.findChild<QTabWidget*>();
+  ASSERT_NE(pages, nullptr);
+  for (int page = 0; page < pages->count(); ++page) {
+    pages->setCurrentIndex(page);
+    EXPECT_EQ(TestSupport::ClashingAccessKeys(dialog).join(QLatin1Char('\n')).toStdString(), std::string())
+        << pages->tabText(page).toStdString();
+  }
 }
 
 }  // namespace

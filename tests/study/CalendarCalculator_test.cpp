@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 #include "tests/study/CalendarDialogTest.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -79,6 +80,15 @@ TEST_F(CalendarCalculator, AnImpossibleDateIsReportedAndChangesNothingElse) {
   EXPECT_EQ(dialog.JulianDay()->text(), dayNumber);
   EXPECT_EQ(Lines(dialog.TimePeriods()), lines);
   EXPECT_EQ(dialog.Year()->text(), QStringLiteral("1752"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CalendarCalculator, EveryControlAnswersToAnAccessKeyOfItsOwn) {
+  TCalendarCalculator dialog;
+  EXPECT_EQ(TestSupport::ClashingAccessKeys(dialog).join(QLatin1Char('\n')).toStdString(), std::string());
 }
 
 }  // namespace

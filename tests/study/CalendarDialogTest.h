@@ -12,8 +12,10 @@
 class CalendarDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+    // Loaded with the main window there, as the program loads them: the
+    // standard button captions (Help, Exit) are then the file's.
     InstallMdiLink(&main);
+    ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
   }
   void TearDown() override {
     InstallMdiLink(nullptr);

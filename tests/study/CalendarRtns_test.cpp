@@ -134,7 +134,7 @@ TEST_F(CalendarRtns, DatesThatDoNotExistAreInvalid) {
 TEST_F(CalendarRtns, DayNumberZeroIsMondayTheFirstOfTheJulianPeriod) {
   TCalendarFields fields;
   fields.julianDay = QStringLiteral("0");
-  CalculateFromJulianDay(fields, texts);
+  ASSERT_TRUE(CalculateFromJulianDay(fields, texts));
   EXPECT_EQ(fields.year, QStringLiteral("4713 BC"));
   EXPECT_EQ(fields.month, QStringLiteral("January"));
   EXPECT_EQ(fields.day, QStringLiteral("1"));
@@ -145,18 +145,19 @@ TEST_F(CalendarRtns, DayNumberZeroIsMondayTheFirstOfTheJulianPeriod) {
   EXPECT_TRUE(Lists(fields, QStringLiteral("Julian period year - 1 JP")));
 
   fields.julianDay = QStringLiteral("2451545");
-  CalculateFromJulianDay(fields, texts);
+  ASSERT_TRUE(CalculateFromJulianDay(fields, texts));
   EXPECT_EQ(fields.year, QStringLiteral("2000 AD"));
   EXPECT_EQ(fields.dayOfWeek, QStringLiteral("Saturday"));
 
   fields.julianDay = QStringLiteral("99999999");
-  CalculateFromJulianDay(fields, texts);
+  ASSERT_TRUE(CalculateFromJulianDay(fields, texts));
   EXPECT_EQ(fields.julianDay, QStringLiteral("2488069")) << "clamped to the box's range";
   EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
+  // Words in the box are refused and kept for the reader to mend.
   fields.julianDay = QStringLiteral("noon");
-  CalculateFromJulianDay(fields, texts);
-  EXPECT_EQ(fields.julianDay, QStringLiteral("1721424"));
-  EXPECT_EQ(fields.year, QStringLiteral("1 AD"));
+  EXPECT_FALSE(CalculateFromJulianDay(fields, texts));
+  EXPECT_EQ(fields.julianDay, QStringLiteral("noon"));
+  EXPECT_EQ(fields.year, QStringLiteral("2099 AD"));
 }
 
 TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
@@ -176,7 +177,8 @@ TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
 
   const struct {
     const char *year, *month, *day;
-  } invalid[] = {{"1752", "9", "3"}, {"1800", "2", "29"}, {"1900", "February", "29"}, {"2009", "4", "31"}};
+  } invalid[] = {{"1752", "9", "3"},     {"1800", "2", "29"}, {"1900", "February", "29"}, {"2009", "4", "31"},
+                 {"2009", "4", "first"}, {"2009", "4", ""},   {"2009", "Nisan", "1"}};
   for (const auto& c : invalid) {
     TCalendarFields before;
     before.year = QString::fromLatin1(c.year);
@@ -188,6 +190,14 @@ TEST_F(CalendarRtns, CalendarBoxesGiveTheDayNumberAndTheReform) {
     EXPECT_EQ(before.julianDay, QStringLiteral("123"));
     EXPECT_EQ(before.timePeriods, QStringList{QStringLiteral("kept")});
   }
+  // Words where a day or month belongs are kept as typed, not read as 1 or January.
+  TCalendarFields words;
+  words.year = QStringLiteral("2009");
+  words.month = QStringLiteral("Nisan");
+  words.day = QStringLiteral("first");
+  EXPECT_FALSE(CalculateFromCalendar(words, texts));
+  EXPECT_EQ(words.month, QStringLiteral("Nisan"));
+  EXPECT_EQ(words.day, QStringLiteral("first"));
   EXPECT_TRUE(FromCalendar(QStringLiteral("2000"), QStringLiteral("2"), QStringLiteral("29")).julianDay ==
               QStringLiteral("2451604"));
 }
@@ -349,12 +359,19 @@ TEST_F(CalendarRtns, CyclesGiveTheirFirstYear) {
   EXPECT_EQ(fields.year, QStringLiteral("4713 BC"));
   EXPECT_EQ(fields.julianDay, QStringLiteral("0"));
   fields.lunar = QStringLiteral("99");  // clamped to 19
-  fields.solar = QStringLiteral("x");   // unreadable: 1
+  fields.solar = QStringLiteral("2");
   fields.indiction = QStringLiteral("0");
   ASSERT_TRUE(CalculateFromCycles(fields, texts));
   EXPECT_EQ(fields.lunar, QStringLiteral("19"));
-  EXPECT_EQ(fields.solar, QStringLiteral("1"));
+  EXPECT_EQ(fields.solar, QStringLiteral("2"));
   EXPECT_EQ(fields.indiction, QStringLiteral("1"));
+  // Words in a cycle box are refused and kept for the reader to mend.
+  const TCalendarFields before = fields;
+  fields.solar = QStringLiteral("x");
+  EXPECT_FALSE(CalculateFromCycles(fields, texts));
+  EXPECT_EQ(fields.solar, QStringLiteral("x"));
+  EXPECT_EQ(fields.year, before.year);
+  EXPECT_EQ(fields.julianDay, before.julianDay);
   const TCycleNumbers none{19, 28, 15};  // 7980: past the last year looked at
   EXPECT_EQ(JulianYearOfCycles(none), 6812);
 }

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <set>
 
+#include "core/ClpBrd.h"
 #include "core/UniCode.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleCtlFormat.h"
@@ -165,6 +166,12 @@ TEST_F(VerseExport, FormattedAndPlainTextOnTheClipboard) {
       << clipboard.text.left(20).toStdString();
   EXPECT_FALSE(clipboard.text.contains(QStringLiteral("  ")));
   EXPECT_EQ(clipboard.text, RemoveControlCharactersFromText(clipboard.text));
+  // Several blocks: each on lines of its own, none opening with a blank.
+  ASSERT_TRUE(ClipClr());
+  PutVerseExportOnClipboard(Export(List({1, 3, 5}), Plain()), false);
+  const QStringList lines = clipboard.text.split(QLatin1Char('\n'));
+  EXPECT_EQ(lines.filter(QStringLiteral("\u201C")).size(), 3) << clipboard.text.toStdString();
+  for (const QString& line : lines) EXPECT_FALSE(line.startsWith(QLatin1Char(' '))) << line.toStdString();
   EXPECT_TRUE(ParseExportReference(QStringLiteral("Xyz 1:1"), DefaultVersion).size() == 1);
 }
 

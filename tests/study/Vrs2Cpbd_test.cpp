@@ -94,7 +94,7 @@ TEST_F(VersesToClipboard, TheUserListIsCopiedOnceAndACutIsTold) {
   dialog.CopyUserVerseList()->setChecked(true);
   dialog.CmdCopyClick();
   EXPECT_FALSE(dialog.CopyUserVerseList()->isChecked());
-  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-2 KJV)\r\n\r\n \u201CAnd God called")))
+  EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:1-2 KJV)\r\n\r\n\u201CAnd God called")))
       << clipboard_.text.toStdString();
   EXPECT_TRUE(clipboard_.text.contains(QStringLiteral("(Ge 1:5 KJV)")));
 
