@@ -18,10 +18,10 @@ mkdir -p "$run"
 export QEL_USER_DATA_FOLDER="$run/User"
 export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
-# The bundled King James Version, the Strong's lexicons and the cross
-# references are compiled into the program folder once.
+# The bundled King James Version, the Strong's lexicons, the cross
+# references and the topical Bible are compiled into the program folder once.
 ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
-for notes in StrongsG StrongsH ScofXref; do
+for notes in StrongsG StrongsH ScofXref Nave; do
   ./build/release/compiler/qelbuild --if-missing --notes --user-data "$run/Build" \
     "$PWD/data/modules/$notes" "$program/$notes"
 done
