@@ -373,11 +373,13 @@ std::optional<int32_t> TUnitBuilder::TakeMark(int32_t i, QStringView t, bool pre
   return std::nullopt;
 }
 
-// A mark that leads the word after it ends the unit of the word before. In
-// prose a join does too, unless it holds to the word before or that word's
-// text had no space after it.
+// A mark that leads the word after it ends the unit of the word before, and
+// in prose that of a join that holds to no word after it (the bullet before
+// a quotation: "• “The", not "•“ The"). In prose a join ends the unit before
+// it too, unless it holds to the word before or that word's text had no
+// space after it.
 bool TUnitBuilder::MarkEndsUnitBefore(QChar how, QChar mark, bool previousNoSpace) {
-  if (how == QLatin1Char('-')) return wordSeen_;
+  if (how == QLatin1Char('-')) return wordSeen_ || stopAfterJoin_;
   if (!context_.prose || how != QLatin1Char('+') || !Started()) return false;
   if (doubleJoin_) {
     stopAfterJoin_ = false;

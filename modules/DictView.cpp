@@ -119,13 +119,16 @@ void DictionaryLoad(TDictionaryView& view, int32_t top, int32_t chosen) {
 
 int32_t DictionaryEntryChangeRtn(TDictionaryView& view, const QString& text) {
   if (view.key.isEmpty() || view.shown.isEmpty()) return -1;
+  // A reader types a straight apostrophe; the index, loaded with the notes'
+  // typography, holds the typographic one ("LORD’S SUPPER").
+  const QString typed = QString(text).replace(QLatin1Char('\''), QChar(0x2019));
   int32_t found = -1;
   if (view.sorted) {
-    found = std::abs(LocateString(view.noteType, view.notePtr, view.shown, text));
+    found = std::abs(LocateString(view.noteType, view.notePtr, view.shown, typed));
     found = std::min(found, LastLine(view));
   } else {
     for (int32_t i = 0; i < view.Count(); ++i) {
-      if (view.shown[i].contains(text, Qt::CaseInsensitive)) {
+      if (view.shown[i].contains(typed, Qt::CaseInsensitive)) {
         found = i;
         break;
       }

@@ -861,6 +861,27 @@ def mend_split_books(markup, bible):
     return SPLIT_BOOK.sub(mend, markup)
 
 
+def topic_number(numbers, name):
+    """The note of the topic a reference names. The export names some topics
+    shorter than their headwords ("See JESUS" for "JESUS, THE CHRIST", "See
+    EUCHARIST" for "EUCHARIST (THE LORD'S SUPPER)", "AFFLICTION" for
+    "AFFLICTIONS AND ADVERSITIES"): failing the name itself, the first topic
+    that is the name with its qualifier, then the first in the plural.
+    None when there is none (the name stays plain text)."""
+    if name in numbers:
+        return numbers[name]
+    if not name:
+        return None
+    for endings in ((", ", " ("), ("S", "ES")):
+        for topic, number in numbers.items():
+            for ending in endings:
+                rest = topic[len(name):]
+                if topic.startswith(name) and rest.startswith(ending) and (
+                        ending in (", ", " (") or rest == ending or rest[len(ending):][:1] in (",", " ")):
+                    return number
+    return None
+
+
 def convert_nave_work(data, out, bible, dictionary=False):
     rows = read_tsv(os.path.join(data, "nave.tsv"), 2)
     numbers = {}
@@ -900,10 +921,9 @@ def convert_nave_work(data, out, bible, dictionary=False):
                         pieces.append(" ")
                     if osis:
                         pieces.append(linked(bible, osis, text))
-                    elif target.startswith("Nave:") and target[5:] in numbers:
-                        pieces.append("%s (%s)" % (text, link("topic %d" % numbers[target[5:]])))
                     else:
-                        pieces.append(text)
+                        to = topic_number(numbers, target[5:]) if target.startswith("Nave:") else None
+                        pieces.append(text if to is None else "%s (%s)" % (text, link("topic %d" % to)))
         note = Note(number, header_line(number, None, topic))
         note.lines = finish(pieces)
         notes.append(note)

@@ -14,8 +14,8 @@ The medium folder OUT receives:
                  the read-me and what's-new texts, the tool bar's pictures)
   NAME.801       one archive per compiled module
 
-Without --module the bundled modules (the King James Version, the Strong's lexicons and the
-cross references) are compiled into the build's program folder with its qelbuild, as
+Without --module the bundled modules (the King James Version, the Strong's lexicons, the
+cross references and the topical Bible) are compiled into the build's program folder with its qelbuild, as
 scripts/run.sh does, and put on the medium. Archives are written in the program's module
 archive format (doc/formats/ModuleArchive.md), one volume each, uncompressed.
 
@@ -32,7 +32,7 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DATA = os.path.join(ROOT, "data")
-BUNDLED = [("KJV", False), ("StrongsG", True), ("StrongsH", True), ("ScofXref", True)]
+BUNDLED = [("KJV", False), ("StrongsG", True), ("StrongsH", True), ("ScofXref", True), ("Nave", True)]
 
 # Archive layout (doc/formats/ModuleArchive.md).
 TITLE_MARKER = 0x80

@@ -18,13 +18,26 @@ mkdir -p "$run"
 export QEL_USER_DATA_FOLDER="$run/User"
 export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
-# The bundled King James Version, the Strong's lexicons and the cross
-# references are compiled into the program folder once.
+# The bundled King James Version, the Strong's lexicons, the cross
+# references and the topical Bible are compiled into the program folder once.
+added=""
+for module in KJV StrongsG StrongsH ScofXref Nave; do
+  [ -e "$program/$module/Version.Dat" ] || added="$added $module"
+done
 ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
-for notes in StrongsG StrongsH ScofXref; do
+for notes in StrongsG StrongsH ScofXref Nave; do
   ./build/release/compiler/qelbuild --if-missing --notes --user-data "$run/Build" \
     "$PWD/data/modules/$notes" "$program/$notes"
 done
+# The catalogue is made by the first start's module scan: a bundled module
+# compiled after it (one added to the set since) is found only by a new
+# scan, which the start makes when there is no catalogue. Its files go as
+# the program removes them: the commit mark first, then the extension file,
+# whose presence makes a start read the rest.
+if [ -n "$added" ] && [ -e "$run/User/Bible.Ctl" ]; then
+  echo "New in the program folder:$added; the workstation catalogues its modules again."
+  for file in 'Bible.$$$' Bible.Ext Bible.Ctl Bible.Win; do rm -f "$run/User/$file"; done
+fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$program/Qel" "$@"

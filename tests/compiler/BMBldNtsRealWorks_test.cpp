@@ -66,12 +66,13 @@ class RealWorksTest : public BuildFixture {
 
   // Converts a work of ../shared/data into the temporary folder; False when
   // the converter cannot run.
-  bool Convert(const QString& work) {
+  bool Convert(const QString& work, const QStringList& options = {}) {
     QProcess process;
     process.start(QStringLiteral("python3"),
-                  {TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), work,
-                   QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
-                   work_.path() + QStringLiteral("/src")});
+                  QStringList{TestSupport::SourceDir() + QStringLiteral("/scripts/convert_notes.py"), work,
+                              QStringLiteral("--data"), TestSupport::SharedDataDir(), QStringLiteral("--out"),
+                              work_.path() + QStringLiteral("/src")} +
+                      options);
     if (!process.waitForFinished(120000) || process.exitCode() != 0) {
       ADD_FAILURE() << "convert_notes.py " << work.toStdString() << ": "
                     << process.readAllStandardError().toStdString();
@@ -153,8 +154,9 @@ TEST_F(RealWorksTest, ShippedNoteSetsAreWhatTheConverterWrites) {
   ASSERT_TRUE(Convert(QStringLiteral("strongs-greek")));
   ASSERT_TRUE(Convert(QStringLiteral("strongs-hebrew")));
   ASSERT_TRUE(Convert(QStringLiteral("scofield-xrefs")));
-  for (const QString& set :
-       {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"), QStringLiteral("ScofXref")}) {
+  ASSERT_TRUE(Convert(QStringLiteral("nave"), {QStringLiteral("--dictionary")}));
+  for (const QString& set : {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"),
+                             QStringLiteral("ScofXref"), QStringLiteral("Nave")}) {
     const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/") + set;
     const QString fresh = work_.path() + QStringLiteral("/src");
     QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
@@ -286,10 +288,15 @@ TEST_F(CompileTest, ReferenceNotes) {
   Compile(QStringLiteral("Scofield"), work_.path() + QStringLiteral("/src/"));
 }
 
+// The topical Bible ships as a dictionary (View Dictionary lists it) and is
+// compiled as the run script compiles it, at the user level, where a
+// warning would count in the compiled header.
 TEST_F(CompileTest, TopicalBible) {
-  QEL_REQUIRE_SHARED_DATA();
-  ASSERT_TRUE(Convert(QStringLiteral("nave")));
-  Compile(QStringLiteral("Nave"), work_.path() + QStringLiteral("/src/"));
+  SetDeveloperSetting(false);
+  const QString set = Shipped(QStringLiteral("Nave"));
+  EXPECT_TRUE(TestSupport::ReadAll(set + QStringLiteral("Nave.Def")).contains("ModuleCode Dictionary"));
+  Compile(QStringLiteral("Nave"), set, [](const QStringList& text) { EXPECT_EQ(NumberLines(text), 5323); });
+  EXPECT_EQ(compiledErrors_, 0);
   // The topic index is too long to stand in the module and is kept beside it.
   EXPECT_TRUE(QFile::exists(work_.path() + QStringLiteral("/dest/x00000")));
 }

@@ -77,6 +77,22 @@ TEST_F(DictViewTest, ASortedIndexFindsTheInsertionPlaceAnUnsortedOneTheFirstLine
   EXPECT_EQ(unsorted.top, 2) << "a miss leaves the page";
 }
 
+// The index holds the typographic apostrophe the notes' typography gives
+// it; a reader types a straight one.
+TEST_F(DictViewTest, AStraightApostropheFindsAHeadwordWithATypographicOne) {
+  AddDictionary(QStringLiteral("Topics"),
+                {QStringLiteral("$Index"), QStringLiteral("00001 LORD"), QStringLiteral("00002 LORD'S DAY"),
+                 QStringLiteral("00003 LORD\u2019S SUPPER"), QStringLiteral("00004 LOT")});
+  TDictionaryView view = Show(QStringLiteral("Topics"));
+  ASSERT_EQ(view.Count(), 4);
+  EXPECT_EQ(view.shown[1], QStringLiteral("LORD\u2019S DAY")) << "loaded with the typography";
+  for (const QString& typed : {QStringLiteral("Lord's S"), QStringLiteral("LORD\u2019S SUP")}) {
+    const int32_t found = DictionaryEntryChangeRtn(view, typed);
+    ASSERT_GE(found, 0) << typed.toStdString();
+    EXPECT_EQ(view.shown[found], QStringLiteral("LORD\u2019S SUPPER")) << typed.toStdString();
+  }
+}
+
 TEST_F(DictViewTest, AChosenLineLeadsToTheNextEntryItsPointerOrItsOutsideTarget) {
   AddDictionary(QStringLiteral("Other"), WordIndex(2));
   AddDictionary(QStringLiteral("Maps"),
