@@ -509,7 +509,10 @@ int TMdiForm::ToolBarAndStatusLineHeight() const {
 }
 
 int TMdiForm::QuickStudyWidth() const {
-  return resources_ != nullptr && resources_->isVisible() ? resources_->width() : 0;
+  // The panel's own state, not whether it shows yet: a desktop loads before
+  // the panel is shown (at start and while a load holds the window back),
+  // and its windows must be placed beside the panel they were saved with.
+  return resources_ != nullptr ? resources_->LaidOutWidth() : 0;
 }
 
 void TMdiForm::ActivateResourcePanel() {
