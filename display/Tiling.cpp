@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 #include "core/MdiLink.h"
@@ -127,7 +128,12 @@ int32_t UnScaleFormWidth(int32_t width) {
   const int client = main != nullptr ? main->ClientWidth() : 0;
   // A panel as wide as the client leaves nothing to scale back from.
   if (panel <= 0 || client - panel <= 0) return width;
-  return static_cast<int32_t>(static_cast<int64_t>(width) * client / (client - panel));
+  // Rounded away from zero, so that scaling it again gives the width back:
+  // a desktop saved and loaded beside the panel keeps its windows to the
+  // pixel instead of losing one with every save.
+  const int64_t magnitude = std::abs(static_cast<int64_t>(width)) * client;
+  const int64_t unscaled = (magnitude + (client - panel) - 1) / (client - panel);
+  return static_cast<int32_t>(width < 0 ? -unscaled : unscaled);
 }
 
 int32_t UnScaleFormLeft(int32_t left) {

@@ -160,6 +160,9 @@ bool MakeTextWindow(const TDesktopWindowRecord& record, TMdiChild** made) {
   if (!RecordModulesInstalled(record)) return false;
   const QRect bounds(ScaleFormLeft(record.left), ChildFormTopInternal(record.top),
                      ScaleFormWidth(record.width), record.height);
+  // The window is placed against the main window where it is now; a later
+  // move of the main window (its frame coming at start) takes it along.
+  main->NoteOwnPlace();
   TMdiChild* window = MdiMake(main, record.formId, record.minimized ? wsMinimized : wsNormal, bounds,
                               record.noteType, record.notePtr);
   if (window == nullptr) return false;
@@ -509,7 +512,10 @@ int TMdiForm::ToolBarAndStatusLineHeight() const {
 }
 
 int TMdiForm::QuickStudyWidth() const {
-  return resources_ != nullptr && resources_->isVisible() ? resources_->width() : 0;
+  // The panel's own state, not whether it shows yet: a desktop loads before
+  // the panel is shown (at start and while a load holds the window back),
+  // and its windows must be placed beside the panel they were saved with.
+  return resources_ != nullptr ? resources_->LaidOutWidth() : 0;
 }
 
 void TMdiForm::ActivateResourcePanel() {
@@ -523,10 +529,12 @@ int TMdiForm::ClientWidth() const {
 void TMdiForm::MoveOwnedWindows(int dy, int dx) {
   for (QObject* child : children()) {
     auto* widget = qobject_cast<QWidget*>(child);
-    if (widget == nullptr || !widget->isWindow() || !widget->isVisible()) continue;
+    if (widget == nullptr || !widget->isWindow()) continue;
     // Dialogs stay where they were shown; text windows (dialogs by their
-    // base) move along.
-    if (qobject_cast<QDialog*>(widget) != nullptr && !widget->property("qelTextWindow").toBool()) continue;
+    // base) move along, also while a start or a load still holds them back.
+    const bool textWindow = widget->property("qelTextWindow").toBool();
+    if (!widget->isVisible() && !textWindow) continue;
+    if (qobject_cast<QDialog*>(widget) != nullptr && !textWindow) continue;
     // Through the frame-aware placement: a window the window manager has
     // not framed yet still ends where it should.
     SysSetWindowRect(widget, SysGetWindowRect(widget).translated(dx, dy));
@@ -537,14 +545,23 @@ void TMdiForm::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   if (LegacyMdiApplication || !FReady) return;
   if (isMinimized() || isMaximized()) return;
+  FollowOwnPlace(true);
+}
+
+void TMdiForm::FollowOwnPlace(bool acrossToo) {
   // The client area is what the text windows are placed against: when the
   // window manager frames the main window after the start placed them, the
   // area moves down by the frame and they move with it.
   const QPoint now = geometry().topLeft();
   if (now.y() == FLastTop && now.x() == FLastLeft) return;
-  MoveOwnedWindows(now.y() - FLastTop, now.x() - FLastLeft);
+  MoveOwnedWindows(now.y() - FLastTop, acrossToo ? now.x() - FLastLeft : 0);
   FLastTop = now.y();
   FLastLeft = now.x();
+}
+
+void TMdiForm::NoteOwnPlace() {
+  FLastTop = geometry().top();
+  FLastLeft = geometry().left();
 }
 
 void TMdiForm::changeEvent(QEvent* event) {
@@ -1093,8 +1110,11 @@ void TMdiForm::SuccessPath() {
   }
   resources_->ResourceFormCreate();
 
-  FLastTop = geometry().top();
-  FLastLeft = geometry().left();
+  // A desktop's windows noted the place they were made against; without
+  // any, this is the place.
+  int32_t cursor = 0;
+  TMdiChild* first = nullptr;
+  if (!GetChild(cursor, first)) NoteOwnPlace();
   FStarted = true;
   FAllowMessagePump = true;
   Doevents();
@@ -1130,6 +1150,11 @@ void TMdiForm::CM_InitializationMsg() {
   // An automation client that opened the server during the start keeps the
   // program minimised: it is not brought forward and takes no focus.
   const bool serverOpen = IsServerOpen();
+  // The window manager may have framed this window while the start ran,
+  // after the desktop's windows were placed: they follow before they are
+  // saved again or shown. Only down: a desktop keeps a window's top below
+  // the tool bar, but its left as it was on the screen.
+  if (!isMinimized() && !isMaximized()) FollowOwnPlace(false);
   if (!serverOpen) {
     if (IsWine()) SaveAndReloadDesktop();
     if (FShowOldModuleMessage) ShowOldModuleMessage();

@@ -234,6 +234,9 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   // The Quick Study panel's width while it is shown (the text windows go
   // right of it), else 0; showing it when it is hidden.
   int QuickStudyWidth() const override;
+  // The place the owned windows are placed against: noted when they are
+  // placed, followed when this window has moved since.
+  void NoteOwnPlace();
   int ToolBarAndStatusLineHeight() const override;
   void ActivateResourcePanel() override;
   // The Window menu's checks hold these two settings.
@@ -298,6 +301,7 @@ class TMdiForm : public QMainWindow, public TMdiLink, public TStartupWindow, pub
   void SuccessPath();
   void SetStartValues();
   void MoveOwnedWindows(int dy, int dx);
+  void FollowOwnPlace(bool acrossToo);
   // True while a request to end must wait for a modal window's or a pop-up
   // menu's loop to return; the innermost such window is put away.
   bool ShutDownWaitsForALoop();

@@ -296,6 +296,11 @@ bool TResources::IsResourceFormVisible() const {
   return main_.FQuickStudyWidth > 0;
 }
 
+int TResources::LaidOutWidth() const {
+  // A little wider than its pages, for the frame.
+  return IsResourceFormVisible() ? main_.FQuickStudyWidth + 5 : 0;
+}
+
 // ---- Showing and hiding ------------------------------------------------------------------------
 
 void TResources::Retile(int oldWidth) {
@@ -403,8 +408,7 @@ void TResources::TrackParentForm() {
   if (!main_.FStarted) return;
   ResourceResize();
   const QRect area = main_.ResourceArea();
-  const QRect bounds(area.left(), area.top() + 2,
-                     IsResourceFormVisible() ? main_.FQuickStudyWidth + 5 : width(),
+  const QRect bounds(area.left(), area.top() + 2, IsResourceFormVisible() ? LaidOutWidth() : width(),
                      std::max(0, area.height() - 2));
   setVisible(IsResourceFormVisible() && created_);
   if (geometry() != bounds) setGeometry(bounds);

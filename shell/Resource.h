@@ -42,6 +42,9 @@ class TResources : public TPanel {
   // Shows the panel when hidden.
   void ActivateResourcePanel();
   bool IsResourceFormVisible() const;
+  // The width the panel takes from the client area while it is on (0 when
+  // off), known before the panel shows.
+  int LaidOutWidth() const;
   bool IsResourceFormExpanded() const { return scale_ == 2; }
   // Doubles the panel's width, or halves it back.
   void ResourceExpandContract();

@@ -18,6 +18,7 @@
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
 #include "display/SrchXref.h"
+#include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "shell/Desktop.h"
 #include "shell/Env.h"
@@ -290,5 +291,73 @@ TEST_F(DesktopWindows, ADesktopOfThreeHundredWindowsOpensABoundedNumberAndKeepsE
   EXPECT_EQ(ShownTextWindows().size(), kMostWindowsOnLoad);
   ASSERT_TRUE(LoadFromFile(lines, path));
   EXPECT_EQ(lines.count(QStringLiteral("[MdiChild Form]")), kRecords - 2);
+  Stop();
+}
+
+// A desktop saved with the Quick Study panel on comes back as it was, in
+// every tiling mode of the Window menu that keeps the panel (program style
+// turns it off) and without the panel too: the windows are placed beside
+// the panel while it is still held back by the load, and again when the
+// workstation starts with that desktop.
+TEST_F(DesktopWindows, ADesktopWithOrWithoutTheQuickStudyPanelComesBackAsItWasSaved) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QList<TMdiChild*> shown = ShownTextWindows();
+  ASSERT_EQ(shown.size(), 1);
+  main->SetNewWindowFlg(true);
+  for (const int32_t verse : {kJohn3v16, kPsalm23v1, kRomans5v1})
+    ASSERT_NE(TB_Text(shown.first(), verse, DefaultVersion, TAltVersion{}, 0), nullptr);
+  Settle();
+  ASSERT_EQ(ShownTextWindows().size(), 4);
+
+  const auto places = [this] {
+    QList<TMdiChild*> windows = ShownTextWindows();
+    std::sort(windows.begin(), windows.end(),
+              [](TMdiChild* a, TMdiChild* b) { return a->SequenceNo < b->SequenceNo; });
+    QStringList result;
+    for (TMdiChild* window : windows) {
+      const QRect bounds = ChildBounds(window);
+      result << QStringLiteral("%1,%2 %3x%4")
+                    .arg(bounds.left())
+                    .arg(bounds.top())
+                    .arg(bounds.width())
+                    .arg(bounds.height());
+    }
+    return result.join(QStringLiteral(" | ")).toStdString();
+  };
+  const QString path = GetDeskTopPath(main->FDesktopTitle);
+  const std::string modes[] = {"", "cascade", "horizontal", "vertical", "both",
+                               "", "single",  "custom",     "default"};
+  for (const bool panel : {true, false}) {
+    if (panel) {
+      main->ActivateResourcePanel();
+    } else {
+      (void)main->ResourcesHide();
+    }
+    for (const int mode : {1, 2, 3, 4, 6, 7, 8}) {
+      main->FTilingMode = mode;
+      TileWindow();
+      Settle();
+      ASSERT_EQ(main->QuickStudyWidth() > 0, panel);
+      const std::string before = places();
+      EnvDeskTopSave(path);
+      LoadDesktop(main->FDesktopTitle, false);
+      Settle();
+      EXPECT_EQ(main->QuickStudyWidth() > 0, panel) << modes[mode];
+      EXPECT_EQ(places(), before) << modes[mode] << (panel ? " with the panel" : " without the panel");
+    }
+  }
+
+  main->ActivateResourcePanel();
+  main->FTilingMode = 3;
+  TileWindow();
+  Settle();
+  const std::string before = places();
+  Stop();
+  main = Start();
+  ASSERT_NE(main, nullptr);
+  Settle();
+  EXPECT_GT(main->QuickStudyWidth(), 0);
+  EXPECT_EQ(places(), before) << "after a restart";
   Stop();
 }

@@ -19,6 +19,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "display/Tiling.h"
 #include "modules/BibleCtl.h"
 #include "shell/Desktop.h"
 #include "shell/MdiForm.h"
@@ -147,6 +148,38 @@ TEST_F(DesktopRestartX11, TheTitleBarsCloseButtonAndARestartBringBackBothWindows
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(left.size(), 2u);
   ExpectTheSameWindows(left);
+}
+
+// The Quick Study panel shown and the two windows tiled one above the other
+// beside it: the window manager frames the main window only after the start
+// has placed them, and each restart still brings them back where they were,
+// the lower one neither creeping up by the frame nor piling onto the other.
+TEST_F(DesktopRestartX11, WithTheQuickStudyPanelTiledWindowsComeBackWhereTheyWereRestartAfterRestart) {
+  TMdiForm* main = Start();
+  ASSERT_NE(main, nullptr);
+  QList<TMdiChild*> windows = FramedWindows(1);
+  ASSERT_EQ(windows.size(), 1);
+  TypeReference(*windows.first(), QStringLiteral("John 3:16"), true);
+  ASSERT_FALSE(HasFatalFailure());
+  windows = FramedWindows(2);
+  ASSERT_EQ(windows.size(), 2);
+  main->ActivateResourcePanel();
+  ASSERT_TRUE(X11::WaitFor([&] { return main->QuickStudyWidth() > 0; })) << "the panel did not show";
+  ChooseFromMenu(QStringLiteral("WindowTileHorizontal"));
+  const QRect area = GetWindowChildSize();
+  ASSERT_TRUE(X11::WaitFor([&] {
+    return X11::FramedGeometry(windows[1]).top() > X11::FramedGeometry(windows[0]).bottom() &&
+           X11::FramedGeometry(windows[0]).left() >= area.left() - kSlack;
+  })) << "the windows were not tiled one above the other beside the panel";
+  std::vector<TPlace> left;
+  for (TMdiChild* window : windows) left.push_back({X11::FramedGeometry(window), window->NoteNmbr});
+  ChooseFromMainMenu(*main, QStringLiteral("FileExit"));
+  ASSERT_TRUE(Ended()) << "the program did not end";
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE(testing::Message() << "restart " << restart);
+    ExpectTheSameWindows(left);
+    ASSERT_FALSE(HasFatalFailure());
+  }
 }
 
 // Synchronised scrolling on, a word searched, and the passage window then
