@@ -766,7 +766,7 @@ void ApplyStartMenuRules(TMdiForm& main) {
   // items once the start has looked for an audio Bible.
   menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
   menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
-  if (IsWine()) {
+  if (!AudioCanPlay()) {
     menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
     menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
   }
@@ -780,7 +780,7 @@ void AudioEnableMenu(TMdiForm& main) {
   const bool enabled = IsAudioBibleEnabled();
   menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(enabled);
   menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(enabled);
-  if (IsWine()) {
+  if (!AudioCanPlay()) {
     menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
     menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
   }

@@ -220,7 +220,7 @@ std::vector<std::pair<int64_t, int64_t>> PronunciationClips(const TPronunciation
 // ---- Finding and registering -------------------------------------------------------------
 
 void InitialAudio(bool forceScan) {
-  if (!IsWine()) audio.path = FindAudioPath(forceScan);
+  if (AudioCanPlay()) audio.path = FindAudioPath(forceScan);
   audio.tableBible = -1;
   audio.openFile.clear();
   audio.playing = false;
@@ -233,7 +233,8 @@ QString FindAudioPath(bool forceScan) {
   audio.hebrew.reset();
   audio.openFile.clear();
   audio.item.valid = false;
-  if (IsWine()) return QString();
+  // Where nothing plays, a recording found would only be offered in vain.
+  if (!AudioCanPlay()) return QString();
   QString result;
   QString candidate = RegisteredAudioFolder();
   if (candidate.isEmpty() && !SDPath.isEmpty()) candidate = SDPath + QStringLiteral("Audio/");
