@@ -302,6 +302,12 @@ void InstallAudioBible() {
   }
 }
 
+bool RegisterAudioBibleOnDisk() {
+  if (!IsAudioBibleOnHardDrive() || IsAudioBibleEnabled()) return false;
+  InstallAudioBible();
+  return IsAudioBibleEnabled();
+}
+
 void AudioBibleDisable() {
   audio.path.clear();
   audio.tableBible = -1;
