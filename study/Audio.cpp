@@ -8,6 +8,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
@@ -473,7 +474,11 @@ bool ReadVerse(int32_t verse, int32_t& previous) {
     ScopedPlaying playing;
     played = player->PlayStretch(from, to);
   }
-  if (!played) (void)CheckFunction(QStringLiteral("Play;"));
+  if (!played) {
+    (void)CheckFunction(QStringLiteral("Play;"));
+    (void)MessageBox(QStringLiteral("The verse could not be played: ") + player->ErrorText(), mtWarning, 0,
+                     QStringLiteral("Audio Bible"));
+  }
   HideFloating();
   return played;
 }
