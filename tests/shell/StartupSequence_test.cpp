@@ -539,6 +539,9 @@ TEST_F(WholeStart, ARecordingSetPutInTheSharedFolderIsOfferedAtTheNextStart) {
     const QAction* menu = main.MainMenu()->Item(QStringLiteral("mnuAudio"));
     EXPECT_TRUE(menu->isVisible() && menu->isEnabled());
     EXPECT_FALSE(main.MainMenu()->Item(QStringLiteral("AudioReadCurrentVerse"))->isEnabled());
+    EXPECT_EQ(main.MainMenu()->Item(QStringLiteral("AudioDiagnosticsTestAudio"))->text().toStdString(),
+              "Test &Audio")
+        << "the caption of Tools > Diagnostics > Test Audio";
     EXPECT_EQ(testAudioSays(), "1) DSP Drivers Installed\n2) Audio Bible files not on computer");
   });
   ASSERT_TRUE(QDir().mkpath(audio + QStringLiteral("Av")));
