@@ -1,5 +1,6 @@
 #include "core/ShellServices.h"
 
+#include "platform/MediaPlayer.h"
 #include "platform/Seams.h"
 
 namespace {
@@ -23,6 +24,10 @@ bool IsWine() {
 }
 void SetIsWine(bool wine) {
   wineBranches = wine;
+}
+
+bool AudioCanPlay() {
+  return !IsWine() || Platform::CurrentMediaPlayer() != nullptr;
 }
 
 bool ScreenReader() {

@@ -13,6 +13,12 @@
 bool IsWine();
 void SetIsWine(bool wine);
 
+// Whether the audio Bible, its menu and its recordings are offered. Under
+// Wine the system's media control does not play, so they are left out
+// there; but this program plays through its own media player, so wherever
+// that player is installed audio plays, compatibility branches or not.
+bool AudioCanPlay();
+
 // Settings of the shell that the text control reads while it lays out and
 // paints. All start False.
 // Screen-reader mode (User.Ini [Install] "ScreenReader"): blank tokens are

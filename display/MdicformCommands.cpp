@@ -788,7 +788,12 @@ void TMdiChild::ReadContinuously() {
     ChildBringToFront(this, QStringLiteral("MdiChild.PopMenuStartReadingFromCurrentVerseClick"));
     QApplication::processEvents();
     if (Audio.AudioInterrupt || Closed) break;
-    (void)services.readVerse(verse, Audio.AudioVerse);
+    // A verse that did not play (the reason was given) ends the reading
+    // rather than failing again at every verse that follows.
+    if (!services.readVerse(verse, Audio.AudioVerse)) {
+      StartupLog(who + QStringLiteral("Verse not played."));
+      break;
+    }
     if (FormId == ctVSN && verse >= LastVerseNo) {
       StartupLog(who + QStringLiteral("Last verse in Bible read."));
       break;

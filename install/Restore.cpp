@@ -156,7 +156,8 @@ bool RestoreReplacesInstalled(const QString& firstVolume) {
 void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath,
                             bool installMode) {
   if (!BibleCtl || name.startsWith(u'&') || IsSpellingArchive(name)) return;
-  if (IsWine() && name.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return;
+  // Audio archives are of no use where nothing plays them.
+  if (!AudioCanPlay() && name.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return;
   {
     ScopedCatalogueCursor cursor(BibleCtl.get());
     if (!BibleCtl->AddModuleWithNoteType(name, noteType)) return;

@@ -27,6 +27,11 @@
 
 namespace {
 
+// Where nothing plays the audio Bible its modules are left out.
+bool RefusedWithoutPlayback(const QString& abbreviation) {
+  return !AudioCanPlay() && abbreviation.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive);
+}
+
 struct TModuleCodeRow {
   const char* name;
   TNoteType noteType;
@@ -1725,7 +1730,7 @@ void TBibleCtl::SetSystemInfo() {
 // ---- Adding modules ---------------------------------------------------------
 
 bool TBibleCtl::AddModuleWithNoteType(const QString& abbreviation, uint8_t noteType) {
-  if (IsWine() && abbreviation.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive)) return false;
+  if (RefusedWithoutPlayback(abbreviation)) return false;
   // An entry found by the alias of another module is not this module.
   if (FindModule(abbreviation) && CompareModuleAbr(Str(FModuleHandle).abbreviation, abbreviation) == 0) {
     SetModuleAbr(abbreviation);
@@ -1772,11 +1777,6 @@ bool TBibleCtl::AddModuleWithModuleCode(const QString& abbreviation, uint8_t mod
 
 namespace {
 
-// Under Wine the audio Bible cannot play, so its modules are left out.
-bool RefusedUnderWine(const QString& abbreviation) {
-  return IsWine() && abbreviation.startsWith(QLatin1String("Audio"), Qt::CaseInsensitive);
-}
-
 bool KnownModuleCode(const QString& abbreviation, int32_t code) {
   if (ModuleCodeToNoteType(code) != ntUndefined) return true;
   ErrMsgRtn(kErrorInvalidModuleCode, abbreviation + QStringLiteral(" - ") + QString::number(code));
@@ -1788,7 +1788,7 @@ bool KnownModuleCode(const QString& abbreviation, int32_t code) {
 bool TBibleCtl::AddModuleFromVersionData(const TDBControl& header, const QString& path) {
   const TVersionExt& ext = header.FVersionExt;
   const QString abbreviation = ext.moduleAbr;
-  if (RefusedUnderWine(abbreviation)) return false;
+  if (RefusedWithoutPlayback(abbreviation)) return false;
   const int32_t code = header.ModuleCode();
   if (!KnownModuleCode(abbreviation, code)) return false;
   if (!AddModuleWithModuleCode(abbreviation, static_cast<uint8_t>(code))) return false;
@@ -1835,7 +1835,7 @@ bool TBibleCtl::AddModuleFromVersionData(const QString& path) {
 
 bool TBibleCtl::AddModuleFromNoteControlData(const TNoteControl& record, const QString& path) {
   const QString& abbreviation = record.ModuleAbr;
-  if (RefusedUnderWine(abbreviation)) return false;
+  if (RefusedWithoutPlayback(abbreviation)) return false;
   if (!KnownModuleCode(abbreviation, record.ModuleCode)) return false;
   if (!AddModuleWithModuleCode(abbreviation, record.ModuleCode)) return false;
   RangeCheck(QStringLiteral("AddModuleFromNoteControlData"));

@@ -1,8 +1,10 @@
 #include "platform/QtMediaPlayer.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
 #include <QBuffer>
 #include <QEventLoop>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QTimer>
 #include <QUrl>
@@ -92,6 +94,12 @@ int64_t QtMediaPlayer::TrackLength() {
 bool QtMediaPlayer::PlayStretch(int64_t from, int64_t to) {
   TState& s = State();
   s.error.clear();
+  // Without a sound device the playback runs silently to its end: the
+  // reader would hear nothing and never learn why.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    s.error = QString::fromLatin1(kNoSoundDevice);
+    return false;
+  }
   QEventLoop loop;
   s.waiting = &loop;
   const QMetaObject::Connection reached =

@@ -5,7 +5,8 @@
 // its start and waiting in a local event loop until the position reaches
 // its end, the recording ends, the player reports an error, Stop is called,
 // or the position has not moved for kStallMilliseconds (an error: "no
-// progress"), so a play always comes back. GUI thread only.
+// progress"), so a play always comes back. A stretch fails at once where
+// the system has no sound device. GUI thread only.
 
 #include <memory>
 
@@ -22,6 +23,8 @@ class QtMediaPlayer : public MediaPlayer {
 
   static constexpr int kStallMilliseconds = 5000;
   static constexpr int kOpenMilliseconds = 10000;
+  // The error of a stretch played where the system has no sound device.
+  static constexpr const char* kNoSoundDevice = "No sound device was found on this computer";
 
   bool Open(const QString& file) override;
   void Close() override;

@@ -220,14 +220,19 @@ TUserSystemChoices ConfigureUserSystemDefaults() {
   } else if (FreeHardDriveSpace(SDPath) / 1024 > kCopyMediumFreeMB) {
     choices.copyMedium = StrToBool(IniRegistryRead(QStringLiteral("ScanForQelCD")));
   }
-  if (IsWine()) {
+  if (!AudioCanPlay()) {
     choices.copyAudio = false;
+    choices.copyAudioOffered = false;
+    StartupLog(QStringLiteral(
+        "ConfigureUserSystem.FormCreate: Audio Bible not copied Hard Drive because nothing plays it here"));
+  }
+  if (IsWine()) {
     choices.supplementary = false;
     choices.screenReader = false;
-    choices.copyAudioOffered = choices.supplementaryOffered = choices.screenReaderOffered = false;
-    StartupLog(
-        QStringLiteral("ConfigureUserSystem.FormCreate: Audio Bible, supplementary material and screen "
-                       "reader mode not offered on this system"));
+    choices.supplementaryOffered = choices.screenReaderOffered = false;
+    StartupLog(QStringLiteral(
+        "ConfigureUserSystem.FormCreate: Supplementary material and screen reader mode not offered on this "
+        "system"));
   }
   if (Userlevel(1)) choices.copyMedium = false;
   return choices;

@@ -766,13 +766,11 @@ void ApplyStartMenuRules(TMdiForm& main) {
   // items once the start has looked for an audio Bible.
   menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
   menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(IsAudioDriversInstalled());
-  if (IsWine()) {
+  if (!AudioCanPlay()) {
     menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
     menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
   }
   menu.Item(QStringLiteral("HelpGettingStartedTutorial"))->setEnabled(!IsWine());
-  QAction* testAudio = menu.Item(QStringLiteral("AudioDiagnosticsTestAudio"));
-  testAudio->setText(menu.Item(QStringLiteral("ToolsDiagnosticsTestAudio"))->text());
 }
 
 void AudioEnableMenu(TMdiForm& main) {
@@ -780,7 +778,12 @@ void AudioEnableMenu(TMdiForm& main) {
   const bool enabled = IsAudioBibleEnabled();
   menu.Item(QStringLiteral("AudioReadCurrentVerse"))->setEnabled(enabled);
   menu.Item(QStringLiteral("AudioStartReadingFromCurrentVerse"))->setEnabled(enabled);
-  if (IsWine()) {
+  // Test Audio has the caption of its twin under Tools, which the message
+  // file gives once the menus are captioned (before that it is the
+  // design's placeholder).
+  menu.Item(QStringLiteral("AudioDiagnosticsTestAudio"))
+      ->setText(menu.Item(QStringLiteral("ToolsDiagnosticsTestAudio"))->text());
+  if (!AudioCanPlay()) {
     menu.Item(QStringLiteral("mnuAudio"))->setEnabled(false);
     menu.Item(QStringLiteral("mnuAudio"))->setVisible(false);
   }

@@ -338,7 +338,8 @@ int SetupWin() {
   if (BibleCtl->GetControlFileExists()) {
     // The quick check: the catalogue is this program's and computer's.
     if (BibleCtl->GetPgm() != stamp) BibleCtl->SetPgm(stamp);
-    if (AutoLoadModule(false) > 0) SaveAndReloadCatalogue();
+    const bool archivesLoaded = AutoLoadModule(false) > 0;
+    if (RegisterAudioBibleOnDisk() || archivesLoaded) SaveAndReloadCatalogue();
   } else {
     if (IsAdministrator() || Userlevel(1)) {
       if (!window.ConfigureUserSystem() || window.FConfigureCancelled) return 0;

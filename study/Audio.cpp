@@ -8,6 +8,7 @@
 
 #include "core/Common.h"
 #include "core/IoLib.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
 #include "core/WinSys.h"
@@ -220,7 +221,7 @@ std::vector<std::pair<int64_t, int64_t>> PronunciationClips(const TPronunciation
 // ---- Finding and registering -------------------------------------------------------------
 
 void InitialAudio(bool forceScan) {
-  if (!IsWine()) audio.path = FindAudioPath(forceScan);
+  if (AudioCanPlay()) audio.path = FindAudioPath(forceScan);
   audio.tableBible = -1;
   audio.openFile.clear();
   audio.playing = false;
@@ -233,7 +234,8 @@ QString FindAudioPath(bool forceScan) {
   audio.hebrew.reset();
   audio.openFile.clear();
   audio.item.valid = false;
-  if (IsWine()) return QString();
+  // Where nothing plays, a recording found would only be offered in vain.
+  if (!AudioCanPlay()) return QString();
   QString result;
   QString candidate = RegisteredAudioFolder();
   if (candidate.isEmpty() && !SDPath.isEmpty()) candidate = SDPath + QStringLiteral("Audio/");
@@ -299,6 +301,12 @@ void InstallAudioBible() {
     BibleCtl->EndAccess();
     StartupLog(QStringLiteral("  Dummy-2: Module Added to Bible.Win ") + name);
   }
+}
+
+bool RegisterAudioBibleOnDisk() {
+  if (!IsAudioBibleOnHardDrive() || IsAudioBibleEnabled()) return false;
+  InstallAudioBible();
+  return IsAudioBibleEnabled();
 }
 
 void AudioBibleDisable() {
@@ -466,7 +474,11 @@ bool ReadVerse(int32_t verse, int32_t& previous) {
     ScopedPlaying playing;
     played = player->PlayStretch(from, to);
   }
-  if (!played) (void)CheckFunction(QStringLiteral("Play;"));
+  if (!played) {
+    (void)CheckFunction(QStringLiteral("Play;"));
+    (void)MessageBox(QStringLiteral("The verse could not be played: ") + player->ErrorText(), mtWarning, 0,
+                     QStringLiteral("Audio Bible"));
+  }
   HideFloating();
   return played;
 }

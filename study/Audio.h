@@ -61,6 +61,10 @@ QString GetAudioControlFileName(const QString& folder);
 void AudioBibleFiles(QStringList& list);
 // Registers every control file of the recording's folder as an audio module.
 void InstallAudioBible();
+// A recording on the disk that the catalogue does not know yet (put into
+// the shared data folder since the catalogue was built) is registered, so
+// that a start finds it without a rebuild; True when it was.
+bool RegisterAudioBibleOnDisk();
 // Forgets the recording (the configuration dialog switched it off).
 void AudioBibleDisable();
 // Writes the recording's state to the start-up log.

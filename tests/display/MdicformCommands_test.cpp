@@ -335,6 +335,17 @@ TEST_F(WindowCommands, EveryCommandRunsOrSaysWhyNot) {
          Choose(*p, PopMenuStartReadingFromCurrentVerse);
          EXPECT_EQ(read, (std::vector<int32_t>{1, 2, 3})) << "verse after verse until stopped";
          EXPECT_FALSE(p->Audio.ReadingAloud);
+         // A verse that does not play (no sound device, say) ends the reading.
+         std::vector<int32_t> failed;
+         TWindowServices failing = ReadingAloud(failed);
+         failing.readVerse = [&failed](int32_t verse, int32_t&) {
+           failed.push_back(verse);
+           return failed.size() < 2;  // the second verse does not play
+         };
+         ScopedWindowServices failingScope(failing);
+         Choose(*p, PopMenuStartReadingFromCurrentVerse);
+         EXPECT_EQ(failed.size(), 2u) << "the reading went on after a verse that did not play";
+         EXPECT_FALSE(p->Audio.ReadingAloud);
        }},
       {PopMenuPronounceWord,
        [&] {

@@ -13,6 +13,7 @@
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
 #include "modules/NotesCtl.h"
+#include "platform/MediaPlayer.h"
 #include "tests/modules/CatalogueFixture.h"
 
 namespace {
@@ -675,6 +676,19 @@ TEST_F(CatalogueTest, AddingModules) {
   EXPECT_EQ(catalogue.GetModuleHandle(), 2);
   EXPECT_EQ(catalogue.EntryCount(), 2);
   EXPECT_FALSE(catalogue.FindModule(QStringLiteral("_DUMMY_")));
+}
+
+// Under Wine the system's media control does not play, so the audio Bible
+// is refused there; the program's own player plays it whatever the system.
+TEST_F(CatalogueTest, AnAudioModuleIsAddedWhereSomethingPlaysIt) {
+  TBibleCtl catalogue;
+  SetIsWine(true);
+  EXPECT_FALSE(catalogue.AddModuleWithNoteType(QStringLiteral("AudioKjv"), ADB));
+  EXPECT_EQ(catalogue.EntryCount(), 0);
+  Platform::MemoryMediaPlayer player;
+  const Platform::ScopedMediaPlayer installed(&player);
+  EXPECT_TRUE(catalogue.AddModuleWithNoteType(QStringLiteral("AudioKjv"), ADB));
+  EXPECT_EQ(catalogue.EntryCount(), 1);
 }
 
 TEST_F(CatalogueTest, FontIdsAreGivenOnFirstUse) {

@@ -1,7 +1,9 @@
 #include "platform/QtMediaPlayer.h"
 
 #include <gtest/gtest.h>
+#include <QAudioDevice>
 #include <QElapsedTimer>
+#include <QMediaDevices>
 
 #include "tests/support/TestSupport.h"
 
@@ -19,6 +21,10 @@ TEST(QtMediaPlayer, APlayAlwaysComesBack) {
   const bool played = player.PlayStretch(500, 1500);
   EXPECT_LT(clock.elapsed(), 3 * Platform::QtMediaPlayer::kStallMilliseconds);
   EXPECT_TRUE(played || !player.ErrorText().isEmpty()) << "a failed play says why";
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    EXPECT_FALSE(played) << "nothing can be heard: the play fails rather than running silently";
+    EXPECT_EQ(player.ErrorText(), QString::fromLatin1(Platform::QtMediaPlayer::kNoSoundDevice));
+  }
   player.Stop();
   player.Close();
 }

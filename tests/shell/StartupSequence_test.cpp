@@ -29,6 +29,7 @@
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
 #include "display/RichBox.h"
+#include "install/DeviceTests.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
@@ -40,8 +41,10 @@
 #include "shell/Desktop.h"
 #include "shell/FServer.h"
 #include "shell/Initial.h"
+#include "shell/MainMenu.h"
 #include "shell/MdiForm.h"
 #include "shell/Qel.h"
+#include "study/Audio.h"
 #include "study/ShowPass.h"
 #include "tests/shell/WholeStartFixture.h"
 #include "tests/support/TestSupport.h"
@@ -521,6 +524,41 @@ TEST_F(WholeStart, ARequestToEndWaitsUntilADialogThatRefusesItsCancelOrAMenuHasR
     Stop();
   }
   EXPECT_GE(refused, 1) << "the dialog was not asked to cancel";
+}
+
+// This program plays recordings through its own media player, so the start
+// on this system, which takes the compatibility branches, offers the Audio
+// menu and looks for a recording set in the shared data folder: one put
+// there after the first start is found and registered at the next.
+TEST_F(WholeStart, ARecordingSetPutInTheSharedFolderIsOfferedAtTheNextStart) {
+  InstallWindowSystemSeams();  // the program's player among them
+  const QString audio = root_ + QStringLiteral("Shared/Audio/");
+  const auto testAudioSays = [] { return TTstAudio().AudioBibleStatus().toStdString(); };
+  RunOnce([&](TMdiForm& main) {
+    EXPECT_TRUE(IsWine()) << "the compatibility branches are taken here";
+    const QAction* menu = main.MainMenu()->Item(QStringLiteral("mnuAudio"));
+    EXPECT_TRUE(menu->isVisible() && menu->isEnabled());
+    EXPECT_FALSE(main.MainMenu()->Item(QStringLiteral("AudioReadCurrentVerse"))->isEnabled());
+    EXPECT_EQ(main.MainMenu()->Item(QStringLiteral("AudioDiagnosticsTestAudio"))->text().toStdString(),
+              "Test &Audio")
+        << "the caption of Tools > Diagnostics > Test Audio";
+    EXPECT_EQ(testAudioSays(), "1) DSP Drivers Installed\n2) Audio Bible files not on computer");
+  });
+  ASSERT_TRUE(QDir().mkpath(audio + QStringLiteral("Av")));
+  ASSERT_TRUE(TestSupport::WriteAll(audio + QStringLiteral("Av.Ctl"), "control"));
+  ASSERT_TRUE(
+      QFile::copy(TestSupport::SourceDir() + QStringLiteral("/tests/study/data/AudioBible/Av/Ge1.wav"),
+                  audio + QStringLiteral("Av/Ge1.wav")));
+  RunOnce([&](TMdiForm& main) {
+    const QAction* menu = main.MainMenu()->Item(QStringLiteral("mnuAudio"));
+    EXPECT_TRUE(menu->isVisible() && menu->isEnabled());
+    for (const char* item : {"AudioReadCurrentVerse", "AudioStartReadingFromCurrentVerse"})
+      EXPECT_TRUE(main.MainMenu()->Item(QLatin1String(item))->isEnabled()) << item;
+    EXPECT_EQ(GetAudioPath(), audio);
+    EXPECT_EQ(testAudioSays(),
+              "1) DSP Drivers Installed\n2) Audio Bible files on Hard Drive\n3) Audio Path: <" +
+                  audio.toStdString() + '>');
+  });
 }
 
 // The start registers a routine for every tool of the System Tools

@@ -162,6 +162,8 @@ TEST_F(AudioBible, AnErrorWhilePlayingEndsThePlayAndLeavesTheProgramFreeToClose)
   EXPECT_FALSE(IsAudioActive());
   EXPECT_EQ(exitStates_, (std::vector<bool>{false, true}));
   EXPECT_TRUE(capture_.LogLines().join('|').contains("Audio: Error: Play; Playback failed"));
+  EXPECT_EQ(capture_.BoxTexts(), QStringList{"The verse could not be played: Playback failed"})
+      << "the reader is told why nothing is heard";
 
   // A chapter that cannot be opened is reported, and the next verse tries again.
   player_.failAt = -1;
