@@ -230,6 +230,22 @@ bool ShowMessageBox(const QString& text, const QString& caption, bool okCancel) 
   return Platform::ShowBox(request) == Platform::kAnswerOk;
 }
 
+namespace {
+
+// `process` set to run `program` in `folder` without the setup's input and
+// output.
+void QuietProcess(QProcess& process, const QString& program, const QStringList& arguments,
+                  const QString& folder) {
+  process.setProgram(program);
+  process.setArguments(arguments);
+  process.setWorkingDirectory(folder);
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardOutputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+}  // namespace
+
 TStarter SystemStarter(bool waitForInstallMode) {
   TStarter starter;
   starter.start = [](const QString& program, const QStringList& arguments, const QString& folder) {
@@ -237,12 +253,7 @@ TStarter SystemStarter(bool waitForInstallMode) {
     // The started program outlives the setup: it must not write into the
     // setup's output, which goes away with it (a closed pipe ends a program).
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    QuietProcess(process, program, arguments, folder);
     return process.startDetached() ? kStarted : 0;
   };
   starter.runAndWait = [](const QString& program, const QStringList& arguments) {
@@ -258,12 +269,7 @@ TStarter SystemStarter(bool waitForInstallMode) {
     // Install mode ends once it has started the installed workstation; that
     // one outlives the setup and must not write into its output.
     QProcess process;
-    process.setProgram(program);
-    process.setArguments(arguments);
-    process.setWorkingDirectory(folder);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    QuietProcess(process, program, arguments, folder);
     process.start();
     if (!process.waitForStarted()) return -kNotStarted;
     process.waitForFinished(-1);

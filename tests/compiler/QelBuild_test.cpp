@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
@@ -35,12 +34,9 @@ class QelBuildTest : public ::testing::Test {
   // Runs qelbuild with its logs in the temporary folder; the exit code, with
   // what it printed in `output`.
   int Run(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(TestSupport::QelBuildProgram(), QStringList{"--user-data", Path("log")} + arguments);
-    if (!process.waitForFinished(10 * 60 * 1000)) return -1;
-    output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::RunProgram(TestSupport::QelBuildProgram(),
+                                   QStringList{"--user-data", Path("log")} + arguments, 10 * 60 * 1000,
+                                   output);
   }
 
   // The three-book Bible of the fixtures, copied to src/.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "core/DLLSqsh.h"
@@ -20,12 +19,7 @@ class QelSquashTest : public ::testing::Test {
 
   // The exit code, with what the program printed in `output`.
   int Run(const QStringList& arguments) {
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(TestSupport::QelSquashProgram(), arguments);
-    if (!process.waitForFinished(60 * 1000)) return -1;
-    output = QString::fromLocal8Bit(process.readAll());
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return TestSupport::RunProgram(TestSupport::QelSquashProgram(), arguments, 60 * 1000, output);
   }
 
   QTemporaryDir temp_;

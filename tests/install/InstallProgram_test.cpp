@@ -56,6 +56,27 @@ class InstallProgram : public ::testing::Test {
 
   QString Path(const QString& relative) const { return dir_.path() + QLatin1Char('/') + relative; }
 
+  // What the medium's programs see: asking nothing, with the user's folders
+  // and their registry store inside this test's folder.
+  QProcessEnvironment UnattendedEnvironment(bool reportReady) const {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"QEL_USER_DATA_FOLDER", "QEL_SHARED_DATA_FOLDER"}) environment.remove(name);
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("QEL_UNATTENDED", "1");
+    if (reportReady) environment.insert("QEL_REPORT_READY", "1");
+    environment.insert("XDG_CONFIG_HOME", Path("config"));
+    environment.insert("XDG_DATA_HOME", Path("share"));
+    environment.insert("TMPDIR", Path("tmp"));
+    environment.insert("HOME", Path("home"));
+    return environment;
+  }
+
+  void StartSetup(QProcess& setup, const QProcessEnvironment& environment, const QString& medium) const {
+    setup.setProcessEnvironment(environment);
+    setup.setWorkingDirectory(Path("tmp"));
+    setup.start(medium + "QelSetup.Exe", {});
+  }
+
   void Archive(const QString& base, const QStringList& files,
                const QString& folder = QStringLiteral("Medium/")) {
     TArcWriter writer(Path(folder), base, base);
@@ -110,22 +131,11 @@ TEST_F(InstallProgram, AMediumInstallsTheWorkstationWhichStartsWithItsModules) {
                                      Platform::SpecialFolderOverrideKey(), QLatin1String(number),
                                      Path(QLatin1String(folder))));
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QEL_USER_DATA_FOLDER", "QEL_SHARED_DATA_FOLDER"}) environment.remove(name);
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("QEL_UNATTENDED", "1");
-  environment.insert("QEL_REPORT_READY", "1");
-  environment.insert("XDG_CONFIG_HOME", Path("config"));
-  environment.insert("XDG_DATA_HOME", Path("share"));
-  environment.insert("TMPDIR", Path("tmp"));
-  environment.insert("HOME", Path("home"));
-
   // The setup program starts the medium's workstation in install mode and
   // ends; install mode ends once it has started the installed workstation.
+  const QProcessEnvironment environment = UnattendedEnvironment(/*reportReady=*/true);
   QProcess setup;
-  setup.setProcessEnvironment(environment);
-  setup.setWorkingDirectory(Path("tmp"));
-  setup.start(medium + "QelSetup.Exe", {});
+  StartSetup(setup, environment, medium);
   ASSERT_TRUE(setup.waitForFinished(kWaitMs));
   EXPECT_EQ(setup.exitCode(), 0) << setup.readAllStandardError().constData();
   QElapsedTimer timer;
@@ -284,19 +294,8 @@ TEST_F(InstallProgram, AnUnattendedInstallThatCannotMakeItsFolderExitsWithAFailu
                                      Platform::SpecialFolderOverrideKey(), QLatin1String(number),
                                      Path("opt")));
   }
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  for (const char* name : {"QEL_USER_DATA_FOLDER", "QEL_SHARED_DATA_FOLDER"}) environment.remove(name);
-  environment.insert("QT_QPA_PLATFORM", "offscreen");
-  environment.insert("QEL_UNATTENDED", "1");
-  environment.insert("XDG_CONFIG_HOME", Path("config"));
-  environment.insert("XDG_DATA_HOME", Path("share"));
-  environment.insert("TMPDIR", Path("tmp"));
-  environment.insert("HOME", Path("home"));
-
   QProcess setup;
-  setup.setProcessEnvironment(environment);
-  setup.setWorkingDirectory(Path("tmp"));
-  setup.start(medium + "QelSetup.Exe", {});
+  StartSetup(setup, UnattendedEnvironment(/*reportReady=*/false), medium);
   ASSERT_TRUE(setup.waitForFinished(kWaitMs));
   EXPECT_EQ(setup.exitCode(), 1) << setup.readAllStandardError().constData();
   EXPECT_TRUE(ProcessesOf(medium + "Qel.Exe").empty()) << "install mode is still waiting for someone";

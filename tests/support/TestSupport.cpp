@@ -146,6 +146,15 @@ QString QelSquashProgram() {
   return QStringLiteral(QEL_QELSQUASH);
 }
 
+int RunProgram(const QString& program, const QStringList& arguments, int waitMs, QString& output) {
+  QProcess process;
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(program, arguments);
+  const bool ended = process.waitForFinished(waitMs);
+  output = QString::fromLocal8Bit(process.readAll());
+  return ended && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};

@@ -47,6 +47,9 @@ QString CompiledWeb(QString& error);
 QString QelBuildProgram();
 // The picture squasher program (qelsquash) of this build tree.
 QString QelSquashProgram();
+// Runs `program` to its end (at most `waitMs`): its exit code, or -1 when it
+// crashed or did not end in time, with what it printed in `output`.
+int RunProgram(const QString& program, const QStringList& arguments, int waitMs, QString& output);
 
 // Turns the pages of a PDF file into PNG files beside it (stem-1.png, ...,
 // earlier ones of that stem removed) at `dpi` dots per inch, for people to
