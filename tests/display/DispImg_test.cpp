@@ -113,6 +113,13 @@ class PictureWindow : public TextWindowKjv {
     return window.data();
   }
 
+  // Shows `window`; the scroll area its picture sits in.
+  static QScrollArea* Show(TMdiChild* window) {
+    window->show();
+    QCoreApplication::processEvents();
+    return window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  }
+
   QTemporaryDir dir;
   QString folder;
   std::vector<QPointer<TMdiChild>> windows;
@@ -189,9 +196,7 @@ TEST_F(PictureWindow, AClickPansAPictureLargerThanTheWindow) {
   TMdiChild* window = Open(8, shown);
   ASSERT_TRUE(shown);
   window->resize(400, 300);
-  window->show();
-  QCoreApplication::processEvents();
-  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  auto* area = Show(window);
   ASSERT_NE(area, nullptr);
   const QSize client = area->viewport()->size();
   ASSERT_LT(client.width(), 4000);
@@ -215,9 +220,7 @@ TEST_F(PictureWindow, KeysPressedOnThePictureReachTheWindow) {
   QPointer<TMdiChild> window = Open(12, shown);
   ASSERT_TRUE(shown);
   window->resize(400, 300);
-  window->show();
-  QCoreApplication::processEvents();
-  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  auto* area = Show(window);
   ASSERT_NE(area, nullptr);
   const auto press = [](QWidget* widget, int key) {
     QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
@@ -244,9 +247,7 @@ TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
   bool shown = false;
   TMdiChild* small = Open(10, shown);
   ASSERT_TRUE(shown);
-  small->show();
-  QCoreApplication::processEvents();
-  auto* smallArea = small->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  auto* smallArea = Show(small);
   ASSERT_NE(smallArea, nullptr);
   EXPECT_EQ(smallArea->viewport()->size(), QSize(160, 120)) << "the window is the picture's size";
   EXPECT_FALSE(smallArea->horizontalScrollBar()->isVisible());
@@ -260,9 +261,7 @@ TEST_F(PictureWindow, ASmallPictureSizesTheWindowAndALargeOneScrolls) {
   const QMargins frame = SysGetWindowFrame(small);
   TMdiChild* large = Open(11, shown);
   ASSERT_TRUE(shown);
-  large->show();
-  QCoreApplication::processEvents();
-  auto* largeArea = large->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  auto* largeArea = Show(large);
   ASSERT_NE(largeArea, nullptr);
   EXPECT_LE(large->frameGeometry().width(), area.width()) << frame.left() << " " << frame.right();
   EXPECT_LE(large->frameGeometry().height(), area.height());
@@ -276,9 +275,7 @@ TEST_F(PictureWindow, ATinyPictureKeepsTheWindowWideEnoughForItsFrame) {
   bool shown = false;
   TMdiChild* window = Open(13, shown);
   ASSERT_TRUE(shown);
-  window->show();
-  QCoreApplication::processEvents();
-  auto* area = window->findChild<QScrollArea*>(QStringLiteral("PictureArea"));
+  auto* area = Show(window);
   ASSERT_NE(area, nullptr);
   EXPECT_GE(area->viewport()->width(), 120) << "room for the caption and the frame's buttons";
   EXPECT_EQ(area->viewport()->height(), 16);
