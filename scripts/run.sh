@@ -20,12 +20,13 @@ export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
 # The bundled King James Version, the Strong's lexicons, the cross
 # references and the topical Bible are compiled into the program folder once.
+note_sets="StrongsG StrongsH ScofXref Nave"
 added=""
-for module in KJV StrongsG StrongsH ScofXref Nave; do
+for module in KJV $note_sets; do
   [ -e "$program/$module/Version.Dat" ] || added="$added $module"
 done
 ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
-for notes in StrongsG StrongsH ScofXref Nave; do
+for notes in $note_sets; do
   ./build/release/compiler/qelbuild --if-missing --notes --user-data "$run/Build" \
     "$PWD/data/modules/$notes" "$program/$notes"
 done
