@@ -861,24 +861,45 @@ def mend_split_books(markup, bible):
     return SPLIT_BOOK.sub(mend, markup)
 
 
-def topic_number(numbers, name):
-    """The note of the topic a reference names. The export names some topics
-    shorter than their headwords ("See JESUS" for "JESUS, THE CHRIST", "See
-    EUCHARIST" for "EUCHARIST (THE LORD'S SUPPER)", "AFFLICTION" for
-    "AFFLICTIONS AND ADVERSITIES"): failing the name itself, the first topic
-    that is the name with its qualifier, then the first in the plural.
-    None when there is none (the name stays plain text)."""
+def qualified_topic(numbers, name):
+    """The topic headed `name`, or else the first headed `name` with a
+    qualifier ("JESUS, THE CHRIST", "EUCHARIST (THE LORD'S SUPPER)")."""
     if name in numbers:
         return numbers[name]
+    for topic, number in numbers.items():
+        if topic.startswith(name + ", ") or topic.startswith(name + " ("):
+            return number
+    return None
+
+
+def topic_number(numbers, name):
+    """The note of the topic a reference names. The export names some topics
+    shorter than their headwords ("See JESUS" for "JESUS, THE CHRIST",
+    "AFFLICTION" for "AFFLICTIONS AND ADVERSITIES", "THEFT" for "THEFT AND
+    THIEVES") or in the plural ("PRIESTS" for "PRIEST"): failing the name
+    itself or with a qualifier, the first topic in the plural, then the name
+    in the singular, then the first topic whose headword goes on from the
+    name by a word. None when there is none (the name stays plain text)."""
+    name = name.strip()
     if not name:
         return None
-    for endings in ((", ", " ("), ("S", "ES")):
-        for topic, number in numbers.items():
-            for ending in endings:
-                rest = topic[len(name):]
-                if topic.startswith(name) and rest.startswith(ending) and (
-                        ending in (", ", " (") or rest == ending or rest[len(ending):][:1] in (",", " ")):
-                    return number
+    number = qualified_topic(numbers, name)
+    if number is not None:
+        return number
+    for topic, number in numbers.items():
+        rest = topic[len(name):]
+        for ending in ("S", "ES"):
+            if topic.startswith(name) and rest.startswith(ending) and (
+                    rest == ending or rest[len(ending):][:1] in (",", " ")):
+                return number
+    for ending in ("S", "ES"):
+        if name.endswith(ending) and len(name) > len(ending) + 2:
+            number = qualified_topic(numbers, name[:-len(ending)])
+            if number is not None:
+                return number
+    for topic, number in numbers.items():
+        if topic.startswith(name + " "):
+            return number
     return None
 
 
@@ -923,7 +944,11 @@ def convert_nave_work(data, out, bible, dictionary=False):
                         pieces.append(linked(bible, osis, text))
                     else:
                         to = topic_number(numbers, target[5:]) if target.startswith("Nave:") else None
-                        pieces.append(text if to is None else "%s (%s)" % (text, link("topic %d" % to)))
+                        # A blank the export left inside the reference
+                        # ("HELL </ref>(Hades)") goes after the link.
+                        name = text.rstrip()
+                        pieces.append(text if to is None else "%s (%s)%s" % (
+                            name, link("topic %d" % to), text[len(name):]))
         note = Note(number, header_line(number, None, topic))
         note.lines = finish(pieces)
         notes.append(note)

@@ -201,11 +201,14 @@ class Conversions(unittest.TestCase):
                                          " \u2022 See MOSES (\\\\topic 2\\\\)"])
             self.assertIn(" 00002 MOSES", notes)
 
-    def test_a_topic_named_shorter_than_its_headword_is_linked(self):
+    def test_a_topic_named_shorter_or_in_the_plural_is_linked(self):
         numbers = {"JESUS, THE CHRIST": 1, "RICHES": 2, "RICH, THE": 3, "AFFLICTIONS AND ADVERSITIES": 4,
-                   "EUCHARIST (THE LORD'S SUPPER)": 5, "ASSAULT": 6, "ASS (DONKEY)": 7}
+                   "EUCHARIST (THE LORD'S SUPPER)": 5, "ASSAULT": 6, "ASS (DONKEY)": 7, "PRIEST": 8, "HOR": 9,
+                   "HORSE": 10, "WITNESS": 11, "THEFT AND THIEVES": 12, "SCRIBE (S)": 13, "KING'S DALE": 14}
         for name, number in (("JESUS", 1), ("RICH", 3), ("RICHES", 2), ("AFFLICTION", 4), ("EUCHARIST", 5),
-                             ("ASS", 7), ("ASSAULT", 6), ("JESUS, THE", None), ("RIC", None), ("MOSES", None)):
+                             ("ASS", 7), ("ASSAULT", 6), ("JESUS, THE", 1), ("RIC", None), ("MOSES", None),
+                             ("PRIESTS", 8), ("PRIEST ", 8), ("HORSES", 10), ("WITNESSES", 11), ("THEFT", 12),
+                             ("SCRIBES", 13), ("KING", None), ("KINGS", None), ("", None)):
             self.assertEqual(convert_notes.topic_number(numbers, name), number, name)
 
 
