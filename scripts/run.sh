@@ -23,7 +23,12 @@ export QEL_SHARED_DATA_FOLDER="$run/Shared"
 note_sets="StrongsG StrongsH ScofXref Nave"
 added=""
 for module in KJV $note_sets; do
-  [ -e "$program/$module/Version.Dat" ] || added="$added $module"
+  compiled="$program/$module/Version.Dat"
+  # A module whose source changed since it was compiled is compiled again.
+  if [ -e "$compiled" ] && [ -n "$(find "data/modules/$module" -newer "$compiled" -print -quit)" ]; then
+    rm -rf "${program:?}/$module"
+  fi
+  [ -e "$compiled" ] || added="$added $module"
 done
 ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
 for notes in $note_sets; do
