@@ -300,6 +300,13 @@ void TBooksProcess::EditFollowUps(const QString& file) {
   CmdEdit(file);
 }
 
+// Out of sight while another dialog runs, and back when it closes: the
+// dialog's own modal run goes on (QDialog's hide would end it, and the
+// dialog with it, the moment the other dialog closed).
+void TBooksProcess::StepAside() {
+  QWidget::setVisible(false);
+}
+
 // The dialog gives way to the editor; the main window opens it again when
 // the editor closes. The error lines are shown in the editor and then
 // taken out of the file on disk.
@@ -396,7 +403,7 @@ void TBooksProcess::CmdPrintChequesClick() {
     return;
   }
   (void)SetOutput(QStringLiteral("Cheques.Rtf"));
-  hide();
+  StepAside();
   (void)ShowForm(new TCheques(parentWidget()));
   show();
   fileOutput_->setChecked(false);
@@ -452,7 +459,7 @@ void TBooksProcess::ChooseOptionsFile(bool deleteIt) {
 }
 
 void TBooksProcess::CmdSelectClick() {
-  hide();
+  StepAside();
   (void)ShowForm(new TBooksSelect(parentWidget()));
   if (!BooksCtl || BooksCtl->ClientPath.isEmpty()) {
     close();

@@ -3,14 +3,17 @@
 // its error lines to the editor; and a report of a checked month printed
 // to a PDF with its non-ASCII names intact.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
@@ -24,6 +27,7 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VBForms.h"
 #include "display/MdiCTL.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
@@ -42,6 +46,24 @@ void InstallPdfDevice(TQtTextMetrics& metrics, const QString& pdf) {
     print(&canvas);
   };
   InstallReportDevice(device);
+}
+
+// Runs `press` on the first dialog of kind T to show up, from inside the
+// modal run that shows it.
+template <class T>
+void WhenShown(std::function<void(T&)> press) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, press] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<T*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      poll->stop();
+      poll->deleteLater();
+      press(*dialog);
+      return;
+    }
+  });
+  poll->start(10);
 }
 
 class BookForms : public ::testing::Test {
@@ -376,6 +398,25 @@ TEST_F(BookReports, AReportIsShownFromATemporaryFileOrWrittenAsRtfToTheClientFol
   QStringList rtf;
   ASSERT_TRUE(LoadFromFileEx(rtf, client_ + QStringLiteral("Journal.Rtf")));
   EXPECT_TRUE(rtf.first().startsWith(QStringLiteral("{\\rtf")));
+}
+
+// Print Cheques and Select Client put the dialog out of sight while their
+// own dialog runs; it is back, still running, when that one closes.
+TEST_F(BookReports, ProcessBooksComesBackAfterTheChequesAndTheClientSelection) {
+  bool backAndRunning = false;
+  WhenShown<TBooksProcess>([&backAndRunning](TBooksProcess& process) {
+    WhenShown<TCheques>([](TCheques& cheques) { cheques.CmdExit()->click(); });
+    process.Button(QStringLiteral("CmdPrintCheques"))->click();
+    WhenShown<TBooksSelect>([](TBooksSelect& select) { select.CmdOK()->click(); });
+    process.Button(QStringLiteral("CmdSelect"))->click();
+    // Only a dialog whose run goes on gets to this turn of its loop.
+    QTimer::singleShot(20, &process, [&process, &backAndRunning] {
+      backAndRunning = process.isVisible();
+      process.Button(QStringLiteral("CmdExit"))->click();
+    });
+  });
+  (void)ShowForm(new TBooksProcess);
+  EXPECT_TRUE(backAndRunning);
 }
 
 TEST_F(BookReports, RollForwardOpensTheNextMonthAndConsolidateJoinsTheYear) {
