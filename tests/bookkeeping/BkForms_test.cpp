@@ -31,6 +31,7 @@
 #include "display/MdiCTL.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
+#include "platform/Boxes.h"
 #include "tests/support/DialogFit.h"
 #include "tests/support/TestSupport.h"
 
@@ -398,6 +399,34 @@ TEST_F(BookReports, AReportIsShownFromATemporaryFileOrWrittenAsRtfToTheClientFol
   QStringList rtf;
   ASSERT_TRUE(LoadFromFileEx(rtf, client_ + QStringLiteral("Journal.Rtf")));
   EXPECT_TRUE(rtf.first().startsWith(QStringLiteral("{\\rtf")));
+}
+
+// With no printer to take them, the cheques are still to be printed: they
+// stay checked and on the cheque list, and the printer says so once.
+TEST_F(BookReports, ChequesNoPrinterTookStayCheckedAndOnTheList) {
+  Write(QStringLiteral("Books09.Feb"), {QStringLiteral("090201 e12a 12.00 ## Rent // #ANG"),
+                                        QStringLiteral("02 e12a 30.00 ## Ink // #MUL")});
+  QStringList files;
+  bool editBooks = false;
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));  // numbers the cheques
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));
+  TReportDevice noPrinter;
+  noPrinter.withPrinter = [](const std::function<void(TPrintCanvas*)>& print) { print(nullptr); };
+  InstallReportDevice(noPrinter);
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  {
+    TCheques cheques;
+    ASSERT_EQ(cheques.ChequeList()->count(), 2);
+    cheques.CmdPrint()->click();
+    EXPECT_EQ(cheques.ChequeList()->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(cheques.ChequeList()->item(1)->checkState(), Qt::Checked);
+    cheques.CmdExit()->click();
+  }
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  QStringList control;
+  ASSERT_TRUE(LoadFromFileEx(control, client_ + QStringLiteral("Cheques.Ctl")));
+  EXPECT_EQ(control.mid(1), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
 }
 
 // Print Cheques and Select Client put the dialog out of sight while their
