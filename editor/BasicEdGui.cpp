@@ -440,7 +440,7 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   } else {
     CaptionText = fileName;
     SaveDefaultDirectory(QFileInfo(fileName).path() + QLatin1Char('/'), 3);
-    loaded = LoadFromFile(lines, fileName);
+    loaded = KeepsTextAsWritten() ? LoadFromFileEx(lines, fileName) : LoadFromFile(lines, fileName);
   }
   RemoveSpuriousIndent(lines);
 
@@ -537,8 +537,16 @@ void TBasicEditor::AutoPositionSelStart() {
 
 // ---- Saving ---------------------------------------------------------------------------
 
+// The bookkeeping's files are ledgers and fixed-column reports: the
+// typography of notes would change what the check reads ("## " losing its
+// blank no longer asks for a cheque number) and shift report columns ("..."
+// becoming one character).
+bool TBasicEditor::KeepsTextAsWritten() const {
+  return ReturnMode == rmBookkeeping;
+}
+
 bool TBasicEditor::SaveLines(QStringList lines) {
-  lines = ExtendedAnsiToUnicode(lines);
+  if (!KeepsTextAsWritten()) lines = ExtendedAnsiToUnicode(lines);
   FormatDeleteExtraneousBlankLines(lines);
   if (!lines.isEmpty() && IsDictionary(lines[0])) {
     if (WorkSpace.IsFile) {
