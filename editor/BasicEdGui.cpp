@@ -739,6 +739,16 @@ bool TBasicEditor::CloseKeepingChanges() {
   return true;
 }
 
+namespace {
+
+bool IsBookkeepingEditorOpen() {
+  return std::any_of(editors.begin(), editors.end(), [](const QPointer<TBasicEditor>& editor) {
+    return editor && editor->ReturnMode == rmBookkeeping;
+  });
+}
+
+}  // namespace
+
 void TBasicEditor::closeEvent(QCloseEvent* event) {
   if (closing_ || !CloseRequested()) {
     event->ignore();
@@ -770,7 +780,10 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
         (void)SysPostMessage(main->messageWindow, CM_ExecuteDictionaryMsg, 0, 0);
         break;
       case rmBookkeeping:
-        (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0);
+        // A check may have opened several files; the dialog, modal again,
+        // would shut the others away behind it.
+        if (!IsBookkeepingEditorOpen())
+          (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0);
         break;
       case rmDirectoryBackup:
         (void)SysPostMessage(main->messageWindow, CM_ExecuteBackupMsg, 0, 0);

@@ -652,6 +652,22 @@ TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
   EXPECT_TRUE(recorder.received.empty());
 }
 
+// A check that opened the books and a statement gets its dialog back once
+// both are closed: not while the other editor still waits behind it.
+TEST_F(BasicEditorTest, TheBookkeepingDialogComesBackWhenItsLastEditorCloses) {
+  TBasicEditor* books = OpenFile(WriteFile(QStringLiteral("Books09.Jun"), "x\r\n"), rmBookkeeping);
+  TBasicEditor* statement = OpenFile(WriteFile(QStringLiteral("Stmts09.Jun"), "y\r\n"), rmBookkeeping);
+  ASSERT_NE(books, nullptr);
+  ASSERT_NE(statement, nullptr);
+  recorder.received.clear();
+  EXPECT_TRUE(statement->close());
+  Settle();
+  EXPECT_FALSE(Received(CM_ExecuteAccountingMsg));
+  EXPECT_TRUE(books->close());
+  Settle();
+  EXPECT_TRUE(Received(CM_ExecuteAccountingMsg));
+}
+
 TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
   for (int note : {12, 15}) {
     QStringList text = {QStringLiteral("In the beginning"), QStringLiteral("was grace upon grace")};
