@@ -266,6 +266,14 @@ void TBooksProcess::Create() {
                    BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear + QLatin1Char('>'));
     BooksCtl->ReportFileName = GetReportFileName();
     BooksCtl->RtfFileOutput = false;
+    // Every date check, quarter and year end hangs on it; without it the
+    // books would pass their checks against a fiscal year of nonsense.
+    if (!BooksCtl->HasYearEndMonth()) {
+      (void)MessageBox(QStringLiteral("The account table Books.Ttl has no \"opt\" line giving the fiscal "
+                                      "year-end month (01 to 12). Add it with Account Table, then choose "
+                                      "the client again."),
+                       mtError, 0, QStringLiteral("Books"));
+    }
   } else {
     setWindowTitle(captionBase_);
   }

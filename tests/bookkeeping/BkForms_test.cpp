@@ -124,6 +124,34 @@ TEST_F(BookForms, TheNewestYearAndMonthAreOfferedAndOkMakesTheControlObject) {
   EXPECT_EQ(BooksCtl->Title, QStringLiteral("Smith Holdings"));
 }
 
+// An account table without its fiscal year-end month is named when the
+// dialog opens, so that the user mends it before checking anything.
+TEST_F(BookForms, AnAccountTableWithoutItsYearEndMonthIsNamed) {
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  const struct {
+    const char* opt;
+    bool named;
+  } cases[] = {{"", true}, {"opt 13", true}, {"opt x", true}, {"opt 06", false}, {"opt 12", false}};
+  for (const auto& c : cases) {
+    QStringList table = {QStringLiteral("t1 Smith Holdings"), QStringLiteral("d0 Head office"),
+                         QStringLiteral("a01 Bank"), QStringLiteral("e12 Office supplies")};
+    if (*c.opt != 0) table << QLatin1String(c.opt);
+    Write(QStringLiteral("Books.Ttl"), table);
+    {
+      TBooksSelect select;
+      select.CmdOK()->click();
+    }
+    ASSERT_TRUE(BooksCtl);
+    boxes.shown.clear();
+    TBooksProcess process;
+    ASSERT_EQ(boxes.shown.size(), c.named ? 1u : 0u) << c.opt;
+    if (c.named) {
+      EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\"opt\""))) << c.opt;
+    }
+  }
+}
+
 TEST_F(BookForms, AFailedCheckOpensTheBookInTheEditorAtItsFirstErrorAndLeavesTheFileClean) {
   {
     TBooksSelect select;
