@@ -37,7 +37,7 @@ void Line(int blanksBefore, int indent, const QString& text) {
   (void)PrintLine(QString(indent, u' ') + text);
 }
 
-void PrintChequeDetail(const QString& number, const QString& date, const QStringList& payee,
+bool PrintChequeDetail(const QString& number, const QString& date, const QStringList& payee,
                        const QString& memo, const QString& amount) {
   const int k = CpaChequeFormat ? 1 : 0;
   PrintOpen(BooksCtl->ReportFileName, BooksCtl->RtfFileOutput);
@@ -60,7 +60,7 @@ void PrintChequeDetail(const QString& number, const QString& date, const QString
     Line(0, 0, QStringLiteral("Amount: ") + amount);
     if (!memo.isEmpty()) Line(0, 0, QStringLiteral("Memo: ") + memo);
   }
-  PrintClose();
+  return PrintClose();
 }
 
 QStringList LoadVendors() {
@@ -98,13 +98,16 @@ QList<TChequeItem> ChequeItems() {
   return items;
 }
 
-bool PrintCheque(int entry) {
+TChequePrint PrintCheque(int entry) {
   QStringList payee;
-  if (!LookUpVendorAddress(PayTo(entry), payee)) return false;
+  if (!LookUpVendorAddress(PayTo(entry), payee)) return TChequePrint::noVendor;
   const QString number = GetFormattedReferenceCode(entry);
   const QString amount = QLatin1Char('$') + AmountToPrint(StrToAmount(GetFormattedAmount(entry)));
-  PrintChequeDetail(number, FormatDateForCheque(YearToExternal(GetFormattedDate(entry))), payee, Memo(entry),
-                    amount);
+  // A cheque no printer took is still to be printed.
+  if (!PrintChequeDetail(number, FormatDateForCheque(YearToExternal(GetFormattedDate(entry))), payee,
+                         Memo(entry), amount)) {
+    return TChequePrint::notPrinted;
+  }
   bool ok = false;
   const int value = number.toInt(&ok);
   for (qsizetype l = 1; ok && l < BooksCtl->ChequeControl.size(); ++l) {
@@ -114,7 +117,7 @@ bool PrintCheque(int entry) {
       break;
     }
   }
-  return true;
+  return TChequePrint::printed;
 }
 
 int FindVendor(const QString& text, const QStringList& vendors) {

@@ -25,10 +25,12 @@ struct TChequeItem {
   bool checked = false;  // its number waits on the cheque list (Cheques.Ctl)
 };
 QList<TChequeItem> ChequeItems();
-// Prints the cheque of entry `entry`. False, printing nothing, when its
-// payee's address is not in the vendor file. A printed cheque's number
-// leaves the cheque list (saved by the dialog's Exit).
-bool PrintCheque(int entry);
+// Prints the cheque of entry `entry`. Nothing is printed when its payee's
+// address is not in the vendor file; nothing reached paper when no
+// printer took it. Only a printed cheque's number leaves the cheque list
+// (saved by the dialog's Exit).
+enum class TChequePrint { printed, noVendor, notPrinted };
+TChequePrint PrintCheque(int entry);
 
 // The index of the line after the first line equal to `text`, or -1.
 int FindVendor(const QString& text, const QStringList& vendors);

@@ -57,7 +57,11 @@ void TCheques::CmdPrintClick() {
   for (int row = 0; row < chequeList_->count(); ++row) {
     QListWidgetItem* item = chequeList_->item(row);
     if (item->checkState() != Qt::Checked) continue;
-    if (PrintCheque(items_[row].entry)) item->setCheckState(Qt::Unchecked);
+    const TChequePrint result = PrintCheque(items_[row].entry);
+    if (result == TChequePrint::printed) item->setCheckState(Qt::Unchecked);
+    // The printer has said why once; the cheques after this one would
+    // fare no better.
+    if (result == TChequePrint::notPrinted) return;
   }
 }
 

@@ -102,12 +102,14 @@ QStringList RtfDocument() {
   return document;
 }
 
-void Print(const QStringList& document) {
+// True when a printer took the document.
+bool Print(const QStringList& document) {
   if (!device.withPrinter) {
     const TPrintRTF none(nullptr);  // tells the reader no printer opened
-    return;
+    return false;
   }
-  device.withPrinter([&document](TPrintCanvas* canvas) {
+  bool printed = false;
+  device.withPrinter([&document, &printed](TPrintCanvas* canvas) {
     TPrintRTF printer(canvas);
     if (!printer.Valid()) return;
     printer.PrintStart();
@@ -116,7 +118,9 @@ void Print(const QStringList& document) {
     // renderer reads it as such, or the fonts after the first are lost.
     for (const QString& line : document) printer.PrintLongString(line);
     printer.PrintEnd();
+    printed = true;
   });
+  return printed;
 }
 
 }  // namespace
@@ -166,19 +170,21 @@ void DeleteLastLine() {
   while (!report.lines.isEmpty() && report.lines.last().trimmed().isEmpty()) report.lines.removeLast();
 }
 
-void PrintClose() {
+bool PrintClose() {
+  bool delivered = true;
   if (Paginated()) {
     const TReportPrinterSettings settings(report.rtfFile);
     const QStringList document = RtfDocument();
     if (report.outputName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) {
-      Print(document);
+      delivered = Print(document);
     } else {
-      (void)SaveToFile(document, report.outputName);
+      delivered = SaveToFile(document, report.outputName);
     }
   } else if (!report.outputName.isEmpty()) {
-    (void)SaveToFile(report.lines, report.outputName);
+    delivered = SaveToFile(report.lines, report.outputName);
   }
   report.lines.clear();
+  return delivered;
 }
 
 const QStringList& ReportLines() {

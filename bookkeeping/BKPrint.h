@@ -50,8 +50,10 @@ bool IsPrinterOutput(const QString& name);
 // Removes the last line and every blank line then ending the report.
 void DeleteLastLine();
 // Sends the report to its output and frees its lines. The printer settings
-// used for the report are restored before it returns.
-void PrintClose();
+// used for the report are restored before it returns. False when the
+// report did not reach its output (no printer took it, or the file could
+// not be written); callers that only report may ignore it.
+bool PrintClose();
 
 // The report's lines so far (for tests and callers that look back).
 const QStringList& ReportLines();

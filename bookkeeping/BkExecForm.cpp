@@ -266,6 +266,14 @@ void TBooksProcess::Create() {
                    BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear + QLatin1Char('>'));
     BooksCtl->ReportFileName = GetReportFileName();
     BooksCtl->RtfFileOutput = false;
+    // Every date check, quarter and year end hangs on it; without it the
+    // books would pass their checks against a fiscal year of nonsense.
+    if (!BooksCtl->HasYearEndMonth()) {
+      (void)MessageBox(QStringLiteral("The account table Books.Ttl has no \"opt\" line giving the fiscal "
+                                      "year-end month (01 to 12). Add it with Account Table, then choose "
+                                      "the client again."),
+                       mtError, 0, QStringLiteral("Books"));
+    }
   } else {
     setWindowTitle(captionBase_);
   }
@@ -298,6 +306,13 @@ void TBooksProcess::DisableAdditionalActions(bool disable) {
 void TBooksProcess::EditFollowUps(const QString& file) {
   DisableAdditionalActions(true);
   CmdEdit(file);
+}
+
+// Out of sight while another dialog runs, and back when it closes: the
+// dialog's own modal run goes on (QDialog's hide would end it, and the
+// dialog with it, the moment the other dialog closed).
+void TBooksProcess::StepAside() {
+  QWidget::setVisible(false);
 }
 
 // The dialog gives way to the editor; the main window opens it again when
@@ -396,7 +411,7 @@ void TBooksProcess::CmdPrintChequesClick() {
     return;
   }
   (void)SetOutput(QStringLiteral("Cheques.Rtf"));
-  hide();
+  StepAside();
   (void)ShowForm(new TCheques(parentWidget()));
   show();
   fileOutput_->setChecked(false);
@@ -452,7 +467,7 @@ void TBooksProcess::ChooseOptionsFile(bool deleteIt) {
 }
 
 void TBooksProcess::CmdSelectClick() {
-  hide();
+  StepAside();
   (void)ShowForm(new TBooksSelect(parentWidget()));
   if (!BooksCtl || BooksCtl->ClientPath.isEmpty()) {
     close();

@@ -48,6 +48,7 @@ class TBooksProcess : public TForm {
   void PrintChecked(const QString& reportName, const std::function<void(const QString&)>& print);
   void Exchange(const std::function<bool()>& run);
   void CmdSelectClick();
+  void StepAside();
   void Connect(const char* name, void (TBooksProcess::*handler)());
   void Connect(const char* name, std::function<void()> handler);
 

@@ -23,6 +23,12 @@ QString KeyText(const QString& line, const QString& key) {
 
 TBooksCtl::TBooksCtl() : ReportFileName(GetReportFileName()) {}
 
+bool TBooksCtl::HasYearEndMonth() const {
+  bool number = false;
+  const int month = YearEndMonth.toInt(&number);
+  return YearEndMonth.size() == 2 && number && month >= 1 && month <= 12;
+}
+
 bool TBooksCtl::BooksCtlInit() {
   Accounts.clear();
   ChequeNumber = 0;

@@ -41,6 +41,8 @@ class TBooksCtl {
   QString GetAccountTitle(const QString& code) const;
   QString GetDivisionTitle(const QString& code) const;
   QString GetMonthOfGetYearEnd() const { return YearEndMonth; }
+  // The account table's "opt" line gave a fiscal year-end month "01".."12".
+  bool HasYearEndMonth() const;
   // The last day of the chosen month, "Tue, June 30, 2009".
   QString GetAccountingDate() const;
   // "c010" and "d010", or a code in account format whose account is known.

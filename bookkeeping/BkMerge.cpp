@@ -72,7 +72,10 @@ TMerged MergeFiles(const QStringList& names, const QString& section, bool dateEn
         if (dateEntries) AddDateToFirstEntry(lines, first);
       }
     }
-    firstLines << lines.first();
+    // A month that holds only what was carried into it (just rolled
+    // forward, nothing typed yet) is empty once that is taken away; its
+    // header still marks it.
+    if (!lines.isEmpty()) firstLines << lines.first();
     AddHeader(lines, name);
     merged.lines << lines;
     merged.files << name;

@@ -440,7 +440,7 @@ void TBasicEditor::FormInit(QWidget* callerForm, uint8_t noteType, int32_t modul
   } else {
     CaptionText = fileName;
     SaveDefaultDirectory(QFileInfo(fileName).path() + QLatin1Char('/'), 3);
-    loaded = LoadFromFile(lines, fileName);
+    loaded = KeepsTextAsWritten() ? LoadFromFileEx(lines, fileName) : LoadFromFile(lines, fileName);
   }
   RemoveSpuriousIndent(lines);
 
@@ -537,8 +537,16 @@ void TBasicEditor::AutoPositionSelStart() {
 
 // ---- Saving ---------------------------------------------------------------------------
 
+// The bookkeeping's files are ledgers and fixed-column reports: the
+// typography of notes would change what the check reads ("## " losing its
+// blank no longer asks for a cheque number) and shift report columns ("..."
+// becoming one character).
+bool TBasicEditor::KeepsTextAsWritten() const {
+  return ReturnMode == rmBookkeeping;
+}
+
 bool TBasicEditor::SaveLines(QStringList lines) {
-  lines = ExtendedAnsiToUnicode(lines);
+  if (!KeepsTextAsWritten()) lines = ExtendedAnsiToUnicode(lines);
   FormatDeleteExtraneousBlankLines(lines);
   if (!lines.isEmpty() && IsDictionary(lines[0])) {
     if (WorkSpace.IsFile) {
@@ -731,6 +739,16 @@ bool TBasicEditor::CloseKeepingChanges() {
   return true;
 }
 
+namespace {
+
+bool IsBookkeepingEditorOpen() {
+  return std::any_of(editors.begin(), editors.end(), [](const QPointer<TBasicEditor>& editor) {
+    return editor && editor->ReturnMode == rmBookkeeping;
+  });
+}
+
+}  // namespace
+
 void TBasicEditor::closeEvent(QCloseEvent* event) {
   if (closing_ || !CloseRequested()) {
     event->ignore();
@@ -762,7 +780,10 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
         (void)SysPostMessage(main->messageWindow, CM_ExecuteDictionaryMsg, 0, 0);
         break;
       case rmBookkeeping:
-        (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0);
+        // A check may have opened several files; the dialog, modal again,
+        // would shut the others away behind it.
+        if (!IsBookkeepingEditorOpen())
+          (void)SysPostMessage(main->messageWindow, CM_ExecuteAccountingMsg, 0, 0);
         break;
       case rmDirectoryBackup:
         (void)SysPostMessage(main->messageWindow, CM_ExecuteBackupMsg, 0, 0);

@@ -260,6 +260,8 @@ class TBasicEditor : public QWidget {
   void SetCaptions();
   void AutoPositionSelStart();
   bool SaveLines(QStringList lines);
+  // A bookkeeping file is loaded and saved as written, without typography.
+  bool KeepsTextAsWritten() const;
   bool CloseRequested();
   // Closing under a request to end: the changed text kept, nothing asked.
   bool CloseKeepingChanges();

@@ -63,7 +63,7 @@ TEST_F(Cheques, ListedChequesArePrintedWithTheirPayeesAndLeaveTheList) {
   const QString out = Path(QStringLiteral("cheque.txt"));
   BooksCtl->ReportFileName = out;
   BooksCtl->RtfFileOutput = false;
-  ASSERT_TRUE(PrintCheque(items[0].entry));
+  ASSERT_EQ(PrintCheque(items[0].entry), TChequePrint::printed);
   QStringList cheque = Read(QStringLiteral("cheque.txt"));
   EXPECT_EQ(
       cheque.mid(0, 8),
@@ -82,7 +82,7 @@ TEST_F(Cheques, ListedChequesArePrintedWithTheirPayeesAndLeaveTheList) {
   // A payee written out is the single payee line and, being the whole
   // description, no memo; an unknown vendor prints nothing.
   CpaChequeFormat = true;
-  ASSERT_TRUE(PrintCheque(items[1].entry));
+  ASSERT_EQ(PrintCheque(items[1].entry), TChequePrint::printed);
   cheque = Read(QStringLiteral("cheque.txt"));
   EXPECT_EQ(cheque[0], QString(72, u' ') + QStringLiteral(" "));
   EXPECT_EQ(cheque[5],
@@ -91,7 +91,7 @@ TEST_F(Cheques, ListedChequesArePrintedWithTheirPayeesAndLeaveTheList) {
   EXPECT_EQ(cheque[7], QStringLiteral(" STAMPS"));
   EXPECT_TRUE(cheque.filter(QStringLiteral("Memo")).isEmpty());
   QFile::remove(out);
-  EXPECT_FALSE(PrintCheque(items[2].entry));
+  EXPECT_EQ(PrintCheque(items[2].entry), TChequePrint::noVendor);
   EXPECT_FALSE(QFile::exists(out));
 }
 

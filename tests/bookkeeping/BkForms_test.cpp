@@ -3,14 +3,17 @@
 // its error lines to the editor; and a report of a checked month printed
 // to a PDF with its non-ASCII names intact.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
@@ -24,9 +27,11 @@
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
+#include "core/VBForms.h"
 #include "display/MdiCTL.h"
 #include "display/PrntRTFGui.h"
 #include "display/RichBoxMetrics.h"
+#include "platform/Boxes.h"
 #include "tests/support/DialogFit.h"
 #include "tests/support/TestSupport.h"
 
@@ -42,6 +47,24 @@ void InstallPdfDevice(TQtTextMetrics& metrics, const QString& pdf) {
     print(&canvas);
   };
   InstallReportDevice(device);
+}
+
+// Runs `press` on the first dialog of kind T to show up, from inside the
+// modal run that shows it.
+template <class T>
+void WhenShown(std::function<void(T&)> press) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, press] {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+      auto* dialog = dynamic_cast<T*>(window);
+      if (dialog == nullptr || !dialog->isVisible()) continue;
+      poll->stop();
+      poll->deleteLater();
+      press(*dialog);
+      return;
+    }
+  });
+  poll->start(10);
 }
 
 class BookForms : public ::testing::Test {
@@ -99,6 +122,34 @@ TEST_F(BookForms, TheNewestYearAndMonthAreOfferedAndOkMakesTheControlObject) {
   EXPECT_EQ(BooksCtl->CurrentMonth, QStringLiteral("12"));
   EXPECT_EQ(BooksCtl->CurrentYear, QStringLiteral("08"));
   EXPECT_EQ(BooksCtl->Title, QStringLiteral("Smith Holdings"));
+}
+
+// An account table without its fiscal year-end month is named when the
+// dialog opens, so that the user mends it before checking anything.
+TEST_F(BookForms, AnAccountTableWithoutItsYearEndMonthIsNamed) {
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  const struct {
+    const char* opt;
+    bool named;
+  } cases[] = {{"", true}, {"opt 13", true}, {"opt x", true}, {"opt 06", false}, {"opt 12", false}};
+  for (const auto& c : cases) {
+    QStringList table = {QStringLiteral("t1 Smith Holdings"), QStringLiteral("d0 Head office"),
+                         QStringLiteral("a01 Bank"), QStringLiteral("e12 Office supplies")};
+    if (*c.opt != 0) table << QLatin1String(c.opt);
+    Write(QStringLiteral("Books.Ttl"), table);
+    {
+      TBooksSelect select;
+      select.CmdOK()->click();
+    }
+    ASSERT_TRUE(BooksCtl);
+    boxes.shown.clear();
+    TBooksProcess process;
+    ASSERT_EQ(boxes.shown.size(), c.named ? 1u : 0u) << c.opt;
+    if (c.named) {
+      EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\"opt\""))) << c.opt;
+    }
+  }
 }
 
 TEST_F(BookForms, AFailedCheckOpensTheBookInTheEditorAtItsFirstErrorAndLeavesTheFileClean) {
@@ -376,6 +427,53 @@ TEST_F(BookReports, AReportIsShownFromATemporaryFileOrWrittenAsRtfToTheClientFol
   QStringList rtf;
   ASSERT_TRUE(LoadFromFileEx(rtf, client_ + QStringLiteral("Journal.Rtf")));
   EXPECT_TRUE(rtf.first().startsWith(QStringLiteral("{\\rtf")));
+}
+
+// With no printer to take them, the cheques are still to be printed: they
+// stay checked and on the cheque list, and the printer says so once.
+TEST_F(BookReports, ChequesNoPrinterTookStayCheckedAndOnTheList) {
+  Write(QStringLiteral("Books09.Feb"), {QStringLiteral("090201 e12a 12.00 ## Rent // #ANG"),
+                                        QStringLiteral("02 e12a 30.00 ## Ink // #MUL")});
+  QStringList files;
+  bool editBooks = false;
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));  // numbers the cheques
+  ASSERT_TRUE(ExtractBooks(files, false, false, editBooks));
+  TReportDevice noPrinter;
+  noPrinter.withPrinter = [](const std::function<void(TPrintCanvas*)>& print) { print(nullptr); };
+  InstallReportDevice(noPrinter);
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  {
+    TCheques cheques;
+    ASSERT_EQ(cheques.ChequeList()->count(), 2);
+    cheques.CmdPrint()->click();
+    EXPECT_EQ(cheques.ChequeList()->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(cheques.ChequeList()->item(1)->checkState(), Qt::Checked);
+    cheques.CmdExit()->click();
+  }
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  QStringList control;
+  ASSERT_TRUE(LoadFromFileEx(control, client_ + QStringLiteral("Cheques.Ctl")));
+  EXPECT_EQ(control.mid(1), (QStringList{QStringLiteral("001"), QStringLiteral("002")}));
+}
+
+// Print Cheques and Select Client put the dialog out of sight while their
+// own dialog runs; it is back, still running, when that one closes.
+TEST_F(BookReports, ProcessBooksComesBackAfterTheChequesAndTheClientSelection) {
+  bool backAndRunning = false;
+  WhenShown<TBooksProcess>([&backAndRunning](TBooksProcess& process) {
+    WhenShown<TCheques>([](TCheques& cheques) { cheques.CmdExit()->click(); });
+    process.Button(QStringLiteral("CmdPrintCheques"))->click();
+    WhenShown<TBooksSelect>([](TBooksSelect& select) { select.CmdOK()->click(); });
+    process.Button(QStringLiteral("CmdSelect"))->click();
+    // Only a dialog whose run goes on gets to this turn of its loop.
+    QTimer::singleShot(20, &process, [&process, &backAndRunning] {
+      backAndRunning = process.isVisible();
+      process.Button(QStringLiteral("CmdExit"))->click();
+    });
+  });
+  (void)ShowForm(new TBooksProcess);
+  EXPECT_TRUE(backAndRunning);
 }
 
 TEST_F(BookReports, RollForwardOpensTheNextMonthAndConsolidateJoinsTheYear) {

@@ -104,6 +104,25 @@ TEST_F(Consolidate, AMonthThatRepeatsAnotherStopsItBeforeAnythingMoves) {
   }
 }
 
+// The chosen month was only just rolled forward: its books and its
+// statement hold nothing but what was carried into them, which the merge
+// takes away. The year still ends up under the chosen month.
+TEST_F(Consolidate, AMonthHoldingOnlyWhatWasCarriedIntoItIsMerged) {
+  Choose(QStringLiteral("2009"), 7);
+  Write(QStringLiteral("Books09.Jun"), {QStringLiteral("* June"), QStringLiteral("090605 e12a 2.00")});
+  Write(QStringLiteral("Books09.Jul"),
+        {QStringLiteral("090605 ca010 2.00 YTD"), QStringLiteral("090701 aa 2.00 BTD -END-")});
+  Write(QStringLiteral("Stmts09.Jun"), {QStringLiteral("2.00")});
+  Write(QStringLiteral("Stmts09.Jul"), {QStringLiteral("=       -2.00"), QStringLiteral("* -END-")});
+  ASSERT_TRUE(MergeBooks());
+  EXPECT_EQ(Read(QStringLiteral("Books09.Jul")),
+            (QStringList{QStringLiteral("* June"), QStringLiteral("090605 e12a 2.00"), QStringLiteral("*"),
+                         QStringLiteral("* Books09.Jul"), QStringLiteral("*")}));
+  EXPECT_EQ(Read(QStringLiteral("Stmts09.Jul")).mid(3, 1), QStringList{QStringLiteral("2.00")});
+  EXPECT_FALSE(Exists(QStringLiteral("Books09.Jun")));
+  EXPECT_FALSE(Exists(QStringLiteral("Stmts09.Jun")));
+}
+
 TEST_F(Consolidate, AFiscalYearEndingInJuneStartsInJuly) {
   BooksCtl->YearEndMonth = QStringLiteral("06");
   Choose(QStringLiteral("2009"), 8);

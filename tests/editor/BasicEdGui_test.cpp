@@ -334,6 +334,29 @@ TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   EXPECT_EQ(formatted, 1);
 }
 
+// A book file and a report opened from the bookkeeping keep every
+// character as written, loaded and saved: "## " still asks the check for a
+// cheque number and the report's dotted columns stay in line. A note file
+// gets the typography.
+TEST_F(BasicEditorTest, ABookkeepingFileIsEditedAsWrittenAndANoteFileWithTypography) {
+  const QStringList written = {QStringLiteral("03 e12a 113.00/13.00 ## Paper -- June // #ACME"),
+                               QStringLiteral("                 MTD Total  ..............  $    5000.00")};
+  const QByteArray bytes = written.join(QStringLiteral("\r\n")).toLatin1() + "\r\n";
+  const QString books = WriteFile(QStringLiteral("Books09.Jun"), bytes);
+  TBasicEditor* editor = OpenFile(books, rmBookkeeping);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Lines(), written);
+  MemoSetLines(editor->MwpBox, QStringList(written) << QStringLiteral("05 e20a 10/0 ## Gas // Union"));
+  ASSERT_TRUE(editor->TBSaveClick());
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFileEx(onDisk, books));
+  EXPECT_EQ(onDisk, QStringList(written) << QStringLiteral("05 e20a 10/0 ## Gas // Union"));
+
+  TBasicEditor* note = OpenFile(WriteFile(QStringLiteral("Note.Dat"), bytes));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->Lines().value(0), QStringLiteral("03 e12a 113.00/13.00 ##Paper \u2014 June // #ACME"));
+}
+
 TEST_F(BasicEditorTest, TheDevelopersCustomCommandFormatsTheScannedDictionaryAndFillsInHymns) {
   AddPlain(TPC, 1, QStringLiteral("_TDNT"));
   AddPlain(TPC, 2, QStringLiteral("Sermons"));
@@ -627,6 +650,22 @@ TEST_F(BasicEditorTest, ClosingReturnsToTheDialogThatOpenedTheEditor) {
   EXPECT_TRUE(plain->close());
   Settle();
   EXPECT_TRUE(recorder.received.empty());
+}
+
+// A check that opened the books and a statement gets its dialog back once
+// both are closed: not while the other editor still waits behind it.
+TEST_F(BasicEditorTest, TheBookkeepingDialogComesBackWhenItsLastEditorCloses) {
+  TBasicEditor* books = OpenFile(WriteFile(QStringLiteral("Books09.Jun"), "x\r\n"), rmBookkeeping);
+  TBasicEditor* statement = OpenFile(WriteFile(QStringLiteral("Stmts09.Jun"), "y\r\n"), rmBookkeeping);
+  ASSERT_NE(books, nullptr);
+  ASSERT_NE(statement, nullptr);
+  recorder.received.clear();
+  EXPECT_TRUE(statement->close());
+  Settle();
+  EXPECT_FALSE(Received(CM_ExecuteAccountingMsg));
+  EXPECT_TRUE(books->close());
+  Settle();
+  EXPECT_TRUE(Received(CM_ExecuteAccountingMsg));
 }
 
 TEST_F(BasicEditorTest, SaveAndExitWalksTheQueueOfPlaces) {
