@@ -156,7 +156,10 @@ void TConversionTools::ToolsClick() {
       break;
     case kConvertBibleText:
       EnableBox(parms_, true);
+      // Offered, not chosen: book files read as DOS text lose every
+      // character beyond ASCII unless the author asks for that reading.
       parms_->addItem(QStringLiteral("DOS Ascii->Unicode"));
+      parms_->setCurrentIndex(-1);
       cmdBrowseInput_->setEnabled(true);
       break;
     case 2:

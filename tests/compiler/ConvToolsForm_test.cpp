@@ -66,6 +66,8 @@ TEST_F(ConversionToolsTest, TheListOffersTheMessageFileToDevelopersOnly) {
     dialog.Tools()->setCurrentRow(1);
     EXPECT_TRUE(dialog.Parms()->isEnabled());
     EXPECT_GE(dialog.Parms()->findText("DOS Ascii->Unicode"), 0);
+    // Only offered: book files are read as they stand unless it is chosen.
+    EXPECT_EQ(dialog.Parms()->currentText(), "");
   }
   SetDeveloperSetting(false);
   TConversionTools user;
