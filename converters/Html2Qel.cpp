@@ -219,8 +219,13 @@ bool ConvertHtml2Qel() {
 
   QStringList lines;
   lines.reserve(100000);
+  const QString log = UDPath + kLog;
   if (source.isEmpty() || !LoadHtmlFile(lines, source)) {
-    ToolsLog(QStringLiteral("Unabled to open file ") + source, 3);
+    const QString problem = QStringLiteral("Unabled to open file ") + source;
+    ToolsLog(problem, 3);
+    // The problem log is what the conversion dialog shows: without it a
+    // misspelt source would end as if it had been converted.
+    (void)SaveToFile({problem}, log);
     return false;
   }
 
@@ -244,7 +249,6 @@ bool ConvertHtml2Qel() {
   problems.sort();
   problems.removeDuplicates();
   for (const QString& problem : std::as_const(problems)) ToolsLog(problem, 3);
-  const QString log = UDPath + kLog;
   if (problems.isEmpty()) {
     (void)FileDelete(log);
   } else {

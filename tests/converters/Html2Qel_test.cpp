@@ -404,11 +404,11 @@ TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {
   EXPECT_EQ(Read(QStringLiteral("notes.Qel.Txt")), QStringLiteral("Kept \\\\source\\\\\r\n"));
 }
 
-TEST_F(HtmlTool, AMissingSourceIsLogged) {
+TEST_F(HtmlTool, AMissingSourceIsLoggedAndInTheProblemLogTheDialogShows) {
   Run(QStringLiteral("absent.htm"), QStringLiteral("KJV"));
-  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(QStringLiteral("Unabled to open file ") + UDPath +
-                                                     QStringLiteral("absent.htm")))
-      << tools_->LogLines().join(u'|').toStdString();
+  const QString problem = QStringLiteral("Unabled to open file ") + UDPath + QStringLiteral("absent.htm");
+  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(problem)) << tools_->LogLines().join(u'|').toStdString();
+  EXPECT_EQ(Read(QStringLiteral("html.log")), problem + QStringLiteral("\r\n"));
 }
 
 }  // namespace
