@@ -232,7 +232,9 @@ bool ConvertHtml2Qel() {
   QStringList problems;
   TNotePtr bible = DefaultVersion;
   QStringList found;
-  if (!controlFiles.isEmpty()) {
+  // A folder there is the tools' control folder (the conversion dialog
+  // always gives the user data folder), which names no Bible.
+  if (!controlFiles.isEmpty() && !QFileInfo(controlFiles).isDir()) {
     const TNotePtr named = FindModulePtr(controlFiles);
     if (named >= 0) {
       bible = named;

@@ -411,4 +411,12 @@ TEST_F(HtmlTool, AMissingSourceIsLoggedAndInTheProblemLogTheDialogShows) {
   EXPECT_EQ(Read(QStringLiteral("html.log")), problem + QStringLiteral("\r\n"));
 }
 
+TEST_F(HtmlTool, TheToolsControlFolderNamesNoBibleAndIsNoProblem) {
+  Write(QStringLiteral("book.htm"), "<p>See John 3:16.</p>\r\n");
+  Run(QStringLiteral("book.htm"), UDPath);
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log")))
+      << Read(QStringLiteral("html.log")).toStdString();
+  EXPECT_EQ(Read(QStringLiteral("book.Txt")), QStringLiteral("See \\\\#Joh 3:16\\\\.\r\n"));
+}
+
 }  // namespace
