@@ -56,11 +56,12 @@ int Tag(const char* name) {
   return -1;
 }
 
-// HTML's elements without content: they are never closed, so they do not
-// count as left open.
+// HTML's elements without content, and the XML declaration that opens every
+// ThML document: they are never closed, so they do not count as left open.
 bool IsVoidElement(const QString& name) {
   static const QStringList empty = {QStringLiteral("br"),   QStringLiteral("hr"),   QStringLiteral("img"),
-                                    QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("spacer")};
+                                    QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("spacer"),
+                                    QStringLiteral("?xml")};
   return empty.contains(name);
 }
 

@@ -133,7 +133,8 @@ TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
 
 TEST(Html2Qel, UnknownAndUnmatchedTagsAreReportedOnceWithTheirCount) {
   const TConverted converted =
-      Convert({QStringLiteral("<p><blink>a</blink> <b>bold <blink>b</blink></p><br><br/><img src=x>")});
+      Convert({QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+               QStringLiteral("<p><blink>a</blink> <b>bold <blink>b</blink></p><br><br/><img src=x>")});
   EXPECT_FALSE(converted.result);
   EXPECT_EQ(Joined(converted.lines), "a \\\\bold b\\\\");
   EXPECT_EQ(converted.problems, (QStringList{QStringLiteral("Unmatched Html/Xml Command: <b>  Count=1"),
