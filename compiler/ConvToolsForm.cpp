@@ -146,6 +146,13 @@ void TConversionTools::ToolsClick() {
   const TConversionChoices choices = ConversionChoices(entry);
   inputFile_->addItems(choices.input);
   outputFile_->addItems(choices.output);
+  // The modules are offered, not chosen: a box that took its first item
+  // would have OK rewrite a note set the user never picked. The summary's
+  // fixed folders are the exception.
+  if (entry != kCdSummary) {
+    inputFile_->setCurrentIndex(-1);
+    outputFile_->setCurrentIndex(-1);
+  }
   bool inputHistory = false;
   bool outputHistory = false;
   switch (entry) {
@@ -156,7 +163,10 @@ void TConversionTools::ToolsClick() {
       break;
     case kConvertBibleText:
       EnableBox(parms_, true);
+      // Offered, not chosen: book files read as DOS text lose every
+      // character beyond ASCII unless the author asks for that reading.
       parms_->addItem(QStringLiteral("DOS Ascii->Unicode"));
+      parms_->setCurrentIndex(-1);
       cmdBrowseInput_->setEnabled(true);
       break;
     case 2:

@@ -159,10 +159,20 @@ bool AutoFormat(TWorkSpace& workSpace, QStringList& problems) {
 }
 
 bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
+  // Said in the tool's log: the conversion dialog shows it, where a run
+  // that did nothing would otherwise read as done.
   const std::optional<TNoteModule> noteSet = FindNoteModule(noteSetAbbreviation);
-  if (!noteSet || noteSet->header != 1) return false;
+  if (!noteSet || noteSet->header != 1) {
+    ToolsLog(QStringLiteral("Note Module not defined: ") + noteSetAbbreviation, 3);
+    return false;
+  }
   const std::optional<TNoteModule> bible = FindNoteModule(noteSet->associatedBible);
-  if (!bible) return false;
+  if (!bible) {
+    ToolsLog(QStringLiteral("Associated Bible Version does not exist <") + noteSet->associatedBible +
+                 QLatin1Char('>'),
+             3);
+    return false;
+  }
 
   QStringList problems;
   QStringList lines;

@@ -217,6 +217,17 @@ QString CheckLanguage(const QString& text, int language, int font, QStringList& 
       result = text;
       break;
   }
+  // A span whose letters the font's table does not know at all (Unicode
+  // Greek or Hebrew in a legacy font's span) would vanish without a word:
+  // its first letter is reported as the one that failed.
+  if ((language == hlGreek || language == hlHebrew) && result.trimmed().isEmpty() &&
+      !text.trimmed().isEmpty()) {
+    const QString letter = text.trimmed().left(1);
+    problems << (language == hlGreek ? QStringLiteral("Invalid Greek Character <")
+                                     : QStringLiteral("Invalid Hebrew Character <")) +
+                    letter + QLatin1Char('>');
+    return result;
+  }
   // The neighbours in the order the notes module builder gives them.
   qsizetype bad = -1;
   if (language == hlGreek) {

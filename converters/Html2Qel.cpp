@@ -219,15 +219,22 @@ bool ConvertHtml2Qel() {
 
   QStringList lines;
   lines.reserve(100000);
+  const QString log = UDPath + kLog;
   if (source.isEmpty() || !LoadHtmlFile(lines, source)) {
-    ToolsLog(QStringLiteral("Unabled to open file ") + source, 3);
+    const QString problem = QStringLiteral("Unabled to open file ") + source;
+    ToolsLog(problem, 3);
+    // The problem log is what the conversion dialog shows: without it a
+    // misspelt source would end as if it had been converted.
+    (void)SaveToFile({problem}, log);
     return false;
   }
 
   QStringList problems;
   TNotePtr bible = DefaultVersion;
   QStringList found;
-  if (!controlFiles.isEmpty()) {
+  // A folder there is the tools' control folder (the conversion dialog
+  // always gives the user data folder), which names no Bible.
+  if (!controlFiles.isEmpty() && !QFileInfo(controlFiles).isDir()) {
     const TNotePtr named = FindModulePtr(controlFiles);
     if (named >= 0) {
       bible = named;
@@ -244,7 +251,6 @@ bool ConvertHtml2Qel() {
   problems.sort();
   problems.removeDuplicates();
   for (const QString& problem : std::as_const(problems)) ToolsLog(problem, 3);
-  const QString log = UDPath + kLog;
   if (problems.isEmpty()) {
     (void)FileDelete(log);
   } else {

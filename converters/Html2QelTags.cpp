@@ -56,11 +56,12 @@ int Tag(const char* name) {
   return -1;
 }
 
-// HTML's elements without content: they are never closed, so they do not
-// count as left open.
+// HTML's elements without content, and the XML declaration that opens every
+// ThML document: they are never closed, so they do not count as left open.
 bool IsVoidElement(const QString& name) {
   static const QStringList empty = {QStringLiteral("br"),   QStringLiteral("hr"),   QStringLiteral("img"),
-                                    QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("spacer")};
+                                    QStringLiteral("meta"), QStringLiteral("link"), QStringLiteral("spacer"),
+                                    QStringLiteral("?xml")};
   return empty.contains(name);
 }
 
@@ -238,6 +239,7 @@ class THtmlConverter {
   void Small(const TTagEvent& tag);
   void BlockQuote(const TTagEvent& tag);
   void Body(const TTagEvent& tag);
+  void TableCell(const TTagEvent& tag);
   void Paragraph(const TTagEvent& tag);
   void Heading(const TTagEvent& tag);
   void Dir(const TTagEvent& tag);
@@ -707,6 +709,7 @@ THtmlConverter::TTagAction THtmlConverter::ActionOf(int tag) {
         {"citation", &C::BlockQuote},
         {"body", &C::Body},
         {"tbody", &C::Body},
+        {"td", &C::TableCell},
         {"br", &C::Paragraph},
         {"center", &C::Paragraph},
         {"p", &C::Paragraph},
@@ -800,6 +803,12 @@ void THtmlConverter::BlockQuote(const TTagEvent& tag) {
 
 void THtmlConverter::Body(const TTagEvent& tag) {
   if (tag.closing) EndPending();
+}
+
+// A table's cells stand side by side in the paragraph: the end of one keeps
+// its last word apart from the next cell's first.
+void THtmlConverter::TableCell(const TTagEvent& tag) {
+  if (tag.closing && paragraph_.size() > prefixLength_ && !paragraph_.endsWith(u' ')) paragraph_ += u' ';
 }
 
 void THtmlConverter::Paragraph(const TTagEvent& tag) {

@@ -14,6 +14,7 @@
 #include "core/Msgs.h"
 #include "core/StrngLst.h"
 #include "display/MdiCTL.h"
+#include "modules/BibleCtl.h"
 #include "modules/NoteCatalogue.h"
 #include "tests/compiler/ToolsFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
@@ -66,6 +67,8 @@ TEST_F(ConversionToolsTest, TheListOffersTheMessageFileToDevelopersOnly) {
     dialog.Tools()->setCurrentRow(1);
     EXPECT_TRUE(dialog.Parms()->isEnabled());
     EXPECT_GE(dialog.Parms()->findText("DOS Ascii->Unicode"), 0);
+    // Only offered: book files are read as they stand unless it is chosen.
+    EXPECT_EQ(dialog.Parms()->currentText(), "");
   }
   SetDeveloperSetting(false);
   TConversionTools user;
@@ -154,6 +157,33 @@ TEST_F(ConversionToolsTest, TheNoteSetToolsRunFromTheirEntries) {
   EXPECT_TRUE(
       shown_[0].contains("Unmatched Double Quotes, convert note manually: " + UDPath + "Study00/[00001]"))
       << shown_[0].toStdString();
+}
+
+TEST_F(ConversionToolsTest, TheModulesOfAnEntryAreOfferedNotChosen) {
+  std::unique_ptr<TBibleCtl> saved = std::move(BibleCtl);
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const QString savedShared = SDPath;
+  SDPath = Path("Shared/");
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode("Study", mcTopics));
+  BibleCtl->SetModuleCode(mcTopics);
+  BibleCtl->SetModuleDBCode(BibleCtlFormat::kDbText);
+  BibleCtl->SetModulePath(Path("Study"));
+  BibleCtl->SetModuleSelected(true);
+  BibleCtl->EndAccess();
+  QStringList ran;
+  RegisterToolRoutine(ConversionEntryTool(5), [&] { ran << SystemTools->SourcePath; });
+  {
+    TConversionTools dialog;
+    dialog.Tools()->setCurrentRow(5);  // auto-format a whole note set
+    EXPECT_GE(dialog.InputFile()->findText("Study"), 0);
+    EXPECT_EQ(dialog.InputFile()->currentText(), "");
+    dialog.InputFile()->setCurrentText("Study");
+    dialog.CmdOK()->click();
+  }
+  RegisterToolRoutine(ConversionEntryTool(5), nullptr);
+  BibleCtl = std::move(saved);
+  SDPath = savedShared;
+  EXPECT_EQ(ran, QStringList{"Study"});
 }
 
 TEST_F(ConversionToolsTest, TheDictionaryIndexEntryRebuildsABooksIndexAndShowsItsErrors) {

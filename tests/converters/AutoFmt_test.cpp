@@ -1,6 +1,8 @@
 // The auto-format pipeline on a note, and the note set tool over a note set.
 #include <gtest/gtest.h>
 
+#include "compiler/SystemTools.h"
+
 #include "converters/AutoFmt.h"
 #include "converters/AutoFmtPara.h"
 #include "editor/EditRoutines.h"
@@ -177,6 +179,27 @@ TEST_F(NoteSetRun, EveryExistingNoteIsFormattedWhateverTheGaps) {
   for (int32_t n : {1, 10, 2000, 31102})
     EXPECT_EQ(Read(studies, n), QStringList{QStringLiteral("a b c (d)")}) << n;
   EXPECT_EQ(Read(studies, 11), QStringList{QStringLiteral("already tidy")});
+}
+
+TEST_F(NoteSetRun, TheToolSaysWhyItFormattedNothing) {
+  constexpr int kToolAutoformatNoteSet = 17;
+  SystemToolsHooks() = TSystemToolsHooks{};
+  InitialAutoFmt();
+  const auto run = [](const QString& set) {
+    TSystemTools tools;
+    tools.FormInit(kToolAutoformatNoteSet, 0, false);
+    tools.SourcePath = set;
+    tools.CmdOKClick();
+    return tools.LogLines().join(u'|');
+  };
+  EXPECT_TRUE(run(QStringLiteral("Nothing")).contains(QStringLiteral("Note Module not defined: Nothing")));
+  (void)Add(QStringLiteral("Studies"), mcTopics);
+  ASSERT_TRUE(BibleCtl->FindModule(QStringLiteral("Studies")));
+  BibleCtl->SetModuleAssociatedBibleVersion(QStringLiteral("Gone"));
+  BibleCtl->EndAccess();
+  EXPECT_TRUE(run(QStringLiteral("Studies"))
+                  .contains(QStringLiteral("Associated Bible Version does not exist <Gone>")));
+  RegisterToolRoutine(kToolAutoformatNoteSet, nullptr);
 }
 
 }  // namespace

@@ -85,6 +85,16 @@ TEST(GrkHebFonts, CheckLanguageConvertsByFontAndReportsTheFirstStrangeLetter) {
   problems.clear();
   (void)CheckLanguage(QStringLiteral("Kalends Wx"), hlLatin, hfNone, problems);
   EXPECT_EQ(problems, QStringList{QStringLiteral("Invalid Latin Character <W>")});
+  problems.clear();
+
+  // Unicode letters in a legacy font's span are all dropped: that is said.
+  EXPECT_EQ(CheckLanguage(QStringLiteral("\u05D0\u05DE\u05D5\u05E0\u05D4"), hlHebrew, hfGideon, problems),
+            QString());
+  EXPECT_EQ(
+      CheckLanguage(QStringLiteral(" \u03C0\u03AF\u03C3\u03C4\u03B9\u03C2"), hlGreek, hfKoine, problems),
+      QStringLiteral(" "));
+  EXPECT_EQ(problems, (QStringList{QStringLiteral("Invalid Hebrew Character <\u05D0>"),
+                                   QStringLiteral("Invalid Greek Character <\u03C0>")}));
 }
 
 }  // namespace

@@ -133,7 +133,8 @@ TEST(Html2Qel, FormattingStatesWriteTheirCodes) {
 
 TEST(Html2Qel, UnknownAndUnmatchedTagsAreReportedOnceWithTheirCount) {
   const TConverted converted =
-      Convert({QStringLiteral("<p><blink>a</blink> <b>bold <blink>b</blink></p><br><br/><img src=x>")});
+      Convert({QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"),
+               QStringLiteral("<p><blink>a</blink> <b>bold <blink>b</blink></p><br><br/><img src=x>")});
   EXPECT_FALSE(converted.result);
   EXPECT_EQ(Joined(converted.lines), "a \\\\bold b\\\\");
   EXPECT_EQ(converted.problems, (QStringList{QStringLiteral("Unmatched Html/Xml Command: <b>  Count=1"),
@@ -285,6 +286,10 @@ TEST(Html2Qel, BlocksHeadingsAndNumbersInTheText) {
        {"<p>a<pb/>b<pb n=\"10\"/>c<pb/>d<pb n=\"iv\"/>e</p>"},
        {"a \\!\\@[p1]\\@\\! b \\!\\@[p10]\\@\\! c \\!\\@[p11]\\@\\! d \\!\\@[piv]\\@\\! e"},
        {}},
+      {"table cells side by side",
+       {"<table><tr><td>Cell one</td><td><b>Cell</b> two</td></tr></table><p>after</p>"},
+       {"Cell one \\\\Cell\\\\ two", "", "after"},
+       {}},
       {"a list of kept lines",
        {"<ul>one", "two</ul><p>after</p>"},
        {"\\=", "", "one", " two", "\\+", "after"},
@@ -404,11 +409,19 @@ TEST_F(HtmlTool, ASourceNamedTxtIsNeverOverwrittenByItsResult) {
   EXPECT_EQ(Read(QStringLiteral("notes.Qel.Txt")), QStringLiteral("Kept \\\\source\\\\\r\n"));
 }
 
-TEST_F(HtmlTool, AMissingSourceIsLogged) {
+TEST_F(HtmlTool, AMissingSourceIsLoggedAndInTheProblemLogTheDialogShows) {
   Run(QStringLiteral("absent.htm"), QStringLiteral("KJV"));
-  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(QStringLiteral("Unabled to open file ") + UDPath +
-                                                     QStringLiteral("absent.htm")))
-      << tools_->LogLines().join(u'|').toStdString();
+  const QString problem = QStringLiteral("Unabled to open file ") + UDPath + QStringLiteral("absent.htm");
+  EXPECT_TRUE(tools_->LogLines().join(u'|').contains(problem)) << tools_->LogLines().join(u'|').toStdString();
+  EXPECT_EQ(Read(QStringLiteral("html.log")), problem + QStringLiteral("\r\n"));
+}
+
+TEST_F(HtmlTool, TheToolsControlFolderNamesNoBibleAndIsNoProblem) {
+  Write(QStringLiteral("book.htm"), "<p>See John 3:16.</p>\r\n");
+  Run(QStringLiteral("book.htm"), UDPath);
+  EXPECT_FALSE(QFile::exists(UDPath + QStringLiteral("html.log")))
+      << Read(QStringLiteral("html.log")).toStdString();
+  EXPECT_EQ(Read(QStringLiteral("book.Txt")), QStringLiteral("See \\\\#Joh 3:16\\\\.\r\n"));
 }
 
 }  // namespace
