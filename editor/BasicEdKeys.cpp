@@ -264,8 +264,9 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
   if (key != 0 && (ctrl || (shift == Qt::AltModifier && key == Qt::Key_F))) {
     switch (key) {
       case Qt::Key_A:
+        // Not consumed: in a find or replace box Ctrl+A goes on to select
+        // the box's own text.
         MwpBox->selectAll();
-        key = 0;
         break;
       case Qt::Key_B:
         InsertFormatCodes(fcBold);

@@ -720,6 +720,9 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   Key(editor->FindWhat->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(MemoSelStart(box), 29);
   EXPECT_EQ(editor->SearchProposal(), QStringLiteral("Lord"));
+  // Ctrl+A in the find box selects the find text, to be typed over.
+  Key(editor->FindWhat->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->FindWhat->lineEdit()->selectedText(), QStringLiteral("lord"));
   Key(box, Qt::Key_Escape);
   EXPECT_FALSE(editor->IsFindActive());
   MemoSetSelection(box, 6);
