@@ -154,6 +154,11 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   ASSERT_FALSE(HasFatalFailure());
   TBasicEditor* editor = CurrentBasicEditor();
   ASSERT_NE(editor, nullptr);
+  // The editor with the keys stands in front of the passage window, which
+  // took the keys back from the file box just before the editor opened.
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && !passage->isActiveWindow(); }));
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(editor, passage); }, 5000))
+      << "the passage window covers the editor";
 
   // Edit > Paste, chosen in the main window, brings the editor to the front
   // and pastes there.
