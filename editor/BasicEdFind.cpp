@@ -78,6 +78,13 @@ QFrame* Panel(QWidget* host, const char* name, const QString& caption) {
   return panel;
 }
 
+// A box's label, whose access key focuses the box.
+TStaticText* LabelFor(QWidget* panel, const QString& caption, QWidget* box) {
+  auto* label = new TStaticText(panel);
+  SetCaptionForLabel(label, caption, box);
+  return label;
+}
+
 }  // namespace
 
 void TBasicEditor::BuildFindPanels() {
@@ -93,7 +100,7 @@ void TBasicEditor::BuildFindPanels() {
   FindCountResult = new TStaticText(findMenu_);
   FindCountResult->setObjectName(QStringLiteral("FindCountResult"));
   FindCountResult->setAlignment(Qt::AlignCenter);
-  find->addWidget(new TStaticText(Line(captions, 2, "Find &what:"), findMenu_), 1, 0);
+  find->addWidget(LabelFor(findMenu_, Line(captions, 2, "Find &what:"), FindWhat), 1, 0);
   find->addWidget(FindWhat, 1, 1, 1, 2);
   find->addWidget(findNext, 2, 0);
   find->addWidget(findPrevious, 2, 1);
@@ -112,9 +119,9 @@ void TBasicEditor::BuildFindPanels() {
   auto* status = new TStaticText(replaceMenu_);
   status->setObjectName(QStringLiteral("Status"));
   status->setAlignment(Qt::AlignCenter);
-  replace->addWidget(new TStaticText(Line(captions, 10, "Find &what:"), replaceMenu_), 1, 0);
+  replace->addWidget(LabelFor(replaceMenu_, Line(captions, 10, "Find &what:"), ReplaceFindWhat), 1, 0);
   replace->addWidget(ReplaceFindWhat, 1, 1, 1, 2);
-  replace->addWidget(new TStaticText(Line(captions, 11, "Replace w&ith:"), replaceMenu_), 2, 0);
+  replace->addWidget(LabelFor(replaceMenu_, Line(captions, 11, "Replace w&ith:"), ReplaceReplaceWith), 2, 0);
   replace->addWidget(ReplaceReplaceWith, 2, 1, 1, 2);
   replace->addWidget(replaceFindNext, 3, 0);
   replace->addWidget(replaceOne, 3, 1);

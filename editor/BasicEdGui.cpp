@@ -862,6 +862,10 @@ void TBasicEditor::changeEvent(QEvent* event) {
   if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
     currentEditor = this;
     SetChildActive(this, QStringLiteral("BasicEd.FormActivate"));
+    // The editor with the keys is in front. A text window that a file box
+    // gave the keys back to comes to the front as it hears of that, which
+    // may be after the editor opened over it.
+    raise();
   }
 }
 

@@ -126,6 +126,26 @@ bool IsEditorControlKey(int key) {
   }
 }
 
+// The keys the editor takes with Alt alone; the other Alt keys are left to
+// the access keys of its find and replace panels.
+bool IsEditorAltKey(int key) {
+  return key == Qt::Key_F || key == Qt::Key_F5 || key == Qt::Key_F8;
+}
+
+bool IsEditorShortcutKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers & Qt::ControlModifier) return IsEditorControlKey(event.key());
+  return (modifiers & Qt::AltModifier) && IsEditorAltKey(event.key());
+}
+
+// Alt with a letter is a command key on the desktop: whatever no command
+// took is not typed into the text (AltGr, which comes with Ctrl on some
+// systems, still types its characters).
+bool IsUntypedAltKey(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  return (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier) && !event.text().isEmpty();
+}
+
 QString ToClipboardText(const QString& text) {
   QString plain = text;
   plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -244,8 +264,9 @@ void TBasicEditor::KeyDownRtn(int& key, Qt::KeyboardModifiers shift) {
   if (key != 0 && (ctrl || (shift == Qt::AltModifier && key == Qt::Key_F))) {
     switch (key) {
       case Qt::Key_A:
+        // Not consumed: in a find or replace box Ctrl+A goes on to select
+        // the box's own text.
         MwpBox->selectAll();
-        key = 0;
         break;
       case Qt::Key_B:
         InsertFormatCodes(fcBold);
@@ -339,8 +360,7 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       auto* keyEvent = static_cast<QKeyEvent*>(event);
       // The editor's own Ctrl keys (Ctrl+Z saves and exits) come before the
       // text box's standard ones.
-      if ((keyEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
-          IsEditorControlKey(keyEvent->key())) {
+      if (IsEditorShortcutKey(*keyEvent)) {
         event->accept();
         return true;
       }
@@ -377,7 +397,7 @@ bool TBasicEditor::eventFilter(QObject* watched, QEvent* event) {
       shift = Qt::ControlModifier;
     }
     KeyDownRtn(key, shift);
-    return key == 0;
+    return key == 0 || IsUntypedAltKey(*keyEvent);
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -388,7 +408,7 @@ bool TBasicEditor::MwpBoxKeyPress(QKeyEvent* event) {
   if (InterlinearEditing().clear) InterlinearEditing().clear();
   int key = event->key();
   KeyDownRtn(key, event->modifiers());
-  if (key == 0) return true;
+  if (key == 0 || IsUntypedAltKey(*event)) return true;
   switch (key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:

@@ -882,6 +882,14 @@ void TMdiForm::BringFormToFront(int /*callerCode*/, bool preferEditor) {
       }
     }
   }
+  // An editor the reader was in last gets the keys back (a box it raised has
+  // closed over it); the main window would otherwise keep them.
+  QWidget* newest = ActiveChild();
+  if (FormType(newest) == 1 && newest->isVisible() && !newest->isMinimized()) {
+    newest->raise();
+    newest->activateWindow();
+    return;
+  }
   TMdiChild* child = GetActiveChild();
   if (child == nullptr || child->Closed || !child->isVisible() || ChildFrame(child)->isMinimized()) return;
   ChildBringToFront(child, QStringLiteral("MdiForm.BringFormToFront"));

@@ -25,6 +25,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLVTxt.h"
+#include "platform/TerminationSignals.h"
 #include "study/SelWpRtns.h"
 #include "study/ShowPass.h"
 #include "study/VerseListRtns.h"
@@ -393,6 +394,16 @@ void TVerseLst::CmdOKClick() {
   UserVerseList = list_;
   CurrentVerseList = list_;
   accept();
+}
+
+void TVerseLst::reject() {
+  // The shutdown cancels the open dialogs; what the reader built here is
+  // not thrown away with them.
+  if (Platform::TerminationRequested()) {
+    UserVerseList = list_;
+    CurrentVerseList = list_;
+  }
+  TForm::reject();
 }
 
 void TVerseLst::FormKeyDown(int& key, int shiftState) {

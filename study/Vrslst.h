@@ -5,7 +5,8 @@
 // the clipboard, or walked note by note in the text editor. It works on a
 // copy; OK, Save and Edit hand the copy to UserVerseList and
 // CurrentVerseList, Clear empties UserVerseList at once, Cancel drops the
-// edits. The list operations are study/VerseListRtns.h. GUI thread only.
+// edits (except when the program is asked to end from outside). The list operations are
+// study/VerseListRtns.h. GUI thread only.
 
 #include <QString>
 #include <vector>
@@ -48,6 +49,9 @@ class TVerseLst : public TForm {
   void CmdSaveClipboardClick();
   void CmdEditClick();
   void CmdOKClick();
+  // Cancel drops the edits; asked to end from outside (the session ends)
+  // the dialog hands its list over as OK would, for the desktop to keep.
+  void reject() override;
   void FormKeyDown(int& key, int shiftState) override;
 
   const TVerseListArray& List() const { return list_; }

@@ -6,6 +6,7 @@
 #include "editor/EditRoutines.h"
 
 #include <gtest/gtest.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 
 #include "compiler/BMBldMod.h"
 #include "core/MdiLink.h"
@@ -757,6 +759,9 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   Key(editor->FindWhat->lineEdit(), Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
   EXPECT_EQ(MemoSelStart(box), 29);
   EXPECT_EQ(editor->SearchProposal(), QStringLiteral("Lord"));
+  // Ctrl+A in the find box selects the find text, to be typed over.
+  Key(editor->FindWhat->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(editor->FindWhat->lineEdit()->selectedText(), QStringLiteral("lord"));
   Key(box, Qt::Key_Escape);
   EXPECT_FALSE(editor->IsFindActive());
   MemoSetSelection(box, 6);
@@ -776,6 +781,49 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
   editor->ReplaceReplaceAllClick();
   EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("The Master is my shepherd"),
                                           QStringLiteral("the Master"), QStringLiteral("my master")}));
+}
+
+// Alt with a letter is a command key and types nothing: from the text box
+// Alt+N is left to the find panel's Find Next (the word it had found was
+// typed over with "n"), and an Alt key no command takes leaves the text as
+// it was. Alt+F stays the editor's own. The panels' labels lead to their
+// boxes, so that their access keys work and show no "&".
+TEST_F(BasicEditorTest, AltKeysAreLeftToTheAccessKeysAndTypeNothing) {
+  TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("a.txt"), "light from darkness\r\n"));
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  Key(box, Qt::Key_F, Qt::ControlModifier);
+  ASSERT_TRUE(editor->IsFindActive());
+  editor->FindWhat->setEditText(QStringLiteral("darkness"));
+  MemoSetSelection(box, 0);
+  editor->FindFindNextClick();
+  ASSERT_EQ(MemoSelLength(box), 8);
+  const QStringList before = editor->Lines();
+
+  const auto claimedByTheTextBox = [box](int key) {
+    QKeyEvent override(QEvent::ShortcutOverride, key, Qt::AltModifier, QString(QChar(key).toLower()));
+    override.ignore();
+    QApplication::sendEvent(box, &override);
+    return override.isAccepted();
+  };
+  for (const int key : {Qt::Key_N, Qt::Key_W, Qt::Key_Q}) {
+    const char letter = static_cast<char>(key);
+    EXPECT_FALSE(claimedByTheTextBox(key)) << "Alt+" << letter << " kept from the access keys";
+    Key(box, key, Qt::AltModifier, QString(QChar(key).toLower()));
+    EXPECT_EQ(editor->Lines(), before) << "Alt+" << letter << " typed into the text";
+  }
+  EXPECT_TRUE(claimedByTheTextBox(Qt::Key_F));
+
+  Key(box, Qt::Key_R, Qt::ControlModifier);
+  ASSERT_TRUE(editor->IsReplaceActive());
+  for (QComboBox* field : {editor->FindWhat, editor->ReplaceFindWhat, editor->ReplaceReplaceWith}) {
+    const QList<QLabel*> labels = editor->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(), [field](QLabel* l) { return l->buddy() == field; }))
+        << field->objectName().toStdString() << " has no label that leads to it";
+  }
+  const QString typed = editor->ReplaceFindWhat->currentText();
+  Key(editor->ReplaceFindWhat->lineEdit(), Qt::Key_Q, Qt::AltModifier, QStringLiteral("q"));
+  EXPECT_EQ(editor->ReplaceFindWhat->currentText(), typed) << "Alt+Q typed into the find box";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "core/VBForms.h"
 #include "display/MdiCTL.h"
 #include "display/RichBox.h"
 #include "editor/BasicEdGui.h"
@@ -154,6 +155,21 @@ TEST_F(EditorCommandsX11, ATextFileOpensInTheEditorAndPasteBringsInTheClipboard)
   ASSERT_FALSE(HasFatalFailure());
   TBasicEditor* editor = CurrentBasicEditor();
   ASSERT_NE(editor, nullptr);
+  // The editor with the keys stands in front of the passage window, which
+  // took the keys back from the file box just before the editor opened.
+  ASSERT_TRUE(X11::WaitFor([&] { return editor->isActiveWindow() && !passage->isActiveWindow(); }));
+  EXPECT_TRUE(X11::WaitFor([&] { return X11::IsAbove(editor, passage); }, 5000))
+      << "the passage window covers the editor";
+  // A box over the editor (its "Not Saved", say) goes, and the keys come
+  // back to the editor rather than to the main window.
+  TestSupport::WhenModal([](QWidget* box) {
+    (void)X11::WaitFor([box] { return box->isActiveWindow(); });
+    static_cast<QDialog*>(box)->reject();
+  });
+  (void)ShowForm(new TForm);
+  EXPECT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == editor->winId() && editor->isActiveWindow();
+  })) << "the keys did not come back to the editor";
 
   // Edit > Paste, chosen in the main window, brings the editor to the front
   // and pastes there.

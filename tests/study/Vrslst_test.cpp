@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "core/KeyRtns.h"
 #include "core/WinSys.h"
@@ -15,6 +16,7 @@
 #include "modules/DLLHT.h"
 #include "platform/Boxes.h"
 #include "platform/Clipboard.h"
+#include "platform/TerminationSignals.h"
 #include "study/VerseListRtns.h"
 #include "tests/study/StudyKjv.h"
 #include "tests/support/ModalDriver.h"
@@ -132,6 +134,32 @@ TEST_F(VerseListEditor, ContextAddListAndOk) {
   EXPECT_EQ(UserVerseList, List({3}));
   dialog.CmdOKClick();
   EXPECT_EQ(UserVerseList, List({3, 12, kEx1v1}));
+  EXPECT_EQ(CurrentVerseList, UserVerseList);
+}
+
+// The reader's Cancel drops the verses added; when the session ends with
+// the dialog open (the shutdown cancels it) they become the user's list, as
+// OK would make them, so that the desktop saved on the way out keeps them.
+TEST_F(VerseListEditor, CancelDropsTheEditsButAnEndFromOutsideKeepsThem) {
+  UserVerseList = List({3});
+  const auto addAndCancel = [this] {
+    TVerseLst dialog;
+    dialog.FormInit(shell_);
+    Type(dialog, "Ex 1:1");
+    dialog.CmdAddClick();
+    dialog.reject();
+  };
+  addAndCancel();
+  EXPECT_EQ(UserVerseList, List({3}));
+
+  struct TRequestForgotten {
+    ~TRequestForgotten() { Platform::InstallTerminationRequest(nullptr); }
+  } forgotten;
+  Platform::InstallTerminationRequest([] {});
+  ::raise(SIGTERM);
+  ASSERT_TRUE(Platform::TerminationRequested());
+  addAndCancel();
+  EXPECT_EQ(UserVerseList, List({3, kEx1v1}));
   EXPECT_EQ(CurrentVerseList, UserVerseList);
 }
 
