@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <algorithm>
 #include <optional>
 
 #include "core/CrashLog.h"
@@ -106,12 +107,33 @@ QString SysTimeStamp() {
       .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
-QString FormatStartupLogLine(const QString& text) {
-  QString line = UnicodeToExtentedAnsi(text);
-  if (!initializationPosted) line = ElapsedTimeSinceStartup() + QLatin1Char(' ') + line;
-  for (QChar& ch : line) {
-    if (ch.unicode() > 127) ch = QLatin1Char('~');
+namespace {
+
+// Typographic marks take their plain forms (a dash "--", curly quotes),
+// so that searching the log for a quoted name finds it; every other
+// character stays what it is: a user folder "José" or a Greek module title
+// must be readable in a report, not a row of "~".
+QString PlainTypography(const QString& text) {
+  QString line;
+  line.reserve(text.size());
+  for (QChar ch : text) {
+    if (ch.unicode() <= 127) {
+      line += ch;
+      continue;
+    }
+    const QString plain = UnicodeToExtentedAnsi(QString(ch));
+    const bool ascii = !plain.isEmpty() &&
+                       std::all_of(plain.begin(), plain.end(), [](QChar c) { return c.unicode() <= 127; });
+    line += ascii ? plain : QString(ch);
   }
+  return line;
+}
+
+}  // namespace
+
+QString FormatStartupLogLine(const QString& text) {
+  QString line = PlainTypography(text);
+  if (!initializationPosted) line = ElapsedTimeSinceStartup() + QLatin1Char(' ') + line;
   return line;
 }
 
@@ -119,7 +141,9 @@ void StartupLog(const QString& text) {
   if (logDirectory.isEmpty()) return;
   QFile file(QDir(logDirectory).filePath(QStringLiteral("Startup.Log")));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-  const QByteArray bytes = FormatStartupLogLine(text).toLatin1() + "\r\n";
+  // UTF-8: plain ASCII as long as every line is, and what the program's own
+  // text loading and any editor read without a byte-order mark.
+  const QByteArray bytes = FormatStartupLogLine(text).toUtf8() + "\r\n";
   file.write(bytes);
   file.close();
 }

@@ -29,8 +29,9 @@
 #include "platform/WindowMessages.h"
 
 // ---- Start-up log -------------------------------------------------------
-// Startup.Log in the log folder: one 7-bit line per call, appended with the
-// file opened and closed each time. Until the initialisation message is
+// Startup.Log in the log folder: one UTF-8 line per call (typographic
+// marks in their ASCII forms), appended with the file opened and closed
+// each time. Until the initialisation message is
 // posted, each line begins with the time since start ("mm:ss:zzz ").
 
 // Sets the log folder (with its trailing delimiter); empty stops logging.

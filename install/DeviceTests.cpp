@@ -11,6 +11,7 @@
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
 #include "core/MessageIds.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StrngLst.h"
@@ -364,7 +365,14 @@ void TTstVideo::CmdOKClick() {
   int32_t notePtr = -1;
   int32_t number = -1;
   GetTestImage(noteType, notePtr, number);
-  if (notePtr >= 0) (void)TB_Image(QString(), notePtr, number, ntUndefined, -1, false);
+  // The catalogue always holds the program's own picture entry, which has
+  // no pictures until a picture module is installed: the reader is told
+  // there is nothing to test with, not that a note set is damaged.
+  if (notePtr < 0 || GetImagePath(noteType, notePtr, number).isEmpty()) {
+    (void)ErrMsgRtn(kWarningViewUnavailable, HelpAddress(kHelpTestVideo), false);
+    return;
+  }
+  (void)TB_Image(QString(), notePtr, number, ntUndefined, -1, false);
 }
 
 void TTstVideo::FormKeyDown(int& key, int shiftState) {

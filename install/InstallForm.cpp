@@ -14,10 +14,13 @@
 #include "install/SetupCopyForm.h"
 #include "install/SetupDirsForm.h"
 #include "modules/BibleCtl.h"
+#include "platform/TerminationSignals.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QPointer>
 #include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +30,10 @@ namespace {
 constexpr int kTextSetupFailed = 5;
 constexpr int kTextAntiVirus = 29;
 constexpr int32_t kProgramSpaceKB = 32768;
+constexpr int kCancelTickMs = 50;
+
+// The host of the run in progress, for a request to end.
+QPointer<TInstall> runningHost;
 
 // What older program versions left in the program folder.
 const QStringList kOldProgramFiles = {
@@ -77,6 +84,25 @@ TInstall::TInstall(QWidget* parent) : TForm(parent) {
   bringToFront_->setObjectName(QStringLiteral("BringToFrontTimer"));
   connect(bringToFront_, &QTimer::timeout, this, [this] { BringToFrontRtn(bringToFront_); });
   bringToFront_->start(1000);
+  cancelDialogs_ = new QTimer(this);
+  cancelDialogs_->setObjectName(QStringLiteral("CancelTimer"));
+  cancelDialogs_->setInterval(kCancelTickMs);
+  connect(cancelDialogs_, &QTimer::timeout, this, [this] {
+    if (!InstallEndRequested() || InstallRunCommitted()) {
+      cancelDialogs_->stop();
+      return;
+    }
+    // A box the dialog below it opened comes first; the dialog is cancelled
+    // on a later tick, once its box has returned.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal == this) return;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+  });
+  runningHost = this;
 }
 
 void TInstall::resizeEvent(QResizeEvent* event) {
@@ -103,7 +129,7 @@ void TInstall::showEvent(QShowEvent* event) {
 void SetUpRtn(TInstall& host) {
   HDPath.clear();
   (void)ClipClr();
-  if (!ChooseSetupLanguage(&host)) {
+  if (!ChooseSetupLanguage(&host) || InstallEndRequested()) {
     SetupOK = false;
     host.SetPanelColour(Qt::red);
     return;
@@ -113,8 +139,8 @@ void SetUpRtn(TInstall& host) {
                                kButtonsOkCancel, QStringLiteral("AntiVirus Warning"))) {
     return;
   }
-  SetupOK = true;
-  {
+  SetupOK = !InstallEndRequested();
+  if (SetupOK) {
     TSetupDirectory directories(&host);
     (void)ExecForm(&directories);
     if (!directories.Accepted()) SetupOK = false;
@@ -131,7 +157,8 @@ void SetUpRtn(TInstall& host) {
     host.SetPanelColour(Qt::green);
   } else {
     host.SetPanelColour(Qt::red);
-    (void)MessageBox(InstallMessages[kTextSetupFailed], mtError, 0, ProductName);
+    // Whoever asked the run to end is not kept waiting by a box.
+    if (!InstallEndRequested()) (void)MessageBox(InstallMessages[kTextSetupFailed], mtError, 0, ProductName);
   }
 }
 
@@ -149,16 +176,24 @@ bool DoSetup() {
   if (!CheckInstallFiles()) return true;
   if (IsJawsScreenReader()) (void)SetupJawsClasses(QStringLiteral("Qel"));
   ResetInstallRun();
-  {
+  // Asked to end before the run began: no event loop has heard it yet.
+  if (Platform::TerminationRequested()) RequestInstallEnd();
+  if (!InstallEndRequested()) {
     TInstall host;
     host.exec();
   }
+  if (InstallEndRequested() && !InstallRunCommitted()) return true;
   FinishInstallFolders(MakePath(QFileInfo(RunningProgramFile()).absolutePath()));
   if (HDPath.isEmpty() || !File_Exists(InstalledProgram())) return true;
   if (SetupOK) {
     if (SetupHooks().applyWineFonts) SetupHooks().applyWineFonts();
     StartupLog(QStringLiteral("Registering Com Interface: ") + HDPath);
     (void)SysWinExec(InstalledProgram(), {QStringLiteral("/regserver")}, false, true);
+    if (InstallEndRequested()) {
+      StartupLog(QStringLiteral("Setup: the installation is complete; asked to end, it does not start ") +
+                 InstalledProgram());
+      return true;
+    }
     QDir::setCurrent(HDPath);
     StartupLog(QStringLiteral("Invoking Program to complete install <") + InstalledProgram() +
                QLatin1Char('>'));
@@ -176,4 +211,9 @@ bool DoSetup() {
 
 int InstallModeExitCode() {
   return SetupOK ? 0 : 1;
+}
+
+void RequestInstallModeEnd() {
+  RequestInstallEnd();
+  if (!runningHost.isNull() && !InstallRunCommitted()) runningHost->CancelTimer()->start();
 }

@@ -26,6 +26,9 @@ class TInstall : public TForm {
   QTimer* BringToFrontTimer() const { return bringToFront_; }
   // The phase colour: blue (choices), yellow (copying), green or red.
   void SetPanelColour(const QColor& colour);
+  // After a request to end, until the run is committed: each tick cancels
+  // the setup dialog or box on top, so that the run returns to its end.
+  QTimer* CancelTimer() const { return cancelDialogs_; }
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -35,6 +38,7 @@ class TInstall : public TForm {
  private:
   QFrame* panel_ = nullptr;
   QTimer* bringToFront_ = nullptr;
+  QTimer* cancelDialogs_ = nullptr;
   QSize savedSize_;
   bool activated_ = false;
 };
@@ -43,6 +47,12 @@ class TInstall : public TForm {
 void SetUpRtn(TInstall& host);
 
 bool DoSetup();
+
+// A request from outside to end install mode (install/InstallMode.h): the
+// run that has not yet prepared its folders ends at once, its dialogs and
+// boxes cancelled, and installs nothing; a committed run finishes its file
+// copy and does not start the installed program.
+void RequestInstallModeEnd();
 
 // The exit status of a program that ran install mode: 0 when the
 // installation succeeded, 1 when it failed or was left.

@@ -32,6 +32,8 @@ const TSeamDeclaration messagesSeam("InstallMode.setupHooks loadMessages", setup
 const TSeamDeclaration wineFontsSeam("InstallMode.setupHooks applyWineFonts", setupHooks.applyWineFonts);
 
 TInstallRecord currentRecord;
+bool endRequested = false;
+bool runCommitted = false;
 QSet<QString> archivesInstalled;
 QString runningProgramFile;
 
@@ -59,6 +61,28 @@ void ResetInstallRun() {
   AdvancedManualFileName.clear();
   currentRecord = TInstallRecord{};
   archivesInstalled.clear();
+  endRequested = false;
+  runCommitted = false;
+}
+
+void RequestInstallEnd() {
+  if (!endRequested) {
+    StartupLog(runCommitted ? QStringLiteral("Setup: asked to end; the file copy is finished first")
+                            : QStringLiteral("Setup: asked to end; nothing is installed"));
+  }
+  endRequested = true;
+}
+
+bool InstallEndRequested() {
+  return endRequested;
+}
+
+void CommitInstallRun() {
+  runCommitted = true;
+}
+
+bool InstallRunCommitted() {
+  return runCommitted;
 }
 
 bool ArchiveInstalledInRun(const QString& key) {

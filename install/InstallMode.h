@@ -45,8 +45,22 @@ TInstallRecord& CurrentInstallRecord();
 // once); `key` names the archive and its target.
 bool ArchiveInstalledInRun(const QString& key);
 void NoteArchiveInstalled(const QString& key);
-// Forgets the run's state (SetupOK, manuals, record, archives).
+// Forgets the run's state (SetupOK, manuals, record, archives, a request
+// to end).
 void ResetInstallRun();
+
+// A request from outside to end install mode (the session ending, a
+// script's SIGTERM). Until the run prepares its folders nothing has been
+// changed, so the run ends there and installs nothing. From then on it is
+// committed: an old installation may already have been cleared away, so it
+// finishes the file copy, which leaves a whole installation the
+// uninstaller can take away, and only leaves out starting the installed
+// program.
+void RequestInstallEnd();
+bool InstallEndRequested();
+// The run begins to change folders (the folders' preparation calls it).
+void CommitInstallRun();
+bool InstallRunCommitted();
 
 // The install set on the medium: "Install.Msg", "Common.801" and a
 // "Lang*.*" file. Each missing one is shown ("Missing \"<path>\" File"),

@@ -173,6 +173,7 @@ TFolderChoice AcceptInstallFolders(const TInstallFolders& entered, const QString
 }
 
 void PrepareInstallFolders(const std::function<void(const QString&)>& status) {
+  CommitInstallRun();
   PrepareDirectory();
   for (const QString& log : {HDPath + QStringLiteral("Startup.Log"), UDPath + QStringLiteral("Startup.Log"),
                              UDPath + QStringLiteral("PPCError.Log")}) {

@@ -5,12 +5,16 @@
 #include "platform/PathResolver.h"
 #include "platform/Registry.h"
 #include "platform/SpecialFolders.h"
+#include "platform/TerminationSignals.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QSaveFile>
+#include <csignal>
 
 namespace SetupSys {
 
@@ -244,6 +248,13 @@ void QuietProcess(QProcess& process, const QString& program, const QStringList& 
   process.setStandardErrorFile(QProcess::nullDevice());
 }
 
+// Once install mode has ended, a request to end the setup ends it at once
+// again, as it does everywhere else in the setup.
+void RestoreDefaultTermination() {
+  Platform::InstallTerminationRequest(nullptr);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) std::signal(signal, SIG_DFL);
+}
+
 }  // namespace
 
 TStarter SystemStarter(bool waitForInstallMode) {
@@ -270,9 +281,22 @@ TStarter SystemStarter(bool waitForInstallMode) {
     // one outlives the setup and must not write into its output.
     QProcess process;
     QuietProcess(process, program, arguments, folder);
+    // A request to end the setup (a script's SIGTERM, the session ending)
+    // is passed on to install mode, which ends its run in order; the setup
+    // waits for that end and reports it. Dying at once would leave install
+    // mode running on alone.
+    QPointer<QProcess> running(&process);
+    Platform::InstallTerminationRequest([running] {
+      if (!running.isNull() && running->state() != QProcess::NotRunning) running->terminate();
+    });
     process.start();
-    if (!process.waitForStarted()) return -kNotStarted;
-    process.waitForFinished(-1);
+    if (process.waitForStarted()) {
+      QEventLoop loop;
+      QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+      if (process.state() != QProcess::NotRunning) loop.exec();
+    }
+    RestoreDefaultTermination();
+    if (process.error() == QProcess::FailedToStart) return -kNotStarted;
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
   };
   return starter;

@@ -98,7 +98,9 @@ struct TStarter {
   // instead of being started, so that the setup's exit status tells a
   // script whether the installation succeeded. Gives install mode's exit
   // status, or a start result below 32 (never 0) negated when it could not
-  // start.
+  // start. A request to end the setup while it waits (SIGTERM, SIGINT,
+  // SIGHUP) is passed on to install mode, and its status still given.
+  // Needs the application object.
   std::function<int(const QString& program, const QStringList& arguments, const QString& workingFolder)>
       runInstallMode;
 };

@@ -408,6 +408,10 @@ void InstallOrderedEndOnRequest() {
   Platform::InstallTerminationRequest([]() {
     if (MdiFormWindow() != nullptr) {
       ShutDownProgram();
+    } else if (PhaseOneEnd() == TPhaseOneEnd::InstallMode) {
+      // Install mode runs its own loops, where quitting the application's
+      // loop would change nothing: it ends its run itself.
+      RequestInstallModeEnd();
     } else {
       QCoreApplication::quit();
     }

@@ -20,8 +20,9 @@ void InstallEditor();
 
 // A request to end from outside (SIGTERM, SIGINT, SIGHUP) takes the ordered
 // way out once the main window exists, also from inside a modal dialog or
-// message box; before it exists the start ends. The start installs it with
-// the window system's seams.
+// message box; before it exists the start ends, and install mode ends its
+// run in order (install/InstallForm.h). The start installs it with the
+// window system's seams.
 void InstallOrderedEndOnRequest();
 
 // The window system's seams the program's body installs before phase 1:

@@ -26,6 +26,8 @@
 #include "modules/DictCtl.h"
 #include "modules/DictLib.h"
 #include "modules/NoteCatalogue.h"
+#include "study/MultiMed.h"
+#include "study/MultiMedRtns.h"
 
 namespace {
 
@@ -430,6 +432,11 @@ void TViewDictionary::FollowEntry(const TDictionaryTarget& target) {
   }
   QWidget* main = MdiForm() != nullptr ? MdiForm()->window : nullptr;
   if (!target.outside.isEmpty()) {
+    const QString extension = MultiMediaExtension(target.outside);
+    if (MultiMediaType(extension) != mkNone) {
+      FollowMedia(*module, target, GetMultiMediaNoteType(extension));
+      return;
+    }
     // A file or document the entry names: only an existing document inside
     // the module's or the program's folders, after asking.
     LinkToDocument(target.outside, ModuleFolderOf(module->noteType, module->notePtr));
@@ -448,6 +455,29 @@ void TViewDictionary::FollowEntry(const TDictionaryTarget& target) {
       break;
   }
   accept();
+}
+
+void TViewDictionary::FollowMedia(const TNoteModule& module, const TDictionaryTarget& target,
+                                  uint8_t mediaType) {
+  // The target names the kind of medium only: the entry's own recording or
+  // picture ("m" or "i" and its number) in the module's folder is played.
+  if (mediaType == IMG) {
+    (void)TB_Image(QString(), module.notePtr, target.note, module.noteType, module.notePtr, true);
+    accept();
+    return;
+  }
+  // The viewer stays: the player comes up over it, and the reader may
+  // choose another entry afterwards.
+  const QString caption = target.headword.isEmpty() ? view_.lines[target.line].trimmed() : target.headword;
+  const bool played =
+      mediaType == SMP
+          ? SoundPlayer(module.noteType, module.notePtr, noteType_, notePtr_, target.note, caption)
+          : ShowMultiMedia(module.noteType, module.notePtr, noteType_, notePtr_, target.note, caption);
+  if (!played) {
+    SignalContinue(QStringLiteral("The recording of \"") + caption + QStringLiteral("\" was not found in ") +
+                       ModuleFolderOf(module.noteType, module.notePtr),
+                   mtWarning);
+  }
 }
 
 void TViewDictionary::CmdExitClick() {

@@ -22,6 +22,8 @@
 #include "study/DictionaryRtns.h"
 #include "study/LibraryView.h"
 
+struct TNoteModule;
+
 class QComboBox;
 class QListWidget;
 class QPushButton;
@@ -78,6 +80,9 @@ class TViewDictionary : public TForm {
   void MovePage(int key);
   void CmdEditClick();
   void FollowEntry(const TDictionaryTarget& target);
+  // An entry whose target is a sound, a film or a picture (by its name's
+  // extension): the module's medium of the entry's number.
+  void FollowMedia(const TNoteModule& module, const TDictionaryTarget& target, uint8_t mediaType);
   int32_t PageSize() const;
   TLookup Current() const;
   QString SelectedAbbreviation() const;

@@ -58,7 +58,9 @@ TMultiMedia::TMultiMedia(QWidget* parent, const QString& file, const QString& ca
   for (const char* name : kButtons) {
     auto* button = new QPushButton(QString::fromLatin1(name), buttons);
     button->setObjectName(QStringLiteral("Cmd") + QLatin1String(name));
-    button->setFocusPolicy(Qt::NoFocus);
+    // Tab moves between the buttons and Space presses one: a reader who
+    // works from the keyboard, or with a screen reader, runs the player too.
+    button->setFocusPolicy(Qt::StrongFocus);
     row->addWidget(button);
     // A click on a button means the reader is in charge: the end of the
     // medium no longer closes the window. Stop closes it.

@@ -23,9 +23,7 @@ namespace {
 QStringList ReadLog(const QTemporaryDir& dir) {
   QFile file(dir.filePath(QStringLiteral("Startup.Log")));
   if (!file.open(QIODevice::ReadOnly)) return {};
-  const QByteArray bytes = file.readAll();
-  for (char c : bytes) EXPECT_GE(static_cast<unsigned char>(c), 0) << "7-bit";
-  QStringList lines = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+  QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"));
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   return lines;
 }
@@ -68,16 +66,26 @@ TEST_F(StartupLogTest, ElapsedPrefixUntilTheInitialisationMessage) {
   EXPECT_EQ(lines[1], QStringLiteral("after"));
 }
 
-TEST_F(StartupLogTest, LinesAreSevenBit) {
+// A user folder with an accent or a module's Greek title is written as it
+// is, in UTF-8; only typographic marks take their plain forms.
+TEST_F(StartupLogTest, LettersAreKeptAndTypographyIsPlain) {
   SetInitializationPosted(true);
   const std::pair<QString, QString> cases[] = {
       {QStringLiteral("a\u2014b"), QStringLiteral("a--b")},
       {QStringLiteral("\u201Cq\u201D"), QStringLiteral("``q''")},
       {QStringLiteral("it\u2019s \u2026"), QStringLiteral("it's ...")},
-      {QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2"), QStringLiteral("~~~~~")},
-      {QStringLiteral("caf\u00E9"), QStringLiteral("caf~")},
+      {QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2"), QStringLiteral("\u03BB\u03CC\u03B3\u03BF\u03C2")},
+      {QStringLiteral("caf\u00E9"), QStringLiteral("caf\u00E9")},
+      {QStringLiteral("\u0160t\u011Bp\u00E1n \u20AC5"), QStringLiteral("\u0160t\u011Bp\u00E1n \u20AC5")},
   };
   for (const auto& [text, logged] : cases) EXPECT_EQ(FormatStartupLogLine(text), logged);
+
+  SetStartupLogPath(dir.path() + QLatin1Char('/'));
+  StartupLog(QStringLiteral("UDPath: </home/Jos\u00E9/Bible/>"));
+  StartupLog(QStringLiteral("plain"));
+  QFile file(dir.filePath(QStringLiteral("Startup.Log")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), QByteArray("UDPath: </home/Jos\xC3\xA9/Bible/>\r\nplain\r\n"));
 }
 
 TEST(ElapsedTime, Format) {

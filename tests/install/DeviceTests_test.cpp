@@ -161,6 +161,12 @@ TEST_F(DeviceTestDialogs, TheAudioAndVideoTestsOpenWithTheirTexts) {
   TTstVideo video;
   EXPECT_EQ(video.windowTitle(), QStringLiteral("Test Video Adapter"));
   EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
+  // Without a picture to show, the test says so instead of doing nothing or
+  // blaming a note set.
+  video.CmdOKClick();
+  ASSERT_EQ(errors_.BoxTexts().size(), 1);
+  EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("Nothing of this kind is installed yet")))
+      << errors_.BoxTexts()[0].toStdString();
 }
 
 // The sound test with the program's player (a silent one here), a program

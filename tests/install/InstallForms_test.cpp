@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTimer>
+#include <functional>
 
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -60,6 +61,19 @@ class InstallForms : public SetupFixture {
       QApplication::processEvents(QEventLoop::AllEvents, 50);
   }
 };
+
+// Runs the action on the top modal widget once it is a T (tried every 10
+// ms for at most ten seconds): install mode's host is modal below it.
+template <typename T>
+void WhenShown(std::function<void(T*)> action, int triesLeft = 1000) {
+  QTimer::singleShot(10, qApp, [action = std::move(action), triesLeft]() mutable {
+    if (auto* shown = dynamic_cast<T*>(QApplication::activeModalWidget())) {
+      action(shown);
+    } else if (triesLeft > 0) {
+      WhenShown<T>(std::move(action), triesLeft - 1);
+    }
+  });
+}
 
 // A key pressed in a setup dialog, as the reader's keyboard sends it: to
 // the widget that has the focus.
@@ -232,6 +246,54 @@ TEST_F(InstallForms, EnterContinuesFromAFolderFieldAndEscCancelsTheCopy) {
   EXPECT_FALSE(SetupOK) << "Esc cancelled the installation";
   EXPECT_EQ(host.Panel()->palette().color(QPalette::Window), QColor(Qt::red));
   EXPECT_EQ(errors_.BoxTexts().last(), "ENG text 5");
+}
+
+// Asked to end from outside (a script's SIGTERM) while the folders are
+// still being chosen: nothing has been changed yet, so the run ends there,
+// installs nothing and keeps nobody waiting with a box.
+TEST_F(InstallForms, ARequestToEndBeforeTheFoldersArePreparedInstallsNothing) {
+  MakeMedium();
+  TInstall host;
+  TestSupport::WhenModal(
+      [](QWidget* modal) {
+        auto* directories = dynamic_cast<TSetupDirectory*>(modal);
+        ASSERT_NE(directories, nullptr);
+        // Should the request do nothing, the dialog is left so that the run ends.
+        QTimer::singleShot(5000, directories, [directories] { directories->CmdExit()->click(); });
+        RequestInstallModeEnd();
+      },
+      &host);
+  RunHost(host);
+  ASSERT_FALSE(host.isVisible()) << "the directory dialog was left open";
+  EXPECT_FALSE(SetupOK);
+  EXPECT_EQ(InstallModeExitCode(), 1);
+  EXPECT_FALSE(QFileInfo::exists(Path("opt/Bible"))) << "a folder was made";
+  EXPECT_TRUE(QFile::exists(Medium() + "LangENG.801")) << "the medium was changed";
+  EXPECT_FALSE(errors_.BoxTexts().contains("ENG text 5")) << "the failure box was shown";
+}
+
+// Asked to end once the folders are prepared (an earlier installation may
+// already be cleared away): the file copy is finished, leaving a whole
+// installation with its uninstall entry, and the installed program is not
+// started.
+TEST_F(InstallForms, ARequestToEndDuringTheCopyFinishesTheInstallationWithoutStartingIt) {
+  MakeMedium();
+  const QString current = QDir::currentPath();  // install mode works in the temporary folder
+  WhenShown<TSetupDirectory>([](TSetupDirectory* directories) {
+    WhenShown<TSetUpFileCopy>([](TSetUpFileCopy*) { RequestInstallModeEnd(); });
+    directories->CmdOK()->click();
+  });
+  EXPECT_TRUE(DoSetup());
+  QDir::setCurrent(current);
+  SetStartupLogPath(QString());
+  EXPECT_TRUE(InstallEndRequested());
+  EXPECT_TRUE(SetupOK) << errors_.BoxTexts().join("\n").toStdString();
+  EXPECT_EQ(InstallModeExitCode(), 0);
+  EXPECT_EQ(ReadAll(Path("opt/Bible/Qel.Exe")), "the workstation");
+  EXPECT_EQ(RegistryRead("InstallPath"), Path("opt/Bible/"));
+  const QByteArray log = ReadAll(UDPath + "Startup.Log");
+  EXPECT_TRUE(log.contains("asked to end, it does not start")) << log.right(2000).constData();
+  EXPECT_FALSE(log.contains("Invoking Program to complete install"));
 }
 
 }  // namespace

@@ -1,11 +1,17 @@
 // QelSetup: the installer's decisions and hand-overs, the uninstaller on an
 // installation made by install mode, and the routines beneath them.
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
+
+#include <csignal>
+#include <functional>
 
 #include "core/StrngLst.h"
 #include "install/Language.h"
@@ -243,6 +249,38 @@ TEST_F(SetupProgram, AnUnattendedSetupExitsAsInstallModeEnded) {
   EXPECT_EQ(ran.size(), 3u);
   ASSERT_EQ(starts_.started.size(), 1u);
   EXPECT_EQ(starts_.started[0].program, Path("Bible/Qel.Exe"));
+}
+
+// A script that ends the waiting setup (SIGTERM) ends install mode too: the
+// request is passed on, the setup waits for install mode's ordered end and
+// gives its status, and a later request ends the setup at once again.
+TEST_F(SetupProgram, ARequestToEndTheWaitingSetupIsPassedOnToInstallMode) {
+  const QString started = Path("started");
+  const QString program = Path("InstallMode.sh");
+  ASSERT_TRUE(Write(program,
+                    "#!/bin/sh\n"
+                    "trap 'echo ended > \"$1.end\"; exit 3' TERM\n"
+                    ": > \"$1\"\n"
+                    "i=0; while [ $i -lt 300 ]; do sleep 0.1; i=$((i+1)); done\n"));
+  ASSERT_TRUE(QFile(program).setPermissions(QFile::permissions(program) | QFileDevice::ExeOwner));
+  QElapsedTimer waited;
+  waited.start();
+  std::function<void()> endOnceStarted;
+  endOnceStarted = [&] {
+    if (QFile::exists(started)) {
+      ::raise(SIGTERM);
+    } else if (!waited.hasExpired(20000)) {
+      QTimer::singleShot(10, qApp, endOnceStarted);
+    }
+  };
+  QTimer::singleShot(10, qApp, endOnceStarted);
+  const int status = SetupSys::SystemStarter(true).runInstallMode(program, {started}, Path(""));
+  EXPECT_EQ(status, 3) << "install mode's own status after its end";
+  EXPECT_EQ(ReadAll(started + ".end"), "ended\n");
+  EXPECT_LT(waited.elapsed(), 20000) << "install mode ran to its own end";
+  struct sigaction now {};
+  ASSERT_EQ(::sigaction(SIGTERM, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(SetupProgram, ACompressedProgramIsExpandedAndStartedInInstallMode) {

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -15,7 +19,9 @@
 #include "core/MdiLink.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "modules/BibleCtl.h"
 #include "modules/Common.h"
+#include "study/MultiMed.h"
 #include "tests/study/DictionaryDialogs.h"
 #include "tests/support/ModalDriver.h"
 
@@ -230,6 +236,56 @@ TEST_F(DictionaryViewer, EntriesNamingFilesOpenOnlyDocumentsOfTheModuleAfterAski
     EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("not opened")))
         << boxes.shown[0].text.toStdString();
   }
+}
+
+// A headword whose target is a recording ("Anthem @@ \"Song.mp3\"") plays the
+// module's recording of that entry in the media window, over the viewer; a
+// recording that is not there is told, not passed off as a document.
+TEST_F(DictionaryViewer, AnEntryNamingARecordingPlaysTheEntrysRecording) {
+  AddDictionary(QStringLiteral("Hymns"),
+                {QStringLiteral("$Index"), QStringLiteral("00011 Anthem @@ \"Song.mp3\""),
+                 QStringLiteral("00012 Silence @@ quiet.avi")});
+  SelectAll();
+  QString folder;
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->FindModuleType(TPC, PtrOf(QStringLiteral("Hymns"))));
+    folder = BibleCtl->GetModuleNoteControlPath();
+  }
+  ASSERT_FALSE(folder.isEmpty());
+  QDir().mkpath(folder);
+  ASSERT_TRUE(TestSupport::WriteAll(folder + QStringLiteral("/m00011.mp3"), "not really a song"));
+  TViewDictionary& viewer = Viewer();
+  int closed = 0;
+  QObject::connect(&viewer, &QDialog::finished, [&closed] { ++closed; });
+  ASSERT_TRUE(viewer.FormInit(TPC, PtrOf(QStringLiteral("Hymns")), -1, -1, -1));
+
+  QString played;
+  QString caption;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* media = dynamic_cast<TMultiMedia*>(modal);
+    ASSERT_NE(media, nullptr) << "the media window was not opened";
+    caption = media->windowTitle();
+    QElapsedTimer waited;
+    waited.start();
+    while (media->Player()->source().isEmpty() && !waited.hasExpired(5000)) QCoreApplication::processEvents();
+    played = media->Player()->source().toLocalFile();
+    media->close();
+  });
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("Anthem"));
+  viewer.CmdOKClick();
+  EXPECT_EQ(QFileInfo(played).fileName(), QStringLiteral("m00011.mp3"));
+  EXPECT_EQ(caption, QStringLiteral("Anthem"));
+  EXPECT_TRUE(urls.opened.empty()) << "handed to the desktop as a document";
+  EXPECT_EQ(closed, 0) << "the viewer stays";
+
+  boxes.shown.clear();
+  viewer.DictionaryEntry()->setEditText(QStringLiteral("Silence"));
+  viewer.CmdOKClick();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("\"Silence\" was not found")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(closed, 0);
 }
 
 }  // namespace

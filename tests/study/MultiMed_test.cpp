@@ -6,6 +6,7 @@
 #include <QVideoWidget>
 
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -51,6 +52,22 @@ TEST(MediaWindow, OpeningAnotherMediumClosesTheFirstWindow) {
   stopped.Button("Stop")->click();
   EXPECT_FALSE(stopped.isVisible());
   EXPECT_TRUE(stopped.Clicked());
+}
+
+// Without a mouse the player is run from the keyboard: the first button
+// has the focus, Tab moves on and Space presses the button.
+TEST(MediaWindow, ThePlayersButtonsWorkFromTheKeyboard) {
+  TMultiMedia window(nullptr, TestSupport::SourceDir() + kSound, QString(), false);
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  EXPECT_EQ(window.focusWidget(), window.Button("Play"));
+  TestSupport::PressKey(&window, Qt::Key_Tab);
+  TestSupport::PressKey(&window, Qt::Key_Tab);
+  ASSERT_EQ(window.focusWidget(), window.Button("Stop"));
+  TestSupport::PressKey(&window, Qt::Key_Space);
+  EXPECT_TRUE(window.Clicked());
+  EXPECT_FALSE(window.isVisible()) << "Stop closes the window";
 }
 
 }  // namespace
