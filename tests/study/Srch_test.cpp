@@ -440,6 +440,25 @@ TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
   EXPECT_EQ(range, QStringLiteral("Ex 1:1 - Ex 40:38"));
 }
 
+// The program's dialog font, whose fallback on a desktop without it is wider
+// than the test platform's default: every caption must still show whole.
+TEST_F(RangeDialog, EveryCaptionShowsWholeInTheProgramsFont) {
+  QString range;
+  bool answer = false;
+  for (QWidget* dialog : std::initializer_list<QWidget*>{new TSetRanges, new TSearchDialog}) {
+    std::unique_ptr<QWidget> owner(dialog);
+    QFont font = dialog->font();
+    font.setFamily(QStringLiteral("Segoe UI"));
+    dialog->setFont(font);
+    if (auto* ranges = dynamic_cast<TSetRanges*>(dialog)) ranges->FormInit(range, 0, answer);
+    if (auto* search = dynamic_cast<TSearchDialog*>(dialog)) search->FormInit(false, true);
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+      EXPECT_LE(label->sizeHint().width(), label->width())
+          << dialog->objectName().toStdString() << " cuts \"" << label->text().toStdString() << "\"";
+    }
+  }
+}
+
 TEST_F(RangeDialog, ExitLeavesTheCallersRange) {
   QString range = QStringLiteral("rubbish");
   bool answer = false;
