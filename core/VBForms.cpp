@@ -177,6 +177,24 @@ TBusyPointer::~TBusyPointer() {
 
 namespace {
 
+// In a parent that places its controls by hand (no layout) a list that grows
+// pushes the controls right of it along by as much, so that it covers none;
+// those wholly below it (a row of buttons under two lists) stay. True when
+// it grew.
+bool WidenHandPlaced(QAbstractItemView* view, int width) {
+  QWidget* parent = view->parentWidget();
+  const int grow = width - view->width();
+  if (grow <= 0) return false;
+  const QRect place = view->geometry();
+  for (QWidget* sibling : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (sibling != view && !sibling->isWindow() && sibling->x() > place.right() &&
+        sibling->y() <= place.bottom())
+      sibling->move(sibling->x() + grow, sibling->y());
+  }
+  view->resize(width, view->height());
+  return true;
+}
+
 // Makes the form at least as large as its contents need at the current
 // font, never larger than the screen: its layout's preferred size (tab rows
 // without scroll arrows, buttons with their whole captions), every list
@@ -185,7 +203,14 @@ namespace {
 void FitFormToContents(QWidget* form) {
   if (form == nullptr) return;
   // A list shows its widest item whole: its width grows to the items' own.
-  for (QAbstractItemView* view : form->findChildren<QAbstractItemView*>()) {
+  // Lists are taken left to right, so that one pushed along is measured
+  // where it ends up.
+  QList<QAbstractItemView*> views = form->findChildren<QAbstractItemView*>();
+  std::stable_sort(views.begin(), views.end(), [form](const QWidget* a, const QWidget* b) {
+    return a->mapTo(form, QPoint()).x() < b->mapTo(form, QPoint()).x();
+  });
+  bool pushed = false;
+  for (QAbstractItemView* view : views) {
     if (view->isHidden() || view->model() == nullptr || view->model()->rowCount() == 0) continue;
     int items = 0;
     for (int column = 0; column < view->model()->columnCount(); ++column) {
@@ -195,9 +220,18 @@ void FitFormToContents(QWidget* form) {
       items += view->sizeHintForColumn(column);
     }
     const int needed = items + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width() + 4;
-    if (view->minimumWidth() < needed) view->setMinimumWidth(std::min(needed, 900));
+    if (view->parentWidget() == form && form->layout() == nullptr) {
+      pushed = WidenHandPlaced(view, std::min(needed, 900)) || pushed;
+    } else if (view->minimumWidth() < needed) {
+      view->setMinimumWidth(std::min(needed, 900));
+    }
   }
   QSize needed = form->size();
+  // A form placed by hand keeps its margin right of the controls pushed along.
+  if (pushed) {
+    const QRect controls = form->childrenRect();
+    if (controls.isValid()) needed.setWidth(std::max(needed.width(), controls.right() + 1 + controls.left()));
+  }
   if (QLayout* layout = form->layout()) {
     layout->activate();
     needed = needed.expandedTo(layout->totalSizeHint());

@@ -493,6 +493,24 @@ bool SrchXref_PopHistory(TMdiChild& window, const QString& caller) {
   return true;
 }
 
+namespace {
+
+// While the whole list is on the screen the current entry is the one at the
+// caret (there is no scroll position to say it): the caret goes to the
+// entry's first line, and the mouse anchor with it.
+void PutCaretOnCurrentEntry(TMdiChild& window) {
+  TRichBox* box = window.MWPBox;
+  if (box == nullptr || !box->IsTextBoxLoaded()) return;
+  const int32_t paragraph = RichBoxExPargraphToParagraphNo(window.SrchIndexPtr - window.SrchIndexLow + 1,
+                                                           window.NumberOfVersions());
+  box->SetSelStart(box->LineTextToSelStart(box->ExternalParagraphNoToLineControlPtr(paragraph)));
+  box->PositionCaretToSelStart();
+  box->MouseCarets().anchor = box->Caret();
+  box->MouseCaretsToAnchor();
+}
+
+}  // namespace
+
 void SrchXref_DeleteCurrentEntry(TMdiChild& window) {
   const int32_t count = VerseListCount(window);
   if (count < 2) {
@@ -512,5 +530,6 @@ void SrchXref_DeleteCurrentEntry(TMdiChild& window) {
   window.NoteNmbr = VerseIndexToVerseNo(window, window.SrchIndexPtr);
   CurrentVerseList.assign(window.VerseList.begin(), window.VerseList.begin() + count);
   SrchXref_FormRefresh(window);
+  PutCaretOnCurrentEntry(window);
   MdiSync(&window, window.NoteNmbr, window.GetSyncScrolling(), window.NoteType, window.NotePtr);
 }

@@ -29,11 +29,13 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
                                        "ToBook",   "ToChapter",   "ToVerse"};
   static const char* const kCaptions[] = {"From &book:*", "From &chapter:*", "From &verse:*",
                                           "To b&ook:*",   "To c&hapter:*",   "To v&erse:*"};
-  static const int kLefts[] = {12, 172, 252};
+  // The chapter and verse columns are as wide as their captions ("From
+  // chapter:") need in a wider fallback of the dialog font.
+  static const int kLefts[] = {12, 170, 266};
   for (int i = 0; i < 6; ++i) {
     const int left = kLefts[i % 3];
     const int top = i < 3 ? 10 : 190;
-    const int width = i % 3 == 0 ? 150 : 72;
+    const int width = i % 3 == 0 ? 150 : 88;
     labels_[i] = new TStaticText(QString::fromLatin1(kCaptions[i]), this);
     labels_[i]->setObjectName(QString::fromLatin1(kLists[i]) + QStringLiteral("Lab"));
     labels_[i]->setGeometry(left, top, width, 18);
@@ -52,11 +54,11 @@ TSetRanges::TSetRanges(QWidget* parent) : TForm(parent) {
       if (on) ShortcutClick(static_cast<TRangeShortcut>(i));
     });
   }
-  const TDialogCommands commands = OkExitHelpButtons(this, QRect(340, 28, 85, 25), QPoint(0, 32));
+  const TDialogCommands commands = OkExitHelpButtons(this, QRect(366, 28, 85, 25), QPoint(0, 32));
   cmdOk_ = commands.ok;
   cmdExit_ = commands.exit;
   cmdHelp_ = commands.help;
-  resize(437, 402);
+  resize(463, 402);
   for (int end = 0; end < 2; ++end) {
     connect(Book(end), &QListWidget::itemClicked, this, [this, end] {
       RangeClear();

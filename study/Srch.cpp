@@ -106,6 +106,10 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   text_->setObjectName(QStringLiteral("DLText"));
   text_->setEditable(true);
   text_->setInsertPolicy(QComboBox::NoInsert);
+  // A box that completes from its history would turn "the" typed after an
+  // earlier "the * of God" into that query, and Enter would search it: the
+  // history is recalled with Up and Down or the drop-down list instead.
+  text_->setCompleter(nullptr);
   text_->setGeometry(12, 28, 330, 24);
   prompt_->setBuddy(text_);
   const auto check = [&](const char* name, const char* caption, int left, int top, int width) {
@@ -129,6 +133,7 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
   range_->setObjectName(QStringLiteral("DLSearchRange"));
   range_->setEditable(true);
   range_->setInsertPolicy(QComboBox::NoInsert);
+  range_->setCompleter(nullptr);  // "Ro" must not become an earlier "Ro 3-5"
   range_->setGeometry(12, 150, 330, 24);
   rangeLab_->setBuddy(range_);
   modulesLab_ = new TStaticText(QStringLiteral("Search &in:*"), this);

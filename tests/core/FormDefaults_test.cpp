@@ -260,6 +260,55 @@ TEST_F(FormDefaultsTest, ALaidOutDialogWithAnOwnerOpensAtTheSizeItsContentsAsk) 
   EXPECT_EQ(fontSize, captionSize) << "a caption its layout makes room for was shrunk";
 }
 
+// A form that places its controls by hand: a list that grows to show its
+// widest item pushes the controls right of it along and the form grows with
+// them, so that nothing is covered and nothing falls off the form; a control
+// below the lists stays where it was put.
+TEST_F(FormDefaultsTest, AListThatGrowsInAHandPlacedFormCoversNothing) {
+  QWidget owner;
+  auto* form = new TForm(&owner);
+  form->setObjectName(QStringLiteral("HandPlaced"));
+  auto* from = new QListWidget(form);
+  from->setObjectName(QStringLiteral("From"));
+  from->setGeometry(12, 28, 220, 120);
+  auto* to = new QListWidget(form);
+  to->setObjectName(QStringLiteral("To"));
+  to->setGeometry(244, 28, 220, 120);
+  auto* ok = new QPushButton(QStringLiteral("OK"), form);
+  ok->setGeometry(476, 28, 75, 25);
+  auto* below = new QCheckBox(QStringLiteral("Search several modules"), form);
+  below->setGeometry(12, 160, 200, 22);
+  auto* help = new QPushButton(QStringLiteral("Help"), form);
+  help->setGeometry(300, 160, 75, 25);
+  form->resize(563, 200);
+  SetFormDefaults(form);
+  from->addItem(QStringLiteral("WEBA - World English Bible (deuterocanonical books)"));
+  to->addItem(QStringLiteral("MHCC - Concise Commentary on the Whole Bible"));
+
+  QStringList problems{QStringLiteral("the form never showed")};
+  QPoint helpPlace;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    problems = TestSupport::CutContents(modal);
+    const QList<QWidget*> children = modal->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* a : children) {
+      if (!modal->rect().contains(a->geometry()))
+        problems << a->metaObject()->className() + a->objectName() + QStringLiteral(" lies outside the form");
+      for (const QWidget* b : children) {
+        if (a < b && a->geometry().intersects(b->geometry()))
+          problems << QStringLiteral("%1 and %2 overlap")
+                          .arg(a->metaObject()->className() + a->objectName(),
+                               b->metaObject()->className() + b->objectName());
+      }
+    }
+    helpPlace = help->pos();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(form);
+  EXPECT_TRUE(problems.isEmpty()) << problems.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(helpPlace, QPoint(300, 160)) << "a button below the lists stays where it was put";
+}
+
 // A form that gave itself a size keeps it, but grows where its layout's tab
 // row needs more room than that.
 TEST_F(FormDefaultsTest, ALaidOutTabRowShowsEveryTab) {

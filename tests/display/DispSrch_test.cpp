@@ -100,6 +100,35 @@ TEST_F(SearchWindowKjv, DeletingTheLastEntryKeepsTheTrailerAfterTheEntries) {
       << "the hits are still marked from the moved trailer";
 }
 
+// With the whole list on the screen the caret says which entry is current:
+// after a removal it stands on the entry the caption names, so a second
+// Delete removes that one and not the first.
+TEST_F(SearchWindowKjv, AfterARemovalTheCaretIsOnTheEntryNowCurrent) {
+  TVerseListArray found = Search(QStringLiteral("firmament"));
+  const int32_t n = found[0];
+  TVerseListArray list = {4, found[1], found[2], found[3], found[4]};
+  list.insert(list.end(), found.begin() + n + 1, found.end());
+  TMdiChild* window = Open(ctSCH, -1, list);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(*window);
+  TRichBox& box = *window->MWPBox;
+  ASSERT_TRUE(box.IsRichBoxFullyLoaded());
+  const TCaretPosition caret =
+      box.SelStartToCaret(box.LineTextToSelStart(box.ExternalParagraphNoToLineControlPtr(2)) + 2);
+  box.HookMouseDown(QStringLiteral("test"), mbLeft, 0, caret);
+  box.HookMouseUp(QStringLiteral("test"), mbLeft, 0, caret);
+  ASSERT_EQ(window->CurrentVerse(), found[2]);
+
+  uint16_t key = vkDelete;
+  SrchXref_FormKeyDown(*window, key, 0);
+  EXPECT_EQ(window->NoteNmbr, found[3]);
+  EXPECT_EQ(window->CurrentVerse(), found[3]);
+  key = vkDelete;
+  SrchXref_FormKeyDown(*window, key, 0);
+  EXPECT_EQ(CurrentVerseList, (TVerseListArray{2, found[1], found[4]}));
+  EXPECT_EQ(window->CurrentVerse(), found[4]);
+}
+
 TEST_F(SearchWindowKjv, AListWithoutADisplayedHitClosesItsWindow) {
   Platform::RecordingBoxes boxes;
   Platform::ScopedBoxSeam scope(&boxes);

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include "core/KeyRtns.h"
 #include "core/MultiSel.h"
 #include "core/VCL_FM.h"
 #include "modules/DLLSrch.h"
@@ -25,6 +27,14 @@
 #include "tests/support/ModalDriver.h"
 
 namespace {
+
+// Types the text key by key, as the reader does: a completer acts on such keys.
+void Type(QWidget* box, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(box, &press);
+  }
+}
 
 class SearchDialog : public StudyDialogs {
  protected:
@@ -142,6 +152,20 @@ TEST_F(SearchDialog, NoHitAndAnEngineFailureAreReportedAndTheDialogStays) {
   dialog->CmdOKClick();
   ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_TRUE(boxes.shown[2].text.contains(QStringLiteral("Nowhere 9"))) << boxes.shown[2].text.toStdString();
+}
+
+// What the reader types is what is searched: the start of an earlier query
+// is not completed into it.
+TEST_F(SearchDialog, TypedTextIsNotCompletedFromTheHistory) {
+  KeyPush(QStringLiteral("the * of God"), ktSCH);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->show();
+  Settle(20);
+  dialog->DLText()->clearEditText();
+  Type(dialog->DLText()->lineEdit(), QStringLiteral("the"));
+  EXPECT_EQ(dialog->DLText()->currentText(), QStringLiteral("the"));
+  dialog->CmdOKClick();
+  EXPECT_EQ(main.FSearchText, QStringLiteral("the"));
 }
 
 TEST_F(SearchDialog, TwoWordsOfTheActiveWindowOpenAPhraseSearch) {
@@ -414,6 +438,25 @@ TEST_F(RangeDialog, OpensAtTheRangeAndWritesTheChosenOne) {
   dialog.CmdOKClick();
   EXPECT_TRUE(answer);
   EXPECT_EQ(range, QStringLiteral("Ex 1:1 - Ex 40:38"));
+}
+
+// The program's dialog font, whose fallback on a desktop without it is wider
+// than the test platform's default: every caption must still show whole.
+TEST_F(RangeDialog, EveryCaptionShowsWholeInTheProgramsFont) {
+  QString range;
+  bool answer = false;
+  for (QWidget* dialog : std::initializer_list<QWidget*>{new TSetRanges, new TSearchDialog}) {
+    std::unique_ptr<QWidget> owner(dialog);
+    QFont font = dialog->font();
+    font.setFamily(QStringLiteral("Segoe UI"));
+    dialog->setFont(font);
+    if (auto* ranges = dynamic_cast<TSetRanges*>(dialog)) ranges->FormInit(range, 0, answer);
+    if (auto* search = dynamic_cast<TSearchDialog*>(dialog)) search->FormInit(false, true);
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+      EXPECT_LE(label->sizeHint().width(), label->width())
+          << dialog->objectName().toStdString() << " cuts \"" << label->text().toStdString() << "\"";
+    }
+  }
 }
 
 TEST_F(RangeDialog, ExitLeavesTheCallersRange) {
