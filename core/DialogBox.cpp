@@ -30,6 +30,7 @@ TDialogBox::TDialogBox(QWidget* parent) : TForm(parent) {
   text_->setObjectName(QStringLiteral("DLText"));
   text_->setEditable(true);
   text_->setInsertPolicy(QComboBox::NoInsert);
+  text_->setCompleter(nullptr);  // what is typed is what is taken, as in every history box
   text_->setGeometry(12, 32, 320, 24);
   prompt_->setBuddy(text_);
   const TDialogCommands commands = OkExitHelpButtons(this, QRect(92, 68, 75, 25), QPoint(82, 0));

@@ -7,6 +7,10 @@
 
 void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear) {
   if (box == nullptr) return;
+  // A box that completed typed text from its history would turn "Ge" typed
+  // after an earlier "Gen 5:3" into that entry, and Enter would take it:
+  // the history is recalled with Up and Down or the drop-down list instead.
+  box->setCompleter(nullptr);
   QString text = box->currentText();
   KeyInit();
   if (clear) box->clear();

@@ -10,5 +10,5 @@ class QComboBox;
 // out entries the list already holds (ignoring case); the box keeps its
 // text, or shows the newest entry when it had none, wholly selected. The
 // browse cursors start again at the newest entry. With `clear` the list is
-// emptied first.
+// emptied first. The box no longer completes typed text from its list.
 void KeyLoadComboBox(QComboBox* box, uint8_t kind, bool clear);

@@ -84,6 +84,7 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
   text_->setObjectName(QStringLiteral("DLText"));
   text_->setEditable(true);
   text_->setInsertPolicy(QComboBox::NoInsert);
+  text_->setCompleter(nullptr);  // what is typed is what is taken, as in every history box
   text_->setGeometry(12, 28, 300, 24);
   newWindow_ = new QCheckBox(QStringLiteral("&New window*"), this);
   newWindow_->setObjectName(QStringLiteral("DLWindow"));

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "core/KeyRtns.h"
@@ -41,6 +43,21 @@ TEST_F(KeyComboBox, ABoxKeepsItsTextAndItsItemsAreNotRepeated) {
   for (int i = 0; i < box.count(); ++i) items << box.itemText(i);
   EXPECT_EQ(items,
             (QStringList{QStringLiteral("JOH 3:16"), QStringLiteral("Rom 8:28"), QStringLiteral("Gen 1:1")}));
+}
+
+// What the reader types is what the box holds: "Ge" is not completed into
+// the earlier "Gen 1:1", which Enter would then take.
+TEST_F(KeyComboBox, TypedTextIsNotCompletedFromTheHistory) {
+  KeyLoadComboBox(&box, ktVSN, true);
+  box.show();  // a box out of sight completes nothing
+  box.lineEdit()->setFocus();
+  QCoreApplication::processEvents();
+  box.clearEditText();
+  for (const QChar c : QStringLiteral("Ge")) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QCoreApplication::sendEvent(box.lineEdit(), &press);
+  }
+  EXPECT_EQ(box.currentText(), QStringLiteral("Ge"));
 }
 
 }  // namespace
