@@ -37,6 +37,12 @@ int TQtPrintCanvas::DpiY() const {
 }
 
 bool TQtPrintCanvas::BeginDocument() {
+  // A further copy of the job goes on in the same document from a new page:
+  // a PDF file begun again would be written anew, and keep the last copy only.
+  if (painter_.isActive()) {
+    printer_.newPage();
+    return true;
+  }
   printer_.setPageOrientation(QPageLayout::Portrait);
   if (!painter_.begin(&printer_)) return false;
   painter_.setFont(qfont_);
@@ -48,7 +54,8 @@ void TQtPrintCanvas::NewPage() {
 }
 
 void TQtPrintCanvas::EndDocument() {
-  if (painter_.isActive()) painter_.end();
+  // The document is finished when the canvas goes, so that further copies
+  // can follow it (see BeginDocument).
 }
 
 void TQtPrintCanvas::SetFont(const TPrintFont& font) {

@@ -14,7 +14,9 @@ class QWidget;
 
 class TQtPrintCanvas : public TPrintCanvas {
  public:
-  // Prints on `printer`, which must outlive the canvas.
+  // Prints on `printer`, which must outlive the canvas. The documents begun
+  // on one canvas are one print job, finished when the canvas goes: a job
+  // run once per copy prints the copies one after the other.
   explicit TQtPrintCanvas(QPrinter& printer);
   ~TQtPrintCanvas() override;
 
