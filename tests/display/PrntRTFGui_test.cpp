@@ -148,4 +148,32 @@ TEST_F(PdfPrintTest, CopiesOfAJobOnOneCanvasFollowEachOtherInTheFile) {
   EXPECT_EQ(printed(QStringLiteral("ThreeCopies"), 3), 3 * one);
 }
 
+TEST_F(PdfPrintTest, MetricPagesFitTheOptionsPdfPaper) {
+  struct Case {
+    QString name;
+    int pageSize;  // sixths of an inch, as the printer options' paper buttons set it
+  };
+  Opt.printerIndex = kPdfPrinterIndex;
+  for (const Case& c : {Case{QStringLiteral("EnglishPages"), 59}, Case{QStringLiteral("MetricPages"), 66}}) {
+    Opt.printerPageSize = c.pageSize;
+    const QString pdf =
+        TestSupport::OutputDir(QStringLiteral("print")) + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    {
+      const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(pdf);
+      ASSERT_NE(printer, nullptr);
+      TQtPrintCanvas canvas(*printer);
+      PrintParagraphs(canvas, 40);
+    }
+    const std::vector<QImage> pages = Pages(pdf, c.name);
+    if (pages.empty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+    ASSERT_GE(pages.size(), 2u);
+    // 50 dots per inch: the last line of a full page keeps a tenth of an
+    // inch clear of the paper's edge.
+    for (size_t page = 0; page + 1 < pages.size(); ++page)
+      EXPECT_LE(Inked(pages[page]).bottom(), pages[page].height() - 5)
+          << c.name.toStdString() << " page " << page + 1;
+  }
+}
+
 }  // namespace
