@@ -552,11 +552,13 @@ bool TPrintJob::ListsNotes() const {
 
 void TPrintJob::PrintListedNotes() {
   // Each listed note of the window's module, as the window shows them; a
-  // verse note names its verse, a lexicon or topic entry its heading.
+  // verse note names its verse, a lexicon or topic entry its heading. A
+  // list of lexicon or topic entries holds each entry's number + 1.
   const uint8_t noteType = choices_.listNoteType;
+  const int32_t offset = noteType == GRK || noteType == HEB || noteType == TPC ? 1 : 0;
   for (const int32_t module : choices_.notes) {
-    for (const int32_t number : verses_)
-      (void)PrintNote(noteType, module, number, false, true, noteType != NTS && verses_.size() > 1);
+    for (const int32_t entry : verses_)
+      (void)PrintNote(noteType, module, entry - offset, false, true, offset != 0 && verses_.size() > 1);
   }
 }
 

@@ -436,6 +436,16 @@ TEST_F(PrintJobStudy, ACommentarysSearchListPrintsItsNotesNotBibleVerses) {
   EXPECT_GT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), john);
   for (const char* verse : {"In the beginning God created", "For God so loved"})
     EXPECT_FALSE(rtf.contains(QLatin1String(verse))) << verse << " is Bible text, not the window's notes";
+
+  // A topics book's list holds each topic's number + 1, as its search
+  // window labels them.
+  for (const int32_t topic : {6, 7})
+    Write(TPC, topic, {QStringLiteral("%1 Topic").arg(topic), QStringLiteral("On topic %1.").arg(topic)});
+  choices.listNoteType = TPC;
+  choices.list = {1, 7};
+  const QString topics = Copied(choices);
+  EXPECT_TRUE(topics.contains(QStringLiteral("On topic 6."))) << topics.toStdString();
+  EXPECT_FALSE(topics.contains(QStringLiteral("On topic 7.")));
 }
 
 TEST_F(PrintJobStudy, VerseNotesStopAtTheVerseLimitOnThePrinterToo) {
