@@ -1,8 +1,10 @@
 #include "core/ClpBrd.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 
 #include "core/IoLib.h"
@@ -23,6 +25,83 @@ const QByteArray kDoublePar = QByteArrayLiteral("\\par \\par ");
 QString Prepared(const QString& text, uint8_t rightToLeft) {
   const QString plain = RemoveControlCharactersFromText(text);
   return rightToLeft == 1 ? FormatHebrewForClipBoard(plain) : plain;
+}
+
+// The end of the group that opens at `open`, or -1 when it is not closed.
+qsizetype GroupEnd(const QByteArray& rtf, qsizetype open) {
+  int depth = 0;
+  for (qsizetype i = open; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '\\') {
+      ++i;
+    } else if (c == '{') {
+      ++depth;
+    } else if (c == '}' && --depth == 0) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// A document's text without its braces and without its header: the control
+// words after "{\rtf" and the tables (fonts, colours, styles, information)
+// that come before the text.
+QByteArray DocumentBody(const QByteArray& document) {
+  static const char* const kTables[] = {"{\\fonttbl", "{\\colortbl", "{\\stylesheet", "{\\info", "{\\*"};
+  const qsizetype last = document.size() - 1;
+  qsizetype i = 1;
+  if (document.mid(1).startsWith("\\rtf")) {
+    i += 4;
+    while (i < last && std::isdigit(static_cast<unsigned char>(document[i]))) ++i;
+    if (i < last && document[i] == ' ') ++i;
+  }
+  qsizetype body = i;
+  while (i < last) {
+    const char c = document[i];
+    if (c == '\r' || c == '\n' || c == ' ') {
+      ++i;
+    } else if (c == '\\' && i + 1 < last && std::isalpha(static_cast<unsigned char>(document[i + 1]))) {
+      // A control word before or between the tables.
+      ++i;
+      while (i < last && (std::isalnum(static_cast<unsigned char>(document[i])) || document[i] == '-')) ++i;
+      if (i < last && document[i] == ' ') ++i;
+    } else if (c == '{' && std::any_of(std::begin(kTables), std::end(kTables), [&](const char* table) {
+                 return document.mid(i).startsWith(table);
+               })) {
+      const qsizetype end = GroupEnd(document, i);
+      if (end < 0) break;
+      i = body = end + 1;
+    } else {
+      break;
+    }
+  }
+  // Without tables the control words belong to the text.
+  return document.mid(body, last - body);
+}
+
+// The documents appended one after the other gather as one group of
+// documents; readers of RTF take one document only, so the clipboard gets
+// the first document with the text of each further one after two "\par "
+// (the header tables are built alike by every copy routine).
+QByteArray OneRtfDocument(const QByteArray& merged) {
+  if (!merged.startsWith("{{")) return merged;
+  QByteArray one;
+  for (qsizetype open = 1; open < merged.size() - 1;) {
+    if (merged[open] != '{') {
+      ++open;
+      continue;
+    }
+    const qsizetype end = GroupEnd(merged, open);
+    if (end < 0) return merged;
+    const QByteArray document = merged.mid(open, end - open + 1);
+    if (one.isEmpty()) {
+      one = document.left(document.size() - 1);
+    } else {
+      one += kDoublePar + DocumentBody(document);
+    }
+    open = end + 1;
+  }
+  return one.isEmpty() ? merged : one + '}';
 }
 
 }  // namespace
@@ -60,7 +139,7 @@ void ClipAppendRTF(const QString& text, uint8_t rightToLeft) {
     rtfBuffer += kDoublePar + rtf + '}';
   }
   Platform::ClipboardSeam& clipboard = Platform::Clipboard();
-  clipboard.SetRtf(rtfBuffer);
+  clipboard.SetRtf(OneRtfDocument(rtfBuffer));
   clipboard.SetText(PlainTextOfRtf(QString::fromLatin1(rtfBuffer)));
 }
 

@@ -21,8 +21,10 @@ void ClipAppend(const QString& text, uint8_t rightToLeft);
 // Appends an RTF document (nothing for an empty one): marker characters (and
 // with rightToLeft 1 the Hebrew vowel points) are removed and characters
 // above 127 written as RTF Unicode escapes. Several documents are merged into
-// one group, joined by two "\par ". The plain text of the whole is offered
-// beside it (PlainTextOfRtf), so a program that takes only text pastes it too.
+// one group, joined by two "\par "; the clipboard gets them as one document
+// (the first, then the text of each further one without its header). The
+// plain text of the whole is offered beside it (PlainTextOfRtf), so a program
+// that takes only text pastes it too.
 void ClipAppendRTF(const QString& text, uint8_t rightToLeft);
 
 // The text an RTF document shows, for the programs that paste plain text:

@@ -515,6 +515,9 @@ class TMdiChild : public TForm {
   void RotateCarousel();
   void CopyAppend(bool plainOnly);
   void CopyAppendRTF();
+  // The current verse's paragraphs as the window shows them, one per
+  // version, each followed by CR LF (display RTF without its header).
+  QString CurrentParagraphsRtf() const;
   void CopyWindowCommand();
   void SaveRTFTextCommand();
   void VerseListCommand();

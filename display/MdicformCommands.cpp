@@ -625,6 +625,12 @@ void TMdiChild::CopyAppend(bool /*plainOnly*/) {
   QString selected;
   if (MWPBox != nullptr && MWPBox->GetSelLength() > 0 && MWPBox_MGetSelText(*MWPBox, selected)) {
     ClipAppend(selected, rightToLeft);
+  } else if (FormId == ctSCH && NoteType != VSN) {
+    // A search of a commentary or a dictionary shows its notes' text at the
+    // hits; that is what is copied, not the Bible verse of the hit's number.
+    const QString header = MwpCntrl.Lines.isEmpty() ? QString() : MwpCntrl.Lines.first();
+    const QString shown = PlainTextOfRtf(header + CurrentParagraphsRtf() + QLatin1Char('}'));
+    ClipAppend(DeleteSpaces(shown.trimmed()), rightToLeft);
   } else if (FormId <= ctVSN) {
     // The verse with its reference, then the same verse in each alternate.
     const int32_t verse = CurrentVerse();
@@ -666,11 +672,7 @@ void TMdiChild::CopyAppendRTF() {
   }
   // The verse as the window shows it (hits of a search marked), one
   // paragraph per version.
-  const int32_t index = AltNumber(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
-  const int32_t first = (index - 1) * NumberOfVersions() + 1;
-  QString body;
-  for (int32_t p = first; p < first + NumberOfVersions() && p < MwpCntrl.Lines.size() - 1; ++p)
-    body += MwpCntrl.Lines.at(p) + QStringLiteral("\r\n");
+  const QString body = CurrentParagraphsRtf();
   if (editor) {
     QString plain = body;
     if (MWPBox != nullptr) plain = MWPBox->GetPlainTextForClipBoard();
@@ -680,6 +682,15 @@ void TMdiChild::CopyAppendRTF() {
   }
   const QString header = MwpCntrl.Lines.isEmpty() ? QString() : MwpCntrl.Lines.first();
   ClipAppendRTF(header + body + QLatin1Char('}'), rightToLeft);
+}
+
+QString TMdiChild::CurrentParagraphsRtf() const {
+  const int32_t index = AltNumber(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
+  const int32_t first = (index - 1) * NumberOfVersions() + 1;
+  QString body;
+  for (int32_t p = first; p < first + NumberOfVersions() && p < MwpCntrl.Lines.size() - 1; ++p)
+    body += MwpCntrl.Lines.at(p) + QStringLiteral("\r\n");
+  return body;
 }
 
 void TMdiChild::CopyWindowCommand() {

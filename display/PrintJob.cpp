@@ -254,7 +254,7 @@ QString TPrintJob::Title() const {
   if (choices_.destination == pdPrinter) {
     QString title =
         font + QStringLiteral("\\li0\\fi0 \\qc ") + choices_.pageTitle + QStringLiteral("\\qr %n");
-    if (choices_.kind == pkPassage || choices_.kind == pkVerseList) {
+    if (choices_.kind == pkPassage || (choices_.kind == pkVerseList && !ListsNotes())) {
       title += QLatin1Char('/') + ModuleName(VSN, main_);
       for (size_t i = 1; i < choices_.versions.size(); ++i)
         title += QLatin1Char('-') + ModuleName(VSN, choices_.versions[i]);
@@ -288,7 +288,7 @@ bool TPrintJob::RunOnce(TPrintCanvas* printer) {
       break;
   }
 
-  const bool notes = choices_.kind >= pkGreek && choices_.kind <= pkNotes;
+  const bool notes = (choices_.kind >= pkGreek && choices_.kind <= pkNotes) || ListsNotes();
   HTXTBOX(notes ? NTS : VSN, notes ? 0 : main_, notes ? 1 : (choices_.kind == pkVerseList ? 2 : 3),
           Opt.printerFontSize, Opt.printerFixedFontSize, 1);
   const QString title = Title();
@@ -359,7 +359,11 @@ void TPrintJob::PrintBody() {
       PrintRange(NTS, choices_.notes);
       break;
     case pkVerseList:
-      PrintXrefs(verses_, true);
+      if (ListsNotes()) {
+        PrintListedNotes();
+      } else {
+        PrintXrefs(verses_, true);
+      }
       break;
     case pkMain:
       PrintAll();
@@ -540,6 +544,22 @@ void TPrintJob::PrintExegesis() {
   }
   int16_t unused = 0;
   (void)Exegesis(unused, exClear);
+}
+
+bool TPrintJob::ListsNotes() const {
+  return choices_.kind == pkVerseList && choices_.listNoteType != VSN && !choices_.notes.empty();
+}
+
+void TPrintJob::PrintListedNotes() {
+  // Each listed note of the window's module, as the window shows them; a
+  // verse note names its verse, a lexicon or topic entry its heading. A
+  // list of lexicon or topic entries holds each entry's number + 1.
+  const uint8_t noteType = choices_.listNoteType;
+  const int32_t offset = noteType == GRK || noteType == HEB || noteType == TPC ? 1 : 0;
+  for (const int32_t module : choices_.notes) {
+    for (const int32_t entry : verses_)
+      (void)PrintNote(noteType, module, entry - offset, false, true, offset != 0 && verses_.size() > 1);
+  }
 }
 
 void TPrintJob::PrintRange(uint8_t noteType, const std::vector<int32_t>& modules) {

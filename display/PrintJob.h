@@ -70,6 +70,10 @@ struct TPrintChoices {
   // verses it refers to.
   bool crossReferences = false;
   uint8_t displayFlags = 0;
+  // What the verse list of a search or cross-reference window numbers: Bible
+  // verses (VSN), or the notes of the module in `notes` (a search of a
+  // commentary or a dictionary), which print as the window shows them.
+  uint8_t listNoteType = VSN;
   QString pageTitle;
   QString rangeText;     // "John 3", "Gen 1:1-2:3", ...
   TVerseListArray list;  // element 0 the count, as verse lists are kept
@@ -156,6 +160,9 @@ class TPrintJob {
   void PrintAll();
   void PrintExegesis();
   void PrintRange(uint8_t noteType, const std::vector<int32_t>& modules);
+  // A verse list window over notes rather than Bible verses.
+  bool ListsNotes() const;
+  void PrintListedNotes();
   void PrintTopics(int32_t module);
   // False when the note does not exist.
   bool PrintNote(uint8_t noteType, int32_t module, int32_t number, bool crossReferences, bool withReference,

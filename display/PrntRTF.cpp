@@ -329,14 +329,28 @@ void TPrintRTF::PrintTextString(const QString& line) {
         case rwRight: {
           int to = static_cast<int>(s.indexOf(QLatin1Char('\\'), pos));
           if (to < 0) to = n;
-          token = s.mid(pos, to - pos);
+          const QString aligned = s.mid(pos, to - pos);
+          const int width = TextSize(RtfTokenText(aligned)).width;
+          const int room = lineWidth_ - width - leftIndent_ - rightIndent_;
+          token.clear();
+          // A text wider than the line is laid out word by word from where
+          // the line stands, so that it wraps instead of running off the page.
+          if (room < 0) break;
+          token = aligned;
           pos = to;
           // The page opens before the place is worked out, or opening it
           // would put the first line of a job back at the left edge.
           OpenFirstPage(token);
-          const int width = TextSize(RtfTokenText(token)).width;
-          const int room = lineWidth_ - width - leftIndent_ - rightIndent_;
-          x_ = match.word == rwCentre ? room / 2 : room;
+          const int place = match.word == rwCentre ? room / 2 : room;
+          // Where the line's text already reaches past that place (a long
+          // centred title before the page number), it goes on the next line.
+          if (lastDrawnY_ == y_ && place < x_) {
+            ++lineInParagraph_;
+            y_ += lineHeight_;
+            lastDrawnY_ = -1;
+            firstIndent_ = 0;
+          }
+          x_ = place;
           break;
         }
         case rwPage:

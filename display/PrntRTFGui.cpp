@@ -37,6 +37,12 @@ int TQtPrintCanvas::DpiY() const {
 }
 
 bool TQtPrintCanvas::BeginDocument() {
+  // A further copy of the job goes on in the same document from a new page:
+  // a PDF file begun again would be written anew, and keep the last copy only.
+  if (painter_.isActive()) {
+    printer_.newPage();
+    return true;
+  }
   printer_.setPageOrientation(QPageLayout::Portrait);
   if (!painter_.begin(&printer_)) return false;
   painter_.setFont(qfont_);
@@ -48,7 +54,8 @@ void TQtPrintCanvas::NewPage() {
 }
 
 void TQtPrintCanvas::EndDocument() {
-  if (painter_.isActive()) painter_.end();
+  // The document is finished when the canvas goes, so that further copies
+  // can follow it (see BeginDocument).
 }
 
 void TQtPrintCanvas::SetFont(const TPrintFont& font) {
@@ -100,8 +107,26 @@ bool AskPdfFileName(QWidget* form, QString& fileName) {
   return true;
 }
 
+void FitPdfPaperToOptions(QPrinter& printer) {
+  // The page bottom and the line length are measured from the printable
+  // area's corner; a line may begin at the bottom and needs room below it.
+  constexpr double kRoomBelowInches = 1.0 / 3.0;
+  const double height = (Opt.printerPageSize / 6.0 + kRoomBelowInches) * 72.0;
+  const double width = (Opt.printerLeftMargin + Opt.printerLineSize) / 10.0 * 72.0;
+  for (const QPageSize::PageSizeId paper : {QPageSize::Letter, QPageSize::A4, QPageSize::Legal}) {
+    printer.setPageSize(QPageSize(paper));
+    const QRectF printable = printer.pageLayout().paintRectPoints();
+    if (printable.height() >= height && printable.width() >= width) return;
+  }
+}
+
 std::unique_ptr<QPrinter> OpenOptionsPrinter(const QString& pdfFileName) {
-  if (OptionsPrinterIsPdf()) return pdfFileName.isEmpty() ? nullptr : OpenPdfPrinter(pdfFileName);
+  if (OptionsPrinterIsPdf()) {
+    if (pdfFileName.isEmpty()) return nullptr;
+    std::unique_ptr<QPrinter> printer = OpenPdfPrinter(pdfFileName);
+    FitPdfPaperToOptions(*printer);
+    return printer;
+  }
   const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
   QPrinterInfo info;
   if (Opt.printerIndex >= 0 && Opt.printerIndex < printers.size())

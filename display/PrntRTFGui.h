@@ -14,7 +14,9 @@ class QWidget;
 
 class TQtPrintCanvas : public TPrintCanvas {
  public:
-  // Prints on `printer`, which must outlive the canvas.
+  // Prints on `printer`, which must outlive the canvas. The documents begun
+  // on one canvas are one print job, finished when the canvas goes: a job
+  // run once per copy prints the copies one after the other.
   explicit TQtPrintCanvas(QPrinter& printer);
   ~TQtPrintCanvas() override;
 
@@ -52,10 +54,16 @@ bool OptionsPrinterIsPdf();
 // false when the reader cancelled.
 [[nodiscard]] bool AskPdfFileName(QWidget* form, QString& fileName);
 
+// Gives a PDF printer the first paper of Letter, A4 and Legal that holds the
+// pages the printer options lay out (the metric sizes reach below a Letter
+// page).
+void FitPdfPaperToOptions(QPrinter& printer);
+
 // The printer of the printer options at high resolution, portrait:
 // Opt.printerIndex among the printers the system knows, -1 its default
 // printer, or the PDF file printer writing `pdfFileName` (nullptr without a
-// file name). nullptr when there is no such printer.
+// file name, on the paper FitPdfPaperToOptions chooses). nullptr when there
+// is no such printer.
 std::unique_ptr<QPrinter> OpenOptionsPrinter(const QString& pdfFileName = QString());
 
 // A printer that writes a PDF file, for saved copies and tests.

@@ -263,9 +263,10 @@ void TPrinter::LoadCaptions() {
 
 void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t displayFlags,
                         const TVerseListArray& verseList, const QString& pageTitle, const QString& rangeText,
-                        int32_t module) {
+                        int32_t module, uint8_t moduleType) {
   kind_ = kind;
   module_ = module;
+  moduleType_ = moduleType;
   altVersions_ = altVersions;
   displayFlags_ = displayFlags;
   verseList_ = verseList;
@@ -402,6 +403,11 @@ TPrintChoices TPrinter::Choices() const {
         if (module >= 0) targets[list]->push_back(module);
       }
     }
+  } else if (kind_ == pkVerseList && moduleType_ != VSN) {
+    // A search of a commentary or a dictionary lists its notes: they print,
+    // not the Bible verses their numbers would name.
+    choices.listNoteType = moduleType_;
+    choices.notes.push_back(module_);
   } else if (kind_ == pkPassage || kind_ == pkVerseList) {
     choices.versions.push_back(module_);
     if (choices.includeAlternateVersions)
@@ -532,7 +538,7 @@ void PrintWindow(TMdiChild& window) {
   }
   auto* dialog = new TPrinter(&window);
   dialog->FormInit(kind, window.AltVersionId, window.ChildDisplayFlags, window.VerseList, window.ChildCaption,
-                   range, window.NotePtr);
+                   range, window.NotePtr, window.NoteType);
   ShowForm(dialog);
 }
 

@@ -30,10 +30,11 @@ class TPrinter : public TForm {
   explicit TPrinter(QWidget* parent = nullptr);
 
   // Fills the dialog for a kind of print (TPrintKind); `module` is the
-  // window's module (its versions: it and the alternate versions).
+  // window's module (its versions: it and the alternate versions), of the
+  // note type `moduleType` (a search window may list a commentary's notes).
   void FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t displayFlags,
                 const TVerseListArray& verseList, const QString& pageTitle, const QString& rangeText,
-                int32_t module);
+                int32_t module, uint8_t moduleType = VSN);
 
   // The choices as the boxes show them.
   TPrintChoices Choices() const;
@@ -61,6 +62,7 @@ class TPrinter : public TForm {
 
   uint8_t kind_ = pkMain;
   int32_t module_ = -1;
+  uint8_t moduleType_ = VSN;
   TAltVersion altVersions_;
   uint8_t displayFlags_ = 0;
   TVerseListArray verseList_;

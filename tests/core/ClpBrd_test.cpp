@@ -34,14 +34,41 @@ TEST_F(ClpBrdTest, PlainAppendsAreSeparatedByAnEmptyLine) {
   EXPECT_TRUE(clipboard.rtf.isEmpty());
 }
 
-TEST_F(ClpBrdTest, RtfAppendsAreMergedIntoOneGroup) {
-  // Documents are groups themselves: "{", A, two pars, B, two pars, C, "}".
+TEST_F(ClpBrdTest, RtfAppendsReachTheClipboardAsOneDocument) {
+  // The first document, then the text of each further one after two pars.
   ClipAppendRTF(QStringLiteral("{A}"), 0);
   ClipAppendRTF(QStringLiteral("{B}"), 0);
   ClipAppendRTF(QStringLiteral("{C}"), 0);
-  EXPECT_EQ(clipboard.rtf, QByteArray("{{A}\\par \\par {B}\\par \\par {C}}"));
+  EXPECT_EQ(clipboard.rtf, QByteArray("{A\\par \\par B\\par \\par C}"));
   ClipPutRTF(QStringLiteral("{D}"), 0);
   EXPECT_EQ(clipboard.rtf, QByteArray("{D}"));
+
+  // Copies of verses carry a header each; a reader of RTF takes one document
+  // only, with one header, and would show the rest as codes.
+  const auto verse = [](const char* text) {
+    return QStringLiteral(
+               "{\\rtf\\ansi\r\n{\\colortbl;\\red0\\green0\\blue0;}\r\n{\\fonttbl\r\n"
+               "{\\f1\\fswiss Arial;}\r\n{\\f10\\fswiss Arial;}}\r\n\\pard\\plain\\f1\\fs30 ") +
+           QString::fromLatin1(text) + QStringLiteral("\\par \r\n}");
+  };
+  ClipPutRTF(verse("{\\i 7} Blessed"), 0);
+  ClipAppendRTF(verse("8 Blessed \\{pure\\}"), 0);
+  ClipAppendRTF(verse("9 Blessed"), 0);
+  const QString rtf = QString::fromLatin1(clipboard.rtf);
+  EXPECT_TRUE(rtf.startsWith(QLatin1String("{\\rtf\\ansi"))) << rtf.toStdString();
+  EXPECT_EQ(rtf.count(QLatin1String("\\rtf")), 1);
+  EXPECT_EQ(rtf.count(QLatin1String("\\fonttbl")), 1);
+  EXPECT_EQ(rtf.count(QLatin1String("\\pard\\plain\\f1\\fs30 ")), 3) << "each copy keeps its own formatting";
+  EXPECT_EQ(PlainTextOfRtf(rtf),
+            QStringLiteral("7 Blessed\r\n\r\n\r\n8 Blessed {pure}\r\n\r\n\r\n9 Blessed"));
+  int depth = 0;
+  QString braces = rtf;
+  for (const QChar c : braces.remove(QLatin1String("\\{")).remove(QLatin1String("\\}"))) {
+    depth += c == u'{' ? 1 : c == u'}' ? -1 : 0;
+    ASSERT_GE(depth, 0);
+  }
+  EXPECT_EQ(depth, 0);
+  EXPECT_TRUE(rtf.endsWith(QLatin1String("9 Blessed\\par \r\n}"))) << rtf.toStdString();
 }
 
 TEST_F(ClpBrdTest, RtfOnTheClipboardHasItsPlainTextBesideIt) {

@@ -417,6 +417,37 @@ TEST_F(PrintJobStudy, VerseNotesPrintBesideTheirVersesOrAlone) {
             rtf.indexOf(QStringLiteral("For God sent not")));
 }
 
+TEST_F(PrintJobStudy, ACommentarysSearchListPrintsItsNotesNotBibleVerses) {
+  Write(NTS, Verse(QStringLiteral("John 3:16")), {QStringLiteral("The gospel in one verse.")});
+  Write(NTS, Verse(QStringLiteral("Genesis 1:1")), {QStringLiteral("All things have a beginning.")});
+  TPrintChoices choices;
+  choices.kind = pkVerseList;
+  choices.destination = pdClipboard;
+  choices.listNoteType = NTS;
+  choices.notes = {0};
+  choices.list = {2, Verse(QStringLiteral("Genesis 1:1")), Verse(QStringLiteral("John 3:16"))};
+  choices.pageTitle = QStringLiteral("(Mine) (1/2) <beginning> [Search]");
+  const QString rtf = Copied(choices);
+  const qsizetype genesis = rtf.indexOf(QStringLiteral("Genesis 1:1 (Mine)"));
+  const qsizetype john = rtf.indexOf(QStringLiteral("John 3:16 (Mine)"));
+  EXPECT_GE(genesis, 0) << rtf.toStdString();
+  EXPECT_GT(rtf.indexOf(QStringLiteral("All things have a beginning.")), genesis);
+  EXPECT_GT(john, genesis);
+  EXPECT_GT(rtf.indexOf(QStringLiteral("The gospel in one verse.")), john);
+  for (const char* verse : {"In the beginning God created", "For God so loved"})
+    EXPECT_FALSE(rtf.contains(QLatin1String(verse))) << verse << " is Bible text, not the window's notes";
+
+  // A topics book's list holds each topic's number + 1, as its search
+  // window labels them.
+  for (const int32_t topic : {6, 7})
+    Write(TPC, topic, {QStringLiteral("%1 Topic").arg(topic), QStringLiteral("On topic %1.").arg(topic)});
+  choices.listNoteType = TPC;
+  choices.list = {1, 7};
+  const QString topics = Copied(choices);
+  EXPECT_TRUE(topics.contains(QStringLiteral("On topic 6."))) << topics.toStdString();
+  EXPECT_FALSE(topics.contains(QStringLiteral("On topic 7.")));
+}
+
 TEST_F(PrintJobStudy, VerseNotesStopAtTheVerseLimitOnThePrinterToo) {
   // Genesis 10:15 is the 250th verse.
   for (const QString& reference : {QStringLiteral("Genesis 1:1"), QStringLiteral("Genesis 10:15")})

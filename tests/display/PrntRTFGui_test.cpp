@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include "core/QelTypes.h"
 #include "tests/support/TestSupport.h"
@@ -42,6 +44,31 @@ class PdfPrintTest : public ::testing::Test {
       for (int x = 0; x < page.width(); ++x)
         if (qGray(page.pixel(x, y)) < 128) box |= QRect(x, y, 1, 1);
     return box;
+  }
+
+  // Prints `paragraphs` numbered paragraphs of a few lines each on the
+  // canvas, as one document.
+  static void PrintParagraphs(TQtPrintCanvas& canvas, int paragraphs) {
+    TPrintRTF renderer(&canvas);
+    ASSERT_TRUE(renderer.Valid());
+    renderer.PrintStart();
+    renderer.SetPageTitle(QStringLiteral("\\f0 \\qc Printed Pages\\qr %n\\par \\par "));
+    renderer.PrintLongString(
+        QStringLiteral("{\\rtf1\\ansi {\\fonttbl\r\n{\\f0\\fnil DejaVu Serif;}}\r\n\\f0\\fs22 "));
+    for (int n = 1; n <= paragraphs; ++n)
+      renderer.PrintText(QStringLiteral("\\par \\b1 %1\\b0  In the beginning was the Word, and the Word was "
+                                        "with God, and the Word was God. The same was in the beginning with "
+                                        "God. All things were made by him.")
+                             .arg(n));
+    renderer.PrintEnd();
+  }
+
+  // The number of pages the PDF file holds.
+  static int PdfPageCount(const QString& pdf) {
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly)) return -1;
+    return static_cast<int>(
+        QString::fromLatin1(file.readAll()).count(QRegularExpression(QStringLiteral("/Type\\s*/Page\\b"))));
   }
 
   TOpt saved_;
@@ -101,6 +128,51 @@ TEST_F(PdfPrintTest, PrintsTitledPagesInOneAndTwoColumnsWithinTheMargins) {
       EXPECT_FALSE(left.isEmpty());
       EXPECT_FALSE(right.isEmpty());
     }
+  }
+}
+
+TEST_F(PdfPrintTest, CopiesOfAJobOnOneCanvasFollowEachOtherInTheFile) {
+  const QString folder = TestSupport::OutputDir(QStringLiteral("print"));
+  const auto printed = [&folder](const QString& name, int copies) {
+    const QString pdf = folder + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    {
+      auto printer = OpenPdfPrinter(pdf, 150);
+      TQtPrintCanvas canvas(*printer);
+      for (int copy = 0; copy < copies; ++copy) PrintParagraphs(canvas, 30);
+    }
+    return PdfPageCount(pdf);
+  };
+  const int one = printed(QStringLiteral("OneCopy"), 1);
+  ASSERT_GE(one, 2);
+  EXPECT_EQ(printed(QStringLiteral("ThreeCopies"), 3), 3 * one);
+}
+
+TEST_F(PdfPrintTest, MetricPagesFitTheOptionsPdfPaper) {
+  struct Case {
+    QString name;
+    int pageSize;  // sixths of an inch, as the printer options' paper buttons set it
+  };
+  Opt.printerIndex = kPdfPrinterIndex;
+  for (const Case& c : {Case{QStringLiteral("EnglishPages"), 59}, Case{QStringLiteral("MetricPages"), 66}}) {
+    Opt.printerPageSize = c.pageSize;
+    const QString pdf =
+        TestSupport::OutputDir(QStringLiteral("print")) + QLatin1Char('/') + c.name + QStringLiteral(".pdf");
+    QFile::remove(pdf);
+    {
+      const std::unique_ptr<QPrinter> printer = OpenOptionsPrinter(pdf);
+      ASSERT_NE(printer, nullptr);
+      TQtPrintCanvas canvas(*printer);
+      PrintParagraphs(canvas, 40);
+    }
+    const std::vector<QImage> pages = Pages(pdf, c.name);
+    if (pages.empty()) GTEST_SKIP() << "pdftoppm is not installed; the PDF is kept at " << pdf.toStdString();
+    ASSERT_GE(pages.size(), 2u);
+    // 50 dots per inch: the last line of a full page keeps a tenth of an
+    // inch clear of the paper's edge.
+    for (size_t page = 0; page + 1 < pages.size(); ++page)
+      EXPECT_LE(Inked(pages[page]).bottom(), pages[page].height() - 5)
+          << c.name.toStdString() << " page " << page + 1;
   }
 }
 

@@ -158,6 +158,35 @@ TEST_F(PrintRtfTest, AlignsCentredAndRightAlignedText) {
   EXPECT_EQ(canvas.Find(QStringLiteral("end"))->x, 50 + 200 - 18);
 }
 
+TEST_F(PrintRtfTest, AlignedTextTooWideForItsPlaceWrapsAndKeepsClearOfTheLine) {
+  // 200 pixels hold 33 characters of 6 pixels.
+  const QString wide = QStringLiteral("A study of the Sermon on the Mount, autumn term");
+  const struct {
+    QString line;
+    QString last;  // the aligned text's last word
+  } cases[] = {
+      {QStringLiteral("\\qc ") + wide + QStringLiteral("\\qr 9"), QStringLiteral("term")},
+      {QStringLiteral("\\qr ") + wide + QStringLiteral("\\qr 9"), QStringLiteral("term")},
+      // Fits (192 of 200 pixels), but the number's place lies inside it.
+      {QStringLiteral("\\qc A study of the Sermon on a Mount\\qr 9"),
+       QStringLiteral("A study of the Sermon on a Mount")},
+  };
+  for (const auto& c : cases) {
+    canvas = RecordingCanvas();
+    TPrintRTF renderer(&canvas);
+    Print(renderer, {c.line});
+    for (const Drawn& d : canvas.drawn) {
+      EXPECT_GE(d.x, 50) << c.line.toStdString() << ": " << d.text.toStdString();
+      EXPECT_LE(d.x - 50 + d.text.size() * 6, 200) << c.line.toStdString() << ": " << d.text.toStdString();
+    }
+    const Drawn* last = canvas.Find(c.last);
+    const Drawn* number = canvas.Find(QStringLiteral("9"));
+    ASSERT_TRUE(last && number) << c.line.toStdString();
+    EXPECT_EQ(number->x, 50 + 200 - 6) << "the number keeps to the right edge";
+    EXPECT_TRUE(number->y > last->y || number->x >= last->x + last->text.size() * 6) << c.line.toStdString();
+  }
+}
+
 TEST_F(PrintRtfTest, SmallerTextMovesDownAndKeepsTheLineHeight) {
   TPrintRTF renderer(&canvas);
   Print(renderer, {QStringLiteral("big \\fs16 small\\fs24 \\par next")});

@@ -85,6 +85,23 @@ TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   EXPECT_FALSE(passage.findChild<QTabWidget*>(QStringLiteral("PageControl"))->isTabVisible(5));
 }
 
+TEST_F(PrinterOptions, ASearchWindowOfACommentaryPrintsItsNotes) {
+  TVerseListArray list = {1, 43};
+  TPrinter bible;
+  bible.FormInit(pkVerseList, {}, 0, list, QStringLiteral("KJV"), QString(), 0);
+  TPrintChoices choices = bible.Choices();
+  EXPECT_EQ(choices.versions, std::vector<int32_t>{0});
+  EXPECT_EQ(choices.listNoteType, VSN);
+
+  TPrinter commentary;
+  commentary.FormInit(pkVerseList, {}, 0, list, QStringLiteral("MHCC"), QString(), 3, NTS);
+  choices = commentary.Choices();
+  EXPECT_TRUE(choices.versions.empty()) << "its note pointer is no Bible's";
+  EXPECT_EQ(choices.notes, std::vector<int32_t>{3});
+  EXPECT_EQ(choices.listNoteType, NTS);
+  EXPECT_EQ(choices.list, list);
+}
+
 TEST_F(PrinterOptions, TheMainWindowsPrintOffersTheModulesAndRemembersThoseChosen) {
   for (const auto& [name, code] : {std::pair{"StrongsG", mcGreek}, {"StrongsH", mcHebrew}}) {
     QString error;
