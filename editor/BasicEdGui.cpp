@@ -566,6 +566,8 @@ bool TBasicEditor::SaveLines(QStringList lines) {
     }
     return true;
   }
+  const std::optional<TNoteModule> module = FindNoteModule(WorkSpace.NoteType, WorkSpace.Module);
+  if (module && module->dbCode == BibleCtlFormat::kDbCompiled) return SaveCompiledNote(*module, lines);
   const bool written = NoteTextWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines,
                                      QString(), false, true);
   if (!written) {
@@ -574,6 +576,25 @@ bool TBasicEditor::SaveLines(QStringList lines) {
     return false;
   }
   (void)NoteTextFlushNoteBufferAndReset();
+  return true;
+}
+
+// A compiled module's text cannot be rewritten: an edited entry goes to its
+// override file, which is read ahead of the compiled text. A module without
+// a folder for overrides keeps no edits, and the save says so rather than
+// writing where nothing reads.
+bool TBasicEditor::SaveCompiledNote(const TNoteModule& module, QStringList& lines) {
+  const QString path = NoteOverridePath(module, WorkSpace.NoteNumber);
+  if (path.isEmpty()) {
+    (void)ErrMsgRtn(
+        kErrorNoteSaveFailed,
+        windowTitle() + QStringLiteral(": the compiled module has no folder for changed entries"));
+    return false;
+  }
+  if (!NoteOverrideWrite(WorkSpace.NoteType, WorkSpace.Module, WorkSpace.NoteNumber, lines, QString())) {
+    (void)ErrMsgRtn(kErrorNoteSaveFailed, path);
+    return false;
+  }
   return true;
 }
 

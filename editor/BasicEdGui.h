@@ -46,6 +46,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTimer;
 class QToolButton;
+struct TNoteModule;
 struct TFloatingSource;
 
 // What the editor asks of the main window. The program's start installs the
@@ -260,6 +261,9 @@ class TBasicEditor : public QWidget {
   void SetCaptions();
   void AutoPositionSelStart();
   bool SaveLines(QStringList lines);
+  // An entry of a compiled module, saved as its override; False (reported)
+  // when it could not be.
+  bool SaveCompiledNote(const TNoteModule& module, QStringList& lines);
   // A bookkeeping file is loaded and saved as written, without typography.
   bool KeepsTextAsWritten() const;
   bool CloseRequested();

@@ -302,6 +302,22 @@ bool NoteTextFlushNoteBufferAndReset() {
   return true;
 }
 
+bool NoteOverrideWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                       const QString& headerText) {
+  const std::optional<TNoteModule> module = FindNoteModule(noteType, notePtr);
+  if (!module || number < 0) return false;
+  const QString path = NoteOverridePath(*module, number);
+  if (path.isEmpty()) return false;
+  // The override is named by the number as given, but its header carries
+  // the key the reader looks for: a verse note's note number.
+  const int32_t key = noteType == NTS ? NoteMap(noteType, notePtr, number) : number;
+  if (NotePth(noteType, notePtr, key).isEmpty()) return false;
+  FormatDeleteExtraneousBlankLines(lines);
+  QStringList file{FormatNoteHeader(noteType, headerText)};
+  for (const QString& line : lines) file.append(QLatin1Char(' ') + line);
+  return MakeDir4File(path) && SaveToFile(file, path, false);
+}
+
 // ---- Note access ----------------------------------------------------------------
 
 void SetCompiledNoteBuilder(TCompiledNoteBuilder builder) {

@@ -107,6 +107,16 @@ bool NoteTextFlushNoteBufferAndReset();
 // Empties the buffer without writing it.
 void NoteTextReset();
 
+// Writes an edited note of a compiled module into its override file, which
+// note access reads ahead of the compiled text: the note's header (carrying
+// `headerText`, or the time of now when it is empty) and `lines` as body
+// lines. `number` is a verse for verse notes. The caller's lines are tidied
+// in place; no lines leave a header alone, so the note then reads as empty
+// rather than as its compiled text again. False when the module is unknown,
+// has no notes control folder, or the file cannot be saved.
+bool NoteOverrideWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStringList& lines,
+                       const QString& headerText);
+
 // ---- Note access ----------------------------------------------------------------
 
 // How the text engine builds the text of a compiled note: called with the

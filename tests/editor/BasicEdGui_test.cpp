@@ -293,6 +293,60 @@ TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {
   EXPECT_EQ(onDisk, QStringList{QStringLiteral("kept")});
 }
 
+// A compiled module's text is not rewritten: an edited entry must come back
+// from where the reader looks first, or be refused when there is no such
+// place; either way nothing lands in a plain note file nobody reads.
+TEST_F(BasicEditorTest, AnEditedEntryOfACompiledModuleIsReadBackOrRefused) {
+  TNoteModule& nave = AddPlain(TPC, 1, QStringLiteral("Nave"));
+  nave.dbCode = 1;
+  nave.noteControlPath = root + QStringLiteral("Nave/");
+  TDBControl header;
+  header.SetModuleCode(mcBook);
+  selection.Add(TPC, 1, &header);
+  struct BuilderReset {
+    ~BuilderReset() { SetCompiledNoteBuilder({}); }
+  } builderReset;
+  SetCompiledNoteBuilder([](uint8_t, TNotePtr, int32_t) -> std::optional<QString> {
+    return QStringLiteral("GOD") + QChar(0x1F) + QStringLiteral("compiled text") + QChar(0x1F);
+  });
+  const QString plainFile = root + QStringLiteral("Nave00/t02000");
+
+  TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 1, 2000, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  ASSERT_EQ(editor->Lines(), (QStringList{QStringLiteral("GOD"), QStringLiteral("compiled text")}));
+  MemoSetLines(editor->MwpBox, {QStringLiteral("GOD"), QStringLiteral("edited text")});
+  ASSERT_TRUE(editor->TBSaveClick());
+  EXPECT_TRUE(capture.boxes.shown.empty());
+  EXPECT_FALSE(File_Exists(plainFile));
+  QStringList read;
+  ASSERT_TRUE(NoteRead(TPC, 1, 2000, read));
+  EXPECT_EQ(read, (QStringList{QStringLiteral(" GOD"), QStringLiteral(" edited text")}));
+  ASSERT_TRUE(editor->close());
+  Settle();
+  editor = BasicEditorFormInit(nullptr, TPC, 1, 2000, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(editor->Lines(), (QStringList{QStringLiteral("GOD"), QStringLiteral("edited text")}))
+      << "reopened, the editor shows the edit";
+  ASSERT_TRUE(editor->close());
+  Settle();
+
+  // Without a folder for changed entries the save is refused and the
+  // editor keeps its text.
+  nave.noteControlPath.clear();
+  editor = BasicEditorFormInit(nullptr, TPC, 1, 7, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("kept in the editor")});
+  EXPECT_FALSE(editor->TBSaveClick());
+  ASSERT_EQ(capture.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture.boxes.shown[0].text.contains(QStringLiteral("ErrorNoteSaveFailed")))
+      << capture.boxes.shown[0].text.toStdString();
+  EXPECT_EQ(editor->Lines(), QStringList{QStringLiteral("kept in the editor")});
+  EXPECT_FALSE(File_Exists(root + QStringLiteral("Nave00/t00000")));
+  capture.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_TRUE(editor->close());
+  Settle();
+}
+
 TEST_F(BasicEditorTest, CommandsAreOfferedOnlyWhereTheyApply) {
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("c.txt"), "one two\r\n"));
   ASSERT_NE(editor, nullptr);

@@ -361,6 +361,53 @@ TEST_F(NoteAccess, CompiledNotesAreReadFromTheirText) {
   SetCompiledNoteBuilder({});
 }
 
+// An edit of a compiled note is kept as its override and read ahead of the
+// compiled text; a verse note's override is named by its verse but its
+// header carries the note number the reader looks for.
+TEST_F(NoteAccess, AnEditedCompiledNoteIsReadFromItsOverride) {
+  struct BuilderReset {
+    ~BuilderReset() { SetCompiledNoteBuilder({}); }
+  } builderReset;
+  SetCompiledNoteBuilder([](uint8_t, TNotePtr, int32_t) -> std::optional<QString> {
+    return QStringLiteral("compiled") + QChar(0x1F);
+  });
+  TDBControl header;
+  header.SetModuleCode(mcBook);
+  for (const uint8_t type : {TPC, NTS}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    TNoteModule& compiled = AddPlain(type, 1, QStringLiteral("Comp") + QString::number(type));
+    compiled.dbCode = 1;
+    compiled.noteControlPath = root + compiled.abbreviation + QLatin1Char('/');
+    selection.Add(type, 1, &header);
+    const int32_t number = type == NTS ? 1 : 2000;  // Genesis 1:1 for the verse notes
+    QStringList lines;
+    ASSERT_TRUE(NoteRead(type, 1, number, lines));
+    ASSERT_EQ(lines, QStringList{QStringLiteral(" compiled")});
+
+    lines = QStringList{QStringLiteral("edited"), QString(), QStringLiteral("text")};
+    ASSERT_TRUE(NoteOverrideWrite(type, 1, number, lines, QStringLiteral("<2026/12/16 17:00>")));
+    const QString override = compiled.noteControlPath + QLatin1Char('x') + FmtDec(number);
+    const QStringList file = Lines(override);
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(file.first().startsWith(FmtDec(type == NTS ? NoteMap(type, 1, number) : number)))
+        << file.first().toStdString();
+    EXPECT_FALSE(QDir(root + compiled.abbreviation + QStringLiteral("00")).exists()) << "no plain note file";
+    ASSERT_TRUE(NoteRead(type, 1, number, lines));
+    EXPECT_EQ(lines, (QStringList{QStringLiteral(" edited"), QStringLiteral(" "), QStringLiteral(" text")}));
+
+    // Emptied, the note stays empty rather than showing the compiled text.
+    lines.clear();
+    ASSERT_TRUE(NoteOverrideWrite(type, 1, number, lines, QString()));
+    EXPECT_FALSE(NoteRead(type, 1, number, lines));
+    EXPECT_TRUE(lines.isEmpty());
+
+    compiled.noteControlPath.clear();
+    lines = QStringList{QStringLiteral("nowhere to go")};
+    EXPECT_FALSE(NoteOverrideWrite(type, 1, number, lines, QString()));
+  }
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
 TEST_F(NoteAccess, TheUsersNotesMarkTheirVerses) {
   AddPlain(NTS, 0, QStringLiteral("Notes"));
   AddPlain(NTS, 1, QStringLiteral("Comm"));
