@@ -913,6 +913,12 @@ bool TBasicEditor::event(QEvent* event) {
     RunPopupShortCut(Qt::Key_K);
     return true;
   }
+  // A box shown in the middle of a change (the check's error, say) stops the
+  // change until it closes: the editor meanwhile paints, or whatever stood
+  // over it last (the main window a former box brought forward) stays on the
+  // screen in its place and the box points at text nobody can see.
+  if (updateDepth_ > 0 && event->type() == QEvent::WindowBlocked) setUpdatesEnabled(true);
+  if (updateDepth_ > 0 && event->type() == QEvent::WindowUnblocked) setUpdatesEnabled(false);
   return QWidget::event(event);
 }
 

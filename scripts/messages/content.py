@@ -379,7 +379,10 @@ report(72, "Empty Verse List",
 report(73, "Font Not Installed",
        "A font of the program could not be installed.")
 report(74, "Punctuation",
-       "A word begins with a punctuation mark. Check the spacing around it.")
+       "A word holds a punctuation mark where none belongs: at its start (check",
+       "the spacing around it), inside it (a blank missing after a comma, say),",
+       "or a mark * at its end, as Update Old English leaves on each word it",
+       "changed: look the change over and remove the *.")
 report(75, "No Bible Version",
        "No Bible version could be found. Insert the Lumvera Bible CD and",
        "start the program again.")

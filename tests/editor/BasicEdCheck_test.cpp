@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDirIterator>
 #include <QFile>
 #include <QGuiApplication>
@@ -71,6 +72,36 @@ TEST_F(EditorTools, CheckSelectsTheFirstErrorOfTheCaretsParagraph) {
   EXPECT_EQ(MemoSelLength(editor->MwpBox), 2);
   RemoveEditorCheckCommands();
   EXPECT_FALSE(static_cast<bool>(EditorCommands().check));
+}
+
+// The check's error box is a real modal window over the editor: the editor
+// paints beneath it though the check has not finished its change, so the
+// text the box names stays in view rather than what stood there last.
+TEST_F(EditorTools, TheEditorPaintsUnderTheChecksErrorBox) {
+  struct ModalBoxes : Platform::BoxSeam {
+    QPointer<QWidget> editor;
+    bool paintedUnderBox = false;
+    int Show(const Platform::BoxRequest& /*request*/) override {
+      QDialog box;
+      TestSupport::WhenModal([this](QWidget* modal) {
+        paintedUnderBox = editor && editor->updatesEnabled();
+        static_cast<QDialog*>(modal)->reject();
+      });
+      (void)box.exec();
+      return Platform::kAnswerOk;
+    }
+  } boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  InstallEditorCheckCommands();
+  ASSERT_TRUE(Write(7, {QStringLiteral("You* have said it")}));  // a review mark left on a word
+  TBasicEditor* editor = Open(7);
+  ASSERT_NE(editor, nullptr);
+  boxes.editor = editor;
+  EditorCheckCommand(*editor);
+  EXPECT_TRUE(boxes.paintedUnderBox) << "the editor did not paint while the box was open";
+  EXPECT_TRUE(editor->updatesEnabled()) << "the editor stayed frozen after the check";
+  EXPECT_EQ(MemoSelStart(editor->MwpBox), 0);  // "You*" selected
+  RemoveEditorCheckCommands();
 }
 
 // Pasted paragraph marks and hyphen marks are dealt with before either check,
