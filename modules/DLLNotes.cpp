@@ -588,6 +588,33 @@ bool NoteErase(const QString& abbreviation) {
   return erased;
 }
 
+QString SearchExtractLinksAsWords(const QString& text) {
+  static const QString kLink = QStringLiteral("\\\\");
+  static const QString kTarget = QStringLiteral(" @@ ");
+  static const QString kHit = QStringLiteral("\\_");
+  QString result;
+  qsizetype from = 0;
+  for (qsizetype open = text.indexOf(kLink); open >= 0; open = text.indexOf(kLink, from)) {
+    const qsizetype close = text.indexOf(kLink, open + kLink.size());
+    if (close < 0) break;
+    QString link = text.mid(open + kLink.size(), close - open - kLink.size());
+    const qsizetype target = link.indexOf(kTarget);
+    if (target >= 0) link.truncate(target);
+    // A hit on the reference's first word puts its mark before the "#".
+    const qsizetype mark = link.startsWith(kHit) ? kHit.size() : 0;
+    if (QStringView(link).mid(mark).startsWith(QLatin1Char('#'))) {
+      const bool slash = QStringView(link).mid(mark + 1).startsWith(QLatin1Char('/'));
+      link.remove(mark, slash ? 2 : 1);
+    }
+    result += QStringView(text).mid(from, open - from);
+    result += kLink + link + kLink;
+    from = close + kLink.size();
+  }
+  if (from == 0) return text;
+  result += QStringView(text).mid(from);
+  return result;
+}
+
 void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags, int32_t lineBreak) {
   if (tokens.empty()) return;
   const int32_t n = std::min<int32_t>(tokens[0], static_cast<int32_t>(tokens.size()) - 1);

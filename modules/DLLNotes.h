@@ -202,6 +202,11 @@ bool NoteErase(const QString& abbreviation);
 // by a line break, at most 300 tokens; both arrays are cut to the new count.
 void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags, int32_t lineBreak);
 
+// The links of a search extract ("\\...\\") as the words a reader follows:
+// the result list shows them as plain text, so the passage mark "#" that
+// opens a reference and the file or document after " @@ " are taken out.
+QString SearchExtractLinksAsWords(const QString& text);
+
 // ---- Start and end -----------------------------------------------------------------
 
 // Start-up: no open note, an empty buffer, an empty note text cache.

@@ -472,6 +472,24 @@ TEST_F(NoteAccess, SearchExtractsKeepTheLinesAroundHits) {
   EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}));
 }
 
+// A search extract shows its links as plain words: no passage mark, no
+// file or document target.
+TEST(NoteSearchExtractTest, LinksShowAsTheWordsTheyName) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {R"(or (\\#2Ch 4:17\\); a cloud)", R"(or (\\2Ch 4:17\\); a cloud)"},
+      {R"(see \\#/Heb 7:3\\ and \\#Ps 4:6\\)", R"(see \\Heb 7:3\\ and \\Ps 4:6\\)"},
+      {R"(hear \\Thunder @@ thunder.wav\\ now)", R"(hear \\Thunder\\ now)"},
+      {R"(\\\_#Heb\_ 7:3\\)", R"(\\\_Heb\_ 7:3\\)"},
+      {R"(from \\05743\\; a # sign)", R"(from \\05743\\; a # sign)"},
+      {R"(a link cut off \\#Ps 4:6)", R"(a link cut off \\#Ps 4:6)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SearchExtractLinksAsWords(QString::fromUtf8(c.text)).toStdString(), c.shown) << c.text;
+}
+
 }  // namespace
 
 // ---- Through the program's catalogue ------------------------------------------------
