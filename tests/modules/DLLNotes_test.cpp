@@ -490,6 +490,28 @@ TEST(NoteSearchExtractTest, LinksShowAsTheWordsTheyName) {
     EXPECT_EQ(SearchExtractLinksAsWords(QString::fromUtf8(c.text)).toStdString(), c.shown) << c.text;
 }
 
+// The notes window shows a link without what follows its " @@ "; following
+// the link finds that part again in the note.
+TEST(NoteLinkTargetTest, TheWindowHidesATargetThatFollowingFindsAgain) {
+  const QStringList note = {
+      QStringLiteral(R"( Hear \\Thunder @@ thunder.wav\\ roll, {see topic 6 @@ sixth} and)"),
+      QStringLiteral(R"( \\Anthem @@ "Song One.mp3"\\; a!!n e@@mail @@ here \\#Ps 4:6\\.)")};
+  const struct {
+    const char* shown;
+    const char* link;
+  } links[] = {{"Thunder", "Thunder @@ thunder.wav"},
+               {"see topic 6", "see topic 6 @@ sixth"},
+               {"Anthem", R"(Anthem @@ "Song One.mp3")"},
+               {"#Ps 4:6", "#Ps 4:6"}};
+  EXPECT_EQ(NoteLineWithoutLinkTargets(note[0]),
+            QStringLiteral(R"( Hear \\Thunder\\ roll, {see topic 6} and)"));
+  EXPECT_EQ(NoteLineWithoutLinkTargets(note[1]),
+            QStringLiteral(R"( \\Anthem\\; a!!n e@@mail @@ here \\#Ps 4:6\\.)"))
+      << "a mark outside a link stays";
+  for (const auto& c : links)
+    EXPECT_EQ(NoteLinkWithTarget(note, QString::fromUtf8(c.shown)).toStdString(), c.link) << c.shown;
+}
+
 }  // namespace
 
 // ---- Through the program's catalogue ------------------------------------------------
