@@ -997,7 +997,11 @@ QString CopyMessageToClipboard(const QString& text) {
   const QString current = clipboard.Text();
   clipboard.SetText(current.isEmpty() ? line : current + QStringLiteral("\n\n") + line);
 
-  QString result = text + QStringLiteral("\n <") + InstallMessages[31] + QLatin1Char('>');
+  // The note that the report went to the clipboard comes from the installer
+  // texts; a program folder without them shows no empty brackets instead.
+  QString result = text;
+  const QString copiedNote = InstallMessages[31].trimmed();
+  if (!copiedNote.isEmpty()) result += QStringLiteral("\n <") + copiedNote + QLatin1Char('>');
   result.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
   return result;
 }

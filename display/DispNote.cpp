@@ -149,7 +149,7 @@ void DispNote_FormLoad(TMdiChild& window, const QString& /*noteLang*/, uint8_t n
       Opt.fontSize = savedSize;
       return;
     }
-    for (QString& line : lines) line.remove(QStringLiteral("!!"));
+    for (QString& line : lines) line = NoteLineWithoutLinkTargets(line.remove(QStringLiteral("!!")));
     lines.erase(std::remove_if(lines.begin(), lines.end(),
                                [](const QString& line) {
                                  return line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty) ==
@@ -409,6 +409,10 @@ bool DispNote_TxtBoxDblClick(TMdiChild& window) {
   QString text = target;
   text.replace(QLatin1Char('{'), QLatin1Char(' ')).replace(QLatin1Char('}'), QLatin1Char(' '));
   text = text.trimmed();
+  // The window shows a link without its target: the note has it.
+  QStringList note;
+  if (window.FormId == ctNTS && NoteRead(window.NoteType, window.NotePtr, window.NoteNmbr, note))
+    text = NoteLinkWithTarget(note, text);
   TMdiLink* main = MdiForm();
   const bool sync = main != nullptr && main->FSyncScrolling;
   if (main != nullptr) main->SetSyncScrolling(false);

@@ -604,6 +604,76 @@ bool NoteErase(const QString& abbreviation) {
   return erased;
 }
 
+QString SearchExtractLinksAsWords(const QString& text) {
+  static const QString kLink = QStringLiteral("\\\\");
+  static const QString kTarget = QStringLiteral(" @@ ");
+  static const QString kHit = QStringLiteral("\\_");
+  QString result;
+  qsizetype from = 0;
+  for (qsizetype open = text.indexOf(kLink); open >= 0; open = text.indexOf(kLink, from)) {
+    const qsizetype close = text.indexOf(kLink, open + kLink.size());
+    if (close < 0) break;
+    QString link = text.mid(open + kLink.size(), close - open - kLink.size());
+    const qsizetype target = link.indexOf(kTarget);
+    if (target >= 0) link.truncate(target);
+    // A hit on the reference's first word puts its mark before the "#".
+    const qsizetype mark = link.startsWith(kHit) ? kHit.size() : 0;
+    if (QStringView(link).mid(mark).startsWith(QLatin1Char('#'))) {
+      const bool slash = QStringView(link).mid(mark + 1).startsWith(QLatin1Char('/'));
+      link.remove(mark, slash ? 2 : 1);
+    }
+    result += QStringView(text).mid(from, open - from);
+    result += kLink + link + kLink;
+    from = close + kLink.size();
+  }
+  if (from == 0) return text;
+  result += QStringView(text).mid(from);
+  return result;
+}
+
+namespace {
+
+const QString kLinkTarget = QStringLiteral(" @@ ");
+
+// Where the link holding the " @@ " at `at` ends (its closing "\\" or "}"),
+// -1 when the mark stands in no link.
+qsizetype LinkTargetEnd(const QString& line, qsizetype at) {
+  const QStringView before = QStringView(line).left(at);
+  const bool inBraces = before.lastIndexOf(QLatin1Char('{')) > before.lastIndexOf(QLatin1Char('}'));
+  if (!inBraces && before.count(QStringLiteral("\\\\")) % 2 == 0) return -1;
+  const qsizetype link = line.indexOf(QStringLiteral("\\\\"), at);
+  const qsizetype brace = line.indexOf(QLatin1Char('}'), at);
+  if (link < 0) return brace;
+  return brace < 0 ? link : std::min(link, brace);
+}
+
+}  // namespace
+
+QString NoteLineWithoutLinkTargets(const QString& line) {
+  QString result = line;
+  for (qsizetype at = result.indexOf(kLinkTarget); at >= 0; at = result.indexOf(kLinkTarget, at + 1)) {
+    const qsizetype end = LinkTargetEnd(result, at);
+    if (end >= 0) result.remove(at, end - at);
+  }
+  return result;
+}
+
+QString NoteLinkWithTarget(const QStringList& lines, const QString& shown) {
+  const QString wanted = shown.simplified();
+  for (QString line : lines) {
+    line.remove(QStringLiteral("!!"));
+    for (qsizetype at = line.indexOf(kLinkTarget); at >= 0; at = line.indexOf(kLinkTarget, at + 1)) {
+      const qsizetype end = LinkTargetEnd(line, at);
+      const qsizetype link = line.lastIndexOf(QStringLiteral("\\\\"), at);
+      const qsizetype brace = line.lastIndexOf(QLatin1Char('{'), at);
+      if (end < 0 || (link < 0 && brace < 0)) continue;
+      const qsizetype start = link > brace ? link + 2 : brace + 1;
+      if (line.mid(start, at - start).simplified() == wanted) return line.mid(start, end - start).trimmed();
+    }
+  }
+  return shown;
+}
+
 void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags, int32_t lineBreak) {
   if (tokens.empty()) return;
   const int32_t n = std::min<int32_t>(tokens[0], static_cast<int32_t>(tokens.size()) - 1);

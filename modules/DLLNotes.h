@@ -212,6 +212,22 @@ bool NoteErase(const QString& abbreviation);
 // by a line break, at most 300 tokens; both arrays are cut to the new count.
 void NoteSearchExtract(std::vector<int32_t>& tokens, std::vector<uint8_t>& flags, int32_t lineBreak);
 
+// The links of a search extract ("\\...\\") as the words a reader follows:
+// the result list shows them as plain text, so the passage mark "#" that
+// opens a reference and the file or document after " @@ " are taken out.
+QString SearchExtractLinksAsWords(const QString& text);
+
+// A note's line as the notes window shows it: what follows " @@ " in a link
+// (the file, recording or second text it opens), up to the link's end ("\\"
+// or "}"), is not shown. NoteLinkWithTarget finds it again for the link
+// that is followed.
+QString NoteLineWithoutLinkTargets(const QString& line);
+
+// The whole text of the link of `lines` that shows as `shown` (its words,
+// without braces), the part after " @@ " included; `shown` when no link with
+// such a part shows so.
+QString NoteLinkWithTarget(const QStringList& lines, const QString& shown);
+
 // ---- Start and end -----------------------------------------------------------------
 
 // Start-up: no open note, an empty buffer, an empty note text cache.

@@ -1575,6 +1575,7 @@ int32_t VerseSch(uint8_t noteType, TNotePtr notePtr, int32_t verse, uint8_t disp
     return restore(kVerseTextFailure);
   }
   if (text.startsWith(QLatin1String("|| "))) text.remove(2, 1);
+  text = SearchExtractLinksAsWords(text);
   text.replace(QStringLiteral("\\\\"), QStringLiteral("\\@"));
   text = HTStr(RemoveFormattingCodes(text, style));
   if (TVerseAnnotations* annotations = InstalledVerseAnnotations())

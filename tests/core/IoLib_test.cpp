@@ -66,7 +66,8 @@ TEST(SignalTest, ContinueLogsCopiesToolLogsAndShowsOneErrorBox) {
   ASSERT_EQ(capture.boxes.shown.size(), 2u);
   const Platform::BoxRequest& box = capture.boxes.shown[0];
   EXPECT_EQ(box.caption, QStringLiteral("Error"));
-  EXPECT_EQ(box.text, QStringLiteral("IoLib:GetRec - I/O error\n <>"));
+  EXPECT_EQ(box.text, QStringLiteral("IoLib:GetRec - I/O error"))
+      << "without the installer texts no empty brackets end the box";
   EXPECT_EQ(box.buttons, Platform::kBoxOk);
   EXPECT_EQ(box.icon, Platform::BoxIcon::Error);
   EXPECT_FALSE(box.systemBox);
@@ -97,7 +98,7 @@ TEST(SignalTest, ErrChkRaisesOnlyWhenTheFlagIsFalse) {
     ErrChk(QStringLiteral("12"), false);
     FAIL() << "ErrChk returned";
   } catch (const SystemError& e) {
-    EXPECT_EQ(e.Message(), QStringLiteral("Fatal Error No. 12\n <>"));
+    EXPECT_EQ(e.Message(), QStringLiteral("Fatal Error No. 12"));
   }
 }
 
@@ -320,9 +321,8 @@ TEST(IOResultMessageTest, Texts) {
   EXPECT_FALSE(IOResultMessageShow(99, QStringLiteral("PutRec"), QStringLiteral("C:\\a.dat")));
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(texts[0].startsWith(QStringLiteral("IOLib.PutRec 007 File: C:\\a.dat\n")));
-  EXPECT_TRUE(
-      texts[1].startsWith(QStringLiteral("IOLib.PutRec Unknown IOResult Code: 99 File: C:\\a.dat\n")));
+  EXPECT_EQ(texts[0], QStringLiteral("IOLib.PutRec 007 File: C:\\a.dat"));
+  EXPECT_EQ(texts[1], QStringLiteral("IOLib.PutRec Unknown IOResult Code: 99 File: C:\\a.dat"));
 }
 
 TEST_F(FileLayerTest, TheTableKeepsOpeningOrderAndClosesAllNewestFirst) {

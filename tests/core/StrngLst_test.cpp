@@ -298,10 +298,8 @@ TEST_F(TextFileTest, ListsNeverFreedAreReportedAtShutdown) {
   EXPECT_EQ(TStringListCount(), 0);
   const QStringList texts = capture.BoxTexts();
   ASSERT_EQ(texts.size(), 2);
-  EXPECT_TRUE(
-      texts[0].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Verse list\n")));
-  EXPECT_TRUE(
-      texts[1].startsWith(QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Search history\n")));
+  EXPECT_EQ(texts[0], QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Verse list"));
+  EXPECT_EQ(texts[1], QStringLiteral("StrngLst.FinalStrngLst Stringlist not freed: Search history"));
 }
 
 TEST_F(TextFileTest, FreeingAListThatWasNeverRegisteredIsFatal) {

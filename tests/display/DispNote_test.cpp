@@ -311,6 +311,8 @@ class NoteLinks : public NotesWindow {
 
 TEST_F(NoteLinks, ALinkToAnotherNoteOfTheBookShowsItHereAndKeepsTheOldOne) {
   TMdiChild& window = Notes(TPC, 0, 8);
+  EXPECT_FALSE(window.MWPBox->Text().contains(QStringLiteral("@@")))
+      << "the link shows without its second text: " << window.MWPBox->Text().toStdString();
   const QString caption = window.ChildCaption;
   main.FSyncScrolling = true;
   EXPECT_TRUE(DoubleClick(window, QStringLiteral("topic")));

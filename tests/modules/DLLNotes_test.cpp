@@ -519,6 +519,46 @@ TEST_F(NoteAccess, SearchExtractsKeepTheLinesAroundHits) {
   EXPECT_EQ(flags, (std::vector<uint8_t>{0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0}));
 }
 
+// A search extract shows its links as plain words: no passage mark, no
+// file or document target.
+TEST(NoteSearchExtractTest, LinksShowAsTheWordsTheyName) {
+  const struct {
+    const char* text;
+    const char* shown;
+  } cases[] = {
+      {R"(or (\\#2Ch 4:17\\); a cloud)", R"(or (\\2Ch 4:17\\); a cloud)"},
+      {R"(see \\#/Heb 7:3\\ and \\#Ps 4:6\\)", R"(see \\Heb 7:3\\ and \\Ps 4:6\\)"},
+      {R"(hear \\Thunder @@ thunder.wav\\ now)", R"(hear \\Thunder\\ now)"},
+      {R"(\\\_#Heb\_ 7:3\\)", R"(\\\_Heb\_ 7:3\\)"},
+      {R"(from \\05743\\; a # sign)", R"(from \\05743\\; a # sign)"},
+      {R"(a link cut off \\#Ps 4:6)", R"(a link cut off \\#Ps 4:6)"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(SearchExtractLinksAsWords(QString::fromUtf8(c.text)).toStdString(), c.shown) << c.text;
+}
+
+// The notes window shows a link without what follows its " @@ "; following
+// the link finds that part again in the note.
+TEST(NoteLinkTargetTest, TheWindowHidesATargetThatFollowingFindsAgain) {
+  const QStringList note = {
+      QStringLiteral(R"( Hear \\Thunder @@ thunder.wav\\ roll, {see topic 6 @@ sixth} and)"),
+      QStringLiteral(R"( \\Anthem @@ "Song One.mp3"\\; a!!n e@@mail @@ here \\#Ps 4:6\\.)")};
+  const struct {
+    const char* shown;
+    const char* link;
+  } links[] = {{"Thunder", "Thunder @@ thunder.wav"},
+               {"see topic 6", "see topic 6 @@ sixth"},
+               {"Anthem", R"(Anthem @@ "Song One.mp3")"},
+               {"#Ps 4:6", "#Ps 4:6"}};
+  EXPECT_EQ(NoteLineWithoutLinkTargets(note[0]),
+            QStringLiteral(R"( Hear \\Thunder\\ roll, {see topic 6} and)"));
+  EXPECT_EQ(NoteLineWithoutLinkTargets(note[1]),
+            QStringLiteral(R"( \\Anthem\\; a!!n e@@mail @@ here \\#Ps 4:6\\.)"))
+      << "a mark outside a link stays";
+  for (const auto& c : links)
+    EXPECT_EQ(NoteLinkWithTarget(note, QString::fromUtf8(c.shown)).toStdString(), c.link) << c.shown;
+}
+
 }  // namespace
 
 // ---- Through the program's catalogue ------------------------------------------------

@@ -134,3 +134,20 @@ TEST_F(RealDictionaries, TheTopicsDialogFindsFaithInTheTopicalBibleAndOpensItsVe
 }
 
 }  // namespace
+
+// The search window shows a lexicon's reference links as references, not
+// with the passage mark that codes them as links.
+TEST_F(RealDictionaries, ASearchOfTheHebrewLexiconShowsItsReferencesWithoutLinkCodes) {
+  QString error;
+  const QString folder = TestSupport::CompiledNoteSet(QStringLiteral("StrongsH"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  Add(*BibleCtl, QStringLiteral("StrongsH"), mcHebrew, folder.chopped(1), BibleCtlFormat::kDbCompiled);
+  SelectAll();
+  const TNotePtr hebrew = PtrOf(QStringLiteral("StrongsH"));
+  TVerseListArray hits;
+  ASSERT_EQ(SearchPh(HEB, hebrew, 0, QStringLiteral("density"), hits), srFound);
+  QString text;
+  ASSERT_EQ(VerseSch(HEB, hebrew, 5646, 0, text, hits, lsNone, true, true), 0);  // entry 5645
+  EXPECT_TRUE(text.contains(QStringLiteral("2Ch 4:17"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('#'))) << text.toStdString();
+}
