@@ -297,15 +297,7 @@ TEST_F(BasicEditorTest, DiscardingLeavesTheFileAsItWas) {
 // from where the reader looks first, or be refused when there is no such
 // place; either way nothing lands in a plain note file nobody reads.
 TEST_F(BasicEditorTest, AnEditedEntryOfACompiledModuleIsReadBackOrRefused) {
-  TNoteModule& nave = AddPlain(TPC, 1, QStringLiteral("Nave"));
-  nave.dbCode = 1;
-  nave.noteControlPath = root + QStringLiteral("Nave/");
-  TDBControl header;
-  header.SetModuleCode(mcBook);
-  selection.Add(TPC, 1, &header);
-  struct BuilderReset {
-    ~BuilderReset() { SetCompiledNoteBuilder({}); }
-  } builderReset;
+  TNoteModule& nave = AddCompiled(TPC, 1, QStringLiteral("Nave"));
   SetCompiledNoteBuilder([](uint8_t, TNotePtr, int32_t) -> std::optional<QString> {
     return QStringLiteral("GOD") + QChar(0x1F) + QStringLiteral("compiled text") + QChar(0x1F);
   });

@@ -328,12 +328,7 @@ TEST_F(NoteAccess, UnsavedChangesAreReadAsChanged) {
 }
 
 TEST_F(NoteAccess, CompiledNotesAreReadFromTheirText) {
-  TNoteModule& compiled = AddPlain(TPC, 1, QStringLiteral("Dict"));
-  compiled.dbCode = 1;
-  compiled.noteControlPath = root + QStringLiteral("Dict/");
-  TDBControl header;
-  header.SetModuleCode(mcBook);
-  selection.Add(TPC, 1, &header);
+  (void)AddCompiled(TPC, 1, QStringLiteral("Dict"));
   int built = 0;
   QString text = QStringLiteral("a") + QChar(0x1F) + QStringLiteral("b  ") + QChar(0x1F);
   SetCompiledNoteBuilder([&](uint8_t, TNotePtr, int32_t number) -> std::optional<QString> {
@@ -365,20 +360,12 @@ TEST_F(NoteAccess, CompiledNotesAreReadFromTheirText) {
 // compiled text; a verse note's override is named by its verse but its
 // header carries the note number the reader looks for.
 TEST_F(NoteAccess, AnEditedCompiledNoteIsReadFromItsOverride) {
-  struct BuilderReset {
-    ~BuilderReset() { SetCompiledNoteBuilder({}); }
-  } builderReset;
   SetCompiledNoteBuilder([](uint8_t, TNotePtr, int32_t) -> std::optional<QString> {
     return QStringLiteral("compiled") + QChar(0x1F);
   });
-  TDBControl header;
-  header.SetModuleCode(mcBook);
   for (const uint8_t type : {TPC, NTS}) {
     SCOPED_TRACE(static_cast<int>(type));
-    TNoteModule& compiled = AddPlain(type, 1, QStringLiteral("Comp") + QString::number(type));
-    compiled.dbCode = 1;
-    compiled.noteControlPath = root + compiled.abbreviation + QLatin1Char('/');
-    selection.Add(type, 1, &header);
+    TNoteModule& compiled = AddCompiled(type, 1, QStringLiteral("Comp") + QString::number(type));
     const int32_t number = type == NTS ? 1 : 2000;  // Genesis 1:1 for the verse notes
     QStringList lines;
     ASSERT_TRUE(NoteRead(type, 1, number, lines));

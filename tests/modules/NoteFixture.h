@@ -41,6 +41,7 @@ class NoteStoreTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    SetCompiledNoteBuilder({});
     NoteTextReset();
     InitialDLLNotes();
     NoteMapClear();
@@ -65,6 +66,16 @@ class NoteStoreTest : public ::testing::Test {
     catalogue.modules.push_back(module);
     if (noteType == NTS) WriteMap(module.indexPath, QByteArray(NoteMapFormat::kPlainMapBytes, '\0'));
     return catalogue.modules.back();
+  }
+
+  // A compiled note set: its texts come from the compiled-note builder and
+  // its override files go into its notes control folder.
+  TNoteModule& AddCompiled(uint8_t noteType, TNotePtr notePtr, const QString& abbreviation) {
+    TNoteModule& module = AddPlain(noteType, notePtr, abbreviation);
+    module.dbCode = 1;
+    module.noteControlPath = root + abbreviation + QLatin1Char('/');
+    selection.Add(noteType, notePtr, &compiledHeader);
+    return module;
   }
 
   static void WriteMap(const QString& path, const QByteArray& bytes) { WriteFile(path, bytes); }
@@ -105,6 +116,11 @@ class NoteStoreTest : public ::testing::Test {
   QString root;
   ErrorCapture capture;
   TDBControl bible = CanonHeader(mcBible);
+  TDBControl compiledHeader = [] {
+    TDBControl header;
+    header.SetModuleCode(mcBook);
+    return header;
+  }();
   FakeEngineSelection selection;
   ScopedEngineSelection scopedSelection{&selection};
   FakeNoteCatalogue catalogue;
