@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QTimer>
+#include <functional>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -97,12 +98,28 @@ class KjvCommands : public TextWindowKjv {
   // A notes window of a listed module showing the paragraphs (not read
   // from the module).
   static TMdiChild* Notes(uint8_t noteType, int32_t module, const QStringList& paragraphs) {
-    TMdiChild* window = MdiMake(nullptr, ctNTS, wsNormal, QRect(40, 40, 500, 300), noteType, module);
-    window->FormId = ctNTS;
-    window->WindowClass = wcNoteWindowClass;
+    return Showing(ctNTS, wcNoteWindowClass, noteType, module, paragraphs,
+                   [](TMdiChild& window) { window.NoteNmbr = 1; });
+  }
+  // A search list of a listed notes module: its hits at the verses, showing
+  // the paragraphs.
+  static TMdiChild* NoteSearch(uint8_t noteType, int32_t module, const TVerseListArray& verses,
+                               const QStringList& paragraphs) {
+    return Showing(ctSCH, wcSearchWindowClass, noteType, module, paragraphs, [&](TMdiChild& window) {
+      window.VersionId = 0;
+      window.VerseList = verses;
+    });
+  }
+  // A window of the kind showing the paragraphs, with what `setUp` gives it
+  // before it is filled.
+  static TMdiChild* Showing(TChildType formId, uint8_t windowClass, uint8_t noteType, int32_t module,
+                            const QStringList& paragraphs, const std::function<void(TMdiChild&)>& setUp) {
+    TMdiChild* window = MdiMake(nullptr, formId, wsNormal, QRect(40, 40, 500, 300), noteType, module);
+    window->FormId = formId;
+    window->WindowClass = windowClass;
     window->NoteType = noteType;
     window->NotePtr = module;
-    window->NoteNmbr = 1;
+    setUp(*window);
     MWPBox_FormInit(*window->MWPBox, window->MwpCntrl, 0, 0, {}, noteType, window->WindowClass, 0);
     for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(window->MwpCntrl, i + 1, paragraphs[i]);
     MWPBox_FormEnd(*window->MWPBox, window->MwpCntrl, window->WindowClass, 1, -1, -1);

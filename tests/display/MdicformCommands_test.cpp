@@ -474,19 +474,8 @@ namespace {
 TEST_F(WindowCommands, ClipboardCopyOfACommentarysSearchCopiesTheNoteTextShown) {
   // A search of a commentary: its window shows the notes' text at the hits.
   const int32_t mhc = AddListed(QStringLiteral("MHC"), mcNotes);
-  TMdiChild* s = MdiMake(nullptr, ctSCH, wsNormal, QRect(40, 40, 500, 300), NTS, mhc);
-  s->FormId = ctSCH;
-  s->WindowClass = wcSearchWindowClass;
-  s->NoteType = NTS;
-  s->NotePtr = mhc;
-  s->VersionId = 0;
-  s->VerseList = {1, kJohn3v16};
-  MWPBox_FormInit(*s->MWPBox, s->MwpCntrl, 0, 0, {}, NTS, s->WindowClass, 0);
-  MWPBox_ParaInsert(s->MwpCntrl, 1, QStringLiteral("Joh 3:16 \\b1 The gospel\\b0  in one verse.\\par "));
-  MWPBox_FormEnd(*s->MWPBox, s->MwpCntrl, s->WindowClass, 1, -1, -1);
-  s->MwpCntrl.Enabled = 1;
-  s->show();
-  s->PopMenuSetup();
+  TMdiChild* s = NoteSearch(NTS, mhc, {1, kJohn3v16},
+                            {QStringLiteral("Joh 3:16 \\b1 The gospel\\b0  in one verse.\\par ")});
 
   Choose(*s, PopMenuCopy);
   EXPECT_TRUE(clipboard.text.contains(QStringLiteral("The gospel in one verse.")))
