@@ -604,9 +604,15 @@ bool NoteErase(const QString& abbreviation) {
   return erased;
 }
 
+namespace {
+
+// A link's marks ("\\...\\") and the mark before its file or second text.
+const QString kLink = QStringLiteral("\\\\");
+const QString kLinkTarget = QStringLiteral(" @@ ");
+
+}  // namespace
+
 QString SearchExtractLinksAsWords(const QString& text) {
-  static const QString kLink = QStringLiteral("\\\\");
-  static const QString kTarget = QStringLiteral(" @@ ");
   static const QString kHit = QStringLiteral("\\_");
   QString result;
   qsizetype from = 0;
@@ -614,7 +620,7 @@ QString SearchExtractLinksAsWords(const QString& text) {
     const qsizetype close = text.indexOf(kLink, open + kLink.size());
     if (close < 0) break;
     QString link = text.mid(open + kLink.size(), close - open - kLink.size());
-    const qsizetype target = link.indexOf(kTarget);
+    const qsizetype target = link.indexOf(kLinkTarget);
     if (target >= 0) link.truncate(target);
     // A hit on the reference's first word puts its mark before the "#".
     const qsizetype mark = link.startsWith(kHit) ? kHit.size() : 0;
@@ -633,15 +639,13 @@ QString SearchExtractLinksAsWords(const QString& text) {
 
 namespace {
 
-const QString kLinkTarget = QStringLiteral(" @@ ");
-
 // Where the link holding the " @@ " at `at` ends (its closing "\\" or "}"),
 // -1 when the mark stands in no link.
 qsizetype LinkTargetEnd(const QString& line, qsizetype at) {
   const QStringView before = QStringView(line).left(at);
   const bool inBraces = before.lastIndexOf(QLatin1Char('{')) > before.lastIndexOf(QLatin1Char('}'));
-  if (!inBraces && before.count(QStringLiteral("\\\\")) % 2 == 0) return -1;
-  const qsizetype link = line.indexOf(QStringLiteral("\\\\"), at);
+  if (!inBraces && before.count(kLink) % 2 == 0) return -1;
+  const qsizetype link = line.indexOf(kLink, at);
   const qsizetype brace = line.indexOf(QLatin1Char('}'), at);
   if (link < 0) return brace;
   return brace < 0 ? link : std::min(link, brace);
@@ -664,10 +668,10 @@ QString NoteLinkWithTarget(const QStringList& lines, const QString& shown) {
     line.remove(QStringLiteral("!!"));
     for (qsizetype at = line.indexOf(kLinkTarget); at >= 0; at = line.indexOf(kLinkTarget, at + 1)) {
       const qsizetype end = LinkTargetEnd(line, at);
-      const qsizetype link = line.lastIndexOf(QStringLiteral("\\\\"), at);
+      const qsizetype link = line.lastIndexOf(kLink, at);
       const qsizetype brace = line.lastIndexOf(QLatin1Char('{'), at);
       if (end < 0 || (link < 0 && brace < 0)) continue;
-      const qsizetype start = link > brace ? link + 2 : brace + 1;
+      const qsizetype start = link > brace ? link + kLink.size() : brace + 1;
       if (line.mid(start, at - start).simplified() == wanted) return line.mid(start, end - start).trimmed();
     }
   }
