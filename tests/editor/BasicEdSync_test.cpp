@@ -124,6 +124,9 @@ class CommentaryWalk : public TextWindowTest {
     EXPECT_TRUE(module.has_value());
     if (!module) return -1;
     notes_.modules.push_back(*module);
+    // As its definition asks: a verse without a note shows the chapter's
+    // note before it.
+    notes_.modules.back().smartScrolling = true;
     InstallCompiledNoteBuilder();
     return module->notePtr;
   }
@@ -210,6 +213,33 @@ TEST_F(CommentaryWalk, TheNotesWindowShowsTheEditedEntryOfACompiledModule) {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(shown().contains(QStringLiteral("An entry added by the reader."))) << shown().toStdString();
+}
+
+// A note added where the compiled module had none is the note of its verse
+// from then on: the notes window that follows the Bible to the next verse
+// (which has none either) keeps showing it, as it does for a compiled note.
+TEST_F(CommentaryWalk, ANoteAddedToACompiledModuleIsFoundAtTheVersesThatFollow) {
+  constexpr int32_t kGenesis2v1 = 32;  // no cross references before Ge 2:4
+  const int32_t xrefs = AddCompiledCrossReferences();
+  ASSERT_GE(xrefs, 0);
+  QPointer<TMdiChild> window = TB_Note(nullptr, QString(), NTS, xrefs, kGenesis2v1, QString(), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->NoteNmbr, kGenesis2v1);
+  const auto shown = [&window] { return window->MWPBox->GetPlainText(0, window->MWPBox->TextLength()); };
+  ASSERT_TRUE(shown().trimmed().isEmpty()) << shown().toStdString();
+
+  TBasicEditor* editor =
+      BasicEditorFormInit(window, NTS, xrefs, kGenesis2v1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("A note added by the reader.")});
+  ASSERT_TRUE(editor->TBSaveClick());
+  ASSERT_TRUE(editor->close());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_FALSE(window.isNull());
+
+  window->FormSync(kGenesis2v1 + 1);
+  EXPECT_EQ(window->NoteNmbr, kGenesis2v1);
+  EXPECT_TRUE(shown().contains(QStringLiteral("A note added by the reader."))) << shown().toStdString();
 }
 
 }  // namespace
