@@ -1079,8 +1079,12 @@ void EnableMainMenuItems(bool enabled) {
 void FormRefreshCallerForm(QWidget* form) {
   TMdiChild* window = MdiCheck(form);
   if (window == nullptr || window->FormId != ctNTS) return;
+  // An edited entry of a compiled module is saved as its changed copy,
+  // which the window reads ahead of the compiled text: it is shown again
+  // as a plain note is.
   const std::optional<TNoteModule> module = FindNoteModule(window->NoteType, window->NotePtr);
-  if (module && module->dbCode == 0) window->FormRefresh(window->NoteNmbr);
+  if (module && (module->dbCode == BibleCtlFormat::kDbText || module->dbCode == BibleCtlFormat::kDbCompiled))
+    window->FormRefresh(window->NoteNmbr);
 }
 
 void InstallBasicEditor() {

@@ -315,7 +315,15 @@ bool NoteOverrideWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStri
   FormatDeleteExtraneousBlankLines(lines);
   QStringList file{FormatNoteHeader(noteType, headerText)};
   for (const QString& line : lines) file.append(QLatin1Char(' ') + line);
-  return MakeDir4File(path) && SaveToFile(file, path, false);
+  if (!MakeDir4File(path) || !SaveToFile(file, path, false)) return false;
+  // A compiled module's index stays as built: the note added or emptied
+  // here is marked in its map in memory, as the next load marks it.
+  if (module->dbCode == BibleCtlFormat::kDbCompiled) {
+    const bool holdsText = std::any_of(lines.cbegin(), lines.cend(),
+                                       [](const QString& line) { return !line.trimmed().isEmpty(); });
+    NoteMapOverrideWritten(noteType, notePtr, number, holdsText);
+  }
+  return true;
 }
 
 // ---- Note access ----------------------------------------------------------------

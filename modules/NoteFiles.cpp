@@ -1,8 +1,12 @@
 #include "modules/NoteFiles.h"
 
+#include <QDir>
+#include <algorithm>
+
 #include "core/Common.h"
 #include "core/DLLMisc.h"
 #include "core/EngineSeam.h"
+#include "core/StrngLst.h"
 #include "core/UniCode.h"
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
@@ -157,6 +161,23 @@ void NoteFlnm(int32_t noteNumber) {
 QString NoteOverridePath(const TNoteModule& module, int32_t number) {
   if (module.noteControlPath.isEmpty()) return QString();
   return module.noteControlPath + QLatin1Char('x') + FmtDec(number);
+}
+
+std::vector<TNoteOverride> NoteOverrides(const TNoteModule& module) {
+  std::vector<TNoteOverride> overrides;
+  if (module.noteControlPath.isEmpty()) return overrides;
+  const QDir folder(module.noteControlPath);
+  for (const QString& name : folder.entryList({QStringLiteral("x?????")}, QDir::Files)) {
+    const QStringView digits = QStringView(name).mid(1);
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); })) continue;
+    QStringList lines;
+    if (!LoadFromFile(lines, folder.filePath(name))) continue;
+    // The first line is the note's header; its text is in the lines after it.
+    const bool holdsText = std::any_of(lines.cbegin() + std::min<qsizetype>(1, lines.size()), lines.cend(),
+                                       [](const QString& line) { return !line.trimmed().isEmpty(); });
+    overrides.push_back({digits.toInt(), holdsText});
+  }
+  return overrides;
 }
 
 // ---- Note file lines --------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 #include "core/QelTypes.h"
 #include "modules/NoteCatalogue.h"
@@ -82,6 +83,15 @@ void NoteFlnm(int32_t noteNumber);
 // The override file of a note: the notes control folder + "x" + key. Empty
 // when the module has no notes control folder.
 QString NoteOverridePath(const TNoteModule& module, int32_t number);
+
+// The notes a module's override files change: each file's number and
+// whether the file holds text (an override without text stands for a note
+// that was emptied). None when the module has no notes control folder.
+struct TNoteOverride {
+  int32_t number = 0;
+  bool holdsText = false;
+};
+std::vector<TNoteOverride> NoteOverrides(const TNoteModule& module);
 
 // ---- Note file lines --------------------------------------------------------------
 // (The header test IsHeader and GetHeader are in DLLNotes.h.)

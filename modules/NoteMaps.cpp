@@ -7,6 +7,7 @@
 
 #include "core/WinSys.h"
 #include "modules/NoteCatalogue.h"
+#include "modules/NoteFiles.h"
 #include "modules/NoteMapFormat.h"
 
 namespace {
@@ -55,6 +56,14 @@ void ChangeBit(TNoteMapEntry& entry, int32_t k, bool clear) {
     byte = static_cast<uint8_t>(byte | NoteMapFormat::NoteBitMask(k));
 }
 
+// The notes the module's override files add or empty, over its compiled
+// index just loaded into the entry.
+void TakeInOverrides(TNoteMapEntry& entry, const TNoteModule& module) {
+  for (const TNoteOverride& changed : NoteOverrides(module)) {
+    if (InsideMap(entry, changed.number)) ChangeBit(entry, changed.number, !changed.holdsText);
+  }
+}
+
 }  // namespace
 
 bool NoteMapp(uint8_t noteType, TNotePtr notePtr) {
@@ -101,6 +110,7 @@ bool NoteMInt(uint8_t noteType, TNotePtr notePtr, bool forWriting, TFileRec*& fi
   if (!VBOpen(module->indexPath, kOpenRead, file)) return false;
   const bool loaded = NoteMLd(file, noteType, notePtr, MapExtent(*module, file));
   VBClose(file);
+  if (loaded && module->dbCode == 1) TakeInOverrides(*FirstEntry(), *module);
   return loaded;
 }
 
@@ -154,6 +164,12 @@ bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr) {
   const bool written = PutRec(FirstEntry()->bits.data(), NoteMapFormat::kPlainMapBytes, file);
   VBClose(file);
   return written;
+}
+
+void NoteMapOverrideWritten(uint8_t noteType, TNotePtr notePtr, int32_t k, bool holdsText) {
+  if (!NoteMapp(noteType, notePtr)) return;
+  TNoteMapEntry& entry = *FirstEntry();
+  if (InsideMap(entry, k)) ChangeBit(entry, k, !holdsText);
 }
 
 void NoteMapClear() {

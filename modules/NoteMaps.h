@@ -61,5 +61,12 @@ bool NoteUpdateBitMapInMemory(uint8_t noteType, TNotePtr notePtr, int32_t k, boo
 // module's map is not cached; False when it could not be written.
 bool NoteMapWriteBack(uint8_t noteType, TNotePtr notePtr);
 
+// A compiled module's index is the builder's and is never written: a note
+// changed by an override file (modules/NoteFiles.h) counts as there when
+// the file holds text and as gone when it does not. A compiled map takes
+// the module's overrides in when it is loaded; this keeps a cached map in
+// step with an override written since (nothing when it is not cached).
+void NoteMapOverrideWritten(uint8_t noteType, TNotePtr notePtr, int32_t k, bool holdsText);
+
 // Forgets every cached map (for a module store that is closed, and tests).
 void NoteMapClear();

@@ -1,8 +1,10 @@
 // Walking commentary hits from the editor: the find panel's Edit and Save and
-// exit open each hit's note, and the open Bible window follows to its verse.
+// exit open each hit's note, and the open Bible window follows to its verse;
+// the notes window an entry was edited from shows it saved.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QPushButton>
@@ -17,7 +19,9 @@
 #include "editor/BasicEd.h"
 #include "editor/BasicEdGui.h"
 #include "editor/BasicEdNoteSet.h"
+#include "editor/MBCntrlGui.h"
 #include "modules/DLLNotes.h"
+#include "modules/DLLVTxt.h"
 #include "modules/NoteMapFormat.h"
 #include "modules/NoteMaps.h"
 #include "tests/core/ErrorCapture.h"
@@ -27,6 +31,7 @@
 #include "tests/modules/EngineFixture.h"
 #include "tests/support/FakeNoteCatalogue.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -104,6 +109,27 @@ class CommentaryWalk : public TextWindowTest {
     QApplication::processEvents();
     return window;
   }
+  // The bundled cross references, compiled, in a folder of the test's own
+  // (an edited entry is written beside the compiled files); its pointer.
+  int32_t AddCompiledCrossReferences() {
+    QString error;
+    const QString compiled = TestSupport::CompiledNoteSet(QStringLiteral("ScofXref"), error);
+    EXPECT_FALSE(compiled.isEmpty()) << error.toStdString();
+    const QString folder = root_ + QStringLiteral("ScofXref/");
+    EXPECT_TRUE(QDir().mkpath(folder));
+    for (const QString& name : QDir(compiled).entryList(QDir::Files))
+      EXPECT_TRUE(QFile::copy(compiled + name, folder + name)) << name.toStdString();
+    EngineFixture::TEngineScope::AddCompiled(QStringLiteral("ScofXref"), mcXrefs, folder);
+    const std::optional<TNoteModule> module = BibleCtl->NoteModuleNamed(QStringLiteral("ScofXref"));
+    EXPECT_TRUE(module.has_value());
+    if (!module) return -1;
+    notes_.modules.push_back(*module);
+    // As its definition asks: a verse without a note shows the chapter's
+    // note before it.
+    notes_.modules.back().smartScrolling = true;
+    InstallCompiledNoteBuilder();
+    return module->notePtr;
+  }
   static TBasicEditor* EditorOf(int32_t note) {
     for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
       if (editor && editor->WorkSpace.NoteNumber == note) return editor.data();
@@ -162,6 +188,58 @@ TEST_F(CommentaryWalk, TheBibleWindowFollowsEachHitOfTheFindPanelsEdit) {
   EXPECT_FALSE(QFile::exists(AutoEditListPath()));
   EXPECT_TRUE(passage->MWPBox->RenderToImage().save(TestSupport::OutputDir(QStringLiteral("editor")) +
                                                     QStringLiteral("/CommentaryHitFollowed.png")));
+}
+
+// A compiled entry is saved as its changed copy: the notes window the editor
+// was opened from shows the edit when the editor closes, not the compiled
+// text it showed before.
+TEST_F(CommentaryWalk, TheNotesWindowShowsTheEditedEntryOfACompiledModule) {
+  constexpr int32_t kGenesis1v1 = 1;
+  const int32_t xrefs = AddCompiledCrossReferences();
+  ASSERT_GE(xrefs, 0);
+  QPointer<TMdiChild> window = TB_Note(nullptr, QString(), NTS, xrefs, kGenesis1v1, QString(), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->FormId, ctNTS);
+  const auto shown = [&window] { return window->MWPBox->GetPlainText(0, window->MWPBox->TextLength()); };
+  const QString compiled = shown();
+  ASSERT_FALSE(compiled.trimmed().isEmpty());
+
+  TBasicEditor* editor =
+      BasicEditorFormInit(window, NTS, xrefs, kGenesis1v1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("An entry added by the reader.")});
+  ASSERT_TRUE(editor->TBSaveClick());
+  ASSERT_TRUE(editor->close());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(shown().contains(QStringLiteral("An entry added by the reader."))) << shown().toStdString();
+}
+
+// A note added where the compiled module had none is the note of its verse
+// from then on: the notes window that follows the Bible to the next verse
+// (which has none either) keeps showing it, as it does for a compiled note.
+TEST_F(CommentaryWalk, ANoteAddedToACompiledModuleIsFoundAtTheVersesThatFollow) {
+  constexpr int32_t kGenesis2v1 = 32;  // no cross references before Ge 2:4
+  const int32_t xrefs = AddCompiledCrossReferences();
+  ASSERT_GE(xrefs, 0);
+  QPointer<TMdiChild> window = TB_Note(nullptr, QString(), NTS, xrefs, kGenesis2v1, QString(), false);
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->NoteNmbr, kGenesis2v1);
+  const auto shown = [&window] { return window->MWPBox->GetPlainText(0, window->MWPBox->TextLength()); };
+  ASSERT_TRUE(shown().trimmed().isEmpty()) << shown().toStdString();
+
+  TBasicEditor* editor =
+      BasicEditorFormInit(window, NTS, xrefs, kGenesis2v1, QString(), QString(), 0, 0, rmNone);
+  ASSERT_NE(editor, nullptr);
+  MemoSetLines(editor->MwpBox, {QStringLiteral("A note added by the reader.")});
+  ASSERT_TRUE(editor->TBSaveClick());
+  ASSERT_TRUE(editor->close());
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ASSERT_FALSE(window.isNull());
+
+  window->FormSync(kGenesis2v1 + 1);
+  EXPECT_EQ(window->NoteNmbr, kGenesis2v1);
+  EXPECT_TRUE(shown().contains(QStringLiteral("A note added by the reader."))) << shown().toStdString();
 }
 
 }  // namespace

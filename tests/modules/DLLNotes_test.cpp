@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/DLLMisc.h"
+#include "modules/Common.h"
 #include "modules/DLLCalls.h"
 #include "modules/NoteFiles.h"
 #include "tests/modules/NoteFixture.h"
@@ -392,6 +393,43 @@ TEST_F(NoteAccess, AnEditedCompiledNoteIsReadFromItsOverride) {
     lines = QStringList{QStringLiteral("nowhere to go")};
     EXPECT_FALSE(NoteOverrideWrite(type, 1, number, lines, QString()));
   }
+  EXPECT_TRUE(capture.boxes.shown.empty());
+}
+
+// A compiled module's index is the builder's and stays as built: a note
+// added by an override where the module had none is there, one emptied by
+// an override is gone, at once and for the next run's fresh map alike, so
+// the window that follows the verses and the note steps find them.
+TEST_F(NoteAccess, AnOverrideAddsOrEmptiesACompiledNote) {
+  SetCompiledNoteBuilder([](uint8_t, TNotePtr, int32_t) -> std::optional<QString> {
+    return QStringLiteral("compiled") + QChar(0x1F);
+  });
+  const TNoteModule& compiled = AddCompiled(NTS, 1, QStringLiteral("Comp"));
+  constexpr int32_t kBuilt = 5;  // Genesis 1:5 has a compiled note ...
+  constexpr int32_t kAdded = 4;  // ... Genesis 1:4 none
+  QByteArray index(NoteMapFormat::kPlainMapBytes, '\0');
+  index[NoteMapFormat::NoteBitByte(kBuilt)] = static_cast<char>(NoteMapFormat::NoteBitMask(kBuilt));
+  WriteMap(compiled.indexPath, index);
+  ASSERT_TRUE(NoteMTst(NTS, 1, kBuilt));
+  ASSERT_FALSE(NoteMTst(NTS, 1, kAdded));
+
+  QStringList lines{QStringLiteral("a note of my own")};
+  ASSERT_TRUE(NoteOverrideWrite(NTS, 1, kAdded, lines, QString()));
+  lines.clear();
+  ASSERT_TRUE(NoteOverrideWrite(NTS, 1, kBuilt, lines, QString()));
+  for (const char* when : {"at once", "loaded afresh"}) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(NoteMTst(NTS, 1, kAdded));
+    EXPECT_FALSE(NoteMTst(NTS, 1, kBuilt));
+    EXPECT_EQ(SmartNoteMTst(NTS, 1, kAdded), kAdded);
+    NoteMapClear();
+  }
+  EXPECT_EQ(TestSupport::ReadAll(compiled.indexPath), index) << "the index is not rewritten";
+
+  // Written again with text, the emptied note is back.
+  lines = QStringList{QStringLiteral("again")};
+  ASSERT_TRUE(NoteOverrideWrite(NTS, 1, kBuilt, lines, QString()));
+  EXPECT_TRUE(NoteMTst(NTS, 1, kBuilt));
   EXPECT_TRUE(capture.boxes.shown.empty());
 }
 
