@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/WinSys.h"
+#include "modules/BibleCtlFormat.h"
 #include "modules/NoteCatalogue.h"
 #include "modules/NoteFiles.h"
 #include "modules/NoteMapFormat.h"
@@ -110,7 +111,7 @@ bool NoteMInt(uint8_t noteType, TNotePtr notePtr, bool forWriting, TFileRec*& fi
   if (!VBOpen(module->indexPath, kOpenRead, file)) return false;
   const bool loaded = NoteMLd(file, noteType, notePtr, MapExtent(*module, file));
   VBClose(file);
-  if (loaded && module->dbCode == 1) TakeInOverrides(*FirstEntry(), *module);
+  if (loaded && module->dbCode == BibleCtlFormat::kDbCompiled) TakeInOverrides(*FirstEntry(), *module);
   return loaded;
 }
 
