@@ -434,9 +434,14 @@ TLineOutcome ReadSelectedModule(TMdiForm&, TLoadState& state, const QString& lin
   QString value = line;
   (void)StrToNotePtr(type, value);
   if (type != VSN && type != NTS) state.lexiconLines = true;
-  if ((type == VSN || type == NTS) && !state.windowTabLines) {
+  if ((type == VSN || type == NTS) && !state.windowTabLines && BibleCtl) {
     const QString module = GetModifier(line).trimmed();
-    if (!module.isEmpty() && !IsInstallationModule(module)) AddWindowTabModule(module, false);
+    bool known = false;
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      known = BibleCtl->FindModule(module);
+    }
+    if (known && !IsInstallationModule(module)) AddWindowTabModule(module, false);
   }
   return TLineOutcome::Applied;
 }

@@ -255,7 +255,7 @@ TEST_F(EnvLoadTest, TheWindowTabsAreSavedAndLoadedWithTheDesktop) {
   BibleCtl->EndAccess();
   const QStringList head = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Two Bibles")};
   const QStringList selected = {QStringLiteral("Versions=KJV"), QStringLiteral("Versions=WEB"),
-                                QStringLiteral("Notes=MHCC")};
+                                QStringLiteral("Versions=ASV"), QStringLiteral("Notes=MHCC")};
 
   main_->FWindowTabModules = {QStringLiteral("WEB"), QStringLiteral("KJV")};
   const QStringList saved = EnvSysSave();
@@ -271,7 +271,8 @@ TEST_F(EnvLoadTest, TheWindowTabsAreSavedAndLoadedWithTheDesktop) {
 
   EXPECT_TRUE(EnvLoad(head + selected, false, QStringLiteral("Older.Usr")));
   EXPECT_EQ(main_->FWindowTabModules,
-            (QStringList{QStringLiteral("KJV"), QStringLiteral("MHCC"), QStringLiteral("WEB")}));
+            (QStringList{QStringLiteral("KJV"), QStringLiteral("MHCC"), QStringLiteral("WEB")}))
+      << "no tab for a module the catalogue does not hold";
 }
 
 // A desktop's load applies the menu's power-user rules: a GrkHeb.Txt among
