@@ -330,6 +330,7 @@ void TSearchDialog::SelectModuleInit() {
 void TSearchDialog::SelectModule(int row) {
   if (row < 0 || row >= static_cast<int>(moduleList_.size())) return;
   const TSearchModule& module = moduleList_[static_cast<size_t>(row)];
+  const TNotePtr previousBible = SearchRangeBible(noteType_, notePtr_);
   noteType_ = module.noteType;
   notePtr_ = module.notePtr;
   const bool ranged = module.noteType == VSN || module.noteType == NTS;
@@ -338,6 +339,15 @@ void TSearchDialog::SelectModule(int row) {
   cmdSetRange_->setEnabled(ranged);
   if (ranged) {
     SetSearchVersion(module.noteType, module.notePtr);
+    // A range of the Bible chosen before that names books this one lacks
+    // (the Old and New Testament's, when this one holds the deuterocanonical
+    // books) gives way to the whole of this one.
+    if (module.noteType == VSN && module.notePtr != previousBible &&
+        !ParseSearchRange(module.notePtr, range_->currentText()) &&
+        ParseSearchRange(previousBible, range_->currentText())) {
+      if (const std::optional<TSearchRange> whole = WholeSearchRange(module.notePtr))
+        range_->setEditText(whole->text);
+    }
     UpdateSearchRange();
   } else {
     SetSearchVersion(VSN, DefaultVersion);

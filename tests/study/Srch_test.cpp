@@ -290,6 +290,30 @@ TEST_F(SearchDialog, AClickOnAModulesNameTicksItAndTheSearchRunsThere) {
             QStringList{list->item(other)->text().section(QLatin1Char(' '), 0, 0)});
 }
 
+// The range offered for the Old and New Testament does not name the books of
+// the bundled deuterocanon: choosing it offers its own books, and a search
+// there finds its verses instead of refusing the range.
+TEST_F(SearchDialog, ADeuterocanonChosenIsSearchedInItsOwnBooks) {
+  QString error;
+  const QString folder = TestSupport::CompiledBundledBible(QStringLiteral("WEBDC"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder);
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open(false);
+  EXPECT_TRUE(dialog->DLSearchRange()->currentText().startsWith(QStringLiteral("Ge 1:1")));
+  QListWidget* list = dialog->DLSearchDataBase();
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("WEBDC"), Qt::MatchStartsWith);
+  ASSERT_EQ(found.size(), 1);
+  found[0]->setCheckState(Qt::Checked);
+  EXPECT_TRUE(dialog->DLSearchRange()->currentText().startsWith(QStringLiteral("Tob 1:1")))
+      << dialog->DLSearchRange()->currentText().toStdString();
+  dialog->DLText()->setEditText(QStringLiteral("Raphael"));
+  dialog->CmdOKClick();
+  ASSERT_TRUE(boxes.shown.empty()) << (boxes.shown[0].caption + u' ' + boxes.shown[0].text).toStdString();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("WEBDC")});
+}
+
 TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {
   QString error;
   EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
