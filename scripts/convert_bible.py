@@ -589,6 +589,25 @@ class Options:
         self.__dict__.update(values)
 
 
+def roman(number):
+    """1994 -> "MCMXCIV"."""
+    digits = [(1000, "M"), (900, "CM"), (500, "D"), (400, "CD"), (100, "C"), (90, "XC"),
+              (50, "L"), (40, "XL"), (10, "X"), (9, "IX"), (5, "V"), (4, "IV"), (1, "I")]
+    out = ""
+    for value, letters in digits:
+        while number >= value:
+            out += letters
+            number -= value
+    return out
+
+
+def roman_book_numbers(title):
+    """The Psalter's division headings ("BOOK 2") in Roman numerals: in a
+    module with Strong's numbers a number in the verse text would be read as
+    one and left out, leaving a bare "BOOK"."""
+    return re.sub(r"\b(BOOK|Book) (\d+)\b", lambda m: "%s %s" % (m.group(1), roman(int(m.group(2)))), title)
+
+
 def convert(markup_rows, intro_rows, out, options):
     """Converts the rows of an export; returns the report."""
     report = Report()
@@ -600,7 +619,7 @@ def convert(markup_rows, intro_rows, out, options):
         book, chapter, verse = osis.rsplit(".", 2)
         if verse == "0" and chapter != "0" and "<title" in markup:
             m = re.search(r"<title.*</title>", markup)
-            chapter_titles[(book, chapter)] = m.group(0)
+            chapter_titles[(book, chapter)] = roman_book_numbers(m.group(0))
 
     bible = {}          # canon index -> Book
     apocrypha = {}

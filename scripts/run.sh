@@ -18,11 +18,14 @@ mkdir -p "$run"
 export QEL_USER_DATA_FOLDER="$run/User"
 export QEL_SHARED_DATA_FOLDER="$run/Shared"
 
-# The bundled King James Version, the Strong's lexicons, the cross
-# references and the topical Bible are compiled into the program folder once.
-note_sets="StrongsG StrongsH ScofXref Nave"
+# The bundled Bibles (the King James Version, the World English Bible and
+# its deuterocanonical books), the Strong's lexicons, the cross references,
+# the topical Bible and the concise commentary are compiled into the program
+# folder once.
+bibles="KJV WEB WEBDC"
+note_sets="StrongsG StrongsH ScofXref Nave MHCC"
 added=""
-for module in KJV $note_sets; do
+for module in $bibles $note_sets; do
   compiled="$program/$module/Version.Dat"
   # A module whose source changed since it was compiled is compiled again.
   if [ -e "$compiled" ] && [ -n "$(find "data/modules/$module" -newer "$compiled" -print -quit)" ]; then
@@ -30,10 +33,20 @@ for module in KJV $note_sets; do
   fi
   [ -e "$compiled" ] || added="$added $module"
 done
-./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$PWD/data/modules/KJV" "$program/KJV"
+# qelbuild's status 3: compiled, with the faults it found listed and
+# recorded in the module (one verse of the Greek Esther is longer than the
+# compiler likes; it is kept whole). The workstation refuses a module only
+# past ten of them.
+build() {
+  local status=0
+  ./build/release/compiler/qelbuild --if-missing --user-data "$run/Build" "$@" || status=$?
+  [ "$status" -eq 0 ] || [ "$status" -eq 3 ] || exit "$status"
+}
+for bible in $bibles; do
+  build "$PWD/data/modules/$bible" "$program/$bible"
+done
 for notes in $note_sets; do
-  ./build/release/compiler/qelbuild --if-missing --notes --user-data "$run/Build" \
-    "$PWD/data/modules/$notes" "$program/$notes"
+  build --notes "$PWD/data/modules/$notes" "$program/$notes"
 done
 # The catalogue is made by the first start's module scan: a bundled module
 # compiled after it (one added to the set since) is found only by a new

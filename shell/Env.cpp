@@ -28,6 +28,8 @@
 #include "display/MdiCTL.h"
 #include "display/Tiling.h"
 #include "modules/BibleCtl.h"
+#include "modules/BibleFil.h"
+#include "modules/Common.h"
 #include "platform/PathResolver.h"
 #include "platform/TerminationSignals.h"
 #include "shell/Colours.h"
@@ -72,7 +74,6 @@ const std::array<const char*, 9> kTilingLines = {"",
 const std::set<QString> kAcceptedKeywords = {
     QStringLiteral("QELVersion="),
     QStringLiteral("DefaultDirectory="),
-    QStringLiteral("WindowTabModule="),
     QStringLiteral("FunctionKey="),
     QStringLiteral("FunctionShortCut="),
     QStringLiteral("FunctionIcon="),
@@ -162,6 +163,9 @@ struct TLoadState {
   int windowRecords = 0;
   int notOpened = 0;
   bool syncScrolling = false;  // "MdiSyncFlg=T" was read
+  // A "WindowTabModule=" line was read: the selected Bibles and notes no
+  // longer get a tab each, as they do from a desktop written before tabs.
+  bool windowTabLines = false;
 };
 
 // What a line did to the load.
@@ -430,6 +434,15 @@ TLineOutcome ReadSelectedModule(TMdiForm&, TLoadState& state, const QString& lin
   QString value = line;
   (void)StrToNotePtr(type, value);
   if (type != VSN && type != NTS) state.lexiconLines = true;
+  if ((type == VSN || type == NTS) && !state.windowTabLines && BibleCtl) {
+    const QString module = GetModifier(line).trimmed();
+    bool known = false;
+    {
+      ScopedCatalogueCursor cursor(BibleCtl.get());
+      known = BibleCtl->FindModule(module);
+    }
+    if (known && !IsInstallationModule(module)) AddWindowTabModule(module, false);
+  }
   return TLineOutcome::Applied;
 }
 
@@ -642,6 +655,20 @@ const std::vector<TDesktopKey>& DesktopKeys() {
             } else {
               return TLineOutcome::NotMine;
             }
+            return TLineOutcome::Applied;
+          }),
+      // The modules that get a tab in the text windows.
+      OwnKey(
+          "WindowTabModule=", G::Options,
+          [](TMdiForm& main, const QString& key) {
+            QStringList out;
+            for (const QString& module : main.FWindowTabModules) out << key + module;
+            return out;
+          },
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            state.windowTabLines = true;
+            const QString module = GetModifier(line).trimmed();
+            if (!module.isEmpty()) AddWindowTabModule(module, false);
             return TLineOutcome::Applied;
           }),
       {"MultiLineTabs=T", F::Flag, &TMdiForm::FMultiLineTabs, G::Options, 1, 0},

@@ -104,9 +104,20 @@ TNotePtr SearchRangeBible(uint8_t noteType, TNotePtr notePtr) {
 std::optional<TSearchRange> ParseSearchRange(TNotePtr bible, const QString& text) {
   TSearchRange range;
   if (!SearchRg(VSN, bible, text.trimmed(), RangeKeywords(), range.low, range.high)) return std::nullopt;
-  range.text = VrsToRef(VSN, bible, range.low, lsModuleAbbreviation) + QStringLiteral(" - ") +
-               VrsToRef(VSN, bible, range.high, lsModuleAbbreviation);
+  const QString from = VrsToRef(VSN, bible, range.low, lsModuleAbbreviation);
+  const QString to = VrsToRef(VSN, bible, range.high, lsModuleAbbreviation);
+  // Books of another canon ("Ge - Re" for a Bible of the deuterocanonical
+  // books) can give verses past the Bible's end: no range of this Bible.
+  if (from.isEmpty() || to.isEmpty()) return std::nullopt;
+  range.text = from + QStringLiteral(" - ") + to;
   return range;
+}
+
+std::optional<TSearchRange> WholeSearchRange(TNotePtr bible) {
+  const auto [low, high] = RangeShortcutBounds(bible, rsWholeBible);
+  if (high < low || high <= 1) return std::nullopt;
+  return ParseSearchRange(bible, VrsToRef(VSN, bible, low, lsModuleAbbreviation) + QStringLiteral(" - ") +
+                                     VrsToRef(VSN, bible, high, lsModuleAbbreviation));
 }
 
 TRangeDialogBible RangeDialogBible(TNotePtr bible) {

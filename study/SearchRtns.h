@@ -62,6 +62,8 @@ TNotePtr SearchRangeBible(uint8_t noteType, TNotePtr notePtr);
 // Bible) or a passage range. Sets the engine's search range. Nothing when
 // the text names no range of the Bible.
 std::optional<TSearchRange> ParseSearchRange(TNotePtr bible, const QString& text);
+// The whole of a Bible as a search range, from its first verse to its last.
+std::optional<TSearchRange> WholeSearchRange(TNotePtr bible);
 
 // The range dialog: the Bible it lists (a non-standard Bible, Apocrypha or
 // Koran is kept and has no shortcuts; any other gives the default Bible),

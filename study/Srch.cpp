@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -179,6 +180,14 @@ TSearchDialog::TSearchDialog(QWidget* parent) : TForm(parent) {
     SelectModule(row);
     EnableSearchRange();
   });
+  // A click on a module's name chooses it as a click on its box does; the
+  // box's own click has already turned the check over when the click ends.
+  modules_->viewport()->installEventFilter(this);
+  connect(modules_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const bool onName = item == pressedItem_ && item->checkState() == pressedCheck_;
+    pressedItem_ = nullptr;
+    if (onName) item->setCheckState(pressedCheck_ == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+  });
   connect(modules_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (!filling_ && row >= 0) SelectModule(row);
   });
@@ -321,6 +330,7 @@ void TSearchDialog::SelectModuleInit() {
 void TSearchDialog::SelectModule(int row) {
   if (row < 0 || row >= static_cast<int>(moduleList_.size())) return;
   const TSearchModule& module = moduleList_[static_cast<size_t>(row)];
+  const TNotePtr previousBible = SearchRangeBible(noteType_, notePtr_);
   noteType_ = module.noteType;
   notePtr_ = module.notePtr;
   const bool ranged = module.noteType == VSN || module.noteType == NTS;
@@ -329,6 +339,15 @@ void TSearchDialog::SelectModule(int row) {
   cmdSetRange_->setEnabled(ranged);
   if (ranged) {
     SetSearchVersion(module.noteType, module.notePtr);
+    // A range of the Bible chosen before that names books this one lacks
+    // (the Old and New Testament's, when this one holds the deuterocanonical
+    // books) gives way to the whole of this one.
+    if (module.noteType == VSN && module.notePtr != previousBible &&
+        !ParseSearchRange(module.notePtr, range_->currentText()) &&
+        ParseSearchRange(previousBible, range_->currentText())) {
+      if (const std::optional<TSearchRange> whole = WholeSearchRange(module.notePtr))
+        range_->setEditText(whole->text);
+    }
     UpdateSearchRange();
   } else {
     SetSearchVersion(VSN, DefaultVersion);
@@ -476,6 +495,10 @@ void TSearchDialog::DLTextChange() {
 }
 
 bool TSearchDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonPress && watched == modules_->viewport()) {
+    pressedItem_ = modules_->itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (pressedItem_ != nullptr) pressedCheck_ = pressedItem_->checkState();
+  }
   if (event->type() == QEvent::KeyPress && (watched == text_ || watched == text_->lineEdit())) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Up || key == Qt::Key_Down) {

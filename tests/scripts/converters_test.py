@@ -162,6 +162,22 @@ class Conversions(unittest.TestCase):
         self.assertEqual(read(os.path.join(deuterocanon, "Copyrite.Dat"))[-2:], ["Words", "Abba: Father."])
         self.assertIn("Odes: a book the program does not know", result.stderr)
 
+    def test_a_psalter_division_heading_keeps_its_number(self):
+        # In a Bible with Strong's numbers a digit in the verse text would be
+        # read as one; the heading's number is written in letters instead.
+        write_tsv(os.path.join(self.data, "psa.markup.tsv"), [
+            ("Ps.%d.1" % c, "Psalms %d:1" % c, '<w lemma="strong:H0835">Blessed</w>') for c in (1, 42)])
+        write_tsv(os.path.join(self.data, "psa.intro.tsv"), [
+            ("Ps.1.0", "Psalms 1:0", '<chapter n="1"/> <title>BOOK 1</title>'),
+            ("Ps.42.0", "Psalms 42:0", '<chapter n="42"/> <title>BOOK 2</title>'),
+        ])
+        out = os.path.join(self.data, "PSA")
+        result = self.run_script(os.path.join(SCRIPTS, "convert_bible.py"), "psa", "--data", self.data,
+                                 "--out", out, "--name", "PSA", "--title", "Psalms", "--language", "ENG")
+        firsts = [line for line in read(os.path.join(out, "Ps")) if line.split(" ")[0] in ("1:1", "42:1")]
+        self.assertEqual(firsts, ["1:1 \\!BOOK I\\! Blessed 835", "42:1 \\!BOOK II\\! Blessed 835"])
+        self.assertNotIn("Strong's number", result.stderr)
+
     def test_a_commentary_with_its_names(self):
         write_tsv(os.path.join(self.data, "notes.tsv"), [
             ("Gen.1.0", "Genesis 1", "About the chapter."),

@@ -242,6 +242,39 @@ TEST_F(EnvLoadTest, ModulesAddedInThisRunAreSelectedAndGetATabInEveryDesktop) {
   }
 }
 
+// The text windows' tabs travel with the desktop; one written before tabs
+// were kept gives a tab to each Bible and notes module it selects.
+TEST_F(EnvLoadTest, TheWindowTabsAreSavedAndLoadedWithTheDesktop) {
+  BibleCtl = std::make_unique<TBibleCtl>();
+  struct DropCatalogue {
+    ~DropCatalogue() { BibleCtl.reset(); }
+  } dropCatalogue;
+  for (const char* bible : {"KJV", "WEB"})
+    ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QLatin1String(bible), mcBible));
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("MHCC"), mcNotes));
+  BibleCtl->EndAccess();
+  const QStringList head = {QStringLiteral("RunNumber=1"), QStringLiteral("DeskTop=Two Bibles")};
+  const QStringList selected = {QStringLiteral("Versions=KJV"), QStringLiteral("Versions=WEB"),
+                                QStringLiteral("Versions=ASV"), QStringLiteral("Notes=MHCC")};
+
+  main_->FWindowTabModules = {QStringLiteral("WEB"), QStringLiteral("KJV")};
+  const QStringList saved = EnvSysSave();
+  EXPECT_TRUE(saved.contains(QStringLiteral("WindowTabModule=KJV")));
+  EXPECT_TRUE(saved.contains(QStringLiteral("WindowTabModule=WEB")));
+
+  main_->FWindowTabModules.clear();
+  EXPECT_TRUE(EnvLoad(
+      head + QStringList{QStringLiteral("WindowTabModule=KJV"), QStringLiteral("WindowTabModule=WEB")} +
+          selected,
+      false, QStringLiteral("Two Bibles.Usr")));
+  EXPECT_EQ(main_->FWindowTabModules, (QStringList{QStringLiteral("KJV"), QStringLiteral("WEB")}));
+
+  EXPECT_TRUE(EnvLoad(head + selected, false, QStringLiteral("Older.Usr")));
+  EXPECT_EQ(main_->FWindowTabModules,
+            (QStringList{QStringLiteral("KJV"), QStringLiteral("MHCC"), QStringLiteral("WEB")}))
+      << "no tab for a module the catalogue does not hold";
+}
+
 // A desktop's load applies the menu's power-user rules: a GrkHeb.Txt among
 // the user's files hides Delete Files From Hard Disk, and the help-message
 // test is shown at the developer level only.

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -254,6 +255,63 @@ TEST_F(SearchDialog, SeveralModulesAreSearchedInTurnAndOneCheckedIsASingleSearch
   EXPECT_TRUE(again->MultiDataBaseSearch()->isChecked()) << "two modules remembered";
   EXPECT_EQ(again->DLSearchDataBase()->item(0)->checkState(), Qt::Checked);
   EXPECT_EQ(again->DLSearchDataBase()->item(1)->checkState(), Qt::Checked);
+}
+
+// A click on a module's name, not only on its box, is the reader's choice of
+// module: the search then runs in the module they see chosen.
+TEST_F(SearchDialog, AClickOnAModulesNameTicksItAndTheSearchRunsThere) {
+  QString error;
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJ2"), mcBible, TestSupport::CompiledKjv(error));
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open();
+  dialog->show();
+  QListWidget* list = dialog->DLSearchDataBase();
+  ASSERT_EQ(list->count(), 2);
+  const int other = list->item(0)->checkState() == Qt::Checked ? 1 : 0;
+  const auto click = [list](int row, QPoint at) {
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(list->viewport(), &event);
+    }
+    return list->item(row)->checkState();
+  };
+  const QRect name = list->visualItemRect(list->item(other));
+  EXPECT_EQ(click(other, name.center() + QPoint(name.width() / 4, 0)), Qt::Checked);
+  EXPECT_EQ(list->item(1 - other)->checkState(), Qt::Unchecked) << "one module outside multi-module mode";
+  const QRect box = list->visualItemRect(list->item(1 - other));
+  EXPECT_EQ(click(1 - other, QPoint(box.left() + box.height() / 2, box.center().y())), Qt::Checked)
+      << "a click on the box turns it over once";
+  EXPECT_EQ(click(other, name.center() + QPoint(name.width() / 4, 0)), Qt::Checked);
+
+  dialog->DLText()->setEditText(QStringLiteral("firmament"));
+  dialog->CmdOKClick();
+  EXPECT_EQ(main.FSearchDialog.FSearchModules,
+            QStringList{list->item(other)->text().section(QLatin1Char(' '), 0, 0)});
+}
+
+// The range offered for the Old and New Testament does not name the books of
+// the bundled deuterocanon: choosing it offers its own books, and a search
+// there finds its verses instead of refusing the range.
+TEST_F(SearchDialog, ADeuterocanonChosenIsSearchedInItsOwnBooks) {
+  QString error;
+  const QString folder = TestSupport::CompiledBundledBible(QStringLiteral("WEBDC"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder);
+  BibleCtl->SetSelected(true);
+  std::unique_ptr<TSearchDialog> dialog = Open(false);
+  EXPECT_TRUE(dialog->DLSearchRange()->currentText().startsWith(QStringLiteral("Ge 1:1")));
+  QListWidget* list = dialog->DLSearchDataBase();
+  const QList<QListWidgetItem*> found = list->findItems(QStringLiteral("WEBDC"), Qt::MatchStartsWith);
+  ASSERT_EQ(found.size(), 1);
+  found[0]->setCheckState(Qt::Checked);
+  EXPECT_TRUE(dialog->DLSearchRange()->currentText().startsWith(QStringLiteral("Tob 1:1")))
+      << dialog->DLSearchRange()->currentText().toStdString();
+  dialog->DLText()->setEditText(QStringLiteral("Raphael"));
+  dialog->CmdOKClick();
+  ASSERT_TRUE(boxes.shown.empty()) << (boxes.shown[0].caption + u' ' + boxes.shown[0].text).toStdString();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(main.FSearchDialog.FSearchModules, QStringList{QStringLiteral("WEBDC")});
 }
 
 TEST_F(SearchDialog, SelectChoosesTheModulesInTheMultiSelectDialog) {

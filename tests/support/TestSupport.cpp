@@ -106,6 +106,10 @@ QString CompiledNoteSet(const QString& name, QString& error) {
   return CompiledModule(QStringLiteral("data/modules/") + name, name, {QStringLiteral("--notes")}, error);
 }
 
+QString CompiledBundledBible(const QString& name, QString& error) {
+  return CompiledModule(QStringLiteral("data/modules/") + name, name, {}, error);
+}
+
 QString CompiledKjvSample(QString& error) {
   const QString kjv = SourceDir() + QStringLiteral("/data/modules/KJV/");
   const TModuleRecipe recipe{

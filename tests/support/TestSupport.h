@@ -30,6 +30,9 @@ QString CompiledKjv(QString& error);
 // A bundled note set (data/modules/<name>) compiled the same way, kept under
 // OutputDir("compiled/<name>").
 QString CompiledNoteSet(const QString& name, QString& error);
+// A bundled Bible (data/modules/<name>) compiled the same way, kept under
+// OutputDir("compiled/<name>").
+QString CompiledBundledBible(const QString& name, QString& error);
 // A small second Bible, "KJVS": the bundled King James Version's books and
 // verses with the whole text of Obadiah, 3 John and Jude and the word "Word"
 // for every other verse, compiled the same way and kept under
