@@ -626,16 +626,21 @@ void TMdiChild::FormSync(int32_t verse) {
   // and a round this window had pending is stale now.
   const QScopedValueRollback<bool> following(following_, true);
   SyncScrollingDebounceTimer->stop();
+  // The history keeps the place a follower leaves. A window already at the
+  // verse (one just sent there) leaves none: an entry for the place shown
+  // would make the reader's next Esc seem to do nothing.
+  const bool moves =
+      verse != NoteNmbr || (FormId == ctVSN && MWPBox != nullptr && MWPBox->GetScrollBarPosition() != verse);
   switch (FormId) {
     case ctXRF:
       SyncXrefWindow(this, verse);
       break;
     case ctVSN:
-      DispNote_PushItem(*this);
+      if (moves) DispNote_PushItem(*this);
       SrchXref_FormSyncToVerseNo(*this, verse);
       break;
     case ctNTS:
-      DispNote_PushItem(*this);
+      if (moves) DispNote_PushItem(*this);
       DispNote_FormSync(*this, verse);
       break;
     default:
