@@ -670,9 +670,26 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
   FormClose();
 }
 
+namespace {
+
+// The window system gives the keys of a closed window to one of its own
+// choosing, often the main window, and Ctrl+F4 then stops closing text
+// windows: the one that is active now takes them once the closed one is gone.
+void HandTheKeysToTheActiveWindow() {
+  QTimer::singleShot(0, qApp, [] {
+    TMdiChild* next = GetActiveChild();
+    if (next == nullptr || next->Closed || !ChildFrame(next)->isVisible()) return;
+    (void)SysBringWindowToTop(ChildFrame(next));
+    TMdiChild::FormSetFocus(next, QStringLiteral("MdiChild.FormClose"));
+  });
+}
+
+}  // namespace
+
 void TMdiChild::FormClose() {
   if (Closed) return;
   Closed = true;
+  const bool hadTheKeys = isActiveWindow();
   // A closed window goes at the next turn of the event loop; until then the
   // main window no longer counts it among its text windows.
   setProperty("qelTextWindow", false);
@@ -713,6 +730,7 @@ void TMdiChild::FormClose() {
       if (locked) SetActivateLock(true);
     }
     TileWindow();
+    if (hadTheKeys) HandTheKeysToTheActiveWindow();
   }
 }
 
