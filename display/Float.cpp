@@ -456,6 +456,7 @@ bool FloatingWordLookupOn() {
 void InstallFloatingWindows() {
   TWindowServices& services = WindowServices();
   services.hideFloatingWindows = [] { CloseAllFloatingWindows(); };
+  services.floatingWindowsShown = [] { return FloatingWindowCount() > 0; };
   services.mouseMove = [](TMdiChild& window, TShiftState shift, const TCaretPosition& pointer) {
     if (window.MWPBox == nullptr) return;
     (void)MouseMoveRtn(*window.MWPBox, &window, shift, pointer.x, pointer.y, window.NoteType, window.NotePtr,

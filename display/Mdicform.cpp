@@ -626,16 +626,21 @@ void TMdiChild::FormSync(int32_t verse) {
   // and a round this window had pending is stale now.
   const QScopedValueRollback<bool> following(following_, true);
   SyncScrollingDebounceTimer->stop();
+  // The history keeps the place a follower leaves. A window already at the
+  // verse (one just sent there) leaves none: an entry for the place shown
+  // would make the reader's next Esc seem to do nothing.
+  const bool moves =
+      verse != NoteNmbr || (FormId == ctVSN && MWPBox != nullptr && MWPBox->GetScrollBarPosition() != verse);
   switch (FormId) {
     case ctXRF:
       SyncXrefWindow(this, verse);
       break;
     case ctVSN:
-      DispNote_PushItem(*this);
+      if (moves) DispNote_PushItem(*this);
       SrchXref_FormSyncToVerseNo(*this, verse);
       break;
     case ctNTS:
-      DispNote_PushItem(*this);
+      if (moves) DispNote_PushItem(*this);
       DispNote_FormSync(*this, verse);
       break;
     default:
@@ -665,9 +670,26 @@ void TMdiChild::closeEvent(QCloseEvent* event) {
   FormClose();
 }
 
+namespace {
+
+// The window system gives the keys of a closed window to one of its own
+// choosing, often the main window, and Ctrl+F4 then stops closing text
+// windows: the one that is active now takes them once the closed one is gone.
+void HandTheKeysToTheActiveWindow() {
+  QTimer::singleShot(0, qApp, [] {
+    TMdiChild* next = GetActiveChild();
+    if (next == nullptr || next->Closed || !ChildFrame(next)->isVisible()) return;
+    (void)SysBringWindowToTop(ChildFrame(next));
+    TMdiChild::FormSetFocus(next, QStringLiteral("MdiChild.FormClose"));
+  });
+}
+
+}  // namespace
+
 void TMdiChild::FormClose() {
   if (Closed) return;
   Closed = true;
+  const bool hadTheKeys = isActiveWindow();
   // A closed window goes at the next turn of the event loop; until then the
   // main window no longer counts it among its text windows.
   setProperty("qelTextWindow", false);
@@ -708,6 +730,7 @@ void TMdiChild::FormClose() {
       if (locked) SetActivateLock(true);
     }
     TileWindow();
+    if (hadTheKeys) HandTheKeysToTheActiveWindow();
   }
 }
 

@@ -88,7 +88,14 @@ void TMdiChild::MwpBoxKeyDown(uint16_t& key, TShiftState shift) {
     return;
   TShiftState mapped = shift;
   (void)KeyMoveCodes(FormId, key, mapped);
+  // A hover pop-up does not take the keys: Esc while one shows is meant for
+  // it, not to go back or to close the window under it.
+  const bool popUpShown = FloatingWindowsShown();
   HideAllFloatingWindows();
+  if (popUpShown && key == kKeyEscape && mapped == 0) {
+    key = 0;
+    return;
+  }
   if (const TWindowServices& services = WindowServices(); services.keyboardFloatingWindow)
     services.keyboardFloatingWindow(*this, key, mapped);
   // A plain Enter is the window's (it follows what is under the caret).

@@ -21,6 +21,7 @@ const TSeamDeclaration serviceSeams[] = {
     {"WindowServices.imagePrint", services.imagePrint},
     {"WindowServices.imagePrintAsIs", services.imagePrintAsIs},
     {"WindowServices.hideFloatingWindows", services.hideFloatingWindows},
+    {"WindowServices.floatingWindowsShown", services.floatingWindowsShown},
     {"WindowServices.keyboardFloatingWindow", services.keyboardFloatingWindow},
     {"WindowServices.mouseMove", services.mouseMove},
     {"WindowServices.noteConsolidated", services.noteConsolidated},
@@ -55,6 +56,10 @@ ScopedWindowServices::~ScopedWindowServices() {
 
 void HideAllFloatingWindows() {
   if (services.hideFloatingWindows) services.hideFloatingWindows();
+}
+
+bool FloatingWindowsShown() {
+  return services.floatingWindowsShown && services.floatingWindowsShown();
 }
 
 bool IsAudioItem(uint8_t noteType) {

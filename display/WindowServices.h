@@ -39,6 +39,7 @@ struct TWindowServices {
 
   // Hover pop-ups: hide them all; the key and mouse routines that arm them.
   std::function<void()> hideFloatingWindows;
+  std::function<bool()> floatingWindowsShown;
   // The keyboard look-up sets the key to 0 when it used it.
   std::function<void(TMdiChild&, uint16_t& key, TShiftState shift)> keyboardFloatingWindow;
   std::function<void(TMdiChild&, TShiftState shift, const TCaretPosition& pointer)> mouseMove;
@@ -92,6 +93,8 @@ class ScopedWindowServices {
 
 // Hides the hover pop-ups (nothing while none are installed).
 void HideAllFloatingWindows();
+// Whether a hover pop-up is on the screen.
+bool FloatingWindowsShown();
 // Modules that may carry a recording per note (topic books and verse notes).
 bool IsAudioItem(uint8_t noteType);
 

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 
 #include "core/ShellServices.h"
@@ -127,6 +128,26 @@ TEST_F(FloatKjv, RestingOnAStrongsNumberShowsItsLexiconEntryAndANestedPopUpClose
   // A click in the text window closes them all.
   Click(viewport, QPoint(5, 5));
   EXPECT_EQ(FloatingWindowCount(), 0);
+}
+
+TEST_F(FloatKjv, EscInTheTextWindowWhileAPopUpShowsClosesThePopUpOnly) {
+  TMdiChild* window = OpenGenesis();
+  ASSERT_NE(window, nullptr);
+  QWidget* viewport = window->MWPBox->viewport();
+  MoveMouse(viewport, PointOf(*window->MWPBox, QStringLiteral("0430")));
+  ASSERT_TRUE(WaitUntil([] { return FloatingWindowCount() == 1; }, 3000));
+  ASSERT_TRUE(window->NoteStack.empty()) << "Esc would close this window";
+
+  // The pop-up shows without the keys: they still go to the text.
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->MWPBox, &escape);
+  EXPECT_EQ(FloatingWindowCount(), 0);
+  const QPointer<TMdiChild> open = window;
+  ASSERT_TRUE(!open.isNull() && !open->Closed) << "the Esc was the pop-up's";
+
+  QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(window->MWPBox, &again);
+  EXPECT_TRUE(open.isNull() || open->Closed) << "with no pop-up, Esc closes a window without history";
 }
 
 TEST_F(FloatKjv, CtrlEnterOpensThePopUpForTheItemAtTheCaretSooner) {

@@ -424,4 +424,39 @@ TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
       << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
 }
 
+// Four passage windows, the reader steps to the first two with Tab and then
+// closes one window after another with Ctrl+F4: after each close a text
+// window has the keys, until the last one is gone.
+TEST_F(Journey, CloseTheTextWindowsOneByOneWithCtrlF4) {
+  TMdiChild* first = Begin();
+  ASSERT_NE(first, nullptr);
+  std::vector<TMdiChild*> windows{first};
+  for (const char* reference : {"Exodus 1:1", "Leviticus 1:1", "Matthew 1:1"}) {
+    TMdiChild* window = OpenInANewWindow(windows.back(), QLatin1String(reference));
+    ASSERT_NE(window, nullptr);
+    windows.push_back(window);
+  }
+  ClickInto(*windows.back());
+  for (TMdiChild* next : {windows[0], windows[1]}) {
+    ASSERT_TRUE(X11::Key(QStringLiteral("Tab")));
+    ASSERT_TRUE(
+        X11::WaitFor([&] { return X11::ActiveWindow() == next->winId() && next->MWPBox->hasFocus(); }));
+  }
+
+  for (size_t closing = 1; closing < windows.size(); ++closing) {
+    const QPointer<TMdiChild> closed = GetActiveChild();
+    ASSERT_FALSE(closed.isNull());
+    ASSERT_TRUE(X11::Key(QStringLiteral("ctrl+F4")));
+    ASSERT_TRUE(X11::WaitFor([&] { return closed.isNull() || closed->Closed; }));
+    EXPECT_TRUE(X11::WaitFor([this] {
+      const QList<TMdiChild*> shown = ShownTextWindows();
+      return std::any_of(shown.begin(), shown.end(), [](TMdiChild* w) {
+        return X11::ActiveWindow() == w->winId() && w->MWPBox != nullptr && w->MWPBox->hasFocus();
+      });
+    })) << "no text window has the keys after "
+        << closing << " closed";
+  }
+  EXPECT_EQ(ShownTextWindows().size(), 1);
+}
+
 }  // namespace

@@ -103,6 +103,31 @@ TEST_F(PassageDialog, AnOpenPassageWindowIsReusedUnlessANewOneIsAsked) {
   EXPECT_TRUE(main.FOpenNewWindow) << "the option follows the box";
 }
 
+TEST_F(PassageDialog, OneEscInAReusedWindowGoesBackToWhereItWas) {
+  std::unique_ptr<TShowPass> first = Open();
+  first->DLText()->setEditText(QStringLiteral("Gen 1:1"));
+  first->CmdOKClick();
+  ASSERT_EQ(Windows().size(), 1u);
+  TMdiChild* window = Windows()[0];
+  window->SetSyncScrolling(true);  // a window that follows moves with the verse it is sent to
+  ASSERT_TRUE(window->GetSyncScrolling());
+
+  for (const char* reference : {"John 3:16", "Rev 22:21"}) {
+    std::unique_ptr<TShowPass> again = Open();
+    again->DLText()->setEditText(QLatin1String(reference));
+    again->CmdOKClick();
+  }
+  ASSERT_EQ(window->NoteNmbr, kLastVerse);
+  ASSERT_EQ(window->NoteStack.size(), 2u) << "the places left, not the one shown";
+
+  uint16_t key = 27;
+  window->FormKeyDown(key, 0, true);
+  EXPECT_EQ(window->NoteNmbr, kJohn3v16) << "the first Esc goes back";
+  key = 27;
+  window->FormKeyDown(key, 0, true);
+  EXPECT_EQ(window->NoteNmbr, 1);
+}
+
 TEST_F(PassageDialog, TheEditFormLeavesTheOptionsItNeverShowed) {
   main.FOpenAssociatedResources = true;
   std::unique_ptr<TShowPass> dialog = Open(pmEditNote);
