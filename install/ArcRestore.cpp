@@ -197,8 +197,16 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     }
     const bool read = reader.ReadContent(
         [&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); });
+    // The last bytes of a file are still buffered here: a disk that fills
+    // as they are written must fail the restore, not leave the file short.
+    const bool written = out.flush() && out.error() == QFileDevice::NoError;
     out.close();
     if (!read) break;
+    if (!written) {
+      Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+      ok = false;
+      break;
+    }
     staged.push_back(file);
   }
   if (reader.Failed()) {

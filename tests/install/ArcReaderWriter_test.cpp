@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <map>
+
+#include <sys/resource.h>
 
 #include "core/DLLSqsh.h"
 #include "core/Msgs.h"
@@ -40,6 +43,30 @@ void Put(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   ASSERT_TRUE(WriteAll(path, bytes)) << path.toStdString();
 }
+
+// Files of this process cannot grow beyond `bytes` while it lives, as on a
+// disk that is full: a write past the limit fails instead of ending the
+// process.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -288,6 +315,22 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   // A cut archive is damaged too.
   ASSERT_TRUE(WriteAll(volumes.first(), archive.left(archive.size() / 2)));
   EXPECT_FALSE(Restore(volumes.first(), target).ok);
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
+}
+
+TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled) {
+  const QString target = Path(QStringLiteral("modules/Kept"));
+  Put(target + QStringLiteral("/A.Dat"), "installed A");
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(30000, 10)}}, QStringLiteral("Kept"));
+  TRestoreResult result;
+  {
+    // Room for the file's first bytes only: the disk fills while the last
+    // ones, kept back in the buffer, are written as the file is closed.
+    const ScopedFileSizeLimit fullDisk(20000);
+    result = Restore(volumes.first(), target);
+  }
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
 }
 
