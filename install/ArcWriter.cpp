@@ -68,8 +68,18 @@ void TArcWriter::Begin() {
   }
 }
 
-bool TArcWriter::OpenVolume() {
+// The last bytes of a volume are still buffered until it is closed: a disk
+// that fills as they are written fails the backup.
+bool TArcWriter::CloseVolume() {
+  if (!volume_.isOpen()) return true;
+  const bool written = volume_.flush() && volume_.error() == QFileDevice::NoError;
+  const QString name = volume_.fileName();
   volume_.close();
+  return written || Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+}
+
+bool TArcWriter::OpenVolume() {
+  if (!CloseVolume()) return false;
   written_ = 0;
   if (volumeNumber_ >= kMaxVolumes)
     return Fail(QStringLiteral("ErrorDamagedBackupArchive"), folder_ + baseName_);
@@ -192,7 +202,7 @@ bool TArcWriter::Add(const QString& path, uint8_t noteType, uint8_t subIndex) {
 }
 
 bool TArcWriter::End() {
-  volume_.close();
+  (void)CloseVolume();
   if (aborted_ || !errorMessage_.isEmpty()) return false;
   if (volumes_.isEmpty()) return true;
   const QString last =

@@ -321,12 +321,12 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
 TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled) {
   const QString target = Path(QStringLiteral("modules/Kept"));
   Put(target + QStringLiteral("/A.Dat"), "installed A");
-  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(30000, 10)}}, QStringLiteral("Kept"));
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(1000, 10)}}, QStringLiteral("Kept"));
   TRestoreResult result;
   {
-    // Room for the file's first bytes only: the disk fills while the last
-    // ones, kept back in the buffer, are written as the file is closed.
-    const ScopedFileSizeLimit fullDisk(20000);
+    // A small file is kept back in the buffer whole: the disk fills as it
+    // is written out when the file is closed.
+    const ScopedFileSizeLimit fullDisk(500);
     result = Restore(volumes.first(), target);
   }
   EXPECT_FALSE(result.ok);
@@ -397,6 +397,22 @@ TEST_F(ArchiveTest, ANearlyFullDiskAsksForABlankOneAndARefusalKeepsTheFirstVolum
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Full.101"))));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Full.102"))));
   EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("Full.8*")}).isEmpty());
+}
+
+TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenFailsTheBackup) {
+  QDir().mkpath(Path(QStringLiteral("src")));
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("src/A")), Noise(1000, 11)));
+  TArcWriter writer(Path(QString()), QStringLiteral("Cut"), QStringLiteral("Cut"));
+  writer.Begin();
+  bool added = false, ended = false;
+  {
+    // The volume is kept back in the buffer until it is closed.
+    const ScopedFileSizeLimit fullDisk(500);
+    added = writer.Add(Path(QStringLiteral("src/A")), VSN);
+    ended = writer.End();
+  }
+  EXPECT_FALSE(added && ended) << "a volume cut short was taken for a backup";
+  EXPECT_EQ(writer.ErrorMessage(), QStringLiteral("ErrorUnableToRestoreBackup"));
 }
 
 TEST_F(ArchiveTest, AFileThatCannotBeStoredFailsTheBackup) {
