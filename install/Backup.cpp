@@ -1,6 +1,7 @@
 #include "install/Backup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "bookkeeping/BkSelect.h"
@@ -64,6 +65,7 @@ TArcWriterOptions WriterOptions(const TBackupRun& run, const QString& folder) {
   options.compress = run.format == bfCompressOn && Userlevel(1);
   options.developerMark = Userlevel(1) || (!CDPath.isEmpty() && folder.contains(CDPath, Qt::CaseInsensitive));
   options.blankDisk = run.blankDisk;
+  options.freeSpace = run.freeSpace;
   return options;
 }
 
@@ -73,9 +75,14 @@ void ReportWriter(const TArcWriter& writer) {
   }
 }
 
+// The volumes of a backup not finished are removed: the restore dialog
+// would list them and then ask for a last volume that never comes.
 bool Finish(TArcWriter& writer, bool ok, QStringList* volumes) {
   ok = writer.End() && ok;
   if (volumes != nullptr) *volumes = writer.Volumes();
+  if (!ok) {
+    for (const QString& volume : writer.Volumes()) (void)QFile::remove(volume);
+  }
   ReportWriter(writer);
   return ok;
 }

@@ -107,6 +107,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   // The spelling folders' list texts, system then user dictionary.
   spellingEntries_ = {GetMessage(0), GetMessage(0)};
   writtenText_ = GetMessage(0);
+  givenUpText_ = GetMessage(0);
   ClearExcessMessageLines();
 
   for (QWidget* control : {static_cast<QWidget*>(cmdSetRange_), static_cast<QWidget*>(rangeTitle_),
@@ -197,7 +198,11 @@ void TBackup::CmdOKClick() {
   run.range = rangeText_->text().trimmed();
   run.targetFolder = MakePath(directory_->currentText().trimmed());
   run.format = internet_->isChecked() ? bfInternet : compressOn_->isChecked() ? bfCompressOn : bfCompressOff;
-  run.blankDisk = [] { return QueryMessage(kQueryInsertBlankDisk); };
+  bool gaveUp = false;
+  run.blankDisk = [&gaveUp] {
+    gaveUp = !QueryMessage(kQueryInsertBlankDisk);
+    return !gaveUp;
+  };
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);
@@ -205,8 +210,11 @@ void TBackup::CmdOKClick() {
   const bool written = RunBackup(run, &volumes);
   rangeText_->clear();
   SetRunning(false);
-  // A failure has been reported; a backup written is told with its files.
-  if (written && !volumes.isEmpty()) {
+  // A failure has been reported; a backup written is told with its files,
+  // and one the user gave up is told as not made.
+  if (!written && gaveUp) {
+    MessageBox(givenUpText_, mtWarning, 0, windowTitle());
+  } else if (written && !volumes.isEmpty()) {
     QStringList shown;
     for (const QString& volume : volumes) shown << QDir::toNativeSeparators(volume);
     MessageBox(QString(writtenText_).replace(QLatin1String("%1"), shown.join(QStringLiteral(", "))),

@@ -593,7 +593,8 @@ lines(166, "Backup Modules",
       "Set &Range", "&Internet format", "Show &text modules",
       "SpellSys System spelling dictionary",
       "SpellUsr User spelling dictionary",
-      "The backup is written: %1")
+      "The backup is written: %1",
+      "The backup is not finished: what was written of it is removed.")
 lines(167, "Text Editor",
       "Find", "Find &what:", "Find &Next", "Find &Previous", "&Count",
       "In the &note set", "Pre&view", "&Edit",
