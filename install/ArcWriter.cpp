@@ -91,26 +91,24 @@ bool TArcWriter::OpenVolume() {
                         ModuleArchive::VolumeExtension(volumeNumber_, true));
     (void)QFile::remove(name);
   }
-  for (;;) {
-    int64_t free = options_.freeSpace(folder_);
-    while (!aborted_ && free < kLeastFreeBytes) {
-      if (!options_.blankDisk || !options_.blankDisk()) {
-        aborted_ = true;
-        break;
-      }
-      free = options_.freeSpace(folder_);
-    }
-    // Once the user gave up, the rest of the run goes nowhere.
-    if (aborted_) return false;
-    volume_.setFileName(name);
-    if (volume_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      const int64_t freeKB = free / 1024;
-      capacity_ = freeKB + 1 > options_.volumeSize / 1024 ? options_.volumeSize : (freeKB - 1) * 1024;
+  int64_t free = options_.freeSpace(folder_);
+  while (!aborted_ && free < kLeastFreeBytes) {
+    if (!options_.blankDisk || !options_.blankDisk()) {
+      aborted_ = true;
       break;
     }
-    if (!options_.blankDisk || !options_.blankDisk())
-      return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+    free = options_.freeSpace(folder_);
   }
+  // Once the user gave up, the rest of the run goes nowhere.
+  if (aborted_) return false;
+  // A volume that cannot be made on a disk with room (a folder that cannot
+  // be written) is no matter of a blank disk: asking for one would only
+  // ask again.
+  volume_.setFileName(name);
+  if (!volume_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+  const int64_t freeKB = free / 1024;
+  capacity_ = freeKB + 1 > options_.volumeSize / 1024 ? options_.volumeSize : (freeKB - 1) * 1024;
   volumes_ << name;
   if (titlePending_) {
     titlePending_ = false;

@@ -415,6 +415,27 @@ TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenFailsTheBackup) {
   EXPECT_EQ(writer.ErrorMessage(), QStringLiteral("ErrorUnableToRestoreBackup"));
 }
 
+TEST_F(ArchiveTest, AFolderThatCannotBeWrittenFailsTheBackupWithoutAskingForABlankDisk) {
+  // A file stands where the folder should be: no volume can be made in it,
+  // though its disk has room.
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("NotAFolder")), "x"));
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("A")), Noise(100, 12)));
+  TArcWriterOptions options;
+  options.freeSpace = [](const QString&) { return int64_t{1} << 30; };
+  int asked = 0;
+  options.blankDisk = [&] {
+    ++asked;
+    return false;
+  };
+  TArcWriter writer(Path(QStringLiteral("NotAFolder")), QStringLiteral("Base"), QStringLiteral("Base"),
+                    options);
+  writer.Begin();
+  EXPECT_FALSE(writer.Add(Path(QStringLiteral("A")), VSN));
+  EXPECT_FALSE(writer.End());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(writer.ErrorMessage(), QStringLiteral("ErrorUnableToRestoreBackup"));
+}
+
 TEST_F(ArchiveTest, AFileThatCannotBeStoredFailsTheBackup) {
   QDir().mkpath(Path(QStringLiteral("src")));
   TArcWriter writer(Path(QString()), QStringLiteral("Names"), QStringLiteral("Names"));
