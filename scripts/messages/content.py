@@ -1116,8 +1116,7 @@ query(332, "Give this tool bar button a new command?")
 query(333, "Reset the program? It closes now and rebuilds its list of modules",
       "and its settings at the next start.")
 query(334, "Insert the Lumvera Bible CD into the drive. Look again?")
-query(335, "Supplementary material was found on drive",
-      "%1. Install it?")
+query(335, "Supplementary material was found. Install it?")
 query(336, "This window is locked. Show the new text in it anyway?")
 query(337, "Show Lumvera Bible on the second monitor?")
 query(338, "Open the help pages on the Internet?",
