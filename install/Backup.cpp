@@ -259,6 +259,15 @@ bool IsNoteStyle(uint8_t noteType) {
 
 }  // namespace
 
+bool IsInstalledFromAtStart(const QString& folder) {
+  const QString cleaned = QDir::cleanPath(Platform::ResolvePath(folder));
+  for (const QString& queued : {UDPath, HDPath}) {
+    if (!queued.isEmpty() && CompareFileName(cleaned, QDir::cleanPath(Platform::ResolvePath(queued))) == 0)
+      return true;
+  }
+  return false;
+}
+
 QString BackupDefaultFolder() {
   // A remembered folder that depends on the current folder is no place to
   // return to: the current folder changes as the program runs.

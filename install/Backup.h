@@ -36,6 +36,11 @@ constexpr int kBackupFolderSlot = 1;
 // of the current folder or of the root.
 QString BackupDefaultFolder();
 
+// True for the folders whose archives the next start installs and then
+// removes (the user data and the program folder): a backup kept there
+// would be gone, and installed over the module it was made from.
+bool IsInstalledFromAtStart(const QString& folder);
+
 struct TBackupRun {
   QString item;          // a list text; its first word is the module or spelling folder
   QString range;         // notes to back up; empty: all

@@ -108,6 +108,7 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   spellingEntries_ = {GetMessage(0), GetMessage(0)};
   writtenText_ = GetMessage(0);
   givenUpText_ = GetMessage(0);
+  startFolderText_ = GetMessage(0);
   ClearExcessMessageLines();
 
   for (QWidget* control : {static_cast<QWidget*>(cmdSetRange_), static_cast<QWidget*>(rangeTitle_),
@@ -198,6 +199,12 @@ void TBackup::CmdOKClick() {
   run.range = rangeText_->text().trimmed();
   run.targetFolder = MakePath(directory_->currentText().trimmed());
   run.format = internet_->isChecked() ? bfInternet : compressOn_->isChecked() ? bfCompressOn : bfCompressOff;
+  if (IsInstalledFromAtStart(run.targetFolder)) {
+    MessageBox(
+        QString(startFolderText_).replace(QLatin1String("%1"), QDir::toNativeSeparators(run.targetFolder)),
+        mtWarning, 0, windowTitle());
+    return;
+  }
   bool gaveUp = false;
   run.blankDisk = [&gaveUp] {
     gaveUp = !QueryMessage(kQueryInsertBlankDisk);

@@ -594,7 +594,9 @@ lines(166, "Backup Modules",
       "SpellSys System spelling dictionary",
       "SpellUsr User spelling dictionary",
       "The backup is written: %1",
-      "The backup is not finished: what was written of it is removed.")
+      "The backup is not finished: what was written of it is removed.",
+      "Backups are not kept in %1: the next start would install them from there and remove them. "
+      "Choose another folder.")
 lines(167, "Text Editor",
       "Find", "Find &what:", "Find &Next", "Find &Previous", "&Count",
       "In the &note set", "Pre&view", "&Edit",
