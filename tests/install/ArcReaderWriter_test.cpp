@@ -334,6 +334,28 @@ TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
 }
 
+TEST_F(ArchiveTest, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
+  const QString target = Path(QStringLiteral("modules/Kept"));
+  Put(target + QStringLiteral("/A.Dat"), "installed A");
+  // B.Dat is a folder holding a file of the user's: it cannot be replaced.
+  Put(target + QStringLiteral("/B.Dat/mine.txt"), "mine");
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(100, 13)},
+                                      {QStringLiteral("B.Dat"), Noise(100, 14)},
+                                      {QStringLiteral("C.Dat"), Noise(100, 15)}},
+                                     QStringLiteral("Kept"));
+  const TRestoreResult result = Restore(volumes.first(), target);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.files.isEmpty());
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/B.Dat/mine.txt")), QByteArray("mine"));
+  EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("A.Dat"), QStringLiteral("B.Dat")}));
+  EXPECT_EQ(
+      QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+      QStringList{QStringLiteral("Kept")});
+}
+
 TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {
   // A notes archive: the control file first (folder 00 whatever its number),
   // an index file, notes of folders 00 and 06.
