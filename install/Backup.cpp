@@ -96,6 +96,7 @@ bool BackupFolder(const QString& folder, const QString& baseName, const QString&
   bool ok = true;
   for (const QString& name : QDir(local).entryList(QDir::Files, QDir::Name)) {
     if (name.startsWith(u'.') || IsBackupFileName(name) || (spelling && IsSoundCodeFile(name))) continue;
+    if (run.progress) run.progress(name);
     if (!writer.Add(local + QLatin1Char('/') + name, VSN)) {
       ok = false;
       break;
@@ -223,6 +224,7 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
       }
     }
     for (const QString& name : taken) {
+      if (run.progress) run.progress(name);
       if (!writer.Add(folder + QLatin1Char('/') + name, module.noteType,
                       static_cast<uint8_t>(module.radix))) {
         ok = false;

@@ -51,6 +51,9 @@ struct TBackupRun {
   // Free bytes of the target's disk (tests stand in a small disk); by
   // default the file system's answer.
   std::function<int64_t(const QString& folder)> freeSpace;
+  // Told the name of each file before it is stored, so that the dialog can
+  // show how far the run is.
+  std::function<void(const QString& file)> progress;
 };
 
 // True when the module chosen by `item` is kept as note files (its range

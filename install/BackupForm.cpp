@@ -210,6 +210,11 @@ void TBackup::CmdOKClick() {
     gaveUp = !QueryMessage(kQueryInsertBlankDisk);
     return !gaveUp;
   };
+  // The range box shows the file being stored while the run goes on.
+  run.progress = [this](const QString& file) {
+    rangeText_->setText(file);
+    rangeText_->repaint();
+  };
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);

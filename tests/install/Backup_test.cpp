@@ -68,8 +68,13 @@ TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
     Put(QLatin1String(file));
   }
   EXPECT_TRUE(BackupTakesRange(QStringLiteral("Topics1 - Topics of a test")));
-  QStringList volumes;
-  ASSERT_TRUE(RunBackup(Run(QStringLiteral("0 - 3001")), &volumes));
+  QStringList volumes, shown;
+  TBackupRun run = Run(QStringLiteral("0 - 3001"));
+  run.progress = [&shown](const QString& file) { shown << file; };
+  ASSERT_TRUE(RunBackup(run, &volumes));
+  // Each file stored was shown before it was stored, the control file first.
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("t03000"), QStringLiteral("i00031"), QStringLiteral("t00001"),
+                                QStringLiteral("t03000"), QStringLiteral("t03001")}));
   ASSERT_EQ(volumes, QStringList{Path(QStringLiteral("Backups/Topics1.801"))});
 
   TRestoreOptions options;
