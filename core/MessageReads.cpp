@@ -43,7 +43,7 @@ const std::vector<TMessageRead> kReads = {
     {163, K::Lines, 8},    // FormAddSupplementaryCD: install/AddCDForm.cpp
     {164, K::Lines, 6},    // FormAnnotateText: display/Annotate.cpp
     {165, K::Lines, 59},   // FormAstroCalendar: study/AstroCalculatorForm.cpp
-    {166, K::Lines, 13},   // FormBackupModule: install/BackupForm.cpp
+    {166, K::Lines, 15},   // FormBackupModule: install/BackupForm.cpp
     {167, K::Lines, 16},   // FormBasicEditor: editor/BasicEdFind.cpp
     {168, K::Lines, 2},    // FormBibleLandStories: study/BibleLnd.cpp
     {169, K::Lines, 3},    // FormBibleStories: study/BibleLnd.cpp

@@ -13,6 +13,7 @@
 #include "core/WinSys.h"
 #include "install/ArcInstall.h"
 #include "install/ModuleArchive.h"
+#include "modules/BibleCtl.h"
 #include "platform/ProgramEnvironment.h"
 #include "study/Audio.h"
 
@@ -33,6 +34,14 @@ QString ArchiveText(const QFileInfo& volume) {
     }
   }
   return volume.fileName();
+}
+
+// The first word of the item's text without a volume extension.
+QString SupplementaryName(const TSupplementaryItem& item) {
+  QString name = item.text.section(QLatin1Char(' '), 0, 0);
+  const QString suffix = QFileInfo(name).suffix();
+  if (IsNumericExtension(suffix)) name.chop(suffix.size() + 1);
+  return name;
 }
 
 }  // namespace
@@ -77,16 +86,20 @@ QStringList FindSupplementaryMedia() {
 }
 
 QString SupplementaryTarget(const TSupplementaryItem& item) {
-  QString name = item.text.section(QLatin1Char(' '), 0, 0);
-  const QString suffix = QFileInfo(name).suffix();
-  if (IsNumericExtension(suffix)) name.chop(suffix.size() + 1);
-  return SDPath + name + PathDelimiter;
+  return SDPath + SupplementaryName(item) + PathDelimiter;
 }
 
 bool InstallSupplementaryItem(const TSupplementaryItem& item) {
   const QString target = SupplementaryTarget(item);
-  const QString name = QFileInfo(UnMakePath(target)).fileName();
+  const QString name = SupplementaryName(item);
   StartupLog(QStringLiteral("AddCD: Adding archive: ") + name);
+  // The name comes from the medium's title record: one that is no module
+  // name ("../..") would put the files outside the shared data folder.
+  if (!item.audioBible && (!ModuleArchive::IsSafeEntryName(name) || !ValidateModuleAbr(name))) {
+    StartupLog(QStringLiteral("AddCD: refused, no module name: ") + name);
+    (void)ErrMsgRtn(kErrorCopyingTopicsBooks, item.text);
+    return false;
+  }
   if (static_cast<int64_t>(FreeHardDriveSpace(SDPath)) < item.size / 1024) {
     (void)ErrMsgRtn(kErrorOutOfDiskSpace, name);
     return false;

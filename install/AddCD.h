@@ -43,7 +43,9 @@ QStringList FindSupplementaryMedia();
 // text without a volume extension; SDPath + name + "/".
 QString SupplementaryTarget(const TSupplementaryItem& item);
 
-// Installs one item into SDPath: refused (error 136) when the shared
+// Installs one item into SDPath: refused (error 55) when the item's name is
+// no module name (a title record naming "../.." would reach outside the
+// shared data folder), and (error 136) when the shared
 // folder's drive has less free space than the item's size; a failed
 // install shows error 55 (an audio Bible that could not be copied error
 // 48). The archive's volumes are left where they are. True when it was

@@ -80,17 +80,42 @@ void ResaveOlderControlFile(const QString& fileName) {
     StartupLog(QStringLiteral("Restore: control file not saved again: ") + fileName);
 }
 
-// Moves a staged file over its target.
-bool MoveIntoPlace(const TStagedFile& file) {
+// A file moved into place, and where the file it replaced was set aside.
+struct TPlacedFile {
+  QString target;
+  QString original;  // empty when nothing was replaced
+  bool placed = false;
+};
+
+// Moves a staged file over its target; the file it replaces is set aside
+// as `aside`, so that it can be put back.
+bool MoveIntoPlace(const TStagedFile& file, const QString& aside, TPlacedFile& placed) {
   const QString target = Platform::ResolveForCreation(file.target);
+  placed.target = target;
   if (!MakeDir4File(target)) return false;
-  if (QFileInfo::exists(target)) {
+  const QFileInfo existing(target);
+  if (existing.exists() || existing.isSymLink()) {
+    // Only a file is replaced: a folder of that name stays as it is.
+    if (!existing.isFile()) return false;
     QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::WriteOwner);
-    if (!QFile::remove(target)) return false;
+    if (!QFile::rename(target, aside)) return false;
+    placed.original = aside;
   }
   if (!QFile::rename(file.staged, target) && !QFile::copy(file.staged, target)) return false;
+  placed.placed = true;
   if (file.dateTime != 0) (void)SetFDT(target, file.dateTime);
   return true;
+}
+
+// A restore that cannot move every file into place puts back the files it
+// replaced and removes those it added: the module stays as it was, not a
+// mixture of two editions.
+void PutBack(const std::vector<TPlacedFile>& placed) {
+  for (auto file = placed.rbegin(); file != placed.rend(); ++file) {
+    if (file->placed) (void)QFile::remove(file->target);
+    if (!file->original.isEmpty() && !QFile::rename(file->original, file->target))
+      StartupLog(QStringLiteral("Restore: not put back: ") + file->target);
+  }
 }
 
 }  // namespace
@@ -197,8 +222,16 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     }
     const bool read = reader.ReadContent(
         [&out](QByteArrayView bytes) { return out.write(bytes.data(), bytes.size()) == bytes.size(); });
+    // The last bytes of a file are still buffered here: a disk that fills
+    // as they are written must fail the restore, not leave the file short.
+    const bool written = out.flush() && out.error() == QFileDevice::NoError;
     out.close();
     if (!read) break;
+    if (!written) {
+      Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+      ok = false;
+      break;
+    }
     staged.push_back(file);
   }
   if (reader.Failed()) {
@@ -210,12 +243,16 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     ok = false;
   }
   if (ok) {
+    std::vector<TPlacedFile> placed;
     for (const TStagedFile& file : staged) {
       if (options.install && file.target.startsWith(folder + QStringLiteral("Icons") + PathDelimiter)) {
         RemovePictureForms(file.target);
       }
-      if (!MoveIntoPlace(file)) {
+      placed.emplace_back();
+      if (!MoveIntoPlace(file, file.staged + QStringLiteral(".replaced"), placed.back())) {
         Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+        PutBack(placed);
+        result.files.clear();
         ok = false;
         break;
       }

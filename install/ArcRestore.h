@@ -7,7 +7,8 @@
 // Nothing installed is touched until the whole archive has been read and
 // checked: every entry is first written into a staging folder beside the
 // targets, and only when every name was acceptable and every check word
-// matched are the files moved into place, replacing their namesakes. An
+// matched are the files moved into place, replacing their namesakes; when
+// one cannot be moved into place, those already replaced are put back. An
 // entry whose name has a folder part, a drive or ".." fails the whole
 // archive, so a crafted archive cannot write outside its target.
 //

@@ -68,8 +68,18 @@ void TArcWriter::Begin() {
   }
 }
 
-bool TArcWriter::OpenVolume() {
+// The last bytes of a volume are still buffered until it is closed: a disk
+// that fills as they are written fails the backup.
+bool TArcWriter::CloseVolume() {
+  if (!volume_.isOpen()) return true;
+  const bool written = volume_.flush() && volume_.error() == QFileDevice::NoError;
+  const QString name = volume_.fileName();
   volume_.close();
+  return written || Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+}
+
+bool TArcWriter::OpenVolume() {
+  if (!CloseVolume()) return false;
   written_ = 0;
   if (volumeNumber_ >= kMaxVolumes)
     return Fail(QStringLiteral("ErrorDamagedBackupArchive"), folder_ + baseName_);
@@ -81,26 +91,24 @@ bool TArcWriter::OpenVolume() {
                         ModuleArchive::VolumeExtension(volumeNumber_, true));
     (void)QFile::remove(name);
   }
-  for (;;) {
-    int64_t free = options_.freeSpace(folder_);
-    while (!aborted_ && free < kLeastFreeBytes) {
-      if (!options_.blankDisk || !options_.blankDisk()) {
-        aborted_ = true;
-        break;
-      }
-      free = options_.freeSpace(folder_);
-    }
-    // Once the user gave up, the rest of the run goes nowhere.
-    if (aborted_) return false;
-    volume_.setFileName(name);
-    if (volume_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-      const int64_t freeKB = free / 1024;
-      capacity_ = freeKB + 1 > options_.volumeSize / 1024 ? options_.volumeSize : (freeKB - 1) * 1024;
+  int64_t free = options_.freeSpace(folder_);
+  while (!aborted_ && free < kLeastFreeBytes) {
+    if (!options_.blankDisk || !options_.blankDisk()) {
+      aborted_ = true;
       break;
     }
-    if (!options_.blankDisk || !options_.blankDisk())
-      return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+    free = options_.freeSpace(folder_);
   }
+  // Once the user gave up, the rest of the run goes nowhere.
+  if (aborted_) return false;
+  // A volume that cannot be made on a disk with room (a folder that cannot
+  // be written) is no matter of a blank disk: asking for one would only
+  // ask again.
+  volume_.setFileName(name);
+  if (!volume_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    return Fail(QStringLiteral("ErrorUnableToRestoreBackup"), name);
+  const int64_t freeKB = free / 1024;
+  capacity_ = freeKB + 1 > options_.volumeSize / 1024 ? options_.volumeSize : (freeKB - 1) * 1024;
   volumes_ << name;
   if (titlePending_) {
     titlePending_ = false;
@@ -192,7 +200,7 @@ bool TArcWriter::Add(const QString& path, uint8_t noteType, uint8_t subIndex) {
 }
 
 bool TArcWriter::End() {
-  volume_.close();
+  (void)CloseVolume();
   if (aborted_ || !errorMessage_.isEmpty()) return false;
   if (volumes_.isEmpty()) return true;
   const QString last =

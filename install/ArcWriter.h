@@ -65,6 +65,7 @@ class TArcWriter {
   QString ErrorDetail() const { return errorDetail_; }
 
  private:
+  bool CloseVolume();
   bool OpenVolume();
   bool Write(const char* bytes, qint64 count, bool splittable);
   bool Fail(const QString& message, const QString& detail);

@@ -1,6 +1,7 @@
 #include "install/Backup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "bookkeeping/BkSelect.h"
@@ -64,6 +65,7 @@ TArcWriterOptions WriterOptions(const TBackupRun& run, const QString& folder) {
   options.compress = run.format == bfCompressOn && Userlevel(1);
   options.developerMark = Userlevel(1) || (!CDPath.isEmpty() && folder.contains(CDPath, Qt::CaseInsensitive));
   options.blankDisk = run.blankDisk;
+  options.freeSpace = run.freeSpace;
   return options;
 }
 
@@ -73,9 +75,14 @@ void ReportWriter(const TArcWriter& writer) {
   }
 }
 
+// The volumes of a backup not finished are removed: the restore dialog
+// would list them and then ask for a last volume that never comes.
 bool Finish(TArcWriter& writer, bool ok, QStringList* volumes) {
   ok = writer.End() && ok;
   if (volumes != nullptr) *volumes = writer.Volumes();
+  if (!ok) {
+    for (const QString& volume : writer.Volumes()) (void)QFile::remove(volume);
+  }
   ReportWriter(writer);
   return ok;
 }
@@ -89,6 +96,7 @@ bool BackupFolder(const QString& folder, const QString& baseName, const QString&
   bool ok = true;
   for (const QString& name : QDir(local).entryList(QDir::Files, QDir::Name)) {
     if (name.startsWith(u'.') || IsBackupFileName(name) || (spelling && IsSoundCodeFile(name))) continue;
+    if (run.progress) run.progress(name);
     if (!writer.Add(local + QLatin1Char('/') + name, VSN)) {
       ok = false;
       break;
@@ -216,6 +224,7 @@ bool BackupNoteSet(const TChosenModule& module, const TBackupRun& run, QStringLi
       }
     }
     for (const QString& name : taken) {
+      if (run.progress) run.progress(name);
       if (!writer.Add(folder + QLatin1Char('/') + name, module.noteType,
                       static_cast<uint8_t>(module.radix))) {
         ok = false;
@@ -251,6 +260,15 @@ bool IsNoteStyle(uint8_t noteType) {
 }
 
 }  // namespace
+
+bool IsInstalledFromAtStart(const QString& folder) {
+  const QString cleaned = QDir::cleanPath(Platform::ResolvePath(folder));
+  for (const QString& queued : {UDPath, HDPath}) {
+    if (!queued.isEmpty() && CompareFileName(cleaned, QDir::cleanPath(Platform::ResolvePath(queued))) == 0)
+      return true;
+  }
+  return false;
+}
 
 QString BackupDefaultFolder() {
   // A remembered folder that depends on the current folder is no place to

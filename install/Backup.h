@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 
 // The formats of the dialog, as the main window remembers them.
@@ -35,6 +36,11 @@ constexpr int kBackupFolderSlot = 1;
 // of the current folder or of the root.
 QString BackupDefaultFolder();
 
+// True for the folders whose archives the next start installs and then
+// removes (the user data and the program folder): a backup kept there
+// would be gone, and installed over the module it was made from.
+bool IsInstalledFromAtStart(const QString& folder);
+
 struct TBackupRun {
   QString item;          // a list text; its first word is the module or spelling folder
   QString range;         // notes to back up; empty: all
@@ -42,14 +48,22 @@ struct TBackupRun {
   TBackupFormat format = bfCompressOff;
   // Asked when the disk has less than 32 KB free (see TArcWriterOptions).
   std::function<bool()> blankDisk;
+  // Free bytes of the target's disk (tests stand in a small disk); by
+  // default the file system's answer.
+  std::function<int64_t(const QString& folder)> freeSpace;
+  // Told the name of each file before it is stored, so that the dialog can
+  // show how far the run is.
+  std::function<void(const QString& file)> progress;
 };
 
 // True when the module chosen by `item` is kept as note files (its range
 // can be chosen): a lexicon, topics or notes module of data-base code 0.
 bool BackupTakesRange(const QString& item);
 
-// Writes the archive of the run's item into its target folder. False,
-// reported, when the item is unknown, the range is invalid (nothing is
-// written then), a file cannot be stored or the user gave up for want of
-// a blank disk. `volumes` receives the volumes written.
+// Writes the archive of the run's item into its target folder. False when
+// the item is unknown, the range is invalid (nothing is written then) or a
+// file cannot be stored, each reported, or when the user gave up for want
+// of a blank disk (not reported: the user knows). A backup not finished
+// leaves no volumes behind: without its last one they are no archive.
+// `volumes` receives the volumes written (removed again when it failed).
 [[nodiscard]] bool RunBackup(const TBackupRun& run, QStringList* volumes = nullptr);

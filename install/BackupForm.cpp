@@ -107,6 +107,8 @@ TBackup::TBackup(QWidget* parent) : TForm(parent) {
   // The spelling folders' list texts, system then user dictionary.
   spellingEntries_ = {GetMessage(0), GetMessage(0)};
   writtenText_ = GetMessage(0);
+  givenUpText_ = GetMessage(0);
+  startFolderText_ = GetMessage(0);
   ClearExcessMessageLines();
 
   for (QWidget* control : {static_cast<QWidget*>(cmdSetRange_), static_cast<QWidget*>(rangeTitle_),
@@ -197,7 +199,22 @@ void TBackup::CmdOKClick() {
   run.range = rangeText_->text().trimmed();
   run.targetFolder = MakePath(directory_->currentText().trimmed());
   run.format = internet_->isChecked() ? bfInternet : compressOn_->isChecked() ? bfCompressOn : bfCompressOff;
-  run.blankDisk = [] { return QueryMessage(kQueryInsertBlankDisk); };
+  if (IsInstalledFromAtStart(run.targetFolder)) {
+    MessageBox(
+        QString(startFolderText_).replace(QLatin1String("%1"), QDir::toNativeSeparators(run.targetFolder)),
+        mtWarning, 0, windowTitle());
+    return;
+  }
+  bool gaveUp = false;
+  run.blankDisk = [&gaveUp] {
+    gaveUp = !QueryMessage(kQueryInsertBlankDisk);
+    return !gaveUp;
+  };
+  // The range box shows the file being stored while the run goes on.
+  run.progress = [this](const QString& file) {
+    rangeText_->setText(file);
+    rangeText_->repaint();
+  };
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);
@@ -205,8 +222,11 @@ void TBackup::CmdOKClick() {
   const bool written = RunBackup(run, &volumes);
   rangeText_->clear();
   SetRunning(false);
-  // A failure has been reported; a backup written is told with its files.
-  if (written && !volumes.isEmpty()) {
+  // A failure has been reported; a backup written is told with its files,
+  // and one the user gave up is told as not made.
+  if (!written && gaveUp) {
+    MessageBox(givenUpText_, mtWarning, 0, windowTitle());
+  } else if (written && !volumes.isEmpty()) {
     QStringList shown;
     for (const QString& volume : volumes) shown << QDir::toNativeSeparators(volume);
     MessageBox(QString(writtenText_).replace(QLatin1String("%1"), shown.join(QStringLiteral(", "))),

@@ -46,7 +46,9 @@ class TBackup : public TForm {
 
   QListWidget* noteNames_ = nullptr;
   QStringList spellingEntries_;
-  QString writtenText_;  // told when a backup is written; "%1": its volumes
+  QString writtenText_;      // told when a backup is written; "%1": its volumes
+  QString givenUpText_;      // told when the user gave up for want of a blank disk
+  QString startFolderText_;  // told for a folder the start installs from; "%1": the folder
   QComboBox* directory_ = nullptr;
   QLineEdit* rangeText_ = nullptr;
   TStaticText* rangeTitle_ = nullptr;

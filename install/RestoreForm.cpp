@@ -152,6 +152,8 @@ bool TRestr::RestoreChosen(QStringList* volumes) {
   const QString folder = MakePath(directory_->currentText().trimmed());
   status_->setText(GetMessage(kStatusCopyingMessage) + QLatin1Char(' ') + files_[row]);
   ClearExcessMessageLines();
+  // Shown while the restore runs, which lets no window messages through.
+  status_->repaint();
   const bool ok = RestoreModuleArchive(folder + files_[row], &AskForNextDisk, volumes);
   if (ok) restored_ = true;
   KeyPush(folder, kFolderHistory);

@@ -593,7 +593,10 @@ lines(166, "Backup Modules",
       "Set &Range", "&Internet format", "Show &text modules",
       "SpellSys System spelling dictionary",
       "SpellUsr User spelling dictionary",
-      "The backup is written: %1")
+      "The backup is written: %1",
+      "The backup is not finished: what was written of it is removed.",
+      "Backups are not kept in %1: the next start would install them from there and remove them. "
+      "Choose another folder.")
 lines(167, "Text Editor",
       "Find", "Find &what:", "Find &Next", "Find &Previous", "&Count",
       "In the &note set", "Pre&view", "&Edit",
@@ -1115,8 +1118,7 @@ query(332, "Give this tool bar button a new command?")
 query(333, "Reset the program? It closes now and rebuilds its list of modules",
       "and its settings at the next start.")
 query(334, "Insert the Lumvera Bible CD into the drive. Look again?")
-query(335, "Supplementary material was found on drive",
-      "%1. Install it?")
+query(335, "Supplementary material was found. Install it?")
 query(336, "This window is locked. Show the new text in it anyway?")
 query(337, "Show Lumvera Bible on the second monitor?")
 query(338, "Open the help pages on the Internet?",

@@ -87,6 +87,16 @@ TEST_F(MessagesEngTest, EverySectionHasTheLinesItsReadersExpect) {
   EXPECT_TRUE(boxes.shown.empty()) << boxes.shown[0].text.toStdString();
 }
 
+// A question shows its detail after its text: a "%1" in the text would be
+// shown as it stands.
+TEST_F(MessagesEngTest, QuestionsLeaveNoPlaceForTheirDetail) {
+  ASSERT_EQ(LoadMessages(file), lmLoaded);
+  for (int id = 1; id < kMessageCount; ++id) {
+    if (GetMessageClass(id) != mcQuery) continue;
+    EXPECT_FALSE(Section(id).join(u' ').contains(QStringLiteral("%1"))) << MessageName(id).toStdString();
+  }
+}
+
 // The shipped file serves every read the program makes: the line counts and
 // end marks of the reads table (core/MessageReads.cpp, held to the code by
 // the MessageReads test of scripts/check_message_reads.py), and every report

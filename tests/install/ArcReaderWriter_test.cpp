@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <csignal>
 #include <map>
+
+#include <sys/resource.h>
 
 #include "core/DLLSqsh.h"
 #include "core/Msgs.h"
@@ -40,6 +43,30 @@ void Put(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).path());
   ASSERT_TRUE(WriteAll(path, bytes)) << path.toStdString();
 }
+
+// Files of this process cannot grow beyond `bytes` while it lives, as on a
+// disk that is full: a write past the limit fails instead of ending the
+// process.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) {
+    previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &previous_);
+    rlimit limit = previous_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &previous_);
+    std::signal(SIGXFSZ, previousHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit previous_{};
+  void (*previousHandler_)(int) = nullptr;
+};
 
 class ArchiveTest : public ::testing::Test {
  protected:
@@ -291,6 +318,44 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
 }
 
+TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled) {
+  const QString target = Path(QStringLiteral("modules/Kept"));
+  Put(target + QStringLiteral("/A.Dat"), "installed A");
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(1000, 10)}}, QStringLiteral("Kept"));
+  TRestoreResult result;
+  {
+    // A small file is kept back in the buffer whole: the disk fills as it
+    // is written out when the file is closed.
+    const ScopedFileSizeLimit fullDisk(500);
+    result = Restore(volumes.first(), target);
+  }
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
+}
+
+TEST_F(ArchiveTest, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
+  const QString target = Path(QStringLiteral("modules/Kept"));
+  Put(target + QStringLiteral("/A.Dat"), "installed A");
+  // B.Dat is a folder holding a file of the user's: it cannot be replaced.
+  Put(target + QStringLiteral("/B.Dat/mine.txt"), "mine");
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(100, 13)},
+                                      {QStringLiteral("B.Dat"), Noise(100, 14)},
+                                      {QStringLiteral("C.Dat"), Noise(100, 15)}},
+                                     QStringLiteral("Kept"));
+  const TRestoreResult result = Restore(volumes.first(), target);
+  EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.files.isEmpty());
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
+  EXPECT_EQ(ReadAll(target + QStringLiteral("/B.Dat/mine.txt")), QByteArray("mine"));
+  EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            (QStringList{QStringLiteral("A.Dat"), QStringLiteral("B.Dat")}));
+  EXPECT_EQ(
+      QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+      QStringList{QStringLiteral("Kept")});
+}
+
 TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {
   // A notes archive: the control file first (folder 00 whatever its number),
   // an index file, notes of folders 00 and 06.
@@ -354,6 +419,43 @@ TEST_F(ArchiveTest, ANearlyFullDiskAsksForABlankOneAndARefusalKeepsTheFirstVolum
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Full.101"))));
   EXPECT_TRUE(QFile::exists(Path(QStringLiteral("Full.102"))));
   EXPECT_TRUE(QDir(dir_.path()).entryList({QStringLiteral("Full.8*")}).isEmpty());
+}
+
+TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenFailsTheBackup) {
+  QDir().mkpath(Path(QStringLiteral("src")));
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("src/A")), Noise(1000, 11)));
+  TArcWriter writer(Path(QString()), QStringLiteral("Cut"), QStringLiteral("Cut"));
+  writer.Begin();
+  bool added = false, ended = false;
+  {
+    // The volume is kept back in the buffer until it is closed.
+    const ScopedFileSizeLimit fullDisk(500);
+    added = writer.Add(Path(QStringLiteral("src/A")), VSN);
+    ended = writer.End();
+  }
+  EXPECT_FALSE(added && ended) << "a volume cut short was taken for a backup";
+  EXPECT_EQ(writer.ErrorMessage(), QStringLiteral("ErrorUnableToRestoreBackup"));
+}
+
+TEST_F(ArchiveTest, AFolderThatCannotBeWrittenFailsTheBackupWithoutAskingForABlankDisk) {
+  // A file stands where the folder should be: no volume can be made in it,
+  // though its disk has room.
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("NotAFolder")), "x"));
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("A")), Noise(100, 12)));
+  TArcWriterOptions options;
+  options.freeSpace = [](const QString&) { return int64_t{1} << 30; };
+  int asked = 0;
+  options.blankDisk = [&] {
+    ++asked;
+    return false;
+  };
+  TArcWriter writer(Path(QStringLiteral("NotAFolder")), QStringLiteral("Base"), QStringLiteral("Base"),
+                    options);
+  writer.Begin();
+  EXPECT_FALSE(writer.Add(Path(QStringLiteral("A")), VSN));
+  EXPECT_FALSE(writer.End());
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(writer.ErrorMessage(), QStringLiteral("ErrorUnableToRestoreBackup"));
 }
 
 TEST_F(ArchiveTest, AFileThatCannotBeStoredFailsTheBackup) {

@@ -58,6 +58,20 @@ class BackupRestoreForms : public ::testing::Test {
                                                 {QStringLiteral("Tokens.Dat"), QByteArray("tokens")}};
 };
 
+// The start installs and removes the archives of the user data folder: a
+// backup is not written there.
+TEST_F(BackupRestoreForms, ABackupIsNotWrittenWhereTheStartInstallsArchivesFrom) {
+  TBackup backup;
+  backup.Directory()->setCurrentText(UDPath);
+  backup.NoteNames()->setCurrentRow(0);
+  ASSERT_TRUE(backup.CmdOK()->isEnabled());
+  backup.CmdOK()->click();
+  EXPECT_TRUE(QDir(UDPath).entryList(QDir::Files).isEmpty()) << "the next start would install it";
+  ASSERT_EQ(errors_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(errors_.boxes.shown[0].text.contains(QDir::toNativeSeparators(UDPath)))
+      << errors_.boxes.shown[0].text.toStdString();
+}
+
 // The backup and restore dialogs open whole: title, lists and buttons.
 TEST_F(BackupRestoreForms, TheDialogsOpenAsLargeAsTheirContentsNeed) {
   auto* backup = new TBackup;

@@ -68,8 +68,13 @@ TEST_F(BackupTest, ANoteSetIsBackedUpByItsRangeAndRestoredIntoItsFolders) {
     Put(QLatin1String(file));
   }
   EXPECT_TRUE(BackupTakesRange(QStringLiteral("Topics1 - Topics of a test")));
-  QStringList volumes;
-  ASSERT_TRUE(RunBackup(Run(QStringLiteral("0 - 3001")), &volumes));
+  QStringList volumes, shown;
+  TBackupRun run = Run(QStringLiteral("0 - 3001"));
+  run.progress = [&shown](const QString& file) { shown << file; };
+  ASSERT_TRUE(RunBackup(run, &volumes));
+  // Each file stored was shown before it was stored, the control file first.
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("t03000"), QStringLiteral("i00031"), QStringLiteral("t00001"),
+                                QStringLiteral("t03000"), QStringLiteral("t03001")}));
   ASSERT_EQ(volumes, QStringList{Path(QStringLiteral("Backups/Topics1.801"))});
 
   TRestoreOptions options;
@@ -101,6 +106,29 @@ TEST_F(BackupTest, AnInvalidRangeOrAnUnknownItemWritesNothing) {
   EXPECT_FALSE(RunBackup(unknown));
   EXPECT_EQ(errors_.boxes.shown.size(), 2u);
   EXPECT_TRUE(QDir(Path(QStringLiteral("Backups"))).entryList(QDir::Files).isEmpty());
+}
+
+TEST_F(BackupTest, ABackupGivenUpForWantOfABlankDiskLeavesNoVolumesBehind) {
+  // Notes enough for two volumes of a disk that has room for one.
+  Put(QStringLiteral("Topics100/t03000"));
+  for (int note = 1; note <= 40; ++note) {
+    const QString name = QStringLiteral("Topics100/t%1").arg(note, 5, 10, QLatin1Char('0'));
+    QDir().mkpath(QFileInfo(SDPath + name).path());
+    ASSERT_TRUE(TestSupport::WriteAll(SDPath + name, QByteArray(2000, 'n')));
+  }
+  TBackupRun run = Run(QString());
+  int volumesOpened = 0, asked = 0;
+  run.freeSpace = [&](const QString&) { return ++volumesOpened == 1 ? int64_t{40 * 1024} : int64_t{1000}; };
+  run.blankDisk = [&] {
+    ++asked;
+    return false;
+  };
+  QStringList volumes;
+  EXPECT_FALSE(RunBackup(run, &volumes));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(volumes, QStringList{Path(QStringLiteral("Backups/Topics1.101"))});
+  EXPECT_TRUE(QDir(Path(QStringLiteral("Backups"))).entryList(QDir::Files).isEmpty())
+      << "an unfinished archive is left to be restored";
 }
 
 }  // namespace

@@ -189,6 +189,27 @@ TEST_F(MediaCatalogueTest, SupplementaryArchivesAreListedFoundAndInstalled) {
   ASSERT_EQ(errors_.BoxTexts().size(), 1);
 }
 
+TEST_F(MediaCatalogueTest, ASupplementaryArchiveWhoseTitleNamesNoModuleIsRefused) {
+  const QString medium = dir_.path() + QStringLiteral("/Extra/");
+  QDir().mkpath(dir_.path() + QStringLiteral("/source"));
+  Put(dir_.path() + QStringLiteral("/source/Readme.txt"), "escaped");
+  QDir().mkpath(medium);
+  // The title's first word names the folder the archive goes into.
+  for (const QString& title :
+       {QStringLiteral("../Escaped - Climbing out"), QStringLiteral(".. - The parent")}) {
+    TArcWriter writer(medium, QStringLiteral("Crafted"), title);
+    writer.Begin();
+    ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/source/Readme.txt"), VSN));
+    ASSERT_TRUE(writer.End());
+    const std::vector<TSupplementaryItem> items = SupplementaryItems(medium);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FALSE(InstallSupplementaryItem(items[0])) << title.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(dir_.path() + QStringLiteral("/Escaped/Readme.txt")));
+  EXPECT_FALSE(QFile::exists(dir_.path() + QStringLiteral("/Readme.txt")));
+  EXPECT_EQ(errors_.BoxTexts().size(), 2) << errors_.BoxTexts().join(u'|').toStdString();
+}
+
 TEST_F(MediaCatalogueTest, TheAudioBibleIsCopiedFromItsMediumAndDeletedFromTheDisk) {
   const QString audioItem = QStringLiteral("Audio Bible");
   const QString disc = dir_.path() + QStringLiteral("/Disc/");
