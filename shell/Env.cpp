@@ -901,7 +901,10 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey(
           "FontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            Opt.fontSize = LineNumber(line);
+            const int32_t size = LineNumber(line);
+            if (!IsTextSize(size))
+              Signal(QStringLiteral("Env: No text size <") + QString::number(size) + u'>');
+            Opt.fontSize = size;
             SetDefaultWindowFontSize();
             return TLineOutcome::Applied;
           }),
@@ -1233,9 +1236,12 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
     w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
   else if (keyword == QLatin1String("VertPosn="))
     w.vertPosn = EnvNumber(line);
-  else if (keyword == QLatin1String("ChildFontSize="))
-    w.childFontSize = EnvNumber(line);
-  else if (keyword == QLatin1String("Top="))
+  else if (keyword == QLatin1String("ChildFontSize=")) {
+    // A size no button gives left the text unreadable, a dot or a letter
+    // filling the window: the window takes its kind's size instead.
+    const int32_t size = EnvNumber(line);
+    w.childFontSize = IsTextSize(size) ? size : 0;
+  } else if (keyword == QLatin1String("Top="))
     w.top = EnvNumber(line);
   else if (keyword == QLatin1String("Left="))
     w.left = EnvNumber(line);

@@ -421,6 +421,42 @@ TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
   EXPECT_EQ(main_->FIconSize, 24);
 }
 
+// Text sizes a desktop holds that no size button gives (a damaged or
+// hand-made file) are not followed: the text would be a dot or one letter
+// filling the window. A window takes its kind's size, the global size stays.
+TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const std::vector<std::pair<int32_t, int32_t>> cases = {{-4, 0},  {0, 0},     {7, 0},   {8, 8},
+                                                          {15, 15}, {100, 100}, {101, 0}, {900, 0}};
+  QStringList lines;
+  for (const auto& [stored, taken] : cases) {
+    lines << QStringLiteral("[MdiChild Form]") << QStringLiteral("FormId=ctVSN")
+          << QStringLiteral("ChildFontSize=") + QString::number(stored) << QStringLiteral("[MdiChild End]");
+  }
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  ASSERT_EQ(made.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(made[i].childFontSize, cases[i].second) << cases[i].first;
+
+  // A load starts from the standard sizes; a size out of bounds keeps them.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("FontSize=14")}, false, QStringLiteral("Study.Usr")));
+  ASSERT_EQ(Opt.fontSize, 14);
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=3")}, false, QStringLiteral("Study.Usr")));
+  const int32_t standard = Opt.fontSize;
+  const auto kindSizes = Opt.windowFontSize;
+  for (const char* line : {"FontSize=1", "FontSize=500", "CustomCascadeDefault=ccVsn 10 10 300 300 2"}) {
+    EXPECT_TRUE(EnvLoad({QLatin1String(line)}, false, QStringLiteral("Study.Usr")));
+    EXPECT_EQ(Opt.fontSize, standard) << line;
+    EXPECT_EQ(Opt.windowFontSize, kindSizes) << line;
+  }
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: FontSize=")).size(), 2);
+}
+
 // Counts read from a desktop are checked against what follows them: a
 // history, a verse list and a search trailer that claim more entries than
 // the file holds are cut to them, and none sizes anything by itself.
