@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 #include <QAction>
@@ -528,6 +529,48 @@ TEST_F(EnvLoadTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewDesktopWhole) {
 
 // A desktop file that could not be read is never written over: the windows
 // open instead of it would replace what it holds.
+// A file in the default desktop's place that does not begin as a desktop
+// (damaged) left the started workstation without windows, which was then
+// saved over it. It is set aside into the trash whole, and the default
+// desktop takes its place.
+TEST_F(EnvLoadTest, ADamagedDesktopIsSetAsideAndTheDefaultDesktopTakesItsPlace) {
+  main_->FLayoutReady = true;
+  QTemporaryDir dataHome;
+  ASSERT_TRUE(dataHome.isValid());
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+  ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/Desktop.Idt"),
+                          HDPath + QStringLiteral("Desktop.Idt")));
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(EnvDeskTopDefaults());
+  static const char kDamage[] = "\x01\x9c garbled \xff\x00 bytes\nWordWrap=F\n";
+  const QByteArray damage(kDamage, sizeof kDamage - 1);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damage), damage.size());
+  }
+  // The start lists no desktop (the damaged one is not a desktop) and loads
+  // the default one's file.
+  main_->FDesktopTitle.clear();
+  EnvDeskTopSetUp(false);
+  if (oldDataHome.isEmpty()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", oldDataHome);
+  }
+
+  QFile trashed(dataHome.path() + QStringLiteral("/Trash/files/") + QFileInfo(path).fileName());
+  ASSERT_TRUE(trashed.open(QIODevice::ReadOnly)) << "the damaged file was not set aside";
+  EXPECT_EQ(trashed.readAll(), damage);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path)) << "no default desktop in its place";
+  EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("RunNumber=")));
+  EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
+  EXPECT_TRUE(folders_.errors.BoxTexts().filter(QStringLiteral("non-existent")).isEmpty())
+      << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
 TEST_F(EnvLoadTest, ADesktopThatCouldNotBeReadIsNotSavedOverItself) {
   main_->FLayoutReady = true;
   ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
