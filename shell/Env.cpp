@@ -1936,9 +1936,18 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       // Flag lines are recognised only as the whole line.
       if (!accepted) accepted = ApplyFlagLine(state, line);
       if (!accepted) {
-        (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
-                             QStringLiteral("\" (ignored)"),
-                         mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+        const QString text = QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") +
+                             line + QStringLiteral("\" (ignored)");
+        // The start may load its desktop twice: the reader is told once,
+        // repeats go to the log.
+        static QStringList told;
+        const QString once = path + QLatin1Char('\n') + text;
+        if (told.contains(once)) {
+          StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: ") + text);
+        } else {
+          told << once;
+          (void)MessageBox(text, mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+        }
       }
     } catch (const SystemError& error) {
       const QString text = QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line +

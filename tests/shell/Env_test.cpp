@@ -406,6 +406,18 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+// The start loads its desktop twice: a line it does not know is shown once,
+// and the repeat goes to the log.
+TEST_F(EnvLoadTest, AnUnknownLineIsShownOnceThoughTheDesktopLoadsTwice) {
+  main_->FLayoutReady = true;
+  const QStringList lines = {QStringLiteral("RunNumber=3"), QStringLiteral("NeverAKey=7")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
+  const QString text = QStringLiteral("Invalid KeyWord=\"NeverAKey=\"**\"NeverAKey=7\" (ignored)");
+  EXPECT_EQ(folders_.errors.BoxTexts(), QStringList{text});
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop <Twice.Usr>: ") + text).size(), 1);
+}
+
 // A value that does not convert costs its own line, logged; the rest of the
 // desktop loads. The saved icon size is kept, an impossible one is not.
 TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
