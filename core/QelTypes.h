@@ -243,6 +243,13 @@ enum TFontStyleBit : uint8_t {
 constexpr int kWindowClassCount = 10;
 // Text window kinds whose font size is kept apart.
 constexpr int kWindowFontSizeCount = 9;
+// The text sizes of the text windows, in points: the size buttons keep to
+// them, and a desktop that holds another is not followed.
+constexpr int32_t kTextSizeMinimum = 8;
+constexpr int32_t kTextSizeMaximum = 100;
+constexpr bool IsTextSize(int32_t points) {
+  return points >= kTextSizeMinimum && points <= kTextSizeMaximum;
+}
 
 // The program options; one global instance, Opt. The desktop code stores it
 // as key=value lines. Field numbers in the comments are those the option

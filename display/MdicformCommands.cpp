@@ -43,9 +43,6 @@
 
 namespace {
 
-constexpr int32_t kFontSizeMinimum = 8;
-constexpr int32_t kFontSizeMaximum = 100;
-
 // The virtual key and shift state of a short cut.
 void ShortCutToKey(const QKeySequence& shortCut, uint16_t& key, TShiftState& shift) {
   key = 0;
@@ -591,7 +588,7 @@ void TMdiChild::ChangeFontSize(int step) {
   const bool sync = GetSyncScrolling();
   SetSyncScrolling(false);
   const int32_t size = ChildFontSize == 0 ? Opt.fontSize : ChildFontSize;
-  ChildFontSize = std::clamp(size + step, kFontSizeMinimum, kFontSizeMaximum);
+  ChildFontSize = std::clamp(size + step, kTextSizeMinimum, kTextSizeMaximum);
   if (CascadeClass < Opt.windowFontSize.size()) Opt.windowFontSize[CascadeClass] = ChildFontSize;
   FormRefresh(-1);
   if (MWPBox != nullptr) MWPBox->viewport()->repaint();

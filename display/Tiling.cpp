@@ -218,7 +218,11 @@ void CustomCascadeReadValue(const QString& line, uint8_t& cascadeClass, QRect& r
   rect = QRect(field(2), ChildFormTopInternal(field(1)), field(4), field(3));
   if (fields.size() > 5) {
     const int size = field(5);
-    Opt.windowFontSize[cascadeClass] = size == -1 ? Opt.fontSize : size;
+    // A size no size button gives (a damaged desktop) keeps the kind's own.
+    if (size == -1)
+      Opt.windowFontSize[cascadeClass] = Opt.fontSize;
+    else if (IsTextSize(size))
+      Opt.windowFontSize[cascadeClass] = size;
   }
 }
 

@@ -928,7 +928,10 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey(
           "FontSize=", G::Printer, [](TMdiForm&, const QString& key) { return Line(key, Opt.fontSize); },
           [](TMdiForm&, TLoadState&, const QString& line) {
-            Opt.fontSize = LineNumber(line);
+            const int32_t size = LineNumber(line);
+            if (!IsTextSize(size))
+              Signal(QStringLiteral("Env: No text size <") + QString::number(size) + u'>');
+            Opt.fontSize = size;
             SetDefaultWindowFontSize();
             return TLineOutcome::Applied;
           }),
@@ -1260,9 +1263,12 @@ bool ApplyRecordLine(TLoadState& state, const QString& keyword, QString line) {
     w.notePtrImage = StrToNotePtr(w.noteTypeImage, line);
   else if (keyword == QLatin1String("VertPosn="))
     w.vertPosn = EnvNumber(line);
-  else if (keyword == QLatin1String("ChildFontSize="))
-    w.childFontSize = EnvNumber(line);
-  else if (keyword == QLatin1String("Top="))
+  else if (keyword == QLatin1String("ChildFontSize=")) {
+    // A size no button gives left the text unreadable, a dot or a letter
+    // filling the window: the window takes its kind's size instead.
+    const int32_t size = EnvNumber(line);
+    w.childFontSize = IsTextSize(size) ? size : 0;
+  } else if (keyword == QLatin1String("Top="))
     w.top = EnvNumber(line);
   else if (keyword == QLatin1String("Left="))
     w.left = EnvNumber(line);
@@ -1591,6 +1597,20 @@ void EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& lin
 
 // ---- Titles ------------------------------------------------------------------------
 
+namespace {
+
+// The run number a desktop's lines begin with; -1 when they do not begin as
+// a desktop does.
+int32_t DesktopRunNumber(QStringList lines) {
+  StripComments(lines);
+  if (lines.isEmpty() || !lines[0].startsWith(QLatin1String("RunNumber="))) return -1;
+  bool ok = false;
+  const int32_t number = lines[0].mid(10).trimmed().toInt(&ok);
+  return ok ? number : -1;
+}
+
+}  // namespace
+
 QString EnvDeskTopDefaults() {
   const qsizetype dash = ProductName.indexOf(QLatin1Char('-'));
   return (dash < 0 ? ProductName : ProductName.left(dash)).trimmed() + QStringLiteral(" DeskTop");
@@ -1603,16 +1623,8 @@ bool IsDefaultDesktop(const QString& title) {
 int32_t EnvDeskTopTitle(const QString& path, QString& title) {
   title.clear();
   if (!IsValidDeskTopFileName(QFileInfo(path).fileName())) return -1;
-  int32_t runNumber = -1;
   QStringList lines;
-  if (LoadFromFile(lines, path)) {
-    StripComments(lines);
-    if (!lines.isEmpty()) {
-      bool ok = false;
-      const int32_t number = lines[0].mid(10).trimmed().toInt(&ok);
-      if (ok && lines[0].startsWith(QLatin1String("RunNumber="))) runNumber = number;
-    }
-  }
+  const int32_t runNumber = LoadFromFile(lines, path) ? DesktopRunNumber(lines) : -1;
   if (runNumber == -1) SignalContinue(QStringLiteral("Env.EnvDeskTopTitle: Damaged Desktop: ") + path);
   title = ExtractFilePrefix(path);
   return runNumber;
@@ -1951,9 +1963,18 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       // Flag lines are recognised only as the whole line.
       if (!accepted) accepted = ApplyFlagLine(state, line);
       if (!accepted) {
-        (void)MessageBox(QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") + line +
-                             QStringLiteral("\" (ignored)"),
-                         mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+        const QString text = QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") +
+                             line + QStringLiteral("\" (ignored)");
+        // The start may load its desktop twice: the reader is told once,
+        // repeats go to the log.
+        static QStringList told;
+        const QString once = path + QLatin1Char('\n') + text;
+        if (told.contains(once)) {
+          StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: ") + text);
+        } else {
+          told << once;
+          (void)MessageBox(text, mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+        }
       }
     } catch (const SystemError& error) {
       const QString text = QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line +
@@ -1999,6 +2020,16 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   if (IsDailyDesktop(QFileInfo(path).fileName())) main.FDailyDesktopFile = path;
   QStringList lines;
   bool loaded = LoadFromFile(lines, path);
+  bool setAside = false;
+  if (loaded && DesktopRunNumber(lines) == -1) {
+    // Not a desktop (a damaged file): what loading it left was a workstation
+    // without windows, saved over it at the end. It is set aside, as a
+    // desktop that does not parse is, and the default desktop takes its
+    // place.
+    StartupLog(QStringLiteral("Env: Damaged Desktop set aside <") + path + QLatin1Char('>'));
+    setAside = SysSendToRecycleBin(path);
+    loaded = !setAside;
+  }
   const auto markUnread = [&main, &path](bool unread) {
     main.FUnreadDesktops.removeIf([&path](const QString& p) { return CompareFileName(p, path) == 0; });
     if (unread) main.FUnreadDesktops << path;
@@ -2006,7 +2037,8 @@ void EnvDeskTopLoad(const QString& path, bool merge) {
   markUnread(!loaded && File_Exists(path));
   if (!loaded) {
     // Rebuilding the default desktop loads it; the unreadable file is left.
-    SignalContinue(QStringLiteral("Attempt to load non-existent Desktop <") + path + QStringLiteral(">"));
+    if (!setAside)
+      SignalContinue(QStringLiteral("Attempt to load non-existent Desktop <") + path + QStringLiteral(">"));
     DesktopEndUpdate();
     ProgressFormEnd(21);
     main.FReady = ready;
@@ -2111,6 +2143,11 @@ void EnvDeskTopSetUp(bool daily) {
     main.FRunNumber = desktop.runNumber;
     if (!found) main.FDesktopTitle = desktop.title;
   }
+  // No desktop is listed, yet the default one's file is there: it is
+  // damaged. Loading it sets it aside and rebuilds the default desktop;
+  // without a load the reader had no windows, saved over it at the end.
+  if (main.FDesktopTitle.isEmpty() && desktops.empty() && File_Exists(GetDeskTopPath(EnvDeskTopDefaults())))
+    main.FDesktopTitle = EnvDeskTopDefaults();
   main.FPowerUser = true;
   EnvConfig(daily);
 }

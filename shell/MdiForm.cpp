@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -846,6 +847,14 @@ bool TMdiForm::OpenMainMenu(QChar letter) {
     const qsizetype amp = text.indexOf(QRegularExpression(QStringLiteral("&[^&]")));
     if (amp < 0 || text.at(amp + 1).toUpper() != letter.toUpper()) continue;
     menuBar()->setActiveAction(title);
+    // The menu bar opens a menu from outside as a click does, with no item
+    // chosen, and the reader's Enter would be spent on choosing the first
+    // one; its own access keys choose that item at once. Down chooses it as
+    // they do: a sub-menu item is chosen without its sub-menu opening.
+    if (title->menu()->isVisible() && title->menu()->activeAction() == nullptr) {
+      QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+      QCoreApplication::sendEvent(title->menu(), &down);
+    }
     return true;
   }
   return false;

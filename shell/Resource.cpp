@@ -132,7 +132,7 @@ void TResources::BuildLibraryPage() {
   area->setObjectName(QStringLiteral("LibraryResourceArea"));
   close_ = SmallButton(area, "ResourceCmdClose");
   expand_ = SmallButton(area, "ResourceCmdExpandContract");
-  help_ = new QPushButton(main_.FButtonCaptions[bcHelp], area);
+  help_ = new QPushButton(DeleteShortCutKey(main_.FButtonCaptions[bcHelp]), area);
   help_->setObjectName(QStringLiteral("ResourceCmdHelp"));
   libraryView_.tree = new QTreeWidget(area);
   libraryView_.tree->setObjectName(QStringLiteral("ResourceLibraryItems"));
@@ -202,7 +202,7 @@ void TResources::BuildFavouritesPages() {
     page.update = new QPushButton(QStringLiteral("&Update"), page.page);
     page.update->setObjectName(QLatin1String(names.update));
     page.update->setFixedWidth(65);
-    page.help = new QPushButton(main_.FButtonCaptions[bcHelp], page.page);
+    page.help = new QPushButton(DeleteShortCutKey(main_.FButtonCaptions[bcHelp]), page.page);
     page.help->setObjectName(QLatin1String(names.help));
     page.help->setFixedWidth(65);
     page.close = SmallButton(page.page, names.close);
@@ -250,12 +250,15 @@ void TResources::ResourceFormCreate() {
   const QString selectAll = GetMessage(0);
   const QString clearAll = GetMessage(0);
   ClearExcessMessageLines();
+  // The panel sits in the main window, whose menu bar owns Alt+H: a Help
+  // button with that access letter took the first press from the Help menu.
+  const QString help = DeleteShortCutKey(main_.FButtonCaptions[bcHelp]);
   for (TPageWidgets& page : pageWidgets_) {
     SetCaptionForButton(page.update, update);
-    SetCaptionForButton(page.help, main_.FButtonCaptions[bcHelp]);
+    SetCaptionForButton(page.help, help);
     page.list->setToolTip(listHint);
   }
-  SetCaptionForButton(help_, main_.FButtonCaptions[bcHelp]);
+  SetCaptionForButton(help_, help);
   libraryView_.tree->setToolTip(treeHint);
   if (QAction* item = findChild<QAction*>(QStringLiteral("FavouritesSelectAll"))) item->setText(selectAll);
   if (QAction* item = findChild<QAction*>(QStringLiteral("FavouritesClearAll"))) item->setText(clearAll);

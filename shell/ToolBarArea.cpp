@@ -13,6 +13,7 @@
 #include "core/IoLib.h"
 #include "core/MessageIds.h"
 #include "core/Msgs.h"
+#include "core/QelTypes.h"
 #include "core/VCL_FM.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
@@ -32,8 +33,6 @@ namespace {
 
 constexpr int kButtonHeight = 28;
 constexpr int kStandardButtons = 12;
-constexpr int kFontSizeMinimum = 8;
-constexpr int kFontSizeMaximum = 100;
 constexpr int32_t kButtonExecCaller = 74;
 constexpr uint16_t kVirtualKeyTab = 9;
 
@@ -460,7 +459,7 @@ void TToolBarArea::LoadHints() {
 }
 
 void TToolBarArea::ChangeFontSize(int delta) {
-  Opt.fontSize = std::clamp(Opt.fontSize + delta, kFontSizeMinimum, kFontSizeMaximum);
+  Opt.fontSize = std::clamp(Opt.fontSize + delta, kTextSizeMinimum, kTextSizeMaximum);
   SetDefaultWindowFontSize();
   SetFormDefaults(&main_);
   main_.update();

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <functional>
 
 #include <QAction>
@@ -438,6 +439,18 @@ TEST_F(EnvLoadTest, TheWindowsOfADesktopAreMadeHiddenWithTheirOwnSyncSettingAndS
   EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
 }
 
+// The start loads its desktop twice: a line it does not know is shown once,
+// and the repeat goes to the log.
+TEST_F(EnvLoadTest, AnUnknownLineIsShownOnceThoughTheDesktopLoadsTwice) {
+  main_->FLayoutReady = true;
+  const QStringList lines = {QStringLiteral("RunNumber=3"), QStringLiteral("NeverAKey=7")};
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Twice.Usr")));
+  const QString text = QStringLiteral("Invalid KeyWord=\"NeverAKey=\"**\"NeverAKey=7\" (ignored)");
+  EXPECT_EQ(folders_.errors.BoxTexts(), QStringList{text});
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop <Twice.Usr>: ") + text).size(), 1);
+}
+
 // A value that does not convert costs its own line, logged; the rest of the
 // desktop loads. The saved icon size is kept, an impossible one is not.
 TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
@@ -452,6 +465,42 @@ TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {
   EXPECT_TRUE(EnvSysSave().contains(QStringLiteral("IconSize=16")));
   EXPECT_TRUE(EnvLoad({QStringLiteral("IconSize=100000")}, false, QStringLiteral("Study.Usr")));
   EXPECT_EQ(main_->FIconSize, 24);
+}
+
+// Text sizes a desktop holds that no size button gives (a damaged or
+// hand-made file) are not followed: the text would be a dot or one letter
+// filling the window. A window takes its kind's size, the global size stays.
+TEST_F(EnvLoadTest, TextSizesNoButtonGivesAreNotFollowed) {
+  main_->FLayoutReady = true;
+  std::vector<TDesktopWindowRecord> made;
+  SetTextWindowFactory([&](TMdiForm&, const TDesktopWindowRecord& record) {
+    made.push_back(record);
+    return true;
+  });
+  const std::vector<std::pair<int32_t, int32_t>> cases = {{-4, 0},  {0, 0},     {7, 0},   {8, 8},
+                                                          {15, 15}, {100, 100}, {101, 0}, {900, 0}};
+  QStringList lines;
+  for (const auto& [stored, taken] : cases) {
+    lines << QStringLiteral("[MdiChild Form]") << QStringLiteral("FormId=ctVSN")
+          << QStringLiteral("ChildFontSize=") + QString::number(stored) << QStringLiteral("[MdiChild End]");
+  }
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Study.Usr")));
+  ASSERT_EQ(made.size(), cases.size());
+  for (size_t i = 0; i < cases.size(); ++i)
+    EXPECT_EQ(made[i].childFontSize, cases[i].second) << cases[i].first;
+
+  // A load starts from the standard sizes; a size out of bounds keeps them.
+  EXPECT_TRUE(EnvLoad({QStringLiteral("FontSize=14")}, false, QStringLiteral("Study.Usr")));
+  ASSERT_EQ(Opt.fontSize, 14);
+  EXPECT_TRUE(EnvLoad({QStringLiteral("RunNumber=3")}, false, QStringLiteral("Study.Usr")));
+  const int32_t standard = Opt.fontSize;
+  const auto kindSizes = Opt.windowFontSize;
+  for (const char* line : {"FontSize=1", "FontSize=500", "CustomCascadeDefault=ccVsn 10 10 300 300 2"}) {
+    EXPECT_TRUE(EnvLoad({QLatin1String(line)}, false, QStringLiteral("Study.Usr")));
+    EXPECT_EQ(Opt.fontSize, standard) << line;
+    EXPECT_EQ(Opt.windowFontSize, kindSizes) << line;
+  }
+  EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("line skipped: FontSize=")).size(), 2);
 }
 
 // Counts read from a desktop are checked against what follows them: a
@@ -525,6 +574,48 @@ TEST_F(EnvLoadTest, ASaveStoppedAtAnyStepLeavesTheOldOrTheNewDesktopWhole) {
 
 // A desktop file that could not be read is never written over: the windows
 // open instead of it would replace what it holds.
+// A file in the default desktop's place that does not begin as a desktop
+// (damaged) left the started workstation without windows, which was then
+// saved over it. It is set aside into the trash whole, and the default
+// desktop takes its place.
+TEST_F(EnvLoadTest, ADamagedDesktopIsSetAsideAndTheDefaultDesktopTakesItsPlace) {
+  main_->FLayoutReady = true;
+  QTemporaryDir dataHome;
+  ASSERT_TRUE(dataHome.isValid());
+  const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", dataHome.path().toLocal8Bit());
+  ASSERT_TRUE(QFile::copy(TestSupport::SourceDir() + QStringLiteral("/data/Desktop.Idt"),
+                          HDPath + QStringLiteral("Desktop.Idt")));
+  ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));
+  const QString path = GetDeskTopPath(EnvDeskTopDefaults());
+  static const char kDamage[] = "\x01\x9c garbled \xff\x00 bytes\nWordWrap=F\n";
+  const QByteArray damage(kDamage, sizeof kDamage - 1);
+  {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(damage), damage.size());
+  }
+  // The start lists no desktop (the damaged one is not a desktop) and loads
+  // the default one's file.
+  main_->FDesktopTitle.clear();
+  EnvDeskTopSetUp(false);
+  if (oldDataHome.isEmpty()) {
+    qunsetenv("XDG_DATA_HOME");
+  } else {
+    qputenv("XDG_DATA_HOME", oldDataHome);
+  }
+
+  QFile trashed(dataHome.path() + QStringLiteral("/Trash/files/") + QFileInfo(path).fileName());
+  ASSERT_TRUE(trashed.open(QIODevice::ReadOnly)) << "the damaged file was not set aside";
+  EXPECT_EQ(trashed.readAll(), damage);
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, path)) << "no default desktop in its place";
+  EXPECT_TRUE(lines.value(0).startsWith(QStringLiteral("RunNumber=")));
+  EXPECT_EQ(main_->FDesktopTitle, EnvDeskTopDefaults());
+  EXPECT_TRUE(folders_.errors.BoxTexts().filter(QStringLiteral("non-existent")).isEmpty())
+      << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
 TEST_F(EnvLoadTest, ADesktopThatCouldNotBeReadIsNotSavedOverItself) {
   main_->FLayoutReady = true;
   ASSERT_TRUE(QDir().mkpath(UDPath + QStringLiteral("Desktops")));

@@ -133,6 +133,43 @@ TEST_F(MainWindowX11, EveryMenuOpensFromAltAndItsLetter) {
   EXPECT_GE(menus, 7) << "File, Edit, View, Library, Tools, Window and Help at least";
 }
 
+// A text window hands Alt and a letter on to the menu bar. The menu must open
+// as the menu bar's own keys open it, at its first item, so that Enter runs
+// that item at once and is not spent on choosing it.
+TEST_F(MainWindowX11, AltAndALetterInATextWindowOpenTheMenuAtItsFirstItemForEnter) {
+  TMdiChild* passage = TextWindow(ctVSN);
+  ASSERT_NE(passage, nullptr);
+  for (QAction* title : main_->menuBar()->actions()) {
+    QMenu* menu = title->menu();
+    if (menu == nullptr || !title->isVisible() || !title->isEnabled()) continue;
+    const QRegularExpressionMatch mnemonic =
+        QRegularExpression(QStringLiteral("&([^&])")).match(title->text());
+    ASSERT_TRUE(mnemonic.hasMatch());
+    QAction* first = nullptr;
+    for (QAction* item : menu->actions()) {
+      if (item->isVisible() && item->isEnabled() && !item->isSeparator()) {
+        first = item;
+        break;
+      }
+    }
+    ClickInto(*passage);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(X11::Key(QStringLiteral("alt+") + mnemonic.captured(1).toLower()));
+    ASSERT_TRUE(X11::WaitFor([menu] { return menu->isVisible(); }, 5000)) << title->text().toStdString();
+    EXPECT_EQ(menu->activeAction(), first) << title->text().toStdString() << " opened at no item";
+    ASSERT_TRUE(X11::Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(X11::WaitFor([menu] { return !menu->isVisible(); }, 5000));
+  }
+
+  ClickInto(*passage);
+  ASSERT_FALSE(HasFatalFailure());
+  const TOutcome outcome = OutcomeOf([] {
+    ASSERT_TRUE(X11::Key(QStringLiteral("alt+t")));
+    ASSERT_TRUE(X11::Key(QStringLiteral("Return")));
+  });
+  EXPECT_TRUE(outcome.dialogs.contains(QStringLiteral("Customise"))) << outcome;
+}
+
 TEST_F(MainWindowX11, EveryUserButtonRunsTheCommandItsTipNamesByClickAndByKey) {
   TToolBarArea& bar = *main_->ToolBar();
   TMainMenu& menu = *main_->MainMenu();

@@ -4,11 +4,14 @@
 #include "shell/Resource.h"
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QKeySequence>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -525,3 +528,33 @@ TEST_F(QuickStudyTest, ListingLibrariesAndSavingFavouritesKeepTheCallersCatalogu
 }
 
 }  // namespace
+
+// Alt and a letter belong to the menu bar: a panel button with the same
+// access letter took the first press for itself, so that Alt+H went to the
+// panel's Help and the Help menu opened only at the second.
+TEST_F(QuickStudyTest, ThePanelsButtonsLeaveTheMenuBarsAccessLettersToIt) {
+  QList<QKeySequence> menuKeys;
+  for (QAction* title : main_->menuBar()->actions()) {
+    if (title->isVisible()) menuKeys << QKeySequence::mnemonic(title->text());
+  }
+  ASSERT_TRUE(menuKeys.contains(QKeySequence(Qt::ALT | Qt::Key_H)));
+  // The shipped button captions, as the start gives them to the panel.
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  ASSERT_EQ(main_->FButtonCaptions[bcHelp], QStringLiteral("&Help"));
+  Panel().ResourceFormCreate();
+  main_->RunCommand(QStringLiteral("ViewLibrary"));
+  Settle();
+  for (const char* page : {"ViewLibrary", "LibrarySelectionPreferences"}) {
+    main_->RunCommand(QLatin1String(page));
+    Settle();
+    ASSERT_TRUE(Panel().isVisible());
+    int shown = 0;
+    for (QAbstractButton* button : Panel().findChildren<QAbstractButton*>()) {
+      if (!button->isVisible() || button->text().isEmpty()) continue;
+      ++shown;
+      EXPECT_FALSE(menuKeys.contains(QKeySequence::mnemonic(button->text())))
+          << page << ": " << button->text().toStdString();
+    }
+    EXPECT_GT(shown, 0) << page;
+  }
+}
