@@ -861,6 +861,32 @@ def mend_split_books(markup, bible):
     return SPLIT_BOOK.sub(mend, markup)
 
 
+# The export wrote a verse of a book of one chapter as the chapter alone
+# with the verses after it: '<ref osisRef="Jude.1.1">Jude 1</ref>:14,15' is
+# "Jude 1:14, 15", and '<ref ...>Phm 1</ref>:5-7' is "Phm 1:5-7".
+SINGLE_CHAPTER = re.compile(r'<ref osisRef="(?:Obad|Phlm|2John|3John|Jude)\.1\.1">([^<]*?) 1</ref>'
+                            r':(\d+(?:-\d+)?(?:,\d+(?:-\d+)?)*)')
+
+
+def mend_single_chapter_refs(markup):
+    def mend(m):
+        verses = ["%s 1:%s" % (m.group(1), verses) for verses in m.group(2).split(",")]
+        return ",".join('<ref osisRef="%s">%s</ref>' % (v, v) for v in verses)
+    return SINGLE_CHAPTER.sub(mend, markup)
+
+
+def topic_numbers(rows):
+    """Each topic name's note. A name that heads several topics ("SIN": the
+    desert, and sin) stands for the longest of them, the main article; its
+    namesakes are still in the index."""
+    numbers, lengths = {}, {}
+    for index, (topic, markup) in enumerate(rows, start=1):
+        if topic not in numbers or len(markup) > lengths[topic]:
+            numbers[topic] = index
+            lengths[topic] = len(markup)
+    return numbers
+
+
 def qualified_topic(numbers, name):
     """The topic headed `name`, or else the first headed `name` with a
     qualifier ("JESUS, THE CHRIST", "EUCHARIST (THE LORD'S SUPPER)")."""
@@ -905,16 +931,15 @@ def topic_number(numbers, name):
 
 def convert_nave_work(data, out, bible, dictionary=False):
     rows = read_tsv(os.path.join(data, "nave.tsv"), 2)
-    numbers = {}
-    for index, row in enumerate(rows, start=1):
-        numbers.setdefault(row[0], index)
+    numbers = topic_numbers(rows)
     notes = []
     index_lines = ["$Index"]
     for number, (topic, markup) in enumerate(rows, start=1):
         CURRENT_NOTE[0] = number
         pieces = [TI_OPEN, topic, TI_CLOSE, PARAGRAPH]
         reference = None
-        for is_tag, part in markup_parts(mend_split_books(markup, bible).replace("\u2192", "\u2022")):
+        mended = mend_single_chapter_refs(mend_split_books(markup, bible))
+        for is_tag, part in markup_parts(mended.replace("\u2192", "\u2022")):
             if not is_tag:
                 text = source_text(part)
                 if reference is not None:

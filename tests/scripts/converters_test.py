@@ -217,6 +217,25 @@ class Conversions(unittest.TestCase):
                                          " \u2022 See MOSES (\\\\topic 2\\\\)"])
             self.assertIn(" 00002 MOSES", notes)
 
+    def test_verses_of_one_chapter_books_and_a_name_two_topics_share(self):
+        write_tsv(os.path.join(self.data, "nave.tsv"), [
+            ("SIN", '<entryFree n="SIN"> <def> <lb/>1. Desert of <ref osisRef="Exod.16.1">Ex 16:1</ref>'
+                    '</def> </entryFree>'),
+            ("GAIUS", '<entryFree n="GAIUS"> <def> <lb/>\u2192 Beloved <ref osisRef="3John.1.1">3Jo 1</ref>:1,5-8;'
+                      ' <ref osisRef="Phlm.1.1">Phm 1</ref>:2 <lb/>\u2192 See <ref target="Nave:SIN">SIN</ref>,'
+                      ' FRUITS OF</def> </entryFree>'),
+            ("SIN", '<entryFree n="SIN"> <def> <lb/>\u2192 Fruits of <ref osisRef="Gen.3.6">Ge 3:6</ref>;'
+                    ' <ref osisRef="Rom.6.23">Ro 6:23</ref></def> </entryFree>'),
+        ])
+        out = os.path.join(self.data, "Nave")
+        self.run_script(os.path.join(SCRIPTS, "convert_notes.py"), "nave", "--data", self.data, "--out", out,
+                        "--dictionary")
+        notes = read(os.path.join(out, "Nave00", "t00000"))
+        gaius = notes[notes.index("00002 GAIUS"):notes.index("00003 SIN")]
+        self.assertEqual(gaius[1:], [" \\$GAIUS\\$", "",
+                                     " \u2022 Beloved \\\\#3Jo 1:1\\\\,\\\\#3Jo 1:5-8\\\\; \\\\#Phm 1:2\\\\", "",
+                                     " \u2022 See SIN (\\\\topic 3\\\\), FRUITS OF"])
+
     def test_a_topic_named_shorter_or_in_the_plural_is_linked(self):
         numbers = {"JESUS, THE CHRIST": 1, "RICHES": 2, "RICH, THE": 3, "AFFLICTIONS AND ADVERSITIES": 4,
                    "EUCHARIST (THE LORD'S SUPPER)": 5, "ASSAULT": 6, "ASS (DONKEY)": 7, "PRIEST": 8, "HOR": 9,
