@@ -155,8 +155,9 @@ TEST_F(RealWorksTest, ShippedNoteSetsAreWhatTheConverterWrites) {
   ASSERT_TRUE(Convert(QStringLiteral("strongs-hebrew")));
   ASSERT_TRUE(Convert(QStringLiteral("scofield-xrefs")));
   ASSERT_TRUE(Convert(QStringLiteral("nave"), {QStringLiteral("--dictionary")}));
+  ASSERT_TRUE(Convert(QStringLiteral("mhcc")));
   for (const QString& set : {QStringLiteral("StrongsG"), QStringLiteral("StrongsH"),
-                             QStringLiteral("ScofXref"), QStringLiteral("Nave")}) {
+                             QStringLiteral("ScofXref"), QStringLiteral("Nave"), QStringLiteral("MHCC")}) {
     const QString shipped = TestSupport::SourceDir() + QStringLiteral("/data/modules/") + set;
     const QString fresh = work_.path() + QStringLiteral("/src");
     QDirIterator files(shipped, QDir::Files, QDirIterator::Subdirectories);
@@ -343,6 +344,12 @@ QString SourceText(QString markup) {
   static const QRegularExpression splitBook(QStringLiteral(
       "<ref osisRef=\"[^\"]*\">([^<]*?) [1-3]</ref>(<ref osisRef=\"[^\"]*\">)?[A-Z][a-z]+ \\d+(:\\d+)?"));
   markup.replace(splitBook, QStringLiteral("\\1 "));
+  // The verses the export wrote after a book of one chapter's reference
+  // ("Jude 1</ref>:14,15") are part of its link.
+  static const QRegularExpression oneChapter(
+      QStringLiteral("(<ref osisRef=\"(?:Obad|Phlm|2John|3John|Jude)\\.1\\.1\">[^<]*? 1</ref>)"
+                     ":\\d+(?:-\\d+)?(?:,\\d+(?:-\\d+)?)*"));
+  markup.replace(oneChapter, QStringLiteral("\\1"));
   markup.remove(writing);
   markup.remove(verse);
   markup.remove(inlineTag);
