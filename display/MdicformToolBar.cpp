@@ -249,6 +249,15 @@ void TMdiChild::SetupWindowToolbarResize() {
   CmdFontPlus->move(CmdFontMinus->x() - CmdFontPlus->width(), 0);
   CmdLockWindow->move(CmdFontPlus->x() - CmdLockWindow->width(), 0);
   CmdLockWindow->setIcon(LoadSmallLockedWindowIcon(LockedWindow));
+  // The lock and text-size buttons keep the right end. In a window too
+  // narrow for the whole row, a button that would run under them is left
+  // out; each repeats an item of the window's pop-up menu, which keeps it.
+  if (right <= 0) return;  // not laid out yet
+  const int end = CmdLockWindow->isHidden() ? CmdFontPlus->x() : CmdLockWindow->x();
+  for (int i = 1; i < kToolBarButtonCount; ++i) {
+    QToolButton* b = ToolBarButtons[static_cast<size_t>(i)];
+    if (!b->isHidden() && b->geometry().right() >= end) b->setVisible(false);
+  }
 }
 
 void TMdiChild::SetupWindowToolBarAudioButton() {

@@ -80,6 +80,25 @@ TEST_F(WindowToolBar, AButtonGoesWithItsItemAndTheOthersCloseUp) {
   EXPECT_EQ(ShownButtons(*p), QStringList{"TBHistory"});
 }
 
+TEST_F(WindowToolBar, ANarrowWindowLeavesOutTheButtonsThatWouldRunUnderTheLock) {
+  TMdiChild* p = Passage(kJohn3v16);
+  const QStringList all = ShownButtons(*p);
+  ASSERT_GT(all.size(), 8);
+  p->ToolBar->resize(160, p->ToolBar->height());  // room for some eight buttons
+  p->SetupWindowToolbarResize();
+  const QStringList narrow = ShownButtons(*p);
+  EXPECT_LT(narrow.size(), all.size());
+  EXPECT_EQ(narrow, all.mid(0, narrow.size())) << "the row keeps its order from the left";
+  for (QToolButton* b : p->ToolBarButtons) {
+    if (b->isHidden()) continue;
+    EXPECT_LT(b->geometry().right(), p->CmdLockWindow->x()) << b->objectName().toStdString();
+  }
+  // Widened again, the window shows them all.
+  p->ToolBar->resize(800, p->ToolBar->height());
+  p->SetupWindowToolbarResize();
+  EXPECT_EQ(ShownButtons(*p), all);
+}
+
 TEST_F(WindowToolBar, TabsShowOnlyWhereTheOptionsAndTheWindowKeepThem) {
   AddSecondVersion();
   // The window's own version has a tab even when the list leaves it out.
