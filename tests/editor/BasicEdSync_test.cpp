@@ -130,6 +130,17 @@ class CommentaryWalk : public TextWindowTest {
     InstallCompiledNoteBuilder();
     return module->notePtr;
   }
+  // Edits the entry `note` of the module `notePtr`, opened from `window`,
+  // to `text`, saves it and closes the editor, as the reader does.
+  static void SaveThroughTheEditor(TMdiChild* window, int32_t notePtr, int32_t note, const QString& text) {
+    TBasicEditor* editor =
+        BasicEditorFormInit(window, NTS, notePtr, note, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    MemoSetLines(editor->MwpBox, {text});
+    ASSERT_TRUE(editor->TBSaveClick());
+    ASSERT_TRUE(editor->close());
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
   static TBasicEditor* EditorOf(int32_t note) {
     for (const QPointer<TBasicEditor>& editor : BasicEditors()) {
       if (editor && editor->WorkSpace.NoteNumber == note) return editor.data();
@@ -204,13 +215,8 @@ TEST_F(CommentaryWalk, TheNotesWindowShowsTheEditedEntryOfACompiledModule) {
   const QString compiled = shown();
   ASSERT_FALSE(compiled.trimmed().isEmpty());
 
-  TBasicEditor* editor =
-      BasicEditorFormInit(window, NTS, xrefs, kGenesis1v1, QString(), QString(), 0, 0, rmNone);
-  ASSERT_NE(editor, nullptr);
-  MemoSetLines(editor->MwpBox, {QStringLiteral("An entry added by the reader.")});
-  ASSERT_TRUE(editor->TBSaveClick());
-  ASSERT_TRUE(editor->close());
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  SaveThroughTheEditor(window, xrefs, kGenesis1v1, QStringLiteral("An entry added by the reader."));
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(window.isNull());
   EXPECT_TRUE(shown().contains(QStringLiteral("An entry added by the reader."))) << shown().toStdString();
 }
@@ -228,13 +234,8 @@ TEST_F(CommentaryWalk, ANoteAddedToACompiledModuleIsFoundAtTheVersesThatFollow) 
   const auto shown = [&window] { return window->MWPBox->GetPlainText(0, window->MWPBox->TextLength()); };
   ASSERT_TRUE(shown().trimmed().isEmpty()) << shown().toStdString();
 
-  TBasicEditor* editor =
-      BasicEditorFormInit(window, NTS, xrefs, kGenesis2v1, QString(), QString(), 0, 0, rmNone);
-  ASSERT_NE(editor, nullptr);
-  MemoSetLines(editor->MwpBox, {QStringLiteral("A note added by the reader.")});
-  ASSERT_TRUE(editor->TBSaveClick());
-  ASSERT_TRUE(editor->close());
-  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  SaveThroughTheEditor(window, xrefs, kGenesis2v1, QStringLiteral("A note added by the reader."));
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_FALSE(window.isNull());
 
   window->FormSync(kGenesis2v1 + 1);
