@@ -319,9 +319,7 @@ bool NoteOverrideWrite(uint8_t noteType, TNotePtr notePtr, int32_t number, QStri
   // A compiled module's index stays as built: the note added or emptied
   // here is marked in its map in memory, as the next load marks it.
   if (module->dbCode == BibleCtlFormat::kDbCompiled) {
-    const bool holdsText = std::any_of(lines.cbegin(), lines.cend(),
-                                       [](const QString& line) { return !line.trimmed().isEmpty(); });
-    NoteMapOverrideWritten(noteType, notePtr, number, holdsText);
+    NoteMapOverrideWritten(noteType, notePtr, number, NoteBodyHoldsText(lines));
   }
   return true;
 }

@@ -173,11 +173,14 @@ std::vector<TNoteOverride> NoteOverrides(const TNoteModule& module) {
     QStringList lines;
     if (!LoadFromFile(lines, folder.filePath(name))) continue;
     // The first line is the note's header; its text is in the lines after it.
-    const bool holdsText = std::any_of(lines.cbegin() + std::min<qsizetype>(1, lines.size()), lines.cend(),
-                                       [](const QString& line) { return !line.trimmed().isEmpty(); });
-    overrides.push_back({digits.toInt(), holdsText});
+    overrides.push_back({digits.toInt(), NoteBodyHoldsText(lines.mid(1))});
   }
   return overrides;
+}
+
+bool NoteBodyHoldsText(const QStringList& body) {
+  return std::any_of(body.cbegin(), body.cend(),
+                     [](const QString& line) { return !line.trimmed().isEmpty(); });
 }
 
 // ---- Note file lines --------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <vector>
 
@@ -92,6 +93,10 @@ struct TNoteOverride {
   bool holdsText = false;
 };
 std::vector<TNoteOverride> NoteOverrides(const TNoteModule& module);
+
+// Whether a note's body lines hold any text: an override without any
+// stands for a note that was emptied.
+bool NoteBodyHoldsText(const QStringList& body);
 
 // ---- Note file lines --------------------------------------------------------------
 // (The header test IsHeader and GetHeader are in DLLNotes.h.)
