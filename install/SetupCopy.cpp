@@ -243,6 +243,34 @@ void CheckInstalledFiles() {
   DeleteQELFontDirectory();
 }
 
+QString SetDesktopAside(const QString& desktops, const QString& name) {
+  QStringList found;
+  GetFileNames(desktops + name + QStringLiteral(".Usr"), found);
+  if (found.isEmpty()) return {};
+  // The spelling on disk is the title the reader knows it by.
+  const QString title = QFileInfo(found.first()).completeBaseName();
+  QString kept = title + QStringLiteral(" (before setup)");
+  for (int n = 2; File_Exists(desktops + kept + QStringLiteral(".Usr")); ++n)
+    kept = title + QStringLiteral(" (before setup ") + QString::number(n) + QLatin1Char(')');
+  const QString source = desktops + found.first();
+  const QString target = desktops + kept + QStringLiteral(".Usr");
+  if (!FileRename(source, target)) {
+    StartupLog(QStringLiteral("Desktop: NOT kept ") + source);
+    return {};
+  }
+  QStringList lines;
+  if (LoadFromFile(lines, target)) {
+    for (QString& line : lines) {
+      if (!line.startsWith(QStringLiteral("DeskTop="))) continue;
+      line = QStringLiteral("DeskTop=") + kept;
+      (void)SaveToFile(lines, target, false);
+      break;
+    }
+  }
+  StartupLog(QStringLiteral("Desktop: ") + source + QStringLiteral(" kept as ") + target);
+  return kept;
+}
+
 void CopyDeskTops() {
   const QString desktops = UDPath + QStringLiteral("Desktops") + PathDelimiter;
   if (Directory_Exists(HDPath + QStringLiteral("Desktops")) && !Directory_Exists(desktops) &&
@@ -294,8 +322,7 @@ void CopyDeskTops() {
       StartupLog(QStringLiteral("Desktop: Older not Replaced ") + old);
     }
   }
-  for (int i = 28; i <= 33; ++i)
-    (void)FileDelete(desktops + SetupFileTable[static_cast<size_t>(i)] + QStringLiteral(".Usr"));
+  for (int i = 28; i <= 33; ++i) (void)SetDesktopAside(desktops, SetupFileTable[static_cast<size_t>(i)]);
   if (useDaily && SaveToFile(daily, desktops + QStringLiteral("Daily.DTP"))) {
     (void)FileDelete(HDPath + QStringLiteral("Daily.DTP"));
   }

@@ -73,7 +73,15 @@ QString GetStartupCdPath();
 // The required installed set is present (SetupOK cleared and shown when
 // not); the program's and user's loose fonts are removed.
 void CheckInstalledFiles();
-// Desktops of older versions move from the program folder into UDPath.
+// Desktops of older versions move from the program folder into UDPath; a
+// desktop of a built-in name makes way for the program's own default
+// desktop and is kept under another name (SetDesktopAside).
 void CopyDeskTops();
+// The user's desktop `name` (in `desktops`, any case) renamed to "<name>
+// (before setup)", or "<name> (before setup 2)" and on when that is taken,
+// its title with it: the windows, searches and bookmarks the reader kept on
+// it stay loadable. The new title; empty when there was no such desktop or
+// it could not be moved.
+QString SetDesktopAside(const QString& desktops, const QString& name);
 // Counts and logs the leftovers of the folder; removes nothing.
 int CleanupDirectory(const QString& folder);

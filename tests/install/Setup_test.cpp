@@ -341,6 +341,30 @@ TEST_F(InstallModeTest, TheUninstallEntryNamesTheFoldersAndReplacesTheOldShortcu
   EXPECT_EQ(GetInstallPath(), HDPath);
 }
 
+// Installing again over a reader's installation: the default desktop makes
+// way for the program's own, but the windows and bookmarks the reader kept
+// on it stay, on a desktop of their own beside the earlier kept ones.
+TEST_F(InstallModeTest, ADesktopOfABuiltInNameIsKeptUnderANameOfItsOwn) {
+  HDPath = Path("Bible/");
+  UDPath = Path("Data/");
+  const QString desktops = UDPath + "Desktops/";
+  const QByteArray reader =
+      "RunNumber=7\nDeskTop=Lumvera Bible DeskTop\nBookMark=\"KJV <John 3:16>\" KJV 26137\n";
+  ASSERT_TRUE(WriteAll(desktops + "Lumvera Bible DeskTop.Usr", reader));
+  ASSERT_TRUE(
+      WriteAll(desktops + "Lumvera Bible DeskTop (before setup).Usr", "RunNumber=1\nDeskTop=earlier\n"));
+  ASSERT_TRUE(WriteAll(desktops + "My Study.Usr", "RunNumber=2\nDeskTop=My Study\n"));
+  CopyDeskTops();
+  EXPECT_FALSE(QFile::exists(desktops + "Lumvera Bible DeskTop.Usr"));
+  const QByteArray kept = TestSupport::ReadAll(desktops + "Lumvera Bible DeskTop (before setup 2).Usr");
+  EXPECT_TRUE(kept.contains("BookMark=\"KJV <John 3:16>\" KJV 26137")) << kept.constData();
+  EXPECT_TRUE(kept.contains("DeskTop=Lumvera Bible DeskTop (before setup 2)")) << kept.constData();
+  EXPECT_EQ(TestSupport::ReadAll(desktops + "Lumvera Bible DeskTop (before setup).Usr"),
+            "RunNumber=1\nDeskTop=earlier\n");
+  EXPECT_EQ(TestSupport::ReadAll(desktops + "My Study.Usr"), "RunNumber=2\nDeskTop=My Study\n");
+  EXPECT_TRUE(errors_.boxes.shown.empty()) << errors_.BoxTexts().join("\n").toStdString();
+}
+
 TEST_F(InstallModeTest, TheTemporaryFolderIsCountedNeverEmptied) {
   for (int i = 0; i < 30; ++i) ASSERT_TRUE(WriteAll(Path("tmp/file") + QString::number(i), "x"));
   ASSERT_TRUE(WriteAll(Path("tmp/Qel.Exe"), "x"));
