@@ -253,6 +253,11 @@ TEST_F(InstallModeTest, TheDiskSpaceTextPutsTheDriveAtTheMark) {
   }
   EXPECT_FALSE(CheckFreeSpace(Path(""), std::numeric_limits<int32_t>::max()));
   EXPECT_FALSE(SetupOK);
+  // The shipped texts name no drive letter: a folder here has none.
+  InstallMessages = {};
+  LoadInstallTexts(LoadInstallMessageFile(TestSupport::SourceDir() + "/data/Install.Msg"), "Eng");
+  EXPECT_EQ(DiskSpaceText("/opt/Bible/", 12).toStdString(),
+            "There is not enough free space on the disk. Free at least 12 KB more.");
 }
 
 TEST_F(InstallModeTest, SetupDelListsTheSourceOnlyOffTheDvdAndOffTheProgramFolder) {
