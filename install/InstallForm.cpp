@@ -182,7 +182,10 @@ bool DoSetup() {
     TInstall host;
     host.exec();
   }
-  if (InstallEndRequested() && !InstallRunCommitted()) return true;
+  // A run that never came to prepare its folders (left at a dialog, or
+  // asked to end) has changed nothing: the earlier installation it proposed
+  // stays as it was, files and automation registration alike.
+  if (!InstallRunCommitted()) return true;
   FinishInstallFolders(MakePath(QFileInfo(RunningProgramFile()).absolutePath()));
   if (HDPath.isEmpty() || !File_Exists(InstalledProgram())) return true;
   if (SetupOK) {

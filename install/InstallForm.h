@@ -5,8 +5,9 @@
 // the install set, runs the dialogs (language, anti-virus warning, folders,
 // file copy) in the host window, writes "Setup.Del", and hands over to the
 // installed program ("/regserver", then the program itself, started on its
-// own), or after a failed run to "/unregserver". It then returns True and
-// the start ends without a main window.
+// own), or after a failed run to "/unregserver". A run left before its
+// folders were prepared changed nothing and leaves it so. It then returns
+// True and the start ends without a main window.
 
 #include <QSize>
 

@@ -272,6 +272,27 @@ TEST_F(InstallForms, ARequestToEndBeforeTheFoldersArePreparedInstallsNothing) {
   EXPECT_FALSE(errors_.BoxTexts().contains("ENG text 5")) << "the failure box was shown";
 }
 
+// Installing again, the reader leaves at the folders: the installation the
+// dialog proposed stays as it was, its automation registration too.
+TEST_F(InstallForms, LeavingTheSetupAtTheFoldersLeavesTheEarlierInstallationAlone) {
+  MakeMedium();
+  const QString earlier = Path("opt/Bible/");
+  ASSERT_TRUE(Write(earlier + "Qel.Exe", "the installed workstation"));
+  ASSERT_TRUE(Write(earlier + "Notes.fts", "the reader's index"));
+  ASSERT_TRUE(RegistryWrite("UninstallString", earlier + "QelDel.Exe \"x\" \"x\" \"\" \"\"", false));
+  const QString current = QDir::currentPath();  // install mode works in the temporary folder
+  WhenShown<TSetupDirectory>([](TSetupDirectory* directories) { directories->CmdExit()->click(); });
+  EXPECT_TRUE(DoSetup());
+  QDir::setCurrent(current);
+  SetStartupLogPath(QString());
+  EXPECT_FALSE(SetupOK);
+  EXPECT_EQ(HDPath, earlier) << "the earlier installation was proposed";
+  const QByteArray log = ReadAll(Medium() + "Startup.Log");
+  EXPECT_TRUE(errors_.BoxTexts().contains("ENG text 5")) << "the reader is told the setup ended";
+  EXPECT_FALSE(log.contains("UnRegistering Com Interface")) << log.right(2000).constData();
+  EXPECT_EQ(ReadAll(earlier + "Notes.fts"), "the reader's index");
+}
+
 // Asked to end once the folders are prepared (an earlier installation may
 // already be cleared away): the file copy is finished, leaving a whole
 // installation with its uninstall entry, and the installed program is not
