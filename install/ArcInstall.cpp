@@ -46,17 +46,17 @@ bool InstallArchive(const QString& archive, const QString& targetFolder) {
   return RestoreForInstall(archive, targetFolder).ok;
 }
 
-bool InstallModuleArchive(const QString& archive, const QString& targetFolder) {
+TArchiveInstall InstallModuleArchive(const QString& archive, const QString& targetFolder) {
   const TRestoreResult result = RestoreForInstall(archive, targetFolder);
-  if (!result.ok) return false;
+  if (!result.ok) return result.notWritten ? TArchiveInstall::NotWritten : TArchiveInstall::Refused;
   const QString folder = MakePath(targetFolder);
   if (result.noteType == VSN && !DirectoryEmpty(folder) &&
       !File_Exists(folder + QLatin1String(VersionFormat::kVersionStdFile))) {
     StartupLog(QStringLiteral("AutoLoad Restore: no module header (") +
                QLatin1String(VersionFormat::kVersionStdFile) + QStringLiteral(") in ") + archive);
-    return false;
+    return TArchiveInstall::Refused;
   }
-  return true;
+  return TArchiveInstall::Installed;
 }
 
 bool RegisterInstalledArchive(const QString& archive, const QString& folder) {

@@ -16,10 +16,17 @@
 // program archives this way too.
 [[nodiscard]] bool InstallArchive(const QString& archive, const QString& targetFolder);
 
-// InstallArchive for a module queued for the start: also false when it is a
-// Bible's archive without its module header, which installs nothing a
+// What installing a queued module archive came to.
+enum class TArchiveInstall {
+  Installed,
+  Refused,     // missing, damaged, names a file outside its place, or installs no module
+  NotWritten,  // sound, but a file could not be written: the disk is full or will not take it
+};
+
+// InstallArchive for a module queued for the start: also refused when it is
+// a Bible's archive without its module header, which installs nothing a
 // reader could open.
-[[nodiscard]] bool InstallModuleArchive(const QString& archive, const QString& targetFolder);
+[[nodiscard]] TArchiveInstall InstallModuleArchive(const QString& archive, const QString& targetFolder);
 
 // Registers the module that `archive` installed into `folder` (the folder
 // that holds the module's folder, trailing delimiter) in the catalogue, by

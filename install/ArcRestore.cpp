@@ -173,6 +173,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
   (void)DirectoryDeleteTree(staging, true);
   if (!QDir().mkpath(staging)) {
     Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), staging);
+    result.notWritten = true;
     return result;
   }
 
@@ -217,6 +218,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     QFile out(file.staged);
     if (!out.open(QIODevice::WriteOnly)) {
       Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+      result.notWritten = true;
       ok = false;
       break;
     }
@@ -229,6 +231,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
     if (!read) break;
     if (!written) {
       Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+      result.notWritten = true;
       ok = false;
       break;
     }
@@ -251,6 +254,7 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
       placed.emplace_back();
       if (!MoveIntoPlace(file, file.staged + QStringLiteral(".replaced"), placed.back())) {
         Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), file.target);
+        result.notWritten = true;
         PutBack(placed);
         result.files.clear();
         ok = false;

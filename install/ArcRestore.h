@@ -40,10 +40,11 @@ struct TRestoreOptions {
 
 struct TRestoreResult {
   bool ok = false;
-  uint8_t noteType = 0;  // the archive's kind (TNoteType)
-  QString title;         // from the title record
-  QStringList files;     // the restored files, full local paths
-  QStringList volumes;   // the volumes read, first to last (local paths)
+  uint8_t noteType = 0;     // the archive's kind (TNoteType)
+  QString title;            // from the title record
+  QStringList files;        // the restored files, full local paths
+  QStringList volumes;      // the volumes read, first to last (local paths)
+  bool notWritten = false;  // failed because a file could not be written (a full or read-only disk)
 };
 
 // Restores the archive whose first volume is `firstVolume`. A note-style

@@ -966,32 +966,34 @@ bool IsArchiveName(const QString& fileName) {
 // Restores the archive into a staging folder beside the target and puts it
 // in the target's place only when the restore succeeded; the old module
 // stays until then.
-bool InstallIntoStaging(const QString& archive, const QString& target) {
+TArchiveInstall InstallIntoStaging(const QString& archive, const QString& target) {
   const QString folder = UnMakePath(target);
   const QString staging = folder + QStringLiteral(".$new");
   const QString previous = folder + QStringLiteral(".$old");
   (void)DirectoryDeleteTree(staging, true);
-  if (!MakeDir(staging) || !archiveInstaller(archive, MakePath(staging))) {
+  if (!MakeDir(staging)) return TArchiveInstall::NotWritten;
+  if (const TArchiveInstall restored = archiveInstaller(archive, MakePath(staging));
+      restored != TArchiveInstall::Installed) {
     (void)DirectoryDeleteTree(staging, true);
-    return false;
+    return restored;
   }
   // A note set's numbered folders went beside the target: the staging
   // folder stayed empty and takes no one's place.
   if (DirectoryEmpty(staging)) {
     (void)DirectoryDeleteTree(staging, true);
-    return true;
+    return TArchiveInstall::Installed;
   }
   (void)DirectoryDeleteTree(previous, true);
   if (Directory_Exists(folder) && !DirectoryRename(folder, previous)) {
     (void)DirectoryDeleteTree(staging, true);
-    return false;
+    return TArchiveInstall::NotWritten;
   }
   if (!DirectoryRename(staging, folder)) {
     (void)DirectoryRename(previous, folder);
-    return false;
+    return TArchiveInstall::NotWritten;
   }
   (void)DirectoryDeleteTree(previous, true);
-  return true;
+  return TArchiveInstall::Installed;
 }
 
 // Moves the volumes of an archive that could not be installed into the
@@ -1046,6 +1048,8 @@ int AutoLoadModule(bool log) {
   int installed = 0;
   QString added;
   QStringList refused;
+  // Sound archives the disk would not take: queued again, not set aside.
+  QStringList notWritten, requeued;
   for (int index = 0; index < lines.size(); ++index) {
     const QString archive = Platform::FromStoredPath(lines[index].trimmed());
     if (archive.isEmpty()) continue;
@@ -1073,13 +1077,21 @@ int AutoLoadModule(bool log) {
     } else {
       target = SDPath + abbreviation;
     }
-    bool ok = false;
+    TArchiveInstall outcome = TArchiveInstall::Refused;
     try {
-      ok = InstallIntoStaging(archive, target);
+      outcome = InstallIntoStaging(archive, target);
     } catch (const std::exception&) {
-      ok = false;
+      outcome = TArchiveInstall::Refused;
     }
-    if (!ok) {
+    if (outcome == TArchiveInstall::NotWritten) {
+      // Nothing was replaced, and nothing is wrong with the archive: once
+      // the reader has made room the next start installs it.
+      StartupLog(QStringLiteral("AutoLoad Not Written for: ") + abbreviation);
+      notWritten << archive;
+      requeued << lines[index].trimmed();
+      continue;
+    }
+    if (outcome != TArchiveInstall::Installed) {
       // Nothing was replaced. The archive is set aside, so that the next
       // start does not try it again, and the reader is told once; the rest
       // of the list goes on.
@@ -1114,6 +1126,16 @@ int AutoLoadModule(bool log) {
     }
   }
   if (!added.isEmpty()) (void)ErrMsgRtn(kStatusModulesAddedToLumveraBible, added.trimmed());
+  if (!requeued.isEmpty()) (void)SaveToFile(requeued, listFile);
+  if (!notWritten.isEmpty()) {
+    SignalContinueWarning(
+        QStringLiteral("These modules were not installed, because the disk would not take their files "
+                       "(it may be full): ") +
+        notWritten.join(QStringLiteral("; ")) + QStringLiteral(". Make room on the disk that holds ") +
+        UnMakePath(SDPath) +
+        QStringLiteral(
+            "; they are installed at the next start. The modules already installed are unchanged."));
+  }
   if (!refused.isEmpty()) {
     SignalContinueWarning(
         QStringLiteral("These module archives were not installed, because they are damaged, "

@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "install/ArcInstall.h"
+
 // ---- The main window as phase 2 sees it ----------------------------------------
 
 class TStartupWindow {
@@ -175,7 +177,7 @@ bool UpdateModule(const QString& abbreviation, const QString& mediumFolder, cons
 // restored into a staging folder beside the target and swapped in only on
 // success. The start installs the archive reader's installer; with none
 // (a test of the start alone) the queued list stays for a later start.
-using TArchiveInstaller = std::function<bool(const QString& archive, const QString& targetFolder)>;
+using TArchiveInstaller = std::function<TArchiveInstall(const QString& archive, const QString& targetFolder)>;
 void SetArchiveInstaller(TArchiveInstaller installer);
 
 // What the start asks of the installation routines (the supplementary
@@ -200,7 +202,9 @@ TInstallServices& InstallServices();
 // Queues the archives found in the program and user data folders, then
 // installs the archives queued in UDPath + "AutoLoad.Lst"; the number
 // installed. Archives are never taken from the shared temporary folder, and
-// after an install only the archive's own volumes are deleted.
+// after an install only the archive's own volumes are deleted. An archive
+// that cannot be installed is set aside in "Refused Archives"; one the disk
+// would not take stays queued for the next start. Either is told once.
 int AutoLoadModule(bool log);
 
 // The outside programs the catalogue treats as modules.

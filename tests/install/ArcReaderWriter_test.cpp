@@ -304,7 +304,9 @@ TEST_F(ArchiveTest, ADamagedFileReplacesNothingInstalled) {
   // longer matches, after A was read whole and well.
   archive[archive.size() - 100] = static_cast<char>(archive[archive.size() - 100] ^ 0x5A);
   ASSERT_TRUE(WriteAll(volumes.first(), archive));
-  EXPECT_FALSE(Restore(volumes.first(), target).ok);
+  const TRestoreResult damaged = Restore(volumes.first(), target);
+  EXPECT_FALSE(damaged.ok);
+  EXPECT_FALSE(damaged.notWritten) << "the archive is at fault, not the disk";
   EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Damaged Backup File")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
   EXPECT_EQ(ReadAll(target + QStringLiteral("/B.Dat")), QByteArray("installed B"));
@@ -330,6 +332,7 @@ TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled
     result = Restore(volumes.first(), target);
   }
   EXPECT_FALSE(result.ok);
+  EXPECT_TRUE(result.notWritten);
   EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
 }

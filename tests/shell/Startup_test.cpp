@@ -137,24 +137,30 @@ TEST_F(AutoLoadTest, WithoutAnInstallerTheQueueStays) {
 
 TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVolumesGo) {
   Write(archives_ + QStringLiteral("Alpha.801"));
+  Write(archives_ + QStringLiteral("Delta.801"));
+  Write(SDPath + QStringLiteral("Delta/Text.Dat"), "the installed module");
   Write(archives_ + QStringLiteral("Alpha.txt"), "the user's own file");
   Write(archives_ + QStringLiteral("Beta.101"));
   Write(archives_ + QStringLiteral("Beta.802"));
   Write(archives_ + QStringLiteral("Gamma.801"));
   Write(SDPath + QStringLiteral("Beta/Text.Dat"), "the installed module");
-  Write(ListFile(),
-        (archives_ + QStringLiteral("Alpha.801\r\n") + archives_ + QStringLiteral("Beta.101\r\n") +
-         archives_ + QStringLiteral("Gamma.801\r\nSetup 2.0\r\n"))
-            .toUtf8());
+  Write(ListFile(), (archives_ + QStringLiteral("Alpha.801\r\n") + archives_ +
+                     QStringLiteral("Beta.101\r\n") + archives_ + QStringLiteral("Delta.801\r\n") +
+                     archives_ + QStringLiteral("Gamma.801\r\nSetup 2.0\r\n"))
+                        .toUtf8());
   QStringList installedInto;
   SetArchiveInstaller([&](const QString& archive, const QString& folder) {
     installedInto << folder;
     if (archive.contains(QLatin1String("Beta"))) {
       Write(folder + QStringLiteral("Text.Dat"), "half");
-      return false;
+      return TArchiveInstall::Refused;
+    }
+    if (archive.contains(QLatin1String("Delta"))) {
+      Write(folder + QStringLiteral("Text.Dat"), "half");
+      return TArchiveInstall::NotWritten;
     }
     Write(folder + QStringLiteral("Text.Dat"), "restored");
-    return true;
+    return TArchiveInstall::Installed;
   });
   EXPECT_EQ(AutoLoadModule(false), 2);
   // Alpha: restored beside its place, then swapped in; its one volume went.
@@ -171,9 +177,16 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
   EXPECT_TRUE(QFile::exists(aside + QStringLiteral("Beta.802")));
   EXPECT_FALSE(QFile::exists(archives_ + QStringLiteral("Beta.101")));
   EXPECT_FALSE(QDir(SDPath + QStringLiteral("Beta.$new")).exists());
+  // Delta is sound but the disk would not take it: the installed module
+  // stays, and the archive stays where it is, queued for the next start.
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Delta/Text.Dat")),
+            QByteArray("the installed module"));
+  EXPECT_TRUE(QFile::exists(archives_ + QStringLiteral("Delta.801")));
+  EXPECT_FALSE(QFile::exists(aside + QStringLiteral("Delta.801")));
+  EXPECT_FALSE(QDir(SDPath + QStringLiteral("Delta.$new")).exists());
+  EXPECT_EQ(TestSupport::ReadAll(ListFile()).trimmed(), (archives_ + QStringLiteral("Delta.801")).toUtf8());
   // The rest of the queue went on.
   EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Gamma/Text.Dat")), QByteArray("restored"));
-  EXPECT_FALSE(QFile::exists(ListFile()));
   const auto& shown = folders_.errors.boxes.shown;
   EXPECT_EQ(
       std::count_if(shown.begin(), shown.end(),
@@ -181,6 +194,12 @@ TEST_F(AutoLoadTest, ModulesAreSwappedInOnlyWhenTheirArchiveRestoredAndOnlyItsVo
                       return box.text.contains(archives_ + QStringLiteral("Beta.101 (moved to ") + aside);
                     }),
       1);
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [&](const Platform::BoxRequest& box) {
+                            return box.text.contains(QStringLiteral("the disk would not take")) &&
+                                   box.text.contains(archives_ + QStringLiteral("Delta.801"));
+                          }),
+            1);
 }
 
 // A Bible's archive that holds no module header, and one that is no archive
