@@ -486,6 +486,11 @@ bool SrchXref_PopHistory(TMdiChild& window, const QString& caller) {
   int32_t position = 0;
   int32_t version = 0;
   if (!DispNote_PopItemIntoWindow(window, position, version)) return false;
+  // A passage window's module is its version. The entry may be of another
+  // Bible than the one shown now (a deuterocanon left for the Bible it was
+  // opened from): kept at the current version, the window would read the
+  // entry's verse in that version's versification and land elsewhere.
+  if (window.FormId == ctVSN && window.NoteType == VSN) version = window.NotePtr;
   window.SetVersionId(version);
   window.FormRefresh(window.NoteNmbr);
   ChildBringToFront(&window, caller);

@@ -721,6 +721,11 @@ int32_t NotePars(const QString& text, THT& ht) {
     if (noteType == ntUndefined) {
       NoteLd(typeWord, ht);
       noteType = ht.noteType;
+    } else if (noteType != ht.noteType) {
+      // The context's module is of another kind ("see definition" in a
+      // Bible window holds the Bible's pointer): it names no module of the
+      // kind linked to, so the kind's default is taken.
+      ht.modulePtr = kDefaultNotePtr;
     }
   }
 

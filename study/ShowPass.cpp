@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 #include "core/FormDefaults.h"
@@ -257,6 +258,15 @@ void TShowPass::FormInit(QWidget* caller, uint16_t mode) {
   if (lastPosition) move(*lastPosition);
 }
 
+void TShowPass::OfferBible(TNotePtr bible) {
+  if (NoteMode()) return;
+  const auto listed = std::find_if(moduleItems_.begin(), moduleItems_.end(),
+                                   [bible](const auto& item) { return item.notePtr == bible; });
+  if (listed == moduleItems_.end()) return;
+  modules_->setCurrentRow(static_cast<int>(listed - moduleItems_.begin()));
+  SelectModule();
+}
+
 void TShowPass::SelectModuleInit(uint8_t noteType, TNotePtr module) {
   // Outside a text window the editor takes only note sets kept as text.
   const bool textOnly = mode_ == pmEditNote && !IsMdiChild(caller_.data());
@@ -498,6 +508,13 @@ void ShowGoToPassage(QWidget* caller, uint16_t mode, const QString& typed, QPoin
   auto* dialog = new TShowPass(main != nullptr ? main->window : nullptr);
   if (made != nullptr) *made = dialog;
   dialog->FormInit(caller, mode);
+  // A reference typed into a passage window is read in that window's
+  // Bible: the window reused for it keeps its version, where the default
+  // Bible would take the place of the second of two versions side by side.
+  if (const auto* passage = dynamic_cast<const TMdiChild*>(caller);
+      !typed.isEmpty() && passage != nullptr && passage->FormId == ctVSN && passage->NoteType == VSN) {
+    dialog->OfferBible(passage->NotePtr);
+  }
   // The letter that opened the dialog starts the reference and the reader
   // types on after it; else the reference offered is selected, so that what
   // the reader types replaces it.

@@ -42,6 +42,9 @@ class TShowPass : public TForm {
   // the active text window's verse, the history. `caller` is the object
   // that asked (the menu's window, or a text window).
   void FormInit(QWidget* caller, uint16_t mode);
+  // Offers a Bible in place of the one FormInit chose (Go to Passage only);
+  // nothing when it is not in the list.
+  void OfferBible(TNotePtr bible);
 
   // The controls, for the tests and the screen reader.
   QComboBox* DLText() const { return text_; }
@@ -111,7 +114,8 @@ class TShowPass : public TForm {
 // Go to Passage, Go to Note or Edit Note as the menu, the tool bar and the
 // text windows ask for it: the dialog over the main window, modal, for the
 // mode; `typed` starts the reference (the first key typed in a passage
-// window), else the active window's verse is proposed. With `typed` the call
+// window, whose Bible is then offered), else the active window's verse is
+// proposed. With `typed` the call
 // returns at once and the dialog opens when control is back in the event
 // loop; the keys typed on meanwhile reach it in order.
 void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed = QString());

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <QRegularExpression>
 
+#include "display/DispNote.h"
 #include "display/SrchXref.h"
+#include "modules/BibleCtl.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLData.h"
 #include "modules/DLLInit.h"
@@ -156,6 +158,40 @@ TEST_F(TextWindowKjv, ChapterAndBookTargets) {
   DispTxt_FormKeyDown(*window, key, ssCtrl);
   EXPECT_EQ(window->MWPBox->GetScrollBarPosition(), 1);
   EXPECT_EQ(window->SrchIndexLow, 1);
+}
+
+// The reader goes from John 3:16 to Tobit, which only the deuterocanon's own
+// Bible holds, in the same window, and back with Esc: the window is the King
+// James Version at John 3:16 again, not that verse number read in the
+// deuterocanon's shorter versification.
+TEST_F(TextWindowKjv, EscapeFromADeuterocanonReturnsToTheBibleAndVerseLeft) {
+  QString error;
+  const QString folder = TestSupport::CompiledBundledBible(QStringLiteral("WEBDC"), error);
+  ASSERT_FALSE(folder.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("WEBDC"), mcNonStdBible, folder);
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("WEBDC")));
+  const TNotePtr deuterocanon = BibleCtl->GetModuleNotePtr();
+  BibleCtl->EndAccess();
+  ASSERT_GT(deuterocanon, 0);
+  TMdiChild* window = Open(ctVSN, kJohn3v16);
+  ASSERT_NE(window, nullptr);
+  ShowWindow(*window);
+
+  // As the passage opener reuses the window for another Bible.
+  DispNote_PushItem(*window);
+  window->NotePtr = deuterocanon;
+  window->SetVersionId(deuterocanon);
+  window->FormRefresh(1);
+  ASSERT_TRUE(Paragraph(*window, 1).contains(QStringLiteral("Tobit"))) << Paragraph(*window, 1).toStdString();
+
+  uint16_t key = 27;  // Esc
+  DispTxt_FormKeyDown(*window, key, 0);
+  EXPECT_EQ(window->NotePtr, 0);
+  EXPECT_EQ(window->VersionId, 0);
+  EXPECT_EQ(window->NoteNmbr, kJohn3v16);
+  EXPECT_EQ(window->CurrentVerse(), kJohn3v16);
+  EXPECT_TRUE(Paragraph(*window, kJohn3v16).contains(QStringLiteral("For God so loved the world")))
+      << Paragraph(*window, kJohn3v16).toStdString();
 }
 
 }  // namespace

@@ -325,6 +325,33 @@ TEST_F(Hypertext, HTGetParsesPassagesRelativeToTheLinkVerse) {
   EXPECT_FALSE(HTGet(QStringLiteral("#Xyz 1:1"), ht, VSN, 0, 1));
 }
 
+// A link of another kind than the window it stands in ("see definition 25"
+// as a Strong's number is followed in a window of the second Bible) names no
+// module of the window's: the linked kind's default is taken, where the
+// window's pointer would name a lexicon that is not there. A link of the
+// window's own kind stays in the window's module.
+TEST_F(Hypertext, AContextModuleOfAnotherKindIsNotTheLinksModule) {
+  const struct {
+    const char* text;
+    uint8_t contextType;
+    TNotePtr contextModule;
+    uint8_t noteType;
+    TNotePtr module;
+  } cases[] = {
+      {"see definition 25", VSN, 3, GRK, kDefaultNotePtr},
+      {"see definition 0430", VSN, 3, HEB, kDefaultNotePtr},
+      {"see topic 12", VSN, 3, TPC, kDefaultNotePtr},
+      {"see definition 25", GRK, 1, GRK, 1},
+      {"see topic 12", TPC, 2, TPC, 2},
+  };
+  for (const auto& c : cases) {
+    THT ht;
+    ASSERT_TRUE(HTGet(QString::fromLatin1(c.text), ht, c.contextType, c.contextModule, 1)) << c.text;
+    EXPECT_EQ(ht.noteType, c.noteType) << c.text;
+    EXPECT_EQ(ht.modulePtr, c.module) << c.text << " in a window of kind " << int(c.contextType);
+  }
+}
+
 TEST_F(Hypertext, LinksNamingAModule) {
   THT ht;
   ASSERT_TRUE(HTGet(QStringLiteral("see Strong 0430"), ht, VSN, 0, 1));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "display/WindowServices.h"
+#include "modules/BibleCtl.h"
 #include "tests/study/StudyDialogs.h"
 #include "tests/support/ModalDriver.h"
 
@@ -171,6 +172,47 @@ TEST_F(PassageDialog, ALetterTypedInAPassageWindowStartsTheReference) {
   for (int turn = 0; turn < 100 && offered.isEmpty(); ++turn) Settle(20);
   EXPECT_EQ(offered, QStringLiteral("j"));
   ASSERT_EQ(Windows().size(), 1u) << "the passage window is reused";
+  EXPECT_EQ(window->NoteNmbr, kJohn3v16);
+}
+
+// Two versions side by side: a reference typed into the window of the second
+// goes there in that version, and the window stays the second version.
+TEST_F(PassageDialog, AReferenceTypedInTheSecondVersionsWindowStaysInIt) {
+  QString error;
+  const QString second = TestSupport::CompiledKjvSample(error);
+  ASSERT_FALSE(second.isEmpty()) << error.toStdString();
+  EngineFixture::TEngineScope::AddCompiled(QStringLiteral("KJVS"), mcBible, second);
+  BibleCtl->SetSelected(true);
+  ASSERT_TRUE(BibleCtl->FindActiveModule(QStringLiteral("KJVS")));
+  const TNotePtr version = BibleCtl->GetModuleNotePtr();
+  BibleCtl->EndAccess();
+  ASSERT_GT(version, 0);
+  TWindowServices services;
+  services.goToPassage = [](TMdiChild& window, const QString& typed) {
+    GoToPassage(&window, pmViewPassage, typed);
+  };
+  ScopedWindowServices scope(services);
+  TMdiChild* window = TB_Text(nullptr, 1, version, {}, 0);
+  ASSERT_NE(window, nullptr);
+  window->resize(640, 360);
+  window->show();
+  Settle(50);
+
+  TNotePtr offered = -1;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* dialog = dynamic_cast<TShowPass*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    offered = dialog->BiblePtr();
+    dialog->DLText()->setEditText(dialog->DLText()->currentText() + QStringLiteral("ohn 3:16"));
+    dialog->CmdOKClick();
+  });
+  uint16_t key = 'J';
+  window->FormKeyDown(key, 0, true);
+  for (int turn = 0; turn < 100 && offered < 0; ++turn) Settle(20);
+  EXPECT_EQ(offered, version) << "the dialog offers the default Bible";
+  ASSERT_EQ(Windows().size(), 1u) << "the passage window is reused";
+  EXPECT_EQ(window->NotePtr, version);
+  EXPECT_EQ(window->VersionId, version);
   EXPECT_EQ(window->NoteNmbr, kJohn3v16);
 }
 
