@@ -115,7 +115,7 @@ class TShowPass : public TForm {
 // text windows ask for it: the dialog over the main window, modal, for the
 // mode; `typed` starts the reference (the first key typed in a passage
 // window, whose Bible is then offered), else the active window's verse is
-// proposed. With `typed` the call
-// returns at once and the dialog opens when control is back in the event
-// loop; the keys typed on meanwhile reach it in order.
+// proposed. With `typed` the call returns at once and the dialog opens when
+// control is back in the event loop; the keys typed on meanwhile reach it in
+// order.
 void GoToPassage(QWidget* caller, uint16_t mode, const QString& typed = QString());
