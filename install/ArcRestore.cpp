@@ -1,6 +1,5 @@
 #include "install/ArcRestore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
