@@ -107,7 +107,8 @@ class TMdiLink {
   // Abbreviations of the modules shown as tabs in text windows.
   QStringList FWindowTabModules;
   // Abbreviations of the modules added during this run (supplementary
-  // material); every desktop loaded selects them and gives them a tab.
+  // material, and Bibles and note sets a catalogue rebuild found new to the
+  // reader); every desktop loaded selects them and gives them a tab.
   QStringList FAddedModules;
   // The modules whose missing Bible was reported in this run.
   QStringList FAssociatedBibleReports;

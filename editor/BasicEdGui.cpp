@@ -777,6 +777,9 @@ void TBasicEditor::closeEvent(QCloseEvent* event) {
   }
   closing_ = true;
   FormRefreshCallerForm(CallerForm);
+  // Every other window on the module shows the note as saved too, not the
+  // text it read before the edit.
+  if (!WorkSpace.IsFile) FormRefreshModuleForms(WorkSpace.NoteType, WorkSpace.Module, MdiCheck(CallerForm));
   DropClosedEditors();
   const auto at = std::find(editors.begin(), editors.end(), this);
   if (at != editors.end()) {
@@ -1076,15 +1079,32 @@ void EnableMainMenuItems(bool enabled) {
   for (const char* name : kGuardedMenuItems) EditorHost().SetMenuItemEnabled(QLatin1String(name), enabled);
 }
 
+namespace {
+
+// An edited entry of a compiled module is saved as its changed copy, which
+// a notes window reads ahead of the compiled text: it is shown again as a
+// plain note is.
+bool ShowsEditableNotes(const TMdiChild& window) {
+  if (window.FormId != ctNTS) return false;
+  const std::optional<TNoteModule> module = FindNoteModule(window.NoteType, window.NotePtr);
+  return module &&
+         (module->dbCode == BibleCtlFormat::kDbText || module->dbCode == BibleCtlFormat::kDbCompiled);
+}
+
+}  // namespace
+
 void FormRefreshCallerForm(QWidget* form) {
   TMdiChild* window = MdiCheck(form);
-  if (window == nullptr || window->FormId != ctNTS) return;
-  // An edited entry of a compiled module is saved as its changed copy,
-  // which the window reads ahead of the compiled text: it is shown again
-  // as a plain note is.
-  const std::optional<TNoteModule> module = FindNoteModule(window->NoteType, window->NotePtr);
-  if (module && (module->dbCode == BibleCtlFormat::kDbText || module->dbCode == BibleCtlFormat::kDbCompiled))
-    window->FormRefresh(window->NoteNmbr);
+  if (window != nullptr && ShowsEditableNotes(*window)) window->FormRefresh(window->NoteNmbr);
+}
+
+void FormRefreshModuleForms(uint8_t noteType, int32_t module, const QWidget* refreshed) {
+  int32_t cursor = 0;
+  TMdiChild* window = nullptr;
+  while (GetChild(cursor, window)) {
+    if (window == refreshed || window->NoteType != noteType || window->NotePtr != module) continue;
+    if (ShowsEditableNotes(*window)) window->FormRefresh(window->NoteNmbr);
+  }
 }
 
 void InstallBasicEditor() {

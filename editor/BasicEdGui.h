@@ -358,6 +358,9 @@ void BasicEditorSetFont();
 void EnableMainMenuItems(bool enabled);
 // The text window the editor was opened from shows the note again.
 void FormRefreshCallerForm(QWidget* form);
+// Every notes window on the module shows its note again, except
+// `refreshed` (the caller, already shown again; may be null).
+void FormRefreshModuleForms(uint8_t noteType, int32_t module, const QWidget* refreshed);
 // The start, once the workstation is ready: every text kept when the
 // program was last asked to end opens in an editor on its note or file,
 // marked as changed, and the reader is told once; a text whose module or

@@ -1,9 +1,11 @@
 #include "install/ArcRestore.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "core/IoLib.h"
@@ -13,6 +15,7 @@
 #include "core/WinSys.h"
 #include "modules/BibleCtl.h"
 #include "platform/PathResolver.h"
+#include "platform/SystemErrors.h"
 
 namespace {
 
@@ -171,8 +174,15 @@ TRestoreResult RestoreArchive(const QString& firstVolume, const TRestoreOptions&
   const QString staging =
       Local(stagingRoot) + QStringLiteral("/.") + archiveName + QStringLiteral(".$restore");
   (void)DirectoryDeleteTree(staging, true);
-  if (!QDir().mkpath(staging)) {
-    Report(options, QStringLiteral("ErrorUnableToRestoreBackup"), staging);
+  // The staging folder is ours and hidden: a failure names the folder the
+  // archive goes to, which the reader knows, with the system's reason.
+  std::error_code made;
+  std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(staging).toStdString()), made);
+  if (made || !QFileInfo(staging).isDir()) {
+    const QString target = UnMakePath(options.folder.isEmpty() ? notePath : folder);
+    const Platform::SystemErrorCode cause = Platform::SystemErrorFromErrno(made ? made.value() : ENOTDIR);
+    Report(options, QStringLiteral("ErrorUnableToRestoreBackup"),
+           target + QStringLiteral(": ") + QString::number(cause.code) + QLatin1Char(' ') + cause.text);
     result.notWritten = true;
     return result;
   }

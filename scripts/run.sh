@@ -50,12 +50,19 @@ for notes in $note_sets; do
 done
 # The catalogue is made by the first start's module scan: a bundled module
 # compiled after it (one added to the set since) is found only by a new
-# scan, which the start makes when there is no catalogue. Its files go as
-# the program removes them: the commit mark first, then the extension file,
-# whose presence makes a start read the rest.
+# scan. The start makes one when the shared folder's stamp is newer than the
+# user folder's copy, as after an update of the shared folder; the catalogue
+# it had then tells the new modules, which the saved desktop does not name,
+# from those the reader left out. Without the stamp the catalogue's files go,
+# as the program removes them: the commit mark first, then the extension
+# file, whose presence makes a start read the rest.
 if [ -n "$added" ] && [ -e "$run/User/Bible.Ctl" ]; then
   echo "New in the program folder:$added; the workstation catalogues its modules again."
-  for file in 'Bible.$$$' Bible.Ext Bible.Ctl Bible.Win; do rm -f "$run/User/$file"; done
+  if [ -e "$run/Shared/SDPath.Txt" ] && [ -e "$run/User/SDPath.Txt" ]; then
+    touch "$run/Shared/SDPath.Txt"
+  else
+    for file in 'Bible.$$$' Bible.Ext Bible.Ctl Bible.Win; do rm -f "$run/User/$file"; done
+  fi
 fi
 
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then

@@ -166,10 +166,38 @@ struct TLoadState {
   // A "WindowTabModule=" line was read: the selected Bibles and notes no
   // longer get a tab each, as they do from a desktop written before tabs.
   bool windowTabLines = false;
+  QString path;  // the desktop's, for what the reader is told
 };
 
 // What a line did to the load.
 enum class TLineOutcome { NotMine, Applied, StopLoad };
+
+// A line the load could not follow, shown to the reader in a box captioned
+// with the desktop. The start may load its desktop twice: the reader is
+// told once, repeats go to the log.
+void TellIgnoredLine(const QString& path, const QString& text) {
+  static QStringList told;
+  const QString once = path + QLatin1Char('\n') + text;
+  if (told.contains(once)) {
+    StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: ") + text);
+    return;
+  }
+  told << once;
+  (void)MessageBox(text, mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
+}
+
+// A colour line whose value is no set of colours keeps the colours there
+// were (the defaults, as the load began) and is told like an unknown line.
+TLineOutcome ReadColours(std::array<int32_t, kWindowClassCount>& colours, const TLoadState& state,
+                         const QString& line, TLineOutcome applied) {
+  QString value = line;
+  QString notUnderstood;
+  if (!EnvGetColours(colours, value, notUnderstood)) {
+    TellIgnoredLine(state.path, QStringLiteral("Invalid colour \"") + notUnderstood +
+                                    QStringLiteral("\"**\"") + line + QStringLiteral("\" (ignored)"));
+  }
+  return applied;
+}
 
 // The five lines of a tool bar button: "FunctionKey=" starts the next button
 // and names its command; the other four apply to it. False for any other
@@ -804,27 +832,23 @@ const std::vector<TDesktopKey>& DesktopKeys() {
       OwnKey(
           "TextColour=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.textColour)); },
-          [](TMdiForm&, TLoadState&, const QString& line) {
-            QString value = line;
-            EnvGetColours(Opt.textColour, value);
-            return TLineOutcome::Applied;
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            return ReadColours(Opt.textColour, state, line, TLineOutcome::Applied);
           }),
       OwnKey(
           "BackgroundColour=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.backgroundColour)); },
-          [](TMdiForm&, TLoadState&, const QString& line) {
-            QString value = line;
-            EnvGetColours(Opt.backgroundColour, value);
-            return TLineOutcome::Applied;
+          [](TMdiForm&, TLoadState& state, const QString& line) {
+            return ReadColours(Opt.backgroundColour, state, line, TLineOutcome::Applied);
           }),
       OwnKey(
           "HighlightColour=", G::Printer,
           [](TMdiForm&, const QString& key) { return Line(key, EnvPutColours(Opt.highlightColour)); },
-          [](TMdiForm& main, TLoadState&, const QString& line) {
-            QString value = line;
-            EnvGetColours(Opt.highlightColour, value);
-            // Before the window is laid out only the lines up to here apply.
-            return main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad;
+          [](TMdiForm& main, TLoadState& state, const QString& line) {
+            // Before the window is laid out only the lines up to here apply,
+            // whatever the colours hold.
+            return ReadColours(Opt.highlightColour, state, line,
+                               main.FLayoutReady ? TLineOutcome::Applied : TLineOutcome::StopLoad);
           }),
       {"AdvancedShowPassageStyle=T", F::Flag, &TMdiForm::FAdvancedShowPassageStyle, G::Printer, 1, 0},
       {"UseUSSpellings=T", F::Flag, &TOpt::useUSSpellings, G::Printer, 1, 0},
@@ -1588,11 +1612,29 @@ QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours) {
   return texts.join(QLatin1Char(' '));
 }
 
-void EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line) {
-  const QStringList tokens = GetModifier(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+bool EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line, QString& notUnderstood) {
+  const QString value = GetModifier(line).trimmed();
+  const QStringList tokens = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   line.clear();
-  if (tokens.size() < kWindowClassCount) return;
-  for (int i = 0; i < 8; ++i) colours[static_cast<size_t>(i)] = ImportColour(tokens[i]);
+  notUnderstood.clear();
+  // The template leaves its colours empty: the defaults.
+  if (tokens.isEmpty()) return true;
+  if (tokens.size() < kWindowClassCount) {
+    notUnderstood = value;
+    return false;
+  }
+  // All or none: one colour that is not understood changes no other.
+  std::array<int32_t, kWindowClassCount> read = colours;
+  for (int i = 0; i < 8; ++i) {
+    try {
+      read[static_cast<size_t>(i)] = ImportColour(tokens[i]);
+    } catch (const SystemError&) {
+      notUnderstood = tokens[i];
+      return false;
+    }
+  }
+  colours = read;
+  return true;
 }
 
 // ---- Titles ------------------------------------------------------------------------
@@ -1904,6 +1946,7 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
   TMdiForm& main = *MdiFormWindow();
   TLoadState state;
   state.merge = merge;
+  state.path = path;
   state.savedArea = WorkArea();
 
   ResetForLoad(main, merge);
@@ -1963,18 +2006,8 @@ bool EnvLoad(const QStringList& lines, bool merge, const QString& path) {
       // Flag lines are recognised only as the whole line.
       if (!accepted) accepted = ApplyFlagLine(state, line);
       if (!accepted) {
-        const QString text = QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") +
-                             line + QStringLiteral("\" (ignored)");
-        // The start may load its desktop twice: the reader is told once,
-        // repeats go to the log.
-        static QStringList told;
-        const QString once = path + QLatin1Char('\n') + text;
-        if (told.contains(once)) {
-          StartupLog(QStringLiteral("Desktop <") + path + QStringLiteral(">: ") + text);
-        } else {
-          told << once;
-          (void)MessageBox(text, mtWarning, 0, QStringLiteral("Desktop <") + path + QStringLiteral(">"));
-        }
+        TellIgnoredLine(path, QStringLiteral("Invalid KeyWord=\"") + keyword + QStringLiteral("\"**\"") +
+                                  line + QStringLiteral("\" (ignored)"));
       }
     } catch (const SystemError& error) {
       const QString text = QStringLiteral("Desktop <") + path + QStringLiteral(">: line skipped: ") + line +

@@ -76,8 +76,11 @@ void StrToVerseList(const QString& text, TVerseListArray& list);
 // form (shell/Colours.h), separated by blanks.
 QString EnvPutColours(const std::array<int32_t, kWindowClassCount>& colours);
 // At least ten tokens, else nothing changes; elements 0 to 7 take tokens 1
-// to 8. The line is consumed.
-void EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line);
+// to 8. The line is consumed. False when the value is not empty and holds
+// fewer colours or one that is no colour (a name): nothing changes and
+// `notUnderstood` is that colour (or the value).
+[[nodiscard]] bool EnvGetColours(std::array<int32_t, kWindowClassCount>& colours, QString& line,
+                                 QString& notUnderstood);
 
 // ---- Titles ------------------------------------------------------------------------
 

@@ -328,10 +328,42 @@ void SaveAndReloadCatalogue() {
   MoveTextFilesToUserDirectory();
 }
 
+// The Bibles and note sets the catalogue holds: those a desktop selects by
+// name, and which get a tab.
+QStringList CataloguedBiblesAndNotes() {
+  QStringList names;
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  TModuleHandle handle = kNoModuleHandle;
+  while (BibleCtl->GetNextModuleHandle(handle)) {
+    const uint8_t type = BibleCtl->GetModuleNoteType();
+    if ((type == VSN || type == NTS) && !IsInstallationModule(BibleCtl->GetModuleAbr()))
+      names << BibleCtl->GetModuleAbr();
+  }
+  return names;
+}
+
+// A desktop saved before a Bible or note set was catalogued does not name
+// it, so nothing would select it: one the rebuild found beyond the reader's
+// previous catalogue is offered in every desktop of this run, as a module
+// added from a medium is. Without a previous catalogue (a first start, or
+// its files gone) nothing tells a new module from one the reader left out.
+void OfferModulesNewToTheReader(const QStringList& before) {
+  if (before.isEmpty()) return;
+  for (const QString& name : CataloguedBiblesAndNotes()) {
+    const bool known = std::any_of(before.begin(), before.end(),
+                                   [&name](const QString& old) { return CompareModuleAbr(old, name) == 0; });
+    if (known) continue;
+    StartupLog(QStringLiteral("  New to the reader's catalogue, offered in every desktop: ") + name);
+    NoteAddedModule(name);
+  }
+}
+
 }  // namespace
 
 int SetupWin() {
   TStartupWindow& window = StartupWindow();
+  // Taken before a rebuild empties the catalogue.
+  const QStringList catalogued = CataloguedBiblesAndNotes();
   if (IsSharePathUpdated(UDPath)) BibleCtl->DeleteControlFile();
   const QString stamp = CatalogueStamp();
   bool copyMedium = false;
@@ -386,6 +418,7 @@ int SetupWin() {
     InstallAudioBible();
     AudioBibleStartupLog();
     SaveAndReloadCatalogue();
+    OfferModulesNewToTheReader(catalogued);
     UserIniLog(QStringLiteral("IniFile"));
     if (BibleCtl->GetModuleTSK() == -1) (void)ErrMsgRtn(kErrorCrossReferences);
     copyMedium = !CDPath.isEmpty() && !File_Exists(CDPath + QStringLiteral("filechk.idx")) && InstallQelCD2HD;

@@ -221,6 +221,43 @@ TEST_F(CommentaryWalk, TheNotesWindowShowsTheEditedEntryOfACompiledModule) {
   EXPECT_TRUE(shown().contains(QStringLiteral("An entry added by the reader."))) << shown().toStdString();
 }
 
+// Every notes window on the module shows the saved edit once the editor
+// closes, not only the one it was opened from; a window on another verse
+// keeps its own note. For a plain note set and a compiled module alike.
+TEST_F(CommentaryWalk, EveryNotesWindowOnTheModuleShowsTheEdit) {
+  constexpr int32_t kGenesis1v1 = 1;
+  constexpr int32_t kGenesis1v3 = 3;
+  ASSERT_TRUE(Write(kGenesis1v1, QStringLiteral("the plain note before")));
+  ASSERT_TRUE(Write(kGenesis1v3, QStringLiteral("the note of another verse")));
+  const int32_t xrefs = AddCompiledCrossReferences();
+  ASSERT_GE(xrefs, 0);
+  main.FOpenNewWindow = true;  // each note in a window of its own
+  for (const int32_t module : {commentary_, xrefs}) {
+    const auto open = [module](int32_t verse) {
+      return QPointer<TMdiChild>(TB_Note(nullptr, QString(), NTS, module, verse, QString(), false));
+    };
+    const QPointer<TMdiChild> caller = open(kGenesis1v1);
+    const QPointer<TMdiChild> other = open(kGenesis1v1);
+    const QPointer<TMdiChild> elsewhere = open(kGenesis1v3);
+    ASSERT_TRUE(caller && other && elsewhere && caller != other) << module;
+    const auto shown = [](const QPointer<TMdiChild>& window) {
+      return window->MWPBox->GetPlainText(0, window->MWPBox->TextLength());
+    };
+    const QString elsewhereBefore = shown(elsewhere);
+    const QString edit = QStringLiteral("Edited through one window, module %1.").arg(module);
+    ASSERT_FALSE(shown(other).contains(edit));
+
+    SaveThroughTheEditor(caller, module, kGenesis1v1, edit);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(caller && other && elsewhere) << module;
+    EXPECT_TRUE(shown(caller).contains(edit)) << shown(caller).toStdString();
+    EXPECT_TRUE(shown(other).contains(edit)) << shown(other).toStdString();
+    EXPECT_EQ(shown(elsewhere), elsewhereBefore);
+    for (const QPointer<TMdiChild>& window : {caller, other, elsewhere}) window->close();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  }
+}
+
 // A note added where the compiled module had none is the note of its verse
 // from then on: the notes window that follows the Bible to the next verse
 // (which has none either) keeps showing it, as it does for a compiled note.

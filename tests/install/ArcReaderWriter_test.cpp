@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <csignal>
 #include <map>
 
@@ -19,6 +20,7 @@
 #include "install/ArcRestore.h"
 #include "install/ArcWriter.h"
 #include "platform/Boxes.h"
+#include "platform/SystemErrors.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -357,6 +359,24 @@ TEST_F(ArchiveTest, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   EXPECT_EQ(
       QDir(Path(QStringLiteral("modules"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
       QStringList{QStringLiteral("Kept")});
+}
+
+// The staging folder is the restore's own and hidden: when it cannot be
+// made, the reader is told of the folder the archive was to go to, with the
+// system's reason, never of the staging folder.
+TEST_F(ArchiveTest, AStagingFolderThatCannotBeMadeNamesTheTargetAndTheReason) {
+  const QStringList volumes = Backup({{QStringLiteral("A.Dat"), Noise(100, 16)}}, QStringLiteral("Kept"));
+  // A file stands where the target's parent folder should be.
+  ASSERT_TRUE(WriteAll(Path(QStringLiteral("blocked")), "x"));
+  const QString target = Path(QStringLiteral("blocked/Kept"));
+  EXPECT_FALSE(Restore(volumes.first(), target).ok);
+  ASSERT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  const QString text = boxes_.shown[0].text;
+  const Platform::SystemErrorCode cause = Platform::SystemErrorFromErrno(ENOTDIR);
+  EXPECT_TRUE(text.contains(target + QStringLiteral(": ") + QString::number(cause.code) + QLatin1Char(' ') +
+                            cause.text))
+      << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("$restore"))) << text.toStdString();
 }
 
 TEST_F(ArchiveTest, NoteFilesGoIntoTheirNumberedFolders) {

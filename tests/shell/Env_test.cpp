@@ -451,6 +451,46 @@ TEST_F(EnvLoadTest, AnUnknownLineIsShownOnceThoughTheDesktopLoadsTwice) {
   EXPECT_EQ(folders_.errors.LogLines().filter(QStringLiteral("Desktop <Twice.Usr>: ") + text).size(), 1);
 }
 
+// A colour the program does not understand is named to the reader once,
+// though the start loads the desktop twice; the line changes no colour (not
+// the ones before the bad one either) and the rest of the desktop loads.
+// Before the window is laid out, the load still stops at a bad highlight line.
+TEST_F(EnvLoadTest, AColourNotUnderstoodIsShownOnceAndChangesNoColour) {
+  const QString ten = QStringLiteral("1.2.3 4.5.6 7.8.9 10.11.12 13.14.15 16.17.18 19.20.21 22.23.24 0 0");
+  const QStringList lines = {
+      QStringLiteral("RunNumber=3"),
+      QStringLiteral("TextColour=") + ten,
+      QStringLiteral("BackgroundColour=Yellow"),
+      QStringLiteral("HighlightColour=0.0.1 0.0.2 Red 0.0.4 0.0.5 0.0.6 0.0.7 0.0.8 0 0"),
+      QStringLiteral("WordWrap=F"),
+      QStringLiteral("[MdiChild Form]"),
+      QStringLiteral("FormId=ctVSN"),
+      QStringLiteral("[MdiChild End]")};
+  main_->FLayoutReady = false;
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Colours.Usr")));
+  EXPECT_TRUE(main_->FWindowRecords.empty()) << "the bad highlight line still ends the early load";
+  main_->FLayoutReady = true;
+  EXPECT_TRUE(EnvLoad(lines, false, QStringLiteral("Colours.Usr")));
+  EXPECT_FALSE(main_->FWordWrap);
+  EXPECT_EQ(main_->FWindowRecords.size(), 1u);
+  EXPECT_EQ(Opt.textColour[0], ImportColour(QStringLiteral("1.2.3")));
+  EXPECT_EQ(Opt.textColour[7], ImportColour(QStringLiteral("22.23.24")));
+  const TOpt loaded = Opt;
+  SetDefaultColours();
+  EXPECT_EQ(loaded.backgroundColour, Opt.backgroundColour);
+  EXPECT_EQ(loaded.highlightColour, Opt.highlightColour);
+  EXPECT_EQ(folders_.errors.BoxTexts(),
+            (QStringList{
+                QStringLiteral("Invalid colour \"Yellow\"**\"BackgroundColour=Yellow\" (ignored)"),
+                QStringLiteral("Invalid colour \"Red\"**\"") + lines[3] + QStringLiteral("\" (ignored)")}));
+
+  // The template's empty colour lines are the defaults, and no fault.
+  folders_.errors.boxes.shown.clear();
+  EXPECT_TRUE(EnvLoad({QStringLiteral("TextColour="), QStringLiteral("BackgroundColour=")}, false,
+                      QStringLiteral("Template.Usr")));
+  EXPECT_TRUE(folders_.errors.BoxTexts().isEmpty()) << folders_.errors.BoxTexts().join(u'|').toStdString();
+}
+
 // A value that does not convert costs its own line, logged; the rest of the
 // desktop loads. The saved icon size is kept, an impossible one is not.
 TEST_F(EnvLoadTest, ABadValueSkipsItsLineOnlyAndTheIconSizeIsKept) {

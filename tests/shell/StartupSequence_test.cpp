@@ -5,6 +5,7 @@
 // checks the catalogue.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -559,6 +560,44 @@ TEST_F(WholeStart, ARecordingSetPutInTheSharedFolderIsOfferedAtTheNextStart) {
               "1) DSP Drivers Installed\n2) Audio Bible files on Hard Drive\n3) Audio Path: <" +
                   audio.toStdString() + '>');
   });
+}
+
+// A desktop saved before a Bible was shipped does not name it. When the
+// shared folder was updated since the reader's last start, the catalogue is
+// built again: the Bible it finds beyond the reader's previous catalogue is
+// selected and gets a tab as a freshly added module does, and the desktop
+// keeps it from then on; a module the reader had and left unselected stays so.
+TEST_F(WholeStart, ABibleNewToTheReadersCatalogueIsOfferedInTheDesktopSavedBeforeIt) {
+  const auto selected = [](const QString& name) {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindActiveModule(name) && BibleCtl->GetModuleSelected();
+  };
+  bool xrefsSelected = true;
+  RunOnce([&](TMdiForm& main) {
+    EXPECT_TRUE(main.FAddedModules.isEmpty()) << "a first start tells no module from another";
+    xrefsSelected = selected(QStringLiteral("ScofXref"));
+  });
+  QString error;
+  ASSERT_NO_FATAL_FAILURE(
+      CopyCompiledModule(TestSupport::CompiledKjvSample(error), error, program_ + QStringLiteral("KJVS/")));
+  const QString sharedStamp = root_ + QStringLiteral("Shared/SDPath.Txt");
+  QFile stamp(sharedStamp);
+  ASSERT_TRUE(stamp.open(QIODevice::ReadWrite)) << sharedStamp.toStdString();
+  ASSERT_TRUE(
+      stamp.setFileTime(QDateTime::currentDateTime().addSecs(3600), QFileDevice::FileModificationTime));
+  stamp.close();
+
+  RunOnce([&](TMdiForm& main) {
+    EXPECT_EQ(main.FAddedModules, QStringList{QStringLiteral("KJVS")});
+    EXPECT_TRUE(selected(QStringLiteral("KJVS")));
+    EXPECT_TRUE(main.FWindowTabModules.contains(QStringLiteral("KJVS")))
+        << main.FWindowTabModules.join(u' ').toStdString();
+    EXPECT_EQ(selected(QStringLiteral("ScofXref")), xrefsSelected);
+  });
+  EXPECT_EQ(LogLines().filter(QStringLiteral(">>>> Starting Phase 2 of Setup")).size(), 2) << "rebuilt";
+  const QByteArray desktop =
+      TestSupport::ReadAll(user_ + QStringLiteral("Desktops/Lumvera Bible DeskTop.Usr"));
+  EXPECT_TRUE(desktop.contains("Versions=KJVS")) << desktop.constData();
 }
 
 // The start registers a routine for every tool of the System Tools
