@@ -342,8 +342,10 @@ void TSystemTools::FormInit(int tool, int32_t defaultBible, bool autoRun) {
 
   AutoRun = autoRun;
   if (AutoRun) AutoRunInit();
-  view_->ShowBoxes();
   FormShowRtn();
+  // After FormShowRtn, which chooses the working folder: a box left empty
+  // would have the run write its work files into the current folder.
+  view_->ShowBoxes();
 }
 
 void TSystemTools::AutoRunInit() {
