@@ -666,7 +666,12 @@ bool BuildModule() {
 }
 
 void InitialBMBldMod() {
-  RegisterToolRoutine(kToolBuildModule, [] { (void)BuildModule(); });
+  RegisterToolRoutine(kToolBuildModule, [] {
+    // The reasons are logged on the way, some on the status line only; the
+    // outcome is said once, last, where the author looks.
+    if (!BuildModule() && SystemTools && !SystemTools->CheckOnly)
+      ToolsLog(QStringLiteral("Module NOT COMPILED"), 3);
+  });
 }
 
 ScopedStandardBible::ScopedStandardBible() : scope_(&selection_) {}

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <map>
+#include <utility>
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
@@ -494,10 +495,36 @@ void TSystemTools::RunEnd() {
   TStringListFreeAndNil(CrossRefs);
   if (SystemToolsHooks().endBuildRecord) SystemToolsHooks().endBuildRecord();
   lastRunTool_ = RunTool;
+  const bool logged = LogsOpen();
   SysLogWrite(QStringLiteral("Process Completed"), 1);
   SysLogClose();
+  ShowRunSummary(logged);
   view_->SetRunning(false);
   if (AutoRun) CmdExitClick();
+}
+
+QString RunSummary(const TLoggedProblems& problems, const QString& errorLog) {
+  if (problems.errors == 0 && problems.warnings == 0) return QStringLiteral("Process Completed");
+  const auto count = [](int32_t n, const char* what) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(what) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+  };
+  QString summary = QStringLiteral("Process Completed with ") + count(problems.errors, "error") +
+                    QStringLiteral(" and ") + count(problems.warnings, "warning");
+  if (!errorLog.isEmpty()) summary += QStringLiteral(", listed in ") + errorLog;
+  return summary;
+}
+
+void TSystemTools::ShowRunSummary(bool logged) {
+  // A fault logged as a progress line shows only on the status line, which
+  // the next step overwrites; without this last word the screen of a failed
+  // run reads like that of a good one.
+  const QString summary = RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
+  AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
+  for (const QString& error : std::as_const(problems_.firstErrors))
+    AddMemoLine(QStringLiteral("    ") + error);
+  view_->ShowLog(memo_);
+  SysStatus(summary);
 }
 
 QStringList TSystemTools::ProcessBatch(const QString& file) {

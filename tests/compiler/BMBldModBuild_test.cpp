@@ -144,6 +144,35 @@ TEST_F(ModuleBuildTest, AFailedBuildLeavesTheInstalledModuleAndTheSources) {
   EXPECT_EQ(reader.Result(), 0);
 }
 
+// In the System Tools dialog a build stopped by a fault that only the status
+// line showed ("~Invalid Verse") ends with the outcome and the fault on the
+// screen, not with the lines of a good run.
+TEST_F(ModuleBuildTest, TheDialogsScreenEndsWithTheFaultThatStoppedABuild) {
+  InitialBMBldMod();
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, Source() + "Jude"));
+  lines[3].replace(QRegularExpression("^1:4 "), "1:99 ");
+  ASSERT_TRUE(TestSupport::WriteAll(Source() + "Jude", (lines.join("\r\n") + "\r\n").toUtf8()));
+
+  tools_->FormInit(kToolBuildModule, -1, false);
+  tools_->SourcePath = Source();
+  tools_->DestinationPath = Module();
+  tools_->ControlParms = "KJV3";
+  tools_->CmdOKClick();
+  EXPECT_FALSE(IsBinaryModule(Module()));
+  QStringList screen;
+  for (const QString& line : tools_->LogLines())
+    screen << (line.startsWith("    ") ? line : WithoutTime(line));
+  ASSERT_GE(screen.size(), 3);
+  EXPECT_EQ(screen.mid(screen.size() - 3),
+            QStringList({"Process Completed with 2 errors and 0 warnings, listed in " + UDPath + "Tools.Err",
+                         "    Invalid Verse Jude 1:99", "    Module NOT COMPILED"}))
+      << screen.join('\n').toStdString();
+  EXPECT_TRUE(tools_->StatusLine().endsWith("Process Completed with 2 errors and 0 warnings, listed in " +
+                                            UDPath + "Tools.Err"));
+}
+
 // Files of an older build that the new one does not make are removed; the
 // build's own inputs in the same folder stay.
 TEST_F(ModuleBuildTest, ABuildIntoItsSourceFolderReplacesOnlyCompiledFiles) {

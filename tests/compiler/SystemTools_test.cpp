@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -182,6 +183,39 @@ TEST_F(SystemToolsTest, TooLittleSpaceStopsBeforeAnything) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(WithoutTime(tools_->LogLines().last()),
             "Insufficient Free Working Space, Minimum 200 MB Required.");
+}
+
+// The screen's last lines tell how a run ended: its errors and warnings
+// counted, the file that lists them while the logs are open (a second OK on
+// the same dialog leaves them closed), and its first errors; a progress
+// line's "~" is not shown.
+TEST_F(SystemToolsTest, TheScreenEndsWithTheRunsOutcomeAndFirstErrors) {
+  struct Case {
+    std::function<void()> routine;
+    QStringList last;
+  };
+  const QString listed = ", listed in " + UDPath + "Tools.Err";
+  const Case cases[] = {
+      {[] {
+         ToolsLog("~Invalid Verse Ru 2:99", 3);
+         ToolsStatus("Correct Verse Count for Jude");
+         ToolsLog("Odd character", 2);
+       },
+       {"Process Completed with 1 error and 1 warning" + listed, "    Invalid Verse Ru 2:99"}},
+      {[] {}, {"Process Completed"}},
+      {[] { ToolsLog("Unable to open", 3); },
+       {"Process Completed with 1 error and 0 warnings", "    Unable to open"}},
+  };
+  tools_->FormInit(kToolCreateAudioControlFile, -1, false);
+  for (const Case& c : cases) {
+    RegisterToolRoutine(kToolCreateAudioControlFile, c.routine);
+    tools_->CmdOKClick();
+    QStringList screen;
+    for (const QString& line : tools_->LogLines())
+      screen << (line.startsWith("    ") ? line : WithoutTime(line));
+    EXPECT_EQ(screen.mid(screen.size() - c.last.size()), c.last) << screen.join('\n').toStdString();
+    EXPECT_EQ(WithoutTime(tools_->StatusLine()), c.last.first());
+  }
 }
 
 // The control parms name a work file that the run end deletes; a name that
