@@ -269,6 +269,44 @@ TEST_F(ModuleBuildTest, TheModuleIsCataloguedAndTheDefaultBibleIsNotRebuilt) {
   DefaultVersion = savedDefault;
 }
 
+// The catalogue knows a module by its name: a module compiled into another
+// folder under the name of one in the library would take its place there.
+// The author is asked; No leaves the library and both folders as they were.
+TEST_F(ModuleBuildTest, ANameTheLibraryHoldsFromAnotherFolderIsAskedAbout) {
+  std::unique_ptr<TBibleCtl> saved = std::move(BibleCtl);
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const int32_t savedDefault = DefaultVersion;
+  DefaultVersion = -1;
+  const auto cataloguedFolder = [] {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindModule("KJV3") ? QDir::cleanPath(BibleCtl->GetModulePath()) : QString();
+  };
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << "a first build asks nothing";
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << "nor does a build into the module's own folder";
+
+  const QString other = UDPath + "Other/";
+  const TToolPaths elsewhere{Source(), other, UDPath, Source(), "KJV3"};
+  capture_.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(BuildModuleWithFolders(elsewhere));
+  ASSERT_EQ(capture_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture_.boxes.shown[0].text.startsWith("The library already holds a module KJV3, from "))
+      << capture_.boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(Errors().filter("The library already holds a module KJV3").size() == 1)
+      << Errors().join('\n').toStdString();
+  EXPECT_EQ(cataloguedFolder(), QDir::cleanPath(Module()));
+  EXPECT_FALSE(IsBinaryModule(other));
+  EXPECT_TRUE(IsBinaryModule(Module()));
+
+  capture_.boxes.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(BuildModuleWithFolders(elsewhere)) << Errors().join('\n').toStdString();
+  EXPECT_EQ(cataloguedFolder(), QDir::cleanPath(other));
+  EXPECT_TRUE(IsBinaryModule(Module())) << "the older folder is kept";
+  BibleCtl = std::move(saved);
+  DefaultVersion = savedDefault;
+}
+
 // A first Strong's token that the word tokens would run into is refused.
 TEST_F(ModuleBuildTest, AStrongsBaseInsideTheWordTokensIsRefused) {
   QByteArray definition = TestSupport::ReadAll(Source() + "KJV3.Def");
