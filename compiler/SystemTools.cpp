@@ -206,8 +206,10 @@ void TSystemTools::SysLogWrite(const QString& text, int level) {
 void TSystemTools::SysLog(const QString& text, int level) {
   const QString time = ToolsTimeOfDay();
   if (level == 2) ++problems_.warnings;
-  if (level == 3 && ++problems_.errors <= TLoggedProblems::kFirstErrorsKept)
-    problems_.firstErrors << (text.startsWith(QLatin1Char('~')) ? text.mid(1) : text);
+  if (level == 3) {
+    problems_.lastError = text.startsWith(QLatin1Char('~')) ? text.mid(1) : text;
+    if (++problems_.errors <= TLoggedProblems::kFirstErrorsKept) problems_.firstErrors << problems_.lastError;
+  }
   if (text.startsWith(QLatin1Char('~'))) {
     const QString progress = text.mid(1);
     SysStatus(progress);
@@ -523,6 +525,11 @@ void TSystemTools::ShowRunSummary(bool logged) {
   AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
   for (const QString& error : std::as_const(problems_.firstErrors))
     AddMemoLine(QStringLiteral("    ") + error);
+  // The last error is often the outcome ("Module NOT COMPILED").
+  if (problems_.errors > problems_.firstErrors.size()) {
+    AddMemoLine(QStringLiteral("    ..."));
+    AddMemoLine(QStringLiteral("    ") + problems_.lastError);
+  }
   view_->ShowLog(memo_);
   SysStatus(summary);
 }

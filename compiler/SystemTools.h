@@ -100,6 +100,7 @@ struct TLoggedProblems {
   int32_t errors = 0;
   int32_t warnings = 0;
   QStringList firstErrors;
+  QString lastError;  // as the first errors are kept
 };
 
 // ---- Tool catalogue --------------------------------------------------------

@@ -187,8 +187,8 @@ TEST_F(SystemToolsTest, TooLittleSpaceStopsBeforeAnything) {
 
 // The screen's last lines tell how a run ended: its errors and warnings
 // counted, the file that lists them while the logs are open (a second OK on
-// the same dialog leaves them closed), and its first errors; a progress
-// line's "~" is not shown.
+// the same dialog leaves them closed), its first errors and the last one,
+// which often says how it ended; a progress line's "~" is not shown.
 TEST_F(SystemToolsTest, TheScreenEndsWithTheRunsOutcomeAndFirstErrors) {
   struct Case {
     std::function<void()> routine;
@@ -205,6 +205,12 @@ TEST_F(SystemToolsTest, TheScreenEndsWithTheRunsOutcomeAndFirstErrors) {
       {[] {}, {"Process Completed"}},
       {[] { ToolsLog("Unable to open", 3); },
        {"Process Completed with 1 error and 0 warnings", "    Unable to open"}},
+      {[] {
+         for (int n = 1; n <= 12; ++n) ToolsLog("Fault " + QString::number(n), 3);
+       },
+       {"Process Completed with 12 errors and 0 warnings", "    Fault 1", "    Fault 2", "    Fault 3",
+        "    Fault 4", "    Fault 5", "    Fault 6", "    Fault 7", "    Fault 8", "    Fault 9",
+        "    Fault 10", "    ...", "    Fault 12"}},
   };
   tools_->FormInit(kToolCreateAudioControlFile, -1, false);
   for (const Case& c : cases) {
