@@ -376,6 +376,20 @@ bool SameFolder(const QString& a, const QString& b) {
          QDir::cleanPath(QFileInfo(Platform::ResolvePath(b)).absoluteFilePath());
 }
 
+// The folder of the library's module of that name when it is another folder
+// than `destination`: the catalogue knows a module by its name, so the new
+// build would take that module's place there. Empty otherwise.
+QString FolderOfModuleNamed(const QString& abbreviation, const QString& destination) {
+  if (!BibleCtl || abbreviation.isEmpty()) return QString();
+  ScopedCatalogueCursor cursor(BibleCtl.get());
+  if (!BibleCtl->FindActiveModule(abbreviation) ||
+      CompareModuleAbr(BibleCtl->GetModuleAbr(), abbreviation) != 0)
+    return QString();
+  const QString folder = BibleCtl->GetModulePath();
+  if (folder.isEmpty() || folder == QLatin1String("*") || SameFolder(folder, destination)) return QString();
+  return folder;
+}
+
 // The files of an older notes build that a new one replaces or removes.
 bool IsNotesBuildFile(const QString& fileName) {
   static const QRegularExpression indexNote(QStringLiteral("^x\\d{5}$"),
@@ -655,6 +669,21 @@ bool BuildModule() {
     return false;
   }
 
+  // A module of that name elsewhere would silently leave the library; the
+  // author chooses, and a No leaves both folders and the library as they were.
+  const QString abbreviation = target.header.ModuleAbr();
+  const QString taken = FolderOfModuleNamed(abbreviation, destination);
+  if (!taken.isEmpty()) {
+    const QString clash = QStringLiteral("The library already holds a module ") + abbreviation +
+                          QStringLiteral(", from ") + taken + QStringLiteral(".");
+    if (!MessageBox(clash + QStringLiteral(" The module compiled into ") + destination +
+                        QStringLiteral(" takes its place in the library. Do you wish to continue?"),
+                    mtConfirmation, 0, QStringLiteral("Compile"))) {
+      ToolsLog(clash + QStringLiteral(" Not compiled."), 3);
+      return false;
+    }
+  }
+
   tools.DestinationFolder = destination;
   if (!CommitStagedModule(cleanUp.staging, destination, true, notesStaged)) return false;
   const uint8_t noteType = ModuleCodeToNoteType(target.header.ModuleCode());
@@ -666,7 +695,12 @@ bool BuildModule() {
 }
 
 void InitialBMBldMod() {
-  RegisterToolRoutine(kToolBuildModule, [] { (void)BuildModule(); });
+  RegisterToolRoutine(kToolBuildModule, [] {
+    // The reasons are logged on the way, some on the status line only; the
+    // outcome is said once, last, where the author looks.
+    if (!BuildModule() && SystemTools && !SystemTools->CheckOnly)
+      ToolsLog(QStringLiteral("Module NOT COMPILED"), 3);
+  });
 }
 
 ScopedStandardBible::ScopedStandardBible() : scope_(&selection_) {}

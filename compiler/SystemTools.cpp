@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTime>
 #include <map>
+#include <utility>
 
 #include "core/Common.h"
 #include "core/DLLMisc.h"
@@ -205,8 +206,10 @@ void TSystemTools::SysLogWrite(const QString& text, int level) {
 void TSystemTools::SysLog(const QString& text, int level) {
   const QString time = ToolsTimeOfDay();
   if (level == 2) ++problems_.warnings;
-  if (level == 3 && ++problems_.errors <= TLoggedProblems::kFirstErrorsKept)
-    problems_.firstErrors << (text.startsWith(QLatin1Char('~')) ? text.mid(1) : text);
+  if (level == 3) {
+    problems_.lastError = text.startsWith(QLatin1Char('~')) ? text.mid(1) : text;
+    if (++problems_.errors <= TLoggedProblems::kFirstErrorsKept) problems_.firstErrors << problems_.lastError;
+  }
   if (text.startsWith(QLatin1Char('~'))) {
     const QString progress = text.mid(1);
     SysStatus(progress);
@@ -342,8 +345,10 @@ void TSystemTools::FormInit(int tool, int32_t defaultBible, bool autoRun) {
 
   AutoRun = autoRun;
   if (AutoRun) AutoRunInit();
-  view_->ShowBoxes();
   FormShowRtn();
+  // After FormShowRtn, which chooses the working folder: a box left empty
+  // would have the run write its work files into the current folder.
+  view_->ShowBoxes();
 }
 
 void TSystemTools::AutoRunInit() {
@@ -492,10 +497,41 @@ void TSystemTools::RunEnd() {
   TStringListFreeAndNil(CrossRefs);
   if (SystemToolsHooks().endBuildRecord) SystemToolsHooks().endBuildRecord();
   lastRunTool_ = RunTool;
+  const bool logged = LogsOpen();
   SysLogWrite(QStringLiteral("Process Completed"), 1);
   SysLogClose();
+  ShowRunSummary(logged);
   view_->SetRunning(false);
   if (AutoRun) CmdExitClick();
+}
+
+QString RunSummary(const TLoggedProblems& problems, const QString& errorLog) {
+  if (problems.errors == 0 && problems.warnings == 0) return QStringLiteral("Process Completed");
+  const auto count = [](int32_t n, const char* what) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(what) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+  };
+  QString summary = QStringLiteral("Process Completed with ") + count(problems.errors, "error") +
+                    QStringLiteral(" and ") + count(problems.warnings, "warning");
+  if (!errorLog.isEmpty()) summary += QStringLiteral(", listed in ") + errorLog;
+  return summary;
+}
+
+void TSystemTools::ShowRunSummary(bool logged) {
+  // A fault logged as a progress line shows only on the status line, which
+  // the next step overwrites; without this last word the screen of a failed
+  // run reads like that of a good one.
+  const QString summary = RunSummary(problems_, logged ? UDPath + QStringLiteral("Tools.Err") : QString());
+  AddMemoLine(ToolsTimeOfDay() + QLatin1Char(' ') + summary);
+  for (const QString& error : std::as_const(problems_.firstErrors))
+    AddMemoLine(QStringLiteral("    ") + error);
+  // The last error is often the outcome ("Module NOT COMPILED").
+  if (problems_.errors > problems_.firstErrors.size()) {
+    AddMemoLine(QStringLiteral("    ..."));
+    AddMemoLine(QStringLiteral("    ") + problems_.lastError);
+  }
+  view_->ShowLog(memo_);
+  SysStatus(summary);
 }
 
 QStringList TSystemTools::ProcessBatch(const QString& file) {

@@ -100,6 +100,7 @@ struct TLoggedProblems {
   int32_t errors = 0;
   int32_t warnings = 0;
   QStringList firstErrors;
+  QString lastError;  // as the first errors are kept
 };
 
 // ---- Tool catalogue --------------------------------------------------------
@@ -269,6 +270,10 @@ class TSystemTools : public ToolLogSink {
   void RunOne();
   void RunEnd();
   void AddMemoLine(const QString& line);
+  // The run's last lines on the screen and the status line: how it ended
+  // and its first errors (`logged`: the log files were open, so Tools.Err
+  // holds them all).
+  void ShowRunSummary(bool logged);
   void ClearWorkingFolder();
 
   TSystemToolsView* view_;
@@ -284,6 +289,11 @@ class TSystemTools : public ToolLogSink {
   bool closed_ = false;
   bool shown_ = false;
 };
+
+// How a run ended, as its last line on the screen says: "Process Completed",
+// followed, when it logged errors or warnings, by their counts and the file
+// that lists them (`errorLog`, when not empty).
+QString RunSummary(const TLoggedProblems& problems, const QString& errorLog);
 
 // The context that is shown, nullptr otherwise.
 extern TSystemTools* SystemTools;

@@ -74,10 +74,13 @@ bool BuildDefFile(const QString& noteSet, const QString& moduleName, const QStri
                     record))
     return false;
 
+  // A set made without a title (the reader's own notes) is listed in the
+  // library under its name; the compiled module takes the same title rather
+  // than failing with "Missing Module Title".
+  const QString title = record.Title.trimmed().isEmpty() ? noteSet : record.Title;
   QStringList lines;
-  lines << QStringLiteral("ModuleTitle ") + Quoted(record.Title)
-        << QStringLiteral("ModuleShortTitle ") + moduleName << QStringLiteral("LanguageCode English")
-        << QStringLiteral("FontName ") + Quoted(record.Font)
+  lines << QStringLiteral("ModuleTitle ") + Quoted(title) << QStringLiteral("ModuleShortTitle ") + moduleName
+        << QStringLiteral("LanguageCode English") << QStringLiteral("FontName ") + Quoted(record.Font)
         << QStringLiteral("FixedFontName ") + Quoted(record.FixedFont)
         << QStringLiteral("ModuleCode ") + ConvertFromModuleCode(record.ModuleCode);
   // A later LanguageCode line wins over the first.

@@ -144,6 +144,35 @@ TEST_F(ModuleBuildTest, AFailedBuildLeavesTheInstalledModuleAndTheSources) {
   EXPECT_EQ(reader.Result(), 0);
 }
 
+// In the System Tools dialog a build stopped by a fault that only the status
+// line showed ("~Invalid Verse") ends with the outcome and the fault on the
+// screen, not with the lines of a good run.
+TEST_F(ModuleBuildTest, TheDialogsScreenEndsWithTheFaultThatStoppedABuild) {
+  InitialBMBldMod();
+  SystemToolsHooks().freeMegabytes = [](const QString&) { return int64_t{100000}; };
+  QStringList lines;
+  ASSERT_TRUE(LoadFromFile(lines, Source() + "Jude"));
+  lines[3].replace(QRegularExpression("^1:4 "), "1:99 ");
+  ASSERT_TRUE(TestSupport::WriteAll(Source() + "Jude", (lines.join("\r\n") + "\r\n").toUtf8()));
+
+  tools_->FormInit(kToolBuildModule, -1, false);
+  tools_->SourcePath = Source();
+  tools_->DestinationPath = Module();
+  tools_->ControlParms = "KJV3";
+  tools_->CmdOKClick();
+  EXPECT_FALSE(IsBinaryModule(Module()));
+  QStringList screen;
+  for (const QString& line : tools_->LogLines())
+    screen << (line.startsWith("    ") ? line : WithoutTime(line));
+  ASSERT_GE(screen.size(), 3);
+  EXPECT_EQ(screen.mid(screen.size() - 3),
+            QStringList({"Process Completed with 2 errors and 0 warnings, listed in " + UDPath + "Tools.Err",
+                         "    Invalid Verse Jude 1:99", "    Module NOT COMPILED"}))
+      << screen.join('\n').toStdString();
+  EXPECT_TRUE(tools_->StatusLine().endsWith("Process Completed with 2 errors and 0 warnings, listed in " +
+                                            UDPath + "Tools.Err"));
+}
+
 // Files of an older build that the new one does not make are removed; the
 // build's own inputs in the same folder stay.
 TEST_F(ModuleBuildTest, ABuildIntoItsSourceFolderReplacesOnlyCompiledFiles) {
@@ -236,6 +265,44 @@ TEST_F(ModuleBuildTest, TheModuleIsCataloguedAndTheDefaultBibleIsNotRebuilt) {
   EXPECT_TRUE(
       Errors().contains("Cannot compile default Bible version, change default Bible to anything but KJV3"));
   EXPECT_EQ(ModuleFile("Text.Dat"), text);
+  BibleCtl = std::move(saved);
+  DefaultVersion = savedDefault;
+}
+
+// The catalogue knows a module by its name: a module compiled into another
+// folder under the name of one in the library would take its place there.
+// The author is asked; No leaves the library and both folders as they were.
+TEST_F(ModuleBuildTest, ANameTheLibraryHoldsFromAnotherFolderIsAskedAbout) {
+  std::unique_ptr<TBibleCtl> saved = std::move(BibleCtl);
+  BibleCtl = std::make_unique<TBibleCtl>();
+  const int32_t savedDefault = DefaultVersion;
+  DefaultVersion = -1;
+  const auto cataloguedFolder = [] {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    return BibleCtl->FindModule("KJV3") ? QDir::cleanPath(BibleCtl->GetModulePath()) : QString();
+  };
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << "a first build asks nothing";
+  ASSERT_TRUE(Build()) << Errors().join('\n').toStdString();
+  EXPECT_TRUE(capture_.boxes.shown.empty()) << "nor does a build into the module's own folder";
+
+  const QString other = UDPath + "Other/";
+  const TToolPaths elsewhere{Source(), other, UDPath, Source(), "KJV3"};
+  capture_.boxes.answers = {Platform::kAnswerNo};
+  EXPECT_FALSE(BuildModuleWithFolders(elsewhere));
+  ASSERT_EQ(capture_.boxes.shown.size(), 1u);
+  EXPECT_TRUE(capture_.boxes.shown[0].text.startsWith("The library already holds a module KJV3, from "))
+      << capture_.boxes.shown[0].text.toStdString();
+  EXPECT_TRUE(Errors().filter("The library already holds a module KJV3").size() == 1)
+      << Errors().join('\n').toStdString();
+  EXPECT_EQ(cataloguedFolder(), QDir::cleanPath(Module()));
+  EXPECT_FALSE(IsBinaryModule(other));
+  EXPECT_TRUE(IsBinaryModule(Module()));
+
+  capture_.boxes.answers = {Platform::kAnswerYes};
+  ASSERT_TRUE(BuildModuleWithFolders(elsewhere)) << Errors().join('\n').toStdString();
+  EXPECT_EQ(cataloguedFolder(), QDir::cleanPath(other));
+  EXPECT_TRUE(IsBinaryModule(Module())) << "the older folder is kept";
   BibleCtl = std::move(saved);
   DefaultVersion = savedDefault;
 }

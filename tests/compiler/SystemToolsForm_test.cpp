@@ -76,6 +76,18 @@ TEST_F(SystemToolsFormTest, ABatchOfThreeToolsRunsFromTheDialogAndWritesBothLogs
   EXPECT_TRUE(form.CmdExit()->isEnabled());
 }
 
+// The working box shows the folder that FormInit chose, and a run works
+// there; an empty box would have it write into the current folder.
+TEST_F(SystemToolsFormTest, TheWorkingBoxShowsTheFolderARunWorksIn) {
+  TSystemToolsForm form;
+  form.FormInit(0, -1, false);
+  const QString shown = form.WorkingPath()->text();
+  EXPECT_FALSE(shown.isEmpty());
+  EXPECT_EQ(shown, form.Tools().WorkingPath);
+  form.CmdOK()->click();
+  EXPECT_EQ(form.Tools().WorkingFolder, shown);
+}
+
 TEST_F(SystemToolsFormTest, CancelTwiceClosesTheDialog) {
   TSystemToolsForm form;
   form.FormInit(0, -1, false);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <functional>
 
 #include "core/IoLib.h"
 #include "core/StrngLst.h"
@@ -182,6 +183,45 @@ TEST_F(SystemToolsTest, TooLittleSpaceStopsBeforeAnything) {
   EXPECT_FALSE(ran);
   EXPECT_EQ(WithoutTime(tools_->LogLines().last()),
             "Insufficient Free Working Space, Minimum 200 MB Required.");
+}
+
+// The screen's last lines tell how a run ended: its errors and warnings
+// counted, the file that lists them while the logs are open (a second OK on
+// the same dialog leaves them closed), its first errors and the last one,
+// which often says how it ended; a progress line's "~" is not shown.
+TEST_F(SystemToolsTest, TheScreenEndsWithTheRunsOutcomeAndFirstErrors) {
+  struct Case {
+    std::function<void()> routine;
+    QStringList last;
+  };
+  const QString listed = ", listed in " + UDPath + "Tools.Err";
+  const Case cases[] = {
+      {[] {
+         ToolsLog("~Invalid Verse Ru 2:99", 3);
+         ToolsStatus("Correct Verse Count for Jude");
+         ToolsLog("Odd character", 2);
+       },
+       {"Process Completed with 1 error and 1 warning" + listed, "    Invalid Verse Ru 2:99"}},
+      {[] {}, {"Process Completed"}},
+      {[] { ToolsLog("Unable to open", 3); },
+       {"Process Completed with 1 error and 0 warnings", "    Unable to open"}},
+      {[] {
+         for (int n = 1; n <= 12; ++n) ToolsLog("Fault " + QString::number(n), 3);
+       },
+       {"Process Completed with 12 errors and 0 warnings", "    Fault 1", "    Fault 2", "    Fault 3",
+        "    Fault 4", "    Fault 5", "    Fault 6", "    Fault 7", "    Fault 8", "    Fault 9",
+        "    Fault 10", "    ...", "    Fault 12"}},
+  };
+  tools_->FormInit(kToolCreateAudioControlFile, -1, false);
+  for (const Case& c : cases) {
+    RegisterToolRoutine(kToolCreateAudioControlFile, c.routine);
+    tools_->CmdOKClick();
+    QStringList screen;
+    for (const QString& line : tools_->LogLines())
+      screen << (line.startsWith("    ") ? line : WithoutTime(line));
+    EXPECT_EQ(screen.mid(screen.size() - c.last.size()), c.last) << screen.join('\n').toStdString();
+    EXPECT_EQ(WithoutTime(tools_->StatusLine()), c.last.first());
+  }
 }
 
 // The control parms name a work file that the run end deletes; a name that

@@ -101,6 +101,19 @@ TEST_F(DefinitionWriterTest, CommentarySetGetsTheWholeBibleAndTheFlagsGiven) {
   EXPECT_EQ(lines.last(), QStringLiteral("AssociatedBibleVersion KJV"));
 }
 
+// The reader's own notes are made without a title; the definition takes
+// the set's name, as the library shows it, and compiles.
+TEST_F(DefinitionWriterTest, ASetWithoutATitleTakesItsName) {
+  AddSet(NTS, {QStringLiteral("ModuleAbr=Study"), QStringLiteral("Title="), QStringLiteral("NoteType=ntNTS"),
+               QStringLiteral("ModuleCode=Notes")});
+  ASSERT_TRUE(Write(false));
+  EXPECT_EQ(Definition().first(), QStringLiteral("ModuleTitle \"Study\""));
+  TDBControl header;
+  uint8_t options = 0;
+  int32_t bible = 0;
+  EXPECT_TRUE(MakeVersion(Definition(), header, options, nullptr, true, false, bible));
+}
+
 TEST_F(DefinitionWriterTest, CompiledOrMissingSetsGetNoFile) {
   AddSet(TPC, {QStringLiteral("ModuleAbr=Study")}, 1);
   Write(QStringLiteral("Study_.Def"), {QStringLiteral("old")});
