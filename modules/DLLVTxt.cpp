@@ -598,8 +598,11 @@ int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const 
     for (const QString& line : lines) markup += QStringLiteral("\\&\\&") + line;
   }
   markup += QStringLiteral("||");
-  text = annotations == nullptr ? markup
-                                : annotations->FormatMarkupVerseText(noteType, notePtr, markup, displayFlags);
+  // Appended like the token text: the caller's "||" opens the verse's
+  // paragraph, and without it the verse ran on from the one before.
+  text += annotations == nullptr
+              ? markup
+              : annotations->FormatMarkupVerseText(noteType, notePtr, markup, displayFlags);
   return kVerseOk;
 }
 

@@ -110,8 +110,8 @@ void BldToken(int32_t& pos, QString& text);
 // then incomplete).
 int32_t BldVerseBinary(QString& text, const QString& label, bool suppressBrackets,
                        const TAltVersion& altVersions);
-// The annotated text of a verse: the label, the markup lines, "||", through
-// the annotations' FormatMarkupVerseText.
+// Appends the annotated text of a verse: the label, the markup lines, "||",
+// through the annotations' FormatMarkupVerseText.
 int32_t BldVerseMarkup(uint8_t noteType, TNotePtr notePtr, QString& text, const QString& label,
                        const QStringList& lines, uint8_t displayFlags);
 // The annotated text when the verse has annotations and they are on, else

@@ -115,6 +115,28 @@ TEST_F(AnnotateKjv, AColouredWordIsStoredShownAndUndone) {
   EXPECT_FALSE(Verse(1, 0).contains(QStringLiteral("{*")));
 }
 
+// An annotated verse opens a paragraph of its own as a plain verse does;
+// without the opening it ran on from the verse before it.
+TEST_F(AnnotateKjv, AnAnnotatedVerseIsAParagraphOfItsOwn) {
+  auto dialog = std::make_unique<TAnnotate>();
+  ASSERT_TRUE(dialog->FormInit(VSN, 0, 4, RgbColour(255, 255, 255)));
+  TRichBox* box = dialog->TextControl();
+  box->SetSelStart(box->FindText(QStringLiteral("light"), 0));
+  box->SetSelLength(5);
+  dialog->TextColoursClick(1);
+  dialog->CmdOKClick();
+
+  // The paragraph's indent code before the label and the paragraph end
+  // after the text are those of the plain verse next to it.
+  const QString annotated = Verse(4, 0);
+  const QString plain = Verse(5, 0);
+  const QString indent = plain.left(plain.indexOf(QLatin1Char(' ')) + 1);
+  ASSERT_TRUE(annotated.contains(QStringLiteral("{*"))) << annotated.toStdString();
+  ASSERT_TRUE(indent.startsWith(QLatin1Char('\\'))) << plain.toStdString();
+  EXPECT_TRUE(annotated.startsWith(indent)) << annotated.toStdString();
+  EXPECT_EQ(annotated.right(5), plain.right(5)) << annotated.toStdString();
+}
+
 TEST_F(AnnotateKjv, OnlyBibleVersionsAreAnnotated) {
   TAnnotate dialog;
   EXPECT_FALSE(dialog.FormInit(NTS, 0, 1, 0));
