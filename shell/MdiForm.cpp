@@ -1191,7 +1191,7 @@ void TMdiForm::CM_InitializationMsg() {
   // editors over the text windows.
   ReopenRecoveredEdits();
   if (Userlevel(1) && !IsDebugModeTextBox())
-    (void)MessageDialogRtn(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
+    (void)ProgramMessageBox(QStringLiteral("System Tools Activated."), ProductName, 0, mtInformation, 0);
   if (readyHook) readyHook(*this);
 }
 

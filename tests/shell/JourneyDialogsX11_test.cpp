@@ -1,13 +1,15 @@
 // A reader's work in the richer dialogs, walked on a real X server with a
 // window manager and with real keys and clicks only, as the other journeys
 // are: a larger text size and a background colour chosen in Customise, the
-// desktop saved under a name of the reader's own and loaded back, and a
-// module backed up and restored. The questions and messages each task brings
-// are answered as a reader answers them; any other box fails the task.
+// desktop saved under a name of the reader's own and loaded back, a module
+// backed up and restored, and an author's own Bible built in System Tools.
+// The questions and messages each task brings are answered as a reader
+// answers them; any other box fails the task.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QColor>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFontDialog>
@@ -15,16 +17,21 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 
+#include "compiler/SelectTool.h"
+#include "compiler/SystemToolsForm.h"
 #include "core/QelTypes.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
 #include "shell/Custom.h"
 #include "shell/Desktop.h"
 #include "tests/shell/JourneyFixture.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -237,6 +244,151 @@ TEST_F(DialogJourney, BackUpAModuleAndRestoreIt) {
   ASSERT_TRUE(CameAndWent(walked, "Restore"));
   ASSERT_TRUE(chosen) << "the backup was not listed";
   EXPECT_TRUE(QFile::exists(folder + files.first())) << "the module was not restored";
+}
+
+// The author's road: System Tools is offered at the developer level on the
+// developer's own machine, and the start says it is. The program folder
+// has its tool bar icons, whose absence the developer level reports.
+class AuthorJourney : public DialogJourney {
+ protected:
+  void SetUp() override {
+    DialogJourney::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    QString output;
+    ASSERT_EQ(TestSupport::RunProgram(TestSupport::QelIconsProgram(), {program_ + QStringLiteral("Icons")},
+                                      60000, output),
+              0)
+        << output.toStdString();
+    qputenv("QEL_DEVELOPER", "1");
+    ASSERT_TRUE(QDir().mkpath(user_));
+    ASSERT_TRUE(TestSupport::WriteAll(user_ + QStringLiteral("MyComputer.Id"), ""));
+    boxes_.Expect(QStringLiteral("System Tools Activated."));
+  }
+  void TearDown() override {
+    DialogJourney::TearDown();
+    qunsetenv("QEL_DEVELOPER");
+    SetDeveloperSetting(false);
+  }
+
+  // A Bible of one book, Obadiah with its Strong's numbers (a module needs
+  // some hundreds of words), in a folder of its own: its definition, its
+  // book list, its introduction and the book, whose verses are `verses`.
+  QString WriteObadiah(const QString& folder, const QStringList& verses) const {
+    const QString path = root_ + folder + QLatin1Char('/');
+    EXPECT_TRUE(QDir().mkpath(path));
+    EXPECT_TRUE(
+        TestSupport::WriteAll(path + QStringLiteral("Tiny.Def"),
+                              "ModuleShortTitle Tiny\r\n"
+                              "ModuleTitle \"Obadiah Alone\"\r\n"
+                              "ModuleCode NonStdBible\r\n"
+                              "LanguageCode ENG\r\n"
+                              "ModuleOwner PD\r\n"
+                              "StrongsBase 0\r\n"
+                              "NumberOfBooks 1 NumberOfChapters 1 NumberOfVerses 21 FirstNTVerse 22\r\n"
+                              "DefineContents\r\n"
+                              "Obadiah Ob 1 21\r\n"
+                              "21\r\n"));
+    EXPECT_TRUE(TestSupport::WriteAll(path + QStringLiteral("Books.Inp"), "Ob\r\n"));
+    EXPECT_TRUE(TestSupport::WriteAll(path + QStringLiteral("Copyrite.Dat"), "Public domain.\r\n"));
+    EXPECT_TRUE(TestSupport::WriteAll(path + QStringLiteral("Ob"), (verses.join("\r\n") + "\r\n").toUtf8()));
+    return path;
+  }
+
+  // A box of the dialog filled as a reader fills it: its label's hot key,
+  // everything selected, the text typed. True once the box holds the text.
+  static bool FillIn(QComboBox* box, const QString& hotKey, const QString& text) {
+    return X11::Key(hotKey) && X11::WaitFor([box] { return box->hasFocus(); }, 5000) &&
+           X11::Key(QStringLiteral("ctrl+a")) && X11::TypeText(text) &&
+           X11::WaitFor([&] { return box->currentText() == text; }, 5000);
+  }
+  // The last line of the dialog's log, without its time of day.
+  static QString LastLogLine(TSystemToolsForm& tools) {
+    QString line = tools.SystemLog()->toPlainText().split(QLatin1Char('\n')).last().trimmed();
+    static const QRegularExpression time(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d "));
+    return line.remove(time);
+  }
+};
+
+// Tools > User Material Tools > System Tools: the author picks Build Module,
+// types the source, destination and module name into the boxes and presses
+// Enter; the log ends with "Process Completed" and the library holds the new
+// Bible. A source with a verse beyond its chapter then fails, and the log
+// says so and why.
+TEST_F(AuthorJourney, BuildABibleInSystemToolsAndSeeABadVerseFail) {
+  const QStringList verses =
+      QString::fromUtf8(
+          TestSupport::ReadAll(TestSupport::SourceDir() + QStringLiteral("/tests/compiler/fixtures/KJV3/Ob")))
+          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  ASSERT_EQ(verses.size(), 21);
+  ASSERT_TRUE(verses[2].startsWith(QLatin1String("1:3 ")));
+  const QString good = WriteObadiah(QStringLiteral("Good"), verses);
+  QStringList wrong = verses;
+  wrong[2].replace(0, 3, QStringLiteral("1:30"));
+  const QString bad = WriteObadiah(QStringLiteral("Bad"), wrong);
+  const QString module = root_ + QStringLiteral("Tiny/");
+  ASSERT_TRUE(QDir().mkpath(module));
+  TMdiChild* passage = Begin();
+  ASSERT_NE(passage, nullptr);
+
+  bool picked = false, selectWalked = false, toolsWalked = false;
+  bool filled = false, refilled = false;
+  QString caption, built, failed, builtScreen;
+  QStringList failedScreen;
+  const auto run = [](TSystemToolsForm& tools, const QString& outcome) {
+    (void)X11::Key(QStringLiteral("Return"));
+    (void)X11::WaitFor([&] { return tools.CmdOK()->isEnabled() && LastLogLine(tools).contains(outcome); });
+    return LastLogLine(tools);
+  };
+  InDialog<TSelectTool>(
+      [&](TSelectTool& select) {
+        // The list opens on Compile Notes; Build Module is its first tool.
+        (void)X11::WaitFor([&] { return select.ToolList()->hasFocus(); }, 5000);
+        (void)X11::Key(QStringLiteral("Home"));
+        picked = X11::WaitFor(
+            [&] {
+              return select.ToolList()->currentItem() != nullptr &&
+                     select.ToolList()->currentItem()->text() == QLatin1String("1 Build Module");
+            },
+            5000);
+        InDialog<TSystemToolsForm>(
+            [&](TSystemToolsForm& tools) {
+              caption = tools.windowTitle();
+              filled = FillIn(tools.SourcePath(), QStringLiteral("alt+s"), good) &&
+                       FillIn(tools.DestinationPath(), QStringLiteral("alt+d"), module) &&
+                       FillIn(tools.ControlParms(), QStringLiteral("alt+c"), QStringLiteral("Tiny")) &&
+                       FillIn(tools.ControlPath(), QStringLiteral("alt+f"), good);
+              if (!filled) return;
+              built = run(tools, QStringLiteral("Process Completed"));
+              builtScreen = tools.SystemLog()->toPlainText();
+              refilled = FillIn(tools.SourcePath(), QStringLiteral("alt+s"), bad) &&
+                         FillIn(tools.ControlPath(), QStringLiteral("alt+f"), bad);
+              if (!refilled) return;
+              failed = run(tools, QStringLiteral("Module NOT COMPILED"));
+              for (const QString& line : tools.SystemLog()->toPlainText().split(QLatin1Char('\n')))
+                failedScreen << line.trimmed();
+              ClickButton(tools.CmdExit());
+            },
+            toolsWalked, &select);
+        (void)X11::Key(QStringLiteral("Return"));
+      },
+      selectWalked);
+  ChooseFromMenu(QStringLiteral("ToolsSystemTools"));
+  ASSERT_TRUE(CameAndWent(selectWalked, "Select Tool"));
+  ASSERT_TRUE(CameAndWent(toolsWalked, "System Tools"));
+  ASSERT_TRUE(picked) << "Home did not reach Build Module";
+  EXPECT_EQ(caption, QStringLiteral("System Tools - Build Module"));
+  ASSERT_TRUE(filled) << "the boxes did not take the author's typing";
+  EXPECT_EQ(built, QStringLiteral("Process Completed")) << builtScreen.toStdString();
+  EXPECT_TRUE(QFileInfo(module + QStringLiteral("Text.Dat")).size() > 0);
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    EXPECT_TRUE(BibleCtl->FindModule(QStringLiteral("Tiny"))) << "the library does not hold the new Bible";
+  }
+  ASSERT_TRUE(refilled) << "the source box did not take the second source";
+  EXPECT_EQ(failed, QStringLiteral("Module NOT COMPILED"))
+      << failedScreen.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(failedScreen.contains(QStringLiteral("Invalid Verse Ob 1:30")))
+      << failedScreen.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ QString QelSquashProgram() {
   return QStringLiteral(QEL_QELSQUASH);
 }
 
+QString QelIconsProgram() {
+  return QStringLiteral(QEL_QELICONS);
+}
+
 int RunProgram(const QString& program, const QStringList& arguments, int waitMs, QString& output) {
   QProcess process;
   process.setProcessChannelMode(QProcess::MergedChannels);

@@ -50,6 +50,8 @@ QString CompiledWeb(QString& error);
 QString QelBuildProgram();
 // The picture squasher program (qelsquash) of this build tree.
 QString QelSquashProgram();
+// The tool bar icon painter (qelicons) of this build tree.
+QString QelIconsProgram();
 // Runs `program` to its end (at most `waitMs`): its exit code, or -1 when it
 // crashed or did not end in time, with what it printed in `output`.
 int RunProgram(const QString& program, const QStringList& arguments, int waitMs, QString& output);
