@@ -105,8 +105,8 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   for (QCheckBox* box : {twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
                          crossReferences_, alternates_, verseListBox_, paragraphMode_})
     formatLayout->addWidget(box);
-  auto* rangeLabel = new TStaticText(QString(), format);
-  rangeLabel->setObjectName(QStringLiteral("P_Range"));
+  rangeLabel_ = new TStaticText(QString(), format);
+  rangeLabel_->setObjectName(QStringLiteral("P_Range"));
   range_ = new QComboBox(format);
   range_->setObjectName(QStringLiteral("P_RangeTxt"));
   range_->setEditable(true);
@@ -117,9 +117,9 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   title_ = new QComboBox(format);
   title_->setObjectName(QStringLiteral("P_PageTitle"));
   title_->setEditable(true);
-  rangeLabel->setBuddy(range_);
+  rangeLabel_->setBuddy(range_);
   titleLabel->setBuddy(title_);
-  for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel, range_, setRange_, titleLabel, title_})
+  for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel_, range_, setRange_, titleLabel, title_})
     formatLayout->addWidget(w);
   pages_->addTab(format, QString());
 
@@ -296,7 +296,9 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   for (int page = 2; page < pages_->count(); ++page) pages_->setTabVisible(page, kind_ == pkMain);
   verseListBox_->setChecked(kind_ == pkVerseList);
   alternates_->setEnabled(!AltVersions.empty() || !altVersions_.empty());
-  range_->setVisible(!(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1));
+  const bool rangeShown = !(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1);
+  rangeLabel_->setVisible(rangeShown);
+  range_->setVisible(rangeShown);
   if (kind_ == pkMain) {
     const auto lists = PrintDefaultModules(MdiForm() ? MdiForm()->FPrinter.FPrinterModules : QStringList());
     for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
@@ -368,6 +370,11 @@ void TPrinter::ApplyRules() {
   setRange_->setEnabled(enabled.range);
   paragraphMode_->setEnabled(enabled.paragraphMode);
   if (!enabled.paragraphMode) paragraphMode_->setChecked(false);
+  // A label greys with its box, so that it does not offer a box that takes
+  // nothing.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) label->setEnabled(label->buddy()->isEnabled());
+  }
 }
 
 TPrintChoices TPrinter::Choices() const {

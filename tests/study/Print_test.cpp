@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -60,11 +61,30 @@ TEST_F(PrinterOptions, EachKindOpensAsLargeAsItsContentsNeed) {
   }
 }
 
+// A lexicon or topic prints the entry its window shows: the range box goes,
+// and its label with it, so no "Range:" stands over nothing.
+TEST_F(PrinterOptions, ALexiconOrTopicHidesTheRangeWithItsLabel) {
+  for (const uint8_t kind : {pkGreek, pkHebrew, pkTopics, pkPassage}) {
+    TPrinter dialog;
+    dialog.FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("Caption"), QStringLiteral("1"), 0);
+    const bool shown = kind == pkPassage;
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("P_RangeTxt"))->isVisibleTo(&dialog), shown)
+        << int(kind);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("P_Range"))->isVisibleTo(&dialog), shown) << int(kind);
+  }
+}
+
 TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   TPrinter dialog;
   dialog.FormInit(pkNotes, {}, 0, EmptyVerseList(), QStringLiteral("Notes"), QStringLiteral("John 3:16"), 0);
   EXPECT_FALSE(dialog.HtmlFormat()->isEnabled());
+  const auto* fileLabel = dialog.findChild<QLabel*>(QStringLiteral("P_FileLab"));
+  const auto* copiesLabel = dialog.findChild<QLabel*>(QStringLiteral("P_CopiesLab"));
+  EXPECT_FALSE(fileLabel->isEnabled()) << "greyed with the file box";
+  EXPECT_TRUE(copiesLabel->isEnabled());
   dialog.Destination(pdFile)->setChecked(true);
+  EXPECT_TRUE(fileLabel->isEnabled());
+  EXPECT_FALSE(copiesLabel->isEnabled()) << "greyed with the copies box";
   EXPECT_TRUE(dialog.HtmlFormat()->isEnabled());
   EXPECT_FALSE(dialog.SplitFile()->isEnabled());
   dialog.HtmlFormat()->setChecked(true);
