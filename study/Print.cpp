@@ -430,6 +430,11 @@ void TPrinter::CmdOkClick() {
   title_->setEditText(choices.pageTitle);
   // "PRN" is the printer, not a file name.
   if (choices.fileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) choices.fileName.clear();
+  TQtTextMetrics metrics;
+  TPrintJob job(choices, metrics);
+  // A range that does not read, or a module the choices need, is told
+  // before the reader is asked for a PDF file to print into.
+  if (!job.Check()) return;
   // The PDF file printer prints to a file the reader names now; cancelling
   // that leaves the dialog as it was.
   QString pdf = choices.fileName;
@@ -452,8 +457,6 @@ void TPrinter::CmdOkClick() {
   if (!choices.rangeText.isEmpty()) KeyPush(choices.rangeText, kRangeHistory);
   if (!choices.fileName.isEmpty()) KeyPush(choices.fileName, kFileHistory);
 
-  TQtTextMetrics metrics;
-  TPrintJob job(choices, metrics);
   // While it runs the job cannot be left, and the range box tells how far a
   // long one has come; the box gets its range back afterwards.
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CmdExit"));

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -252,6 +253,30 @@ TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore
   again.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
   EXPECT_EQ(again.FileName()->currentText(), name);
   EXPECT_GE(again.FileName()->findText(name), 0) << "the file used is in the box's list";
+}
+
+// A range that cannot print is told at once: the reader is not first asked
+// for a PDF file that would never be written.
+TEST_F(PrinterOptions, AWrongRangeIsToldBeforeAPdfFileIsAskedFor) {
+  const TOpt saved = Opt;
+  Opt.printerIndex = kPdfPrinterIndex;
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("Nowhere 99"), 0);
+  dialog.Destination(pdPrinter)->setChecked(true);
+  auto asked = std::make_shared<bool>(false);
+  auto armed = std::make_shared<bool>(true);
+  TestSupport::WhenModal([asked, armed](QWidget* modal) {
+    if (!*armed) return;
+    *asked = true;
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) files->reject();
+  });
+  dialog.CmdOkClick();
+  *armed = false;
+  Opt = saved;
+  EXPECT_FALSE(*asked) << "a PDF file was asked for";
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, Platform::BoxIcon::Error) << boxes.shown[0].text.toStdString();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(PrinterOptions, ThePdfFilePrinterPrintsToTheFileTheReaderNames) {
