@@ -553,6 +553,13 @@ int32_t TMdiChild::CurrentVerse() const {
   return VerseAtParagraph(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
 }
 
+int32_t TMdiChild::CurrentBibleVerse() const {
+  // A lexicon's Strong's number or a topic's number read as a verse would
+  // name some unrelated verse.
+  if (NoteType != VSN && NoteType != NTS) return -1;
+  return CurrentVerse();
+}
+
 int32_t TMdiChild::VerseAtParagraph(int32_t paragraph) const {
   switch (FormId) {
     case ctXRF:

@@ -279,6 +279,9 @@ class TMdiChild : public TForm {
   // The verse at the caret, the version of the caret's paragraph, the entry
   // of a paragraph when alternates are shown (1-based), and versions shown.
   int32_t CurrentVerse() const;
+  // The verse at the caret of a window whose numbers are verses (a Bible or
+  // notes on verses); -1 for a lexicon, topic or picture window.
+  int32_t CurrentBibleVerse() const;
   // The verse (or note number) of an internal paragraph number of the control.
   int32_t VerseAtParagraph(int32_t paragraph) const;
   int32_t CurrentVersion() const;

@@ -217,7 +217,10 @@ bool TPrintJob::CheckModules() const {
   return true;
 }
 
-bool TPrintJob::Run(TPrintCanvas* printer) {
+bool TPrintJob::Check() {
+  checked_ = false;
+  verses_.clear();
+  limited_ = false;
   if (choices_.versions.empty()) choices_.versions.push_back(DefaultVersion);
   if (choices_.includeAlternateVersions) {
     for (const int32_t version : AltVersions)
@@ -228,6 +231,12 @@ bool TPrintJob::Run(TPrintCanvas* printer) {
   mainCodePage_ = static_cast<uint8_t>(CodePage(VSN, main_));
   if (choices_.destination == pdFile && choices_.fileName.trimmed().isEmpty()) return false;
   if (!PrepareRange() || !CheckModules()) return false;
+  checked_ = true;
+  return true;
+}
+
+bool TPrintJob::Run(TPrintCanvas* printer) {
+  if (!checked_ && !Check()) return false;
 
   TAlternateVersionsScope alternates(TAltVersion(choices_.versions.begin() + 1, choices_.versions.end()));
   const int runs = choices_.destination == pdPrinter ? std::max(1, choices_.copies) : 1;

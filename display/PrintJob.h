@@ -129,6 +129,12 @@ class TPrintJob {
     progress_ = std::move(progress);
   }
 
+  // Checks, before anything is printed, that there is something to print:
+  // a file name for file output (silently), a range that reads, the
+  // modules the choices need (told to the reader). Run checks too when the
+  // caller has not.
+  [[nodiscard]] bool Check();
+
   // Runs the job. For the printer, `printer` is the device of each copy
   // (nullptr when no printer could be opened: reported, nothing printed).
   // False when it stopped on an error the reader was told about; the dialog
@@ -147,6 +153,7 @@ class TPrintJob {
  private:
   bool PrepareRange();
   bool CheckModules() const;
+  bool checked_ = false;
   bool RunOnce(TPrintCanvas* printer);
   void PrintBody();
   void PrtLine(QString text);

@@ -198,7 +198,7 @@ void ExportVerses(TMdiForm& main, const TCommandSource&) {
   };
   const TMdiChild* window = GetActiveChild();
   auto* dialog = new TExport2ClipBoard(&main);
-  dialog->FormInit(DefaultVersion, window != nullptr ? window->CurrentVerse() : -1, false, editorTarget,
+  dialog->FormInit(DefaultVersion, window != nullptr ? window->CurrentBibleVerse() : -1, false, editorTarget,
                    std::move(shell));
   (void)ShowForm(dialog);
 }

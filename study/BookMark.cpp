@@ -77,14 +77,21 @@ TBookMarks::TBookMarks(QStringList& bookMarks, const QString& language, uint8_t 
         ProposedBookMarkName(noteType, notePtr, number, main != nullptr ? main->FShortBookNames : 3));
   }
 
-  connect(list_, &QListWidget::itemClicked, this, [this] { EnableItemCommands(true); });
-  connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { EnableItemCommands(row >= 0); });
+  // The chosen bookmark is the selected one, not merely the current row: the
+  // list makes its first row current when it takes the focus, without the
+  // reader having chosen anything.
+  connect(list_, &QListWidget::itemSelectionChanged, this, [this] { EnableItemCommands(ChosenRow() >= 0); });
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { CmdGoToClick(); });
   connect(cmdAdd_, &QPushButton::clicked, this, [this] { CmdAddClick(); });
   connect(cmdDelete_, &QPushButton::clicked, this, [this] { CmdDeleteClick(); });
   connect(cmdGoTo_, &QPushButton::clicked, this, [this] { CmdGoToClick(); });
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpBookMarks); });
+}
+
+int TBookMarks::ChosenRow() const {
+  const QList<QListWidgetItem*> chosen = list_->selectedItems();
+  return chosen.isEmpty() ? -1 : list_->row(chosen.first());
 }
 
 void TBookMarks::EnableItemCommands(bool on) {
@@ -116,12 +123,14 @@ void TBookMarks::CmdAddClick() {
 }
 
 void TBookMarks::CmdDeleteClick() {
-  marks_.Delete(list_->currentRow());
+  const int row = ChosenRow();
+  if (row < 0) return;
+  marks_.Delete(row);
   Rebuild(-1);
 }
 
 void TBookMarks::CmdGoToClick() {
-  const int row = list_->currentRow();
+  const int row = ChosenRow();
   if (row < 0 || row >= marks_.Texts().size()) return;
   if (BookMarkExec(marks_.Texts()[row], current_)) CmdExitClick();
 }

@@ -41,6 +41,7 @@ class TBookMarks : public TForm {
 
  private:
   void Rebuild(int selected);
+  int ChosenRow() const;  // the selected bookmark's row, -1 for none
   void EnableItemCommands(bool on);
 
   TStaticText* listLab_ = nullptr;

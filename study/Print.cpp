@@ -105,8 +105,8 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   for (QCheckBox* box : {twoColumns_, doubleSpace_, exegesis_, verseText_, verseTextWithNotes_, verseNotes_,
                          crossReferences_, alternates_, verseListBox_, paragraphMode_})
     formatLayout->addWidget(box);
-  auto* rangeLabel = new TStaticText(QString(), format);
-  rangeLabel->setObjectName(QStringLiteral("P_Range"));
+  rangeLabel_ = new TStaticText(QString(), format);
+  rangeLabel_->setObjectName(QStringLiteral("P_Range"));
   range_ = new QComboBox(format);
   range_->setObjectName(QStringLiteral("P_RangeTxt"));
   range_->setEditable(true);
@@ -117,9 +117,9 @@ TPrinter::TPrinter(QWidget* parent) : TForm(parent) {
   title_ = new QComboBox(format);
   title_->setObjectName(QStringLiteral("P_PageTitle"));
   title_->setEditable(true);
-  rangeLabel->setBuddy(range_);
+  rangeLabel_->setBuddy(range_);
   titleLabel->setBuddy(title_);
-  for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel, range_, setRange_, titleLabel, title_})
+  for (QWidget* w : std::initializer_list<QWidget*>{rangeLabel_, range_, setRange_, titleLabel, title_})
     formatLayout->addWidget(w);
   pages_->addTab(format, QString());
 
@@ -296,7 +296,9 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   for (int page = 2; page < pages_->count(); ++page) pages_->setTabVisible(page, kind_ == pkMain);
   verseListBox_->setChecked(kind_ == pkVerseList);
   alternates_->setEnabled(!AltVersions.empty() || !altVersions_.empty());
-  range_->setVisible(!(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1));
+  const bool rangeShown = !(kind_ >= pkGreek && kind_ <= pkTopics) || Userlevel(1);
+  rangeLabel_->setVisible(rangeShown);
+  range_->setVisible(rangeShown);
   if (kind_ == pkMain) {
     const auto lists = PrintDefaultModules(MdiForm() ? MdiForm()->FPrinter.FPrinterModules : QStringList());
     for (uint8_t list = 0; list < kPrintModuleLists; ++list) {
@@ -368,6 +370,11 @@ void TPrinter::ApplyRules() {
   setRange_->setEnabled(enabled.range);
   paragraphMode_->setEnabled(enabled.paragraphMode);
   if (!enabled.paragraphMode) paragraphMode_->setChecked(false);
+  // A label greys with its box, so that it does not offer a box that takes
+  // nothing.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label->buddy() != nullptr) label->setEnabled(label->buddy()->isEnabled());
+  }
 }
 
 TPrintChoices TPrinter::Choices() const {
@@ -423,6 +430,11 @@ void TPrinter::CmdOkClick() {
   title_->setEditText(choices.pageTitle);
   // "PRN" is the printer, not a file name.
   if (choices.fileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) choices.fileName.clear();
+  TQtTextMetrics metrics;
+  TPrintJob job(choices, metrics);
+  // A range that does not read, or a module the choices need, is told
+  // before the reader is asked for a PDF file to print into.
+  if (!job.Check()) return;
   // The PDF file printer prints to a file the reader names now; cancelling
   // that leaves the dialog as it was.
   QString pdf = choices.fileName;
@@ -445,8 +457,6 @@ void TPrinter::CmdOkClick() {
   if (!choices.rangeText.isEmpty()) KeyPush(choices.rangeText, kRangeHistory);
   if (!choices.fileName.isEmpty()) KeyPush(choices.fileName, kFileHistory);
 
-  TQtTextMetrics metrics;
-  TPrintJob job(choices, metrics);
   // While it runs the job cannot be left, and the range box tells how far a
   // long one has come; the box gets its range back afterwards.
   auto* cancel = findChild<QPushButton*>(QStringLiteral("CmdExit"));

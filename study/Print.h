@@ -18,6 +18,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class TCheckListBox;
 class QPushButton;
 class QRadioButton;
@@ -81,6 +82,7 @@ class TPrinter : public TForm {
   QCheckBox* html_ = nullptr;
   QCheckBox* split_ = nullptr;
   QComboBox* title_ = nullptr;
+  QLabel* rangeLabel_ = nullptr;
   QComboBox* range_ = nullptr;
   QSpinBox* copies_ = nullptr;
   QRadioButton* destinations_[3] = {};

@@ -92,6 +92,21 @@ TEST_F(TextWindow, TheCaptionMarksAWindowThatDoesNotScrollWithTheOthers) {
   EXPECT_FALSE(picture->GetSyncScrolling());
 }
 
+// Only a Bible's or a commentary's number is a verse: a topic's or a
+// lexicon's number read as one would name an unrelated verse (topic 4457 is
+// no Numbers 24:10).
+TEST_F(TextWindow, OnlyABibleOrNotesOnVersesHaveACurrentBibleVerse) {
+  const std::pair<uint8_t, int32_t> cases[] = {{NTS, 4457}, {GRK, -1}, {HEB, -1}, {TPC, -1}};
+  for (const auto& [noteType, verse] : cases) {
+    TMdiChild* window = Make(ctNTS, noteType);
+    window->NoteNmbr = 4457;
+    EXPECT_EQ(window->CurrentBibleVerse(), verse) << int(noteType);
+  }
+  TMdiChild* passage = Make(ctVSN, VSN);
+  EXPECT_EQ(passage->CurrentBibleVerse(), passage->CurrentVerse());
+  EXPECT_EQ(Make(ctIMG, IMG)->CurrentBibleVerse(), -1);
+}
+
 TEST_F(TextWindow, LoadLimitAdviceRaisesTheLimitsAndAZeroWidthAsksNothing) {
   TMdiChild* window = Make(ctVSN, VSN);
   Fill(*window, {QString(1000, QLatin1Char('x'))});

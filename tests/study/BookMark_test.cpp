@@ -84,6 +84,34 @@ TEST_F(BookMarkDialog, TheMenuBrowsesAndSaysWhenThereIsNothing) {
       << "a damaged line is kept, never read";
 }
 
+// With two bookmarks none is chosen until the reader picks one. The list
+// taking the focus makes its first row current without choosing it; Delete
+// and Go To must not act on that row, or Delete throws away a bookmark the
+// reader never picked.
+TEST_F(BookMarkDialog, NothingIsChosenUntilTheReaderPicksABookmark) {
+  const QString first = QStringLiteral("\"First\" KJV 1 SelStart=0 ");
+  const QString second = QStringLiteral("\"Second\" KJV 2 SelStart=0 ");
+  QStringList bookMarks{first, second};
+  TestSupport::WhenModal([&](QWidget* modal) {
+    auto* dialog = static_cast<TBookMarks*>(modal);
+    QListWidget* list = dialog->BookMarkDescriptions();
+    list->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(list->currentRow(), 0) << "the focus makes the first row current";
+    EXPECT_FALSE(dialog->CmdGoTo()->isEnabled());
+    EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
+    dialog->CmdDeleteClick();
+    EXPECT_EQ(list->count(), 2) << "Delete took a bookmark nobody chose";
+
+    list->setCurrentRow(1);
+    EXPECT_TRUE(dialog->CmdDelete()->isEnabled());
+    dialog->CmdDeleteClick();
+    EXPECT_EQ(Items(list), QStringList{QStringLiteral("0-First")});
+    TestSupport::PressKey(modal, Qt::Key_Escape);
+  });
+  SearchBookMarks(bookMarks);
+  EXPECT_EQ(bookMarks, QStringList{first});
+}
+
 // With synchronised scrolling on, the windows that follow the one a
 // bookmark opened go to its verse too.
 TEST_F(BookMarkDialog, TheSynchronisedWindowsFollowABookmarkOpened) {

@@ -7,11 +7,13 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <memory>
 
 #include "core/MdiLink.h"
 #include "core/Msgs.h"
@@ -60,11 +62,30 @@ TEST_F(PrinterOptions, EachKindOpensAsLargeAsItsContentsNeed) {
   }
 }
 
+// A lexicon or topic prints the entry its window shows: the range box goes,
+// and its label with it, so no "Range:" stands over nothing.
+TEST_F(PrinterOptions, ALexiconOrTopicHidesTheRangeWithItsLabel) {
+  for (const uint8_t kind : {pkGreek, pkHebrew, pkTopics, pkPassage}) {
+    TPrinter dialog;
+    dialog.FormInit(kind, {}, 0, EmptyVerseList(), QStringLiteral("Caption"), QStringLiteral("1"), 0);
+    const bool shown = kind == pkPassage;
+    EXPECT_EQ(dialog.findChild<QComboBox*>(QStringLiteral("P_RangeTxt"))->isVisibleTo(&dialog), shown)
+        << int(kind);
+    EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("P_Range"))->isVisibleTo(&dialog), shown) << int(kind);
+  }
+}
+
 TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {
   TPrinter dialog;
   dialog.FormInit(pkNotes, {}, 0, EmptyVerseList(), QStringLiteral("Notes"), QStringLiteral("John 3:16"), 0);
   EXPECT_FALSE(dialog.HtmlFormat()->isEnabled());
+  const auto* fileLabel = dialog.findChild<QLabel*>(QStringLiteral("P_FileLab"));
+  const auto* copiesLabel = dialog.findChild<QLabel*>(QStringLiteral("P_CopiesLab"));
+  EXPECT_FALSE(fileLabel->isEnabled()) << "greyed with the file box";
+  EXPECT_TRUE(copiesLabel->isEnabled());
   dialog.Destination(pdFile)->setChecked(true);
+  EXPECT_TRUE(fileLabel->isEnabled());
+  EXPECT_FALSE(copiesLabel->isEnabled()) << "greyed with the copies box";
   EXPECT_TRUE(dialog.HtmlFormat()->isEnabled());
   EXPECT_FALSE(dialog.SplitFile()->isEnabled());
   dialog.HtmlFormat()->setChecked(true);
@@ -232,6 +253,30 @@ TEST_F(PrinterOptions, CtrlTabTurnsThePagesAndTheFileBoxOffersTheFilesUsedBefore
   again.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("John 3:16"), 0);
   EXPECT_EQ(again.FileName()->currentText(), name);
   EXPECT_GE(again.FileName()->findText(name), 0) << "the file used is in the box's list";
+}
+
+// A range that cannot print is told at once: the reader is not first asked
+// for a PDF file that would never be written.
+TEST_F(PrinterOptions, AWrongRangeIsToldBeforeAPdfFileIsAskedFor) {
+  const TOpt saved = Opt;
+  Opt.printerIndex = kPdfPrinterIndex;
+  TPrinter dialog;
+  dialog.FormInit(pkPassage, {}, 0, EmptyVerseList(), QStringLiteral("KJV"), QStringLiteral("Nowhere 99"), 0);
+  dialog.Destination(pdPrinter)->setChecked(true);
+  auto asked = std::make_shared<bool>(false);
+  auto armed = std::make_shared<bool>(true);
+  TestSupport::WhenModal([asked, armed](QWidget* modal) {
+    if (!*armed) return;
+    *asked = true;
+    if (auto* files = qobject_cast<QFileDialog*>(modal)) files->reject();
+  });
+  dialog.CmdOkClick();
+  *armed = false;
+  Opt = saved;
+  EXPECT_FALSE(*asked) << "a PDF file was asked for";
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].icon, Platform::BoxIcon::Error) << boxes.shown[0].text.toStdString();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(PrinterOptions, ThePdfFilePrinterPrintsToTheFileTheReaderNames) {
