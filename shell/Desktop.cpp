@@ -341,6 +341,9 @@ TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
   nameRow->addWidget(nameLabel_);
   nameRow->addWidget(name_, 1);
   layout->addLayout(nameRow);
+  // Takes the room of the list on the pages that hide it, so that the name
+  // row stays under the tabs and the buttons at the bottom.
+  layout->addStretch(0);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(default_);
   buttons->addStretch();

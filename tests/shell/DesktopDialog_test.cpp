@@ -2,6 +2,7 @@
 // page lists, and what its OK does; a new or renamed desktop never takes the
 // place of another one.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,26 @@ TEST_F(DesktopDialog, EveryPageOpensAsLargeAsItsContentsNeed) {
     const QStringList cut = TestSupport::OpenAndMeasure(dialog);
     EXPECT_TRUE(cut.isEmpty()) << page << ": " << cut.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+// The pages without the list keep the tab row at the top, the name row under
+// it and the buttons at the bottom, where the other pages have them, instead
+// of spreading them over the room the list leaves.
+TEST_F(DesktopDialog, APageWithoutTheListKeepsTabsNameAndButtonsInTheirPlaces) {
+  auto* dialog = new TDeskTops;
+  dialog->FormInit(TDeskTops::pgCreate);
+  TestSupport::WhenModal([](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto* form = static_cast<TDeskTops*>(modal);
+    const int tabsBottom = form->PageControl()->geometry().bottom();
+    EXPECT_LT(form->PageControl()->y(), 20) << "the tab row stays at the top";
+    EXPECT_LT(form->NewDeskTopName()->y() - tabsBottom, 3 * form->NewDeskTopName()->height())
+        << "the name row sits where the list begins";
+    EXPECT_GT(form->CmdOK()->geometry().bottom(), form->height() - 3 * form->CmdOK()->height())
+        << "the buttons stay at the bottom";
+    form->reject();
+  });
+  (void)ShowForm(dialog);
 }
 
 // Create and rename refuse a name another desktop has (in any letter case)
