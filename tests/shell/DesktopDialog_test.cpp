@@ -155,6 +155,18 @@ TEST_F(DesktopDialog, APageWithoutTheListKeepsTabsNameAndButtonsInTheirPlaces) {
   (void)ShowForm(dialog);
 }
 
+// The Lock/Unlock page marks a locked desktop with the shipped word in one
+// pair of brackets.
+TEST_F(DesktopDialog, ALockedDesktopShowsTheShippedWordInOnePairOfBrackets) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgLock);
+  EXPECT_EQ(Items(dialog).join(QStringLiteral(", ")).toStdString(), "Gospels, Prophets (Locked), Study");
+}
+
 // Create and rename refuse a name another desktop has (in any letter case)
 // with message 68 and change no file; a free name works.
 TEST_F(DesktopDialog, CreateAndRenameNeverReplaceAnotherDesktop) {
