@@ -155,6 +155,27 @@ TEST_F(DesktopDialog, APageWithoutTheListKeepsTabsNameAndButtonsInTheirPlaces) {
   (void)ShowForm(dialog);
 }
 
+// Ctrl+Tab turns to the next page and Ctrl+Shift+Tab, which the X server
+// sends as the back-tab key, to the one before, round the ends.
+TEST_F(DesktopDialog, CtrlTabAndCtrlShiftTabTurnThePages) {
+  auto* dialog = new TDeskTops;
+  dialog->FormInit(TDeskTops::pgLoad);
+  std::vector<int> pages;
+  TestSupport::WhenModal([&pages](QWidget* modal) {
+    auto* form = static_cast<TDeskTops*>(modal);
+    form->PageControl()->setFocus();
+    TestSupport::PressKey(modal, Qt::Key_Tab, Qt::ControlModifier);
+    pages.push_back(form->Page());
+    for (int i = 0; i < 2; ++i) {
+      TestSupport::PressKey(modal, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      pages.push_back(form->Page());
+    }
+    form->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_EQ(pages, (std::vector<int>{TDeskTops::pgCreate, TDeskTops::pgLoad, TDeskTops::pgMerge}));
+}
+
 // The Lock/Unlock page marks a locked desktop with the shipped word in one
 // pair of brackets.
 TEST_F(DesktopDialog, ALockedDesktopShowsTheShippedWordInOnePairOfBrackets) {
