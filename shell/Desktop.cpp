@@ -375,6 +375,17 @@ void TDeskTops::FormInit(int page) {
   SetFormDefaults(this);
 }
 
+void TDeskTops::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // FormInit runs before the dialog shows, when no control can take the
+  // focus: the page's own control takes it now, not the tab row.
+  if (name_->isEnabled() && (page_ == pgCreate || page_ == pgRename || page_ == pgSaveAs)) {
+    name_->setFocus();
+  } else if (ok_->isEnabled()) {
+    ok_->setFocus();
+  }
+}
+
 void TDeskTops::FormKeyDown(int& key, int shiftState) {
   // Ctrl+Tab and Ctrl+Shift+Tab go to the next and the previous page, as in
   // the program's other dialogs with pages.

@@ -155,6 +155,26 @@ TEST_F(DesktopDialog, APageWithoutTheListKeepsTabsNameAndButtonsInTheirPlaces) {
   (void)ShowForm(dialog);
 }
 
+// The dialog opens ready for the keys of its page: a name is typed at once
+// on the Create page (as when a changed default desktop offers a desktop of
+// one's own), Enter on the Load page takes the chosen desktop.
+TEST_F(DesktopDialog, TheDialogOpensWithTheFocusWhereThePageWantsIt) {
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgRename, TDeskTops::pgLoad}) {
+    auto* dialog = new TDeskTops;
+    dialog->FormInit(page);
+    QString focused, wanted;
+    TestSupport::WhenModal([&](QWidget* modal) {
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      auto* form = static_cast<TDeskTops*>(modal);
+      focused = form->focusWidget() != nullptr ? form->focusWidget()->objectName() : QString();
+      wanted = page == TDeskTops::pgLoad ? form->CmdOK()->objectName() : form->NewDeskTopName()->objectName();
+      form->reject();
+    });
+    (void)ShowForm(dialog);
+    EXPECT_EQ(focused.toStdString(), wanted.toStdString()) << page;
+  }
+}
+
 // Ctrl+Tab turns to the next page and Ctrl+Shift+Tab, which the X server
 // sends as the back-tab key, to the one before, round the ends.
 TEST_F(DesktopDialog, CtrlTabAndCtrlShiftTabTurnThePages) {
