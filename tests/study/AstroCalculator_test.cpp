@@ -189,6 +189,9 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
   EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Wrong year input!"));
   EXPECT_EQ(dialog.Year()->text(), QStringLiteral("year")) << "refused, kept as typed";
   EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("-5000000")) << "nothing computed";
+  ASSERT_FALSE(dialog.windowTitle().isEmpty());
+  for (const Platform::BoxRequest& box : boxes.shown)
+    EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
 }
 
 TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {
