@@ -301,6 +301,14 @@ void TAstroCalculator::CalcAllFromJulGreg() {
 }
 
 void TAstroCalculator::CalcFromJulianDay() {
+  // A day number that cannot be read is refused like a year or a day: the
+  // text stays for a correction, and today is not shown in its place.
+  bool readable = false;
+  (void)edJulianDay_->text().toDouble(&readable);
+  if (!readable) {
+    (void)MessageBox(QStringLiteral("Wrong Julian day input!"), mtInformation, 0, windowTitle());
+    return;
+  }
   if (!InCalendarRange(DayNumber())) {
     (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return;

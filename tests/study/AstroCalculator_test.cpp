@@ -189,6 +189,14 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
   EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Wrong year input!"));
   EXPECT_EQ(dialog.Year()->text(), QStringLiteral("year")) << "refused, kept as typed";
   EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("-5000000")) << "nothing computed";
+  // An unreadable day number is refused the same way, not taken for today.
+  dialog.Year()->setText(QStringLiteral("1999"));
+  dialog.JulianDayBox()->setText(QStringLiteral("abc"));
+  dialog.CalcFromJulianDay();
+  ASSERT_EQ(boxes.shown.size(), 4U);
+  EXPECT_EQ(boxes.shown[3].text, QStringLiteral("Wrong Julian day input!"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("abc")) << "refused, kept as typed";
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("1999")) << "nothing computed";
   ASSERT_FALSE(dialog.windowTitle().isEmpty());
   for (const Platform::BoxRequest& box : boxes.shown)
     EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
