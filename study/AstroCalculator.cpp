@@ -124,6 +124,13 @@ void TAstroCalculator::CmdExitClick() {
   accept();
 }
 
+void TAstroCalculator::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // The page the settings brought back took the focus, where no key does
+  // anything: the dialog opens on the year of its date instead.
+  edYear_->setFocus();
+}
+
 void TAstroCalculator::FormKeyDown(int& key, int shiftState) {
   if (NextTabPage(pages_, key, shiftState)) {
     key = 0;

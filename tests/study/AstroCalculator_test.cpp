@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -17,6 +18,7 @@
 #include "core/VCL_FM.h"
 #include "tests/study/CalendarDialogTest.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -200,6 +202,21 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
   ASSERT_FALSE(dialog.windowTitle().isEmpty());
   for (const Platform::BoxRequest& box : boxes.shown)
     EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
+}
+
+// The dialog opens with the year box ready for typing, whatever page it
+// comes back on, so that the digits a reader types land in a date box.
+TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 1 0 0 0 0 1 ");
+  auto* dialog = new TAstroCalculator(settings);
+  QString focused;
+  TestSupport::WhenModal([&focused](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    focused = modal->focusWidget() != nullptr ? modal->focusWidget()->objectName() : QString();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_EQ(focused.toStdString(), "edYear");
 }
 
 TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {
