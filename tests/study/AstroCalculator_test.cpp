@@ -219,6 +219,28 @@ TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {
   EXPECT_EQ(focused.toStdString(), "edYear");
 }
 
+// Ctrl+Tab turns to the next page with the focus on its first control,
+// where the keys work, not on the page itself.
+TEST_F(AstroCalculator, ATurnedPageTakesTheFocusOnItsFirstControl) {
+  auto* dialog = new TAstroCalculator(settings);
+  std::string focused = "nothing";
+  bool onAControlOfThePage = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto* form = static_cast<TAstroCalculator*>(modal);
+    TestSupport::PressKey(modal, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QWidget* page = form->Pages()->currentWidget();
+    if (const QWidget* widget = form->focusWidget()) {
+      focused = widget->objectName().toStdString();
+      onAControlOfThePage = widget != page && page->isAncestorOf(widget);
+    }
+    form->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_TRUE(onAControlOfThePage) << "the focus is on " << focused;
+}
+
 TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {
   settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 0 0 0 0 0 1 ");
   TAstroCalculator dialog(settings);
