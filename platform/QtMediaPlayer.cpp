@@ -154,6 +154,11 @@ bool QtMediaPlayer::PlaySound(const QByteArray& wave, bool wait) {
   s.soundBuffer.setData(wave);
   if (!s.soundBuffer.open(QIODevice::ReadOnly)) return false;
   s.error.clear();
+  // As with a verse: silence would pass for a sound that played.
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    s.error = QString::fromLatin1(kNoSoundDevice);
+    return false;
+  }
   s.soundPlayer.setSourceDevice(&s.soundBuffer, QUrl(QStringLiteral("sound.wav")));
   s.soundPlayer.play();
   if (!wait) return s.soundPlayer.error() == QMediaPlayer::NoError;

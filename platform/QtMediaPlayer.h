@@ -5,8 +5,8 @@
 // its start and waiting in a local event loop until the position reaches
 // its end, the recording ends, the player reports an error, Stop is called,
 // or the position has not moved for kStallMilliseconds (an error: "no
-// progress"), so a play always comes back. A stretch fails at once where
-// the system has no sound device. GUI thread only.
+// progress"), so a play always comes back. A stretch or a sound fails at
+// once where the system has no sound device. GUI thread only.
 
 #include <memory>
 
@@ -23,7 +23,8 @@ class QtMediaPlayer : public MediaPlayer {
 
   static constexpr int kStallMilliseconds = 5000;
   static constexpr int kOpenMilliseconds = 10000;
-  // The error of a stretch played where the system has no sound device.
+  // The error of a stretch or a sound played where the system has no sound
+  // device.
   static constexpr const char* kNoSoundDevice = "No sound device was found on this computer";
 
   bool Open(const QString& file) override;

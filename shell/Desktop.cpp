@@ -341,6 +341,9 @@ TDeskTops::TDeskTops(QWidget* parent) : TForm(parent) {
   nameRow->addWidget(nameLabel_);
   nameRow->addWidget(name_, 1);
   layout->addLayout(nameRow);
+  // Takes the room of the list on the pages that hide it, so that the name
+  // row stays under the tabs and the buttons at the bottom.
+  layout->addStretch(0);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(default_);
   buttons->addStretch();
@@ -370,6 +373,17 @@ void TDeskTops::FormInit(int page) {
   pageControl_->setCurrentIndex(pgLoad);
   FormInitial();
   SetFormDefaults(this);
+}
+
+void TDeskTops::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // FormInit runs before the dialog shows, when no control can take the
+  // focus: the page's own control takes it now, not the tab row.
+  if (name_->isEnabled() && (page_ == pgCreate || page_ == pgRename || page_ == pgSaveAs)) {
+    name_->setFocus();
+  } else if (ok_->isEnabled()) {
+    ok_->setFocus();
+  }
 }
 
 void TDeskTops::FormKeyDown(int& key, int shiftState) {

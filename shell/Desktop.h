@@ -95,6 +95,9 @@ class TDeskTops : public TForm {
   void CmdOKClick();
   void DeskTopListClick();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void PageControlChange(int index);
   void FormInitial();

@@ -124,6 +124,13 @@ void TAstroCalculator::CmdExitClick() {
   accept();
 }
 
+void TAstroCalculator::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // The page the settings brought back took the focus, where no key does
+  // anything: the dialog opens on the year of its date instead.
+  edYear_->setFocus();
+}
+
 void TAstroCalculator::FormKeyDown(int& key, int shiftState) {
   if (NextTabPage(pages_, key, shiftState)) {
     key = 0;
@@ -240,17 +247,17 @@ bool TAstroCalculator::CalcJulGreg() {
   // is computed from another date in its place.
   const std::optional<int32_t> day = Number(edDay_->text());
   if (!day) {
-    (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, QString());
+    (void)MessageBox(QStringLiteral("Wrong day input!"), mtInformation, 0, windowTitle());
     return false;
   }
   const std::optional<int32_t> year = BC2Normal(edYear_->text(), style_);
   if (!year || *year == 0) {
-    (void)MessageBox(QStringLiteral("Wrong year input!"), mtInformation, 0, QString());
+    (void)MessageBox(QStringLiteral("Wrong year input!"), mtInformation, 0, windowTitle());
     return false;
   }
   const int32_t yearAD = EraToAD(*year, month, *day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(yearAD) > kLastYear) {
-    (void)MessageBox(kRangeMessage, mtInformation, 0, QString());
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return false;
   }
   const TJulianDay jd = JulianDay(switchDay_, yearAD, month, *day, Number(edHour_->text()).value_or(0),
@@ -301,8 +308,16 @@ void TAstroCalculator::CalcAllFromJulGreg() {
 }
 
 void TAstroCalculator::CalcFromJulianDay() {
+  // A day number that cannot be read is refused like a year or a day: the
+  // text stays for a correction, and today is not shown in its place.
+  bool readable = false;
+  (void)edJulianDay_->text().toDouble(&readable);
+  if (!readable) {
+    (void)MessageBox(QStringLiteral("Wrong Julian day input!"), mtInformation, 0, windowTitle());
+    return;
+  }
   if (!InCalendarRange(DayNumber())) {
-    (void)MessageBox(kRangeMessage, mtInformation, 0, QString());
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return;
   }
   CalcFromJD();
@@ -570,7 +585,7 @@ void TAstroCalculator::CalcFromCycles() {
   const TBoxDate date = BoxDate();
   year = ADToEra(year, date.month, date.day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(year) > kLastYear) {
-    (void)MessageBox(kRangeMessage, mtInformation, 0, QString());
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return;
   }
   edYear_->setText(QString::number(year));
@@ -587,12 +602,12 @@ void TAstroCalculator::CalcOlympiade() {
 void TAstroCalculator::CalcFromOlympiade() {
   std::optional<int32_t> cycle = Number(edOlympCycle_->text());
   if (!cycle || *cycle == 0) {
-    (void)MessageBox(QStringLiteral("Wrong number of Olympic Cycle!"), mtInformation, 0, QString());
+    (void)MessageBox(QStringLiteral("Wrong number of Olympic Cycle!"), mtInformation, 0, windowTitle());
     cycle = 694;
   }
   std::optional<int32_t> year = Number(cbOlympYear_->currentText());
   if (!year || *year < 1 || *year > 4) {
-    (void)MessageBox(QStringLiteral("Wrong number of Olympic year!"), mtInformation, 0, QString());
+    (void)MessageBox(QStringLiteral("Wrong number of Olympic year!"), mtInformation, 0, windowTitle());
     year = 1;
   }
   const TBoxDate date = BoxDate();
@@ -602,7 +617,7 @@ void TAstroCalculator::CalcFromOlympiade() {
   const int32_t yearAD = EraToAD(olympiadYear, date.month, date.day, kOlympiadEpoch);
   const int32_t result = ADToEra(yearAD, date.month, date.day, EpochText(cbIniDate_->currentIndex()));
   if (std::abs(result) > kLastYear) {
-    (void)MessageBox(kRangeMessage, mtInformation, 0, QString());
+    (void)MessageBox(kRangeMessage, mtInformation, 0, windowTitle());
     return;
   }
   edYear_->setText(QString::number(result));

@@ -122,6 +122,9 @@ class TAstroCalculator : public TForm {
   QCheckBox* ShowHints() const { return chShowHints_; }
   int32_t ZoneSeconds() const { return zoneSeconds_; }
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   // The marker pictures beside the moons: a small triangle, and the partial
   // and total eclipses of the sun and the moon.

@@ -39,6 +39,20 @@ QString WithoutColon(QString caption) {
   return caption;
 }
 
+// A turned page's first control that takes the Tab key gets the focus, so
+// that the keys work on the page at once; the page itself when it has none.
+void FocusFirstControl(QWidget* page) {
+  for (QWidget* widget = page->nextInFocusChain(); widget != nullptr && widget != page;
+       widget = widget->nextInFocusChain()) {
+    if (page->isAncestorOf(widget) && (widget->focusPolicy() & Qt::TabFocus) && widget->isVisibleTo(page) &&
+        widget->isEnabled()) {
+      widget->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+  page->setFocus();
+}
+
 }  // namespace
 
 bool TAstroCalculator::ExtractHint(QString& text, QString& hint) {
@@ -297,7 +311,7 @@ void TAstroCalculator::BuildControls() {
 
   connect(cmdExit_, &QPushButton::clicked, this, [this] { CmdExitClick(); });
   connect(cmdHelp_, &QPushButton::clicked, this, [] { TB_Help(kHelpAstroCalendar); });
-  connect(pages_, &QTabWidget::currentChanged, this, [this] { pages_->currentWidget()->setFocus(); });
+  connect(pages_, &QTabWidget::currentChanged, this, [this] { FocusFirstControl(pages_->currentWidget()); });
   connect(btnCalcJulGreg_, &QPushButton::clicked, this, [this] { CalcAllFromJulGreg(); });
   connect(btnSetTo12h00m_, &QPushButton::clicked, this, [this] { SetTo12h00m(); });
   connect(btnCalcJD_, &QPushButton::clicked, this, [this] { CalcFromJulianDay(); });

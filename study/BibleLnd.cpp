@@ -59,11 +59,15 @@ TBibleLand::TBibleLand(QWidget* parent) : TForm(parent) {
   SetCaptionForLabel(title_, GetMessage(0), list_);
   ClearExcessMessageLines();
   lines_ = LoadStoryLines(BibleLandPath, Opt.language);
+  // The list is sorted by title; the story that opens the file stays the
+  // chosen one, wherever the sorting puts it.
+  QListWidgetItem* first = nullptr;
   for (const TStoryTitle& story : StoryTitles(lines_)) {
     auto* item = new QListWidgetItem(story.title, list_);
     item->setData(Qt::UserRole, story.line);
+    if (first == nullptr || story.line < first->data(Qt::UserRole).toInt()) first = item;
   }
-  if (list_->count() > 0) list_->setCurrentRow(0);
+  if (first != nullptr) list_->setCurrentItem(first);
   SetFormDefaults(this);
   connect(ok, &QPushButton::clicked, this, &TBibleLand::CmdOKClick);
   connect(list_, &QListWidget::itemDoubleClicked, this, &TBibleLand::CmdOKClick);

@@ -712,7 +712,7 @@ lines(202, "Import a Module",
       "Set Ran&ge", "Ba&tch mode")
 lines(203, "Import a Verse List", "&File:", "Action", "&Append", "&Replace")
 lines(204, "Load a Desktop", "&Default Desktop")
-lines(205, "Lock or Unlock a Desktop", "(Locked)")
+lines(205, "Lock or Unlock a Desktop", "Locked")
 lines(206, "Client Memo", "&Memo:")
 lines(207, "Combine Duplicate Records", "&Records:", "&Combine")
 lines(208, "Mailing Configuration", "&Organisation:", "&Address:")

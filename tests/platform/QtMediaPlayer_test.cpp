@@ -29,4 +29,21 @@ TEST(QtMediaPlayer, APlayAlwaysComesBack) {
   player.Close();
 }
 
+// A sound played from memory (the sound test, a lexicon word) fails the same
+// way where nothing can be heard, so that the sound test does not take
+// silence for a working sound card.
+TEST(QtMediaPlayer, ASoundComesBackAndFailsWhereNothingCanBeHeard) {
+  Platform::QtMediaPlayer player;
+  const QByteArray wave = TestSupport::ReadAll(TestSupport::SourceDir() +
+                                               QStringLiteral("/tests/study/data/AudioBible/Av/Ge2.wav"));
+  ASSERT_FALSE(wave.isEmpty());
+  const bool played = player.PlaySound(wave, true);
+  EXPECT_TRUE(played || !player.ErrorText().isEmpty()) << "a failed sound says why";
+  if (QMediaDevices::audioOutputs().isEmpty()) {
+    EXPECT_FALSE(played) << "nothing can be heard";
+    EXPECT_EQ(player.ErrorText().toStdString(), Platform::QtMediaPlayer::kNoSoundDevice);
+  }
+  player.Stop();
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // page lists, and what its OK does; a new or renamed desktop never takes the
 // place of another one.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -132,6 +133,79 @@ TEST_F(DesktopDialog, EveryPageOpensAsLargeAsItsContentsNeed) {
     const QStringList cut = TestSupport::OpenAndMeasure(dialog);
     EXPECT_TRUE(cut.isEmpty()) << page << ": " << cut.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+// The pages without the list keep the tab row at the top, the name row under
+// it and the buttons at the bottom, where the other pages have them, instead
+// of spreading them over the room the list leaves.
+TEST_F(DesktopDialog, APageWithoutTheListKeepsTabsNameAndButtonsInTheirPlaces) {
+  auto* dialog = new TDeskTops;
+  dialog->FormInit(TDeskTops::pgCreate);
+  TestSupport::WhenModal([](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto* form = static_cast<TDeskTops*>(modal);
+    const int tabsBottom = form->PageControl()->geometry().bottom();
+    EXPECT_LT(form->PageControl()->y(), 20) << "the tab row stays at the top";
+    EXPECT_LT(form->NewDeskTopName()->y() - tabsBottom, 3 * form->NewDeskTopName()->height())
+        << "the name row sits where the list begins";
+    EXPECT_GT(form->CmdOK()->geometry().bottom(), form->height() - 3 * form->CmdOK()->height())
+        << "the buttons stay at the bottom";
+    form->reject();
+  });
+  (void)ShowForm(dialog);
+}
+
+// The dialog opens ready for the keys of its page: a name is typed at once
+// on the Create page (as when a changed default desktop offers a desktop of
+// one's own), Enter on the Load page takes the chosen desktop.
+TEST_F(DesktopDialog, TheDialogOpensWithTheFocusWhereThePageWantsIt) {
+  for (const int page : {TDeskTops::pgCreate, TDeskTops::pgRename, TDeskTops::pgLoad}) {
+    auto* dialog = new TDeskTops;
+    dialog->FormInit(page);
+    QString focused, wanted;
+    TestSupport::WhenModal([&](QWidget* modal) {
+      for (int i = 0; i < 3; ++i) QApplication::processEvents();
+      auto* form = static_cast<TDeskTops*>(modal);
+      focused = form->focusWidget() != nullptr ? form->focusWidget()->objectName() : QString();
+      wanted = page == TDeskTops::pgLoad ? form->CmdOK()->objectName() : form->NewDeskTopName()->objectName();
+      form->reject();
+    });
+    (void)ShowForm(dialog);
+    EXPECT_EQ(focused.toStdString(), wanted.toStdString()) << page;
+  }
+}
+
+// Ctrl+Tab turns to the next page and Ctrl+Shift+Tab, which the X server
+// sends as the back-tab key, to the one before, round the ends.
+TEST_F(DesktopDialog, CtrlTabAndCtrlShiftTabTurnThePages) {
+  auto* dialog = new TDeskTops;
+  dialog->FormInit(TDeskTops::pgLoad);
+  std::vector<int> pages;
+  TestSupport::WhenModal([&pages](QWidget* modal) {
+    auto* form = static_cast<TDeskTops*>(modal);
+    form->PageControl()->setFocus();
+    TestSupport::PressKey(modal, Qt::Key_Tab, Qt::ControlModifier);
+    pages.push_back(form->Page());
+    for (int i = 0; i < 2; ++i) {
+      TestSupport::PressKey(modal, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+      pages.push_back(form->Page());
+    }
+    form->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_EQ(pages, (std::vector<int>{TDeskTops::pgCreate, TDeskTops::pgLoad, TDeskTops::pgMerge}));
+}
+
+// The Lock/Unlock page marks a locked desktop with the shipped word in one
+// pair of brackets.
+TEST_F(DesktopDialog, ALockedDesktopShowsTheShippedWordInOnePairOfBrackets) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  struct TMessagesLoaded {
+    ~TMessagesLoaded() { FinalMsgs(); }
+  } messages;
+  TDeskTops dialog;
+  dialog.FormInit(TDeskTops::pgLock);
+  EXPECT_EQ(Items(dialog).join(QStringLiteral(", ")).toStdString(), "Gospels, Prophets (Locked), Study");
 }
 
 // Create and rename refuse a name another desktop has (in any letter case)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -17,6 +18,7 @@
 #include "core/VCL_FM.h"
 #include "tests/study/CalendarDialogTest.h"
 #include "tests/support/AccessKeys.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -189,6 +191,54 @@ TEST_F(AstroCalculator, BCYearsAsWordsOrNegativeNumbersAndTheRange) {
   EXPECT_EQ(boxes.shown[2].text, QStringLiteral("Wrong year input!"));
   EXPECT_EQ(dialog.Year()->text(), QStringLiteral("year")) << "refused, kept as typed";
   EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("-5000000")) << "nothing computed";
+  // An unreadable day number is refused the same way, not taken for today.
+  dialog.Year()->setText(QStringLiteral("1999"));
+  dialog.JulianDayBox()->setText(QStringLiteral("abc"));
+  dialog.CalcFromJulianDay();
+  ASSERT_EQ(boxes.shown.size(), 4U);
+  EXPECT_EQ(boxes.shown[3].text, QStringLiteral("Wrong Julian day input!"));
+  EXPECT_EQ(dialog.JulianDayBox()->text(), QStringLiteral("abc")) << "refused, kept as typed";
+  EXPECT_EQ(dialog.Year()->text(), QStringLiteral("1999")) << "nothing computed";
+  ASSERT_FALSE(dialog.windowTitle().isEmpty());
+  for (const Platform::BoxRequest& box : boxes.shown)
+    EXPECT_EQ(box.caption.toStdString(), dialog.windowTitle().toStdString()) << "the box names its dialog";
+}
+
+// The dialog opens with the year box ready for typing, whatever page it
+// comes back on, so that the digits a reader types land in a date box.
+TEST_F(AstroCalculator, OpensWithTheYearReadyForTyping) {
+  settings = QStringLiteral("Version_1 2451545 0 0 0 0 0 0 1 0 0 0 0 1 ");
+  auto* dialog = new TAstroCalculator(settings);
+  QString focused;
+  TestSupport::WhenModal([&focused](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    focused = modal->focusWidget() != nullptr ? modal->focusWidget()->objectName() : QString();
+    static_cast<QDialog*>(modal)->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_EQ(focused.toStdString(), "edYear");
+}
+
+// Ctrl+Tab turns to the next page with the focus on its first control,
+// where the keys work, not on the page itself.
+TEST_F(AstroCalculator, ATurnedPageTakesTheFocusOnItsFirstControl) {
+  auto* dialog = new TAstroCalculator(settings);
+  std::string focused = "nothing";
+  bool onAControlOfThePage = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    auto* form = static_cast<TAstroCalculator*>(modal);
+    TestSupport::PressKey(modal, Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    const QWidget* page = form->Pages()->currentWidget();
+    if (const QWidget* widget = form->focusWidget()) {
+      focused = widget->objectName().toStdString();
+      onAControlOfThePage = widget != page && page->isAncestorOf(widget);
+    }
+    form->reject();
+  });
+  (void)ShowForm(dialog);
+  EXPECT_TRUE(onAControlOfThePage) << "the focus is on " << focused;
 }
 
 TEST_F(AstroCalculator, ZonesShowTheSameMomentInLocalTime) {

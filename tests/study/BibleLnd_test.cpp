@@ -87,6 +87,9 @@ TEST_F(PictureStories, AStoryShowsItsFramesAndNextOnTheLastReturnsToTheList) {
   ASSERT_EQ(list.StoryList()->count(), 2);
   EXPECT_EQ(list.StoryList()->item(0)->text(), "Creation") << "sorted by title";
   EXPECT_EQ(list.StoryList()->item(1)->text(), "The Flood");
+  ASSERT_NE(list.StoryList()->currentItem(), nullptr);
+  EXPECT_EQ(list.StoryList()->currentItem()->text().toStdString(), "The Flood")
+      << "the file's first story stays chosen";
 
   const QStringList lines = LoadStoryLines(BibleLandPath, "Eng");
   TShowBibleStory story;
