@@ -159,6 +159,8 @@ TEST_F(CustomiseTest, TheTwoCaptionBoxesAreNeverBothChecked) {
   TCustomise dialog(*main_);
   EXPECT_FALSE(Box(dialog, "PreferencesMenuCaptions")->isChecked());
   EXPECT_TRUE(Box(dialog, "PreferencesMenuBookNames")->isChecked());
+  // Checked it stands for full book names (style 3), so it says so.
+  EXPECT_EQ(Box(dialog, "PreferencesMenuBookNames")->text(), QStringLiteral("Full &book names in menus"));
   Box(dialog, "PreferencesMenuCaptions")->click();
   EXPECT_FALSE(Box(dialog, "PreferencesMenuBookNames")->isChecked());
   EXPECT_TRUE(dialog.FChanged);
