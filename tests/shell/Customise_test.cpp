@@ -418,6 +418,18 @@ TEST_F(CustomiseTest, EachPageGivesEveryShownControlAnAccessKeyOfItsOwn) {
   }
 }
 
+// The few boxes of the Tool Bar page stay together at its top instead of
+// spreading down the page.
+TEST_F(CustomiseTest, TheToolBarBoxesStayTogether) {
+  TCustomise dialog(*main_);
+  dialog.show();
+  dialog.FormInit(TCustomise::pgToolBar);
+  QApplication::processEvents();
+  const QWidget* first = dialog.Control<QWidget>("ToolBarShowToolBar");
+  const QWidget* last = dialog.Control<QWidget>("ToolBarShowTabs");
+  EXPECT_LE(last->y() - first->y(), 4 * (first->height() + 12)) << "four boxes spread over the page";
+}
+
 TEST_F(CustomiseTest, ChangingTheWindowModelShutsTheProgramDownWhenTheDialogCloses) {
   {
     TCustomise dialog(*main_);
