@@ -259,6 +259,8 @@ void TCustomise::BuildToolBar() {
     WatchChanges(radio);
   }
   page->layout()->addWidget(sizes);
+  // The boxes stay together at the top; the room left goes below them.
+  static_cast<QVBoxLayout*>(page->layout())->addStretch(1);
   // The icon tool bar is the only style here: its choices are kept but not
   // offered.
   for (const char* name : {"ToolBarIconToolBar", "ToolBarSelectDefaultToolBar", "ToolBarIconSize"})
@@ -360,6 +362,8 @@ void TCustomise::BuildColours() {
     layout->addWidget(button, 3 + i / 2, 1 + i % 2);
     connect(button, &QPushButton::clicked, this, actions[i]);
   }
+  // The room left goes to the list's last row, so that its label stays on it.
+  layout->setRowStretch(6, 1);
   connect(colourClasses_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (row >= 0) ColourObjectClick(row);
   });

@@ -207,7 +207,10 @@ void TToolBarArea::FormButtonShortCutAdd(int index) {
       if (target >= kStandardButtons && target < ButtonCount()) FXClick(target);
     });
   }
-  main_.MainMenu()->SetShortCut(item, main_.FButtons[static_cast<size_t>(index)].shortCut, true);
+  // A button for a menu command leaves its key to that command's item: two
+  // actions with one key would make it ambiguous, and it would run neither.
+  const TButtons& record = main_.FButtons[static_cast<size_t>(index)];
+  main_.MainMenu()->SetShortCut(item, IsMenuItemsSubSet(record.command) ? 0 : record.shortCut, true);
 }
 
 void TToolBarArea::FormButtonShortCutDelete(int index) {

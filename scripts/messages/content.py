@@ -681,7 +681,7 @@ lines(187, "Tool Bar",
       "Select &default tool bar", "Show &status line", "Show window t&abs",
       "Icon size", "S&mall", "M&edium", "&Large")
 lines(188, "Preferences",
-      "&Standard menu captions", "Short &book names in menus", "Sc&reen reader support",
+      "&Standard menu captions", "Full &book names in menus", "Sc&reen reader support",
       "&Multi-line window tabs", "&Word wrap", "Automatically &paste into the word processor",
       "Soc&kets", "Scan for the Lumvera Bible &CD", "Scan for the &audio Bible CD",
       "Show hi&nts", "Re&verse Hebrew text", "&Double click activates links",

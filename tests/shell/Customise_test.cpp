@@ -159,6 +159,8 @@ TEST_F(CustomiseTest, TheTwoCaptionBoxesAreNeverBothChecked) {
   TCustomise dialog(*main_);
   EXPECT_FALSE(Box(dialog, "PreferencesMenuCaptions")->isChecked());
   EXPECT_TRUE(Box(dialog, "PreferencesMenuBookNames")->isChecked());
+  // Checked it stands for full book names (style 3), so it says so.
+  EXPECT_EQ(Box(dialog, "PreferencesMenuBookNames")->text(), QStringLiteral("Full &book names in menus"));
   Box(dialog, "PreferencesMenuCaptions")->click();
   EXPECT_FALSE(Box(dialog, "PreferencesMenuBookNames")->isChecked());
   EXPECT_TRUE(dialog.FChanged);
@@ -414,6 +416,18 @@ TEST_F(CustomiseTest, EachPageGivesEveryShownControlAnAccessKeyOfItsOwn) {
     EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
                                    << clashes.join(QLatin1Char('\n')).toStdString();
   }
+}
+
+// The few boxes of the Tool Bar page stay together at its top instead of
+// spreading down the page.
+TEST_F(CustomiseTest, TheToolBarBoxesStayTogether) {
+  TCustomise dialog(*main_);
+  dialog.show();
+  dialog.FormInit(TCustomise::pgToolBar);
+  QApplication::processEvents();
+  const QWidget* first = dialog.Control<QWidget>("ToolBarShowToolBar");
+  const QWidget* last = dialog.Control<QWidget>("ToolBarShowTabs");
+  EXPECT_LE(last->y() - first->y(), 4 * (first->height() + 12)) << "four boxes spread over the page";
 }
 
 TEST_F(CustomiseTest, ChangingTheWindowModelShutsTheProgramDownWhenTheDialogCloses) {

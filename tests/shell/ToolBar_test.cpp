@@ -313,6 +313,32 @@ TEST_F(ToolBarTest, AHypertextButtonsKeyIsAHiddenMenuItemAndItsLinkOpensOnlyAfte
   EXPECT_EQ(Bar().ButtonCount(), 12);
 }
 
+// A key held by two actions is ambiguous and runs neither: an added button's
+// key for a menu command is carried by that command's item alone.
+TEST_F(ToolBarTest, TheKeyOfAnAddedButtonForAMenuCommandRunsThatCommandOnly) {
+  Bar().SetButtonDefaults();
+  Bar().UpdateButton(12, miToolsCalendar, {QStringLiteral("Globe"), QStringLiteral("Ctrl+K"), {}, {}});
+  ASSERT_EQ(main_->FButtons[12].command, miToolsCalendar);
+  const QKeySequence ctrlK(Qt::ControlModifier | Qt::Key_K);
+  const auto holders = [this, &ctrlK] {
+    QStringList names;
+    for (QAction* action : main_->findChildren<QAction*>())
+      if (action->shortcut() == ctrlK) names << action->objectName() + action->text();
+    return names;
+  };
+  EXPECT_EQ(holders(), QStringList{Item("ToolsCalendar")->objectName() + Item("ToolsCalendar")->text()});
+  Bar().RefreshButtons();  // as a desktop load lays the buttons out
+  EXPECT_EQ(holders().size(), 1) << holders().join(QStringLiteral(", ")).toStdString();
+  EXPECT_EQ(Item("ToolsCalendar")->shortcut(), ctrlK);
+
+  // Given a link instead, the button's own hidden item takes the key.
+  Bar().UpdateButton(
+      12, miHypertext,
+      {QStringLiteral("Globe"), QStringLiteral("Ctrl+K"), QStringLiteral("http://example.org"), {}});
+  EXPECT_TRUE(Item("ToolsCalendar")->shortcut().isEmpty());
+  EXPECT_EQ(holders().size(), 1) << holders().join(QStringLiteral(", ")).toStdString();
+}
+
 TEST_F(ToolBarTest, CtrlF1OnAnUnassignedFirstButtonOpensItsConfiguration) {
   bool shown = false;
   TestSupport::WhenModal([&shown](QWidget* dialog) {
