@@ -728,46 +728,65 @@ bool HoldsGroup(const std::vector<TGroupPosition>& group) {
   return true;
 }
 
+constexpr int32_t kSeparatorToken = 3;
+
+// The last token of the words of positions first .. last - 1 standing one
+// after the other from token i of the verse in TextArea (passing over the
+// tokens a phrase does not count), or -1.
+int32_t RunAt(const std::vector<TGroupPosition>& group, size_t first, size_t last, int32_t i, bool strongs) {
+  const int32_t* data = TextArea.verseData.data();
+  const int32_t n = data[0];
+  int32_t end = -1;
+  for (size_t p = first; p < last; ++p, ++i) {
+    while (i <= n && data[i] != kSeparatorToken && SkipNo(data[i], strongs)) ++i;
+    if (i > n || data[i] == kSeparatorToken || !HitAt(group[p], data, i)) return -1;
+    end = i;
+  }
+  return end;
+}
+
+// The last token of a phrase match that starts at token s, or -1. The words
+// between two gaps must stand together; a gap lets them stand anywhere
+// further on in the verse. Their first such place is the one to take: a
+// later one leaves less room for the words after it.
+int32_t PhraseEnd(const std::vector<TGroupPosition>& group, int32_t s, bool strongs) {
+  const int32_t* data = TextArea.verseData.data();
+  const int32_t n = data[0];
+  int32_t i = s;
+  int32_t end = -1;
+  size_t p = 0;
+  while (p < group.size()) {
+    bool gap = false;
+    for (; p < group.size() && group[p].gap; ++p) gap = true;
+    if (p == group.size()) break;
+    size_t q = p;
+    while (q < group.size() && !group[q].gap) ++q;
+    int32_t last = RunAt(group, p, q, i, strongs);
+    if (gap) {
+      for (int32_t from = i + 1; last < 0 && from <= n && data[from] != kSeparatorToken; ++from) {
+        last = RunAt(group, p, q, from, strongs);
+      }
+    }
+    if (last < 0) return -1;
+    end = last;
+    i = last + 1;
+    p = q;
+  }
+  return end;
+}
+
 // The phrase matches of the verse in TextArea: a match counts when none of its
 // tokens was marked before; with firstOnly the first match answers 1 and
 // nothing is marked.
 int32_t MarkPhrs(const std::vector<TGroupPosition>& group, bool strongs, bool firstOnly) {
   const std::vector<int32_t>& data = TextArea.verseData;
   const int32_t n = data[0];
-  const auto token = [&data](int32_t i) { return data[static_cast<size_t>(i)]; };
-  constexpr int32_t kSeparator = 3;
   int32_t counted = 0;
   for (int32_t s = 1; s <= n; ++s) {
-    if (token(s) == kSeparator || SkipNo(token(s), strongs)) continue;
-    int32_t i = s;
-    int32_t end = -1;
-    bool gapOpen = false;
-    bool ok = true;
-    for (const TGroupPosition& p : group) {
-      if (p.gap) {
-        gapOpen = true;
-        continue;
-      }
-      for (;;) {
-        while (i <= n && token(i) != kSeparator && SkipNo(token(i), strongs)) ++i;
-        if (i > n || token(i) == kSeparator) {
-          ok = false;
-          break;
-        }
-        if (HitAt(p, data.data(), i)) {
-          end = i++;
-          gapOpen = false;
-          break;
-        }
-        if (!gapOpen) {
-          ok = false;
-          break;
-        }
-        ++i;
-      }
-      if (!ok) break;
-    }
-    if (!ok || end < s) continue;
+    const int32_t token = data[static_cast<size_t>(s)];
+    if (token == kSeparatorToken || SkipNo(token, strongs)) continue;
+    const int32_t end = PhraseEnd(group, s, strongs);
+    if (end < s) continue;
     if (firstOnly) return 1;
     bool fresh = true;
     for (int32_t k = s; k <= end; ++k) fresh = fresh && !MarkTst(k);

@@ -118,6 +118,10 @@ TEST_F(Search, PhrasesKeepTheirOrder) {
       {"beginning ... love", {10}},
       {"beginning\u2026created", {1}},  // over the Strong's numbers too
       {"love...neighbour", {23148}},
+      // The words after a gap stand together further on, not at the first
+      // place their first word stands.
+      {"earth ... the deep", {2}},
+      {"saw ... the light from", {4}},
       {"God * the", {1, 4}},
       {"love", {5, 10, 12, 23148}},  // one word: a word search
       {"was light", {3}},

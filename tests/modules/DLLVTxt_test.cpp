@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -609,6 +610,28 @@ TEST_F(KjvText, SearchVersesShowTheirHitsMarked) {
   EXPECT_FALSE(text.contains(QStringLiteral("559"))) << "H559 (said) is no hit";
   ASSERT_EQ(VerseSch(VSN, 0, 3, dfStrongs, text, list, lsBookName, true, true), 0);
   EXPECT_TRUE(text.contains(QStringLiteral("559")));
+}
+
+// A gap in a phrase lets the words after it stand anywhere later in the
+// verse: Romans 2:29 ("... not of men, but of God") and 12:2 ("... the
+// renewing of your mind, ... will of God") have "of" after "the" before
+// they have "of God"; counted from the plain text, 63 verses of Romans match.
+TEST_F(KjvText, APhraseGapFindsTheWordsAfterItAtAnyLaterPlace) {
+  TScopedOpenModuleSource source;
+  int32_t low = 0;
+  int32_t high = 0;
+  ASSERT_TRUE(SearchRg(VSN, 0, QStringLiteral("Rom"), QStringLiteral("all old new"), low, high));
+  TVerseListArray list;
+  const int32_t result = SearchPh(VSN, 0, 0, QStringLiteral("the ... of God"), list);
+  SearchState.rangeLow = 0;  // the next search of the run looks everywhere
+  SearchState.rangeHigh = INT32_MAX;
+  ASSERT_EQ(result, srFound);
+  const std::vector<int32_t> found(list.begin() + 1, list.begin() + 1 + list[0]);
+  EXPECT_EQ(found.size(), 63U);
+  for (const int32_t verse : {27992, 28248}) {
+    EXPECT_NE(std::find(found.begin(), found.end(), verse), found.end()) << verse;
+    EXPECT_EQ(VerseHit(VSN, 0, verse, 0, list), 0) << verse;
+  }
 }
 
 // Numbers 26:39 keeps the ellipsis between the two names of its footnote.
