@@ -7,6 +7,8 @@
 #include "core/Common.h"
 #include "core/FormDefaults.h"
 #include "core/IoLib.h"
+#include "core/MessageIds.h"
+#include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/StartupStatus.h"
 #include "core/VCL_FM.h"
@@ -89,11 +91,12 @@ void LinkToDocument(const QString& path, const QString& moduleFolder) {
 void LinkToWindowsExplorer(const QString& path) {
   const QString target = FixHyperlinkPath(path.trimmed());
   const QUrl url = QUrl::fromUserInput(target);
-  if (url.isLocalFile()) {
-    (void)Platform::OpenUrl(QUrl::fromLocalFile(Platform::ResolvePath(url.toLocalFile())));
-  } else {
-    (void)Platform::OpenUrl(url);
-  }
+  const QUrl address =
+      url.isLocalFile() ? QUrl::fromLocalFile(Platform::ResolvePath(url.toLocalFile())) : url;
+  if (!Platform::IsOpenableUrl(address)) return;  // never offered to the reader either
+  // With no browser the command would otherwise do nothing at all; the
+  // address lets the reader open the page by hand.
+  if (!Platform::OpenUrl(address)) (void)ErrMsgRtn(kErrorLinkNotOpened, target);
 }
 
 int32_t ShowFreeSpace(TStaticText* label, const QString& caption, const QString& path) {

@@ -23,7 +23,7 @@ QString ResolveDocumentPath(const QString& path);
 // as one file address; nothing in it is run as a command.
 void LinkToDocument(const QString& path, const QString& moduleFolder = QString());
 // Opens a folder, file or web address (http, https) with the desktop; other
-// kinds of address are refused.
+// kinds of address are refused. An address nothing opened is told in a box.
 void LinkToWindowsExplorer(const QString& path);
 
 // caption + " " + the free MB of the path's volume + " MB" in the label;

@@ -529,6 +529,17 @@ TEST_F(MainMenuTest, HelpCommandsOpenTheirAddressesThroughTheDesktop) {
   ASSERT_EQ(urls_.opened.size(), 2u);
   EXPECT_TRUE(urls_.opened[1].toString().contains(QStringLiteral("errorreport")));
   EXPECT_EQ(folders_.errors.clipboard.Text(), ProgramVersion + QStringLiteral(", ") + ProgramDate);
+
+  // With no browser the reader is told, with the address, instead of nothing.
+  urls_.answer = false;
+  for (const char* command : {"HelpCheckForProgramUpdates", "HelpSubmitErrorReport"}) {
+    const size_t before = folders_.errors.boxes.shown.size();
+    main_->RunCommand(QString::fromLatin1(command));
+    ASSERT_EQ(folders_.errors.boxes.shown.size(), before + 1) << command;
+    EXPECT_EQ(folders_.errors.boxes.shown.back().caption, QStringLiteral("Page Not Opened")) << command;
+    EXPECT_TRUE(folders_.errors.boxes.shown.back().text.contains(QStringLiteral("lumverabible.org")))
+        << command;
+  }
 }
 
 }  // namespace
