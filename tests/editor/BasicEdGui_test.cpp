@@ -834,6 +834,31 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
 // typed over with "n"), and an Alt key no command takes leaves the text as
 // it was. Alt+F stays the editor's own. The panels' labels lead to their
 // boxes, so that their access keys work and show no "&".
+// A click on a panel's button (Count, Replace All, Preview) leaves the keys
+// with it; the editor's keys still work from there.
+TEST_F(BasicEditorTest, ThePanelsButtonsPassTheEditorsKeysOn) {
+  const QString path = WriteFile(QStringLiteral("b.txt"), "the lord\r\n");
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  Type(box, QStringLiteral("my "));
+  for (const QString& name : {QStringLiteral("FindCount"), QStringLiteral("ReplaceReplaceAll"),
+                              QStringLiteral("ReplacePreviewInNoteSet")}) {
+    SCOPED_TRACE(name.toStdString());
+    Key(box, name.startsWith(QLatin1String("Find")) ? Qt::Key_F : Qt::Key_R, Qt::ControlModifier);
+    auto* button = editor->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    Key(button, Qt::Key_Escape);
+    EXPECT_FALSE(editor->IsFindActive() || editor->IsReplaceActive()) << "Esc left the panel open";
+  }
+  Key(box, Qt::Key_F, Qt::ControlModifier);
+  Key(editor->findChild<QPushButton*>(QStringLiteral("FindCount")), Qt::Key_S, Qt::ControlModifier);
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("my the lord")}) << "Ctrl+S did not save";
+}
+
 TEST_F(BasicEditorTest, AltKeysAreLeftToTheAccessKeysAndTypeNothing) {
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("a.txt"), "light from darkness\r\n"));
   ASSERT_NE(editor, nullptr);
