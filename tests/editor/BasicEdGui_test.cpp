@@ -230,6 +230,28 @@ TEST_F(BasicEditorTest, AnEmptyItemWhoseHintWentClosesUnasked) {
   }
 }
 
+// A note not written yet shows the hint; the tool bar's buttons, pressed
+// before any key, never make the hint the reader's text.
+TEST_F(BasicEditorTest, TheToolBarNeverSavesTheHintOfANoteNotWrittenYet) {
+  for (const QString& name : {QStringLiteral("TBSave"), QStringLiteral("TBBold")}) {
+    SCOPED_TRACE(name.toStdString());
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 9, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Lines(), QStringList{editor->EmptyNoteText});
+    auto* button = editor->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    if (name != QLatin1String("TBSave")) Key(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+    QStringList saved;
+    EXPECT_FALSE(NoteRead(TPC, 0, 9, saved))
+        << "the hint became the note: " << saved.join(u'|').toStdString();
+    EXPECT_TRUE(editor->close());
+    Settle();
+    EXPECT_TRUE(capture.boxes.shown.empty()) << "asked to save a hint";
+    capture.boxes.shown.clear();
+  }
+}
+
 TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   const QString path = WriteFile(QStringLiteral("Books.txt"), "old text\r\n");
   const TSaveStep steps[] = {TSaveStep::WriteTemporary, TSaveStep::MakeBackup, TSaveStep::RenameNew,
