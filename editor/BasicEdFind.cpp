@@ -1,6 +1,7 @@
 // The editor's find and replace panels: they sit over the right edge of the
 // text box and search its text with one routine and the smart-case rule
 // (editor/BasicEd.h).
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -150,6 +151,11 @@ void TBasicEditor::BuildFindPanels() {
   for (QComboBox* box : {FindWhat, ReplaceFindWhat, ReplaceReplaceWith}) {
     box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+  }
+  // A clicked button keeps the keys; the editor's keys (Esc, Ctrl+S, Ctrl+F)
+  // must still reach the editor from there, as from the boxes.
+  for (QFrame* panel : {findMenu_, replaceMenu_}) {
+    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) button->installEventFilter(this);
   }
 }
 

@@ -239,7 +239,13 @@ void TBasicEditor::BuildToolBar() {
     button->setText(QString::fromUtf8(def.caption));
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRaise(true);
-    connect(button, &QToolButton::clicked, this, def.click);
+    // A button pressed before any key is the reader's first touch of the
+    // item, as a key is: the hint of an empty item goes first, so that it
+    // is never saved or formatted as the reader's text.
+    connect(button, &QToolButton::clicked, this, [this, click = def.click] {
+      ClearEditorHint();
+      click();
+    });
     row->addWidget(button);
     if (def.gapAfter) row->addSpacing(12);
   }

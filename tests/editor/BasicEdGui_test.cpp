@@ -230,6 +230,28 @@ TEST_F(BasicEditorTest, AnEmptyItemWhoseHintWentClosesUnasked) {
   }
 }
 
+// A note not written yet shows the hint; the tool bar's buttons, pressed
+// before any key, never make the hint the reader's text.
+TEST_F(BasicEditorTest, TheToolBarNeverSavesTheHintOfANoteNotWrittenYet) {
+  for (const QString& name : {QStringLiteral("TBSave"), QStringLiteral("TBBold")}) {
+    SCOPED_TRACE(name.toStdString());
+    TBasicEditor* editor = BasicEditorFormInit(nullptr, TPC, 0, 9, QString(), QString(), 0, 0, rmNone);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(editor->Lines(), QStringList{editor->EmptyNoteText});
+    auto* button = editor->findChild<QToolButton*>(name);
+    ASSERT_NE(button, nullptr);
+    button->click();
+    if (name != QLatin1String("TBSave")) Key(editor->MwpBox, Qt::Key_S, Qt::ControlModifier);
+    QStringList saved;
+    EXPECT_FALSE(NoteRead(TPC, 0, 9, saved))
+        << "the hint became the note: " << saved.join(u'|').toStdString();
+    EXPECT_TRUE(editor->close());
+    Settle();
+    EXPECT_TRUE(capture.boxes.shown.empty()) << "asked to save a hint";
+    capture.boxes.shown.clear();
+  }
+}
+
 TEST_F(BasicEditorTest, ASaveThatFailsAtAnyStepKeepsTheEditorOpenWithItsText) {
   const QString path = WriteFile(QStringLiteral("Books.txt"), "old text\r\n");
   const TSaveStep steps[] = {TSaveStep::WriteTemporary, TSaveStep::MakeBackup, TSaveStep::RenameNew,
@@ -834,6 +856,31 @@ TEST_F(BasicEditorTest, FindAndReplacePanels) {
 // typed over with "n"), and an Alt key no command takes leaves the text as
 // it was. Alt+F stays the editor's own. The panels' labels lead to their
 // boxes, so that their access keys work and show no "&".
+// A click on a panel's button (Count, Replace All, Preview) leaves the keys
+// with it; the editor's keys still work from there.
+TEST_F(BasicEditorTest, ThePanelsButtonsPassTheEditorsKeysOn) {
+  const QString path = WriteFile(QStringLiteral("b.txt"), "the lord\r\n");
+  TBasicEditor* editor = OpenFile(path);
+  ASSERT_NE(editor, nullptr);
+  QPlainTextEdit* box = editor->MwpBox;
+  Type(box, QStringLiteral("my "));
+  for (const QString& name : {QStringLiteral("FindCount"), QStringLiteral("ReplaceReplaceAll"),
+                              QStringLiteral("ReplacePreviewInNoteSet")}) {
+    SCOPED_TRACE(name.toStdString());
+    Key(box, name.startsWith(QLatin1String("Find")) ? Qt::Key_F : Qt::Key_R, Qt::ControlModifier);
+    auto* button = editor->findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    Key(button, Qt::Key_Escape);
+    EXPECT_FALSE(editor->IsFindActive() || editor->IsReplaceActive()) << "Esc left the panel open";
+  }
+  Key(box, Qt::Key_F, Qt::ControlModifier);
+  Key(editor->findChild<QPushButton*>(QStringLiteral("FindCount")), Qt::Key_S, Qt::ControlModifier);
+  QStringList onDisk;
+  ASSERT_TRUE(LoadFromFile(onDisk, path));
+  EXPECT_EQ(onDisk, QStringList{QStringLiteral("my the lord")}) << "Ctrl+S did not save";
+}
+
 TEST_F(BasicEditorTest, AltKeysAreLeftToTheAccessKeysAndTypeNothing) {
   TBasicEditor* editor = OpenFile(WriteFile(QStringLiteral("a.txt"), "light from darkness\r\n"));
   ASSERT_NE(editor, nullptr);
