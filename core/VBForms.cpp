@@ -59,9 +59,8 @@ class KeyPreview : public QObject {
     if (!widget || (widget != form_ && !form_->isAncestorOf(widget))) return false;
     if (!modalForms.empty() && modalForms.back() != form_) return false;
     auto* keyEvent = static_cast<QKeyEvent*>(event);
-    // Shift+Tab comes from the X server as a key of its own; the dialogs
-    // know it as Tab with Shift held (Ctrl+Shift+Tab turns back a page).
-    int key = keyEvent->key() == Qt::Key_Backtab ? VirtualKeyOf(Qt::Key_Tab) : VirtualKeyOf(keyEvent->key());
+    // Shift+Tab arrives as Tab with Shift held (Ctrl+Shift+Tab turns back a page).
+    int key = VirtualKeyOf(keyEvent->key());
     if (key == 0) return false;
     const int shift = ShiftStateOf(keyEvent->modifiers() & ~Qt::KeypadModifier);
     if (auto* typed = dynamic_cast<TForm*>(form_.data())) {

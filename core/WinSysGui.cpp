@@ -49,6 +49,9 @@ int QtKeyOf(int virtualKey) {
 
 int VirtualKeyOf(int qtKey) {
   if (qtKey == Qt::Key_Enter) return 13;  // the keypad's Enter
+  // Qt reports Shift+Tab as a key of its own; the program's keys know it as
+  // Tab with Shift held, which the modifiers still carry.
+  if (qtKey == Qt::Key_Backtab) return 9;
   for (const KeyPair& pair : kKeys) {
     if (pair.key == qtKey) return pair.virtualKey;
   }

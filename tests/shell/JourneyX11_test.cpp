@@ -424,6 +424,25 @@ TEST_F(Journey, ANewWindowWhileSynchronisingShowsTheVerseAskedFor) {
       << second->CurrentVerse() << ", the first at " << first->CurrentVerse();
 }
 
+// Two passage windows: Shift+Tab in the second steps back to the first,
+// which then has the keys (Down moves it on), not the second's version tabs.
+TEST_F(Journey, ShiftTabStepsBackToThePreviousTextWindow) {
+  TMdiChild* first = Begin();
+  ASSERT_NE(first, nullptr);
+  TMdiChild* second = OpenInANewWindow(first, QStringLiteral("Exodus 1:1"));
+  ASSERT_NE(second, nullptr);
+  ClickInto(*second);
+  ASSERT_TRUE(X11::Key(QStringLiteral("shift+Tab")));
+  ASSERT_TRUE(X11::WaitFor([&] {
+    return X11::ActiveWindow() == first->winId() && first->MWPBox->hasFocus();
+  })) << "the keys are at "
+      << (QApplication::focusWidget() != nullptr ? QApplication::focusWidget()->metaObject()->className()
+                                                 : "nothing");
+  const int32_t before = first->CurrentVerse();
+  ASSERT_TRUE(X11::Key(QStringLiteral("Down")));
+  EXPECT_TRUE(X11::WaitFor([&] { return first->CurrentVerse() == before + 1; })) << first->CurrentVerse();
+}
+
 // Four passage windows, the reader steps to the first two with Tab and then
 // closes one window after another with Ctrl+F4: after each close a text
 // window has the keys, until the last one is gone.
