@@ -17,6 +17,7 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/Tiling.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/MediaPlayer.h"
@@ -343,6 +344,15 @@ TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(main->MdiClientArea()->subWindowList().contains(frame));
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  // The area would put a window it takes in at a free spot in the size its
+  // controls ask for: a desktop's window came back small and elsewhere.
+  EXPECT_EQ(frame->geometry(), GetWindowChildSize()) << "the first window takes the area";
+  TMdiChild* second = MdiMake(main, ctNTS, wsNormal, QRect(10, 10, 300, 200), NTS, 0);
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(ChildFrame(second)->geometry(), QRect(10, 10, 300, 200))
+      << "a window keeps the bounds it was made with";
+  EXPECT_EQ(ChildBounds(second), QRect(10, 10, 300, 200));
   const QPoint inside = frame->pos();
   main->move(main->x() + 30, main->y() + 20);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
