@@ -357,6 +357,18 @@ TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea
   main->move(main->x() + 30, main->y() + 20);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(frame->pos(), inside) << "MDI children stay where they are in the area";
+  // The cascade keeps the windows large (the area's own shrinks them to
+  // what their controls ask for), each a caption below the one before.
+  TileCascade();
+  const QRect area = GetWindowChildSize();
+  const int step = ChildCaptionStep(window);
+  EXPECT_EQ(step, frame->height() - window->height());
+  EXPECT_GT(step, 0);
+  EXPECT_EQ(ChildBounds(window).topLeft(), area.topLeft());
+  EXPECT_EQ(ChildBounds(second).topLeft(), area.topLeft() + QPoint(step, step));
+  EXPECT_EQ(ChildBounds(second).size(), ChildBounds(window).size());
+  EXPECT_GT(ChildBounds(window).width(), area.width() / 2);
+  EXPECT_GT(ChildBounds(window).height(), area.height() / 2);
   MdiCloseAll();
   delete main;
   EXPECT_FALSE(IsMdiApplication());
