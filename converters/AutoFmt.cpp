@@ -34,7 +34,9 @@ const TSeamDeclaration stepSeams[] = {
 constexpr int kToolAutoformatNoteSet = 17;
 constexpr int32_t kLastVerse = 31102;
 
-// Set while a note set is formatted, whose run has warned once already.
+// The notice of a missing apocrypha module changes nothing in the text
+// formatted: a reader sees it once a run of the program, not at every note
+// or conversion.
 bool apocryphaWarned = false;
 
 QString ModuleAbbreviation(uint8_t noteType, TNotePtr module) {
@@ -45,8 +47,13 @@ QString ModuleAbbreviation(uint8_t noteType, TNotePtr module) {
 }  // namespace
 
 void AutoFormatApocryphaCheck() {
-  if (GetAssociatedApocrypha() >= 0 || apocryphaWarned) return;
+  if (apocryphaWarned || GetAssociatedApocrypha() >= 0) return;
+  apocryphaWarned = true;
   (void)ErrMsgRtn(kWarningAutoFormatApocrypha);
+}
+
+void ForgetApocryphaNotice() {
+  apocryphaWarned = false;
 }
 
 TAutoFormatSteps& AutoFormatSteps() {
@@ -184,9 +191,7 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
   const bool diary = CompareModuleAbr(noteSet->abbreviation, QStringLiteral("Diary")) == 0;
   const bool interlinear = steps.isInterlinear && steps.isInterlinear(noteSet->noteType, noteSet->notePtr);
 
-  // The apocrypha warning is given once for the run, not for every note.
   AutoFormatApocryphaCheck();
-  apocryphaWarned = true;
   // Every number is visited: a note set may have gaps of any length.
   for (int32_t n = 1; n <= kLastVerse; ++n) {
     const QString label =
@@ -215,7 +220,6 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
       break;
     }
   }
-  apocryphaWarned = false;
   if (!NoteTextFlushNoteBuffer()) ToolsLog(noteSetAbbreviation + QStringLiteral(" <Update failed.>"), 3);
   return !problems.isEmpty();
 }

@@ -55,8 +55,11 @@ TAutoFormatSteps& AutoFormatSteps();
 bool AutoFormatNoteSet(const QString& noteSetAbbreviation);
 
 // Warns (message 347) that references to the apocrypha cannot be linked
-// when no apocrypha module is active; once per note set run.
+// when no apocrypha module is active (GetAssociatedApocrypha); once per run
+// of the program.
 void AutoFormatApocryphaCheck();
+// The warning may come once more (a test's fresh start).
+void ForgetApocryphaNotice();
 
 // Registers the system tool "Autoformat Noteset", which formats the note
 // set named in the tools dialog's source path box. The start calls it.

@@ -1,8 +1,11 @@
 #include "converters/AutoFmtRefs.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "compiler/BMVersion.h"
 #include "converters/AutoFmtPunct.h"
@@ -11,6 +14,7 @@
 #include "core/EngineSeam.h"
 #include "core/StrngLst.h"
 #include "core/UniCode.h"
+#include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/DLLCalls.h"
 #include "modules/DLLHT.h"
@@ -51,6 +55,25 @@ constexpr std::array<std::pair<const char*, const char*>, 18> kApocrypha = {{
     {"2Ps", "2Psalm"},
     {"Eccl", "Ecclesiasticus"},
 }};
+
+// Whether every book of the Bible version is a book of the Apocrypha, by
+// the abbreviation links write.
+bool HoldsApocryphaBooksOnly(TNotePtr version) {
+  TEngineSelection* selection = EngineSelection();
+  if (selection == nullptr) return false;
+  MdsPtrSaver saved(*selection);
+  if (!selection->SetMdsPtr(VSN, version, 0, 0)) return false;
+  const TVersification* header = CurrentVersification();
+  if (header == nullptr || header->NumberOfBooks() < 1) return false;
+  for (int32_t book = 0; book < header->NumberOfBooks(); ++book) {
+    const QString abbreviation = header->GetBookAbr(book);
+    const auto known = std::find_if(kApocrypha.begin(), kApocrypha.end(), [&](const auto& entry) {
+      return abbreviation.compare(QLatin1String(entry.first), Qt::CaseInsensitive) == 0;
+    });
+    if (known == kApocrypha.end()) return false;
+  }
+  return true;
+}
 
 bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
@@ -216,6 +239,18 @@ TNotePtr GetAssociatedApocrypha() {
   for (const char* name : {"RAPC", "APC"}) {
     const TNotePtr found = FindModulePtr(QLatin1String(name));
     if (found >= 0) return found;
+  }
+  TNoteCatalogue* catalogue = NoteCatalogue();
+  if (catalogue == nullptr) return -1;
+  std::vector<TNotePtr> nonStandard;
+  for (TNotePtr i = 0; i < catalogue->ModuleTypeCount(VSN); ++i) {
+    const std::optional<TNoteModule> module = catalogue->FindModuleType(VSN, i);
+    if (!module || module->header != 1) continue;
+    if (module->moduleCode == mcApocrypha) return i;
+    if (module->moduleCode == mcNonStdBible) nonStandard.push_back(i);
+  }
+  for (const TNotePtr i : nonStandard) {
+    if (HoldsApocryphaBooksOnly(i)) return i;
   }
   return -1;
 }

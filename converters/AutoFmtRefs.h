@@ -79,8 +79,11 @@ TBookNameReplacements LoadBookNameReplacments(uint8_t noteType, TNotePtr moduleI
 // the word.
 QString BookNameReplacments(const QString& word, const TBookNameReplacements& replacements);
 
-// The note pointer of the active apocrypha module ("RAPC", else "APC"); -1
-// when neither is active.
+// The note pointer of the active apocrypha module: "RAPC", else "APC", else
+// the first available Bible version catalogued as the Apocrypha, else the
+// first non-standard Bible whose books are all books of the Apocrypha (a
+// translation's deuterocanonical books as a module of their own); -1 when
+// there is none.
 TNotePtr GetAssociatedApocrypha();
 // "/" and the abbreviation of that Bible-text module; "/RAPC" when there is
 // none.

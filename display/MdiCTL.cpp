@@ -529,8 +529,15 @@ TMdiChild* MdiMake(QWidget* caller, TChildType kind, TWindowState state, const Q
   try {
     QWidget* owner = IsMdiApplication() ? nullptr : MainWindow();
     window = new TMdiChild(owner, request);
-    // MDI children show at once, as the area shows its windows.
-    if (IsMdiApplication() && mdiArea) mdiArea->addSubWindow(window)->show();
+    // MDI children show at once, as the area shows its windows. The area
+    // sizes and places a window it takes in by its own rule: the window
+    // keeps the bounds it was made with (stored, tiled or cascaded).
+    if (IsMdiApplication() && mdiArea) {
+      const QRect made = ChildBounds(window);
+      QMdiSubWindow* frame = mdiArea->addSubWindow(window);
+      frame->setGeometry(made);
+      frame->show();
+    }
     const bool follows = SetSyncScrolling(caller);
     window->SetSyncScrolling(follows);
     window->SyncExcluded = !follows;

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QMdiArea>
 #include <QScreen>
 #include <QToolButton>
 #include <QWidget>
@@ -76,6 +75,9 @@ QRect ChildBounds(QWidget* form) {
 }
 
 int ChildCaptionStep(QWidget* form) {
+  // An MDI window's frame is the area's own sub-window around it.
+  if (QWidget* frame = ChildFrame(form); frame != nullptr && frame != form)
+    return frame->height() - form->height();
   const QMargins frame = SysGetWindowFrame(ChildFrame(form));
   return frame.top() + frame.bottom();
 }
@@ -119,7 +121,9 @@ int32_t ScaleFormWidth(int32_t width) {
 int32_t ScaleFormLeft(int32_t left) {
   TMdiLink* main = MdiForm();
   const int panel = main != nullptr ? main->QuickStudyWidth() : 0;
-  return panel > 0 ? ScaleFormWidth(left) + panel : left;
+  if (panel <= 0) return left;
+  // The MDI area starts right of the panel itself.
+  return IsMdiApplication() ? ScaleFormWidth(left) : ScaleFormWidth(left) + panel;
 }
 
 int32_t UnScaleFormWidth(int32_t width) {
@@ -139,7 +143,8 @@ int32_t UnScaleFormWidth(int32_t width) {
 int32_t UnScaleFormLeft(int32_t left) {
   TMdiLink* main = MdiForm();
   const int panel = main != nullptr ? main->QuickStudyWidth() : 0;
-  return panel > 0 ? UnScaleFormWidth(left - panel) : left;
+  if (panel <= 0) return left;
+  return IsMdiApplication() ? UnScaleFormWidth(left) : UnScaleFormWidth(left - panel);
 }
 
 // ---- Custom cascade ------------------------------------------------------------------------
@@ -422,11 +427,29 @@ void TileStacked(TMdiChild* only, bool rows) {
   if (only == nullptr) SetWindowPosition();
 }
 
+// The window system's cascade of MDI windows (the area's own cascade gives
+// each window the small size its controls ask for): every window as large
+// as the area less the stagger, each one caption lower and to the right of
+// the one before, from the top left again after a third of the area.
+void TileMdiCascade() {
+  const std::vector<TMdiChild*> windows = TiledWindows();
+  if (windows.empty()) return;
+  const QRect area = GetWindowChildSize();
+  const int step = std::max(1, ChildCaptionStep(windows.front()));
+  const int staggers = std::max(1, area.height() / (3 * step));
+  const QSize size(std::max(1, area.width() - staggers * step), std::max(1, area.height() - staggers * step));
+  for (size_t i = 0; i < windows.size(); ++i) {
+    const int offset = step * static_cast<int>(i % static_cast<size_t>(staggers + 1));
+    (void)ChildSetBounds(windows[i], QRect(area.topLeft() + QPoint(offset, offset), size));
+    ChildBringToFront(windows[i], QStringLiteral("Tiling.TileCascade"));
+  }
+}
+
 }  // namespace
 
 void TileCascade() {
   if (IsMdiApplication()) {
-    if (auto* area = qobject_cast<QMdiArea*>(MdiArea())) area->cascadeSubWindows();
+    TileMdiCascade();
     return;
   }
   const QRect area = GetWindowChildSize();

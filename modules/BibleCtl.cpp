@@ -2111,6 +2111,10 @@ TNotePtr TBibleCtlNoteCatalogue::AssociatedNonStandardBibleVersion(const TNoteMo
                                   : kDefaultNotePtr;
 }
 
+TNotePtr TBibleCtlNoteCatalogue::ModuleTypeCount(uint8_t noteType) {
+  return BibleCtl ? BibleCtl->ModuleTypeCount(noteType) : 0;
+}
+
 // ---- Alternate titles ----------------------------------------------------------
 
 void TBibleCtl::SetAlternateTitles() {

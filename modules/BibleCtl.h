@@ -731,6 +731,7 @@ class TBibleCtlNoteCatalogue : public TNoteCatalogue {
   std::optional<TNoteModule> FindModuleType(uint8_t noteType, TNotePtr notePtr) override;
   std::optional<TNoteModule> FindModule(const QString& abbreviation) override;
   TNotePtr AssociatedNonStandardBibleVersion(const TNoteModule& module) override;
+  TNotePtr ModuleTypeCount(uint8_t noteType) override;
 };
 
 // The unit's start-up: builds the path prefixes, reads the setup source

@@ -64,6 +64,12 @@ class TNoteCatalogue {
     (void)module;
     return kDefaultNotePtr;
   }
+  // The note pointers of the note type run 0 .. count - 1 (FindModuleType
+  // finds the available ones among them).
+  virtual TNotePtr ModuleTypeCount(uint8_t noteType) {
+    (void)noteType;
+    return 0;
+  }
 };
 
 // Installs the catalogue (not owned; it must outlive its use); nullptr

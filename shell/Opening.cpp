@@ -64,6 +64,15 @@ TOpenscr::TOpenscr(QWidget* parent) : TForm(parent) {
   text_->moveCursor(QTextCursor::Start);
   SetFormDefaults(this);
   PrepareReadMeBox(text_);
+  // The screen opens on the licence text, and Enter presses no button: a
+  // stray Enter neither accepts the licence nor prints. The buttons are
+  // pressed by their keys (Alt+A), a click or Space.
+  for (QPushButton* button : {tutorial_, accept_, reject_}) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+  text_->setFocusPolicy(Qt::StrongFocus);
+  text_->setFocus();
 
   connect(accept_, &QPushButton::clicked, this, &TOpenscr::CmdAcceptClick);
   connect(reject_, &QPushButton::clicked, this, &TOpenscr::CmdRejectClick);

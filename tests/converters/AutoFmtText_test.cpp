@@ -2,6 +2,8 @@
 // paragraph formatter of the auto-formatter, as tables of note text.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "converters/AutoFmtPara.h"
 #include "converters/AutoFmtPunct.h"
 #include "converters/AutoFmtRefs.h"
@@ -118,6 +120,49 @@ TEST_F(References, ApocryphaBooksCarryTheirModule) {
   AddApocrypha();
   EXPECT_EQ(GetAssociatedApocrypha(), kApocrypha);
   EXPECT_EQ(Link(QStringLiteral("read Tob 3:5 now")), QStringLiteral("read \\\\#/RAPC Tob 3:5\\\\ now"));
+}
+
+// A Bible version of its own books, named by their abbreviations.
+class BooksHeader : public TestSupport::CodePageHeader {
+ public:
+  explicit BooksHeader(QStringList books) : CodePageHeader(0), books_(std::move(books)) {}
+  int32_t ModuleCode() const override { return mcNonStdBible; }
+  int32_t NumberOfBooks() const override { return static_cast<int32_t>(books_.size()); }
+  QString GetBookAbr(int32_t book) const override { return books_.value(book); }
+
+ private:
+  QStringList books_;
+};
+
+TEST_F(References, AModuleHoldingTheApocryphaIsFoundBesideTheNamedOnes) {
+  // A translation's deuterocanonical books compiled as a non-standard Bible
+  // of their own; the other two are no Apocrypha.
+  const BooksHeader deuterocanon({"Tob", "Jdt", "Est", "Sir", "1Ma", "2Ma"});
+  const BooksHeader mixed({"Tob", "Mt"});
+  const BooksHeader none({});
+  const auto add = [this](const char* name, TNotePtr notePtr, int32_t code, const TVersification* header) {
+    TNoteModule module;
+    module.abbreviation = QLatin1String(name);
+    module.noteType = VSN;
+    module.notePtr = notePtr;
+    module.moduleCode = code;
+    catalogue_.modules.push_back(module);
+    if (header != nullptr) selection_.Add(VSN, notePtr, header);
+  };
+  add("MIX", 2, mcNonStdBible, &mixed);
+  add("EMPTY", 3, mcNonStdBible, &none);
+  EXPECT_EQ(GetAssociatedApocrypha(), -1) << "a book of the Bible, or none, is no Apocrypha";
+  add("WEBDC", 5, mcNonStdBible, &deuterocanon);
+  EXPECT_EQ(GetAssociatedApocrypha(), 5);
+  EXPECT_EQ(GetAssociatedApocryphaName(5), QStringLiteral("/WEBDC")) << "the module links name";
+  catalogue_.modules.back().header = 0;
+  EXPECT_EQ(GetAssociatedApocrypha(), -1) << "only an available module";
+  catalogue_.modules.back().header = 1;
+  add("DEUT", 4, mcApocrypha, nullptr);
+  EXPECT_EQ(GetAssociatedApocrypha(), 4) << "a module catalogued as the Apocrypha first";
+  AddApocrypha();
+  EXPECT_EQ(GetAssociatedApocrypha(), kApocrypha) << "and RAPC before that";
+  EXPECT_EQ(selection_.CurrentNotePtr(), kBible) << "the current module stays";
 }
 
 TEST_F(References, PassagesInEachVerseStyle) {

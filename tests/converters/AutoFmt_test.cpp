@@ -116,12 +116,19 @@ TEST_F(Pipeline, AFootnoteBlockFollowedByTextAsksFirst) {
   EXPECT_TRUE(AutoFormat(workSpace, problems));
 }
 
-TEST_F(Pipeline, MissingApocryphaIsWarnedAndFormattingGoesOn) {
+TEST_F(Pipeline, MissingApocryphaIsWarnedOnceAndFormattingGoesOn) {
+  ForgetApocryphaNotice();
   catalogue_.modules.clear();
   EXPECT_EQ(Format(L({u"read John 3:16 now"})), L({u"read \\\\#Joh 3:16\\\\ now"}));
   ASSERT_EQ(capture.boxes.shown.size(), 1u);
   EXPECT_TRUE(capture.BoxTexts().first().contains(QStringLiteral("AutoFormatApocrypha")));
   capture.boxes.shown.clear();
+  // Each note formatted, and each conversion, asked again: the notice
+  // changes nothing in the text and came up every time.
+  (void)Format(L({u"read John 3:17 now"}));
+  AutoFormatApocryphaCheck();
+  EXPECT_TRUE(capture.boxes.shown.empty()) << "once a run";
+  ForgetApocryphaNotice();
 }
 
 TEST(NoteHeads, HeaderExtractAndRestore) {

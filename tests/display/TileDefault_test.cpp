@@ -69,6 +69,14 @@ TEST_F(TileDefault, QuickStudyScalingAndItsInverseNeverDivideByZero) {
     EXPECT_EQ(UnScaleFormWidth(c.scaledWidth), c.width) << c.panel;
     EXPECT_EQ(UnScaleFormLeft(c.scaledLeft), c.left) << c.panel;
   }
+  // The MDI area starts right of the panel: a stored left is only scaled,
+  // so that a desktop saved in either window mode opens the same in the other.
+  main.quickStudyWidth = 200;
+  main.FChildArea = QRect(0, 0, 800, 700);
+  SetMdiApplication(true, nullptr);
+  EXPECT_EQ(ScaleFormLeft(100), 80);
+  EXPECT_EQ(UnScaleFormLeft(80), 100);
+  SetMdiApplication(false, nullptr);
   // A panel that takes the whole client leaves nothing to scale back from.
   main.quickStudyWidth = 1000;
   main.FChildArea = QRect(0, 0, 0, 700);

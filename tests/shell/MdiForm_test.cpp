@@ -17,6 +17,7 @@
 #include "core/WinSys.h"
 #include "display/MdiCTL.h"
 #include "display/Mdicform.h"
+#include "display/Tiling.h"
 #include "editor/BasicEdGui.h"
 #include "editor/MBCntrlGui.h"
 #include "platform/MediaPlayer.h"
@@ -343,10 +344,31 @@ TEST(MdiFormMdiMode, WithTheLegacyFlagTextWindowsAreChildrenOfTheMainWindowsArea
   ASSERT_NE(frame, nullptr);
   EXPECT_TRUE(main->MdiClientArea()->subWindowList().contains(frame));
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  // The area would put a window it takes in at a free spot in the size its
+  // controls ask for: a desktop's window came back small and elsewhere.
+  EXPECT_EQ(frame->geometry(), GetWindowChildSize()) << "the first window takes the area";
+  TMdiChild* second = MdiMake(main, ctNTS, wsNormal, QRect(10, 10, 300, 200), NTS, 0);
+  ASSERT_NE(second, nullptr);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  EXPECT_EQ(ChildFrame(second)->geometry(), QRect(10, 10, 300, 200))
+      << "a window keeps the bounds it was made with";
+  EXPECT_EQ(ChildBounds(second), QRect(10, 10, 300, 200));
   const QPoint inside = frame->pos();
   main->move(main->x() + 30, main->y() + 20);
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
   EXPECT_EQ(frame->pos(), inside) << "MDI children stay where they are in the area";
+  // The cascade keeps the windows large (the area's own shrinks them to
+  // what their controls ask for), each a caption below the one before.
+  TileCascade();
+  const QRect area = GetWindowChildSize();
+  const int step = ChildCaptionStep(window);
+  EXPECT_EQ(step, frame->height() - window->height());
+  EXPECT_GT(step, 0);
+  EXPECT_EQ(ChildBounds(window).topLeft(), area.topLeft());
+  EXPECT_EQ(ChildBounds(second).topLeft(), area.topLeft() + QPoint(step, step));
+  EXPECT_EQ(ChildBounds(second).size(), ChildBounds(window).size());
+  EXPECT_GT(ChildBounds(window).width(), area.width() / 2);
+  EXPECT_GT(ChildBounds(window).height(), area.height() / 2);
   MdiCloseAll();
   delete main;
   EXPECT_FALSE(IsMdiApplication());

@@ -1,9 +1,13 @@
 // The screens the start shows: the licence agreement (accepted once, asked
 // again after a refusal) and the screen-reader read-me with its switch.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
@@ -74,6 +78,34 @@ TEST_F(StartScreens, ClosingTheAgreementShownModallyIsNoAcceptance) {
   TestSupport::WhenModal(
       [](QWidget* modal) { modal->findChild<QPushButton*>(QStringLiteral("CmdAccept"))->click(); });
   EXPECT_TRUE(TOpenscr::Run(nullptr));
+}
+
+TEST_F(StartScreens, TheAgreementOpensOnItsTextAndAStrayEnterPressesNoButton) {
+  QString focused;
+  bool printed = false;
+  bool openAfterEnter = false;
+  TestSupport::WhenModal([&](QWidget* modal) {
+    QObject::connect(modal->findChild<QPushButton*>(QStringLiteral("CmdTutorial")), &QPushButton::clicked,
+                     [&printed] { printed = true; });
+    QWidget* focus = modal->focusWidget();
+    focused = focus != nullptr ? focus->objectName() : QString();
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}}) {
+      QKeyEvent press(QEvent::KeyPress, key, modifiers);
+      QKeyEvent release(QEvent::KeyRelease, key, modifiers);
+      QApplication::sendEvent(focus != nullptr ? focus : modal, &press);
+      QApplication::sendEvent(focus != nullptr ? focus : modal, &release);
+    }
+    openAfterEnter = modal->isVisible();
+    auto* accept = modal->findChild<QPushButton*>(QStringLiteral("CmdAccept"));
+    if (QKeySequence::mnemonic(accept->text()) == QKeySequence(Qt::ALT | Qt::Key_A)) accept->click();
+    if (modal->isVisible()) modal->close();
+  });
+  const bool accepted = TOpenscr::Run(nullptr);
+  EXPECT_EQ(focused, QStringLiteral("TxtBox"));
+  EXPECT_FALSE(printed) << "Enter printed the tutorial";
+  EXPECT_TRUE(openAfterEnter) << "Enter ended the agreement";
+  EXPECT_TRUE(accepted) << "Accept, which Alt+A presses";
 }
 
 TEST_F(StartScreens, TheScreenReaderReadMeShowsTheLanguagesFileAndStoresTheSwitch) {

@@ -3,6 +3,7 @@
 // FindModuleType finds available entries only, FindModule any entry.
 // Header-only; users link qel_modules.
 
+#include <algorithm>
 #include <vector>
 
 #include "modules/BibleCtl.h"
@@ -21,6 +22,12 @@ class FakeNoteCatalogue : public TNoteCatalogue {
     for (const TNoteModule& module : modules)
       if (CompareModuleAbr(module.abbreviation, abbreviation) == 0) return module;
     return std::nullopt;
+  }
+  TNotePtr ModuleTypeCount(uint8_t noteType) override {
+    TNotePtr count = 0;
+    for (const TNoteModule& module : modules)
+      if (module.noteType == noteType) count = std::max(count, module.notePtr + 1);
+    return count;
   }
   std::vector<TNoteModule> modules;
 };
