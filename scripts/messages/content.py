@@ -543,7 +543,7 @@ report(156, "Note Not Read",
        "The note could not be read.")
 report(157, "Topic Not Read",
        "The topic could not be read.")
-report(158, "Backup Not Restored",
+report(158, "Backup File Not Created",
        "A file of the backup could not be created.")
 report(159, "Unmatched Formatting Codes",
        "A formatting code is not closed.")
