@@ -11,6 +11,7 @@
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/VCL_FM.h"
 #include "install/ArcWriter.h"
 #include "install/BackupForm.h"
 #include "install/RestoreForm.h"
@@ -139,6 +140,90 @@ TEST_F(BackupRestoreForms, RestoreAllRestoresEveryLineAndDeletesEveryVolumeItRea
     EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
   }
   EXPECT_EQ(QDir(backups_).entryList(QDir::Files), QStringList{QStringLiteral("Notes.txt")});
+}
+
+// The backup run disables the list the reader chose from; afterwards the
+// focus is in it again, not on the format buttons, where the arrow keys
+// meant for the next module would change the format.
+TEST_F(BackupRestoreForms, AfterABackupTheFocusIsBackInTheModuleList) {
+  TBackup backup;
+  backup.show();
+  backup.Directory()->setCurrentText(backups_);
+  backup.NoteNames()->setCurrentRow(0);
+  backup.NoteNames()->setFocus();
+  ASSERT_EQ(backup.focusWidget(), backup.NoteNames());
+  backup.CmdOKClick();
+  ASSERT_TRUE(QFile::exists(backups_ + QStringLiteral("Tiny.801")));
+  ASSERT_NE(backup.focusWidget(), nullptr);
+  EXPECT_EQ(backup.focusWidget(), backup.NoteNames()) << backup.focusWidget()->objectName().toStdString();
+}
+
+// A volume missing from the folder fails the restore and replaces nothing;
+// the line stays chosen with OK ready, so that the restore can be run again
+// once the volume is there, and the free space is shown again.
+TEST_F(BackupRestoreForms, ARestoreThatFailedCanBeRunAgainFromTheSameLine) {
+  TArcWriterOptions options;
+  options.volumeSize = 4000;
+  TArcWriter writer(backups_, QStringLiteral("Tiny"), QStringLiteral("Tiny - Tiny Bible"), options);
+  writer.Begin();
+  std::map<QString, QByteArray> backedUp;
+  for (const auto& [name, content] : files_) {
+    backedUp[name] = QByteArray(content).replace('t', 'b');
+    ASSERT_TRUE(TestSupport::WriteAll(dir_.path() + QLatin1Char('/') + name, backedUp[name]));
+    ASSERT_TRUE(writer.Add(dir_.path() + QLatin1Char('/') + name, VSN));
+  }
+  ASSERT_TRUE(writer.End());
+  ASSERT_GE(writer.Volumes().size(), 3);
+  const QString second = writer.Volumes()[1], aside = dir_.path() + QStringLiteral("/aside");
+  ASSERT_TRUE(QFile::rename(second, aside));
+
+  TRestr restore;
+  restore.Directory()->setCurrentText(backups_);
+  ASSERT_EQ(restore.TitleBox()->count(), 1);
+  restore.TitleBox()->setCurrentRow(0);
+  // Replace the installed module: yes; the next disk: no.
+  errors_.boxes.answers = {Platform::kAnswerYes, Platform::kAnswerNo};
+  restore.CmdOKClick();
+  for (const auto& [name, content] : files_) {
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
+  }
+  EXPECT_TRUE(restore.TitleBox()->currentItem()->isSelected());
+  EXPECT_TRUE(restore.CmdOK()->isEnabled()) << "OK does nothing for the line still chosen";
+  EXPECT_TRUE(restore.Status()->text().startsWith(QStringLiteral("Free disk space:")))
+      << restore.Status()->text().toStdString();
+
+  ASSERT_TRUE(QFile::rename(aside, second));
+  errors_.boxes.answers = {Platform::kAnswerYes};
+  restore.CmdOK()->click();
+  for (const auto& [name, content] : backedUp) {
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
+  }
+}
+
+// An archive of another module under an installed module's name replaces
+// the installed one: the question names the installed module, not the
+// archive's title, and No keeps it.
+TEST_F(BackupRestoreForms, TheReplaceQuestionNamesTheInstalledModuleNotTheArchivesTitle) {
+  ASSERT_TRUE(TestSupport::WriteAll(dir_.path() + QStringLiteral("/Other.Dat"), "another book"));
+  TArcWriter writer(backups_, QStringLiteral("Tiny"), QStringLiteral("Topics - A topical book"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/Other.Dat"), VSN));
+  ASSERT_TRUE(writer.End());
+
+  TRestr restore;
+  restore.Directory()->setCurrentText(backups_);
+  ASSERT_EQ(restore.TitleBox()->count(), 1);
+  EXPECT_TRUE(restore.TitleBox()->item(0)->text().startsWith(QStringLiteral("Topics - A topical book")));
+  restore.TitleBox()->setCurrentRow(0);
+  errors_.boxes.answers = {Platform::kAnswerNo};
+  restore.CmdOKClick();
+  ASSERT_EQ(errors_.boxes.shown.size(), 1u);
+  EXPECT_EQ(errors_.boxes.shown[0].text,
+            QStringLiteral("Tiny - Tiny Bible is installed. Replace it with the backup?"));
+  EXPECT_FALSE(QFile::exists(SDPath + QStringLiteral("Tiny/Other.Dat")));
+  for (const auto& [name, content] : files_) {
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("Tiny/") + name), content) << name.toStdString();
+  }
 }
 
 }  // namespace
