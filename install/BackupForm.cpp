@@ -174,13 +174,16 @@ void TBackup::CmdBrowseClick() {
 }
 
 void TBackup::CmdSetRangeClick() {
-  hide();
+  // Out of sight while the ranges are chosen. QDialog's own hide would end
+  // this dialog's modal run, and it would be gone when the ranges close.
+  QWidget::setVisible(false);
   QString range = rangeText_->text();
   bool answer = false;
   auto* ranges = new TSetRanges(this);
   ranges->FormInit(range, BibleCtl ? BibleCtl->GetModuleDefault(VSN) : 0, answer);
   (void)ShowForm(ranges);
-  show();
+  QWidget::setVisible(true);
+  activateWindow();
   if (answer) rangeText_->setText(range);
 }
 

@@ -8,9 +8,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <memory>
 
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
+#include "core/VBForms.h"
 #include "core/VCL_FM.h"
 #include "install/ArcWriter.h"
 #include "install/BackupForm.h"
@@ -19,6 +22,7 @@
 #include "modules/BibleDat.h"
 #include "tests/core/ErrorCapture.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -156,6 +160,36 @@ TEST_F(BackupRestoreForms, AfterABackupTheFocusIsBackInTheModuleList) {
   ASSERT_TRUE(QFile::exists(backups_ + QStringLiteral("Tiny.801")));
   ASSERT_NE(backup.focusWidget(), nullptr);
   EXPECT_EQ(backup.focusWidget(), backup.NoteNames()) << backup.focusWidget()->objectName().toStdString();
+}
+
+// Set Range hides the dialog while the ranges are chosen: it comes back in
+// its own modal run, which goes on until the reader leaves it.
+TEST_F(BackupRestoreForms, TheDialogComesBackAfterTheRangesAreChosen) {
+  struct Seen {
+    bool ranges = false;
+    bool backAfterwards = false;
+  };
+  auto seen = std::make_shared<Seen>();
+  TestSupport::WhenModal([seen](QWidget* modal) {
+    auto* backup = dynamic_cast<TBackup*>(modal);
+    if (backup == nullptr) return;
+    TestSupport::WhenModal(
+        [seen](QWidget* ranges) {
+          seen->ranges = true;
+          static_cast<QDialog*>(ranges)->reject();
+        },
+        backup);
+    backup->CmdSetRange()->setEnabled(true);
+    backup->CmdSetRange()->click();
+    // Runs only while the dialog's own run goes on.
+    QTimer::singleShot(0, backup, [seen, backup] {
+      seen->backAfterwards = backup->isVisible();
+      backup->close();
+    });
+  });
+  (void)ShowForm(new TBackup);
+  EXPECT_TRUE(seen->ranges) << "the ranges were not shown";
+  EXPECT_TRUE(seen->backAfterwards) << "the dialog's run ended with the ranges";
 }
 
 // A volume missing from the folder fails the restore and replaces nothing;
