@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
@@ -107,6 +109,13 @@ void TRestr::DirectoryChange() {
   files_ = RestorableArchives(folder, Userlevel(1));
   for (const QString& file : files_) titleBox_->addItem(GetModuleTitle(folder + file));
   titleBox_->clearSelection();
+  // The dialog was fitted to the titles of the folder it opened on (none in
+  // a new user data folder): the titles of another one are shown whole.
+  if (titleBox_->count() > 0) {
+    const int needed = titleBox_->sizeHintForColumn(0) + 2 * titleBox_->frameWidth() +
+                       titleBox_->verticalScrollBar()->sizeHint().width() + 4;
+    if (titleBox_->minimumWidth() < needed) titleBox_->setMinimumWidth(std::min(needed, 900));
+  }
 }
 
 void TRestr::CmdBrowseClick() {

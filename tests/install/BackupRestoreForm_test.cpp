@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -190,6 +191,39 @@ TEST_F(BackupRestoreForms, TheDialogComesBackAfterTheRangesAreChosen) {
   (void)ShowForm(new TBackup);
   EXPECT_TRUE(seen->ranges) << "the ranges were not shown";
   EXPECT_TRUE(seen->backAfterwards) << "the dialog's run ended with the ranges";
+}
+
+// A dialog opened on a folder without archives (a new user's) shows the
+// titles of the folder typed afterwards whole.
+TEST_F(BackupRestoreForms, TheTitlesOfAFolderTypedLaterAreShownWhole) {
+  const QString empty = dir_.path() + QStringLiteral("/Empty/");
+  QDir().mkpath(empty);
+  ASSERT_TRUE(TestSupport::WriteAll(dir_.path() + QStringLiteral("/Other.Dat"), "another book"));
+  TArcWriter writer(
+      backups_, QStringLiteral("Long"),
+      QStringLiteral("Long - A commentary with a title far wider than the list it is shown in"));
+  writer.Begin();
+  ASSERT_TRUE(writer.Add(dir_.path() + QStringLiteral("/Other.Dat"), VSN));
+  ASSERT_TRUE(writer.End());
+
+  TRestr restore;
+  // The display's font, wider than the offscreen one: a title record's
+  // fifty characters no longer fit the list the empty folder left.
+  QFont font = restore.TitleBox()->font();
+  if (font.pointSizeF() > 0) {
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+  } else {
+    font.setPixelSize(font.pixelSize() * 8 / 5);
+  }
+  restore.TitleBox()->setFont(font);
+  restore.Directory()->setCurrentText(empty);
+  restore.show();
+  restore.adjustSize();
+  QApplication::processEvents();
+  restore.Directory()->setCurrentText(backups_);
+  ASSERT_EQ(restore.TitleBox()->count(), 1);
+  QApplication::processEvents();
+  EXPECT_GE(restore.TitleBox()->viewport()->width(), restore.TitleBox()->sizeHintForColumn(0));
 }
 
 // A volume missing from the folder fails the restore and replaces nothing;
