@@ -589,8 +589,8 @@ lines(165, "Astro Calendar",
       # the lunar eclipse's lines
       "Total phase ends", "Partial phase ends", "Magnitudes", "Umbra", "Penumbra")
 lines(166, "Backup Modules",
-      "&Modules:", "Backup &folder:", "Range:", "Compression", "&Off", "&On",
-      "Set &Range", "&Internet format", "Show &text modules",
+      "&Modules:", "Backup &folder:", "Range:", "Compression", "&Off", "O&n",
+      "Set R&ange", "&Internet format", "Show &text modules",
       "SpellSys System spelling dictionary",
       "SpellUsr User spelling dictionary",
       "The backup is written: %1",

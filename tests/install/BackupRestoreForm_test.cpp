@@ -22,6 +22,7 @@
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "tests/core/ErrorCapture.h"
+#include "tests/support/AccessKeys.h"
 #include "tests/support/DialogFit.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
@@ -86,6 +87,23 @@ TEST_F(BackupRestoreForms, TheDialogsOpenAsLargeAsTheirContentsNeed) {
   auto* restore = new TRestr;
   cut = TestSupport::OpenAndMeasure(restore);
   EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// Each access key leads to one control, also with the developer's
+// compression and Restore All shown.
+TEST_F(BackupRestoreForms, EachAccessKeyLeadsToOneControl) {
+  for (const bool developer : {false, true}) {
+    SetDeveloperSetting(developer);
+    TBackup backup;
+    EXPECT_TRUE(TestSupport::ClashingAccessKeys(backup).isEmpty())
+        << developer << ": "
+        << TestSupport::ClashingAccessKeys(backup).join(QStringLiteral("; ")).toStdString();
+    TRestr restore;
+    EXPECT_TRUE(TestSupport::ClashingAccessKeys(restore).isEmpty())
+        << developer << ": "
+        << TestSupport::ClashingAccessKeys(restore).join(QStringLiteral("; ")).toStdString();
+  }
+  SetDeveloperSetting(false);
 }
 
 TEST_F(BackupRestoreForms, AModuleIsBackedUpAndRestoredByItsTitle) {
