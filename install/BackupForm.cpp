@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -173,13 +174,16 @@ void TBackup::CmdBrowseClick() {
 }
 
 void TBackup::CmdSetRangeClick() {
-  hide();
+  // Out of sight while the ranges are chosen. QDialog's own hide would end
+  // this dialog's modal run, and it would be gone when the ranges close.
+  QWidget::setVisible(false);
   QString range = rangeText_->text();
   bool answer = false;
   auto* ranges = new TSetRanges(this);
   ranges->FormInit(range, BibleCtl ? BibleCtl->GetModuleDefault(VSN) : 0, answer);
   (void)ShowForm(ranges);
-  show();
+  QWidget::setVisible(true);
+  activateWindow();
   if (answer) rangeText_->setText(range);
 }
 
@@ -215,6 +219,10 @@ void TBackup::CmdOKClick() {
     rangeText_->setText(file);
     rangeText_->repaint();
   };
+  // The controls disabled for the run hand the focus on (to the format
+  // buttons, where the arrow keys would change the format): it goes back to
+  // where the reader left it, or to the module list.
+  QPointer<QWidget> focused = focusWidget();
   SetRunning(true);
   noteNames_->clearSelection();
   KeyPush(run.targetFolder, kFolderHistory);
@@ -222,6 +230,7 @@ void TBackup::CmdOKClick() {
   const bool written = RunBackup(run, &volumes);
   rangeText_->clear();
   SetRunning(false);
+  (focused && focused->isEnabled() ? focused.data() : noteNames_)->setFocus();
   // A failure has been reported; a backup written is told with its files,
   // and one the user gave up is told as not made.
   if (!written && gaveUp) {

@@ -22,8 +22,14 @@ bool DeleteModule(const QString& abbreviation, bool keepRemoved) {
   const QString path = UnMakePath(BibleCtl->GetModulePath());
   const QString mediumCopy = BibleCtl->GetModuleCDPath();
   const uint8_t dbCode = BibleCtl->GetModuleDBCode();
-  if (File_Exists(path + QStringLiteral(".Map"))) (void)SendToRecycleBin(path + QStringLiteral(".Map"));
-  if (dbCode == 0) {
+  // "*" is the catalogue's mark of an entry without files of its own: taken
+  // as a path it would be a pattern matching files of the current folder.
+  const bool ownFiles = !path.isEmpty() && path != QLatin1String("*");
+  if (ownFiles && File_Exists(path + QStringLiteral(".Map")))
+    (void)SendToRecycleBin(path + QStringLiteral(".Map"));
+  if (!ownFiles) {
+    // Nothing on the disk to remove.
+  } else if (dbCode == 0) {
     (void)FileDelete(UDPath + abbreviation + QStringLiteral(".Map"));
     QStringList folders;
     // The numbered folders lie beside the module's path, named after it.
@@ -47,7 +53,7 @@ bool DeleteModule(const QString& abbreviation, bool keepRemoved) {
   for (const QString& root : {HDPath, SDPath, UDPath, CDPath}) {
     if (!root.isEmpty() && CompareFileName(MakePath(holder), MakePath(root)) == 0) programFolder = true;
   }
-  if (!programFolder && Directory_Exists(holder) && DirectoryEmpty(holder))
+  if (ownFiles && !programFolder && Directory_Exists(holder) && DirectoryEmpty(holder))
     (void)DirectoryDelete(holder, true);
   return true;
 }

@@ -137,20 +137,28 @@ QStringList RestorableArchives(const QString& folder, bool developer) {
 }
 
 bool RestoreReplacesInstalled(const QString& firstVolume) {
+  return !RestoreReplacedTitle(firstVolume).isEmpty();
+}
+
+QString RestoreReplacedTitle(const QString& firstVolume) {
   const QString name = QFileInfo(firstVolume).completeBaseName();
   const auto holdsFiles = [](const QString& folder) {
     return !folder.isEmpty() &&
            !QDir(Platform::ResolvePath(folder)).isEmpty(QDir::Files | QDir::NoDotAndDotDot);
   };
-  if (IsSpellingArchive(name)) return holdsFiles(SpellingArchiveFolder(name));
-  const QString titleWord = GetModuleTitle(firstVolume).section(u' ', 0, 0, QString::SectionSkipEmpty);
+  const QString title = GetModuleTitle(firstVolume);
+  if (IsSpellingArchive(name)) return holdsFiles(SpellingArchiveFolder(name)) ? title : QString();
+  const QString titleWord = title.section(u' ', 0, 0, QString::SectionSkipEmpty);
   if (titleWord.startsWith(u'$')) {
     const QString notePath = AccountingPath.isEmpty() ? UDPath : AccountingPath;
-    return !notePath.isEmpty() && holdsFiles(notePath + titleWord.mid(1) + QStringLiteral(".acc"));
+    return !notePath.isEmpty() && holdsFiles(notePath + titleWord.mid(1) + QStringLiteral(".acc"))
+               ? title
+               : QString();
   }
-  if (!BibleCtl) return false;
+  if (!BibleCtl) return {};
   ScopedCatalogueCursor cursor(BibleCtl.get());
-  return BibleCtl->FindModule(name);
+  if (!BibleCtl->FindModule(name)) return {};
+  return BibleCtl->Title(ntUndefined, -1);
 }
 
 void RegisterRestoredModule(const QString& name, uint8_t noteType, const QString& notePath,

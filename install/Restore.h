@@ -38,6 +38,10 @@ QStringList RestorableArchives(const QString& folder, bool developer);
 // archive's name, a spelling folder or a bookkeeping client folder that
 // holds files.
 bool RestoreReplacesInstalled(const QString& firstVolume);
+// What that restore would replace, as the reader knows it: the catalogued
+// module's "abbreviation - title", the archive's own title for a spelling
+// or client folder; empty when it replaces nothing.
+QString RestoreReplacedTitle(const QString& firstVolume);
 
 // Registers the module `name` restored under `notePath` (the folder that
 // holds its folder, trailing delimiter) in the catalogue and saves the

@@ -5,7 +5,10 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <algorithm>
 
 #include "core/Common.h"
 #include "core/CommonGui.h"
@@ -106,6 +109,13 @@ void TRestr::DirectoryChange() {
   files_ = RestorableArchives(folder, Userlevel(1));
   for (const QString& file : files_) titleBox_->addItem(GetModuleTitle(folder + file));
   titleBox_->clearSelection();
+  // The dialog was fitted to the titles of the folder it opened on (none in
+  // a new user data folder): the titles of another one are shown whole.
+  if (titleBox_->count() > 0) {
+    const int needed = titleBox_->sizeHintForColumn(0) + 2 * titleBox_->frameWidth() +
+                       titleBox_->verticalScrollBar()->sizeHint().width() + 4;
+    if (titleBox_->minimumWidth() < needed) titleBox_->setMinimumWidth(std::min(needed, 900));
+  }
 }
 
 void TRestr::CmdBrowseClick() {
@@ -114,12 +124,18 @@ void TRestr::CmdBrowseClick() {
   DirectoryChange();
 }
 
+// Afterwards the chosen line can be restored again (a disk that was missing
+// is there now), and the free space is told again.
 void TRestr::SetRunning(bool running) {
   for (QWidget* control : {static_cast<QWidget*>(directoryLabel_), static_cast<QWidget*>(directory_),
                            static_cast<QWidget*>(cmdBrowse_)}) {
     control->setEnabled(!running);
   }
-  cmdOk_->setEnabled(false);
+  const QListWidgetItem* chosen = titleBox_->currentItem();
+  cmdOk_->setEnabled(!running && chosen != nullptr && chosen->isSelected());
+  const QString folder = MakePath(directory_->currentText().trimmed());
+  if (!running && !folder.isEmpty() && Directory_Exists(folder))
+    (void)ShowFreeSpace(status_, freeSpaceText_, folder);
 }
 
 // What is installed is replaced only when the reader agrees; a restore
@@ -129,9 +145,11 @@ void TRestr::CmdOKClick() {
   if (row >= 0 && row < files_.size()) {
     const QString title = titleBox_->item(row)->text();
     const QString folder = MakePath(directory_->currentText().trimmed());
-    if (RestoreReplacesInstalled(folder + files_[row]) &&
-        !MessageBox(QString(replaceQuestion_).replace(QLatin1String("%1"), title), mtConfirmation, 0,
-                    windowTitle())) {
+    // The question names what would be replaced, which an archive of
+    // another module under the same name does not show by its own title.
+    const QString replaced = RestoreReplacedTitle(folder + files_[row]);
+    if (!replaced.isEmpty() && !MessageBox(QString(replaceQuestion_).replace(QLatin1String("%1"), replaced),
+                                           mtConfirmation, 0, windowTitle())) {
       return;
     }
     if (RestoreChosen(nullptr)) {
@@ -148,6 +166,8 @@ bool TRestr::RestoreChosen(QStringList* volumes) {
     (void)ErrMsgRtn(kErrorBackupSetNotSpecified);
     return false;
   }
+  // The folder box disabled for the run hands the focus on: it comes back.
+  QPointer<QWidget> focused = focusWidget();
   SetRunning(true);
   const QString folder = MakePath(directory_->currentText().trimmed());
   status_->setText(GetMessage(kStatusCopyingMessage) + QLatin1Char(' ') + files_[row]);
@@ -159,6 +179,7 @@ bool TRestr::RestoreChosen(QStringList* volumes) {
   KeyPush(folder, kFolderHistory);
   status_->clear();
   SetRunning(false);
+  if (focused && focused->isEnabled()) focused->setFocus();
   return ok;
 }
 

@@ -543,7 +543,7 @@ report(156, "Note Not Read",
        "The note could not be read.")
 report(157, "Topic Not Read",
        "The topic could not be read.")
-report(158, "Backup Not Restored",
+report(158, "Backup File Not Created",
        "A file of the backup could not be created.")
 report(159, "Unmatched Formatting Codes",
        "A formatting code is not closed.")
@@ -589,8 +589,8 @@ lines(165, "Astro Calendar",
       # the lunar eclipse's lines
       "Total phase ends", "Partial phase ends", "Magnitudes", "Umbra", "Penumbra")
 lines(166, "Backup Modules",
-      "&Modules:", "Backup &folder:", "Range:", "Compression", "&Off", "&On",
-      "Set &Range", "&Internet format", "Show &text modules",
+      "&Modules:", "Backup &folder:", "Range:", "Compression", "&Off", "O&n",
+      "Set R&ange", "&Internet format", "Show &text modules",
       "SpellSys System spelling dictionary",
       "SpellUsr User spelling dictionary",
       "The backup is written: %1",

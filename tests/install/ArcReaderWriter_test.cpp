@@ -335,7 +335,7 @@ TEST_F(ArchiveTest, ADiskFillingAsTheLastBytesAreWrittenReplacesNothingInstalled
   }
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.notWritten);
-  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup File Not Created")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
 }
 
@@ -351,7 +351,7 @@ TEST_F(ArchiveTest, AFileThatCannotBeReplacedPutsBackThoseAlreadyReplaced) {
   const TRestoreResult result = Restore(volumes.first(), target);
   EXPECT_FALSE(result.ok);
   EXPECT_TRUE(result.files.isEmpty());
-  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  EXPECT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup File Not Created")});
   EXPECT_EQ(ReadAll(target + QStringLiteral("/A.Dat")), QByteArray("installed A"));
   EXPECT_EQ(ReadAll(target + QStringLiteral("/B.Dat/mine.txt")), QByteArray("mine"));
   EXPECT_EQ(QDir(target).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -370,7 +370,7 @@ TEST_F(ArchiveTest, AStagingFolderThatCannotBeMadeNamesTheTargetAndTheReason) {
   ASSERT_TRUE(WriteAll(Path(QStringLiteral("blocked")), "x"));
   const QString target = Path(QStringLiteral("blocked/Kept"));
   EXPECT_FALSE(Restore(volumes.first(), target).ok);
-  ASSERT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup Not Restored")});
+  ASSERT_EQ(BoxCaptions(), QStringList{QStringLiteral("Backup File Not Created")});
   const QString text = boxes_.shown[0].text;
   const Platform::SystemErrorCode cause = Platform::SystemErrorFromErrno(ENOTDIR);
   EXPECT_TRUE(text.contains(target + QStringLiteral(": ") + QString::number(cause.code) + QLatin1Char(' ') +

@@ -131,6 +131,20 @@ TEST_F(BackupTest, ABackupGivenUpForWantOfABlankDiskLeavesNoVolumesBehind) {
       << "an unfinished archive is left to be restored";
 }
 
+// A volume that cannot be made (its name is taken by a folder) is told as
+// a backup file not created, not as a restore that failed.
+TEST_F(BackupTest, AVolumeThatCannotBeMadeIsToldAsABackupFileNotCreated) {
+  Put(QStringLiteral("Topics100/t00001"));
+  ASSERT_TRUE(QDir().mkpath(Path(QStringLiteral("Backups/Topics1.101"))));
+  ASSERT_TRUE(TestSupport::WriteAll(Path(QStringLiteral("Backups/Topics1.101/mine.txt")), "mine"));
+  EXPECT_FALSE(RunBackup(Run(QString())));
+  ASSERT_EQ(errors_.boxes.shown.size(), 1u);
+  EXPECT_EQ(errors_.boxes.shown[0].caption, QStringLiteral("Backup File Not Created"));
+  EXPECT_TRUE(errors_.boxes.shown[0].text.contains(QStringLiteral("Topics1.101")))
+      << errors_.boxes.shown[0].text.toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(Path(QStringLiteral("Backups/Topics1.101/mine.txt"))), QByteArray("mine"));
+}
+
 }  // namespace
 
 // The folder the Backup and Restore dialogs propose never loses its base:

@@ -185,6 +185,23 @@ TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
   delete dialog;
 }
 
+// The list marks its first item current as it takes the focus: that is no
+// choice, so Delete stays disabled and Enter deletes nothing.
+TEST_F(MediaForms, TheFocusAloneChoosesNothingToDelete) {
+  ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), SDPath + QStringLiteral("Tiny/")));
+  auto* dialog = new TDeleteHDFiles;
+  QFocusEvent focus(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(dialog->DeleteItems(), &focus);
+  ASSERT_EQ(dialog->DeleteItems()->currentRow(), 0);
+  EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
+  int enter = 13;  // Enter
+  dialog->FormKeyDown(enter, 0);
+  dialog->CmdDeleteClick();
+  EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_FALSE(dialog->Deleted());
+  delete dialog;
+}
+
 TEST_F(MediaForms, AddCDShowsTheDescriptionAndInstallsEverything) {
   CDPath.clear();  // no program medium to wait for
   const QString medium = dir_.path() + QStringLiteral("/Extra/");

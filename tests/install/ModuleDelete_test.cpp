@@ -82,4 +82,25 @@ TEST_F(ModuleDeleteTest, ANoteSetsNumberedFoldersGo) {
   EXPECT_TRUE(QDir(SDPath).exists());
 }
 
+// An entry without files of its own (its path "*") removes nothing from
+// the disk: "*" is no pattern for the files of the current folder.
+TEST_F(ModuleDeleteTest, AnEntryWithoutFilesOfItsOwnRemovesNothingFromTheDisk) {
+  ASSERT_TRUE(BibleCtl->AddModuleWithModuleCode(QStringLiteral("Image"), mcNotes));
+  BibleCtl->SetModulePath(QStringLiteral("*"));
+  BibleCtl->SetModuleDBCode(0);
+  BibleCtl->EndAccess();
+  const QString current = dir_.path() + QStringLiteral("/Current/");
+  Put(current + QStringLiteral("Notes.Map"));
+  Put(current + QStringLiteral("Image00/i00001"));
+  const QString before = QDir::currentPath();
+  ASSERT_TRUE(QDir::setCurrent(current));
+  const bool deleted = DeleteModule(QStringLiteral("Image"), true);
+  ASSERT_TRUE(QDir::setCurrent(before));
+  EXPECT_TRUE(deleted);
+  EXPECT_TRUE(QFile::exists(current + QStringLiteral("Notes.Map")));
+  EXPECT_TRUE(QFile::exists(current + QStringLiteral("Image00/i00001")));
+  EXPECT_TRUE(errors_.BoxTexts().isEmpty()) << errors_.BoxTexts().join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(BibleCtl->FindActiveModule(QStringLiteral("Image")));
+}
+
 }  // namespace
