@@ -646,7 +646,7 @@ lines(179, "Copy CD Files to Disk",
 lines(180, "Create a New Desktop", "&Name of the new desktop:")
 lines(181, "Create User Material",
       "Basic", "Advanced", "Utilities", "Bible Text",
-      "Module &description:", "Module &name:", "Module &title:", "Module &folder:",
+      "Module &description", "Module &name:", "Module &title:", "Module &folder:",
       "Create in the &shared folder", "Use a module &font",
       "&Font:", "Fi&xed font:", "Character &set:",
       "Notes per file", "250", "50", "25", "12", "5", "4",
