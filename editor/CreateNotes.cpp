@@ -317,16 +317,17 @@ void TCreateNotes::BuildControls() {
       Check(bibleText, "BTOSmartScrolling", QStringLiteral("Smart Note Scrolling"), QRect(8, 164, 300, 22));
 
   Label(description, "ModuleAuthorLab", QStringLiteral("Author*"), QRect(8, 8, 200, 18));
-  ModuleAuthor = Combo(description, "ModuleAuthor", QRect(8, 26, 210, 24));
+  ModuleAuthor = Combo(description, "ModuleAuthor", QRect(8, 26, 182, 24));
   Label(description, "ModuleCopyrightHolderLab", QStringLiteral("Copyright Holder*"), QRect(8, 56, 200, 18));
-  ModuleCopyrightHolder = Combo(description, "ModuleCopyrightHolder", QRect(8, 74, 210, 24));
+  ModuleCopyrightHolder = Combo(description, "ModuleCopyrightHolder", QRect(8, 74, 182, 24));
   Label(description, "ModuleCreatorLab", QStringLiteral("Creator*"), QRect(8, 104, 200, 18));
-  ModuleCreator = Combo(description, "ModuleCreator", QRect(8, 122, 210, 24));
+  ModuleCreator = Combo(description, "ModuleCreator", QRect(8, 122, 182, 24));
   Label(description, "ModuleCreationDatePlaceLab", QStringLiteral("Date, Place*"), QRect(8, 152, 200, 18));
-  ModuleCreationDatePlace = Edit(description, "ModuleCreationDatePlace", QRect(8, 170, 210, 24));
+  ModuleCreationDatePlace = Edit(description, "ModuleCreationDatePlace", QRect(8, 170, 182, 24));
   ModuleCategoriesLab =
-      Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(230, 8, 200, 18));
-  ModuleCategories = List(description, "ModuleCategories", QRect(230, 26, 220, 260));
+      Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(198, 8, 200, 18));
+  // Room for the longest category's name beside the scroll bar.
+  ModuleCategories = List(description, "ModuleCategories", QRect(198, 26, 260, 260));
 
   const TDialogCommands commands = OkExitHelpButtons(this, QRect(8, 346, 95, 25), QPoint(104, 0));
   CmdOK = commands.ok;

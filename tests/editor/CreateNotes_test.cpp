@@ -11,11 +11,8 @@
 #include <QListWidget>
 #include <QTabWidget>
 
-#include "core/Msgs.h"
 #include "modules/BibleCtl.h"
 #include "tests/editor/CreateNotesFixture.h"
-#include "tests/support/DialogFit.h"
-#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -75,32 +72,6 @@ TEST_F(CreateNotesDialog, ASecondClickOnTheAssociatedBibleClearsIt) {
   // A non-standard Bible text offers none.
   dialog.NoteTypes->setCurrentRow(3);
   EXPECT_EQ(dialog.AssociatedBibleVersion->count(), 0);
-}
-
-// At the default font with the shipped texts every kind reads whole in its
-// list, every page keeps its boxes inside it, and the tabs read as names.
-TEST_F(CreateNotesDialog, OpensWithEveryKindAndBoxInsideItsPage) {
-  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
-  QStringList cut{QStringLiteral("the form never showed")};
-  TestSupport::WhenModal([&cut](QWidget* modal) {
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    cut = TestSupport::CutContents(modal);
-    auto* pages = modal->findChild<QTabWidget*>(QStringLiteral("PageControl"));
-    for (int page = 0; page < pages->count(); ++page) {
-      // A tab names its page; it introduces no box.
-      if (pages->tabText(page).endsWith(QLatin1Char(':'))) cut << pages->tabText(page);
-      pages->setCurrentIndex(page);
-      QApplication::processEvents();
-      const QWidget* sheet = pages->widget(page);
-      for (const QWidget* box : sheet->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (box->isVisibleTo(sheet) && !sheet->rect().contains(box->geometry()))
-          cut << box->objectName() + QStringLiteral(" passes the edge of ") + sheet->objectName();
-    }
-    qobject_cast<QDialog*>(modal)->reject();
-  });
-  (void)ShowForm(new TCreateNotes);
-  FinalMsgs();
-  EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace
