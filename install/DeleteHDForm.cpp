@@ -57,8 +57,10 @@ TDeleteHDFiles::TDeleteHDFiles(QWidget* parent) : TForm(parent) {
   connect(items_, &QListWidget::itemClicked, this,
           [this](QListWidgetItem* item) { ItemClicked(items_->row(item)); });
   // An item chosen with the arrow keys is selected as by a click (the
-  // second-click toggle stays the mouse's).
-  connect(items_, &QListWidget::currentRowChanged, this, [this](int row) { delete_->setEnabled(row >= 0); });
+  // second-click toggle stays the mouse's). The row the list makes current
+  // as it takes the focus is not highlighted: nobody chose it.
+  connect(items_, &QListWidget::itemSelectionChanged, this,
+          [this] { delete_->setEnabled(!items_->selectedItems().isEmpty()); });
   connect(delete_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdDeleteClick);
   connect(exit_, &QPushButton::clicked, this, &TDeleteHDFiles::CmdExitClick);
   connect(help_, &QPushButton::clicked, this, [] { TB_Help(kHelpDeleteFilesFromDisk); });
@@ -79,7 +81,7 @@ void TDeleteHDFiles::ItemClicked(int row) {
 
 void TDeleteHDFiles::CmdDeleteClick() {
   const int row = items_->currentRow();
-  if (row < 0) return;
+  if (row < 0 || !items_->item(row)->isSelected()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   (void)DeleteHDItem(items_->item(row)->text(), storiesItem_, audioItem_);
   delete items_->takeItem(row);

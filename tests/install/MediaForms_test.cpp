@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -182,6 +183,26 @@ TEST_F(MediaForms, DeletingAnItemAndLeavingWarnsThatTheProgramCloses) {
   ASSERT_EQ(errors_.BoxTexts().size(), 1) << "the last item gone, the form leaves by itself";
   EXPECT_TRUE(errors_.BoxTexts()[0].startsWith(QStringLiteral("The material was deleted.")));
   EXPECT_FALSE(BibleCtl->FindModule(QStringLiteral("Tiny"))) << "the removed entry is dropped";
+  delete dialog;
+}
+
+// The list taking the focus makes its first row current without selecting
+// it (nothing is highlighted): Delete, which Enter presses, waits for a row
+// the reader chose.
+TEST_F(MediaForms, TheDeleteDialogDeletesOnlyARowTheReaderSelected) {
+  ASSERT_NO_FATAL_FAILURE(AddBible(QStringLiteral("Tiny"), SDPath + QStringLiteral("Tiny/")));
+  auto* dialog = new TDeleteHDFiles;
+  QListWidget* items = dialog->DeleteItems();
+  ASSERT_EQ(items->count(), 1);
+  items->selectionModel()->setCurrentIndex(items->model()->index(0, 0), QItemSelectionModel::NoUpdate);
+  ASSERT_EQ(items->currentRow(), 0);
+  ASSERT_FALSE(items->item(0)->isSelected());
+  EXPECT_FALSE(dialog->CmdDelete()->isEnabled());
+  dialog->CmdDeleteClick();
+  EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Tiny")));
+  EXPECT_FALSE(dialog->Deleted());
+  items->item(0)->setSelected(true);
+  EXPECT_TRUE(dialog->CmdDelete()->isEnabled());
   delete dialog;
 }
 
