@@ -251,16 +251,17 @@ void TCreateNotes::BuildControls() {
   NotePathLab = Label(basic, "NotePathLab", QStringLiteral("Path*"), QRect(8, 104, 200, 18));
   NotePath = Edit(basic, "NotePath", QRect(8, 122, 440, 24));
   Label(basic, "NoteFontNameLab", QStringLiteral("Font*"), QRect(8, 152, 200, 18));
-  NoteFontName = Edit(basic, "NoteFontName", QRect(8, 170, 200, 24));
+  NoteFontName = Edit(basic, "NoteFontName", QRect(8, 170, 172, 24));
   NoteFontName->setReadOnly(true);
   Label(basic, "NoteFixedFontNameLab", QStringLiteral("Fixed Font*"), QRect(8, 200, 200, 18));
-  NoteFixedFontName = Edit(basic, "NoteFixedFontName", QRect(8, 218, 200, 24));
+  NoteFixedFontName = Edit(basic, "NoteFixedFontName", QRect(8, 218, 172, 24));
   NoteFixedFontName->setReadOnly(true);
-  auto* setFont = Button(basic, "CmdSetFont", QStringLiteral("Set Font*"), QRect(214, 170, 100, 24));
+  auto* setFont = Button(basic, "CmdSetFont", QStringLiteral("Set Font*"), QRect(186, 170, 100, 24));
   auto* setFixedFont =
-      Button(basic, "CmdSetFixedFont", QStringLiteral("Set Fixed Font*"), QRect(214, 218, 100, 24));
-  Label(basic, "NoteTypesLab", QStringLiteral("Note Type:*"), QRect(324, 152, 130, 18));
-  NoteTypes = List(basic, "NoteTypes", QRect(324, 170, 126, 120));
+      Button(basic, "CmdSetFixedFont", QStringLiteral("Set Fixed Font*"), QRect(186, 218, 100, 24));
+  // The kinds' names read whole, the longest with the scroll bar beside it.
+  Label(basic, "NoteTypesLab", QStringLiteral("Note Type:*"), QRect(292, 152, 158, 18));
+  NoteTypes = List(basic, "NoteTypes", QRect(292, 170, 158, 120));
   auto* shared = Check(basic, "CreateInSharedDirectory", QStringLiteral("Create In Shared Directory*"),
                        QRect(8, 250, 220, 22));
   shared->setEnabled(false);
@@ -316,16 +317,17 @@ void TCreateNotes::BuildControls() {
       Check(bibleText, "BTOSmartScrolling", QStringLiteral("Smart Note Scrolling"), QRect(8, 164, 300, 22));
 
   Label(description, "ModuleAuthorLab", QStringLiteral("Author*"), QRect(8, 8, 200, 18));
-  ModuleAuthor = Combo(description, "ModuleAuthor", QRect(8, 26, 210, 24));
+  ModuleAuthor = Combo(description, "ModuleAuthor", QRect(8, 26, 182, 24));
   Label(description, "ModuleCopyrightHolderLab", QStringLiteral("Copyright Holder*"), QRect(8, 56, 200, 18));
-  ModuleCopyrightHolder = Combo(description, "ModuleCopyrightHolder", QRect(8, 74, 210, 24));
+  ModuleCopyrightHolder = Combo(description, "ModuleCopyrightHolder", QRect(8, 74, 182, 24));
   Label(description, "ModuleCreatorLab", QStringLiteral("Creator*"), QRect(8, 104, 200, 18));
-  ModuleCreator = Combo(description, "ModuleCreator", QRect(8, 122, 210, 24));
+  ModuleCreator = Combo(description, "ModuleCreator", QRect(8, 122, 182, 24));
   Label(description, "ModuleCreationDatePlaceLab", QStringLiteral("Date, Place*"), QRect(8, 152, 200, 18));
-  ModuleCreationDatePlace = Edit(description, "ModuleCreationDatePlace", QRect(8, 170, 210, 24));
+  ModuleCreationDatePlace = Edit(description, "ModuleCreationDatePlace", QRect(8, 170, 182, 24));
   ModuleCategoriesLab =
-      Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(230, 8, 200, 18));
-  ModuleCategories = List(description, "ModuleCategories", QRect(230, 26, 220, 260));
+      Label(description, "ModuleCategoriesLab", QStringLiteral("Categories*"), QRect(198, 8, 200, 18));
+  // Room for the longest category's name beside the scroll bar.
+  ModuleCategories = List(description, "ModuleCategories", QRect(198, 26, 260, 260));
 
   const TDialogCommands commands = OkExitHelpButtons(this, QRect(8, 346, 95, 25), QPoint(104, 0));
   CmdOK = commands.ok;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -283,6 +284,8 @@ void TPrinter::FormInit(uint8_t kind, const TAltVersion& altVersions, uint8_t di
   KeyLoadComboBox(range_, kRangeHistory, true);
   KeyLoadComboBox(file_, kFileHistory, true);
   title_->setEditText(title);
+  // A long title opens at its start: the end of a title says less.
+  title_->lineEdit()->setCursorPosition(0);
   // The main window's Print offers the range it printed last, else the
   // chapter the reader has before him.
   QString range = rangeText;
@@ -428,6 +431,7 @@ TPrintChoices TPrinter::Choices() const {
 void TPrinter::CmdOkClick() {
   TPrintChoices choices = Choices();
   title_->setEditText(choices.pageTitle);
+  title_->lineEdit()->setCursorPosition(0);
   // "PRN" is the printer, not a file name.
   if (choices.fileName.compare(QLatin1String("PRN"), Qt::CaseInsensitive) == 0) choices.fileName.clear();
   TQtTextMetrics metrics;

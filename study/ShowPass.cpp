@@ -135,6 +135,8 @@ TShowPass::TShowPass(QWidget* parent) : TForm(parent) {
     ShowReference();
     CmdOKClick();
   });
+  // A module chosen with the arrow keys is chosen as much as a clicked one.
+  connect(modules_, &QListWidget::currentRowChanged, this, [this] { SelectModule(); });
   connect(modules_, &QListWidget::itemClicked, this, [this] {
     SelectModule();
     cmdReadMe_->setEnabled(true);

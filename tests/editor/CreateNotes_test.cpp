@@ -11,8 +11,11 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include "core/Msgs.h"
 #include "modules/BibleCtl.h"
 #include "tests/editor/CreateNotesFixture.h"
+#include "tests/support/AccessKeys.h"
+#include "tests/support/TestSupport.h"
 
 namespace {
 
@@ -72,6 +75,23 @@ TEST_F(CreateNotesDialog, ASecondClickOnTheAssociatedBibleClearsIt) {
   // A non-standard Bible text offers none.
   dialog.NoteTypes->setCurrentRow(3);
   EXPECT_EQ(dialog.AssociatedBibleVersion->count(), 0);
+}
+
+// With the shipped captions every control of a page has an access key of its
+// own: Alt+R on the Utilities page reaches the new name, not Rebuild.
+TEST_F(CreateNotesDialog, EveryPageGivesEachControlAnAccessKeyOfItsOwn) {
+  ASSERT_EQ(LoadMessages(TestSupport::ShippedMessagesFile()), lmLoaded);
+  {
+    TCreateNotes dialog;
+    auto* pages = dialog.findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    for (int page = 0; page < pages->count(); ++page) {
+      pages->setCurrentIndex(page);
+      const QStringList clashes = TestSupport::ClashingAccessKeys(dialog);
+      EXPECT_TRUE(clashes.isEmpty()) << pages->tabText(page).toStdString() << ": "
+                                     << clashes.join(QLatin1Char('\n')).toStdString();
+    }
+  }
+  FinalMsgs();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -199,6 +200,8 @@ TEST_F(MediaForms, TheFocusAloneChoosesNothingToDelete) {
   dialog->CmdDeleteClick();
   EXPECT_TRUE(QFile::exists(SDPath + QStringLiteral("Tiny")));
   EXPECT_FALSE(dialog->Deleted());
+  dialog->DeleteItems()->item(0)->setSelected(true);
+  EXPECT_TRUE(dialog->CmdDelete()->isEnabled()) << "a row the reader chose can be deleted";
   delete dialog;
 }
 

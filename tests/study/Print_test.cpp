@@ -3,6 +3,7 @@
 #include "study/Print.h"
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -73,6 +74,18 @@ TEST_F(PrinterOptions, ALexiconOrTopicHidesTheRangeWithItsLabel) {
         << int(kind);
     EXPECT_EQ(dialog.findChild<QLabel*>(QStringLiteral("P_Range"))->isVisibleTo(&dialog), shown) << int(kind);
   }
+}
+
+// A page title longer than its box opens at its start, as it reads.
+TEST_F(PrinterOptions, ALongPageTitleOpensAtItsStart) {
+  const QString title =
+      QStringLiteral("Personal notes on the Gospel of John, chapter three, for the study group");
+  TPrinter dialog;
+  dialog.FormInit(pkNotes, {}, 0, EmptyVerseList(), title, QStringLiteral("John 3:16"), 0);
+  dialog.show();
+  QApplication::processEvents();
+  ASSERT_EQ(dialog.PageTitle()->currentText(), title);
+  EXPECT_EQ(dialog.PageTitle()->lineEdit()->cursorPosition(), 0);
 }
 
 TEST_F(PrinterOptions, NotesOfferHtmlAndSplitFilesOnlyForFileOutput) {

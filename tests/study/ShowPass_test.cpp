@@ -4,8 +4,10 @@
 // form leaves the options it never showed alone.
 #include "study/ShowPass.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -59,6 +61,28 @@ TEST_F(PassageDialog, ATypedReferenceMovesTheListsAndOpensItsVerse) {
   EXPECT_TRUE(windows[0]
                   ->MwpCntrl.Lines.join(QLatin1Char(' '))
                   .contains(QStringLiteral("For God so loved the world")));
+}
+
+// A version chosen with the arrow keys is the one opened, as a clicked one is.
+TEST_F(PassageDialog, AVersionChosenWithTheKeysIsTheOneOpened) {
+  ASSERT_NO_FATAL_FAILURE(EngineFixture::TEngineScope::AddCompiledKjv(QStringLiteral("AKJ")));
+  BibleCtl->SetSelected(true);
+  BibleCtl->InitialFastIndexing();
+  std::unique_ptr<TShowPass> dialog = Open();
+  QListWidget* versions = dialog->ModuleList();
+  ASSERT_EQ(versions->count(), 2);
+  versions->setFocus();
+  const int other = 1 - versions->currentRow();
+  QKeyEvent arrow(QEvent::KeyPress, other == 1 ? Qt::Key_Down : Qt::Key_Up, Qt::NoModifier);
+  QApplication::sendEvent(versions, &arrow);
+  ASSERT_EQ(versions->currentRow(), other);
+  dialog->DLText()->setEditText(QStringLiteral("John 3:16"));
+  dialog->CmdOKClick();
+  const std::vector<TMdiChild*> windows = Windows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_TRUE(versions->item(other)->text().startsWith(BibleCtl->Name(VSN, windows[0]->NotePtr) + " - "))
+      << versions->item(other)->text().toStdString() << " asked, "
+      << BibleCtl->Name(VSN, windows[0]->NotePtr).toStdString() << " opened";
 }
 
 TEST_F(PassageDialog, ABadReferenceIsReportedAndKeptARangeRunsItsStart) {
