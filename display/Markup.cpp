@@ -109,7 +109,14 @@ void RemoveStrongsGroups(QString& text) {
       close = i;
       while (close + 1 < text.size() && text[close + 1].isDigit()) ++close;
     }
-    const int from = std::max(0, open - 1);
+    // The blank that parts the number from its word goes with it; when a style code ends right
+    // before the number (a highlight closed after the word), the code keeps its last character
+    // and the blank after the number goes instead, or the code would lose its meaning.
+    int from = std::max(0, open);
+    if (from > 0 && text[from - 1] == QLatin1Char(' '))
+      --from;
+    else if (close + 1 < text.size() && text[close + 1] == QLatin1Char(' '))
+      ++close;
     text.remove(from, close - from + 1);
     i = from - 1;
   }

@@ -549,6 +549,14 @@ int32_t TMdiChild::AltNumber(int32_t paragraph) const {
   return (paragraph - 1) / NumberOfVersions() + 1;
 }
 
+int32_t TMdiChild::EntryAtParagraph(int32_t paragraph) const {
+  if (AltVersionId.empty()) return paragraph;
+  // The control numbers the versions of one entry together and keeps one
+  // number spare after them (ExternalTextRowToLineParagraphNo); counting a
+  // number per version would put the caret's verse some verses on.
+  return (paragraph - 1) / (NumberOfVersions() + 1) + 1;
+}
+
 int32_t TMdiChild::CurrentVerse() const {
   return VerseAtParagraph(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
 }
@@ -565,7 +573,7 @@ int32_t TMdiChild::VerseAtParagraph(int32_t paragraph) const {
     case ctXRF:
     case ctSCH:
     case ctVSN: {
-      const int32_t index = AltNumber(paragraph) + SrchIndexLow - 1;
+      const int32_t index = EntryAtParagraph(paragraph) + SrchIndexLow - 1;
       return FormId == ctVSN ? index : VerseIndexToVerseNo(*this, index);
     }
     case ctNTS:

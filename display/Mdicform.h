@@ -286,6 +286,8 @@ class TMdiChild : public TForm {
   int32_t VerseAtParagraph(int32_t paragraph) const;
   int32_t CurrentVersion() const;
   int32_t AltNumber(int32_t paragraph) const;
+  // The entry (1-based) of an internal paragraph number of the control.
+  int32_t EntryAtParagraph(int32_t paragraph) const;
   int32_t NumberOfVersions() const { return static_cast<int32_t>(AltVersionId.size()) + 1; }
 
   // ---- Synchronised scrolling (the registry runs the rounds) --------------

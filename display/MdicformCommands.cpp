@@ -682,7 +682,7 @@ void TMdiChild::CopyAppendRTF() {
 }
 
 QString TMdiChild::CurrentParagraphsRtf() const {
-  const int32_t index = AltNumber(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
+  const int32_t index = EntryAtParagraph(MWPBox != nullptr ? MWPBox->GetCurrentParagraphNo() : 1);
   const int32_t first = (index - 1) * NumberOfVersions() + 1;
   QString body;
   for (int32_t p = first; p < first + NumberOfVersions() && p < MwpCntrl.Lines.size() - 1; ++p)
@@ -773,7 +773,7 @@ void TMdiChild::ReadContinuously() {
   const QString who =
       QStringLiteral("Audio Terminated by TMdiChild.PopMenuStartReadingFromCurrentVerseClick: ");
   Audio.AudioInterrupt = false;
-  int32_t index = AltNumber(MWPBox->GetCurrentParagraphNo()) + SrchIndexLow - 1;
+  int32_t index = EntryAtParagraph(MWPBox->GetCurrentParagraphNo()) + SrchIndexLow - 1;
   while (!Audio.AudioInterrupt && !Closed) {
     if (FormId != ctVSN && index > VerseListCount(*this)) {
       StartupLog(who + QStringLiteral("Verse out of range."));

@@ -29,6 +29,9 @@ TEST(AnnotatedVerse, HiddenPartsGoAndTheVerseIsStarred) {
       // Strong's groups hidden: the blank, the bracket, the number go.
       {u"\\!1\\! \\cf2 God\\cf17  \\!<0430>\\! created \\!(8804)\\!||", kAll, dfFootnotes | dfVariants,
        u"1 \\cf2 God\\cf17  created {*}||"},
+      // A highlight closed right before a hidden number keeps its code whole.
+      {u"\\_the light \\_\\!<0216>\\! Day||", kAll, dfFootnotes | dfVariants, u"\\_the light \\_Day {*}||"},
+      {u"\\\\the light \\\\\\!<0216>\\! Day||", kAll, 0, u"\\\\the light \\\\Day {*}||"},
       // A group whose closing bracket is missing ends with its number.
       {u"God \\!<0430 created||", kAll, 0, u"God created {*}||"},
       // Shown when asked for, with the marker added once.

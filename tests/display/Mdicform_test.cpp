@@ -107,6 +107,31 @@ TEST_F(TextWindow, OnlyABibleOrNotesOnVersesHaveACurrentBibleVerse) {
   EXPECT_EQ(Make(ctIMG, IMG)->CurrentBibleVerse(), -1);
 }
 
+// With parallel versions the commands (copy, edit note, annotate) act on the
+// verse whose text holds the caret, in whichever version, however many verses
+// are loaded above it.
+TEST_F(TextWindow, TheCurrentVerseOfParallelVersionsIsTheVerseAtTheCaret) {
+  TMdiChild* window = Make(ctVSN, VSN);
+  for (const int32_t versions : {2, 3}) {
+    window->AltVersionId.assign(static_cast<size_t>(versions - 1), 0);
+    window->SrchIndexLow = 100;
+    QStringList paragraphs;
+    for (int verse = 0; verse < 5; ++verse) {
+      for (int v = 0; v < versions; ++v)
+        paragraphs << QStringLiteral("verse %1 version %2\\par ").arg(verse).arg(v);
+    }
+    MWPBox_FormInit(*window->MWPBox, window->MwpCntrl, 0, 0, window->AltVersionId, VSN, window->WindowClass,
+                    0);
+    for (int i = 0; i < paragraphs.size(); ++i) MWPBox_ParaInsert(window->MwpCntrl, i + 1, paragraphs[i]);
+    MWPBox_FormEnd(*window->MWPBox, window->MwpCntrl, window->WindowClass, versions, -1, -1);
+    for (int row = 1; row <= paragraphs.size(); ++row) {
+      const int32_t paragraph = window->MWPBox->ExternalTextRowToLineParagraphNo(row);
+      EXPECT_EQ(window->VerseAtParagraph(paragraph), 100 + (row - 1) / versions)
+          << versions << " versions, row " << row;
+    }
+  }
+}
+
 TEST_F(TextWindow, LoadLimitAdviceRaisesTheLimitsAndAZeroWidthAsksNothing) {
   TMdiChild* window = Make(ctVSN, VSN);
   Fill(*window, {QString(1000, QLatin1Char('x'))});
