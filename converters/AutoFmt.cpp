@@ -105,6 +105,7 @@ bool CheckForImbeddedFootNotes(const QStringList& lines, QString& firstFootnote)
 }
 
 bool AutoFormat(TWorkSpace& workSpace, QStringList& problems) {
+  const TApocryphaLookupScope apocryphaOnce;
   QStringList empty;
   QStringList& lines = workSpace.Lines != nullptr ? *workSpace.Lines : empty;
   QString footnote;
@@ -191,6 +192,7 @@ bool AutoFormatNoteSet(const QString& noteSetAbbreviation) {
   const bool diary = CompareModuleAbr(noteSet->abbreviation, QStringLiteral("Diary")) == 0;
   const bool interlinear = steps.isInterlinear && steps.isInterlinear(noteSet->noteType, noteSet->notePtr);
 
+  const TApocryphaLookupScope apocryphaOnce;
   AutoFormatApocryphaCheck();
   // Every number is visited: a note set may have gaps of any length.
   for (int32_t n = 1; n <= kLastVerse; ++n) {

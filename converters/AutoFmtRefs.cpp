@@ -235,7 +235,12 @@ int32_t WordType(const QString& word, TNotePtr associatedBible, TNotePtr apocryp
   return GetBookName(QStringLiteral("1"), w, associatedBible, apocrypha, joined).isEmpty() ? rwWord : rwBook;
 }
 
-TNotePtr GetAssociatedApocrypha() {
+namespace {
+
+int apocryphaScopes = 0;
+std::optional<TNotePtr> apocryphaInScope;
+
+TNotePtr LookUpAssociatedApocrypha() {
   for (const char* name : {"RAPC", "APC"}) {
     const TNotePtr found = FindModulePtr(QLatin1String(name));
     if (found >= 0) return found;
@@ -253,6 +258,22 @@ TNotePtr GetAssociatedApocrypha() {
     if (HoldsApocryphaBooksOnly(i)) return i;
   }
   return -1;
+}
+
+}  // namespace
+
+TApocryphaLookupScope::TApocryphaLookupScope() {
+  ++apocryphaScopes;
+}
+
+TApocryphaLookupScope::~TApocryphaLookupScope() {
+  if (--apocryphaScopes == 0) apocryphaInScope.reset();
+}
+
+TNotePtr GetAssociatedApocrypha() {
+  if (apocryphaScopes == 0) return LookUpAssociatedApocrypha();
+  if (!apocryphaInScope) apocryphaInScope = LookUpAssociatedApocrypha();
+  return *apocryphaInScope;
 }
 
 QString GetAssociatedApocryphaName(TNotePtr index) {

@@ -85,6 +85,18 @@ QString BookNameReplacments(const QString& word, const TBookNameReplacements& re
 // translation's deuterocanonical books as a module of their own); -1 when
 // there is none.
 TNotePtr GetAssociatedApocrypha();
+// While one of these lives, GetAssociatedApocrypha looks the catalogue up
+// once and then gives that answer: formatting asks for every paragraph, and
+// the look-up may open a module, while no module comes or goes within one
+// formatting run. Scopes nest; the answer is forgotten when the outermost
+// ends, so a module installed between runs is seen.
+class TApocryphaLookupScope {
+ public:
+  TApocryphaLookupScope();
+  ~TApocryphaLookupScope();
+  TApocryphaLookupScope(const TApocryphaLookupScope&) = delete;
+  TApocryphaLookupScope& operator=(const TApocryphaLookupScope&) = delete;
+};
 // "/" and the abbreviation of that Bible-text module; "/RAPC" when there is
 // none.
 QString GetAssociatedApocryphaName(TNotePtr index);

@@ -344,6 +344,7 @@ class THtmlConverter {
 };
 
 void THtmlConverter::Run(QStringList& lines) {
+  const TApocryphaLookupScope apocryphaOnce;
   apocrypha_ = GetAssociatedApocrypha();
   bookNames_ = LoadBookNameReplacments(VSN, DefaultVersion);
   const int count = static_cast<int>(lines.size());

@@ -165,6 +165,32 @@ TEST_F(References, AModuleHoldingTheApocryphaIsFoundBesideTheNamedOnes) {
   EXPECT_EQ(selection_.CurrentNotePtr(), kBible) << "the current module stays";
 }
 
+TEST_F(References, AnApocryphaLookUpScopeAnswersOnceUntilItsOutermostEnds) {
+  const BooksHeader deuterocanon({"Tob", "Sir"});
+  TNoteModule module;
+  module.abbreviation = QStringLiteral("WEBDC");
+  module.noteType = VSN;
+  module.notePtr = 5;
+  module.moduleCode = mcNonStdBible;
+  catalogue_.modules.push_back(module);
+  selection_.Add(VSN, 5, &deuterocanon);
+  EXPECT_EQ(GetAssociatedApocrypha(), 5);
+  const int oneLookUp = catalogue_.typeCounts;
+  catalogue_.typeCounts = 0;
+  {
+    const TApocryphaLookupScope run;
+    EXPECT_EQ(GetAssociatedApocrypha(), 5);
+    {
+      const TApocryphaLookupScope inner;
+      AddApocrypha();
+      EXPECT_EQ(GetAssociatedApocrypha(), 5);
+    }
+    EXPECT_EQ(GetAssociatedApocrypha(), 5) << "the inner scope's end forgets nothing";
+    EXPECT_EQ(catalogue_.typeCounts, oneLookUp) << "one look-up for the whole scope";
+  }
+  EXPECT_EQ(GetAssociatedApocrypha(), kApocrypha) << "asked afresh after the run";
+}
+
 TEST_F(References, PassagesInEachVerseStyle) {
   const TBookNameReplacements none;
   const TCase english[] = {

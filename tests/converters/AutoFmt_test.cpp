@@ -131,6 +131,22 @@ TEST_F(Pipeline, MissingApocryphaIsWarnedOnceAndFormattingGoesOn) {
   ForgetApocryphaNotice();
 }
 
+TEST_F(Pipeline, ANoteLooksTheApocryphaUpOnceAndTheNextNoteAfresh) {
+  ForgetApocryphaNotice();
+  catalogue_.modules.clear();
+  (void)Format(L({u"read John 3:16 now"}));
+  const int oneParagraph = catalogue_.typeCounts;
+  catalogue_.typeCounts = 0;
+  (void)Format(L({u"read John 3:16 now", u"", u"and Ro 8:28", u"", u"and Ge 1:1"}));
+  EXPECT_EQ(catalogue_.typeCounts, oneParagraph)
+      << "the catalogue looked up once a note, not once a paragraph";
+  // A module installed between two notes is seen by the next one.
+  AddApocrypha();
+  capture.boxes.shown.clear();
+  EXPECT_EQ(Format(L({u"read Tob 3:5 now"})), L({u"read \\\\#/RAPC Tob 3:5\\\\ now"}));
+  ForgetApocryphaNotice();
+}
+
 TEST(NoteHeads, HeaderExtractAndRestore) {
   const struct {
     QStringList lines;

@@ -24,12 +24,14 @@ class FakeNoteCatalogue : public TNoteCatalogue {
     return std::nullopt;
   }
   TNotePtr ModuleTypeCount(uint8_t noteType) override {
+    ++typeCounts;
     TNotePtr count = 0;
     for (const TNoteModule& module : modules)
       if (module.noteType == noteType) count = std::max(count, module.notePtr + 1);
     return count;
   }
   std::vector<TNoteModule> modules;
+  int typeCounts = 0;  // ModuleTypeCount calls: a walk over one note type
 };
 
 // Installs a catalogue for the lifetime of the object.
