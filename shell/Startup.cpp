@@ -3,6 +3,7 @@
 
 #include "display/Jaws.h"
 #include "display/Markup.h"
+#include "editor/Spell.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include "core/IoLib.h"
 #include "core/MdiLink.h"
 #include "core/MessageIds.h"
+#include "core/MessageReads.h"
 #include "core/Msgs.h"
 #include "core/QelTypes.h"
 #include "core/ShellServices.h"
@@ -24,7 +26,9 @@
 #include "core/StrngLst.h"
 #include "core/WinSys.h"
 #include "install/ArcInstall.h"
+#include "install/ArcReader.h"
 #include "install/PDASync.h"
+#include "install/Restore.h"
 #include "modules/BibleCtl.h"
 #include "modules/BibleDat.h"
 #include "modules/BibleFil.h"
@@ -1029,6 +1033,27 @@ TArchiveInstall InstallIntoStaging(const QString& archive, const QString& target
   return TArchiveInstall::Installed;
 }
 
+// An archive under an installed module's name but made from another module
+// (a backup renamed by hand) would put that module's files in the installed
+// one's place, so the reader is asked first. A backup of the module itself
+// (its title starts with the module's name) and an install medium's archive
+// (titled by its name only) go in without a question, as updates do.
+bool ReplacementAgreed(const QString& archive, const QString& abbreviation) {
+  const QString title = GetModuleTitle(archive);
+  const QString madeFrom = title.section(u' ', 0, 0, QString::SectionSkipEmpty);
+  if (madeFrom.isEmpty() || madeFrom.startsWith(u'$') || IsSpellingArchive(abbreviation) ||
+      madeFrom.compare(abbreviation, Qt::CaseInsensitive) == 0)
+    return true;
+  const QString installed = RestoreReplacedTitle(archive);
+  if (installed.isEmpty()) return true;
+  const QStringList texts = GetMessageLines(kFormRestoreBackups);
+  QString question = texts.value(4, QStringLiteral("%1 is installed. Replace it with the backup?"));
+  question.replace(QLatin1String("%1"), installed);
+  question +=
+      QStringLiteral(" <<") + UnMakePath(archive) + QStringLiteral(": ") + title + QStringLiteral(">>");
+  return MessageBox(question, mtConfirmation, 0, texts.value(0));
+}
+
 // Moves the volumes of an archive that could not be installed into the
 // user data folder's "Refused Archives" folder (an archive on a disc stays
 // where it is: it is not queued again by itself). What the reader is told
@@ -1098,6 +1123,12 @@ int AutoLoadModule(bool log) {
     }
     if (!ValidateModuleAbr(abbreviation)) {
       StartupLog(QStringLiteral("AutoLoad Skipped (Invalid Name) for: ") + SPPath + abbreviation);
+      refused << SetRefusedArchiveAside(archive, abbreviation);
+      continue;
+    }
+    if (!ReplacementAgreed(archive, abbreviation)) {
+      StartupLog(QStringLiteral("AutoLoad Declined (Made From Another Module) for: ") + SPPath +
+                 abbreviation);
       refused << SetRefusedArchiveAside(archive, abbreviation);
       continue;
     }

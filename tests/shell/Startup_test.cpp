@@ -252,6 +252,56 @@ TEST_F(AutoLoadTest, AnArchiveLeftInTheUserFolderIsQueuedAndInstalledByTheArchiv
   EXPECT_EQ(UnMakePath(BibleCtl->GetModulePath()), SDPath + QStringLiteral("Alpha"));
 }
 
+// An archive named after the installed KJV but made from another module
+// replaces KJV only when the reader says so; a backup of KJV itself and a
+// medium's archive titled by its name go in without a question.
+TEST_F(AutoLoadTest, AnArchiveMadeFromAnotherModuleReplacesAnInstalledOneOnlyWhenTheReaderAgrees) {
+  Write(SDPath + QStringLiteral("KJV/Text.Dat"), "the installed KJV");
+  {
+    ScopedCatalogueCursor cursor(BibleCtl.get());
+    ASSERT_TRUE(BibleCtl->AddModuleWithNoteType(QStringLiteral("KJV"), VSN));
+  }
+  Write(folders_.Root() + QStringLiteral("Source/Version.Dat"), "a header");
+  Write(folders_.Root() + QStringLiteral("Source/Text.Dat"), "the archive's text");
+  const auto archive = [&](const QString& title) {
+    TArcWriter writer(UDPath, QStringLiteral("KJV"), title);
+    writer.Begin();
+    ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Version.Dat"), VSN));
+    ASSERT_TRUE(writer.Add(folders_.Root() + QStringLiteral("Source/Text.Dat"), VSN));
+    ASSERT_TRUE(writer.End());
+  };
+  InstallTheArchiveReader();
+  auto& boxes = folders_.errors.boxes;
+
+  archive(QStringLiteral("Nave - Nave's Topical Bible"));
+  boxes.answers = {Platform::kAnswerNo};
+  EXPECT_EQ(AutoLoadModule(false), 0);
+  ASSERT_FALSE(boxes.shown.empty());
+  EXPECT_TRUE(boxes.shown[0].text.contains(QStringLiteral("KJV - ")) &&
+              boxes.shown[0].text.contains(QStringLiteral("Nave's Topical Bible")))
+      << boxes.shown[0].text.toStdString();
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("KJV/Text.Dat")), QByteArray("the installed KJV"));
+  EXPECT_TRUE(QFile::exists(UDPath + QStringLiteral("Refused Archives/KJV.801"))) << "asked once, set aside";
+
+  boxes.shown.clear();
+  archive(QStringLiteral("Nave - Nave's Topical Bible"));
+  boxes.answers = {Platform::kAnswerYes};
+  EXPECT_EQ(AutoLoadModule(false), 1);
+  EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("KJV/Text.Dat")), QByteArray("the archive's text"));
+
+  for (const QString& title : {QStringLiteral("KJV - King James Version"), QStringLiteral("KJV")}) {
+    Write(SDPath + QStringLiteral("KJV/Text.Dat"), "the installed KJV");
+    boxes.shown.clear();
+    archive(title);
+    boxes.answers = {Platform::kAnswerNo};
+    EXPECT_EQ(AutoLoadModule(false), 1) << title.toStdString();
+    EXPECT_EQ(TestSupport::ReadAll(SDPath + QStringLiteral("KJV/Text.Dat")),
+              QByteArray("the archive's text"));
+    for (const Platform::BoxRequest& box : boxes.shown)
+      EXPECT_FALSE(box.text.contains(QStringLiteral("Replace"))) << box.text.toStdString();
+  }
+}
+
 // Registered, a note set goes on into the user data folder, as a restored
 // one does.
 TEST_F(AutoLoadTest, ANoteSetArchiveLeavesOnlyItsNumberedFoldersInTheUserFolder) {
