@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPointer>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include "bookkeeping/BKChequeForm.h"
 #include "bookkeeping/BKJrnl.h"
 #include "bookkeeping/BKPrint.h"
+#include "bookkeeping/BKPrintGui.h"
 #include "bookkeeping/BkExecForm.h"
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
@@ -33,6 +35,7 @@
 #include "display/RichBoxMetrics.h"
 #include "platform/Boxes.h"
 #include "tests/support/DialogFit.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -494,3 +497,41 @@ TEST_F(BookReports, RollForwardOpensTheNextMonthAndConsolidateJoinsTheYear) {
 }
 
 }  // namespace
+
+// The PDF file printer of the options (the one printer when the system has
+// none) prints a report into the file the reader names, as every other
+// print does; cancelling the name prints nothing and is no error.
+TEST_F(BookReports, ThePdfFilePrinterPrintsAReportIntoTheFileTheReaderNames) {
+  const TOpt saved = Opt;
+  Opt.printerIndex = kPdfPrinterIndex;
+  InstallReportPrinting();
+  Platform::RecordingBoxes boxes;
+  const Platform::ScopedBoxSeam seam(&boxes);
+  const auto printJournal = [] {
+    PrintOpen(QStringLiteral("PRN"), false);
+    PrintTitle(QStringLiteral("Smith Holdings"));
+    PrintNewPage(QStringLiteral("Journal"), QString());
+    (void)PrintLine(QStringLiteral("Feb 05 E120 101 Paper  40.00"));
+    return PrintClose();
+  };
+  bool asked = false;
+  TestSupport::WhenModal([&asked](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    asked = files != nullptr;
+    static_cast<QDialog*>(modal)->reject();
+  });
+  const bool printedWhenCancelled = printJournal();
+  const QString pdf = dir_.path() + QStringLiteral("/Journal.pdf");
+  TestSupport::WhenModal([&pdf](QWidget* modal) {
+    auto* files = qobject_cast<QFileDialog*>(modal);
+    if (files != nullptr) files->selectFile(pdf);
+    static_cast<QDialog*>(modal)->accept();
+  });
+  const bool printed = printJournal();
+  Opt = saved;
+  EXPECT_TRUE(asked) << "no PDF file was asked for";
+  EXPECT_FALSE(printedWhenCancelled);
+  EXPECT_TRUE(printed);
+  EXPECT_GT(QFileInfo(pdf).size(), 1000);
+  for (const auto& box : boxes.shown) ADD_FAILURE() << "unexpected box: " << box.text.toStdString();
+}
