@@ -1,5 +1,7 @@
 #include "bookkeeping/BkExec.h"
 
+#include <algorithm>
+
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
@@ -91,6 +93,14 @@ QString EnsureMissingChequeList() {
   const QString file = GetMissingChequeNumbersFile(BooksCtl->SelectedYear);
   if (!File_Exists(file)) (void)SaveToFile(MissingChequeTemplate(), file);
   return file;
+}
+
+bool ExtractMonthEntries(QStringList& editFiles) {
+  bool editBooks = false;
+  if (!ExtractBooks(editFiles, false, false, editBooks)) return false;
+  // Only a line the check refuses for its accounts leaves a date alone.
+  return std::none_of(BooksCtl->Entries.cbegin(), BooksCtl->Entries.cend(),
+                      [](const QString& entry) { return !entry.contains(u' '); });
 }
 
 QString SetOutputFile(const QString& reportName, bool printer, bool toFile) {

@@ -379,8 +379,7 @@ void TBooksProcess::Finish(const QString& output) {
 void TBooksProcess::PrintChecked(const QString& reportName,
                                  const std::function<void(const QString&)>& print) {
   const QString out = SetOutput(reportName);
-  bool editBooks = false;
-  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (!ExtractMonthEntries(editFiles_)) {
     fileOutput_->setChecked(false);
     CmdProcessCheckClick();
     return;
@@ -405,8 +404,7 @@ void TBooksProcess::CmdProcessInternetClick() {
 
 // The cheque printer over the month's checked entries.
 void TBooksProcess::CmdPrintChequesClick() {
-  bool editBooks = false;
-  if (!ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (!ExtractMonthEntries(editFiles_)) {
     CmdProcessCheckClick();
     return;
   }
@@ -419,8 +417,7 @@ void TBooksProcess::CmdPrintChequesClick() {
 
 // The delimited export or import of the month's checked entries.
 void TBooksProcess::Exchange(const std::function<bool()>& run) {
-  bool editBooks = false;
-  if (ExtractBooks(editFiles_, false, false, editBooks)) {
+  if (ExtractMonthEntries(editFiles_)) {
     (void)run();
   } else {
     CmdProcessCheckClick();

@@ -535,3 +535,25 @@ TEST_F(BookReports, ThePdfFilePrinterPrintsAReportIntoTheFileTheReaderNames) {
   EXPECT_GT(QFileInfo(pdf).size(), 1000);
   for (const auto& box : boxes.shown) ADD_FAILURE() << "unexpected box: " << box.text.toStdString();
 }
+
+// Outside the check a line whose accounts are wrong is kept as a bare date
+// and would be missing from a report or an export without a word: the
+// month is checked instead, which opens the books at that line.
+TEST_F(BookReports, BooksWithAWrongAccountAreCheckedInsteadOfReported) {
+  Write(QStringLiteral("Books09.Feb"),
+        {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
+         QStringLiteral("03 ar 250.00 Sales"), QStringLiteral("05 e77a 40.00 101 Paper")});
+  for (const char* button :
+       {"CmdPrintJournal", "CmdPrintStatement", "CmdPrintTaxStatement", "CmdProcessExport"}) {
+    shown_.clear();
+    shownLines_.clear();
+    {
+      TBooksProcess process;
+      process.Button(QLatin1String(button))->click();
+    }
+    ASSERT_EQ(shown_.size(), 1) << button;
+    EXPECT_EQ(QFileInfo(shown_[0]).fileName().toStdString(), "Books09.Feb") << button;
+    EXPECT_TRUE(shownLines_[0].contains(QStringLiteral("*** Error Invalid Account Code e77a"))) << button;
+  }
+  EXPECT_FALSE(QFile::exists(client_ + QStringLiteral("Expt09.Feb")));
+}
