@@ -1,7 +1,5 @@
 #include "bookkeeping/BkExec.h"
 
-#include <algorithm>
-
 #include "bookkeeping/BkFil.h"
 #include "bookkeeping/BkRtns.h"
 #include "bookkeeping/Bkxtrct.h"
@@ -97,10 +95,7 @@ QString EnsureMissingChequeList() {
 
 bool ExtractMonthEntries(QStringList& editFiles) {
   bool editBooks = false;
-  if (!ExtractBooks(editFiles, false, false, editBooks)) return false;
-  // Only a line the check refuses for its accounts leaves a date alone.
-  return std::none_of(BooksCtl->Entries.cbegin(), BooksCtl->Entries.cend(),
-                      [](const QString& entry) { return !entry.contains(u' '); });
+  return ExtractBooks(editFiles, false, false, editBooks) && !HasEntryWithoutAccounts();
 }
 
 QString SetOutputFile(const QString& reportName, bool printer, bool toFile) {
