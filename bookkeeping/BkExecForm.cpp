@@ -262,6 +262,10 @@ void TBooksProcess::Create() {
   Button(QStringLiteral("CmdEditTaxStatement"))->setEnabled(tax);
   Button(QStringLiteral("CmdPrintTaxStatement"))->setEnabled(tax);
   if (client) {
+    // The dialog is made anew whenever the editor it gave way to closes:
+    // an account added to the table just now counts from here on.
+    (void)BooksCtl->ReadAccountTable();
+    BooksCtl->SetCurrentYear();
     setWindowTitle(captionBase_ + QStringLiteral(" <") + BooksCtl->Title.trimmed() + QLatin1Char(' ') +
                    BooksCtl->SelectedMonth + QLatin1Char(' ') + BooksCtl->SelectedYear + QLatin1Char('>'));
     BooksCtl->ReportFileName = GetReportFileName();

@@ -557,3 +557,26 @@ TEST_F(BookReports, BooksWithAWrongAccountAreCheckedInsteadOfReported) {
   }
   EXPECT_FALSE(QFile::exists(client_ + QStringLiteral("Expt09.Feb")));
 }
+
+// The dialog is made anew when the editor it gave way to closes: an account
+// added to the account table there counts at once, not only after the
+// client is chosen again.
+TEST_F(BookReports, AnAccountAddedInTheAccountTableCountsWhenTheDialogIsBack) {
+  Write(QStringLiteral("Books09.Feb"),
+        {QStringLiteral("090201 da 1000.00 YTD Opening"), QStringLiteral("cl05 1000.00 YTD"),
+         QStringLiteral("03 a03a 50.00 7 Float")});
+  {
+    TBooksProcess process;
+    process.Button(QStringLiteral("CmdEditAccountTable"))->click();
+  }
+  ASSERT_EQ(shown_.size(), 1);
+  QStringList table;
+  ASSERT_TRUE(LoadFromFileEx(table, client_ + QStringLiteral("Books.Ttl")));
+  table.insert(table.indexOf(QStringLiteral("ab13 Total Assets")), QStringLiteral("a032 Petty cash"));
+  Write(QStringLiteral("Books.Ttl"), table);
+  TBooksProcess process;
+  process.Button(QStringLiteral("CmdProcessCheck"))->click();
+  EXPECT_FALSE(process.Button(QStringLiteral("CmdProcessCheck"))->isEnabled()) << "the check failed";
+  EXPECT_EQ(shown_.size(), 1) << "the books were opened with their errors";
+  EXPECT_EQ(BooksCtl->GetAccountTitle(QStringLiteral("a030")).toStdString(), "Petty cash");
+}
