@@ -274,8 +274,7 @@ void TBooksProcess::Create() {
     // books would pass their checks against a fiscal year of nonsense.
     if (!BooksCtl->HasYearEndMonth()) {
       (void)MessageBox(QStringLiteral("The account table Books.Ttl has no \"opt\" line giving the fiscal "
-                                      "year-end month (01 to 12). Add it with Account Table, then choose "
-                                      "the client again."),
+                                      "year-end month (01 to 12). Add it with Account Table."),
                        mtError, 0, QStringLiteral("Books"));
     }
   } else {
